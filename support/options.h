@@ -1,0 +1,68 @@
+// Command-line options of the console tools.
+//
+// Every tool describes its options as a list of descriptor strings, each paired with the
+// variable the option sets, and hands them to `parseopts`. A descriptor is an optional '<'
+// (hidden from "-help"), the option name (a leading '+' belongs to the name), type characters
+// ('#' number, '*' string, '?' one character, '>' append to a CountdownTable, none for a
+// flag), a blank and the help text. The same routine prints the usage ("-help") and banner
+// ("-vers") texts and expands wildcards in the file words. Stops end the tool through
+// `stop` (see process.h) with status 1.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "support/countdown.h"
+
+namespace support {
+
+// Title, files word, version and date of a tool; any of them may be null.
+struct ToolInfo {
+  const char* title;
+  const char* filesword;
+  const char* version;
+  const char* date;
+};
+
+// What an option sets: a flag, number or character option an int, a string option an
+// optional text, and a '>' option a table of values.
+using OptTarget = std::variant<int*, std::optional<std::string>*, CountdownTable*>;
+
+struct OptionDesc {
+  const char* spec;
+  OptTarget target;
+};
+
+// The program name used in messages: the base name of the program file up to its first
+// '.', lower-cased. Set once by the first `parseopts` unless set before.
+void setprogname(std::string_view path);
+const std::string& progname();
+void clearprogname();
+
+// Writes the banner ("Norvel Software", title, version) without a newline.
+void printbanner(const ToolInfo& tool);
+
+// Parses the options at the front of `words`; words[0] is the program path and is skipped.
+// On return `words` holds the file words only (after wildcard expansion). With a null files
+// word the list is not a command line: no usage text, no wildcards, and the first word that
+// fits no descriptor ends the options quietly.
+void parseopts(std::vector<std::string>& words, const ToolInfo& tool, std::span<const OptionDesc> options);
+
+// Replaces each word holding '*' or '?' by the names it matches.
+void expandwild(std::vector<std::string>& words);
+
+// Reads a number as the tools write them; base 1 is automatic (0x.. hex, 0.. octal, else
+// decimal). Returns the position of the first character not used.
+const char* parsenum(const char* text, int* value, int base);
+
+// Fatal exit of `expandwild` when its list cannot grow.
+[[noreturn]] void toomanyfiles();
+
+// Called once by parseopts before it starts; nothing depends on it.
+void inithook();
+
+}  // namespace support

@@ -1,0 +1,106 @@
+// The host-independent part of the OS layer: the fatal stop, the error stream with its test
+// capture, path separators, wildcard matching and the Windows command-line rules.
+#include "support/process.h"
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <new>
+
+namespace support {
+
+namespace {
+ErrCapture* capture = nullptr;
+}
+
+void writeerrraw(std::string_view text);  // host part: unbuffered write to handle 2
+
+[[noreturn]] void stop(int status) { throw Stop{status}; }
+
+int runguarded(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const Stop& request) {
+    std::cout.flush();
+    return request.status;
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::fflush(stdout);
+    std::fputs("no memory\n", stderr);
+    return 1;
+  }
+}
+
+void writeerr(std::string_view text) {
+  if (capture) {
+    capture->append(text);
+    return;
+  }
+  writeerrraw(text);
+}
+
+ErrCapture::ErrCapture() : outer_(capture) { capture = this; }
+ErrCapture::~ErrCapture() { capture = outer_; }
+
+bool ispathsep(char c) { return c == '/' || c == '\\'; }
+
+std::size_t lastpathsep(std::string_view path) { return path.find_last_of("/\\"); }
+
+std::vector<std::string> splitcmdline(std::string_view line) {
+  std::vector<std::string> args;
+  std::size_t i = 0;
+  auto skipblanks = [&] {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  };
+  skipblanks();
+  if (i == line.size()) return args;
+
+  // The program name: quotes group, backslashes are plain characters.
+  std::string arg;
+  if (line[i] == '"') {
+    std::size_t close = line.find('"', i + 1);
+    arg = line.substr(i + 1, (close == std::string_view::npos ? line.size() : close) - i - 1);
+    i = close == std::string_view::npos ? line.size() : close + 1;
+  }
+  while (i < line.size() && line[i] != ' ' && line[i] != '\t') arg += line[i++];
+  args.push_back(arg);
+
+  // The other arguments: 2n backslashes before a quote give n and the quote toggles quoting;
+  // 2n+1 give n and a literal quote; "" inside quotes is a literal quote.
+  for (;;) {
+    skipblanks();
+    if (i == line.size()) return args;
+    arg.clear();
+    bool quoted = false;
+    while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
+      if (line[i] == '\\') {
+        std::size_t n = 0;
+        while (i < line.size() && line[i] == '\\') ++n, ++i;
+        if (i < line.size() && line[i] == '"') {
+          arg.append(n / 2, '\\');
+          if (n % 2) {
+            arg += '"';
+            ++i;
+          }
+        } else {
+          arg.append(n, '\\');
+        }
+      } else if (line[i] == '"') {
+        if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+          arg += '"';
+          i += 2;
+        } else {
+          quoted = !quoted;
+          ++i;
+        }
+      } else {
+        arg += line[i++];
+      }
+    }
+    args.push_back(arg);
+  }
+}
+
+void oninterrupt(void (*handler)(int)) { std::signal(SIGINT, handler ? handler : SIG_DFL); }
+
+}  // namespace support

@@ -1,0 +1,85 @@
+// Process-level services of the console tools: the fatal stop, the error stream, paths, the
+// directory search, child programs, temporary folders and the interrupt signal.
+//
+// This is the tools' layer over the operating system. The Windows build uses the system's own
+// calls; the Linux build implements the same behaviour, so both builds act alike. A tool stops
+// through `stop`, which unwinds to the tool's entry (`runguarded`) so that tools also run
+// in-process, again and again, in tests.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace support {
+
+// Thrown by `stop`; caught by `runguarded` only.
+struct Stop {
+  int status;
+};
+
+[[noreturn]] void stop(int status);
+
+// Runs a tool's body; returns its exit status, the status of a `stop`, or 1 after "no memory".
+int runguarded(const std::function<int()>& body);
+
+// Unbuffered writes to handle 2, as the banner, usage and option messages require. Tests
+// capture them with ErrCapture.
+void writeerr(std::string_view text);
+
+class ErrCapture {
+ public:
+  ErrCapture();
+  ~ErrCapture();
+  ErrCapture(const ErrCapture&) = delete;
+  ErrCapture& operator=(const ErrCapture&) = delete;
+  const std::string& text() const { return text_; }
+  void append(std::string_view text) { text_ += text; }
+
+ private:
+  std::string text_;
+  ErrCapture* outer_;
+};
+
+// Both '/' and '\' separate path components when reading.
+bool ispathsep(char c);
+// Position of the last separator, or npos.
+std::size_t lastpathsep(std::string_view path);
+// The native separator, used when joining.
+char nativesep();
+
+// The names in the directory of `pattern` that match its last component ('*' and '?'),
+// ignoring case, sorted; "." and ".." are never returned. Names are as stored on disk.
+std::vector<std::string> findfiles(const std::string& pattern);
+// True when wildcard expansion lower-cases the found names (the Windows build).
+bool lowercasefound();
+
+// Full path of the running program file.
+std::string selfpath();
+
+// Splits a command line into arguments by the rules of the Windows C runtime.
+std::vector<std::string> splitcmdline(std::string_view cmdline);
+
+// Starts `program` with the Windows-style command line `cmdline` (its first word is the
+// program name) and waits for it. Returns its exit status, or nothing when it cannot start.
+std::optional<int> spawnwait(const std::string& program, const std::string& cmdline);
+
+// Makes a new private directory under `parent` (mode 0700 where that exists); nothing on
+// failure.
+std::optional<std::string> makeprivatedir(const std::string& parent);
+// Removes an empty directory.
+bool removedir(const std::string& path);
+
+// Kind of a file-system entry.
+enum class PathKind { missing, file, directory, other };
+PathKind pathkind(const std::string& path);
+
+// Installs a handler for the interrupt signal (Ctrl-C); a null handler restores the default.
+void oninterrupt(void (*handler)(int));
+
+// Current process id.
+long processid();
+
+}  // namespace support

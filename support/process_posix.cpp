@@ -1,0 +1,149 @@
+// The OS layer on Linux: directory search, program path, child processes, private temporary
+// folders. It gives the tools what the Windows build gets from its system calls: wildcards
+// match without regard to case (found names keep their case on disk), and a child's command
+// line is split by the Windows C runtime's rules so that quoting means the same on both.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "support/process.h"
+
+namespace support {
+
+void writeerrraw(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(2, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+char nativesep() { return '/'; }
+bool lowercasefound() { return false; }
+
+namespace {
+
+char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// '*' any run, '?' one character, case ignored; a final ".*" also matches a name without a
+// dot, as "*.*" matches every name in the Windows search.
+bool wildmatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, starp = std::string_view::npos, starn = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starp = p++;
+      starn = n;
+    } else if (starp != std::string_view::npos) {
+      p = starp + 1;
+      n = ++starn;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  if (pattern.substr(p) == ".*") return true;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+std::vector<std::string> findfiles(const std::string& pattern) {
+  std::size_t sep = lastpathsep(pattern);
+  std::string dir = sep == std::string::npos ? "." : pattern.substr(0, sep + 1);
+  std::string mask = sep == std::string::npos ? pattern : pattern.substr(sep + 1);
+  std::vector<std::string> names;
+  DIR* handle = ::opendir(dir.c_str());
+  if (!handle) return names;
+  while (dirent* entry = ::readdir(handle)) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (wildmatch(mask, name)) names.emplace_back(name);
+  }
+  ::closedir(handle);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return fold(x) < fold(y); });
+  });
+  return names;
+}
+
+std::string selfpath() {
+  std::string path(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+  path.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return path;
+}
+
+std::optional<int> spawnwait(const std::string& program, const std::string& cmdline) {
+  std::vector<std::string> args = splitcmdline(cmdline);
+  if (args.empty()) args.push_back(program);
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  // A close-on-exec pipe tells the parent whether exec failed.
+  int report[2];
+  if (::pipe(report) != 0) return std::nullopt;
+  ::fcntl(report[1], F_SETFD, FD_CLOEXEC);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    ::close(report[0]);
+    ::execv(program.c_str(), argv.data());
+    int error = errno;
+    [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  int error = 0;
+  ssize_t got;
+  do got = ::read(report[0], &error, sizeof error);
+  while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return std::nullopt;
+  if (got > 0) return std::nullopt;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) return 2;  // interrupted
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+std::optional<std::string> makeprivatedir(const std::string& parent) {
+  std::string base = parent.empty() ? "." : parent;
+  if (!ispathsep(base.back())) base += '/';
+  std::string name = base + "hc05XXXXXX";
+  if (!::mkdtemp(name.data())) return std::nullopt;
+  return name;
+}
+
+bool removedir(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
+PathKind pathkind(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return PathKind::missing;
+  if (S_ISREG(info.st_mode)) return PathKind::file;
+  if (S_ISDIR(info.st_mode)) return PathKind::directory;
+  return PathKind::other;
+}
+
+long processid() { return static_cast<long>(::getpid()); }
+
+}  // namespace support

@@ -1,0 +1,89 @@
+// The OS layer on Windows: the system's own directory search, module file name, process
+// creation and folders.
+#include <windows.h>
+#include <direct.h>
+#include <io.h>
+#include <process.h>
+
+#include <algorithm>
+#include <random>
+
+#include "support/process.h"
+
+namespace support {
+
+void writeerrraw(std::string_view text) {
+  while (!text.empty()) {
+    int n = ::_write(2, text.data(), static_cast<unsigned>(text.size()));
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+char nativesep() { return '\\'; }
+bool lowercasefound() { return true; }
+
+std::vector<std::string> findfiles(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE handle = ::FindFirstFileA(pattern.c_str(), &found);
+  if (handle == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (::FindNextFileA(handle, &found));
+  ::FindClose(handle);
+  return names;
+}
+
+std::string selfpath() {
+  char path[MAX_PATH + 1];
+  DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, n);
+}
+
+std::optional<int> spawnwait(const std::string& program, const std::string& cmdline) {
+  std::string application = program;
+  std::size_t sep = lastpathsep(application);
+  if (application.find('.', sep == std::string::npos ? 0 : sep) == std::string::npos) application += ".exe";
+  std::string line = cmdline;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process))
+    return std::nullopt;
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+std::optional<std::string> makeprivatedir(const std::string& parent) {
+  std::string base = parent.empty() ? "." : parent;
+  if (!ispathsep(base.back())) base += '\\';
+  std::random_device seed;
+  std::mt19937 gen(seed() ^ ::GetCurrentProcessId());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = base + "hc05" + std::to_string(gen() % 1000000);
+    if (::CreateDirectoryA(name.c_str(), nullptr)) return name;  // fails when it exists: exclusive
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool removedir(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != 0; }
+
+PathKind pathkind(const std::string& path) {
+  DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::directory;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::other;
+  return PathKind::file;
+}
+
+long processid() { return static_cast<long>(::GetCurrentProcessId()); }
+
+}  // namespace support

@@ -1,0 +1,142 @@
+// Word files (configuration and include-path list files) and path lists.
+//
+// A line is scanned twice, as the format asks: once to see whether it holds a word at all
+// (comment-only and blank lines are dropped), then to split it. Lines are bounded: one longer
+// than kMaxWordLine characters is refused with its line number rather than cut.
+#include "support/wordfile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "support/process.h"
+
+namespace support {
+
+namespace {
+
+bool isblank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// Counts the words of a line, cutting it at a comment.
+int countwords(std::string& line) {
+  int count = 0;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < line.size() && isblank(line[i])) ++i;
+    if (i == line.size()) return count;
+    if (line[i] == '#') {
+      line.resize(i);
+      return count;
+    }
+    ++count;
+    if (line[i] == '"' || line[i] == '\'') {
+      std::size_t close = line.find(line[i], i + 1);
+      i = close == std::string::npos ? line.size() : close + 1;
+    } else {
+      while (i < line.size() && !isblank(line[i])) ++i;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> readwords(const std::string& path, std::vector<FileWord>& words) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "can't open file " + path;
+
+  struct Line {
+    std::string text;
+    int number;
+  };
+  std::vector<Line> kept;
+  int total = 0;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::size_t length = line.size() + (in.eof() ? 0 : 1);
+    if (length > static_cast<std::size_t>(kMaxWordLine))
+      return "line " + std::to_string(number) + " too long in file " + path;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // text mode on every host
+    int count = countwords(line);
+    if (count == 0) continue;
+    total += count;
+    kept.push_back({line, number});
+  }
+  if (total == 0) return "no command found in " + path;
+
+  std::vector<FileWord> result;
+  for (const auto& [text, number] : kept) {
+    std::size_t i = 0;
+    for (;;) {
+      while (i < text.size() && isblank(text[i])) ++i;
+      if (i == text.size()) break;
+      char quote = text[i];
+      if (quote == '"' || quote == '\'') {
+        std::size_t close = text.find(quote, i + 1);
+        if (close == std::string::npos) return std::string("unmatched ") + quote + " in: " + text;
+        result.push_back({text.substr(i + 1, close - i - 1), number});
+        i = close + 1;
+      } else {
+        std::size_t end = i;
+        while (end < text.size() && !isblank(text[end])) ++end;
+        result.push_back({text.substr(i, end - i), number});
+        i = end;
+      }
+    }
+  }
+  words = std::move(result);
+  return std::nullopt;
+}
+
+void addfilewords(CountdownTable& table, const std::string& path) {
+  std::vector<FileWord> words;
+  if (auto message = readwords(path, words)) {
+    if ((*message)[0] != 'c' && (*message)[0] != 'n') std::cout << *message << '\n';
+    return;
+  }
+  for (auto& word : words) {
+    if (table.full()) growtable(table);
+    table.insert(std::move(word));
+  }
+}
+
+CountdownTable expandpaths(CountdownTable& table) {
+  CountdownTable result(table.capacity());
+  for (int i = 0; i < table.size(); ++i) {
+    std::string& path = table[i].text;
+    if (!path.empty() && ispathsep(path.back())) path.pop_back();
+    switch (pathkind(path)) {
+      case PathKind::file:
+        addfilewords(result, path);
+        break;
+      case PathKind::directory:
+        if (result.full()) growtable(result);
+        result.insert({path, 0});
+        break;
+      default:
+        break;  // missing or special: dropped without a message
+    }
+  }
+  return result;
+}
+
+void envpaths(CountdownTable& table, const char* name) {
+  const char* value = std::getenv(name);
+  if (!value) return;
+  std::string_view rest = value;
+  for (;;) {
+    std::size_t semi = rest.find(';');
+    std::string piece(rest.substr(0, semi));
+    if (table.full()) {
+      std::fflush(stdout);
+      std::fputs("too many pathnames\n", stderr);
+      stop(1);
+    }
+    if (!piece.empty() && piece.back() == '\\') piece.pop_back();
+    table.insert({piece, 0});
+    if (semi == std::string_view::npos) break;
+    rest.remove_prefix(semi + 1);
+  }
+}
+
+}  // namespace support

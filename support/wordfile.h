@@ -1,0 +1,38 @@
+// Word files and path lists.
+//
+// A word file is text read as blank-separated words; a word starting with '"' or '\'' runs to
+// the same quote on its line, and '#' where a word would begin comments out the rest of the
+// line. The driver's configuration file and include-path list files are word files. Path
+// lists (include directories, environment variables) are collected in CountdownTables.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/countdown.h"
+
+namespace support {
+
+using FileWord = CountdownTable::Word;
+
+// Longest line of a word file, newline included.
+inline constexpr int kMaxWordLine = 10238;
+
+// Reads a word file. Returns nothing on success, else the message ("can't open file %s",
+// "line %d too long in file %s", "no command found in %s", "unmatched %c in: %s").
+std::optional<std::string> readwords(const std::string& path, std::vector<FileWord>& words);
+
+// Appends the words of a word file to a table, growing it as needed. A file that cannot be
+// opened or holds no word is passed over silently; other failures are printed on stdout.
+void addfilewords(CountdownTable& table, const std::string& path);
+
+// Turns a table of paths into a table of directories: a trailing separator is cut, missing
+// paths are dropped, a regular file is replaced by the words it holds.
+CountdownTable expandpaths(CountdownTable& table);
+
+// Appends the ';'-separated paths of an environment variable; a full table stops the tool
+// with "too many pathnames".
+void envpaths(CountdownTable& table, const char* name);
+
+}  // namespace support

@@ -1,0 +1,63 @@
+// The OS layer: Windows command-line splitting, starting a child and reading its status,
+// private folders and path kinds.
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+#include "tests/common/golden.h"
+
+namespace {
+
+TEST(SplitCmdLine, WindowsRuntimeRules) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"prog a b", {"prog", "a", "b"}},
+      {"\"C:\\Program Files\\cp05\" -o \"x y.q\"", {"C:\\Program Files\\cp05", "-o", "x y.q"}},
+      {"p a\\\\b \"c\\\\\" d", {"p", "a\\\\b", "c\\", "d"}},
+      {"p \\\"q \"a\\\"b\"", {"p", "\"q", "a\"b"}},
+      {"p \"a\"\"b\" c", {"p", "a\"b", "c"}},
+      {"p \"\" x", {"p", "", "x"}},
+      {"  p\t  a  ", {"p", "a"}},
+      {"p a\"b c\"d", {"p", "ab cd"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(support::splitcmdline(c.line), c.args) << c.line;
+}
+
+TEST(SpawnWait, PassesArgumentsAndStatus) {
+  testing_support::TempDir dir;
+  std::string log = dir.file("args.txt");
+  std::string line = "spawnprobe \"" + log + "\" 3 plain \"two words\" a\\\"q";
+  auto status = support::spawnwait(SPAWNPROBE, line);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 3);
+  EXPECT_EQ(testing_support::readfile(log), "plain\ntwo words\na\"q\n");
+  EXPECT_FALSE(support::spawnwait(dir.file("no-such-program"), "no-such-program x"));
+}
+
+TEST(PrivateDir, MadeFreshAndRemoved) {
+  testing_support::TempDir dir;
+  auto first = support::makeprivatedir(dir.path());
+  auto second = support::makeprivatedir(dir.path());
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(support::pathkind(*first), support::PathKind::directory);
+  EXPECT_TRUE(support::removedir(*first));
+  EXPECT_EQ(support::pathkind(*first), support::PathKind::missing);
+  EXPECT_FALSE(support::makeprivatedir(dir.file("missing/below")));
+}
+
+TEST(PathSeparators, BothReadOneWritten) {
+  EXPECT_EQ(support::lastpathsep("a/b\\c"), 3u);
+  EXPECT_EQ(support::lastpathsep("a\\b/c"), 3u);
+  EXPECT_EQ(support::lastpathsep("abc"), std::string::npos);
+  EXPECT_TRUE(support::ispathsep('/') && support::ispathsep('\\'));
+#ifdef _WIN32
+  EXPECT_EQ(support::nativesep(), '\\');
+#else
+  EXPECT_EQ(support::nativesep(), '/');
+#endif
+  EXPECT_FALSE(support::selfpath().empty());
+}
+
+}  // namespace
