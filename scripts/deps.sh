@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a job needs, only those that are missing.
+#   scripts/deps.sh build   native build (demo)
+#   scripts/deps.sh test    native, sanitizer and Windows builds with Wine (tests)
+#   scripts/deps.sh bench   test packages plus the peer tools of the benchmarks
+set -euo pipefail
+job=${1:-build}
+
+packages=(cmake make g++ libgtest-dev googletest)
+case $job in
+  test|bench) packages+=(g++-mingw-w64-i686 wine wine32:i386 xvfb xauth) ;;
+esac
+case $job in
+  bench) packages+=(sdcc clang) ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" != 0 ]; then
+  echo "missing packages: ${missing[*]} (run as root to install them)" >&2
+  exit 1
+fi
+for p in "${missing[@]}"; do
+  if [[ $p == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+done
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"
