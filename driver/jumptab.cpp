@@ -1,0 +1,177 @@
+// jumptab: reads the module names of a linked file, counts the calls in their listings and
+// writes the jump table.
+#include "driver/jumptab.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+#include "support/options.h"
+#include "support/process.h"
+
+namespace jumptab {
+
+namespace {
+
+const support::ToolInfo kTool = {"Function Table", "file", "V4.3.2", "29 Apr 2010"};
+
+// Listing lines are read in pieces of at most this many characters, as a fixed line buffer
+// of 512 bytes would deliver them.
+constexpr std::size_t kLinePiece = 511;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::uint32_t bigendian(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+         static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+bool isblankortab(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string listingname(const std::string& module) {
+  // Only a '.' after the last separator starts an extension: "../m1" gets ".ls" appended.
+  std::size_t sep = support::lastpathsep(module);
+  std::size_t dot = module.rfind('.');
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return module + ".ls";
+  return module.substr(0, dot) + ".ls";
+}
+
+bool JumpTab::readexact(std::FILE* file, void* buffer, std::size_t n) {
+  if (n == 0 || std::fread(buffer, n, 1, file) == 1) return true;
+  err_ << "read error (" << n << ")\n";
+  return false;
+}
+
+// The leading symbol records with flags 0 name the linked modules.
+bool JumpTab::readmodules(std::FILE* file, std::uint32_t count, std::uint32_t offset) {
+  if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+    err_ << "read error (7)\n";
+    return false;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    unsigned char head[7];
+    if (!readexact(file, head, sizeof head)) return false;
+    char name[256];
+    if (!readexact(file, name, head[6])) return false;
+    if (head[4] != 0) break;
+    if (head[6] != 0) modules_.insert(modules_.begin(), std::string(name, head[6]));
+  }
+  return true;
+}
+
+// scanline: a listing line whose line-number field holds only blanks and digits, and whose
+// source holds "jsr" or "jmp" before any ';', with an operand "_name" or "c_name".
+void JumpTab::scanline(const std::string& line) {
+  if (line.size() < 7) return;
+  for (int i = 0; i < 4; ++i)
+    if (line[i] != ' ' && !(line[i] >= '0' && line[i] <= '9')) return;
+  std::size_t i = 6;
+  for (;; ++i) {
+    if (i >= line.size() || line[i] == ';') return;
+    if (line[i] != 'j' || i + 3 >= line.size()) continue;
+    if ((line.compare(i + 1, 2, "sr") == 0 || line.compare(i + 1, 2, "mp") == 0) && isblankortab(line[i + 3])) break;
+  }
+  i += 4;
+  while (i < line.size() && isblankortab(line[i])) ++i;
+  bool counts = i < line.size() && (line[i] == '_' || (line[i] == 'c' && i + 1 < line.size() && line[i + 1] == '_'));
+  if (!counts) return;
+  std::size_t end = line.find_first_of(" \t;\r\n", i);
+  std::string name = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
+  auto found = std::find_if(names_.begin(), names_.end(), [&](const Name& n) { return n.name == name; });
+  if (found != names_.end())
+    ++found->count;
+  else
+    names_.insert(names_.begin(), {name, 1});
+}
+
+void JumpTab::scanlisting(const std::string& module) {
+  std::string name = listingname(module);
+  File file(std::fopen(name.c_str(), "r"));
+  if (!file) return;  // a module without a listing adds nothing
+  if (verbose_) out_ << name << ":\n";
+  std::string piece;
+  for (int c; (c = std::fgetc(file.get())) != EOF;) {
+    piece += static_cast<char>(c);
+    if (c == '\n' || piece.size() == kLinePiece) {
+      scanline(piece);
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) scanline(piece);
+}
+
+std::string JumpTab::tabletext(int rows) {
+  // Largest count first; equal counts keep their table order (a stable exchange sort).
+  std::stable_sort(names_.begin(), names_.end(), [](const Name& a, const Name& b) { return a.count > b.count; });
+  std::size_t n = rows < 0 ? names_.size() : std::min(names_.size(), static_cast<std::size_t>(rows));
+  std::string text = ";\tJUMP TABLE FOR 68HC05\n";
+  text += std::string(";\tCopyright Norvel Software ") + (kTool.date + 7) + "\n";
+  text += ";\n";
+  for (std::size_t i = 0; i < n; ++i) text += "R" + names_[i].name + ":\n\tjmp\t" + names_[i].name + "\n";
+  text += ";\n";
+  for (std::size_t i = 0; i < n; ++i)
+    text += "\txdef\tR" + names_[i].name + "\n\txref\t" + names_[i].name + "\t; " + std::to_string(names_[i].count) + "\n";
+  text += "\tend\n";
+  return text;
+}
+
+int JumpTab::run(std::vector<std::string> words) {
+  int rows = 16;
+  std::optional<std::string> output;
+  const support::OptionDesc options[] = {
+      {"n#   maximum number of functions", &rows},
+      {"o*   output file name", &output},
+      {"v    echo processed file names", &verbose_},
+  };
+  support::parseopts(words, kTool, options);
+  if (words.empty()) return 0;
+  if (!output) {
+    err_ << "missing output file name\n";
+    return 1;
+  }
+
+  const std::string& input = words[0];
+  File file(std::fopen(input.c_str(), "rb"));
+  if (!file) {
+    err_ << "can't open " << input << "\n";
+    return 1;
+  }
+  unsigned char header[28];
+  if (!readexact(file.get(), header, sizeof header)) return 1;
+  if (header[0] != 0xCD) {
+    err_ << "bad file format\n";
+    return 1;
+  }
+  std::uint32_t symbolcount = bigendian(header + 4), symboloffset = bigendian(header + 8);
+  if (!readmodules(file.get(), symbolcount, symboloffset)) return 1;
+  for (const auto& module : modules_) scanlisting(module);
+  file.reset();
+
+  if (names_.empty()) {
+    err_ << "empty table\n";
+    return 1;
+  }
+  std::string text = tabletext(rows);
+  std::FILE* table = std::fopen(output->c_str(), "w");
+  if (!table) {
+    err_ << "can't create " << *output << "\n";
+    return 1;
+  }
+  bool written = std::fwrite(text.data(), 1, text.size(), table) == text.size();
+  if (std::fclose(table) != 0) written = false;
+  if (!written) {  // a full disk leaves no half-written table behind
+    std::remove(output->c_str());
+    err_ << "can't create " << *output << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace jumptab

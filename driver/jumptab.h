@@ -1,0 +1,54 @@
+// jumptab: the jump table of the most-called functions of a linked program.
+//
+// Reads the module names from the symbol table of a linked file (first byte 0xCD), scans the
+// assembler listing of each module for jsr and jmp to C functions ('_' names) and run-time
+// routines ("c_" names), counts them, and writes an assembly source in which the most-called
+// names get an entry "R" + name that jumps to them. The optimizer reads that file as its
+// table file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace jumptab {
+
+// One run of the tool; `out` takes the -v echo, `err` the messages.
+class JumpTab {
+ public:
+  JumpTab(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+  // Runs the tool on a command line (words[0] is the program path); returns the exit status.
+  int run(std::vector<std::string> words);
+
+  // Scans one listing line and counts the call it holds (exposed for tests).
+  void scanline(const std::string& line);
+
+  struct Name {
+    std::string name;
+    int count;
+  };
+  // The name table, most recently first met at the front.
+  const std::vector<Name>& names() const { return names_; }
+
+  // The table file text for the first `rows` names (all when negative), sorted by count.
+  std::string tabletext(int rows);
+
+ private:
+  bool readmodules(std::FILE* file, std::uint32_t count, std::uint32_t offset);
+  void scanlisting(const std::string& module);
+  bool readexact(std::FILE* file, void* buffer, std::size_t n);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  std::vector<std::string> modules_;  // head first: the reverse of the record order
+  std::vector<Name> names_;
+  int verbose_ = 0;
+};
+
+// The listing of a module: its name with the extension replaced by ".ls".
+std::string listingname(const std::string& module);
+
+}  // namespace jumptab

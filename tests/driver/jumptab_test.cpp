@@ -1,0 +1,185 @@
+// jumptab: module names from a linked file, call counting in listings, the table text and
+// the tool's errors.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "driver/jumptab.h"
+#include "support/options.h"
+#include "support/process.h"
+#include "tests/common/golden.h"
+
+namespace {
+
+using testing_support::readfile;
+using testing_support::TempDir;
+using testing_support::writefile;
+
+void put32(std::string& bytes, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift);
+}
+
+struct Record {
+  std::uint8_t flags;
+  std::string name;
+};
+
+// A linked file holding only its header and symbol records.
+std::string linkedfile(const std::vector<Record>& symbols, std::uint8_t magic = 0xCD) {
+  std::string table;
+  for (const auto& symbol : symbols) {
+    put32(table, 0);
+    table += static_cast<char>(symbol.flags);
+    table += '\0';
+    table += static_cast<char>(symbol.name.size());
+    table += symbol.name;
+  }
+  std::string bytes;
+  bytes += static_cast<char>(magic);
+  bytes += '\1';
+  bytes += '\0';
+  bytes += '\0';
+  put32(bytes, static_cast<std::uint32_t>(symbols.size()));
+  put32(bytes, 28);
+  put32(bytes, static_cast<std::uint32_t>(table.size()));
+  put32(bytes, 0);
+  put32(bytes, static_cast<std::uint32_t>(28 + table.size()));
+  put32(bytes, 0);
+  return bytes + table;
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome runtool(std::vector<std::string> args) {
+  args.insert(args.begin(), "jumptab");
+  std::ostringstream out, err;
+  support::clearprogname();
+  support::ErrCapture capture;
+  int status = support::runguarded([&] {
+    jumptab::JumpTab tool(out, err);
+    return tool.run(args);
+  });
+  return {status, out.str(), err.str() + capture.text()};
+}
+
+const char* kListing1 =
+    "   1  0000         \tsection .text\n"
+    "   2  0000 cd0000    \tjsr\t_main\n"
+    "   3  0003 cd0000    \tjsr\tc_lmul\n"
+    "   4  0006 cc0000    \tjmp\t_main ; again\n"
+    "   5  0009 cd0000    \tjsr\tc_lmul\n";
+const char* kListing2 =
+    "   1  0000 cd0000    \tjsr\t_f\n"
+    "   2  0003 cd0000    \tjsr\t_main\n"
+    "   3  0006 cd0000    \tjsr\t_g\n";
+
+TEST(JumpTab, TableFromLinkedFileAndListings) {
+  TempDir dir;
+  writefile(dir.file("prog.h05"), linkedfile({{0, dir.file("m1.o")},
+                                              {0, dir.file("m2.o")},
+                                              {0, dir.file("nolisting.o")},
+                                              {1, "_main"},
+                                              {0, dir.file("after.o")}}));
+  writefile(dir.file("m1.ls"), kListing1);
+  writefile(dir.file("m2.ls"), kListing2);
+  writefile(dir.file("after.ls"), "   1  0000 cd0000    \tjsr\t_after\n");
+  Outcome run = runtool({"-v", "-o", dir.file("tab.s"), dir.file("prog.h05")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Listings are scanned in the reverse of the record order.
+  EXPECT_EQ(run.out, dir.file("m2.ls") + ":\n" + dir.file("m1.ls") + ":\n");
+  testing_support::expectgolden(readfile(dir.file("tab.s")), HC05_TEST_DATA "/jumptab/table.s");
+
+  Outcome limited = runtool({"-n", "1", "-o", dir.file("one.s"), dir.file("prog.h05")});
+  ASSERT_EQ(limited.status, 0);
+  EXPECT_EQ(readfile(dir.file("one.s")),
+            ";\tJUMP TABLE FOR 68HC05\n;\tCopyright Norvel Software 2010\n;\n"
+            "R_main:\n\tjmp\t_main\n;\n\txdef\tR_main\n\txref\t_main\t; 3\n\tend\n");
+  ASSERT_EQ(runtool({"-n0", "-o", dir.file("none.s"), dir.file("prog.h05")}).status, 0);
+  EXPECT_EQ(readfile(dir.file("none.s")), ";\tJUMP TABLE FOR 68HC05\n;\tCopyright Norvel Software 2010\n;\n;\n\tend\n");
+}
+
+TEST(JumpTab, ScanLineCountsOnlyCallsToCNames) {
+  struct Case {
+    const char* line;
+    const char* counted;  // null: nothing counted
+  } cases[] = {
+      {"  12  0000 cd0000    \tjsr\t_main\n", "_main"},
+      {"   3  0000 cc0000    \tjmp  c_lmul\n", "c_lmul"},
+      {"   3  0000 cc0000    \tjmp\t_f;x\n", "_f"},
+      {"   3  0000 cd0000    \tjsr\td_f\n", nullptr},
+      {"   3  0000 cd0000    \tjsr\tcd_f\n", nullptr},
+      {"   3  0000 cd0000    \tjsr\tx\n", nullptr},
+      {"   3  0000 9d        \tnop ; jsr _main\n", nullptr},
+      {"page 1 jsr _main\n", nullptr},  // not a numbered line
+      {"   3  0000 cd0000    \tjsrx\t_main\n", nullptr},
+      {"  1 ", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    jumptab::JumpTab tool(out, err);
+    tool.scanline(c.line);
+    if (c.counted) {
+      ASSERT_EQ(tool.names().size(), 1u) << c.line;
+      EXPECT_EQ(tool.names()[0].name, c.counted);
+    } else {
+      EXPECT_TRUE(tool.names().empty()) << c.line;
+    }
+  }
+}
+
+TEST(JumpTab, EqualCountsStandInReverseOrderOfFirstCall) {
+  std::ostringstream out, err;
+  jumptab::JumpTab tool(out, err);
+  for (const char* name : {"_a", "_b", "_c", "_b"}) tool.scanline(std::string("   1  0000 cd0000    \tjsr\t") + name + "\n");
+  std::string text = tool.tabletext(-1);
+  EXPECT_LT(text.find("R_b:"), text.find("R_c:"));
+  EXPECT_LT(text.find("R_c:"), text.find("R_a:"));
+}
+
+TEST(JumpTab, ListingNames) {
+  EXPECT_EQ(jumptab::listingname("m1.o"), "m1.ls");
+  EXPECT_EQ(jumptab::listingname("dir/m1"), "dir/m1.ls");
+  EXPECT_EQ(jumptab::listingname("../obj/m1"), "../obj/m1.ls");
+  EXPECT_EQ(jumptab::listingname("a.b\\m1.o"), "a.b\\m1.ls");
+}
+
+TEST(JumpTab, Errors) {
+  TempDir dir;
+  writefile(dir.file("reloc.o"), linkedfile({{0, "m1.o"}}, 0xCC));
+  writefile(dir.file("nomodules.h05"), linkedfile({{1, "_main"}}));
+  writefile(dir.file("short.h05"), "\xCD\x01");
+  std::string truncated = linkedfile({{0, "m1.o"}});
+  writefile(dir.file("truncated.h05"), truncated.substr(0, truncated.size() - 2));
+  std::string out = dir.file("t.s");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"-v"}, 0, ""},
+      {{dir.file("reloc.o")}, 1, "missing output file name\n"},
+      {{"-o", out, dir.file("missing.h05")}, 1, "can't open " + dir.file("missing.h05") + "\n"},
+      {{"-o", out, dir.file("reloc.o")}, 1, "bad file format\n"},
+      {{"-o", out, dir.file("nomodules.h05")}, 1, "empty table\n"},
+      {{"-o", out, dir.file("short.h05")}, 1, "read error (28)\n"},
+      {{"-o", out, dir.file("truncated.h05")}, 1, "read error (4)\n"},
+      {{"-n", "x", dir.file("reloc.o")}, 1, "invalid number: x\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = runtool(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    EXPECT_EQ(run.err, c.err) << c.args.back();
+  }
+  EXPECT_EQ(support::pathkind(out), support::PathKind::missing);
+
+  writefile(dir.file("m1.ls"), kListing2);
+  writefile(dir.file("ok.h05"), linkedfile({{0, dir.file("m1.o")}}));
+  Outcome uncreatable = runtool({"-o", dir.file("no/such/dir/t.s"), dir.file("ok.h05")});
+  EXPECT_EQ(uncreatable.status, 1);
+  EXPECT_EQ(uncreatable.err, "can't create " + dir.file("no/such/dir/t.s") + "\n");
+}
+
+}  // namespace
