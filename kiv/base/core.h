@@ -1,0 +1,118 @@
+// The debugger base's context: one `Core` holds the whole state of the simulated target.
+//
+// Target memory, the register file and target description, the program symbol list, the
+// pending-interrupt map, the decoder's bit-operand cell, the data-event record and the flags
+// that the symbolic core sets all live here, so that any number of simulators can exist side
+// by side (tests make many). The rest of the debugger is reached through `services`.
+//
+// The simulated bus (the data accesses of instructions) is here too, inline: each access
+// fires the memory hooks when any are registered and runs the data-breakpoint test.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kiv/base/format.h"
+#include "kiv/base/memory.h"
+#include "kiv/base/registers.h"
+#include "kiv/base/services.h"
+#include "kiv/base/symbols.h"
+
+namespace kiv {
+
+// Bit k set: interrupt number k + 1 (vector 0xFFFE - 2k) is pending.
+using PendingMap = std::array<std::uint32_t, 4>;
+
+class Core {
+ public:
+  explicit Core(CoreServices& services);
+  Core(const Core&) = delete;
+  Core& operator=(const Core&) = delete;
+
+  // Start-up: swap file, pending map and the special symbols.
+  void initcore();
+  // Always 1: the start-up sequence tests it.
+  int coreok() const { return 1; }
+  // Shutdown: frees the symbol list (the cache goes with the Core).
+  void freecore();
+
+  CoreServices& services;
+  TargetMemory mem;
+  SymbolList syms;
+  Registers regs;
+  TargetSettings settings;
+
+  PendingMap pending{};
+  PendingMap* irqmap = nullptr;  // the map the interrupt logic reads; none: nothing pending
+
+  std::uint16_t bitoperand = 0;  // operand address of the bit instructions, set by the decoder
+  int accesshit = 0;             // access-breakpoint hit number, cleared per executed instruction
+
+  // Data events: the core's event list head and the event of the last data-event hit.
+  EventHeader* const* eventhead = nullptr;
+  const EventHeader* lastdatahit = nullptr;
+  // Set by the extension layer while any memory hook is registered.
+  bool hooksactive = false;
+
+  // Flags of the symbolic core that the base reads.
+  bool secondcontext = false;
+  bool quietlisting = false;
+  bool registerrefresh = false;
+
+  // Core parsing state: the shared cursor, whether the statement executes, the arguments of
+  // the running core user function.
+  const char* cursor = "";
+  bool executing = true;
+  bool infunction = false;
+  std::vector<std::int32_t> funcargs;
+
+  std::uint16_t framebaseword = 0;
+
+  // Reports message n as an error; returns 1.
+  int errmsg(int n);
+  // Formats and appends to the command output.
+  void putformat(std::string_view format, std::initializer_list<FmtArg> args = {});
+};
+
+// The data-breakpoint test: records the first data event that the access hits, or none.
+inline void hitdataevent(Core& c, std::uint16_t address, int kind) {
+  const EventHeader* hit = nullptr;
+  for (const EventHeader* e = c.eventhead ? *c.eventhead : nullptr; e; e = e->next) {
+    if (e->kind != 'D' || address < e->start || address - e->start >= e->length) continue;
+    if (e->access == 'A' || (e->access == 'W' && kind == 2) || (e->access == 'R' && kind == 1)) {
+      hit = e;
+      break;
+    }
+  }
+  c.lastdatahit = hit;
+}
+
+inline std::uint8_t cpugetbyte(Core& c, std::uint16_t address) {
+  if (c.hooksactive) c.services.firememhooks(address, 1, 1);
+  hitdataevent(c, address, 1);
+  return c.mem.peekbyte(address);
+}
+
+inline void cpuputbyte(Core& c, std::uint16_t address, std::uint8_t value) {
+  hitdataevent(c, address, 2);
+  c.mem.pokebyte(address, value);
+  if (c.hooksactive) c.services.firememhooks(address, 2, 1);
+}
+
+inline std::uint16_t cpugetword(Core& c, std::uint16_t address) {
+  if (c.hooksactive) c.services.firememhooks(address, 1, 2);
+  hitdataevent(c, address, 1);
+  return c.mem.peekword(address);
+}
+
+inline void cpuputword(Core& c, std::uint16_t address, std::uint16_t value) {
+  c.mem.pokeword(address, value);
+  if (c.hooksactive) c.services.firememhooks(address, 2, 2);
+  hitdataevent(c, address, 2);
+}
+
+}  // namespace kiv

@@ -1,0 +1,116 @@
+// The message table: one row per numbered text, in number order, and `msgtext`.
+#include "kiv/base/messages.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kiv {
+namespace {
+
+struct MessageRow {
+  int number;
+  const char* text;
+};
+
+constexpr MessageRow messages[] = {
+    {1, "SOURCE DEBUGGER FOR"},
+    {2, "are you sure ?"},
+    {3, "no debug symbol table"},
+    {5, "can't open: "},
+    {6, "***** absolute *****"},
+    {7, "bad processor or relocatable"},
+    {8, "read error"},
+    {9, "memory file overflow"},
+    {10, "write error"},
+    {11, "unknown command"},
+    {12, "zero divide"},
+    {13, "syntax error"},
+    {14, "name too long"},
+    {15, "symbol not found"},
+    {16, "unknown register"},
+    {17, "illegal instruction"},
+    {18, "***** breakpoint"},
+    {19, "seek error"},
+    {20, "incorrect symbol name"},
+    {21, "uncomplete instruction"},
+    {22, "cannot redirect"},
+    {23, "offset too large"},
+    {24, "incompatible registers"},
+    {25, "value too large"},
+    {26, "incorrect index register"},
+    {27, "incorrect addressing mode"},
+    {28, "uncompatible addressing mode"},
+    {29, "incorrect size modifier"},
+    {30, "stack overflow"},
+    {31, "address out of bounds"},
+    {32, "incorrect argument"},
+    {33, "too many arguments"},
+    {34, "string too long"},
+    {35, "command not supported"},
+    {36, "log file already opened"},
+    {37, "cannot create file"},
+    {38, "Loading debug symbols"},
+    {39, "L"},
+    {40, "C source display /on/off/not avalaible/"},
+    {41, "source line not found"},
+    {42, "Loading user program"},
+    {43, "Startup file: "},
+    {44, "missing input file name "},
+    {45, "no C source defined"},
+    {46, "no frame defined"},
+    {49, "Enter a command: "},
+    {51, "internal error"},
+    {52, "incorrect variable"},
+    {53, "not an addressable variable"},
+    {54, "variable can't be accessed"},
+    {55, "illegal type"},
+    {56, "unkown field"},
+    {57, "illegal operator"},
+    {58, "illegal extension for command"},
+    {59, "illegal breakpoint"},
+    {60, "incorrect function name"},
+    {61, "expression not updatable"},
+    {62, "first C line at"},
+    {63, "entry point at"},
+    {64, "invalid entry point"},
+    {65, "monitor already declared"},
+    {66, "monitor not found"},
+    {67, "incorrect function"},
+    {68, "missing "},
+    {69, " on line: cannot remove"},
+    {70, " modified"},
+    {71, "breakpoint already set"},
+    {72, "any line"},
+    {73, "breakpoint not found"},
+    {74, "no breakpoint"},
+    {75, "file not found"},
+    {76, "function not found"},
+    {77, "line not found"},
+    {78, "Functions in file"},
+    {83, "Strike any key to continue..."},
+    {85, "no code at that location"},
+    {86, "function in stack frame"},
+    {88, "at address "},
+    {95, " calls"},
+    {97, "assertion not found "},
+    {98, "function has too complex return type or arguments"},
+    {99, " illegal term "},
+};
+
+constexpr bool sortedbynumber() {
+  for (std::size_t i = 1; i < std::size(messages); ++i)
+    if (messages[i - 1].number >= messages[i].number) return false;
+  return true;
+}
+static_assert(sortedbynumber(), "message rows must be in number order");
+
+}  // namespace
+
+std::string msgtext(int n) {
+  auto row = std::lower_bound(std::begin(messages), std::end(messages), n,
+                              [](const MessageRow& r, int v) { return r.number < v; });
+  if (row != std::end(messages) && row->number == n) return row->text;
+  return " **** Err " + std::to_string(n) + " ****";
+}
+
+}  // namespace kiv

@@ -1,0 +1,35 @@
+// The numbered message texts of the debugger (1 to 99) and their lookup.
+//
+// One table of (number, text) rows serves the debugger base and the symbolic core alike.
+// A number without a text reads " **** Err " followed by the number and " ****".
+#pragma once
+
+#include <string>
+
+namespace kiv {
+
+// The text of message n; at most 255 characters.
+std::string msgtext(int n);
+
+// Message numbers the debugger base reports by name.
+enum Msg : int {
+  msgcantopen = 5,
+  msgreaderror = 8,
+  msgmemoverflow = 9,
+  msgzerodivide = 12,
+  msgsyntax = 13,
+  msgnametoolong = 14,
+  msgsymnotfound = 15,
+  msgunknownreg = 16,
+  msgillegalinstr = 17,
+  msgseekerror = 19,
+  msgoffsettoolarge = 23,
+  msgvaluetoolarge = 25,
+  msgbadindex = 26,
+  msgbadmode = 28,
+  msgbadsize = 29,
+  msgbadargument = 32,
+  msgnosourceline = 41,
+};
+
+}  // namespace kiv

@@ -1,0 +1,224 @@
+// Pattern compiler and matcher.
+//
+// Codes: 1 c literal, 2 any but newline, 3 start of text, 4 newline or end, 5 closure of the
+// next element, 6/7 set and negated set (entries 1 c and 8 lo hi, ended by 9), 20 n and
+// 19 n group open and close, 10 success. A compiled pattern is [3] 20 0 elements 19 0 10 0.
+#include "kiv/base/pattern.h"
+
+#include "kiv/base/numtext.h"
+
+namespace kiv {
+namespace {
+
+enum : std::uint8_t {
+  pchar = 1,
+  pany = 2,
+  pstart = 3,
+  pend = 4,
+  pclosure = 5,
+  pset = 6,
+  pnotset = 7,
+  prange = 8,
+  psetend = 9,
+  psuccess = 10,
+  pgroupclose = 19,
+  pgroupopen = 20,
+};
+
+// One character of the pattern, decoding an escape; `i` ends past it.
+char patternchar(std::string_view pattern, std::size_t& i) {
+  if (pattern[i] != '\\') return pattern[i++];
+  char c = static_cast<char>(escchar(pattern, i));
+  ++i;
+  return c;
+}
+
+// set = "[" ["!"] { char ["-" char] } "]"
+void compileset(PatternCode& code, std::string_view pattern, std::size_t& i) {
+  ++i;  // the '['
+  if (i < pattern.size() && pattern[i] == '!') {
+    code.push_back(pnotset);
+    ++i;
+  } else {
+    code.push_back(pset);
+  }
+  std::optional<std::size_t> single;  // the last entry, while it may still become a range
+  while (i < pattern.size() && pattern[i] != ']') {
+    if (pattern[i] == '-' && single && i + 1 < pattern.size() && pattern[i + 1] != ']') {
+      ++i;
+      char hi = patternchar(pattern, i);
+      code[*single] = prange;
+      code.push_back(static_cast<std::uint8_t>(hi));
+      single.reset();
+      continue;
+    }
+    char c = patternchar(pattern, i);
+    single = code.size();
+    code.push_back(pchar);
+    code.push_back(static_cast<std::uint8_t>(c));
+  }
+  if (i < pattern.size()) ++i;  // the ']'
+  code.push_back(psetend);
+}
+
+// Length in bytes of the element at code[i].
+std::size_t elementlength(const std::uint8_t* code) {
+  switch (code[0]) {
+    case pchar:
+    case pgroupopen:
+    case pgroupclose: return 2;
+    case pset:
+    case pnotset: {
+      std::size_t n = 1;
+      while (code[n] != psetend) n += code[n] == prange ? 3 : 2;
+      return n + 1;
+    }
+    case pclosure: return 1 + elementlength(code + 1);
+    default: return 1;
+  }
+}
+
+bool inset(const std::uint8_t* set, char c) {
+  for (std::size_t n = 1; set[n] != psetend; n += set[n] == prange ? 3 : 2) {
+    if (set[n] == prange) {
+      auto lo = static_cast<signed char>(set[n + 1]), hi = static_cast<signed char>(set[n + 2]);
+      if (lo <= static_cast<signed char>(c) && static_cast<signed char>(c) <= hi) return true;
+    } else if (static_cast<char>(set[n + 1]) == c) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Matches one element at p; the new position, or -1.
+int matchstep(std::string_view text, int p, const std::uint8_t* code, PatternGroups* groups) {
+  int n = static_cast<int>(text.size());
+  switch (code[0]) {
+    case pchar: return p < n && text[p] == static_cast<char>(code[1]) ? p + 1 : -1;
+    case pany: return p < n && text[p] != '\n' ? p + 1 : -1;
+    case pstart: return p == 0 ? p : -1;
+    case pend: return p == n || text[p] == '\n' ? p : -1;
+    case pset: return p < n && inset(code, text[p]) ? p + 1 : -1;
+    case pnotset: return p < n && text[p] != '\n' && !inset(code, text[p]) ? p + 1 : -1;
+    case pgroupopen:
+      if (groups && code[1] < 10) (*groups)[code[1]] = {p, 0};
+      return p;
+    case pgroupclose:
+      if (groups && code[1] < 10) (*groups)[code[1]].length = p - (*groups)[code[1]].start;
+      return p;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+// pattern = ["^"] { element ["^"] } ["$"]
+std::optional<std::size_t> compilepat(PatternCode& code, char delimiter, std::string_view pattern) {
+  code.clear();
+  std::size_t i = 0;
+  if (!pattern.empty() && pattern[0] == '^') {
+    code.push_back(pstart);
+    ++i;
+  }
+  code.push_back(pgroupopen);
+  code.push_back(0);
+  std::optional<std::size_t> last;  // where the last element's code starts
+  std::vector<int> open;            // open groups; 0 for those past the ninth
+  int opened = 0;
+  auto atdelimiter = [&](std::size_t k) {
+    return k >= pattern.size() || (delimiter != '\0' && pattern[k] == delimiter);
+  };
+  while (!atdelimiter(i)) {
+    char c = pattern[i];
+    if (c == '^') {
+      std::uint8_t kind = last ? code[*last] : 0;
+      if (kind == pchar || kind == pany || kind == pset || kind == pnotset) {
+        code.insert(code.begin() + static_cast<std::ptrdiff_t>(*last), pclosure);
+      } else {
+        code.push_back(pchar);
+        code.push_back('^');
+      }
+      ++i;
+      continue;
+    }
+    last = code.size();
+    if (c == '*') {
+      code.push_back(pclosure);
+      code.push_back(pany);
+      ++i;
+    } else if (c == '?') {
+      code.push_back(pany);
+      ++i;
+    } else if (c == '$' && atdelimiter(i + 1)) {
+      code.push_back(pend);
+      ++i;
+    } else if (c == '[') {
+      compileset(code, pattern, i);
+    } else if (c == '\\' && i + 1 < pattern.size() && pattern[i + 1] == '(') {
+      ++opened;
+      if (opened < 10) {
+        open.push_back(opened);
+        code.push_back(pgroupopen);
+        code.push_back(static_cast<std::uint8_t>(opened));
+      } else {
+        open.push_back(0);
+      }
+      i += 2;
+    } else if (c == '\\' && i + 1 < pattern.size() && pattern[i + 1] == ')') {
+      if (open.empty()) return std::nullopt;
+      int n = open.back();
+      open.pop_back();
+      if (n == 0) {
+        --opened;
+      } else {
+        code.push_back(pgroupclose);
+        code.push_back(static_cast<std::uint8_t>(n));
+      }
+      i += 2;
+    } else {
+      code.push_back(pchar);
+      code.push_back(static_cast<std::uint8_t>(patternchar(pattern, i)));
+    }
+  }
+  code.insert(code.end(), {pgroupclose, 0, psuccess, 0});
+  if (delimiter != '\0' && i >= pattern.size()) return std::nullopt;
+  if (!open.empty()) return std::nullopt;
+  return i;
+}
+
+int matchhere(std::string_view text, int position, const std::uint8_t* code,
+              PatternGroups* groups) {
+  int p = position;
+  while (code[0] != psuccess) {
+    if (code[0] == pclosure) {
+      const std::uint8_t* element = code + 1;
+      const std::uint8_t* rest = element + elementlength(element);
+      std::vector<int> reached{p};
+      for (int q; (q = matchstep(text, reached.back(), element, nullptr)) > reached.back();)
+        reached.push_back(q);
+      for (auto k = reached.rbegin(); k != reached.rend(); ++k) {
+        int end = matchhere(text, *k, rest, groups);
+        if (end >= 0) return end;
+      }
+      return -1;
+    }
+    p = matchstep(text, p, code, groups);
+    if (p < 0) return -1;
+    code += elementlength(code);
+  }
+  return p;
+}
+
+bool matchany(std::string_view text, const PatternCode& code) {
+  if (code.empty()) return false;
+  if (code[0] == pstart) return matchhere(text, 0, code.data()) >= 0;
+  const std::uint8_t* first = code.data() + 2;  // past the opening of group 0
+  int n = static_cast<int>(text.size());
+  for (int p = 0; p < n; ++p) {
+    if (first[0] == pchar && text[p] != static_cast<char>(first[1])) continue;
+    if (matchhere(text, p, code.data()) >= 0) return true;
+  }
+  return false;
+}
+
+}  // namespace kiv

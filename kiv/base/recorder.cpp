@@ -1,0 +1,64 @@
+// The recording stand-in providers.
+#include "kiv/base/recorder.h"
+
+#include "kiv/base/swapfile.h"
+
+namespace kiv {
+
+void RecordingServices::putstrings(std::string_view text) { transcript += text; }
+
+void RecordingServices::puterror(std::string_view text) {
+  ++errors;
+  transcript += "#error: ";
+  transcript += text;
+  if (transcript.back() != '\n') transcript += '\n';
+}
+
+bool RecordingServices::messagebox(std::string_view title, std::string_view text, bool) {
+  transcript += "[box ";
+  transcript += title;
+  transcript += "] ";
+  transcript += text;
+  transcript += '\n';
+  return false;
+}
+
+std::string RecordingServices::processidtext() { return pid.empty() ? hostprocessid() : pid; }
+
+void RecordingServices::firememhooks(std::uint16_t address, int kind, int size) {
+  for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook)
+    if ((hook->kinds & kind) &&
+        (hook->start == hook->end || (hook->start <= address && address < hook->end)))
+      hook->call(address, size, kind);
+}
+
+std::string RecordingServices::profilestring(std::string_view section, std::string_view key) {
+  auto it = profile.find(std::string(section) + "/" + std::string(key));
+  return it == profile.end() ? std::string() : it->second;
+}
+
+std::optional<std::string> RecordingServices::getcmdline(std::string_view prompt) {
+  transcript += prompt;
+  if (typed.empty()) return std::nullopt;
+  std::string line = typed.front();
+  typed.pop_front();
+  return line;
+}
+
+std::optional<std::string> RecordingServices::sourcefileat(std::uint32_t address) {
+  const LineRecord* last = nullptr;
+  for (const auto& record : lines)
+    if (record.address <= address) last = &record;
+  if (!last) return std::nullopt;
+  return last->file;
+}
+
+std::optional<std::uint32_t> RecordingServices::sourceaddress(std::string_view file, int line,
+                                                              int column) {
+  for (const auto& record : lines)
+    if (record.file == file && record.line == line && record.column == column)
+      return record.address;
+  return std::nullopt;
+}
+
+}  // namespace kiv

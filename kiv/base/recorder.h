@@ -1,0 +1,66 @@
+// A stand-in for the rest of the debugger, for tools and tests.
+//
+// `RecordingServices` keeps everything the base hands to the debugger in a transcript:
+// output as it is, errors as "#error: " lines, message boxes as "[box title] text" lines.
+// It counts message pumps, answers profile reads from a map, typed lines from a queue,
+// fires memory hooks registered on it, and names the swap file with the real process id.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kiv/base/services.h"
+
+namespace kiv {
+
+class RecordingServices : public CoreServices {
+ public:
+  // A memory hook as the extension layer keeps it: start == end means any address.
+  struct MemHook {
+    int kinds = 3;  // 1 read, 2 write
+    std::uint16_t start = 0;
+    std::uint16_t end = 0;
+    std::function<void(std::uint16_t address, int size, int kind)> call;
+  };
+
+  void putstrings(std::string_view text) override;
+  void puterror(std::string_view text) override;
+  bool messagebox(std::string_view title, std::string_view text, bool more) override;
+  void pump() override { ++pumps; }
+  void exitprogram(int status) override { exitstatus = status; }
+  std::string processidtext() override;
+  std::string registertext() override { return registers; }
+  void refreshregs() override { ++refreshes; }
+  void firememhooks(std::uint16_t address, int kind, int size) override;
+  std::string profilestring(std::string_view section, std::string_view key) override;
+  std::optional<std::string> getcmdline(std::string_view prompt) override;
+  std::optional<std::string> sourcefileat(std::uint32_t address) override;
+  std::optional<std::uint32_t> sourceaddress(std::string_view file, int line,
+                                             int column) override;
+
+  std::string transcript;
+  int errors = 0;
+  int pumps = 0;
+  int refreshes = 0;
+  int exitstatus = -1;
+  std::string registers;
+  std::string pid;  // empty: the real process id
+  std::map<std::string, std::string> profile;  // "SECTION/Key" -> value
+  std::deque<std::string> typed;
+  // Debug records as (file, line, column, address), in address order.
+  struct LineRecord {
+    std::string file;
+    int line;
+    int column;
+    std::uint32_t address;
+  };
+  std::vector<LineRecord> lines;
+  // Newest hook last; called newest first.
+  std::vector<MemHook> hooks;
+};
+
+}  // namespace kiv

@@ -1,0 +1,39 @@
+// kivdis ADDR BYTE...: disassembles the bytes as code at ADDR, one line per instruction, as
+// the debugger's disassembler writes it. A test tool over the real decoder.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kiv/base/core.h"
+#include "kiv/base/decoder.h"
+#include "kiv/base/recorder.h"
+#include "kiv/base/tools/toolargs.h"
+
+int main(int argc, char** argv) {
+  using namespace kiv;
+  if (argc < 3) return tools::usage("kivdis ADDR BYTE...");
+  std::int32_t start = 0;
+  if (!tools::number(argv[1], start)) return tools::usage("kivdis ADDR BYTE...");
+  RecordingServices services;
+  Core core(services);
+  core.initcore();
+  auto address = static_cast<std::uint16_t>(start);
+  std::uint32_t count = 0;
+  for (int i = 2; i < argc; ++i, ++count) {
+    std::int32_t byte = 0;
+    if (!tools::number(argv[i], byte) || byte < 0 || byte > 255) {
+      std::fprintf(stderr, "kivdis: not a byte: %s\n", argv[i]);
+      return 2;
+    }
+    core.mem.pokebyte(static_cast<std::uint16_t>(address + count), static_cast<std::uint8_t>(byte));
+  }
+  for (std::uint32_t done = 0; done < count;) {
+    std::string text;
+    std::uint16_t length = doinstr(core, static_cast<std::uint16_t>(address + done), dodisasm, &text);
+    std::printf("%s\n", text.c_str());
+    done += length == illegalinstr ? 1 : length;
+  }
+  std::fputs(services.transcript.c_str(), stderr);
+  core.mem.closeswap();
+  return 0;
+}

@@ -1,0 +1,88 @@
+// kivstep IMAGE LOADADDR COUNT [-m ADDR:BYTE[:BYTE...]]...: loads a raw image into target
+// memory, resets the registers from the target description's defaults, sets PC to the load
+// address and executes COUNT instructions through the real execute step, printing after each
+// the register line, a blank and the cycle counter .time in decimal. A test tool.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kiv/base/core.h"
+#include "kiv/base/decoder.h"
+#include "kiv/base/recorder.h"
+#include "kiv/base/registers.h"
+#include "kiv/base/tools/toolargs.h"
+
+namespace {
+
+constexpr const char* usagetext = "kivstep IMAGE LOADADDR COUNT [-m ADDR:BYTE[:BYTE...]]...";
+
+// poke = address ":" byte { ":" byte }
+bool poke(kiv::Core& core, std::string_view text) {
+  std::size_t colon = text.find(':');
+  std::int32_t address = 0;
+  if (colon == std::string_view::npos || !kiv::tools::number(text.substr(0, colon), address))
+    return false;
+  for (std::string_view rest = text.substr(colon + 1);;) {
+    std::size_t next = rest.find(':');
+    std::int32_t byte = 0;
+    if (!kiv::tools::number(rest.substr(0, next), byte) || byte < 0 || byte > 255) return false;
+    core.mem.pokebyte(static_cast<std::uint16_t>(address++), static_cast<std::uint8_t>(byte));
+    if (next == std::string_view::npos) return true;
+    rest = rest.substr(next + 1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kiv;
+  std::vector<std::string_view> words, pokes;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "-m") {
+      if (++i >= argc) return tools::usage(usagetext);
+      pokes.push_back(argv[i]);
+    } else {
+      words.push_back(arg);
+    }
+  }
+  std::int32_t load = 0, count = 0;
+  if (words.size() != 3 || !tools::number(words[1], load) || !tools::number(words[2], count))
+    return tools::usage(usagetext);
+
+  std::FILE* file = std::fopen(std::string(words[0]).c_str(), "rb");
+  if (!file) {
+    std::fprintf(stderr, "kivstep: cannot open %s\n", std::string(words[0]).c_str());
+    return 1;
+  }
+  std::vector<std::uint8_t> image(65536);
+  std::size_t size = std::fread(image.data(), 1, image.size(), file);
+  std::fclose(file);
+
+  RecordingServices services;
+  Core core(services);
+  core.initcore();
+  readtarget(core);
+  for (std::size_t i = 0; i < size; ++i)
+    core.mem.pokebyte(static_cast<std::uint16_t>(load + static_cast<std::int32_t>(i)), image[i]);
+  for (std::string_view text : pokes)
+    if (!poke(core, text)) {
+      std::fprintf(stderr, "kivstep: bad poke: %s\n", std::string(text).c_str());
+      return 2;
+    }
+  resetcpu(core);
+  setpc(core, static_cast<std::uint32_t>(load));
+  int status = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::uint16_t pc = core.regs.pc;
+    if (step(core) == illegalinstr) {
+      std::printf("illegal opcode 0x%02x at 0x%04x\n", core.mem.peekbyte(pc), pc);
+      status = 1;
+      break;
+    }
+    std::printf("%s %lu\n", regline(core).c_str(), static_cast<unsigned long>(getcycles(core, 0)));
+  }
+  std::fputs(services.transcript.c_str(), stderr);
+  core.mem.closeswap();
+  return status;
+}
