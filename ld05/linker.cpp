@@ -1,0 +1,460 @@
+// ld05: reads the objects, lays out and places the sections, resolves the symbols, applies the
+// relocations and writes the linked program and its map.
+#include "ld05/linker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iomanip>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "asm/objfile.h"
+#include "support/options.h"
+#include "support/process.h"
+
+namespace ld05 {
+
+namespace {
+
+using objfile::ObjectFile;
+
+const support::ToolInfo kTool = {"68HC05 Linker (stand-in)", "objects", "V1.0", nullptr};
+
+struct Input {
+  std::string path;
+  ObjectFile object;
+  std::vector<int> out;                // output section of each input section
+  std::vector<std::uint32_t> offset;   // offset of each input section in its output section
+  std::vector<int> indexed;            // symbol position of each index n + k (k from 1)
+  std::vector<std::uint32_t> value;    // final value of each defined symbol
+};
+
+struct Piece {
+  int input;
+  int section;
+  std::uint32_t offset;
+};
+
+struct OutSection {
+  std::string name;
+  std::uint8_t attributes = 0;
+  bool auxiliary = false;
+  std::uint32_t address = 0;
+  std::uint32_t size = 0;
+  bool placed = false;
+  std::vector<std::uint8_t> data;
+  std::vector<Piece> pieces;
+};
+
+bool isauxiliary(const std::string& name) { return name == ".debug" || name == ".info."; }
+
+std::string hex(std::uint32_t value, int width) {
+  std::ostringstream text;
+  text << std::hex << std::setw(width) << std::setfill('0') << value;
+  return text.str();
+}
+
+class Link {
+ public:
+  Link(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+  bool read(const std::string& path);
+  void layout();
+  bool place(const support::CountdownTable& placements);
+  bool resolve();
+  bool relocate();
+  bool write(const std::string& path);
+  void map();
+
+ private:
+  bool error(const std::string& text) {
+    err_ << support::progname() << ": " << text << "\n";
+    return false;
+  }
+  // The value that a piece's offsets are counted from: its output address, or 0 in an absolute
+  // section whose values are addresses already.
+  std::uint32_t base(const Input& input, int section) const {
+    const OutSection& out = sections_[input.out[section]];
+    if (input.object.sections[section].attributes & objfile::kAbs) return 0;
+    return out.address + input.offset[section];
+  }
+  bool apply(Input& input, int section, const objfile::Relocation& r);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  std::vector<Input> inputs_;
+  std::vector<OutSection> sections_;
+  struct Public {
+    std::uint32_t value;
+    int input;
+    int symbol;
+    std::uint8_t flags;
+  };
+  std::map<std::string, Public> publics_;
+};
+
+bool Link::read(const std::string& path) {
+  Input input;
+  input.path = path;
+  std::vector<std::uint8_t> bytes;
+  if (!objfile::readfilebytes(path, bytes)) return error("can't open " + path);
+  std::string why;
+  auto object = objfile::decodeobject(bytes, why);
+  if (!object) return error(path + ": " + why);
+  if (object->magic != objfile::kRelocatable) return error(path + ": not a relocatable object");
+  input.object = std::move(*object);
+  inputs_.push_back(std::move(input));
+  return true;
+}
+
+// Joins the sections of the same name in input order; absolute sections stay apart.
+void Link::layout() {
+  for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
+    Input& input = inputs_[i];
+    for (int s = 0; s < static_cast<int>(input.object.sections.size()); ++s) {
+      const objfile::Section& section = input.object.sections[s];
+      int target = -1;
+      if (!(section.attributes & objfile::kAbs)) {
+        for (int o = 0; o < static_cast<int>(sections_.size()); ++o)
+          if (sections_[o].name == section.name && !(sections_[o].attributes & objfile::kAbs)) target = o;
+      }
+      if (target < 0) {
+        target = static_cast<int>(sections_.size());
+        OutSection out;
+        out.name = section.name;
+        out.attributes = section.attributes;
+        out.auxiliary = isauxiliary(section.name);
+        if (section.attributes & objfile::kAbs) {
+          out.address = section.address;
+          out.placed = true;
+        }
+        sections_.push_back(std::move(out));
+      }
+      OutSection& out = sections_[target];
+      if ((section.attributes & objfile::kEven) && (out.size & 1)) {
+        out.size += 1;
+        if (!(out.attributes & objfile::kBss)) out.data.push_back(0);
+      }
+      input.out.push_back(target);
+      input.offset.push_back(out.size);
+      out.pieces.push_back({i, s, out.size});
+      if (!(section.attributes & objfile::kBss)) out.data.insert(out.data.end(), section.data.begin(), section.data.end());
+      out.size += section.size;
+    }
+  }
+}
+
+// Places every section: by an option "name=address", else by the default map.
+bool Link::place(const support::CountdownTable& placements) {
+  for (const auto& word : placements.entries()) {
+    std::size_t eq = word.text.find('=');
+    int address = 0;
+    if (eq == std::string::npos || *support::parsenum(word.text.c_str() + eq + 1, &address, 1) || eq + 1 == word.text.size())
+      return error("bad placement " + word.text + " (name=address)");
+    std::string name = word.text.substr(0, eq);
+    bool found = false;
+    for (auto& section : sections_) {
+      if (section.name != name || (section.attributes & objfile::kAbs)) continue;
+      section.address = static_cast<std::uint32_t>(address);
+      section.placed = found = true;
+    }
+    if (!found) return error("no section " + name + " to place");
+  }
+
+  auto sequence = [&](std::uint32_t at, auto wanted) {
+    for (auto& section : sections_) {
+      if (section.placed || !wanted(section)) continue;
+      if (section.attributes & objfile::kEven) at = (at + 1) & ~1u;
+      section.address = at;
+      section.placed = true;
+      at += section.size;
+    }
+    return at;
+  };
+  auto zpage = [](const OutSection& s) { return (s.attributes & objfile::kZpage) && !s.auxiliary; };
+  auto code = [&](const OutSection& s) { return !s.auxiliary && !zpage(s) && (s.attributes & objfile::kCode); };
+  auto data = [&](const OutSection& s) { return !s.auxiliary && !zpage(s) && !(s.attributes & objfile::kBss); };
+  auto bss = [&](const OutSection& s) { return !s.auxiliary && !zpage(s); };
+  sequence(kZeroPageStart, zpage);
+  sequence(sequence(sequence(kCodeStart, code), data), bss);
+  for (auto& section : sections_) section.placed = true;  // the auxiliary ones stay at 0
+
+  // Program sections must fit the address space and must not overlap.
+  std::vector<const OutSection*> program;
+  for (const auto& section : sections_)
+    if (!section.auxiliary && section.size) program.push_back(&section);
+  std::sort(program.begin(), program.end(), [](auto* a, auto* b) { return a->address < b->address; });
+  bool ok = true;
+  for (std::size_t i = 0; i < program.size(); ++i) {
+    if (std::uint64_t{program[i]->address} + program[i]->size > 0x10000)
+      ok = error("section " + program[i]->name + " does not fit below 0x10000");
+    if (i && std::uint64_t{program[i - 1]->address} + program[i - 1]->size > program[i]->address)
+      ok = error("sections " + program[i - 1]->name + " and " + program[i]->name + " overlap");
+  }
+  if (sections_.size() > 255) ok = error("too many sections");
+  return ok;
+}
+
+// Gives every defined symbol its final value and collects the public ones.
+bool Link::resolve() {
+  bool ok = true;
+  for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
+    Input& input = inputs_[i];
+    const auto& symbols = input.object.symbols;
+    input.value.assign(symbols.size(), 0);
+    for (int k = 0; k < static_cast<int>(symbols.size()); ++k) {
+      const objfile::Symbol& symbol = symbols[k];
+      if (symbol.flags & objfile::kIndexed) input.indexed.push_back(k);
+      if (!(symbol.flags & objfile::kDefined)) continue;
+      std::uint32_t value = symbol.value;
+      if (symbol.section > input.object.sections.size())
+        return error(input.path + ": symbol " + symbol.name + " names no section");
+      if (symbol.section) {
+        std::uint32_t b = base(input, symbol.section - 1);
+        // A bit symbol holds address * 8 + bit.
+        value += (symbol.flags & objfile::kBitSym) ? b * 8 : b;
+      }
+      input.value[k] = value;
+      if (!(symbol.flags & objfile::kIndexed)) continue;
+      auto [at, fresh] = publics_.try_emplace(symbol.name, Public{value, i, k, symbol.flags});
+      if (!fresh) ok = error("duplicate symbol " + symbol.name + " in " + inputs_[at->second.input].path + " and " + input.path);
+    }
+  }
+  for (const auto& input : inputs_)
+    for (const auto& symbol : input.object.symbols)
+      if ((symbol.flags & (objfile::kIndexed | objfile::kDefined)) == objfile::kIndexed && !publics_.count(symbol.name)) {
+        ok = error("undefined symbol " + symbol.name + " in " + input.path);
+        publics_.try_emplace(symbol.name, Public{0, -1, -1, 0});  // report each name once
+      }
+  return ok;
+}
+
+bool Link::apply(Input& input, int section, const objfile::Relocation& r) {
+  const objfile::Section& from = input.object.sections[section];
+  OutSection& out = sections_[input.out[section]];
+  std::size_t n = input.object.sections.size();
+  std::uint32_t target;
+  bool zeropage = false;
+  if (r.index >= 1 && r.index <= n) {
+    target = base(input, r.index - 1);
+    zeropage = input.object.sections[r.index - 1].attributes & objfile::kZpage;
+  } else if (r.index > n && r.index - n <= input.indexed.size()) {
+    const objfile::Symbol& symbol = input.object.symbols[input.indexed[r.index - n - 1]];
+    target = (symbol.flags & objfile::kDefined) ? input.value[input.indexed[r.index - n - 1]]
+                                                : publics_.at(symbol.name).value;
+    zeropage = symbol.flags & objfile::kZeroPage;
+  } else {
+    return error(input.path + ": relocation index " + std::to_string(r.index) + " out of range");
+  }
+
+  int size = objfile::fieldsize(r.type);
+  std::uint8_t* field = out.data.data() + input.offset[section] + r.offset;
+  bool hilo = from.attributes & objfile::kHilo;
+  auto load = [&](int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= std::uint32_t{field[hilo ? i : bytes - 1 - i]} << (8 * (bytes - 1 - i));
+    return v;
+  };
+  auto store = [&](int bytes, std::uint32_t v) {
+    for (int i = 0; i < bytes; ++i) field[hilo ? i : bytes - 1 - i] = static_cast<std::uint8_t>(v >> (8 * (bytes - 1 - i)));
+  };
+  auto toolarge = [&] {
+    return error(input.path + ": value too large for its field at " + from.name + "+" + hex(r.offset, 4));
+  };
+
+  switch (r.type) {
+    case 0: {  // low byte; a zero-page target must land in the zero page
+      std::uint32_t v = target + field[0];
+      if (zeropage && v > 0xFF) return toolarge();
+      field[0] = static_cast<std::uint8_t>(v);
+      return true;
+    }
+    case 1: {
+      std::uint32_t v = target + load(2);
+      if (v > 0xFFFF) return toolarge();
+      store(2, v);
+      return true;
+    }
+    case 2:
+      store(4, target + load(4));
+      return true;
+    case 4:   // bits 15-8
+    case 6:   // bits 23-16
+    case 10:  // bits 15-8 of a program address
+      field[0] = static_cast<std::uint8_t>((target + (r.addend << 8 | field[0])) >> (r.type == 6 ? 16 : 8));
+      return true;
+    case 7:   // the page, 2 bytes
+    case 11:  // a program address, 2 bytes
+    {
+      std::uint32_t v = target + (r.addend << 16 | load(2));
+      store(2, r.type == 7 ? v >> 16 : v);
+      return true;
+    }
+    case 8: {  // bit instruction: opcode + 2 * bit, then the direct address
+      std::uint32_t v = target + ((r.addend << 8 | field[1]) << 3);
+      if ((v >> 3) > 0xFF) return toolarge();
+      field[0] = static_cast<std::uint8_t>(field[0] + 2 * (v & 7));
+      field[1] = static_cast<std::uint8_t>(v >> 3);
+      return true;
+    }
+    default:
+      (void)size;
+      return error(input.path + ": unknown relocation type " + std::to_string(r.type));
+  }
+}
+
+bool Link::relocate() {
+  bool ok = true;
+  for (auto& input : inputs_) {
+    for (int s = 0; s < static_cast<int>(input.object.sections.size()); ++s) {
+      const objfile::Section& section = input.object.sections[s];
+      if ((section.attributes & objfile::kBss) || section.relocs.empty()) continue;
+      std::string why;
+      auto relocs = objfile::decoderelocs(section.relocs, static_cast<std::uint32_t>(section.data.size()), why);
+      if (!relocs) {
+        ok = error(input.path + ": " + why);
+        continue;
+      }
+      for (const auto& r : *relocs) ok = apply(input, s, r) && ok;
+    }
+  }
+  return ok;
+}
+
+bool Link::write(const std::string& path) {
+  ObjectFile linked;
+  linked.magic = objfile::kLinked;
+  for (const auto& out : sections_) {
+    objfile::Section section;
+    section.attributes = out.attributes;
+    section.name = out.name;
+    section.size = out.size;
+    if (!(out.attributes & objfile::kBss)) section.data = out.data;
+    section.address = section.address2 = out.address;
+    linked.sections.push_back(std::move(section));
+  }
+  // Module records first; their values are set once the file's length is known.
+  for (const auto& input : inputs_)
+    linked.symbols.push_back({0, 0, static_cast<std::uint8_t>(std::min<std::size_t>(input.object.sections.size(), 255)), input.path});
+  // Then the public symbols, then each module's other defined symbols.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& input : inputs_) {
+      for (std::size_t k = 0; k < input.object.symbols.size(); ++k) {
+        const objfile::Symbol& symbol = input.object.symbols[k];
+        bool public_ = symbol.flags & objfile::kIndexed;
+        if (!(symbol.flags & objfile::kDefined) || public_ != (pass == 0)) continue;
+        std::uint8_t section = symbol.section ? static_cast<std::uint8_t>(input.out[symbol.section - 1] + 1) : 0;
+        linked.symbols.push_back({input.value[k], symbol.flags, section, symbol.name});
+      }
+    }
+  }
+  for (const auto& input : inputs_) {
+    for (const auto& entry : input.object.debug) {
+      objfile::DebugEntry moved = entry;
+      if (entry.section && entry.section <= input.object.sections.size()) {
+        moved.location += base(input, entry.section - 1);
+        moved.section = static_cast<std::uint8_t>(input.out[entry.section - 1] + 1);
+      }
+      linked.debug.push_back(std::move(moved));
+    }
+  }
+
+  // The 24-byte section records of the modules follow the debug entries.
+  std::vector<std::uint8_t> bytes = objfile::encodeobject(linked);
+  std::uint32_t at = static_cast<std::uint32_t>(bytes.size());
+  std::vector<std::uint8_t> records;
+  for (std::size_t i = 0; i < inputs_.size(); ++i) {
+    linked.symbols[i].value = at + static_cast<std::uint32_t>(records.size());
+    const Input& input = inputs_[i];
+    for (std::size_t s = 0; s < input.object.sections.size() && s < 255; ++s) {
+      const objfile::Section& section = input.object.sections[s];
+      std::uint8_t record[24] = {};
+      record[0] = static_cast<std::uint8_t>(input.out[s] + 1);
+      std::size_t n = std::min(section.name.size(), objfile::kMaxSectionName);
+      record[1] = static_cast<std::uint8_t>(n);
+      std::copy(section.name.begin(), section.name.begin() + static_cast<std::ptrdiff_t>(n), record + 2);
+      std::uint32_t start = sections_[input.out[s]].address + input.offset[s];
+      std::uint32_t end = start + section.size;
+      for (int b = 0; b < 4; ++b) {
+        record[16 + b] = static_cast<std::uint8_t>(start >> (24 - 8 * b));
+        record[20 + b] = static_cast<std::uint8_t>(end >> (24 - 8 * b));
+      }
+      records.insert(records.end(), record, record + 24);
+    }
+  }
+  bytes = objfile::encodeobject(linked);
+  bytes.insert(bytes.end(), records.begin(), records.end());
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return error("can't create " + path);
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0) written = false;
+  if (!written) {
+    std::remove(path.c_str());
+    return error("can't write " + path);
+  }
+  return true;
+}
+
+void Link::map() {
+  out_ << "section         address  size  module\n";
+  for (const auto& section : sections_) {
+    out_ << std::left << std::setw(15) << section.name << " " << hex(section.address, 4) << "     " << hex(section.size, 4)
+         << "\n";
+    for (const auto& piece : section.pieces) {
+      std::uint32_t size = inputs_[piece.input].object.sections[piece.section].size;
+      if (size == 0) continue;
+      out_ << "                " << hex(section.address + piece.offset, 4) << "     " << hex(size, 4) << "  "
+           << inputs_[piece.input].path << "\n";
+    }
+  }
+  out_ << "\nsymbol                          value\n";
+  // By address; a bit symbol shows as address:bit.
+  std::vector<std::pair<std::uint32_t, std::string>> symbols;
+  for (const auto& [name, at] : publics_) {
+    if (at.input < 0) continue;
+    bool bit = at.flags & objfile::kBitSym;
+    std::uint32_t address = bit ? at.value >> 3 : at.value;
+    symbols.emplace_back(address, bit ? name + "\n" + hex(address, 4) + ":" + std::to_string(at.value & 7) : name + "\n" + hex(address, 4));
+  }
+  std::sort(symbols.begin(), symbols.end());
+  for (const auto& [address, text] : symbols) {
+    std::size_t cut = text.find('\n');
+    out_ << std::left << std::setw(31) << text.substr(0, cut) << " " << text.substr(cut + 1) << "\n";
+  }
+}
+
+}  // namespace
+
+int Linker::run(std::vector<std::string> words) {
+  std::optional<std::string> output;
+  int showmap = 0;
+  support::CountdownTable placements;
+  const support::OptionDesc options[] = {
+      {"b*>  place a section: name=address", &placements},
+      {"m    print the map", &showmap},
+      {"o*   output file name", &output},
+  };
+  support::parseopts(words, kTool, options);
+  Link link(out_, err_);
+  auto fail = [&](const std::string& text) {
+    err_ << support::progname() << ": " << text << "\n";
+    return 1;
+  };
+  if (!output || output->empty()) return fail("missing output file name");
+  if (words.empty()) return fail("no object files");
+  for (const auto& path : words) {
+    if (path == *output) return fail("output " + path + " would overwrite an input");
+  }
+  bool ok = true;
+  for (const auto& path : words) ok = link.read(path) && ok;
+  if (!ok) return 1;
+  link.layout();
+  if (!link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output)) return 1;
+  if (showmap) link.map();
+  return 0;
+}
+
+}  // namespace ld05

@@ -1,0 +1,35 @@
+// ld05: a minimal linker for the assembler's relocatable objects.
+//
+// Sections of the same name are joined in input order (an even section starts each piece on
+// an even offset); absolute sections keep their origin and stay apart. The joined sections are
+// placed by a fixed 68HC05 map unless an option places them: zero-page sections from 0x0050,
+// code and initialised data from 0x0100, then uninitialised data; the debug and info
+// sections get address 0, as the debugger reads them by offset. Public symbols are resolved
+// across the objects, every relocation entry is applied with its addend bytes and checked
+// against its field, and the program is written in the linked form of the object container:
+// one module-name record per input object first, then the symbols, then the debug entries
+// with their locations relocated.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace ld05 {
+
+inline constexpr std::uint32_t kZeroPageStart = 0x0050;
+inline constexpr std::uint32_t kCodeStart = 0x0100;
+
+class Linker {
+ public:
+  Linker(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  // Runs the linker on a command line (words[0] is the program path); returns the exit status.
+  int run(std::vector<std::string> words);
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace ld05

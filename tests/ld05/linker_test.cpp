@@ -1,0 +1,190 @@
+// ld05: joining and placing sections, resolving symbols, applying every relocation type, the
+// linked form's module records, and the errors, on objects built in the test.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "asm/objfile.h"
+#include "asm/objtext.h"
+#include "ld05/linker.h"
+#include "support/options.h"
+#include "support/process.h"
+#include "tests/common/golden.h"
+
+namespace {
+
+using objfile::ObjectFile;
+using objfile::Section;
+using testing_support::TempDir;
+
+Section section(const char* name, std::uint8_t attributes, std::vector<std::uint8_t> data, std::vector<std::uint8_t> relocs = {}) {
+  Section s;
+  s.name = name;
+  s.attributes = attributes;
+  s.size = static_cast<std::uint32_t>(data.size());
+  s.data = std::move(data);
+  s.relocs = std::move(relocs);
+  return s;
+}
+
+std::vector<std::uint8_t> relocs(std::initializer_list<std::tuple<std::uint32_t, std::uint8_t, unsigned, std::uint32_t>> entries) {
+  std::vector<std::uint8_t> stream;
+  std::uint32_t mark = 0;
+  for (auto [offset, type, index, value] : entries) {
+    objfile::appendgap(stream, offset - mark);
+    objfile::appendentry(stream, type, index, value);
+    mark = offset + static_cast<std::uint32_t>(objfile::fieldsize(type));
+  }
+  return stream;
+}
+
+void save(const std::string& path, const ObjectFile& object) { ASSERT_TRUE(objfile::writeobjectfile(path, object)); }
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome link(std::vector<std::string> args) {
+  args.insert(args.begin(), "ld05");
+  std::ostringstream out, err;
+  support::clearprogname();
+  support::ErrCapture capture;
+  int status = support::runguarded([&] {
+    ld05::Linker linker(out, err);
+    return linker.run(args);
+  });
+  return {status, out.str(), err.str() + capture.text()};
+}
+
+// m1: code that calls and reads symbols of m2, a zero-page variable, a debug line record.
+ObjectFile module1() {
+  ObjectFile m;
+  m.sections.push_back(section(".text", 0x82,
+                               {0xCD, 0x00, 0x00,          // jsr ext        (type 1, symbol)
+                                0xB6, 0x01,                // lda var+1      (type 0, .bsct)
+                                0xA6, 0x44,                // lda #high(ext2+0x1234): field low byte, addend 00 00 12
+                                0x10, 0x00,                // bset FLAG      (type 8, external bit symbol)
+                                0x00, 0x04},               // dc.w local+4   (type 1, .text)
+                               relocs({{1, 1, 3, 0}, {4, 0, 2, 1}, {6, 4, 4, 0x1244}, {7, 8, 5, 0}, {9, 1, 1, 4}})));
+  m.sections.push_back(section(".bsct", 0x0A, {0x00, 0x00}));
+  m.symbols = {{0, objfile::kIndexed, 0, "ext"}, {0, objfile::kIndexed, 0, "ext2"}, {0, objfile::kIndexed | objfile::kBitSym, 0, "FLAG"},
+               {1, objfile::kDefined, 2, "var"}};
+  m.debug = {{0x0003, 0x08, 1, "m1.s:2"}};
+  return m;
+}
+
+// m2: defines ext and ext2 in its own .text and the bit FLAG in its zero page; an absolute
+// vector section.
+ObjectFile module2() {
+  ObjectFile m;
+  m.sections.push_back(section(".text", 0x82, {0x81, 0x9D, 0x81}));
+  m.sections.push_back(section(".bsct", 0x0A, {0x00}));
+  Section vectors = section("vectors", 0x92, {0x01, 0x00});
+  vectors.address = vectors.address2 = 0x3FFE;
+  m.sections.push_back(vectors);
+  m.symbols = {{0, objfile::kDefined | objfile::kIndexed | objfile::kCodeSym, 1, "ext"},
+               {2, objfile::kDefined | objfile::kIndexed, 1, "ext2"},
+               {0 * 8 + 5, objfile::kDefined | objfile::kIndexed | objfile::kBitSym | objfile::kZeroPage, 2, "FLAG"}};
+  return m;
+}
+
+TEST(Ld05, LinksTwoModules) {
+  TempDir dir;
+  save(dir.file("m1.o"), module1());
+  save(dir.file("m2.o"), module2());
+  Outcome run = link({"-m", "-o", dir.file("prog.h05"), dir.file("m1.o"), dir.file("m2.o")});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(objfile::readfilebytes(dir.file("prog.h05"), bytes));
+  std::string why;
+  auto linked = objfile::decodeobject(bytes, why);
+  ASSERT_TRUE(linked) << why;
+  EXPECT_EQ(linked->magic, objfile::kLinked);
+  ASSERT_EQ(linked->sections.size(), 3u);  // .text, .bsct joined; vectors apart
+  const Section& text = linked->sections[0];
+  EXPECT_EQ(text.address, 0x100u);
+  // ext at 0x10B (m2's .text after m1's 11 bytes), var at 0x50, FLAG bit 5 of 0x52,
+  // high(ext2 + 0x1234) = high(0x10D + 0x1234) = 0x13, local+4 = 0x104.
+  std::vector<std::uint8_t> expected = {0xCD, 0x01, 0x0B, 0xB6, 0x51, 0xA6, 0x13, 0x1A, 0x52, 0x01, 0x04, 0x81, 0x9D, 0x81};
+  EXPECT_EQ(text.data, expected);
+  EXPECT_EQ(linked->sections[1].address, 0x50u);
+  EXPECT_EQ(linked->sections[2].address, 0x3FFEu);
+
+  // Module records first, each pointing at its 24-byte section records.
+  ASSERT_GE(linked->symbols.size(), 2u);
+  EXPECT_EQ(linked->symbols[0].flags, 0);
+  EXPECT_EQ(linked->symbols[0].name, dir.file("m1.o"));
+  EXPECT_EQ(linked->symbols[0].section, 2);
+  EXPECT_EQ(linked->symbols[1].section, 3);
+  std::uint32_t records = linked->symbols[1].value;
+  ASSERT_LE(records + 3 * 24, bytes.size());
+  EXPECT_EQ(bytes[records], 1);  // m2's .text is linked section 1 ...
+  EXPECT_EQ(bytes[records + 16 + 2], 0x01);
+  EXPECT_EQ(bytes[records + 16 + 3], 0x0B);  // ... and starts at 0x10B
+  EXPECT_EQ(linked->debug.at(0).location, 0x103u);
+
+  std::string map = run.out;
+  for (std::size_t at; (at = map.find(dir.path())) != std::string::npos;) map.replace(at, dir.path().size(), "<dir>");
+  testing_support::expectgolden(map, HC05_TEST_DATA "/golden/map.txt");
+}
+
+TEST(Ld05, PlacementOption) {
+  TempDir dir;
+  save(dir.file("m1.o"), module1());
+  save(dir.file("m2.o"), module2());
+  ASSERT_EQ(link({"-b.text=0x200", "-o", dir.file("p.h05"), dir.file("m1.o"), dir.file("m2.o")}).status, 0);
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(objfile::readfilebytes(dir.file("p.h05"), bytes));
+  std::string why;
+  auto linked = objfile::decodeobject(bytes, why);
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->sections[0].address, 0x200u);
+  EXPECT_EQ(linked->sections[0].data[1], 0x02);
+  EXPECT_EQ(linked->sections[0].data[2], 0x0B);
+}
+
+TEST(Ld05, Errors) {
+  TempDir dir;
+  save(dir.file("m1.o"), module1());
+  save(dir.file("m2.o"), module2());
+  ObjectFile bigvar = module2();
+  bigvar.sections.pop_back();
+  save(dir.file("dup.o"), bigvar);
+  ObjectFile far;
+  far.sections.push_back(section(".bsct", 0x0A, std::vector<std::uint8_t>(0xB0, 0)));
+  save(dir.file("far.o"), far);
+  testing_support::writefile(dir.file("junk.o"), "\xCC\x01\x00\x05");
+  std::string out = dir.file("p.h05");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"-o", out, dir.file("m1.o")},
+       "ld05: undefined symbol ext in " + dir.file("m1.o") + "\nld05: undefined symbol ext2 in " + dir.file("m1.o") +
+           "\nld05: undefined symbol FLAG in " + dir.file("m1.o") + "\n"},
+      {{"-o", out, dir.file("m1.o"), dir.file("m2.o"), dir.file("dup.o")},
+       "ld05: duplicate symbol ext in " + dir.file("m2.o") + " and " + dir.file("dup.o") +
+           "\nld05: duplicate symbol ext2 in " + dir.file("m2.o") + " and " + dir.file("dup.o") +
+           "\nld05: duplicate symbol FLAG in " + dir.file("m2.o") + " and " + dir.file("dup.o") + "\n"},
+      {{"-b.text=0x200", "-o", out, dir.file("far.o"), dir.file("m1.o"), dir.file("m2.o")},
+       "ld05: " + dir.file("m1.o") + ": value too large for its field at .text+0004\nld05: " + dir.file("m1.o") +
+           ": value too large for its field at .text+0007\n"},
+      {{"-b.text=0x4C", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: sections .text and .bsct overlap\n"},
+      {{"-b.nothing=1", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: no section .nothing to place\n"},
+      {{"-b.text", "-o", out, dir.file("m1.o")}, "ld05: bad placement .text (name=address)\n"},
+      {{"-o", out, dir.file("junk.o")}, "ld05: " + dir.file("junk.o") + ": "},
+      {{"-o", out, dir.file("missing.o")}, "ld05: can't open " + dir.file("missing.o") + "\n"},
+      {{dir.file("m1.o")}, "ld05: missing output file name\n"},
+      {{"-o", dir.file("m1.o"), dir.file("m1.o")}, "ld05: output " + dir.file("m1.o") + " would overwrite an input\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = link(c.args);
+    EXPECT_EQ(run.status, 1) << c.err;
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(support::pathkind(out), support::PathKind::missing) << c.err;
+  }
+}
+
+}  // namespace
