@@ -1,0 +1,114 @@
+// The compiler driver cc05: one run over a command line, held in one context object.
+//
+// The driver reads its options from the command line and then from its configuration file,
+// applies the option macros selected with '+', and compiles each source file by starting the
+// passes cp05, cg05, co05 and ca05 from its own folder, one after the other, with the command
+// line it builds for each. The pieces live in their own files: cc05options.cpp (option
+// tables and the run), cc05config.cpp (configuration file and macros), cc05passes.cpp (file
+// kinds, pass command lines, running the passes), cc05temps.cpp (temporary files and the
+// interrupt handler) and parentwindow_*.cpp (the message posted to a parent window). main
+// only builds a context and calls `runcc05`, so tests run the driver in-process.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/countdown.h"
+#include "support/options.h"
+
+namespace cc05 {
+
+inline constexpr const char* kVersion = "V4.3.2";
+inline constexpr const char* kDate = "29 Apr 2010";
+
+// Everything the option tables set. Lists keep the order in which entries were given:
+// command line first, then configuration file, then entries added by macros.
+struct Options {
+  support::CountdownTable asmopts, defines, genopts, includes, optopts, parseropts, selections;
+  support::CountdownTable macrodefs;  // -m, configuration file only
+  std::optional<std::string> errdir, listdir, objdir, config, tempdir;
+  int allc = 0, gnu = 0, alls = 0, prefix = 0, errfile = 0, listing = 0, noopt = 0, deps = 0, preproc = 0,
+      asmonly = 0, verbose = 0, noexec = 0, window = 0, message = 0;
+};
+
+// An option macro of the configuration file: strings 1 to 4 are one item each for the
+// parser, code generator, optimizer and assembler; strings 5 on name the macros that may not
+// be selected together with this one. A definition may have fewer than four strings.
+struct ConfigMacro {
+  std::string name;
+  bool used = false;
+  std::vector<std::string> strings;
+};
+
+enum class FileKind { unknown = 0, c = 1, preprocessed = 2, assembly = 3 };
+
+// The input file being compiled: the stem is the name up to its extension, directory
+// included; the base is the stem without its directory.
+struct InputFile {
+  std::string name, stem, extension, base;
+  FileKind kind = FileKind::unknown;
+};
+
+// The two temporary files of a run, kept in a private folder that only this run uses. The
+// folder is made when a file first needs it and removed, with the files, at the end of the
+// run, on a fatal stop and on an interrupt.
+class Temporaries {
+ public:
+  Temporaries() = default;
+  ~Temporaries();
+  Temporaries(const Temporaries&) = delete;
+  Temporaries& operator=(const Temporaries&) = delete;
+
+  // Names the temporaries in a new private folder under `parent` (the current folder when
+  // empty); with `create` false the folder is only named, not made. False when it cannot be
+  // made.
+  bool make(const std::string& parent, const std::string& base, bool create);
+  bool made() const { return !folder_.empty(); }
+  const std::string& first() const { return first_; }
+  const std::string& second() const { return second_; }
+  const std::string& folder() const { return folder_; }
+  // Removes both files and the folder; safe to call again.
+  void remove();
+
+ private:
+  std::string folder_, first_, second_;
+  bool created_ = false;
+};
+
+struct Driver {
+  Driver(const std::string& ownpath, std::ostream& out, std::ostream& err);
+
+  Options opt;
+  std::string dir;   // own folder, with its final separator; empty when none
+  std::string base;  // own name, cut at its first '.'
+  std::vector<ConfigMacro> macros;
+  Temporaries temps;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// Runs the driver over a command line (args[0] is the program path) and returns its exit
+// status: 0 all compiled, 1 a file failed or a setting was refused, 2 interrupted.
+int runcc05(Driver& d, std::vector<std::string> args);
+
+// The option parser's descriptors for the command line and for the configuration file.
+std::vector<support::OptionDesc> commandoptions(Options& options);
+std::vector<support::OptionDesc> configoptions(Options& options);
+
+// The parts of a run, in the order the run calls them.
+void readconfig(Driver& d);
+void applymacros(Driver& d);
+InputFile filekind(const Driver& d, const std::string& name);
+// Compiles one file; true when it failed.
+bool runpasses(Driver& d, const InputFile& file);
+
+// Installs and removes the interrupt handler that removes the temporaries of `temps`.
+void catchinterrupt(Temporaries* temps);
+
+// Posts message `message` to window `window` (the Windows build only; elsewhere it does
+// nothing, as there are no windows to notify).
+void postparentmessage(int window, int message);
+
+}  // namespace cc05

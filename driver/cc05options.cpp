@@ -1,0 +1,154 @@
+// The driver's option tables and its run: command line, configuration file, macros, then
+// each file in turn.
+//
+// The tables are constant rows of a descriptor and the field of `Options` it sets; `bind`
+// turns them into the option parser's descriptors for one context. The command line is read
+// first and the configuration file after it, so the file's string options win and its list
+// entries follow those of the command line.
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <span>
+#include <variant>
+
+#include "driver/cc05.h"
+#include "support/process.h"
+
+namespace cc05 {
+
+namespace {
+
+using Field = std::variant<int Options::*, std::optional<std::string> Options::*, support::CountdownTable Options::*>;
+
+struct OptionRow {
+  const char* spec;
+  Field field;
+};
+
+constexpr OptionRow kCommandOptions[] = {
+    {"a*>  assembler options", &Options::asmopts},
+    {"ce*  path for error files", &Options::errdir},
+    {"cl*  path for listing files", &Options::listdir},
+    {"co*  path for object files", &Options::objdir},
+    {"d*>  define symbol", &Options::defines},
+    {"ec   all C files", &Options::allc},
+    {"<eg   gnu style error messages", &Options::gnu},
+    {"es   all assembler files", &Options::alls},
+    {"ex   prefix executables", &Options::prefix},
+    {"e    create error file", &Options::errfile},
+    {"f*   configuration file", &Options::config},
+    {"g*>  code generator options", &Options::genopts},
+    {"i*>  path for include", &Options::includes},
+    {"l    create listing", &Options::listing},
+    {"no   do not use optimizer", &Options::noopt},
+    {"o*>  optimizer options", &Options::optopts},
+    {"p*>  parser options", &Options::parseropts},
+    {"sm   create only dependencies", &Options::deps},
+    {"sp   create only preprocessor file", &Options::preproc},
+    {"s    create only assembler file", &Options::asmonly},
+    {"t*   path for temporary files", &Options::tempdir},
+    {"v    verbose", &Options::verbose},
+    {"x    do not execute", &Options::noexec},
+    {"<wa## parent", &Options::window},
+    {"<wb## message", &Options::message},
+    {"+*>   select compiler option", &Options::selections},
+};
+
+constexpr OptionRow kConfigOptions[] = {
+    {"a*>  assembler options", &Options::asmopts},
+    {"ce*  path for error files", &Options::errdir},
+    {"cl*  path for listings", &Options::listdir},
+    {"co*  path for objects", &Options::objdir},
+    {"d*>  define symbol", &Options::defines},
+    {"<eg   gnu style error messages", &Options::gnu},
+    {"ex   prefix executables", &Options::prefix},
+    {"e    create error file", &Options::errfile},
+    {"g*>  code generator options", &Options::genopts},
+    {"i*>  path for include", &Options::includes},
+    {"l    create listing", &Options::listing},
+    {"m*>  macro definition", &Options::macrodefs},
+    {"no   do not use optimizer", &Options::noopt},
+    {"o*>  optimizer options", &Options::optopts},
+    {"p*>  parser options", &Options::parseropts},
+    {"t*   path for temporary files", &Options::tempdir},
+    {"+*>   select compiler option", &Options::selections},
+};
+
+constexpr support::ToolInfo kCommandTool{"68HC05 C Cross Compiler", "files", kVersion, kDate};
+
+std::vector<support::OptionDesc> bind(std::span<const OptionRow> rows, Options& options) {
+  std::vector<support::OptionDesc> descs;
+  for (const auto& row : rows)
+    descs.push_back({row.spec, std::visit([&](auto member) -> support::OptTarget { return &(options.*member); },
+                                          row.field)});
+  return descs;
+}
+
+// File names are written into pass command lines between double quotes; a name holding one
+// could end the quoted argument and add arguments of its own.
+bool holdsquote(const std::string& name) { return name.find('"') != std::string::npos; }
+
+// Refuses option paths that would break the pass command lines.
+void checkpaths(Driver& d) {
+  bool bad = false;
+  auto check = [&](const std::string& path) {
+    if (!holdsquote(path)) return;
+    d.err << "bad file name " << path << ": '\"' not allowed\n";
+    bad = true;
+  };
+  for (const auto* dirs : {&d.opt.errdir, &d.opt.listdir, &d.opt.objdir, &d.opt.tempdir})
+    if (*dirs) check(**dirs);
+  for (const auto& entry : d.opt.includes.entries()) check(entry.text);
+  if (bad) support::stop(1);
+}
+
+int compile(Driver& d, std::vector<std::string>& args) {
+  auto table = commandoptions(d.opt);
+  support::parseopts(args, kCommandTool, table);
+  readconfig(d);
+  applymacros(d);
+  if (d.opt.deps) d.opt.preproc = 1;
+  checkpaths(d);
+
+  bool failed = false;
+  for (const auto& name : args) {
+    if (!d.opt.deps) (d.opt.noexec ? d.err : d.out) << name << ":\n";
+    if (holdsquote(name)) {
+      d.err << "bad file name " << name << ": '\"' not allowed\n";
+      failed = true;
+      continue;
+    }
+    InputFile file = filekind(d, name);
+    if (file.kind == FileKind::unknown) {
+      d.err << "unknown file type " << name << "\n";
+      failed = true;
+      continue;
+    }
+    if (runpasses(d, file)) failed = true;
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+std::vector<support::OptionDesc> commandoptions(Options& options) { return bind(kCommandOptions, options); }
+std::vector<support::OptionDesc> configoptions(Options& options) { return bind(kConfigOptions, options); }
+
+Driver::Driver(const std::string& ownpath, std::ostream& o, std::ostream& e) : out(o), err(e) {
+  std::size_t sep = support::lastpathsep(ownpath);
+  dir = sep == std::string::npos ? std::string() : ownpath.substr(0, sep + 1);
+  base = ownpath.substr(dir.size());
+  base = base.substr(0, base.find('.'));
+}
+
+int runcc05(Driver& d, std::vector<std::string> args) {
+  catchinterrupt(&d.temps);
+  support::clearprogname();
+  int status = support::runguarded([&] { return compile(d, args); });
+  d.out.flush();
+  d.temps.remove();
+  catchinterrupt(nullptr);
+  return status;
+}
+
+}  // namespace cc05

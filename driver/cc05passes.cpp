@@ -1,0 +1,309 @@
+// The passes of one file: its kind, the names each pass reads and writes, the command line
+// of each pass, and running them.
+//
+// A command line is one text: the quoted pass program path, -o and the quoted output name,
+// the pass's own items, then the quoted input name. -x and -v print it from the program name
+// on; otherwise it is handed to the OS layer, which starts the pass with it (split by the
+// Windows C runtime's rules on every host, so quoting means the same everywhere). Names are
+// written between double quotes; backslashes before a closing quote are doubled so that the
+// quote still ends the argument.
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+#include "driver/cc05.h"
+#include "support/process.h"
+
+namespace cc05 {
+
+namespace {
+
+enum class Pass { parser, generator, optimizer, assembler };
+
+// The pass programs are named "c", this letter, and the driver's name from its third
+// character: a driver named cc05 starts cp05, cg05, co05 and ca05.
+constexpr char kPassLetters[] = "pgoa";
+
+// Where the terminating zero of a command line may lie at most, counted from its start.
+constexpr std::size_t kCommandLimit = 32730;
+
+// A pass command line under construction. Pieces of text are checked against the limit; the
+// single characters between them are not, as the buffer keeps room for them.
+class CommandLine {
+ public:
+  explicit CommandLine(Driver& d) : d_(d) {}
+
+  void add(std::string_view piece) {
+    text_ += piece;
+    if (text_.size() > kCommandLimit) {
+      d_.err << "command line too long\n";
+      support::stop(1);
+    }
+  }
+  void add(char c) { text_ += c; }
+
+  // A name between double quotes.
+  void quoted(std::string_view name) {
+    add('"');
+    add(name);
+    add(std::string(trailingbackslashes(name), '\\'));
+    add('"');
+  }
+
+  const std::string& text() const { return text_; }
+
+ private:
+  static std::size_t trailingbackslashes(std::string_view name) {
+    std::size_t n = 0;
+    while (n < name.size() && name[name.size() - 1 - n] == '\\') ++n;
+    return n;
+  }
+
+  Driver& d_;
+  std::string text_;
+};
+
+enum class ListStyle { include, define, option };
+
+// The entries of one option list in their order. An entry beginning with '&' is held back:
+// the last of them is written once, after the list.
+// list = { " " item } [ " " held-back-entry ]
+void addoptlist(CommandLine& cmd, const support::CountdownTable& list, ListStyle style) {
+  std::optional<std::string> heldback;
+  for (const auto& entry : list.entries()) {
+    const std::string& item = entry.text;
+    if (!item.empty() && item[0] == '&') {
+      heldback = item.substr(1);
+      continue;
+    }
+    cmd.add(' ');
+    switch (style) {
+      case ListStyle::include:
+        cmd.add("-i ");
+        cmd.quoted(item);
+        break;
+      case ListStyle::define:
+        cmd.add("-d");
+        cmd.add(item);
+        break;
+      case ListStyle::option:
+        if (item.empty() || (item[0] != '-' && item[0] != '+')) cmd.add('-');
+        cmd.add(item);
+        break;
+    }
+  }
+  if (heldback) {
+    cmd.add(' ');
+    cmd.add(*heldback);
+  }
+}
+
+std::string programpath(const Driver& d, Pass pass) {
+  return d.dir + "c" + kPassLetters[static_cast<int>(pass)] + (d.base.size() > 2 ? d.base.substr(2) : "");
+}
+
+std::string joinpath(const std::string& dir, const std::string& name) { return dir + support::nativesep() + name; }
+
+std::string passcommand(Driver& d, Pass pass, const InputFile& file, const std::string& input,
+                        const std::string& output) {
+  const Options& o = d.opt;
+  CommandLine cmd(d);
+  cmd.add('"');
+  cmd.add(programpath(d, pass));
+  cmd.add("\" -o ");
+  cmd.quoted(output);
+  switch (pass) {
+    case Pass::parser:
+      addoptlist(cmd, o.includes, ListStyle::include);
+      addoptlist(cmd, o.defines, ListStyle::define);
+      addoptlist(cmd, o.parseropts, ListStyle::option);
+      if (o.deps)
+        cmd.add(" -md");
+      else if (o.preproc)
+        cmd.add(" -e");
+      if (o.listing) cmd.add(" -l");
+      // The parser's argument splitting turns this into __VERS__ defined as "V4.3.2".
+      cmd.add(" -d\"__VERS__=\\\"");
+      cmd.add(kVersion);
+      cmd.add("\\\"\"");
+      break;
+    case Pass::generator:
+      addoptlist(cmd, o.genopts, ListStyle::option);
+      if (o.listing) cmd.add(" -l");
+      if (o.noopt) cmd.add(" -no");
+      break;
+    case Pass::optimizer:
+      addoptlist(cmd, o.optopts, ListStyle::option);
+      break;
+    case Pass::assembler:
+      addoptlist(cmd, o.includes, ListStyle::include);
+      addoptlist(cmd, o.asmopts, ListStyle::option);
+      if (o.deps) cmd.add(" -md");
+      if (o.listing) {
+        if (o.listdir) {
+          cmd.add(" +l ");
+          cmd.quoted(joinpath(*o.listdir, file.base) + ".ls");
+        } else {
+          cmd.add(" -l");
+        }
+      }
+      break;
+  }
+  // Only the parser and the assembler have GNU-style messages; the code generator would
+  // refuse the option.
+  if (o.gnu && (pass == Pass::parser || pass == Pass::assembler)) cmd.add(" -ge");
+  if (o.errfile && pass != Pass::optimizer) {
+    cmd.add(" +e ");
+    cmd.quoted((o.errdir ? joinpath(*o.errdir, file.base) : file.stem) + ".err");
+  }
+  cmd.add(' ');
+  cmd.quoted(input);
+  return cmd.text();
+}
+
+// True when two names denote the same file: the same file on disk, or, when either does
+// not exist yet, the same name once normalised.
+bool samefile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  std::string na = fs::path(a).lexically_normal().generic_string();
+  std::string nb = fs::path(b).lexically_normal().generic_string();
+#ifdef _WIN32
+  for (auto* name : {&na, &nb})
+    for (auto& c : *name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+  return na == nb;
+}
+
+// The folder of the temporaries: -t, else QVTEMP, else TMP, else the current folder.
+std::string tempparent(const Driver& d) {
+  if (d.opt.tempdir) return *d.opt.tempdir;
+  for (const char* name : {"QVTEMP", "TMP"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return std::string();
+}
+
+void maketemps(Driver& d) {
+  if (d.temps.made()) return;
+  std::string parent = tempparent(d);
+  if (parent.find('"') != std::string::npos || !d.temps.make(parent, d.base, !d.opt.noexec)) {
+    d.err << "can't create temporary files in " << (parent.empty() ? "." : parent) << "\n";
+    support::stop(1);
+  }
+}
+
+struct Step {
+  Pass pass;
+  std::string input, output;
+};
+
+}  // namespace
+
+// kind = the letter after the last '.' of the name (after the last separator, and not its
+// first character): c C source, p preprocessed file, s assembly source
+InputFile filekind(const Driver& d, const std::string& name) {
+  InputFile file;
+  file.name = name;
+  std::size_t sep = support::lastpathsep(name);
+  std::size_t start = sep == std::string::npos ? 0 : sep + 1;
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot <= start) {
+    file.stem = name;
+    file.base = name.substr(start);
+    return file;
+  }
+  file.stem = name.substr(0, dot);
+  file.extension = name.substr(dot);
+  file.base = file.stem.substr(start);
+  if (d.opt.allc) {
+    file.kind = FileKind::c;
+  } else if (d.opt.alls) {
+    file.kind = FileKind::assembly;
+  } else {
+    switch (std::tolower(static_cast<unsigned char>(file.extension.c_str()[1]))) {
+      case 'c': file.kind = FileKind::c; break;
+      case 'p': file.kind = FileKind::preprocessed; break;
+      case 's': file.kind = FileKind::assembly; break;
+      default: break;
+    }
+  }
+  return file;
+}
+
+bool runpasses(Driver& d, const InputFile& file) {
+  const Options& o = d.opt;
+  const bool assembly = file.kind == FileKind::assembly;
+  std::string object = (o.objdir ? joinpath(*o.objdir, file.base) : file.stem) + ".o";
+
+  if (!assembly && !o.preproc) maketemps(d);
+  std::string parserout = d.temps.first(), asminput;
+  if (o.deps) {
+    if (file.kind != FileKind::c && !assembly) return false;
+    if (assembly)
+      asminput = file.name;
+    else
+      parserout = object;  // the target of the dependency line
+  } else {
+    if (o.preproc && file.kind == FileKind::preprocessed) return false;
+    if (o.preproc && file.kind == FileKind::c)
+      parserout = (o.objdir ? joinpath(*o.objdir, file.base) : file.stem) + ".p";
+    if (o.asmonly || assembly)
+      asminput = file.stem + (assembly ? file.extension : ".s");
+    else
+      asminput = o.noopt ? d.temps.second() : d.temps.first();
+  }
+
+  std::vector<Step> steps;
+  for (int p = assembly ? 3 : 0; p < 4; ++p) {
+    Pass pass = static_cast<Pass>(p);
+    if (pass == Pass::generator && o.preproc) break;
+    if (pass == Pass::optimizer && o.noopt) continue;
+    if (pass == Pass::assembler && o.asmonly) break;
+    switch (pass) {
+      case Pass::parser: steps.push_back({pass, file.name, parserout}); break;
+      case Pass::generator: steps.push_back({pass, d.temps.first(), o.noopt ? asminput : d.temps.second()}); break;
+      case Pass::optimizer: steps.push_back({pass, d.temps.second(), asminput}); break;
+      case Pass::assembler: steps.push_back({pass, asminput, object}); break;
+    }
+  }
+
+  bool failed = false;
+  // Dependency runs write no files; any other pass writing over the source would destroy it.
+  for (const auto& step : steps)
+    if (!o.deps && !failed && samefile(step.output, file.name)) {
+      d.err << "output file " << step.output << " would overwrite the input\n";
+      failed = true;
+    }
+
+  for (const auto& step : failed ? std::vector<Step>() : steps) {
+    std::string cmd = passcommand(d, step.pass, file, step.input, step.output);
+    std::string shown = cmd.substr(1 + d.dir.size());
+    if (o.verbose && !o.deps) (o.noexec ? d.err : d.out) << "\t\"" << shown << "\n";
+    if (o.noexec) {
+      d.out << "\"" << shown << "\n" << std::flush;  // in step with the file names on the error stream
+      continue;
+    }
+    d.out.flush();
+    d.err.flush();
+    auto status = support::spawnwait(programpath(d, step.pass), cmd);
+    if (!status) {
+      d.err << "WIN execution failed\n";
+      support::stop(2);
+    }
+    if (*status == 2) support::stop(2);
+    if (*status != 0) {
+      failed = true;
+      break;
+    }
+  }
+
+  if (o.window && !o.noexec) {
+    if (failed) support::stop(2);
+    postparentmessage(o.window, o.message);
+  }
+  return failed;
+}
+
+}  // namespace cc05

@@ -1,0 +1,518 @@
+// The compiler driver: pass command lines (a golden -x transcript over a table of option
+// sets), the configuration file and its macros, file kinds, and the passes run for real
+// through a fake pass program copied under the four pass names beside a copy of cc05.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "driver/cc05.h"
+#include "support/process.h"
+#include "tests/common/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readfile;
+using testing_support::writefile;
+
+#ifdef _WIN32
+constexpr const char* kExe = ".exe";
+#else
+constexpr const char* kExe = "";
+#endif
+
+const std::string sep(1, support::nativesep());
+
+// Temporary names vary from run to run: each becomes <T1> or <T2>.
+std::string masktemps(const std::string& text) {
+  static const std::regex temp(R"([^" \[]*hc05[A-Za-z0-9]+[\\/][^" \]]*\.qv([12]))");
+  return std::regex_replace(text, temp, "<T$1>");
+}
+
+// Sets an environment variable for the life of the guard.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    set(value);
+  }
+  ~EnvVar() { set(old_ ? old_->c_str() : nullptr); }
+
+ private:
+  void set(const char* value) {
+#ifdef _WIN32
+    _putenv_s(name_, value ? value : "");
+#else
+    if (value)
+      setenv(name_, value, 1);
+    else
+      unsetenv(name_);
+#endif
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Runs tests inside a folder of their own, so that file names stay short and relative.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~InFolder() { fs::current_path(old_); }
+
+ private:
+  fs::path old_;
+};
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+// A folder holding the driver's configuration file; the driver runs in-process as if it
+// were the program "cc05" in that folder.
+class Cc05 : public ::testing::Test {
+ protected:
+  Cc05() : cwd_(dir.path()) {}
+
+  void config(const std::string& text) { writefile(dir.file("cc05.qvf"), text); }
+
+  // With `onestream` the error stream goes into `out` too, interleaved as on a terminal.
+  Result run(std::vector<std::string> args, bool onestream = false) {
+    support::ErrCapture capture;
+    std::ostringstream out, err;
+    cc05::Driver driver(dir.file("cc05"), out, onestream ? out : err);
+    args.insert(args.begin(), dir.file("cc05"));
+    int status = cc05::runcc05(driver, args);
+    if (onestream) return {status, capture.text() + out.str(), ""};
+    return {status, out.str(), capture.text() + err.str()};
+  }
+
+  // The passes: the fake pass copied under the four pass names.
+  void installpasses() {
+    for (const char* name : {"cp05", "cg05", "co05", "ca05"})
+      fs::copy_file(FAKEPASS_PROGRAM, dir.file(std::string(name) + kExe), fs::copy_options::overwrite_existing);
+  }
+  void control(const std::string& text) { writefile(dir.file("passes.ctl"), text); }
+  std::string passlog() { return readfile(dir.file("passes.log")); }
+  bool emptyfolder(const std::string& name) { return fs::is_empty(dir.file(name)); }
+
+  testing_support::TempDir dir;
+  InFolder cwd_;
+};
+
+// ---- Pass command lines --------------------------------------------------------------------
+
+TEST_F(Cc05, CommandLinesForOptionSets) {
+  config(
+      "# test configuration\n"
+      "-t tmp\n"
+      "-m debug:xx,,,xx\n"
+      "-m gen:,sf\n"
+      "-m all:ck,bss,dB1,t\n"
+      "-m short:u\n"
+      "-m empty:\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"-x", "m1.c"},
+      {"-x", "-v", "m1.c", "m2.s"},
+      {"-x", "-l", "m1.c", "m2.s"},
+      {"-x", "-e", "m1.c", "m2.s"},
+      {"-x", "-eg", "m1.c", "m2.s"},
+      {"-x", "-no", "m1.c"},
+      {"-x", "-s", "m1.c", "m2.s"},
+      {"-x", "-no", "-s", "-l", "m1.c"},
+      {"-x", "-sp", "m1.c", "x.p", "m2.s"},
+      {"-x", "-sm", "-l", "m1.c", "x.p", "m2.s"},
+      {"-x", "-i", "inc\\", "-i", "my inc", "-iend\\\\", "-d", "A=1", "-dB", "m1.c", "m2.s"},
+      {"-x", "-p+x", "-p&y", "-pz", "-p&w", "-p-q", "-g", "sf", "-o", "c", "-a&xx", "-ap", "m1.c", "m2.s"},
+      {"-x", "+debug", "+all", "+debug", "+short", "+gen", "+empty", "m1.c"},
+      {"-x", "-ec", "m.s", "x.p", "noext"},
+      {"-x", "-es", "m1.c"},
+      {"-x", "sub/m2.S", "Q.C", "x.s19", "y.cpp", "sub.d/noext", "z.", ".c", "m1.x"},
+      {"-x", "-ex", "-wa", "1", "-wb", "1024", "m1.c"},
+      {"-x", "-ec", "-s", "m1.s", "-sp", "x.p"},
+      {"-x", "-ec", "-sp", "x.p", "m1.c"},
+      {"-x", "bad\"name.c", "m1.c"},
+  };
+  std::string transcript;
+  for (const auto& args : cases) {
+    transcript += "$ cc05";
+    for (const auto& arg : args) transcript += " " + (arg.find(' ') == std::string::npos ? arg : "'" + arg + "'");
+    Result result = run(args, true);
+    transcript += "\n" + result.out + "exit " + std::to_string(result.status) + "\n\n";
+  }
+  testing_support::expectgolden(masktemps(transcript), HC05_TEST_DATA "/golden/commandlines.txt");
+}
+
+TEST_F(Cc05, EchoGoesToStdoutWhenRunningAndStderrUnderX) {
+  config("-t tmp\n");
+  Result shown = run({"-x", "-v", "m1.s"});
+  EXPECT_EQ(shown.out, "\"ca05\" -o \"m1.o\" \"m1.s\"\n");
+  EXPECT_EQ(shown.err, "m1.s:\n\t\"ca05\" -o \"m1.o\" \"m1.s\"\n");
+}
+
+TEST_F(Cc05, FoldersOfObjectsListingsAndErrorFiles) {
+  config("-t tmp\n");
+  Result result = run({"-x", "-l", "-e", "-co", "obj", "-cl", "lst", "-ce", "err", "sub/m1.c", "m2.s"});
+  EXPECT_EQ(result.status, 0);
+  std::string out = masktemps(result.out);
+  EXPECT_NE(out.find("\"ca05\" -o \"obj" + sep + "m1.o\" +l \"lst" + sep + "m1.ls\" +e \"err" + sep + "m1.err\" \"<T1>\""),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\"cp05\" -o \"<T1>\" -l -d\"__VERS__=\\\"V4.3.2\\\"\" +e \"err" + sep + "m1.err\" \"sub/m1.c\""),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\"ca05\" -o \"obj" + sep + "m2.o\" +l \"lst" + sep + "m2.ls\""), std::string::npos) << out;
+
+  Result preprocessed = run({"-x", "-sp", "-co", "obj", "sub/m1.c"});
+  EXPECT_EQ(preprocessed.out, "\"cp05\" -o \"obj" + sep + "m1.p\" -e -d\"__VERS__=\\\"V4.3.2\\\"\" \"sub/m1.c\"\n");
+}
+
+TEST_F(Cc05, TemporariesGoToTheFirstFolderNamed) {
+  config("-ex\n");
+  EnvVar qvtemp("QVTEMP", "qvt");
+  EnvVar tmp("TMP", "tmpv");
+  auto firstline = [&](std::vector<std::string> args) {
+    std::string out = run(args).out;
+    return out.substr(0, out.find('\n'));
+  };
+  EXPECT_NE(firstline({"-x", "m1.c"}).find("\"qvt" + sep + "hc05XXXXXX" + sep + "cc05.qv1\""), std::string::npos);
+  EXPECT_NE(firstline({"-x", "-t", "cmd", "m1.c"}).find("\"cmd" + sep + "hc05XXXXXX"), std::string::npos);
+  config("-t conf\n");  // the configuration file is read last, so its folder wins
+  EXPECT_NE(firstline({"-x", "-t", "cmd", "m1.c"}).find("\"conf" + sep + "hc05XXXXXX"), std::string::npos);
+  config("-ex\n");
+  EnvVar noqvtemp("QVTEMP", nullptr);
+  EXPECT_NE(firstline({"-x", "m1.c"}).find("\"tmpv" + sep + "hc05XXXXXX"), std::string::npos);
+  EnvVar notmp("TMP", nullptr);
+  EXPECT_NE(firstline({"-x", "m1.c"}).find("\"." + sep + "hc05XXXXXX"), std::string::npos);
+}
+
+TEST_F(Cc05, OverlongCommandLineStopsTheDriver) {
+  config("-t tmp\n");
+  std::string big(16000, 'x');
+  Result fits = run({"-x", "-d" + big, "-d" + big, "m1.c"});
+  EXPECT_EQ(fits.status, 0);
+  Result toolong = run({"-x", "-d" + big, "-d" + big, "-d" + std::string(800, 'y'), "m1.c", "m2.c"});
+  EXPECT_EQ(toolong.status, 1);
+  EXPECT_EQ(toolong.err, "m1.c:\ncommand line too long\n");
+  EXPECT_EQ(toolong.out, "");
+}
+
+TEST_F(Cc05, BadOptionsAndPathsAreRefused) {
+  config("-ex\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"-zz", "m1.c"}, "cc05: unknown option -zz\n"},
+      {{"-wa", "1x", "m1.c"}, "invalid number: 1x\n"},
+      {{"-x", "-co", "a\"b", "m1.c"}, "bad file name a\"b: '\"' not allowed\n"},
+      {{"-x", "-i", "x\" -q \"y", "m1.c"}, "bad file name x\" -q \"y: '\"' not allowed\n"},
+      {{"-x", "-t", "t\"", "m1.c"}, "bad file name t\": '\"' not allowed\n"},
+  };
+  for (const auto& c : cases) {
+    Result result = run(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+// ---- Configuration file and macros -------------------------------------------------------
+
+TEST_F(Cc05, ConfigurationFileIsRequired) {
+  Result missing = run({"m1.c"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "can't open file " + dir.file("cc05.qvf") + "\n");
+  EXPECT_EQ(missing.out, "");
+
+  config("# only a comment\n\n");
+  EXPECT_EQ(run({"m1.c"}).err, "no command found in " + dir.file("cc05.qvf") + "\n");
+
+  writefile(dir.file("other.cfg"), "-t elsewhere\n");
+  Result other = run({"-x", "-f", dir.file("other.cfg"), "m1.c"});
+  EXPECT_EQ(other.status, 0);
+  EXPECT_NE(other.out.find("elsewhere"), std::string::npos);
+}
+
+TEST_F(Cc05, ConfigurationErrors) {
+  struct Case {
+    const char* file;
+    std::string err;
+  } cases[] = {
+      {"-l stray -e\n", "invalid option stray in configuration file\n"},
+      {"-sp\n", "invalid option -sp in configuration file\n"},
+      {"-x\n", "invalid option -x in configuration file\n"},
+      {"-m nocolon -m a:x -m a:y -m b:z -m alsobad\n",
+       "bad macro definition: alsobad\nmacro a redefined\nbad macro definition: nocolon\n"},
+      {"-p \"unclosed\n", "unmatched \" in: -p \"unclosed\n"},
+  };
+  for (const auto& c : cases) {
+    config(c.file);
+    Result result = run({"-x", "m1.c"});
+    EXPECT_EQ(result.status, 1) << c.file;
+    EXPECT_EQ(result.err, c.err) << c.file;
+    EXPECT_EQ(result.out, "") << c.file;
+  }
+}
+
+TEST_F(Cc05, MacroSelectionErrorsStopBeforeAnyFile) {
+  config(
+      "-m debug:xx,,,xx,nodebug\n"
+      "-m nodebug:,,,,debug\n"
+      "-m plain:p\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"-x", "+nosuch", "+plain", "+other", "m1.c"}, "unknown macro other\nunknown macro nosuch\n"},
+      {{"-x", "+debug", "+nodebug", "m1.c"},
+       "macros debug and nodebug are exclusive\n"},
+      {{"-x", "+nodebug", "+debug", "+debug", "m1.c"}, "macros nodebug and debug are exclusive\n"},
+      {{"-x", "+Plain", "m1.c"}, "unknown macro Plain\n"},
+  };
+  for (const auto& c : cases) {
+    Result result = run(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST_F(Cc05, ListOrderIsCommandLineThenFileThenMacros) {
+  config(
+      "-t tmp -p fromfile -a fromfile\n"
+      "-m one:m1,,,m1\n"
+      "-m two:m2,,,m2\n"
+      "+two\n");
+  Result result = run({"-x", "-p", "cmd", "+one", "-a", "cmd", "m1.c"});
+  EXPECT_EQ(result.status, 0);
+  std::string out = masktemps(result.out);
+  // Selections are applied from the last given to the first: the file's +two, then +one.
+  EXPECT_NE(out.find("-cmd -fromfile -m2 -m1 -d\"__VERS__"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"ca05\" -o \"m1.o\" -cmd -fromfile -m2 -m1 \"<T1>\""), std::string::npos) << out;
+}
+
+TEST_F(Cc05, ShortMacrosAddOnlyTheFieldsTheyHave) {
+  config(
+      "-t tmp\n"
+      "-m p:pp\n"
+      "-m g:,gg\n"
+      "-m blank:,,,\n");
+  Result result = run({"-x", "+p", "+g", "+blank", "m1.c"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(masktemps(result.out),
+            "\"cp05\" -o \"<T1>\" -pp -d\"__VERS__=\\\"V4.3.2\\\"\" \"m1.c\"\n"
+            "\"cg05\" -o \"<T2>\" -gg \"<T1>\"\n"
+            "\"co05\" -o \"<T1>\" \"<T2>\"\n"
+            "\"ca05\" -o \"m1.o\" \"<T1>\"\n");
+}
+
+TEST_F(Cc05, FullListFromAMacroIsAnError) {
+  config("-m big:pp,gg,oo,aa\n");
+  std::vector<std::string> args = {"-x"};
+  for (int i = 0; i < 128; ++i) {
+    args.push_back("-p" + std::to_string(i));
+    args.push_back("-o" + std::to_string(i));
+  }
+  args.insert(args.end(), {"+big", "m1.c"});
+  Result result = run(args);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "too many parser options\ntoo many optimizer options\n");
+  args.insert(args.begin(), "-a0");  // 129 items on the command line
+  args.resize(args.size() - 2);
+  for (int i = 1; i < 128; ++i) args.push_back("-a" + std::to_string(i));
+  args.push_back("-alast");
+  EXPECT_EQ(run(args).err, "argument list overflow\n");
+}
+
+// ---- File kinds ------------------------------------------------------------------------------
+
+TEST(Cc05Kind, ExtensionAfterTheLastSeparator) {
+  std::ostringstream sink;
+  cc05::Driver d("cc05", sink, sink);
+  struct Case {
+    const char* name;
+    cc05::FileKind kind;
+    const char* stem;
+    const char* base;
+  } cases[] = {
+      {"m.c", cc05::FileKind::c, "m", "m"},
+      {"a.b/m.C", cc05::FileKind::c, "a.b/m", "m"},
+      {"a.b\\m.pre", cc05::FileKind::preprocessed, "a.b\\m", "m"},
+      {"dir/x.s19", cc05::FileKind::assembly, "dir/x", "x"},
+      {"a.b/noext", cc05::FileKind::unknown, "a.b/noext", "noext"},
+      {"a.c\\noext", cc05::FileKind::unknown, "a.c\\noext", "noext"},
+      {"dir/.c", cc05::FileKind::unknown, "dir/.c", ".c"},
+      {"m.x", cc05::FileKind::unknown, "m", "m"},
+      {"m.", cc05::FileKind::unknown, "m", "m"},
+  };
+  for (const auto& c : cases) {
+    cc05::InputFile file = cc05::filekind(d, c.name);
+    EXPECT_EQ(file.kind, c.kind) << c.name;
+    EXPECT_EQ(file.stem, c.stem) << c.name;
+    EXPECT_EQ(file.base, c.base) << c.name;
+  }
+  d.opt.alls = 1;
+  EXPECT_EQ(cc05::filekind(d, "m.c").kind, cc05::FileKind::assembly);
+  d.opt.allc = 1;  // -ec wins over -es
+  EXPECT_EQ(cc05::filekind(d, "m.s").kind, cc05::FileKind::c);
+  EXPECT_EQ(cc05::filekind(d, "a.b/noext").kind, cc05::FileKind::unknown);
+}
+
+// ---- Running the passes ------------------------------------------------------------------
+
+class Cc05Run : public Cc05 {
+ protected:
+  void SetUp() override {
+    installpasses();
+    config("-t tmp\n-m debug:xx,,,xx\n");
+    fs::create_directory(dir.file("tmp"));
+    writefile(dir.file("m1.c"), "int m1;\n");
+    writefile(dir.file("m2.s"), " nop\n");
+    writefile(dir.file("m3.c"), "int m3;\n");
+  }
+};
+
+TEST_F(Cc05Run, EachPassReadsWhatThePassBeforeWrote) {
+  Result result = run({"m1.c", "m2.s"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "m1.c:\nm2.s:\n");
+  EXPECT_EQ(readfile(dir.file("m1.o")), "int m1;\ncp05\ncg05\nco05\nca05\n");
+  EXPECT_EQ(readfile(dir.file("m2.o")), " nop\nca05\n");
+  EXPECT_TRUE(emptyfolder("tmp"));
+
+  run({"-no", "m3.c"});
+  EXPECT_EQ(readfile(dir.file("m3.o")), "int m3;\ncp05\ncg05\nca05\n");
+  run({"-s", "m3.c"});
+  EXPECT_EQ(readfile(dir.file("m3.s")), "int m3;\ncp05\ncg05\nco05\n");
+  EXPECT_TRUE(emptyfolder("tmp"));
+}
+
+TEST_F(Cc05Run, PassesGetTheirArgumentsAsWritten) {
+  fs::create_directory(dir.file("inc dir"));
+  Result result = run({"-e", "-l", "-eg", "-v", "-i", "inc dir\\", "-d", "N=\"q\"", "-p&w1", "+debug", "m1.c", "m2.s"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  testing_support::expectgolden(masktemps(result.out + "----\n" + passlog()),
+                                HC05_TEST_DATA "/golden/passlog.txt");
+}
+
+TEST_F(Cc05Run, FailingPassEndsItsFileOnly) {
+  control("cg05 m1 1 m1.c:1: error\n");  // cg05 reads a temporary holding the source's text
+  Result result = run({"m1.c", "m2.s", "m3.c"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "m1.c:\nm2.s:\nm3.c:\n");
+  std::string log = passlog();
+  EXPECT_EQ(log.find("co05 [-o] [tmp"), log.rfind("co05 [-o] [tmp")) << log;  // m3.c only
+  EXPECT_FALSE(fs::exists(dir.file("m1.o")));
+  EXPECT_TRUE(fs::exists(dir.file("m2.o")));
+  EXPECT_TRUE(fs::exists(dir.file("m3.o")));
+  EXPECT_TRUE(emptyfolder("tmp"));
+}
+
+TEST_F(Cc05Run, UnknownKindFailsButTheOthersCompile) {
+  Result result = run({"m1.q", "m2.s"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "unknown file type m1.q\n");
+  EXPECT_TRUE(fs::exists(dir.file("m2.o")));
+}
+
+TEST_F(Cc05Run, InterruptedPassStopsAtOnceWithoutTemporaries) {
+  control("cg05 * 2\n");
+  Result result = run({"m1.c", "m3.c"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "m1.c:\n");
+  EXPECT_EQ(passlog().find("m3.c"), std::string::npos);
+  EXPECT_TRUE(emptyfolder("tmp"));
+}
+
+TEST_F(Cc05Run, PassThatCannotStartEndsTheDriver) {
+  fs::remove(dir.file(std::string("co05") + kExe));
+  Result result = run({"m1.c", "m3.c"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "WIN execution failed\n");
+  EXPECT_TRUE(emptyfolder("tmp"));
+}
+
+TEST_F(Cc05Run, ParentWindowMakesAFailedFileFinal) {
+  control("cp05 m1 1\n");
+  Result result = run({"-wa", "12", "-wb", "0x400", "m2.s", "m1.c", "m3.c"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "m2.s:\nm1.c:\n");
+  EXPECT_FALSE(fs::exists(dir.file("m3.o")));
+  EXPECT_TRUE(emptyfolder("tmp"));
+  // Without a failure the run ends normally.
+  EXPECT_EQ(run({"-wa", "12", "-wb", "0x400", "m2.s", "m3.c"}).status, 0);
+}
+
+TEST_F(Cc05Run, NothingRunsUnderXOrWhenNothingIsToDo) {
+  EXPECT_EQ(run({"-x", "m1.c", "m2.s"}).status, 0);
+  EXPECT_EQ(run({"-s", "m2.s"}).status, 0);
+  EXPECT_EQ(run({"-sp", "x.p"}).status, 0);
+  EXPECT_FALSE(fs::exists(dir.file("passes.log")));
+  EXPECT_TRUE(emptyfolder("tmp"));
+}
+
+TEST_F(Cc05Run, OutputThatWouldReplaceTheSourceIsRefused) {
+  writefile(dir.file("k.s"), "keep\n");
+  Result result = run({"-ec", "-s", "k.s", "m1.c"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "output file k.s would overwrite the input\n");
+  EXPECT_EQ(readfile(dir.file("k.s")), "keep\n");
+  EXPECT_TRUE(fs::exists(dir.file("m1.s")));
+  EXPECT_EQ(passlog().find("k.s"), std::string::npos);
+  // The same file under another spelling.
+  EXPECT_EQ(run({"-ec", "-s", dir.file("k.s")}).status, 1);
+  EXPECT_EQ(readfile(dir.file("k.s")), "keep\n");
+}
+
+// The driver as a real process: the interrupt signal and the real assembler.
+class Cc05Process : public Cc05Run {
+ protected:
+  std::string installdriver() {
+    std::string path = dir.file(std::string("cc05") + kExe);
+    fs::copy_file(CC05_PROGRAM, path, fs::copy_options::overwrite_existing);
+    return path;
+  }
+};
+
+TEST_F(Cc05Process, ReadsItsConfigurationBesideItself) {
+  std::string driver = installdriver();
+  auto status = support::spawnwait(driver, "cc05 +debug m1.c");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
+  EXPECT_NE(passlog().find("cp05 [-o] [tmp"), std::string::npos);
+  EXPECT_NE(passlog().find("[-xx]"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir.file("m1.o")));
+  EXPECT_TRUE(emptyfolder("tmp"));
+}
+
+#ifndef _WIN32
+TEST_F(Cc05Process, InterruptRemovesTheTemporaries) {
+  std::string driver = installdriver();
+  control("cg05 * 0 @interrupt\n");
+  auto status = support::spawnwait(driver, "cc05 m1.c m3.c");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 2);
+  EXPECT_TRUE(emptyfolder("tmp"));
+  EXPECT_EQ(passlog().find("m3.c"), std::string::npos);
+}
+#endif
+
+TEST(Cc05Assembler, AssemblySourceBecomesAnObjectFile) {
+  std::string bin = fs::path(CC05_PROGRAM).parent_path().string();
+  if (!fs::exists(fs::path(bin) / (std::string("ca05") + kExe))) GTEST_SKIP() << "no ca05 beside cc05";
+  testing_support::TempDir dir;
+  InFolder cwd(dir.path());
+  writefile("x.s", "\tlda\t#1\n\trts\n");
+  auto status = support::spawnwait(CC05_PROGRAM, "cc05 x.s");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
+  std::string object = readfile("x.o");
+  ASSERT_FALSE(object.empty());
+  EXPECT_EQ(static_cast<unsigned char>(object[0]), 0xCC);
+}
+
+}  // namespace

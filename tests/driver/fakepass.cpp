@@ -1,0 +1,84 @@
+// Stand-in for the passes cp05, cg05, co05 and ca05 in the driver's tests. Copied under the
+// four pass names beside a copy of cc05, it
+// - appends its name and its arguments, each in brackets, to "passes.log" in its folder,
+//   noting "(no input)" when its input (the last argument) does not exist;
+// - writes the file named after -o: the input's text followed by its own name, so that the
+//   output of a chain of passes shows which passes it went through;
+// - exits with the status of the first line of "passes.ctl" that fits it:
+//       pass-name-or-* part-of-input-name-or-* status [message]
+//   printing the message on the error stream; the message "@interrupt" sends the interrupt
+//   signal to the driver instead (hosts with signals only). No fitting line: status 0.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+#include "support/process.h"
+
+namespace {
+
+std::string readall(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string self = support::selfpath();
+  std::size_t sep = support::lastpathsep(self);
+  std::string dir = self.substr(0, sep + 1);
+  std::string name = self.substr(sep + 1);
+  name = name.substr(0, name.find('.'));
+
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string input = args.empty() ? std::string() : args.back();
+  std::string output;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "-o") output = args[i + 1];
+  bool haveinput = support::pathkind(input) == support::PathKind::file;
+  std::string inputtext = haveinput ? readall(input) : std::string();
+
+  {
+    std::ofstream log(dir + "passes.log", std::ios::app | std::ios::binary);
+    log << name;
+    for (const auto& arg : args) log << " [" << arg << "]";
+    if (!haveinput) log << " (no input)";
+    log << "\n";
+  }
+
+  if (!output.empty()) {
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out << inputtext << name << "\n";
+    out.close();
+  }
+
+  std::istringstream control(readall(dir + "passes.ctl"));
+  for (std::string line; std::getline(control, line);) {
+    std::istringstream fields(line);
+    std::string pass, part, message;
+    int status = 0;
+    if (!(fields >> pass >> part >> status)) continue;
+    if (pass != "*" && pass != name) continue;
+    if (part != "*" && input.find(part) == std::string::npos && inputtext.find(part) == std::string::npos) continue;
+    std::getline(fields >> std::ws, message);
+    if (message == "@interrupt") {
+#ifndef _WIN32
+      ::kill(::getppid(), SIGINT);
+      ::sleep(2);  // the driver's handler ends it long before
+#endif
+      return 2;
+    }
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
+  }
+  return 0;
+}
