@@ -501,6 +501,24 @@ TEST_F(Cc05Process, InterruptRemovesTheTemporaries) {
 }
 #endif
 
+#ifdef _WIN32
+TEST_F(Cc05Process, PostsToTheParentWindowAfterEachCompiledFile) {
+  std::string driver = installdriver();
+  control("cp05 m3 1\n");
+  auto counted = [&](const std::string& args) {
+    std::string result = dir.file("window.txt");
+    std::string line = "parentwindow \"" + result + "\" 0x8123 \"" + driver + "\" \"cc05 -wa %HWND% -wb 0x8123 " + args + "\"";
+    fs::remove(result);
+    auto status = support::spawnwait(PARENTWINDOW_PROGRAM, line);
+    EXPECT_TRUE(status && *status == 0);
+    return readfile(result);
+  };
+  EXPECT_EQ(counted("m1.c m2.s"), "2 0\n");
+  EXPECT_EQ(counted("m2.s m3.c m1.c"), "1 2\n");  // the failed file ends the run
+  EXPECT_EQ(counted("-x m1.c m2.s"), "0 0\n");
+}
+#endif
+
 TEST(Cc05Assembler, AssemblySourceBecomesAnObjectFile) {
   std::string bin = fs::path(CC05_PROGRAM).parent_path().string();
   if (!fs::exists(fs::path(bin) / (std::string("ca05") + kExe))) GTEST_SKIP() << "no ca05 beside cc05";
