@@ -200,24 +200,26 @@ TEST_F(Cc05, OverlongCommandLineStopsTheDriver) {
   EXPECT_EQ(toolong.out, "");
 }
 
-TEST_F(Cc05, BadOptionsAndPathsAreRefused) {
+TEST_F(Cc05, UsageAndVersion) {
   config("-ex\n");
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-  } cases[] = {
-      {{"-zz", "m1.c"}, "cc05: unknown option -zz\n"},
-      {{"-wa", "1x", "m1.c"}, "invalid number: 1x\n"},
-      {{"-x", "-co", "a\"b", "m1.c"}, "bad file name a\"b: '\"' not allowed\n"},
-      {{"-x", "-i", "x\" -q \"y", "m1.c"}, "bad file name x\" -q \"y: '\"' not allowed\n"},
-      {{"-x", "-t", "t\"", "m1.c"}, "bad file name t\": '\"' not allowed\n"},
-  };
-  for (const auto& c : cases) {
-    Result result = run(c.args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.out, "");
-  }
+  Result usage = run({"-help"});
+  Result version = run({"-version", "m1.c"});
+  Result nothing = run({});
+  EXPECT_EQ(usage.status, 1);
+  EXPECT_EQ(version.status, 1);
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(nothing.err, usage.err);
+  testing_support::expectgolden(usage.err + version.err, HC05_TEST_DATA "/golden/usage.txt");
+  // Options and no file: nothing to do.
+  EXPECT_EQ(run({"-l"}).status, 0);
+}
+
+TEST_F(Cc05, TemporaryFolderThatCannotBeMadeStopsTheDriver) {
+  config("-ex\n");
+  Result result = run({"-s", "-t", dir.file("missing"), "m1.s", "m2.c", "m3.c"});  // m1.s needs no pass
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "can't create temporary files in " + dir.file("missing") + "\n");
+  EXPECT_EQ(result.out, "m1.s:\nm2.c:\n");
 }
 
 // ---- Configuration file and macros -------------------------------------------------------
@@ -237,47 +239,44 @@ TEST_F(Cc05, ConfigurationFileIsRequired) {
   EXPECT_NE(other.out.find("elsewhere"), std::string::npos);
 }
 
-TEST_F(Cc05, ConfigurationErrors) {
-  struct Case {
-    const char* file;
-    std::string err;
-  } cases[] = {
-      {"-l stray -e\n", "invalid option stray in configuration file\n"},
-      {"-sp\n", "invalid option -sp in configuration file\n"},
-      {"-x\n", "invalid option -x in configuration file\n"},
-      {"-m nocolon -m a:x -m a:y -m b:z -m alsobad\n",
-       "bad macro definition: alsobad\nmacro a redefined\nbad macro definition: nocolon\n"},
-      {"-p \"unclosed\n", "unmatched \" in: -p \"unclosed\n"},
-  };
-  for (const auto& c : cases) {
-    config(c.file);
-    Result result = run({"-x", "m1.c"});
-    EXPECT_EQ(result.status, 1) << c.file;
-    EXPECT_EQ(result.err, c.err) << c.file;
-    EXPECT_EQ(result.out, "") << c.file;
-  }
-}
-
-TEST_F(Cc05, MacroSelectionErrorsStopBeforeAnyFile) {
-  config(
+// Every error in the options, the configuration file or the macro selections stops the
+// driver with status 1 before any file is looked at; errors of one kind are all reported.
+TEST_F(Cc05, SettingErrorsStopBeforeAnyFile) {
+  const char* macros =
       "-m debug:xx,,,xx,nodebug\n"
       "-m nodebug:,,,,debug\n"
-      "-m plain:p\n");
+      "-m plain:p\n";
   struct Case {
+    const char* file;
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"-x", "+nosuch", "+plain", "+other", "m1.c"}, "unknown macro other\nunknown macro nosuch\n"},
-      {{"-x", "+debug", "+nodebug", "m1.c"},
-       "macros debug and nodebug are exclusive\n"},
-      {{"-x", "+nodebug", "+debug", "+debug", "m1.c"}, "macros nodebug and debug are exclusive\n"},
-      {{"-x", "+Plain", "m1.c"}, "unknown macro Plain\n"},
+      {"-ex\n", {"-zz", "m1.c"}, "cc05: unknown option -zz\n"},
+      {"-ex\n", {"-wa", "1x", "m1.c"}, "invalid number: 1x\n"},
+      {"-ex\n", {"-co", "a\"b", "m1.c"}, "bad file name a\"b: '\"' not allowed\n"},
+      {"-ex\n", {"-i", "x\" -q \"y", "m1.c"}, "bad file name x\" -q \"y: '\"' not allowed\n"},
+      {"-t t\"\n", {"m1.c"}, "bad file name t\": '\"' not allowed\n"},
+      {"-l stray -e\n", {"m1.c"}, "invalid option stray in configuration file\n"},
+      {"-sp\n", {"m1.c"}, "invalid option -sp in configuration file\n"},
+      {"-x\n", {"m1.c"}, "invalid option -x in configuration file\n"},
+      {"-m nocolon -m a:x -m a:y -m b:z -m alsobad\n", {"m1.c"},
+       "bad macro definition: alsobad\nmacro a redefined\nbad macro definition: nocolon\n"},
+      {"-p \"unclosed\n", {"m1.c"}, "unmatched \" in: -p \"unclosed\n"},
+      {macros, {"+nosuch", "+plain", "+other", "m1.c"}, "unknown macro other\nunknown macro nosuch\n"},
+      {macros, {"+Plain", "m1.c"}, "unknown macro Plain\n"},
+      // Selections are applied from the last given to the first; each tests the macros it
+      // excludes against those already applied.
+      {macros, {"+debug", "+nodebug", "m1.c"}, "macros debug and nodebug are exclusive\n"},
+      {macros, {"+nodebug", "+debug", "+debug", "m1.c"}, "macros nodebug and debug are exclusive\n"},
   };
   for (const auto& c : cases) {
-    Result result = run(c.args);
-    EXPECT_EQ(result.status, 1);
+    config(c.file);
+    std::vector<std::string> args = {"-x"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result result = run(args);
+    EXPECT_EQ(result.status, 1) << c.err;
     EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, "") << c.err;
   }
 }
 
