@@ -146,6 +146,17 @@ TEST_F(Cc05, CommandLinesForOptionSets) {
   testing_support::expectgolden(masktemps(transcript), HC05_TEST_DATA "/golden/commandlines.txt");
 }
 
+TEST_F(Cc05, RenamedDriverUsesItsOwnNameForPassesAndConfiguration) {
+  writefile(dir.file("hc08.qvf"), "-ex\n");
+  std::ostringstream out;
+  support::ErrCapture capture;
+  cc05::Driver driver(dir.file("hc08.exe"), out, out);
+  EXPECT_EQ(cc05::runcc05(driver, {"HC08.EXE", "-x", "m.s"}), 0);
+  EXPECT_EQ(out.str(), "m.s:\n\"ca08\" -o \"m.o\" \"m.s\"\n");
+  EXPECT_EQ(cc05::runcc05(driver, {"HC08.EXE", "-q"}), 1);
+  EXPECT_EQ(capture.text(), "hc08: unknown option -q\n");
+}
+
 TEST_F(Cc05, EchoGoesToStdoutWhenRunningAndStderrUnderX) {
   config("-t tmp\n");
   Result shown = run({"-x", "-v", "m1.s"});
