@@ -15,6 +15,26 @@ constexpr double powers[10] = {1.0, 1e1, 1e2, 1e4, 1e8, 1e16, 1e32, 1e64, 1e128,
 constexpr int powerexp[10] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256};
 constexpr int maxsignificant = 17;
 
+// Digits of a double beyond the 16th carry the noise of the scaling divisions: the
+// 18-digit string is rounded to 16 digits before it is laid out, and a carry out of the first
+// digit (0.999... becoming 1.000...) raises the exponent.
+constexpr int cleandigits = 16;
+
+int rounddigits(char* digits, int count) {
+  bool up = digits[cleandigits] >= '5';
+  for (int i = cleandigits; i < count; ++i) digits[i] = '0';
+  if (!up) return 0;
+  for (int i = cleandigits - 1; i >= 0; --i) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return 0;
+    }
+    digits[i] = '0';
+  }
+  digits[0] = '1';
+  return 1;
+}
+
 std::string nonfinite(double x) {
   if (std::isnan(x)) return "nan";
   return x < 0 ? "-inf" : "inf";
@@ -72,6 +92,7 @@ std::string dtofix(double x, int maxint, int decimals) {
   }
   char digits[18];
   int e = gendigits(digits, x, 18);
+  e += rounddigits(digits, 18);
   int used = std::min(e + decimals, maxsignificant);
   int next = 0;
   if (e > maxint) {
@@ -103,8 +124,9 @@ std::string dtoexp(double x, int intdigits, int decimals) {
     x = -x;
   }
   int n = std::min(intdigits + decimals, maxsignificant);
-  char digits[maxsignificant + 1];
-  int e = gendigits(digits, x, n + 1);
+  char digits[18];
+  int e = gendigits(digits, x, 18);
+  e += rounddigits(digits, 18);
   int next = 0;
   auto digit = [&]() {
     char d = next < n ? digits[next] : '0';

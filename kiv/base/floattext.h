@@ -2,7 +2,8 @@
 //
 // `gendigits` scales a value into [0.1, 1) with a table of powers of ten and takes its
 // decimal digits one by one; `dtofix` and `dtoexp` lay those digits out as fixed-point or
-// exponent text with at most 17 significant digits (later digits are cut, not rounded).
+// exponent text with at most 17 significant digits: the digits are first rounded to 16 to
+// clear the noise of scaling, then cut to the requested count without further rounding.
 // Infinities and NaN are written as "inf" and "nan". `buftod` reads a number.
 #pragma once
 
