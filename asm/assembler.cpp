@@ -1,0 +1,298 @@
+// ca05's command line and the driving of each source through its passes.
+//
+// The option table is one constant array of descriptors paired with the option fields they
+// set. `runca05` parses the command line, applies the implications between options, builds
+// the include path, enters directives, mnemonics and -d symbols, and assembles each source:
+// a first pass that defines symbols and sizes, the numbering of sections and symbols, passes
+// repeated while labels move (bounded), a listing pass, and the object file.
+#include "asm/ca05.h"
+
+#include <variant>
+
+#include "asm/context.h"
+#include "asm/outputs.h"
+#include "support/options.h"
+#include "support/process.h"
+#include "support/wordfile.h"
+
+namespace ca05 {
+
+namespace {
+
+constexpr int kMaxPasses = 60;
+constexpr const char* kVersion = "V4.6.9";
+
+using OptionField = std::variant<int AsmOptions::*, std::optional<std::string> AsmOptions::*,
+                                 support::CountdownTable AsmOptions::*>;
+
+struct OptionRow {
+  const char* spec;
+  OptionField field;
+};
+
+const OptionRow kOptions[] = {
+    {"a   absolute assembler", &AsmOptions::a},
+    {"b   do not optimize branches", &AsmOptions::b},
+    {"c   output cross reference", &AsmOptions::c},
+    {"d*> define symbol=value", &AsmOptions::defines},
+    {"+e*  error file name", &AsmOptions::errfile},
+    {"ff  use formfeed in listing", &AsmOptions::ff},
+    {"ft  force title in listing", &AsmOptions::ft},
+    {"f#  fill byte value", &AsmOptions::fill},
+    {"<ge  gnu style error messages", &AsmOptions::ge},
+    {"h*  include header", &AsmOptions::header},
+    {"i*> include path", &AsmOptions::includes},
+    {"l   output a listing", &AsmOptions::l},
+    {"+l*  listing file name", &AsmOptions::listname},
+    {"md  make dependencies", &AsmOptions::md},
+    {"mi  accept label syntax", &AsmOptions::mi},
+    {"m   accept old syntax", &AsmOptions::m},
+    {"o*  output file name", &AsmOptions::output},
+    {"pe  all equates public", &AsmOptions::pe},
+    {"pl  keep local symbols", &AsmOptions::pl},
+    {"p   all symbols public", &AsmOptions::p},
+    {"si  suppress .info. section", &AsmOptions::si},
+    {"t   list cycles", &AsmOptions::t},
+    {"u   undefined in listing", &AsmOptions::u},
+    {"v   verbose", &AsmOptions::v},
+    {"<+v*  verilog file name", &AsmOptions::verilog},
+    {"xp  no path in debug info", &AsmOptions::xp},
+    {"xx  include full debug info", &AsmOptions::xx},
+    {"x   include line debug info", &AsmOptions::x},
+};
+
+constexpr support::ToolInfo kTool = {"68HC05 Macro-Assembler", "files", kVersion, "27 Apr 2010"};
+
+void parsecommandline(AsmContext& ctx, std::vector<std::string>& words) {
+  std::vector<support::OptionDesc> descs;
+  for (const OptionRow& row : kOptions) {
+    support::OptTarget target = std::visit(
+        [&](auto member) -> support::OptTarget { return &(ctx.opt.*member); }, row.field);
+    descs.push_back({row.spec, target});
+  }
+  support::parseopts(words, kTool, descs);
+}
+
+void implications(AsmOptions& o) {
+  if (o.xx) o.x = 1;
+  if (o.x) o.p = 0;
+  if (o.mi) o.m = 1;
+  if (o.md) o.l = 0;
+  if (o.c || o.listname || o.u) o.l = 1;
+  if (o.verilog) {
+    o.l = 1;
+    o.a = 1;
+  }
+}
+
+// The name with the text from its last '.' (after the last path separator) replaced.
+std::string withextension(const std::string& name, const char* ext) {
+  std::size_t sep = support::lastpathsep(name);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return name + ext;
+  return name.substr(0, dot) + ext;
+}
+
+bool qvsource(const std::string& name) {
+  std::size_t sep = support::lastpathsep(name);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return false;
+  return name.size() >= dot + 3 && (name[dot + 1] == 'q' || name[dot + 1] == 'Q') && (name[dot + 2] == 'v' || name[dot + 2] == 'V');
+}
+
+// Runs one pass; returns whether another is needed.
+bool runpass(AsmContext& ctx) {
+  ++ctx.passno;
+  ctx.changed = false;
+  ctx.clist = ctx.dlist = ctx.mlist = false;
+  ctx.liston = true;
+  ctx.lastlabel = nullptr;
+  ctx.scope = 0;
+  ctx.invocation = 0;
+  ctx.insnsite = 0;
+  ctx.basedefault = 10;
+  ctx.plen = 66;
+  ctx.sfilename.clear();
+  if (!ctx.titles.empty() || !ctx.subtitles.empty()) {
+    ctx.prevtitles = std::move(ctx.titles);
+    ctx.prevsubtitles = std::move(ctx.subtitles);
+  }
+  ctx.titles.clear();
+  ctx.subtitles.clear();
+  startsections(ctx);
+  resetinput(ctx);
+  emitinfo(ctx, "> " + ctx.objname + ": " + ctx.date + "\n");
+
+  if (!opensource(ctx, ctx.source, false)) {
+    if (ctx.passno > 1 || ctx.opt.md) {
+      std::FILE* out = ctx.errfile ? ctx.errfile : stderr;
+      std::string prefix = ctx.opt.ge ? strprintf("%s:1 ", ctx.source.c_str())
+                                      : strprintf("#error %s %s:0 ", support::progname().c_str(), ctx.source.c_str());
+      std::fputs((prefix + strprintf("can't open %s\n", ctx.source.c_str())).c_str(), out);
+      if (ctx.errfile) ctx.errfileused = true;
+      ++ctx.errors;
+      ctx.heldlisting = false;
+    }
+    return false;
+  }
+  SourceFile* main = ctx.inputs.back().record;
+  bool listnow = ctx.passno > 1 && ctx.opt.l && (!ctx.heldlisting || ctx.listingpass);
+  if (listnow) openlisting(ctx);
+  else ctx.listing = false;
+  if (ctx.opt.header && !opensource(ctx, *ctx.opt.header, false)) {
+    fileerror(ctx, *ctx.opt.header, strprintf("can't open %s\n", ctx.opt.header->c_str()));
+    ++ctx.errors;
+  }
+  startdebug(ctx);
+
+  while (nextline(ctx)) parseline(ctx);
+
+  ctx.sourcelines = main->line;
+  if (ctx.capture != Capture::none) {
+    ctx.capture = Capture::none;
+    ctx.capturebody.reset();
+  }
+  if (xon(ctx)) enddebug(ctx);
+  if (ctx.passno > 1) endsections(ctx);
+  closeconds(ctx);
+  if (!ctx.debugrebuild && ctx.debugpos < ctx.debug.size()) {
+    ctx.debug.resize(ctx.debugpos);
+    ctx.debugdiffers = true;
+  }
+  if (ctx.debugdiffers && ctx.passno > 1 && !ctx.listingpass) ctx.changed = true;
+  ctx.prevsourcelines = ctx.sourcelines;
+  bool again = ctx.passno > 1 && ctx.changed;
+  flushpass(ctx, again);
+  return again;
+}
+
+void infooptions(AsmContext& ctx) {
+  std::string text = support::progname() + " " + kVersion + ":";
+  const AsmOptions& o = ctx.opt;
+  if (o.a) text += " -a";
+  if (o.b) text += " -b";
+  if (o.header) text += " -h " + *o.header;
+  for (const auto& d : o.defines.entries()) text += " -d " + d.text;
+  if (o.pl) text += " -pl";
+  if (o.xp) text += " -xp";
+  if (o.xx) text += " -xx";
+  else if (o.x) text += " -x";
+  emitinfo(ctx, text + "\n");
+}
+
+void assemblefile(AsmContext& ctx, const std::string& source) {
+  ctx.source = source;
+  ctx.objname = ctx.opt.output ? *ctx.opt.output : withextension(source, ".o");
+  ctx.listname = ctx.opt.listname ? *ctx.opt.listname : withextension(ctx.objname, ".ls");
+  ctx.date = ctx.fixeddate.empty() ? datestamp() : ctx.fixeddate;
+  if (ctx.opt.md) {
+    std::fputs((ctx.objname + ":").c_str(), stdout);
+    ctx.mdcolumn = static_cast<int>(ctx.objname.size()) + 1;
+  }
+  ctx.files.clear();
+  initsections(ctx);
+  ctx.passno = 0;
+  ctx.errors = 0;
+  ctx.reported.clear();
+  ctx.debug.clear();
+  ctx.debugdiffers = false;
+  ctx.sitesizes.clear();
+  ctx.prevsourcelines = 0;
+  ctx.titles.clear();
+  ctx.subtitles.clear();
+  ctx.prevtitles.clear();
+  ctx.prevsubtitles.clear();
+  ctx.listingpass = false;
+  if (ctx.xactive || ctx.opt.x) ctx.xactive = ctx.opt.x && !ctx.xoff && !qvsource(source);
+  ctx.heldlisting = ctx.opt.l && !ctx.opt.b;
+
+  runpass(ctx);
+  if (ctx.opt.md) {
+    std::fputs("\n", stdout);
+    if (ctx.errors) ++ctx.totalerrors;
+    return;
+  }
+  finishsyms(ctx);
+  bool again = true;
+  while (again) {
+    again = runpass(ctx);
+    if (again && ctx.passno >= kMaxPasses) {
+      fileerror(ctx, source, "assembly does not settle\n");
+      ++ctx.errors;
+      break;
+    }
+  }
+  if (ctx.heldlisting && ctx.opt.l) {
+    ctx.listingpass = true;
+    runpass(ctx);
+    ctx.listingpass = false;
+  }
+  if (ctx.errors == 0) {
+    infooptions(ctx);
+    writeobject(ctx);
+  }
+  closelisting(ctx);
+  if (ctx.errors) ++ctx.totalerrors;
+}
+
+int run(AsmContext& ctx, std::vector<std::string> words) {
+  installinterrupt();
+  parsecommandline(ctx, words);
+  ctx.sources = words;
+  if ((ctx.opt.output || ctx.opt.listname) && ctx.sources.size() > 1) {
+    fileerror(ctx, ctx.sources.front(),
+              ctx.opt.output ? "only one source file with -o option\n" : "only one source file with +l option\n");
+    return 1;
+  }
+  implications(ctx.opt);
+  if (!openerrfile(ctx)) return 1;
+  support::CountdownTable paths(128);
+  for (const auto& dir : ctx.opt.includes.entries()) {
+    if (paths.full()) support::growtable(paths);
+    paths.insert(dir);
+  }
+  support::envpaths(paths, "QVLIB");
+  for (const auto& dir : support::expandpaths(paths).entries()) ctx.includepath.push_back(dir.text);
+  initdirectives(ctx);
+  initcpu(ctx);
+  initsymbols(ctx);
+  ctx.passno = 0;
+  for (const auto& d : ctx.opt.defines.entries()) {
+    if (!definepredefined(ctx, d.text)) {
+      std::fputs((support::progname() + ": bad definition " + d.text + "\n").c_str(), stderr);
+      closeerrfile(ctx);
+      return 1;
+    }
+  }
+  ctx.linefile = nullptr;
+  ctx.xactive = ctx.opt.x != 0;
+  for (std::size_t i = 0; i < ctx.sources.size(); ++i) {
+    if (ctx.opt.v && !ctx.opt.md) std::fputs((ctx.sources[i] + ":\n").c_str(), stderr);
+    assemblefile(ctx, ctx.sources[i]);
+    if (i + 1 < ctx.sources.size()) resetsyms(ctx);
+  }
+  closeerrfile(ctx);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return ctx.totalerrors ? 1 : 0;
+}
+
+}  // namespace
+
+AsmContext::~AsmContext() {
+  if (list) std::fclose(list);
+  if (verilog) std::fclose(verilog);
+  if (cfile) std::fclose(cfile);
+  if (errfile) std::fclose(errfile);
+}
+
+int runca05(const std::vector<std::string>& args, const RunEnvironment& env) {
+  return support::runguarded([&]() {
+    AsmContext ctx;
+    ctx.fixeddate = env.date;
+    ctx.memfiles = env.files;
+    return run(ctx, args);
+  });
+}
+
+}  // namespace ca05

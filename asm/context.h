@@ -1,0 +1,497 @@
+// The assembler's state: one `AsmContext` per run of ca05, holding the options, the symbol and
+// name tables, the sections, the input stack, the conditional stack, the listing and the
+// debug records, together with the types they are made of.
+//
+// Every part of the assembler is a set of free functions over this context (declared at the
+// end, grouped by the file that defines them), so a test or the fuzz target can run the whole
+// assembler in-process again and again. Nothing here is global.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "support/countdown.h"
+
+namespace ca05 {
+
+struct AsmSection;
+struct AsmSymbol;
+struct AsmContext;
+
+// ---- values --------------------------------------------------------------------------------
+
+// Kind of a value: bits 0-1 the relocation class, then the selections applied to it.
+enum ValueKind : std::uint8_t {
+  kAbsolute = 0, kRelAddr = 1, kRelByte = 2, kRelLong = 3,
+  kProgSel = 0x10, kHighSel = 0x40, kPageSel = 0x80
+};
+
+struct AsmValue {
+  std::int32_t value = 0;
+  AsmSymbol* sym = nullptr;
+  AsmSection* section = nullptr;
+  std::uint8_t kind = kAbsolute;
+  bool absolute() const { return kind == kAbsolute; }
+};
+
+// ---- symbols -------------------------------------------------------------------------------
+
+enum SymState : std::uint16_t {
+  kPredefined = 0x0001, kSetSym = 0x0002, kRegister = 0x0004, kIfdefTested = 0x0008, kAlias = 0x0010,
+  kAuxLabel = 0x0040, kLocalLabel = 0x0080, kBitSymbol = 0x0100, kLiteral = 0x0200
+};
+
+struct AsmSymbol {
+  std::string name;
+  std::vector<long> refs;     // global lines on which the symbol was met (cross-reference)
+  std::string file;           // file of the definition, or of the first reference
+  int index = 0;              // object index (0: none)
+  AsmSymbol* alias = nullptr; // the symbol an alias stands for
+  long defglobal = 0;         // global line of the definition
+  std::uint32_t size = 0;     // bytes stored or reserved behind a label
+  long line = 0;              // line of the definition in its file; 0 undefined, -1 multiply defined
+  int scope = 0;              // local labels: the scope they were made in
+  long firstref = 0;          // line of the first reference
+  std::uint16_t state = 0;
+  std::int32_t value = 0;
+  std::uint8_t flags = 0;     // object flags
+  AsmSection* section = nullptr;
+  std::string text;           // text literal
+  int definedpass = 0;        // pass in which the symbol was last defined
+  std::uint8_t bucket = 0;
+};
+
+struct TransparentHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct SymbolTable {
+  std::list<AsmSymbol> list;  // all symbols, newest bucket first, one bucket's records together
+  std::array<std::list<AsmSymbol>::iterator, 256> bucketlast{};
+  std::array<bool, 256> bucketused{};
+  std::unordered_map<std::string, std::vector<AsmSymbol*>, TransparentHash, std::equal_to<>> byname;
+};
+
+// ---- name table ----------------------------------------------------------------------------
+
+struct DirectiveRow;
+
+struct Macro {
+  std::vector<std::string> params;  // named parameters (empty: numbered)
+  bool named = false;
+  std::vector<std::string> body;
+};
+
+enum class NameKind : std::uint8_t { directive, instruction, macro };
+
+enum NameFlag : std::uint8_t {
+  kDirective = 0x01, kNeedsLabel = 0x02, kInstruction = 0x04, kMacroName = 0x08, kEndsBody = 0x10,
+  kNotListed = 0x20, kInFalse = 0x40, kDebugDirective = 0x80
+};
+
+struct NameEntry {
+  NameKind kind = NameKind::directive;
+  const DirectiveRow* directive = nullptr;
+  int firstrow = 0;
+  std::shared_ptr<Macro> macro;
+  std::uint8_t flags = 0;
+};
+
+using DirectiveHandler = void (*)(AsmContext&, const DirectiveRow&, const std::string& label);
+
+struct DirectiveRow {
+  const char* name;
+  DirectiveHandler handler;
+  std::uint8_t arg;
+  std::uint8_t flags;
+};
+
+// ---- instruction set -----------------------------------------------------------------------
+
+enum AddrMode : std::uint8_t {
+  kInh = 0, kDir = 1, kExt = 2, kImm = 3, kBit = 4, kIx = 5, kIx1 = 6, kIx2 = 7, kRel = 0x80, kBitRel = 0x84
+};
+
+struct OpcodeRow {
+  std::uint8_t opcode;
+  std::uint8_t mnemonic;
+  std::uint8_t mode;
+  std::uint8_t cycles;
+};
+
+// ---- sections ------------------------------------------------------------------------------
+
+struct JumpStub {
+  std::int32_t value;
+  AsmSymbol* sym;
+  AsmSection* section;
+  std::uint32_t address;
+};
+
+enum SectionState : std::uint16_t { kAuxiliary = 0x01, kInUse = 0x02, kClosed = 0x04 };
+
+struct AsmSection {
+  std::uint8_t attrs = 0;
+  std::string name;
+  std::uint16_t state = 0;
+  int number = 0;     // creation count
+  int objnumber = 0;  // number in the object file (0: dropped)
+  std::uint32_t loc = 0;
+  std::uint32_t mark = 0;
+  std::uint32_t origin = 0;
+  std::vector<JumpStub> stubs;
+  std::vector<std::uint8_t> data;
+  std::vector<std::uint8_t> relocs;
+  int boundnumber = -1;  // old-syntax section number bound to it
+  std::uint32_t address() const { return origin + loc; }
+};
+
+// ---- scanner -------------------------------------------------------------------------------
+
+enum class Tok : std::uint8_t {
+  End, Comma, Colon, Hash, At, Dollar, LParen, RParen, LBrack, RBrack, Plus, Minus, Star, Slash, Percent,
+  Shl, Shr, Lt, Le, Gt, Ge, Eq, Ne, Amp, AndAnd, Caret, Bar, OrOr, Tilde, Bang, String, Number, Ident,
+  Selector, Backslash, Other
+};
+
+enum Selector : std::uint8_t { kSelHigh, kSelLow, kSelPage, kSelPhigh, kSelPlow, kSelStrlen };
+
+struct Token {
+  Tok code = Tok::End;
+  std::int32_t number = 0;
+  std::string_view text;  // identifier text or string contents
+  int selector = 0;
+};
+
+struct Scanner {
+  std::string_view text;
+  std::size_t pos = 0;
+  struct Saved {
+    std::string_view text;
+    std::size_t pos;
+  };
+  std::vector<Saved> literals;
+  std::array<Token, 5> back{};
+  int nback = 0;
+  std::string strbuf[2];  // string constants (two may be alive: ifc "a","b")
+  int strslot = 0;
+  bool bodymode = false;  // '\\' sequences belong to identifiers (macro bodies)
+  bool csuffix = false;   // C suffixes l, L, u, U after numbers are skipped (#define)
+};
+
+// ---- input ---------------------------------------------------------------------------------
+
+struct SourceFile {
+  std::string name;
+  long line = 0;
+};
+
+struct Expansion {
+  std::shared_ptr<Macro> macro;
+  std::vector<std::string> args;
+  int invocation = 0;
+  std::size_t bodyline = 0;
+  std::size_t condlevel = 0;
+  char suffix = 0;
+  bool savedmlist = false;
+  bool isrepeat = false;
+  long repeatcount = 0;   // iterations left after the current one
+  std::vector<std::string> items;
+  std::size_t item = 0;
+  bool toplevel = false;  // a repeat block at the outermost level is listed
+};
+
+struct InputFrame {
+  char kind = 'F';
+  SourceFile* record = nullptr;
+  std::string text;
+  std::size_t pos = 0;
+  bool ended = false;
+  std::unique_ptr<Expansion> expansion;
+};
+
+enum class Capture : std::uint8_t { none, macro, repeat };
+
+struct CondFrame {
+  char state;
+  bool truth;
+};
+
+// ---- debug records -------------------------------------------------------------------------
+
+struct DebugRecord {
+  std::uint32_t location = 0;
+  std::uint8_t type = 0;
+  AsmSection* section = nullptr;
+  std::string text;
+};
+
+// ---- options -------------------------------------------------------------------------------
+
+struct AsmOptions {
+  int a = 0, b = 0, c = 0, ff = 0, ft = 0, fill = 0, ge = 0, l = 0, md = 0, mi = 0, m = 0, pe = 0, pl = 0, p = 0;
+  int si = 0, t = 0, u = 0, v = 0, xp = 0, xx = 0, x = 0;
+  std::optional<std::string> errfile, header, listname, output, verilog;
+  support::CountdownTable defines{128}, includes{128};
+};
+
+// ---- the context ---------------------------------------------------------------------------
+
+struct AsmContext {
+  AsmOptions opt;
+  std::vector<std::string> includepath;
+  std::vector<std::string> sources;
+  std::string fixeddate;                                       // date stamp for tests
+  std::unordered_map<std::string, std::string> memfiles;       // sources held in memory
+
+  // Per source file
+  std::string source, objname, listname, date;
+  int passno = 0;
+  int errors = 0;        // errors counted for this source
+  int totalerrors = 0;   // sources that failed
+  bool changed = false;  // another pass is needed
+  bool listingpass = false;
+  bool xoff = false;     // -x switched off for the rest of the run
+  bool xactive = false;  // line debug records for this source
+  bool heldlisting = false;
+
+  SymbolTable symbols;
+  std::unordered_map<std::string, std::vector<NameEntry>, TransparentHash, std::equal_to<>> names;
+  int scope = 0;
+  bool anyliteral = false;
+  AsmSymbol* lastlabel = nullptr;
+
+  std::vector<std::unique_ptr<AsmSection>> sections;
+  AsmSection offsetsec;
+  AsmSection* cur = nullptr;
+  AsmSection* offsetfrom = nullptr;  // section the offset pseudo-section came from
+  std::vector<AsmSection*> savestack;
+  std::vector<AsmSection*> sectionsmade;  // per `section` statement of the first pass
+  std::size_t sectionstmt = 0;
+  std::array<AsmSection*, 256> boundnumbers{};
+
+  Scanner scan;
+
+  // Input
+  std::list<SourceFile> files;
+  std::vector<InputFrame> inputs;
+  long globalline = 0;
+  long sourcelines = 0, prevsourcelines = 0;
+  int invocation = 0;
+  bool endseen = false;
+  std::string mdline;
+  int mdcolumn = 0;
+  Capture capture = Capture::none;
+  int capturedepth = 0;
+  std::shared_ptr<Macro> capturebody;
+  bool capturestore = false;
+  std::vector<std::string> repeatitems;
+  long repeatcount = 0;
+  bool repeatlist = false;
+  std::vector<CondFrame> conds;
+
+  // Current line
+  std::string line;
+  bool lineexpanded = false;
+  SourceFile* linefile = nullptr;
+  long linenumber = 0;
+  std::vector<std::uint8_t> linebytes;
+  int linecycles = -1;
+  std::uint32_t lineaddr = 0;
+  AsmSection* linesection = nullptr;
+  const NameEntry* lineop = nullptr;
+  bool lineshowaddr = false;
+  bool linevalue = false;
+  std::int32_t linevaluebytes = 0;
+  bool linelisted = true;
+  bool lineerror = false;
+  std::string lineerrortext;
+  bool skippast = false;  // "\\" in a macro line: look the operation up past the macro
+  char opsuffix = 0;
+  int insnsite = 0;
+  std::vector<std::uint8_t> sitesizes;
+
+  // Errors and listing
+  std::FILE* errfile = nullptr;
+  bool errfileused = false;
+  std::string passmessages;
+  int passerrors = 0;
+  std::set<std::string> reported;
+  std::vector<std::string> passreported;
+  std::FILE* list = nullptr;
+  std::FILE* verilog = nullptr;
+  bool listing = false;  // lines are being listed in this pass
+  bool liston = true, clist = false, dlist = false, mlist = false;
+  int plen = 66, pageline = 0, page = 0;
+  struct TitleMark {
+    long line;
+    std::string text;
+  };
+  std::vector<TitleMark> titles, subtitles, prevtitles, prevsubtitles;
+  std::string sfilename;
+  long sfilebase = 0, sfileat = 0;
+  SourceFile* sfilefile = nullptr;
+  std::string cfilename;
+  std::FILE* cfile = nullptr;
+  long cfileline = 0, cwant = 0, clast = 0, cprevfirst = -1, cprevlast = -1;
+  int basedefault = 10;
+
+  // Debug records
+  std::vector<DebugRecord> debug;
+  std::size_t debugpos = 0;
+  bool debugrebuild = true;
+  bool debugdiffers = false;
+  long dbgfuncstart = 1;
+  std::shared_ptr<Macro> prologue;
+
+  AsmContext() = default;
+  AsmContext(const AsmContext&) = delete;
+  AsmContext& operator=(const AsmContext&) = delete;
+  ~AsmContext();
+};
+
+// ---- textformat.cpp ------------------------------------------------------------------------
+std::string strprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- scanner.cpp ---------------------------------------------------------------------------
+void setline(AsmContext& ctx, std::string_view text);
+Token gettoken(AsmContext& ctx);
+void ungettoken(AsmContext& ctx, const Token& token);
+Token peektoken(AsmContext& ctx);
+bool atend(AsmContext& ctx);
+std::string_view restofline(AsmContext& ctx);
+void skiprest(AsmContext& ctx);
+bool readdigits(AsmContext& ctx, int base, std::int32_t& value);
+bool isidentstart(char c);
+bool isidentchar(char c);
+
+// ---- expr.cpp ------------------------------------------------------------------------------
+AsmValue evalexpr(AsmContext& ctx);
+AsmValue symbolvalue(AsmContext& ctx, AsmSymbol* sym);
+bool fitssigned(const AsmValue& v);
+bool fitsunsigned(const AsmValue& v);
+bool definedvalue(const AsmValue& v);
+
+// ---- symbols.cpp ---------------------------------------------------------------------------
+AsmSymbol* lookupsym(AsmContext& ctx, std::string_view name);
+AsmSymbol* findsym(AsmContext& ctx, std::string_view name);
+bool isdefined(const AsmSymbol* sym);
+void addname(AsmContext& ctx, std::string_view name, NameEntry entry);
+const NameEntry* findname(AsmContext& ctx, std::string_view name, bool skipmacro = false);
+void removemacros(AsmContext& ctx);
+void initsymbols(AsmContext& ctx);
+void finishsyms(AsmContext& ctx);
+void resetsyms(AsmContext& ctx);
+bool definepredefined(AsmContext& ctx, const std::string& text);
+void definelabel(AsmContext& ctx, const std::string& name);
+void setsymbol(AsmContext& ctx, AsmSymbol* sym, const AsmValue& v, bool isset);
+void markchange(AsmContext& ctx);
+
+// ---- sections.cpp --------------------------------------------------------------------------
+void initsections(AsmContext& ctx);
+void startsections(AsmContext& ctx);
+void endsections(AsmContext& ctx);
+AsmSection* findsection(AsmContext& ctx, std::string_view name, bool create);
+void leaveoffset(AsmContext& ctx);
+void emitbyte(AsmContext& ctx, std::uint8_t b);
+void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte);
+void emitlong(AsmContext& ctx, const AsmValue& v);
+void emitinfo(AsmContext& ctx, std::string_view text);
+void advance(AsmContext& ctx, std::uint32_t count);
+void addstub(AsmContext& ctx, const AsmValue& target, std::uint32_t address);
+const JumpStub* findstub(AsmContext& ctx, const AsmValue& target);
+AsmSection* sectionnamed(AsmContext& ctx, std::string_view name);
+void dosection(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doswitch(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doorg(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void dooffset(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doeven(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void dosave(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+
+// ---- objwriter.cpp -------------------------------------------------------------------------
+void putreloc(AsmContext& ctx, int type, const AsmValue& v);
+void markfield(AsmContext& ctx);
+bool writeobject(AsmContext& ctx);
+
+// ---- opcodes.cpp / encoder.cpp -------------------------------------------------------------
+extern const OpcodeRow kOpcodes[];
+extern const int kOpcodeCount;
+void initcpu(AsmContext& ctx);
+void encodeinsn(AsmContext& ctx, int firstrow);
+
+// ---- statement.cpp / directives.cpp --------------------------------------------------------
+void parseline(AsmContext& ctx);
+void initdirectives(AsmContext& ctx);
+bool readstring(AsmContext& ctx, std::string& out);
+
+// ---- source.cpp ----------------------------------------------------------------------------
+bool opensource(AsmContext& ctx, const std::string& name, bool report);
+bool nextline(AsmContext& ctx);
+void resetinput(AsmContext& ctx);
+bool assembling(const AsmContext& ctx);
+void doinclude(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doend(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void dosource(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+std::string displayname(const AsmContext& ctx, const std::string& name);
+
+// ---- macros.cpp ----------------------------------------------------------------------------
+void domacro(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void captureline(AsmContext& ctx, const NameEntry* entry);
+void expandmacro(AsmContext& ctx, const NameEntry& entry, char suffix);
+void dorepeat(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doexit(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doendm(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+bool expansionline(AsmContext& ctx);
+void pushexpansion(AsmContext& ctx, std::unique_ptr<Expansion> e);
+
+// ---- conditionals.cpp ----------------------------------------------------------------------
+void doif(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doelse(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doendif(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void closeconds(AsmContext& ctx);
+
+// ---- listing.cpp ---------------------------------------------------------------------------
+void seterror(AsmContext& ctx, const std::string& text, bool firstpass = false);
+void reportline(AsmContext& ctx, bool listed);
+void fileerror(AsmContext& ctx, const std::string& name, const std::string& text);
+void flushpass(AsmContext& ctx, bool repeated);
+bool openerrfile(AsmContext& ctx);
+void closeerrfile(AsmContext& ctx);
+void openlisting(AsmContext& ctx);
+void closelisting(AsmContext& ctx);
+void listline(AsmContext& ctx);
+void listbyte(AsmContext& ctx, std::uint8_t b);
+void addref(AsmContext& ctx, AsmSymbol* sym);
+void dolist(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doswitchlist(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void dopage(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void doplen(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void dospc(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void dotitle(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void dofuna(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void dosfile(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void verilogline(AsmContext& ctx, std::string_view text);
+std::string datestamp();
+
+// ---- debuginfo.cpp -------------------------------------------------------------------------
+void startdebug(AsmContext& ctx);
+void adddebug(AsmContext& ctx, std::string_view text, std::uint8_t type);
+void lineinfo(AsmContext& ctx);
+void sectionchange(AsmContext& ctx, bool after);
+void enddebug(AsmContext& ctx);
+void dodebug(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
+void buildprologue(AsmContext& ctx);
+bool xon(const AsmContext& ctx);
+std::string debugfilename(const AsmContext& ctx);
+
+}  // namespace ca05

@@ -1,0 +1,248 @@
+// Instruction encoder with branch and jump optimisation.
+//
+// `encodeinsn` reads the operand, chooses the addressing mode (immediate, direct or extended,
+// indexed with no, 8-bit or 16-bit offset, bit, relative), finds the opcode row for it and
+// emits opcode and operand with their relocation entries, setting the line's cycle count.
+// Unless -b is given, a branch that cannot reach its target becomes a jmp (bra), a jsr (bsr),
+// a branch to a jmp already emitted for the same target (a stub: same symbol, section and
+// value), or the inverted branch over a jmp; a jmp or jsr to a near label of the same section
+// becomes bra or bsr. Sizes chosen in one pass move labels, and the passes repeat until they
+// settle; after `kGrowOnlyPass` passes an instruction may only keep or grow its size, so the
+// assembly converges even for sources whose forms would otherwise alternate.
+#include "asm/context.h"
+
+namespace ca05 {
+
+namespace {
+
+constexpr int kGrowOnlyPass = 20;
+constexpr std::uint8_t kJmpExt = 0xCC, kJsrExt = 0xCD, kBra = 0x20, kBsr = 0xAD, kBrn = 0x21;
+
+bool inrange(std::int64_t d) { return d >= -128 && d <= 127; }
+
+const OpcodeRow* rowfor(int first, std::uint8_t mode) {
+  std::uint8_t mn = kOpcodes[first].mnemonic;
+  for (int r = first; r < kOpcodeCount && kOpcodes[r].mnemonic == mn; ++r)
+    if (kOpcodes[r].mode == mode) return &kOpcodes[r];
+  return nullptr;
+}
+
+bool isindexreg(const Token& t) { return t.code == Tok::Ident && (t.text == "x" || t.text == "X"); }
+
+struct Site {
+  AsmContext& ctx;
+  std::uint32_t start;
+  std::size_t index;
+  std::uint8_t prev;
+  bool growonly;
+  explicit Site(AsmContext& c)
+      : ctx(c), start(c.cur->loc), index(static_cast<std::size_t>(c.insnsite++)),
+        prev(index < c.sitesizes.size() ? c.sitesizes[index] : 0), growonly(c.passno > kGrowOnlyPass) {}
+  ~Site() {
+    if (index >= ctx.sitesizes.size()) ctx.sitesizes.resize(index + 1, 0);
+    ctx.sitesizes[index] = static_cast<std::uint8_t>(std::min<std::uint32_t>(ctx.cur->loc - start, 255));
+  }
+  // True when the short form would shrink an instruction that the grow-only rule keeps long.
+  bool keeplong(int shortsize) const { return growonly && prev > shortsize; }
+};
+
+// A target the relative offset can be computed for: this section, or an absolute address
+// inside an absolute section.
+bool samesection(AsmContext& ctx, const AsmValue& v) {
+  if ((v.kind & (kHighSel | kPageSel | kProgSel)) != 0) return false;
+  if (v.section == ctx.cur) return true;
+  return v.absolute() && !v.section && (ctx.cur->attrs & 0x10);
+}
+
+void emitrelative(AsmContext& ctx, const AsmValue& target, std::int64_t d) {
+  if (!definedvalue(target) || !samesection(ctx, target)) {
+    seterror(ctx, "bad relocatable expression");
+    d = 0;
+  } else if (!inrange(d)) {
+    seterror(ctx, "value too large");
+  }
+  emitbyte(ctx, static_cast<std::uint8_t>(d & 0xFF));
+}
+
+void emitjmp(AsmContext& ctx, const AsmValue& target) {
+  std::uint32_t at = ctx.cur->address();
+  emitbyte(ctx, kJmpExt);
+  emitoperand(ctx, target, false);
+  addstub(ctx, target, at);
+}
+
+// branch = target-expr
+void branch(AsmContext& ctx, const OpcodeRow& row, Site& site) {
+  AsmValue target = evalexpr(ctx);
+  std::uint32_t addr = ctx.cur->address();
+  bool known = definedvalue(target) && samesection(ctx, target);
+  std::int64_t d = static_cast<std::int64_t>(target.value) - addr - 2;
+  bool far = !known || !inrange(d);
+  ctx.linecycles = row.cycles;
+  if (!ctx.opt.b && row.opcode != kBrn && (far || site.keeplong(2))) {
+    if (row.opcode == kBra) {
+      emitjmp(ctx, target);
+      ctx.linecycles = 3;
+      return;
+    }
+    if (row.opcode == kBsr) {
+      emitbyte(ctx, kJsrExt);
+      emitoperand(ctx, target, false);
+      ctx.linecycles = 6;
+      return;
+    }
+    if (known && !site.keeplong(2)) {
+      if (const JumpStub* stub = findstub(ctx, target)) {
+        std::int64_t s = static_cast<std::int64_t>(stub->address) - addr - 2;
+        if (inrange(s)) {
+          emitbyte(ctx, row.opcode);
+          emitbyte(ctx, static_cast<std::uint8_t>(s & 0xFF));
+          return;
+        }
+      }
+    }
+    emitbyte(ctx, static_cast<std::uint8_t>(row.opcode ^ 1));
+    emitbyte(ctx, 3);
+    emitjmp(ctx, target);
+    ctx.linecycles = row.cycles + 3;
+    return;
+  }
+  emitbyte(ctx, row.opcode);
+  emitrelative(ctx, target, d);
+}
+
+// bit-operand = bit-symbol | external-bit-symbol | expr "," address
+// bit-insn = bit-operand ; bit-branch = bit-operand "," target
+void bitinsn(AsmContext& ctx, const OpcodeRow& row, Site& site) {
+  AsmValue first = evalexpr(ctx), address;
+  int bit = 0;
+  bool external = false;
+  if (first.sym && (first.sym->state & kBitSymbol) && isdefined(first.sym)) {
+    address = first;
+    address.value = first.value >> 3;
+    bit = first.value & 7;
+    if (address.absolute()) address.sym = nullptr;
+  } else if (first.sym && !isdefined(first.sym) && (first.sym->flags & 0x20)) {
+    external = true;
+  } else {
+    if (!first.absolute()) seterror(ctx, "relocatable expression not allowed");
+    else if (first.value < 0 || first.value > 7) seterror(ctx, "value too large");
+    bit = first.value & 7;
+    if (gettoken(ctx).code != Tok::Comma) seterror(ctx, "syntax error");
+    address = evalexpr(ctx);
+  }
+  if (!external && !fitsunsigned(address)) seterror(ctx, "bad addressing mode");
+  AsmValue target;
+  if (row.mode == kBitRel) {
+    if (gettoken(ctx).code != Tok::Comma) seterror(ctx, "syntax error");
+    target = evalexpr(ctx);
+  }
+  std::uint32_t addr = ctx.cur->address();
+  ctx.linecycles = row.cycles;
+  auto head = [&](std::uint8_t opcode) {
+    if (external) {
+      putreloc(ctx, 8, first);
+      emitbyte(ctx, opcode);
+      emitbyte(ctx, static_cast<std::uint8_t>(first.value));
+      markfield(ctx);
+    } else {
+      emitbyte(ctx, static_cast<std::uint8_t>(opcode + 2 * bit));
+      emitoperand(ctx, address, true);
+    }
+  };
+  if (row.mode == kBit) {
+    head(row.opcode);
+    return;
+  }
+  bool known = definedvalue(target) && samesection(ctx, target);
+  std::int64_t d = static_cast<std::int64_t>(target.value) - addr - 3;
+  bool far = !known || !inrange(d);
+  if (!ctx.opt.b && ctx.passno > 1 && (far || site.keeplong(3))) {
+    if (known && !site.keeplong(3)) {
+      if (const JumpStub* stub = findstub(ctx, target)) {
+        std::int64_t s = static_cast<std::int64_t>(stub->address) - addr - 3;
+        if (inrange(s)) {
+          head(row.opcode);
+          emitbyte(ctx, static_cast<std::uint8_t>(s & 0xFF));
+          return;
+        }
+      }
+    }
+    head(static_cast<std::uint8_t>(row.opcode ^ 1));
+    emitbyte(ctx, 3);
+    emitjmp(ctx, target);
+    ctx.linecycles = row.cycles + 3;
+    return;
+  }
+  head(row.opcode);
+  if (ctx.passno > 1) emitrelative(ctx, target, d);
+  else emitbyte(ctx, 0);
+}
+
+}  // namespace
+
+// operand = "#" expr | "x" | "," "x" | expr "," "x" | expr
+void encodeinsn(AsmContext& ctx, int firstrow) {
+  const OpcodeRow& first = kOpcodes[firstrow];
+  Site site(ctx);
+  if (first.mode == kInh) {
+    emitbyte(ctx, first.opcode);
+    ctx.linecycles = first.cycles;
+    return;
+  }
+  if (first.mode == kRel) return branch(ctx, first, site);
+  if (first.mode == kBit || first.mode == kBitRel) return bitinsn(ctx, first, site);
+
+  AsmValue v;
+  std::uint8_t mode;
+  Token t = gettoken(ctx);
+  if (t.code == Tok::Hash) {
+    v = evalexpr(ctx);
+    mode = kImm;
+    if (!fitssigned(v)) seterror(ctx, "value too large");
+  } else if (isindexreg(t) && peektoken(ctx).code == Tok::End) {
+    mode = kIx;
+  } else if (t.code == Tok::Comma) {
+    Token reg = gettoken(ctx);
+    if (!isindexreg(reg)) seterror(ctx, "bad index register");
+    mode = kIx;
+  } else {
+    ungettoken(ctx, t);
+    v = evalexpr(ctx);
+    if (peektoken(ctx).code == Tok::Comma) {
+      gettoken(ctx);
+      Token reg = gettoken(ctx);
+      if (!isindexreg(reg)) seterror(ctx, "bad index register");
+      if (v.absolute() && v.value == 0 && !site.keeplong(1)) mode = kIx;
+      else if (fitsunsigned(v) && !site.keeplong(2)) mode = kIx1;
+      else mode = kIx2;
+    } else {
+      mode = fitsunsigned(v) && !(site.keeplong(2) && rowfor(firstrow, kExt)) ? kDir : kExt;
+    }
+  }
+  const OpcodeRow* row = rowfor(firstrow, mode);
+  if (!row && mode == kDir) row = rowfor(firstrow, mode = kExt);
+  if (!row) {
+    seterror(ctx, "bad addressing mode");
+    return;
+  }
+  std::uint32_t addr = ctx.cur->address();
+  bool jump = row->opcode == kJmpExt || row->opcode == kJsrExt;
+  if (jump && !ctx.opt.b && ctx.passno > 1 && definedvalue(v) && v.section == ctx.cur && samesection(ctx, v) &&
+      !site.keeplong(2)) {
+    std::int64_t d = static_cast<std::int64_t>(v.value) - addr - 2;
+    if (inrange(d)) {
+      emitbyte(ctx, row->opcode == kJmpExt ? kBra : kBsr);
+      emitbyte(ctx, static_cast<std::uint8_t>(d & 0xFF));
+      ctx.linecycles = row->opcode == kJmpExt ? 3 : 6;
+      return;
+    }
+  }
+  ctx.linecycles = row->cycles;
+  emitbyte(ctx, row->opcode);
+  if (mode == kImm || mode == kDir || mode == kIx1) emitoperand(ctx, v, true);
+  else if (mode == kExt || mode == kIx2) emitoperand(ctx, v, false);
+  if (row->opcode == kJmpExt && v.section == ctx.cur && definedvalue(v)) addstub(ctx, v, addr);
+}
+
+}  // namespace ca05

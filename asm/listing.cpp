@@ -1,0 +1,396 @@
+// Listing, cross-reference and error reporting.
+//
+// Errors are latched per line (the first one wins, and only from the second pass on, except
+// for the few that must show in the first pass). At the end of the line the error goes into
+// the listing when the line is listed, and to the error output ("#error prog file:line\t..."
+// or, with -ge, "file:line:1: ..."). The error output of a pass is held until the pass ends:
+// a pass that will be repeated because labels moved drops its messages, so only the errors
+// of the settled assembly are shown, each once. The listing is written in its own pass after
+// the assembly passes (or in the last one with -b), with page headers, code bytes, addresses,
+// cycle counts and, with -c, the symbol table and cross-reference.
+#include <algorithm>
+#include <ctime>
+
+#include "asm/context.h"
+#include "asm/outputs.h"
+#include "support/options.h"
+
+namespace ca05 {
+
+namespace {
+
+std::FILE* errout(AsmContext& ctx) { return ctx.errfile ? ctx.errfile : stderr; }
+
+bool paging(const AsmContext& ctx) {
+  return (ctx.opt.ft || !ctx.prevtitles.empty() || !ctx.titles.empty()) && ctx.plen >= 10;
+}
+
+const std::string* applying(const std::vector<AsmContext::TitleMark>& prev, const std::vector<AsmContext::TitleMark>& now,
+                            long limit) {
+  const auto& marks = prev.empty() ? now : prev;
+  const std::string* found = nullptr;
+  for (const auto& m : marks)
+    if (m.line <= limit) found = &m.text;
+  return found;
+}
+
+void header(AsmContext& ctx) {
+  long limit = ctx.globalline + ctx.plen - 6;
+  const std::string* title = applying(ctx.prevtitles, ctx.titles, limit);
+  const std::string* subtitle = applying(ctx.prevsubtitles, ctx.subtitles, limit);
+  int n = static_cast<int>(ctx.source.size());
+  std::string out;
+  if (title) {
+    int w = 80 - (n + 30);
+    out = strprintf("%s %-*.*s %s page %d\n", ctx.date.c_str(), w, w, title->c_str(), ctx.source.c_str(), ctx.page);
+  } else {
+    int w = std::max(11, 80 - (n + 10));
+    out = strprintf("%-*.*s %s page %d\n", w, w, ctx.date.c_str(), ctx.source.c_str(), ctx.page);
+  }
+  if (subtitle) out += *subtitle + "\n";
+  out += "\n\n";
+  std::fputs(out.c_str(), ctx.list);
+  ctx.pageline = 6 + (subtitle ? 1 : 0);
+}
+
+void newline(AsmContext& ctx) {
+  if (!paging(ctx)) return;
+  if (ctx.page == 0 || ++ctx.pageline > ctx.plen) {
+    if (ctx.page > 0) std::fputs(ctx.opt.ff ? "\f" : "\n\n", ctx.list);
+    ++ctx.page;
+    header(ctx);
+    ++ctx.pageline;
+  }
+}
+
+void fillpage(AsmContext& ctx) {
+  if (!paging(ctx) || ctx.page == 0) return;
+  if (ctx.opt.ff) {
+    ctx.pageline = ctx.plen;
+    return;
+  }
+  for (; ctx.pageline < ctx.plen; ++ctx.pageline) std::fputc('\n', ctx.list);
+}
+
+std::string errorprefix(AsmContext& ctx) {
+  std::string file = ctx.linefile ? ctx.linefile->name : ctx.source;
+  long line = ctx.linenumber;
+  if (!ctx.sfilename.empty() && ctx.linefile == ctx.sfilefile) {
+    file = ctx.sfilename;
+    line = ctx.sfilebase + (ctx.linenumber - ctx.sfileat - 1);
+  }
+  if (ctx.opt.ge) return strprintf("%s:%ld:1: ", file.c_str(), line);
+  return strprintf("#error %s %s:%ld\t", support::progname().c_str(), file.c_str(), line);
+}
+
+void listsymbols(AsmContext& ctx) {
+  std::vector<const AsmSymbol*> syms;
+  std::size_t longest = 0;
+  for (const AsmSymbol& s : ctx.symbols.list) {
+    if (s.state & (kLocalLabel | kRegister | kAuxLabel)) continue;
+    syms.push_back(&s);
+    longest = std::max(longest, s.name.size());
+  }
+  std::sort(syms.begin(), syms.end(), [](const AsmSymbol* a, const AsmSymbol* b) { return a->name < b->name; });
+  int width = static_cast<int>(longest) + 2;
+  std::string out = "\nSymbol table:\n\n";
+  for (const AsmSymbol* s : syms) {
+    out += strprintf("%-*.*s ", width, static_cast<int>(s->name.size()), s->name.c_str());
+    if (s->state & kLiteral) {
+      std::string q = "\"" + s->text + "\"";
+      if (q.size() < 9) q.resize(9, ' ');
+      out += q;
+    } else {
+      out += strprintf("%-10.08x ", static_cast<unsigned>(s->value));
+    }
+    std::vector<const char*> items;
+    bool defined = isdefined(s);
+    if (s->line == -1) items.push_back("Multiply");
+    else if (!defined) items.push_back("Not Defined");
+    if (defined && s->line != -1) items.push_back("Defined");
+    if (!(s->flags & 0x02)) items.push_back("Not Referenced");
+    if (s->flags & 0x04) items.push_back("Public");
+    if (s->flags & 0x08) items.push_back("Zero Page");
+    if (defined && (s->flags & 0x10)) items.push_back("Absolute");
+    for (std::size_t i = 0; i < items.size(); ++i) out += std::string(i ? "," : "") + " " + items[i];
+    if (!defined || s->line == -1) out += strprintf("\n%*s", width + 6, "***");
+    else out += strprintf("\n%*ld", width + 6, s->defglobal);
+    int inrow = 1;
+    for (long ref : s->refs) {
+      if (ref == s->defglobal) continue;
+      if (inrow == 10) {
+        out += strprintf("\n%*s", width, "");
+        inrow = 0;
+      }
+      out += strprintf("%6ld", ref);
+      ++inrow;
+    }
+    out += "\n";
+  }
+  std::fputs(out.c_str(), ctx.list);
+}
+
+}  // namespace
+
+void seterror(AsmContext& ctx, const std::string& text, bool firstpass) {
+  if (ctx.passno == 1 && !firstpass) return;
+  if (ctx.lineerror) return;
+  ctx.lineerror = true;
+  ctx.lineerrortext = text;
+}
+
+void reportline(AsmContext& ctx, bool listed) {
+  if (!ctx.lineerror) return;
+  ctx.lineerror = false;
+  const std::string& text = ctx.lineerrortext;
+  if (ctx.list && ctx.listing) {
+    if (!listed && ctx.lineexpanded) {
+      std::string line = ctx.line;
+      if (line.empty() || line.back() != '\n') line += '\n';
+      std::fputs(strprintf("%4ld  --- (expanded) --- %s", ctx.opt.c ? ctx.globalline : ctx.linenumber, line.c_str()).c_str(),
+                 ctx.list);
+      listed = true;
+    }
+    if (listed) std::fputs(("******** ERROR:  " + text + "  ********\n").c_str(), ctx.list);
+  }
+  std::string message = errorprefix(ctx) + text + "\n";
+  if (!ctx.reported.insert(message).second) return;
+  ctx.passmessages += message;
+  ctx.passreported.push_back(message);
+  ++ctx.passerrors;
+}
+
+void flushpass(AsmContext& ctx, bool repeated) {
+  if (repeated) {
+    for (const std::string& m : ctx.passreported) ctx.reported.erase(m);
+  } else if (!ctx.passmessages.empty()) {
+    std::fputs(ctx.passmessages.c_str(), errout(ctx));
+    if (ctx.errfile) ctx.errfileused = true;
+    ctx.errors += ctx.passerrors;
+  }
+  ctx.passmessages.clear();
+  ctx.passreported.clear();
+  ctx.passerrors = 0;
+}
+
+void fileerror(AsmContext& ctx, const std::string& name, const std::string& text) {
+  std::string prefix = ctx.opt.ge ? strprintf("%s:1 ", name.c_str())
+                                  : strprintf("#error %s %s:0 ", support::progname().c_str(), name.c_str());
+  std::fputs((prefix + text).c_str(), stderr);
+}
+
+bool openerrfile(AsmContext& ctx) {
+  if (!ctx.opt.errfile) return true;
+  ctx.errfile = std::fopen(ctx.opt.errfile->c_str(), "w");
+  if (!ctx.errfile) {
+    std::fputs(strprintf("can't create %s\n", ctx.opt.errfile->c_str()).c_str(), stderr);
+    return false;
+  }
+  registeroutput(*ctx.opt.errfile);
+  ctx.errfileused = false;
+  return true;
+}
+
+void closeerrfile(AsmContext& ctx) {
+  if (!ctx.errfile) return;
+  std::fclose(ctx.errfile);
+  ctx.errfile = nullptr;
+  unregisteroutput(*ctx.opt.errfile);
+  if (ctx.totalerrors) std::fputs(strprintf("errors reported in %s\n", ctx.opt.errfile->c_str()).c_str(), stderr);
+  if (!ctx.errfileused) std::remove(ctx.opt.errfile->c_str());
+}
+
+void openlisting(AsmContext& ctx) {
+  if (ctx.list) std::fclose(ctx.list);
+  ctx.list = std::fopen(ctx.listname.c_str(), "w");
+  if (!ctx.list) {
+    fileerror(ctx, ctx.source, strprintf("can't create %s\n", ctx.listname.c_str()));
+    ctx.opt.l = 0;
+    ctx.heldlisting = false;
+    ctx.listing = false;
+    return;
+  }
+  registeroutput(ctx.listname);
+  ctx.listing = true;
+  ctx.page = 0;
+  ctx.pageline = 0;
+  if (ctx.opt.verilog) {
+    if (ctx.verilog) std::fclose(ctx.verilog);
+    ctx.verilog = std::fopen(ctx.opt.verilog->c_str(), "w");
+    if (!ctx.verilog) fileerror(ctx, ctx.source, strprintf("can't create %s\n", ctx.opt.verilog->c_str()));
+    else registeroutput(*ctx.opt.verilog);
+  }
+}
+
+void closelisting(AsmContext& ctx) {
+  if (ctx.list) {
+    if (ctx.opt.c) listsymbols(ctx);
+    if (paging(ctx) && ctx.page > 0) {
+      if (ctx.opt.ff) std::fputc('\f', ctx.list);
+      else fillpage(ctx);
+    }
+    std::fclose(ctx.list);
+    ctx.list = nullptr;
+    unregisteroutput(ctx.listname);
+  }
+  if (ctx.verilog) {
+    std::fclose(ctx.verilog);
+    ctx.verilog = nullptr;
+    unregisteroutput(*ctx.opt.verilog);
+  }
+  ctx.listing = false;
+}
+
+void listline(AsmContext& ctx) {
+  if (!ctx.list) return;
+  newline(ctx);
+  std::string out = strprintf("%4ld  ", ctx.opt.c ? ctx.globalline : ctx.linenumber);
+  if (ctx.lineshowaddr && !ctx.linevalue) out += strprintf("%0*lx ", 4, static_cast<unsigned long>(ctx.lineaddr));
+  else out += "     ";
+  int fields = 0;
+  if (ctx.linevalue) {
+    std::uint32_t v = static_cast<std::uint32_t>(ctx.linevaluebytes);
+    out += strprintf("%02x%02x%02x%02x", v >> 24, (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    fields = 4;
+  } else {
+    for (std::uint8_t b : ctx.linebytes) {
+      if (fields == 6) break;
+      out += strprintf("%02x", b);
+      ++fields;
+    }
+  }
+  for (; fields < 6; ++fields) out += "  ";
+  if (ctx.opt.t) {
+    if (ctx.linecycles < 0) out += "      ";
+    else if (ctx.linecycles < 10) out += strprintf("  [%d] ", ctx.linecycles);
+    else out += strprintf(" [%d] ", ctx.linecycles);
+  } else {
+    out += "  ";
+  }
+  out += ctx.line;
+  if (ctx.line.empty() || ctx.line.back() != '\n') out += '\n';
+  std::fputs(out.c_str(), ctx.list);
+}
+
+void listbyte(AsmContext& ctx, std::uint8_t b) {
+  if (ctx.linebytes.size() < 40) ctx.linebytes.push_back(b);
+}
+
+void addref(AsmContext& ctx, AsmSymbol* sym) {
+  if (!ctx.listing || !ctx.opt.c) return;
+  if (sym->refs.empty() || sym->refs.back() != ctx.globalline) sym->refs.push_back(ctx.globalline);
+}
+
+// list-statement = "list" | "nolist" | "nol"
+void dolist(AsmContext& ctx, const DirectiveRow& row, const std::string&) { ctx.liston = row.arg == 0; }
+
+// switch-list-statement = ("clist" | "dlist" | "mlist") ("on" | "off" | "of")
+void doswitchlist(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
+  Token t = gettoken(ctx);
+  bool on;
+  if (t.code == Tok::Ident && (t.text == "on" || t.text == "ON")) on = true;
+  else if (t.code == Tok::Ident && (t.text == "off" || t.text == "of" || t.text == "OFF" || t.text == "OF")) on = false;
+  else {
+    seterror(ctx, "syntax error");
+    return;
+  }
+  (row.arg == 0 ? ctx.clist : row.arg == 1 ? ctx.dlist : ctx.mlist) = on;
+}
+
+void dopage(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  if (!ctx.list || !ctx.listing || !ctx.liston || !paging(ctx) || ctx.page == 0) return;
+  fillpage(ctx);
+}
+
+// plen-statement = "plen" expr
+void doplen(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  AsmValue v = evalexpr(ctx);
+  if (!v.absolute()) seterror(ctx, "relocatable expression not allowed");
+  else ctx.plen = v.value;
+}
+
+// spc-statement = "spc" [expr]
+void dospc(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  std::int32_t n = 1;
+  if (!atend(ctx)) {
+    AsmValue v = evalexpr(ctx);
+    if (!v.absolute()) {
+      seterror(ctx, "relocatable expression not allowed");
+      return;
+    }
+    n = v.value;
+  }
+  if (!ctx.list || !ctx.listing || !ctx.liston) return;
+  for (std::int32_t i = 0; i < n && i < 1000; ++i) {
+    newline(ctx);
+    std::fputc('\n', ctx.list);
+  }
+}
+
+// title-statement = ("title" | "ttl" | "subttl") string
+void dotitle(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
+  std::string text;
+  if (!readstring(ctx, text)) {
+    text.assign(restofline(ctx));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    skiprest(ctx);
+  }
+  auto& marks = std::string_view(row.name) == "subttl" ? ctx.subtitles : ctx.titles;
+  marks.push_back({ctx.globalline, text});
+}
+
+// funa-statement = "funa" name ["," expr]
+void dofuna(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  Token name = gettoken(ctx);
+  if (name.code != Tok::Ident) {
+    seterror(ctx, "syntax error");
+    return;
+  }
+  std::string text(name.text);
+  AsmValue v;
+  v.value = static_cast<std::int32_t>(ctx.cur->address());
+  if (peektoken(ctx).code == Tok::Comma) {
+    gettoken(ctx);
+    v = evalexpr(ctx);
+  }
+  if (ctx.verilog && ctx.listing)
+    std::fputs(strprintf("%.*s = 16'h%04x;\n", static_cast<int>(text.size()), text.c_str(), static_cast<unsigned>(v.value) & 0xFFFF).c_str(),
+               ctx.verilog);
+}
+
+// sfile-statement = ".sfile" string "," expr
+void dosfile(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  std::string name;
+  ctx.sfilename.clear();
+  if (!readstring(ctx, name) || gettoken(ctx).code != Tok::Comma) {
+    seterror(ctx, "syntax error");
+    skiprest(ctx);
+    return;
+  }
+  AsmValue v = evalexpr(ctx);
+  if (!v.absolute()) {
+    seterror(ctx, "relocatable expression not allowed");
+    return;
+  }
+  ctx.sfilename = name;
+  ctx.sfilebase = v.value;
+  ctx.sfileat = ctx.linenumber;
+  ctx.sfilefile = ctx.linefile;
+}
+
+void verilogline(AsmContext& ctx, std::string_view text) {
+  if (!ctx.verilog || !ctx.listing) return;
+  std::fwrite(text.data(), 1, text.size(), ctx.verilog);
+  if (text.empty() || text.back() != '\n') std::fputc('\n', ctx.verilog);
+}
+
+std::string datestamp() {
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::time_t now = std::time(nullptr);
+  std::tm* t = std::localtime(&now);
+  if (!t) return "01 Jan 1970 00:00";
+  return strprintf("%2d %s %04d %02d:%02d", t->tm_mday, kMonths[t->tm_mon % 12], t->tm_year + 1900, t->tm_hour, t->tm_min);
+}
+
+}  // namespace ca05

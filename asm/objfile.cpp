@@ -1,0 +1,311 @@
+// Encoder and decoder of the object file container and of its relocation streams.
+//
+// The encoder builds the whole file in memory (header, section table, section bodies,
+// symbols, debug records) so that the header's offsets are known before anything reaches the
+// disk; the file is then written in one piece and removed again if any write or the close
+// fails. The decoder checks every offset and length against the buffer before it reads.
+#include "asm/objfile.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace objfile {
+
+namespace {
+
+void put8(std::vector<std::uint8_t>& out, std::uint8_t b) { out.push_back(b); }
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t w) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(w >> shift));
+}
+
+void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t w) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+}
+
+std::uint32_t get32(std::span<const std::uint8_t> in, std::size_t at) {
+  return std::uint32_t(in[at]) << 24 | std::uint32_t(in[at + 1]) << 16 | std::uint32_t(in[at + 2]) << 8 | in[at + 3];
+}
+
+// A text with a one-byte length: cut deliberately to the length the field can hold.
+void putnamed(std::vector<std::uint8_t>& out, const std::string& text) {
+  std::size_t n = std::min(text.size(), kMaxName);
+  out.push_back(static_cast<std::uint8_t>(n));
+  out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+bool inside(std::span<const std::uint8_t> bytes, std::uint32_t offset, std::uint32_t size) {
+  return offset <= bytes.size() && size <= bytes.size() - offset;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeobject(const ObjectFile& object) {
+  std::vector<std::uint8_t> out(kHeaderSize + kSectionEntrySize * object.sections.size(), 0);
+  out[0] = object.magic;
+  out[1] = object.processor;
+  out[2] = object.variant;
+  out[3] = static_cast<std::uint8_t>(object.sections.size());
+  std::size_t entry = kHeaderSize;
+  for (const Section& s : object.sections) {
+    std::size_t n = std::min(s.name.size(), kMaxSectionName);
+    out[entry] = s.attributes;
+    out[entry + 1] = static_cast<std::uint8_t>(n);
+    for (std::size_t i = 0; i < n; ++i) out[entry + 2 + i] = static_cast<std::uint8_t>(s.name[i]);
+    if (s.attributes & kBss) {
+      set32(out, entry + 20, s.size);
+    } else {
+      set32(out, entry + 16, static_cast<std::uint32_t>(out.size()));
+      out.insert(out.end(), s.data.begin(), s.data.end());
+      set32(out, entry + 20, static_cast<std::uint32_t>(s.data.size()));
+      set32(out, entry + 24, static_cast<std::uint32_t>(out.size()));
+      out.insert(out.end(), s.relocs.begin(), s.relocs.end());
+      set32(out, entry + 28, static_cast<std::uint32_t>(s.relocs.size()));
+    }
+    set32(out, entry + 32, s.address);
+    set32(out, entry + 36, s.address2);
+    entry += kSectionEntrySize;
+  }
+  std::size_t symstart = out.size();
+  for (const Symbol& sym : object.symbols) {
+    put32(out, sym.value);
+    put8(out, sym.flags);
+    put8(out, sym.section);
+    putnamed(out, sym.name);
+  }
+  std::size_t dbgstart = out.size();
+  for (const DebugEntry& d : object.debug) {
+    put32(out, d.location);
+    put8(out, d.type);
+    put8(out, d.section);
+    putnamed(out, d.text);
+  }
+  set32(out, 4, static_cast<std::uint32_t>(object.symbols.size()));
+  set32(out, 8, static_cast<std::uint32_t>(symstart));
+  set32(out, 12, static_cast<std::uint32_t>(dbgstart - symstart));
+  set32(out, 16, static_cast<std::uint32_t>(object.debug.size()));
+  set32(out, 20, static_cast<std::uint32_t>(dbgstart));
+  set32(out, 24, static_cast<std::uint32_t>(out.size() - dbgstart));
+  return out;
+}
+
+std::optional<ObjectFile> decodeobject(std::span<const std::uint8_t> bytes, std::string& error) {
+  ObjectFile object;
+  if (bytes.size() < kHeaderSize) {
+    error = "file too short for a header";
+    return std::nullopt;
+  }
+  object.magic = bytes[0];
+  if (object.magic != kRelocatable && object.magic != kLinked) {
+    error = "not an object file";
+    return std::nullopt;
+  }
+  object.processor = bytes[1];
+  object.variant = bytes[2];
+  std::size_t nsections = bytes[3];
+  std::uint32_t nsymbols = get32(bytes, 4);
+  object.symboloffset = get32(bytes, 8);
+  object.symbolsize = get32(bytes, 12);
+  std::uint32_t ndebug = get32(bytes, 16);
+  object.debugoffset = get32(bytes, 20);
+  object.debugsize = get32(bytes, 24);
+  if (bytes.size() < kHeaderSize + kSectionEntrySize * nsections) {
+    error = "section table outside the file";
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < nsections; ++i) {
+    std::size_t e = kHeaderSize + kSectionEntrySize * i;
+    Section s;
+    s.attributes = bytes[e];
+    s.namebyte = bytes[e + 1];
+    std::size_t n = object.magic == kLinked ? (s.namebyte & 0x0F) : s.namebyte;
+    if (n > kMaxSectionName) {
+      error = "section " + std::to_string(i + 1) + ": name too long";
+      return std::nullopt;
+    }
+    s.name.assign(reinterpret_cast<const char*>(&bytes[e + 2]), n);
+    s.dataoffset = get32(bytes, e + 16);
+    s.size = get32(bytes, e + 20);
+    s.relocoffset = get32(bytes, e + 24);
+    std::uint32_t relocsize = get32(bytes, e + 28);
+    s.address = get32(bytes, e + 32);
+    s.address2 = get32(bytes, e + 36);
+    bool nodata = (s.attributes & kBss) || s.dataoffset == 0;
+    if (!nodata) {
+      if (!inside(bytes, s.dataoffset, s.size)) {
+        error = "section " + std::to_string(i + 1) + ": data outside the file";
+        return std::nullopt;
+      }
+      s.data.assign(bytes.begin() + s.dataoffset, bytes.begin() + s.dataoffset + s.size);
+    }
+    if (relocsize != 0) {
+      if (!inside(bytes, s.relocoffset, relocsize)) {
+        error = "section " + std::to_string(i + 1) + ": relocations outside the file";
+        return std::nullopt;
+      }
+      s.relocs.assign(bytes.begin() + s.relocoffset, bytes.begin() + s.relocoffset + relocsize);
+    }
+    object.sections.push_back(std::move(s));
+  }
+  if (!inside(bytes, object.symboloffset, object.symbolsize)) {
+    error = "symbol table outside the file";
+    return std::nullopt;
+  }
+  std::size_t at = object.symboloffset, end = at + object.symbolsize;
+  while (at < end) {
+    if (end - at < 7 || end - at < 7u + bytes[at + 6]) {
+      error = "symbol record cut short";
+      return std::nullopt;
+    }
+    Symbol sym;
+    sym.value = get32(bytes, at);
+    sym.flags = bytes[at + 4];
+    sym.section = bytes[at + 5];
+    sym.name.assign(reinterpret_cast<const char*>(&bytes[at + 7]), bytes[at + 6]);
+    at += 7u + bytes[at + 6];
+    object.symbols.push_back(std::move(sym));
+  }
+  if (object.symbols.size() != nsymbols) {
+    error = "symbol count does not match the table";
+    return std::nullopt;
+  }
+  if (!inside(bytes, object.debugoffset, object.debugsize)) {
+    error = "debug records outside the file";
+    return std::nullopt;
+  }
+  at = object.debugoffset;
+  end = at + object.debugsize;
+  while (at < end) {
+    if (end - at < 7 || end - at < 7u + bytes[at + 6]) {
+      error = "debug record cut short";
+      return std::nullopt;
+    }
+    DebugEntry d;
+    d.location = get32(bytes, at);
+    d.type = bytes[at + 4];
+    d.section = bytes[at + 5];
+    d.text.assign(reinterpret_cast<const char*>(&bytes[at + 7]), bytes[at + 6]);
+    at += 7u + bytes[at + 6];
+    object.debug.push_back(std::move(d));
+  }
+  if (object.debug.size() != ndebug) {
+    error = "debug count does not match the records";
+    return std::nullopt;
+  }
+  return object;
+}
+
+bool writeobjectfile(const std::string& path, const ObjectFile& object) {
+  std::vector<std::uint8_t> bytes = encodeobject(object);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) std::remove(path.c_str());
+  return ok;
+}
+
+bool readfilebytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bytes.clear();
+  std::uint8_t buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+int fieldsize(std::uint8_t type) {
+  switch (type & 0x1F) {
+    case 0: case 4: case 6: case 10: return 1;
+    case 1: case 7: case 8: case 11: return 2;
+    case 2: return 4;
+    default: return 0;
+  }
+}
+
+int addendsize(std::uint8_t type) {
+  int low = type & 0x0F;
+  if (low == 15) return 5;
+  if (low < 4 || low > 11) return 0;
+  return low % 2 == 0 ? 3 : 2;
+}
+
+void appendgap(std::vector<std::uint8_t>& stream, std::uint32_t gap) {
+  while (gap > 0) {
+    if (gap < 0x40) {
+      stream.push_back(static_cast<std::uint8_t>(gap));
+      return;
+    }
+    std::uint32_t piece = std::min<std::uint32_t>(gap, 0x3FFF);
+    stream.push_back(static_cast<std::uint8_t>(0x40 | (piece >> 8)));
+    stream.push_back(static_cast<std::uint8_t>(piece & 0xFF));
+    gap -= piece;
+  }
+}
+
+void appendentry(std::vector<std::uint8_t>& stream, std::uint8_t type, unsigned index, std::uint32_t value) {
+  bool wide = index > 255;
+  stream.push_back(static_cast<std::uint8_t>(0x80 | (type & 0x1F) | (wide ? 0x20 : 0)));
+  if (wide) stream.push_back(static_cast<std::uint8_t>(index >> 8));
+  stream.push_back(static_cast<std::uint8_t>(index & 0xFF));
+  int n = addendsize(type);
+  for (int i = 0; i < n && i < 3; ++i) stream.push_back(static_cast<std::uint8_t>(value >> (24 - 8 * i)));
+}
+
+std::optional<std::vector<Relocation>> decoderelocs(std::span<const std::uint8_t> stream, std::uint32_t datasize,
+                                                    std::string& error) {
+  std::vector<Relocation> out;
+  std::uint64_t position = 0;
+  std::size_t i = 0;
+  while (i < stream.size()) {
+    std::uint8_t b = stream[i++];
+    if (b == 0) {
+      error = "zero byte in relocation stream";
+      return std::nullopt;
+    }
+    if (b < 0x40) {
+      position += b;
+      continue;
+    }
+    if (b < 0x80) {
+      if (i >= stream.size()) {
+        error = "gap cut short";
+        return std::nullopt;
+      }
+      position += std::uint32_t(b & 0x3F) << 8 | stream[i++];
+      continue;
+    }
+    Relocation r;
+    r.type = b & 0x1F;
+    r.wideindex = (b & 0x20) != 0;
+    int fs = fieldsize(r.type);
+    if (fs == 0 && (r.type & 0x0F) != 15) {
+      error = "unknown relocation type " + std::to_string(r.type);
+      return std::nullopt;
+    }
+    int indexbytes = r.wideindex ? 2 : 1;
+    r.addendbytes = addendsize(r.type);
+    if (stream.size() - i < static_cast<std::size_t>(indexbytes + r.addendbytes)) {
+      error = "relocation entry cut short";
+      return std::nullopt;
+    }
+    r.index = stream[i++];
+    if (r.wideindex) r.index = static_cast<std::uint16_t>(r.index << 8 | stream[i++]);
+    for (int k = 0; k < r.addendbytes; ++k) r.addend = r.addend << 8 | stream[i++];
+    if ((r.type & 0x0F) == 15) fs = 0;  // reserved form: value carried in the entry
+    if (position + static_cast<std::uint64_t>(fs) > datasize) {
+      error = "relocated field beyond the section's data";
+      return std::nullopt;
+    }
+    r.offset = static_cast<std::uint32_t>(position);
+    position += static_cast<std::uint64_t>(fs);
+    out.push_back(r);
+  }
+  return out;
+}
+
+}  // namespace objfile

@@ -1,0 +1,125 @@
+// Printer of a decoded object file: one line per header, section, relocation entry, symbol
+// and debug record, with data bytes as hex rows of 16. Relocation indexes are resolved to
+// the section (1..n) or the k-th indexed symbol (n + k) they name.
+#include "asm/objtext.h"
+
+#include <cstdio>
+
+namespace objfile {
+
+namespace {
+
+std::string hex(std::uint32_t v, int digits) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*x", digits, static_cast<unsigned>(v));
+  return buf;
+}
+
+std::string attributenames(std::uint8_t a) {
+  static constexpr const char* names[] = {"bss", "hilo", "even", "zpage", "abs", "bit", "long", "code"};
+  std::string out;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (!(a & (1 << bit))) continue;
+    if (!out.empty()) out += ',';
+    out += names[bit];
+  }
+  return out;
+}
+
+std::string flagnames(std::uint8_t f) {
+  static constexpr const char* names[] = {"def", "ref", "index", "zpage", "abs", "bit", "long", "code"};
+  std::string out;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (!(f & (1 << bit))) continue;
+    if (!out.empty()) out += ',';
+    out += names[bit];
+  }
+  return out;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') out += "\\x" + hex(c, 2);
+    else out += static_cast<char>(c);
+  }
+  return out + "\"";
+}
+
+// The name of what a relocation index refers to.
+std::string indexname(const ObjectFile& object, unsigned index) {
+  std::size_t n = object.sections.size();
+  if (index >= 1 && index <= n) return "section " + object.sections[index - 1].name;
+  std::size_t k = 0;
+  for (const Symbol& s : object.symbols) {
+    if (!(s.flags & kIndexed)) continue;
+    if (++k == index - n) return "symbol " + s.name;
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+std::string describeobject(const ObjectFile& object) {
+  std::string out;
+  out += "header: magic " + hex(object.magic, 2) + " processor " + std::to_string(object.processor) + " variant " +
+         std::to_string(object.variant) + " sections " + std::to_string(object.sections.size()) + " symbols " +
+         std::to_string(object.symbols.size()) + " debug " + std::to_string(object.debug.size()) + "\n";
+  int number = 0;
+  for (const Section& s : object.sections) {
+    ++number;
+    out += "section " + std::to_string(number) + " " + quoted(s.name) + " attributes " + hex(s.attributes, 2) + " (" +
+           attributenames(s.attributes) + ") address " + hex(s.address, 4) + "/" + hex(s.address2, 4) + " size " +
+           std::to_string(s.size) + " relocation bytes " + std::to_string(s.relocs.size()) + "\n";
+    for (std::size_t i = 0; i < s.data.size(); i += 16) {
+      out += "  " + hex(static_cast<std::uint32_t>(i), 4) + ":";
+      for (std::size_t j = i; j < i + 16 && j < s.data.size(); ++j) out += " " + hex(s.data[j], 2);
+      out += "\n";
+    }
+    if (s.relocs.empty()) continue;
+    std::string error;
+    auto relocs = decoderelocs(s.relocs, s.size, error);
+    if (!relocs) {
+      out += "  bad relocation stream: " + error + "\n";
+      continue;
+    }
+    for (const Relocation& r : *relocs) {
+      out += "  reloc " + hex(r.offset, 4) + " type " + std::to_string(r.type) + " index " + std::to_string(r.index) +
+             (r.wideindex ? " (2 bytes)" : "") + " " + indexname(object, r.index);
+      if (r.addendbytes) out += " addend " + hex(r.addend, r.addendbytes * 2);
+      int fs = fieldsize(r.type);
+      if (fs && r.offset + static_cast<std::uint32_t>(fs) <= s.data.size()) {
+        out += " field";
+        for (int k = 0; k < fs; ++k) out += " " + hex(s.data[r.offset + k], 2);
+      }
+      out += "\n";
+    }
+  }
+  for (const Symbol& s : object.symbols) {
+    out += "symbol " + quoted(s.name) + " value " + hex(s.value, 8) + " flags " + hex(s.flags, 2) + " (" +
+           flagnames(s.flags) + ") section " + std::to_string(s.section) + "\n";
+  }
+  for (const DebugEntry& d : object.debug) {
+    out += "debug " + hex(d.location, 4) + " type " + hex(d.type, 2) + " section " + std::to_string(d.section) + " " +
+           quoted(d.text) + "\n";
+  }
+  return out;
+}
+
+bool describefile(const std::string& path, std::string& text) {
+  std::vector<std::uint8_t> bytes;
+  if (!readfilebytes(path, bytes)) {
+    text = "can't open " + path + "\n";
+    return false;
+  }
+  std::string error;
+  auto object = decodeobject(bytes, error);
+  if (!object) {
+    text = path + ": " + error + "\n";
+    return false;
+  }
+  text = describeobject(*object);
+  return true;
+}
+
+}  // namespace objfile

@@ -1,0 +1,449 @@
+// Sections and code emission.
+//
+// A section is a named stream of bytes with a location counter, an origin, its relocation
+// stream and its jump-stub table. Seven default sections are made for each source file; the
+// `section` statement makes more. Bytes are stored only in passes after the first (the first
+// pass only counts) and never for bss sections. The `offset` pseudo-section measures
+// structure offsets: it only advances, and the next statement that emits code returns to the
+// section it came from. Every advance is bounded, so that a huge `ds` or `org` is an error
+// rather than an exhausted memory.
+#include <cctype>
+
+#include "asm/context.h"
+
+namespace ca05 {
+
+namespace {
+
+constexpr std::uint32_t kMaxSectionSize = 0x1000000;
+
+struct DefaultSection {
+  const char* name;
+  std::uint8_t attrs;
+  std::uint16_t state;
+};
+
+constexpr DefaultSection kDefaultSections[] = {
+    {".text", 0x82, 0},
+    {".data", 0x02, 0},
+    {".bss", 0x03, 0},
+    {".bsct", 0x0A, 0},
+    {".ubsct", 0x0B, 0},
+    {".debug", 0x02, kAuxiliary},
+    {".info.", 0x00, kAuxiliary},
+};
+
+struct AttributeWord {
+  const char* name;
+  std::uint8_t bit;  // 0: the `new` request
+};
+
+constexpr AttributeWord kAttributeWords[] = {
+    {"abs", 0x10}, {"bit", 0x20}, {"bss", 0x01}, {"new", 0x00}, {"code", 0x80},
+    {"even", 0x04}, {"hilo", 0x02}, {"long", 0x40}, {"zpage", 0x08},
+};
+
+std::uint8_t defaultattrs(const AsmContext& ctx) { return static_cast<std::uint8_t>(0x02 | (ctx.opt.a ? 0x10 : 0)); }
+
+AsmSection* makesection(AsmContext& ctx, std::string_view name, std::uint8_t attrs, std::uint16_t state) {
+  auto s = std::make_unique<AsmSection>();
+  s->name.assign(name);
+  s->attrs = attrs;
+  s->state = state;
+  s->number = static_cast<int>(ctx.sections.size()) + 1;
+  ctx.sections.push_back(std::move(s));
+  return ctx.sections.back().get();
+}
+
+bool sameword(std::string_view a, const char* b) {
+  std::string_view w = b;
+  if (a.size() != w.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != w[i]) return false;
+  return true;
+}
+
+void select(AsmContext& ctx, AsmSection* s) {
+  sectionchange(ctx, false);
+  ctx.cur = s;
+  sectionchange(ctx, true);
+}
+
+}  // namespace
+
+void initsections(AsmContext& ctx) {
+  ctx.sections.clear();
+  for (const DefaultSection& d : kDefaultSections) {
+    if (d.state & kAuxiliary && std::string_view(d.name) == ".info." && ctx.opt.si) continue;
+    std::uint8_t attrs = d.attrs;
+    if (ctx.opt.a && !(d.state & kAuxiliary)) attrs |= 0x10;
+    makesection(ctx, d.name, attrs, d.state);
+  }
+  ctx.offsetsec = AsmSection{};
+  ctx.offsetsec.attrs = 0x01 | 0x10;
+  ctx.sectionsmade.clear();
+  ctx.boundnumbers.fill(nullptr);
+  ctx.savestack.clear();
+  ctx.cur = ctx.sections.front().get();
+}
+
+void startsections(AsmContext& ctx) {
+  for (auto& s : ctx.sections) {
+    s->data.clear();
+    s->relocs.clear();
+    s->loc = s->mark = 0;
+    s->stubs.clear();
+    s->state &= static_cast<std::uint16_t>(~kClosed);
+  }
+  ctx.cur = ctx.sections.front().get();
+  ctx.offsetfrom = nullptr;
+  ctx.savestack.clear();
+  ctx.sectionstmt = 0;
+}
+
+void endsections(AsmContext& ctx) {
+  for (auto& s : ctx.sections) {
+    if (!(s->attrs & 0x04) || !(s->address() & 1)) continue;
+    if (!(s->attrs & 0x01)) s->data.push_back(static_cast<std::uint8_t>(ctx.opt.fill));
+    ++s->loc;
+  }
+}
+
+AsmSection* sectionnamed(AsmContext& ctx, std::string_view name) {
+  for (auto& s : ctx.sections)
+    if (!(s->state & kClosed) && s->name == name) return s.get();
+  return nullptr;
+}
+
+AsmSection* findsection(AsmContext& ctx, std::string_view name, bool create) {
+  AsmSection* s = sectionnamed(ctx, name);
+  if (create) {
+    if (s) return nullptr;
+    s = makesection(ctx, name, defaultattrs(ctx), 0);
+  }
+  if (s) ctx.cur = s;
+  return s;
+}
+
+void leaveoffset(AsmContext& ctx) {
+  if (ctx.cur != &ctx.offsetsec) return;
+  ctx.cur = ctx.offsetfrom ? ctx.offsetfrom : ctx.sections.front().get();
+  ctx.offsetfrom = nullptr;
+  ctx.lineaddr = ctx.cur->address();
+}
+
+void emitbyte(AsmContext& ctx, std::uint8_t b) {
+  AsmSection* s = ctx.cur;
+  if (s->loc >= kMaxSectionSize) {
+    seterror(ctx, "value too large", true);
+    return;
+  }
+  if (ctx.passno > 1 && !(s->attrs & 0x01)) {
+    s->data.push_back(b);
+    listbyte(ctx, b);
+  }
+  ++s->loc;
+  s->state |= kInUse;
+  ctx.lineshowaddr = true;
+}
+
+void advance(AsmContext& ctx, std::uint32_t count) {
+  AsmSection* s = ctx.cur;
+  if (count > kMaxSectionSize - s->loc || s->loc > kMaxSectionSize) {
+    seterror(ctx, "value too large", true);
+    return;
+  }
+  if (ctx.passno > 1 && !(s->attrs & 0x01)) {
+    s->data.insert(s->data.end(), count, static_cast<std::uint8_t>(ctx.opt.fill));
+    for (std::uint32_t i = 0; i < count && i < 6; ++i) listbyte(ctx, static_cast<std::uint8_t>(ctx.opt.fill));
+  }
+  s->loc += count;
+  if (s != &ctx.offsetsec) s->state |= kInUse;
+  ctx.lineshowaddr = true;
+}
+
+void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte) {
+  bool reloc = !v.absolute();
+  if (reloc) {
+    int type;
+    if (isbyte) {
+      type = (v.kind & kPageSel) ? 6 : (v.kind & (kHighSel | kProgSel)) == (kHighSel | kProgSel) ? 10 : (v.kind & kHighSel) ? 4 : 0;
+    } else if (v.kind & kPageSel) {
+      type = 7;
+    } else if (v.kind & kHighSel) {
+      seterror(ctx, "bad relocatable expression");
+      type = 1;
+    } else {
+      type = (v.kind & kProgSel) ? 11 : 1;
+    }
+    putreloc(ctx, type, v);
+  }
+  std::uint32_t u = static_cast<std::uint32_t>(v.value);
+  if (isbyte) {
+    emitbyte(ctx, static_cast<std::uint8_t>(u));
+  } else if (ctx.cur->attrs & 0x02) {
+    emitbyte(ctx, static_cast<std::uint8_t>(u >> 8));
+    emitbyte(ctx, static_cast<std::uint8_t>(u));
+  } else {
+    emitbyte(ctx, static_cast<std::uint8_t>(u));
+    emitbyte(ctx, static_cast<std::uint8_t>(u >> 8));
+  }
+  if (reloc) markfield(ctx);
+}
+
+void emitlong(AsmContext& ctx, const AsmValue& v) {
+  bool reloc = !v.absolute();
+  if (reloc) putreloc(ctx, 2, v);
+  std::uint32_t u = static_cast<std::uint32_t>(v.value);
+  bool hilo = (ctx.cur->attrs & 0x02) != 0;
+  for (int i = 0; i < 4; ++i) emitbyte(ctx, static_cast<std::uint8_t>(u >> (hilo ? 24 - 8 * i : 8 * i)));
+  if (reloc) markfield(ctx);
+}
+
+void emitinfo(AsmContext& ctx, std::string_view text) {
+  if (ctx.opt.si) return;
+  AsmSection* info = nullptr;
+  for (auto& s : ctx.sections)
+    if (s->name == ".info." && (s->state & kAuxiliary)) info = s.get();
+  if (!info) return;
+  for (char c : text) {
+    if (ctx.passno > 1) info->data.push_back(c == '\n' ? 0 : static_cast<std::uint8_t>(c));
+    ++info->loc;
+  }
+  info->state |= kInUse;
+}
+
+static bool sametarget(const JumpStub& stub, const AsmValue& target) {
+  return stub.value == target.value && stub.sym == target.sym && stub.section == target.section;
+}
+
+void addstub(AsmContext& ctx, const AsmValue& target, std::uint32_t address) {
+  for (JumpStub& stub : ctx.cur->stubs) {
+    if (sametarget(stub, target)) {
+      stub.address = address;
+      return;
+    }
+  }
+  ctx.cur->stubs.push_back({target.value, target.sym, target.section, address});
+}
+
+const JumpStub* findstub(AsmContext& ctx, const AsmValue& target) {
+  for (const JumpStub& stub : ctx.cur->stubs)
+    if (sametarget(stub, target)) return &stub;
+  return nullptr;
+}
+
+// section-statement = name ":" "section" [ ["+"|"-"] (attribute | section-name | number) { "," ... } ]
+void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
+  leaveoffset(ctx);
+  std::size_t ordinal = ctx.sectionstmt++;
+  if (ctx.passno > 1) {
+    skiprest(ctx);
+    if (ordinal < ctx.sectionsmade.size() && ctx.sectionsmade[ordinal]) select(ctx, ctx.sectionsmade[ordinal]);
+    return;
+  }
+  AsmSection* result = nullptr;
+  std::uint8_t attrs = defaultattrs(ctx);
+  bool fresh = false, first = true, anyitem = false;
+  int number = -1;
+  for (;;) {
+    Token t = gettoken(ctx);
+    if (t.code == Tok::End) {
+      ungettoken(ctx, t);
+      break;
+    }
+    bool remove = false, sign = false;
+    if (t.code == Tok::Plus || t.code == Tok::Minus) {
+      remove = t.code == Tok::Minus;
+      sign = true;
+      t = gettoken(ctx);
+    }
+    anyitem = true;
+    if (t.code == Tok::Number) {
+      if (!ctx.opt.m || number >= 0) {
+        seterror(ctx, "syntax error", true);
+      } else if (t.number < 0 || t.number > 255) {
+        seterror(ctx, "value too large", true);
+      } else {
+        number = t.number;
+      }
+    } else if (t.code == Tok::Ident) {
+      const AttributeWord* word = nullptr;
+      for (const AttributeWord& w : kAttributeWords)
+        if (sameword(t.text, w.name)) word = &w;
+      AsmSection* other = word ? nullptr : sectionnamed(ctx, t.text);
+      if (word && word->bit == 0) {
+        fresh = !remove;
+      } else if (word) {
+        attrs = remove ? static_cast<std::uint8_t>(attrs & ~word->bit) : static_cast<std::uint8_t>(attrs | word->bit);
+      } else if (other) {
+        if (first && !remove && !sign) attrs = 0;
+        attrs = remove ? static_cast<std::uint8_t>(attrs & ~other->attrs) : static_cast<std::uint8_t>(attrs | other->attrs);
+      } else {
+        seterror(ctx, strprintf("unknown attribute %.*s", static_cast<int>(t.text.size()), t.text.data()), true);
+      }
+    } else {
+      seterror(ctx, "syntax error", true);
+      skiprest(ctx);
+      break;
+    }
+    first = false;
+    if (peektoken(ctx).code == Tok::Comma) gettoken(ctx);
+  }
+  if (!anyitem) attrs = ctx.sections.front()->attrs;
+  if (label.empty()) {
+    if (number < 0) {
+      seterror(ctx, "missing label", true);
+    } else if (number == 255) {
+      result = sectionnamed(ctx, ".bsct");
+    } else if (!ctx.boundnumbers[static_cast<std::size_t>(number)]) {
+      seterror(ctx, "section number not assigned", true);
+    } else {
+      result = ctx.boundnumbers[static_cast<std::size_t>(number)];
+    }
+  } else if (std::isdigit(static_cast<unsigned char>(label[0]))) {
+    seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(label.size()), label.c_str()), true);
+  } else {
+    std::string name = label;
+    if (name.size() > 14) {
+      seterror(ctx, strprintf("section name %.*s too long", static_cast<int>(name.size()), name.c_str()), true);
+      name.resize(14);
+    }
+    AsmSection* existing = sectionnamed(ctx, name);
+    if (existing && !fresh) {
+      if (number < 0 || ctx.boundnumbers[static_cast<std::size_t>(number)] != existing)
+        seterror(ctx, strprintf("symbol %.*s multiply defined", static_cast<int>(name.size()), name.c_str()), true);
+      else
+        result = existing;
+    } else if (ctx.sections.size() >= 255) {
+      seterror(ctx, "too many sections", true);
+    } else {
+      if (existing) existing->state |= kClosed;
+      result = makesection(ctx, name, attrs, 0);
+    }
+    if (result && number >= 0 && number != 255) {
+      AsmSection*& bound = ctx.boundnumbers[static_cast<std::size_t>(number)];
+      if (bound && bound != result) seterror(ctx, "section number already assigned", true);
+      else bound = result;
+    }
+  }
+  ctx.sectionsmade.push_back(result);
+  if (result) select(ctx, result);
+}
+
+// switch-statement = "switch" section-name | "bsct"
+void doswitch(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
+  leaveoffset(ctx);
+  std::string_view name = ".bsct";
+  Token t;
+  if (row.arg == 0) {
+    t = gettoken(ctx);
+    if (t.code != Tok::Ident) {
+      seterror(ctx, "syntax error");
+      return;
+    }
+    name = t.text;
+  }
+  AsmSection* s = sectionnamed(ctx, name);
+  if (!s) {
+    seterror(ctx, strprintf("symbol %.*s not defined", static_cast<int>(name.size()), name.data()));
+    return;
+  }
+  if (ctx.linenumber != 0) {
+    select(ctx, s);
+  } else {
+    ctx.cur = s;
+  }
+}
+
+// org-statement = "org" expr
+void doorg(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  leaveoffset(ctx);
+  AsmValue v = evalexpr(ctx);
+  if (!v.absolute()) {
+    seterror(ctx, "relocatable expression not allowed");
+    return;
+  }
+  AsmSection* s = ctx.cur;
+  std::uint32_t value = static_cast<std::uint32_t>(v.value), offset;
+  if (s->attrs & 0x10) {
+    if (s->loc == 0) {
+      s->origin = value;
+      offset = 0;
+    } else {
+      offset = value < s->origin ? 0 : value - s->origin;
+    }
+  } else {
+    offset = value;
+  }
+  if (offset < s->loc) {
+    seterror(ctx, "cannot move back current pc");
+  } else if (offset > s->loc) {
+    advance(ctx, offset - s->loc);
+  }
+  ctx.lineaddr = s->address();
+}
+
+// offset-statement = "offset" expr
+void dooffset(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  AsmSection* from = ctx.cur == &ctx.offsetsec ? ctx.offsetfrom : ctx.cur;
+  leaveoffset(ctx);
+  AsmValue v = evalexpr(ctx);
+  if (!v.absolute()) {
+    seterror(ctx, "relocatable expression not allowed");
+    return;
+  }
+  ctx.offsetsec.origin = static_cast<std::uint32_t>(v.value);
+  ctx.offsetsec.loc = 0;
+  ctx.offsetfrom = from;
+  ctx.cur = &ctx.offsetsec;
+  ctx.lineaddr = ctx.cur->address();
+}
+
+// even-statement = "even" ; align-statement = "align" expr ["," expr]
+void doeven(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
+  std::int32_t n = 2, fill = ctx.opt.fill;
+  if (row.arg == 1) {
+    AsmValue v = evalexpr(ctx);
+    if (!v.absolute() || v.value < 1) {
+      seterror(ctx, "illegal alignment");
+      return;
+    }
+    n = v.value;
+    if (peektoken(ctx).code == Tok::Comma) {
+      gettoken(ctx);
+      AsmValue f = evalexpr(ctx);
+      if (!f.absolute() || !fitssigned(f)) {
+        seterror(ctx, "illegal fill value");
+        return;
+      }
+      fill = f.value;
+    }
+  }
+  AsmSection* s = ctx.cur;
+  std::uint32_t rem = s->address() % static_cast<std::uint32_t>(n);
+  if (rem == 0) return;
+  std::uint32_t count = static_cast<std::uint32_t>(n) - rem;
+  int saved = ctx.opt.fill;
+  ctx.opt.fill = fill & 0xFF;
+  advance(ctx, count);
+  ctx.opt.fill = saved;
+}
+
+// save-statement = "save" ; restore-statement = "restore"
+void dosave(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
+  leaveoffset(ctx);
+  if (row.arg == 0) {
+    ctx.savestack.push_back(ctx.cur);
+    return;
+  }
+  if (ctx.savestack.empty()) {
+    seterror(ctx, "missing save directive");
+    return;
+  }
+  AsmSection* s = ctx.savestack.back();
+  ctx.savestack.pop_back();
+  select(ctx, s);
+}
+
+}  // namespace ca05

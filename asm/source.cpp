@@ -1,0 +1,270 @@
+// Source input: the main source, the -h header and included files, read line by line, with
+// macro and repeat expansions stacked on top, and C source lines inserted into the listing.
+//
+// Each open file or expansion is an input frame; `nextline` takes the next line from the top
+// frame and resumes the one below when it ends. A physical line longer than 511 characters
+// arrives as several lines. Files are looked up as named, then along the include path. With
+// -md the first pass writes each file opened, as a make dependency, on standard output.
+#include <cctype>
+#include <cstdio>
+
+#include "asm/context.h"
+#include "asm/objfile.h"
+#include "support/process.h"
+
+namespace ca05 {
+
+namespace {
+
+constexpr std::size_t kLineMax = 511;
+constexpr std::size_t kPathMax = 511;
+
+bool readtext(AsmContext& ctx, const std::string& path, std::string& text) {
+  auto mem = ctx.memfiles.find(path);
+  if (mem != ctx.memfiles.end()) {
+    text = mem->second;
+  } else {
+    if (support::pathkind(path) == support::PathKind::directory) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!objfile::readfilebytes(path, bytes)) return false;
+    text.assign(bytes.begin(), bytes.end());
+  }
+  // Text mode: a carriage return before a newline is dropped.
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  text.swap(out);
+  return true;
+}
+
+void dependency(AsmContext& ctx, const std::string& name) {
+  std::string item = name.find(' ') != std::string::npos ? " \"" + name + "\"" : " " + name;
+  if (ctx.mdcolumn + static_cast<int>(item.size()) > 78) {
+    std::fputs(" \\\n", stdout);
+    ctx.mdcolumn = 0;
+  }
+  std::fputs(item.c_str(), stdout);
+  ctx.mdcolumn += static_cast<int>(item.size());
+}
+
+void beginline(AsmContext& ctx) {
+  ctx.linebytes.clear();
+  ctx.linecycles = -1;
+  ctx.lineaddr = ctx.cur->address();
+  ctx.linesection = ctx.cur;
+  ctx.lineshowaddr = false;
+  ctx.linevalue = false;
+  ctx.lineerror = false;
+  ctx.skippast = false;
+  ctx.lineexpanded = false;
+}
+
+SourceFile* currentfile(AsmContext& ctx) {
+  for (auto it = ctx.inputs.rbegin(); it != ctx.inputs.rend(); ++it)
+    if (it->record) return it->record;
+  return nullptr;
+}
+
+// The next pending C line of `.source`, formatted as a listing comment.
+bool sourceline(AsmContext& ctx) {
+  char buffer[503];
+  while (ctx.cfile && ctx.cwant <= ctx.clast) {
+    if (!std::fgets(buffer, sizeof buffer, ctx.cfile)) {
+      ctx.cwant = ctx.clast + 1;
+      return false;
+    }
+    std::string text = buffer;
+    if (text.empty() || text.back() != '\n') {
+      int c;
+      while ((c = std::fgetc(ctx.cfile)) != EOF && c != '\n') {}
+      text += '\n';
+    }
+    ++ctx.cfileline;
+    if (ctx.cfileline < ctx.cwant) continue;
+    std::string number = std::to_string(ctx.cfileline);
+    ctx.line = (number.size() >= 6 ? ";" : "; ") + number + " " + text;
+    ++ctx.cwant;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string displayname(const AsmContext& ctx, const std::string& name) {
+  if (!ctx.opt.xp) return name;
+  std::size_t sep = support::lastpathsep(name);
+  return sep == std::string::npos ? name : name.substr(sep + 1);
+}
+
+bool opensource(AsmContext& ctx, const std::string& name, bool report) {
+  std::string text, found = name;
+  bool ok = readtext(ctx, name, text);
+  if (!ok && !name.empty() && name[0] != '\\') {
+    for (const std::string& dir : ctx.includepath) {
+      std::string path = dir + support::nativesep() + name;
+      if (path.size() >= kPathMax) {
+        seterror(ctx, strprintf("path too long: %.*s...", static_cast<int>(std::min<std::size_t>(dir.size(), 40)), dir.c_str()), true);
+        continue;
+      }
+      if (readtext(ctx, path, text)) {
+        ok = true;
+        found = path;
+        break;
+      }
+    }
+  }
+  if (!ok) {
+    if (report) seterror(ctx, strprintf("can't open %s", name.c_str()), true);
+    return false;
+  }
+  SourceFile* record = nullptr;
+  for (SourceFile& f : ctx.files)
+    if (f.name == found) record = &f;
+  if (!record) {
+    ctx.files.push_back({found, 0});
+    record = &ctx.files.back();
+    if (ctx.opt.md && ctx.passno == 1) dependency(ctx, found);
+  }
+  record->line = 0;
+  InputFrame f;
+  f.kind = 'F';
+  f.record = record;
+  f.text = std::move(text);
+  ctx.inputs.push_back(std::move(f));
+  return true;
+}
+
+void resetinput(AsmContext& ctx) {
+  ctx.inputs.clear();
+  ctx.conds.clear();
+  ctx.capture = Capture::none;
+  ctx.capturebody.reset();
+  ctx.globalline = 0;
+  if (ctx.cfile) std::fclose(ctx.cfile);
+  ctx.cfile = nullptr;
+  ctx.cfilename.clear();
+  ctx.cprevfirst = ctx.cprevlast = -1;
+  ctx.cwant = 1;
+  ctx.clast = 0;
+}
+
+bool nextline(AsmContext& ctx) {
+  for (;;) {
+    beginline(ctx);
+    if (sourceline(ctx)) {
+      ++ctx.globalline;
+      return true;
+    }
+    if (ctx.inputs.empty()) return false;
+    InputFrame& top = ctx.inputs.back();
+    if (top.expansion) {
+      if (!expansionline(ctx)) continue;
+      ++ctx.globalline;
+      ctx.linefile = currentfile(ctx);
+      ctx.linenumber = ctx.linefile ? ctx.linefile->line : 0;
+      ctx.lineexpanded = true;
+      return true;
+    }
+    if (top.ended || top.pos >= top.text.size()) {
+      ctx.inputs.pop_back();
+      continue;
+    }
+    std::size_t start = top.pos, end = top.text.find('\n', start);
+    end = end == std::string::npos ? top.text.size() : end + 1;
+    if (end - start > kLineMax) end = start + kLineMax;
+    ctx.line.assign(top.text, start, end - start);
+    top.pos = end;
+    ++top.record->line;
+    ++ctx.globalline;
+    ctx.linefile = top.record;
+    ctx.linenumber = top.record->line;
+    return true;
+  }
+}
+
+// include-statement = ("include" | "#include") (string | name)
+void doinclude(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  std::string name;
+  if (!readstring(ctx, name)) {
+    std::string_view rest = restofline(ctx);
+    std::size_t n = 0;
+    while (n < rest.size() && !std::isspace(static_cast<unsigned char>(rest[n])) && rest[n] != ';') ++n;
+    name.assign(rest.substr(0, n));
+    if (name.size() >= 2 && name.front() == '<' && name.back() == '>') name = name.substr(1, name.size() - 2);
+    skiprest(ctx);
+  }
+  if (name.empty()) {
+    seterror(ctx, "missing string");
+    return;
+  }
+  ++ctx.scope;
+  opensource(ctx, name, true);
+}
+
+void doend(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  for (auto it = ctx.inputs.rbegin(); it != ctx.inputs.rend(); ++it) {
+    if (it->record) {
+      it->ended = true;
+      break;
+    }
+  }
+}
+
+// source-statement = ".source" string   (string = file ":" first ["-" last])
+void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  std::string text;
+  if (!readstring(ctx, text)) {
+    seterror(ctx, "bad .source directive");
+    skiprest(ctx);
+    return;
+  }
+  std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos) {
+    seterror(ctx, "bad .source directive");
+    return;
+  }
+  std::string file = text.substr(0, colon);
+  const char* p = text.c_str() + colon + 1;
+  char* endp;
+  long first = std::strtol(p, &endp, 10), last = first;
+  if (endp == p) {
+    seterror(ctx, "bad .source directive");
+    return;
+  }
+  if (*endp == '-') {
+    p = endp + 1;
+    last = std::strtol(p, &endp, 10);
+    if (endp == p) {
+      seterror(ctx, "bad .source directive");
+      return;
+    }
+  }
+  if (*endp != '\0') {
+    seterror(ctx, "bad .source directive");
+    return;
+  }
+  if (!ctx.listing || !ctx.liston) return;
+  if (first == ctx.cprevfirst && last == ctx.cprevlast && file == ctx.cfilename) return;
+  if (file != ctx.cfilename || !ctx.cfile) {
+    if (ctx.cfile) std::fclose(ctx.cfile);
+    ctx.cfile = std::fopen(file.c_str(), "r");
+    ctx.cfilename = file;
+    ctx.cfileline = 0;
+    if (!ctx.cfile) {
+      seterror(ctx, strprintf("can't open source %s", file.c_str()));
+      return;
+    }
+  }
+  if (first <= ctx.cfileline) {
+    std::rewind(ctx.cfile);
+    ctx.cfileline = 0;
+  }
+  ctx.cprevfirst = first;
+  ctx.cprevlast = last;
+  ctx.cwant = first;
+  ctx.clast = last;
+}
+
+}  // namespace ca05

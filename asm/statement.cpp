@@ -1,0 +1,158 @@
+// The statement parser: one source line at a time.
+//
+// A line is [label] [operation [operands]] [comment]. `parseline` handles the whole-line
+// forms, reads the label (an identifier directly followed by ':', or in old syntax one that
+// starts in column 1) and the operation, looks the operation up with the size-suffix rule,
+// and then either stores the line in a macro or repeat body being captured, runs a
+// conditional directive inside a false region, or defines the label and runs the directive,
+// macro or instruction. It ends by deciding whether the line is listed and reporting the
+// line's latched error.
+#include <cctype>
+
+#include "asm/context.h"
+
+namespace ca05 {
+
+namespace {
+
+// operation lookup: "name" | "name.c" (size suffix, unless "name" is a directive) | "name.cc"
+const NameEntry* lookupop(AsmContext& ctx, std::string_view op, char& suffix) {
+  suffix = 0;
+  std::size_t n = op.size();
+  if (n >= 3 && op[n - 2] == '.') {
+    const NameEntry* base = findname(ctx, op.substr(0, n - 2), ctx.skippast);
+    if (base && base->kind == NameKind::directive) return findname(ctx, op, ctx.skippast);
+    if (base) {
+      suffix = op[n - 1];
+      return base;
+    }
+  } else if (n >= 4 && op[n - 3] == '.') {
+    if (const NameEntry* base = findname(ctx, op.substr(0, n - 3), ctx.skippast)) return base;
+  }
+  return findname(ctx, op, ctx.skippast);
+}
+
+bool toplevelrepeat(const AsmContext& ctx) {
+  for (auto it = ctx.inputs.rbegin(); it != ctx.inputs.rend(); ++it)
+    if (it->expansion) return it->expansion->toplevel;
+  return false;
+}
+
+void finishline(AsmContext& ctx, const NameEntry* entry, bool wasassembling) {
+  bool listed = ctx.listing && ctx.liston && !(entry && (entry->flags & kNotListed)) && (wasassembling || ctx.clist) &&
+                (!ctx.lineexpanded || ctx.mlist || toplevelrepeat(ctx)) &&
+                !(entry && (entry->flags & kDebugDirective) && !ctx.dlist) &&
+                !(ctx.linesection && (ctx.linesection->state & kAuxiliary) && !ctx.dlist);
+  if (listed) listline(ctx);
+  reportline(ctx, listed);
+}
+
+}  // namespace
+
+// line = [label (":" | column-1 in old syntax)] [operation [operands]] [comment]
+void parseline(AsmContext& ctx) {
+  std::string_view line = ctx.line;
+  setline(ctx, line);
+  ctx.scan.bodymode = ctx.capture != Capture::none;
+  bool wasassembling = assembling(ctx);
+  ctx.lineop = nullptr;
+
+  if (ctx.capture == Capture::none && !line.empty()) {
+    if (line[0] == '&' && ctx.opt.verilog) {
+      if (wasassembling) verilogline(ctx, line.substr(1));
+      finishline(ctx, nullptr, wasassembling);
+      return;
+    }
+    if (line[0] == '*' && ctx.opt.m) {
+      finishline(ctx, nullptr, wasassembling);
+      return;
+    }
+  }
+
+  std::size_t p = 0;
+  while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+  std::string label;
+  std::string_view op;
+  bool colonlabel = false, garbage = false;
+  bool literals = ctx.anyliteral;
+  ctx.anyliteral = false;  // labels and operations are never text literals
+  if (p < line.size() && (line[p] == '#' || line[p] == '-')) {
+    std::size_t q = p;
+    while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q])) && line[q] != ';') ++q;
+    op = line.substr(p, q - p);
+    ctx.scan.pos = q;
+  } else {
+    Token t = gettoken(ctx);
+    if (t.code == Tok::Ident) {
+      std::size_t after = ctx.scan.pos;
+      if (after < line.size() && line[after] == ':') {
+        label.assign(t.text);
+        colonlabel = true;
+        ctx.scan.pos = after + 1;
+      } else if (ctx.opt.m && p == 0) {
+        label.assign(t.text);
+      } else {
+        op = t.text;
+      }
+      if (!label.empty()) {
+        Token o = gettoken(ctx);
+        if (o.code == Tok::Ident) op = o.text;
+        else ungettoken(ctx, o);
+      }
+    } else if (t.code != Tok::End) {
+      ungettoken(ctx, t);
+      garbage = true;
+    }
+  }
+  ctx.anyliteral = literals;
+
+  char suffix = 0;
+  const NameEntry* entry = op.empty() ? nullptr : lookupop(ctx, op, suffix);
+  ctx.lineop = entry;
+
+  if (ctx.capture != Capture::none) {
+    captureline(ctx, entry);
+    finishline(ctx, entry, wasassembling);
+    return;
+  }
+  if (!wasassembling) {
+    if (entry && (entry->flags & kInFalse)) entry->directive->handler(ctx, *entry->directive, std::string());
+    skiprest(ctx);
+    finishline(ctx, entry, wasassembling);
+    return;
+  }
+  if (!op.empty() && !entry) {
+    seterror(ctx, strprintf("unknown instruction %.*s", static_cast<int>(op.size()), op.data()), true);
+    skiprest(ctx);
+  }
+
+  bool ownlabel = entry && ((entry->flags & kNeedsLabel) ||
+                            (entry->kind == NameKind::directive && entry->directive->handler == dosection));
+  if (!label.empty() && !ownlabel) {
+    definelabel(ctx, label);
+    if (colonlabel && ctx.opt.mi)
+      if (AsmSymbol* sym = findsym(ctx, label)) sym->flags |= 0x04;
+  }
+
+  if (entry) {
+    if ((entry->flags & kNeedsLabel) && label.empty()) {
+      seterror(ctx, "missing label", true);
+      skiprest(ctx);
+    } else if (entry->kind == NameKind::macro) {
+      expandmacro(ctx, *entry, suffix);
+    } else if (entry->kind == NameKind::instruction) {
+      leaveoffset(ctx);
+      if (ctx.xactive) lineinfo(ctx);
+      encodeinsn(ctx, entry->firstrow);
+    } else {
+      entry->directive->handler(ctx, *entry->directive, label);
+    }
+  }
+  if (garbage || !atend(ctx)) {
+    seterror(ctx, "bad comment delimiter");
+    skiprest(ctx);
+  }
+  finishline(ctx, entry, wasassembling);
+}
+
+}  // namespace ca05

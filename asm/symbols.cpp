@@ -1,0 +1,322 @@
+// Symbol table and name table.
+//
+// Symbols live in one list, newest hash bucket first, with the records of one bucket next to
+// each other (the order in which object indexes are given); a map from name to records makes
+// lookups fast. Local labels (digits and '$') are found only in the scope they were made in.
+// The name table holds directives, instructions and macros, looked up without regard to case;
+// a macro named like an instruction hides it but keeps it reachable. `finishsyms` numbers
+// sections and symbols for the object file after the first pass.
+#include <algorithm>
+#include <cctype>
+
+#include "asm/context.h"
+#include "support/options.h"
+
+namespace ca05 {
+
+namespace {
+
+std::uint8_t hashname(std::string_view name) {
+  std::uint8_t h = 0;
+  for (char c : name) h = static_cast<std::uint8_t>(static_cast<unsigned char>(c) + 8 * h);
+  return h;
+}
+
+bool islocalname(std::string_view name) { return !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])); }
+
+AsmSymbol* newsymbol(AsmContext& ctx, std::string_view name) {
+  SymbolTable& t = ctx.symbols;
+  std::uint8_t h = hashname(name);
+  std::list<AsmSymbol>::iterator it;
+  if (t.bucketused[h]) {
+    it = t.list.emplace(std::next(t.bucketlast[h]));
+  } else {
+    t.list.emplace_front();
+    it = t.list.begin();
+    t.bucketused[h] = true;
+  }
+  t.bucketlast[h] = it;
+  AsmSymbol* sym = &*it;
+  sym->name.assign(name);
+  sym->bucket = h;
+  if (islocalname(name)) {
+    sym->state |= kLocalLabel;
+    sym->scope = ctx.scope;
+  }
+  t.byname[sym->name].push_back(sym);
+  return sym;
+}
+
+std::string lowered(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+bool isdefined(const AsmSymbol* sym) { return (sym->flags & 0x01) != 0; }
+
+AsmSymbol* findsym(AsmContext& ctx, std::string_view name) {
+  auto it = ctx.symbols.byname.find(name);
+  if (it == ctx.symbols.byname.end()) return nullptr;
+  if (!islocalname(name)) return it->second.front();
+  for (AsmSymbol* sym : it->second)
+    if (sym->scope == ctx.scope) return sym;
+  return nullptr;
+}
+
+AsmSymbol* lookupsym(AsmContext& ctx, std::string_view name) {
+  if (name.size() > 255) {
+    seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(name.size()), name.data()), true);
+    name = name.substr(0, 255);
+  }
+  if (AsmSymbol* sym = findsym(ctx, name)) return sym;
+  AsmSymbol* sym = newsymbol(ctx, name);
+  if (ctx.linefile) sym->file = ctx.linefile->name;
+  return sym;
+}
+
+void addname(AsmContext& ctx, std::string_view name, NameEntry entry) {
+  ctx.names[lowered(name)].push_back(std::move(entry));
+}
+
+const NameEntry* findname(AsmContext& ctx, std::string_view name, bool skipmacro) {
+  char buffer[64];
+  std::string_view key;
+  std::string big;
+  if (name.size() <= sizeof buffer) {
+    for (std::size_t i = 0; i < name.size(); ++i) buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    key = std::string_view(buffer, name.size());
+  } else {
+    big = lowered(name);
+    key = big;
+  }
+  auto it = ctx.names.find(key);
+  if (it == ctx.names.end() || it->second.empty()) return nullptr;
+  for (auto e = it->second.rbegin(); e != it->second.rend(); ++e)
+    if (!skipmacro || e->kind != NameKind::macro) return &*e;
+  return nullptr;
+}
+
+void removemacros(AsmContext& ctx) {
+  for (auto it = ctx.names.begin(); it != ctx.names.end();) {
+    auto& v = it->second;
+    v.erase(std::remove_if(v.begin(), v.end(), [](const NameEntry& e) { return e.kind == NameKind::macro; }), v.end());
+    it = v.empty() ? ctx.names.erase(it) : std::next(it);
+  }
+}
+
+void initsymbols(AsmContext& ctx) {
+  static constexpr struct {
+    const char* name;
+    int value;
+  } kRegisters[] = {{"a", 1}, {"A", 1}, {"x", 2}, {"X", 2}};
+  for (const auto& r : kRegisters) {
+    AsmSymbol* sym = newsymbol(ctx, r.name);
+    sym->state = kPredefined | kRegister;
+    sym->flags = 0x01 | 0x10;
+    sym->value = r.value;
+    sym->line = 0;
+  }
+}
+
+void markchange(AsmContext& ctx) {
+  if (ctx.passno > 1 && !ctx.listingpass && (ctx.errors + ctx.passerrors == 0 || ctx.passno == 2)) ctx.changed = true;
+}
+
+// Object flags that a label takes from the section it is defined in.
+static std::uint8_t sectionflags(const AsmSection* s) {
+  std::uint8_t f = 0;
+  if (s->attrs & 0x80) f |= 0x80;
+  if (s->attrs & 0x40) f |= 0x40;
+  if (s->attrs & 0x20) f |= 0x20;
+  if (s->attrs & 0x08) f |= 0x08;
+  if (s->attrs & 0x10) f |= 0x10;
+  return f;
+}
+
+static void multiply(AsmContext& ctx, AsmSymbol* sym) {
+  sym->line = -1;
+  seterror(ctx, strprintf("symbol %.*s multiply defined", static_cast<int>(sym->name.size()), sym->name.c_str()), true);
+}
+
+static bool definedtwice(const AsmContext& ctx, const AsmSymbol* sym) {
+  return sym->line == -1 || (isdefined(sym) && (sym->definedpass == ctx.passno || (sym->state & kPredefined)));
+}
+
+void definelabel(AsmContext& ctx, const std::string& name) {
+  AsmSymbol* sym = lookupsym(ctx, name);
+  if (sym->state & kRegister) {
+    seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(name.size()), name.c_str()), true);
+    return;
+  }
+  ctx.lineshowaddr = true;
+  if ((sym->state & kLiteral) || definedtwice(ctx, sym)) {
+    multiply(ctx, sym);
+    return;
+  }
+  AsmSection* s = ctx.cur;
+  bool pseudo = s == &ctx.offsetsec;
+  std::int32_t value = static_cast<std::int32_t>(s->address());
+  AsmSection* section = pseudo ? nullptr : s;
+  if (isdefined(sym) && ctx.passno > 1 && (sym->value != value || sym->section != section)) markchange(ctx);
+  sym->value = value;
+  sym->section = section;
+  sym->flags = static_cast<std::uint8_t>((sym->flags & 0x06) | 0x01 | sectionflags(s));
+  sym->state &= static_cast<std::uint16_t>(~(kAlias | kSetSym));
+  sym->alias = nullptr;
+  if (s->state & kAuxiliary) sym->state |= kAuxLabel;
+  sym->line = ctx.linenumber;
+  if (ctx.linefile) sym->file = ctx.linefile->name;
+  sym->defglobal = ctx.globalline;
+  sym->definedpass = ctx.passno;
+  ctx.lastlabel = sym;
+  if (!(sym->state & kLocalLabel) && !(name.size() > 1 && name[0] == '.' && std::isdigit(static_cast<unsigned char>(name[1]))))
+    ++ctx.scope;
+}
+
+void setsymbol(AsmContext& ctx, AsmSymbol* sym, const AsmValue& v, bool isset) {
+  if (sym->state & kRegister) {
+    seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(sym->name.size()), sym->name.c_str()), true);
+    return;
+  }
+  bool twice = isset ? (isdefined(sym) && !(sym->state & kSetSym)) || sym->line == -1 : definedtwice(ctx, sym);
+  if ((sym->state & kLiteral) || twice) {
+    multiply(ctx, sym);
+    return;
+  }
+  if (isset && !v.absolute()) {
+    seterror(ctx, "relocatable expression not allowed");
+    return;
+  }
+  bool external = v.sym && !isdefined(v.sym) && !v.absolute();
+  if (external && v.sym == sym) {
+    seterror(ctx, strprintf("recursive definition of symbol %.*s", static_cast<int>(sym->name.size()), sym->name.c_str()));
+    return;
+  }
+  AsmSection* section = v.absolute() ? nullptr : v.section;
+  if (isdefined(sym) && ctx.passno > 1 && !isset && (sym->value != v.value || sym->section != section)) markchange(ctx);
+  sym->value = v.value;
+  sym->section = section;
+  std::uint8_t keep = sym->flags & 0x06;
+  sym->state &= static_cast<std::uint16_t>(~kAlias);
+  sym->alias = nullptr;
+  if (v.absolute()) {
+    sym->flags = static_cast<std::uint8_t>(keep | 0x01 | 0x10);
+    if (!isset && ctx.opt.pe) sym->flags |= 0x04;
+  } else if (external) {
+    sym->flags = static_cast<std::uint8_t>(keep | 0x01 | (v.sym->flags & 0xE8));
+    sym->state |= kAlias;
+    sym->alias = v.sym;
+  } else {
+    std::uint8_t from = v.sym ? (v.sym->flags & 0xE8) : sectionflags(ctx.cur) & 0xE8;
+    sym->flags = static_cast<std::uint8_t>(keep | 0x01 | from);
+  }
+  if (isset) sym->state |= kSetSym;
+  sym->line = ctx.linenumber;
+  if (ctx.linefile) sym->file = ctx.linefile->name;
+  sym->defglobal = ctx.globalline;
+  sym->definedpass = ctx.passno;
+}
+
+bool definepredefined(AsmContext& ctx, const std::string& text) {
+  std::string line = text + "\n";
+  ctx.line = line;
+  setline(ctx, ctx.line);
+  Token name = gettoken(ctx);
+  if (name.code != Tok::Ident || std::isdigit(static_cast<unsigned char>(name.text[0]))) return false;
+  std::string symname(name.text);
+  AsmValue v;
+  v.value = 1;
+  Token t = gettoken(ctx);
+  if (t.code == Tok::Eq) {
+    ctx.lineerror = false;
+    int savedpass = ctx.passno;
+    ctx.passno = 2;  // let the expression report its errors
+    v = evalexpr(ctx);
+    ctx.passno = savedpass;
+    if (ctx.lineerror || !atend(ctx)) return false;
+  } else if (t.code != Tok::End) {
+    return false;
+  }
+  if (!v.absolute()) return false;
+  AsmSymbol* sym = lookupsym(ctx, symname);
+  if (isdefined(sym)) return false;
+  sym->value = v.value;
+  sym->flags = 0x01 | 0x10;
+  sym->state |= kPredefined;
+  return true;
+}
+
+void finishsyms(AsmContext& ctx) {
+  // Sections: in use when they hold bytes or a symbol that will be written.
+  for (AsmSymbol& sym : ctx.symbols.list) {
+    if (!isdefined(&sym) || !sym.section || (sym.state & kAlias)) continue;
+    bool written = (sym.flags & 0x06) || (ctx.opt.pl && !(sym.state & (kLocalLabel | kRegister | kLiteral | kAuxLabel)));
+    if (written) sym.section->state |= kInUse;
+  }
+  int n = 0;
+  for (auto& s : ctx.sections) s->objnumber = (s->state & kInUse) ? ++n : 0;
+
+  for (AsmSymbol& sym : ctx.symbols.list) {
+    if (isdefined(&sym) || (sym.flags & 0x04) || (sym.state & (kRegister | kLiteral))) continue;
+    if ((sym.state & kIfdefTested) && !(sym.flags & 0x02)) continue;
+    ++ctx.errors;
+    if (ctx.opt.u) continue;
+    std::string msg = strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.firstref) +
+                      strprintf("symbol %.*s not defined", static_cast<int>(sym.name.size()), sym.name.c_str()) + "\n";
+    std::fputs(msg.c_str(), ctx.errfile ? ctx.errfile : stderr);
+    if (ctx.errfile) ctx.errfileused = true;
+  }
+  for (AsmSymbol& sym : ctx.symbols.list) {
+    if (!(sym.state & kAlias) || !sym.alias) continue;
+    AsmSymbol* target = sym.alias;
+    if (isdefined(target)) {
+      sym.value += target->value;
+      sym.section = target->section;
+      sym.flags = static_cast<std::uint8_t>((sym.flags & 0x07) | (target->flags & 0xF8));
+      sym.state &= static_cast<std::uint16_t>(~kAlias);
+      sym.alias = nullptr;
+    } else if (sym.flags & 0x04) {
+      ++ctx.errors;
+      std::string msg = strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.line) +
+                        "bad relocatable expression\n";
+      std::fputs(msg.c_str(), ctx.errfile ? ctx.errfile : stderr);
+      if (ctx.errfile) ctx.errfileused = true;
+    }
+  }
+  for (AsmSymbol& sym : ctx.symbols.list) {
+    if (!isdefined(&sym) && !(sym.flags & 0x02)) sym.flags &= static_cast<std::uint8_t>(~0x04);
+    if (ctx.opt.p && !(sym.state & (kPredefined | kSetSym | kRegister | kLocalLabel | kLiteral))) sym.flags |= 0x04;
+  }
+  int index = n;
+  for (AsmSymbol& sym : ctx.symbols.list) sym.index = (sym.flags & 0x04) && !(sym.state & kAlias) ? ++index : 0;
+}
+
+void resetsyms(AsmContext& ctx) {
+  SymbolTable& t = ctx.symbols;
+  t.byname.clear();
+  t.bucketused.fill(false);
+  for (auto it = t.list.begin(); it != t.list.end();) {
+    if (!(it->state & (kPredefined | kRegister))) {
+      it = t.list.erase(it);
+      continue;
+    }
+    it->refs.clear();
+    it->flags &= 0x11;
+    it->index = 0;
+    it->section = nullptr;
+    ++it;
+  }
+  // Rebuild the bucket bookkeeping: the survivors keep their order.
+  for (auto it = t.list.begin(); it != t.list.end(); ++it) {
+    t.byname[it->name].push_back(&*it);
+    t.bucketused[it->bucket] = true;
+    t.bucketlast[it->bucket] = it;
+  }
+  ctx.anyliteral = false;
+  removemacros(ctx);
+}
+
+}  // namespace ca05
