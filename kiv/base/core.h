@@ -55,8 +55,12 @@ class Core {
   // Data events: the core's event list head and the event of the last data-event hit.
   EventHeader* const* eventhead = nullptr;
   const EventHeader* lastdatahit = nullptr;
-  // Set by the extension layer while any memory hook is registered.
-  bool hooksactive = false;
+  // The union of the live memory hooks' ranges, [hooklow, hookhigh), kept by the extension
+  // layer (0 to 0x10000 when a hook takes any address; empty when there is no hook). The bus
+  // calls the hooks only for addresses inside it.
+  std::uint32_t hooklow = 0;
+  std::uint32_t hookhigh = 0;
+  bool hookwants(std::uint16_t address) const { return address - hooklow < hookhigh - hooklow; }
 
   // Flags of the symbolic core that the base reads.
   bool secondcontext = false;
@@ -92,7 +96,7 @@ inline void hitdataevent(Core& c, std::uint16_t address, int kind) {
 }
 
 inline std::uint8_t cpugetbyte(Core& c, std::uint16_t address) {
-  if (c.hooksactive) c.services.firememhooks(address, 1, 1);
+  if (c.hookwants(address)) c.services.firememhooks(address, 1, 1);
   hitdataevent(c, address, 1);
   return c.mem.peekbyte(address);
 }
@@ -100,18 +104,18 @@ inline std::uint8_t cpugetbyte(Core& c, std::uint16_t address) {
 inline void cpuputbyte(Core& c, std::uint16_t address, std::uint8_t value) {
   hitdataevent(c, address, 2);
   c.mem.pokebyte(address, value);
-  if (c.hooksactive) c.services.firememhooks(address, 2, 1);
+  if (c.hookwants(address)) c.services.firememhooks(address, 2, 1);
 }
 
 inline std::uint16_t cpugetword(Core& c, std::uint16_t address) {
-  if (c.hooksactive) c.services.firememhooks(address, 1, 2);
+  if (c.hookwants(address)) c.services.firememhooks(address, 1, 2);
   hitdataevent(c, address, 1);
   return c.mem.peekword(address);
 }
 
 inline void cpuputword(Core& c, std::uint16_t address, std::uint16_t value) {
   c.mem.pokeword(address, value);
-  if (c.hooksactive) c.services.firememhooks(address, 2, 2);
+  if (c.hookwants(address)) c.services.firememhooks(address, 2, 2);
   hitdataevent(c, address, 2);
 }
 

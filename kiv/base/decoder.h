@@ -1,14 +1,16 @@
 // The decoder: disassembles and executes one instruction, driven by the opcode table.
 //
 // `doinstr` reads the opcode and operand bytes with the plain accessors, finds the row,
-// computes the effective address by addressing mode, writes the disassembly text (flag 1)
-// and runs the row's handler (flag 2). `step` is the execute-only path of the run loops.
+// computes the effective address by addressing mode (`decodeoperand`), writes the
+// disassembly text (flag 1) and runs the row's handler (flag 2). `step` is the execute-only
+// path of the run loops; it lives with the handlers (semantics.cpp), specialised per opcode.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "kiv/base/core.h"
+#include "kiv/base/opcodes.h"
 
 namespace kiv {
 
@@ -24,5 +26,45 @@ std::uint16_t doinstr(Core& c, std::uint16_t address, int flags, std::string* te
 
 // Executes the instruction at PC (doinstr with flag 2).
 std::uint16_t step(Core& c);
+
+// The operand of an instruction: its effective address, and the offset of indexed modes.
+struct Operand {
+  std::uint16_t ea = 0;
+  std::uint16_t offset = 0;
+};
+
+// Reads the operand bytes at `cursor` (which moves past them) for the addressing mode of the
+// mode byte; direct and extended addresses also go into the bit-operand cell.
+inline Operand decodeoperand(Core& c, std::uint8_t mode, std::uint16_t& cursor) {
+  auto byte = [&]() { return c.mem.peekbyte(cursor++); };
+  auto word = [&]() {
+    std::uint16_t w = c.mem.peekword(cursor);
+    cursor = static_cast<std::uint16_t>(cursor + 2);
+    return w;
+  };
+  auto branch = [&]() {
+    auto offset = static_cast<std::int8_t>(byte());
+    return Operand{static_cast<std::uint16_t>(cursor + offset), 0};
+  };
+  switch (mode & 0x0F) {
+    case am_extended: c.bitoperand = word(); return {c.bitoperand, 0};
+    case am_immediate:
+      return {static_cast<std::uint16_t>((mode & 0xF0) > 0x30 ? word() : byte()), 0};
+    case am_direct:
+    case am_bit: c.bitoperand = byte(); return {c.bitoperand, 0};
+    case am_bitbranch: c.bitoperand = byte(); return branch();
+    case am_relative: return branch();
+    case am_indexed: return {c.regs.x, 0};
+    case am_indexed8: {
+      std::uint16_t offset = byte();
+      return {static_cast<std::uint16_t>(c.regs.x + offset), offset};
+    }
+    case am_indexed16: {
+      std::uint16_t offset = word();
+      return {static_cast<std::uint16_t>(c.regs.x + offset), offset};
+    }
+    default: return {};
+  }
+}
 
 }  // namespace kiv

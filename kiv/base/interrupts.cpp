@@ -29,7 +29,7 @@ void ClearPendingInterrupt(int n, PendingMap* map) {
   (*map)[static_cast<std::size_t>((n - 1) / 32)] &= ~(1u << ((n - 1) % 32));
 }
 
-int takeirq(Core& c, PendingMap* map) {
+int serviceirq(Core& c, PendingMap* map) {
   int n = FirstPendingInterrupt(map);
   if (n == 0 || (c.regs.cc & cci)) return 0;
   std::uint8_t cc = c.regs.cc;

@@ -1,6 +1,8 @@
 // The recording stand-in providers.
 #include "kiv/base/recorder.h"
 
+#include <algorithm>
+
 #include "kiv/base/swapfile.h"
 
 namespace kiv {
@@ -30,6 +32,17 @@ void RecordingServices::firememhooks(std::uint16_t address, int kind, int size) 
     if ((hook->kinds & kind) &&
         (hook->start == hook->end || (hook->start <= address && address < hook->end)))
       hook->call(address, size, kind);
+}
+
+std::pair<std::uint32_t, std::uint32_t> RecordingServices::hookrange() const {
+  std::uint32_t low = 0x10000, high = 0;
+  for (const auto& hook : hooks) {
+    std::uint32_t start = hook.start, end = hook.start == hook.end ? 0x10000u : hook.end;
+    if (hook.start == hook.end) start = 0;
+    low = std::min(low, start);
+    high = std::max(high, end);
+  }
+  return low < high ? std::make_pair(low, high) : std::make_pair(0u, 0u);
 }
 
 std::string RecordingServices::profilestring(std::string_view section, std::string_view key) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kiv/base/services.h"
@@ -41,6 +42,9 @@ class RecordingServices : public CoreServices {
   std::optional<std::string> sourcefileat(std::uint32_t address) override;
   std::optional<std::uint32_t> sourceaddress(std::string_view file, int line,
                                              int column) override;
+
+  // The union of the hooks' ranges, for Core::hooklow and Core::hookhigh.
+  std::pair<std::uint32_t, std::uint32_t> hookrange() const;
 
   std::string transcript;
   int errors = 0;

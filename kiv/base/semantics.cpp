@@ -1,7 +1,16 @@
-// The instruction handlers and register stacking.
+// The instruction handlers, register stacking, and the execute step that calls them.
+//
+// The execute step is specialised per opcode from its row at compile time, so the handlers
+// it calls are inlined into it; the general path of doinstr (decoder.cpp) calls them through
+// the row's pointer.
 #include "kiv/base/semantics.h"
 
+#include <array>
+#include <utility>
+
+#include "kiv/base/decoder.h"
 #include "kiv/base/opcodes.h"
+#include "kiv/base/opcodetable.h"
 
 namespace kiv {
 namespace {
@@ -204,6 +213,57 @@ void opreturn(Core& c, std::uint8_t opcode, std::uint8_t, std::uint16_t) {
       break;
     default: break;
   }
+}
+
+}  // namespace kiv
+
+// The execute step of the run loops: one routine per opcode byte, specialised at compile
+// time from its opcode row, so that the addressing mode and the handler are known and the
+// handler is inlined. It does what doinstr does with flag 2.
+
+namespace kiv {
+namespace {
+
+using StepRoutine = std::uint16_t (*)(Core& c, std::uint16_t address);
+
+// Each routine takes in the memory accessors, the bus and its handler whole.
+#if defined(__GNUC__)
+#define KIV_FLATTEN __attribute__((flatten))
+#else
+#define KIV_FLATTEN
+#endif
+
+template <int Op>
+KIV_FLATTEN std::uint16_t execop(Core& c, std::uint16_t address) {
+  constexpr int index = opcodeindex[Op];
+  if constexpr (index < 0) {
+    return illegalinstr;
+  } else {
+    constexpr OpcodeRow row = opcodetable[index];
+    auto cursor = static_cast<std::uint16_t>(address + 1);
+    Operand operand = decodeoperand(c, row.mode, cursor);
+    if (std::uint32_t* time = c.syms.cells().time) *time += row.cycles & 0x0F;
+    c.regs.pc = static_cast<std::uint16_t>(cursor & c.settings.pcmask);
+    row.handler(c, static_cast<std::uint8_t>(Op), row.mode, operand.ea);
+    return static_cast<std::uint16_t>(cursor - address);
+  }
+}
+
+template <std::size_t... Op>
+constexpr std::array<StepRoutine, 256> makesteps(std::index_sequence<Op...>) {
+  return {&execop<static_cast<int>(Op)>...};
+}
+
+constexpr auto steps = makesteps(std::make_index_sequence<256>{});
+
+}  // namespace
+
+std::uint16_t step(Core& c) {
+  std::uint16_t address = c.regs.pc;
+  std::uint8_t opcode = c.mem.peekbyte(address);
+  c.accesshit = 0;
+  c.lastdatahit = nullptr;  // a hit belongs to the instruction that made it
+  return steps[opcode](c, address);
 }
 
 }  // namespace kiv

@@ -37,7 +37,11 @@ int FirstPendingInterrupt(const PendingMap* map);
 void ClearPendingInterrupt(int n, PendingMap* map);
 constexpr std::uint16_t vectoraddr(int n) { return static_cast<std::uint16_t>(0xFFFE - 2 * (n - 1)); }
 // Services the first pending interrupt unless I is set; 1 when one was taken.
-int takeirq(Core& c, PendingMap* map);
+int serviceirq(Core& c, PendingMap* map);
+inline int takeirq(Core& c, PendingMap* map) {
+  if (!map || ((*map)[0] | (*map)[1] | (*map)[2] | (*map)[3]) == 0) return 0;
+  return serviceirq(c, map);
+}
 // 1 when an interrupt is pending and I is clear.
 int irqready(const Core& c);
 

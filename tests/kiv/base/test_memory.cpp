@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 #include "tests/common/golden.h"
@@ -107,7 +108,7 @@ struct BusSim : Sim {
     services.hooks.push_back({kinds, start, end, [this](std::uint16_t a, int size, int kind) {
                                 log += fmtstring("%ac%+04hi/%i ", {kind == 1 ? 'r' : 'w', a, size});
                               }});
-    core.hooksactive = true;
+    std::tie(core.hooklow, core.hookhigh) = services.hookrange();
   }
   EventHeader* head = nullptr;
   std::string log;
@@ -144,7 +145,7 @@ TEST(Bus, ReadHookMayPlaceTheValue) {
   sim.services.hooks.push_back({1, 0x90, 0x91, [&](std::uint16_t a, int, int) {
                                   sim.core.mem.pokebyte(a, 0x5A);
                                 }});
-  sim.core.hooksactive = true;
+  std::tie(sim.core.hooklow, sim.core.hookhigh) = sim.services.hookrange();
   sim.exec({0xB6, 0x90});
   EXPECT_EQ(sim.core.regs.a, 0x5A);
 }
