@@ -76,7 +76,7 @@ TEST(Memory, ExistingSwapFileIsRefusedAndMemoryStaysCorrect) {
   std::string planted = dir.file("planted.kiv");
   std::ofstream(planted) << "keep me";
   RecordingServices services;
-  services.pid = dir.path() + "/planted";
+  services.pid = dir.file("planted");
   Core core(services);
   core.initcore();
   EXPECT_EQ(services.transcript, "#error: can't open: " + planted + "\n");
