@@ -83,63 +83,63 @@ int gendigits(char* digits, double x, int n) {
   return e;
 }
 
-std::string dtofix(double x, int maxint, int decimals) {
-  if (!std::isfinite(x)) return nonfinite(x);
-  std::string out;
-  if (!(x >= 0)) {
-    out += '-';
-    x = -x;
+namespace {
+
+// The sign, the digits (rounded to 16) and the decimal exponent of a finite value, read out
+// one digit at a time; digits past `limit` read as '0'.
+struct DigitString {
+  explicit DigitString(double x) : negative(!(x >= 0)) {
+    e = gendigits(digits, x, 18);
+    e += rounddigits(digits, 18);
   }
-  char digits[18];
-  int e = gendigits(digits, x, 18);
-  e += rounddigits(digits, 18);
-  int used = std::min(e + decimals, maxsignificant);
-  int next = 0;
-  if (e > maxint) {
-    next = e - maxint;
-    e = maxint;
-  }
-  auto digit = [&]() {
-    char d = next < used ? digits[next] : '0';
+  char take(int limit) {
+    char d = next < limit ? digits[next] : '0';
     ++next;
     return d;
-  };
+  }
+  bool negative;
+  char digits[18];
+  int e = 0;
+  int next = 0;
+};
+
+}  // namespace
+
+std::string dtofix(double x, int maxint, int decimals) {
+  if (!std::isfinite(x)) return nonfinite(x);
+  DigitString d(x);
+  std::string out = d.negative ? "-" : "";
+  int e = d.e;
+  int used = std::min(e + decimals, maxsignificant);
+  if (e > maxint) {
+    d.next = e - maxint;
+    e = maxint;
+  }
   if (e > 0) {
-    for (int i = 0; i < e; ++i) out += digit();
+    for (int i = 0; i < e; ++i) out += d.take(used);
   } else {
     out += '0';
   }
   if (decimals > 0) out += '.';
   int left = decimals;
   for (; e < 0 && left > 0; ++e, --left) out += '0';
-  for (; left > 0; --left) out += digit();
+  for (; left > 0; --left) out += d.take(used);
   return out;
 }
 
 std::string dtoexp(double x, int intdigits, int decimals) {
   if (!std::isfinite(x)) return nonfinite(x);
-  std::string out;
-  if (!(x >= 0)) {
-    out += '-';
-    x = -x;
-  }
+  DigitString d(x);
+  std::string out = d.negative ? "-" : "";
   int n = std::min(intdigits + decimals, maxsignificant);
-  char digits[18];
-  int e = gendigits(digits, x, 18);
-  e += rounddigits(digits, 18);
-  int next = 0;
-  auto digit = [&]() {
-    char d = next < n ? digits[next] : '0';
-    ++next;
-    return d;
-  };
+  int e = d.e;
   for (int i = 0; i < intdigits; ++i) {
-    out += digit();
+    out += d.take(n);
     --e;
   }
   if (decimals > 0) {
     out += '.';
-    for (int i = 0; i < decimals; ++i) out += digit();
+    for (int i = 0; i < decimals; ++i) out += d.take(n);
   }
   if (x == 0) e = 0;
   out += 'e';

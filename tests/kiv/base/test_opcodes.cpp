@@ -85,6 +85,13 @@ struct DisasmCase {
   const char* text;
 };
 
+void expectdisasm(Sim& sim, const DisasmCase& c) {
+  sim.put(origin, c.bytes);
+  std::string text;
+  doinstr(sim.core, origin, dodisasm, &text);
+  EXPECT_EQ(text, c.text);
+}
+
 TEST(Opcodes, OperandTexts) {
   const DisasmCase cases[] = {
       {{0x9E}, "???   (0x9e)"},      {{0xB6, 0x80}, "lda   <0x80"},
@@ -96,10 +103,7 @@ TEST(Opcodes, OperandTexts) {
   };
   for (const auto& c : cases) {
     Sim sim;
-    sim.put(origin, c.bytes);
-    std::string text;
-    doinstr(sim.core, origin, dodisasm, &text);
-    EXPECT_EQ(text, c.text);
+    expectdisasm(sim, c);
   }
 }
 
@@ -108,23 +112,14 @@ TEST(Opcodes, SymbolsNameOperands) {
   sim.core.syms.defsym("buf", 0x7E);
   sim.core.syms.defsym("here", 0x0200);
   sim.core.syms.defsym("far", 0x1000);
-  struct Case {
-    std::initializer_list<int> bytes;
-    const char* text;
-  };
-  const Case cases[] = {
+  const DisasmCase cases[] = {
       {{0xB6, 0x80}, "lda   <buf+2"},
       {{0xB6, 0x7E}, "lda   <buf"},
       {{0x06, 0x81, 0xFD}, "brset 3, <buf+3, here"},
       {{0x20, 0x02}, "bra   0x0204"},  // a branch target needs an exact symbol
       {{0xCD, 0xF0, 0x00}, "jsr   far+57344"},
   };
-  for (const auto& c : cases) {
-    sim.put(origin, c.bytes);
-    std::string text;
-    doinstr(sim.core, origin, dodisasm, &text);
-    EXPECT_EQ(text, c.text);
-  }
+  for (const auto& c : cases) expectdisasm(sim, c);
 }
 
 TEST(Opcodes, LongSymbolNamesAreCut) {
