@@ -31,6 +31,7 @@ void TargetMemory::initswap() {
   for (auto& frame : frames_) frame->state = 0;
   map_.fill(nullptr);
   pagetable_.clear();
+  written_.clear();
   std::string name;
   if (const char* temp = std::getenv("TEMP"); temp && *temp) {
     name = temp;
@@ -68,6 +69,9 @@ MemPage& TargetMemory::pickframe() {
       goresident();
       return pickframe();
     }
+    std::size_t slot = frame.offset / pagesize;
+    if (written_.size() <= slot) written_.resize(slot + 1);
+    written_[slot] = frame.data;
   }
   map_[frame.base >> 9] = nullptr;
   return frame;
@@ -84,14 +88,10 @@ MemPage& TargetMemory::loadpage(std::uint16_t address) {
     frame.state = 3;
   } else if (!swap_.seek(index * pagesize)) {
     services_.puterror(msgtext(msgseekerror) + " read");
-    frame.data.fill(0);
-    frame.state = 3;
-    goresident();
+    recover(frame, index);
   } else if (swap_.read(frame.data.data(), pagesize) != pagesize) {
     services_.puterror(msgtext(msgreaderror) + " bloc");
-    frame.data.fill(0);
-    frame.state = 3;
-    goresident();
+    recover(frame, index);
   } else {
     frame.state = 1;
   }
@@ -99,6 +99,16 @@ MemPage& TargetMemory::loadpage(std::uint16_t address) {
   frame.offset = index * pagesize;
   map_[page >> 9] = &frame;
   return frame;
+}
+
+// A page the swap file cannot give back: its copy, kept resident from now on.
+void TargetMemory::recover(MemPage& frame, std::uint32_t slot) {
+  if (slot < written_.size())
+    frame.data = written_[slot];
+  else
+    frame.data.fill(0);
+  frame.state = 3;
+  goresident();
 }
 
 std::uint32_t TargetMemory::peeklong(std::uint16_t address) {

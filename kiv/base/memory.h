@@ -5,7 +5,8 @@
 // 0xFFFF. A page is found by a direct page-to-frame map, so a resident page costs one
 // lookup; a miss takes a free frame or the least recently used one, writing it to the swap
 // file when dirty. When the swap file cannot be used, memory stays correct: frames are added
-// up to one per page, so nothing needs to leave memory any more.
+// up to one per page, so nothing needs to leave memory any more, and a page that cannot be
+// read back is taken from the copy kept of every page written out.
 //
 // Reads and writes also run the core's access test when it is switched on; a one-shot skip
 // flag lets the run loops fetch an opcode without it.
@@ -98,11 +99,13 @@ class TargetMemory {
   MemPage& loadpage(std::uint16_t address);
   MemPage& pickframe();
   void goresident();
+  void recover(MemPage& frame, std::uint32_t slot);
 
   CoreServices& services_;
   std::vector<std::unique_ptr<MemPage>> frames_;
   std::array<MemPage*, pagecount> map_{};
   std::vector<std::uint16_t> pagetable_;  // page bases in the order first touched
+  std::vector<std::array<std::uint8_t, pagesize>> written_;  // by slot: the last page written
   std::uint64_t counter_ = 0;
   SwapFile swap_;
   std::string swapname_;

@@ -222,3 +222,25 @@ TEST(Bus, AccessTestAndSkipFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The swap file goes away while pages are out in it: each page comes back intact, the
+// failure is reported, and memory keeps every page resident from then on.
+TEST(Memory, LostSwapFileKeepsMemoryCorrect) {
+  Sim sim;
+  auto& m = sim.core.mem;
+  for (int page = 0; page < 128; ++page) m.pokebyte(static_cast<std::uint16_t>(page * 512 + 1), static_cast<std::uint8_t>(page));
+  m.closeswap();
+  for (int page = 0; page < 128; ++page)
+    EXPECT_EQ(m.peekbyte(static_cast<std::uint16_t>(page * 512 + 1)), page) << page;
+  EXPECT_TRUE(m.resident());
+  std::string expected = "#error: seek error write\n";
+  for (int evicted = 0; evicted < pagecount - framecount; ++evicted)
+    expected += "#error: seek error read\n";
+  EXPECT_EQ(sim.services.transcript, expected);
+  for (int page = 0; page < 128; ++page)
+    EXPECT_EQ(m.peekbyte(static_cast<std::uint16_t>(page * 512 + 1)), page) << page;
+}
+
+}  // namespace
