@@ -51,8 +51,7 @@ LowCore::~LowCore() {
 }
 
 // Runs one public entry; the outermost one catches the end of the program.
-template <class F>
-void LowCore::guarded(F&& body) {
+void LowCore::guarded(const std::function<void()>& body) {
   if (entries_ == 0) returning_ = stoprequest_ = false;
   ++entries_;
   try {
@@ -306,13 +305,7 @@ bool LowCore::corecall(std::string_view name, bool execute) {
   if (!function) return false;
   BlockRef body = function->block;
   auto args = std::make_shared<std::vector<std::int32_t>>();
-  for (;;) {
-    c.cursor = skipblanks(c.cursor);
-    if (*c.cursor == ',') {
-      ++c.cursor;
-      continue;
-    }
-    if (atend(c.cursor)) break;
+  while (nextitem()) {
     if (args->size() == maxarguments) corefatal(msgtoomanyargs);
     const char* before = c.cursor;
     args->push_back(qexpr(c));
@@ -336,6 +329,16 @@ bool LowCore::corecall(std::string_view name, bool execute) {
     }
   }
   return true;
+}
+
+// Runs every line of a block from `start` in its first line. The block sees an empty
+// control stack, so the end of its last line cannot return from a call outside it.
+void LowCore::runblock(const BlockRef& block, const char* start) {
+  std::vector<ControlEntry> outer = std::move(control_);
+  control_.clear();
+  current_ = {block, 0};
+  for (const char* p = start; !ended_ && statements(p, true) == Outcome::done;) p = c.cursor;
+  control_ = std::move(outer);
 }
 
 int LowCore::corenextline() {
@@ -377,6 +380,14 @@ void LowCore::skipstmt() {
     } else if (ch == ';' && braces == 0) {
       return;
     }
+  }
+}
+
+bool LowCore::nextitem() {
+  for (;;) {
+    c.cursor = skipblanks(c.cursor);
+    if (*c.cursor != ',') return !atend(c.cursor);
+    ++c.cursor;
   }
 }
 

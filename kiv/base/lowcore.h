@@ -143,12 +143,13 @@ class LowCore {
   int corenextline();
   void skipstmt();
   int skiptotext();
+  // Skips blanks and commas between list items; true when the statement goes on.
+  bool nextitem();
   [[noreturn]] void corefatal(int message);
   void push(ControlEntry entry);
   void setframe(std::shared_ptr<std::vector<std::int32_t>> frame);
   void runblock(const BlockRef& block, const char* start);
-  template <class F>
-  void guarded(F&& body);
+  void guarded(const std::function<void()>& body);
   void kwif(bool execute);
   void kwelse(bool execute);
   void kwwhile(bool execute);
@@ -182,7 +183,8 @@ class LowCore {
   void listbreaks();
   AccessBreak& newbreak(std::uint16_t flags, std::uint16_t low, std::uint16_t high);
   CoreFunction* findfunction(std::string_view name);
-  bool runbreakblock(const AccessBreak& record);
+  bool runbreakblock(const BlockRef& block);
+  int accessbreaktest(std::uint16_t address, int kind);
   static void accesstest(void* user, std::uint16_t address, int kind);
 
   // Interpreter state.

@@ -28,7 +28,6 @@ constexpr std::size_t namesize = 64;
 constexpr std::size_t shortline = 80;
 constexpr std::size_t longline = 512;
 constexpr int msgredirect = 22;
-constexpr int msgstringtoolong = 34;
 constexpr int msgsourceline = 39;
 constexpr int msgsourcedisplay = 40;
 
@@ -52,15 +51,6 @@ Span readspan(Core& c, std::uint16_t& address) {
   span.countmode = hash;
   span.countgiven = hash && span.value != 0;
   return span;
-}
-
-// Skips blanks and commas between list items; true when the statement goes on.
-bool nextitem(Core& c) {
-  for (;;) {
-    c.cursor = skipblanks(c.cursor);
-    if (*c.cursor != ',') return !atend(c.cursor);
-    ++c.cursor;
-  }
 }
 
 // Moves the cursor to another text for the life of the object.
@@ -190,7 +180,7 @@ void LowCore::cmdmodify() {
   };
   if (strings) {
     // item = '"' chars '"' | "?" [count]
-    while (nextitem(c)) {
+    while (nextitem()) {
       if (*c.cursor == '"') {
         std::string_view text(c.cursor + 1);
         std::size_t i = 0;
@@ -213,8 +203,8 @@ void LowCore::cmdmodify() {
     return;
   }
   int size = unitsize(modifysize_);
-  if (nextitem(c)) {
-    while (nextitem(c)) {
+  if (nextitem()) {
+    while (nextitem()) {
       const char* before = c.cursor;
       store(c, address_, modifysize_, static_cast<std::uint32_t>(qexpr(c)));
       address_ = static_cast<std::uint16_t>(address_ + size);
@@ -434,7 +424,7 @@ void LowCore::cmdassemble() {
 // kill = "k" { name [","] }
 void LowCore::cmdkill() {
   ++c.cursor;
-  while (nextitem(c)) {
+  while (nextitem()) {
     std::string name;
     readname(c, name, namesize);
     if (name.empty()) {
@@ -467,7 +457,7 @@ void LowCore::cmdprint() {
     format += text[i] == '\\' ? static_cast<char>(escchar(text, i)) : text[i];
   c.cursor += 1 + i + (i < text.size() ? 1 : 0);
   auto argument = [&]() -> std::int32_t {
-    if (!nextitem(c)) return 0;
+    if (!nextitem()) return 0;
     return qexpr(c);
   };
   for (std::size_t k = 0; k < format.size(); ++k) {
@@ -524,7 +514,6 @@ void LowCore::cmdsource() {
   }
   std::string_view word = words.substr(0, words.find('/'));
   qprint("%p%b\n", {text.substr(0, slash), word.data(), static_cast<int>(word.size())});
-  (void)msgstringtoolong;
 }
 
 }  // namespace kiv

@@ -1,0 +1,30 @@
+// kivcore [SCRIPT]: runs core command lines through the real interpreter of the low-level
+// command core, with stand-in providers that write all output to standard output. Lines come
+// from SCRIPT (as a command file: no prompts, no echo) and then from standard input (as the
+// console). A test tool. Exit status: 0, or 1 when the core ended the program on a fatal
+// condition, 2 on a usage error.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "kiv/base/tools/coresession.h"
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: kivcore [SCRIPT]\n");
+    return 2;
+  }
+  kiv::tools::CoreSession session(std::cin, "", [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  });
+  if (argc == 2) {
+    std::FILE* script = std::fopen(argv[1], "r");
+    if (!script) {
+      std::fprintf(stderr, "kivcore: cannot open %s\n", argv[1]);
+      return 2;
+    }
+    session.low.setcmdfile(script);
+  }
+  return session.run();
+}
