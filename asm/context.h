@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -392,6 +393,7 @@ void removemacros(AsmContext& ctx);
 void initsymbols(AsmContext& ctx);
 void finishsyms(AsmContext& ctx);
 void resetsyms(AsmContext& ctx);
+void dropsymbols(AsmContext& ctx, const std::function<bool(const AsmSymbol&)>& drop);
 bool definepredefined(AsmContext& ctx, const std::string& text);
 void definelabel(AsmContext& ctx, const std::string& name);
 void setsymbol(AsmContext& ctx, AsmSymbol* sym, const AsmValue& v, bool isset);

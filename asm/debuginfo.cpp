@@ -206,6 +206,7 @@ void dodebug(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
       debug->relocs.clear();
       debug->loc = debug->mark = 0;
       debug->state &= static_cast<std::uint16_t>(~kInUse);
+      dropsymbols(ctx, [debug](const AsmSymbol& s) { return s.section == debug; });
     }
   }
   adddebug(ctx, text, row.arg);

@@ -142,7 +142,7 @@ void parseline(AsmContext& ctx) {
       expandmacro(ctx, *entry, suffix);
     } else if (entry->kind == NameKind::instruction) {
       leaveoffset(ctx);
-      if (ctx.xactive) lineinfo(ctx);
+      if (xon(ctx)) lineinfo(ctx);
       encodeinsn(ctx, entry->firstrow);
     } else {
       entry->directive->handler(ctx, *entry->directive, label);

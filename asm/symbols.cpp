@@ -8,6 +8,7 @@
 // sections and symbols for the object file after the first pass.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "asm/context.h"
 #include "support/options.h"
@@ -294,26 +295,26 @@ void finishsyms(AsmContext& ctx) {
   for (AsmSymbol& sym : ctx.symbols.list) sym.index = (sym.flags & 0x04) && !(sym.state & kAlias) ? ++index : 0;
 }
 
-void resetsyms(AsmContext& ctx) {
+void dropsymbols(AsmContext& ctx, const std::function<bool(const AsmSymbol&)>& drop) {
   SymbolTable& t = ctx.symbols;
   t.byname.clear();
   t.bucketused.fill(false);
-  for (auto it = t.list.begin(); it != t.list.end();) {
-    if (!(it->state & (kPredefined | kRegister))) {
-      it = t.list.erase(it);
-      continue;
-    }
-    it->refs.clear();
-    it->flags &= 0x11;
-    it->index = 0;
-    it->section = nullptr;
-    ++it;
-  }
-  // Rebuild the bucket bookkeeping: the survivors keep their order.
+  for (auto it = t.list.begin(); it != t.list.end();) it = drop(*it) ? t.list.erase(it) : std::next(it);
+  // The survivors keep their order, so each bucket's records still lie together.
   for (auto it = t.list.begin(); it != t.list.end(); ++it) {
     t.byname[it->name].push_back(&*it);
     t.bucketused[it->bucket] = true;
     t.bucketlast[it->bucket] = it;
+  }
+}
+
+void resetsyms(AsmContext& ctx) {
+  dropsymbols(ctx, [](const AsmSymbol& s) { return !(s.state & (kPredefined | kRegister)); });
+  for (AsmSymbol& s : ctx.symbols.list) {
+    s.refs.clear();
+    s.flags &= 0x11;
+    s.index = 0;
+    s.section = nullptr;
   }
   ctx.anyliteral = false;
   removemacros(ctx);

@@ -1,0 +1,3 @@
+; included definitions
+PORTA:  equ $00
+DDRA:   equ $04

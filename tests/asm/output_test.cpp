@@ -1,0 +1,158 @@
+// ca05's outputs and exit statuses: object and listing goldens, error files, make
+// dependencies, output names, and files that cannot be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "asm/ca05.h"
+#include "tests/asm/asmtest.h"
+#include "tests/common/golden.h"
+
+namespace {
+
+using asmtest::assemble;
+namespace fs = std::filesystem;
+
+std::string data(const std::string& name) { return std::string(HC05_TEST_DATA) + "/data/" + name; }
+
+TEST(Goldens, ListingAndObject) {
+  std::string source = testing_support::readfile(data("sample.s"));
+  auto r = assemble(source, {"-c", "-t"}, {{"inc.s", testing_support::readfile(data("inc.s"))}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  testing_support::expectgolden(r.listing, data("sample.ls"));
+  testing_support::expectgolden(r.dump, data("sample.o.txt"));
+}
+
+TEST(Goldens, DebugTables) {
+  std::string source = testing_support::readfile(data("debug.s"));
+  auto r = assemble(source, {"-xx"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  testing_support::expectgolden(r.dump, data("debug.o.txt"));
+}
+
+TEST(Objects, MinimalSource) {
+  auto r = assemble(" nop\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.object->sections.size(), 2u);
+  EXPECT_EQ(r.object->sections[0].name, ".text");
+  EXPECT_EQ(r.object->sections[0].attributes, 0x82);
+  EXPECT_EQ(r.object->sections[1].name, ".info.");
+  EXPECT_EQ(r.object->sections[1].attributes, 0);
+  EXPECT_TRUE(r.object->symbols.empty());
+  EXPECT_EQ(r.object->symboloffset, r.object->debugoffset);
+  r = assemble(" nop\n", {"-si"});
+  EXPECT_EQ(r.object->sections.size(), 1u);
+}
+
+TEST(Listing, LineLayout) {
+  auto r = assemble(" org $100\n" + std::string(10, '\n') + " lda #1\n dc.b 1,2,3,4,5,6,7,8\nv: equ $1234\n", {"-l", "-a"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.listing.find("  12  0100 a601           lda #1\n"), std::string::npos) << r.listing;
+  EXPECT_NE(r.listing.find("  13  0102 010203040506   dc.b 1,2,3,4,5,6,7,8\n"), std::string::npos) << r.listing;
+  EXPECT_NE(r.listing.find("  14       00001234      v: equ $1234\n"), std::string::npos) << r.listing;
+}
+
+TEST(Listing, ErrorsAppearInTheListingAndOnce) {
+  auto r = assemble(" nop\n dc.b 300\n", {"-l"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.listing.find("   2  0001 2c             dc.b 300\n******** ERROR:  value too large  ********\n"),
+            std::string::npos)
+      << r.listing;
+  EXPECT_EQ(r.err, "#error ca05 t.s:2\tvalue too large\n");
+}
+
+TEST(Status, OnlyOneSourceWithMinusO) {
+  testing_support::TempDir dir;
+  testing::internal::CaptureStderr();
+  int status = ca05::runca05({"ca05", "-o", dir.file("out.o"), dir.file("a.s"), dir.file("b.s")});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("only one source file with -o option\n"), std::string::npos) << err;
+}
+
+TEST(Status, MissingSource) {
+  testing_support::TempDir dir;
+  testing::internal::CaptureStderr();
+  int status = ca05::runca05({"ca05", dir.file("none.s")});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("can't open " + dir.file("none.s")), std::string::npos) << err;
+}
+
+TEST(Status, NoSourceAfterOptionsIsSuccess) {
+  EXPECT_EQ(ca05::runca05({"ca05", "-l"}), 0);
+}
+
+TEST(Status, ObjectThatCannotBeWrittenFailsAndLeavesNothing) {
+  auto r = assemble(" nop\n", {"-o", "@DIR@/missing/t.o"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("can't create"), std::string::npos) << r.err;
+}
+
+TEST(Status, AFailedSourceDoesNotStopTheNextOne) {
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("bad.s"), " dc.b 300\n");
+  testing_support::writefile(dir.file("good.s"), " nop\n");
+  testing::internal::CaptureStderr();
+  int status = ca05::runca05({"ca05", "-v", dir.file("bad.s"), dir.file("good.s")});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(fs::exists(dir.file("bad.o")));
+  EXPECT_TRUE(fs::exists(dir.file("good.o")));
+  EXPECT_NE(err.find(dir.file("good.s") + ":\n"), std::string::npos) << err;
+}
+
+TEST(Names, ExtensionComesFromTheLastComponent) {
+  testing_support::TempDir dir;
+  fs::create_directories(dir.file("v1.2"));
+  testing_support::writefile(dir.file("v1.2/src"), " nop\n");
+  testing_support::writefile(dir.file("v1.2/b.x.s"), " nop\n");
+  EXPECT_EQ(ca05::runca05({"ca05", "-l", dir.file("v1.2/src"), dir.file("v1.2/b.x.s")}), 0);
+  EXPECT_TRUE(fs::exists(dir.file("v1.2/src.o")));
+  EXPECT_TRUE(fs::exists(dir.file("v1.2/src.ls")));
+  EXPECT_TRUE(fs::exists(dir.file("v1.2/b.x.o")));
+}
+
+TEST(ErrorFile, ReceivesMessagesAndIsRemovedWhenEmpty) {
+  auto r = assemble(" dc.b 300\n", {"+e@DIR@/t.err"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("errors reported in t.err\n"), std::string::npos) << r.err;
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("ok.s"), " nop\n");
+  EXPECT_EQ(ca05::runca05({"ca05", "+e" + dir.file("ok.err"), dir.file("ok.s")}), 0);
+  EXPECT_FALSE(fs::exists(dir.file("ok.err")));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ca05::runca05({"ca05", "+e" + dir.file("no/ok.err"), dir.file("ok.s")}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("can't create"), std::string::npos);
+}
+
+TEST(MakeDependencies, ListsIncludedFiles) {
+  auto r = assemble(" include \"inc.s\"\n", {"-md"}, {{"inc.s", " nop\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "t.o: t.s inc.s\n");
+  EXPECT_FALSE(r.object);
+}
+
+TEST(MakeDependencies, MissingSourceIsAnError) {
+  testing_support::TempDir dir;
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  int status = ca05::runca05({"ca05", "-md", dir.file("none.s")});
+  std::string err = testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("can't open"), std::string::npos);
+}
+
+TEST(Regressions, CrashInputsFromFuzzing) {
+  // Inputs that once crashed or hung the assembler; each must finish with a status.
+  std::string folder = std::string(HC05_TEST_DATA) + "/../fuzz/crashes";
+  if (!fs::exists(folder)) GTEST_SKIP() << "no crash inputs";
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".s") continue;
+    auto r = assemble(testing_support::readfile(entry.path().string()));
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << entry.path();
+  }
+}
+
+}  // namespace
