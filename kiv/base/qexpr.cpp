@@ -222,7 +222,7 @@ std::int32_t comparison(Core& c) {
   std::int32_t v = sum(c);
   for (;;) {
     char ch = peek(c);
-    char next = c.cursor[1];
+    char next = ch ? c.cursor[1] : '\0';
     std::string_view op;
     if ((ch == '=' || ch == '!') && next == '=') op = std::string_view(c.cursor, 2);
     else if ((ch == '<' || ch == '>') && next == '=') op = std::string_view(c.cursor, 2);
