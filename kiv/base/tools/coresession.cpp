@@ -8,6 +8,7 @@
 #include "kiv/base/qexpr.h"
 #include "kiv/base/registers.h"
 #include "kiv/base/semantics.h"
+#include "kiv/base/swapfile.h"
 
 namespace kiv::tools {
 namespace {
@@ -15,12 +16,15 @@ namespace {
 constexpr std::size_t commandline = 512;
 constexpr std::size_t answerline = 80;
 
+// Sessions of one process name their swap files apart.
+int sessionserial = 0;
+
 }  // namespace
 
 CoreSession::CoreSession(std::istream& input, std::string basedir,
                          std::function<void(std::string_view)> flush)
     : core(*this), low(core), input_(input), basedir_(std::move(basedir)), flush_(std::move(flush)) {
-  pid = "0";
+  pid = hostprocessid() + "_" + std::to_string(++sessionserial);
   core.initcore();
   low.host.console = [this] { return console(); };
   low.host.hasdebug = [this] { return !records_.empty(); };
