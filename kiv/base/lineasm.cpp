@@ -32,10 +32,10 @@ std::int32_t bitform(Core& c, const OpcodeRow& row, std::uint16_t address) {
   std::int32_t direct = qexpr(c);
   if (direct < 0 || direct > 255) return c.errmsg(msgvaluetoolarge);
   bool branch = (row.mode & 0x0F) == am_bitbranch;
-  std::int32_t offset = 0;
+  std::int64_t offset = 0;
   if (branch) {
     if (!take(c, ',')) return c.errmsg(msgsyntax);
-    offset = qexpr(c) - address - 3;
+    offset = std::int64_t{qexpr(c)} - address - 3;
     if (offset < -128 || offset > 127) return c.errmsg(msgoffsettoolarge);
   }
   c.mem.pokebyte(address, static_cast<std::uint8_t>((row.opcode & 0xF1) + 2 * bit));
@@ -108,7 +108,7 @@ std::int32_t asmline(Core& c, std::uint16_t address) {
       c.mem.pokebyte(address, first->opcode);
       return 1;
     case am_relative: {
-      std::int32_t offset = qexpr(c) - address - 2;
+      std::int64_t offset = std::int64_t{qexpr(c)} - address - 2;
       if (offset < -128 || offset > 127) return c.errmsg(msgoffsettoolarge);
       c.mem.pokebyte(address, first->opcode);
       c.mem.pokebyte(static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(offset));

@@ -198,3 +198,16 @@ TEST(Opcodes, LabelsAreDefinedAtTheAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Opcodes, FarBranchTargetsAreRejected) {
+  for (const char* line : {"bra 0x7fffffff", "bra -2147483647-1", "brclr 0,0,-2147483647-1"}) {
+    Sim sim;
+    sim.core.cursor = line;
+    EXPECT_EQ(asmline(sim.core, 0x0200), 1) << line;
+    EXPECT_EQ(sim.services.transcript, "#error: offset too large\n") << line;
+  }
+}
+
+}  // namespace
