@@ -60,6 +60,10 @@ inline int regclasssize(int classcode) { return classcode == 72 ? 2 : 0; }
 // Pointer type texts: "" for byte pointers, "@near " or "@far " (framed by colour markup
 // when coloured), then '*'.
 std::string ptrtypename(std::uint32_t typeword, bool coloured);
+// The same text put in front of a type name that is being built from the right.
+inline void ptrtypeprefix(std::string& text, std::uint32_t typeword, bool coloured) {
+  text.insert(0, ptrtypename(typeword, coloured));
+}
 std::uint32_t ptrmask(std::uint32_t typeword);
 std::uint32_t getptrval(Core& c, int storageclass, std::uint16_t address, std::uint32_t typeword);
 void putptrval(Core& c, int storageclass, std::uint16_t address, std::uint32_t value,

@@ -50,6 +50,8 @@ RegBlock saveregs(const Core& c);
 void loadregs(Core& c, const RegBlock& block);
 inline int regblocksize() { return sizeof(RegBlock); }
 std::uint16_t getpc(const Core& c);
+// PC of a context; the target has one, so the context is not used.
+inline std::uint16_t ctxpc(const Core& c, int) { return getpc(c); }
 void setpc(Core& c, std::uint32_t value);
 // The code of a register name (lower case), 0 when unknown; the name of a code.
 int regcode(std::string_view name);

@@ -100,6 +100,9 @@ TEST(DataConv, PointersAndFrames) {
   EXPECT_EQ(ptrtypename(0x1000, false), "*");
   EXPECT_EQ(ptrtypename(0x0000, true), "\x01\x05@near \x01\x01*");
   EXPECT_EQ(ptrmask(0x2000), 0xFFFFu);
+  std::string name = "p";
+  ptrtypeprefix(name, 0x3000, false);
+  EXPECT_EQ(name, "@far *p");
   sim.core.mem.pokeword(0x80, 0x1234);
   EXPECT_EQ(getptrval(sim.core, 1, 0x80, 0x0000), 0x1234u);
   putptrval(sim.core, 1, 0x90, 0xAABBCCDD, 0x3000);
