@@ -18,8 +18,6 @@ namespace kiv {
 namespace {
 
 constexpr std::uint16_t timebreaknumber = 0xFFFF;
-constexpr std::size_t namesize = 64;
-constexpr int msgunknowncommand = 11;
 
 }  // namespace
 

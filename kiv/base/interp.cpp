@@ -19,18 +19,10 @@
 namespace kiv {
 namespace {
 
-// Names read by the statement loop.
-constexpr std::size_t namesize = 64;
 // Entries of the control stack.
 constexpr std::size_t controllimit = 29;
 // Arguments of a user-function call.
 constexpr std::size_t maxarguments = 9;
-
-constexpr int msgunknowncommand = 11;
-constexpr int msgsure = 2;
-constexpr int msgstackoverflow = 30;
-constexpr int msgtoomanyargs = 33;
-constexpr int msgstringtoolong = 34;
 
 }  // namespace
 

@@ -19,7 +19,6 @@ namespace {
 constexpr std::size_t commandsize = 80;
 constexpr std::size_t maxline = 512;
 constexpr std::size_t maxpattern = 40;
-constexpr int msgstringtoolong = 34;
 
 struct Range {
   bool valid = true;
@@ -230,7 +229,7 @@ void BlockEditor::substitute(const Range& r, const char* p) {
       return;
     }
     if (*end > maxpattern) {
-      core_.c.errmsg(msgstringtoolong);
+      core_.c.errmsg(LowCore::msgstringtoolong);
       return;
     }
     if (*end > 0)
@@ -246,7 +245,7 @@ void BlockEditor::substitute(const Range& r, const char* p) {
       replacement += rest[i];
     }
     if (replacement.size() > maxpattern) {
-      core_.c.errmsg(msgstringtoolong);
+      core_.c.errmsg(LowCore::msgstringtoolong);
       return;
     }
     replacement_ = std::move(replacement);
@@ -263,7 +262,7 @@ void BlockEditor::substitute(const Range& r, const char* p) {
     }
     any = true;
     if (out.size() > maxline) {
-      core_.c.errmsg(msgstringtoolong);
+      core_.c.errmsg(LowCore::msgstringtoolong);
       question();
       continue;
     }

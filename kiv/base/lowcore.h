@@ -75,6 +75,20 @@ struct CoreFunction {
 
 class LowCore {
  public:
+  // The numbered messages the core reports, besides those of the expression parser, and
+  // the name length of its commands.
+  enum Message : int {
+    msgsure = 2,
+    msgunknowncommand = 11,
+    msgredirect = 22,
+    msgstackoverflow = 30,
+    msgtoomanyargs = 33,
+    msgstringtoolong = 34,
+    msgsourceline = 39,
+    msgsourcedisplay = 40,
+  };
+  static constexpr std::size_t namesize = 64;
+
   explicit LowCore(Core& core);
   ~LowCore();
   LowCore(const LowCore&) = delete;

@@ -24,12 +24,8 @@ namespace kiv {
 namespace {
 
 constexpr std::uint32_t spaceend = 0x10000;  // one past the last target address
-constexpr std::size_t namesize = 64;
 constexpr std::size_t shortline = 80;
 constexpr std::size_t longline = 512;
-constexpr int msgredirect = 22;
-constexpr int msgsourceline = 39;
-constexpr int msgsourcedisplay = 40;
 
 // The range of d and e: the end address, or a count of bytes or lines.
 struct Span {

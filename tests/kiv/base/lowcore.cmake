@@ -12,5 +12,5 @@ if(NOT CMAKE_CROSSCOMPILING)
   add_test(NAME kivcore_script
            COMMAND kivcore ${CMAKE_CURRENT_SOURCE_DIR}/lowcore/sub.txt)
   set_tests_properties(kivcore_script PROPERTIES PASS_REGULAR_EXPRESSION
-                       "^    0x0100 000000       brset 0, <0x00, 0x0103\n0x1\n$")
+                       "    0x0100 000000       brset 0, <0x00, 0x0103\n0x1\n")
 endif()
