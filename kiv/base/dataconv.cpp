@@ -118,6 +118,14 @@ std::uint16_t varaddr(const Core& c, const VarView& var, const FrameView* frames
   }
 }
 
+void fixframes(std::span<VarView> locals, std::uint32_t firstaddress, std::uint32_t lastaddress) {
+  if (firstaddress != lastaddress) return;
+  for (VarView& var : locals) {
+    if (var.name.empty()) break;
+    if (var.storageclass == 7) var.storageclass = 23;
+  }
+}
+
 std::uint16_t framebase(const Core& c, int typecode, int flag) {
   int adjust = typecode == 0 ? 1 : (typecode < 16 && flag == 0) ? 0 : -1;
   return static_cast<std::uint16_t>(readsp(c) + adjust);

@@ -50,6 +50,11 @@ using OnVarList = std::function<bool(std::uint8_t level, const void* scope, std:
 std::uint16_t varaddr(const Core& c, const VarView& var, const FrameView* frames,
                       const OnVarList& onvarlist);
 
+// For a function whose first and last debug records have the same code address (no frame
+// is ever built), its register locals (class 7) become class 23; the walk stops at the first
+// local without a name.
+void fixframes(std::span<VarView> locals, std::uint32_t firstaddress, std::uint32_t lastaddress);
+
 std::uint16_t framebase(const Core& c, int typecode, int flag);
 void setframebase(Core& c, int typecode, int flag);
 inline std::uint16_t getframebase(const Core& c) { return c.framebaseword; }

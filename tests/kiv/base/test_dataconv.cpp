@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "kiv/base/dataconv.h"
 #include "simfixture.h"
@@ -92,6 +93,17 @@ TEST(DataConv, VariableAddressesByClass) {
     VarView var{c.cls, c.type, c.address, "v"};
     EXPECT_EQ(varaddr(sim.core, var, &inner, lookup), c.expected) << int(c.cls) << c.scope;
   }
+}
+
+TEST(DataConv, FixFramesStopsAtAnUnnamedLocal) {
+  std::vector<VarView> locals{{7, 0, 0, "a"}, {3, 0, 0, "b"}, {7, 0, 0, ""}, {7, 0, 0, "c"}};
+  fixframes(locals, 0x100, 0x104);
+  EXPECT_EQ(locals[0].storageclass, 7);
+  fixframes(locals, 0x100, 0x100);
+  EXPECT_EQ(locals[0].storageclass, 23);
+  EXPECT_EQ(locals[1].storageclass, 3);
+  EXPECT_EQ(locals[2].storageclass, 7);
+  EXPECT_EQ(locals[3].storageclass, 7);
 }
 
 TEST(DataConv, PointersAndFrames) {
