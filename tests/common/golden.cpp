@@ -19,6 +19,15 @@ std::string readfile(const std::string& path) {
   return text.str();
 }
 
+static std::string withoutcr(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+std::string readtext(const std::string& path) { return withoutcr(readfile(path)); }
+
 void writefile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -31,7 +40,8 @@ static std::vector<std::string> splitlines(const std::string& text) {
   return lines;
 }
 
-void expectgolden(const std::string& actual, const std::string& path) {
+void expectgolden(const std::string& rawactual, const std::string& path) {
+  std::string actual = withoutcr(rawactual);
   const char* update = std::getenv("HC05_UPDATE_GOLDEN");
   if (update && *update == '1') {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -11,10 +11,13 @@ namespace testing_support {
 
 // Reads a whole file; empty when it does not exist.
 std::string readfile(const std::string& path);
+// Reads a text file as written in text mode: CR LF line ends read as LF, as on Windows.
+std::string readtext(const std::string& path);
 // Writes a whole file, replacing it.
 void writefile(const std::string& path, const std::string& text);
 
-// Adds a GoogleTest failure when `actual` differs from the golden file at `path`.
+// Adds a GoogleTest failure when `actual` differs from the golden file at `path`. CR LF line
+// ends in `actual` count as LF, so that text written in text mode on Windows compares alike.
 void expectgolden(const std::string& actual, const std::string& path);
 
 // A fresh empty directory for one test, removed by the destructor.

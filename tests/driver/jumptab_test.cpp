@@ -11,7 +11,7 @@
 
 namespace {
 
-using testing_support::readfile;
+using testing_support::readtext;
 using testing_support::TempDir;
 using testing_support::writefile;
 
@@ -90,15 +90,15 @@ TEST(JumpTab, TableFromLinkedFileAndListings) {
   ASSERT_EQ(run.status, 0) << run.err;
   // Listings are scanned in the reverse of the record order.
   EXPECT_EQ(run.out, dir.file("m2.ls") + ":\n" + dir.file("m1.ls") + ":\n");
-  testing_support::expectgolden(readfile(dir.file("tab.s")), HC05_TEST_DATA "/jumptab/table.s");
+  testing_support::expectgolden(readtext(dir.file("tab.s")), HC05_TEST_DATA "/jumptab/table.s");
 
   Outcome limited = runtool({"-n", "1", "-o", dir.file("one.s"), dir.file("prog.h05")});
   ASSERT_EQ(limited.status, 0);
-  EXPECT_EQ(readfile(dir.file("one.s")),
+  EXPECT_EQ(readtext(dir.file("one.s")),
             ";\tJUMP TABLE FOR 68HC05\n;\tCopyright Norvel Software 2010\n;\n"
             "R_main:\n\tjmp\t_main\n;\n\txdef\tR_main\n\txref\t_main\t; 3\n\tend\n");
   ASSERT_EQ(runtool({"-n0", "-o", dir.file("none.s"), dir.file("prog.h05")}).status, 0);
-  EXPECT_EQ(readfile(dir.file("none.s")), ";\tJUMP TABLE FOR 68HC05\n;\tCopyright Norvel Software 2010\n;\n;\n\tend\n");
+  EXPECT_EQ(readtext(dir.file("none.s")), ";\tJUMP TABLE FOR 68HC05\n;\tCopyright Norvel Software 2010\n;\n;\n\tend\n");
 }
 
 TEST(JumpTab, ScanLineCountsOnlyCallsToCNames) {

@@ -126,7 +126,7 @@ TEST(Ld05, LinksTwoModules) {
   EXPECT_EQ(linked->debug.at(0).location, 0x103u);
 
   std::string map = run.out;
-  for (std::size_t at; (at = map.find(dir.path())) != std::string::npos;) map.replace(at, dir.path().size(), "<dir>");
+  for (std::size_t at; (at = map.find(dir.path())) != std::string::npos;) map.replace(at, dir.path().size() + 1, "<dir>/");
   testing_support::expectgolden(map, HC05_TEST_DATA "/golden/map.txt");
 }
 
