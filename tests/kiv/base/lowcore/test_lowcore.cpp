@@ -41,6 +41,13 @@ TEST_P(Transcript, MatchesGolden) {
 INSTANTIATE_TEST_SUITE_P(Scripts, Transcript, testing::ValuesIn(scripts()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// A text file's contents with the host's line ends made plain.
+std::string readtext(const std::string& path) {
+  std::string text = testing_support::readfile(path);
+  std::erase(text, '\r');
+  return text;
+}
+
 // A session fed from a string, for the tests below.
 struct Session {
   explicit Session(const std::string& text = "") : input(text), session(input, folder) {}
@@ -99,7 +106,7 @@ TEST(CommandStream, EditorScriptOfABlockRestoresIt) {
   ASSERT_NE(out, nullptr);
   kiv::LowCore::writeedscript(out, lines);
   std::fclose(out);
-  EXPECT_EQ(testing_support::readfile(path), "1,$c\n{x 1\n\"two; three\"\n}\n.\nq\n");
+  EXPECT_EQ(readtext(path), "1,$c\n{x 1\n\"two; three\"\n}\n.\nq\n");
 
   Session s;
   kiv::BlockRef block = std::make_shared<const kiv::TextBlock>(kiv::TextBlock{"old"});
@@ -136,7 +143,7 @@ TEST(CommandStream, LogFileIsOpenedForAppendingAndClosed) {
   std::fputs("more\n", s.low.logfile());
   s.low.corecmd(">", true);
   EXPECT_EQ(s.low.logfile(), nullptr);
-  EXPECT_EQ(testing_support::readfile(path), "kept\nmore\n");
+  EXPECT_EQ(readtext(path), "kept\nmore\n");
 }
 
 }  // namespace
