@@ -1,13 +1,41 @@
 #!/usr/bin/env bash
-# Builds the package and shows the furthest it goes so far: each tool's version line.
+# Builds the package and shows the furthest it goes so far: an example 68HC05 program is
+# assembled with its listing, decoded, linked with a map; two modules go through the driver,
+# the linker and the jump-table tool; the simulator disassembles and runs code.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh build
 cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/demo -j"$(nproc)" >/dev/null
-bin=build/demo/bin
+bin=$PWD/build/demo/bin
+work=build/demo/run
+rm -rf "$work" && mkdir -p "$work"
 
 echo "== version lines of the built tools"
 for tool in cp05 cg05 co05 ca05 cc05 jumptab; do
   if [ -x "$bin/$tool" ]; then "$bin/$tool" -vers || true; fi
 done
+
+echo
+echo "== ca05 -l -c examples/blink.s: the listing"
+cp examples/blink.s "$work/"
+(cd "$work" && "$bin/ca05" -l -c blink.s && cat blink.ls)
+
+echo
+echo "== the object file, decoded"
+"$bin/objdump05" "$work/blink.o"
+
+echo
+echo "== ld05 -m -o blink.h05 blink.o: the map"
+(cd "$work" && "$bin/ld05" -m -o blink.h05 blink.o)
+
+echo
+echo "== cc05 -l m1.s m2.s, ld05, jumptab: the jump table"
+cp tests/driver/toolchain/m1.s tests/driver/toolchain/m2.s "$work/"
+(cd "$work" && "$bin/cc05" -l m1.s m2.s && "$bin/ld05" -o prog.h05 m1.o m2.o &&
+  "$bin/jumptab" -v -o tab.s prog.h05 && cat tab.s)
+
+echo
+echo "== the simulator: disassembly, then six steps of a count-down loop"
+"$bin/kivdis" 0x200 0xb6 0x80 0xcd 0x12 0x34 0x06 0x10 0xfd 0x9e
+"$bin/kivstep" tests/kiv/base/programs/count.bin 0x1000 6
