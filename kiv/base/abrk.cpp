@@ -8,6 +8,7 @@
 // the smallest number not in use. Breakpoints removed while a test runs are only marked, and
 // go when the test ends. The time break is a built-in breakpoint that runs the function
 // block `.ftime` once `.time` has reached `.btime`.
+#include <cctype>
 #include <cstring>
 
 #include "kiv/base/lowcore.h"
@@ -116,6 +117,12 @@ AccessBreak& LowCore::newbreak(std::uint16_t flags, std::uint16_t low, std::uint
 //         "{" commands "}"] )
 void LowCore::corebreak() {
   ++c.cursor;
+  // Option letters follow the b, or stand apart as a word of their own ("b k 1").
+  const char* letters = skipblanks(c.cursor);
+  std::size_t run = std::strspn(letters, "krw");
+  char after = letters[run];
+  bool isname = std::isalnum(static_cast<unsigned char>(after)) || std::strchr("_.$~", after);
+  if (letters == c.cursor || (run > 0 && (after == '\0' || !isname))) c.cursor = letters;
   bool kill = false;
   std::uint16_t kinds = 0;
   for (; *c.cursor && std::strchr("krw", *c.cursor); ++c.cursor) {

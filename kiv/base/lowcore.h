@@ -124,6 +124,10 @@ class LowCore {
   void qprint(std::string_view format, std::initializer_list<FmtArg> args = {}) {
     c.putformat(format, args);
   }
+  // One character to the command output; nothing for -1.
+  void qputc(int ch) {
+    if (ch != -1) c.services.putstrings(std::string(1, static_cast<char>(ch)));
+  }
 
   bool ended() const { return ended_; }
   int exitstatus() const { return exitstatus_; }

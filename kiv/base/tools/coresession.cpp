@@ -56,6 +56,17 @@ std::optional<std::string> CoreSession::console() {
   return line;
 }
 
+// Output goes on at once when it has somewhere to go, so a long run shows as it goes.
+void CoreSession::putstrings(std::string_view text) {
+  RecordingServices::putstrings(text);
+  flush();
+}
+
+void CoreSession::puterror(std::string_view text) {
+  RecordingServices::puterror(text);
+  flush();
+}
+
 std::optional<std::string> CoreSession::getcmdline(std::string_view prompt) {
   return low.readline(prompt, answerline);
 }

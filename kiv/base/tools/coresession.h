@@ -34,6 +34,8 @@ class CoreSession : public RecordingServices {
   // exit status.
   int run();
 
+  void putstrings(std::string_view text) override;
+  void puterror(std::string_view text) override;
   std::optional<std::string> getcmdline(std::string_view prompt) override;
   std::string registertext() override;
 
