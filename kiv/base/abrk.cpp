@@ -79,7 +79,7 @@ int LowCore::accessbreaktest(std::uint16_t address, int kind) {
 
 // Runs a breakpoint's block: a line that begins with '{' at once, else only when the
 // condition in front of the commands holds. True when the breakpoint is hit.
-bool LowCore::runbreakblock(const BlockRef& block) {
+bool LowCore::runbreakblock(BlockRef block) {
   c.cursor = skipblanks((*block)[0].c_str());
   if (*c.cursor != '{') {
     bool saved = c.executing;
@@ -253,7 +253,7 @@ void LowCore::corefunc() {
   ++c.cursor;
   c.cursor = skipblanks(c.cursor);
   std::string name;
-  readname(c, name, namesize);
+  if (readname(c, name, namesize) != name.size()) return;
   if (name.empty()) {
     c.errmsg(msgsyntax);
     return;

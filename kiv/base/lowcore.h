@@ -201,7 +201,7 @@ class LowCore {
   void listbreaks();
   AccessBreak& newbreak(std::uint16_t flags, std::uint16_t low, std::uint16_t high);
   CoreFunction* findfunction(std::string_view name);
-  bool runbreakblock(const BlockRef& block);
+  bool runbreakblock(BlockRef block);
   int accessbreaktest(std::uint16_t address, int kind);
   static void accesstest(void* user, std::uint16_t address, int kind);
 

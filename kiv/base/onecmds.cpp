@@ -422,7 +422,7 @@ void LowCore::cmdkill() {
   ++c.cursor;
   while (nextitem()) {
     std::string name;
-    readname(c, name, namesize);
+    if (readname(c, name, namesize) != name.size()) return;
     if (name.empty()) {
       c.errmsg(msgsyntax);
       return;
