@@ -80,7 +80,7 @@ void LowCore::setframe(std::shared_ptr<std::vector<std::int32_t>> frame) {
   c.funcargs = frame_ ? *frame_ : std::vector<std::int32_t>{};
 }
 
-// statement = name "=" expr | keyword ... | function args | "{" | letter ...
+// The statement loop: statements until the braces opened in it close, or the text ends.
 LowCore::Outcome LowCore::statements(const char* text, bool execute) {
   struct Restore {
     Core& c;
@@ -94,37 +94,7 @@ LowCore::Outcome LowCore::statements(const char* text, bool execute) {
     c.services.pump();
     repeatletter_ = 0;
     c.cursor = skipblanks(c.cursor);
-    if (*c.cursor != '$') {
-      const char* start = c.cursor;
-      std::string name;
-      readname(c, name, namesize);
-      if (!name.empty()) {
-        const char* after = skipblanks(c.cursor);
-        if (*after == '=') {
-          c.cursor = after + 1;
-          std::int32_t value = qexpr(c);
-          if (execute) c.syms.defsym(name, static_cast<std::uint32_t>(value));
-          goto endofstatement;
-        }
-        if (corekeyword(name, execute) || corecall(name, execute)) continue;
-        c.cursor = start;
-      }
-    }
-    if (*c.cursor == '{') {
-      ++depth;
-      ++c.cursor;
-      continue;
-    }
-    if (*c.cursor != '}') {
-      if (!execute) {
-        skipstmt();
-      } else {
-        char letter = *c.cursor;
-        command(letter);
-        if (letter == 'd' || letter == 'e') repeatletter_ = letter;
-      }
-    }
-  endofstatement:
+    if (!statement(execute, depth)) continue;
     while (*c.cursor && *c.cursor != ';' && *c.cursor != '}') ++c.cursor;
     if (*c.cursor == '}') {
       if (depth > 0) --depth;
@@ -136,6 +106,42 @@ LowCore::Outcome LowCore::statements(const char* text, bool execute) {
     if (atlineend && corenextline()) return Outcome::exhausted;
     if (depth == 0) return Outcome::done;
   }
+}
+
+// statement = name "=" expr | keyword ... | function {expr} | "{" | letter ...
+// False when the loop goes on at once: a keyword or call consumed its statement, or a brace
+// opened a block.
+bool LowCore::statement(bool execute, int& depth) {
+  if (*c.cursor != '$') {
+    const char* start = c.cursor;
+    std::string name;
+    readname(c, name, namesize);
+    if (!name.empty()) {
+      const char* after = skipblanks(c.cursor);
+      if (*after == '=') {
+        c.cursor = after + 1;
+        std::int32_t value = qexpr(c);
+        if (execute) c.syms.defsym(name, static_cast<std::uint32_t>(value));
+        return true;
+      }
+      if (corekeyword(name, execute) || corecall(name, execute)) return false;
+      c.cursor = start;
+    }
+  }
+  if (*c.cursor == '{') {
+    ++depth;
+    ++c.cursor;
+    return false;
+  }
+  if (*c.cursor == '}') return true;  // closes a block: the loop's business
+  if (!execute) {
+    skipstmt();
+  } else {
+    char letter = *c.cursor;
+    command(letter);
+    if (letter == 'd' || letter == 'e') repeatletter_ = letter;
+  }
+  return true;
 }
 
 namespace {

@@ -155,6 +155,7 @@ class LowCore {
 
   // Interpreter (interp.cpp).
   Outcome statements(const char* text, bool execute);
+  bool statement(bool execute, int& depth);
   void command(char letter);
   bool corekeyword(std::string_view name, bool execute);
   bool corecall(std::string_view name, bool execute);
