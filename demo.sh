@@ -39,3 +39,9 @@ echo
 echo "== the simulator: disassembly, then six steps of a count-down loop"
 "$bin/kivdis" 0x200 0xb6 0x80 0xcd 0x12 0x34 0x06 0x10 0xfd 0x9e
 "$bin/kivstep" tests/kiv/base/programs/count.bin 0x1000 6
+
+echo
+echo "== the debugger's low-level command core: assemble a loop, list it, break on a write, run"
+printf 'a 0x100\nlda #5\nsta 0x80\nbra 0x100\n.\n$pc 0x100\ne 0x100 #3\nbw 0x80 {"stored %%d at %%h\\n" [0x80] .abrk}\n!step 4\nd 0x80 #16\n' |
+  "$bin/kivcore"
+echo
