@@ -190,6 +190,7 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
     ctx.mdcolumn = static_cast<int>(ctx.objname.size()) + 1;
   }
   ctx.files.clear();
+  ctx.filecache.clear();
   initsections(ctx);
   ctx.passno = 0;
   ctx.errors = 0;
@@ -197,6 +198,7 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
   ctx.debug.clear();
   ctx.debugdiffers = false;
   ctx.sitesizes.clear();
+  ctx.siteaddrs.clear();
   ctx.prevsourcelines = 0;
   ctx.titles.clear();
   ctx.subtitles.clear();
@@ -206,23 +208,25 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
   if (ctx.xactive || ctx.opt.x) ctx.xactive = ctx.opt.x && !ctx.xoff && !qvsource(source);
   ctx.heldlisting = ctx.opt.l && !ctx.opt.b;
 
+  ctx.runaway = false;
   runpass(ctx);
-  if (ctx.opt.md) {
-    std::fputs("\n", stdout);
+  if (ctx.opt.md || ctx.runaway) {
+    if (ctx.opt.md) std::fputs("\n", stdout);
+    closelisting(ctx);
     if (ctx.errors) ++ctx.totalerrors;
     return;
   }
   finishsyms(ctx);
   bool again = true;
   while (again) {
-    again = runpass(ctx);
+    again = runpass(ctx) && !ctx.runaway;
     if (again && ctx.passno >= kMaxPasses) {
       fileerror(ctx, source, "assembly does not settle\n");
       ++ctx.errors;
       break;
     }
   }
-  if (ctx.heldlisting && ctx.opt.l) {
+  if (ctx.heldlisting && ctx.opt.l && !ctx.runaway) {
     ctx.listingpass = true;
     runpass(ctx);
     ctx.listingpass = false;
@@ -291,6 +295,8 @@ int runca05(const std::vector<std::string>& args, const RunEnvironment& env) {
     AsmContext ctx;
     ctx.fixeddate = env.date;
     ctx.memfiles = env.files;
+    ctx.diskfiles = env.diskfiles;
+    ctx.maxlines = env.maxlines;
     return run(ctx, args);
   });
 }

@@ -11,6 +11,8 @@ namespace ca05 {
 struct RunEnvironment {
   std::string date;  // fixed date stamp for reproducible listings (empty: the clock)
   std::unordered_map<std::string, std::string> files;  // sources read from memory before the disk
+  bool diskfiles = true;      // false: only `files` can be opened (the fuzz target)
+  long maxlines = 5000000;    // lines one pass may deliver before the source is given up
 };
 
 // `args[0]` is the program path. Returns the exit status: 0 success, 1 errors.

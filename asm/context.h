@@ -132,11 +132,19 @@ struct OpcodeRow {
 
 // ---- sections ------------------------------------------------------------------------------
 
-struct JumpStub {
+// A jump stub: a jmp already emitted to a target, identified by its symbol, section and
+// value, so that a far branch to the same target can branch to it.
+struct StubKey {
   std::int32_t value;
-  AsmSymbol* sym;
-  AsmSection* section;
-  std::uint32_t address;
+  const AsmSymbol* sym;
+  const AsmSection* section;
+  bool operator==(const StubKey&) const = default;
+};
+
+struct StubHash {
+  std::size_t operator()(const StubKey& k) const {
+    return std::hash<std::int64_t>{}(k.value) ^ (std::hash<const void*>{}(k.sym) * 31) ^ (std::hash<const void*>{}(k.section) * 17);
+  }
 };
 
 enum SectionState : std::uint16_t { kAuxiliary = 0x01, kInUse = 0x02, kClosed = 0x04 };
@@ -150,7 +158,7 @@ struct AsmSection {
   std::uint32_t loc = 0;
   std::uint32_t mark = 0;
   std::uint32_t origin = 0;
-  std::vector<JumpStub> stubs;
+  std::unordered_map<StubKey, std::uint32_t, StubHash> stubs;  // target -> address of its jmp
   std::vector<std::uint8_t> data;
   std::vector<std::uint8_t> relocs;
   int boundnumber = -1;  // old-syntax section number bound to it
@@ -215,7 +223,7 @@ struct Expansion {
 struct InputFrame {
   char kind = 'F';
   SourceFile* record = nullptr;
-  std::string text;
+  std::shared_ptr<const std::string> text;
   std::size_t pos = 0;
   bool ended = false;
   std::unique_ptr<Expansion> expansion;
@@ -254,6 +262,10 @@ struct AsmContext {
   std::vector<std::string> sources;
   std::string fixeddate;                                       // date stamp for tests
   std::unordered_map<std::string, std::string> memfiles;       // sources held in memory
+  bool diskfiles = true;
+  long maxlines = 20000000;
+  std::unordered_map<std::string, std::shared_ptr<const std::string>> filecache;  // files read for this source
+  bool runaway = false;  // a pass hit the line limit: the source is given up
 
   // Per source file
   std::string source, objname, listname, date;
@@ -267,7 +279,13 @@ struct AsmContext {
   bool heldlisting = false;
 
   SymbolTable symbols;
-  std::unordered_map<std::string, std::vector<NameEntry>, TransparentHash, std::equal_to<>> names;
+  // Name table: 256 buckets by the hash of the lower-cased name; each name keeps its entries,
+  // newest last (a macro hides the instruction or directive of the same name).
+  struct NameSlot {
+    std::string name;
+    std::vector<NameEntry> entries;
+  };
+  std::array<std::vector<NameSlot>, 256> names;
   int scope = 0;
   bool anyliteral = false;
   AsmSymbol* lastlabel = nullptr;
@@ -320,7 +338,8 @@ struct AsmContext {
   bool skippast = false;  // "\\" in a macro line: look the operation up past the macro
   char opsuffix = 0;
   int insnsite = 0;
-  std::vector<std::uint8_t> sitesizes;
+  std::vector<std::uint8_t> sitesizes;   // size of each instruction in the pass before
+  std::vector<std::uint32_t> siteaddrs;  // and its address
 
   // Errors and listing
   std::FILE* errfile = nullptr;
@@ -373,8 +392,12 @@ bool atend(AsmContext& ctx);
 std::string_view restofline(AsmContext& ctx);
 void skiprest(AsmContext& ctx);
 bool readdigits(AsmContext& ctx, int base, std::int32_t& value);
-bool isidentstart(char c);
-bool isidentchar(char c);
+// ASCII character classes of the assembly language (independent of the C locale).
+inline bool isdigitc(char c) { return c >= '0' && c <= '9'; }
+inline bool isalphac(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isidentstart(char c) { return isalphac(c) || c == '_' || c == '.'; }
+inline bool isidentchar(char c) { return isalphac(c) || isdigitc(c) || c == '_' || c == '.' || c == '$'; }
+inline char lowerc(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // ---- expr.cpp ------------------------------------------------------------------------------
 AsmValue evalexpr(AsmContext& ctx);
@@ -411,7 +434,7 @@ void emitlong(AsmContext& ctx, const AsmValue& v);
 void emitinfo(AsmContext& ctx, std::string_view text);
 void advance(AsmContext& ctx, std::uint32_t count);
 void addstub(AsmContext& ctx, const AsmValue& target, std::uint32_t address);
-const JumpStub* findstub(AsmContext& ctx, const AsmValue& target);
+const std::uint32_t* findstub(AsmContext& ctx, const AsmValue& target);
 AsmSection* sectionnamed(AsmContext& ctx, std::string_view name);
 void dosection(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
 void doswitch(AsmContext& ctx, const DirectiveRow& row, const std::string& label);

@@ -35,15 +35,33 @@ struct Site {
   std::size_t index;
   std::uint8_t prev;
   bool growonly;
+  std::uint32_t address;
   explicit Site(AsmContext& c)
       : ctx(c), start(c.cur->loc), index(static_cast<std::size_t>(c.insnsite++)),
-        prev(index < c.sitesizes.size() ? c.sitesizes[index] : 0), growonly(c.passno > kGrowOnlyPass) {}
+        prev(index < c.sitesizes.size() ? c.sitesizes[index] : 0), growonly(c.passno > kGrowOnlyPass),
+        address(c.cur->address()) {
+    // An instruction that moved since the pass before asks for another pass, so that the last
+    // pass sees every address settled and the estimate below is exact there.
+    if (c.passno > 1 && index < c.siteaddrs.size() && c.siteaddrs[index] != address) markchange(c);
+  }
   ~Site() {
     if (index >= ctx.sitesizes.size()) ctx.sitesizes.resize(index + 1, 0);
     ctx.sitesizes[index] = static_cast<std::uint8_t>(std::min<std::uint32_t>(ctx.cur->loc - start, 255));
+    if (index >= ctx.siteaddrs.size()) ctx.siteaddrs.resize(index + 1, 0);
+    ctx.siteaddrs[index] = address;
   }
   // True when the short form would shrink an instruction that the grow-only rule keeps long.
   bool keeplong(int shortsize) const { return growonly && prev > shortsize; }
+  // The address a label not yet reached in this pass will have: its value from the pass
+  // before, moved by as much as this instruction moved since then. The code before it has
+  // already shrunk or grown in this pass, the code after it mostly has not; without this
+  // correction a change travels through a large source one stretch per pass.
+  std::int64_t target(const AsmValue& v) const {
+    std::int64_t t = v.value;
+    if (v.sym && v.sym->definedpass != ctx.passno && index < ctx.siteaddrs.size() && ctx.passno > 1)
+      t += static_cast<std::int64_t>(address) - ctx.siteaddrs[index];
+    return t;
+  }
 };
 
 // A target the relative offset can be computed for: this section, or an absolute address
@@ -54,11 +72,13 @@ bool samesection(AsmContext& ctx, const AsmValue& v) {
   return v.absolute() && !v.section && (ctx.cur->attrs & 0x10);
 }
 
-void emitrelative(AsmContext& ctx, const AsmValue& target, std::int64_t d) {
+// Emits a branch offset; `provisional` when the target's address is still an estimate (this
+// pass will be repeated), so that a range error is not worth reporting.
+void emitrelative(AsmContext& ctx, const AsmValue& target, std::int64_t d, bool provisional = false) {
   if (!definedvalue(target) || !samesection(ctx, target)) {
     seterror(ctx, "bad relocatable expression");
     d = 0;
-  } else if (!inrange(d)) {
+  } else if (!inrange(d) && !provisional) {
     seterror(ctx, "value too large");
   }
   emitbyte(ctx, static_cast<std::uint8_t>(d & 0xFF));
@@ -76,7 +96,7 @@ void branch(AsmContext& ctx, const OpcodeRow& row, Site& site) {
   AsmValue target = evalexpr(ctx);
   std::uint32_t addr = ctx.cur->address();
   bool known = definedvalue(target) && samesection(ctx, target);
-  std::int64_t d = static_cast<std::int64_t>(target.value) - addr - 2;
+  std::int64_t d = site.target(target) - addr - 2;
   bool far = !known || !inrange(d);
   ctx.linecycles = row.cycles;
   if (!ctx.opt.b && row.opcode != kBrn && (far || site.keeplong(2))) {
@@ -92,8 +112,8 @@ void branch(AsmContext& ctx, const OpcodeRow& row, Site& site) {
       return;
     }
     if (known && !site.keeplong(2)) {
-      if (const JumpStub* stub = findstub(ctx, target)) {
-        std::int64_t s = static_cast<std::int64_t>(stub->address) - addr - 2;
+      if (const std::uint32_t* stub = findstub(ctx, target)) {
+        std::int64_t s = static_cast<std::int64_t>(*stub) - addr - 2;
         if (inrange(s)) {
           emitbyte(ctx, row.opcode);
           emitbyte(ctx, static_cast<std::uint8_t>(s & 0xFF));
@@ -108,7 +128,8 @@ void branch(AsmContext& ctx, const OpcodeRow& row, Site& site) {
     return;
   }
   emitbyte(ctx, row.opcode);
-  emitrelative(ctx, target, d);
+  std::int64_t exact = static_cast<std::int64_t>(target.value) - addr - 2;
+  emitrelative(ctx, target, exact, exact != d);
 }
 
 // bit-operand = bit-symbol | external-bit-symbol | expr "," address
@@ -155,12 +176,12 @@ void bitinsn(AsmContext& ctx, const OpcodeRow& row, Site& site) {
     return;
   }
   bool known = definedvalue(target) && samesection(ctx, target);
-  std::int64_t d = static_cast<std::int64_t>(target.value) - addr - 3;
+  std::int64_t d = site.target(target) - addr - 3;
   bool far = !known || !inrange(d);
   if (!ctx.opt.b && ctx.passno > 1 && (far || site.keeplong(3))) {
     if (known && !site.keeplong(3)) {
-      if (const JumpStub* stub = findstub(ctx, target)) {
-        std::int64_t s = static_cast<std::int64_t>(stub->address) - addr - 3;
+      if (const std::uint32_t* stub = findstub(ctx, target)) {
+        std::int64_t s = static_cast<std::int64_t>(*stub) - addr - 3;
         if (inrange(s)) {
           head(row.opcode);
           emitbyte(ctx, static_cast<std::uint8_t>(s & 0xFF));
@@ -175,7 +196,8 @@ void bitinsn(AsmContext& ctx, const OpcodeRow& row, Site& site) {
     return;
   }
   head(row.opcode);
-  if (ctx.passno > 1) emitrelative(ctx, target, d);
+  std::int64_t exact = static_cast<std::int64_t>(target.value) - addr - 3;
+  if (ctx.passno > 1) emitrelative(ctx, target, exact, exact != d);
   else emitbyte(ctx, 0);
 }
 
@@ -230,10 +252,10 @@ void encodeinsn(AsmContext& ctx, int firstrow) {
   bool jump = row->opcode == kJmpExt || row->opcode == kJsrExt;
   if (jump && !ctx.opt.b && ctx.passno > 1 && definedvalue(v) && v.section == ctx.cur && samesection(ctx, v) &&
       !site.keeplong(2)) {
-    std::int64_t d = static_cast<std::int64_t>(v.value) - addr - 2;
+    std::int64_t d = site.target(v) - addr - 2;
     if (inrange(d)) {
       emitbyte(ctx, row->opcode == kJmpExt ? kBra : kBsr);
-      emitbyte(ctx, static_cast<std::uint8_t>(d & 0xFF));
+      emitbyte(ctx, static_cast<std::uint8_t>((static_cast<std::int64_t>(v.value) - addr - 2) & 0xFF));
       ctx.linecycles = row->opcode == kJmpExt ? 3 : 6;
       return;
     }

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t kMaxArgs = 62;
 constexpr std::size_t kMaxExpanded = 240;
+constexpr std::size_t kMaxNesting = 200;  // input frames: a macro that calls itself stops here
 
 bool isparamchar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
 
@@ -156,6 +157,10 @@ void startrepeat(AsmContext& ctx) {
 }  // namespace
 
 void pushexpansion(AsmContext& ctx, std::unique_ptr<Expansion> e) {
+  if (ctx.inputs.size() >= kMaxNesting) {
+    seterror(ctx, "macro nesting too deep", true);
+    return;
+  }
   InputFrame f;
   f.kind = 'M';
   f.expansion = std::move(e);

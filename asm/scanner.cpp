@@ -58,17 +58,17 @@ Token number(AsmContext& ctx) {
   std::size_t start = s.pos;
   if (text[start] == '0' && start + 1 < text.size() && (text[start + 1] == 'x' || text[start + 1] == 'X')) {
     std::size_t p = start + 2;
-    while (p < text.size() && std::isxdigit(static_cast<unsigned char>(text[p]))) ++p;
+    while (p < text.size() && digitvalue(text[p]) < 16) ++p;
     if (!convert(text.substr(start + 2, p - start - 2), 16, t.number)) seterror(ctx, "bad constant");
     s.pos = p;
   } else {
     std::size_t end = start;
     while (end < text.size()) {
-      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[end])));
-      if (!std::isdigit(static_cast<unsigned char>(c)) && !(c >= 'a' && c <= 'q')) break;
+      char c = lowerc(text[end]);
+      if (!isdigitc(c) && !(c >= 'a' && c <= 'q')) break;
       ++end;
     }
-    char last = static_cast<char>(std::tolower(static_cast<unsigned char>(text[end - 1])));
+    char last = lowerc(text[end - 1]);
     int base = last == 'b' ? 2 : last == 'd' ? 10 : last == 'h' ? 16 : last == 'q' ? 8 : 0;
     if (base != 0 && end - 1 > start) {
       if (!convert(text.substr(start, end - 1 - start), base, t.number)) seterror(ctx, "bad constant");
@@ -117,12 +117,6 @@ Token stringconstant(AsmContext& ctx) {
 }
 
 }  // namespace
-
-bool isidentstart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
-
-bool isidentchar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
-}
 
 void setline(AsmContext& ctx, std::string_view text) {
   Scanner& s = ctx.scan;
@@ -211,9 +205,9 @@ Token gettoken(AsmContext& ctx) {
       default:
         break;
     }
-    if (std::isdigit(static_cast<unsigned char>(c))) {
+    if (isdigitc(c)) {
       std::size_t p = s.pos;
-      while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) ++p;
+      while (p < text.size() && isdigitc(text[p])) ++p;
       if (p < text.size() && text[p] == '$') {
         t.code = Tok::Ident;
         t.text = text.substr(s.pos, p + 1 - s.pos);
@@ -240,7 +234,7 @@ Token gettoken(AsmContext& ctx) {
           if (selname.size() != name.size()) continue;
           bool same = true;
           for (std::size_t i = 0; i < name.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(name[i])) != selname[i]) same = false;
+            if (lowerc(name[i]) != selname[i]) same = false;
           if (!same) continue;
           s.pos = p + 1;
           t.code = Tok::Selector;
@@ -278,7 +272,15 @@ Token peektoken(AsmContext& ctx) {
   return t;
 }
 
-bool atend(AsmContext& ctx) { return peektoken(ctx).code == Tok::End; }
+bool atend(AsmContext& ctx) {
+  Scanner& s = ctx.scan;
+  if (s.nback > 0 || !s.literals.empty()) return peektoken(ctx).code == Tok::End;
+  std::size_t p = s.pos;
+  while (p < s.text.size() && (s.text[p] == ' ' || s.text[p] == '\t')) ++p;
+  if (p >= s.text.size()) return true;
+  char c = s.text[p];
+  return c == '\n' || c == '\r' || c == ';' || c == '\0' || (c == '/' && p + 1 < s.text.size() && s.text[p + 1] == '/');
+}
 
 std::string_view restofline(AsmContext& ctx) {
   Scanner& s = ctx.scan;

@@ -90,6 +90,7 @@ void initsections(AsmContext& ctx) {
 void startsections(AsmContext& ctx) {
   for (auto& s : ctx.sections) {
     s->data.clear();
+    if (ctx.passno > 1 && !(s->attrs & 0x01)) s->data.reserve(s->loc);  // the size of the pass before
     s->relocs.clear();
     s->loc = s->mark = 0;
     s->stubs.clear();
@@ -140,7 +141,7 @@ void emitbyte(AsmContext& ctx, std::uint8_t b) {
   }
   if (ctx.passno > 1 && !(s->attrs & 0x01)) {
     s->data.push_back(b);
-    listbyte(ctx, b);
+    if (ctx.listing) listbyte(ctx, b);
   }
   ++s->loc;
   s->state |= kInUse;
@@ -213,24 +214,13 @@ void emitinfo(AsmContext& ctx, std::string_view text) {
   info->state |= kInUse;
 }
 
-static bool sametarget(const JumpStub& stub, const AsmValue& target) {
-  return stub.value == target.value && stub.sym == target.sym && stub.section == target.section;
-}
-
 void addstub(AsmContext& ctx, const AsmValue& target, std::uint32_t address) {
-  for (JumpStub& stub : ctx.cur->stubs) {
-    if (sametarget(stub, target)) {
-      stub.address = address;
-      return;
-    }
-  }
-  ctx.cur->stubs.push_back({target.value, target.sym, target.section, address});
+  ctx.cur->stubs[StubKey{target.value, target.sym, target.section}] = address;
 }
 
-const JumpStub* findstub(AsmContext& ctx, const AsmValue& target) {
-  for (const JumpStub& stub : ctx.cur->stubs)
-    if (sametarget(stub, target)) return &stub;
-  return nullptr;
+const std::uint32_t* findstub(AsmContext& ctx, const AsmValue& target) {
+  auto it = ctx.cur->stubs.find(StubKey{target.value, target.sym, target.section});
+  return it == ctx.cur->stubs.end() ? nullptr : &it->second;
 }
 
 // section-statement = name ":" "section" [ ["+"|"-"] (attribute | section-name | number) { "," ... } ]

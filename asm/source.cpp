@@ -18,23 +18,38 @@ namespace {
 
 constexpr std::size_t kLineMax = 511;
 constexpr std::size_t kPathMax = 511;
+constexpr std::size_t kMaxNesting = 200;
 
-bool readtext(AsmContext& ctx, const std::string& path, std::string& text) {
+bool readtext(AsmContext& ctx, const std::string& path, std::shared_ptr<const std::string>& shared) {
+  // Every pass reads the same files: each is read from its source once per assembly.
+  if (auto cached = ctx.filecache.find(path); cached != ctx.filecache.end()) {
+    shared = cached->second;
+    return true;
+  }
+  std::string text;
   auto mem = ctx.memfiles.find(path);
   if (mem != ctx.memfiles.end()) {
     text = mem->second;
   } else {
-    if (support::pathkind(path) == support::PathKind::directory) return false;
-    std::vector<std::uint8_t> bytes;
-    if (!objfile::readfilebytes(path, bytes)) return false;
-    text.assign(bytes.begin(), bytes.end());
+    if (!ctx.diskfiles || support::pathkind(path) != support::PathKind::file) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return false;
   }
   // Text mode: a carriage return before a newline is dropped.
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-  text.swap(out);
+  if (text.find('\r') != std::string::npos) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    text.swap(out);
+  }
+  shared = std::make_shared<const std::string>(std::move(text));
+  ctx.filecache[path] = shared;
   return true;
 }
 
@@ -99,7 +114,8 @@ std::string displayname(const AsmContext& ctx, const std::string& name) {
 }
 
 bool opensource(AsmContext& ctx, const std::string& name, bool report) {
-  std::string text, found = name;
+  std::shared_ptr<const std::string> text;
+  std::string found = name;
   bool ok = readtext(ctx, name, text);
   if (!ok && !name.empty() && name[0] != '\\') {
     for (const std::string& dir : ctx.includepath) {
@@ -117,6 +133,10 @@ bool opensource(AsmContext& ctx, const std::string& name, bool report) {
   }
   if (!ok) {
     if (report) seterror(ctx, strprintf("can't open %s", name.c_str()), true);
+    return false;
+  }
+  if (ctx.inputs.size() >= kMaxNesting) {
+    seterror(ctx, "include nesting too deep", true);
     return false;
   }
   SourceFile* record = nullptr;
@@ -151,9 +171,20 @@ void resetinput(AsmContext& ctx) {
 }
 
 bool nextline(AsmContext& ctx) {
+  if (ctx.globalline >= ctx.maxlines) {
+    // A runaway repeat or include chain: end the pass with an error rather than run on.
+    if (ctx.globalline == ctx.maxlines) {
+      ctx.runaway = true;
+      beginline(ctx);
+      seterror(ctx, "too many lines", true);
+      reportline(ctx, false);
+      ++ctx.globalline;
+    }
+    return false;
+  }
   for (;;) {
     beginline(ctx);
-    if (sourceline(ctx)) {
+    if (ctx.cfile && sourceline(ctx)) {
       ++ctx.globalline;
       return true;
     }
@@ -167,14 +198,15 @@ bool nextline(AsmContext& ctx) {
       ctx.lineexpanded = true;
       return true;
     }
-    if (top.ended || top.pos >= top.text.size()) {
+    if (top.ended || top.pos >= top.text->size()) {
       ctx.inputs.pop_back();
       continue;
     }
-    std::size_t start = top.pos, end = top.text.find('\n', start);
-    end = end == std::string::npos ? top.text.size() : end + 1;
+    const std::string& text = *top.text;
+    std::size_t start = top.pos, end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
     if (end - start > kLineMax) end = start + kLineMax;
-    ctx.line.assign(top.text, start, end - start);
+    ctx.line.assign(text, start, end - start);
     top.pos = end;
     ++top.record->line;
     ++ctx.globalline;
@@ -249,7 +281,7 @@ void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   if (first == ctx.cprevfirst && last == ctx.cprevlast && file == ctx.cfilename) return;
   if (file != ctx.cfilename || !ctx.cfile) {
     if (ctx.cfile) std::fclose(ctx.cfile);
-    ctx.cfile = std::fopen(file.c_str(), "r");
+    ctx.cfile = ctx.diskfiles ? std::fopen(file.c_str(), "r") : nullptr;
     ctx.cfilename = file;
     ctx.cfileline = 0;
     if (!ctx.cfile) {

@@ -23,7 +23,7 @@ std::uint8_t hashname(std::string_view name) {
   return h;
 }
 
-bool islocalname(std::string_view name) { return !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])); }
+bool islocalname(std::string_view name) { return !name.empty() && isdigitc(name[0]); }
 
 AsmSymbol* newsymbol(AsmContext& ctx, std::string_view name) {
   SymbolTable& t = ctx.symbols;
@@ -44,13 +44,16 @@ AsmSymbol* newsymbol(AsmContext& ctx, std::string_view name) {
     sym->state |= kLocalLabel;
     sym->scope = ctx.scope;
   }
-  t.byname[sym->name].push_back(sym);
+  auto& same = t.byname[sym->name];
+  // Local labels of one name stay sorted by scope, so a lookup is a binary search.
+  auto at = std::upper_bound(same.begin(), same.end(), sym->scope, [](int scope, const AsmSymbol* s) { return scope < s->scope; });
+  same.insert(at, sym);
   return sym;
 }
 
 std::string lowered(std::string_view name) {
   std::string out(name);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = lowerc(c);
   return out;
 }
 
@@ -62,9 +65,9 @@ AsmSymbol* findsym(AsmContext& ctx, std::string_view name) {
   auto it = ctx.symbols.byname.find(name);
   if (it == ctx.symbols.byname.end()) return nullptr;
   if (!islocalname(name)) return it->second.front();
-  for (AsmSymbol* sym : it->second)
-    if (sym->scope == ctx.scope) return sym;
-  return nullptr;
+  const auto& same = it->second;
+  auto at = std::lower_bound(same.begin(), same.end(), ctx.scope, [](const AsmSymbol* s, int scope) { return s->scope < scope; });
+  return at != same.end() && (*at)->scope == ctx.scope ? *at : nullptr;
 }
 
 AsmSymbol* lookupsym(AsmContext& ctx, std::string_view name) {
@@ -79,32 +82,40 @@ AsmSymbol* lookupsym(AsmContext& ctx, std::string_view name) {
 }
 
 void addname(AsmContext& ctx, std::string_view name, NameEntry entry) {
-  ctx.names[lowered(name)].push_back(std::move(entry));
+  std::string key = lowered(name);
+  auto& bucket = ctx.names[hashname(key)];
+  for (auto& slot : bucket) {
+    if (slot.name == key) {
+      slot.entries.push_back(std::move(entry));
+      return;
+    }
+  }
+  bucket.push_back({key, {std::move(entry)}});
 }
 
 const NameEntry* findname(AsmContext& ctx, std::string_view name, bool skipmacro) {
-  char buffer[64];
-  std::string_view key;
-  std::string big;
-  if (name.size() <= sizeof buffer) {
-    for (std::size_t i = 0; i < name.size(); ++i) buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-    key = std::string_view(buffer, name.size());
-  } else {
-    big = lowered(name);
-    key = big;
+  char buffer[256];
+  if (name.size() > sizeof buffer) return nullptr;  // no directive, instruction or macro is that long
+  std::uint8_t h = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    buffer[i] = lowerc(name[i]);
+    h = static_cast<std::uint8_t>(static_cast<unsigned char>(buffer[i]) + 8 * h);
   }
-  auto it = ctx.names.find(key);
-  if (it == ctx.names.end() || it->second.empty()) return nullptr;
-  for (auto e = it->second.rbegin(); e != it->second.rend(); ++e)
-    if (!skipmacro || e->kind != NameKind::macro) return &*e;
+  std::string_view key(buffer, name.size());
+  for (const auto& slot : ctx.names[h]) {
+    if (slot.name != key) continue;
+    for (auto e = slot.entries.rbegin(); e != slot.entries.rend(); ++e)
+      if (!skipmacro || e->kind != NameKind::macro) return &*e;
+    return nullptr;
+  }
   return nullptr;
 }
 
 void removemacros(AsmContext& ctx) {
-  for (auto it = ctx.names.begin(); it != ctx.names.end();) {
-    auto& v = it->second;
-    v.erase(std::remove_if(v.begin(), v.end(), [](const NameEntry& e) { return e.kind == NameKind::macro; }), v.end());
-    it = v.empty() ? ctx.names.erase(it) : std::next(it);
+  for (auto& bucket : ctx.names) {
+    for (auto& slot : bucket)
+      std::erase_if(slot.entries, [](const NameEntry& e) { return e.kind == NameKind::macro; });
+    std::erase_if(bucket, [](const AsmContext::NameSlot& slot) { return slot.entries.empty(); });
   }
 }
 

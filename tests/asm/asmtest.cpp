@@ -62,7 +62,8 @@ Result assemble(const std::string& source, const std::vector<std::string>& optio
   std::filesystem::current_path(home);
   r.out = strip(testing::internal::GetCapturedStdout(), dir.path() + "/");
   r.err = strip(testing::internal::GetCapturedStderr(), dir.path() + "/");
-  r.listing = strip(testing_support::readfile(dir.file("t.ls")), dir.path() + "/");
+  // The listing is a text file: CR LF line ends on Windows.
+  r.listing = strip(strip(testing_support::readfile(dir.file("t.ls")), dir.path() + "/"), "\r");
   std::vector<std::uint8_t> bytes;
   if (objfile::readfilebytes(dir.file("t.o"), bytes)) {
     std::string error;
