@@ -38,6 +38,27 @@ bool inside(std::span<const std::uint8_t> bytes, std::uint32_t offset, std::uint
   return offset <= bytes.size() && size <= bytes.size() - offset;
 }
 
+// Symbol and debug records share one shape: u32, u8, u8, a length byte and the text.
+template <typename Sink>
+bool readrecords(std::span<const std::uint8_t> bytes, std::uint32_t offset, std::uint32_t size, const char* what,
+                 Sink sink, std::string& error) {
+  if (!inside(bytes, offset, size)) {
+    error = std::string(what) + " records outside the file";
+    return false;
+  }
+  std::size_t at = offset, end = at + size;
+  while (at < end) {
+    if (end - at < 7 || end - at < 7u + bytes[at + 6]) {
+      error = std::string(what) + " record cut short";
+      return false;
+    }
+    sink(get32(bytes, at), bytes[at + 4], bytes[at + 5],
+         std::string(reinterpret_cast<const char*>(&bytes[at + 7]), bytes[at + 6]));
+    at += 7u + bytes[at + 6];
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encodeobject(const ObjectFile& object) {
@@ -147,47 +168,22 @@ std::optional<ObjectFile> decodeobject(std::span<const std::uint8_t> bytes, std:
     }
     object.sections.push_back(std::move(s));
   }
-  if (!inside(bytes, object.symboloffset, object.symbolsize)) {
-    error = "symbol table outside the file";
+  if (!readrecords(bytes, object.symboloffset, object.symbolsize, "symbol",
+                   [&](std::uint32_t value, std::uint8_t flags, std::uint8_t section, std::string text) {
+                     object.symbols.push_back({value, flags, section, std::move(text)});
+                   },
+                   error))
     return std::nullopt;
-  }
-  std::size_t at = object.symboloffset, end = at + object.symbolsize;
-  while (at < end) {
-    if (end - at < 7 || end - at < 7u + bytes[at + 6]) {
-      error = "symbol record cut short";
-      return std::nullopt;
-    }
-    Symbol sym;
-    sym.value = get32(bytes, at);
-    sym.flags = bytes[at + 4];
-    sym.section = bytes[at + 5];
-    sym.name.assign(reinterpret_cast<const char*>(&bytes[at + 7]), bytes[at + 6]);
-    at += 7u + bytes[at + 6];
-    object.symbols.push_back(std::move(sym));
-  }
   if (object.symbols.size() != nsymbols) {
     error = "symbol count does not match the table";
     return std::nullopt;
   }
-  if (!inside(bytes, object.debugoffset, object.debugsize)) {
-    error = "debug records outside the file";
+  if (!readrecords(bytes, object.debugoffset, object.debugsize, "debug",
+                   [&](std::uint32_t location, std::uint8_t type, std::uint8_t section, std::string text) {
+                     object.debug.push_back({location, type, section, std::move(text)});
+                   },
+                   error))
     return std::nullopt;
-  }
-  at = object.debugoffset;
-  end = at + object.debugsize;
-  while (at < end) {
-    if (end - at < 7 || end - at < 7u + bytes[at + 6]) {
-      error = "debug record cut short";
-      return std::nullopt;
-    }
-    DebugEntry d;
-    d.location = get32(bytes, at);
-    d.type = bytes[at + 4];
-    d.section = bytes[at + 5];
-    d.text.assign(reinterpret_cast<const char*>(&bytes[at + 7]), bytes[at + 6]);
-    at += 7u + bytes[at + 6];
-    object.debug.push_back(std::move(d));
-  }
   if (object.debug.size() != ndebug) {
     error = "debug count does not match the records";
     return std::nullopt;

@@ -15,27 +15,19 @@ std::string hex(std::uint32_t v, int digits) {
   return buf;
 }
 
-std::string attributenames(std::uint8_t a) {
-  static constexpr const char* names[] = {"bss", "hilo", "even", "zpage", "abs", "bit", "long", "code"};
+// The names of the set bits of a byte, joined by ','.
+std::string bitnames(std::uint8_t bits, const char* const (&names)[8]) {
   std::string out;
   for (int bit = 0; bit < 8; ++bit) {
-    if (!(a & (1 << bit))) continue;
+    if (!(bits & (1 << bit))) continue;
     if (!out.empty()) out += ',';
     out += names[bit];
   }
   return out;
 }
 
-std::string flagnames(std::uint8_t f) {
-  static constexpr const char* names[] = {"def", "ref", "index", "zpage", "abs", "bit", "long", "code"};
-  std::string out;
-  for (int bit = 0; bit < 8; ++bit) {
-    if (!(f & (1 << bit))) continue;
-    if (!out.empty()) out += ',';
-    out += names[bit];
-  }
-  return out;
-}
+constexpr const char* kAttributeNames[8] = {"bss", "hilo", "even", "zpage", "abs", "bit", "long", "code"};
+constexpr const char* kFlagNames[8] = {"def", "ref", "index", "zpage", "abs", "bit", "long", "code"};
 
 std::string quoted(const std::string& text) {
   std::string out = "\"";
@@ -69,7 +61,7 @@ std::string describeobject(const ObjectFile& object) {
   for (const Section& s : object.sections) {
     ++number;
     out += "section " + std::to_string(number) + " " + quoted(s.name) + " attributes " + hex(s.attributes, 2) + " (" +
-           attributenames(s.attributes) + ") address " + hex(s.address, 4) + "/" + hex(s.address2, 4) + " size " +
+           bitnames(s.attributes, kAttributeNames) + ") address " + hex(s.address, 4) + "/" + hex(s.address2, 4) + " size " +
            std::to_string(s.size) + " relocation bytes " + std::to_string(s.relocs.size()) + "\n";
     for (std::size_t i = 0; i < s.data.size(); i += 16) {
       out += "  " + hex(static_cast<std::uint32_t>(i), 4) + ":";
@@ -97,7 +89,7 @@ std::string describeobject(const ObjectFile& object) {
   }
   for (const Symbol& s : object.symbols) {
     out += "symbol " + quoted(s.name) + " value " + hex(s.value, 8) + " flags " + hex(s.flags, 2) + " (" +
-           flagnames(s.flags) + ") section " + std::to_string(s.section) + "\n";
+           bitnames(s.flags, kFlagNames) + ") section " + std::to_string(s.section) + "\n";
   }
   for (const DebugEntry& d : object.debug) {
     out += "debug " + hex(d.location, 4) + " type " + hex(d.type, 2) + " section " + std::to_string(d.section) + " " +

@@ -1,6 +1,8 @@
 // The object container: relocation stream encoding, layout, and the decoder's checks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "asm/objfile.h"
 #include "asm/objtext.h"
 #include "tests/common/golden.h"
@@ -142,6 +144,20 @@ TEST(ObjectFile, FailedWriteLeavesNoFile) {
   std::vector<std::uint8_t> back;
   ASSERT_TRUE(objfile::readfilebytes(dir.file("t.o"), back));
   EXPECT_EQ(back, objfile::encodeobject(sample()));
+}
+
+TEST(ObjectFile, CrashInputsFromFuzzing) {
+  // Byte strings that once broke the reader; each must give an object or an error.
+  std::string folder = std::string(HC05_TEST_DATA) + "/../fuzz/crashes";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no crash inputs";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".obj") continue;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(objfile::readfilebytes(entry.path().string(), bytes));
+    std::string error;
+    if (auto o = objfile::decodeobject(bytes, error)) objfile::describeobject(*o);
+    else EXPECT_FALSE(error.empty());
+  }
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // dependencies, output names, and files that cannot be written.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "asm/ca05.h"
 #include "tests/asm/asmtest.h"
+#include "support/process.h"
 #include "tests/common/golden.h"
 
 namespace {
@@ -144,14 +148,45 @@ TEST(MakeDependencies, MissingSourceIsAnError) {
   EXPECT_NE(err.find("can't open"), std::string::npos);
 }
 
+#ifndef _WIN32
+TEST(Interrupt, RemovesTheFilesBeingWritten) {
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("big.s"), " repeat 3000000\n nop\n endr\n");
+  std::string ca05 = (fs::path(support::selfpath()).parent_path() / "ca05").string();
+  std::string command = "cd '" + dir.path() + "' && (" + ca05 + " -b -l big.s & echo $! > pid; wait $!; echo $? > rc) &";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto waitfor = [&](const std::string& name) {
+    for (int i = 0; i < 1200 && !fs::exists(dir.file(name)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(dir.file(name));
+  };
+  // The listing is open from the second pass on; interrupt while it is being written.
+  ASSERT_TRUE(waitfor("big.ls"));
+  ASSERT_TRUE(waitfor("pid"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
+  ASSERT_TRUE(waitfor("rc"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n");
+  EXPECT_FALSE(fs::exists(dir.file("big.ls")));
+  EXPECT_FALSE(fs::exists(dir.file("big.o")));
+}
+#endif
+
 TEST(Regressions, CrashInputsFromFuzzing) {
-  // Inputs that once crashed or hung the assembler; each must finish with a status.
+  // Inputs that once crashed or hung the assembler, run as the fuzz target runs them (in
+  // memory, with its line limit); each must finish with a status.
   std::string folder = std::string(HC05_TEST_DATA) + "/../fuzz/crashes";
   if (!fs::exists(folder)) GTEST_SKIP() << "no crash inputs";
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (entry.path().extension() != ".s") continue;
-    auto r = assemble(testing_support::readfile(entry.path().string()));
-    EXPECT_TRUE(r.status == 0 || r.status == 1) << entry.path();
+    ca05::RunEnvironment env;
+    env.files["f.s"] = testing_support::readfile(entry.path().string());
+    env.diskfiles = false;
+    env.maxlines = 20000;
+    testing::internal::CaptureStderr();
+    int status = ca05::runca05({"ca05", "-o", "/dev/null", "+l/dev/null", "-c", "f.s"}, env);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(status == 0 || status == 1) << entry.path();
   }
 }
 

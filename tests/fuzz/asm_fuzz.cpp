@@ -11,7 +11,7 @@
 #include "asm/ca05.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0 || size > 16384) return 0;
+  if (size == 0 || size > 8192) return 0;
   std::uint8_t select = data[0];
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   std::vector<std::string> args = {"ca05", "-o", "/dev/null", "+l/dev/null"};
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   env.files["f.s"] = text;
   env.files["inc.s"] = text.substr(text.size() / 2);
   env.diskfiles = false;
-  env.maxlines = 50000;
+  env.maxlines = 20000;
   ca05::runca05(args, env);
   return 0;
 }

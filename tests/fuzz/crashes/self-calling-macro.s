@@ -1,0 +1,5 @@
+m: macro
+ m
+ m
+ endm
+ m
