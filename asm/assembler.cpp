@@ -205,7 +205,10 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
   ctx.prevtitles.clear();
   ctx.prevsubtitles.clear();
   ctx.listingpass = false;
-  if (ctx.xactive || ctx.opt.x) ctx.xactive = ctx.opt.x && !ctx.xoff && !qvsource(source);
+  // Sources written by the compiler (.qv...) carry their own debug directives: -x stays off
+  // from there on, as it does after a debug directive in a hand-written source.
+  if (ctx.opt.x && qvsource(source)) ctx.xoff = true;
+  ctx.xactive = ctx.opt.x && !ctx.xoff;
   ctx.heldlisting = ctx.opt.l && !ctx.opt.b;
 
   ctx.runaway = false;

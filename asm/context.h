@@ -328,7 +328,6 @@ struct AsmContext {
   int linecycles = -1;
   std::uint32_t lineaddr = 0;
   AsmSection* linesection = nullptr;
-  const NameEntry* lineop = nullptr;
   bool lineshowaddr = false;
   bool linevalue = false;
   std::int32_t linevaluebytes = 0;

@@ -38,10 +38,11 @@ bool toplevelrepeat(const AsmContext& ctx) {
   return false;
 }
 
-void finishline(AsmContext& ctx, const NameEntry* entry, bool wasassembling) {
-  bool listed = ctx.listing && ctx.liston && !(entry && (entry->flags & kNotListed)) && (wasassembling || ctx.clist) &&
-                (!ctx.lineexpanded || ctx.mlist || toplevelrepeat(ctx)) &&
-                !(entry && (entry->flags & kDebugDirective) && !ctx.dlist) &&
+// `opflags`: the name-table flags of the line's operation (a copy: a handler may have
+// changed the name table since).
+void finishline(AsmContext& ctx, std::uint8_t opflags, bool wasassembling) {
+  bool listed = ctx.listing && ctx.liston && !(opflags & kNotListed) && (wasassembling || ctx.clist) &&
+                (!ctx.lineexpanded || ctx.mlist || toplevelrepeat(ctx)) && !((opflags & kDebugDirective) && !ctx.dlist) &&
                 !(ctx.linesection && (ctx.linesection->state & kAuxiliary) && !ctx.dlist);
   if (listed) listline(ctx);
   reportline(ctx, listed);
@@ -55,16 +56,15 @@ void parseline(AsmContext& ctx) {
   setline(ctx, line);
   ctx.scan.bodymode = ctx.capture != Capture::none;
   bool wasassembling = assembling(ctx);
-  ctx.lineop = nullptr;
 
   if (ctx.capture == Capture::none && !line.empty()) {
     if (line[0] == '&' && ctx.opt.verilog) {
       if (wasassembling) verilogline(ctx, line.substr(1));
-      finishline(ctx, nullptr, wasassembling);
+      finishline(ctx, 0, wasassembling);
       return;
     }
     if (line[0] == '*' && ctx.opt.m) {
-      finishline(ctx, nullptr, wasassembling);
+      finishline(ctx, 0, wasassembling);
       return;
     }
   }
@@ -108,17 +108,17 @@ void parseline(AsmContext& ctx) {
 
   char suffix = 0;
   const NameEntry* entry = op.empty() ? nullptr : lookupop(ctx, op, suffix);
-  ctx.lineop = entry;
+  std::uint8_t opflags = entry ? entry->flags : 0;
 
   if (ctx.capture != Capture::none) {
     captureline(ctx, entry);
-    finishline(ctx, entry, wasassembling);
+    finishline(ctx, opflags, wasassembling);
     return;
   }
   if (!wasassembling) {
     if (entry && (entry->flags & kInFalse)) entry->directive->handler(ctx, *entry->directive, std::string());
     skiprest(ctx);
-    finishline(ctx, entry, wasassembling);
+    finishline(ctx, opflags, wasassembling);
     return;
   }
   if (!op.empty() && !entry) {
@@ -152,7 +152,7 @@ void parseline(AsmContext& ctx) {
     seterror(ctx, "bad comment delimiter");
     skiprest(ctx);
   }
-  finishline(ctx, entry, wasassembling);
+  finishline(ctx, opflags, wasassembling);
 }
 
 }  // namespace ca05

@@ -310,6 +310,7 @@ void dropsymbols(AsmContext& ctx, const std::function<bool(const AsmSymbol&)>& d
   SymbolTable& t = ctx.symbols;
   t.byname.clear();
   t.bucketused.fill(false);
+  ctx.lastlabel = nullptr;
   for (auto it = t.list.begin(); it != t.list.end();) it = drop(*it) ? t.list.erase(it) : std::next(it);
   // The survivors keep their order, so each bucket's records still lie together.
   for (auto it = t.list.begin(); it != t.list.end(); ++it) {

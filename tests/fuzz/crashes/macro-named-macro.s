@@ -1,0 +1,8 @@
+macro: macro
+ nop
+ endm
+ macro
+nop: macro
+ \\nop
+ endm
+ nop
