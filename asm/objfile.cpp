@@ -7,6 +7,7 @@
 #include "asm/objfile.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 namespace objfile {
@@ -194,7 +195,12 @@ std::optional<ObjectFile> decodeobject(std::span<const std::uint8_t> bytes, std:
 bool writeobjectfile(const std::string& path, const ObjectFile& object) {
   std::vector<std::uint8_t> bytes = encodeobject(object);
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+  if (!f) {
+    // An old object of that name must not pass for the new one.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) std::remove(path.c_str());
+    return false;
+  }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fflush(f) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;

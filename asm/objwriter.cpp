@@ -21,6 +21,11 @@ void putreloc(AsmContext& ctx, int type, const AsmValue& v) {
   unsigned index = 0;
   if (!v.sym || isdefined(v.sym)) index = v.section ? static_cast<unsigned>(v.section->objnumber) : 0;
   else index = static_cast<unsigned>(v.sym->index);
+  if (index > 0xFFFF) {
+    // An entry holds at most a two-byte index.
+    seterror(ctx, "too many symbols");
+    index = 0;
+  }
   objfile::appendentry(s->relocs, static_cast<std::uint8_t>(type), index, static_cast<std::uint32_t>(v.value));
 }
 

@@ -64,6 +64,7 @@ Result assemble(const std::string& source, const std::vector<std::string>& optio
   r.err = strip(testing::internal::GetCapturedStderr(), dir.path() + "/");
   // The listing is a text file: CR LF line ends on Windows.
   r.listing = strip(strip(testing_support::readfile(dir.file("t.ls")), dir.path() + "/"), "\r");
+  r.verilog = strip(testing_support::readfile(dir.file("t.v")), "\r");
   std::vector<std::uint8_t> bytes;
   if (objfile::readfilebytes(dir.file("t.o"), bytes)) {
     std::string error;

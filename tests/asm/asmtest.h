@@ -18,6 +18,7 @@ struct Result {
   std::string err;  // standard error, folder path removed
   std::string out;  // standard output, folder path removed
   std::string listing;
+  std::string verilog;  // t.v, when +vt.v was given
   std::optional<objfile::ObjectFile> object;
   std::string dump;  // the object described as text
   // Bytes of a section as lower-case hex pairs separated by blanks ("" if none).

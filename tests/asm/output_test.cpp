@@ -65,6 +65,31 @@ TEST(Listing, ErrorsAppearInTheListingAndOnce) {
   EXPECT_EQ(r.err, "#error ca05 t.s:2\tvalue too large\n");
 }
 
+TEST(Verilog, ConstantLines) {
+  auto r = assemble("&// constants\n funa PORT,$1234\n nop\n funa HERE\n", {"+vt.v"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.verilog, "// constants\nPORT = 16'h1234;\nHERE = 16'h0001;\n");
+}
+
+TEST(DebugRecords, NoPathWithMinusXp) {
+  auto r = assemble(" include \"sub/inc.s\"\n", {"-x", "-xp"}, {{"sub/inc.s", " nop\n"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  bool seen = false;
+  for (const auto& d : r.object->debug)
+    if (d.type == 0x08) {
+      EXPECT_EQ(d.text, "inc.s:1");
+      seen = true;
+    }
+  EXPECT_TRUE(seen);
+}
+
+TEST(Listing, UndefinedAtEachUseWithMinusU) {
+  auto r = assemble(" lda nowhere\n lda nowhere\n", {"-u"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error ca05 t.s:1\tsymbol nowhere not defined\n#error ca05 t.s:2\tsymbol nowhere not defined\n");
+  EXPECT_NE(r.listing.find("******** ERROR:  symbol nowhere not defined  ********"), std::string::npos);
+}
+
 TEST(Status, OnlyOneSourceWithMinusO) {
   testing_support::TempDir dir;
   testing::internal::CaptureStderr();
