@@ -180,6 +180,37 @@ void infooptions(AsmContext& ctx) {
   emitinfo(ctx, text + "\n");
 }
 
+// The first pass made more sections than an object holds: run it again with only every g-th
+// `new` honoured, g the smallest from 2 on that leaves room for the sections.
+void regroup(AsmContext& ctx) {
+  int fixed = static_cast<int>(ctx.sections.size()) - ctx.newmade;
+  int room = 255 - fixed;
+  if (room > 0 && ctx.newseen > 0) {
+    int g = 2;
+    while (ctx.newseen / g >= room) ++g;
+    resetsyms(ctx);
+    ctx.files.clear();
+    ctx.debug.clear();
+    ctx.sitesizes.clear();
+    ctx.siteaddrs.clear();
+    ctx.reported.clear();
+    ctx.errors = 0;
+    ctx.passno = 0;
+    initsections(ctx);
+    ctx.newstride = g;
+    runpass(ctx);
+  }
+  if (ctx.sections.size() > 255) {
+    std::FILE* out = ctx.errfile ? ctx.errfile : stderr;
+    std::fputs(strprintf("#error %s %s:%ld\t%s\n", support::progname().c_str(), ctx.source.c_str(), ctx.sourcelines,
+                         "too many sections").c_str(),
+               out);
+    if (ctx.errfile) ctx.errfileused = true;
+    ++ctx.errors;
+    ctx.runaway = true;  // nothing more can be done with this source
+  }
+}
+
 void assemblefile(AsmContext& ctx, const std::string& source) {
   ctx.source = source;
   ctx.objname = ctx.opt.output ? *ctx.opt.output : withextension(source, ".o");
@@ -212,7 +243,9 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
   ctx.heldlisting = ctx.opt.l && !ctx.opt.b;
 
   ctx.runaway = false;
+  ctx.newstride = 1;
   runpass(ctx);
+  if (!ctx.opt.md && !ctx.runaway && ctx.sections.size() > 255) regroup(ctx);
   if (ctx.opt.md || ctx.runaway) {
     if (ctx.opt.md) std::fputs("\n", stdout);
     closelisting(ctx);

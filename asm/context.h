@@ -297,6 +297,8 @@ struct AsmContext {
   std::vector<AsmSection*> savestack;
   std::vector<AsmSection*> sectionsmade;  // per `section` statement of the first pass
   std::size_t sectionstmt = 0;
+  int newseen = 0, newmade = 0;  // `new` requests of the first pass, and fresh instances made
+  int newstride = 1;             // only every newstride-th `new` is honoured
   std::array<AsmSection*, 256> boundnumbers{};
 
   Scanner scan;

@@ -16,6 +16,7 @@ namespace ca05 {
 namespace {
 
 constexpr std::uint32_t kMaxSectionSize = 0x1000000;
+constexpr std::size_t kMaxSections = 0x10000;  // made in a first pass, before `new` instances are regrouped
 
 struct DefaultSection {
   const char* name;
@@ -82,6 +83,7 @@ void initsections(AsmContext& ctx) {
   ctx.offsetsec = AsmSection{};
   ctx.offsetsec.attrs = 0x01 | 0x10;
   ctx.sectionsmade.clear();
+  ctx.newseen = ctx.newmade = 0;
   ctx.boundnumbers.fill(nullptr);
   ctx.savestack.clear();
   ctx.cur = ctx.sections.front().get();
@@ -300,15 +302,27 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
       name.resize(14);
     }
     AsmSection* existing = sectionnamed(ctx, name);
-    if (existing && !fresh) {
+    if (fresh && existing) {
+      // When a source asks for more sections than the object holds, only every
+      // newstride-th `new` makes a fresh instance; the others continue the open one.
+      if (ctx.newseen++ % ctx.newstride != 0) {
+        fresh = false;
+        result = existing;
+      }
+    }
+    if (result) {
+    } else if (existing && !fresh) {
       if (number < 0 || ctx.boundnumbers[static_cast<std::size_t>(number)] != existing)
         seterror(ctx, strprintf("symbol %.*s multiply defined", static_cast<int>(name.size()), name.c_str()), true);
       else
         result = existing;
-    } else if (ctx.sections.size() >= 255) {
+    } else if (ctx.sections.size() >= kMaxSections) {
       seterror(ctx, "too many sections", true);
     } else {
-      if (existing) existing->state |= kClosed;
+      if (existing) {
+        existing->state |= kClosed;
+        ++ctx.newmade;
+      }
       result = makesection(ctx, name, attrs, 0);
     }
     if (result && number >= 0 && number != 255) {

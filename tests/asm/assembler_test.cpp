@@ -182,6 +182,21 @@ TEST(Directives, BssHoldsNoData) {
   EXPECT_EQ(r.object->sections[0].dataoffset, 0u);
 }
 
+TEST(Directives, NewSectionsAreRegroupedWhenTooMany) {
+  std::string source;
+  for (int i = 0; i < 400; ++i) source += "s: section new\n dc.b " + std::to_string(i % 100) + "\n";
+  auto r = assemble(source);
+  ASSERT_EQ(r.status, 0) << r.err;
+  // 399 `new` requests for 247 free slots: every second one is honoured.
+  EXPECT_EQ(r.object->sections.size(), 202u);
+  EXPECT_EQ(r.object->sections[2].data, (std::vector<std::uint8_t>{1, 2}));
+  source.clear();
+  for (int i = 0; i < 300; ++i) source += "s" + std::to_string(i) + ": section\n nop\n";
+  r = assemble(source);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\ttoo many sections\n"), std::string::npos) << r.err;
+}
+
 TEST(Directives, IncludeAndEnd) {
   auto r = assemble(" include \"inc.s\"\n nop\n end\n rts\n", {}, {{"inc.s", " clra\n end\n clrx\n"}});
   ASSERT_EQ(r.status, 0) << r.err;
