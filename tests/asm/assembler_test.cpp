@@ -243,6 +243,16 @@ TEST(Symbols, CaseRules) {
   EXPECT_EQ(r.bytes(), "a6 01 a6 02 20 fa");
 }
 
+TEST(Symbols, OldSyntaxLabelsAndComments) {
+  auto r = assemble("start lda #1\n* a comment line\nFLAG equ $10:2\n bset FLAG\n bra start\n", {"-m"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.bytes(), "a6 01 14 10 20 fa");
+  r = assemble("pub: nop\n", {"-mi"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.object->symbols.size(), 1u);
+  EXPECT_EQ(r.object->symbols[0].name, "pub");
+}
+
 TEST(Symbols, PredefinedWithMinusD) {
   auto r = assemble(" dc.b A1,B2\n", {"-dA1=3*4", "-dB2"});
   ASSERT_EQ(r.status, 0) << r.err;

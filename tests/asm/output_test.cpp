@@ -83,6 +83,14 @@ TEST(DebugRecords, NoPathWithMinusXp) {
   EXPECT_TRUE(seen);
 }
 
+TEST(Listing, CSourceLines) {
+  auto r = assemble(" .source \"f.c:2-3\"\n nop\n .source \"f.c:1\"\n .source \"f.c\"\n", {"-l"},
+                    {{"f.c", "int a;\nint b;\nint c;\n"}});
+  EXPECT_NE(r.listing.find("; 2 int b;\n   1                     ; 3 int c;\n"), std::string::npos) << r.listing;
+  EXPECT_NE(r.listing.find("; 1 int a;\n"), std::string::npos) << r.listing;
+  EXPECT_NE(r.err.find("bad .source directive"), std::string::npos) << r.err;
+}
+
 TEST(Listing, UndefinedAtEachUseWithMinusU) {
   auto r = assemble(" lda nowhere\n lda nowhere\n", {"-u"});
   EXPECT_EQ(r.status, 1);
