@@ -427,7 +427,6 @@ void markchange(AsmContext& ctx);
 void initsections(AsmContext& ctx);
 void startsections(AsmContext& ctx);
 void endsections(AsmContext& ctx);
-AsmSection* findsection(AsmContext& ctx, std::string_view name, bool create);
 void leaveoffset(AsmContext& ctx);
 void emitbyte(AsmContext& ctx, std::uint8_t b);
 void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte);

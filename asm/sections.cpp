@@ -118,16 +118,6 @@ AsmSection* sectionnamed(AsmContext& ctx, std::string_view name) {
   return nullptr;
 }
 
-AsmSection* findsection(AsmContext& ctx, std::string_view name, bool create) {
-  AsmSection* s = sectionnamed(ctx, name);
-  if (create) {
-    if (s) return nullptr;
-    s = makesection(ctx, name, defaultattrs(ctx), 0);
-  }
-  if (s) ctx.cur = s;
-  return s;
-}
-
 void leaveoffset(AsmContext& ctx) {
   if (ctx.cur != &ctx.offsetsec) return;
   ctx.cur = ctx.offsetfrom ? ctx.offsetfrom : ctx.sections.front().get();
