@@ -50,7 +50,7 @@ void header(AsmContext& ctx) {
   if (subtitle) out += *subtitle + "\n";
   out += "\n\n";
   std::fputs(out.c_str(), ctx.list);
-  ctx.pageline = 6 + (subtitle ? 1 : 0);
+  ctx.pageline = (title ? 6 : 3) + (subtitle ? 1 : 0);
 }
 
 void newline(AsmContext& ctx) {
