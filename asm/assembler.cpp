@@ -139,7 +139,7 @@ bool runpass(AsmContext& ctx) {
   bool listnow = ctx.passno > 1 && ctx.opt.l && (!ctx.heldlisting || ctx.listingpass);
   if (listnow) openlisting(ctx);
   else ctx.listing = false;
-  if (ctx.opt.header && !opensource(ctx, *ctx.opt.header, false)) {
+  if (ctx.opt.header && !opensource(ctx, *ctx.opt.header, false) && ctx.passno == 1) {
     fileerror(ctx, *ctx.opt.header, strprintf("can't open %s\n", ctx.opt.header->c_str()));
     ++ctx.errors;
   }
