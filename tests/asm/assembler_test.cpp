@@ -197,6 +197,15 @@ TEST(Directives, NewSectionsAreRegroupedWhenTooMany) {
   EXPECT_NE(r.err.find("\ttoo many sections\n"), std::string::npos) << r.err;
 }
 
+TEST(Directives, HeaderBeforeTheSource) {
+  auto r = assemble(" dc.b HV\n", {"-h", "hdr.s"}, {{"hdr.s", "HV: equ 7\n"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.bytes(), "07");
+  r = assemble(" nop\n", {"-h", "none.s"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error ca05 none.s:0 can't open none.s\n");
+}
+
 TEST(Directives, IncludeAndEnd) {
   auto r = assemble(" include \"inc.s\"\n nop\n end\n rts\n", {}, {{"inc.s", " clra\n end\n clrx\n"}});
   ASSERT_EQ(r.status, 0) << r.err;
