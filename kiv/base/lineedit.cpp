@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "kiv/base/lowcore.h"
+#include "kiv/base/messages.h"
 #include "kiv/base/numtext.h"
 #include "kiv/base/pattern.h"
 #include "kiv/base/qexpr.h"
@@ -229,7 +230,7 @@ void BlockEditor::substitute(const Range& r, const char* p) {
       return;
     }
     if (*end > maxpattern) {
-      core_.c.errmsg(LowCore::msgstringtoolong);
+      core_.c.errmsg(msgstringtoolong);
       return;
     }
     if (*end > 0)
@@ -245,7 +246,7 @@ void BlockEditor::substitute(const Range& r, const char* p) {
       replacement += rest[i];
     }
     if (replacement.size() > maxpattern) {
-      core_.c.errmsg(LowCore::msgstringtoolong);
+      core_.c.errmsg(msgstringtoolong);
       return;
     }
     replacement_ = std::move(replacement);
@@ -262,7 +263,7 @@ void BlockEditor::substitute(const Range& r, const char* p) {
     }
     any = true;
     if (out.size() > maxline) {
-      core_.c.errmsg(LowCore::msgstringtoolong);
+      core_.c.errmsg(msgstringtoolong);
       question();
       continue;
     }

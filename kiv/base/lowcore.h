@@ -75,18 +75,7 @@ struct CoreFunction {
 
 class LowCore {
  public:
-  // The numbered messages the core reports, besides those of the expression parser, and
-  // the name length of its commands.
-  enum Message : int {
-    msgsure = 2,
-    msgunknowncommand = 11,
-    msgredirect = 22,
-    msgstackoverflow = 30,
-    msgtoomanyargs = 33,
-    msgstringtoolong = 34,
-    msgsourceline = 39,
-    msgsourcedisplay = 40,
-  };
+  // The name length of the core's commands.
   static constexpr std::size_t namesize = 64;
 
   explicit LowCore(Core& core);

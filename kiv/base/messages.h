@@ -11,11 +11,13 @@ namespace kiv {
 // The text of message n; at most 255 characters.
 std::string msgtext(int n);
 
-// Message numbers the debugger base reports by name.
+// Message numbers the debugger base and its command core report by name.
 enum Msg : int {
+  msgsure = 2,
   msgcantopen = 5,
   msgreaderror = 8,
   msgmemoverflow = 9,
+  msgunknowncommand = 11,
   msgzerodivide = 12,
   msgsyntax = 13,
   msgnametoolong = 14,
@@ -26,9 +28,15 @@ enum Msg : int {
   msgoffsettoolarge = 23,
   msgvaluetoolarge = 25,
   msgbadindex = 26,
+  msgredirect = 22,
   msgbadmode = 28,
   msgbadsize = 29,
+  msgstackoverflow = 30,
   msgbadargument = 32,
+  msgtoomanyargs = 33,
+  msgstringtoolong = 34,
+  msgsourceline = 39,
+  msgsourcedisplay = 40,
   msgnosourceline = 41,
 };
 
