@@ -48,6 +48,9 @@ struct OutSection {
   std::vector<Piece> pieces;
 };
 
+// No section of a 68HC05 program comes near this; it bounds what a damaged object can ask for.
+constexpr std::uint32_t kMaxSection = 1u << 24;
+
 bool isauxiliary(const std::string& name) { return name == ".debug" || name == ".info."; }
 
 std::string hex(std::uint32_t value, int width) {
@@ -61,7 +64,7 @@ class Link {
   Link(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
   bool read(const std::string& path);
-  void layout();
+  bool layout();
   bool place(const support::CountdownTable& placements);
   bool resolve();
   bool relocate();
@@ -110,7 +113,7 @@ bool Link::read(const std::string& path) {
 }
 
 // Joins the sections of the same name in input order; absolute sections stay apart.
-void Link::layout() {
+bool Link::layout() {
   for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
     Input& input = inputs_[i];
     for (int s = 0; s < static_cast<int>(input.object.sections.size()); ++s) {
@@ -140,10 +143,19 @@ void Link::layout() {
       input.out.push_back(target);
       input.offset.push_back(out.size);
       out.pieces.push_back({i, s, out.size});
-      if (!(section.attributes & objfile::kBss)) out.data.insert(out.data.end(), section.data.begin(), section.data.end());
-      out.size += section.size;
+      // A stored section's size is its data's, whatever its entry claims; a bss piece joined to
+      // a stored section is stored as zeros, so every piece's offset lies inside the data.
+      std::uint32_t size = (section.attributes & objfile::kBss) ? section.size : static_cast<std::uint32_t>(section.data.size());
+      if (size > kMaxSection || out.size + size > kMaxSection)
+        return error(input.path + ": section " + section.name + " too large");
+      out.size += size;
+      if (!(out.attributes & objfile::kBss)) {
+        out.data.insert(out.data.end(), section.data.begin(), section.data.end());
+        out.data.resize(out.size, 0);
+      }
     }
   }
+  return true;
 }
 
 // Places every section: by an option "name=address", else by the default map.
@@ -310,7 +322,8 @@ bool Link::relocate() {
   for (auto& input : inputs_) {
     for (int s = 0; s < static_cast<int>(input.object.sections.size()); ++s) {
       const objfile::Section& section = input.object.sections[s];
-      if ((section.attributes & objfile::kBss) || section.relocs.empty()) continue;
+      bool stored = !(sections_[input.out[s]].attributes & objfile::kBss);
+      if ((section.attributes & objfile::kBss) || !stored || section.relocs.empty()) continue;
       std::string why;
       auto relocs = objfile::decoderelocs(section.relocs, static_cast<std::uint32_t>(section.data.size()), why);
       if (!relocs) {
@@ -451,8 +464,7 @@ int Linker::run(std::vector<std::string> words) {
   bool ok = true;
   for (const auto& path : words) ok = link.read(path) && ok;
   if (!ok) return 1;
-  link.layout();
-  if (!link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output)) return 1;
+  if (!link.layout() || !link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output)) return 1;
   if (showmap) link.map();
   return 0;
 }

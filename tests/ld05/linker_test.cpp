@@ -188,3 +188,43 @@ TEST(Ld05, Errors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged or odd object must give an error or a sound link, never a write outside the data.
+TEST(Ld05, MixedAndOversizedSections) {
+  TempDir dir;
+  // .data stored in one object and bss in the next, then a relocated field behind them.
+  ObjectFile first, second, third;
+  first.sections.push_back(section(".data", 0x02, {0x11}));
+  Section bss;
+  bss.name = ".data";
+  bss.attributes = 0x03;
+  bss.size = 4;
+  second.sections.push_back(bss);
+  third.sections.push_back(section(".data", 0x02, {0x00, 0x00}, relocs({{0, 1, 1, 0}})));
+  save(dir.file("a.o"), first);
+  save(dir.file("b.o"), second);
+  save(dir.file("c.o"), third);
+  ASSERT_EQ(link({"-o", dir.file("p.h05"), dir.file("a.o"), dir.file("b.o"), dir.file("c.o")}).status, 0);
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(objfile::readfilebytes(dir.file("p.h05"), bytes));
+  std::string why;
+  auto linked = objfile::decodeobject(bytes, why);
+  ASSERT_TRUE(linked) << why;
+  // c.o's .data starts at 0x100 + 1 + 4 and its field holds its own address.
+  EXPECT_EQ(linked->sections[0].data, (std::vector<std::uint8_t>{0x11, 0, 0, 0, 0, 0x01, 0x05}));
+
+  ObjectFile huge;
+  Section big;
+  big.name = ".bss";
+  big.attributes = 0x01;
+  big.size = 0xFFFFFFF0;
+  huge.sections.push_back(big);
+  save(dir.file("huge.o"), huge);
+  Outcome run = link({"-o", dir.file("h.h05"), dir.file("huge.o"), dir.file("huge.o")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "ld05: " + dir.file("huge.o") + ": section .bss too large\n");
+}
+
+}  // namespace
