@@ -230,8 +230,6 @@ void LowCore::cmdregister() {
   ++c.cursor;
   std::string name;
   readname(c, name, namesize);
-  for (char& ch : name)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   int code = regcode(name);
   if (code == 0) {
     c.errmsg(msgunknownreg);
