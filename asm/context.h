@@ -347,7 +347,7 @@ struct AsmContext {
   bool errfileused = false;
   std::string passmessages;
   int passerrors = 0;
-  std::set<std::string> reported;
+  std::set<std::string> reported;  // errors already reported, each keyed by its line of the pass
   std::vector<std::string> passreported;
   std::FILE* list = nullptr;
   std::FILE* verilog = nullptr;
@@ -365,6 +365,7 @@ struct AsmContext {
   std::string cfilename;
   std::FILE* cfile = nullptr;
   long cfileline = 0, cwant = 0, clast = 0, cprevfirst = -1, cprevlast = -1;
+  long clines = 0;  // C lines inserted into the listing in this pass
   int basedefault = 10;
 
   // Debug records
@@ -458,6 +459,9 @@ void encodeinsn(AsmContext& ctx, int firstrow);
 void parseline(AsmContext& ctx);
 void initdirectives(AsmContext& ctx);
 bool readstring(AsmContext& ctx, std::string& out);
+// Whether the current line goes into the listing, as far as the listing switches, hidden
+// expansions and the debug sections decide.
+bool linelisted(const AsmContext& ctx);
 
 // ---- source.cpp ----------------------------------------------------------------------------
 bool opensource(AsmContext& ctx, const std::string& name, bool report);
@@ -487,7 +491,7 @@ void closeconds(AsmContext& ctx);
 
 // ---- listing.cpp ---------------------------------------------------------------------------
 void seterror(AsmContext& ctx, const std::string& text, bool firstpass = false);
-void reportline(AsmContext& ctx, bool listed);
+void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion = false);
 void fileerror(AsmContext& ctx, const std::string& name, const std::string& text);
 void flushpass(AsmContext& ctx, bool repeated);
 bool openerrfile(AsmContext& ctx);

@@ -139,12 +139,12 @@ void seterror(AsmContext& ctx, const std::string& text, bool firstpass) {
   ctx.lineerrortext = text;
 }
 
-void reportline(AsmContext& ctx, bool listed) {
+void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion) {
   if (!ctx.lineerror) return;
   ctx.lineerror = false;
   const std::string& text = ctx.lineerrortext;
   if (ctx.list && ctx.listing) {
-    if (!listed && ctx.lineexpanded) {
+    if (hiddenexpansion) {
       std::string line = ctx.line;
       if (line.empty() || line.back() != '\n') line += '\n';
       std::fputs(strprintf("%4ld  --- (expanded) --- %s", ctx.opt.c ? ctx.globalline : ctx.linenumber, line.c_str()).c_str(),
@@ -153,10 +153,13 @@ void reportline(AsmContext& ctx, bool listed) {
     }
     if (listed) std::fputs(("******** ERROR:  " + text + "  ********\n").c_str(), ctx.list);
   }
+  // A line reports its error once over the passes. Lines are told apart by their place in the
+  // pass, as several lines of one expansion share a file and line.
   std::string message = errorprefix(ctx) + text + "\n";
-  if (!ctx.reported.insert(message).second) return;
+  std::string key = std::to_string(ctx.globalline - ctx.clines) + " " + message;
+  if (!ctx.reported.insert(key).second) return;
   ctx.passmessages += message;
-  ctx.passreported.push_back(message);
+  ctx.passreported.push_back(key);
   ++ctx.passerrors;
 }
 

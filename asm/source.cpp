@@ -5,6 +5,7 @@
 // frame and resumes the one below when it ends. A physical line longer than 511 characters
 // arrives as several lines. Files are looked up as named, then along the include path. With
 // -md the first pass writes each file opened, as a make dependency, on standard output.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -81,9 +82,10 @@ SourceFile* currentfile(AsmContext& ctx) {
   return nullptr;
 }
 
-// The next pending C line of `.source`, formatted as a listing comment.
+// The next pending C line of `.source`, formatted as a listing comment. C lines keep at most
+// 501 characters.
 bool sourceline(AsmContext& ctx) {
-  char buffer[503];
+  char buffer[502];
   while (ctx.cfile && ctx.cwant <= ctx.clast) {
     if (!std::fgets(buffer, sizeof buffer, ctx.cfile)) {
       ctx.cwant = ctx.clast + 1;
@@ -100,6 +102,7 @@ bool sourceline(AsmContext& ctx) {
     std::string number = std::to_string(ctx.cfileline);
     ctx.line = (number.size() >= 6 ? ";" : "; ") + number + " " + text;
     ++ctx.cwant;
+    ++ctx.clines;
     return true;
   }
   return false;
@@ -168,6 +171,7 @@ void resetinput(AsmContext& ctx) {
   ctx.cprevfirst = ctx.cprevlast = -1;
   ctx.cwant = 1;
   ctx.clast = 0;
+  ctx.clines = 0;
 }
 
 bool nextline(AsmContext& ctx) {
@@ -258,26 +262,23 @@ void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
     return;
   }
   std::string file = text.substr(0, colon);
+  // line-range = digits ["-" digits], and nothing after it
+  auto number = [](const char*& p, long& value) {
+    if (!isdigitc(*p)) return false;
+    value = 0;
+    for (; isdigitc(*p); ++p) value = std::min(value * 10 + (*p - '0'), 0x7FFFFFFFL);
+    return true;
+  };
   const char* p = text.c_str() + colon + 1;
-  char* endp;
-  long first = std::strtol(p, &endp, 10), last = first;
-  if (endp == p) {
+  long first = 0, last = 0;
+  bool ok = number(p, first);
+  last = first;
+  if (ok && *p == '-') ok = number(++p, last);
+  if (!ok || *p != '\0') {
     seterror(ctx, "bad .source directive");
     return;
   }
-  if (*endp == '-') {
-    p = endp + 1;
-    last = std::strtol(p, &endp, 10);
-    if (endp == p) {
-      seterror(ctx, "bad .source directive");
-      return;
-    }
-  }
-  if (*endp != '\0') {
-    seterror(ctx, "bad .source directive");
-    return;
-  }
-  if (!ctx.listing || !ctx.liston) return;
+  if (!linelisted(ctx)) return;
   if (first == ctx.cprevfirst && last == ctx.cprevlast && file == ctx.cfilename) return;
   if (file != ctx.cfilename || !ctx.cfile) {
     if (ctx.cfile) std::fclose(ctx.cfile);

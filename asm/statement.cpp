@@ -38,14 +38,24 @@ bool toplevelrepeat(const AsmContext& ctx) {
   return false;
 }
 
+}  // namespace
+
+bool linelisted(const AsmContext& ctx) {
+  return ctx.listing && ctx.liston && (!ctx.lineexpanded || ctx.mlist || toplevelrepeat(ctx)) &&
+         !(ctx.linesection && (ctx.linesection->state & kAuxiliary) && !ctx.dlist);
+}
+
+namespace {
+
 // `opflags`: the name-table flags of the line's operation (a copy: a handler may have
-// changed the name table since).
+// changed the name table since). A hidden line of a macro expansion shows in the listing in
+// its expanded form when it has an error, unless `nolist` is in force.
 void finishline(AsmContext& ctx, std::uint8_t opflags, bool wasassembling) {
-  bool listed = ctx.listing && ctx.liston && !(opflags & kNotListed) && (wasassembling || ctx.clist) &&
-                (!ctx.lineexpanded || ctx.mlist || toplevelrepeat(ctx)) && !((opflags & kDebugDirective) && !ctx.dlist) &&
-                !(ctx.linesection && (ctx.linesection->state & kAuxiliary) && !ctx.dlist);
+  bool selected = !(opflags & kNotListed) && (wasassembling || ctx.clist) && !((opflags & kDebugDirective) && !ctx.dlist);
+  bool listed = selected && linelisted(ctx);
   if (listed) listline(ctx);
-  reportline(ctx, listed);
+  bool hidden = !listed && ctx.lineexpanded && ctx.listing && ctx.liston;
+  reportline(ctx, listed, hidden);
 }
 
 }  // namespace

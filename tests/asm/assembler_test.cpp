@@ -117,6 +117,21 @@ TEST(Errors, OnlyTheFirstErrorOfALineIsReported) {
   EXPECT_EQ(r.err, "#error ca05 t.s:1\tzero divide\n");
 }
 
+TEST(Errors, EachLineOfAnExpansionReportsItsOwn) {
+  // The lines of one expansion share the call's file and line, and still report one each,
+  // once over all passes, listing pass included.
+  auto r = assemble("m: macro\n dc.b 400\n dc.b 400\n endm\n m\n", {"-l"});
+  EXPECT_EQ(r.err, "#error ca05 t.s:5\tvalue too large\n#error ca05 t.s:5\tvalue too large\n");
+  EXPECT_NE(r.listing.find("   5  --- (expanded) ---  dc.b 400\n******** ERROR:  value too large  ********\n"
+                           "   5  --- (expanded) ---  dc.b 400\n******** ERROR:  value too large  ********\n"),
+            std::string::npos)
+      << r.listing;
+  // Under nolist nothing of the expansion shows.
+  r = assemble("m: macro\n dc.b 400\n endm\n nolist\n m\n", {"-l"});
+  EXPECT_EQ(r.err, "#error ca05 t.s:5\tvalue too large\n");
+  EXPECT_EQ(r.listing.find("expanded"), std::string::npos) << r.listing;
+}
+
 TEST(Errors, ForwardReferencesThatSettleAreNotReported) {
   // In the pass where the branch still looks far nothing is reported.
   auto r = assemble(" beq l\n nop\nl: rts\n", {"-b"});

@@ -91,6 +91,22 @@ TEST(Listing, CSourceLines) {
   EXPECT_NE(r.err.find("bad .source directive"), std::string::npos) << r.err;
 }
 
+TEST(Listing, CSourceLinesOnlyBehindListedLines) {
+  // A .source in a hidden expansion or under nolist brings no C lines; a bad range is refused.
+  auto r = assemble("m: macro\n .source \"f.c:1-2\"\n endm\n m\n nolist\n .source \"f.c:2\"\n list\n nop\n"
+                    " .source \"f.c:-2\"\n .source \"f.c:1-2x\"\n",
+                    {"-l"}, {{"f.c", "int a;\nint b;\n"}});
+  EXPECT_EQ(r.listing.find("int"), std::string::npos) << r.listing;
+  EXPECT_EQ(r.err, "#error ca05 t.s:9\tbad .source directive\n#error ca05 t.s:10\tbad .source directive\n");
+}
+
+TEST(Listing, LongCSourceLinesAreCut) {
+  std::string longline(600, 'c');
+  auto r = assemble(" .source \"f.c:1-2\"\n", {"-l"}, {{"f.c", longline + "\nint b;\n"}});
+  EXPECT_NE(r.listing.find("; 1 " + std::string(501, 'c') + "\n"), std::string::npos) << r.listing;
+  EXPECT_NE(r.listing.find("; 2 int b;\n"), std::string::npos) << r.listing;
+}
+
 TEST(Listing, UndefinedAtEachUseWithMinusU) {
   auto r = assemble(" lda nowhere\n lda nowhere\n", {"-u"});
   EXPECT_EQ(r.status, 1);
