@@ -35,7 +35,8 @@ const std::string* applying(const std::vector<AsmContext::TitleMark>& prev, cons
 }
 
 void header(AsmContext& ctx) {
-  long limit = ctx.globalline + ctx.plen - 6;
+  // Titles are looked up by their line in the pass before, which inserted no C lines.
+  long limit = ctx.globalline - ctx.clines + ctx.plen - 6;
   const std::string* title = applying(ctx.prevtitles, ctx.titles, limit);
   const std::string* subtitle = applying(ctx.prevsubtitles, ctx.subtitles, limit);
   int n = static_cast<int>(ctx.source.size());
@@ -339,7 +340,7 @@ void dotitle(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     skiprest(ctx);
   }
   auto& marks = std::string_view(row.name) == "subttl" ? ctx.subtitles : ctx.titles;
-  marks.push_back({ctx.globalline, text});
+  marks.push_back({ctx.globalline - ctx.clines, text});
 }
 
 // funa-statement = "funa" name ["," expr]

@@ -91,6 +91,43 @@ TEST(Listing, CSourceLines) {
   EXPECT_NE(r.err.find("bad .source directive"), std::string::npos) << r.err;
 }
 
+// The page headers of a listing, one string per header line.
+std::vector<std::string> headers(const std::string& listing) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  for (std::size_t end; (end = listing.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string line = listing.substr(at, end - at);
+    if (!line.empty() && line[0] == '\f') line.erase(0, 1);
+    if (line.find(" page ") != std::string::npos) out.push_back(line);
+  }
+  return out;
+}
+
+TEST(Listing, TitlesApplyAheadOfTheirLine) {
+  // A page takes the last title and subtitle defined up to its first line + page length - 6:
+  // a title further down the first page already heads it, a later one heads a later page.
+  std::string nops;
+  for (int i = 0; i < 8; ++i) nops += " nop\n";
+  std::string source = " title \"First\"\n plen 12\n" + nops + " title \"Second\"\n subttl \"Sub\"\n" + nops;
+  auto r = assemble(source, {"-l"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> expected = {
+      "14 Dec 2026 12:00 First" + std::string(42, ' ') + " t.s page 1",
+      "14 Dec 2026 12:00 Second" + std::string(41, ' ') + " t.s page 2",
+      "14 Dec 2026 12:00 Second" + std::string(41, ' ') + " t.s page 3",
+  };
+  EXPECT_EQ(headers(r.listing), expected) << r.listing;
+  EXPECT_NE(r.listing.find("   8  0005 9d             nop\n\n\n14 Dec 2026 12:00 Second"), std::string::npos) << r.listing;
+  EXPECT_NE(r.listing.find("t.s page 2\nSub\n\n\n   9  0006 9d"), std::string::npos) << r.listing;
+  // Without a title, -ft heads each page with the date; -ff separates pages by form feeds.
+  r = assemble(" plen 10\n" + nops, {"-l", "-ft", "-ff"});
+  EXPECT_EQ(headers(r.listing), (std::vector<std::string>{"14 Dec 2026 12:00" + std::string(50, ' ') + " t.s page 1",
+                                                          "14 Dec 2026 12:00" + std::string(50, ' ') + " t.s page 2"}))
+      << r.listing;
+  EXPECT_NE(r.listing.find("\f14 Dec 2026"), std::string::npos);
+  EXPECT_EQ(r.listing.back(), '\f');
+}
+
 TEST(Listing, CSourceLinesOnlyBehindListedLines) {
   // A .source in a hidden expansion or under nolist brings no C lines; a bad range is refused.
   auto r = assemble("m: macro\n .source \"f.c:1-2\"\n endm\n m\n nolist\n .source \"f.c:2\"\n list\n nop\n"
