@@ -215,6 +215,8 @@ void openlisting(AsmContext& ctx) {
     return;
   }
   registeroutput(ctx.listname);
+  // With -b every pass after the first writes the listing afresh: so does its cross-reference.
+  for (AsmSymbol& sym : ctx.symbols.list) sym.refs.clear();
   ctx.listing = true;
   ctx.page = 0;
   ctx.pageline = 0;

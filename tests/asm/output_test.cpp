@@ -128,6 +128,14 @@ TEST(Listing, TitlesApplyAheadOfTheirLine) {
   EXPECT_EQ(r.listing.back(), '\f');
 }
 
+TEST(Listing, CrossReferenceOfTheLastListingPassOnly) {
+  // With -b the listing is written in each pass after the first; a label that moves makes
+  // three passes, and the references must still be listed once.
+  auto r = assemble(" lda v\nl1: nop\n bra l1\n bra l1\nv: equ $10\n", {"-b", "-c"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.listing.find("l1   00000002    Defined\n         2     3     4\n"), std::string::npos) << r.listing;
+}
+
 TEST(Listing, CSourceLinesOnlyBehindListedLines) {
   // A .source in a hidden expansion or under nolist brings no C lines; a bad range is refused.
   auto r = assemble("m: macro\n .source \"f.c:1-2\"\n endm\n m\n nolist\n .source \"f.c:2\"\n list\n nop\n"
