@@ -345,7 +345,7 @@ void dotitle(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   marks.push_back({ctx.globalline - ctx.clines, text});
 }
 
-// funa-statement = "funa" name ["," expr]
+// funa-statement = "funa" name ["," expr] [("+" | "-") expr]
 void dofuna(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   Token name = gettoken(ctx);
   if (name.code != Tok::Ident) {
@@ -358,6 +358,12 @@ void dofuna(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   if (peektoken(ctx).code == Tok::Comma) {
     gettoken(ctx);
     v = evalexpr(ctx);
+  }
+  Tok sign = peektoken(ctx).code;
+  if (sign == Tok::Plus || sign == Tok::Minus) {
+    // The offset is read as a signed term of its own: funa NAME+2 is two past the location.
+    AsmValue offset = evalexpr(ctx);
+    v.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.value) + static_cast<std::uint32_t>(offset.value));
   }
   if (ctx.verilog && ctx.listing)
     std::fputs(strprintf("%.*s = 16'h%04x;\n", static_cast<int>(text.size()), text.c_str(), static_cast<unsigned>(v.value) & 0xFFFF).c_str(),

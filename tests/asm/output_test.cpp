@@ -66,9 +66,9 @@ TEST(Listing, ErrorsAppearInTheListingAndOnce) {
 }
 
 TEST(Verilog, ConstantLines) {
-  auto r = assemble("&// constants\n funa PORT,$1234\n nop\n funa HERE\n", {"+vt.v"});
+  auto r = assemble("&// constants\n funa PORT,$1234\n nop\n funa HERE\n funa NEXT+2\n funa LAST,$10-1\n", {"+vt.v"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.verilog, "// constants\nPORT = 16'h1234;\nHERE = 16'h0001;\n");
+  EXPECT_EQ(r.verilog, "// constants\nPORT = 16'h1234;\nHERE = 16'h0001;\nNEXT = 16'h0003;\nLAST = 16'h000f;\n");
 }
 
 TEST(DebugRecords, NoPathWithMinusXp) {
