@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "support/options.h"
 #include "support/process.h"
@@ -68,7 +69,9 @@ bool JumpTab::readmodules(std::FILE* file, std::uint32_t count, std::uint32_t of
 
 // scanline: a listing line whose line-number field holds only blanks and digits, and whose
 // source holds "jsr" or "jmp" before any ';', with an operand "_name" or "c_name".
-void JumpTab::scanline(const std::string& line) {
+void JumpTab::scanline(const std::string& text) {
+  // A NUL byte ends the line, as it ends any text line: no name carries one into the table.
+  const std::string_view line(text.data(), std::min(text.size(), text.find('\0')));
   if (line.size() < 7) return;
   for (int i = 0; i < 4; ++i)
     if (line[i] != ' ' && !(line[i] >= '0' && line[i] <= '9')) return;
@@ -83,7 +86,7 @@ void JumpTab::scanline(const std::string& line) {
   bool counts = i < line.size() && (line[i] == '_' || (line[i] == 'c' && i + 1 < line.size() && line[i + 1] == '_'));
   if (!counts) return;
   std::size_t end = line.find_first_of(" \t;\r\n", i);
-  std::string name = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
+  std::string name(line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
   auto found = std::find_if(names_.begin(), names_.end(), [&](const Name& n) { return n.name == name; });
   if (found != names_.end())
     ++found->count;

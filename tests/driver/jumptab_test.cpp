@@ -102,8 +102,9 @@ TEST(JumpTab, TableFromLinkedFileAndListings) {
 }
 
 TEST(JumpTab, ScanLineCountsOnlyCallsToCNames) {
+  using namespace std::string_literals;
   struct Case {
-    const char* line;
+    std::string line;
     const char* counted;  // null: nothing counted
   } cases[] = {
       {"  12  0000 cd0000    \tjsr\t_main\n", "_main"},
@@ -116,6 +117,8 @@ TEST(JumpTab, ScanLineCountsOnlyCallsToCNames) {
       {"page 1 jsr _main\n", nullptr},  // not a numbered line
       {"   3  0000 cd0000    \tjsrx\t_main\n", nullptr},
       {"  1 ", nullptr},
+      {"   3  0000 cd0000    \tjsr\t_a\0b c\n"s, "_a"},  // a NUL byte ends the line
+      {"   3\0  0000 cd0000    \tjsr\t_a\n"s, nullptr},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
