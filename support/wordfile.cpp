@@ -53,10 +53,11 @@ std::optional<std::string> readwords(const std::string& path, std::vector<FileWo
   int total = 0;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
+    // Text mode on every host: CR LF is one newline, counted once.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     std::size_t length = line.size() + (in.eof() ? 0 : 1);
     if (length > static_cast<std::size_t>(kMaxWordLine))
       return "line " + std::to_string(number) + " too long in file " + path;
-    if (!line.empty() && line.back() == '\r') line.pop_back();  // text mode on every host
     int count = countwords(line);
     if (count == 0) continue;
     total += count;

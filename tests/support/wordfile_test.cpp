@@ -76,6 +76,8 @@ TEST(ReadWords, LongLinesAreRefusedNotOverrun) {
   // 10237 characters and the newline fit; one more does not.
   writefile(path, "a\n" + std::string(support::kMaxWordLine - 1, 'w') + "\n");
   EXPECT_FALSE(support::readwords(path, words));
+  writefile(path, "a\r\n" + std::string(support::kMaxWordLine - 1, 'w') + "\r\n");  // CR LF is one newline
+  EXPECT_FALSE(support::readwords(path, words));
   writefile(path, "a\n" + std::string(support::kMaxWordLine, 'w') + "\nb\n");
   EXPECT_EQ(support::readwords(path, words).value_or(""), "line 2 too long in file " + path);
   writefile(path, std::string(100000, 'w'));
