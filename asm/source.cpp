@@ -266,7 +266,7 @@ void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   auto number = [](const char*& p, long& value) {
     if (!isdigitc(*p)) return false;
     value = 0;
-    for (; isdigitc(*p); ++p) value = std::min(value * 10 + (*p - '0'), 0x7FFFFFFFL);
+    for (; isdigitc(*p); ++p) value = value > 99999999 ? value : value * 10 + (*p - '0');
     return true;
   };
   const char* p = text.c_str() + colon + 1;
