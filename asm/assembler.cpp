@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 #include "asm/outputs.h"
 #include "support/options.h"
 #include "support/process.h"
@@ -128,7 +129,7 @@ bool runpass(AsmContext& ctx) {
       std::FILE* out = ctx.errfile ? ctx.errfile : stderr;
       std::string prefix = ctx.opt.ge ? strprintf("%s:1 ", ctx.source.c_str())
                                       : strprintf("#error %s %s:0 ", support::progname().c_str(), ctx.source.c_str());
-      std::fputs((prefix + strprintf("can't open %s\n", ctx.source.c_str())).c_str(), out);
+      std::fputs((prefix + asmmsg(AsmMsg::cantopen, ctx.source) + "\n").c_str(), out);
       if (ctx.errfile) ctx.errfileused = true;
       ++ctx.errors;
       ctx.heldlisting = false;
@@ -140,7 +141,7 @@ bool runpass(AsmContext& ctx) {
   if (listnow) openlisting(ctx);
   else ctx.listing = false;
   if (ctx.opt.header && !opensource(ctx, *ctx.opt.header, false) && ctx.passno == 1) {
-    fileerror(ctx, *ctx.opt.header, strprintf("can't open %s\n", ctx.opt.header->c_str()));
+    fileerror(ctx, *ctx.opt.header, asmmsg(AsmMsg::cantopen, *ctx.opt.header) + "\n");
     ++ctx.errors;
   }
   startdebug(ctx);
@@ -203,7 +204,7 @@ void regroup(AsmContext& ctx) {
   if (ctx.sections.size() > 255) {
     std::FILE* out = ctx.errfile ? ctx.errfile : stderr;
     std::fputs(strprintf("#error %s %s:%ld\t%s\n", support::progname().c_str(), ctx.source.c_str(), ctx.sourcelines,
-                         "too many sections").c_str(),
+                         asmmsg(AsmMsg::toomanysections).c_str()).c_str(),
                out);
     if (ctx.errfile) ctx.errfileused = true;
     ++ctx.errors;

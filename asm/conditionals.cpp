@@ -4,6 +4,7 @@
 // region, where nothing is evaluated. `else` turns 'I' into 'E' with the truth inverted (and
 // 'i' into 'e'); `endif` pops. A line is assembled when the stack is empty or its top is true.
 #include "asm/context.h"
+#include "asm/messages.h"
 
 namespace ca05 {
 
@@ -19,7 +20,7 @@ void doif(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   bool truth = false;
   if (row.arg <= 5) {
     AsmValue v = evalexpr(ctx);
-    if (!v.absolute()) seterror(ctx, "relocatable expression not allowed");
+    if (!v.absolute()) seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
     std::int32_t x = v.value;
     switch (row.arg) {
       case 0: truth = x != 0; break;
@@ -33,14 +34,14 @@ void doif(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     std::string a, b;
     bool ok = readstring(ctx, a) && gettoken(ctx).code == Tok::Comma && readstring(ctx, b);
     if (!ok) {
-      seterror(ctx, "missing string");
+      seterror(ctx, asmmsg(AsmMsg::missingstring));
       skiprest(ctx);
     }
     truth = (a == b) == (row.arg == 6);
   } else {
     Token t = gettoken(ctx);
     if (t.code != Tok::Ident) {
-      seterror(ctx, "missing string");
+      seterror(ctx, asmmsg(AsmMsg::missingstring));
       skiprest(ctx);
     } else {
       AsmSymbol* sym = lookupsym(ctx, t.text);

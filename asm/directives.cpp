@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 
 namespace ca05 {
 
@@ -30,9 +31,9 @@ void doequ(AsmContext& ctx, const DirectiveRow& row, const std::string& label) {
     gettoken(ctx);
     AsmValue b = evalexpr(ctx);
     if (v.sym && (v.sym->state & kBitSymbol)) {
-      seterror(ctx, "invalid bit definition");
+      seterror(ctx, asmmsg(AsmMsg::badbitdefinition));
     } else if (!b.absolute() || b.value < 0 || b.value > 7) {
-      seterror(ctx, "invalid bit number");
+      seterror(ctx, asmmsg(AsmMsg::badbitnumber));
     } else {
       v.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.value) * 8u + static_cast<std::uint32_t>(b.value));
       bit = true;
@@ -50,7 +51,7 @@ void doequ(AsmContext& ctx, const DirectiveRow& row, const std::string& label) {
 void dodefine(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   Token name = gettoken(ctx);
   if (name.code != Tok::Ident) {
-    seterror(ctx, "missing label", true);
+    seterror(ctx, asmmsg(AsmMsg::missinglabel), true);
     return;
   }
   std::string symname(name.text);
@@ -74,7 +75,7 @@ void dolit(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
   AsmSymbol* sym = lookupsym(ctx, label);
   bool again = (sym->state & kLiteral) && sym->definedpass != ctx.passno;
   if (!again && (isdefined(sym) || (sym->flags & 0x02))) {
-    seterror(ctx, strprintf("symbol %.*s multiply defined", static_cast<int>(label.size()), label.c_str()), true);
+    seterror(ctx, asmmsg(AsmMsg::multiplydefined, label), true);
     return;
   }
   sym->state |= kLiteral;
@@ -118,7 +119,7 @@ void dodc(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     }
     ungettoken(ctx, t);
     AsmValue v = evalexpr(ctx);
-    if (size == 1 && !fitssigned(v) && !ctx.opt.m) seterror(ctx, "value too large");
+    if (size == 1 && !fitssigned(v) && !ctx.opt.m) seterror(ctx, asmmsg(AsmMsg::valuetoolarge));
     storevalue(ctx, v, size);
   } while (peektoken(ctx).code == Tok::Comma && gettoken(ctx).code == Tok::Comma);
   labelsize(ctx);
@@ -129,19 +130,19 @@ void dodcb(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   leaveoffset(ctx);
   AsmValue count = evalexpr(ctx);
   if (gettoken(ctx).code != Tok::Comma) {
-    seterror(ctx, "syntax error");
+    seterror(ctx, asmmsg(AsmMsg::syntax));
     return;
   }
   AsmValue v = evalexpr(ctx);
   if (!count.absolute()) {
-    seterror(ctx, "relocatable expression not allowed");
+    seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
     return;
   }
   if (count.value < 0 || static_cast<std::int64_t>(count.value) * row.arg > kMaxCount) {
-    seterror(ctx, "value too large");
+    seterror(ctx, asmmsg(AsmMsg::valuetoolarge));
     return;
   }
-  if (row.arg == 1 && !fitssigned(v)) seterror(ctx, "bad relocatable expression");
+  if (row.arg == 1 && !fitssigned(v)) seterror(ctx, asmmsg(AsmMsg::badreloc));
   for (std::int32_t i = 0; i < count.value; ++i) storevalue(ctx, v, row.arg);
   labelsize(ctx);
 }
@@ -155,7 +156,7 @@ void dods(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   }
   std::int64_t bytes = static_cast<std::int64_t>(count.value) << row.arg;
   if (bytes > kMaxCount) {
-    seterror(ctx, "value too large");
+    seterror(ctx, asmmsg(AsmMsg::valuetoolarge));
     return;
   }
   advance(ctx, static_cast<std::uint32_t>(bytes));
@@ -167,12 +168,12 @@ void doxdef(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   do {
     Token t = gettoken(ctx);
     if (t.code != Tok::Ident) {
-      seterror(ctx, "syntax error");
+      seterror(ctx, asmmsg(AsmMsg::syntax));
       return;
     }
     if (std::isdigit(static_cast<unsigned char>(t.text[0])) || t.text == "a" || t.text == "A" || t.text == "x" ||
         t.text == "X") {
-      seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(t.text.size()), t.text.data()), true);
+      seterror(ctx, asmmsg(AsmMsg::badsymbol, t.text), true);
       continue;
     }
     AsmSymbol* sym = lookupsym(ctx, t.text);
@@ -242,7 +243,7 @@ void doinfo(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   if (!atend(ctx)) {
     Token t = gettoken(ctx);
     if (t.code != Tok::String) {
-      seterror(ctx, "syntax error");
+      seterror(ctx, asmmsg(AsmMsg::syntax));
       return;
     }
     text.assign(t.text);

@@ -10,6 +10,7 @@
 // settle; after `kGrowOnlyPass` passes an instruction may only keep or grow its size, so the
 // assembly converges even for sources whose forms would otherwise alternate.
 #include "asm/context.h"
+#include "asm/messages.h"
 
 namespace ca05 {
 
@@ -76,10 +77,10 @@ bool samesection(AsmContext& ctx, const AsmValue& v) {
 // pass will be repeated), so that a range error is not worth reporting.
 void emitrelative(AsmContext& ctx, const AsmValue& target, std::int64_t d, bool provisional = false) {
   if (!definedvalue(target) || !samesection(ctx, target)) {
-    seterror(ctx, "bad relocatable expression");
+    seterror(ctx, asmmsg(AsmMsg::badreloc));
     d = 0;
   } else if (!inrange(d) && !provisional) {
-    seterror(ctx, "value too large");
+    seterror(ctx, asmmsg(AsmMsg::valuetoolarge));
   }
   emitbyte(ctx, static_cast<std::uint8_t>(d & 0xFF));
 }
@@ -146,16 +147,16 @@ void bitinsn(AsmContext& ctx, const OpcodeRow& row, Site& site) {
   } else if (first.sym && !isdefined(first.sym) && (first.sym->flags & 0x20)) {
     external = true;
   } else {
-    if (!first.absolute()) seterror(ctx, "relocatable expression not allowed");
-    else if (first.value < 0 || first.value > 7) seterror(ctx, "value too large");
+    if (!first.absolute()) seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
+    else if (first.value < 0 || first.value > 7) seterror(ctx, asmmsg(AsmMsg::valuetoolarge));
     bit = first.value & 7;
-    if (gettoken(ctx).code != Tok::Comma) seterror(ctx, "syntax error");
+    if (gettoken(ctx).code != Tok::Comma) seterror(ctx, asmmsg(AsmMsg::syntax));
     address = evalexpr(ctx);
   }
-  if (!external && !fitsunsigned(address)) seterror(ctx, "bad addressing mode");
+  if (!external && !fitsunsigned(address)) seterror(ctx, asmmsg(AsmMsg::badmode));
   AsmValue target;
   if (row.mode == kBitRel) {
-    if (gettoken(ctx).code != Tok::Comma) seterror(ctx, "syntax error");
+    if (gettoken(ctx).code != Tok::Comma) seterror(ctx, asmmsg(AsmMsg::syntax));
     target = evalexpr(ctx);
   }
   std::uint32_t addr = ctx.cur->address();
@@ -221,12 +222,12 @@ void encodeinsn(AsmContext& ctx, int firstrow) {
   if (t.code == Tok::Hash) {
     v = evalexpr(ctx);
     mode = kImm;
-    if (!fitssigned(v)) seterror(ctx, "value too large");
+    if (!fitssigned(v)) seterror(ctx, asmmsg(AsmMsg::valuetoolarge));
   } else if (isindexreg(t) && peektoken(ctx).code == Tok::End) {
     mode = kIx;
   } else if (t.code == Tok::Comma) {
     Token reg = gettoken(ctx);
-    if (!isindexreg(reg)) seterror(ctx, "bad index register");
+    if (!isindexreg(reg)) seterror(ctx, asmmsg(AsmMsg::badindex));
     mode = kIx;
   } else {
     ungettoken(ctx, t);
@@ -234,7 +235,7 @@ void encodeinsn(AsmContext& ctx, int firstrow) {
     if (peektoken(ctx).code == Tok::Comma) {
       gettoken(ctx);
       Token reg = gettoken(ctx);
-      if (!isindexreg(reg)) seterror(ctx, "bad index register");
+      if (!isindexreg(reg)) seterror(ctx, asmmsg(AsmMsg::badindex));
       if (v.absolute() && v.value == 0 && !site.keeplong(1)) mode = kIx;
       else if (fitsunsigned(v) && !site.keeplong(2)) mode = kIx1;
       else mode = kIx2;
@@ -245,7 +246,7 @@ void encodeinsn(AsmContext& ctx, int firstrow) {
   const OpcodeRow* row = rowfor(firstrow, mode);
   if (!row && mode == kDir) row = rowfor(firstrow, mode = kExt);
   if (!row) {
-    seterror(ctx, "bad addressing mode");
+    seterror(ctx, asmmsg(AsmMsg::badmode));
     return;
   }
   std::uint32_t addr = ctx.cur->address();

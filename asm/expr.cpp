@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 
 namespace ca05 {
 
@@ -38,14 +39,14 @@ std::int32_t absolutebinary(AsmContext& ctx, Tok op, std::int32_t a, std::int32_
     case Tok::Star: return wrap(ua * ub);
     case Tok::Slash:
       if (b == 0) {
-        seterror(ctx, "zero divide");
+        seterror(ctx, asmmsg(AsmMsg::zerodivide));
         return a;
       }
       if (a == INT_MIN && b == -1) return INT_MIN;
       return a / b;
     case Tok::Percent:
       if (b == 0) {
-        seterror(ctx, "zero divide");
+        seterror(ctx, asmmsg(AsmMsg::zerodivide));
         return a;
       }
       return wrap(ua % ub);
@@ -80,11 +81,11 @@ AsmValue binaryop(AsmContext& ctx, Tok op, AsmValue left, const AsmValue& right)
   std::uint32_t ul = static_cast<std::uint32_t>(left.value), ur = static_cast<std::uint32_t>(right.value);
   if (op == Tok::Plus) {
     if (!left.absolute() && !right.absolute()) {
-      seterror(ctx, "bad relocatable expression");
+      seterror(ctx, asmmsg(AsmMsg::badreloc));
       return left;
     }
     if (selected(left) || selected(right)) {
-      seterror(ctx, "bad relocatable expression");
+      seterror(ctx, asmmsg(AsmMsg::badreloc));
       return left;
     }
     AsmValue r = left.absolute() ? right : left;
@@ -103,12 +104,12 @@ AsmValue binaryop(AsmContext& ctx, Tok op, AsmValue left, const AsmValue& right)
       return r;
     }
   }
-  seterror(ctx, "bad relocatable expression");
+  seterror(ctx, asmmsg(AsmMsg::badreloc));
   return left;
 }
 
 AsmValue expect(AsmContext& ctx, Tok code, AsmValue v) {
-  if (gettoken(ctx).code != code) seterror(ctx, "syntax error");
+  if (gettoken(ctx).code != code) seterror(ctx, asmmsg(AsmMsg::syntax));
   return v;
 }
 
@@ -117,7 +118,7 @@ AsmValue selector(AsmContext& ctx, int sel) {
     Token t = gettoken(ctx);
     AsmValue v;
     if (t.code != Tok::String) {
-      seterror(ctx, "syntax error");
+      seterror(ctx, asmmsg(AsmMsg::syntax));
       return v;
     }
     v.value = static_cast<std::int32_t>(t.text.size());
@@ -129,11 +130,11 @@ AsmValue selector(AsmContext& ctx, int sel) {
     switch (sel) {
       case kSelHigh: v.value = (v.value >> 8) & 0xFF; return v;
       case kSelLow: v.value &= 0xFF; return v;
-      default: seterror(ctx, "bad relocatable expression"); return v;
+      default: seterror(ctx, asmmsg(AsmMsg::badreloc)); return v;
     }
   }
   if (selected(v)) {
-    seterror(ctx, "bad relocatable expression");
+    seterror(ctx, asmmsg(AsmMsg::badreloc));
     return v;
   }
   switch (sel) {
@@ -238,7 +239,7 @@ AsmValue symbolvalue(AsmContext& ctx, AsmSymbol* sym) {
   }
   addref(ctx, sym);
   if (ctx.passno > 1 && ctx.opt.u && !isdefined(sym) && !(sym->flags & 0x04))
-    seterror(ctx, strprintf("symbol %.*s not defined", static_cast<int>(sym->name.size()), sym->name.c_str()));
+    seterror(ctx, asmmsg(AsmMsg::notdefined, sym->name));
   AsmValue v;
   v.value = sym->value;
   v.sym = (sym->state & kAlias) && sym->alias ? sym->alias : sym;

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 #include "asm/outputs.h"
 #include "support/options.h"
 
@@ -187,7 +188,7 @@ bool openerrfile(AsmContext& ctx) {
   if (!ctx.opt.errfile) return true;
   ctx.errfile = std::fopen(ctx.opt.errfile->c_str(), "w");
   if (!ctx.errfile) {
-    std::fputs(strprintf("can't create %s\n", ctx.opt.errfile->c_str()).c_str(), stderr);
+    std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + "\n").c_str(), stderr);
     return false;
   }
   registeroutput(*ctx.opt.errfile);
@@ -208,7 +209,7 @@ void openlisting(AsmContext& ctx) {
   if (ctx.list) std::fclose(ctx.list);
   ctx.list = std::fopen(ctx.listname.c_str(), "w");
   if (!ctx.list) {
-    fileerror(ctx, ctx.source, strprintf("can't create %s\n", ctx.listname.c_str()));
+    fileerror(ctx, ctx.source, asmmsg(AsmMsg::cantcreate, ctx.listname) + "\n");
     ctx.opt.l = 0;
     ctx.heldlisting = false;
     ctx.listing = false;
@@ -223,7 +224,7 @@ void openlisting(AsmContext& ctx) {
   if (ctx.opt.verilog) {
     if (ctx.verilog) std::fclose(ctx.verilog);
     ctx.verilog = std::fopen(ctx.opt.verilog->c_str(), "w");
-    if (!ctx.verilog) fileerror(ctx, ctx.source, strprintf("can't create %s\n", ctx.opt.verilog->c_str()));
+    if (!ctx.verilog) fileerror(ctx, ctx.source, asmmsg(AsmMsg::cantcreate, *ctx.opt.verilog) + "\n");
     else registeroutput(*ctx.opt.verilog);
   }
 }
@@ -297,7 +298,7 @@ void doswitchlist(AsmContext& ctx, const DirectiveRow& row, const std::string&) 
   if (t.code == Tok::Ident && (t.text == "on" || t.text == "ON")) on = true;
   else if (t.code == Tok::Ident && (t.text == "off" || t.text == "of" || t.text == "OFF" || t.text == "OF")) on = false;
   else {
-    seterror(ctx, "syntax error");
+    seterror(ctx, asmmsg(AsmMsg::syntax));
     return;
   }
   (row.arg == 0 ? ctx.clist : row.arg == 1 ? ctx.dlist : ctx.mlist) = on;
@@ -311,7 +312,7 @@ void dopage(AsmContext& ctx, const DirectiveRow&, const std::string&) {
 // plen-statement = "plen" expr
 void doplen(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   AsmValue v = evalexpr(ctx);
-  if (!v.absolute()) seterror(ctx, "relocatable expression not allowed");
+  if (!v.absolute()) seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
   else ctx.plen = v.value;
 }
 
@@ -321,7 +322,7 @@ void dospc(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   if (!atend(ctx)) {
     AsmValue v = evalexpr(ctx);
     if (!v.absolute()) {
-      seterror(ctx, "relocatable expression not allowed");
+      seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
       return;
     }
     n = v.value;
@@ -349,7 +350,7 @@ void dotitle(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
 void dofuna(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   Token name = gettoken(ctx);
   if (name.code != Tok::Ident) {
-    seterror(ctx, "syntax error");
+    seterror(ctx, asmmsg(AsmMsg::syntax));
     return;
   }
   std::string text(name.text);

@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 
 namespace ca05 {
 
@@ -171,7 +172,7 @@ void pushexpansion(AsmContext& ctx, std::unique_ptr<Expansion> e) {
 void domacro(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
   bool store = ctx.passno == 1;
   if (std::isdigit(static_cast<unsigned char>(label[0]))) {
-    seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(label.size()), label.c_str()), true);
+    seterror(ctx, asmmsg(AsmMsg::badsymbol, label), true);
     store = false;
   }
   if (inrepeatexpansion(ctx)) {
@@ -195,7 +196,7 @@ void domacro(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
   if (store) {
     const NameEntry* existing = findname(ctx, label);
     if (existing && existing->kind == NameKind::macro) {
-      seterror(ctx, strprintf("symbol %.*s multiply defined", static_cast<int>(label.size()), label.c_str()), true);
+      seterror(ctx, asmmsg(AsmMsg::multiplydefined, label), true);
       store = false;
     } else {
       NameEntry e;

@@ -9,6 +9,7 @@
 #include "asm/objfile.h"
 
 #include "asm/context.h"
+#include "asm/messages.h"
 #include "asm/outputs.h"
 
 namespace ca05 {
@@ -84,7 +85,7 @@ bool writeobject(AsmContext& ctx) {
   bool ok = objfile::writeobjectfile(ctx.objname, obj);
   unregisteroutput(ctx.objname);
   if (!ok) {
-    fileerror(ctx, ctx.source, strprintf("can't create %s\n", ctx.objname.c_str()));
+    fileerror(ctx, ctx.source, asmmsg(AsmMsg::cantcreate, ctx.objname) + "\n");
     ++ctx.errors;
   }
   return ok;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 
 namespace ca05 {
 
@@ -59,7 +60,7 @@ Token number(AsmContext& ctx) {
   if (text[start] == '0' && start + 1 < text.size() && (text[start + 1] == 'x' || text[start + 1] == 'X')) {
     std::size_t p = start + 2;
     while (p < text.size() && digitvalue(text[p]) < 16) ++p;
-    if (!convert(text.substr(start + 2, p - start - 2), 16, t.number)) seterror(ctx, "bad constant");
+    if (!convert(text.substr(start + 2, p - start - 2), 16, t.number)) seterror(ctx, asmmsg(AsmMsg::badconstant));
     s.pos = p;
   } else {
     std::size_t end = start;
@@ -71,7 +72,7 @@ Token number(AsmContext& ctx) {
     char last = lowerc(text[end - 1]);
     int base = last == 'b' ? 2 : last == 'd' ? 10 : last == 'h' ? 16 : last == 'q' ? 8 : 0;
     if (base != 0 && end - 1 > start) {
-      if (!convert(text.substr(start, end - 1 - start), base, t.number)) seterror(ctx, "bad constant");
+      if (!convert(text.substr(start, end - 1 - start), base, t.number)) seterror(ctx, asmmsg(AsmMsg::badconstant));
       s.pos = end;
     } else {
       std::uint32_t v = 0;

@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 
 namespace ca05 {
 
@@ -128,7 +129,7 @@ void leaveoffset(AsmContext& ctx) {
 void emitbyte(AsmContext& ctx, std::uint8_t b) {
   AsmSection* s = ctx.cur;
   if (s->loc >= kMaxSectionSize) {
-    seterror(ctx, "value too large", true);
+    seterror(ctx, asmmsg(AsmMsg::valuetoolarge), true);
     return;
   }
   if (ctx.passno > 1 && !(s->attrs & 0x01)) {
@@ -143,7 +144,7 @@ void emitbyte(AsmContext& ctx, std::uint8_t b) {
 void advance(AsmContext& ctx, std::uint32_t count) {
   AsmSection* s = ctx.cur;
   if (count > kMaxSectionSize - s->loc || s->loc > kMaxSectionSize) {
-    seterror(ctx, "value too large", true);
+    seterror(ctx, asmmsg(AsmMsg::valuetoolarge), true);
     return;
   }
   if (ctx.passno > 1 && !(s->attrs & 0x01)) {
@@ -164,7 +165,7 @@ void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte) {
     } else if (v.kind & kPageSel) {
       type = 7;
     } else if (v.kind & kHighSel) {
-      seterror(ctx, "bad relocatable expression");
+      seterror(ctx, asmmsg(AsmMsg::badreloc));
       type = 1;
     } else {
       type = (v.kind & kProgSel) ? 11 : 1;
@@ -243,9 +244,9 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
     anyitem = true;
     if (t.code == Tok::Number) {
       if (!ctx.opt.m || number >= 0) {
-        seterror(ctx, "syntax error", true);
+        seterror(ctx, asmmsg(AsmMsg::syntax), true);
       } else if (t.number < 0 || t.number > 255) {
-        seterror(ctx, "value too large", true);
+        seterror(ctx, asmmsg(AsmMsg::valuetoolarge), true);
       } else {
         number = t.number;
       }
@@ -279,12 +280,12 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
     } else if (number == 255) {
       result = sectionnamed(ctx, ".bsct");
     } else if (!ctx.boundnumbers[static_cast<std::size_t>(number)]) {
-      seterror(ctx, "section number not assigned", true);
+      seterror(ctx, asmmsg(AsmMsg::sectionnotassigned), true);
     } else {
       result = ctx.boundnumbers[static_cast<std::size_t>(number)];
     }
   } else if (std::isdigit(static_cast<unsigned char>(label[0]))) {
-    seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(label.size()), label.c_str()), true);
+    seterror(ctx, asmmsg(AsmMsg::badsymbol, label), true);
   } else {
     std::string name = label;
     if (name.size() > 14) {
@@ -303,11 +304,11 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
     if (result) {
     } else if (existing && !fresh) {
       if (number < 0 || ctx.boundnumbers[static_cast<std::size_t>(number)] != existing)
-        seterror(ctx, strprintf("symbol %.*s multiply defined", static_cast<int>(name.size()), name.c_str()), true);
+        seterror(ctx, asmmsg(AsmMsg::multiplydefined, name), true);
       else
         result = existing;
     } else if (ctx.sections.size() >= kMaxSections) {
-      seterror(ctx, "too many sections", true);
+      seterror(ctx, asmmsg(AsmMsg::toomanysections), true);
     } else {
       if (existing) {
         existing->state |= kClosed;
@@ -317,7 +318,7 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
     }
     if (result && number >= 0 && number != 255) {
       AsmSection*& bound = ctx.boundnumbers[static_cast<std::size_t>(number)];
-      if (bound && bound != result) seterror(ctx, "section number already assigned", true);
+      if (bound && bound != result) seterror(ctx, asmmsg(AsmMsg::sectionassigned), true);
       else bound = result;
     }
   }
@@ -333,14 +334,14 @@ void doswitch(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   if (row.arg == 0) {
     t = gettoken(ctx);
     if (t.code != Tok::Ident) {
-      seterror(ctx, "syntax error");
+      seterror(ctx, asmmsg(AsmMsg::syntax));
       return;
     }
     name = t.text;
   }
   AsmSection* s = sectionnamed(ctx, name);
   if (!s) {
-    seterror(ctx, strprintf("symbol %.*s not defined", static_cast<int>(name.size()), name.data()));
+    seterror(ctx, asmmsg(AsmMsg::notdefined, name));
     return;
   }
   if (ctx.linenumber != 0) {
@@ -355,7 +356,7 @@ void doorg(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   leaveoffset(ctx);
   AsmValue v = evalexpr(ctx);
   if (!v.absolute()) {
-    seterror(ctx, "relocatable expression not allowed");
+    seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
     return;
   }
   AsmSection* s = ctx.cur;
@@ -384,7 +385,7 @@ void dooffset(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   leaveoffset(ctx);
   AsmValue v = evalexpr(ctx);
   if (!v.absolute()) {
-    seterror(ctx, "relocatable expression not allowed");
+    seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
     return;
   }
   ctx.offsetsec.origin = static_cast<std::uint32_t>(v.value);

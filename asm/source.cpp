@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 #include "asm/objfile.h"
 #include "support/process.h"
 
@@ -124,7 +125,7 @@ bool opensource(AsmContext& ctx, const std::string& name, bool report) {
     for (const std::string& dir : ctx.includepath) {
       std::string path = dir + support::nativesep() + name;
       if (path.size() >= kPathMax) {
-        seterror(ctx, strprintf("path too long: %.*s...", static_cast<int>(std::min<std::size_t>(dir.size(), 40)), dir.c_str()), true);
+        seterror(ctx, asmmsg(AsmMsg::pathtoolong, std::string_view(dir).substr(0, 40)), true);
         continue;
       }
       if (readtext(ctx, path, text)) {
@@ -135,7 +136,7 @@ bool opensource(AsmContext& ctx, const std::string& name, bool report) {
     }
   }
   if (!ok) {
-    if (report) seterror(ctx, strprintf("can't open %s", name.c_str()), true);
+    if (report) seterror(ctx, asmmsg(AsmMsg::cantopen, name), true);
     return false;
   }
   if (ctx.inputs.size() >= kMaxNesting) {
@@ -232,7 +233,7 @@ void doinclude(AsmContext& ctx, const DirectiveRow&, const std::string&) {
     skiprest(ctx);
   }
   if (name.empty()) {
-    seterror(ctx, "missing string");
+    seterror(ctx, asmmsg(AsmMsg::missingstring));
     return;
   }
   ++ctx.scope;

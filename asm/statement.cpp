@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 
 namespace ca05 {
 
@@ -132,7 +133,7 @@ void parseline(AsmContext& ctx) {
     return;
   }
   if (!op.empty() && !entry) {
-    seterror(ctx, strprintf("unknown instruction %.*s", static_cast<int>(op.size()), op.data()), true);
+    seterror(ctx, asmmsg(AsmMsg::unknowninstruction, op), true);
     skiprest(ctx);
   }
 
@@ -146,7 +147,7 @@ void parseline(AsmContext& ctx) {
 
   if (entry) {
     if ((entry->flags & kNeedsLabel) && label.empty()) {
-      seterror(ctx, "missing label", true);
+      seterror(ctx, asmmsg(AsmMsg::missinglabel), true);
       skiprest(ctx);
     } else if (entry->kind == NameKind::macro) {
       expandmacro(ctx, *entry, suffix);
@@ -159,7 +160,7 @@ void parseline(AsmContext& ctx) {
     }
   }
   if (garbage || !atend(ctx)) {
-    seterror(ctx, "bad comment delimiter");
+    seterror(ctx, asmmsg(AsmMsg::badcomment));
     skiprest(ctx);
   }
   finishline(ctx, opflags, wasassembling);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 #include "support/options.h"
 
 namespace ca05 {
@@ -72,7 +73,7 @@ AsmSymbol* findsym(AsmContext& ctx, std::string_view name) {
 
 AsmSymbol* lookupsym(AsmContext& ctx, std::string_view name) {
   if (name.size() > 255) {
-    seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(name.size()), name.data()), true);
+    seterror(ctx, asmmsg(AsmMsg::badsymbol, name), true);
     name = name.substr(0, 255);
   }
   if (AsmSymbol* sym = findsym(ctx, name)) return sym;
@@ -150,7 +151,7 @@ static std::uint8_t sectionflags(const AsmSection* s) {
 
 static void multiply(AsmContext& ctx, AsmSymbol* sym) {
   sym->line = -1;
-  seterror(ctx, strprintf("symbol %.*s multiply defined", static_cast<int>(sym->name.size()), sym->name.c_str()), true);
+  seterror(ctx, asmmsg(AsmMsg::multiplydefined, sym->name), true);
 }
 
 static bool definedtwice(const AsmContext& ctx, const AsmSymbol* sym) {
@@ -160,7 +161,7 @@ static bool definedtwice(const AsmContext& ctx, const AsmSymbol* sym) {
 void definelabel(AsmContext& ctx, const std::string& name) {
   AsmSymbol* sym = lookupsym(ctx, name);
   if (sym->state & kRegister) {
-    seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(name.size()), name.c_str()), true);
+    seterror(ctx, asmmsg(AsmMsg::badsymbol, name), true);
     return;
   }
   ctx.lineshowaddr = true;
@@ -190,7 +191,7 @@ void definelabel(AsmContext& ctx, const std::string& name) {
 
 void setsymbol(AsmContext& ctx, AsmSymbol* sym, const AsmValue& v, bool isset) {
   if (sym->state & kRegister) {
-    seterror(ctx, strprintf("bad symbol name: %.*s", static_cast<int>(sym->name.size()), sym->name.c_str()), true);
+    seterror(ctx, asmmsg(AsmMsg::badsymbol, sym->name), true);
     return;
   }
   bool twice = isset ? (isdefined(sym) && !(sym->state & kSetSym)) || sym->line == -1 : definedtwice(ctx, sym);
@@ -199,7 +200,7 @@ void setsymbol(AsmContext& ctx, AsmSymbol* sym, const AsmValue& v, bool isset) {
     return;
   }
   if (isset && !v.absolute()) {
-    seterror(ctx, "relocatable expression not allowed");
+    seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
     return;
   }
   bool external = v.sym && !isdefined(v.sym) && !v.absolute();
@@ -277,7 +278,7 @@ void finishsyms(AsmContext& ctx) {
     ++ctx.errors;
     if (ctx.opt.u) continue;
     std::string msg = strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.firstref) +
-                      strprintf("symbol %.*s not defined", static_cast<int>(sym.name.size()), sym.name.c_str()) + "\n";
+                      asmmsg(AsmMsg::notdefined, sym.name) + "\n";
     std::fputs(msg.c_str(), ctx.errfile ? ctx.errfile : stderr);
     if (ctx.errfile) ctx.errfileused = true;
   }
