@@ -23,13 +23,7 @@ namespace {
 constexpr int kMaxPasses = 60;
 constexpr const char* kVersion = "V4.6.9";
 
-using OptionField = std::variant<int AsmOptions::*, std::optional<std::string> AsmOptions::*,
-                                 support::CountdownTable AsmOptions::*>;
-
-struct OptionRow {
-  const char* spec;
-  OptionField field;
-};
+using OptionRow = support::OptionRow<AsmOptions>;
 
 const OptionRow kOptions[] = {
     {"a   absolute assembler", &AsmOptions::a},
@@ -65,13 +59,7 @@ const OptionRow kOptions[] = {
 constexpr support::ToolInfo kTool = {"68HC05 Macro-Assembler", "files", kVersion, "27 Apr 2010"};
 
 void parsecommandline(AsmContext& ctx, std::vector<std::string>& words) {
-  std::vector<support::OptionDesc> descs;
-  for (const OptionRow& row : kOptions) {
-    support::OptTarget target = std::visit(
-        [&](auto member) -> support::OptTarget { return &(ctx.opt.*member); }, row.field);
-    descs.push_back({row.spec, target});
-  }
-  support::parseopts(words, kTool, descs);
+  support::parseopts(words, kTool, support::bindoptions<AsmOptions>(kOptions, ctx.opt));
 }
 
 void implications(AsmOptions& o) {

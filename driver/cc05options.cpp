@@ -18,12 +18,7 @@ namespace cc05 {
 
 namespace {
 
-using Field = std::variant<int Options::*, std::optional<std::string> Options::*, support::CountdownTable Options::*>;
-
-struct OptionRow {
-  const char* spec;
-  Field field;
-};
+using OptionRow = support::OptionRow<Options>;
 
 constexpr OptionRow kCommandOptions[] = {
     {"a*>  assembler options", &Options::asmopts},
@@ -76,14 +71,6 @@ constexpr OptionRow kConfigOptions[] = {
 
 constexpr support::ToolInfo kCommandTool{"68HC05 C Cross Compiler", "files", kVersion, kDate};
 
-std::vector<support::OptionDesc> bind(std::span<const OptionRow> rows, Options& options) {
-  std::vector<support::OptionDesc> descs;
-  for (const auto& row : rows)
-    descs.push_back({row.spec, std::visit([&](auto member) -> support::OptTarget { return &(options.*member); },
-                                          row.field)});
-  return descs;
-}
-
 // File names are written into pass command lines between double quotes; a name holding one
 // could end the quoted argument and add arguments of its own.
 bool holdsquote(const std::string& name) { return name.find('"') != std::string::npos; }
@@ -131,8 +118,8 @@ int compile(Driver& d, std::vector<std::string>& args) {
 
 }  // namespace
 
-std::vector<support::OptionDesc> commandoptions(Options& options) { return bind(kCommandOptions, options); }
-std::vector<support::OptionDesc> configoptions(Options& options) { return bind(kConfigOptions, options); }
+std::vector<support::OptionDesc> commandoptions(Options& options) { return support::bindoptions<Options>(kCommandOptions, options); }
+std::vector<support::OptionDesc> configoptions(Options& options) { return support::bindoptions<Options>(kConfigOptions, options); }
 
 Driver::Driver(const std::string& ownpath, std::ostream& o, std::ostream& e) : out(o), err(e) {
   std::size_t sep = support::lastpathsep(ownpath);

@@ -37,6 +37,23 @@ struct OptionDesc {
   OptTarget target;
 };
 
+// A row of a tool's option table whose targets are members of its options record; bound to
+// one record by `bindoptions`, so a tool keeps its table constant and its state in a context.
+template <class Options>
+struct OptionRow {
+  using Field = std::variant<int Options::*, std::optional<std::string> Options::*, CountdownTable Options::*>;
+  const char* spec;
+  Field field;
+};
+
+template <class Options>
+std::vector<OptionDesc> bindoptions(std::span<const OptionRow<Options>> rows, Options& options) {
+  std::vector<OptionDesc> descs;
+  for (const auto& row : rows)
+    descs.push_back({row.spec, std::visit([&](auto member) -> OptTarget { return &(options.*member); }, row.field)});
+  return descs;
+}
+
 // The program name used in messages: the base name of the program file up to its first
 // '.', lower-cased. Set once by the first `parseopts` unless set before.
 void setprogname(std::string_view path);
