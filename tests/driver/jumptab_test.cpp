@@ -8,6 +8,7 @@
 #include "support/options.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/toolrun.h"
 
 namespace {
 
@@ -48,21 +49,10 @@ std::string linkedfile(const std::vector<Record>& symbols, std::uint8_t magic = 
   return bytes + table;
 }
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using Outcome = testing_support::ToolOutcome;
 
 Outcome runtool(std::vector<std::string> args) {
-  args.insert(args.begin(), "jumptab");
-  std::ostringstream out, err;
-  support::clearprogname();
-  support::ErrCapture capture;
-  int status = support::runguarded([&] {
-    jumptab::JumpTab tool(out, err);
-    return tool.run(args);
-  });
-  return {status, out.str(), err.str() + capture.text()};
+  return testing_support::runtool<jumptab::JumpTab>("jumptab", std::move(args));
 }
 
 const char* kListing1 =

@@ -10,6 +10,7 @@
 #include "support/options.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/toolrun.h"
 
 namespace {
 
@@ -40,22 +41,9 @@ std::vector<std::uint8_t> relocs(std::initializer_list<std::tuple<std::uint32_t,
 
 void save(const std::string& path, const ObjectFile& object) { ASSERT_TRUE(objfile::writeobjectfile(path, object)); }
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using Outcome = testing_support::ToolOutcome;
 
-Outcome link(std::vector<std::string> args) {
-  args.insert(args.begin(), "ld05");
-  std::ostringstream out, err;
-  support::clearprogname();
-  support::ErrCapture capture;
-  int status = support::runguarded([&] {
-    ld05::Linker linker(out, err);
-    return linker.run(args);
-  });
-  return {status, out.str(), err.str() + capture.text()};
-}
+Outcome link(std::vector<std::string> args) { return testing_support::runtool<ld05::Linker>("ld05", std::move(args)); }
 
 // m1: code that calls and reads symbols of m2, a zero-page variable, a debug line record.
 ObjectFile module1() {
