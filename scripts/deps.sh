@@ -3,12 +3,20 @@
 #   scripts/deps.sh build   native build (demo)
 #   scripts/deps.sh test    native, sanitizer and Windows builds with Wine (tests)
 #   scripts/deps.sh bench   test packages plus the peer tools of the benchmarks
+# The Windows tests run under 32-bit Wine where this machine can execute 32-bit programs, else
+# from a 64-bit build under 64-bit Wine (scripts/wineway.sh): each way installs only its own.
 set -euo pipefail
 job=${1:-build}
 
 packages=(cmake make g++ libgtest-dev googletest)
 case $job in
-  test|bench) packages+=(g++-mingw-w64-i686 wine wine32:i386 xvfb xauth) ;;
+  test|bench)
+    packages+=(g++-mingw-w64-i686-posix xvfb xauth)
+    if [ "$("$(dirname "$0")/wineway.sh")" = 32 ]; then
+      packages+=(wine wine32:i386)
+    else
+      packages+=(g++-mingw-w64-x86-64-posix wine64)
+    fi ;;
 esac
 case $job in
   bench) packages+=(sdcc clang) ;;
