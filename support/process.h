@@ -76,6 +76,11 @@ bool removedir(const std::string& path);
 enum class PathKind { missing, file, directory, other };
 PathKind pathkind(const std::string& path);
 
+// True when both names exist and reach the same file (device and file number, so links, "./"
+// and absolute spellings of one file compare equal). A tool checks each output against its
+// inputs with this before it opens the output for writing.
+bool samefile(const std::string& a, const std::string& b);
+
 // Installs a handler for the interrupt signal (Ctrl-C); a null handler restores the default.
 void oninterrupt(void (*handler)(int));
 

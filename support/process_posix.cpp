@@ -144,6 +144,12 @@ PathKind pathkind(const std::string& path) {
   return PathKind::other;
 }
 
+bool samefile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 long processid() { return static_cast<long>(::getpid()); }
 
 }  // namespace support

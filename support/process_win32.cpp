@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "support/process.h"
 
@@ -82,6 +83,28 @@ PathKind pathkind(const std::string& path) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::directory;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::other;
   return PathKind::file;
+}
+
+namespace {
+
+// Volume serial number and file index of an existing file or directory.
+std::optional<std::tuple<DWORD, DWORD, DWORD>> fileidentity(const std::string& path) {
+  HANDLE handle = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool ok = ::GetFileInformationByHandle(handle, &info) != 0;
+  ::CloseHandle(handle);
+  if (!ok) return std::nullopt;
+  return std::make_tuple(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+}
+
+}  // namespace
+
+bool samefile(const std::string& a, const std::string& b) {
+  auto first = fileidentity(a);
+  auto second = fileidentity(b);
+  return first && second && *first == *second;
 }
 
 long processid() { return static_cast<long>(::GetCurrentProcessId()); }

@@ -5,6 +5,10 @@
 #include "support/process.h"
 #include "tests/common/golden.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
 TEST(SplitCmdLine, WindowsRuntimeRules) {
@@ -61,3 +65,21 @@ TEST(PathSeparators, BothReadOneWritten) {
 }
 
 }  // namespace
+
+TEST(SameFile, ComparesFilesNotNames) {
+  testing_support::TempDir dir;
+  std::string a = dir.file("a.s");
+  std::string b = dir.file("b.s");
+  testing_support::writefile(a, "x\n");
+  testing_support::writefile(b, "x\n");
+  EXPECT_TRUE(support::samefile(a, a));
+  EXPECT_TRUE(support::samefile(a, dir.path() + "/./a.s"));
+  EXPECT_FALSE(support::samefile(a, b));
+  EXPECT_FALSE(support::samefile(a, dir.file("missing.s")));
+  EXPECT_FALSE(support::samefile(dir.file("missing.s"), dir.file("missing.s")));
+#ifndef _WIN32
+  std::string link = dir.file("link.s");
+  ASSERT_EQ(::symlink(a.c_str(), link.c_str()), 0);
+  EXPECT_TRUE(support::samefile(a, link));
+#endif
+}
