@@ -37,17 +37,30 @@ int digitvalue(char c) {
   return 99;
 }
 
-// Reads `text` wholly as digits of `base`; false when a character is not such a digit.
-bool convert(std::string_view text, int base, std::int32_t& value) {
-  std::uint32_t v = 0;
-  if (text.empty()) return false;
+enum class Digits { ok, bad, toolarge };
+
+// Reads `text` wholly as digits of `base`: bad when a character is not such a digit, too large
+// when the number needs more than 32 bits (it is refused, never wrapped).
+Digits convert(std::string_view text, int base, std::int32_t& value) {
+  constexpr std::uint64_t kMax = 0xFFFFFFFF;
+  std::uint64_t v = 0;
+  if (text.empty()) return Digits::bad;
   for (char c : text) {
     int d = digitvalue(c);
-    if (d >= base) return false;
-    v = v * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
+    if (d >= base) return Digits::bad;
+    if (v <= kMax) v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
   }
-  value = static_cast<std::int32_t>(v);
-  return true;
+  if (v > kMax) return Digits::toolarge;
+  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  return Digits::ok;
+}
+
+// Converts and latches the line's error when the digits are not a number that fits.
+bool convertnumber(AsmContext& ctx, std::string_view text, int base, std::int32_t& value) {
+  Digits result = convert(text, base, value);
+  if (result == Digits::toolarge) seterror(ctx, asmmsg(AsmMsg::valuetoolarge));
+  else if (result == Digits::bad) seterror(ctx, asmmsg(AsmMsg::badconstant));
+  return result == Digits::ok;
 }
 
 // number = "0x" hexdigits | digits-and-letters-a-to-q [B|D|H|Q]
@@ -60,7 +73,7 @@ Token number(AsmContext& ctx) {
   if (text[start] == '0' && start + 1 < text.size() && (text[start + 1] == 'x' || text[start + 1] == 'X')) {
     std::size_t p = start + 2;
     while (p < text.size() && digitvalue(text[p]) < 16) ++p;
-    if (!convert(text.substr(start + 2, p - start - 2), 16, t.number)) seterror(ctx, asmmsg(AsmMsg::badconstant));
+    convertnumber(ctx, text.substr(start + 2, p - start - 2), 16, t.number);
     s.pos = p;
   } else {
     std::size_t end = start;
@@ -72,16 +85,12 @@ Token number(AsmContext& ctx) {
     char last = lowerc(text[end - 1]);
     int base = last == 'b' ? 2 : last == 'd' ? 10 : last == 'h' ? 16 : last == 'q' ? 8 : 0;
     if (base != 0 && end - 1 > start) {
-      if (!convert(text.substr(start, end - 1 - start), base, t.number)) seterror(ctx, asmmsg(AsmMsg::badconstant));
+      convertnumber(ctx, text.substr(start, end - 1 - start), base, t.number);
       s.pos = end;
     } else {
-      std::uint32_t v = 0;
       std::size_t p = start;
-      while (p < text.size() && digitvalue(text[p]) < ctx.basedefault) {
-        v = v * static_cast<std::uint32_t>(ctx.basedefault) + static_cast<std::uint32_t>(digitvalue(text[p]));
-        ++p;
-      }
-      t.number = static_cast<std::int32_t>(v);
+      while (p < text.size() && digitvalue(text[p]) < ctx.basedefault) ++p;
+      if (p > start) convertnumber(ctx, text.substr(start, p - start), ctx.basedefault, t.number);
       s.pos = p;
     }
   }
@@ -302,7 +311,8 @@ bool readdigits(AsmContext& ctx, int base, std::int32_t& value) {
   std::size_t p = s.pos;
   while (p < s.text.size() && digitvalue(s.text[p]) < base) ++p;
   if (p == s.pos) return false;
-  convert(s.text.substr(s.pos, p - s.pos), base, value);
+  // Too many digits latch "value too large" here; the caller reports no digits at all.
+  convertnumber(ctx, s.text.substr(s.pos, p - s.pos), base, value);
   s.pos = p;
   return true;
 }
