@@ -450,7 +450,7 @@ void markfield(AsmContext& ctx);
 bool writeobject(AsmContext& ctx);
 
 // ---- opcodes.cpp / encoder.cpp -------------------------------------------------------------
-extern const OpcodeRow kOpcodes[];
+extern const OpcodeRow* const kOpcodes;
 extern const int kOpcodeCount;
 void initcpu(AsmContext& ctx);
 void encodeinsn(AsmContext& ctx, int firstrow);

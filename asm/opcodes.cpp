@@ -1,244 +1,124 @@
-// The 68HC05 instruction set: the mnemonic list and the opcode table.
+// The 68HC05 instruction set as the assembler encodes it: the mnemonic list and the opcode table.
 //
 // Each mnemonic is entered in the name table as an instruction whose data is its first
 // opcode row; the rows of one mnemonic follow each other in the order immediate, direct,
 // extended, indexed, indexed with 8-bit offset, indexed with 16-bit offset, each with its
 // opcode, addressing mode and cycle count. The encoder walks them to find the form that
-// fits an operand.
+// fits an operand. The rows are derived at compile time from the one description of the
+// instruction set (isa/hc05.h): its opcodes, and the assembler's own cycle counts by class.
+#include <array>
 #include <string_view>
 
 #include "asm/context.h"
+#include "isa/hc05.h"
 
 namespace ca05 {
 
 namespace {
 
-enum Mnemonic : std::uint8_t {
-  ADC= 1, ADD, AND, ASL, ASLA, ASLX, ASR, ASRA, ASRX, BCC, BCLR, BCS, BEQ, BHCC, BHCS, BHI, BHS,
-  BIH, BIL, BIT, BLO, BLS, BMC, BMI, BMS, BNE, BPL, BRA, BRCLR, BRN, BRSET, BSET, BSR, CLC, CLI,
-  CLR, CLRA, CLRX, CMP, COM, COMA, COMX, CPX, DEC, DECA, DECX, EOR, INC, INCA, INCX, JMP, JSR, LDA,
-  LDX, LSL, LSLA, LSLX, LSR, LSRA, LSRX, MUL, NEG, NEGA, NEGX, NOP, ORA, ROL, ROLA, ROLX, ROR,
-  RORA, RORX, RSP, RTI, RTS, SBC, SEC, SEI, STA, STOP, STX, SUB, SWI, TAX, TST, TSTA, TSTX, TXA,
-  WAIT,
+// The cycle count of each row, by class of instruction; the modes are the rows a mnemonic of
+// the class has, in row order. The counts are the assembler's own (tst as the other
+// read-modify-write instructions).
+struct CycleClass {
+  std::string_view mnemonics;
+  std::array<std::uint8_t, 6> modes;
+  std::array<std::uint8_t, 6> cycles;
+  int rows;
 };
 
-constexpr const char* kMnemonics[] = {
-    "adc", "add", "and", "asl", "asla", "aslx", "asr", "asra", "asrx", "bcc", "bclr", "bcs", "beq",
-    "bhcc", "bhcs", "bhi", "bhs", "bih", "bil", "bit", "blo", "bls", "bmc", "bmi", "bms", "bne",
-    "bpl", "bra", "brclr", "brn", "brset", "bset", "bsr", "clc", "cli", "clr", "clra", "clrx",
-    "cmp", "com", "coma", "comx", "cpx", "dec", "deca", "decx", "eor", "inc", "inca", "incx",
-    "jmp", "jsr", "lda", "ldx", "lsl", "lsla", "lslx", "lsr", "lsra", "lsrx", "mul", "neg", "nega",
-    "negx", "nop", "ora", "rol", "rola", "rolx", "ror", "rora", "rorx", "rsp", "rti", "rts", "sbc",
-    "sec", "sei", "sta", "stop", "stx", "sub", "swi", "tax", "tst", "tsta", "tstx", "txa", "wait",
+constexpr CycleClass kCycleClasses[] = {
+    {"adc add and bit cmp cpx eor lda ldx ora sbc sub", {kImm, kDir, kExt, kIx, kIx1, kIx2}, {2, 3, 4, 3, 4, 5}, 6},
+    {"sta stx", {kDir, kExt, kIx, kIx1, kIx2}, {4, 5, 4, 5, 6}, 5},
+    {"jmp", {kDir, kExt, kIx, kIx1, kIx2}, {2, 3, 2, 3, 4}, 5},
+    {"jsr", {kDir, kExt, kIx, kIx1, kIx2}, {5, 6, 5, 6, 7}, 5},
+    {"asl asr clr com dec inc lsl lsr neg rol ror tst", {kDir, kIx, kIx1}, {5, 5, 6}, 3},
+    {"asla aslx asra asrx clra clrx coma comx deca decx inca incx lsla lslx lsra lsrx nega negx rola rolx rora "
+     "rorx tsta tstx", {kInh}, {3}, 1},
+    {"clc cli nop rsp sec sei stop tax txa wait", {kInh}, {2}, 1},
+    {"mul", {kInh}, {11}, 1},
+    {"rti", {kInh}, {9}, 1},
+    {"rts", {kInh}, {6}, 1},
+    {"swi", {kInh}, {10}, 1},
+    {"bcc bcs beq bhcc bhcs bhi bhs bih bil blo bls bmc bmi bms bne bpl bra brn", {kRel}, {3}, 1},
+    {"bsr", {kRel}, {6}, 1},
+    {"bclr bset", {kBit}, {5}, 1},
+    {"brclr brset", {kBitRel}, {5}, 1},
 };
-static_assert(sizeof kMnemonics / sizeof kMnemonics[0] == 89);
+
+constexpr bool listed(std::string_view list, std::string_view name) {
+  while (!list.empty()) {
+    std::size_t end = list.find(' ');
+    if (list.substr(0, end) == name) return true;
+    if (end == std::string_view::npos) break;
+    list.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+// The instruction set's addressing mode of an assembler mode.
+constexpr isa::AddrMode isamode(std::uint8_t mode, std::uint8_t mnemonic) {
+  switch (mode) {
+    case kDir: return isa::am_direct;
+    case kExt: return isa::am_extended;
+    case kImm: return isa::am_immediate;
+    case kBit: return isa::am_bit;
+    case kIx: return isa::am_indexed;
+    case kIx1: return isa::am_indexed8;
+    case kIx2: return isa::am_indexed16;
+    case kRel: return isa::am_relative;
+    case kBitRel: return isa::am_bitbranch;
+    default: return isa::findinstruction(mnemonic, isa::am_register) ? isa::am_register : isa::am_inherent;
+  }
+}
+
+constexpr int kRowCount = 189;
+
+constexpr auto kTable = [] {
+  std::array<OpcodeRow, kRowCount> table{};
+  int n = 0;
+  for (int m = 1; m <= isa::kMnemonicCount; ++m) {
+    const CycleClass* cls = nullptr;
+    for (const CycleClass& c : kCycleClasses)
+      if (listed(c.mnemonics, isa::kMnemonicNames[m])) cls = &c;
+    if (!cls) throw "a mnemonic without a cycle class";
+    for (int i = 0; i < cls->rows; ++i) {
+      const isa::Instruction* insn = isa::findinstruction(m, isamode(cls->modes[i], static_cast<std::uint8_t>(m)));
+      if (!insn) throw "a cycle class names a mode the instruction set lacks";
+      if (n == kRowCount) throw "more rows than the table holds";
+      table[n++] = {insn->opcode, static_cast<std::uint8_t>(m), cls->modes[i], cls->cycles[i]};
+    }
+  }
+  if (n != kRowCount) throw "fewer rows than the table holds";
+  return table;
+}();
+
+// Every row of the instruction set is reachable through the assembler's rows (its bit and alias
+// rows through their first row).
+constexpr bool everyinstructionencodable() {
+  for (const isa::Instruction& insn : isa::kInstructions) {
+    bool found = false;
+    for (const OpcodeRow& row : kTable)
+      found = found || (row.mnemonic == insn.mnemonic && isamode(row.mode, row.mnemonic) == insn.mode);
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(everyinstructionencodable());
 
 }  // namespace
 
-// {opcode, mnemonic, addressing mode, cycles}
-const OpcodeRow kOpcodes[] = {
-    {0xA9, ADC, kImm, 2},
-    {0xB9, ADC, kDir, 3},
-    {0xC9, ADC, kExt, 4},
-    {0xF9, ADC, kIx, 3},
-    {0xE9, ADC, kIx1, 4},
-    {0xD9, ADC, kIx2, 5},
-    {0xAB, ADD, kImm, 2},
-    {0xBB, ADD, kDir, 3},
-    {0xCB, ADD, kExt, 4},
-    {0xFB, ADD, kIx, 3},
-    {0xEB, ADD, kIx1, 4},
-    {0xDB, ADD, kIx2, 5},
-    {0xA4, AND, kImm, 2},
-    {0xB4, AND, kDir, 3},
-    {0xC4, AND, kExt, 4},
-    {0xF4, AND, kIx, 3},
-    {0xE4, AND, kIx1, 4},
-    {0xD4, AND, kIx2, 5},
-    {0x38, ASL, kDir, 5},
-    {0x78, ASL, kIx, 5},
-    {0x68, ASL, kIx1, 6},
-    {0x48, ASLA, kInh, 3},
-    {0x58, ASLX, kInh, 3},
-    {0x37, ASR, kDir, 5},
-    {0x77, ASR, kIx, 5},
-    {0x67, ASR, kIx1, 6},
-    {0x47, ASRA, kInh, 3},
-    {0x57, ASRX, kInh, 3},
-    {0x24, BCC, kRel, 3},
-    {0x11, BCLR, kBit, 5},
-    {0x25, BCS, kRel, 3},
-    {0x27, BEQ, kRel, 3},
-    {0x28, BHCC, kRel, 3},
-    {0x29, BHCS, kRel, 3},
-    {0x22, BHI, kRel, 3},
-    {0x24, BHS, kRel, 3},
-    {0x2F, BIH, kRel, 3},
-    {0x2E, BIL, kRel, 3},
-    {0xA5, BIT, kImm, 2},
-    {0xB5, BIT, kDir, 3},
-    {0xC5, BIT, kExt, 4},
-    {0xF5, BIT, kIx, 3},
-    {0xE5, BIT, kIx1, 4},
-    {0xD5, BIT, kIx2, 5},
-    {0x25, BLO, kRel, 3},
-    {0x23, BLS, kRel, 3},
-    {0x2C, BMC, kRel, 3},
-    {0x2B, BMI, kRel, 3},
-    {0x2D, BMS, kRel, 3},
-    {0x26, BNE, kRel, 3},
-    {0x2A, BPL, kRel, 3},
-    {0x20, BRA, kRel, 3},
-    {0x01, BRCLR, kBitRel, 5},
-    {0x21, BRN, kRel, 3},
-    {0x00, BRSET, kBitRel, 5},
-    {0x10, BSET, kBit, 5},
-    {0xAD, BSR, kRel, 6},
-    {0x98, CLC, kInh, 2},
-    {0x9A, CLI, kInh, 2},
-    {0x3F, CLR, kDir, 5},
-    {0x7F, CLR, kIx, 5},
-    {0x6F, CLR, kIx1, 6},
-    {0x4F, CLRA, kInh, 3},
-    {0x5F, CLRX, kInh, 3},
-    {0xA1, CMP, kImm, 2},
-    {0xB1, CMP, kDir, 3},
-    {0xC1, CMP, kExt, 4},
-    {0xF1, CMP, kIx, 3},
-    {0xE1, CMP, kIx1, 4},
-    {0xD1, CMP, kIx2, 5},
-    {0x33, COM, kDir, 5},
-    {0x73, COM, kIx, 5},
-    {0x63, COM, kIx1, 6},
-    {0x43, COMA, kInh, 3},
-    {0x53, COMX, kInh, 3},
-    {0xA3, CPX, kImm, 2},
-    {0xB3, CPX, kDir, 3},
-    {0xC3, CPX, kExt, 4},
-    {0xF3, CPX, kIx, 3},
-    {0xE3, CPX, kIx1, 4},
-    {0xD3, CPX, kIx2, 5},
-    {0x3A, DEC, kDir, 5},
-    {0x7A, DEC, kIx, 5},
-    {0x6A, DEC, kIx1, 6},
-    {0x4A, DECA, kInh, 3},
-    {0x5A, DECX, kInh, 3},
-    {0xA8, EOR, kImm, 2},
-    {0xB8, EOR, kDir, 3},
-    {0xC8, EOR, kExt, 4},
-    {0xF8, EOR, kIx, 3},
-    {0xE8, EOR, kIx1, 4},
-    {0xD8, EOR, kIx2, 5},
-    {0x3C, INC, kDir, 5},
-    {0x7C, INC, kIx, 5},
-    {0x6C, INC, kIx1, 6},
-    {0x4C, INCA, kInh, 3},
-    {0x5C, INCX, kInh, 3},
-    {0xBC, JMP, kDir, 2},
-    {0xCC, JMP, kExt, 3},
-    {0xFC, JMP, kIx, 2},
-    {0xEC, JMP, kIx1, 3},
-    {0xDC, JMP, kIx2, 4},
-    {0xBD, JSR, kDir, 5},
-    {0xCD, JSR, kExt, 6},
-    {0xFD, JSR, kIx, 5},
-    {0xED, JSR, kIx1, 6},
-    {0xDD, JSR, kIx2, 7},
-    {0xA6, LDA, kImm, 2},
-    {0xB6, LDA, kDir, 3},
-    {0xC6, LDA, kExt, 4},
-    {0xF6, LDA, kIx, 3},
-    {0xE6, LDA, kIx1, 4},
-    {0xD6, LDA, kIx2, 5},
-    {0xAE, LDX, kImm, 2},
-    {0xBE, LDX, kDir, 3},
-    {0xCE, LDX, kExt, 4},
-    {0xFE, LDX, kIx, 3},
-    {0xEE, LDX, kIx1, 4},
-    {0xDE, LDX, kIx2, 5},
-    {0x38, LSL, kDir, 5},
-    {0x78, LSL, kIx, 5},
-    {0x68, LSL, kIx1, 6},
-    {0x48, LSLA, kInh, 3},
-    {0x58, LSLX, kInh, 3},
-    {0x34, LSR, kDir, 5},
-    {0x74, LSR, kIx, 5},
-    {0x64, LSR, kIx1, 6},
-    {0x44, LSRA, kInh, 3},
-    {0x54, LSRX, kInh, 3},
-    {0x42, MUL, kInh, 11},
-    {0x30, NEG, kDir, 5},
-    {0x70, NEG, kIx, 5},
-    {0x60, NEG, kIx1, 6},
-    {0x40, NEGA, kInh, 3},
-    {0x50, NEGX, kInh, 3},
-    {0x9D, NOP, kInh, 2},
-    {0xAA, ORA, kImm, 2},
-    {0xBA, ORA, kDir, 3},
-    {0xCA, ORA, kExt, 4},
-    {0xFA, ORA, kIx, 3},
-    {0xEA, ORA, kIx1, 4},
-    {0xDA, ORA, kIx2, 5},
-    {0x39, ROL, kDir, 5},
-    {0x79, ROL, kIx, 5},
-    {0x69, ROL, kIx1, 6},
-    {0x49, ROLA, kInh, 3},
-    {0x59, ROLX, kInh, 3},
-    {0x36, ROR, kDir, 5},
-    {0x76, ROR, kIx, 5},
-    {0x66, ROR, kIx1, 6},
-    {0x46, RORA, kInh, 3},
-    {0x56, RORX, kInh, 3},
-    {0x9C, RSP, kInh, 2},
-    {0x80, RTI, kInh, 9},
-    {0x81, RTS, kInh, 6},
-    {0xA2, SBC, kImm, 2},
-    {0xB2, SBC, kDir, 3},
-    {0xC2, SBC, kExt, 4},
-    {0xF2, SBC, kIx, 3},
-    {0xE2, SBC, kIx1, 4},
-    {0xD2, SBC, kIx2, 5},
-    {0x99, SEC, kInh, 2},
-    {0x9B, SEI, kInh, 2},
-    {0xB7, STA, kDir, 4},
-    {0xC7, STA, kExt, 5},
-    {0xF7, STA, kIx, 4},
-    {0xE7, STA, kIx1, 5},
-    {0xD7, STA, kIx2, 6},
-    {0x8E, STOP, kInh, 2},
-    {0xBF, STX, kDir, 4},
-    {0xCF, STX, kExt, 5},
-    {0xFF, STX, kIx, 4},
-    {0xEF, STX, kIx1, 5},
-    {0xDF, STX, kIx2, 6},
-    {0xA0, SUB, kImm, 2},
-    {0xB0, SUB, kDir, 3},
-    {0xC0, SUB, kExt, 4},
-    {0xF0, SUB, kIx, 3},
-    {0xE0, SUB, kIx1, 4},
-    {0xD0, SUB, kIx2, 5},
-    {0x83, SWI, kInh, 10},
-    {0x97, TAX, kInh, 2},
-    {0x3D, TST, kDir, 5},
-    {0x7D, TST, kIx, 5},
-    {0x6D, TST, kIx1, 6},
-    {0x4D, TSTA, kInh, 3},
-    {0x5D, TSTX, kInh, 3},
-    {0x9F, TXA, kInh, 2},
-    {0x8F, WAIT, kInh, 2},
-};
-const int kOpcodeCount = sizeof kOpcodes / sizeof kOpcodes[0];
-static_assert(sizeof kOpcodes / sizeof kOpcodes[0] == 189);
+const OpcodeRow* const kOpcodes = kTable.data();
+const int kOpcodeCount = kRowCount;
 
 void initcpu(AsmContext& ctx) {
   int row = 0;
-  for (int m = 1; m <= 89; ++m) {
+  for (int m = 1; m <= isa::kMnemonicCount; ++m) {
     while (row < kOpcodeCount && kOpcodes[row].mnemonic != m) ++row;
     NameEntry e;
     e.kind = NameKind::instruction;
     e.firstrow = row;
     e.flags = kInstruction;
-    addname(ctx, kMnemonics[m - 1], e);
+    addname(ctx, isa::kMnemonicNames[m], e);
   }
 }
 

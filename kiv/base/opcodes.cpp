@@ -9,23 +9,6 @@
 #include "kiv/base/opcodetable.h"
 
 namespace kiv {
-namespace {
-
-constexpr std::string_view mnemonics[] = {
-    "???",  "adc",  "add",  "and",  "asl",  "asla", "aslx",  "asr",  "asra", "asrx",
-    "bcc",  "bclr", "bcs",  "beq",  "bhcc", "bhcs", "bhi",   "bhs",  "bih",  "bil",
-    "bit",  "blo",  "bls",  "bmc",  "bmi",  "bms",  "bne",   "bpl",  "bra",  "brclr",
-    "brn",  "brset", "bset", "bsr", "clc",  "cli",  "clr",   "clra", "clrx", "cmp",
-    "com",  "coma", "comx", "cpx",  "dec",  "deca", "decx",  "eor",  "inc",  "inca",
-    "incx", "jmp",  "jsr",  "lda",  "ldx",  "lsl",  "lsla",  "lslx", "lsr",  "lsra",
-    "lsrx", "mul",  "neg",  "nega", "negx", "nop",  "ora",   "rol",  "rola", "rolx",
-    "ror",  "rora", "rorx", "rsp",  "rti",  "rts",  "sbc",   "sec",  "sei",  "sta",
-    "stop", "stx",  "sub",  "swi",  "tax",  "tst",  "tsta",  "tstx", "txa",  "wait",
-};
-static_assert(std::size(mnemonics) == 90, "the mnemonic list has 90 entries");
-static_assert(m_wait == 89, "mnemonic indexes follow the list");
-
-}  // namespace
 
 std::span<const OpcodeRow> opcoderows() { return opcodetable; }
 
@@ -40,15 +23,10 @@ const OpcodeRow* findopmode(int mnemonic, int mode) {
   return nullptr;
 }
 
-int findmnem(std::string_view name) {
-  for (int i = 1; i < static_cast<int>(std::size(mnemonics)); ++i)
-    if (mnemonics[i] == name) return i;
-  return 0;
-}
+int findmnem(std::string_view name) { return isa::findmnemonic(name); }
 
 std::string_view mnemtext(int index) {
-  return index > 0 && index < static_cast<int>(std::size(mnemonics)) ? mnemonics[index]
-                                                                     : mnemonics[0];
+  return index > 0 && index <= isa::kMnemonicCount ? isa::kMnemonicNames[index] : isa::kMnemonicNames[0];
 }
 
 }  // namespace kiv

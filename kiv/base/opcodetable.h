@@ -1,6 +1,6 @@
-// The opcode rows themselves: one constant array in opcode order, and a 256-entry index
-// from opcode byte to its first row, both computed at compile time. Included by the lookups
-// (opcodes.cpp) and by the execute step, which specialises one routine per opcode from them.
+// The simulator's opcode rows, derived at compile time from the instruction set (isa/hc05.h) in
+// its opcode order, and a 256-entry index from opcode byte to its first row. Included by the
+// lookups (opcodes.cpp) and by the execute step, which specialises one routine per opcode.
 #pragma once
 
 #include <array>
@@ -11,233 +11,120 @@
 
 namespace kiv {
 
-inline constexpr OpcodeRow opcodetable[] = {
-    {0x00, m_brset, 0x67, 0xA5, opbit},
-    {0x01, m_brclr, 0x67, 0xA5, opbit},
-    {0x02, m_brset, 0x67, 0xA5, opbit},
-    {0x03, m_brclr, 0x67, 0xA5, opbit},
-    {0x04, m_brset, 0x67, 0xA5, opbit},
-    {0x05, m_brclr, 0x67, 0xA5, opbit},
-    {0x06, m_brset, 0x67, 0xA5, opbit},
-    {0x07, m_brclr, 0x67, 0xA5, opbit},
-    {0x08, m_brset, 0x67, 0xA5, opbit},
-    {0x09, m_brclr, 0x67, 0xA5, opbit},
-    {0x0A, m_brset, 0x67, 0xA5, opbit},
-    {0x0B, m_brclr, 0x67, 0xA5, opbit},
-    {0x0C, m_brset, 0x67, 0xA5, opbit},
-    {0x0D, m_brclr, 0x67, 0xA5, opbit},
-    {0x0E, m_brset, 0x67, 0xA5, opbit},
-    {0x0F, m_brclr, 0x67, 0xA5, opbit},
-    {0x10, m_bset, 0x66, 0x75, opbit},
-    {0x11, m_bclr, 0x66, 0x75, opbit},
-    {0x12, m_bset, 0x66, 0x75, opbit},
-    {0x13, m_bclr, 0x66, 0x75, opbit},
-    {0x14, m_bset, 0x66, 0x75, opbit},
-    {0x15, m_bclr, 0x66, 0x75, opbit},
-    {0x16, m_bset, 0x66, 0x75, opbit},
-    {0x17, m_bclr, 0x66, 0x75, opbit},
-    {0x18, m_bset, 0x66, 0x75, opbit},
-    {0x19, m_bclr, 0x66, 0x75, opbit},
-    {0x1A, m_bset, 0x66, 0x75, opbit},
-    {0x1B, m_bclr, 0x66, 0x75, opbit},
-    {0x1C, m_bset, 0x66, 0x75, opbit},
-    {0x1D, m_bclr, 0x66, 0x75, opbit},
-    {0x1E, m_bset, 0x66, 0x75, opbit},
-    {0x1F, m_bclr, 0x66, 0x75, opbit},
-    {0x20, m_bra, 0x05, 0x43, opbranch},
-    {0x21, m_brn, 0x05, 0x43, opbranch},
-    {0x22, m_bhi, 0x05, 0x43, opbranch},
-    {0x23, m_bls, 0x05, 0x43, opbranch},
-    {0x24, m_bcc, 0x05, 0x43, opbranch},
-    {0x24, m_bhs, 0x05, 0x43, opbranch},
-    {0x25, m_bcs, 0x05, 0x43, opbranch},
-    {0x25, m_blo, 0x05, 0x43, opbranch},
-    {0x26, m_bne, 0x05, 0x43, opbranch},
-    {0x27, m_beq, 0x05, 0x43, opbranch},
-    {0x28, m_bhcc, 0x05, 0x43, opbranch},
-    {0x29, m_bhcs, 0x05, 0x43, opbranch},
-    {0x2A, m_bpl, 0x05, 0x43, opbranch},
-    {0x2B, m_bmi, 0x05, 0x43, opbranch},
-    {0x2C, m_bmc, 0x05, 0x43, opbranch},
-    {0x2D, m_bms, 0x05, 0x43, opbranch},
-    {0x2E, m_bil, 0x05, 0x43, opbranch},
-    {0x2F, m_bih, 0x05, 0x43, opbranch},
-    {0x30, m_neg, 0x62, 0x65, oprmw},
-    {0x33, m_com, 0x62, 0x65, oprmw},
-    {0x34, m_lsr, 0x62, 0x65, oprmw},
-    {0x36, m_ror, 0x62, 0x65, oprmw},
-    {0x37, m_asr, 0x62, 0x65, oprmw},
-    {0x38, m_asl, 0x62, 0x65, oprmw},
-    {0x38, m_lsl, 0x62, 0x65, oprmw},
-    {0x39, m_rol, 0x62, 0x65, oprmw},
-    {0x3A, m_dec, 0x62, 0x65, oprmw},
-    {0x3C, m_inc, 0x62, 0x65, oprmw},
-    {0x3D, m_tst, 0x62, 0x64, oprmw},
-    {0x3F, m_clr, 0x62, 0x65, oprmw},
-    {0x40, m_nega, 0x11, 0x43, oprmw},
-    {0x42, m_mul, 0x00, 0x0B, opmul},
-    {0x43, m_coma, 0x11, 0x43, oprmw},
-    {0x44, m_lsra, 0x11, 0x43, oprmw},
-    {0x46, m_rora, 0x11, 0x43, oprmw},
-    {0x47, m_asra, 0x11, 0x43, oprmw},
-    {0x48, m_asla, 0x11, 0x43, oprmw},
-    {0x48, m_lsla, 0x11, 0x43, oprmw},
-    {0x49, m_rola, 0x11, 0x43, oprmw},
-    {0x4A, m_deca, 0x11, 0x43, oprmw},
-    {0x4C, m_inca, 0x11, 0x43, oprmw},
-    {0x4D, m_tsta, 0x11, 0x43, oprmw},
-    {0x4F, m_clra, 0x11, 0x43, oprmw},
-    {0x50, m_negx, 0x21, 0x43, oprmw},
-    {0x53, m_comx, 0x21, 0x43, oprmw},
-    {0x54, m_lsrx, 0x21, 0x43, oprmw},
-    {0x56, m_rorx, 0x21, 0x43, oprmw},
-    {0x57, m_asrx, 0x21, 0x43, oprmw},
-    {0x58, m_aslx, 0x21, 0x43, oprmw},
-    {0x58, m_lslx, 0x21, 0x43, oprmw},
-    {0x59, m_rolx, 0x21, 0x43, oprmw},
-    {0x5A, m_decx, 0x21, 0x43, oprmw},
-    {0x5C, m_incx, 0x21, 0x43, oprmw},
-    {0x5D, m_tstx, 0x21, 0x43, oprmw},
-    {0x5F, m_clrx, 0x21, 0x43, oprmw},
-    {0x60, m_neg, 0x69, 0x76, oprmw},
-    {0x63, m_com, 0x69, 0x76, oprmw},
-    {0x64, m_lsr, 0x69, 0x76, oprmw},
-    {0x66, m_ror, 0x69, 0x76, oprmw},
-    {0x67, m_asr, 0x69, 0x76, oprmw},
-    {0x68, m_asl, 0x69, 0x76, oprmw},
-    {0x68, m_lsl, 0x69, 0x76, oprmw},
-    {0x69, m_rol, 0x69, 0x76, oprmw},
-    {0x6A, m_dec, 0x69, 0x76, oprmw},
-    {0x6C, m_inc, 0x69, 0x76, oprmw},
-    {0x6D, m_tst, 0x69, 0x75, oprmw},
-    {0x6F, m_clr, 0x69, 0x76, oprmw},
-    {0x70, m_neg, 0x68, 0x65, oprmw},
-    {0x73, m_com, 0x68, 0x65, oprmw},
-    {0x74, m_lsr, 0x68, 0x65, oprmw},
-    {0x76, m_ror, 0x68, 0x65, oprmw},
-    {0x77, m_asr, 0x68, 0x65, oprmw},
-    {0x78, m_asl, 0x68, 0x65, oprmw},
-    {0x78, m_lsl, 0x68, 0x65, oprmw},
-    {0x79, m_rol, 0x68, 0x65, oprmw},
-    {0x7A, m_dec, 0x68, 0x65, oprmw},
-    {0x7C, m_inc, 0x68, 0x65, oprmw},
-    {0x7D, m_tst, 0x68, 0x64, oprmw},
-    {0x7F, m_clr, 0x68, 0x65, oprmw},
-    {0x80, m_rti, 0x00, 0x99, opreturn},
-    {0x81, m_rts, 0x00, 0x66, opreturn},
-    {0x83, m_swi, 0x00, 0xBA, opreturn},
-    {0x8E, m_stop, 0x00, 0x02, opinherent},
-    {0x8F, m_wait, 0x00, 0x02, opinherent},
-    {0x97, m_tax, 0x00, 0x22, opinherent},
-    {0x98, m_clc, 0x00, 0x22, opinherent},
-    {0x99, m_sec, 0x00, 0x22, opinherent},
-    {0x9A, m_cli, 0x00, 0x22, opinherent},
-    {0x9B, m_sei, 0x00, 0x22, opinherent},
-    {0x9C, m_rsp, 0x00, 0x22, opinherent},
-    {0x9D, m_nop, 0x00, 0x22, opinherent},
-    {0x9F, m_txa, 0x00, 0x22, opinherent},
-    {0xA0, m_sub, 0x14, 0x22, opalu},
-    {0xA1, m_cmp, 0x14, 0x22, opalu},
-    {0xA2, m_sbc, 0x14, 0x22, opalu},
-    {0xA3, m_cpx, 0x24, 0x22, opalu},
-    {0xA4, m_and, 0x14, 0x22, opalu},
-    {0xA5, m_bit, 0x14, 0x22, opalu},
-    {0xA6, m_lda, 0x14, 0x22, opld},
-    {0xA8, m_eor, 0x14, 0x22, opalu},
-    {0xA9, m_adc, 0x14, 0x22, opalu},
-    {0xAA, m_ora, 0x14, 0x22, opalu},
-    {0xAB, m_add, 0x14, 0x22, opalu},
-    {0xAD, m_bsr, 0x05, 0x86, opbranch},
-    {0xAE, m_ldx, 0x24, 0x22, opld},
-    {0xB0, m_sub, 0x12, 0x43, opalu},
-    {0xB1, m_cmp, 0x12, 0x43, opalu},
-    {0xB2, m_sbc, 0x12, 0x43, opalu},
-    {0xB3, m_cpx, 0x22, 0x43, opalu},
-    {0xB4, m_and, 0x12, 0x43, opalu},
-    {0xB5, m_bit, 0x12, 0x43, opalu},
-    {0xB6, m_lda, 0x12, 0x43, opld},
-    {0xB7, m_sta, 0x12, 0x54, opst},
-    {0xB8, m_eor, 0x12, 0x43, opalu},
-    {0xB9, m_adc, 0x12, 0x43, opalu},
-    {0xBA, m_ora, 0x12, 0x43, opalu},
-    {0xBB, m_add, 0x12, 0x43, opalu},
-    {0xBC, m_jmp, 0x02, 0x32, opbranch},
-    {0xBD, m_jsr, 0x02, 0x75, opbranch},
-    {0xBE, m_ldx, 0x22, 0x43, opld},
-    {0xBF, m_stx, 0x22, 0x54, opst},
-    {0xC0, m_sub, 0x13, 0x54, opalu},
-    {0xC1, m_cmp, 0x13, 0x54, opalu},
-    {0xC2, m_sbc, 0x13, 0x54, opalu},
-    {0xC3, m_cpx, 0x23, 0x54, opalu},
-    {0xC4, m_and, 0x13, 0x54, opalu},
-    {0xC5, m_bit, 0x13, 0x54, opalu},
-    {0xC6, m_lda, 0x13, 0x54, opld},
-    {0xC7, m_sta, 0x13, 0x65, opst},
-    {0xC8, m_eor, 0x13, 0x54, opalu},
-    {0xC9, m_adc, 0x13, 0x54, opalu},
-    {0xCA, m_ora, 0x13, 0x54, opalu},
-    {0xCB, m_add, 0x13, 0x54, opalu},
-    {0xCC, m_jmp, 0x03, 0x43, opbranch},
-    {0xCD, m_jsr, 0x03, 0x86, opbranch},
-    {0xCE, m_ldx, 0x23, 0x54, opld},
-    {0xCF, m_stx, 0x23, 0x65, opst},
-    {0xD0, m_sub, 0x1A, 0x65, opalu},
-    {0xD1, m_cmp, 0x1A, 0x65, opalu},
-    {0xD2, m_sbc, 0x1A, 0x65, opalu},
-    {0xD3, m_cpx, 0x2A, 0x65, opalu},
-    {0xD4, m_and, 0x1A, 0x65, opalu},
-    {0xD5, m_bit, 0x1A, 0x65, opalu},
-    {0xD6, m_lda, 0x1A, 0x65, opld},
-    {0xD7, m_sta, 0x1A, 0x76, opst},
-    {0xD8, m_eor, 0x1A, 0x65, opalu},
-    {0xD9, m_adc, 0x1A, 0x65, opalu},
-    {0xDA, m_ora, 0x1A, 0x65, opalu},
-    {0xDB, m_add, 0x1A, 0x65, opalu},
-    {0xDC, m_jmp, 0x0A, 0x54, opbranch},
-    {0xDD, m_jsr, 0x0A, 0x97, opbranch},
-    {0xDE, m_ldx, 0x2A, 0x65, opld},
-    {0xDF, m_stx, 0x2A, 0x76, opst},
-    {0xE0, m_sub, 0x19, 0x54, opalu},
-    {0xE1, m_cmp, 0x19, 0x54, opalu},
-    {0xE2, m_sbc, 0x19, 0x54, opalu},
-    {0xE3, m_cpx, 0x29, 0x54, opalu},
-    {0xE4, m_and, 0x19, 0x54, opalu},
-    {0xE5, m_bit, 0x19, 0x54, opalu},
-    {0xE6, m_lda, 0x19, 0x54, opld},
-    {0xE7, m_sta, 0x19, 0x65, opst},
-    {0xE8, m_eor, 0x19, 0x54, opalu},
-    {0xE9, m_adc, 0x19, 0x54, opalu},
-    {0xEA, m_ora, 0x19, 0x54, opalu},
-    {0xEB, m_add, 0x19, 0x54, opalu},
-    {0xEC, m_jmp, 0x09, 0x43, opbranch},
-    {0xED, m_jsr, 0x09, 0x86, opbranch},
-    {0xEE, m_ldx, 0x29, 0x54, opld},
-    {0xEF, m_stx, 0x29, 0x65, opst},
-    {0xF0, m_sub, 0x18, 0x43, opalu},
-    {0xF1, m_cmp, 0x18, 0x43, opalu},
-    {0xF2, m_sbc, 0x18, 0x43, opalu},
-    {0xF3, m_cpx, 0x28, 0x43, opalu},
-    {0xF4, m_and, 0x18, 0x43, opalu},
-    {0xF5, m_bit, 0x18, 0x43, opalu},
-    {0xF6, m_lda, 0x18, 0x43, opld},
-    {0xF7, m_sta, 0x18, 0x54, opst},
-    {0xF8, m_eor, 0x18, 0x43, opalu},
-    {0xF9, m_adc, 0x18, 0x43, opalu},
-    {0xFA, m_ora, 0x18, 0x43, opalu},
-    {0xFB, m_add, 0x18, 0x43, opalu},
-    {0xFC, m_jmp, 0x08, 0x32, opbranch},
-    {0xFD, m_jsr, 0x08, 0x75, opbranch},
-    {0xFE, m_ldx, 0x28, 0x43, opld},
-    {0xFF, m_stx, 0x28, 0x54, opst},
+// What the simulator adds to the instruction set, per mnemonic in list order: the operand
+// class (also the RegCode of the register acted on) and the execute routine.
+struct MnemonicSemantics {
+  std::uint8_t operandclass;
+  OpHandler handler;
 };
-static_assert(std::size(opcodetable) == 217, "one row per opcode and alias");
 
-constexpr bool opcodetableordered() {
-  for (std::size_t i = 1; i < std::size(opcodetable); ++i)
-    if (opcodetable[i - 1].opcode > opcodetable[i].opcode) return false;
-  return true;
-}
-static_assert(opcodetableordered(), "rows stand in opcode order");
+inline constexpr MnemonicSemantics mnemonicsemantics[] = {
+    {oc_none, nullptr},  // ???
+    {oc_a, opalu},  // adc
+    {oc_a, opalu},  // add
+    {oc_a, opalu},  // and
+    {oc_memory, oprmw},  // asl
+    {oc_a, oprmw},  // asla
+    {oc_x, oprmw},  // aslx
+    {oc_memory, oprmw},  // asr
+    {oc_a, oprmw},  // asra
+    {oc_x, oprmw},  // asrx
+    {oc_none, opbranch},  // bcc
+    {oc_memory, opbit},  // bclr
+    {oc_none, opbranch},  // bcs
+    {oc_none, opbranch},  // beq
+    {oc_none, opbranch},  // bhcc
+    {oc_none, opbranch},  // bhcs
+    {oc_none, opbranch},  // bhi
+    {oc_none, opbranch},  // bhs
+    {oc_none, opbranch},  // bih
+    {oc_none, opbranch},  // bil
+    {oc_a, opalu},  // bit
+    {oc_none, opbranch},  // blo
+    {oc_none, opbranch},  // bls
+    {oc_none, opbranch},  // bmc
+    {oc_none, opbranch},  // bmi
+    {oc_none, opbranch},  // bms
+    {oc_none, opbranch},  // bne
+    {oc_none, opbranch},  // bpl
+    {oc_none, opbranch},  // bra
+    {oc_memory, opbit},  // brclr
+    {oc_none, opbranch},  // brn
+    {oc_memory, opbit},  // brset
+    {oc_memory, opbit},  // bset
+    {oc_none, opbranch},  // bsr
+    {oc_none, opinherent},  // clc
+    {oc_none, opinherent},  // cli
+    {oc_memory, oprmw},  // clr
+    {oc_a, oprmw},  // clra
+    {oc_x, oprmw},  // clrx
+    {oc_a, opalu},  // cmp
+    {oc_memory, oprmw},  // com
+    {oc_a, oprmw},  // coma
+    {oc_x, oprmw},  // comx
+    {oc_x, opalu},  // cpx
+    {oc_memory, oprmw},  // dec
+    {oc_a, oprmw},  // deca
+    {oc_x, oprmw},  // decx
+    {oc_a, opalu},  // eor
+    {oc_memory, oprmw},  // inc
+    {oc_a, oprmw},  // inca
+    {oc_x, oprmw},  // incx
+    {oc_none, opbranch},  // jmp
+    {oc_none, opbranch},  // jsr
+    {oc_a, opld},  // lda
+    {oc_x, opld},  // ldx
+    {oc_memory, oprmw},  // lsl
+    {oc_a, oprmw},  // lsla
+    {oc_x, oprmw},  // lslx
+    {oc_memory, oprmw},  // lsr
+    {oc_a, oprmw},  // lsra
+    {oc_x, oprmw},  // lsrx
+    {oc_none, opmul},  // mul
+    {oc_memory, oprmw},  // neg
+    {oc_a, oprmw},  // nega
+    {oc_x, oprmw},  // negx
+    {oc_none, opinherent},  // nop
+    {oc_a, opalu},  // ora
+    {oc_memory, oprmw},  // rol
+    {oc_a, oprmw},  // rola
+    {oc_x, oprmw},  // rolx
+    {oc_memory, oprmw},  // ror
+    {oc_a, oprmw},  // rora
+    {oc_x, oprmw},  // rorx
+    {oc_none, opinherent},  // rsp
+    {oc_none, opreturn},  // rti
+    {oc_none, opreturn},  // rts
+    {oc_a, opalu},  // sbc
+    {oc_none, opinherent},  // sec
+    {oc_none, opinherent},  // sei
+    {oc_a, opst},  // sta
+    {oc_none, opinherent},  // stop
+    {oc_x, opst},  // stx
+    {oc_a, opalu},  // sub
+    {oc_none, opreturn},  // swi
+    {oc_none, opinherent},  // tax
+    {oc_memory, oprmw},  // tst
+    {oc_a, oprmw},  // tsta
+    {oc_x, oprmw},  // tstx
+    {oc_none, opinherent},  // txa
+    {oc_none, opinherent},  // wait
+};
+static_assert(std::size(mnemonicsemantics) == isa::kMnemonicCount + 1, "one row per mnemonic");
+
+// The simulator's rows: the instruction set's rows with the mode byte's operand class and the
+// handler of their mnemonic.
+inline constexpr auto opcodetable = [] {
+  std::array<OpcodeRow, std::size(isa::kInstructions)> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const isa::Instruction& insn = isa::kInstructions[i];
+    const MnemonicSemantics& sem = mnemonicsemantics[insn.mnemonic];
+    rows[i] = {insn.opcode, insn.mnemonic, static_cast<std::uint8_t>(sem.operandclass | insn.mode), insn.cycles,
+               sem.handler};
+  }
+  return rows;
+}();
+static_assert(std::size(opcodetable) == 217, "one row per opcode and alias");
 
 inline constexpr auto opcodeindex = [] {
   std::array<std::int16_t, 256> index{};

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "asm/context.h"
+#include "isa/hc05.h"
 #include "tests/asm/asmtest.h"
 
 namespace {
@@ -54,14 +55,6 @@ std::string hex(std::uint8_t b) {
 // Every row of the opcode table is reachable through its operand syntax and gives its
 // opcode and cycle count.
 TEST(OpcodeTable, EveryRowAssembles) {
-  static const char* names[] = {
-      "adc", "add", "and", "asl", "asla", "aslx", "asr", "asra", "asrx", "bcc", "bclr", "bcs", "beq", "bhcc", "bhcs",
-      "bhi", "bhs", "bih", "bil", "bit", "blo", "bls", "bmc", "bmi", "bms", "bne", "bpl", "bra", "brclr", "brn", "brset",
-      "bset", "bsr", "clc", "cli", "clr", "clra", "clrx", "cmp", "com", "coma", "comx", "cpx", "dec", "deca", "decx",
-      "eor", "inc", "inca", "incx", "jmp", "jsr", "lda", "ldx", "lsl", "lsla", "lslx", "lsr", "lsra", "lsrx", "mul",
-      "neg", "nega", "negx", "nop", "ora", "rol", "rola", "rolx", "ror", "rora", "rorx", "rsp", "rti", "rts", "sbc",
-      "sec", "sei", "sta", "stop", "stx", "sub", "swi", "tax", "tst", "tsta", "tstx", "txa", "wait"};
-  static_assert(std::size(names) == 89);
   std::string source, expected;
   std::vector<int> cycles;
   for (int i = 0; i < ca05::kOpcodeCount; ++i) {
@@ -79,7 +72,7 @@ TEST(OpcodeTable, EveryRowAssembles) {
       case ca05::kRel: operand = "*"; bytes += " fe"; break;
       case ca05::kBitRel: operand = "0,$12,*"; bytes += " 12 fd"; break;
     }
-    source += std::string(" ") + names[row.mnemonic - 1] + " " + operand + "\n";
+    source += " " + std::string(isa::kMnemonicNames[row.mnemonic]) + " " + operand + "\n";
     expected += (expected.empty() ? "" : " ") + bytes;
     cycles.push_back(row.cycles);
   }
