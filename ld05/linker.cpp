@@ -3,12 +3,15 @@
 #include "ld05/linker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "asm/objfile.h"
 #include "support/options.h"
@@ -53,6 +56,23 @@ constexpr std::uint32_t kMaxSection = 1u << 24;
 
 bool isauxiliary(const std::string& name) { return name == ".debug" || name == ".info."; }
 
+// number = "0x" hex digits | "0" octal digits | decimal digits; nothing when the text holds
+// anything else or the value passes 64 bits, so no number wraps.
+std::optional<std::uint64_t> number(std::string_view text) {
+  int radix = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    radix = 16;
+    text.remove_prefix(2);
+  } else if (text.size() > 1 && text[0] == '0') {
+    radix = 8;
+  }
+  std::uint64_t value = 0;
+  auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value, radix);
+  if (status == std::errc::result_out_of_range) return std::numeric_limits<std::uint64_t>::max();
+  if (status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 std::string hex(std::uint32_t value, int width) {
   std::ostringstream text;
   text << std::hex << std::setw(width) << std::setfill('0') << value;
@@ -69,7 +89,7 @@ class Link {
   bool resolve();
   bool relocate();
   bool write(const std::string& path);
-  void map();
+  bool map();
 
  private:
   bool error(const std::string& text) {
@@ -136,6 +156,11 @@ bool Link::layout() {
         sections_.push_back(std::move(out));
       }
       OutSection& out = sections_[target];
+      // A stored piece joined to bss makes the section stored: what came before it is zeros.
+      if ((out.attributes & objfile::kBss) && !(section.attributes & objfile::kBss)) {
+        out.attributes = static_cast<std::uint8_t>((out.attributes | section.attributes) & ~objfile::kBss);
+        out.data.assign(out.size, 0);
+      }
       if ((section.attributes & objfile::kEven) && (out.size & 1)) {
         out.size += 1;
         if (!(out.attributes & objfile::kBss)) out.data.push_back(0);
@@ -162,14 +187,16 @@ bool Link::layout() {
 bool Link::place(const support::CountdownTable& placements) {
   for (const auto& word : placements.entries()) {
     std::size_t eq = word.text.find('=');
-    int address = 0;
-    if (eq == std::string::npos || *support::parsenum(word.text.c_str() + eq + 1, &address, 1) || eq + 1 == word.text.size())
-      return error("bad placement " + word.text + " (name=address)");
     std::string name = word.text.substr(0, eq);
+    std::optional<std::uint64_t> address;
+    if (eq != std::string::npos) address = number(std::string_view(word.text).substr(eq + 1));
+    if (!address) return error("bad placement " + word.text + " (name=address)");
+    if (*address > 0xFFFF)
+      return error("placement address " + word.text.substr(eq + 1) + " of " + name + " is outside 0x0000..0xffff");
     bool found = false;
     for (auto& section : sections_) {
       if (section.name != name || (section.attributes & objfile::kAbs)) continue;
-      section.address = static_cast<std::uint32_t>(address);
+      section.address = static_cast<std::uint32_t>(*address);
       section.placed = found = true;
     }
     if (!found) return error("no section " + name + " to place");
@@ -243,25 +270,47 @@ bool Link::resolve() {
   return ok;
 }
 
+// A field holds the low bits of the value the assembler computed. One at or above half its
+// range may stand for a negative addend (tbl-1 is 0xFFFF in a word), so the sum is taken as it
+// stands and, failing that, with the field read as negative; only a value that lands outside
+// 0..high both ways is refused. `value` is the sum to store or to report.
+bool fits(std::int64_t target, std::uint32_t field, int bits, std::int64_t high, std::int64_t& value) {
+  const std::int64_t span = std::int64_t{1} << bits;
+  value = target + field;
+  if (value >= 0 && value <= high) return true;
+  if (field < span / 2) return false;
+  value -= span;
+  return value >= 0 && value <= high;
+}
+
+std::string signedhex(std::int64_t value) {
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::ostringstream text;
+  text << (value < 0 ? "-0x" : "0x") << std::hex << magnitude;
+  return text.str();
+}
+
 bool Link::apply(Input& input, int section, const objfile::Relocation& r) {
   const objfile::Section& from = input.object.sections[section];
   OutSection& out = sections_[input.out[section]];
   std::size_t n = input.object.sections.size();
   std::uint32_t target;
   bool zeropage = false;
+  std::string what;  // the section or symbol the entry names, for messages
   if (r.index >= 1 && r.index <= n) {
     target = base(input, r.index - 1);
     zeropage = input.object.sections[r.index - 1].attributes & objfile::kZpage;
+    what = "section " + input.object.sections[r.index - 1].name;
   } else if (r.index > n && r.index - n <= input.indexed.size()) {
     const objfile::Symbol& symbol = input.object.symbols[input.indexed[r.index - n - 1]];
     target = (symbol.flags & objfile::kDefined) ? input.value[input.indexed[r.index - n - 1]]
                                                 : publics_.at(symbol.name).value;
     zeropage = symbol.flags & objfile::kZeroPage;
+    what = "symbol " + symbol.name;
   } else {
     return error(input.path + ": relocation index " + std::to_string(r.index) + " out of range");
   }
 
-  int size = objfile::fieldsize(r.type);
   std::uint8_t* field = out.data.data() + input.offset[section] + r.offset;
   bool hilo = from.attributes & objfile::kHilo;
   auto load = [&](int bytes) {
@@ -272,23 +321,23 @@ bool Link::apply(Input& input, int section, const objfile::Relocation& r) {
   auto store = [&](int bytes, std::uint32_t v) {
     for (int i = 0; i < bytes; ++i) field[hilo ? i : bytes - 1 - i] = static_cast<std::uint8_t>(v >> (8 * (bytes - 1 - i)));
   };
-  auto toolarge = [&] {
-    return error(input.path + ": value too large for its field at " + from.name + "+" + hex(r.offset, 4));
+  // Values are addresses of a 16-bit space; an absolute symbol's value counts as signed.
+  const std::int64_t signedtarget = static_cast<std::int32_t>(target);
+  auto outside = [&](std::int64_t value, std::int64_t high) {
+    return error(input.path + ": relocation type " + std::to_string(r.type) + " at " + from.name + "+" + hex(r.offset, 4) +
+                 ": value " + signedhex(value) + " of " + what + " is outside 0x0000..0x" + hex(static_cast<std::uint32_t>(high), 4));
   };
 
+  std::int64_t value = 0;
   switch (r.type) {
-    case 0: {  // low byte; a zero-page target must land in the zero page
-      std::uint32_t v = target + field[0];
-      if (zeropage && v > 0xFF) return toolarge();
-      field[0] = static_cast<std::uint8_t>(v);
+    case 0:  // low byte; a zero-page target must land in the zero page
+      if (zeropage && !fits(signedtarget, field[0], 8, 0xFF, value)) return outside(value, 0xFF);
+      field[0] = static_cast<std::uint8_t>(target + field[0]);
       return true;
-    }
-    case 1: {
-      std::uint32_t v = target + load(2);
-      if (v > 0xFFFF) return toolarge();
-      store(2, v);
+    case 1:
+      if (!fits(signedtarget, load(2), 16, 0xFFFF, value)) return outside(value, 0xFFFF);
+      store(2, static_cast<std::uint32_t>(value));
       return true;
-    }
     case 2:
       store(4, target + load(4));
       return true;
@@ -304,15 +353,15 @@ bool Link::apply(Input& input, int section, const objfile::Relocation& r) {
       store(2, r.type == 7 ? v >> 16 : v);
       return true;
     }
-    case 8: {  // bit instruction: opcode + 2 * bit, then the direct address
+    case 8: {  // bit instruction: opcode + 2 * bit, then the direct address; the addend bytes make it 32 bits
       std::uint32_t v = target + ((r.addend << 8 | field[1]) << 3);
-      if ((v >> 3) > 0xFF) return toolarge();
+      value = static_cast<std::int32_t>(v) >> 3;
+      if (value < 0 || value > 0xFF) return outside(value, 0xFF);
       field[0] = static_cast<std::uint8_t>(field[0] + 2 * (v & 7));
       field[1] = static_cast<std::uint8_t>(v >> 3);
       return true;
     }
     default:
-      (void)size;
       return error(input.path + ": unknown relocation type " + std::to_string(r.type));
   }
 }
@@ -411,7 +460,7 @@ bool Link::write(const std::string& path) {
   return true;
 }
 
-void Link::map() {
+bool Link::map() {
   out_ << "section         address  size  module\n";
   for (const auto& section : sections_) {
     out_ << std::left << std::setw(15) << section.name << " " << hex(section.address, 4) << "     " << hex(section.size, 4)
@@ -437,6 +486,8 @@ void Link::map() {
     std::size_t cut = text.find('\n');
     out_ << std::left << std::setw(31) << text.substr(0, cut) << " " << text.substr(cut + 1) << "\n";
   }
+  out_.flush();
+  return out_ ? true : error("can't write the map");
 }
 
 }  // namespace
@@ -458,14 +509,20 @@ int Linker::run(std::vector<std::string> words) {
   };
   if (!output || output->empty()) return fail("missing output file name");
   if (words.empty()) return fail("no object files");
-  for (const auto& path : words) {
-    if (path == *output) return fail("output " + path + " would overwrite an input");
-  }
+  // Files are compared, not names: "./m1.o", a full path or a link reach the same input.
+  for (const auto& path : words)
+    if (path == *output || support::samefile(path, *output)) return fail("output " + *output + " would overwrite an input");
+  // A failed link leaves no program behind, neither half-written nor old, so that make never
+  // takes it for the result of this run.
+  auto failed = [&] {
+    if (support::pathkind(*output) == support::PathKind::file) std::remove(output->c_str());
+    return 1;
+  };
   bool ok = true;
   for (const auto& path : words) ok = link.read(path) && ok;
-  if (!ok) return 1;
-  if (!link.layout() || !link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output)) return 1;
-  if (showmap) link.map();
+  if (!ok) return failed();
+  if (!link.layout() || !link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output)) return failed();
+  if (showmap && !link.map()) return failed();
   return 0;
 }
 

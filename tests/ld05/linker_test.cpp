@@ -2,6 +2,8 @@
 // linked form's module records, and the errors, on objects built in the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "asm/objfile.h"
@@ -157,22 +159,167 @@ TEST(Ld05, Errors) {
            "\nld05: duplicate symbol ext2 in " + dir.file("m2.o") + " and " + dir.file("dup.o") +
            "\nld05: duplicate symbol FLAG in " + dir.file("m2.o") + " and " + dir.file("dup.o") + "\n"},
       {{"-b.text=0x200", "-o", out, dir.file("far.o"), dir.file("m1.o"), dir.file("m2.o")},
-       "ld05: " + dir.file("m1.o") + ": value too large for its field at .text+0004\nld05: " + dir.file("m1.o") +
-           ": value too large for its field at .text+0007\n"},
+       "ld05: " + dir.file("m1.o") + ": relocation type 0 at .text+0004: value 0x101 of section .bsct is outside 0x0000..0x00ff\nld05: " +
+           dir.file("m1.o") + ": relocation type 8 at .text+0007: value 0x102 of symbol FLAG is outside 0x0000..0x00ff\n"},
       {{"-b.text=0x4C", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: sections .text and .bsct overlap\n"},
       {{"-b.nothing=1", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: no section .nothing to place\n"},
       {{"-b.text", "-o", out, dir.file("m1.o")}, "ld05: bad placement .text (name=address)\n"},
+      {{"-b.text=0x", "-o", out, dir.file("m1.o")}, "ld05: bad placement .text=0x (name=address)\n"},
+      {{"-b.text=-1", "-o", out, dir.file("m1.o")}, "ld05: bad placement .text=-1 (name=address)\n"},
+      {{"-b.text=0x100000000", "-o", out, dir.file("m1.o"), dir.file("m2.o")},
+       "ld05: placement address 0x100000000 of .text is outside 0x0000..0xffff\n"},
+      {{"-b.text=0x10000", "-o", out, dir.file("m1.o"), dir.file("m2.o")},
+       "ld05: placement address 0x10000 of .text is outside 0x0000..0xffff\n"},
+      {{"-b.text=123456789012345678901234567890", "-o", out, dir.file("m1.o"), dir.file("m2.o")},
+       "ld05: placement address 123456789012345678901234567890 of .text is outside 0x0000..0xffff\n"},
       {{"-o", out, dir.file("junk.o")}, "ld05: " + dir.file("junk.o") + ": "},
       {{"-o", out, dir.file("missing.o")}, "ld05: can't open " + dir.file("missing.o") + "\n"},
       {{dir.file("m1.o")}, "ld05: missing output file name\n"},
       {{"-o", dir.file("m1.o"), dir.file("m1.o")}, "ld05: output " + dir.file("m1.o") + " would overwrite an input\n"},
   };
   for (const auto& c : cases) {
+    // An old program of the output's name goes with a failed link; without -o it stays.
+    testing_support::writefile(out, "old program");
     Outcome run = link(c.args);
     EXPECT_EQ(run.status, 1) << c.err;
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
-    EXPECT_EQ(support::pathkind(out), support::PathKind::missing) << c.err;
+    bool named = std::find(c.args.begin(), c.args.end(), out) != c.args.end();
+    EXPECT_EQ(support::pathkind(out), named ? support::PathKind::missing : support::PathKind::file) << c.err;
   }
+}
+
+// One word field or zero-page byte in .text against the module's own .var or the absolute
+// symbol ext of a second module, with .var placed by the case.
+TEST(Ld05, RelocatedValuesMustLandInTheAddressSpace) {
+  struct Case {
+    const char* what;
+    std::uint8_t type;
+    std::vector<std::uint8_t> field;
+    std::uint8_t varattributes;
+    const char* placement;  // of .var
+    bool tosymbol;          // else against .var
+    std::uint32_t ext;      // the value of ext
+    std::vector<std::uint8_t> linked;  // the field after the link; empty when refused with `err`
+    std::string err;
+  } cases[] = {
+      {"tbl-1", 1, {0xFF, 0xFF}, 0x02, "-b.var=0x300", false, 0, {0x02, 0xFF}, ""},
+      {"tbl+2", 1, {0x00, 0x02}, 0x02, "-b.var=0x300", false, 0, {0x03, 0x02}, ""},
+      {"tbl-0x8000 at 0x8000", 1, {0x80, 0x00}, 0x02, "-b.var=0x8000", false, 0, {0x00, 0x00}, ""},
+      {"tbl+0x2000 at 0xF000", 1, {0x20, 0x00}, 0x02, "-b.var=0xF000", false, 0, {},
+       "relocation type 1 at .text+0001: value 0x11000 of section .var is outside 0x0000..0xffff"},
+      {"ext+0x9000", 1, {0x90, 0x00}, 0x02, "-b.var=0x300", true, 0x100, {0x91, 0x00}, ""},
+      {"ext-1", 1, {0xFF, 0xFF}, 0x02, "-b.var=0x300", true, 0x100, {0x00, 0xFF}, ""},
+      {"ext above the space", 1, {0x00, 0x00}, 0x02, "-b.var=0x300", true, 0x12345, {},
+       "relocation type 1 at .text+0001: value 0x12345 of symbol ext is outside 0x0000..0xffff"},
+      {"ext negative", 1, {0x00, 0x00}, 0x02, "-b.var=0x300", true, 0xFFFFFFFB, {},
+       "relocation type 1 at .text+0001: value -0x5 of symbol ext is outside 0x0000..0xffff"},
+      {"ext negative plus 5", 1, {0x00, 0x05}, 0x02, "-b.var=0x300", true, 0xFFFFFFFB, {0x00, 0x00}, ""},
+      {"zero-page var-1", 0, {0xFF}, 0x0A, "-b.var=0x50", false, 0, {0x4F}, ""},
+      {"zero-page var+0x20 at 0xF0", 0, {0x20}, 0x0A, "-b.var=0xF0", false, 0, {},
+       "relocation type 0 at .text+0001: value 0x110 of section .var is outside 0x0000..0x00ff"},
+      {"low byte outside the zero page", 0, {0x02}, 0x02, "-b.var=0x3FF", false, 0, {0x01}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ObjectFile a, b;
+    std::vector<std::uint8_t> text = {0xD6};
+    text.insert(text.end(), c.field.begin(), c.field.end());
+    a.sections.push_back(section(".text", 0x82, text, relocs({{1, c.type, c.tosymbol ? 3 : 2, 0}})));
+    a.sections.push_back(section(".var", c.varattributes, {0, 0, 0, 0}));
+    a.symbols = {{0, objfile::kIndexed, 0, "ext"}};
+    b.symbols = {{c.ext, objfile::kDefined | objfile::kIndexed | objfile::kAbsolute, 0, "ext"}};
+    save(dir.file("a.o"), a);
+    save(dir.file("b.o"), b);
+    Outcome run = link({c.placement, "-o", dir.file("p.h05"), dir.file("a.o"), dir.file("b.o")});
+    if (c.linked.empty()) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "ld05: " + dir.file("a.o") + ": " + c.err + "\n");
+      EXPECT_EQ(support::pathkind(dir.file("p.h05")), support::PathKind::missing);
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(objfile::readfilebytes(dir.file("p.h05"), bytes));
+    std::string why;
+    auto linked = objfile::decodeobject(bytes, why);
+    ASSERT_TRUE(linked) << why;
+    EXPECT_EQ(std::vector<std::uint8_t>(linked->sections[0].data.begin() + 1, linked->sections[0].data.end()), c.linked);
+  }
+}
+
+// An output that is one of the inputs under another name is refused, and the input kept.
+TEST(Ld05, OutputThatIsAnInputByAnotherName) {
+  TempDir dir;
+  save(dir.file("m1.o"), module1());
+  save(dir.file("m2.o"), module2());
+  const std::string before = testing_support::readfile(dir.file("m1.o"));
+  const std::string folder = std::filesystem::path(dir.path()).filename().string();
+  std::vector<std::string> names = {dir.path() + "/./m1.o", dir.path() + "/../" + folder + "/m1.o"};
+#ifndef _WIN32
+  std::filesystem::create_symlink(dir.file("m1.o"), dir.file("link.o"));
+  names.push_back(dir.file("link.o"));
+#endif
+  for (const auto& name : names) {
+    Outcome run = link({"-o", name, dir.file("m1.o"), dir.file("m2.o")});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.err, "ld05: output " + name + " would overwrite an input\n");
+    EXPECT_EQ(testing_support::readfile(dir.file("m1.o")), before) << name;
+  }
+}
+
+// A stored piece joined to a bss piece of the same name keeps its data and its relocation,
+// whichever comes first; the bss piece is stored as zeros.
+TEST(Ld05, BssAndStoredPiecesJoinInEitherOrder) {
+  TempDir dir;
+  ObjectFile bss, stored;
+  Section space;
+  space.name = "mine";
+  space.attributes = objfile::kBss | objfile::kHilo;
+  space.size = 4;
+  bss.sections.push_back(space);
+  stored.sections.push_back(section(".text", 0x82, {0x81}));
+  stored.sections.push_back(section("mine", 0x02, {0x07, 0x00, 0x00}, relocs({{1, 1, 1, 0}})));  // dc.b 7; dc.w here
+  save(dir.file("bss.o"), bss);
+  save(dir.file("stored.o"), stored);
+  struct Case {
+    std::vector<std::string> order;
+    std::vector<std::uint8_t> data;
+  } cases[] = {
+      {{"bss.o", "stored.o"}, {0, 0, 0, 0, 0x07, 0x01, 0x00}},
+      {{"stored.o", "bss.o"}, {0x07, 0x01, 0x00, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Outcome run = link({"-o", dir.file("p.h05"), dir.file(c.order[0]), dir.file(c.order[1])});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(objfile::readfilebytes(dir.file("p.h05"), bytes));
+    std::string why;
+    auto linked = objfile::decodeobject(bytes, why);
+    ASSERT_TRUE(linked) << why;
+    auto mine = std::find_if(linked->sections.begin(), linked->sections.end(), [](const Section& s) { return s.name == "mine"; });
+    ASSERT_NE(mine, linked->sections.end());
+    EXPECT_FALSE(mine->attributes & objfile::kBss) << c.order[0];
+    EXPECT_EQ(mine->size, 7u);
+    EXPECT_EQ(mine->data, c.data) << c.order[0];
+  }
+}
+
+// The map goes to standard output; a map that cannot be written fails the link.
+TEST(Ld05, MapThatCannotBeWrittenFailsTheLink) {
+  TempDir dir;
+  save(dir.file("m1.o"), module1());
+  save(dir.file("m2.o"), module2());
+  std::ostream full(nullptr);  // every write fails
+  std::ostringstream err;
+  support::clearprogname();
+  int status = support::runguarded([&] {
+    ld05::Linker linker(full, err);
+    return linker.run({"ld05", "-m", "-o", dir.file("p.h05"), dir.file("m1.o"), dir.file("m2.o")});
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str(), "ld05: can't write the map\n");
+  EXPECT_EQ(support::pathkind(dir.file("p.h05")), support::PathKind::missing);
 }
 
 }  // namespace
