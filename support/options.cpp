@@ -76,8 +76,6 @@ void printbanner(const ToolInfo& tool) {
   writeerr(text);
 }
 
-void inithook() {}
-
 [[noreturn]] void toomanyfiles() {
   writeerr(programname + ": too many expanded filenames\n");
   stop(1);
@@ -116,7 +114,6 @@ const char* parsenum(const char* text, int* value, int base) {
 void parseopts(std::vector<std::string>& words, const ToolInfo& tool, std::span<const OptionDesc> options) {
   if (programname.empty() && !words.empty()) setprogname(words[0]);
   bool optionseen = false;
-  inithook();
 
   std::size_t next = 1;  // words[0] is the program path
   auto finish = [&](std::size_t first) {

@@ -79,7 +79,4 @@ const char* parsenum(const char* text, int* value, int base);
 // Fatal exit of `expandwild` when its list cannot grow.
 [[noreturn]] void toomanyfiles();
 
-// Called once by parseopts before it starts; nothing depends on it.
-void inithook();
-
 }  // namespace support

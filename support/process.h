@@ -84,7 +84,4 @@ bool samefile(const std::string& a, const std::string& b);
 // Installs a handler for the interrupt signal (Ctrl-C); a null handler restores the default.
 void oninterrupt(void (*handler)(int));
 
-// Current process id.
-long processid();
-
 }  // namespace support

@@ -150,6 +150,4 @@ bool samefile(const std::string& a, const std::string& b) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-long processid() { return static_cast<long>(::getpid()); }
-
 }  // namespace support

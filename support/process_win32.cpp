@@ -107,6 +107,4 @@ bool samefile(const std::string& a, const std::string& b) {
   return first && second && *first == *second;
 }
 
-long processid() { return static_cast<long>(::GetCurrentProcessId()); }
-
 }  // namespace support
