@@ -3,8 +3,11 @@
 #include "driver/jumptab.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string_view>
@@ -44,23 +47,34 @@ std::string listingname(const std::string& module) {
   return module.substr(0, dot) + ".ls";
 }
 
-bool JumpTab::readexact(std::FILE* file, void* buffer, std::size_t n) {
-  if (n == 0 || std::fread(buffer, n, 1, file) == 1) return true;
+// A short read names the file and what was cut, then gives the read error of its size.
+bool JumpTab::readexact(std::FILE* file, void* buffer, std::size_t n, const char* part) {
+  if (n == 0) return true;
+  long at = std::ftell(file);
+  std::size_t got = std::fread(buffer, 1, n, file);
+  if (got == n) return true;
+  if (std::ferror(file))
+    err_ << input_ << ": " << std::strerror(errno) << "\n";
+  else if (at == 0 && got == 0)
+    err_ << input_ << ": the file is empty\n";
+  else
+    err_ << input_ << ": the file ends inside the " << part << " (" << got << " of " << n << " bytes at offset " << at << ")\n";
   err_ << "read error (" << n << ")\n";
   return false;
 }
 
 // The leading symbol records with flags 0 name the linked modules.
 bool JumpTab::readmodules(std::FILE* file, std::uint32_t count, std::uint32_t offset) {
-  if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+  if (offset > static_cast<std::uint32_t>(std::numeric_limits<long>::max()) || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+    err_ << input_ << ": the symbol table offset " << offset << " lies outside the file\n";
     err_ << "read error (7)\n";
     return false;
   }
   for (std::uint32_t i = 0; i < count; ++i) {
     unsigned char head[7];
-    if (!readexact(file, head, sizeof head)) return false;
+    if (!readexact(file, head, sizeof head, "symbol table")) return false;
     char name[256];
-    if (!readexact(file, name, head[6])) return false;
+    if (!readexact(file, name, head[6], "symbol table")) return false;
     if (head[4] != 0) break;
     if (head[6] != 0) modules_.insert(modules_.begin(), std::string(name, head[6]));
   }
@@ -133,46 +147,70 @@ int JumpTab::run(std::vector<std::string> words) {
       {"o*   output file name", &output},
       {"v    echo processed file names", &verbose_},
   };
+  const std::string program = words.empty() ? "jumptab" : words[0];
   support::parseopts(words, kTool, options);
-  if (words.empty()) return 0;
+  if (words.empty()) {
+    // Options without a file do nothing: the usage, as a run without options gives it.
+    std::vector<std::string> help = {program, "-help"};
+    support::parseopts(help, kTool, options);
+  }
   if (!output) {
     err_ << "missing output file name\n";
     return 1;
   }
-
-  const std::string& input = words[0];
-  File file(std::fopen(input.c_str(), "rb"));
-  if (!file) {
-    err_ << "can't open " << input << "\n";
+  input_ = words[0];
+  // Files are compared, not names: the program and every listing read stay untouched.
+  auto overwrites = [&](const std::string& name) {
+    if (!support::samefile(name, *output)) return false;
+    err_ << "output file " << *output << " would overwrite an input\n";
+    return true;
+  };
+  if (overwrites(input_)) return 1;
+  // A failed run leaves no table behind, neither half-written nor old, so that make never
+  // takes it for the result of this run.
+  auto failed = [&] {
+    if (support::pathkind(*output) == support::PathKind::file) std::remove(output->c_str());
     return 1;
+  };
+
+  File file(std::fopen(input_.c_str(), "rb"));
+  if (!file) {
+    err_ << "can't open " << input_ << "\n";
+    return failed();
   }
   unsigned char header[28];
-  if (!readexact(file.get(), header, sizeof header)) return 1;
+  if (!readexact(file.get(), header, sizeof header, "header")) return failed();
   if (header[0] != 0xCD) {
     err_ << "bad file format\n";
-    return 1;
+    return failed();
   }
   std::uint32_t symbolcount = bigendian(header + 4), symboloffset = bigendian(header + 8);
-  if (!readmodules(file.get(), symbolcount, symboloffset)) return 1;
-  for (const auto& module : modules_) scanlisting(module);
+  if (!readmodules(file.get(), symbolcount, symboloffset)) return failed();
   file.reset();
+  for (const auto& module : modules_)
+    if (overwrites(listingname(module))) return 1;
+  for (const auto& module : modules_) scanlisting(module);
+  out_.flush();
+  if (!out_) {
+    err_ << "can't write standard output\n";
+    return failed();
+  }
 
   if (names_.empty()) {
     err_ << "empty table\n";
-    return 1;
+    return failed();
   }
   std::string text = tabletext(rows);
   std::FILE* table = std::fopen(output->c_str(), "w");
   if (!table) {
     err_ << "can't create " << *output << "\n";
-    return 1;
+    return failed();
   }
   bool written = std::fwrite(text.data(), 1, text.size(), table) == text.size();
   if (std::fclose(table) != 0) written = false;
   if (!written) {  // a full disk leaves no half-written table behind
-    std::remove(output->c_str());
     err_ << "can't create " << *output << "\n";
-    return 1;
+    return failed();
   }
   return 0;
 }

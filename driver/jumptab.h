@@ -39,10 +39,11 @@ class JumpTab {
  private:
   bool readmodules(std::FILE* file, std::uint32_t count, std::uint32_t offset);
   void scanlisting(const std::string& module);
-  bool readexact(std::FILE* file, void* buffer, std::size_t n);
+  bool readexact(std::FILE* file, void* buffer, std::size_t n, const char* part);
 
   std::ostream& out_;
   std::ostream& err_;
+  std::string input_;                 // the linked file, for messages
   std::vector<std::string> modules_;  // head first: the reverse of the record order
   std::vector<Name> names_;
   int verbose_ = 0;

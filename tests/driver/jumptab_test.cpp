@@ -2,6 +2,8 @@
 // the tool's errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "driver/jumptab.h"
@@ -144,35 +146,103 @@ TEST(JumpTab, Errors) {
   writefile(dir.file("reloc.o"), linkedfile({{0, "m1.o"}}, 0xCC));
   writefile(dir.file("nomodules.h05"), linkedfile({{1, "_main"}}));
   writefile(dir.file("short.h05"), "\xCD\x01");
+  writefile(dir.file("empty.h05"), "");
   std::string truncated = linkedfile({{0, "m1.o"}});
   writefile(dir.file("truncated.h05"), truncated.substr(0, truncated.size() - 2));
+  std::string farsymbols = linkedfile({{0, "m1.o"}});
+  farsymbols[8] = '\x7F';  // symbol table offset 0x7F00001C
+  writefile(dir.file("farsymbols.h05"), farsymbols);
   std::string out = dir.file("t.s");
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string err;
   } cases[] = {
-      {{"-v"}, 0, ""},
       {{dir.file("reloc.o")}, 1, "missing output file name\n"},
       {{"-o", out, dir.file("missing.h05")}, 1, "can't open " + dir.file("missing.h05") + "\n"},
       {{"-o", out, dir.file("reloc.o")}, 1, "bad file format\n"},
       {{"-o", out, dir.file("nomodules.h05")}, 1, "empty table\n"},
-      {{"-o", out, dir.file("short.h05")}, 1, "read error (28)\n"},
-      {{"-o", out, dir.file("truncated.h05")}, 1, "read error (4)\n"},
+      {{"-o", out, dir.file("empty.h05")}, 1, dir.file("empty.h05") + ": the file is empty\nread error (28)\n"},
+      {{"-o", out, dir.file("short.h05")}, 1,
+       dir.file("short.h05") + ": the file ends inside the header (2 of 28 bytes at offset 0)\nread error (28)\n"},
+      {{"-o", out, dir.file("truncated.h05")}, 1,
+       dir.file("truncated.h05") + ": the file ends inside the symbol table (2 of 4 bytes at offset 35)\nread error (4)\n"},
+      {{"-o", out, dir.file("farsymbols.h05")}, 1,
+       dir.file("farsymbols.h05") + ": the file ends inside the symbol table (0 of 7 bytes at offset 2130706460)\nread error (7)\n"},
       {{"-n", "x", dir.file("reloc.o")}, 1, "invalid number: x\n"},
   };
   for (const auto& c : cases) {
+    // An old table of the output's name goes with a failed run; without -o it stays.
+    writefile(out, "old table");
     Outcome run = runtool(c.args);
     EXPECT_EQ(run.status, c.status) << c.args.back();
     EXPECT_EQ(run.err, c.err) << c.args.back();
+    bool named = std::find(c.args.begin(), c.args.end(), out) != c.args.end();
+    EXPECT_EQ(support::pathkind(out), named ? support::PathKind::missing : support::PathKind::file) << c.args.back();
   }
-  EXPECT_EQ(support::pathkind(out), support::PathKind::missing);
 
   writefile(dir.file("m1.ls"), kListing2);
   writefile(dir.file("ok.h05"), linkedfile({{0, dir.file("m1.o")}}));
   Outcome uncreatable = runtool({"-o", dir.file("no/such/dir/t.s"), dir.file("ok.h05")});
   EXPECT_EQ(uncreatable.status, 1);
   EXPECT_EQ(uncreatable.err, "can't create " + dir.file("no/such/dir/t.s") + "\n");
+}
+
+// Options without a file name do nothing: the usage and status 1, as without any option.
+TEST(JumpTab, OptionsWithoutAFileGiveTheUsage) {
+  TempDir dir;
+  Outcome bare = runtool({});
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_NE(bare.err.find("usage: jumptab [options] file\n"), std::string::npos) << bare.err;
+  for (std::vector<std::string> args : {std::vector<std::string>{"-v"}, {"-o", dir.file("t.s")}, {"-n3", "-o", dir.file("t.s")}}) {
+    Outcome run = runtool(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_EQ(run.err, bare.err) << args[0];
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(support::pathkind(dir.file("t.s")), support::PathKind::missing);
+}
+
+// An output that is the program or one of the listings read, by any name, is refused and
+// the file kept.
+TEST(JumpTab, OutputThatIsAnInputByAnotherName) {
+  TempDir dir;
+  const std::string program = linkedfile({{0, dir.file("m1.o")}});
+  writefile(dir.file("prog.h05"), program);
+  writefile(dir.file("m1.ls"), kListing1);
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {dir.file("prog.h05"), dir.file("prog.h05")},
+      {dir.path() + "/./prog.h05", dir.file("prog.h05")},
+      {dir.path() + "/./m1.ls", dir.file("m1.ls")},
+  };
+#ifndef _WIN32
+  std::filesystem::create_symlink(dir.file("prog.h05"), dir.file("link.h05"));
+  cases.push_back({dir.file("link.h05"), dir.file("prog.h05")});
+#endif
+  for (const auto& [output, kept] : cases) {
+    const std::string before = testing_support::readfile(kept);
+    Outcome run = runtool({"-o", output, dir.file("prog.h05")});
+    EXPECT_EQ(run.status, 1) << output;
+    EXPECT_EQ(run.err, "output file " + output + " would overwrite an input\n");
+    EXPECT_EQ(testing_support::readfile(kept), before) << output;
+  }
+}
+
+// The -v echo goes to standard output; when it cannot be written the run fails.
+TEST(JumpTab, EchoThatCannotBeWrittenFailsTheRun) {
+  TempDir dir;
+  writefile(dir.file("prog.h05"), linkedfile({{0, dir.file("m1.o")}}));
+  writefile(dir.file("m1.ls"), kListing1);
+  std::ostream full(nullptr);  // every write fails
+  std::ostringstream err;
+  support::clearprogname();
+  int status = support::runguarded([&] {
+    jumptab::JumpTab tool(full, err);
+    return tool.run({"jumptab", "-v", "-o", dir.file("t.s"), dir.file("prog.h05")});
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str(), "can't write standard output\n");
+  EXPECT_EQ(support::pathkind(dir.file("t.s")), support::PathKind::missing);
 }
 
 }  // namespace
