@@ -287,9 +287,10 @@ bool runpasses(Driver& d, const InputFile& file) {
     }
     d.out.flush();
     d.err.flush();
-    auto status = support::spawnwait(programpath(d, step.pass), cmd);
+    const std::string program = programpath(d, step.pass);
+    auto status = support::spawnwait(program, cmd);
     if (!status) {
-      d.err << "WIN execution failed\n";
+      d.err << "can't start " << program << "\n" << "WIN execution failed\n";
       support::stop(2);
     }
     if (*status == 2) support::stop(2);

@@ -442,7 +442,8 @@ TEST_F(Cc05Run, PassThatCannotStartEndsTheDriver) {
   fs::remove(dir.file(std::string("co05") + kExe));
   Result result = run({"m1.c", "m3.c"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "WIN execution failed\n");
+  // The line names the program the driver tried to start.
+  EXPECT_EQ(result.err, "can't start " + dir.file("co05") + "\nWIN execution failed\n");
   EXPECT_TRUE(emptyfolder("tmp"));
 }
 
