@@ -1,7 +1,14 @@
 // objdump05: prints an object file as text (header, sections with data and decoded
 // relocation entries, symbols, debug records). A test tool for golden files.
+//
+// Status 1 when the file cannot be read or decoded, when a section's relocation stream is
+// damaged (the dump still shows everything else, with the fault in its place), or when the
+// text cannot be written: a dump that did not show the whole file sound never passes as one.
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "asm/objfile.h"
 #include "asm/objtext.h"
 
 int main(int argc, char** argv) {
@@ -9,8 +16,30 @@ int main(int argc, char** argv) {
     std::fputs("usage: objdump05 file\n", stderr);
     return 1;
   }
-  std::string text;
-  bool ok = objfile::describefile(argv[1], text);
-  std::fputs(text.c_str(), ok ? stdout : stderr);
-  return ok ? 0 : 1;
+  const std::string path = argv[1];
+  std::vector<std::uint8_t> bytes;
+  if (!objfile::readfilebytes(path, bytes)) {
+    std::fprintf(stderr, "can't open %s\n", path.c_str());
+    return 1;
+  }
+  std::string why;
+  auto object = objfile::decodeobject(bytes, why);
+  if (!object) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
+    return 1;
+  }
+  int status = 0;
+  for (std::size_t i = 0; i < object->sections.size(); ++i) {
+    const objfile::Section& section = object->sections[i];
+    if (section.relocs.empty() || objfile::decoderelocs(section.relocs, section.size, why)) continue;
+    std::fprintf(stderr, "%s: section %zu %s: bad relocation stream: %s\n", path.c_str(), i + 1, section.name.c_str(), why.c_str());
+    status = 1;
+  }
+  const std::string text = objfile::describeobject(*object);
+  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) != 0 || !written) {
+    std::fputs("objdump05: can't write standard output\n", stderr);
+    status = 1;
+  }
+  return status;
 }
