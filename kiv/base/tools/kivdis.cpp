@@ -35,5 +35,5 @@ int main(int argc, char** argv) {
   }
   std::fputs(services.transcript.c_str(), stderr);
   core.mem.closeswap();
-  return 0;
+  return tools::flushout("kivdis") ? 0 : 1;
 }

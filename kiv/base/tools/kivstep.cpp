@@ -1,8 +1,12 @@
 // kivstep IMAGE LOADADDR COUNT [-m ADDR:BYTE[:BYTE...]]...: loads a raw image into target
 // memory, resets the registers from the target description's defaults, sets PC to the load
 // address and executes COUNT instructions through the real execute step, printing after each
-// the register line, a blank and the cycle counter .time in decimal. A test tool.
+// the register line, a blank and the cycle counter .time in decimal. A test tool. Status 0,
+// 1 after an illegal opcode or when the image cannot be read or the lines written, 2 on a
+// usage error.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,7 +61,14 @@ int main(int argc, char** argv) {
   }
   std::vector<std::uint8_t> image(65536);
   std::size_t size = std::fread(image.data(), 1, image.size(), file);
+  // A folder opens as a file on some systems and reads as nothing: not an empty image.
+  bool unreadable = std::ferror(file);
+  int why = errno;
   std::fclose(file);
+  if (unreadable) {
+    std::fprintf(stderr, "kivstep: cannot read %s: %s\n", std::string(words[0]).c_str(), std::strerror(why));
+    return 1;
+  }
 
   RecordingServices services;
   Core core(services);
@@ -84,5 +95,5 @@ int main(int argc, char** argv) {
   }
   std::fputs(services.transcript.c_str(), stderr);
   core.mem.closeswap();
-  return status;
+  return tools::flushout("kivstep") ? status : 1;
 }
