@@ -13,7 +13,11 @@ int main(int argc, char** argv) {
   using namespace kiv;
   if (argc < 3) return tools::usage("kivdis ADDR BYTE...");
   std::int32_t start = 0;
-  if (!tools::number(argv[1], start)) return tools::usage("kivdis ADDR BYTE...");
+  if (!tools::address(argv[1], start)) return tools::usage("kivdis ADDR BYTE...");
+  if (start + (argc - 2) > 0x10000) {
+    std::fprintf(stderr, "kivdis: %d bytes at 0x%04x pass 0xffff\n", argc - 2, static_cast<unsigned>(start));
+    return 2;
+  }
   RecordingServices services;
   Core core(services);
   core.initcore();

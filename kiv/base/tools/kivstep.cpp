@@ -20,16 +20,16 @@ namespace {
 
 constexpr const char* usagetext = "kivstep IMAGE LOADADDR COUNT [-m ADDR:BYTE[:BYTE...]]...";
 
-// poke = address ":" byte { ":" byte }
+// poke = address ":" byte { ":" byte }, all below 0x10000
 bool poke(kiv::Core& core, std::string_view text) {
   std::size_t colon = text.find(':');
   std::int32_t address = 0;
-  if (colon == std::string_view::npos || !kiv::tools::number(text.substr(0, colon), address))
+  if (colon == std::string_view::npos || !kiv::tools::address(text.substr(0, colon), address))
     return false;
   for (std::string_view rest = text.substr(colon + 1);;) {
     std::size_t next = rest.find(':');
     std::int32_t byte = 0;
-    if (!kiv::tools::number(rest.substr(0, next), byte) || byte < 0 || byte > 255) return false;
+    if (address > 0xFFFF || !kiv::tools::number(rest.substr(0, next), byte) || byte < 0 || byte > 255) return false;
     core.mem.pokebyte(static_cast<std::uint16_t>(address++), static_cast<std::uint8_t>(byte));
     if (next == std::string_view::npos) return true;
     rest = rest.substr(next + 1);
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     }
   }
   std::int32_t load = 0, count = 0;
-  if (words.size() != 3 || !tools::number(words[1], load) || !tools::number(words[2], count))
+  if (words.size() != 3 || !tools::address(words[1], load) || !tools::number(words[2], count) || count < 0)
     return tools::usage(usagetext);
 
   std::FILE* file = std::fopen(std::string(words[0]).c_str(), "rb");
@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kivstep: cannot open %s\n", std::string(words[0]).c_str());
     return 1;
   }
-  std::vector<std::uint8_t> image(65536);
+  // One byte more than fits above the load address shows an image that would wrap round.
+  std::vector<std::uint8_t> image(0x10000 - static_cast<std::size_t>(load) + 1);
   std::size_t size = std::fread(image.data(), 1, image.size(), file);
   // A folder opens as a file on some systems and reads as nothing: not an empty image.
   bool unreadable = std::ferror(file);
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
   std::fclose(file);
   if (unreadable) {
     std::fprintf(stderr, "kivstep: cannot read %s: %s\n", std::string(words[0]).c_str(), std::strerror(why));
+    return 1;
+  }
+  if (size == image.size()) {
+    std::fprintf(stderr, "kivstep: %s does not fit between 0x%04x and 0xffff\n", std::string(words[0]).c_str(),
+                 static_cast<unsigned>(load));
     return 1;
   }
 

@@ -14,6 +14,11 @@ inline bool number(std::string_view text, std::int32_t& value) {
   return !text.empty() && buftol(text, value, 1) == text.size();
 }
 
+// Reads a whole argument as a target address, 0 to 0xFFFF.
+inline bool address(std::string_view text, std::int32_t& value) {
+  return number(text, value) && value >= 0 && value <= 0xFFFF;
+}
+
 // Flushes standard output; false, with a message under the tool's name, when anything written
 // there was lost (a full disk, a closed pipe).
 inline bool flushout(const char* tool) {

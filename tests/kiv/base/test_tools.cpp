@@ -1,6 +1,7 @@
 // The test tools kivstep, kivdis and kivcore run as programs: a folder given as an image or a
-// script, and standard output that cannot be written, end them with a message and a failure
-// status, never with a run that did not happen passing as done.
+// script, an address or image past 0xFFFF, and standard output that cannot be written end
+// them with a message and a failure status, never with a run that did not happen passing as
+// done.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,6 +45,12 @@ TEST(Tools, FailuresEndWithAMessageAndStatus) {
       {kivstep + " " + quoted(dir.path()) + " 0x100 1", 1, "kivstep: cannot read " + dir.path() + ": Is a directory\n"},
       {kivstep + " " + image + " 0x1000 4 >/dev/full", 1, "kivstep: cannot write standard output\n"},
       {kivdis + " 0x200 0x9d >/dev/full", 1, "kivdis: cannot write standard output\n"},
+      {kivdis + " 0x10000 0x9d", 2, "usage: kivdis ADDR BYTE...\n"},
+      {kivdis + " 0xffff 0x9d 0x9d", 2, "kivdis: 2 bytes at 0xffff pass 0xffff\n"},
+      {kivstep + " " + image + " 0x10000 1", 2, "usage: kivstep IMAGE LOADADDR COUNT [-m ADDR:BYTE[:BYTE...]]...\n"},
+      {kivstep + " " + image + " 0xfffe 1", 1, "kivstep: " + std::string(HC05_TEST_DATA "/programs/count.bin") + " does not fit between 0xfffe and 0xffff\n"},
+      {kivstep + " " + image + " 0x1000 -1", 2, "usage: kivstep IMAGE LOADADDR COUNT [-m ADDR:BYTE[:BYTE...]]...\n"},
+      {kivstep + " " + image + " 0x1000 0 -m 0xffff:1:2", 2, "kivstep: bad poke: 0xffff:1:2\n"},
       {kivcore + " " + quoted(dir.path()) + " </dev/null", 2, "kivcore: cannot read " + dir.path() + ": Is a directory\n"},
       {kivcore + " " + quoted(dir.file("script.kc")) + " </dev/null >/dev/full", 1, "kivcore: cannot write standard output\n"},
       {"echo x 255 | " + kivcore + " >/dev/full", 1, "kivcore: cannot write standard output\n"},
