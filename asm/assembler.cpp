@@ -74,14 +74,6 @@ void implications(AsmOptions& o) {
   }
 }
 
-// The name with the text from its last '.' (after the last path separator) replaced.
-std::string withextension(const std::string& name, const char* ext) {
-  std::size_t sep = support::lastpathsep(name);
-  std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return name + ext;
-  return name.substr(0, dot) + ext;
-}
-
 bool qvsource(const std::string& name) {
   std::size_t sep = support::lastpathsep(name);
   std::size_t dot = name.rfind('.');
@@ -150,7 +142,8 @@ bool runpass(AsmContext& ctx) {
   }
   if (ctx.debugdiffers && ctx.passno > 1 && !ctx.listingpass) ctx.changed = true;
   ctx.prevsourcelines = ctx.sourcelines;
-  bool again = ctx.passno > 1 && ctx.changed;
+  // A pass given up (line limit, error bound) is not repeated: its messages stand.
+  bool again = ctx.passno > 1 && ctx.changed && !ctx.runaway;
   flushpass(ctx, again);
   return again;
 }
@@ -202,8 +195,7 @@ void regroup(AsmContext& ctx) {
 
 void assemblefile(AsmContext& ctx, const std::string& source) {
   ctx.source = source;
-  ctx.objname = ctx.opt.output ? *ctx.opt.output : withextension(source, ".o");
-  ctx.listname = ctx.opt.listname ? *ctx.opt.listname : withextension(ctx.objname, ".ls");
+  outputnames(ctx, source);
   ctx.date = ctx.fixeddate.empty() ? datestamp() : ctx.fixeddate;
   if (ctx.opt.md) {
     std::fputs((ctx.objname + ":").c_str(), stdout);
@@ -238,7 +230,7 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
   if (ctx.opt.md || ctx.runaway) {
     if (ctx.opt.md) std::fputs("\n", stdout);
     closelisting(ctx);
-    if (ctx.errors) ++ctx.totalerrors;
+    endsource(ctx);
     return;
   }
   finishsyms(ctx);
@@ -261,20 +253,23 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
     writeobject(ctx);
   }
   closelisting(ctx);
-  if (ctx.errors) ++ctx.totalerrors;
+  endsource(ctx);
 }
 
 int run(AsmContext& ctx, std::vector<std::string> words) {
   installinterrupt();
+  std::vector<std::string> program(words.begin(), words.begin() + 1);
   parsecommandline(ctx, words);
   ctx.sources = words;
+  // Options without a file, or wildcards that matched none: the usage, as for no words at all.
+  if (ctx.sources.empty()) parsecommandline(ctx, program);
   if ((ctx.opt.output || ctx.opt.listname) && ctx.sources.size() > 1) {
     fileerror(ctx, ctx.sources.front(),
               ctx.opt.output ? "only one source file with -o option\n" : "only one source file with +l option\n");
     return 1;
   }
   implications(ctx.opt);
-  if (!openerrfile(ctx)) return 1;
+  if (!checkoutputs(ctx) || !openerrfile(ctx)) return 1;
   support::CountdownTable paths(128);
   for (const auto& dir : ctx.opt.includes.entries()) {
     if (paths.full()) support::growtable(paths);
@@ -300,8 +295,8 @@ int run(AsmContext& ctx, std::vector<std::string> words) {
     assemblefile(ctx, ctx.sources[i]);
     if (i + 1 < ctx.sources.size()) resetsyms(ctx);
   }
+  if (!flushstdout(ctx)) ++ctx.totalerrors;
   closeerrfile(ctx);
-  std::fflush(stdout);
   std::fflush(stderr);
   return ctx.totalerrors ? 1 : 0;
 }

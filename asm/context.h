@@ -351,7 +351,8 @@ struct AsmContext {
   std::vector<std::string> passreported;
   std::FILE* list = nullptr;
   std::FILE* verilog = nullptr;
-  bool listing = false;  // lines are being listed in this pass
+  bool listing = false;      // lines are being listed in this pass
+  bool listfailed = false;   // the listing could not be created: no more tries for this source
   bool liston = true, clist = false, dlist = false, mlist = false;
   int plen = 66, pageline = 0, page = 0;
   struct TitleMark {

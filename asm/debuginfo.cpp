@@ -136,9 +136,24 @@ void startdebug(AsmContext& ctx) {
   ctx.dbgfuncstart = 1;
   if (!xon(ctx)) return;
   if (!ctx.prologue) buildprologue(ctx);
+  std::string name = displayname(ctx, ctx.source);
+  std::shared_ptr<Macro> prologue = ctx.prologue;
+  if (name.find('"') != std::string::npos) {
+    // The prologue quotes the name: a name holding '"' is quoted with '\'' instead, and one
+    // holding both quotes cannot be written at all (reported once, as a file-level error).
+    if (name.find('\'') != std::string::npos) {
+      if (ctx.passno == 1) {
+        fileerror(ctx, ctx.source, "file name holds both quote characters: debug records cannot quote it\n");
+        ++ctx.errors;
+      }
+      return;
+    }
+    prologue = std::make_shared<Macro>(*ctx.prologue);
+    for (std::string& line : prologue->body) std::replace(line.begin(), line.end(), '"', '\'');
+  }
   auto e = std::make_unique<Expansion>();
-  e->macro = ctx.prologue;
-  e->args = {displayname(ctx, ctx.source), std::to_string(ctx.prevsourcelines)};
+  e->macro = prologue;
+  e->args = {name, std::to_string(ctx.prevsourcelines)};
   e->invocation = ++ctx.invocation;
   e->savedmlist = ctx.mlist;
   pushexpansion(ctx, std::move(e));

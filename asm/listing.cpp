@@ -5,10 +5,13 @@
 // the listing when the line is listed, and to the error output ("#error prog file:line\t..."
 // or, with -ge, "file:line:1: ..."). The error output of a pass is held until the pass ends:
 // a pass that will be repeated because labels moved drops its messages, so only the errors
-// of the settled assembly are shown, each once. The listing is written in its own pass after
-// the assembly passes (or in the last one with -b), with page headers, code bytes, addresses,
-// cycle counts and, with -c, the symbol table and cross-reference.
+// of the settled assembly are shown, each once; after a bounded number of errors the source
+// is given up. The listing is written in its own pass after the assembly passes (or in the
+// last one with -b), with page headers, code bytes, addresses, cycle counts and, with -c, the
+// symbol table and cross-reference. A listing that cannot be written fails the source.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "asm/context.h"
@@ -19,6 +22,10 @@
 namespace ca05 {
 
 namespace {
+
+// Errors one source may report before it is given up: past them the messages would bury the
+// first ones, and a runaway expansion would repeat one cause without end.
+constexpr int kMaxErrors = 100;
 
 std::FILE* errout(AsmContext& ctx) { return ctx.errfile ? ctx.errfile : stderr; }
 
@@ -163,6 +170,11 @@ void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion) {
   ctx.passmessages += message;
   ctx.passreported.push_back(key);
   ++ctx.passerrors;
+  if (ctx.errors + ctx.passerrors >= kMaxErrors && !ctx.runaway) {
+    ctx.passmessages += errorprefix(ctx) + strprintf("too many errors (%d), assembly given up\n", kMaxErrors);
+    ++ctx.passerrors;
+    ctx.runaway = true;
+  }
 }
 
 void flushpass(AsmContext& ctx, bool repeated) {
@@ -186,9 +198,10 @@ void fileerror(AsmContext& ctx, const std::string& name, const std::string& text
 
 bool openerrfile(AsmContext& ctx) {
   if (!ctx.opt.errfile) return true;
+  errno = 0;
   ctx.errfile = std::fopen(ctx.opt.errfile->c_str(), "w");
   if (!ctx.errfile) {
-    std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + "\n").c_str(), stderr);
+    std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + ": " + std::strerror(errno ? errno : EIO) + "\n").c_str(), stderr);
     return false;
   }
   registeroutput(*ctx.opt.errfile);
@@ -198,21 +211,41 @@ bool openerrfile(AsmContext& ctx) {
 
 void closeerrfile(AsmContext& ctx) {
   if (!ctx.errfile) return;
-  std::fclose(ctx.errfile);
-  ctx.errfile = nullptr;
+  std::string reason;
+  bool written = closeoutput(ctx.errfile, reason);
   unregisteroutput(*ctx.opt.errfile);
+  if (!written) {
+    // The messages are lost: say so where they can still be read, and fail the run.
+    std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + ": " + reason + "\n").c_str(), stderr);
+    ++ctx.totalerrors;
+    removeoutput(*ctx.opt.errfile);
+    return;
+  }
   if (ctx.totalerrors) std::fputs(strprintf("errors reported in %s\n", ctx.opt.errfile->c_str()).c_str(), stderr);
-  if (!ctx.errfileused) std::remove(ctx.opt.errfile->c_str());
+  if (!ctx.errfileused) removeoutput(*ctx.opt.errfile);
 }
+
+namespace {
+
+// An output of the listing pass that cannot be created or written fails the source.
+void outputfailed(AsmContext& ctx, const std::string& name, const std::string& reason) {
+  fileerror(ctx, ctx.source, asmmsg(AsmMsg::cantcreate, name) + ": " + reason + "\n");
+  ++ctx.errors;
+}
+
+}  // namespace
 
 void openlisting(AsmContext& ctx) {
   if (ctx.list) std::fclose(ctx.list);
+  ctx.list = nullptr;
+  ctx.listing = false;
+  if (ctx.listfailed) return;
+  errno = 0;
   ctx.list = std::fopen(ctx.listname.c_str(), "w");
   if (!ctx.list) {
-    fileerror(ctx, ctx.source, asmmsg(AsmMsg::cantcreate, ctx.listname) + "\n");
-    ctx.opt.l = 0;
+    outputfailed(ctx, ctx.listname, std::strerror(errno ? errno : EIO));
+    ctx.listfailed = true;
     ctx.heldlisting = false;
-    ctx.listing = false;
     return;
   }
   registeroutput(ctx.listname);
@@ -223,29 +256,36 @@ void openlisting(AsmContext& ctx) {
   ctx.pageline = 0;
   if (ctx.opt.verilog) {
     if (ctx.verilog) std::fclose(ctx.verilog);
+    errno = 0;
     ctx.verilog = std::fopen(ctx.opt.verilog->c_str(), "w");
-    if (!ctx.verilog) fileerror(ctx, ctx.source, asmmsg(AsmMsg::cantcreate, *ctx.opt.verilog) + "\n");
+    if (!ctx.verilog) outputfailed(ctx, *ctx.opt.verilog, std::strerror(errno ? errno : EIO));
     else registeroutput(*ctx.opt.verilog);
   }
 }
 
 void closelisting(AsmContext& ctx) {
+  std::string reason;
   if (ctx.list) {
     if (ctx.opt.c) listsymbols(ctx);
     if (paging(ctx) && ctx.page > 0) {
       if (ctx.opt.ff) std::fputc('\f', ctx.list);
       else fillpage(ctx);
     }
-    std::fclose(ctx.list);
-    ctx.list = nullptr;
+    if (!closeoutput(ctx.list, reason)) {
+      outputfailed(ctx, ctx.listname, reason);
+      removeoutput(ctx.listname);
+    }
     unregisteroutput(ctx.listname);
   }
   if (ctx.verilog) {
-    std::fclose(ctx.verilog);
-    ctx.verilog = nullptr;
+    if (!closeoutput(ctx.verilog, reason)) {
+      outputfailed(ctx, *ctx.opt.verilog, reason);
+      removeoutput(*ctx.opt.verilog);
+    }
     unregisteroutput(*ctx.opt.verilog);
   }
   ctx.listing = false;
+  ctx.listfailed = false;
 }
 
 void listline(AsmContext& ctx) {

@@ -159,7 +159,10 @@ void startrepeat(AsmContext& ctx) {
 
 void pushexpansion(AsmContext& ctx, std::unique_ptr<Expansion> e) {
   if (ctx.inputs.size() >= kMaxNesting) {
+    // A macro that calls itself would hit the bound again on every call left in the levels
+    // below: the cause is reported once and the source given up.
     seterror(ctx, "macro nesting too deep", true);
+    ctx.runaway = true;
     return;
   }
   InputFrame f;

@@ -6,7 +6,9 @@
 // fails. The decoder checks every offset and length against the buffer before it reads.
 #include "asm/objfile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -192,20 +194,24 @@ std::optional<ObjectFile> decodeobject(std::span<const std::uint8_t> bytes, std:
   return object;
 }
 
-bool writeobjectfile(const std::string& path, const ObjectFile& object) {
+bool writeobjectfile(const std::string& path, const ObjectFile& object, std::string* reason) {
   std::vector<std::uint8_t> bytes = encodeobject(object);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    // An old object of that name must not pass for the new one.
+  // An old object of that name must not pass for the new one; a device written to stays.
+  auto fail = [&](int error) {
+    if (reason) *reason = std::strerror(error ? error : EIO);
     std::error_code ignored;
     if (std::filesystem::is_regular_file(path, ignored)) std::remove(path.c_str());
     return false;
-  }
+  };
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(errno);
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fflush(f) == 0 && ok;
+  int error = errno;
   ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::remove(path.c_str());
-  return ok;
+  if (!ok) return fail(error ? error : errno);
+  return true;
 }
 
 bool readfilebytes(const std::string& path, std::vector<std::uint8_t>& bytes) {

@@ -81,9 +81,10 @@ std::vector<std::uint8_t> encodeobject(const ObjectFile& object);
 // Reads a container; on malformed input returns nothing and sets `error`.
 std::optional<ObjectFile> decodeobject(std::span<const std::uint8_t> bytes, std::string& error);
 
-// Writes the encoded object to `path`, checking every write and the close; on any failure the
-// file is removed and false is returned.
-bool writeobjectfile(const std::string& path, const ObjectFile& object);
+// Writes the encoded object to `path`, checking every write and the close; on any failure a
+// regular file of that name is removed (a device is left alone), the system's reason goes to
+// `reason` when given, and false is returned.
+bool writeobjectfile(const std::string& path, const ObjectFile& object, std::string* reason = nullptr);
 
 // Reads a whole file into `bytes`; false when it cannot be opened or read.
 bool readfilebytes(const std::string& path, std::vector<std::uint8_t>& bytes);

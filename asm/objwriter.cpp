@@ -82,10 +82,11 @@ bool writeobject(AsmContext& ctx) {
     obj.debug.push_back({d.location, d.type, section, d.text});
   }
   registeroutput(ctx.objname);
-  bool ok = objfile::writeobjectfile(ctx.objname, obj);
+  std::string reason;
+  bool ok = objfile::writeobjectfile(ctx.objname, obj, &reason);
   unregisteroutput(ctx.objname);
   if (!ok) {
-    fileerror(ctx, ctx.source, asmmsg(AsmMsg::cantcreate, ctx.objname) + "\n");
+    fileerror(ctx, ctx.source, asmmsg(AsmMsg::cantcreate, ctx.objname) + ": " + reason + "\n");
     ++ctx.errors;
   }
   return ok;

@@ -1,46 +1,154 @@
-// Registry of the files being written and the interrupt handler that removes them.
+// The files ca05 writes: names, collision check, checked close, removal, interrupt registry.
 #include "asm/outputs.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
+#include "asm/context.h"
+#include "support/options.h"
 #include "support/process.h"
 
 namespace ca05 {
 
 namespace {
 
-constexpr int kSlots = 4;
-constexpr std::size_t kPathMax = 1024;
+// The name with the text from its last '.' (after the last path separator) replaced.
+std::string withextension(const std::string& name, const char* ext) {
+  std::size_t sep = support::lastpathsep(name);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return name + ext;
+  return name.substr(0, dot) + ext;
+}
 
-// Process-wide by nature: a signal handler has no other way to find the names.
-char slots[kSlots][kPathMax];
-std::atomic<bool> used[kSlots];
+struct NamedFile {
+  const char* role;
+  std::string path;
+};
+
+// An existing output that is not a regular file (a device such as /dev/null) is written
+// through, never replaced: it cannot collide with anything.
+bool regularorabsent(const std::string& path) {
+  support::PathKind kind = support::pathkind(path);
+  return kind == support::PathKind::file || kind == support::PathKind::missing;
+}
+
+// The absolute name without "." and ".." steps (and, where names ignore case, in one case):
+// two outputs that do not exist yet are the same file when these agree.
+std::string normalised(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), error);
+  if (error) full = std::filesystem::path(path);
+  std::string text = full.lexically_normal().generic_string();
+#ifdef _WIN32
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+  return text;
+}
+
+bool sameoutput(const std::string& a, const std::string& b) { return support::samefile(a, b) || normalised(a) == normalised(b); }
+
+bool refuse(AsmContext& ctx, const std::string& source, const NamedFile& output, const NamedFile& other) {
+  fileerror(ctx, source, strprintf("%s %s would overwrite the %s %s\n", output.role, output.path.c_str(), other.role, other.path.c_str()));
+  return false;
+}
+
+// Process-wide by nature: a signal handler has no other way to find the names. A slot's name
+// is copied before its pointer is published, and unpublished before it changes.
+constexpr int kSlots = 8;
+std::string slotnames[kSlots];
+std::atomic<const char*> published[kSlots];
 
 void oninterruptsignal(int) {
-  for (int i = 0; i < kSlots; ++i)
-    if (used[i].load()) std::remove(slots[i]);
+  for (auto& slot : published)
+    if (const char* name = slot.load()) std::remove(name);
   std::_Exit(2);
 }
 
 }  // namespace
 
+void outputnames(AsmContext& ctx, const std::string& source) {
+  ctx.objname = ctx.opt.output ? *ctx.opt.output : withextension(source, ".o");
+  ctx.listname = ctx.opt.listname ? *ctx.opt.listname : withextension(ctx.objname, ".ls");
+}
+
+bool checkoutputs(AsmContext& ctx) {
+  std::vector<NamedFile> inputs;
+  for (const std::string& source : ctx.sources) inputs.push_back({"source", source});
+  if (ctx.opt.header) inputs.push_back({"header", *ctx.opt.header});
+  for (const std::string& source : ctx.sources) {
+    outputnames(ctx, source);
+    std::vector<NamedFile> outputs;
+    if (!ctx.opt.md) {
+      outputs.push_back({"object", ctx.objname});
+      if (ctx.opt.l) outputs.push_back({"listing", ctx.listname});
+      if (ctx.opt.verilog) outputs.push_back({"verilog file", *ctx.opt.verilog});
+    }
+    if (ctx.opt.errfile) outputs.push_back({"error file", *ctx.opt.errfile});
+    std::erase_if(outputs, [](const NamedFile& f) { return !regularorabsent(f.path); });
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      for (const NamedFile& input : inputs)
+        if (support::samefile(outputs[i].path, input.path)) return refuse(ctx, source, outputs[i], input);
+      for (std::size_t j = 0; j < i; ++j)
+        if (sameoutput(outputs[i].path, outputs[j].path)) return refuse(ctx, source, outputs[i], outputs[j]);
+    }
+  }
+  return true;
+}
+
+bool closeoutput(std::FILE*& file, std::string& reason) {
+  errno = 0;
+  bool ok = std::fflush(file) == 0 && !std::ferror(file);
+  int error = errno;
+  if (std::fclose(file) != 0) {
+    ok = false;
+    if (!error) error = errno;
+  }
+  file = nullptr;
+  if (!ok) reason = std::strerror(error ? error : EIO);
+  return ok;
+}
+
+bool flushstdout(AsmContext&) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  int error = errno ? errno : EIO;
+  std::clearerr(stdout);
+  std::fputs((support::progname() + ": can't write standard output: " + std::strerror(error) + "\n").c_str(), stderr);
+  return false;
+}
+
+void removeoutput(const std::string& path) {
+  if (support::pathkind(path) == support::PathKind::file) std::remove(path.c_str());
+}
+
+void endsource(AsmContext& ctx) {
+  if (!ctx.errors) return;
+  ++ctx.totalerrors;
+  if (!ctx.opt.md) removeoutput(ctx.objname);
+}
+
 void registeroutput(const std::string& path) {
-  if (path.size() >= kPathMax) return;
+  if (!regularorabsent(path)) return;
+  for (int i = 0; i < kSlots; ++i)
+    if (published[i].load() && slotnames[i] == path) return;
   for (int i = 0; i < kSlots; ++i) {
-    if (used[i].load()) continue;
-    std::memcpy(slots[i], path.c_str(), path.size() + 1);
-    used[i].store(true);
+    if (published[i].load()) continue;
+    slotnames[i] = path;
+    published[i].store(slotnames[i].c_str());
     return;
   }
 }
 
 void unregisteroutput(const std::string& path) {
   for (int i = 0; i < kSlots; ++i)
-    if (used[i].load() && path == slots[i]) used[i].store(false);
+    if (published[i].load() && slotnames[i] == path) published[i].store(nullptr);
 }
 
 void installinterrupt() { support::oninterrupt(oninterruptsignal); }

@@ -140,7 +140,9 @@ bool opensource(AsmContext& ctx, const std::string& name, bool report) {
     return false;
   }
   if (ctx.inputs.size() >= kMaxNesting) {
+    // A file that includes itself would go on at every level below: the source is given up.
     seterror(ctx, "include nesting too deep", true);
+    ctx.runaway = true;
     return false;
   }
   SourceFile* record = nullptr;
@@ -176,6 +178,7 @@ void resetinput(AsmContext& ctx) {
 }
 
 bool nextline(AsmContext& ctx) {
+  if (ctx.runaway) return false;  // given up: too many errors, or nesting without end
   if (ctx.globalline >= ctx.maxlines) {
     // A runaway repeat or include chain: end the pass with an error rather than run on.
     if (ctx.globalline == ctx.maxlines) {
@@ -283,7 +286,9 @@ void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   if (first == ctx.cprevfirst && last == ctx.cprevlast && file == ctx.cfilename) return;
   if (file != ctx.cfilename || !ctx.cfile) {
     if (ctx.cfile) std::fclose(ctx.cfile);
-    ctx.cfile = ctx.diskfiles ? std::fopen(file.c_str(), "r") : nullptr;
+    // Only a regular file: a device would deliver lines for ever, a directory none.
+    bool regular = ctx.diskfiles && support::pathkind(file) == support::PathKind::file;
+    ctx.cfile = regular ? std::fopen(file.c_str(), "r") : nullptr;
     ctx.cfilename = file;
     ctx.cfileline = 0;
     if (!ctx.cfile) {

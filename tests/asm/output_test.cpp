@@ -2,6 +2,7 @@
 // dependencies, output names, and files that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@ using asmtest::assemble;
 namespace fs = std::filesystem;
 
 std::string data(const std::string& name) { return std::string(HC05_TEST_DATA) + "/data/" + name; }
+
 
 TEST(Goldens, ListingAndObject) {
   std::string source = testing_support::readfile(data("sample.s"));
@@ -177,8 +179,16 @@ TEST(Status, MissingSource) {
   EXPECT_NE(err.find("can't open " + dir.file("none.s")), std::string::npos) << err;
 }
 
-TEST(Status, NoSourceAfterOptionsIsSuccess) {
-  EXPECT_EQ(ca05::runca05({"ca05", "-l"}), 0);
+TEST(Status, NoSourceAfterOptionsShowsTheUsage) {
+  // Options without a file did no work: the usage and status 1, as without options. So do
+  // wildcards that match no file.
+  testing_support::TempDir dir;
+  for (std::vector<std::string> args : {std::vector<std::string>{"ca05", "-l"}, {"ca05", "-l", dir.file("nomatch*.s")}}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ca05::runca05(args), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("usage: ca05 [options] files\n"), std::string::npos) << err;
+  }
 }
 
 TEST(Status, ObjectThatCannotBeWrittenFailsAndLeavesNothing) {
@@ -243,44 +253,67 @@ TEST(MakeDependencies, MissingSourceIsAnError) {
 }
 
 #ifndef _WIN32
-TEST(Interrupt, RemovesTheFilesBeingWritten) {
-  testing_support::TempDir dir;
-  testing_support::writefile(dir.file("big.s"), " repeat 3000000\n nop\n endr\n");
+// Interrupts ca05 while it writes the listing of a long source in `folder` (made under `dir`),
+// named by its full path, and checks that the listing and object are removed.
+void interruptlisting(const testing_support::TempDir& dir, const std::string& folder) {
+  fs::create_directories(folder);
+  std::string source = folder + "/big.s";
+  testing_support::writefile(source, " repeat 3000000\n nop\n endr\n");
   std::string ca05 = (fs::path(support::selfpath()).parent_path() / "ca05").string();
-  std::string command = "cd '" + dir.path() + "' && (" + ca05 + " -b -l big.s & echo $! > pid; wait $!; echo $? > rc) &";
+  std::string command = "cd '" + dir.path() + "' && (" + ca05 + " -b -l '" + source + "' & echo $! > pid; wait $!; echo $? > rc) &";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto waitfor = [&](const std::string& name) {
-    for (int i = 0; i < 1200 && !fs::exists(dir.file(name)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return fs::exists(dir.file(name));
+    for (int i = 0; i < 1200 && !fs::exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(name);
   };
   // The listing is open from the second pass on; interrupt while it is being written.
-  ASSERT_TRUE(waitfor("big.ls"));
-  ASSERT_TRUE(waitfor("pid"));
+  ASSERT_TRUE(waitfor(folder + "/big.ls"));
+  ASSERT_TRUE(waitfor(dir.file("pid")));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
-  ASSERT_TRUE(waitfor("rc"));
+  ASSERT_TRUE(waitfor(dir.file("rc")));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n");
-  EXPECT_FALSE(fs::exists(dir.file("big.ls")));
-  EXPECT_FALSE(fs::exists(dir.file("big.o")));
+  EXPECT_FALSE(fs::exists(folder + "/big.ls"));
+  EXPECT_FALSE(fs::exists(folder + "/big.o"));
+}
+
+TEST(Interrupt, RemovesTheFilesBeingWritten) {
+  testing_support::TempDir dir;
+  interruptlisting(dir, dir.path());
+}
+
+TEST(Interrupt, RemovesFilesOfAnyPathLength) {
+  // Five folders of 220 characters: the listing's name passes 1,100 characters.
+  testing_support::TempDir dir;
+  std::string folder = dir.path();
+  for (char c : std::string("abcde")) folder += "/" + std::string(220, c);
+  ASSERT_GE(folder.size() + 7, 1100u);
+  interruptlisting(dir, folder);
 }
 #endif
 
 TEST(Regressions, CrashInputsFromFuzzing) {
-  // Inputs that once crashed or hung the assembler, run as the fuzz target runs them (in
-  // memory, with its line limit); each must finish with a status.
+  // Inputs that once crashed, hung or flooded the assembler, run as the fuzz target runs them
+  // (in memory, with its line limit) and again with the limits ca05 ships with; each must
+  // finish with a status and a bounded number of messages (the error bound and one line
+  // more for the give-up).
   std::string folder = std::string(HC05_TEST_DATA) + "/../fuzz/crashes";
   if (!fs::exists(folder)) GTEST_SKIP() << "no crash inputs";
+  testing_support::TempDir dir;
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (entry.path().extension() != ".s") continue;
-    ca05::RunEnvironment env;
-    env.files["f.s"] = testing_support::readfile(entry.path().string());
-    env.diskfiles = false;
-    env.maxlines = 20000;
-    testing::internal::CaptureStderr();
-    int status = ca05::runca05({"ca05", "-o", "/dev/null", "+l/dev/null", "-c", "f.s"}, env);
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(status == 0 || status == 1) << entry.path();
+    for (long maxlines : {20000L, ca05::RunEnvironment{}.maxlines}) {
+      ca05::RunEnvironment env;
+      env.files["f.s"] = testing_support::readfile(entry.path().string());
+      env.diskfiles = false;
+      env.maxlines = maxlines;
+      testing::internal::CaptureStderr();
+      int status = ca05::runca05({"ca05", "-o", dir.file("f.o"), "+l" + dir.file("f.ls"), "-c", "f.s"}, env);
+      std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(status == 0 || status == 1) << entry.path();
+      EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 101) << entry.path() << " " << maxlines;
+    }
   }
 }
 

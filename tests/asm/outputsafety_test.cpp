@@ -1,0 +1,190 @@
+// ca05 never destroys what it reads and never reports a failed job as success: outputs that
+// would overwrite an input or one another are refused before anything is touched, every
+// failed create, write or close fails the run with the system's reason, and a failed source
+// leaves no object behind (an old one would pass for the new one).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "asm/ca05.h"
+#include "support/process.h"
+#include "tests/common/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string err, out;
+};
+
+// Runs ca05 inside `dir`, so that the names it is given and says are relative.
+Outcome runin(const testing_support::TempDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), "ca05");
+  fs::path home = fs::current_path();
+  fs::current_path(dir.path());
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  int status = ca05::runca05(args);
+  fs::current_path(home);
+  std::string out = testing::internal::GetCapturedStdout();
+  return {status, testing::internal::GetCapturedStderr(), out};
+}
+
+// Every regular file under `dir` with its contents.
+std::map<std::string, std::string> snapshot(const testing_support::TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+    if (entry.is_regular_file()) files[entry.path().string()] = testing_support::readfile(entry.path().string());
+  return files;
+}
+
+// A folder of sources, each different, an old object and a subfolder.
+void fixture(const testing_support::TempDir& dir) {
+  testing_support::writefile(dir.file("keep.s"), " nop\n");
+  testing_support::writefile(dir.file("same.s"), " rts\n");
+  testing_support::writefile(dir.file("src.ls"), " swi\n");
+  testing_support::writefile(dir.file("hdr.s"), "v: equ 1\n");
+  testing_support::writefile(dir.file("bad.s"), " dc.b 300\n");
+  testing_support::writefile(dir.file("keep.o"), "an old object");
+  fs::create_directories(dir.file("sub"));
+  fs::create_directories(dir.file("adir"));
+}
+
+struct CollisionCase {
+  std::vector<std::string> args;
+  const char* source;   // the file-level prefix names it
+  const char* message;
+};
+
+const CollisionCase kCollisions[] = {
+    {{"+ekeep.s", "keep.s"}, "keep.s", "error file keep.s would overwrite the source keep.s"},
+    {{"-o", "keep.s", "keep.s"}, "keep.s", "object keep.s would overwrite the source keep.s"},
+    {{"+lkeep.s", "keep.s"}, "keep.s", "listing keep.s would overwrite the source keep.s"},
+    {{"-l", "src.ls"}, "src.ls", "listing src.ls would overwrite the source src.ls"},
+    {{"-l", "-o", "same.ls", "same.s"}, "same.s", "listing same.ls would overwrite the object same.ls"},
+    {{"+vkeep.s", "keep.s"}, "keep.s", "verilog file keep.s would overwrite the source keep.s"},
+    {{"-h", "hdr.s", "-o", "hdr.s", "keep.s"}, "keep.s", "object hdr.s would overwrite the header hdr.s"},
+    {{"same.s", "same.o"}, "same.s", "object same.o would overwrite the source same.o"},
+    // Files compare by what they are, not by how they are spelled.
+    {{"-o", "sub/../keep.s", "keep.s"}, "keep.s", "object sub/../keep.s would overwrite the source keep.s"},
+    {{"-l", "-o", "new.o", "+l./sub/../new.o", "keep.s"}, "keep.s", "listing ./sub/../new.o would overwrite the object new.o"},
+    {{"-l", "-o", "new.o", "+enew.ls", "keep.s"}, "keep.s", "error file new.ls would overwrite the listing new.ls"},
+};
+
+class CollisionTest : public testing::TestWithParam<CollisionCase> {};
+
+TEST_P(CollisionTest, IsRefusedTouchingNothing) {
+  const CollisionCase& c = GetParam();
+  testing_support::TempDir dir;
+  fixture(dir);
+  testing_support::writefile(dir.file("same.o"), " sei\n");
+  auto before = snapshot(dir);
+  Outcome r = runin(dir, c.args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, std::string("#error ca05 ") + c.source + ":0 " + c.message + "\n");
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CollisionTest, testing::ValuesIn(kCollisions));
+
+#ifndef _WIN32
+TEST(Collisions, ALinkReachesItsFile) {
+  testing_support::TempDir dir;
+  fixture(dir);
+  fs::create_symlink("keep.s", dir.file("link.s"));
+  auto before = snapshot(dir);
+  Outcome r = runin(dir, {"-o", "link.s", "keep.s"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error ca05 keep.s:0 object link.s would overwrite the source keep.s\n");
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+TEST(Collisions, DevicesNeverCollide) {
+  testing_support::TempDir dir;
+  fixture(dir);
+  Outcome r = runin(dir, {"-l", "-o", "/dev/null", "+l/dev/null", "keep.s"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(support::pathkind("/dev/null"), support::PathKind::other);
+}
+#endif
+
+struct FailureCase {
+  std::vector<std::string> args;
+  const char* object;   // an old object of the source, gone after the run (null: none)
+  const char* message;  // the start of the message
+};
+
+// Outputs that cannot be created or written: each fails the run with the system's reason.
+const FailureCase kFailures[] = {
+    {{"+ladir", "keep.s"}, "keep.o", "#error ca05 keep.s:0 can't create adir: "},
+    {{"+lsub/none/x.ls", "keep.s"}, "keep.o", "#error ca05 keep.s:0 can't create sub/none/x.ls: "},
+    {{"-o", "adir", "keep.s"}, nullptr, "#error ca05 keep.s:0 can't create adir: "},
+#ifndef _WIN32
+    {{"+l/dev/full", "keep.s"}, "keep.o", "#error ca05 keep.s:0 can't create /dev/full: No space left on device\n"},
+    {{"-o", "/dev/full", "keep.s"}, nullptr, "#error ca05 keep.s:0 can't create /dev/full: No space left on device\n"},
+    {{"+v/dev/full", "verilog.s"}, "verilog.o", "#error ca05 verilog.s:0 can't create /dev/full: No space left on device\n"},
+    {{"+e/dev/full", "bad.s"}, "bad.o", "can't create /dev/full: No space left on device\n"},
+#endif
+};
+
+class FailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTest, FailsTheRunAndLeavesNoObject) {
+  const FailureCase& c = GetParam();
+  testing_support::TempDir dir;
+  fixture(dir);
+  testing_support::writefile(dir.file("verilog.s"), "&// a line\n nop\n");
+  if (c.object) testing_support::writefile(dir.file(c.object), "an old object");
+  Outcome r = runin(dir, c.args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  if (c.object) {
+    EXPECT_FALSE(fs::exists(dir.file(c.object)));
+  }
+  EXPECT_TRUE(fs::is_directory(dir.file("adir")));
+#ifndef _WIN32
+  EXPECT_EQ(support::pathkind("/dev/full"), support::PathKind::other);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailureTest, testing::ValuesIn(kFailures));
+
+TEST(Failures, AFailedSourceLeavesNoOldObject) {
+  testing_support::TempDir dir;
+  fixture(dir);
+  testing_support::writefile(dir.file("bad.o"), "an old object");
+  testing_support::writefile(dir.file("none.o"), "an old object");
+  EXPECT_EQ(runin(dir, {"bad.s"}).status, 1);
+  EXPECT_FALSE(fs::exists(dir.file("bad.o")));
+  // A source that cannot be read did not make its object either.
+  EXPECT_EQ(runin(dir, {"none.s"}).status, 1);
+  EXPECT_FALSE(fs::exists(dir.file("none.o")));
+  // Dependencies only: the object is not this run's to remove.
+  testing_support::writefile(dir.file("bad.o"), "an old object");
+  EXPECT_EQ(runin(dir, {"-md", "none.s"}).status, 1);
+  EXPECT_TRUE(fs::exists(dir.file("bad.o")));
+#ifndef _WIN32
+  EXPECT_EQ(runin(dir, {"-o", "/dev/null", "bad.s"}).status, 1);
+  EXPECT_EQ(support::pathkind("/dev/null"), support::PathKind::other);
+#endif
+}
+
+#ifndef _WIN32
+TEST(Failures, DependenciesOnAFullDevice) {
+  testing_support::TempDir dir;
+  fixture(dir);
+  std::string ca05 = (fs::path(support::selfpath()).parent_path() / "ca05").string();
+  std::string command = "cd '" + dir.path() + "' && " + ca05 + " -md keep.s > /dev/full 2> err";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(testing_support::readfile(dir.file("err")), "ca05: can't write standard output: No space left on device\n");
+}
+#endif
+
+}  // namespace
