@@ -1,0 +1,3 @@
+ repeat 100000
+ dc.b 400
+ endr

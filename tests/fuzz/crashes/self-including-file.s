@@ -1,0 +1,2 @@
+ include "f.s"
+ include "f.s"
