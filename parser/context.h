@@ -1,0 +1,288 @@
+// The parser's state: one `CpContext` per run of cp05, holding the options, the source input
+// (open files, the line buffer, the preprocessing tokens), the conditional stack, the macros,
+// the token ring of the lexer, the interned names and the constant pool, together with the
+// types they are made of.
+//
+// Every part of the pass is a set of free functions over this context (declared at the end,
+// grouped by the file that defines them), so a test, the token-dump tool or the fuzz target
+// can run the pass in-process again and again. Nothing here is global.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "parser/messages.h"
+#include "parser/tokens.h"
+#include "support/countdown.h"
+
+namespace cp05 {
+
+struct CpContext;
+struct Macro;
+
+// The line buffer holds one logical line (and a second one appended behind it).
+inline constexpr std::size_t kLineBuffer = 20480;
+inline constexpr std::size_t kLogicalLineMax = 16384;
+inline constexpr std::size_t kMaxLineStarts = 128;
+inline constexpr std::size_t kMaxIncludeDepth = 200;
+
+// ---- preprocessing tokens -----------------------------------------------------------------
+
+// One token of a logical line with the white space (and comments) before it. The texts point
+// into the line buffer, the per-line text pool or a macro's own text block.
+struct PPToken {
+  PPToken* next = nullptr;
+  const char* ws = nullptr;
+  const char* text = nullptr;
+  std::uint32_t wslen = 0;
+  std::uint32_t len = 0;  // characters; for a macro parameter (code 0) its index
+  long line = 0;
+  std::uint32_t column = 0;
+  std::uint16_t code = 0;
+  bool noexpand = false;  // an identifier never to be expanded again
+  bool asmfirst = false;  // first token of the first line of an #asm block
+  std::string_view chars() const { return {text, len}; }
+  std::string_view space() const { return {ws, wslen}; }
+};
+
+// ---- source input --------------------------------------------------------------------------
+
+// A file opened by the pass; the records stay for the whole run (dependency line, debug
+// information). A file's text is read whole when it is opened.
+struct SourceFile {
+  std::string name;  // as opened: the found path when the include search found it
+  long lines = 0;    // physical lines read so far
+};
+
+struct OpenFile {
+  SourceFile* file = nullptr;
+  std::string data;
+  std::size_t pos = 0;
+  bool firstline = true;
+};
+
+// ---- conditionals --------------------------------------------------------------------------
+
+// States of a conditional group: 'I' compiled, before #else; 'E' compiled, after #else; 'i'
+// and 'e' the same when no further branch can be compiled.
+struct CondFrame {
+  std::string file;
+  long line = 0;
+  char state = 'I';
+  bool taken = false;
+};
+
+// ---- macros --------------------------------------------------------------------------------
+
+enum MacroState : std::uint8_t { kDisabled = 1, kExpanded = 2 };
+
+struct Macro {
+  std::string name;
+  PPToken* body = nullptr;  // replacement list, ended by an end-of-line token
+  std::string text;         // characters and white space of the body tokens
+  int nparams = 0;          // 0 object-like, -1 "()", else the parameter count
+  std::uint8_t state = 0;
+  bool active = false;      // on the active list of the current line
+  bool used = false;
+};
+
+// ---- parser tokens, names and constants ----------------------------------------------------
+
+// An interned identifier: two names are the same exactly when their records are.
+struct Name {
+  std::string text;
+  bool declared = false;  // mark set when the name is first declared
+};
+
+// A string literal or floating constant, pooled by its bytes within one constant section.
+struct PoolConstant {
+  PoolConstant* next = nullptr;
+  std::int32_t section = 0;
+  std::uint16_t uses = 0;  // users minus one
+  std::uint16_t label = 0;
+  std::uint8_t formsneeded = 0;
+  std::uint8_t formswritten = 0;
+  std::string data;
+};
+
+struct Token {
+  std::uint16_t code = 0;
+  long line = 0;
+  std::uint32_t column = 0;
+  std::uint32_t length = 0;
+  // By code: identifier: its name; integer or character constant: the value; string or
+  // floating constant: its pool constant; #asm text: the text.
+  const Name* name = nullptr;
+  std::int32_t value = 0;
+  PoolConstant* constant = nullptr;
+  std::shared_ptr<std::string> asmtext;
+};
+
+// The state of the lexer that `settokensource` saves while it reads a given token list.
+struct LexerState {
+  std::array<Token, 3> ring;
+  int ringpos = 0, pushed = 0;
+  int cur = -1;                     // ring slot of the current token, -1 while none
+  PPToken* pending = nullptr;       // next preprocessing token to convert
+  PPToken* pendinghead = nullptr;   // the list it belongs to, freed when used up
+  bool givenlist = false;           // reading a given list (settokensource): no lines are read
+  const Token* current() const { return cur < 0 ? nullptr : &ring[static_cast<std::size_t>(cur)]; }
+};
+
+// ---- options -------------------------------------------------------------------------------
+
+struct CpOptions {
+  int ad = 0, c99 = 0, cc = 0, ck = 0, cp = 0, cr = 0, csb = 0, e = 0, ge = 0, l = 0, md = 0, nb = 0, nc = 0,
+      ne = 0, np = 0, ns = 0, pb = 0, p = 0, rb = 0, sa = 0, u = 0, xd = 0, xp = 0, xu = 0, xx = 0, x = 0;
+  int m = 0, w = 0;
+  std::optional<std::string> output, errfile;
+  support::CountdownTable defines{128}, headers{128}, includes{128};
+};
+
+// ---- the context ---------------------------------------------------------------------------
+
+struct CpContext {
+  CpOptions opt;
+  int warnlevel = 0;  // 0 none, 1-7 that level and above, -1 every warning an error
+  std::string sourcename;
+  std::vector<std::string> includepath;
+
+  // Run environment (tests, fuzzing)
+  std::string fixedtime;  // "Mmm dd yyyy hh:mm:ss" for __DATE__ and __TIME__ (empty: clock)
+  std::unordered_map<std::string, std::string> memfiles;
+  bool diskfiles = true;
+
+  // Outputs
+  std::FILE* out = nullptr;   // preprocessed text, dependency line or intermediate file
+  bool outowned = false;
+  std::string outname;
+  std::FILE* err = nullptr;   // diagnostics
+  bool errowned = false;
+  int errors = 0;
+  long lastline = -1;         // position of the last diagnostic
+  long lastcolumn = -1;
+
+  // Source input
+  std::deque<SourceFile> files;  // every file opened, in opening order
+  std::vector<OpenFile> stack;   // open files, the current one last
+  int mdcolumn = 0;
+  bool incomment = false;
+  int asmflag = 0;               // 0 outside an #asm block, 1 at its first line, 2 later
+  bool endofinput = false;
+  bool lineset = false;          // a #line number is in force
+  long linenumber = 0;
+  std::optional<std::string> linefile;
+  std::unique_ptr<char[]> linebuf;
+  std::size_t linestart = 0, lineend = 0;
+  std::vector<std::size_t> physstarts;  // offsets of the physical lines of the logical line
+  std::deque<std::string> linepool;     // texts made during the current line
+  std::vector<std::unique_ptr<PPToken[]>> tokenblocks;
+  PPToken* freetokens = nullptr;
+
+  // Directives
+  std::vector<CondFrame> conds;
+  bool indirective = false;
+
+  // Macros
+  std::unordered_map<std::string_view, std::unique_ptr<Macro>> macros;
+  std::vector<Macro*> activelist;
+  std::string timestamp;  // taken at the first use of __DATE__ or __TIME__
+
+  // Lexer
+  LexerState lex;
+  std::unordered_map<std::string, std::unique_ptr<Name>> names;
+  PoolConstant* pool = nullptr;
+  std::int32_t constsection = 0;
+  std::vector<LexerState> savedlexers;
+
+  CpContext();
+  CpContext(const CpContext&) = delete;
+  CpContext& operator=(const CpContext&) = delete;
+  ~CpContext();
+};
+
+// ---- pass.cpp ------------------------------------------------------------------------------
+// The switches that options imply, and the warning level from -w and -ck.
+void implications(CpContext& ctx);
+
+// ---- source.cpp ----------------------------------------------------------------------------
+bool opensource(CpContext& ctx, const std::string& name, bool search);
+bool readlogline(CpContext& ctx, bool append);
+std::string_view logline(const CpContext& ctx);
+PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions);
+// Reads the next logical line in append mode and puts its tokens in place of the
+// end-of-line token at `eolslot`; false at the end of input.
+bool appendline(CpContext& ctx, PPToken** eolslot);
+PPToken* newpptoken(CpContext& ctx);
+void freepptokens(CpContext& ctx, PPToken* list);
+const char* linetext(CpContext& ctx, std::string_view text);
+long curline(const CpContext& ctx);
+const std::string& curfile(const CpContext& ctx);
+bool groupactive(const CpContext& ctx);
+
+// ---- diag.cpp ------------------------------------------------------------------------------
+std::string diagnofile(const CpContext& ctx, const std::string& name, bool iserror);
+// Reports one diagnostic: an error, or a warning when the message text begins with 'W' and
+// its level digit.
+void diagmsg(CpContext& ctx, CpMsg message, std::string_view argument = {});
+void diagtext(CpContext& ctx, const std::string& text);
+// Reports a text that is always an error (#error).
+void diagerror(CpContext& ctx, const std::string& text);
+
+// ---- directives.cpp ------------------------------------------------------------------------
+PPToken* dodirective(CpContext& ctx, PPToken* list);
+void writepreproc(CpContext& ctx);
+void definearg(CpContext& ctx, const std::string& text);
+void checkendif(CpContext& ctx);
+
+// ---- macros.cpp ----------------------------------------------------------------------------
+// Parses the rest of a #define line into a macro that is not yet entered; null when its
+// parameter list is malformed.
+std::unique_ptr<Macro> parsemacro(CpContext& ctx, std::string_view name, PPToken* rest);
+void dropmacro(CpContext& ctx, std::unique_ptr<Macro> m);
+Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest);
+Macro* findmacro(CpContext& ctx, std::string_view name);
+void undefmacro(CpContext& ctx, std::string_view name);
+bool samemacro(const Macro& a, const Macro& b);
+int isbuiltin(std::string_view name);
+bool expandmacros(CpContext& ctx, PPToken** slot, int mode);
+int nrvlvalue(const CpContext& ctx);
+
+// ---- ifexpr.cpp ----------------------------------------------------------------------------
+// Evaluates the constant expression of #if and #elif from the lexer; false when it is bad.
+bool ifexpression(CpContext& ctx, std::int32_t& value);
+
+// ---- lexer.cpp -----------------------------------------------------------------------------
+Token& gettoken(CpContext& ctx);
+void ungettoken(CpContext& ctx);
+void settokensource(CpContext& ctx, PPToken* list);
+int endtokensource(CpContext& ctx);
+const Name* intern(CpContext& ctx, std::string_view text);
+PoolConstant* internstring(CpContext& ctx, std::string_view bytes);
+void convnumber(CpContext& ctx, Token& token, const PPToken& pp);
+void convchar(CpContext& ctx, Token& token, const PPToken& pp);
+std::string convstring(CpContext& ctx, std::string_view text);
+void scale10(double& x, int n);
+int keywordcode(std::string_view text);
+
+// ---- unit.cpp (declarations, functions and the intermediate file) --------------------------
+void enterspacemodifiers(CpContext& ctx);
+void putheader(CpContext& ctx);
+void putasmtext(CpContext& ctx, const Token& token);
+void externaldeclaration(CpContext& ctx);
+void endofunit(CpContext& ctx);
+std::optional<std::int32_t> enumvalue(CpContext& ctx, std::string_view name);
+bool spacepragma(CpContext& ctx);
+bool sectionpragma(CpContext& ctx);
+bool attributepragma(CpContext& ctx);
+bool infunction(const CpContext& ctx);
+
+}  // namespace cp05

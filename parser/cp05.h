@@ -1,0 +1,21 @@
+// The cp05 parser pass as a library: `runcp05` is the whole program (command line, input,
+// preprocessing, outputs, exit status), run in-process by the thin main, the tests, the
+// token-dump tool and the fuzz target.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace cp05 {
+
+struct RunEnvironment {
+  std::string time;  // "Mmm dd yyyy hh:mm:ss" for __DATE__ and __TIME__ (empty: the clock)
+  std::unordered_map<std::string, std::string> files;  // sources read from memory before the disk
+  bool diskfiles = true;  // false: only `files` can be opened (the fuzz target)
+};
+
+// `args[0]` is the program path. Returns the exit status: 0 success, 1 errors, 2 interrupted.
+int runcp05(const std::vector<std::string>& args, const RunEnvironment& env = {});
+
+}  // namespace cp05

@@ -1,0 +1,679 @@
+// Macros: definition, redefinition checks, expansion with '#' and '##', and the predefined
+// names.
+//
+// A macro keeps its replacement list as preprocessing tokens whose characters live in the
+// macro's own text block; a parameter is a token of code 0 whose length holds its index.
+// Expansion walks a token list and replaces each macro name by a copy of its body with the
+// arguments put in, then rescans the copy: first with the macro disabled (mode 1), then, as
+// long as something changes, also skipping every macro expanded already in this line (mode 3).
+// A name that meets its own disabled macro is marked never to expand again. These rules are
+// this preprocessor's own; where they differ from the C standard they are kept on purpose.
+#include <ctime>
+
+#include "parser/context.h"
+
+namespace cp05 {
+
+namespace {
+
+constexpr std::string_view kBuiltins[] = {"defined", "__DATE__", "__TIME__", "__FILE__", "__LINE__",
+                                          "__STDC__", "__NRVL__", "__TRGT__"};
+enum Builtin { kDefined = 1, kDate, kTime, kFile, kLine, kStdc, kNrvl, kTrgt };
+static_assert(std::size(kBuiltins) == kTrgt);
+
+int codeof(const PPToken* t) { return t ? static_cast<int>(t->code) : static_cast<int>(kEol); }
+
+PPToken* copytoken(CpContext& ctx, const PPToken* from) {
+  PPToken* t = newpptoken(ctx);
+  *t = *from;
+  t->next = nullptr;
+  return t;
+}
+
+// A copy of a list, without its end-of-line tokens.
+PPToken* copytokens(CpContext& ctx, const PPToken* list) {
+  PPToken* head = nullptr;
+  PPToken** tail = &head;
+  for (; list; list = list->next) {
+    if (list->code == kEol) continue;
+    *tail = copytoken(ctx, list);
+    tail = &(*tail)->next;
+  }
+  return head;
+}
+
+PPToken* lastof(PPToken* list) {
+  while (list && list->next) list = list->next;
+  return list;
+}
+
+// Puts `list` in place of the token at `slot`: the first token takes the replaced token's
+// white space, every token its position. Returns the slot after the list.
+PPToken** replacetoken(CpContext& ctx, PPToken** slot, PPToken* list) {
+  PPToken* old = *slot;
+  PPToken* rest = old->next;
+  if (list) {
+    list->ws = old->ws;
+    list->wslen = old->wslen;
+  }
+  PPToken** tail = slot;
+  *slot = list;
+  for (PPToken* t = list; t; t = t->next) {
+    t->line = old->line;
+    t->column = old->column;
+    tail = &t->next;
+  }
+  *tail = rest;
+  old->next = nullptr;
+  freepptokens(ctx, old);
+  return tail;
+}
+
+// A fresh token with `text` (kept in the line's text pool) in place of the token at `slot`.
+PPToken* maketoken(CpContext& ctx, const PPToken* like, Tk code, std::string_view text) {
+  PPToken* t = newpptoken(ctx);
+  t->ws = like->ws;
+  t->wslen = like->wslen;
+  t->line = like->line;
+  t->column = like->column;
+  t->code = code;
+  t->text = linetext(ctx, text);
+  t->len = static_cast<std::uint32_t>(text.size());
+  return t;
+}
+
+void enablemacros(CpContext& ctx) {
+  for (Macro* m : ctx.activelist) {
+    m->state = 0;
+    m->active = false;
+  }
+  ctx.activelist.clear();
+}
+
+std::string quoted(const std::string& text, bool doublebackslashes) {
+  std::string out = "\"";
+  for (char c : text) {
+    out += c;
+    if (c == '\\' && doublebackslashes) out += c;
+  }
+  return out + "\"";
+}
+
+// The time of the run, in the C library's textual form ("Mon Dec 14 12:00:00 2026").
+const std::string& runtime(CpContext& ctx) {
+  if (ctx.timestamp.empty()) {
+    if (!ctx.fixedtime.empty()) {
+      ctx.timestamp = ctx.fixedtime;
+    } else {
+      std::time_t now = std::time(nullptr);
+      char buf[64];
+      std::strftime(buf, sizeof buf, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
+      ctx.timestamp = buf;
+      if (ctx.timestamp.size() > 8 && ctx.timestamp[8] == '0') ctx.timestamp[8] = ' ';  // day padded by a blank
+    }
+    if (ctx.timestamp.size() < 24) ctx.timestamp.resize(24, ' ');
+  }
+  return ctx.timestamp;
+}
+
+// Replaces a predefined name (or `defined` with its operand) by one token; returns it.
+PPToken* expandbuiltin(CpContext& ctx, PPToken** slot, int kind, int mode) {
+  PPToken* name = *slot;
+  std::string text;
+  Tk code = kNumber;
+  PPToken* last = name;  // the last token replaced
+  switch (kind) {
+    case kDefined: {
+      PPToken* t = name->next;
+      if (mode == 1 && !t) return name;  // the operand may follow the call in the line
+      bool paren = codeof(t) == kLParen;
+      if (paren) t = t->next;
+      text = "0";
+      if (codeof(t) != kIdent) {
+        diagmsg(ctx, CpMsg::baddefined);
+        if (paren) last = name->next;
+        break;
+      }
+      std::string_view operand = t->chars();
+      if (isbuiltin(operand) || findmacro(ctx, operand)) text = "1";
+      last = t;
+      if (paren) {
+        if (codeof(t->next) == kRParen) last = t->next;
+        else diagmsg(ctx, CpMsg::missingdefinedparen);
+      }
+      break;
+    }
+    case kDate: {
+      const std::string& now = runtime(ctx);
+      text = "\"" + now.substr(4, 7) + now.substr(20, 4) + "\"";
+      code = kString;
+      break;
+    }
+    case kTime:
+      text = "\"" + runtime(ctx).substr(11, 8) + "\"";
+      code = kString;
+      break;
+    case kFile:
+      text = quoted(curfile(ctx), true);
+      code = kString;
+      break;
+    case kLine:
+      text = std::to_string(curline(ctx));
+      break;
+    case kStdc:
+      text = "1";
+      break;
+    case kNrvl:
+      text = std::to_string(nrvlvalue(ctx));
+      break;
+    default:
+      text = "\"68HC05\"";
+      code = kString;
+      break;
+  }
+  PPToken* made = maketoken(ctx, name, code, text);
+  made->next = last->next;
+  last->next = nullptr;
+  *slot = made;
+  freepptokens(ctx, name);
+  return made;
+}
+
+// '#' applied to an argument: its tokens joined as written, in double quotes, with every
+// backslash and double quote inside strings and character constants escaped.
+PPToken* stringize(CpContext& ctx, const Macro& m, const PPToken* hash, const PPToken* arg) {
+  std::string text = "\"";
+  for (const PPToken* t = arg; t; t = t->next) {
+    if (t != arg) text += t->space();
+    if (t->code == kString || t->code == kCharConst) {
+      for (char c : t->chars()) {
+        if (c == '\\' || c == '"') text += '\\';
+        text += c;
+      }
+    } else {
+      text += t->chars();
+    }
+  }
+  text += '"';
+  // Read back with its escapes: an argument that ends in a lone backslash swallows the quote.
+  bool closed = false;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '\\') ++i;
+    else if (text[i] == '"') {
+      closed = i + 1 == text.size();
+      break;
+    }
+  }
+  if (!closed) diagmsg(ctx, CpMsg::unbalancedstring);
+  (void)m;
+  return maketoken(ctx, hash, kString, text);
+}
+
+// Puts a copy of argument `arg` in place of the parameter at `slot`; returns the slot of its
+// last token (or `slot` when the argument is empty).
+PPToken** spliceargument(CpContext& ctx, PPToken** slot, const PPToken* arg) {
+  PPToken* copy = copytokens(ctx, arg);
+  PPToken* param = *slot;
+  PPToken* rest = param->next;
+  if (!copy) return slot;
+  copy->ws = param->ws;
+  copy->wslen = param->wslen;
+  PPToken** at = slot;
+  *slot = copy;
+  PPToken* t = copy;
+  while (t->next) {
+    at = &t->next;
+    t = t->next;
+  }
+  t->next = rest;
+  param->next = nullptr;
+  freepptokens(ctx, param);
+  return at;
+}
+
+// Pastes the token at `*left` with the one after the '##' that follows it. Returns the slot of
+// the result's last token.
+PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std::vector<PPToken*>& args) {
+  if ((*left)->code == kParam) left = spliceargument(ctx, left, args[(*left)->len]);
+  PPToken* l = *left;
+  PPToken* op = l->next;
+  PPToken** rightslot = &op->next;
+  if ((*rightslot)->code == kParam) {
+    PPToken* param = *rightslot;
+    const PPToken* arg = args[param->len];
+    PPToken* copy = copytokens(ctx, arg);
+    if (copy) {
+      PPToken* tail = lastof(copy);
+      tail->next = param->next;
+      param->next = nullptr;
+      freepptokens(ctx, param);
+      *rightslot = copy;
+    }
+  }
+  PPToken* r = *rightslot;
+  std::string text(l->space());
+  text += l->chars();
+  text += r->chars();
+  const char* stored = linetext(ctx, text);
+  bool comment = ctx.incomment;
+  ctx.incomment = false;
+  PPToken* made = tokenizeline(ctx, stored, text.size(), false);
+  ctx.incomment = comment;
+  // The end-of-line token that closes the text goes.
+  PPToken** drop = &made;
+  while ((*drop)->next) drop = &(*drop)->next;
+  PPToken* eol = *drop;
+  *drop = nullptr;
+  if (!made) {
+    if (l->chars() == "/" && r->chars() == "/") {
+      // "//" comments out the rest of the line: an end of line that keeps its characters.
+      eol->code = kEol;
+      eol->text = linetext(ctx, "//");
+      eol->len = 2;
+      made = eol;
+      eol = nullptr;
+    } else {
+      diagmsg(ctx, CpMsg::badpaste, m.name);
+      freepptokens(ctx, eol);
+      // The left operand stays; '##' and the right operand go.
+      l->next = r->next;
+      r->next = nullptr;
+      op->next = nullptr;
+      freepptokens(ctx, op);
+      return left;
+    }
+  }
+  freepptokens(ctx, eol);
+  for (PPToken* t = made; t; t = t->next) {
+    t->line = l->line;
+    t->column = l->column;
+  }
+  PPToken* tail = lastof(made);
+  tail->next = r->next;
+  r->next = nullptr;
+  l->next = nullptr;
+  freepptokens(ctx, l);  // l, op and r
+  *left = made;
+  PPToken** at = left;
+  for (PPToken* t = made; t != tail; t = t->next) at = &t->next;
+  return at;
+}
+
+// '#' and '##' of an expansion, left to right; returns whether a parameter token remains.
+bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const std::vector<PPToken*>& args) {
+  bool paramleft = false;
+  PPToken** q = expansion;
+  while (*q) {
+    bool stringized = false;
+    PPToken* cur = *q;
+    if (cur->code == kHash && m.nparams != 0) {
+      if (codeof(cur->next) == kParam) {
+        PPToken* param = cur->next;
+        PPToken* str = stringize(ctx, m, cur, args[param->len]);
+        str->next = param->next;
+        param->next = nullptr;
+        freepptokens(ctx, cur);
+        *q = str;
+        stringized = true;
+      } else {
+        diagmsg(ctx, CpMsg::badhashargument, m.name);
+      }
+    } else if (cur->code == kHashHash && q == expansion) {
+      diagmsg(ctx, CpMsg::missinghashhash, m.name);
+    }
+    while (codeof((*q)->next) == kHashHash) {
+      if (stringized) {
+        diagmsg(ctx, CpMsg::missinghashhash, m.name);
+        stringized = false;
+      }
+      PPToken* op = (*q)->next;
+      if (!op->next) {
+        diagmsg(ctx, CpMsg::missinghashhash, m.name);
+        (*q)->next = nullptr;
+        freepptokens(ctx, op);
+        break;
+      }
+      q = pastetokens(ctx, m, q, args);
+    }
+    if ((*q)->code == kParam) paramleft = true;
+    q = &(*q)->next;
+  }
+  return paramleft;
+}
+
+// A call's parenthesised part spread over later lines is joined from them (not in directives).
+void completecall(CpContext& ctx, PPToken* name) {
+  PPToken** at = &name->next;
+  if ((*at)->code == kEol && !appendline(ctx, at)) return;
+  if ((*at)->code != kLParen) return;
+  int depth = 0;
+  for (;;) {
+    PPToken* t = *at;
+    if (t->code == kEol) {
+      if (!appendline(ctx, at)) return;
+      continue;
+    }
+    if (t->code == kLParen) ++depth;
+    else if (t->code == kRParen && --depth == 0) return;
+    at = &t->next;
+  }
+}
+
+enum class CallResult { ok, notcall, stop };
+
+// Collects the arguments of a call of `m` whose name is `name`, and removes the call's
+// parenthesised part from the line.
+CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPToken*>& args) {
+  PPToken* open = name->next;
+  if (codeof(open) != kLParen) return CallResult::notcall;
+  PPToken* first = open->next;
+  if (codeof(first) == kEol) {
+    diagmsg(ctx, CpMsg::badinvocation, m.name);
+    return CallResult::stop;
+  }
+  PPToken* close = nullptr;
+  if (first->code == kRParen) {
+    if (m.nparams != -1) {
+      diagmsg(ctx, CpMsg::missingargument, m.name);
+      return CallResult::stop;
+    }
+    close = first;
+  } else if (m.nparams == -1) {
+    return CallResult::stop;
+  } else {
+    PPToken* cur = first;
+    bool closed = false;
+    for (int i = 0; i < m.nparams; ++i) {
+      int depth = 0;
+      PPToken* end = cur;
+      while (codeof(end) != kEol && !(depth == 0 && (end->code == kComma || end->code == kRParen))) {
+        if (end->code == kLParen) ++depth;
+        else if (end->code == kRParen) --depth;
+        end = end->next;
+      }
+      if (codeof(end) == kEol) {
+        for (PPToken* a : args) freepptokens(ctx, a);
+        args.clear();
+        diagmsg(ctx, CpMsg::badinvocation, m.name);
+        return CallResult::stop;
+      }
+      if (end == cur) break;  // an empty argument ends the collection
+      PPToken* copy = nullptr;
+      PPToken** tail = &copy;
+      for (PPToken* t = cur; t != end; t = t->next) {
+        *tail = copytoken(ctx, t);
+        tail = &(*tail)->next;
+      }
+      args.push_back(copy);
+      cur = end->next;
+      if (end->code == kRParen) {
+        closed = true;
+        close = end;
+        break;
+      }
+    }
+    if (static_cast<int>(args.size()) < m.nparams) {
+      for (PPToken* a : args) freepptokens(ctx, a);
+      args.clear();
+      diagmsg(ctx, CpMsg::missingargument, m.name);
+      return CallResult::stop;
+    }
+    if (!closed) {
+      diagmsg(ctx, CpMsg::toomanyarguments, m.name);
+      // The call still ends at the ')' that closes it.
+      int depth = 1;
+      PPToken* t = open->next;
+      for (; codeof(t) != kEol; t = t->next) {
+        if (t->code == kLParen) ++depth;
+        else if (t->code == kRParen && --depth == 0) break;
+      }
+      if (codeof(t) == kEol) {
+        for (PPToken* a : args) freepptokens(ctx, a);
+        args.clear();
+        diagmsg(ctx, CpMsg::badinvocation, m.name);
+        return CallResult::stop;
+      }
+      close = t;
+    }
+  }
+  name->next = close->next;
+  close->next = nullptr;
+  freepptokens(ctx, open);
+  return CallResult::ok;
+}
+
+// Tokens of the line after a call that a call left open at the end of the expansion needs.
+void completefromline(CpContext& ctx, PPToken* expansion, PPToken* name) {
+  if (!expansion) return;
+  bool pending = false;
+  int depth = 0;
+  PPToken* last = nullptr;
+  for (PPToken* t = expansion; t; t = t->next) {
+    last = t;
+    const PPToken* after = t->next ? t->next : name->next;
+    if (t->code == kIdent && codeof(after) == kLParen) {
+      bool call = after->wslen == 0 ? [&] {
+        Macro* m = findmacro(ctx, t->chars());
+        return m && !(m->state & kDisabled);
+      }()
+                                    : t->chars() == "defined";
+      if (call) {
+        pending = true;
+        depth = 0;
+      }
+    } else if (t->code == kLParen) {
+      ++depth;
+    } else if (t->code == kRParen && pending && --depth == 0) {
+      pending = false;
+    }
+  }
+  PPToken* moved = nullptr;
+  if (pending) {
+    for (PPToken* t = name->next; t && t->code != kEol; t = t->next) {
+      if (t->code == kLParen) ++depth;
+      else if (t->code == kRParen && --depth == 0) {
+        moved = t;
+        break;
+      }
+    }
+  } else if (last->code == kIdent && last->chars() == "defined" && codeof(name->next) == kIdent) {
+    moved = name->next;
+  }
+  if (!moved) return;
+  PPToken* first = name->next;
+  name->next = moved->next;
+  moved->next = nullptr;
+  last->next = first;
+}
+
+}  // namespace
+
+int isbuiltin(std::string_view name) {
+  if (name.size() < 7 || (name[0] != '_' && name[0] != 'd')) return 0;
+  for (std::size_t i = 0; i < std::size(kBuiltins); ++i)
+    if (kBuiltins[i] == name) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+int nrvlvalue(const CpContext& ctx) {
+  const CpOptions& o = ctx.opt;
+  return 1 | 2 | (o.u ? 4 : 0) | (o.rb ? 16 : 0) | (o.ne ? 32 : 0) | (o.nb ? 0 : 64) | (o.nc ? 128 : 0) |
+         (o.cp ? 256 : 0) | (o.p ? 512 : 0);
+}
+
+std::unique_ptr<Macro> parsemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
+  auto m = std::make_unique<Macro>();
+  m->name = name;
+  std::vector<std::string_view> params;
+  PPToken* t = rest;
+  if (t->code == kLParen && t->wslen == 0) {
+    t = t->next;
+    if (t->code == kRParen) {
+      m->nparams = -1;
+      t = t->next;
+    } else {
+      for (;;) {
+        if (t->code != kIdent) {
+          diagmsg(ctx, CpMsg::badmacroarg);
+          return nullptr;
+        }
+        for (std::string_view p : params)
+          if (p == t->chars()) diagmsg(ctx, CpMsg::redeclaredparam);
+        params.push_back(t->chars());
+        t = t->next;
+        if (t->code == kComma) {
+          t = t->next;
+          continue;
+        }
+        if (t->code == kRParen) {
+          t = t->next;
+          break;
+        }
+        diagmsg(ctx, CpMsg::badmacroargsyntax);
+        return nullptr;
+      }
+      m->nparams = static_cast<int>(params.size());
+    }
+  }
+  // The body: copies of the remaining tokens, their characters moved into the macro's block.
+  std::size_t size = 0;
+  for (PPToken* u = t; u; u = u->next) size += u->wslen + u->len;
+  m->text.reserve(size);
+  PPToken** tail = &m->body;
+  for (PPToken* u = t; u; u = u->next) {
+    PPToken* c = copytoken(ctx, u);
+    c->noexpand = false;
+    c->asmfirst = false;
+    if (u == t || c->code == kEol) c->wslen = 0;
+    if (c->code == kEol) c->len = 0;
+    std::size_t at = m->text.size();
+    m->text.append(c->ws, c->wslen);
+    c->ws = m->text.data() + at;
+    if (c->code == kIdent) {
+      for (std::size_t i = 0; i < params.size(); ++i)
+        if (params[i] == c->chars()) {
+          c->code = kParam;
+          c->len = static_cast<std::uint32_t>(i);
+          c->text = nullptr;
+          break;
+        }
+    }
+    if (c->code != kParam) {
+      at = m->text.size();
+      m->text.append(c->text, c->len);
+      c->text = m->text.data() + at;
+    }
+    *tail = c;
+    tail = &c->next;
+  }
+  return m;
+}
+
+void dropmacro(CpContext& ctx, std::unique_ptr<Macro> m) {
+  if (m) freepptokens(ctx, m->body);
+}
+
+Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
+  std::unique_ptr<Macro> m = parsemacro(ctx, name, rest);
+  if (!m) return nullptr;
+  Macro* made = m.get();
+  ctx.macros.emplace(std::string_view(made->name), std::move(m));
+  return made;
+}
+
+Macro* findmacro(CpContext& ctx, std::string_view name) {
+  auto it = ctx.macros.find(name);
+  return it == ctx.macros.end() ? nullptr : it->second.get();
+}
+
+void undefmacro(CpContext& ctx, std::string_view name) {
+  auto it = ctx.macros.find(name);
+  if (it == ctx.macros.end()) return;
+  std::unique_ptr<Macro> m = std::move(it->second);
+  ctx.macros.erase(it);
+  if (m->active) std::erase(ctx.activelist, m.get());
+  dropmacro(ctx, std::move(m));
+}
+
+bool samemacro(const Macro& a, const Macro& b) {
+  if (a.nparams != b.nparams) return false;
+  const PPToken* x = a.body;
+  const PPToken* y = b.body;
+  for (; x && y; x = x->next, y = y->next) {
+    if (x->code != y->code || (x->wslen != 0) != (y->wslen != 0) || x->len != y->len) return false;
+    if ((x->code == kString || x->code == kIdent || x->code == kNumber || x->code == kCharConst) &&
+        x->chars() != y->chars())
+      return false;
+  }
+  return !x && !y;
+}
+
+bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
+  if (mode == 0) enablemacros(ctx);
+  bool any = false;
+  PPToken** p = slot;
+  while (*p) {
+    PPToken* t = *p;
+    if (t->code != kIdent) {
+      p = &t->next;
+      continue;
+    }
+    if (int kind = isbuiltin(t->chars())) {
+      PPToken* made = expandbuiltin(ctx, p, kind, mode);
+      if (made != t) any = true;
+      p = &made->next;
+      continue;
+    }
+    Macro* m = t->noexpand ? nullptr : findmacro(ctx, t->chars());
+    if (!m) {
+      p = &t->next;
+      continue;
+    }
+    if (m->state & mode) {
+      t->noexpand = true;
+      p = &t->next;
+      continue;
+    }
+    m->used = true;
+    if (mode == 0 && !ctx.indirective && (m->nparams != 0 || codeof(t->next) == kLParen)) completecall(ctx, t);
+    std::vector<PPToken*> args;
+    if (m->nparams != 0) {
+      CallResult r = collectargs(ctx, *m, t, args);
+      if (r == CallResult::notcall) {
+        p = &t->next;
+        continue;
+      }
+      if (r == CallResult::stop) break;
+    }
+    PPToken* expansion = copytokens(ctx, m->body);
+    if (hashoperators(ctx, *m, &expansion, args) && m->nparams > 0) {
+      for (PPToken*& a : args) expandmacros(ctx, &a, 1);
+      for (PPToken** q = &expansion; *q;) {
+        if ((*q)->code == kParam) {
+          PPToken* param = *q;
+          PPToken* copy = copytokens(ctx, args[param->len]);
+          q = replacetoken(ctx, q, copy);
+        } else {
+          q = &(*q)->next;
+        }
+      }
+    }
+    for (PPToken* a : args) freepptokens(ctx, a);
+    m->state = kDisabled;
+    completefromline(ctx, expansion, t);
+    if (!m->active) {
+      m->active = true;
+      ctx.activelist.push_back(m);
+    }
+    for (bool again = expandmacros(ctx, &expansion, 1); again;) again = expandmacros(ctx, &expansion, 3);
+    m->state = kExpanded;
+    if (mode == 0)
+      for (PPToken* u = expansion; u && u->next; u = u->next) u->noexpand = false;
+    p = replacetoken(ctx, p, expansion);
+    if (mode == 0) enablemacros(ctx);
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace cp05

@@ -1,0 +1,33 @@
+// The parser's messages: one table, raised by name.
+//
+// A text that begins with 'W' and a digit is a warning of that level; every other text is an
+// error. The reporter (diag.cpp) decides what is shown; this table only holds the words.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cp05 {
+
+enum class CpMsg : int {
+  // pass driver
+  missingoutput, cantcreate, errorsreported, missingobjectdecl, missinginput,
+  // source input
+  cantopen, pathtoolong, linetoolong, loglinetoolong, unbalanced, unclosedcomment, encrypted,
+  // directives
+  baddirective, badsyntax, missinggt, badinclude, missingfilename, baddefine, cantredefine, badsymboldef,
+  badundef, cantundef, unexpectedtoken, badifdef, badifndef, badifexpr, incompleteif, badelse, badelifexpr,
+  incompleteelif, badendif, missinglinenumber, invalidlinenumber, stringexpected, badasm, badendasm,
+  badspacepragma, badsectionpragma, misplacedsection, badattributepragma, missingendif,
+  // macros
+  badmacroarg, redeclaredparam, badmacroargsyntax, badinvocation, missingargument, toomanyarguments,
+  badhashargument, missinghashhash, badpaste, unbalancedstring, baddefined, missingdefinedparen,
+  // lexer
+  tokenoverflow, missingexponent, exponentoverflow, badreal, realrange, invalidbinary, invalidhex,
+  integertoolarge, badinteger, invalidhexchar, hextoolarge, badcharacter,
+};
+
+// The text of a message; `argument` takes the place of its one conversion (%s, %.*s, %c).
+std::string cpmsg(CpMsg message, std::string_view argument = {});
+
+}  // namespace cp05

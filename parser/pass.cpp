@@ -1,0 +1,258 @@
+// cp05's command line and the run of the pass over one source file.
+//
+// The option table is one constant array of descriptors paired with the option fields they
+// set. `runcp05` parses the command line, opens the error stream and the output, applies the
+// implications between options, builds the include path, defines the -d macros, opens the
+// source and the -h headers, and then either writes the preprocessed text (-e, -md) or reads
+// the token stream and hands it, one external declaration at a time, to the declaration
+// parser (unit.cpp). The output file is removed when the pass is interrupted or stopped.
+#include "parser/cp05.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "parser/context.h"
+#include "support/options.h"
+#include "support/process.h"
+#include "support/wordfile.h"
+
+namespace cp05 {
+
+namespace {
+
+constexpr support::ToolInfo kTool = {"68HC05 C Parser", "file", "V4.8.34", "27 Apr 2010"};
+
+using OptionRow = support::OptionRow<CpOptions>;
+
+const OptionRow kOptions[] = {
+    {"ad   expand defines in assembly", &CpOptions::ad},
+    {"c99  c99 type behaviour", &CpOptions::c99},
+    {"cc   do not cast const exp", &CpOptions::cc},
+    {"ck   extra type checkings", &CpOptions::ck},
+    {"cp   no constant propagation", &CpOptions::cp},
+    {"<cr   comment removal for -e", &CpOptions::cr},
+    {"csb  check signed bitfields", &CpOptions::csb},
+    {"d*>  define symbol=value", &CpOptions::defines},
+    {"e    run preprocessor only", &CpOptions::e},
+    {"+e*   error file name", &CpOptions::errfile},
+    {"<ge   gnu style error messages", &CpOptions::ge},
+    {"h*>  include header", &CpOptions::headers},
+    {"i*>  include path", &CpOptions::includes},
+    {"l    output line information", &CpOptions::l},
+    {"md   make dependencies", &CpOptions::md},
+    {"m#   model configuration", &CpOptions::m},
+    {"nb   no bitfield packing", &CpOptions::nb},
+    {"nc   no const replacement", &CpOptions::nc},
+    {"ne   no enum optimization", &CpOptions::ne},
+    {"np   allow pointer narrowing", &CpOptions::np},
+    {"ns   do not share locals", &CpOptions::ns},
+    {"o*   output file name", &CpOptions::output},
+    {"pb   pack bit variables", &CpOptions::pb},
+    {"p    need prototypes", &CpOptions::p},
+    {"rb   reverse bitfield order", &CpOptions::rb},
+    {"sa   strict ansi conformance", &CpOptions::sa},
+    {"u    plain char is unsigned", &CpOptions::u},
+    {"w#   enable warnings", &CpOptions::w},
+    {"xd   debug info for data", &CpOptions::xd},
+    {"xp   no path in debug info", &CpOptions::xp},
+    {"xu   no debug info if unused", &CpOptions::xu},
+    {"xx   extended debug info", &CpOptions::xx},
+    {"x    output debug info", &CpOptions::x},
+};
+
+// The output being written, removed by the interrupt handler. Process-wide by nature: a
+// signal handler has no other way to find the name.
+char outputpath[1024];
+std::atomic<bool> outputregistered{false};
+
+void onsigint(int) {
+  if (outputregistered.load()) std::remove(outputpath);
+  std::_Exit(2);
+}
+
+void registeroutput(const std::string& path) {
+  if (path.size() >= sizeof outputpath) return;
+  std::memcpy(outputpath, path.c_str(), path.size() + 1);
+  outputregistered.store(true);
+}
+
+// The failures of opening the outputs go to the standard error stream with the no-position
+// prefix for the source.
+void openfailure(CpContext& ctx, const std::string& text) {
+  std::fflush(stdout);
+  std::fputs((diagnofile(ctx, ctx.sourcename, true) + text + "\n").c_str(), stderr);
+}
+
+bool openoutputs(CpContext& ctx) {
+  CpOptions& o = ctx.opt;
+  if (o.errfile) {
+    ctx.err = std::fopen(o.errfile->c_str(), "w");
+    if (!ctx.err) {
+      ctx.err = stderr;
+      openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.errfile));
+      return false;
+    }
+    ctx.errowned = true;
+  }
+  if (o.output && !o.md) {
+    if (support::samefile(*o.output, ctx.sourcename)) {
+      openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.output));
+      return false;
+    }
+    ctx.out = std::fopen(o.output->c_str(), o.e ? "w" : "wb");
+    if (!ctx.out) {
+      openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.output));
+      return false;
+    }
+    ctx.outowned = true;
+    ctx.outname = *o.output;
+    registeroutput(ctx.outname);
+    return true;
+  }
+  if (!o.e) {
+    openfailure(ctx, cpmsg(CpMsg::missingoutput));
+    return false;
+  }
+  ctx.out = stdout;
+  if (o.md && o.output) {
+    std::fprintf(ctx.out, "%s:", o.output->c_str());
+    ctx.mdcolumn = static_cast<int>(o.output->size()) + 1;
+  } else if (o.md) {
+    ctx.mdcolumn = 1;
+  }
+  return true;
+}
+
+int closeerrfile(CpContext& ctx) {
+  std::fflush(ctx.out);
+  if (ctx.errowned) {
+    std::fclose(ctx.err);
+    ctx.err = stderr;
+    ctx.errowned = false;
+    if (ctx.errors) {
+      std::fflush(stdout);
+      std::fputs((cpmsg(CpMsg::errorsreported, *ctx.opt.errfile) + "\n").c_str(), stderr);
+    } else {
+      std::remove(ctx.opt.errfile->c_str());
+    }
+  }
+  return ctx.errors ? 1 : 0;
+}
+
+}  // namespace
+
+void implications(CpContext& ctx) {
+  CpOptions& o = ctx.opt;
+  if (o.sa) o.ne = o.nc = 1;
+  if (o.ck) {
+    o.p = 1;
+    ctx.warnlevel = -1;
+  } else if (o.w) {
+    ctx.warnlevel = o.w & 7;
+  }
+  if (o.xx || o.xd) o.x = 1;
+  if (o.x) o.l = 1;
+  if (o.nc) o.cp = 1;
+}
+
+namespace {
+
+// The include list: -i directories, then those of the environment variable named after the
+// program (cp05 reads QV05), then the source's own directory.
+void buildincludes(CpContext& ctx) {
+  support::CountdownTable paths = ctx.opt.includes;
+  std::string var = "QV";
+  const std::string& prog = support::progname();
+  for (std::size_t i = 2; i < prog.size(); ++i) var += static_cast<char>(std::toupper(static_cast<unsigned char>(prog[i])));
+  support::envpaths(paths, var.c_str());
+  if (std::size_t sep = support::lastpathsep(ctx.sourcename); sep != std::string::npos && !paths.full())
+    paths.insert({ctx.sourcename.substr(0, sep), 0});
+  for (const auto& dir : support::expandpaths(paths).entries()) ctx.includepath.push_back(dir.text);
+}
+
+// The parse of the unit: #asm lines are written as they come, everything else is one external
+// declaration after another.
+void parseunit(CpContext& ctx) {
+  putheader(ctx);
+  for (;;) {
+    Token& t = gettoken(ctx);
+    if (t.code == kEnd) break;
+    if (t.code == kAsmText) {
+      putasmtext(ctx, t);
+      t.asmtext.reset();
+      continue;
+    }
+    ungettoken(ctx);
+    externaldeclaration(ctx);
+  }
+  checkendif(ctx);
+  endofunit(ctx);
+}
+
+int run(CpContext& ctx, std::vector<std::string> words) {
+  support::oninterrupt(onsigint);
+  support::parseopts(words, kTool, support::bindoptions<CpOptions>(kOptions, ctx.opt));
+  if (words.empty()) {
+    std::fflush(stdout);
+    std::fputs((support::progname() + ": " + cpmsg(CpMsg::missinginput) + "\n").c_str(), stderr);
+    return 1;
+  }
+  ctx.sourcename = words.front();
+  if (ctx.opt.md) ctx.opt.e = 1;
+  if (!openoutputs(ctx)) return 1;
+  implications(ctx);
+  buildincludes(ctx);
+  // The -d list from its lowest filled slot up: the last given first.
+  auto defines = ctx.opt.defines.entries();
+  for (auto d = defines.rbegin(); d != defines.rend(); ++d) definearg(ctx, d->text);
+  if (!opensource(ctx, ctx.sourcename, false)) return closeerrfile(ctx);
+  // Each header is stacked on the one before, so the first given is read first.
+  auto headers = ctx.opt.headers.entries();
+  for (auto h = headers.rbegin(); h != headers.rend(); ++h)
+    if (!opensource(ctx, h->text, true)) return closeerrfile(ctx);
+  enterspacemodifiers(ctx);
+  if (ctx.opt.e) writepreproc(ctx);
+  else parseunit(ctx);
+  if (ctx.opt.md) std::fputs("\n", ctx.out);
+  std::fflush(ctx.out);
+  if (ctx.outowned) {
+    bool failed = std::ferror(ctx.out) != 0;
+    failed |= std::fclose(ctx.out) != 0;
+    ctx.out = nullptr;
+    ctx.outowned = false;
+    outputregistered.store(false);
+    if (failed) {
+      std::remove(ctx.outname.c_str());
+      diagtext(ctx, cpmsg(CpMsg::cantcreate, ctx.outname));
+    }
+  }
+  return closeerrfile(ctx);
+}
+
+}  // namespace
+
+CpContext::CpContext() : err(stderr), linebuf(new char[kLineBuffer]) {}
+
+CpContext::~CpContext() {
+  // A pass that did not finish leaves no output behind.
+  if (outowned && out) {
+    std::fclose(out);
+    std::remove(outname.c_str());
+    outputregistered.store(false);
+  }
+  if (errowned && err) std::fclose(err);
+}
+
+int runcp05(const std::vector<std::string>& args, const RunEnvironment& env) {
+  return support::runguarded([&]() {
+    CpContext ctx;
+    ctx.fixedtime = env.time;
+    ctx.memfiles = env.files;
+    ctx.diskfiles = env.diskfiles;
+    return run(ctx, args);
+  });
+}
+
+}  // namespace cp05

@@ -1,0 +1,403 @@
+// Source input: the open files, physical and logical lines, and the cutting of a logical line
+// into preprocessing tokens.
+//
+// A file is read whole when it is opened and delivered physical line by physical line; a
+// '\r' before a '\n' is dropped, so CR LF files splice and count lines as LF files do. A
+// logical line is built in the one line buffer: trigraphs are replaced in place and a
+// backslash before the newline joins the next physical line. A second logical line can be
+// appended behind the first (macro calls and comments that run on), so tokens of both stay
+// valid together. Each token keeps the white space before it, which the -e writer copies.
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "parser/context.h"
+#include "support/process.h"
+
+namespace cp05 {
+
+namespace {
+
+// Reads a whole file from the in-memory set or the disk; a directory counts as missing.
+bool readwhole(CpContext& ctx, const std::string& name, std::string& data) {
+  if (auto it = ctx.memfiles.find(name); it != ctx.memfiles.end()) {
+    data = it->second;
+    return true;
+  }
+  if (!ctx.diskfiles || name.empty()) return false;
+  if (support::pathkind(name) == support::PathKind::directory) return false;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return false;
+  data = std::move(text).str();
+  return true;
+}
+
+// Adds a name to the dependency line, breaking the line before column 78.
+void adddependency(CpContext& ctx, const std::string& name) {
+  for (const SourceFile& f : ctx.files)
+    if (f.name == name) return;
+  std::string shown = name;
+  if (ctx.opt.xp)
+    if (std::size_t sep = support::lastpathsep(name); sep != std::string::npos) shown = name.substr(sep + 1);
+  int width = static_cast<int>(shown.size()) + 1;
+  ctx.mdcolumn += width;
+  if (ctx.mdcolumn > 78) {
+    std::fputs(" \\\n", ctx.out);
+    ctx.mdcolumn = width;
+  }
+  if (shown.find(' ') != std::string::npos) {
+    std::fprintf(ctx.out, " \"%s\"", shown.c_str());
+    ctx.mdcolumn += 2;
+  } else {
+    std::fprintf(ctx.out, " %s", shown.c_str());
+  }
+}
+
+// The next physical line of the current file (at most `room` - 1 characters) into `to`;
+// returns its length, or -1 at the end of input. Ends files and pops the include stack.
+long readsrcline(CpContext& ctx, char* to, std::size_t room) {
+  while (!ctx.stack.empty()) {
+    OpenFile& f = ctx.stack.back();
+    if (f.pos < f.data.size()) {
+      if (f.firstline && static_cast<unsigned char>(f.data[0]) == 0xFE) {
+        // A scrambled source: no descrambler is built in, and the preprocessed forms never
+        // accept one. The pass ends with status 1 (status 2 would tell the driver to stop).
+        diagmsg(ctx, CpMsg::encrypted);
+        support::stop(1);
+      }
+      f.firstline = false;
+      std::size_t limit = room > 0 ? room - 1 : 0;
+      const char* start = f.data.data() + f.pos;
+      std::size_t avail = f.data.size() - f.pos;
+      const char* nl = static_cast<const char*>(std::memchr(start, '\n', std::min(avail, limit + 1)));
+      std::size_t take = nl ? static_cast<std::size_t>(nl - start) + 1 : std::min(avail, limit);
+      if (take > limit) take = limit;  // a newline just past the room stays for the next read
+      std::size_t length = take;
+      std::memcpy(to, start, take);
+      f.pos += take;
+      // A CR before the newline is dropped (and one before a newline left for the next read).
+      if (length >= 2 && to[length - 1] == '\n' && to[length - 2] == '\r') {
+        to[length - 2] = '\n';
+        --length;
+      } else if (length >= 1 && to[length - 1] == '\r' && f.pos < f.data.size() && f.data[f.pos] == '\n') {
+        to[length - 1] = '\n';
+        ++f.pos;
+      }
+      ++f.file->lines;
+      if (ctx.lineset) ++ctx.linenumber;
+      return static_cast<long>(length);
+    }
+    if (ctx.incomment) {
+      diagmsg(ctx, CpMsg::unclosedcomment);
+      ctx.incomment = false;
+    }
+    // The source file stays current after its end, for the position of the end of input.
+    if (ctx.stack.size() == 1) return -1;
+    ctx.stack.pop_back();
+  }
+  return -1;
+}
+
+bool isidentstart(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isdigitc(char c) { return c >= '0' && c <= '9'; }
+bool isidentchar(char c) { return isidentstart(c) || isdigitc(c); }
+bool isspacec(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isoctal(char c) { return c >= '0' && c <= '7'; }
+bool ishex(char c) { return isdigitc(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+bool opensource(CpContext& ctx, const std::string& name, bool search) {
+  std::string data, found = name;
+  bool ok = ctx.stack.size() < kMaxIncludeDepth && readwhole(ctx, name, data);
+  if (!ok && search && ctx.stack.size() < kMaxIncludeDepth && !name.empty() && !support::ispathsep(name[0])) {
+    for (const std::string& dir : ctx.includepath) {
+      if (dir.size() + 1 + name.size() >= 511) {
+        diagmsg(ctx, CpMsg::pathtoolong, std::string_view(dir).substr(0, 40));
+        continue;
+      }
+      std::string path = dir + support::nativesep() + name;
+      if (readwhole(ctx, path, data)) {
+        ok = true;
+        found = path;
+        break;
+      }
+    }
+  }
+  if (!ok) {
+    diagmsg(ctx, CpMsg::cantopen, name);
+    return false;
+  }
+  if (ctx.opt.md) adddependency(ctx, found);
+  ctx.files.push_back({found, 0});
+  ctx.stack.push_back({&ctx.files.back(), std::move(data), 0, true});
+  return true;
+}
+
+bool readlogline(CpContext& ctx, bool append) {
+  std::size_t start = 0;
+  if (!append) {
+    ctx.linepool.clear();
+  } else {
+    start = ctx.lineend;
+    if (start + 1 >= kLineBuffer) return false;
+  }
+  ctx.physstarts.clear();
+  if (ctx.endofinput) return false;
+  char* buf = ctx.linebuf.get();
+  std::size_t end = start;
+  std::size_t room = kLineBuffer - 1 - start;
+  bool toolong = false;
+  for (;;) {
+    long got = room >= 2 ? readsrcline(ctx, buf + end, room) : -1;
+    if (got < 0) {
+      if (room < 2) {
+        toolong = true;
+        break;
+      }
+      ctx.endofinput = true;
+      if (end == start) return false;
+      break;
+    }
+    if (ctx.physstarts.size() < kMaxLineStarts) ctx.physstarts.push_back(end);
+    std::size_t length = static_cast<std::size_t>(got);
+    if (length == 0 || buf[end + length - 1] != '\n') buf[end + length++] = '\n';
+    // Trigraphs, in place, left to right.
+    static constexpr char kFrom[] = "(/)'<!>-=", kTo[] = "[\\]^{|}~#";
+    std::size_t w = end;
+    for (std::size_t r = end; r < end + length; ++r) {
+      if (buf[r] == '?' && r + 2 < end + length && buf[r + 1] == '?') {
+        if (const char* at = std::strchr(kFrom, buf[r + 2]); at && *at) {
+          buf[w++] = kTo[at - kFrom];
+          r += 2;
+          continue;
+        }
+      }
+      buf[w++] = buf[r];
+    }
+    room -= length;
+    room += end + length - w;
+    end = w;
+    if (room == 0) {
+      toolong = true;
+      break;
+    }
+    if (end - start >= 2 && buf[end - 1] == '\n' && buf[end - 2] == '\\') {
+      end -= 2;
+      room += 2;
+      continue;
+    }
+    break;
+  }
+  ctx.linestart = start;
+  ctx.lineend = end;
+  if (toolong) diagmsg(ctx, CpMsg::linetoolong);
+  else if (end - start > kLogicalLineMax) diagmsg(ctx, CpMsg::loglinetoolong);
+  return true;
+}
+
+std::string_view logline(const CpContext& ctx) {
+  return {ctx.linebuf.get() + ctx.linestart, ctx.lineend - ctx.linestart};
+}
+
+PPToken* newpptoken(CpContext& ctx) {
+  if (!ctx.freetokens) {
+    constexpr std::size_t kBlock = 256;
+    ctx.tokenblocks.emplace_back(new PPToken[kBlock]);
+    PPToken* block = ctx.tokenblocks.back().get();
+    for (std::size_t i = 0; i < kBlock; ++i) block[i].next = i + 1 < kBlock ? &block[i + 1] : nullptr;
+    ctx.freetokens = block;
+  }
+  PPToken* t = ctx.freetokens;
+  ctx.freetokens = t->next;
+  *t = PPToken{};
+  return t;
+}
+
+void freepptokens(CpContext& ctx, PPToken* list) {
+  if (!list) return;
+  PPToken* last = list;
+  while (last->next) last = last->next;
+  last->next = ctx.freetokens;
+  ctx.freetokens = list;
+}
+
+const char* linetext(CpContext& ctx, std::string_view text) {
+  ctx.linepool.emplace_back(text);
+  return ctx.linepool.back().data();
+}
+
+PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions) {
+  PPToken* head = nullptr;
+  PPToken** tail = &head;
+  const char* p = text;
+  const char* end = text + length;
+  const char* linebase = ctx.linebuf.get();
+  bool active = groupactive(ctx);
+  bool asmcomments = false;
+  if (ctx.asmflag) {
+    const char* q = p;
+    while (q < end && isspacec(*q)) ++q;
+    asmcomments = q == end || *q != '#';
+  }
+  bool slashcomments = !ctx.opt.sa || ctx.opt.c99;
+  long line = curline(ctx);
+  for (;;) {
+    const char* ws = p;
+    // White space and comments.
+    for (;;) {
+      if (ctx.incomment) {
+        const char* close = nullptr;
+        for (const char* q = p; q + 1 < end; ++q)
+          if (q[0] == '*' && q[1] == '/') {
+            close = q;
+            break;
+          }
+        if (!close) {
+          p = end;
+          break;
+        }
+        p = close + 2;
+        ctx.incomment = false;
+        continue;
+      }
+      if (p == end) break;
+      if (isspacec(*p)) {
+        ++p;
+      } else if (*p == '/' && p + 1 < end && p[1] == '*') {
+        ctx.incomment = true;
+        p += 2;
+      } else if ((*p == '/' && p + 1 < end && p[1] == '/' && slashcomments) || (*p == ';' && asmcomments)) {
+        p = end;
+      } else {
+        break;
+      }
+    }
+    PPToken* t = newpptoken(ctx);
+    t->ws = ws;
+    t->wslen = static_cast<std::uint32_t>(p - ws);
+    t->text = p;
+    *tail = t;
+    tail = &t->next;
+    if (positions && p >= linebase && p <= linebase + kLineBuffer) {
+      std::size_t offset = static_cast<std::size_t>(p - linebase);
+      long later = 0;
+      std::size_t base = ctx.physstarts.empty() ? ctx.linestart : ctx.physstarts.front();
+      for (std::size_t s : ctx.physstarts) {
+        if (s > offset) ++later;
+        else base = s;
+      }
+      t->line = line - later;
+      t->column = static_cast<std::uint32_t>(offset - base);
+    } else {
+      t->line = line;
+    }
+    if (p == end) {
+      t->code = kEol;
+      return head;
+    }
+    const char* s = p;
+    char c = *p;
+    if (isdigitc(c) || (c == '.' && p + 1 < end && isdigitc(p[1]))) {
+      bool hex = c == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X');
+      ++p;
+      while (p < end) {
+        char d = *p;
+        if ((d == '+' || d == '-') && (p[-1] == 'e' || p[-1] == 'E')) {
+          if (hex && !ctx.opt.sa) break;
+          ++p;
+        } else if (isidentchar(d) || d == '.') {
+          ++p;
+        } else {
+          break;
+        }
+      }
+      t->code = kNumber;
+    } else if (c == '\'' || c == '"' || (c == 'L' && p + 1 < end && (p[1] == '\'' || p[1] == '"'))) {
+      if (c == 'L') ++p;
+      char quote = *p++;
+      bool closed = false;
+      while (p < end && *p != '\n') {
+        if (*p == quote) {
+          ++p;
+          closed = true;
+          break;
+        }
+        if (*p == '\\' && p + 1 < end && p[1] != '\n') {
+          ++p;
+          if (isoctal(*p)) {
+            for (int i = 0; i < 3 && p < end && isoctal(*p); ++i) ++p;
+          } else if (*p == 'x') {
+            ++p;
+            while (p < end && ishex(*p)) ++p;
+          } else if (std::strchr("\"'?\\abfnrtv", *p)) {
+            ++p;
+          }
+          continue;
+        }
+        ++p;
+      }
+      if (!closed && !ctx.asmflag && active) diagmsg(ctx, CpMsg::unbalanced, std::string(1, quote));
+      t->code = quote == '"' ? kString : kCharConst;
+    } else if (isidentstart(c)) {
+      while (p < end && isidentchar(*p)) ++p;
+      t->code = kIdent;
+    } else if (c == '\\' && p + 1 < end && p[1] == '#') {
+      p += 2;
+      t->code = kBackHash;
+    } else {
+      t->code = kOther;
+      ++p;
+      for (const Punctuator& punct : kPunctuators) {
+        if (punct.text[0] != c || punct.text.size() > static_cast<std::size_t>(end - s)) continue;
+        if (std::string_view(s, punct.text.size()) == punct.text) {
+          t->code = punct.code;
+          p = s + punct.text.size();
+          break;
+        }
+      }
+    }
+    t->len = static_cast<std::uint32_t>(p - s);
+  }
+}
+
+long curline(const CpContext& ctx) {
+  if (ctx.lineset) return ctx.linenumber;
+  return ctx.stack.empty() ? (ctx.files.empty() ? 0 : ctx.files.back().lines) : ctx.stack.back().file->lines;
+}
+
+const std::string& curfile(const CpContext& ctx) {
+  if (ctx.linefile) return *ctx.linefile;
+  if (!ctx.stack.empty()) return ctx.stack.back().file->name;
+  return ctx.files.empty() ? ctx.sourcename : ctx.files.back().name;
+}
+
+bool groupactive(const CpContext& ctx) { return ctx.conds.empty() || ctx.conds.back().taken; }
+
+}  // namespace cp05
+
+namespace cp05 {
+
+bool appendline(CpContext& ctx, PPToken** eolslot) {
+  PPToken* eol = *eolslot;
+  if (!readlogline(ctx, true)) return false;
+  std::string_view line = logline(ctx);
+  PPToken* more = tokenizeline(ctx, line.data(), line.size(), true);
+  // The appended line lies right behind the first in the buffer: the end-of-line token's
+  // white space (its newline) and that of the first new token join.
+  if (eol->ws + eol->wslen == more->ws) {
+    more->ws = eol->ws;
+    more->wslen += eol->wslen;
+  }
+  *eolslot = more;
+  eol->next = nullptr;
+  freepptokens(ctx, eol);
+  return true;
+}
+
+}  // namespace cp05

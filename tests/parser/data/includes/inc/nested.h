@@ -1,0 +1,1 @@
+nested __FILE__ __LINE__

@@ -1,0 +1,2 @@
+one __FILE__ __LINE__
+#include "nested.h"

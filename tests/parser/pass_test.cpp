@@ -1,0 +1,263 @@
+// The pass as a program: command line, outputs, exit statuses, the error file, -md, -d and
+// -h, and the two forms of diagnostics with the warning levels.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "parser/context.h"
+#include "support/options.h"
+#include "support/process.h"
+#include "tests/parser/cptest.h"
+
+namespace {
+
+using cptest::runcp05;
+
+TEST(Command, NoFileWordIsAnError) {
+  auto r = runcp05("", {"-e"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "cp05: missing input file\n");
+}
+
+TEST(Command, NoWordAtAllShowsTheUsage) {
+  auto r = runcp05("", {});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("usage: cp05 [options] file\n"), std::string::npos);
+  EXPECT_NE(r.err.find("    -d*>  define symbol=value\n"), std::string::npos);
+  EXPECT_EQ(r.err.find("-cr"), std::string::npos);  // hidden from the usage text
+}
+
+TEST(Command, VersionLine) {
+  auto r = runcp05("", {"-vers"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Norvel Software 68HC05 C Parser V4.8.34 - 27 Apr 2010 - Win32\n");
+}
+
+TEST(Command, NeitherPreprocessingNorOutputNameFails) {
+  auto r = runcp05("int x;\n", {});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error cp05 t.c:0 missing output file name\n");
+  r = runcp05("int x;\n", {"-ge"});
+  EXPECT_EQ(r.err, "t.c:1:1: missing output file name\n");
+}
+
+TEST(Command, OnlyTheFirstFileWordIsRead) {
+  auto r = runcp05("a\n", {"-e", "t.c", "u.c"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "a\n");
+}
+
+TEST(Command, MissingSourceAndDirectorySource) {
+  auto r = runcp05("", {"-e", "nothere.c"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error cp05 nothere.c:0 can't open nothere.c\n");
+  r = runcp05("", {"-e", "sub"}, {{"sub/x.h", "x\n"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error cp05 sub:0 can't open sub\n");
+}
+
+TEST(Command, ScrambledSourceIsRefusedWithStatusOne) {
+  for (const char* option : {"-e", "-l"}) {
+    auto r = runcp05("\xFE" "abc\n", {option, "-o", "t.out"});
+    EXPECT_EQ(r.status, 1) << option;
+    EXPECT_EQ(r.err, "#error cp05 t.c:0 incompatible option for encrypted source\n") << option;
+    EXPECT_FALSE(r.files.count("t.out")) << option;
+  }
+}
+
+TEST(Command, OutputFileAndErrorFile) {
+  auto r = runcp05("#define A 1\nA\n", {"-e", "-o", "t.i", "+et.err"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.files["t.i"], "1\n");
+  EXPECT_FALSE(r.files.count("t.err"));  // no error: the error file is removed
+  r = runcp05("#error one\n#error two\n", {"-e", "-o", "t.i", "+et.err"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.files["t.err"], "#error cp05 t.c:1 one\n#error cp05 t.c:2 two\n");
+  EXPECT_EQ(r.err, "errors reported in t.err\n");
+}
+
+TEST(Command, OutputEqualToTheSourceIsRefused) {
+  auto r = runcp05("a\n", {"-e", "-o", "t.c"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error cp05 t.c:0 can't create t.c\n");
+}
+
+TEST(Command, DefinitionsAreMadeLastGivenFirst) {
+  auto r = runcp05("A B\n", {"-e", "-dA=1", "-dA=2", "-dB"});
+  EXPECT_EQ(r.out, "2 1\n");
+  EXPECT_EQ(r.err, "#error cp05 t.c:0 can't redefine macro A\n");
+  EXPECT_EQ(r.status, 1);
+  r = runcp05("A\n", {"-e", "-dA=", "-d1x", "-dA-b"});
+  EXPECT_EQ(r.err, "#error cp05 t.c:0 bad symbol definition\n#error cp05 t.c:0 bad symbol definition\n");
+}
+
+TEST(Command, HeadersAreReadInTheOrderGiven) {
+  auto r = runcp05("src\n", {"-e", "-ha.h", "-hinc/b.h", "-i@DIR@/inc"}, {{"a.h", "a\n"}, {"inc/b.h", "b\n"}});
+  EXPECT_EQ(r.out, "a\nb\nsrc\n");
+  r = runcp05("src\n", {"-e", "-hmissing.h"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error cp05 t.c:0 can't open missing.h\n");
+}
+
+TEST(Command, ImpliedSwitchesShowInNrvl) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* value;
+  };
+  const Case cases[] = {
+      {{}, "67"}, {{"-u"}, "71"}, {{"-rb"}, "83"}, {{"-nb"}, "3"}, {{"-sa"}, "483"},
+      {{"-nc"}, "451"}, {{"-ck"}, "579"}, {{"-p"}, "579"}, {{"-cp"}, "323"}, {{"-ne"}, "99"},
+  };
+  for (const Case& c : cases) {
+    auto options = c.options;
+    options.push_back("-e");
+    EXPECT_EQ(runcp05("__NRVL__\n", options).out, std::string(c.value) + "\n") << testing::PrintToString(c.options);
+  }
+}
+
+TEST(Command, SourceDirectoryIsTheLastIncludeDirectory) {
+  auto r = runcp05("", {"-e", "-i@DIR@/first", "dir/f.c"},
+                   {{"dir/f.c", "#include \"h.h\"\n#include \"g.h\"\n__FILE__\n"}, {"dir/h.h", "dir_h\n"},
+                    {"first/h.h", "first_h\n"}, {"dir/g.h", "#error in g\n"}});
+  EXPECT_EQ(r.out, "first_h\n\"dir/f.c\"\n");
+  // The source directory joins the name with the system's separator.
+  EXPECT_EQ(r.err, std::string("#error cp05 dir") + support::nativesep() + "g.h:1 in g\n");
+}
+
+TEST(Dependencies, OneLineWithEachFileOnce) {
+  std::map<std::string, std::string> files = {{"a.h", "#include \"b.h\"\n"}, {"b.h", "b\n"}, {"with blank.h", ""}};
+  auto r = runcp05("#include \"a.h\"\n#include \"a.h\"\n#include \"with blank.h\"\n", {"-md", "-o", "prog.o"}, files);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "prog.o: t.c a.h b.h \"with blank.h\"\n");
+  EXPECT_FALSE(r.files.count("prog.o"));
+  r = runcp05("#include \"sub/a.h\"\n", {"-md", "-xp"}, {{"sub/a.h", ""}});
+  EXPECT_EQ(r.out, " t.c a.h\n");
+}
+
+TEST(Dependencies, LongLinesAreBrokenBeforeColumn78) {
+  std::string source;
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < 12; ++i) {
+    std::string name = "header_number_" + std::to_string(i) + ".h";
+    source += "#include \"" + name + "\"\n";
+    files[name] = "";
+  }
+  auto r = runcp05(source, {"-md", "-o", "t.o"}, files);
+  EXPECT_EQ(r.out,
+            "t.o: t.c header_number_0.h header_number_1.h header_number_2.h \\\n"
+            " header_number_3.h header_number_4.h header_number_5.h header_number_6.h \\\n"
+            " header_number_7.h header_number_8.h header_number_9.h header_number_10.h \\\n"
+            " header_number_11.h\n");
+}
+
+// ---- diagnostics ---------------------------------------------------------------------------
+
+struct Reporter {
+  cp05::CpContext ctx;
+  std::FILE* sink = std::tmpfile();
+  explicit Reporter(std::vector<std::string> options = {}) {
+    support::setprogname("cp05");
+    ctx.err = sink;
+    for (const auto& o : options) {
+      if (o == "-ge") ctx.opt.ge = 1;
+      else if (o == "-ck") ctx.opt.ck = 1;
+      else if (o.rfind("-w", 0) == 0) ctx.opt.w = std::stoi(o.substr(2));
+    }
+    cp05::implications(ctx);
+    ctx.sourcename = "f.c";
+    ctx.memfiles["f.c"] = std::string(20, '\n');
+    ctx.diskfiles = false;
+    cp05::opensource(ctx, "f.c", false);
+    for (int i = 0; i < 12; ++i) cp05::readlogline(ctx, false);
+  }
+  ~Reporter() { std::fclose(sink); }
+  void at(long line, unsigned column, unsigned length) {
+    ctx.lex.ring[0].code = cp05::kIdent;
+    ctx.lex.ring[0].line = line;
+    ctx.lex.ring[0].column = column;
+    ctx.lex.ring[0].length = length;
+    ctx.lex.cur = 0;
+  }
+  std::string text() {
+    std::rewind(sink);
+    std::string out;
+    char buf[256];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, sink)) > 0;) out.append(buf, n);
+    return out;
+  }
+};
+
+TEST(Diagnostics, NativeAndGnuForms) {
+  Reporter native, gnu({"-ge"});
+  for (Reporter* r : {&native, &gnu}) {
+    r->at(12, 4, 5);
+    cp05::diagtext(r->ctx, "bad thing");
+    r->at(13, 0, 1);
+    cp05::diagtext(r->ctx, "short token");
+    r->ctx.lex.cur = -1;
+    cp05::diagtext(r->ctx, "no column");
+  }
+  EXPECT_EQ(native.text(),
+            "#error cp05 f.c:12(4+5) bad thing\n#error cp05 f.c:13(0) short token\n#error cp05 f.c:12 no column\n");
+  EXPECT_EQ(gnu.text(), "f.c:12:4: bad thing\nf.c:13:0: short token\nf.c:12:1: no column\n");
+  EXPECT_EQ(native.ctx.errors, 3);
+}
+
+TEST(Diagnostics, WarningsInBothForms) {
+  Reporter native({"-w1"}), gnu({"-ge", "-w1"});
+  for (Reporter* r : {&native, &gnu}) {
+    r->ctx.lex.cur = -1;
+    cp05::diagtext(r->ctx, "W1level one");
+  }
+  EXPECT_EQ(native.text(), "#warning cp05 f.c:12 level one\n");
+  EXPECT_EQ(gnu.text(), "f.c:12:1: warning: level one\n");
+  EXPECT_EQ(native.ctx.errors, 0);
+}
+
+TEST(Diagnostics, WarningLevels) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* shown;  // levels shown, in order
+    int errors;
+  };
+  const Case cases[] = {
+      {{}, "", 0},           {{"-w1"}, "1234567", 0}, {{"-w3"}, "34567", 0}, {{"-w7"}, "7", 0},
+      {{"-w0"}, "", 0},      {{"-w8"}, "", 0},        {{"-w9"}, "1234567", 0}, {{"-ck"}, "1234567", 7},
+      {{"-ck", "-w3"}, "1234567", 7},
+  };
+  for (const Case& c : cases) {
+    Reporter r(c.options);
+    r.ctx.lex.cur = -1;
+    for (char level = '1'; level <= '7'; ++level) cp05::diagtext(r.ctx, std::string("W") + level + " w" + level);
+    std::string shown;
+    std::string text = r.text();
+    for (std::size_t at = 0; (at = text.find(" w", at)) != std::string::npos; at += 2) shown += text[at + 2];
+    EXPECT_EQ(shown, c.shown) << testing::PrintToString(c.options);
+    EXPECT_EQ(r.ctx.errors, c.errors) << testing::PrintToString(c.options);
+    if (c.errors) {
+      EXPECT_EQ(text.rfind("#error", 0), 0u);
+    }
+  }
+}
+
+TEST(Diagnostics, SecondMessageAtOnePositionIsDropped) {
+  Reporter r({"-w1"});
+  r.at(12, 4, 1);
+  cp05::diagtext(r.ctx, "W1first warning");
+  cp05::diagtext(r.ctx, "W1second warning");  // warnings do not count for the rule
+  cp05::diagtext(r.ctx, "first error");
+  cp05::diagtext(r.ctx, "second error");
+  r.at(12, 5, 1);
+  cp05::diagtext(r.ctx, "next column");
+  r.ctx.lex.cur = -1;
+  cp05::diagtext(r.ctx, "no column, no token");
+  r.at(12, 9, 1);
+  r.ctx.lex.ring[0].code = 0;  // a token without a code has no position
+  cp05::diagtext(r.ctx, "line only");
+  EXPECT_EQ(r.text(),
+            "#warning cp05 f.c:12(4) first warning\n#warning cp05 f.c:12(4) second warning\n"
+            "#error cp05 f.c:12(4) first error\n#error cp05 f.c:12(5) next column\n"
+            "#error cp05 f.c:12 no column, no token\n");
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Preprocessing (-e): golden outputs of directives, conditionals, includes, #line, #asm,
+// pragmas, comments and macros, the input rules of physical and logical lines, and the faults
+// that fixed buffers and sentinel values once caused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "tests/common/golden.h"
+#include "tests/parser/cptest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cptest::runcp05;
+
+struct GoldenCase {
+  const char* folder;  // under data/: t.c and the files beside it
+  std::vector<std::string> options;
+  const char* golden;  // under golden/
+};
+
+class Preprocess : public testing::TestWithParam<GoldenCase> {};
+
+// The whole outcome as one text: status, output, diagnostics.
+// The whole outcome as one text: status, output, diagnostics. A header found along the
+// include path is named with the system's separator: the Windows build's reads as '/' here.
+std::string outcome(const cptest::Result& r) {
+  std::string text = "== status " + std::to_string(r.status) + "\n== out\n" + r.out + "== err\n" + r.err;
+  for (const auto& [name, content] : r.files) text += "== file " + name + "\n" + content;
+#ifdef _WIN32
+  for (const char* from : {"inc\\\\", "inc\\"})
+    for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, std::strlen(from), "inc/");
+#endif
+  return text;
+}
+
+TEST_P(Preprocess, MatchesGolden) {
+  const GoldenCase& c = GetParam();
+  std::string folder = cptest::datadir() + "/data/" + c.folder;
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).generic_string()] = testing_support::readtext(entry.path().string());
+  std::string source = files["t.c"];
+  files.erase("t.c");
+  testing_support::expectgolden(outcome(runcp05(source, c.options, files)), cptest::datadir() + "/golden/" + c.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Preprocess,
+    testing::Values(GoldenCase{"directives", {"-e"}, "directives.e"}, GoldenCase{"conditionals", {"-e"}, "conditionals.e"},
+                    GoldenCase{"includes", {"-e", "-iinc"}, "includes.e"}, GoldenCase{"includes", {"-e", "-cr", "-iinc"}, "includes-cr.e"},
+                    GoldenCase{"includes", {"-e", "-ge", "-iinc"}, "includes-ge.e"}, GoldenCase{"line", {"-e"}, "line.e"},
+                    GoldenCase{"line", {"-e", "-cr"}, "line-cr.e"}, GoldenCase{"asm", {"-e"}, "asm.e"},
+                    GoldenCase{"asm", {"-e", "-ad"}, "asm-ad.e"}, GoldenCase{"pragmas", {"-e"}, "pragmas.e"},
+                    GoldenCase{"macros", {"-e"}, "macros.e"}, GoldenCase{"macros", {"-e", "-cr"}, "macros-cr.e"},
+                    GoldenCase{"comments", {"-e"}, "comments.e"}, GoldenCase{"comments", {"-e", "-cr"}, "comments-cr.e"},
+                    GoldenCase{"strict", {"-e", "-sa"}, "strict.e"}, GoldenCase{"strict", {"-e", "-sa", "-c99"}, "strict-c99.e"},
+                    GoldenCase{"strict", {"-e"}, "strict-not.e"}),
+    [](const testing::TestParamInfo<GoldenCase>& info) {
+      std::string name = info.param.golden;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+// ---- physical and logical lines ------------------------------------------------------------
+
+TEST(Lines, SplicingTrigraphsAndLineEnds) {
+  struct Case {
+    const char* source;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"?\?=define X 1\nX\n", "1\n"},                         // the trigraph of '#'
+      {"ab?\?/\ncd\n", "abcd\n"},                             // the trigraph of a backslash joins lines
+      {"ab\\\r\ncd\r\nX\r\n", "abcd\nX\n"},                  // backslash CR LF still splices
+      {"?\?( ?\?) ?\?< ?\?> ?\?' ?\?! ?\?- ?\??\n", "[ ] { } ^ | ~ ?\??\n"},
+      {"no newline at the end", "no newline at the end\n"},
+      {"#define L(x) x\nL(1\\\n+2)\n", "1+2\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runcp05(c.source).out, c.out) << c.source;
+}
+
+TEST(Lines, LineTooLongAndLogicalLineTooLong) {
+  std::string longline(20478, 'a');
+  auto r = runcp05(longline + "\nnext\n");
+  EXPECT_EQ(r.err, "#error cp05 t.c:1 line too long\n");
+  EXPECT_EQ(r.out.size(), longline.size() + 1 + 1 + 5);  // the line and a newline, its own newline, "next\n"
+  r = runcp05(std::string(20477, 'a') + "\n");
+  EXPECT_EQ(r.err, "#error cp05 t.c:1 logical line too long\n");
+  r = runcp05(std::string(16383, 'a') + "\n");
+  EXPECT_EQ(r.err, "");
+  r = runcp05(std::string(16384, 'a') + "\n");
+  EXPECT_EQ(r.err, "#error cp05 t.c:1 logical line too long\n");
+}
+
+TEST(Lines, LongOutputLinesBreakAtATokenBoundary) {
+  std::string line;
+  for (int i = 0; i < 600; ++i) line += "abc ";
+  auto r = runcp05(line + "\n");
+  std::size_t cut = r.out.find('\n');
+  ASSERT_NE(cut, std::string::npos);
+  EXPECT_GT(cut, 2048u);
+  EXPECT_LT(cut, 2056u);
+  EXPECT_EQ(r.out[cut - 1], 'c');
+}
+
+TEST(Lines, UnbalancedQuotesAndUnclosedComments) {
+  auto r = runcp05("a 'b\nc \"d\n#if 0\n\"skipped\n#endif\n/* open\n");
+  EXPECT_EQ(r.err, "#error cp05 t.c:1 unbalanced '\n#error cp05 t.c:2 unbalanced \"\n"
+                   "#error cp05 t.c:6 unclosed comment at end of file\n");
+  r = runcp05("#include \"h.h\"\nafter\n", {"-e"}, {{"h.h", "x /* open in header\n"}});
+  EXPECT_EQ(r.err, "#error cp05 h.h:1 unclosed comment at end of file\n");
+  EXPECT_EQ(r.out, "x /* open in header\nafter\n");
+}
+
+TEST(Lines, MissingEndifNamesTheInnermostGroup) {
+  auto r = runcp05("#if 1\n#include \"h.h\"\nx\n", {"-e"}, {{"h.h", "#ifdef A\n#else\n"}});
+  EXPECT_EQ(r.err, "#error cp05 h.h:2 missing #endif directive\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(Lines, AHeaderThatIncludesItselfEndsWithCantOpen) {
+  auto r = runcp05("#include \"self.h\"\nend\n", {"-e"}, {{"self.h", "#include \"self.h\"\n"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("can't open self.h"), std::string::npos);
+  EXPECT_EQ(r.out, "end\n");
+}
+
+// ---- mended faults ---------------------------------------------------------------------------
+
+TEST(Mended, LongTextsInWorkBuffers) {
+  std::string name(200, 'n');
+  std::string text(2000, 'e');
+  auto r = runcp05("#error " + text + "\n#include \"" + name + ".h\"\n#pragma message " + text + "\n", {"-o", "t.out"},
+                   {{name + ".h", "#error in header\n"}});
+  EXPECT_EQ(r.err, "#error cp05 t.c:1 " + text + "\n#error cp05 " + name + ".h:1 in header\n#message " + text + "\n");
+  std::string body(3000, 'x');
+  r = runcp05("#define S(a) #a\nS(" + body + ")\n", {"-e", "-d" + std::string(100, 'D') + "=1"});
+  EXPECT_EQ(r.out, "\"" + body + "\"\n");
+}
+
+TEST(Mended, LineOneIsHonoured) {
+  EXPECT_EQ(runcp05("a\nb\n#line 1\n__LINE__\n__LINE__\n").out, "a\nb\n1\n2\n");
+}
+
+TEST(Mended, StringizingSeesTheDefinitionAsWritten) {
+  // The lexer converts strings of an expansion; the macro's own text must stay as defined.
+  auto r = runcp05("#define S \"a\\tb\"\nS;\n#define S \"a\\tb\"\n", {"-o", "t.out"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(Mended, DirectoryInPlaceOfAHeaderIsSkipped) {
+  auto r = runcp05("#include \"h.h\"\n", {"-e", "-i@DIR@/a", "-i@DIR@/b"}, {{"a/h.h/x", ""}, {"b/h.h", "from b\n"}});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "from b\n");
+}
+
+}  // namespace
