@@ -240,6 +240,11 @@ void openlisting(AsmContext& ctx) {
   ctx.list = nullptr;
   ctx.listing = false;
   if (ctx.listfailed) return;
+  if (overwritesinput(ctx, "listing", ctx.listname) || (ctx.opt.verilog && overwritesinput(ctx, "verilog file", *ctx.opt.verilog))) {
+    ctx.listfailed = true;
+    ctx.heldlisting = false;
+    return;
+  }
   errno = 0;
   ctx.list = std::fopen(ctx.listname.c_str(), "w");
   if (!ctx.list) {

@@ -81,6 +81,7 @@ bool writeobject(AsmContext& ctx) {
     std::uint8_t section = d.section && d.section != &ctx.offsetsec ? static_cast<std::uint8_t>(d.section->objnumber) : 0;
     obj.debug.push_back({d.location, d.type, section, d.text});
   }
+  if (overwritesinput(ctx, "object", ctx.objname)) return false;
   registeroutput(ctx.objname);
   std::string reason;
   bool ok = objfile::writeobjectfile(ctx.objname, obj, &reason);

@@ -52,6 +52,13 @@ std::string normalised(const std::string& path) {
   return text;
 }
 
+// The file of this source's first pass that `path` reaches, if any.
+const SourceFile* readinput(const AsmContext& ctx, const std::string& path) {
+  for (const SourceFile& file : ctx.files)
+    if (support::samefile(path, file.name)) return &file;
+  return nullptr;
+}
+
 bool sameoutput(const std::string& a, const std::string& b) { return support::samefile(a, b) || normalised(a) == normalised(b); }
 
 bool refuse(AsmContext& ctx, const std::string& source, const NamedFile& output, const NamedFile& other) {
@@ -102,6 +109,14 @@ bool checkoutputs(AsmContext& ctx) {
   return true;
 }
 
+bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path) {
+  const SourceFile* input = readinput(ctx, path);
+  if (!input) return false;
+  refuse(ctx, ctx.source, {role, path}, {"input", input->name});
+  ++ctx.errors;
+  return true;
+}
+
 bool closeoutput(std::FILE*& file, std::string& reason) {
   errno = 0;
   bool ok = std::fflush(file) == 0 && !std::ferror(file);
@@ -131,7 +146,7 @@ void removeoutput(const std::string& path) {
 void endsource(AsmContext& ctx) {
   if (!ctx.errors) return;
   ++ctx.totalerrors;
-  if (!ctx.opt.md) removeoutput(ctx.objname);
+  if (!ctx.opt.md && !readinput(ctx, ctx.objname)) removeoutput(ctx.objname);
 }
 
 void registeroutput(const std::string& path) {

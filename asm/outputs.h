@@ -22,6 +22,9 @@ void outputnames(AsmContext& ctx, const std::string& source);
 // Refuses (message, false) a command line whose outputs would overwrite a source, the
 // header or one another.
 bool checkoutputs(AsmContext& ctx);
+// True, with the message, when the output `path` is a file the first pass read (an included
+// file): the output is then not opened and the source fails.
+bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path);
 
 // Closes `file` (set to null) and reports whether every write and the close succeeded; on
 // failure `reason` holds the system's reason.

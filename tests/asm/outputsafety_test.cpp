@@ -50,6 +50,7 @@ void fixture(const testing_support::TempDir& dir) {
   testing_support::writefile(dir.file("src.ls"), " swi\n");
   testing_support::writefile(dir.file("hdr.s"), "v: equ 1\n");
   testing_support::writefile(dir.file("bad.s"), " dc.b 300\n");
+  testing_support::writefile(dir.file("main.s"), " include \"hdr.s\"\n nop\n");
   testing_support::writefile(dir.file("keep.o"), "an old object");
   fs::create_directories(dir.file("sub"));
   fs::create_directories(dir.file("adir"));
@@ -74,6 +75,11 @@ const CollisionCase kCollisions[] = {
     {{"-o", "sub/../keep.s", "keep.s"}, "keep.s", "object sub/../keep.s would overwrite the source keep.s"},
     {{"-l", "-o", "new.o", "+l./sub/../new.o", "keep.s"}, "keep.s", "listing ./sub/../new.o would overwrite the object new.o"},
     {{"-l", "-o", "new.o", "+enew.ls", "keep.s"}, "keep.s", "error file new.ls would overwrite the listing new.ls"},
+    // Included files are known once the first pass has read them, before any output is open.
+    {{"-o", "hdr.s", "main.s"}, "main.s", "object hdr.s would overwrite the input hdr.s"},
+    {{"+lhdr.s", "main.s"}, "main.s", "listing hdr.s would overwrite the input hdr.s"},
+    {{"-b", "+lhdr.s", "main.s"}, "main.s", "listing hdr.s would overwrite the input hdr.s"},
+    {{"+vhdr.s", "main.s"}, "main.s", "verilog file hdr.s would overwrite the input hdr.s"},
 };
 
 class CollisionTest : public testing::TestWithParam<CollisionCase> {};
