@@ -1,0 +1,342 @@
+// The rules on branches and calls: retargeting, inverting and removing branches, bit-branch
+// instructions for bit tests, the code generator's pseudo-instructions, tail calls, repeated
+// runtime fetches, and calls through the jump table.
+#include "optimizer/rules.h"
+#include "optimizer/tables.h"
+
+namespace co05 {
+
+namespace {
+
+int condof(const Line* line) { return branchcond(insnname(line)); }
+
+// The condition with the two names of one condition (cc and hs, cs and lo) made one.
+int samecond(int cond) {
+  if (cond == 7) return 0;
+  if (cond == 11) return 1;
+  return cond;
+}
+
+std::string jbname(int cond) { return std::string(kInsns[static_cast<std::size_t>(insnrow("jbcc") + cond)].name); }
+
+// The branch mnemonic a retargeted branch is written with.
+std::string retargetname(const Line* line) {
+  std::string_view name = insnname(line);
+  if (name[0] == 'j') return std::string(name);
+  if (name == "bra") return "jbr";
+  return "j" + std::string(name);
+}
+
+void rename(Line* line, std::string_view name) {
+  line->kind = static_cast<std::uint16_t>((line->kind & ~kIndexMask) | insnrow(name));
+}
+
+Line* nextline(Line* line) {
+  Line* p = line->next;
+  while (p && (p->kind & kText)) p = p->next;
+  return p;
+}
+
+bool isjump(const Line* line) { return isbranch(line) && !(line->used & rPC); }
+
+bool isreturn(const Line* line) { return ismnemonic(line, "rts") || ismnemonic(line, "rti"); }
+
+}  // namespace
+
+bool ruleB1(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "B1")) return false;
+  // (1) Retarget to where the label's first instruction goes.
+  if (isbranch(line)) {
+    Line* first = nextinsn(ctx, line->link, kNoJumps);
+    bool follows = first && isbranch(first) && first->link != line->link && !isprotected(first) &&
+                   (isjump(first) || (isconditional(line) && samecond(condof(first)) == samecond(condof(line))));
+    if (follows) {
+      // A jump that leads back to this label would only turn around.
+      Line* further = nextinsn(ctx, first->link, kNoJumps);
+      if (!(further && isbranch(further) && further->link == line->link)) {
+        rename(line, retargetname(line));
+        retarget(ctx, line, first->link);
+        modified(ctx);
+        return true;
+      }
+    }
+  }
+  // (2) A jump to a return is that return.
+  if (isjump(line) && retryphase(ctx)) {
+    Line* first = nextinsn(ctx, line->link, kNoJumps);
+    if (first && isreturn(first)) {
+      line = replaceline(ctx, line, insntext(insnname(first)));
+      return true;
+    }
+  }
+  if (!isconditional(line)) return false;
+  Line* next = nextline(line);
+  // (3) Two conditional branches on the same flags.
+  if (isconditional(next) && !isprotected(next) && next->used == line->used && condof(next) >= 0 && condof(line) >= 0) {
+    int a = samecond(condof(line)), b = samecond(condof(next));
+    if (a == b) {
+      destroy(ctx, next);
+      return true;
+    }
+    if (samecond(kOpposite[condof(line)]) == b) {
+      if (next->link == line->link) {
+        line = destroy(ctx, line);
+        rename(next, "jbr");
+        next->used = 0;
+        return true;
+      }
+      rename(next, "jbr");
+      next->used = 0;
+      return true;
+    }
+  }
+  // (4) A conditional branch around a jump.
+  if (isjump(next)) {
+    if (next->link == line->link) {
+      line = destroy(ctx, line);
+      return true;
+    }
+    if (!isprotected(next) && nextline(next) == line->link && condof(line) >= 0) {
+      Line* made = newline(ctx, insntext(jbname(kOpposite[condof(line)]), next->text), next, false);
+      destroy(ctx, next);
+      const char* id = ctx.ruleid;
+      delline(ctx, line);
+      ctx.ruleid = id;
+      line = made;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ruleB2(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "B2")) return false;
+  Line* next = nextline(line);
+  if (isinsn(next) && !isprotected(next)) {
+    destroy(ctx, next);
+    return true;
+  }
+  if (!islabel(next)) return false;
+  while (islabel(next)) next = nextline(next);
+  if (!isinsn(next) || (next->used & kFlags) || next == line) return false;
+  bool twin = isreturn(line) ? sameinsn(next, line)
+                             : (next->set & (eBranch | eEnd)) && !(next->used & rPC) && !isreturn(next) && next->text == line->text;
+  if (!twin) return false;
+  line = destroy(ctx, line);
+  return true;
+}
+
+// Z0: after a clear, beq is always taken and bne never.
+bool ruleZ0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "Z0")) return false;
+  std::string_view name = insnname(line);
+  bool eq = name == "beq" || name == "jbeq";
+  if (!eq && name != "bne" && name != "jbne") return false;
+  Line* before = previnsn(line);
+  if (!before || !(ismnemonic(before, "clra") || ismnemonic(before, "clrx"))) return false;
+  if (eq) {
+    rename(line, "jbr");
+    line->used = 0;
+    modified(ctx);
+  } else {
+    line = destroy(ctx, line);
+  }
+  return true;
+}
+
+// T5: a test of a cleared register before a branch on Z.
+bool ruleT5(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "T5") || ismnemonic(line, "tst")) return false;
+  Line* before = previnsn(line);
+  std::string clear = ismnemonic(line, "tsta") ? "clra" : "clrx";
+  Line* next = nextline(line);
+  if (before && ismnemonic(before, clear) && isconditional(next) && !isprotected(next) && (next->used & kFlags) == fZ) {
+    std::string_view name = insnname(next);
+    if (name == "beq" || name == "jbeq") {
+      rename(next, "jbr");
+      next->used = 0;
+      return true;
+    }
+    destroy(ctx, next);
+    return true;
+  }
+  if (deadafter(ctx, line, kFlags)) {
+    line = destroy(ctx, line);
+    return true;
+  }
+  return false;
+}
+
+// T5b: btst n,M and a branch on C become one bit branch.
+bool ruleT5b(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "T5")) return false;
+  Line* btst = line;
+  Line* branch = nullptr;
+  if (ismnemonic(line, "btst")) {
+    branch = nextline(line);
+  } else {
+    btst = previnsn(line);
+    if (!btst || !ismnemonic(btst, "btst") || !isprotected(btst) || nextline(btst) != line) return false;
+    branch = line;
+  }
+  if (!isconditional(branch) || isprotected(branch) || (branch->used & kFlags) != fC) return false;
+  int cond = samecond(condof(branch));
+  const char* op = cond == 0 ? "brclr" : cond == 1 ? "brset" : nullptr;
+  if (!op) return false;
+  Line* made = newline(ctx, insntext(op, btst->text + "," + branch->text), branch, true);
+  destroy(ctx, branch);
+  const char* id = ctx.ruleid;
+  delline(ctx, btst);
+  ctx.ruleid = id;
+  line = made;
+  return true;
+}
+
+// B0: lda M; and #bit; beq/bne becomes one bit branch on a page-zero byte.
+bool ruleB0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "B0")) return false;
+  auto mask = immvalue(line->text);
+  if (!mask || *mask <= 0 || *mask > 255 || (*mask & (*mask - 1))) return false;
+  int bit = 0;
+  while (!((*mask >> bit) & 1)) ++bit;
+  Line* load = previnsn(line);
+  Line* next = nextline(line);
+  Line* compare = nullptr;
+  if (next && ismnemonic(next, "cmp") && immvalue(next->text) == mask) {
+    compare = next;
+    next = nextline(next);
+  }
+  if (!isconditional(next) || isprotected(next)) return false;
+  std::string_view name = insnname(next);
+  bool eq = name == "beq" || name == "jbeq";
+  if (!eq && name != "bne" && name != "jbne") return false;
+  if (!load || !ismnemonic(load, "lda") || isprotected(load) || (compare && isprotected(compare))) return false;
+  std::string_view operand = load->text;
+  std::string_view base = operand.substr(0, operand.find_first_of("+-"));
+  bool direct = !(load->used & rX) && !operand.empty() && operand[0] != '#' &&
+                ((base.find_first_not_of("0123456789") == std::string_view::npos && std::stol(std::string(base)) < 256) ||
+                 ctx.zeropage.count(base));
+  if (!direct || !isdead(ctx, next->next, rA) || !isdead(ctx, next->link->next, rA)) return false;
+  bool set = eq == static_cast<bool>(compare);  // bne without compare: the bit is set
+  Line* made = newline(ctx, insntext(set ? "brset" : "brclr", std::to_string(bit) + "," + std::string(operand) + "," + next->text), next, true);
+  for (Line* p : {load, compare, next})
+    if (p) destroy(ctx, p);
+  const char* id = ctx.ruleid;
+  delline(ctx, line);
+  ctx.ruleid = id;
+  line = made;
+  return true;
+}
+
+// B7: a bit branch right after the bit was written knows its outcome.
+bool ruleB7(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "B7")) return false;
+  Line* next = nextline(line);
+  if (!isinsn(next) || isprotected(next) || !(ismnemonic(next, "brset") || ismnemonic(next, "brclr"))) return false;
+  std::string_view a = line->text, b = next->text;
+  std::size_t comma = b.rfind(',');
+  if (comma == std::string_view::npos || b.substr(0, comma) != a) return false;
+  bool taken = ismnemonic(line, "bset") == ismnemonic(next, "brset");
+  if (taken) {
+    Line* made = newline(ctx, insntext("bra", b.substr(comma + 1)), next, true);
+    const char* id = ctx.ruleid;
+    delline(ctx, next);
+    ctx.ruleid = id;
+    (void)made;
+  } else {
+    destroy(ctx, next);
+  }
+  return true;
+}
+
+// B5: sci and scm before a branch on C test the interrupt pin or mask.
+bool ruleB5(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "B5")) return false;
+  Line* next = nextline(line);
+  if (!isconditional(next) || isprotected(next) || (next->used & kFlags) != fC) return false;
+  int cond = samecond(condof(next));
+  bool sci = ismnemonic(line, "sci");
+  const char* name = cond == 0 ? (sci ? "bil" : "bmc") : (sci ? "bih" : "bms");
+  Line* made = newline(ctx, insntext(name, next->text), next, true);
+  const char* id = ctx.ruleid;
+  delline(ctx, next);
+  delline(ctx, line);
+  ctx.ruleid = id;
+  line = made;
+  return true;
+}
+
+// J2: a call directly followed by a return is a jump.
+bool ruleJ2(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "J2") || !retryphase(ctx)) return false;
+  Line* call = previnsn(line);
+  if (!call || !iscall(call) || isprotected(call) || (call->kind & kBareCall) || (call->used & rSP) || !(call->set & kFlags))
+    return false;
+  if (!ismnemonic(call, "jsr")) return false;
+  Line* jump = newline(ctx, insntext("jmp", call->text), line, false);
+  jump->set = eEnd | rPC | rA | rX;
+  const char* id = ctx.ruleid;
+  delline(ctx, call);
+  ctx.ruleid = id;
+  line = destroy(ctx, line);
+  line = jump;
+  return true;
+}
+
+// J0: a runtime fetch repeated with the same pointer, nothing having changed memory between.
+bool ruleJ0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "J0") || (line->kind & kBareCall) || !line->text.starts_with("c_get")) return false;
+  // The previous call on the only path back.
+  Line* earlier = nullptr;
+  for (Line* p = prevflow(ctx, line, false); p; p = prevflow(ctx, p, false))
+    if (callslike(p)) {
+      earlier = p;
+      break;
+    }
+  if (!earlier || !sameinsn(earlier, line)) return false;
+  // The preparations, compared pairwise backward until X and c_h are both set.
+  std::vector<Line*> prep;
+  Line* a = line;
+  Line* b = earlier;
+  std::uint16_t needed = rX | eStoreCh;
+  while (needed) {
+    a = previnsn(a);
+    b = previnsn(b);
+    if (!a || !b || !sameinsn(a, b) || isprotected(a) || callslike(a)) return false;
+    if ((a->set & (eRmw | eBranch | eEnd)) || ((a->set & eStore) && !(a->set & eStoreCh))) return false;
+    prep.push_back(a);
+    needed &= static_cast<std::uint16_t>(~(a->set & (rX | eStoreCh)));
+  }
+  // Between the two: nothing that may change the fetched object, the pointer or the result.
+  bool achanged = false;
+  for (Line* p = earlier->next; p != a; p = p->next) {
+    if (!p || islabel(p)) return false;
+    if (!isinsn(p)) continue;
+    if (callslike(p) || (p->set & (rX | eStoreCh | eStore | eRmw | eBranch | eEnd))) return false;
+    if (p->set & rA) achanged = true;
+  }
+  bool getl = line->text == "c_getl";
+  bool dropcall = getl || !achanged;
+  if (!dropcall && line->text == "c_getw") return false;
+  if (dropcall && !deadafter(ctx, line, kFlags)) return false;
+  for (Line* p : prep) destroy(ctx, p);
+  if (dropcall) line = destroy(ctx, line);
+  return true;
+}
+
+// J1: calls and jumps through the entries of the table file.
+bool ruleJ1(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "J1") || ctx.table.empty() || (line->kind & kBareCall)) return false;
+  if (!(line->text.starts_with("_") || line->text.starts_with("c_"))) return false;
+  for (TableEntry& entry : ctx.table)
+    if (entry.target == line->text) {
+      line->text = entry.label;
+      entry.used = true;
+      break;
+    }
+  return false;
+}
+
+bool ruleS4(OptContext& ctx, Line*&) { return ruleon(ctx, "S4") && false; }
+
+}  // namespace co05

@@ -1,0 +1,245 @@
+// co05's frame: the command line, the first reading of the input for page-zero names, the
+// table file of jump-table entries, the reading of units between FL: markers, and the writing
+// of each optimized unit with the optimizer's own .info entry.
+//
+// The input is read whole once; both readings walk the same lines. The optimized text is
+// gathered and written at the end, so that a run that fails leaves no half-written output.
+#include "optimizer/co05.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "optimizer/context.h"
+#include "optimizer/messages.h"
+#include "support/options.h"
+#include "support/process.h"
+
+namespace co05 {
+
+namespace {
+
+constexpr const char* kVersion = "V4.3.2";
+constexpr const char* kDate = "29 Apr 2010";
+constexpr support::ToolInfo kTool = {"68HC05 Optimizer", "file", kVersion, kDate};
+
+// The longest line read, newline not counted.
+constexpr std::size_t kMaxLine = 510;
+
+using OptionRow = support::OptionRow<OptOptions>;
+const OptionRow kOptions[] = {
+    {"c  keep original lines as comments", &OptOptions::c},
+    {"d* disable specific optimizations", &OptOptions::d},
+    {"o* output file name", &OptOptions::o},
+    {"t* table file name", &OptOptions::t},
+    {"v  print efficiency statistics", &OptOptions::v},
+};
+
+void oninterrupt(int) { std::_Exit(2); }
+
+// Reads a whole file as lines; nothing when it cannot be opened. A line beyond the limit
+// stops the run: it is neither cut nor split.
+std::optional<std::vector<std::string>> readlines(OptContext& ctx, const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream whole;
+  whole << file.rdbuf();
+  std::string text = whole.str();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    std::size_t stop = end == std::string::npos ? text.size() : end;
+    std::size_t cut = stop > at && text[stop - 1] == '\r' ? stop - 1 : stop;
+    if (cut - at > kMaxLine) fatal(ctx, OptMsg::linetoolong, std::to_string(lines.size() + 1) + " of " + name);
+    lines.emplace_back(text, at, cut - at);
+    at = stop + 1;
+  }
+  return lines;
+}
+
+bool startswith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+// The names known to lie in page zero: labels of page-zero sections, xref.b names, and
+// equates below 256.
+void scanzeropage(OptContext& ctx) {
+  bool inzeropage = false;
+  std::set<std::string, std::less<>> zerosections;
+  for (const std::string& line : ctx.input) {
+    if (!line.empty() && line.back() == ':') {
+      if (inzeropage) ctx.zeropage.insert(line.substr(0, line.size() - 1));
+    } else if (startswith(line, "\txref.b\t")) {
+      ctx.zeropage.insert(line.substr(8));
+    } else if (line == "\tbsct") {
+      inzeropage = true;
+    } else if (startswith(line, "\tswitch\t")) {
+      std::string section = line.substr(8);
+      inzeropage = section == ".bsct" || section == ".ubsct" || zerosections.count(section);
+    } else if (startswith(line, "_") && line.find(":\tequ\t") != std::string::npos) {
+      std::size_t at = line.find(":\tequ\t");
+      const char* value = line.c_str() + at + 6;
+      char* end = nullptr;
+      long number = std::strtol(value, &end, 10);
+      if (end != value && number <= 255) ctx.zeropage.insert(line.substr(0, at));
+    } else if (startswith(line, ".") && line.find(":\tsection") != std::string::npos) {
+      std::size_t at = line.find(":\tsection");
+      std::string section = line.substr(0, at);
+      std::string rest = line.size() > at + 10 ? line.substr(at + 10) : std::string();
+      inzeropage = startswith(rest, ".bsct") || startswith(rest, ".ubsct");
+      if (inzeropage) zerosections.insert(section);
+    }
+  }
+}
+
+// The table file pairs each entry label with the jump that follows it.
+void readtable(OptContext& ctx) {
+  auto lines = readlines(ctx, *ctx.opt.t);
+  if (!lines) return;
+  std::optional<std::string> label;
+  for (const std::string& text : *lines) {
+    Line* line = parseline(ctx, text);
+    if (islabel(line)) {
+      label = std::string(labelname(line));
+    } else if (isinsn(line) && label) {
+      ctx.table.push_back({*label, line->text});
+      label.reset();
+    }
+  }
+  ctx.pool.clear();
+}
+
+void clearunit(OptContext& ctx) {
+  ctx.head = ctx.tail = ctx.firstlabel = nullptr;
+  ctx.pool.clear();
+}
+
+// Reads the next unit: the lines before its opening FL: (protected), and its own lines up to
+// the closing FL:. Returns the number of lines read.
+int readunit(OptContext& ctx) {
+  clearunit(ctx);
+  bool opened = false;
+  Line* lastlabel = nullptr;
+  int count = 0;
+  for (;;) {
+    std::string source;
+    if (ctx.pushback) {
+      source = std::move(*ctx.pushback);
+      ctx.pushback.reset();
+    } else if (ctx.position < ctx.input.size()) {
+      source = ctx.input[ctx.position++];
+    } else {
+      return count;
+    }
+    ++count;
+    Line* line = parseline(ctx, source);
+    if ((line->kind & kText) && (line->kind & kLabelAndText) == kLabelAndText) splitlabel(ctx, line, source);
+    if (islabel(line) && (line->text == "FL:" || line->text == "VL:")) {
+      if (line->text == "VL:") {
+        if (ctx.tail) ctx.tail->kind |= kProtected;
+        continue;
+      }
+      if (opened) return count;
+      opened = true;
+      continue;
+    }
+    if (isinsn(line) && !opened) line->kind |= kProtected;
+    insertafter(ctx, ctx.tail, line);
+    if (islabel(line) && opened) {
+      if (lastlabel)
+        lastlabel->nextlabel = line;
+      else
+        ctx.firstlabel = line;
+      lastlabel = line;
+    }
+    if ((line->kind & kText) && ++ctx.textlines == 3) {
+      char banner[64];
+      std::snprintf(banner, sizeof banner, "; Optimizer %s - %s", kVersion, kDate);
+      insertafter(ctx, ctx.tail, parseline(ctx, banner));
+    }
+  }
+}
+
+void putinfo(OptContext& ctx) {
+  std::string& out = ctx.output;
+  out += "\t.info\n";
+  out += "\t.info\t\"" + support::progname() + " " + kVersion + ":\"\n";
+  if (ctx.opt.c) out += "\t.info\t\" -c\"\n";
+  if (ctx.opt.d) out += "\t.info\t\" -d " + *ctx.opt.d + "\"\n";
+  if (ctx.opt.t) out += "\t.info\t\" -t " + *ctx.opt.t + "\"\n";
+}
+
+void writeunit(OptContext& ctx) {
+  for (Line* line = ctx.head; line; line = line->next) {
+    std::string text = linetext(line);
+    if (!isinsn(line) && text == "\t.info" && ++ctx.infolines == 2) putinfo(ctx);
+    ctx.output += text;
+    ctx.output += '\n';
+  }
+  for (TableEntry& entry : ctx.table)
+    if (entry.used && !entry.declared) {
+      ctx.output += "\txref.b\t" + entry.label + "\n";
+      entry.declared = true;
+    }
+  clearunit(ctx);
+}
+
+// The output file is made (or found) before any work, without touching an existing one; it is
+// written only once the whole input is optimized.
+void openoutput(OptContext& ctx, const std::string& input) {
+  const std::string& name = *ctx.opt.o;
+  if (support::samefile(name, input)) fatal(ctx, OptMsg::overwrites, name);
+  bool existed = support::pathkind(name) != support::PathKind::missing;
+  std::FILE* file = std::fopen(name.c_str(), "a");
+  if (!file) fatal(ctx, OptMsg::cantcreate, name);
+  std::fclose(file);
+  ctx.outputmade = !existed;
+}
+
+void writeoutput(OptContext& ctx) {
+  if (!ctx.opt.o) {
+    ctx.out << ctx.output;
+    ctx.out.flush();
+    return;
+  }
+  std::FILE* file = std::fopen(ctx.opt.o->c_str(), "w");
+  if (!file) fatal(ctx, OptMsg::cantcreate, *ctx.opt.o);
+  bool written = std::fwrite(ctx.output.data(), 1, ctx.output.size(), file) == ctx.output.size();
+  if (std::fclose(file) != 0 || !written) {
+    ctx.outputmade = true;
+    fatal(ctx, OptMsg::cantcreate, *ctx.opt.o);
+  }
+}
+
+}  // namespace
+
+int Co05::run(std::vector<std::string> words) {
+  support::oninterrupt(oninterrupt);
+  OptContext ctx(out_, err_);
+  const std::string program = words.empty() ? "co05" : words[0];
+  auto options = support::bindoptions<OptOptions>(kOptions, ctx.opt);
+  support::parseopts(words, kTool, options);
+  if (words.empty()) {
+    // Options without a file do nothing: the usage, as a run without options gives it.
+    std::vector<std::string> help = {program, "-help"};
+    support::parseopts(help, kTool, options);
+  }
+  const std::string& input = words[0];
+  auto lines = readlines(ctx, input);
+  if (!lines) fatal(ctx, OptMsg::cantopen, input);
+  ctx.input = std::move(*lines);
+  if (ctx.opt.d) setdisable(ctx, *ctx.opt.d);
+  scanzeropage(ctx);
+  if (ctx.opt.o) openoutput(ctx, input);
+  if (ctx.opt.t) readtable(ctx);
+  while (readunit(ctx) > 0) {
+    optimize(ctx);
+    writeunit(ctx);
+  }
+  if (ctx.opt.v) ctx.err << "opt: " << ctx.destructions << " destructions, " << ctx.modifications << " modifications\n";
+  writeoutput(ctx);
+  support::oninterrupt(nullptr);
+  return 0;
+}
+
+}  // namespace co05

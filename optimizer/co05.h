@@ -1,0 +1,24 @@
+// The co05 optimizer as a library: `Co05::run` is the whole program (command line, the two
+// readings of the input, units, table file, output, exit status), run in-process by the thin
+// main and by the tests.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace co05 {
+
+class Co05 {
+ public:
+  // `out` takes the optimized text when no -o file is named, `err` the messages.
+  Co05(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  // words[0] is the program path. Returns the exit status: 0 success, 1 errors.
+  int run(std::vector<std::string> words);
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace co05

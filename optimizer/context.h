@@ -1,0 +1,204 @@
+// The optimizer's state: one `OptContext` per run of co05, holding the options, the rule
+// switches, the page-zero names and jump-table entries of the run, and the line list of the
+// unit being optimized with the bookkeeping of its flow walks.
+//
+// A unit of assembly (one function between two FL: marker lines) is a doubly linked list of
+// `Line` records; each line is parsed once through the instruction table (tables.h) into the
+// registers and flags it reads and writes. Rules look at a line and its neighbours through the
+// walks of flow.cpp and change the list through the edits of lines.cpp. Every part is a set of
+// free functions over this context, declared at the end by the file that defines them, so
+// tests run the whole optimizer in-process again and again. Nothing here is global.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace co05 {
+
+// ---- line records --------------------------------------------------------------------------
+
+// Line kinds: the class bits, and the marks a line of that class may carry.
+enum LineKind : std::uint16_t {
+  kLabel = 0x8000,
+  kInsn = 0x4000,
+  kText = 0x2000,
+  kLabelAndText = 0x1800,  // on a text line: a label with more text behind it
+  kBackRef = 0x1000,       // on a branch: its label stands earlier in the unit
+  kForwardRef = 0x0800,    // on a branch: its label stands later in the unit
+  kProtected = 0x0400,     // no rule changes or removes the line
+  kBareCall = 0x0200,      // a call written as a bare name
+  kIndexMask = 0x01FF,     // an instruction's row in the instruction table
+  kMark1 = 0x0001,         // label visited by the forward and backward walks
+  kMark2 = 0x0002,         // label visited by the liveness walk
+};
+
+// Registers and flags (`used`, and the low bits of `set`), the hint bit of `used`, and the
+// effect bits of `set`.
+enum RegBits : std::uint16_t {
+  rA = 0x0001, rX = 0x0002, rSP = 0x0004, rPC = 0x0008,
+  fC = 0x0010, fN = 0x0020, fZ = 0x0040, fH = 0x0080, fI = 0x0100,
+  kFlags = 0x01F0,
+  kHint = 0x0400,     // in `used`: a hint line (noa, nox, cli, sei)
+  eStoreCh = 0x0200,  // store into the runtime cell c_h
+  eEnd = 0x0800,      // end of flow: a return, or a jump out of the unit
+  eBranch = 0x1000,   // branch or jump to a label
+  eLoad = 0x2000,
+  eRmw = 0x4000,      // read-modify-write of memory
+  eStore = 0x8000,
+};
+
+struct Line {
+  Line* next = nullptr;
+  Line* prev = nullptr;
+  Line* link = nullptr;       // a branch: the label line it jumps to
+  Line* nextlabel = nullptr;  // a label: the next label of the unit's label list
+  std::vector<Line*> refs;    // a label: the branches and table lines that refer to it
+  std::uint16_t kind = 0;
+  std::uint16_t used = 0;
+  std::uint16_t set = 0;
+  std::string text;  // a text or label line: its text; an instruction: its operand
+  int number = 0;    // position in the unit while the labels are linked
+};
+
+// ---- options and run state -----------------------------------------------------------------
+
+struct OptOptions {
+  int c = 0;                         // keep deleted lines as comments
+  std::optional<std::string> d;      // rule ids to disable
+  std::optional<std::string> o;      // output file
+  std::optional<std::string> t;      // table file
+  int v = 0;                         // statistics line
+};
+
+struct TableEntry {
+  std::string label;   // R_main
+  std::string target;  // _main
+  bool used = false;
+  bool declared = false;
+};
+
+// The pending stack of the backward search: at most 16 open branches.
+inline constexpr int kPendingSlots = 16;
+
+struct OptContext {
+  OptContext(std::ostream& out, std::ostream& err) : out(out), err(err) {}
+  std::ostream& out;
+  std::ostream& err;
+
+  OptOptions opt;
+  std::array<std::uint8_t, 26> disabled{};  // bit d of letter L disables rule Ld
+  std::set<std::string, std::less<>> zeropage;
+  std::vector<TableEntry> table;
+  long destructions = 0;
+  long modifications = 0;
+  int lclabels = 0;  // local labels made so far (LC001 ...), for the whole run
+
+  // Input, held whole; `position` is the next line to read.
+  std::vector<std::string> input;
+  std::size_t position = 0;
+  std::optional<std::string> pushback;  // the instruction half of a split "label: insn" line
+  int textlines = 0;                    // text lines read, for the banner line
+  int infolines = 0;                    // "\t.info" lines written, for the optimizer's entry
+  std::string output;                   // the optimized text, written out at the end
+  bool outputmade = false;              // the -o file did not exist and was made by this run
+
+  // The current unit.
+  Line* head = nullptr;
+  Line* tail = nullptr;
+  Line* firstlabel = nullptr;
+  std::vector<std::unique_ptr<Line>> pool;  // owns every line of the unit
+  int retry = 0;  // 0 at the start, 1 when a retry-phase rule was asked too early, -1 retrying
+  const char* ruleid = nullptr;
+  std::uint16_t pendingmarks = 0;  // the mark kinds set since they were last cleared
+  bool loopguard = false;
+  std::array<Line*, kPendingSlots> pending{};
+  std::uint16_t pendingmask = 0;
+};
+
+// ---- the instruction table (tables.cpp) ------------------------------------------------------
+
+struct InsnEntry;
+const InsnEntry& insnentry(const Line* line);
+int findinsn(std::string_view name);  // the row of a mnemonic written in either case, or -1
+std::string_view insnname(const Line* line);
+int insnindex(std::string_view name);  // the row of a lower-case mnemonic known to exist
+void findroutine(Line* line);
+bool ismnemonic(const Line* line, std::string_view name);
+
+// ---- lines (lines.cpp) -----------------------------------------------------------------------
+
+Line* parseline(OptContext& ctx, std::string_view text);
+void operandregs(std::string_view operand, std::uint16_t& used, std::uint16_t& set, std::size_t* stop = nullptr);
+bool splitlabel(OptContext& ctx, Line* line, std::string_view source);
+void insertafter(OptContext& ctx, Line* after, Line* line);
+Line* moveafter(OptContext& ctx, Line* line, Line* after);
+Line* delline(OptContext& ctx, Line* line);
+void unlinkline(OptContext& ctx, Line* line);
+void addref(OptContext& ctx, Line* branch);
+void linklabels(OptContext& ctx);
+void mergelabels(OptContext& ctx);
+std::string linetext(const Line* line);
+bool isimmnum(std::string_view operand);
+std::string_view labelname(const Line* label);
+std::string_view lastfield(std::string_view operand);
+void retarget(OptContext& ctx, Line* branch, Line* label);
+
+// Classes of lines.
+inline bool isinsn(const Line* l) { return l && (l->kind & kInsn); }
+inline bool islabel(const Line* l) { return l && (l->kind & kLabel); }
+inline bool isprotected(const Line* l) { return l->kind & kProtected; }
+inline bool isbranch(const Line* l) { return isinsn(l) && (l->set & eBranch) && l->link; }
+inline bool isconditional(const Line* l) { return isbranch(l) && (l->used & rPC); }
+inline bool iscall(const Line* l) { return isinsn(l) && (l->set & rSP); }
+// True when the flow runs from the line into the one after it.
+inline bool fallsthrough(const Line* l) {
+  return !(l->set & (eBranch | eEnd)) || (l->used & rPC);
+}
+
+// ---- flow walks (flow.cpp) -------------------------------------------------------------------
+
+enum WalkMode : unsigned { kStopAtLabel = 0x0001, kNoJumps = 0x4000, kLabels = 0x8000 };
+Line* nextinsn(OptContext& ctx, Line* line, unsigned mode);
+Line* prevflow(OptContext& ctx, Line* line, bool follow);
+bool pushrefs(OptContext& ctx, Line* line);
+Line* popnext(OptContext& ctx, bool reset);
+bool isdead(OptContext& ctx, Line* line, std::uint16_t mask);
+bool deadafter(OptContext& ctx, Line* line, std::uint16_t mask);
+Line* newlclabel(OptContext& ctx, Line* before, int count);
+void clearmarks(OptContext& ctx, std::uint16_t bits);
+void setmark(OptContext& ctx, Line* label, std::uint16_t bit);
+Line* previnsn(Line* line);  // the instruction just before, text lines passed; none at a label
+
+// Visits the instructions on every path back from a line, nearest first. The visitor answers
+// for each instruction whether the path is settled, goes on, or the search fails.
+enum class Back { more, found, fail };
+template <class Visit>
+bool allpathsback(OptContext& ctx, Line* from, Visit visit);
+
+// ---- engine and label rules (engine.cpp) ---------------------------------------------------
+
+void optimize(OptContext& ctx);
+bool ruleon(OptContext& ctx, const char* id);  // sets the current rule id; false when disabled
+bool retryphase(OptContext& ctx);              // false (and the state noted) before the retry phase
+void setdisable(OptContext& ctx, std::string_view text);
+
+// ---- rule helpers shared by the rule files (rules.cpp) ---------------------------------------
+
+Line* newline(OptContext& ctx, const std::string& text, Line* after, bool modification);
+Line* destroy(OptContext& ctx, Line* line);
+void modified(OptContext& ctx);
+int regof(const Line* line);  // rA or rX for the register an instruction acts on, 0 for none
+bool sameinsn(const Line* a, const Line* b);
+std::optional<long> immvalue(std::string_view operand);
+bool touches(const Line* line, std::string_view operand);
+
+}  // namespace co05
+
+#include "optimizer/walks.h"

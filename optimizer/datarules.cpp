@@ -1,0 +1,555 @@
+// The rules on data operations: loads, stores, compares, clears, logical operations, register
+// transfers and tests. Each rule judges its surroundings only through the flow walks.
+#include "optimizer/rules.h"
+#include "optimizer/tables.h"
+
+namespace co05 {
+
+namespace {
+
+constexpr std::uint16_t kNZ = fN | fZ;
+
+std::uint16_t loadreg(const Line* line) { return insnname(line) == "ldx" || insnname(line) == "stx" ? rX : rA; }
+
+bool isimm(const Line* line) { return !line->text.empty() && line->text[0] == '#'; }
+
+// The instruction just after, without passing a label or following a jump.
+Line* following(OptContext& ctx, Line* line) { return nextinsn(ctx, line, kStopAtLabel | kNoJumps); }
+
+std::string imm(long value) { return "#" + std::to_string(value); }
+
+bool isstoreof(const Line* line, std::uint16_t reg) {
+  return isinsn(line) && (line->set & eStore) && (line->used & reg) && (ismnemonic(line, "sta") || ismnemonic(line, "stx"));
+}
+
+
+}  // namespace
+
+// L1: a load of a dead register, or of a value the register already holds on every path.
+bool ruleL1(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "L1")) return false;
+  std::uint16_t reg = loadreg(line);
+  std::uint16_t flags = line->set & kFlags;
+  if (deadafter(ctx, line, reg | flags)) {
+    line = destroy(ctx, line);
+    return true;
+  }
+  if (line->used & reg) return false;
+  std::string_view operand = line->text;
+  bool memory = !isimm(line);
+  bool byindex = line->used & rX;
+  bool needflags = !deadafter(ctx, line, flags);
+  const char* store = reg == rA ? "sta" : "stx";
+  bool ok = allpathsback(ctx, line, [&](Line* p, unsigned& flagswritten) {
+    if (sameinsn(p, line) || (ismnemonic(p, store) && p->text == operand && !isprotected(p)))
+      return needflags && flagswritten ? Back::fail : Back::found;
+    if (p->set & reg) return Back::fail;
+    if (byindex && (p->set & rX)) return Back::fail;
+    if (memory) {
+      // Whatever may change the location ends the search: a store, read-modify-write or bit
+      // operation on it, a store through X, or a call.
+      if (touches(p, operand) && (p->set & (eStore | eRmw))) return Back::fail;
+      if (callslike(p)) return Back::fail;
+      if ((p->set & (eStore | eRmw)) && (indexed(p) || byindex)) return Back::fail;
+    }
+    if (p->set & flags) flagswritten = 1;
+    return Back::more;
+  });
+  if (!ok) return false;
+  line = destroy(ctx, line);
+  return true;
+}
+
+// L0: cheaper forms of immediate loads.
+bool ruleL0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "L0")) return false;
+  std::uint16_t reg = loadreg(line);
+  const char r = reg == rA ? 'a' : 'x';
+  auto value = immvalue(line->text);
+  if (value && (*value & 255) == 0) {
+    line = replaceline(ctx, line, insntext(std::string("clr") + r));
+    return true;
+  }
+  if (!value) {
+    Line* before = previnsn(line);
+    if (before && ismnemonic(before, "clr") && before->text == line->text && !isprotected(before) && !(line->used & rX)) {
+      Line* clear = replaceline(ctx, before, insntext(std::string("clr") + r));
+      newline(ctx, insntext(reg == rA ? "sta" : "stx", line->text), clear, false);
+      const char* id = ctx.ruleid;
+      line = delline(ctx, line);
+      ctx.ruleid = id;
+      return true;
+    }
+    return false;
+  }
+  Line* next = following(ctx, line);
+  if (next && (ismnemonic(next, "beq") || ismnemonic(next, "jbeq")) && !isprotected(next) && (*value & 255) != 0) {
+    destroy(ctx, next);
+    return true;
+  }
+  // Back to the last writer of the register, counting increments and decrements.
+  long delta = 0;
+  bool flagsbetween = false;
+  for (Line* p = prevflow(ctx, line, false); p; p = prevflow(ctx, p, false)) {
+    if (!(p->set & reg)) {
+      if (p->set & kNZ) flagsbetween = true;
+      continue;
+    }
+    std::string_view name = insnname(p);
+    if (name == std::string("inc") + r) {
+      ++delta;
+      continue;
+    }
+    if (name == std::string("dec") + r) {
+      --delta;
+      continue;
+    }
+    long now = 0;
+    if (name == std::string("clr") + r) {
+      now = 0;
+    } else if (name == (reg == rA ? "lda" : "ldx") && immvalue(p->text)) {
+      now = *immvalue(p->text);
+    } else {
+      return false;
+    }
+    now = (now + delta) & 255;
+    long wanted = *value & 255;
+    long diff = (wanted - now) & 255;
+    if (diff == 0) {
+      if (flagsbetween && !deadafter(ctx, line, kNZ)) return false;
+      line = destroy(ctx, line);
+      return true;
+    }
+    if (diff == 1 || diff == 255) {
+      line = replaceline(ctx, line, insntext(std::string(diff == 1 ? "inc" : "dec") + r));
+      return true;
+    }
+    if (wanted == ((now * 2) & 255) && now != 0 && deadafter(ctx, line, fC)) {
+      line = replaceline(ctx, line, insntext(std::string("lsl") + r));
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+bool ruleL2(OptContext& ctx, Line*&) { return ruleon(ctx, "L2") && false; }
+
+bool ruleL3(OptContext& ctx, Line*&) { return ruleon(ctx, "L3") && retryphase(ctx) && false; }
+
+// S2: a store that the same store overwrites before anything reads the location.
+bool ruleS2(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "S2")) return false;
+  std::string_view operand = line->text;
+  bool byindex = line->used & rX;
+  for (Line* p = nextinsn(ctx, line, kStopAtLabel); p; p = nextinsn(ctx, p, kStopAtLabel)) {
+    if (sameinsn(p, line)) {
+      std::uint16_t flags = line->set & kFlags;
+      if (deadafter(ctx, line, flags)) {
+        line = destroy(ctx, line);
+      } else {
+        line = replaceline(ctx, line, insntext(loadreg(line) == rA ? "tsta" : "tstx"));
+      }
+      return true;
+    }
+    if (touches(p, operand) || callslike(p) || (p->set & eEnd) || isconditional(p) || indexed(p)) return false;
+    if (byindex && (p->set & rX)) return false;
+    if (!isinsn(p) || (p->used & rPC)) return false;
+  }
+  return false;
+}
+
+// S1: stx c_reg after lda N; ldx M goes through A.
+bool ruleS1(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "S1") || !ismnemonic(line, "stx") || !line->text.starts_with("c_reg")) return false;
+  Line* ldx = previnsn(line);
+  Line* lda = ldx ? previnsn(ldx) : nullptr;
+  if (!ldx || !lda || !ismnemonic(ldx, "ldx") || !ismnemonic(lda, "lda") || isprotected(ldx) || isprotected(lda)) return false;
+  if ((ldx->used & rX) || lda->text == line->text || !deadafter(ctx, line, rX | kFlags)) return false;
+  std::string m = ldx->text, n = lda->text;
+  Line* first = replaceline(ctx, lda, insntext("lda", m));
+  Line* second = replaceline(ctx, ldx, insntext("sta", line->text));
+  (void)first;
+  Line* third = replaceline(ctx, line, insntext("lda", n));
+  ctx.modifications -= 1;  // three lines rewritten for two removed: two modifications
+  line = third;
+  (void)second;
+  return true;
+}
+
+// C1: the same compare again before anything changes the register or the flags.
+bool ruleC1(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "C1")) return false;
+  std::uint16_t reg = static_cast<std::uint16_t>(regof(line));
+  for (Line* p = line->next; p && !islabel(p); p = p->next) {
+    if (!isinsn(p)) continue;
+    if (sameinsn(p, line) && !isprotected(p)) {
+      destroy(ctx, p);
+      return true;
+    }
+    if ((p->set & (reg | kFlags | eStore | eRmw | eEnd)) || (isbranch(p) && !isconditional(p)) || callslike(p)) return false;
+  }
+  return false;
+}
+
+// C2: a compare with 0 after an instruction that left the flags of the register.
+bool ruleC2(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "C2") || !isimm(line) || immvalue(line->text).value_or(1) != 0) return false;
+  std::uint16_t reg = static_cast<std::uint16_t>(regof(line));
+  Line* next = following(ctx, line);
+  Line* before = previnsn(line);
+  std::uint16_t reads = next ? next->used & kFlags : 0;
+  if (next && before && !(reads & (fC | fH)) && (before->set & reads) == reads &&
+      (!(reads & kNZ) || (before->set & reg) || isstoreof(before, reg)) && !callslike(before)) {
+    line = destroy(ctx, line);
+    return true;
+  }
+  if (next && (next->used & fC)) return false;
+  line = replaceline(ctx, line, insntext(reg == rA ? "tsta" : "tstx"));
+  return true;
+}
+
+// C3: a compare with 1 or -1 whose register is dead after the test becomes a decrement or an
+// increment.
+bool ruleC3(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "C3") || !retryphase(ctx)) return false;
+  auto value = immvalue(line->text);
+  if (!value || ((*value & 255) != 1 && (*value & 255) != 255)) return false;
+  std::uint16_t reg = static_cast<std::uint16_t>(regof(line));
+  Line* next = following(ctx, line);
+  if (!next || (next->used & (fC | fH | reg)) || !deadafter(ctx, next, reg | fC)) return false;
+  if (isconditional(next) && !isdead(ctx, next->link->next, reg | fC)) return false;
+  const char r = reg == rA ? 'a' : 'x';
+  line = replaceline(ctx, line, insntext(std::string((*value & 255) == 1 ? "dec" : "inc") + r));
+  return true;
+}
+
+// C0: a clear that is repeated, or whose value is better made by the instruction that uses it.
+bool ruleC0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "C0")) return false;
+  std::uint16_t reg = static_cast<std::uint16_t>(regof(line));
+  Line* next = following(ctx, line);
+  for (Line* p = prevflow(ctx, line, false); p; p = prevflow(ctx, p, false)) {
+    if (!(p->set & reg)) continue;
+    if (sameinsn(p, line) && next && !(next->used & kFlags)) {
+      bool flagsbetween = false;
+      for (Line* q = p->next; q != line; q = q->next)
+        if (isinsn(q) && (q->set & kNZ)) flagsbetween = true;
+      if (!flagsbetween || deadafter(ctx, line, kNZ)) {
+        line = destroy(ctx, line);
+        return true;
+      }
+    }
+    break;
+  }
+  if (deadafter(ctx, line, reg | kNZ)) {
+    line = destroy(ctx, line);
+    return true;
+  }
+  if (!next || isprotected(next)) return false;
+  if (reg == rA && ismnemonic(next, "ora")) {
+    replaceline(ctx, next, insntext("lda", next->text));
+    ctx.modifications -= 1;
+    line = destroy(ctx, line);
+    return true;
+  }
+  if ((ismnemonic(next, reg == rA ? "tax" : "txa")) && deadafter(ctx, next, kNZ)) {
+    replaceline(ctx, next, insntext(reg == rA ? "clrx" : "clra"));
+    return true;
+  }
+  return false;
+}
+
+// A0: and with constants.
+bool ruleA0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "A0")) return false;
+  auto value = immvalue(line->text);
+  if (!value) return false;
+  long a = *value & 255;
+  if (a == 0) {
+    Line* before = previnsn(line);
+    if (before && ismnemonic(before, "lda") && !isprotected(before)) destroy(ctx, before);
+    line = replaceline(ctx, line, insntext("clra"));
+    return true;
+  }
+  if (a == 255) {
+    if (deadafter(ctx, line, kNZ)) {
+      line = destroy(ctx, line);
+    } else {
+      line = replaceline(ctx, line, insntext("tsta"));
+    }
+    return true;
+  }
+  Line* next = following(ctx, line);
+  if (!next || isprotected(next)) return false;
+  auto b = immvalue(next->text);
+  if (b && ismnemonic(next, "and")) {
+    replaceline(ctx, next, insntext("and", imm(a & (*b & 255))));
+    ctx.modifications -= 1;
+    line = destroy(ctx, line);
+    return true;
+  }
+  if (b && ismnemonic(next, "ora")) {
+    long bb = *b & 255;
+    if ((a & ~bb) == 0) {  // a inside b: the result is b
+      replaceline(ctx, next, insntext("lda", imm(bb)));
+      line = destroy(ctx, line);
+      return true;
+    }
+  }
+  return false;
+}
+
+// O0: ora with constants.
+bool ruleO0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "O0")) return false;
+  auto value = immvalue(line->text);
+  if (!value) return false;
+  long a = *value & 255;
+  if (a == 0) {
+    if (deadafter(ctx, line, kNZ))
+      line = destroy(ctx, line);
+    else
+      line = replaceline(ctx, line, insntext("tsta"));
+    return true;
+  }
+  Line* next = following(ctx, line);
+  if (!next || isprotected(next) || next->prev != line) return false;
+  auto b = immvalue(next->text);
+  if (!b) return false;
+  long bb = *b & 255;
+  if (ismnemonic(next, "ora")) {
+    replaceline(ctx, next, insntext("ora", imm(a | bb)));
+    ctx.modifications -= 1;
+    line = destroy(ctx, line);
+    return true;
+  }
+  if (ismnemonic(next, "and")) {
+    if ((bb & ~a) == 0) {  // b inside a: the result is b
+      replaceline(ctx, next, insntext("lda", imm(bb)));
+      line = destroy(ctx, line);
+      return true;
+    }
+    if ((a & bb) == 0) {
+      line = destroy(ctx, line);
+      return true;
+    }
+  }
+  return false;
+}
+
+// E0: eor with constants. coma also sets C, so C must be dead.
+bool ruleE0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "E0")) return false;
+  auto value = immvalue(line->text);
+  if (!value) return false;
+  long a = *value & 255;
+  if (a == 255 && deadafter(ctx, line, fC)) {
+    line = replaceline(ctx, line, insntext("coma"));
+    return true;
+  }
+  if (a == 0) {
+    if (deadafter(ctx, line, kNZ))
+      line = destroy(ctx, line);
+    else
+      line = replaceline(ctx, line, insntext("tsta"));
+    return true;
+  }
+  return false;
+}
+
+// M1: sta M; lda N; op M becomes sta M; op N.
+bool ruleM1(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "M1") || isimm(line)) return false;
+  Line* load = previnsn(line);
+  Line* store = load ? previnsn(load) : nullptr;
+  if (!store || !ismnemonic(load, "lda") || !ismnemonic(store, "sta") || isprotected(load)) return false;
+  if (store->text != line->text || (line->used & rX) || (load->used & rX)) return false;
+  line->text = load->text;
+  destroy(ctx, load);
+  return true;
+}
+
+// M0: clr M twice; a store then a read-modify-write of the same cell done in the register.
+bool ruleM0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "M0")) return false;
+  Line* next = line->next;
+  while (next && (next->kind & kText)) next = next->next;
+  if (ismnemonic(line, "clr") && next && sameinsn(next, line)) {
+    line = destroy(ctx, line);
+    return true;
+  }
+  Line* store = previnsn(line);
+  if (!store || !(ismnemonic(store, "sta") || ismnemonic(store, "stx")) || store->text != line->text || (line->used & rX))
+    return false;
+  std::uint16_t reg = loadreg(store);
+  if (!deadafter(ctx, line, reg)) return false;
+  std::string op = std::string(insnname(line)) + (reg == rA ? 'a' : 'x');
+  if (findinsn(op) < 0) return false;
+  newline(ctx, insntext(op), store->prev, true);
+  const char* id = ctx.ruleid;
+  line = delline(ctx, line);
+  ctx.ruleid = id;
+  line = store;
+  return true;
+}
+
+bool ruleM4(OptContext& ctx, Line*&) { return ruleon(ctx, "M4") && false; }
+bool ruleP0(OptContext& ctx, Line*&) { return ruleon(ctx, "P0") && false; }
+bool ruleS0(OptContext& ctx, Line*&) { return ruleon(ctx, "S0") && false; }
+bool ruleS3(OptContext& ctx, Line*&) { return ruleon(ctx, "S3") && retryphase(ctx) && false; }
+bool ruleB4(OptContext& ctx, Line*&) { return ruleon(ctx, "B4") && false; }
+
+// B3: all eight bits of a byte set or cleared in a row.
+bool ruleB3(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "B3")) return false;
+  std::string_view byte = memoperand(line);
+  if (byte.empty()) return false;
+  std::vector<Line*> run;
+  unsigned touched = 0, setbits = 0;
+  for (Line* p = line; p && !islabel(p); p = p->next) {
+    if (!isinsn(p)) continue;
+    if (!(ismnemonic(p, "bset") || ismnemonic(p, "bclr")) || memoperand(p) != byte || isprotected(p)) break;
+    int bit = p->text[0] - '0';
+    if (bit < 0 || bit > 7 || p->text[1] != ',') return false;
+    touched |= 1u << bit;
+    if (ismnemonic(p, "bset"))
+      setbits |= 1u << bit;
+    else
+      setbits &= ~(1u << bit);
+    run.push_back(p);
+  }
+  if (touched != 255) return false;
+  Line* last = run.back();
+  Line* after = nextinsn(ctx, last, kNoJumps);
+  if (!after) return false;
+  std::string operand(byte);
+  Line* at = last;
+  if (setbits == 0) {
+    newline(ctx, insntext("clr", operand), at, true);
+  } else {
+    std::uint16_t reg = isdead(ctx, last->next, rA | kNZ) ? rA : isdead(ctx, last->next, rX | kNZ) ? rX : 0;
+    if (!reg) return false;
+    Line* load = newline(ctx, insntext(reg == rA ? "lda" : "ldx", imm(setbits)), at, true);
+    newline(ctx, insntext(reg == rA ? "sta" : "stx", operand), load, false);
+  }
+  for (Line* p : run) destroy(ctx, p);
+  line = after;
+  return true;
+}
+
+// T2: tax whose A is dead: the value is made in X directly.
+bool ruleT2(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "T2") || !deadafter(ctx, line, rA)) return false;
+  for (Line* p = line->prev; p && !islabel(p); p = p->prev) {
+    if (!isinsn(p)) continue;
+    if (p->set & rA) {
+      if (isprotected(p) || (p->used & rA)) return false;
+      if (ismnemonic(p, "txa")) {
+        destroy(ctx, p);
+        line = destroy(ctx, line);
+        return true;
+      }
+      std::string name(insnname(p));
+      if (name != "lda" && name != "clra") return false;
+      replaceline(ctx, p, insntext(name == "lda" ? "ldx" : "clrx", p->text));
+      line = destroy(ctx, line);
+      return true;
+    }
+    if ((p->used & (rA | rX)) || (p->set & rX) || (p->set & eBranch)) return false;
+  }
+  return false;
+}
+
+// T3: txa whose X is dead: the value is loaded into A directly.
+bool ruleT3(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "T3") || !deadafter(ctx, line, rX | kNZ)) return false;
+  for (Line* p = line->prev; p && !islabel(p); p = p->prev) {
+    if (!isinsn(p)) continue;
+    if (p->set & rX) {
+      std::string name(insnname(p));
+      if (isprotected(p) || (name != "ldx" && name != "clrx") || (p->used & rX)) return false;
+      for (Line* q = p->next; q != line; q = q->next)
+        if (isinsn(q) && touches(q, p->text)) return false;
+      Line* made = replaceline(ctx, line, insntext(name == "ldx" ? "lda" : "clra", p->text));
+      destroy(ctx, p);
+      line = made;
+      return true;
+    }
+    if ((p->used & (rX | kFlags)) || (p->set & (eBranch | eStore | eRmw)) || callslike(p)) return false;
+  }
+  return false;
+}
+
+// T4: a transfer whose copy is dead, or used once by a store or a test.
+bool ruleT4(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "T4")) return false;
+  std::uint16_t copy = line->set & (rA | rX);
+  std::uint16_t source = otherreg(copy);
+  if (deadafter(ctx, line, copy)) {
+    line = destroy(ctx, line);
+    return true;
+  }
+  Line* next = following(ctx, line);
+  if (!next || isprotected(next) || !deadafter(ctx, next, copy)) return false;
+  std::string name(insnname(next));
+  std::string to;
+  if (name == (copy == rX ? "stx" : "sta") && !(next->used & rX && copy == rX)) to = copy == rX ? "sta" : "stx";
+  if (name == (copy == rX ? "tstx" : "tsta")) to = copy == rX ? "tsta" : "tstx";
+  if (to.empty() || (copy == rA && indexed(next))) return false;
+  (void)source;
+  replaceline(ctx, next, insntext(to, next->text));
+  line = destroy(ctx, line);
+  return true;
+}
+
+// T0: a test of a register whose flags the last writer left.
+bool ruleT0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "T0") || ismnemonic(line, "tst")) return false;
+  std::uint16_t reg = static_cast<std::uint16_t>(regof(line));
+  for (Line* p = prevflow(ctx, line, false); p; p = prevflow(ctx, p, false)) {
+    if (!(p->set & (reg | kNZ))) continue;
+    bool fromreg = ((p->set & reg) && (p->set & kNZ) == kNZ && !callslike(p)) || isstoreof(p, reg);
+    if (!fromreg) return false;
+    line = destroy(ctx, line);
+    return true;
+  }
+  return false;
+}
+
+// t1: tst of a cell that a register holds, or that a read-modify-write just changed.
+bool rulet1(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "t1") || !ismnemonic(line, "tst") || (line->used & rX)) return false;
+  for (Line* p = prevflow(ctx, line, false); p; p = prevflow(ctx, p, false)) {
+    if (touches(p, line->text)) {
+      std::string name(insnname(p));
+      if (name == "lda" || name == "sta" || name == "ldx" || name == "stx") {
+        std::uint16_t reg = loadreg(p);
+        for (Line* q = p->next; q != line; q = q->next)
+          if (isinsn(q) && (q->set & reg)) return false;
+        line = replaceline(ctx, line, insntext(reg == rA ? "tsta" : "tstx"));
+        return true;
+      }
+      if ((p->set & eRmw) && (p->set & kNZ) == kNZ && !ismnemonic(p, "bset") && !ismnemonic(p, "bclr")) {
+        for (Line* q = p->next; q != line; q = q->next)
+          if (isinsn(q) && (q->set & kNZ)) return false;
+        line = destroy(ctx, line);
+        return true;
+      }
+      return false;
+    }
+    if (callslike(p) || ((p->set & (eStore | eRmw)) && indexed(p))) return false;
+  }
+  return false;
+}
+
+// X0: a debugger mark twice in a row.
+bool ruleX0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "X0")) return false;
+  Line* next = following(ctx, line);
+  if (!next || !ismnemonic(next, "qvdb") || isprotected(next)) return false;
+  destroy(ctx, next);
+  return true;
+}
+
+}  // namespace co05

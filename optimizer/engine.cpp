@@ -1,0 +1,173 @@
+// The rule engine: rule ids and their switches, the pre-pass over hint lines, the label phase
+// and the instruction phase repeated until nothing changes, and the retry phase in which the
+// rules that would otherwise fire too early get their turn.
+#include <iterator>
+
+#include "optimizer/context.h"
+#include "optimizer/rules.h"
+#include "optimizer/tables.h"
+
+namespace co05 {
+
+namespace {
+
+// The instruction rules by the names the instruction table lists them under.
+struct InsnRuleRow {
+  std::string_view name;
+  InsnRule rule;
+};
+constexpr InsnRuleRow kInsnRules[] = {
+    {"A0", ruleA0}, {"B0", ruleB0}, {"B1", ruleB1}, {"B2", ruleB2}, {"B3", ruleB3}, {"B4", ruleB4},
+    {"B5", ruleB5}, {"B7", ruleB7}, {"C0", ruleC0}, {"C1", ruleC1}, {"C2", ruleC2}, {"C3", ruleC3},
+    {"E0", ruleE0}, {"J0", ruleJ0}, {"J1", ruleJ1}, {"J2", ruleJ2}, {"L0", ruleL0}, {"L1", ruleL1},
+    {"L2", ruleL2}, {"L3", ruleL3}, {"M0", ruleM0}, {"M1", ruleM1}, {"M4", ruleM4}, {"O0", ruleO0},
+    {"P0", ruleP0}, {"S0", ruleS0}, {"S1", ruleS1}, {"S2", ruleS2}, {"S3", ruleS3}, {"S4", ruleS4},
+    {"T0", ruleT0}, {"T2", ruleT2}, {"T3", ruleT3}, {"T4", ruleT4}, {"T5", ruleT5}, {"T5b", ruleT5b},
+    {"X0", ruleX0}, {"Z0", ruleZ0}, {"t1", rulet1},
+};
+
+constexpr InsnRule findrule(std::string_view name) {
+  for (const auto& row : kInsnRules)
+    if (row.name == name) return row.rule;
+  return nullptr;
+}
+
+// Every rule the instruction table names exists.
+constexpr bool rulesresolve() {
+  for (const auto& row : kInsns) {
+    bool ok = true;
+    eachword(row.rules, [&](std::string_view name) { ok = ok && findrule(name) != nullptr; });
+    if (!ok) return false;
+  }
+  return true;
+}
+static_assert(rulesresolve(), "each listed rule has its function");
+
+// The rules of each row, resolved once.
+struct RowRules {
+  InsnRule rules[5] = {};
+};
+constexpr std::array<RowRules, kInsnCount> buildrowrules() {
+  std::array<RowRules, kInsnCount> rows{};
+  for (std::size_t i = 0; i < kInsns.size(); ++i) {
+    int n = 0;
+    eachword(kInsns[i].rules, [&](std::string_view name) { rows[i].rules[n++] = findrule(name); });
+  }
+  return rows;
+}
+constexpr auto kRowRules = buildrowrules();
+
+// The label rules, in the order they are tried.
+constexpr LabelRule kLabelRules[] = {ruleB6, ruleF0, ruleM3, ruleM2, ruleS5};
+
+// noa and nox say that the next call takes no value in A (or X); cli and sei are kept as
+// written.
+void prepass(OptContext& ctx) {
+  for (Line *line = ctx.head, *next; line; line = next) {
+    next = line->next;
+    if (!isinsn(line) || !(line->used & kHint)) continue;
+    if (line->set == 0) {
+      line->used = 0;
+      line->kind |= kProtected;
+      continue;
+    }
+    for (Line* call = nextinsn(ctx, line, kStopAtLabel); call; call = nextinsn(ctx, call, kStopAtLabel)) {
+      if ((call->set & rSP) && (call->used & rA)) {
+        call->used &= static_cast<std::uint16_t>(~line->set);
+        if (!call->text.empty() && call->text[0] == 'c') call->used |= rX;
+        break;
+      }
+    }
+    clearmarks(ctx, kMark1);
+    const char* id = ctx.ruleid;
+    int keep = ctx.opt.c;
+    ctx.ruleid = nullptr;
+    ctx.opt.c = 0;  // a hint leaves no comment
+    delline(ctx, line);
+    ctx.opt.c = keep;
+    ctx.ruleid = id;
+  }
+}
+
+bool labelphasepass(OptContext& ctx) {
+  mergelabels(ctx);
+  for (Line* label = ctx.firstlabel; label; label = label->nextlabel)
+    for (LabelRule rule : kLabelRules) {
+      clearmarks(ctx, kMark1 | kMark2);
+      ctx.loopguard = false;
+      if (rule(ctx, label)) return true;
+    }
+  return false;
+}
+
+bool insnphase(OptContext& ctx) {
+  bool fired = false;
+  for (Line* line = ctx.head; line;) {
+    if (!isinsn(line) || isprotected(line)) {
+      line = line->next;
+      continue;
+    }
+    bool changed = false;
+    for (InsnRule rule : kRowRules[line->kind & kIndexMask].rules) {
+      if (!rule) break;
+      clearmarks(ctx, kMark1 | kMark2);
+      ctx.loopguard = false;
+      Line* current = line;
+      if (rule(ctx, current)) {
+        fired = changed = true;
+        line = current == ctx.head && current ? current->next : current;
+        break;
+      }
+    }
+    if (!changed) line = line->next;
+  }
+  return fired;
+}
+
+}  // namespace
+
+void setdisable(OptContext& ctx, std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    char c = text[i];
+    char letter = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    char digit = text[i + 1];
+    if (letter >= 'A' && letter <= 'Z' && digit >= '0' && digit <= '7') {
+      ctx.disabled[static_cast<std::size_t>(letter - 'A')] |= static_cast<std::uint8_t>(1u << (digit - '0'));
+      ++i;
+    }
+  }
+}
+
+bool ruleon(OptContext& ctx, const char* id) {
+  ctx.ruleid = id;
+  char letter = id[0] >= 'a' && id[0] <= 'z' ? static_cast<char>(id[0] - 'a' + 'A') : id[0];
+  return !(ctx.disabled[static_cast<std::size_t>(letter - 'A')] & (1u << (id[1] - '0')));
+}
+
+bool retryphase(OptContext& ctx) {
+  if (ctx.retry >= 0) {
+    if (ctx.retry == 0) ctx.retry = 1;
+    return false;
+  }
+  return true;
+}
+
+void optimize(OptContext& ctx) {
+  linklabels(ctx);
+  prepass(ctx);
+  ctx.retry = 0;
+  // Every rule shortens the unit or rewrites a line into a cheaper one; the bound only guards
+  // against two rules undoing each other.
+  long bound = 64 + 16L * static_cast<long>(ctx.pool.size());
+  for (long round = 0; round < bound; ++round) {
+    bool fired = false;
+    while (labelphasepass(ctx)) fired = true;
+    if (insnphase(ctx)) fired = true;
+    if (fired) continue;
+    if (ctx.retry != 1) break;
+    ctx.retry = -1;
+  }
+  clearmarks(ctx, kMark1 | kMark2);
+}
+
+}  // namespace co05

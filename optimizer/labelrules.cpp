@@ -1,0 +1,169 @@
+// The label rules: a branch to the very next label, cross jumping, a common first
+// instruction hoisted above a conditional branch, and a store moved out of a loop.
+#include <algorithm>
+
+#include "optimizer/rules.h"
+#include "optimizer/tables.h"
+
+namespace co05 {
+
+namespace {
+
+// The instruction just before a label when the flow falls from it into the label.
+Line* fallinto(Line* label) {
+  Line* before = previnsn(label);
+  return before && fallsthrough(before) ? before : nullptr;
+}
+
+bool isjump(const Line* line) { return isbranch(line) && !(line->used & rPC); }
+
+}  // namespace
+
+// B6: a branch to the label that directly follows it.
+bool ruleB6(OptContext& ctx, Line* label) {
+  if (!ruleon(ctx, "B6")) return false;
+  Line* branch = label->prev;
+  while (branch && (branch->kind & kText)) branch = branch->prev;
+  if (!isinsn(branch) || branch->link != label || isprotected(branch)) return false;
+  if ((branch->set & fC) && !isdead(ctx, label, fC)) return false;
+  destroy(ctx, branch);
+  return true;
+}
+
+// F0: the same last instruction on several paths into a label is kept once.
+bool ruleF0(OptContext& ctx, Line* label) {
+  if (!ruleon(ctx, "F0") || !retryphase(ctx) || isprotected(label)) return false;
+  Line* fall = fallinto(label);
+  std::vector<Line*> jumps;  // the instruction before each jump to the label, last reference first
+  bool mixed = false;        // a reference that cannot take part
+  for (auto ref = label->refs.rbegin(); ref != label->refs.rend(); ++ref) {
+    if (!isjump(*ref)) {
+      mixed = true;
+      continue;
+    }
+    Line* before = (*ref)->prev;
+    while (before && (before->kind & kText)) before = before->prev;
+    if (!before || islabel(before)) return false;
+    jumps.push_back(before);
+  }
+  auto usable = [](const Line* line) {
+    return isinsn(line) && !isprotected(line) && !(line->set & (eBranch | eEnd)) && !(line->kind & kBareCall);
+  };
+  Line* pattern = fall && usable(fall) ? fall : nullptr;
+  auto matches = [&](Line* p) { return pattern && p != pattern && usable(p) && sameinsn(p, pattern); };
+  int count = pattern ? static_cast<int>(std::count_if(jumps.begin(), jumps.end(), matches)) : 0;
+  if (count == 0) {
+    pattern = nullptr;
+    for (Line* j : jumps)
+      if (usable(j)) {
+        pattern = j;
+        break;
+      }
+    count = pattern ? static_cast<int>(std::count_if(jumps.begin(), jumps.end(), matches)) : 0;
+    if (count == 0) return false;
+    mixed = mixed || fall;
+  }
+  bool every = !mixed && count + 1 == static_cast<int>(jumps.size()) + (fall ? 1 : 0) && (!fall || fall == pattern);
+  if (every) {
+    Line* copy = newline(ctx, linetext(pattern), label, false);
+    (void)copy;
+    for (Line* j : jumps)
+      if (j != pattern) destroy(ctx, j);
+    delline(ctx, pattern);
+    return true;
+  }
+  Line* target = newlclabel(ctx, pattern, count);
+  for (Line* j : jumps) {
+    if (!matches(j)) continue;
+    Line* jump = j->next;
+    while (!isinsn(jump)) jump = jump->next;
+    destroy(ctx, j);
+    jump->kind = static_cast<std::uint16_t>((jump->kind & ~kIndexMask) | insnindex("jbr"));
+    retarget(ctx, jump, target);
+  }
+  return true;
+}
+
+// M3: a load that each path into the label already made, or all but one jump.
+bool ruleM3(OptContext& ctx, Line*) {
+  if (!ruleon(ctx, "M3") || !retryphase(ctx)) return false;
+  return false;
+}
+
+// M2: a conditional branch whose two successors start alike runs that instruction once before
+// it.
+bool ruleM2(OptContext& ctx, Line* label) {
+  if (!ruleon(ctx, "M2") || !retryphase(ctx)) return false;
+  Line* before = previnsn(label);
+  if (!before || fallsthrough(before) || label->refs.size() != 1) return false;
+  Line* branch = label->refs[0];
+  if (!isconditional(branch) || isprotected(branch)) return false;
+  Line* first = nextinsn(ctx, label, kStopAtLabel);
+  Line* other = nextinsn(ctx, branch, kStopAtLabel | kNoJumps);
+  if (!first || !other || first == other || !sameinsn(first, other) || isprotected(first) || isprotected(other)) return false;
+  if (first->set & (branch->used | eStore | eRmw | eBranch | eEnd | rPC | rSP)) return false;
+  if (first->used & branch->set & ~rPC) return false;
+  if ((branch->set & fC) && (first->set & fC) && !(deadafter(ctx, first, fC) && deadafter(ctx, other, fC))) return false;
+  moveafter(ctx, first, branch->prev);
+  destroy(ctx, other);
+  return true;
+}
+
+// S5: a store in a loop whose value nothing in the loop reads is made once, when the loop is
+// left.
+bool ruleS5(OptContext& ctx, Line* label) {
+  if (!ruleon(ctx, "S5") || !retryphase(ctx) || label->refs.size() != 1) return false;
+  Line* back = label->refs[0];
+  if (!isbranch(back) || isprotected(back) || !(back->kind & kBackRef)) return false;
+  bool exitsbybranch = isconditional(back);
+  Line* exit = back->next;
+  while (exit && (exit->kind & kText)) exit = exit->next;
+  if (!islabel(exit)) exit = nullptr;
+  // The body: calls and stores through X may reach any cell, so the loop is left alone.
+  std::vector<Line*> body, exits;
+  for (Line* p = label->next; p != back; p = p->next) {
+    if (!p) return false;
+    if (islabel(p)) return false;  // a second way into the body
+    if (!isinsn(p)) continue;
+    if (iscall(p) || (p->kind & kBareCall) || (p->set & eEnd)) return false;
+    if (indexed(p)) return false;
+    if (isbranch(p)) {
+      if (!exit || p->link != exit || isprotected(p)) return false;
+      exits.push_back(p);
+    }
+    body.push_back(p);
+  }
+  if (!exitsbybranch && exits.empty()) return false;  // a loop never left keeps its stores
+  for (std::uint16_t reg : {std::uint16_t(rA), std::uint16_t(rX)}) {
+    const char* store = reg == rA ? "sta" : "stx";
+    for (auto s = body.rbegin(); s != body.rend(); ++s) {
+      Line* candidate = *s;
+      if (!ismnemonic(candidate, store) || isprotected(candidate)) {
+        if ((*s)->set & reg) break;  // the register changes between the store and the back edge
+        continue;
+      }
+      std::string_view operand = candidate->text;
+      bool alone = std::none_of(body.begin(), body.end(), [&](Line* p) { return p != candidate && touches(p, operand); });
+      // Every way out of the loop passes the store after it ran in the same round.
+      bool exitsafter = std::all_of(exits.begin(), exits.end(), [&](Line* e) {
+        for (Line* p = candidate; p; p = p->next)
+          if (p == e) return true;
+        return false;
+      });
+      std::uint16_t flags = candidate->set & kFlags;
+      Line* before = previnsn(candidate);
+      bool flagsok = deadafter(ctx, candidate, flags) || (before && (before->set & reg) && (before->set & flags) == flags);
+      if (!alone || !exitsafter || !flagsok) break;
+      moveafter(ctx, candidate, back);
+      modified(ctx);
+      if (!exits.empty()) {
+        Line* target = newlclabel(ctx, candidate, static_cast<int>(exits.size()));
+        for (Line* e : exits) retarget(ctx, e, target);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace co05

@@ -1,0 +1,93 @@
+// Helpers that the rule files share: counted edits and small questions about instructions.
+#include "optimizer/rules.h"
+
+#include <charconv>
+
+#include "optimizer/tables.h"
+
+namespace co05 {
+
+Line* newline(OptContext& ctx, const std::string& text, Line* after, bool modification) {
+  Line* line = parseline(ctx, text);
+  insertafter(ctx, after, line);
+  if (isinsn(line) && (line->set & eBranch)) addref(ctx, line);
+  if (modification) ++ctx.modifications;
+  return line;
+}
+
+Line* destroy(OptContext& ctx, Line* line) {
+  ++ctx.destructions;
+  return delline(ctx, line);
+}
+
+void modified(OptContext& ctx) { ++ctx.modifications; }
+
+std::string insntext(std::string_view mnemonic, std::string_view operand) {
+  std::string text = "\t" + std::string(mnemonic);
+  if (!operand.empty()) text += "\t" + std::string(operand);
+  return text;
+}
+
+Line* replaceline(OptContext& ctx, Line* line, const std::string& text) {
+  bool keep = isprotected(line);
+  Line* made = newline(ctx, text, line, true);
+  if (keep) made->kind |= kProtected;
+  const char* id = ctx.ruleid;
+  delline(ctx, line);
+  ctx.ruleid = id;
+  return made;
+}
+
+int regof(const Line* line) {
+  if (!isinsn(line)) return 0;
+  std::string_view name = insnname(line);
+  if (name == "cpx" || name.back() == 'x') return rX;
+  if (name == "cmp" || name.back() == 'a') return rA;
+  return 0;
+}
+
+std::uint16_t otherreg(std::uint16_t reg) { return reg == rA ? rX : rA; }
+
+bool sameinsn(const Line* a, const Line* b) {
+  return isinsn(a) && isinsn(b) && (a->kind & (kIndexMask | kBareCall)) == (b->kind & (kIndexMask | kBareCall)) &&
+         a->text == b->text;
+}
+
+std::optional<long> immvalue(std::string_view operand) {
+  if (!isimmnum(operand)) return std::nullopt;
+  std::string_view digits = operand.substr(1);
+  bool negative = false;
+  if (digits[0] == '+' || digits[0] == '-') {
+    negative = digits[0] == '-';
+    digits.remove_prefix(1);
+  }
+  long value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::string_view memoperand(const Line* line) {
+  std::string_view name = insnname(line);
+  std::string_view text = line->text;
+  if (name == "bset" || name == "bclr" || name == "brset" || name == "brclr" || name == "btst") {
+    std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return {};
+    text.remove_prefix(comma + 1);
+    return text.substr(0, text.find(','));
+  }
+  return text;
+}
+
+bool touches(const Line* line, std::string_view operand) {
+  return isinsn(line) && !operand.empty() && memoperand(line) == operand;
+}
+
+bool indexed(const Line* line) {
+  if (!isinsn(line) || (line->kind & kBareCall)) return false;
+  std::uint16_t used = 0, set = 0;
+  operandregs(line->text, used, set);
+  return used & rX;
+}
+
+}  // namespace co05

@@ -1,0 +1,54 @@
+// The backward search over every path into a line, used by the rules that must know what
+// each predecessor left in a register.
+//
+// The visitor sees the instructions of each path nearest first, with a state word of its own
+// that each path inherits from the common part it branched from. A label splits the path into
+// its fall-through predecessor and each branch that refers to it; a label met twice is already
+// being explored (a loop), and a table reference, the head of the unit or more than
+// `kPendingSlots` open branches make the whole search fail.
+#pragma once
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace co05 {
+
+template <class Visit>
+bool allpathsback(OptContext&, Line* from, Visit visit) {
+  std::vector<std::pair<Line*, unsigned>> todo{{from->prev, 0u}};  // lines to visit, inclusive
+  std::vector<Line*> seen;
+  int opened = 0;
+  while (!todo.empty()) {
+    auto [p, state] = todo.back();
+    todo.pop_back();
+    for (bool more = true; more;) {
+      if (!p) return false;  // the unit's entry: what came before is unknown
+      if (isinsn(p)) {
+        Back answer = visit(p, state);
+        if (answer == Back::fail) return false;
+        if (answer == Back::found) break;
+        p = p->prev;
+        continue;
+      }
+      if (!islabel(p)) {
+        p = p->prev;
+        continue;
+      }
+      if (std::find(seen.begin(), seen.end(), p) != seen.end()) break;
+      seen.push_back(p);
+      for (Line* ref : p->refs) {
+        if (!isinsn(ref)) return false;
+        if (++opened > kPendingSlots) return false;
+        todo.emplace_back(ref, state);
+      }
+      Line* before = p->prev;
+      while (before && !isinsn(before) && !islabel(before)) before = before->prev;
+      if (before && isinsn(before) && !fallsthrough(before)) more = false;
+      p = p->prev;
+    }
+  }
+  return true;
+}
+
+}  // namespace co05

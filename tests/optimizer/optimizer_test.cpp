@@ -1,0 +1,133 @@
+// co05 in-process: every rule fixture under -c -v against its golden (the optimized text and
+// the statistics line), and the frame's behaviour: usage, errors, long lines, rule switches,
+// the table file and the output file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "optimizer/co05.h"
+#include "support/process.h"
+#include "tests/common/golden.h"
+#include "tests/common/toolrun.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+testing_support::ToolOutcome co05(std::vector<std::string> args) {
+  return testing_support::runtool<co05::Co05>("co05", std::move(args));
+}
+
+// A unit of generated shape around some instruction lines.
+std::string unit(const std::string& body, const std::string& name = "_f") {
+  return "\tswitch\t.text\n" + name + ":\nFL:\n" + body + "FL:\n";
+}
+
+std::string withfile(TempDir& dir, const std::string& text, const std::string& name = "in.s") {
+  testing_support::writefile(dir.file(name), text);
+  return dir.file(name);
+}
+
+class RuleGolden : public testing::TestWithParam<const char*> {};
+
+TEST_P(RuleGolden, KeptCommentsAndCounts) {
+  std::string base = std::string(HC05_TEST_DATA) + "/data/" + GetParam();
+  auto run = co05({"-c", "-v", base + ".s"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  testing_support::expectgolden(run.out + run.err, base + ".out");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RuleGolden,
+                         testing::Values("A0", "B0", "B1", "B3", "C0", "C1", "F0", "J0", "L0", "L1", "M1", "M2", "S2",
+                                         "S5", "T0", "T2"));
+
+TEST(Frame, NoFilePrintsUsageAndFails) {
+  for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"-c"}}) {
+    auto run = co05(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("usage: co05 [options] file"), std::string::npos) << run.err;
+  }
+}
+
+TEST(Frame, FatalErrors) {
+  TempDir dir;
+  auto missing = co05({dir.file("none.s")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "co05: can't open " + dir.file("none.s") + "\n");
+
+  // Without markers every label is unknown to the rules: a conditional branch has no label.
+  auto badlabel = co05({withfile(dir, "L1:\n\tbne\tL1\n")});
+  EXPECT_EQ(badlabel.status, 1);
+  EXPECT_EQ(badlabel.err, "co05: bad branch label L1\n");
+
+  auto sameio = co05({"-o", dir.file("in.s"), dir.file("in.s")});
+  EXPECT_EQ(sameio.status, 1);
+  EXPECT_EQ(testing_support::readfile(dir.file("in.s")), "L1:\n\tbne\tL1\n");
+}
+
+TEST(Frame, LongLinesAreReadWholeOrRefused) {
+  TempDir dir;
+  std::string longest = "; " + std::string(508, 'x');  // 510 characters
+  auto kept = co05({withfile(dir, longest + "\n" + unit("\trts\n"))});
+  EXPECT_EQ(kept.status, 0);
+  EXPECT_EQ(kept.out.substr(0, longest.size() + 1), longest + "\n");
+
+  auto refused = co05({"-o", dir.file("out.s"), withfile(dir, "\trts\n" + longest + "y\n")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "co05: line longer than 510 characters: line 2 of " + dir.file("in.s") + "\n");
+  EXPECT_EQ(support::pathkind(dir.file("out.s")), support::PathKind::missing);
+}
+
+TEST(Frame, DisableSwitchesTakeEitherCase) {
+  TempDir dir;
+  std::string in = withfile(dir, unit("\tlda\t#0\n\tsta\t_a\n\tclra\n\ttsta\n\tbeq\tL1\n\tinca\nL1:\n\tsta\t_b\n\trts\n"));
+  auto all = co05({in});
+  EXPECT_EQ(all.out.find("lda\t#0"), std::string::npos) << all.out;
+  for (const char* off : {"-dL0", "-d l0,b1"}) {
+    auto run = co05({off, in});
+    EXPECT_NE(run.out.find("\tlda\t#0\n"), std::string::npos) << off << "\n" << run.out;
+  }
+  // -dT5 stops both rules of that id: the test before the branch stays.
+  auto t5 = co05({"-dT5Z0T0", in});
+  EXPECT_NE(t5.out.find("\ttsta\n\tbeq\tL1\n"), std::string::npos) << t5.out;
+}
+
+TEST(Frame, JumpFormsAreWrittenAsBranches) {
+  TempDir dir;
+  auto run = co05({"-dB1B2", withfile(dir, unit("\tjbne\tL1\n\tjbr\tL2\nL1:\n\tinca\nL2:\n\trts\n"))});
+  EXPECT_NE(run.out.find("\tbne\tL1\n\tbra\tL2\n"), std::string::npos) << run.out;
+}
+
+TEST(Frame, TableEntriesAreDeclaredOnce) {
+  TempDir dir;
+  withfile(dir, ";\tJUMP TABLE FOR 68HC05\nR_g:\n\tjmp\t_g\n;\n\txdef\tR_g\n\txref\t_g\t; 2\n\tend\n", "tab.s");
+  std::string in = withfile(dir, unit("\tjsr\t_g\n\tinca\n\tjsr\t_h\n\tsta\t_x\n\trts\n") + unit("\tjsr\t_g\n\tinca\n\trts\n", "_k"));
+  auto run = co05({"-t", dir.file("tab.s"), in});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\tjsr\tR_g\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\tjsr\t_h\n"), std::string::npos);
+  std::size_t first = run.out.find("\txref.b\tR_g\n");
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\txref.b\tR_g\n", first + 1), std::string::npos);
+}
+
+TEST(Frame, OutputFileAndInfoEntry) {
+  TempDir dir;
+  std::string in = withfile(dir, "; a\n; b\n; c\n\t.info\n" + unit("\trts\n") + "\t.info\n\t.info\t\"x\"\n");
+  auto run = co05({"-c", "-dB1", "-o", dir.file("out.s"), in});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(testing_support::readfile(dir.file("out.s")),
+            "; a\n; b\n; c\n; Optimizer V4.3.2 - 29 Apr 2010\n\t.info\n\tswitch\t.text\n_f:\n\trts\n"
+            "\t.info\n\t.info\t\"co05 V4.3.2:\"\n\t.info\t\" -c\"\n\t.info\t\" -d B1\"\n\t.info\n\t.info\t\"x\"\n");
+}
+
+TEST(Frame, LocalLabelsNumberAcrossUnits) {
+  TempDir dir;
+  std::string body = "\tlda\t_a\n\tbmi\tL1\n\tbeq\tL2\n\tsta\t_b\n\tbra\tL1\nL2:\n\tinca\n\tsta\t_b\nL1:\n\trts\n";
+  auto run = co05({withfile(dir, unit(body) + unit(body, "_g"))});
+  EXPECT_NE(run.out.find("LC001:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("LC002:"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+; bit operations and branches over them
+	switch	.text
+_main:
+FL:
+	clr	0x90
+	bset	0,0x91
+	bset	1,0x91
+	bset	2,0x91
+	bset	3,0x91
+	bset	4,0x91
+	bset	5,0x91
+	bset	6,0x91
+	bset	7,0x91
+	lda	0x91
+	and	#8
+	beq	L1
+	lda	#7
+	sta	0x90
+L1:
+	lda	0x90
+	cmp	#0
+	bne	L2
+	inc	0x92
+L2:
+	lda	0x90
+	sta	0x93
+	lda	0x90
+	sta	0x94
+	clra
+	ora	0x93
+	sta	0x95
+L9:
+	bra	L9
+FL:
+	end
