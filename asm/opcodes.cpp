@@ -67,7 +67,7 @@ constexpr isa::AddrMode isamode(std::uint8_t mode, std::uint8_t mnemonic) {
     case kIx2: return isa::am_indexed16;
     case kRel: return isa::am_relative;
     case kBitRel: return isa::am_bitbranch;
-    default: return isa::findinstruction(mnemonic, isa::am_register) ? isa::am_register : isa::am_inherent;
+    default: return isa::findinstruction(mnemonic, isa::am_register) >= 0 ? isa::am_register : isa::am_inherent;
   }
 }
 
@@ -82,10 +82,11 @@ constexpr auto kTable = [] {
       if (listed(c.mnemonics, isa::kMnemonicNames[m])) cls = &c;
     if (!cls) throw "a mnemonic without a cycle class";
     for (int i = 0; i < cls->rows; ++i) {
-      const isa::Instruction* insn = isa::findinstruction(m, isamode(cls->modes[i], static_cast<std::uint8_t>(m)));
-      if (!insn) throw "a cycle class names a mode the instruction set lacks";
+      int found = isa::findinstruction(m, isamode(cls->modes[i], static_cast<std::uint8_t>(m)));
+      if (found < 0) throw "a cycle class names a mode the instruction set lacks";
+      const isa::Instruction& insn = isa::kInstructions[found];
       if (n == kRowCount) throw "more rows than the table holds";
-      table[n++] = {insn->opcode, static_cast<std::uint8_t>(m), cls->modes[i], cls->cycles[i]};
+      table[n++] = {insn.opcode, static_cast<std::uint8_t>(m), cls->modes[i], cls->cycles[i]};
     }
   }
   if (n != kRowCount) throw "fewer rows than the table holds";

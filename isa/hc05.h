@@ -304,11 +304,13 @@ constexpr int findmnemonic(std::string_view name) {
   return 0;
 }
 
-// The first row of a mnemonic in an addressing mode, or null.
-constexpr const Instruction* findinstruction(int mnemonic, AddrMode mode) {
-  for (const Instruction& row : kInstructions)
-    if (row.mnemonic == mnemonic && row.mode == mode) return &row;
-  return nullptr;
+// The index of the first row of a mnemonic in an addressing mode, or -1. (An index, not a
+// pointer: compared with null, a pointer into the table is no constant expression under the
+// undefined-behaviour sanitizer.)
+constexpr int findinstruction(int mnemonic, AddrMode mode) {
+  for (std::size_t i = 0; i < std::size(kInstructions); ++i)
+    if (kInstructions[i].mnemonic == mnemonic && kInstructions[i].mode == mode) return static_cast<int>(i);
+  return -1;
 }
 
 }  // namespace isa
