@@ -92,8 +92,8 @@ const char* parsenum(const char* text, int* value, int base) {
   } else if (base == 16 && hexprefix) {
     text += 2;
   }
-  // Unsigned arithmetic: the value wraps at 32 bits as the original int did, without
-  // undefined behaviour.
+  // A digit that would carry the value past 32 bits is not used: the caller sees it as the
+  // first character left over, so a number too large is refused rather than wrapped.
   std::uint32_t accumulated = 0;
   for (;; ++text) {
     int c = static_cast<unsigned char>(*text), digit;
@@ -104,7 +104,9 @@ const char* parsenum(const char* text, int* value, int base) {
     } else {
       break;
     }
-    accumulated = accumulated * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+    std::uint64_t next = std::uint64_t{accumulated} * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+    if (next > 0xFFFFFFFFu) break;
+    accumulated = static_cast<std::uint32_t>(next);
   }
   if (negative) accumulated = 0u - accumulated;
   *value = static_cast<int>(accumulated);
