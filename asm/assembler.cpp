@@ -283,7 +283,9 @@ int run(AsmContext& ctx, std::vector<std::string> words) {
   ctx.passno = 0;
   for (const auto& d : ctx.opt.defines.entries()) {
     if (!definepredefined(ctx, d.text)) {
-      std::fputs((support::progname() + ": bad definition " + d.text + "\n").c_str(), stderr);
+      // A bad value latched its reason (a number that does not fit, a zero divide, ...).
+      std::string reason = ctx.lineerror ? ": " + ctx.lineerrortext : "";
+      std::fputs((support::progname() + ": bad definition " + d.text + reason + "\n").c_str(), stderr);
       closeerrfile(ctx);
       return 1;
     }

@@ -108,6 +108,8 @@ class LowCore {
   // The warning box with one text.
   void warnbox(std::string_view text);
   void corestop() { stoprequest_ = true; }
+  // The C source display switch of the command p, set without its message (after a load).
+  void setsourcedisplay(bool on) { sourcedisplay_ = on; }
 
   // Formatted output to the command output.
   void qprint(std::string_view format, std::initializer_list<FmtArg> args = {}) {

@@ -38,6 +38,25 @@ enum Msg : int {
   msgsourceline = 39,
   msgsourcedisplay = 40,
   msgnosourceline = 41,
+  // The symbolic core's.
+  msgnodebugtable = 3,
+  msgabsolute = 6,
+  msglogopen = 36,
+  msgcantcreate = 37,
+  msgnoinputname = 44,
+  msgnosource = 45,
+  msgnoframe = 46,
+  msgillegalbreak = 59,
+  msgentryat = 63,
+  msgbadentry = 64,
+  msgbadfunction = 67,
+  msgmissing = 68,
+  msgfilenotfound = 75,
+  msgfuncnotfound = 76,
+  msglinenotfound = 77,
+  msgfunctionsin = 78,
+  msgstrikekey = 83,
+  msgcalls = 95,
 };
 
 }  // namespace kiv

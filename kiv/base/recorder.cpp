@@ -2,6 +2,7 @@
 #include "kiv/base/recorder.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "kiv/base/swapfile.h"
 
@@ -56,6 +57,56 @@ std::optional<std::string> RecordingServices::getcmdline(std::string_view prompt
   std::string line = typed.front();
   typed.pop_front();
   return line;
+}
+
+void RecordingServices::setrunningstate(bool running, bool go) {
+  gui.push_back(std::string("state ") + (running ? "running" : "stopped") + (go ? " go" : ""));
+}
+
+void RecordingServices::statustext(StatusField field, std::string_view text) {
+  gui.push_back(std::string("status ") + (field == StatusField::left ? "left" : "right") + " [" +
+                std::string(text) + "]");
+}
+
+void RecordingServices::progress(ProgressStep step, std::string_view text, long count) {
+  switch (step) {
+    case ProgressStep::open:
+      gui.push_back("progress " + std::string(text) + " " + std::to_string(count));
+      break;
+    case ProgressStep::note: break;
+    case ProgressStep::advance: progressed += count; break;
+    case ProgressStep::close: gui.push_back("progress closed"); break;
+  }
+}
+
+namespace {
+
+// Request names for the log, in the order of GuiRequest.
+constexpr const char* requestnames[] = {
+    "refreshafterstop", "toggledisassembly", "registerswindow", "stackwindow",
+    "selectstackframe", "commandwindow",     "maximize",        "minimize",
+    "closemain",        "closewindows",      "projecttrees",    "memoryupdate",
+    "loadcallbacks",    "resetcallbacks",    "updatecallbacks",
+};
+static_assert(std::size(requestnames) == static_cast<std::size_t>(GuiRequest::updatecallbacks) + 1);
+
+}  // namespace
+
+void RecordingServices::request(GuiRequest what, int arg) {
+  gui.push_back(std::string(requestnames[static_cast<int>(what)]) + " " + std::to_string(arg));
+  auto toggle = [this](GuiWindow w) { shown[w] = !shown[w]; };
+  if (what == GuiRequest::toggledisassembly) toggle(GuiWindow::disassembly);
+  if (what == GuiRequest::registerswindow) toggle(GuiWindow::registers);
+  if (what == GuiRequest::commandwindow) shown[GuiWindow::command] = arg != 0;
+}
+
+bool RecordingServices::windowshown(GuiWindow window) {
+  auto it = shown.find(window);
+  return it != shown.end() && it->second;
+}
+
+void RecordingServices::shellcommand(std::string_view command) {
+  gui.push_back("shell " + std::string(command));
 }
 
 std::optional<std::string> RecordingServices::sourcefileat(std::uint32_t address) {

@@ -2,8 +2,11 @@
 //
 // `RecordingServices` keeps everything the base hands to the debugger in a transcript:
 // output as it is, errors as "#error: " lines, message boxes as "[box title] text" lines.
-// It counts message pumps, answers profile reads from a map, typed lines from a queue,
-// fires memory hooks registered on it, and names the swap file with the real process id.
+// It counts message pumps (and calls `onpump`, where a test plays the Stop command), answers
+// profile reads from a map, typed lines from a queue, fires memory hooks registered on it,
+// and names the swap file with the real process id. What the symbolic core asks of the GUI
+// (run state, status texts, progress, window requests, shell commands) goes into `gui`, one
+// line each, with window states answered from `shown`.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +34,10 @@ class RecordingServices : public CoreServices {
   void putstrings(std::string_view text) override;
   void puterror(std::string_view text) override;
   bool messagebox(std::string_view title, std::string_view text, bool more) override;
-  void pump() override { ++pumps; }
+  void pump() override {
+    ++pumps;
+    if (onpump) onpump();
+  }
   void exitprogram(int status) override { exitstatus = status; }
   std::string processidtext() override;
   std::string registertext() override { return registers; }
@@ -42,6 +48,12 @@ class RecordingServices : public CoreServices {
   std::optional<std::string> sourcefileat(std::uint32_t address) override;
   std::optional<std::uint32_t> sourceaddress(std::string_view file, int line,
                                              int column) override;
+  void setrunningstate(bool running, bool go) override;
+  void statustext(StatusField field, std::string_view text) override;
+  void progress(ProgressStep step, std::string_view text, long count) override;
+  void request(GuiRequest what, int arg) override;
+  bool windowshown(GuiWindow window) override;
+  void shellcommand(std::string_view command) override;
 
   // The union of the hooks' ranges, for Core::hooklow and Core::hookhigh.
   std::pair<std::uint32_t, std::uint32_t> hookrange() const;
@@ -65,6 +77,14 @@ class RecordingServices : public CoreServices {
   std::vector<LineRecord> lines;
   // Newest hook last; called newest first.
   std::vector<MemHook> hooks;
+
+  std::function<void()> onpump;
+  // The GUI side: one line per call ("state running go", "status left Command", ...).
+  std::vector<std::string> gui;
+  // Progress advances are summed here rather than logged one by one.
+  long progressed = 0;
+  // Shown windows: registers, disassembly, command (the command window is shown).
+  std::map<GuiWindow, bool> shown{{GuiWindow::command, true}};
 };
 
 }  // namespace kiv

@@ -2,9 +2,13 @@
 //
 // The simulator and its helpers print, report errors, show message boxes, pump window
 // messages, fire the extensions' memory hooks, read the profile file and look at a few
-// records of the symbolic core only through `CoreServices`. The real provider comes with the
-// core and the GUI; `RecordingServices` (recorder.h) stands in for it in tools and tests.
-// Data events are read through `EventHeader`, the common head of the core's event records.
+// records of the symbolic core only through `CoreServices`. The symbolic core (kiv/core)
+// reaches the GUI through the same interface: the run state, the status bar, the load
+// progress, the window requests and the shell. The real provider comes with the GUI; its
+// `puterror` hands the base's errors to the symbolic core's error routine, which picks the
+// command output or the "Error" box (`messagebox`). `RecordingServices` (recorder.h) stands
+// in for it in tools and tests. Data events are read through `EventHeader`, the common head
+// of the core's event records.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +27,35 @@ struct EventHeader {
   std::uint32_t start = 0;
   std::uint32_t length = 0;
 };
+
+// Fields of the status bar.
+enum class StatusField { left, right };
+
+// Steps of the load progress dialog: open with a title and a total, a note (a name shown),
+// an advance by a count, close.
+enum class ProgressStep { open, note, advance, close };
+
+// What the core asks of the windows.
+enum class GuiRequest {
+  refreshafterstop,   // the views follow the current position
+  toggledisassembly,  // show or hide the disassembly window
+  registerswindow,    // open or close the registers window
+  stackwindow,        // open or close the stack window
+  selectstackframe,   // select a frame of the stack window (1: the top one)
+  commandwindow,      // 1 show, 0 hide the command window
+  maximize,           // the main window
+  minimize,
+  closemain,          // a close request posted to the main window
+  closewindows,       // before a load: view, list and structure windows
+  projecttrees,       // 0 destroy, 1 build the project trees
+  memoryupdate,       // memory windows: 1 repaint in full, 0 update in place
+  loadcallbacks,      // the extensions' load callbacks: 0 before, 1 after a load
+  resetcallbacks,     // the extensions' reset callbacks
+  updatecallbacks,    // the extensions' update callbacks after a run
+};
+
+// Windows whose state the core reads.
+enum class GuiWindow { registers, disassembly, command };
 
 class CoreServices {
  public:
@@ -57,6 +90,19 @@ class CoreServices {
   // The code address of a source position; none when no debug record has it.
   virtual std::optional<std::uint32_t> sourceaddress(std::string_view file, int line,
                                                      int column) = 0;
+
+  // Switches the GUI between running (`go`: a go kind rather than a step) and stopped.
+  virtual void setrunningstate(bool running, bool go) = 0;
+  // Shows a text in a field of the status bar.
+  virtual void statustext(StatusField field, std::string_view text) = 0;
+  // Drives the load progress dialog.
+  virtual void progress(ProgressStep step, std::string_view text, long count) = 0;
+  // Asks the windows for something (arg as each request says).
+  virtual void request(GuiRequest what, int arg) = 0;
+  // Whether a window is shown.
+  virtual bool windowshown(GuiWindow window) = 0;
+  // Runs a command line through the system's command interpreter.
+  virtual void shellcommand(std::string_view command) = 0;
 };
 
 }  // namespace kiv
