@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberTest, testing::ValuesIn(kNumbers));
 TEST(Numbers, DefinitionThatDoesNotFitIsRefused) {
   auto r = assemble(" dc.l FOO\n", {"-d", "FOO=$100000005"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("bad definition FOO=$100000005"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "ca05: bad definition FOO=$100000005: value too large\n");
   EXPECT_FALSE(r.object);
   r = assemble(" dc.l FOO\n", {"-d", "FOO=$FFFFFFFF"});
   EXPECT_EQ(r.status, 0) << r.err;
