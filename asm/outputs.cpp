@@ -71,6 +71,7 @@ bool refuse(AsmContext& ctx, const std::string& source, const NamedFile& output,
 constexpr int kSlots = 8;
 std::string slotnames[kSlots];
 std::atomic<const char*> published[kSlots];
+static_assert(std::atomic<const char*>::is_always_lock_free, "the interrupt handler reads the slots");
 
 void oninterruptsignal(int) {
   for (auto& slot : published)
