@@ -31,15 +31,9 @@ void rename(Line* line, std::string_view name) {
   line->kind = static_cast<std::uint16_t>((line->kind & ~kIndexMask) | insnrow(name));
 }
 
-Line* nextline(Line* line) {
-  Line* p = line->next;
-  while (p && (p->kind & kText)) p = p->next;
-  return p;
-}
 
 bool isjump(const Line* line) { return isbranch(line) && !(line->used & rPC); }
 
-bool isreturn(const Line* line) { return ismnemonic(line, "rts") || ismnemonic(line, "rti"); }
 
 }  // namespace
 
@@ -65,6 +59,12 @@ bool ruleB1(OptContext& ctx, Line*& line) {
   if (isjump(line) && retryphase(ctx)) {
     Line* first = nextinsn(ctx, line->link, kNoJumps);
     if (first && isreturn(first)) {
+      // The debug lines that mark the function's exit go with the return.
+      std::vector<std::string> quits;
+      for (Line* p = first->prev; p && (p->kind & kText) && p->text.starts_with("\t.dquit"); p = p->prev)
+        quits.insert(quits.begin(), p->text);
+      Line* at = line->prev;
+      for (const std::string& text : quits) at = newline(ctx, text, at, false);
       line = replaceline(ctx, line, insntext(insnname(first)));
       return true;
     }
@@ -126,22 +126,55 @@ bool ruleB2(OptContext& ctx, Line*& line) {
   return true;
 }
 
-// Z0: after a clear, beq is always taken and bne never.
+// The register whose value set Z in the instruction just before a branch, or 0.
+std::uint16_t zsource(const Line* before) {
+  if (!before || callslike(before)) return 0;
+  std::string_view name = insnname(before);
+  if ((name == "cmp" || name == "cpx") && immvalue(before->text).value_or(1) == 0) return static_cast<std::uint16_t>(regof(before));
+  if (name == "cmp" || name == "cpx" || name == "bit") return 0;
+  if ((name == "sta" || name == "stx") && !(before->set & eRmw)) return name == "sta" ? rA : rX;
+  std::uint16_t reg = before->set & (rA | rX);
+  if ((reg == rA || reg == rX) && (before->set & fZ)) return reg;
+  return 0;
+}
+
+// Z0: a branch on Z after a clear is known; on the path where the register is zero, a clear
+// of it is needless.
 bool ruleZ0(OptContext& ctx, Line*& line) {
   if (!ruleon(ctx, "Z0")) return false;
   std::string_view name = insnname(line);
   bool eq = name == "beq" || name == "jbeq";
   if (!eq && name != "bne" && name != "jbne") return false;
   Line* before = previnsn(line);
-  if (!before || !(ismnemonic(before, "clra") || ismnemonic(before, "clrx"))) return false;
-  if (eq) {
-    rename(line, "jbr");
-    line->used = 0;
-    modified(ctx);
-  } else {
-    line = destroy(ctx, line);
+  if (before && (ismnemonic(before, "clra") || ismnemonic(before, "clrx"))) {
+    if (eq) {
+      rename(line, "jbr");
+      line->used = 0;
+      modified(ctx);
+    } else {
+      line = destroy(ctx, line);
+    }
+    return true;
   }
-  return true;
+  std::uint16_t reg = zsource(before);
+  if (!reg) return false;
+  Line* start = line;
+  if (eq) {
+    Line* label = line->link;
+    Line* into = previnsn(label);
+    if (label->refs.size() != 1 || (into && fallsthrough(into)) || (!into && label->prev && islabel(label->prev))) return false;
+    start = label;
+  }
+  const char* clear = reg == rA ? "clra" : "clrx";
+  for (Line* p = start->next; p && !islabel(p); p = p->next) {
+    if (!isinsn(p)) continue;
+    if (ismnemonic(p, clear) && !isprotected(p) && deadafter(ctx, p, fN | fZ)) {
+      destroy(ctx, p);
+      return true;
+    }
+    if ((p->set & (reg | eEnd)) || isbranch(p) || callslike(p)) return false;
+  }
+  return false;
 }
 
 // T5: a test of a cleared register before a branch on Z.
@@ -210,13 +243,23 @@ bool ruleB0(OptContext& ctx, Line*& line) {
   std::string_view name = insnname(next);
   bool eq = name == "beq" || name == "jbeq";
   if (!eq && name != "bne" && name != "jbne") return false;
-  if (!load || !ismnemonic(load, "lda") || isprotected(load) || (compare && isprotected(compare))) return false;
+  if (compare && isprotected(compare)) return false;
+  auto secondform = [&]() {
+    // and #m; cmp #m; beq L is and #m; bne L: Z of the compare is the opposite of the and's.
+    if (!compare || ismnemonic(line, "bit")) return false;
+    std::uint16_t others = static_cast<std::uint16_t>(kFlags & ~fZ);
+    if (!isdead(ctx, next->next, others) || !isdead(ctx, next->link->next, others)) return false;
+    destroy(ctx, compare);
+    rename(next, eq ? "jbne" : "jbeq");
+    return true;
+  };
+  if (!load || !ismnemonic(load, "lda") || isprotected(load)) return secondform();
   std::string_view operand = load->text;
   std::string_view base = operand.substr(0, operand.find_first_of("+-"));
   bool direct = !(load->used & rX) && !operand.empty() && operand[0] != '#' &&
                 ((base.find_first_not_of("0123456789") == std::string_view::npos && std::stol(std::string(base)) < 256) ||
                  ctx.zeropage.count(base));
-  if (!direct || !isdead(ctx, next->next, rA) || !isdead(ctx, next->link->next, rA)) return false;
+  if (!direct || !isdead(ctx, next->next, rA) || !isdead(ctx, next->link->next, rA)) return secondform();
   bool set = eq == static_cast<bool>(compare);  // bne without compare: the bit is set
   Line* made = newline(ctx, insntext(set ? "brset" : "brclr", std::to_string(bit) + "," + std::string(operand) + "," + next->text), next, true);
   for (Line* p : {load, compare, next})
@@ -337,6 +380,27 @@ bool ruleJ1(OptContext& ctx, Line*& line) {
   return false;
 }
 
-bool ruleS4(OptContext& ctx, Line*&) { return ruleon(ctx, "S4") && false; }
+// S4: a compare whose two ways both start by subtracting the same operand subtracts at once.
+bool ruleS4(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "S4") || !ismnemonic(line, "cmp")) return false;
+  Line* branch = nextline(line);
+  if (!isconditional(branch) || isprotected(branch) || (branch->set & fC)) return false;
+  Line* label = branch->link;
+  Line* into = previnsn(label);
+  if (label->refs.size() != 1 || !into || fallsthrough(into)) return false;
+  Line* fall = nextline(branch);
+  Line* target = nextline(label);
+  auto issub = [&](Line* p) { return isinsn(p) && ismnemonic(p, "sub") && p->text == line->text && !isprotected(p); };
+  bool onfall = issub(fall), ontarget = issub(target);
+  if (!onfall && !ontarget) return false;
+  if (!onfall && !isdead(ctx, branch->next, rA)) return false;
+  if (!ontarget && !isdead(ctx, label->next, rA)) return false;
+  Line* made = replaceline(ctx, line, insntext("sub", line->text));
+  ctx.modifications -= 1;
+  if (onfall) destroy(ctx, fall);
+  if (ontarget) destroy(ctx, target);
+  line = made;
+  return true;
+}
 
 }  // namespace co05

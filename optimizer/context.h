@@ -180,7 +180,7 @@ Line* previnsn(Line* line);  // the instruction just before, text lines passed; 
 // for each instruction whether the path is settled, goes on, or the search fails.
 enum class Back { more, found, fail };
 template <class Visit>
-bool allpathsback(OptContext& ctx, Line* from, Visit visit);
+bool allpathsback(OptContext& ctx, Line* first, Visit visit);
 
 // ---- engine and label rules (engine.cpp) ---------------------------------------------------
 

@@ -13,6 +13,8 @@ std::uint16_t loadreg(const Line* line) { return insnname(line) == "ldx" || insn
 
 bool isimm(const Line* line) { return !line->text.empty() && line->text[0] == '#'; }
 
+
+
 // The instruction just after, without passing a label or following a jump.
 Line* following(OptContext& ctx, Line* line) { return nextinsn(ctx, line, kStopAtLabel | kNoJumps); }
 
@@ -40,7 +42,7 @@ bool ruleL1(OptContext& ctx, Line*& line) {
   bool byindex = line->used & rX;
   bool needflags = !deadafter(ctx, line, flags);
   const char* store = reg == rA ? "sta" : "stx";
-  bool ok = allpathsback(ctx, line, [&](Line* p, unsigned& flagswritten) {
+  bool ok = allpathsback(ctx, line->prev, [&](Line* p, unsigned& flagswritten) {
     if (sameinsn(p, line) || (ismnemonic(p, store) && p->text == operand && !isprotected(p)))
       return needflags && flagswritten ? Back::fail : Back::found;
     if (p->set & reg) return Back::fail;
@@ -133,28 +135,110 @@ bool ruleL0(OptContext& ctx, Line*& line) {
   return false;
 }
 
-bool ruleL2(OptContext& ctx, Line*&) { return ruleon(ctx, "L2") && false; }
+// L2: a value spilled to a c_reg cell and reloaded only to be stored is stored at once.
+bool ruleL2(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "L2") || !ismnemonic(line, "lda") || !line->text.starts_with("c_reg")) return false;
+  Line* store = following(ctx, line);
+  if (!store || !isstoreof(store, rA) || isprotected(store) || store->text == line->text) return false;
+  if (!deadafter(ctx, store, rA | kFlags)) return false;
+  std::string_view cell = line->text;
+  std::uint16_t index = store->used & rX;
+  Line* spill = nullptr;
+  for (Line* p = prevflow(ctx, line, false); p; p = prevflow(ctx, p, false)) {
+    if (isstoreof(p, rA) && p->text == cell) {
+      spill = p;
+      break;
+    }
+    if ((p->set & rSP) || (index && (p->set & rX)) || isconditional(p) || touches(p, store->text) || touches(p, cell) ||
+        indexed(p))
+      return false;
+    if (callslike(p) && (p->used & rA) && (p->text.starts_with("c_i") || p->text.starts_with("c_u"))) return false;
+    if (callslike(p) || (indexed(p) && (p->set & (eStore | eRmw)))) return false;
+  }
+  if (!spill || isprotected(spill) || spill->prev == nullptr) return false;
+  // The cell must not be read again later without being written first.
+  for (Line* p = store->next; p; p = p->next) {
+    if (!isinsn(p) || !touches(p, cell)) continue;
+    if (isstoreof(p, rA) || isstoreof(p, rX)) break;
+    return false;
+  }
+  moveafter(ctx, store, spill);
+  modified(ctx);
+  destroy(ctx, spill);
+  line = destroy(ctx, line);
+  return true;
+}
 
-bool ruleL3(OptContext& ctx, Line*&) { return ruleon(ctx, "L3") && retryphase(ctx) && false; }
+// L3: a register that holds the value of a cell serves the next load of the other register,
+// and makes a repeated store of it needless.
+bool ruleL3(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "L3") || !retryphase(ctx)) return false;
+  std::uint16_t reg = loadreg(line);
+  std::uint16_t other = otherreg(reg);
+  std::string_view cell = line->text;
+  bool memory = !isimm(line);
+  if (memory && (line->used & rX)) return false;  // the cell moves with X
+  for (Line* p = line->next; p && !islabel(p); p = p->next) {
+    if (!isinsn(p)) continue;
+    if (isbranch(p) && !isconditional(p)) return false;
+    if (p->set & eEnd) return false;
+    bool load = ismnemonic(p, other == rA ? "lda" : "ldx") && p->text == cell;
+    bool restore = isstoreof(p, reg) && p->text == cell && memory;
+    if ((load || restore) && !isprotected(p)) {
+      if (load && deadafter(ctx, p, kFlags)) {
+        replaceline(ctx, p, insntext(reg == rA ? "tax" : "txa"));
+        return true;
+      }
+      if (restore) {
+        if (deadafter(ctx, p, kFlags))
+          destroy(ctx, p);
+        else
+          replaceline(ctx, p, insntext(reg == rA ? "tsta" : "tstx"));
+        return true;
+      }
+    }
+    if (p->set & reg) return false;
+    if (load) return false;
+    if (memory && ((touches(p, cell) && (p->set & (eStore | eRmw))) || callslike(p) || (indexed(p) && (p->set & (eStore | eRmw)))))
+      return false;
+  }
+  return false;
+}
 
 // S2: a store that the same store overwrites before anything reads the location.
 bool ruleS2(OptContext& ctx, Line*& line) {
   if (!ruleon(ctx, "S2")) return false;
   std::string_view operand = line->text;
+  std::uint16_t reg = loadreg(line);
   bool byindex = line->used & rX;
-  for (Line* p = nextinsn(ctx, line, kStopAtLabel); p; p = nextinsn(ctx, p, kStopAtLabel)) {
-    if (sameinsn(p, line)) {
-      std::uint16_t flags = line->set & kFlags;
-      if (deadafter(ctx, line, flags)) {
-        line = destroy(ctx, line);
-      } else {
-        line = replaceline(ctx, line, insntext(loadreg(line) == rA ? "tsta" : "tstx"));
-      }
-      return true;
+  bool local = operand.find(".L") != std::string_view::npos && !byindex;
+  Line* branch = nullptr;  // the one conditional branch passed
+  bool regchanged = false;
+  auto dead = [&]() {
+    if (deadafter(ctx, line, line->set & kFlags)) {
+      line = destroy(ctx, line);
+    } else {
+      line = replaceline(ctx, line, insntext(reg == rA ? "tsta" : "tstx"));
     }
-    if (touches(p, operand) || callslike(p) || (p->set & eEnd) || isconditional(p) || indexed(p)) return false;
+    return true;
+  };
+  for (Line* p = nextinsn(ctx, line, 0); p; p = nextinsn(ctx, p, 0)) {
+    if (sameinsn(p, line)) {
+      if (!branch) return dead();
+      // Both ways must store: the second store moves behind the branch's label.
+      Line* label = branch->link;
+      if (regchanged || isprotected(p) || label->refs.size() != 1 || nextline(p) != label) return false;
+      moveafter(ctx, p, label);
+      return dead();
+    }
+    if (local && isreturn(p)) return dead();
+    if (touches(p, operand) || callslike(p) || (p->set & eEnd) || indexed(p)) return false;
     if (byindex && (p->set & rX)) return false;
-    if (!isinsn(p) || (p->used & rPC)) return false;
+    if (isconditional(p)) {
+      if (branch) return false;
+      branch = p;
+    }
+    if (p->set & reg) regchanged = true;
   }
   return false;
 }
@@ -246,16 +330,51 @@ bool ruleC0(OptContext& ctx, Line*& line) {
     line = destroy(ctx, line);
     return true;
   }
-  if (!next || isprotected(next)) return false;
-  if (reg == rA && ismnemonic(next, "ora")) {
-    replaceline(ctx, next, insntext("lda", next->text));
+  // Forward to the first reader of the register or of N and Z.
+  bool label = false;
+  Line* reader = nullptr;
+  std::uint16_t watched = reg | kNZ;  // what of the clear is still to be read
+  for (Line* p = line->next; p; p = p->next) {
+    if (islabel(p)) {
+      label = true;
+      continue;
+    }
+    if (!isinsn(p)) continue;
+    if (p->used & watched) {
+      reader = p;
+      break;
+    }
+    watched &= static_cast<std::uint16_t>(~p->set);
+    if (!(watched & reg) || (p->set & eEnd) || callslike(p)) return false;
+    if (isbranch(p)) {
+      if (isconditional(p) && isdead(ctx, p->link->next, reg | kNZ)) continue;
+      if (isconditional(p) || p->link->refs.size() != 1) return false;
+      if (p->link->kind & kMark1) return false;
+      setmark(ctx, p->link, kMark1);
+      p = p->link;
+    }
+  }
+  // A label on the way lets other paths in, on which the register need not be clear.
+  if (!reader || isprotected(reader) || label) return false;
+  if (reg == rA && ismnemonic(reader, "ora")) {
+    replaceline(ctx, reader, insntext("lda", reader->text));
     ctx.modifications -= 1;
     line = destroy(ctx, line);
     return true;
   }
-  if ((ismnemonic(next, reg == rA ? "tax" : "txa")) && deadafter(ctx, next, kNZ)) {
-    replaceline(ctx, next, insntext(reg == rA ? "clrx" : "clra"));
+  if ((ismnemonic(reader, reg == rA ? "tax" : "txa")) && deadafter(ctx, reader, kNZ)) {
+    replaceline(ctx, reader, insntext(reg == rA ? "clrx" : "clra"));
     return true;
+  }
+  if (reg == rA && isstoreof(reader, rA) && !(reader->used & rX) && deadafter(ctx, reader, rA | kNZ)) {
+    std::string_view cell = reader->text;
+    bool number = !cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos && std::stol(std::string(cell)) < 256;
+    if (number || cell.starts_with("c_")) {
+      replaceline(ctx, reader, insntext("clr", cell));
+      ctx.modifications -= 1;
+      line = destroy(ctx, line);
+      return true;
+    }
   }
   return false;
 }
@@ -296,6 +415,18 @@ bool ruleA0(OptContext& ctx, Line*& line) {
       line = destroy(ctx, line);
       return true;
     }
+    if ((a | bb) == 255) {  // the bits the and clears, the ora sets
+      line = destroy(ctx, line);
+      return true;
+    }
+  }
+  if (b && ismnemonic(next, "eor")) {
+    Line* last = following(ctx, next);
+    auto c = last ? immvalue(last->text) : std::nullopt;
+    if (c && ismnemonic(last, "and") && ((*c & 255) & ~a) == 0) {  // the later and clears more
+      line = destroy(ctx, line);
+      return true;
+    }
   }
   return false;
 }
@@ -332,6 +463,12 @@ bool ruleO0(OptContext& ctx, Line*& line) {
     }
     if ((a & bb) == 0) {
       line = destroy(ctx, line);
+      return true;
+    }
+    if ((a & ~bb) == 0) {  // a inside b: (A | a) & b is (A & b) | a
+      moveafter(ctx, next, line->prev);
+      modified(ctx);
+      line = next;
       return true;
     }
   }
@@ -395,9 +532,72 @@ bool ruleM0(OptContext& ctx, Line*& line) {
 }
 
 bool ruleM4(OptContext& ctx, Line*&) { return ruleon(ctx, "M4") && false; }
-bool ruleP0(OptContext& ctx, Line*&) { return ruleon(ctx, "P0") && false; }
 bool ruleS0(OptContext& ctx, Line*&) { return ruleon(ctx, "S0") && false; }
-bool ruleS3(OptContext& ctx, Line*&) { return ruleon(ctx, "S3") && retryphase(ctx) && false; }
+
+// P0: a read-modify-write of a cell that a register holds is done in the register where the
+// cell is loaded next.
+bool ruleP0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "P0") || ismnemonic(line, "clr") || (line->used & rX)) return false;
+  Line* before = previnsn(line);
+  if (!before || before->text != line->text || !(ismnemonic(before, "lda") || ismnemonic(before, "sta") ||
+                                                  ismnemonic(before, "ldx") || ismnemonic(before, "stx")))
+    return false;
+  std::uint16_t reg = loadreg(before);
+  std::uint16_t flags = line->set & kFlags;
+  std::string_view cell = line->text;
+  for (Line* p = line->next; p; p = p->next) {
+    if (islabel(p)) return false;
+    if (!isinsn(p)) continue;
+    if (ismnemonic(p, reg == rA ? "lda" : "ldx") && p->text == cell) {
+      if (isprotected(p) || !deadafter(ctx, p, static_cast<std::uint16_t>(flags & ~(fN | fZ)))) return false;
+      std::string op = std::string(insnname(line)) + (reg == rA ? 'a' : 'x');
+      if (findinsn(op) < 0) return false;
+      Line* made = replaceline(ctx, p, insntext(op));
+      newline(ctx, insntext(reg == rA ? "sta" : "stx", cell), made, false);
+      const char* id = ctx.ruleid;
+      line = delline(ctx, line);
+      ctx.ruleid = id;
+      return true;
+    }
+    if ((p->set & (reg | eBranch | eEnd)) || (p->used & flags) || isconditional(p) || callslike(p) || touches(p, cell))
+      return false;
+    if ((line->used & fC) && (p->set & fC)) return false;
+    if ((p->set & (eStore | eRmw)) && indexed(p)) return false;
+  }
+  return false;
+}
+
+// S3: a right shift of A followed by the left shift, or by an and, in a cheaper order.
+bool ruleS3(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "S3") || !retryphase(ctx)) return false;
+  Line* next = line;
+  do {
+    next = nextinsn(ctx, next, kStopAtLabel | kNoJumps);
+  } while (next && !(next->used & (rA | kFlags | rSP)) && !(next->set & (rA | rX | rSP | rPC)));
+  if (!next || isprotected(next)) return false;
+  bool arith = ismnemonic(line, "asra");
+  bool back = ismnemonic(next, arith ? "asla" : "lsla");
+  if (back && deadafter(ctx, next, static_cast<std::uint16_t>(kFlags & ~(fN | fZ)))) {
+    Line* made = replaceline(ctx, line, insntext("and", "#254"));
+    ctx.modifications -= 1;
+    destroy(ctx, next);
+    line = made;
+    return true;
+  }
+  auto mask = immvalue(next->text);
+  if (ismnemonic(next, "and") && mask && deadafter(ctx, next, static_cast<std::uint16_t>(kFlags & ~(fN | fZ)))) {
+    long n = *mask & 255;
+    if (arith && ((n >> 7) & 1) != ((n >> 6) & 1)) return false;  // the sign bit is copied
+    if (n == 0) return false;
+    Line* made = newline(ctx, insntext("and", imm((2 * n) & 255)), line->prev, true);
+    const char* id = ctx.ruleid;
+    delline(ctx, next);
+    ctx.ruleid = id;
+    line = made;
+    return true;
+  }
+  return false;
+}
 bool ruleB4(OptContext& ctx, Line*&) { return ruleon(ctx, "B4") && false; }
 
 // B3: all eight bits of a byte set or cleared in a row.
@@ -443,20 +643,33 @@ bool ruleT2(OptContext& ctx, Line*& line) {
   if (!ruleon(ctx, "T2") || !deadafter(ctx, line, rA)) return false;
   for (Line* p = line->prev; p && !islabel(p); p = p->prev) {
     if (!isinsn(p)) continue;
-    if (p->set & rA) {
-      if (isprotected(p) || (p->used & rA)) return false;
-      if (ismnemonic(p, "txa")) {
-        destroy(ctx, p);
-        line = destroy(ctx, line);
-        return true;
-      }
-      std::string name(insnname(p));
-      if (name != "lda" && name != "clra") return false;
+    if (!(p->set & rA)) {
+      if ((p->used & (rA | rX)) || (p->set & rX) || (p->set & eBranch)) return false;
+      continue;
+    }
+    if (isprotected(p)) return false;
+    std::string name(insnname(p));
+    if (name == "txa") {
+      destroy(ctx, p);
+      line = destroy(ctx, line);
+      return true;
+    }
+    if (name == "lda" || name == "clra") {
+      if (p->used & rA) return false;
       replaceline(ctx, p, insntext(name == "lda" ? "ldx" : "clrx", p->text));
       line = destroy(ctx, line);
       return true;
     }
-    if ((p->used & (rA | rX)) || (p->set & rX) || (p->set & eBranch)) return false;
+    // inca; tax becomes tax; incx, so that what made A can make X.
+    std::string xform = name.substr(0, name.size() - 1) + "x";
+    if (name.back() != 'a' || !p->text.empty() || findinsn(xform) < 0 || (p->used & rX) || (p->set & ~(rA | kFlags)))
+      return false;
+    for (Line* q = p->next; q != line; q = q->next)
+      if (isinsn(q) && ((q->used | q->set) & kFlags)) return false;
+    replaceline(ctx, p, insntext("tax"));
+    line = replaceline(ctx, line, insntext(xform));
+    ctx.modifications -= 1;
+    return true;
   }
   return false;
 }

@@ -26,17 +26,18 @@ constexpr InsnRuleRow kInsnRules[] = {
     {"X0", ruleX0}, {"Z0", ruleZ0}, {"t1", rulet1},
 };
 
-constexpr InsnRule findrule(std::string_view name) {
-  for (const auto& row : kInsnRules)
-    if (row.name == name) return row.rule;
-  return nullptr;
+// The position of a rule in kInsnRules, -1 when none.
+constexpr int findrule(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kInsnRules); ++i)
+    if (kInsnRules[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
 // Every rule the instruction table names exists.
 constexpr bool rulesresolve() {
   for (const auto& row : kInsns) {
     bool ok = true;
-    eachword(row.rules, [&](std::string_view name) { ok = ok && findrule(name) != nullptr; });
+    eachword(row.rules, [&](std::string_view name) { ok = ok && findrule(name) >= 0; });
     if (!ok) return false;
   }
   return true;
@@ -45,7 +46,7 @@ static_assert(rulesresolve(), "each listed rule has its function");
 
 // The rules of each row, resolved once.
 struct RowRules {
-  InsnRule rules[5] = {};
+  int rules[5] = {-1, -1, -1, -1, -1};
 };
 constexpr std::array<RowRules, kInsnCount> buildrowrules() {
   std::array<RowRules, kInsnCount> rows{};
@@ -108,8 +109,9 @@ bool insnphase(OptContext& ctx) {
       continue;
     }
     bool changed = false;
-    for (InsnRule rule : kRowRules[line->kind & kIndexMask].rules) {
-      if (!rule) break;
+    for (int index : kRowRules[line->kind & kIndexMask].rules) {
+      if (index < 0) break;
+      InsnRule rule = kInsnRules[index].rule;
       clearmarks(ctx, kMark1 | kMark2);
       ctx.loopguard = false;
       Line* current = line;

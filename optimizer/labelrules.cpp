@@ -64,11 +64,20 @@ bool ruleF0(OptContext& ctx, Line* label) {
     mixed = mixed || fall;
   }
   bool every = !mixed && count + 1 == static_cast<int>(jumps.size()) + (fall ? 1 : 0) && (!fall || fall == pattern);
+  // The debug line of a removed instruction follows the instruction it now shares.
+  auto movedline = [&](Line* removed, Line* after) {
+    Line* before = removed->prev;
+    if (before && (before->kind & kText) && before->text.starts_with("\t.dline")) moveafter(ctx, before, after);
+  };
   if (every) {
     Line* copy = newline(ctx, linetext(pattern), label, false);
-    (void)copy;
+    if (isprotected(pattern)) copy->kind |= kProtected;
     for (Line* j : jumps)
-      if (j != pattern) destroy(ctx, j);
+      if (j != pattern) {
+        movedline(j, label);
+        destroy(ctx, j);
+      }
+    movedline(pattern, label);
     delline(ctx, pattern);
     return true;
   }
@@ -77,6 +86,7 @@ bool ruleF0(OptContext& ctx, Line* label) {
     if (!matches(j)) continue;
     Line* jump = j->next;
     while (!isinsn(jump)) jump = jump->next;
+    movedline(j, target);
     destroy(ctx, j);
     jump->kind = static_cast<std::uint16_t>((jump->kind & ~kIndexMask) | insnindex("jbr"));
     retarget(ctx, jump, target);
@@ -84,9 +94,59 @@ bool ruleF0(OptContext& ctx, Line* label) {
   return true;
 }
 
-// M3: a load that each path into the label already made, or all but one jump.
-bool ruleM3(OptContext& ctx, Line*) {
+// M3: a load after a label that every path into the label already made (or all paths but one
+// jump) runs only where it is needed.
+bool ruleM3(OptContext& ctx, Line* label) {
   if (!ruleon(ctx, "M3") || !retryphase(ctx)) return false;
+  Line* fall = fallinto(label);
+  if (!fall || isprotected(label)) return false;
+  for (Line* ref : label->refs)
+    if (!isinsn(ref)) return false;
+  std::uint16_t written = 0, read = 0;
+  bool aftercall = false;
+  for (Line* s = nextinsn(ctx, label, kStopAtLabel); s; s = nextinsn(ctx, s, kStopAtLabel)) {
+    if (s->set & (eStore | eRmw | rPC)) return false;
+    bool load = ismnemonic(s, "lda") || ismnemonic(s, "ldx");
+    std::uint16_t reg = ismnemonic(s, "ldx") ? rX : rA;
+    Line* after = load ? nextinsn(ctx, s, kStopAtLabel | kNoJumps) : nullptr;
+    bool candidate = load && !(written & reg) && !(read & (reg | kFlags)) && !(s->used & otherreg(reg)) &&
+                     !isprotected(s) && !(after && (after->used & kFlags)) && !((s->used & rSP) && aftercall);
+    if (candidate) {
+      std::string_view cell = s->text;
+      const char* store = reg == rA ? "sta" : "stx";
+      auto has = [&](Line* first) {
+        return allpathsback(ctx, first, [&](Line* p, unsigned&) {
+          if (sameinsn(p, s) || (ismnemonic(p, store) && p->text == cell)) return Back::found;
+          if (p->set & reg) return Back::fail;
+          if ((touches(p, cell) && (p->set & (eStore | eRmw))) || callslike(p) || ((p->set & (eStore | eRmw)) && indexed(p)))
+            return Back::fail;
+          return Back::more;
+        });
+      };
+      Line* lacking = nullptr;
+      int lacks = has(fall) ? 0 : 1;
+      bool usable = lacks == 0;
+      for (Line* ref : label->refs) {
+        if (has(ref->prev)) continue;
+        ++lacks;
+        lacking = ref;
+        usable = usable && isbranch(ref) && !(ref->used & rPC) && !isprotected(ref);
+      }
+      if (lacks == 0) {
+        moveafter(ctx, s, label->prev);
+        modified(ctx);
+        return true;
+      }
+      if (lacks == 1 && usable && lacking) {
+        moveafter(ctx, s, lacking->prev);
+        modified(ctx);
+        return true;
+      }
+    }
+    written |= s->set;
+    read |= s->used;
+    aftercall = aftercall || callslike(s);
+  }
   return false;
 }
 

@@ -46,6 +46,14 @@ int regof(const Line* line) {
   return 0;
 }
 
+Line* nextline(Line* line) {
+  Line* p = line->next;
+  while (p && (p->kind & kText)) p = p->next;
+  return p;
+}
+
+bool isreturn(const Line* line) { return ismnemonic(line, "rts") || ismnemonic(line, "rti"); }
+
 std::uint16_t otherreg(std::uint16_t reg) { return reg == rA ? rX : rA; }
 
 bool sameinsn(const Line* a, const Line* b) {

@@ -71,6 +71,9 @@ Line* replaceline(OptContext& ctx, Line* line, const std::string& text);
 inline bool callslike(const Line* line) {
   return isinsn(line) && (iscall(line) || (line->kind & kBareCall) || ismnemonic(line, "jsr") || ismnemonic(line, "bsr"));
 }
+// The next line that is not a text line.
+Line* nextline(Line* line);
+bool isreturn(const Line* line);
 // Text of an instruction for `parseline`.
 std::string insntext(std::string_view mnemonic, std::string_view operand = {});
 

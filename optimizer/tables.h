@@ -189,7 +189,9 @@ constexpr bool agreeswithisa() {
     if (!ispseudo(plain) && isa::findmnemonic(plain) == 0) return false;
     if (plain != row.name) {
       int m = isa::findmnemonic(plain);
-      if (m != 0 && !isa::findinstruction(m, isa::am_relative)) return false;  // jb forms are of branches
+      bool relative = false;  // jb forms are of branches
+      for (const auto& insn : isa::kInstructions) relative = relative || (insn.mnemonic == m && insn.mode == isa::am_relative);
+      if (m != 0 && !relative) return false;
     }
   }
   for (int m = 1; m <= isa::kMnemonicCount; ++m) {

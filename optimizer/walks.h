@@ -14,9 +14,10 @@
 
 namespace co05 {
 
+// `first` is the first line to look at: the line before the one the search is for.
 template <class Visit>
-bool allpathsback(OptContext&, Line* from, Visit visit) {
-  std::vector<std::pair<Line*, unsigned>> todo{{from->prev, 0u}};  // lines to visit, inclusive
+bool allpathsback(OptContext&, Line* first, Visit visit) {
+  std::vector<std::pair<Line*, unsigned>> todo{{first, 0u}};  // lines to visit, inclusive
   std::vector<Line*> seen;
   int opened = 0;
   while (!todo.empty()) {

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "asm/ca05.h"
 #include "asm/objfile.h"
 #include "kiv/base/core.h"
 #include "kiv/base/decoder.h"
 #include "kiv/base/recorder.h"
 #include "kiv/base/registers.h"
 #include "optimizer/co05.h"
+#include "support/process.h"
 #include "tests/common/golden.h"
 #include "tests/common/toolrun.h"
 
@@ -34,11 +34,9 @@ struct Program {
 // Assembles a source and returns its code: the bytes of its one text section.
 Program assemble(TempDir& dir, const std::string& name, const std::string& text) {
   testing_support::writefile(dir.file(name + ".s"), text);
-  std::vector<std::string> args = {"ca05", "-o", dir.file(name + ".o"), dir.file(name + ".s")};
-  support::clearprogname();
-  support::ErrCapture capture;
-  int status = support::runguarded([&] { return ca05::runca05(args); });
-  if (status != 0) return {{}, "ca05 failed on " + name + ": " + capture.text()};
+  std::string cmd = "\"" CA05_PROGRAM "\" -o \"" + dir.file(name + ".o") + "\" \"" + dir.file(name + ".s") + "\"";
+  auto status = support::spawnwait(CA05_PROGRAM, cmd);
+  if (status.value_or(-1) != 0) return {{}, "ca05 failed on " + name};
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!objfile::readfilebytes(dir.file(name + ".o"), bytes)) return {{}, "no object"};

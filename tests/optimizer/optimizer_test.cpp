@@ -39,8 +39,9 @@ TEST_P(RuleGolden, KeptCommentsAndCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleGolden,
-                         testing::Values("A0", "B0", "B1", "B3", "C0", "C1", "F0", "J0", "L0", "L1", "M1", "M2", "S2",
-                                         "S5", "T0", "T2"));
+                         testing::Values("A0", "B0", "B0b", "B1", "B1q", "B3", "C0", "C0b", "C1", "F0", "J0", "L0", "L1",
+                                         "L2", "L3", "M1", "M2", "M3", "O0", "P0", "S2", "S2b", "S3", "S4", "S5",
+                                         "T0", "T2", "T2b", "Z0"));
 
 TEST(Frame, NoFilePrintsUsageAndFails) {
   for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"-c"}}) {
@@ -117,7 +118,7 @@ TEST(Frame, OutputFileAndInfoEntry) {
   std::string in = withfile(dir, "; a\n; b\n; c\n\t.info\n" + unit("\trts\n") + "\t.info\n\t.info\t\"x\"\n");
   auto run = co05({"-c", "-dB1", "-o", dir.file("out.s"), in});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(testing_support::readfile(dir.file("out.s")),
+  EXPECT_EQ(testing_support::readtext(dir.file("out.s")),
             "; a\n; b\n; c\n; Optimizer V4.3.2 - 29 Apr 2010\n\t.info\n\tswitch\t.text\n_f:\n\trts\n"
             "\t.info\n\t.info\t\"co05 V4.3.2:\"\n\t.info\t\" -c\"\n\t.info\t\" -d B1\"\n\t.info\n\t.info\t\"x\"\n");
 }

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Optimizer benchmark: a generated assembly file of at least 100,000 lines in the code
+# generator's output shapes, and the same at twice and four times its size, through co05;
+# prints the best of three times of each and the time per 100,000 lines, which stays flat
+# when the optimizer's time grows linearly with its input.
+# Usage: bench/co05.sh [build-folder]   (default: build; a Release build gives fair figures)
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}
+co05=$build/bin/co05
+out=$here/out/co05
+mkdir -p "$out"
+[ -x "$co05" ] || { echo "$co05 not found"; exit 1; }
+
+# best FILE: best wall time of three runs of co05 on FILE, in seconds
+best() {
+  python3 - "$co05" "$1" "$out/opt.s" <<'PY'
+import subprocess, sys, time
+times = []
+for _ in range(3):
+    start = time.perf_counter()
+    r = subprocess.run([sys.argv[1], "-o", sys.argv[3], sys.argv[2]], stderr=subprocess.PIPE)
+    times.append(time.perf_counter() - start)
+    if r.returncode != 0:
+        sys.stderr.write(r.stderr.decode(errors="replace")[:2000])
+        sys.exit("failed on " + sys.argv[2])
+print("%.4f" % min(times))
+PY
+}
+
+base=""
+for factor in 1 2 4; do
+  python3 "$here/co05/gen.py" $((100000 * factor)) "$out/in$factor.s"
+  n=$(wc -l < "$out/in$factor.s")
+  t=$(best "$out/in$factor.s")
+  [ -n "$base" ] || base=$t
+  python3 -c "print('%dx: %7d lines  %.3f s  %.3f s per 100,000 lines  ratio to 1x %.2f' % ($factor, $n, $t, $t * 100000 / $n, $t / $base))"
+done
