@@ -281,11 +281,12 @@ bool BlockEditor::replaceline(const std::string& text, bool global, std::string&
   bool any = false;
   int pos = 0;
   out.clear();
+  PatternMatcher matcher(view, pattern_.data());  // one for the whole line: it learns as it goes
   while (pos <= length) {
     PatternGroups groups{};
     int start = pos, end = -1;
     for (; start <= length; ++start) {
-      end = matchhere(view, start, pattern_.data(), &groups);
+      end = matcher.matchhere(start, &groups);
       if (end >= 0 || anchored) break;
     }
     if (end < 0) break;

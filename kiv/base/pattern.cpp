@@ -3,7 +3,12 @@
 // Codes: 1 c literal, 2 any but newline, 3 start of text, 4 newline or end, 5 closure of the
 // next element, 6/7 set and negated set (entries 1 c and 8 lo hi, ended by 9), 20 n and
 // 19 n group open and close, 10 success. A compiled pattern is [3] 20 0 elements 19 0 10 0.
+// The compiler only ever puts a one-character element (literal, any, set) under a closure;
+// the matcher's record of how far each runs relies on that.
 #include "kiv/base/pattern.h"
+
+#include <algorithm>
+#include <limits>
 
 #include "kiv/base/numtext.h"
 
@@ -186,37 +191,82 @@ std::optional<std::size_t> compilepat(PatternCode& code, char delimiter, std::st
   return i;
 }
 
-int matchhere(std::string_view text, int position, const std::uint8_t* code,
-              PatternGroups* groups) {
+PatternMatcher::PatternMatcher(std::string_view text, const std::uint8_t* code)
+    : text_(text), code_(code) {
+  std::size_t length = 0;
+  while (code[length] != psuccess) length += elementlength(code + length);
+  closures_.assign(length, -1);
+  for (std::size_t at = 0; at < length; at += elementlength(code + at))
+    if (code[at] == pclosure) closures_[at] = closurecount_++;
+}
+
+int PatternMatcher::matchhere(int position, PatternGroups* groups) {
+  return matchfrom(position, code_, groups);
+}
+
+int PatternMatcher::matchfrom(int position, const std::uint8_t* code, PatternGroups* groups) {
   int p = position;
   while (code[0] != psuccess) {
     if (code[0] == pclosure) {
       const std::uint8_t* element = code + 1;
       const std::uint8_t* rest = element + elementlength(element);
-      std::vector<int> reached{p};
-      for (int q; (q = matchstep(text, reached.back(), element, nullptr)) > reached.back();)
-        reached.push_back(q);
-      for (auto k = reached.rbegin(); k != reached.rend(); ++k) {
-        int end = matchhere(text, *k, rest, groups);
+      std::size_t row = static_cast<std::size_t>(closures_[static_cast<std::size_t>(code - code_)]) *
+                        (text_.size() + 1);
+      int far = reach(row, element, p);
+      // The closure gives back one character at a time from `far`; the positions it already
+      // gave back in an earlier try along this run are known to fail and are not tried again.
+      // Nothing in `rest` comes back to this closure, so the entry stays put meanwhile.
+      int& failedfrom = failedfrom_[row + static_cast<std::size_t>(far)];
+      for (int q = std::min(failedfrom, far + 1) - 1; q >= p; --q) {
+        int end = matchfrom(q, rest, groups);
         if (end >= 0) return end;
+        failedfrom = q;
       }
       return -1;
     }
-    p = matchstep(text, p, code, groups);
+    p = matchstep(text_, p, code, groups);
     if (p < 0) return -1;
     code += elementlength(code);
   }
   return p;
 }
 
+// How far the closure's element runs from p. The element is one character, so every position
+// of a run reaches the run's end: each position is stepped over once per closure.
+int PatternMatcher::reach(std::size_t row, const std::uint8_t* element, int p) {
+  if (reach_.empty()) {
+    std::size_t size = static_cast<std::size_t>(closurecount_) * (text_.size() + 1);
+    reach_.assign(size, -1);
+    failedfrom_.assign(size, std::numeric_limits<int>::max());
+  }
+  int q = p;
+  while (reach_[row + static_cast<std::size_t>(q)] < 0) {
+    int next = matchstep(text_, q, element, nullptr);
+    if (next <= q) {
+      reach_[row + static_cast<std::size_t>(q)] = q;
+      break;
+    }
+    q = next;
+  }
+  int far = reach_[row + static_cast<std::size_t>(q)];
+  for (int i = p; i < q; ++i) reach_[row + static_cast<std::size_t>(i)] = far;
+  return far;
+}
+
+int matchhere(std::string_view text, int position, const std::uint8_t* code,
+              PatternGroups* groups) {
+  return PatternMatcher(text, code).matchhere(position, groups);
+}
+
 bool matchany(std::string_view text, const PatternCode& code) {
   if (code.empty()) return false;
-  if (code[0] == pstart) return matchhere(text, 0, code.data()) >= 0;
+  PatternMatcher matcher(text, code.data());
+  if (code[0] == pstart) return matcher.matchhere(0) >= 0;
   const std::uint8_t* first = code.data() + 2;  // past the opening of group 0
   int n = static_cast<int>(text.size());
   for (int p = 0; p < n; ++p) {
     if (first[0] == pchar && text[p] != static_cast<char>(first[1])) continue;
-    if (matchhere(text, p, code.data()) >= 0) return true;
+    if (matcher.matchhere(p) >= 0) return true;
   }
   return false;
 }

@@ -146,4 +146,18 @@ TEST(CommandStream, LogFileIsOpenedForAppendingAndClosed) {
   EXPECT_EQ(readtext(path), "kept\nmore\n");
 }
 
+// Substitutions whose patterns hold several stars, on a line of 500 characters: the first
+// fails and the last matches the whole line, each at once where plain backtracking would
+// take minutes.
+TEST(BlockEditor, ManyStarsOnALongLine) {
+  std::string line(500, 'a');
+  Session s("s/****b/x/\ns/*a*a*a*a/<&>/\ns/a*a*a*b/y/g\nq\n");
+  kiv::BlockRef block = std::make_shared<const kiv::TextBlock>(kiv::TextBlock{line});
+  s.low.editlines(block);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(*block, kiv::TextBlock{"<" + line + ">"});
+  EXPECT_EQ(s.session.transcript, "[1]\n>s/****b/x/\n?\n>s/*a*a*a*a/<&>/\n1 \t<" + line +
+                                       ">\n>s/a*a*a*b/y/g\n?\n>q\n");
+}
+
 }  // namespace
