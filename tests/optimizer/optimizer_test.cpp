@@ -3,6 +3,7 @@
 // the table file and the output file.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,88 @@ INSTANTIATE_TEST_SUITE_P(Rules, RuleGolden,
                          testing::Values("A0", "B0", "B0b", "B1", "B1q", "B3", "C0", "C0b", "C1", "F0", "J0", "L0", "L1",
                                          "L2", "L3", "M1", "M2", "M3", "O0", "P0", "S2", "S2b", "S3", "S4", "S5",
                                          "T0", "T2", "T2b", "Z0"));
+
+// Behaviours named by a body of instructions, the options, the text the output must hold and
+// the text it must not.
+struct EdgeCase {
+  const char* name;
+  const char* options;
+  const char* body;
+  const char* holds;
+  const char* lacks;
+};
+
+const EdgeCase kEdgeCases[] = {
+    {"clear", "", "\tlda\t#0\n\tsta\t_a\n\trts\n", "\tclra\n\tsta\t_a\n", "lda"},
+    {"increment", "", "\tlda\t#4\n\tsta\t_a\n\tlda\t#5\n\tsta\t_b\n\trts\n", "\tinca\n\tsta\t_b\n", "#5"},
+    {"doubling", "", "\tlda\t#4\n\tsta\t_a\n\tlda\t#8\n\tsta\t_b\n\trts\n", "\tlsla\n\tsta\t_b\n", "#8"},
+    {"store twice", "", "\tsta\t_a\n\tsta\t_a\n\trts\n", "\tsta\t_a\n\trts\n", "\tsta\t_a\n\tsta"},
+    {"transfer of a load", "", "\tlda\t_m\n\ttax\n\tstx\t_a\n\tclra\n\trts\n", "\tldx\t_m\n\tstx\t_a\n", "tax"},
+    {"bit test", "", "\tlda\t12\n\tand\t#8\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tclra\n\trts\n", "\tbrclr\t3,12,L1\n", "and"},
+    {"bit test of a page-zero name", "", "\tlda\t_z+1\n\tand\t#1\n\tbne\tL1\n\tinc\t_a\nL1:\n\tclra\n\trts\n",
+     "\tbrset\t0,_z+1,L1\n", "and"},
+    {"branch chain", "", "\tbeq\tL1\n\tinca\nL1:\n\tbra\tL2\n\tdeca\nL2:\n\tsta\t_a\n\trts\n", "\tbeq\tL2\n", "L1"},
+    {"jump out of the unit is not followed", "", "\tbeq\tL1\n\tinca\n\tsta\t_b\n\trts\nL1:\n\tjmp\t_g\n",
+     "\tbeq\tL1\n", "beq\t_g"},
+    {"branch to the next label", "", "\tinca\n\tbra\tL1\nL1:\n\tsta\t_a\n\trts\n", "\tinca\n\tsta\t_a\n", "bra"},
+    {"branch to the next label kept with -dB6", "-dB6", "\tinca\n\tbra\tL1\nL1:\n\tsta\t_a\n\trts\n", "\tbra\tL1\n", ""},
+    {"tail call", "", "\tinca\n\tsta\t_a\n\tjsr\t_g\n\trts\n", "\tjmp\t_g\n", "rts"},
+    {"no hint in the output", "", "\tlda\t_a\n\tnoa\n\tjsr\t_g\n\tsta\t_b\n\trts\n", "\tjsr\t_g\n", "noa"},
+    {"interrupt mask kept", "", "\tsei\n\tsei\n\tcli\n\trts\n", "\tsei\n\tsei\n\tcli\n", ""},
+    {"label and instruction on one line", "", "\tlda\t_n\nLoop: deca\n\tsta\t_a\n\tbne\tLoop\n\trts\n",
+     "Loop:\n\tdeca\n", ""},
+    {"capitals", "", "\tLDA\t#0\n\tsta\t_a\n\trts\n", "\tclra\n", "LDA"},
+    {"table rows keep their label", "", "\tlda\t_a\n\trts\nL12:\n\tdc.w\tL12\n", "L12:\n\tdc.w\tL12\n", ""},
+    {"store through X keeps a reload", "", "\tlda\t_a\n\tsta\t_b\n\tstx\t,x\n\tlda\t_a\n\tsta\t_c\n\trts\n",
+     "\tstx\t,x\n\tlda\t_a\n", ""},
+    {"call keeps a reload", "", "\tlda\t_a\n\tsta\t_b\n\tjsr\t_g\n\tlda\t_a\n\tsta\t_c\n\trts\n",
+     "\tjsr\t_g\n\tlda\t_a\n", ""},
+    {"read-modify-write keeps a reload", "", "\tlda\t_a\n\tsta\t_b\n\tinc\t_a\n\tlda\t_a\n\tsta\t_c\n\trts\n",
+     "\tinc\t_a\n\tlda\t_a\n", ""},
+    {"bit operation keeps a fetch", "",
+     "\tldx\t_p\n\tlda\t_p+1\n\tsta\tc_h\n\tjsr\tc_getb\n\tbset\t1,_z\n\tldx\t_p\n\tlda\t_p+1\n\tsta\tc_h\n\tjsr\tc_getb\n"
+     "\tsta\t_a\n\trts\n",
+     "\tbset\t1,_z\n\tldx\t_p\n\tlda\t_p+1\n\tsta\tc_h\n\tjsr\tc_getb\n", ""},
+    {"call in a loop keeps the store", "", "\tlda\t_n\nL1:\n\tdeca\n\tsta\t_a\n\tjsr\t_g\n\tbne\tL1\n\trts\n",
+     "\tsta\t_a\n\tjsr\t_g\n", ""},
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+class EdgeCases : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(EdgeCases, Output) {
+  const EdgeCase& c = GetParam();
+  TempDir dir;
+  std::vector<std::string> args;
+  if (*c.options) args.push_back(c.options);
+  args.push_back(withfile(dir, "\txref.b\t_z\n" + unit(c.body)));
+  auto run = co05(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(c.holds), std::string::npos) << run.out;
+  if (*c.lacks) {
+    EXPECT_EQ(run.out.find(c.lacks), std::string::npos) << run.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, EdgeCases, testing::ValuesIn(kEdgeCases), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+});
+
+// The backward search keeps at most 16 branches open: a label with 17 references stops it.
+TEST(Flow, SeventeenReferencesStopTheBackwardSearch) {
+  for (int refs : {16, 17}) {
+    TempDir dir;
+    std::string body;
+    for (int i = 0; i < refs; ++i) body += "\tlda\t_m\n\tbeq\tL1\n\tinc\t_c\n";
+    body += "L1:\n\tlda\t_m\n\tsta\t_a\n\tclra\n\trts\n";
+    auto run = co05({"-dM3", withfile(dir, unit(body))});  // M3 searches each reference alone
+    bool kept = run.out.find("L1:\n\tlda\t_m\n") != std::string::npos;
+    EXPECT_EQ(kept, refs == 17) << refs << "\n" << run.out;
+  }
+}
 
 TEST(Frame, NoFilePrintsUsageAndFails) {
   for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"-c"}}) {
