@@ -159,6 +159,7 @@ struct CpContext {
   std::string fixedtime;  // "Mmm dd yyyy hh:mm:ss" for __DATE__ and __TIME__ (empty: clock)
   std::unordered_map<std::string, std::string> memfiles;
   bool diskfiles = true;
+  bool interrupts = true;
 
   // Outputs
   std::FILE* out = nullptr;   // preprocessed text, dependency line or intermediate file

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "parser/context.h"
 #include "support/options.h"
@@ -70,6 +71,11 @@ std::atomic<bool> outputregistered{false};
 void onsigint(int) {
   if (outputregistered.load()) std::remove(outputpath);
   std::_Exit(2);
+}
+
+// Outputs are removed only when they are regular files: "-o /dev/null" must leave the device.
+void removeregular(const std::string& path) {
+  if (support::pathkind(path) == support::PathKind::file) std::remove(path.c_str());
 }
 
 void registeroutput(const std::string& path) {
@@ -135,7 +141,7 @@ int closeerrfile(CpContext& ctx) {
       std::fflush(stdout);
       std::fputs((cpmsg(CpMsg::errorsreported, *ctx.opt.errfile) + "\n").c_str(), stderr);
     } else {
-      std::remove(ctx.opt.errfile->c_str());
+      removeregular(*ctx.opt.errfile);
     }
   }
   return ctx.errors ? 1 : 0;
@@ -192,7 +198,7 @@ void parseunit(CpContext& ctx) {
 }
 
 int run(CpContext& ctx, std::vector<std::string> words) {
-  support::oninterrupt(onsigint);
+  if (ctx.interrupts) support::oninterrupt(onsigint);
   support::parseopts(words, kTool, support::bindoptions<CpOptions>(kOptions, ctx.opt));
   if (words.empty()) {
     std::fflush(stdout);
@@ -224,7 +230,7 @@ int run(CpContext& ctx, std::vector<std::string> words) {
     ctx.outowned = false;
     outputregistered.store(false);
     if (failed) {
-      std::remove(ctx.outname.c_str());
+      removeregular(ctx.outname);
       diagtext(ctx, cpmsg(CpMsg::cantcreate, ctx.outname));
     }
   }
@@ -239,10 +245,11 @@ CpContext::~CpContext() {
   // A pass that did not finish leaves no output behind.
   if (outowned && out) {
     std::fclose(out);
-    std::remove(outname.c_str());
+    removeregular(outname);
     outputregistered.store(false);
   }
   if (errowned && err) std::fclose(err);
+  while (pool) delete std::exchange(pool, pool->next);
 }
 
 int runcp05(const std::vector<std::string>& args, const RunEnvironment& env) {
@@ -251,6 +258,7 @@ int runcp05(const std::vector<std::string>& args, const RunEnvironment& env) {
     ctx.fixedtime = env.time;
     ctx.memfiles = env.files;
     ctx.diskfiles = env.diskfiles;
+    ctx.interrupts = env.interrupts;
     return run(ctx, args);
   });
 }

@@ -113,9 +113,15 @@ bool ishex(char c) { return isdigitc(c) || (c >= 'a' && c <= 'f') || (c >= 'A' &
 }  // namespace
 
 bool opensource(CpContext& ctx, const std::string& name, bool search) {
+  // Each level of a header that includes itself (twice, say) would multiply the work: at
+  // the depth limit the pass ends.
+  if (ctx.stack.size() >= kMaxIncludeDepth) {
+    diagmsg(ctx, CpMsg::cantopen, name);
+    support::stop(1);
+  }
   std::string data, found = name;
-  bool ok = ctx.stack.size() < kMaxIncludeDepth && readwhole(ctx, name, data);
-  if (!ok && search && ctx.stack.size() < kMaxIncludeDepth && !name.empty() && !support::ispathsep(name[0])) {
+  bool ok = readwhole(ctx, name, data);
+  if (!ok && search && !name.empty() && !support::ispathsep(name[0])) {
     for (const std::string& dir : ctx.includepath) {
       if (dir.size() + 1 + name.size() >= 511) {
         diagmsg(ctx, CpMsg::pathtoolong, std::string_view(dir).substr(0, 40));

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "parser/context.h"
+#include "parser/cp05.h"
 #include "support/options.h"
 #include "support/process.h"
+#include "tests/common/golden.h"
 #include "tests/parser/cptest.h"
 
 namespace {
@@ -258,6 +261,44 @@ TEST(Diagnostics, SecondMessageAtOnePositionIsDropped) {
             "#warning cp05 f.c:12(4) first warning\n#warning cp05 f.c:12(4) second warning\n"
             "#error cp05 f.c:12(4) first error\n#error cp05 f.c:12(5) next column\n"
             "#error cp05 f.c:12 no column, no token\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Regressions, InputsFromFuzzing) {
+  // Inputs that once crashed or hung the pass, run as the fuzz target runs them: the first
+  // byte chooses options, the text is the source and from its middle on the header h.h.
+  namespace fs = std::filesystem;
+  std::string folder = cptest::datadir() + "/crashes";
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string bytes = testing_support::readfile(entry.path().string());
+    if (bytes.empty()) continue;
+    auto select = static_cast<unsigned char>(bytes[0]);
+    std::string text = bytes.substr(1);
+    std::vector<std::string> args = {"cp05", "-o", "out.i"};
+    const char* flags[] = {"-e", "-sa", "-c99", "-ad", "-cr", "-u"};
+    for (int bit = 0; bit < 6; ++bit)
+      if (select & (1 << bit)) args.push_back(flags[bit]);
+    if ((select & 0xC0) == 0xC0) args.push_back("-md");
+    args.push_back("-dFUZZ=1");
+    args.push_back("t.c");
+    cp05::RunEnvironment env;
+    env.files["t.c"] = text;
+    env.files["h.h"] = text.substr(text.size() / 2);
+    env.diskfiles = false;
+    testing_support::TempDir dir;
+    fs::path home = fs::current_path();
+    fs::current_path(dir.path());
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    int status = cp05::runcp05(args, env);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    fs::current_path(home);
+    EXPECT_TRUE(status == 0 || status == 1) << entry.path();
+  }
 }
 
 }  // namespace

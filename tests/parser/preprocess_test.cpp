@@ -122,11 +122,12 @@ TEST(Lines, MissingEndifNamesTheInnermostGroup) {
   EXPECT_EQ(r.status, 1);
 }
 
-TEST(Lines, AHeaderThatIncludesItselfEndsWithCantOpen) {
-  auto r = runcp05("#include \"self.h\"\nend\n", {"-e"}, {{"self.h", "#include \"self.h\"\n"}});
+TEST(Lines, AHeaderThatIncludesItselfEndsThePassAtTheDepthLimit) {
+  // Twice per level: without the limit the work would double with each level.
+  auto r = runcp05("#include \"self.h\"\nend\n", {"-e", "-o", "t.i"}, {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("can't open self.h"), std::string::npos);
-  EXPECT_EQ(r.out, "end\n");
+  EXPECT_EQ(r.err, "#error cp05 self.h:1 can't open self.h\n");
+  EXPECT_FALSE(r.files.count("t.i"));
 }
 
 // ---- mended faults ---------------------------------------------------------------------------
