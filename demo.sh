@@ -45,3 +45,21 @@ echo "== the debugger's low-level command core: assemble a loop, list it, break 
 printf 'a 0x100\nlda #5\nsta 0x80\nbra 0x100\n.\n$pc 0x100\ne 0x100 #3\nbw 0x80 {"stored %%d at %%h\\n" [0x80] .abrk}\n!step 4\nd 0x80 #16\n' |
   "$bin/kivcore"
 echo
+
+echo
+echo "== cp05 -e: a header, function-like macros and a conditional, preprocessed"
+cat > "$work/ports.h" <<'SRC'
+#define PORTA 0x00
+#define BIT(n) (1 << (n))
+#define SET(port, n) (*(volatile unsigned char *)(port) |= BIT(n))
+SRC
+cat > "$work/led.c" <<'SRC'
+#include "ports.h"
+#define LED 3
+void on(void) { SET(PORTA, LED); }
+#if defined(DEBUG) && DEBUG > 1
+void trace(void);
+#endif
+const char *target = __TRGT__;
+SRC
+(cd "$work" && "$bin/cp05" -e -cr -dDEBUG=2 led.c && "$bin/cp05" -md -o led.o led.c)

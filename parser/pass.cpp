@@ -64,24 +64,18 @@ const OptionRow kOptions[] = {
 };
 
 // The output being written, removed by the interrupt handler. Process-wide by nature: a
-// signal handler has no other way to find the name.
-char outputpath[1024];
-std::atomic<bool> outputregistered{false};
+// signal handler has no other way to find the name. It points to the context's copy of the
+// name, which lives until the output is closed.
+std::atomic<const char*> outputpath{nullptr};
 
 void onsigint(int) {
-  if (outputregistered.load()) std::remove(outputpath);
+  if (const char* path = outputpath.load()) std::remove(path);
   std::_Exit(2);
 }
 
 // Outputs are removed only when they are regular files: "-o /dev/null" must leave the device.
 void removeregular(const std::string& path) {
   if (support::pathkind(path) == support::PathKind::file) std::remove(path.c_str());
-}
-
-void registeroutput(const std::string& path) {
-  if (path.size() >= sizeof outputpath) return;
-  std::memcpy(outputpath, path.c_str(), path.size() + 1);
-  outputregistered.store(true);
 }
 
 // The failures of opening the outputs go to the standard error stream with the no-position
@@ -114,7 +108,7 @@ bool openoutputs(CpContext& ctx) {
     }
     ctx.outowned = true;
     ctx.outname = *o.output;
-    registeroutput(ctx.outname);
+    if (support::pathkind(ctx.outname) == support::PathKind::file) outputpath.store(ctx.outname.c_str());
     return true;
   }
   if (!o.e) {
@@ -228,7 +222,7 @@ int run(CpContext& ctx, std::vector<std::string> words) {
     failed |= std::fclose(ctx.out) != 0;
     ctx.out = nullptr;
     ctx.outowned = false;
-    outputregistered.store(false);
+    outputpath.store(nullptr);
     if (failed) {
       removeregular(ctx.outname);
       diagtext(ctx, cpmsg(CpMsg::cantcreate, ctx.outname));
@@ -246,7 +240,7 @@ CpContext::~CpContext() {
   if (outowned && out) {
     std::fclose(out);
     removeregular(outname);
-    outputregistered.store(false);
+    outputpath.store(nullptr);
   }
   if (errowned && err) std::fclose(err);
   while (pool) delete std::exchange(pool, pool->next);

@@ -2,8 +2,11 @@
 // -h, and the two forms of diagnostics with the warning levels.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "parser/context.h"
 #include "parser/cp05.h"
@@ -302,3 +305,33 @@ TEST(Regressions, InputsFromFuzzing) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+namespace {
+
+TEST(Interrupt, RemovesTheOutputBeingWritten) {
+  // Each line expands to 4^6 tokens: the run lasts long enough to be interrupted.
+  namespace fs = std::filesystem;
+  testing_support::TempDir dir;
+  std::string source = "#define A(x) x x x x\n#define B(x) A(A(A(x)))\n#define C(x) B(B(x))\n";
+  for (int i = 0; i < 20000; ++i) source += "C(word)\n";
+  testing_support::writefile(dir.file("big.c"), source);
+  std::string cp05 = (fs::path(support::selfpath()).parent_path() / "cp05").string();
+  std::string command = "cd '" + dir.path() + "' && (" + cp05 + " -e -o big.i big.c & echo $! > pid; wait $!; echo $? > rc) &";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto waitfor = [&](const std::string& name) {
+    for (int i = 0; i < 1200 && !fs::exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(name);
+  };
+  ASSERT_TRUE(waitfor(dir.file("big.i")));
+  ASSERT_TRUE(waitfor(dir.file("pid")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
+  ASSERT_TRUE(waitfor(dir.file("rc")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n");
+  EXPECT_FALSE(fs::exists(dir.file("big.i")));
+}
+
+}  // namespace
+#endif
