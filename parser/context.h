@@ -33,6 +33,8 @@ inline constexpr std::size_t kLineBuffer = 20480;
 inline constexpr std::size_t kLogicalLineMax = 16384;
 inline constexpr std::size_t kMaxLineStarts = 128;
 inline constexpr std::size_t kMaxIncludeDepth = 200;
+// Tokens one logical line may make while its macros are expanded.
+inline constexpr long kMaxLineTokens = 4000000;
 
 // ---- preprocessing tokens -----------------------------------------------------------------
 
@@ -91,7 +93,8 @@ struct Macro {
   int nparams = 0;          // 0 object-like, -1 "()", else the parameter count
   std::uint8_t state = 0;
   bool active = false;      // on the active list of the current line
-  bool used = false;
+  bool used = false;        // expanded since the last `takeusedmacros`
+  long serial = 0;          // order of definition
 };
 
 // ---- parser tokens, names and constants ----------------------------------------------------
@@ -126,6 +129,18 @@ struct Token {
   std::shared_ptr<std::string> asmtext;
 };
 
+// A token recorded for replay (inline expansion reads a function body again): the token with
+// the file it came from and, for a string or #asm line, its bytes.
+struct RecordedToken {
+  std::string file;
+  Token token;
+  std::string bytes;
+};
+
+// Normal: tokens come from the source; record: they also go to the recording; replay: they
+// come from the recording instead of the source.
+enum class LexMode : std::uint8_t { normal, record, replay };
+
 // The state of the lexer that `settokensource` saves while it reads a given token list.
 struct LexerState {
   std::array<Token, 3> ring;
@@ -134,6 +149,7 @@ struct LexerState {
   PPToken* pending = nullptr;       // next preprocessing token to convert
   PPToken* pendinghead = nullptr;   // the list it belongs to, freed when used up
   bool givenlist = false;           // reading a given list (settokensource): no lines are read
+  LexMode mode = LexMode::normal;
   const Token* current() const { return cur < 0 ? nullptr : &ring[static_cast<std::size_t>(cur)]; }
 };
 
@@ -187,6 +203,9 @@ struct CpContext {
   std::deque<std::string> linepool;     // texts made during the current line
   std::vector<std::unique_ptr<PPToken[]>> tokenblocks;
   PPToken* freetokens = nullptr;
+  long linetokens = 0;         // tokens made since the logical line began
+  bool toolarge = false;       // the line's expansion was given up
+  bool toolargereported = false;
 
   // Directives
   std::vector<CondFrame> conds;
@@ -195,6 +214,7 @@ struct CpContext {
   // Macros
   std::unordered_map<std::string_view, std::unique_ptr<Macro>> macros;
   std::vector<Macro*> activelist;
+  long macroserial = 0;
   std::string timestamp;  // taken at the first use of __DATE__ or __TIME__
 
   // Lexer
@@ -203,6 +223,10 @@ struct CpContext {
   PoolConstant* pool = nullptr;
   std::int32_t constsection = 0;
   std::vector<LexerState> savedlexers;
+  std::vector<RecordedToken>* recording = nullptr;  // record mode: where tokens go
+  const std::vector<RecordedToken>* replay = nullptr;  // replay mode: where they come from
+  std::size_t replaypos = 0;
+  const RecordedToken* replayed = nullptr;  // the record delivered last (the position)
 
   CpContext();
   CpContext(const CpContext&) = delete;
@@ -256,6 +280,9 @@ bool samemacro(const Macro& a, const Macro& b);
 int isbuiltin(std::string_view name);
 bool expandmacros(CpContext& ctx, PPToken** slot, int mode);
 int nrvlvalue(const CpContext& ctx);
+// The macros expanded since the last call, newest definition first, each with the characters
+// of its body's first token (for the debug information); their marks are cleared.
+std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx);
 
 // ---- ifexpr.cpp ----------------------------------------------------------------------------
 // Evaluates the constant expression of #if and #elif from the lexer; false when it is bad.
@@ -273,6 +300,11 @@ void convchar(CpContext& ctx, Token& token, const PPToken& pp);
 std::string convstring(CpContext& ctx, std::string_view text);
 void scale10(double& x, int n);
 int keywordcode(std::string_view text);
+// Record mode: every token delivered from now on is appended to `into`.
+void startrecording(CpContext& ctx, std::vector<RecordedToken>& into);
+// Replay mode: tokens come from `from`, then the end token, and the mode returns to normal.
+void startreplay(CpContext& ctx, const std::vector<RecordedToken>& from);
+void normalmode(CpContext& ctx);
 
 // ---- unit.cpp (declarations, functions and the intermediate file) --------------------------
 void enterspacemodifiers(CpContext& ctx);

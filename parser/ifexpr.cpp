@@ -40,6 +40,7 @@ bool less(const Value& a, const Value& b, Ty t) {
 struct Evaluator {
   CpContext& ctx;
   bool failed = false;
+  int depth = 0;  // nesting of parentheses and unary operators, bounded
 
   const Token& next() { return gettoken(ctx); }
   int peek() {
@@ -87,6 +88,11 @@ struct Evaluator {
   // primary = constant | "(" expression ")" | sizeof sizeof-operand
   // unary = ("+" | "-" | "!" | "~") unary | primary
   Value unary() {
+    if (++depth > 200) return fail();
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{depth};
     const Token& t = next();
     switch (t.code) {
       case kPlus: return promote(unary());

@@ -257,6 +257,11 @@ void convnumber(CpContext& ctx, Token& token, const PPToken& pp) {
   token.value = static_cast<std::int32_t>(value);
 }
 
+namespace {
+Token& replaytoken(CpContext& ctx, Token& slot, int index);
+Token& readtoken(CpContext& ctx, Token& slot, int index);
+}  // namespace
+
 Token& gettoken(CpContext& ctx) {
   LexerState& lx = ctx.lex;
   int index = lx.ringpos;
@@ -267,6 +272,66 @@ Token& gettoken(CpContext& ctx) {
     lx.cur = index;
     return slot;
   }
+  if (lx.mode == LexMode::replay) return replaytoken(ctx, slot, index);
+  Token& t = readtoken(ctx, slot, index);
+  if (lx.mode == LexMode::record && ctx.recording) {
+    RecordedToken r{curfile(ctx), t, {}};
+    if (t.code == kString || t.code == kFloatConst) r.bytes = t.constant->data;
+    if (t.code == kAsmText) r.bytes = *t.asmtext;
+    ctx.recording->push_back(std::move(r));
+  }
+  return t;
+}
+
+void startrecording(CpContext& ctx, std::vector<RecordedToken>& into) {
+  ctx.recording = &into;
+  ctx.lex.mode = LexMode::record;
+}
+
+void startreplay(CpContext& ctx, const std::vector<RecordedToken>& from) {
+  ctx.replay = &from;
+  ctx.replaypos = 0;
+  ctx.replayed = nullptr;
+  ctx.lex.mode = LexMode::replay;
+}
+
+void normalmode(CpContext& ctx) {
+  ctx.lex.mode = LexMode::normal;
+  ctx.recording = nullptr;
+  ctx.replay = nullptr;
+  ctx.replayed = nullptr;
+}
+
+namespace {
+
+// The next token of the recording; at its end the end token, and the replay is over.
+Token& replaytoken(CpContext& ctx, Token& slot, int index) {
+  if (!ctx.replay || ctx.replaypos >= ctx.replay->size()) {
+    ctx.replay = nullptr;
+    ctx.replayed = nullptr;
+    ctx.lex.mode = LexMode::normal;
+    slot = Token{};
+    slot.code = kEnd;
+    slot.line = curline(ctx);
+    ctx.lex.cur = index;
+    return slot;
+  }
+  const RecordedToken& r = (*ctx.replay)[ctx.replaypos++];
+  ctx.replayed = &r;
+  slot = r.token;
+  if (slot.code == kString || slot.code == kFloatConst) slot.constant = internstring(ctx, r.bytes);
+  if (slot.code == kAsmText) slot.asmtext = std::make_shared<std::string>(r.bytes);
+  ctx.lex.cur = index;
+  return slot;
+}
+
+}  // namespace
+
+namespace {
+
+// A token read from the source (or a given list).
+Token& readtoken(CpContext& ctx, Token& slot, int index) {
+  LexerState& lx = ctx.lex;
   slot = Token{};
   lx.cur = -1;
   bool havestring = false;
@@ -327,6 +392,8 @@ Token& gettoken(CpContext& ctx) {
     return slot;
   }
 }
+
+}  // namespace
 
 void ungettoken(CpContext& ctx) {
   LexerState& lx = ctx.lex;

@@ -8,6 +8,7 @@
 // long as something changes, also skipping every macro expanded already in this line (mode 3).
 // A name that meets its own disabled macro is marked never to expand again. These rules are
 // this preprocessor's own; where they differ from the C standard they are kept on purpose.
+#include <algorithm>
 #include <ctime>
 
 #include "parser/context.h"
@@ -577,8 +578,22 @@ Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
   std::unique_ptr<Macro> m = parsemacro(ctx, name, rest);
   if (!m) return nullptr;
   Macro* made = m.get();
+  made->serial = ++ctx.macroserial;
   ctx.macros.emplace(std::string_view(made->name), std::move(m));
   return made;
+}
+
+std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) {
+  std::vector<Macro*> used;
+  for (auto& [name, m] : ctx.macros)
+    if (m->used) used.push_back(m.get());
+  std::sort(used.begin(), used.end(), [](const Macro* a, const Macro* b) { return a->serial > b->serial; });
+  std::vector<std::pair<std::string, std::string>> out;
+  for (Macro* m : used) {
+    m->used = false;
+    out.emplace_back(m->name, m->body && m->body->code != kParam ? std::string(m->body->chars()) : std::string());
+  }
+  return out;
 }
 
 Macro* findmacro(CpContext& ctx, std::string_view name) {
@@ -625,6 +640,15 @@ bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
       continue;
     }
     Macro* m = t->noexpand ? nullptr : findmacro(ctx, t->chars());
+    // Macros that multiply their arguments can grow a line without bound: give it up.
+    if (m && ctx.linetokens > kMaxLineTokens) {
+      ctx.toolarge = true;
+    }
+    if (m && ctx.toolarge) {
+      if (!ctx.toolargereported) diagmsg(ctx, CpMsg::expansiontoolarge);
+      ctx.toolargereported = true;
+      break;
+    }
     if (!m) {
       p = &t->next;
       continue;
@@ -651,7 +675,8 @@ bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
       for (PPToken** q = &expansion; *q;) {
         if ((*q)->code == kParam) {
           PPToken* param = *q;
-          PPToken* copy = copytokens(ctx, args[param->len]);
+          if (ctx.linetokens > kMaxLineTokens) ctx.toolarge = true;
+          PPToken* copy = ctx.toolarge ? nullptr : copytokens(ctx, args[param->len]);
           q = replacetoken(ctx, q, copy);
         } else {
           q = &(*q)->next;

@@ -61,6 +61,7 @@ constexpr const char* kMessages[] = {
     "unbalanced \" in string constant",         // unbalancedstring
     "bad defined syntax",                       // baddefined
     "missing ) in defined expansion",           // missingdefinedparen
+    "macro expansion too large",                // expansiontoolarge
     "token overflow",                           // tokenoverflow
     "missing exponent in real",                 // missingexponent
     "exponent overflow in real",                // exponentoverflow

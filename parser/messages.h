@@ -21,7 +21,7 @@ enum class CpMsg : int {
   badspacepragma, badsectionpragma, misplacedsection, badattributepragma, missingendif,
   // macros
   badmacroarg, redeclaredparam, badmacroargsyntax, badinvocation, missingargument, toomanyarguments,
-  badhashargument, missinghashhash, badpaste, unbalancedstring, baddefined, missingdefinedparen,
+  badhashargument, missinghashhash, badpaste, unbalancedstring, baddefined, missingdefinedparen, expansiontoolarge,
   // lexer
   tokenoverflow, missingexponent, exponentoverflow, badreal, realrange, invalidbinary, invalidhex,
   integertoolarge, badinteger, invalidhexchar, hextoolarge, badcharacter,

@@ -149,6 +149,9 @@ bool readlogline(CpContext& ctx, bool append) {
   std::size_t start = 0;
   if (!append) {
     ctx.linepool.clear();
+    ctx.linetokens = 0;
+    ctx.toolarge = false;
+    ctx.toolargereported = false;
   } else {
     start = ctx.lineend;
     if (start + 1 >= kLineBuffer) return false;
@@ -221,6 +224,7 @@ PPToken* newpptoken(CpContext& ctx) {
   }
   PPToken* t = ctx.freetokens;
   ctx.freetokens = t->next;
+  ++ctx.linetokens;
   *t = PPToken{};
   return t;
 }
@@ -373,11 +377,13 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
 }
 
 long curline(const CpContext& ctx) {
+  if (ctx.lex.mode == LexMode::replay && ctx.replayed) return ctx.replayed->token.line;
   if (ctx.lineset) return ctx.linenumber;
   return ctx.stack.empty() ? (ctx.files.empty() ? 0 : ctx.files.back().lines) : ctx.stack.back().file->lines;
 }
 
 const std::string& curfile(const CpContext& ctx) {
+  if (ctx.lex.mode == LexMode::replay && ctx.replayed) return ctx.replayed->file;
   if (ctx.linefile) return *ctx.linefile;
   if (!ctx.stack.empty()) return ctx.stack.back().file->name;
   return ctx.files.empty() ? ctx.sourcename : ctx.files.back().name;

@@ -155,3 +155,44 @@ TEST(TokenSource, AGivenListIsReadAndTheStateComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Recording, ReplayDeliversTheRecordedTokensWithTheirPositions) {
+  Lexer lx("int f(void) { return \"s\" 2.5; }\n#line 40 \"other.c\"\nnext\n");
+  std::vector<cp05::RecordedToken> body;
+  cp05::startrecording(lx.ctx, body);
+  for (int i = 0; i < 11; ++i) gettoken(lx.ctx);
+  cp05::normalmode(lx.ctx);
+  EXPECT_EQ(gettoken(lx.ctx).name->text, "next");
+  ASSERT_EQ(body.size(), 11u);
+  cp05::startreplay(lx.ctx, body);
+  EXPECT_EQ(gettoken(lx.ctx).code, 144);  // int
+  EXPECT_EQ(cp05::curfile(lx.ctx), "f.c");
+  for (int i = 0; i < 6; ++i) gettoken(lx.ctx);
+  const cp05::Token& s = gettoken(lx.ctx);
+  EXPECT_EQ(s.code, cp05::kString);
+  EXPECT_EQ(s.constant->data, "s");
+  EXPECT_EQ(cp05::curline(lx.ctx), 1);
+  EXPECT_EQ(gettoken(lx.ctx).code, cp05::kFloatConst);
+  EXPECT_EQ(gettoken(lx.ctx).code, cp05::kSemi);
+  EXPECT_EQ(gettoken(lx.ctx).code, cp05::kRBrace);
+  EXPECT_EQ(gettoken(lx.ctx).code, cp05::kEnd);
+  EXPECT_EQ(lx.ctx.lex.mode, cp05::LexMode::normal);
+  EXPECT_EQ(cp05::curline(lx.ctx), 40);  // back to the source's position: "next" is line 40
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UsedMacros, ListedOnceNewestFirstWithTheirFirstToken) {
+  Lexer lx("#define A 1 + 2\n#define B(x) (x)\n#define C c\nA B(3) A\n");
+  while (gettoken(lx.ctx).code != cp05::kEnd) {
+  }
+  using List = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(cp05::takeusedmacros(lx.ctx), (List{{"B", "("}, {"A", "1"}}));
+  EXPECT_EQ(cp05::takeusedmacros(lx.ctx), List{});
+}
+
+}  // namespace

@@ -161,3 +161,21 @@ TEST(Mended, DirectoryInPlaceOfAHeaderIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Limits, MacrosThatMultiplyTheirArgumentsAreGivenUp) {
+  auto r = cptest::runcp05(
+      "#define A(x) x x x x x x x x\n#define B(x) A(A(A(A(x))))\n#define C(x) B(B(B(x)))\nC(1)\nafter\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error cp05 t.c:4 macro expansion too large\n");
+  EXPECT_NE(r.out.find("after"), std::string::npos);
+}
+
+TEST(Limits, DeeplyNestedIfExpressionIsBad) {
+  std::string deep(5000, '(');
+  auto r = cptest::runcp05("#if " + deep + "1\n#endif\n");
+  EXPECT_EQ(r.err, "#error cp05 t.c:1 bad #if expression\n");
+}
+
+}  // namespace
