@@ -141,7 +141,7 @@ std::uint16_t zsource(const Line* before) {
 // Z0: a branch on Z after a clear is known; on the path where the register is zero, a clear
 // of it is needless.
 bool ruleZ0(OptContext& ctx, Line*& line) {
-  if (!ruleon(ctx, "Z0")) return false;
+  if (!ruleon(ctx, "Z0") || !isconditional(line)) return false;
   std::string_view name = insnname(line);
   bool eq = name == "beq" || name == "jbeq";
   if (!eq && name != "bne" && name != "jbne") return false;

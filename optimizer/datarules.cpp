@@ -42,10 +42,24 @@ bool ruleL1(OptContext& ctx, Line*& line) {
   bool byindex = line->used & rX;
   bool needflags = !deadafter(ctx, line, flags);
   const char* store = reg == rA ? "sta" : "stx";
+  std::vector<Line*> tests, deadwriters;  // tst lines that can load instead; writers nobody reads
   bool ok = allpathsback(ctx, line->prev, [&](Line* p, unsigned& flagswritten) {
     if (sameinsn(p, line) || (ismnemonic(p, store) && p->text == operand && !isprotected(p)))
       return needflags && flagswritten ? Back::fail : Back::found;
-    if (p->set & reg) return Back::fail;
+    if (memory && ismnemonic(p, "tst") && p->text == operand && !isprotected(p) && !flagswritten &&
+        deadafter(ctx, p, reg)) {
+      tests.push_back(p);
+      return Back::found;
+    }
+    if (p->set & reg) {
+      // A write of the register that nothing reads before this load goes instead.
+      bool plain = !(p->set & ~(rA | rX | kFlags)) && !(p->set & otherreg(reg)) && !isprotected(p) && !callslike(p);
+      if (plain && deadafter(ctx, p, reg | (p->set & kFlags))) {
+        deadwriters.push_back(p);
+        return Back::more;
+      }
+      return Back::fail;
+    }
     if (byindex && (p->set & rX)) return Back::fail;
     if (memory) {
       // Whatever may change the location ends the search: a store, read-modify-write or bit
@@ -58,6 +72,11 @@ bool ruleL1(OptContext& ctx, Line*& line) {
     return Back::more;
   });
   if (!ok) return false;
+  if (!deadwriters.empty()) {
+    for (Line* p : deadwriters) destroy(ctx, p);
+    return true;  // the load goes in the next round, its way back now clear
+  }
+  for (Line* p : tests) replaceline(ctx, p, insntext(reg == rA ? "lda" : "ldx", operand));
   line = destroy(ctx, line);
   return true;
 }
@@ -531,8 +550,88 @@ bool ruleM0(OptContext& ctx, Line*& line) {
   return true;
 }
 
-bool ruleM4(OptContext& ctx, Line*&) { return ruleon(ctx, "M4") && false; }
-bool ruleS0(OptContext& ctx, Line*&) { return ruleon(ctx, "S0") && false; }
+// M4: a multiplication that repeats the previous one on the only path back, with the same
+// operands prepared the same way.
+bool ruleM4(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "M4")) return false;
+  Line* earlier = nullptr;
+  for (Line* p = prevflow(ctx, line, false); p; p = prevflow(ctx, p, false)) {
+    if (ismnemonic(p, "mul")) {
+      earlier = p;
+      break;
+    }
+  }
+  if (!earlier || isprotected(earlier)) return false;
+  // The preparations, pairwise backward until A and X are both set.
+  std::vector<Line*> prep;
+  Line* a = line;
+  Line* b = earlier;
+  std::uint16_t needed = rA | rX;
+  while (needed) {
+    a = previnsn(a);
+    b = previnsn(b);
+    if (!a || !b || !sameinsn(a, b) || isprotected(a) || callslike(a) || callslike(b)) return false;
+    if (a->set & (eStore | eRmw | eBranch | eEnd)) return false;
+    prep.push_back(a);
+    needed &= static_cast<std::uint16_t>(~(a->set & (rA | rX)));
+  }
+  Line* tax = nextline(line);
+  bool withtax = ismnemonic(tax, "tax") && ismnemonic(nextline(earlier), "tax") && !isprotected(tax);
+  // Between the two: the operands and the product stay as they were.
+  bool achanged = false;
+  for (Line* p = earlier->next; p != a; p = p->next) {
+    if (!p || islabel(p)) return false;
+    if (!isinsn(p)) continue;
+    if (p == nextline(earlier) && withtax) continue;
+    if (callslike(p) || (p->set & (rX | eBranch | eEnd))) return false;
+    if (p->set & (eStore | eRmw)) {
+      if (indexed(p)) return false;
+      for (Line* q : prep)
+        if (touches(p, q->text)) return false;
+    }
+    if (p->set & rA) achanged = true;
+  }
+  Line* last = withtax ? tax : line;
+  if (achanged && !deadafter(ctx, last, rA)) return false;
+  if (!deadafter(ctx, last, fC | fH)) return false;
+  for (Line* p : prep) destroy(ctx, p);
+  if (withtax) destroy(ctx, tax);
+  line = destroy(ctx, line);
+  return true;
+}
+
+// S0: a run ldx M; lslx ... that an earlier run of the same length already left in X.
+bool ruleS0(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "S0")) return false;
+  Line* load = previnsn(line);
+  if (!load || !ismnemonic(load, "ldx") || isprotected(load) || (load->used & rX)) return false;
+  std::vector<Line*> run;
+  Line* end = line;
+  for (Line* p = line; ismnemonic(p, "lslx") && !isprotected(p); p = nextline(p)) {
+    run.push_back(p);
+    end = p;
+  }
+  std::string_view cell = load->text;
+  // Back from the load: the same run after a load of X from the cell (or a store of X to it).
+  for (Line* p = prevflow(ctx, load, false); p; p = prevflow(ctx, p, false)) {
+    if (ismnemonic(p, "lslx")) {
+      std::size_t count = 0;
+      Line* q = p;
+      for (; ismnemonic(q, "lslx"); q = previnsn(q)) ++count;
+      if (!q || count != run.size()) return false;
+      bool source = (ismnemonic(q, "ldx") && q->text == cell) || (ismnemonic(q, "stx") && q->text == cell) ||
+                    (ismnemonic(q, "tax") && ismnemonic(previnsn(q), "lda") && previnsn(q)->text == cell);
+      if (!source || !deadafter(ctx, end, kFlags)) return false;
+      for (Line* r : run) destroy(ctx, r);
+      line = destroy(ctx, load);
+      return true;
+    }
+    if ((p->set & rX) || callslike(p) || (touches(p, cell) && (p->set & (eStore | eRmw))) ||
+        ((p->set & (eStore | eRmw)) && indexed(p)))
+      return false;
+  }
+  return false;
+}
 
 // P0: a read-modify-write of a cell that a register holds is done in the register where the
 // cell is loaded next.
@@ -598,7 +697,53 @@ bool ruleS3(OptContext& ctx, Line*& line) {
   }
   return false;
 }
-bool ruleB4(OptContext& ctx, Line*&) { return ruleon(ctx, "B4") && false; }
+// B4: and #m between right shifts before it and left shifts after it becomes one net shift
+// and one and behind it.
+bool ruleB4(OptContext& ctx, Line*& line) {
+  if (!ruleon(ctx, "B4")) return false;
+  auto mask = immvalue(line->text);
+  if (!mask) return false;
+  std::vector<Line*> before, after;
+  Line* p = line->prev;
+  for (; p; p = p->prev) {
+    if (p->kind & kText) continue;
+    if (!ismnemonic(p, "lsra") || isprotected(p)) break;
+    before.insert(before.begin(), p);
+  }
+  if (!p) return false;  // the run needs a label or an instruction before it
+  for (Line* q = nextline(line); ismnemonic(q, "lsla") && !isprotected(q); q = nextline(q)) after.push_back(q);
+  if (after.empty()) return false;
+  int k = static_cast<int>(before.size()), s = static_cast<int>(after.size());
+  long newmask = (*mask << s) & 255;
+  if (newmask == 0 || !deadafter(ctx, after.back(), static_cast<std::uint16_t>(kFlags & ~(fN | fZ)))) return false;
+  int d = s - k;
+  std::vector<std::string> shifts;
+  if (d >= 1 && d <= 4) shifts.assign(static_cast<std::size_t>(d), "lsla");
+  if (d >= 5) shifts.assign(static_cast<std::size_t>(9 - d), "rora");  // the bits rotated in are masked off
+  if (d <= -1 && d >= -4) shifts.assign(static_cast<std::size_t>(-d), "lsra");
+  if (d <= -5) {
+    if (newmask >> (8 + d)) return false;  // the rotation would bring bits into the kept high part
+    shifts.assign(static_cast<std::size_t>(9 + d), "rola");
+  }
+  int added = static_cast<int>(shifts.size()) + 1;
+  int removed = k + s + 1;
+  if (removed < added) return false;
+  Line* at = after.back();
+  if (k > 0) {
+    for (const std::string& shift : shifts) at = newline(ctx, insntext(shift), at, false);
+  }
+  Line* made = newline(ctx, insntext("and", imm(newmask)), at, true);
+  const char* id = ctx.ruleid;
+  if (k > 0) {
+    for (Line* q : before) delline(ctx, q);
+    for (Line* q : after) delline(ctx, q);
+  }
+  delline(ctx, line);
+  ctx.ruleid = id;
+  ctx.destructions += k > 0 ? removed - added : 0;
+  line = made;
+  return true;
+}
 
 // B3: all eight bits of a byte set or cleared in a row.
 bool ruleB3(OptContext& ctx, Line*& line) {
@@ -619,8 +764,19 @@ bool ruleB3(OptContext& ctx, Line*& line) {
       setbits &= ~(1u << bit);
     run.push_back(p);
   }
-  if (touched != 255) return false;
   Line* last = run.back();
+  if (touched != 255) {
+    // Four or more bits of one byte at a time: load, mask, set and store once.
+    if (run.size() < 4 || !retryphase(ctx) || !isdead(ctx, last->next, rA | kNZ)) return false;
+    unsigned cleared = touched & ~setbits;
+    Line* at = newline(ctx, insntext("lda", byte), last, true);
+    if (cleared) at = newline(ctx, insntext("and", imm(~cleared & 255)), at, false);
+    if (setbits) at = newline(ctx, insntext("ora", imm(setbits)), at, false);
+    newline(ctx, insntext("sta", byte), at, false);
+    for (Line* p : run) destroy(ctx, p);
+    line = at;
+    return true;
+  }
   Line* after = nextinsn(ctx, last, kNoJumps);
   if (!after) return false;
   std::string operand(byte);
@@ -641,6 +797,16 @@ bool ruleB3(OptContext& ctx, Line*& line) {
 // T2: tax whose A is dead: the value is made in X directly.
 bool ruleT2(OptContext& ctx, Line*& line) {
   if (!ruleon(ctx, "T2") || !deadafter(ctx, line, rA)) return false;
+  // An earlier write of X that the tax overwrites unread goes.
+  for (Line* p = line->prev; p && !islabel(p); p = p->prev) {
+    if (!isinsn(p)) continue;
+    bool plain = !(p->set & ~(rX | kFlags)) && !isprotected(p) && !callslike(p);
+    if ((p->set & rX) && plain && deadafter(ctx, p, rX | (p->set & kFlags))) {
+      destroy(ctx, p);
+      return true;
+    }
+    if ((p->used & rX) || (p->set & (rX | eBranch | eEnd))) break;
+  }
   for (Line* p = line->prev; p && !islabel(p); p = p->prev) {
     if (!isinsn(p)) continue;
     if (!(p->set & rA)) {
@@ -730,30 +896,41 @@ bool ruleT0(OptContext& ctx, Line*& line) {
   return false;
 }
 
-// t1: tst of a cell that a register holds, or that a read-modify-write just changed.
+// t1: tst of a cell that a register holds on every path, or that a read-modify-write just
+// changed with its flags.
 bool rulet1(OptContext& ctx, Line*& line) {
   if (!ruleon(ctx, "t1") || !ismnemonic(line, "tst") || (line->used & rX)) return false;
-  for (Line* p = prevflow(ctx, line, false); p; p = prevflow(ctx, p, false)) {
-    if (touches(p, line->text)) {
-      std::string name(insnname(p));
-      if (name == "lda" || name == "sta" || name == "ldx" || name == "stx") {
-        std::uint16_t reg = loadreg(p);
-        for (Line* q = p->next; q != line; q = q->next)
-          if (isinsn(q) && (q->set & reg)) return false;
-        line = replaceline(ctx, line, insntext(reg == rA ? "tsta" : "tstx"));
-        return true;
-      }
-      if ((p->set & eRmw) && (p->set & kNZ) == kNZ && !ismnemonic(p, "bset") && !ismnemonic(p, "bclr")) {
-        for (Line* q = p->next; q != line; q = q->next)
-          if (isinsn(q) && (q->set & kNZ)) return false;
-        line = destroy(ctx, line);
-        return true;
-      }
-      return false;
+  std::string_view cell = line->text;
+  auto changes = [&](Line* p) {
+    return callslike(p) || ((p->set & (eStore | eRmw)) && indexed(p)) || (touches(p, cell) && (p->set & (eStore | eRmw)));
+  };
+  // The register that holds the cell on every path, tracked per path with what was written.
+  std::uint16_t holder = 0;
+  bool held = allpathsback(ctx, line->prev, [&](Line* p, unsigned& written) {
+    std::string_view name = insnname(p);
+    if (p->text == cell && (name == "lda" || name == "sta" || name == "ldx" || name == "stx")) {
+      std::uint16_t reg = loadreg(p);
+      if ((written & reg) || (holder && holder != reg)) return Back::fail;
+      holder = reg;
+      return Back::found;
     }
-    if (callslike(p) || ((p->set & (eStore | eRmw)) && indexed(p))) return false;
+    if (changes(p)) return Back::fail;
+    written |= p->set & (rA | rX);
+    return Back::more;
+  });
+  if (held && holder) {
+    line = replaceline(ctx, line, insntext(holder == rA ? "tsta" : "tstx"));
+    return true;
   }
-  return false;
+  bool flagsleft = allpathsback(ctx, line->prev, [&](Line* p, unsigned&) {
+    if (touches(p, cell) && (p->set & eRmw) && (p->set & kNZ) == kNZ && !ismnemonic(p, "bset") && !ismnemonic(p, "bclr"))
+      return Back::found;
+    if (changes(p) || (p->set & kNZ)) return Back::fail;
+    return Back::more;
+  });
+  if (!flagsleft) return false;
+  line = destroy(ctx, line);
+  return true;
 }
 
 // X0: a debugger mark twice in a row.

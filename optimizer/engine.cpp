@@ -163,7 +163,7 @@ void optimize(OptContext& ctx) {
   long bound = 64 + 16L * static_cast<long>(ctx.pool.size());
   for (long round = 0; round < bound; ++round) {
     bool fired = false;
-    while (labelphasepass(ctx)) fired = true;
+    for (long pass = 0; pass < bound && labelphasepass(ctx); ++pass) fired = true;
     if (insnphase(ctx)) fired = true;
     if (fired) continue;
     if (ctx.retry != 1) break;
