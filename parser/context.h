@@ -239,6 +239,10 @@ struct CpContext {
 void implications(CpContext& ctx);
 
 // ---- source.cpp ----------------------------------------------------------------------------
+// A source whose first byte is this is scrambled; `scramble` makes one from plain text.
+inline constexpr unsigned char kScrambled = 0xFE;
+std::string scramble(std::string_view text);
+std::string descramble(std::string_view bytes);
 bool opensource(CpContext& ctx, const std::string& name, bool search);
 bool readlogline(CpContext& ctx, bool append);
 std::string_view logline(const CpContext& ctx);

@@ -64,11 +64,16 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
   while (!ctx.stack.empty()) {
     OpenFile& f = ctx.stack.back();
     if (f.pos < f.data.size()) {
-      if (f.firstline && static_cast<unsigned char>(f.data[0]) == 0xFE) {
-        // A scrambled source: no descrambler is built in, and the preprocessed forms never
-        // accept one. The pass ends with status 1 (status 2 would tell the driver to stop).
-        diagmsg(ctx, CpMsg::encrypted);
-        support::stop(1);
+      if (f.firstline && static_cast<unsigned char>(f.data[0]) == kScrambled) {
+        // A scrambled source is never shown as text: with -e or line information the pass
+        // ends, with status 1 (status 2 would tell the driver to give up every file).
+        if (ctx.opt.e || ctx.opt.l) {
+          diagmsg(ctx, CpMsg::encrypted);
+          support::stop(1);
+        }
+        f.data = descramble(std::string_view(f.data).substr(1));
+        f.firstline = false;
+        continue;
       }
       f.firstline = false;
       std::size_t limit = room > 0 ? room - 1 : 0;
@@ -111,6 +116,20 @@ bool isoctal(char c) { return c >= '0' && c <= '7'; }
 bool ishex(char c) { return isdigitc(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace
+
+// The scrambling of sources: each byte is XORed with the next value of a byte sequence that
+// starts at 0x5A and steps by x * 5 + 0x3B. Scrambling and descrambling are the same walk.
+std::string descramble(std::string_view bytes) {
+  std::string out(bytes);
+  unsigned key = 0x5A;
+  for (char& c : out) {
+    c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
+    key = (key * 5 + 0x3B) & 0xFF;
+  }
+  return out;
+}
+
+std::string scramble(std::string_view text) { return static_cast<char>(kScrambled) + descramble(text); }
 
 bool opensource(CpContext& ctx, const std::string& name, bool search) {
   // Each level of a header that includes itself (twice, say) would multiply the work: at

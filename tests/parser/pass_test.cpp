@@ -62,9 +62,14 @@ TEST(Command, MissingSourceAndDirectorySource) {
   EXPECT_EQ(r.err, "#error cp05 sub:0 can't open sub\n");
 }
 
-TEST(Command, ScrambledSourceIsRefusedWithStatusOne) {
-  for (const char* option : {"-e", "-l"}) {
-    auto r = runcp05("\xFE" "abc\n", {option, "-o", "t.out"});
+TEST(Command, ScrambledSourceIsReadOnlyWhenNoTextIsShown) {
+  std::string source = cp05::scramble("#include \"h.h\"\n#if A == 1\n#error scrambled line 3\n#endif\n");
+  std::string header = cp05::scramble("#define A 1\n");
+  auto r = runcp05(source, {"-o", "t.out"}, {{"h.h", header}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error cp05 t.c:3 scrambled line 3\n");
+  for (const char* option : {"-e", "-l", "-x", "-md"}) {
+    r = runcp05(source, {option, "-o", "t.out"}, {{"h.h", header}});
     EXPECT_EQ(r.status, 1) << option;
     EXPECT_EQ(r.err, "#error cp05 t.c:0 incompatible option for encrypted source\n") << option;
     EXPECT_FALSE(r.files.count("t.out")) << option;
@@ -331,6 +336,20 @@ TEST(Interrupt, RemovesTheOutputBeingWritten) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n");
   EXPECT_FALSE(fs::exists(dir.file("big.i")));
+}
+
+}  // namespace
+#endif
+
+#ifndef _WIN32
+namespace {
+
+TEST(Command, OutputThatCannotBeWrittenIsAnError) {
+  std::string source;
+  for (int i = 0; i < 2000; ++i) source += "line " + std::to_string(i) + "\n";
+  auto r = runcp05(source, {"-e", "-o", "/dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("can't create /dev/full"), std::string::npos) << r.err;
 }
 
 }  // namespace
