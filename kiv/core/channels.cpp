@@ -1,0 +1,467 @@
+// Channel files: numbered host files that scripts open, write with a printf-like format whose
+// arguments are expressions, read with a scanf-like format whose values are assigned by
+// `updat` commands, rewind, close and remove.
+//
+// The two format engines are our own, not the C library's: their conversions take
+// expressions and assignments rather than C arguments. The expressions are those of the
+// debugger base until the C evaluator arrives (so the floating conversions show integers).
+#include <cstring>
+
+#include "kiv/base/floattext.h"
+#include "kiv/base/numtext.h"
+#include "kiv/core/debugger.h"
+
+namespace kiv {
+namespace {
+
+// Digits of a channel number.
+constexpr int channeldigits = 10;
+// Characters of one floating-point number read by fread.
+constexpr std::size_t maxfloat = 128;
+
+bool isdigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+}  // namespace
+
+// The channel option "/c:n"; false after its message.
+bool Debugger::channeloption(const char*& p, std::optional<std::uint32_t>& number, bool* append) {
+  p = skipblanks(p);
+  while (*p == '/') {
+    for (++p; *p && !isblank(*p) && *p != ';';) {
+      if ((*p == 'a' || *p == 'A') && append) {
+        *append = true;
+        ++p;
+      } else if (*p == 'c' || *p == 'C') {
+        if (p[1] != ':') {
+          puterror({"Wrong option ", p, "\n"});
+          return false;
+        }
+        p += 2;
+        std::uint32_t n = 0;
+        for (int k = 0; k < channeldigits && isdigit(*p); ++k) n = n * 10 + static_cast<std::uint32_t>(*p++ - '0');
+        number = n;
+      } else {
+        puterror({"Unknown Option ", p, "\n"});
+        return false;
+      }
+    }
+    p = skipblanks(p);
+  }
+  return true;
+}
+
+Channel* Debugger::findchannel(std::uint32_t number) {
+  for (Channel& ch : channels)
+    if (ch.number == number) return &ch;
+  return nullptr;
+}
+
+// fopen = "fopen" {"/" ("a" | "c:" number)} name
+const char* Debugger::cmdfopen(const char* p, int) {
+  std::optional<std::uint32_t> number;
+  bool append = false;
+  if (!channeloption(p, number, &append)) return empty;
+  std::uint32_t n = number.value_or(0);
+  if (findchannel(n)) {
+    puterror({"Channel ", std::to_string(n), " already used\n"});
+    return empty;
+  }
+  std::string name = skipblanks(p);
+  bool exists = false;
+  if (std::FILE* probe = std::fopen(name.c_str(), "r")) {
+    exists = true;
+    std::fclose(probe);
+  }
+  std::FILE* f = std::fopen(name.c_str(), append ? "a+" : exists ? "r+" : "w+");
+  if (!f) {
+    puterror({"Can't Open:", name});
+    return empty;
+  }
+  channels.push_front({f, n, name});
+  return empty;
+}
+
+// fclose = "fclose" ["/c:" number]
+const char* Debugger::cmdfclose(const char* p, int) {
+  std::optional<std::uint32_t> number;
+  if (!channeloption(p, number, nullptr)) return empty;
+  Channel* ch = findchannel(number.value_or(0));
+  if (!ch) {
+    puterror({"Unknown Channel:", std::to_string(number.value_or(0)), "\n"});
+    return empty;
+  }
+  std::fclose(ch->file);
+  channels.remove_if([&](const Channel& c) { return &c == ch; });
+  return p;
+}
+
+const char* Debugger::cmdrewind(const char* p, int) {
+  std::optional<std::uint32_t> number;
+  if (!channeloption(p, number, nullptr)) return empty;
+  Channel* ch = findchannel(number.value_or(0));
+  if (!ch) {
+    puterror({"Unknown Channel:", std::to_string(number.value_or(0)), "\n"});
+    return empty;
+  }
+  std::rewind(ch->file);
+  return p;
+}
+
+const char* Debugger::cmdremove(const char* p, int) {
+  std::string name = skipblanks(p);
+  if (std::remove(name.c_str()) != 0) puterror({"Can't remove file: ", name, "\n"});
+  return empty;
+}
+
+// fwrite = "fwrite" "/c:" number '"' format '"' [","] [expression {"," expression}]
+// fread  = "fread"  "/c:" number '"' format '"' [","] [variable {"," variable}]
+const char* Debugger::channelio(const char* p, bool reading) {
+  std::optional<std::uint32_t> number;
+  if (!channeloption(p, number, nullptr)) return empty;
+  if (!number) {
+    puterror(" Missing channel ");
+    return empty;
+  }
+  Channel* ch = findchannel(*number);
+  if (!ch) {
+    puterror({" Unknown Channel: ", std::to_string(*number), "\n"});
+    return empty;
+  }
+  p = skipblanks(p);
+  if (*p != '"') {
+    puterror("Missing Format ");
+    return empty;
+  }
+  const char* q = p + 1;
+  while (*q && !(*q == '"' && q[-1] != '\\')) ++q;
+  if (*q != '"') {
+    puterror({"Invalid Format: ", p + 1});
+    return empty;
+  }
+  std::string format(p + 1, q);
+  p = skipblanks(q + 1);
+  if (*p == ',') p = skipblanks(p + 1);
+  const char* f = format.c_str();
+  if (reading) {
+    std::FILE* record = recordfile;
+    recordfile = nullptr;
+    chanscanf(ch->file, f, p);
+    recordfile = record;
+  } else {
+    chanprintf(ch->file, f, p);
+  }
+  p = skipblanks(p);
+  if (*f) {
+    puterror({"Format Error (or missing args) at: ", f, "\n"});
+    return empty;
+  }
+  if (*p == ';') return p;
+  if (*p) puterror({"Too many arguments: ", p, "\n"});
+  return empty;
+}
+
+const char* Debugger::cmdfwrite(const char* p, int) { return channelio(p, false); }
+const char* Debugger::cmdfread(const char* p, int) { return channelio(p, true); }
+
+int Debugger::chanprintf(std::FILE* file, const char*& f, const char*& args) {
+  int written = 0;
+  auto out = [&](std::string_view s) {
+    std::fwrite(s.data(), 1, s.size(), file);
+    written += static_cast<int>(s.size());
+  };
+  auto argument = [&]() -> std::int32_t {
+    args = skipblanks(args);
+    std::optional<std::int32_t> v = *args ? evaluate(args) : std::nullopt;
+    args = skipblanks(args);
+    if (*args == ',') ++args;
+    return v.value_or(0);
+  };
+  while (*f) {
+    if (*f != '%') {
+      if (*f == '\\') {
+        std::string_view rest(f);
+        std::size_t pos = 0;
+        char ch = static_cast<char>(escchar(rest, pos));
+        out(std::string_view(&ch, 1));
+        f += pos + 1;
+      } else {
+        out(std::string_view(f++, 1));
+      }
+      continue;
+    }
+    // conversion = "%" {flag} [width] ["." precision] ["l" | "L" | "h"] letter
+    const char* start = f++;
+    bool left = false, plus = false, blank = false, alternate = false;
+    for (;; ++f) {
+      if (*f == '-') left = true;
+      else if (*f == '+') plus = true;
+      else if (*f == ' ') blank = true;
+      else if (*f == '#') alternate = true;
+      else break;
+    }
+    char pad = ' ';
+    int width = 0, precision = -1;
+    if (*f == '*') {
+      ++f;
+      width = argument();
+      if (width < 0) left = true, width = -width;
+    } else {
+      if (*f == '0') pad = '0';
+      while (isdigit(*f)) width = width * 10 + (*f++ - '0');
+    }
+    if (*f == '.') {
+      ++f;
+      precision = 0;
+      if (*f == '*') {
+        ++f;
+        precision = std::max(argument(), 0);
+      } else {
+        while (isdigit(*f)) precision = precision * 10 + (*f++ - '0');
+      }
+    }
+    if (*f == 'l' || *f == 'L' || *f == 'h') ++f;
+    char conv = *f ? *f++ : '\0';
+    std::string sign, prefix, digits;
+    switch (conv) {
+      case 'd':
+      case 'i': {
+        std::int32_t v = argument();
+        digits = std::to_string(v < 0 ? -static_cast<std::int64_t>(v) : v);
+        sign = v < 0 ? "-" : plus ? "+" : blank ? " " : "";
+        break;
+      }
+      case 'u': digits = std::to_string(static_cast<std::uint32_t>(argument())); break;
+      case 'o':
+        digits = ltobuf(static_cast<std::uint32_t>(argument()), 8);
+        if (alternate && digits[0] != '0') prefix = "0";
+        break;
+      case 'x':
+      case 'X':
+        digits = ltobuf(static_cast<std::uint32_t>(argument()), 16);
+        if (conv == 'X')
+          for (char& ch : digits) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (alternate) prefix = conv == 'x' ? "0x" : "0X";
+        break;
+      case 'c': digits = std::string(1, static_cast<char>(argument())); break;
+      case 'p':
+        if (alternate)
+          prefix = "0x", digits = ltobuf(static_cast<std::uint32_t>(argument()), 16);
+        else
+          digits = std::to_string(static_cast<std::uint32_t>(argument()));
+        break;
+      case 'f':
+      case 'e':
+      case 'E': {
+        double v = argument();
+        int prec = precision < 0 ? 6 : precision;
+        digits = conv == 'f' ? dtofix(v < 0 ? -v : v, 17, std::min(prec, 21)) : dtoexp(v < 0 ? -v : v, 1, std::min(prec, 17));
+        if (conv == 'E')
+          for (char& ch : digits) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        sign = v < 0 ? "-" : plus ? "+" : blank ? " " : "";
+        precision = -1;
+        break;
+      }
+      default: out(std::string_view(&conv, conv ? 1 : 0)); continue;
+    }
+    if (precision >= 0 && conv != 'c' && static_cast<int>(digits.size()) < precision)
+      digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
+    std::string text = prefix + digits;
+    int length = static_cast<int>(sign.size() + text.size());
+    if (left) {
+      out(sign + text);
+      if (width > length) out(std::string(static_cast<std::size_t>(width - length), ' '));
+    } else if (pad == '0') {
+      out(sign);
+      if (width > length) out(std::string(static_cast<std::size_t>(width - length), '0'));
+      out(text);
+    } else {
+      if (width > length) out(std::string(static_cast<std::size_t>(width - length), ' '));
+      out(sign + text);
+    }
+    (void)start;
+  }
+  return written;
+}
+
+int Debugger::chanscanf(std::FILE* file, const char*& f, const char*& args) {
+  int pushed = -1;
+  long read = 0;
+  auto get = [&]() {
+    int ch = pushed >= 0 ? pushed : std::fgetc(file);
+    pushed = -1;
+    if (ch != EOF) ++read;
+    return ch;
+  };
+  auto unget = [&](int ch) {
+    if (ch == EOF) return;
+    pushed = ch;
+    --read;
+  };
+  auto isspace = [](int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+  int assigned = 0;
+  bool sawend = false;
+  auto assign = [&](const std::string& value) {
+    args = skipblanks(args);
+    const char* e = args;
+    while (*e && *e != ',' && *e != ';') ++e;
+    std::string command = "updat " + std::string(args, e) + value;
+    args = *e == ',' ? e + 1 : e;
+    docmd(command.c_str(), 0);
+  };
+  while (*f) {
+    if (*f == ' ' || *f == '\t' || *f == '\n') {
+      int ch = get();
+      if (!isspace(ch)) {
+        unget(ch);
+        sawend = ch == EOF;
+        break;
+      }
+      while (isspace(ch = get())) {
+      }
+      unget(ch);
+      while (*f == ' ' || *f == '\t' || *f == '\n') ++f;
+      continue;
+    }
+    if (*f != '%' || f[1] == '%') {
+      char want = *f;
+      f += *f == '%' ? 2 : 1;
+      int ch = get();
+      if (ch != want) {
+        unget(ch);
+        sawend = ch == EOF;
+        break;
+      }
+      continue;
+    }
+    const char* start = f++;
+    bool skip = false;
+    if (*f == '*') skip = true, ++f;
+    int width = 0;
+    while (isdigit(*f)) width = width * 10 + (*f++ - '0');
+    bool h = false;
+    if (*f == 'l' || *f == 'L' || *f == 'h') h = *f++ == 'h';
+    char conv = *f ? *f++ : '\0';
+    if (conv != 'n' && conv != 'c' && conv != '[') {
+      int ch;
+      while (isspace(ch = get())) {
+      }
+      unget(ch);
+      if (ch == EOF) {
+        sawend = true;
+        f = start;
+        break;
+      }
+    }
+    bool ok = true;
+    switch (conv) {
+      case 'n':
+        if (!skip) assign(" " + std::to_string(read)), ++assigned;
+        break;
+      case 'c':
+      case 's': {
+        int limit = width ? width : conv == 'c' ? 1 : 0x7FFFFFFF, n = 0, ch = 0;
+        while (n < limit && (ch = get()) != EOF && (conv == 'c' || !isspace(ch))) {
+          if (!skip) assign(" " + std::to_string(static_cast<unsigned char>(ch))), ++assigned;
+          ++n;
+        }
+        if (conv == 's') {
+          if (ch == EOF || isspace(ch)) unget(ch);
+          if (!skip) assign(" " + std::to_string(ch == EOF ? 0 : ch));
+        }
+        ok = n > 0;
+        break;
+      }
+      case '[': {
+        bool invert = *f == '^';
+        if (invert) ++f;
+        const char* set = f;
+        while (*f && *f != ']') ++f;
+        std::string members(set, f);
+        if (*f == ']') ++f;
+        int limit = width ? width : 0x7FFFFFFF, n = 0, ch;
+        while (n < limit && (ch = get()) != EOF && (members.find(static_cast<char>(ch)) != std::string::npos) != invert) {
+          if (!skip) assign(" " + std::to_string(ch)), ++assigned;
+          ++n;
+        }
+        if (n < limit) unget(ch);
+        if (!skip) assign(" 0");
+        ok = n > 0;
+        break;
+      }
+      case 'd':
+      case 'u':
+      case 'o':
+      case 'x':
+      case 'X':
+      case 'i':
+      case 'p': {
+        int limit = width ? width : 0x7FFFFFFF, n = 0;
+        int ch = get();
+        bool negative = false;
+        if ((ch == '-' || ch == '+') && n < limit) negative = ch == '-', ++n, ch = get();
+        int base = conv == 'o' ? 8 : conv == 'x' || conv == 'X' ? 16 : 10;
+        if ((conv == 'i' || conv == 'p') && ch == '0' && n < limit) {
+          int next = get();
+          if (next == 'x' || next == 'X') base = 16, n += 2, ch = get();
+          else if (conv == 'i') base = 8, unget(next);
+          else unget(next);
+        }
+        std::uint64_t value = 0;
+        int digits = 0;
+        while (n < limit && ch != EOF) {
+          int d = digitvalue(static_cast<char>(ch));
+          if (d >= base) break;
+          value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+          ++n, ++digits;
+          if (value > 0xFFFFFFFFull) break;
+          ch = get();
+        }
+        unget(ch);
+        ok = digits > 0;
+        if (ok && !skip) {
+          auto v = static_cast<std::uint32_t>(value);
+          assign(h ? " " + hexstrpad(negative ? 0u - v : v) : (negative ? " =-" : " ") + std::to_string(v));
+          ++assigned;
+        }
+        break;
+      }
+      case 'e':
+      case 'E':
+      case 'f':
+      case 'g':
+      case 'G': {
+        if (width > static_cast<int>(maxfloat)) {
+          ok = false;
+          break;
+        }
+        std::size_t limit = width ? static_cast<std::size_t>(width) : maxfloat;
+        std::string text;
+        int ch = get();
+        auto take = [&] {
+          text += static_cast<char>(ch);
+          ch = get();
+        };
+        if (ch == '-' || ch == '+') take();
+        while (text.size() < limit && isdigit(static_cast<char>(ch))) take();
+        if (text.size() < limit && ch == '.') take();
+        while (text.size() < limit && isdigit(static_cast<char>(ch))) take();
+        if (text.size() < limit && (ch == 'e' || ch == 'E')) {
+          take();
+          if (ch == '-' || ch == '+') take();
+          while (text.size() < limit && isdigit(static_cast<char>(ch))) take();
+        }
+        unget(ch);
+        ok = !text.empty() && text.find_first_of("0123456789") != std::string::npos;
+        if (ok && !skip) assign(" " + text), ++assigned;
+        break;
+      }
+      default: ok = false;
+    }
+    if (!ok) break;
+  }
+  if (pushed >= 0) std::ungetc(pushed, file);
+  if (assigned == 0) return sawend ? -1 : 0;
+  return assigned;
+}
+
+}  // namespace kiv

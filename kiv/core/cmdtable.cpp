@@ -1,0 +1,463 @@
+// The command table, one row per command word in lookup order, and the general commands:
+// windows and display, command files and output, the file and function listings, `print`
+// and `perf`, `write`, `zero`, `reset`, `quit`, `internals` and the comment.
+//
+// Rows whose commands belong to layers not built yet (events, monitors, data and memory
+// commands, sessions) run `cmdlater`, which says "command not supported".
+#include <cmath>
+#include <cstring>
+
+#include "kiv/base/messages.h"
+#include "kiv/base/registers.h"
+#include "kiv/core/debugger.h"
+
+namespace kiv {
+
+using D = Debugger;
+
+constexpr CommandRow D::commandtable[] = {
+    {"internals", 9, 0, &D::cmdinternals},
+    {"a", 1, cfneedsdebug, &D::cmdlater},
+    {"activ", 5, cfneedsdebug, &D::cmdlater},
+    {"cmdwin", 6, 0, &D::cmdcmdwin},
+    {"deact", 5, cfneedsdebug, &D::cmdlater},
+    {"b", 1, cfnorefresh, &D::cmdlater},
+    {"break", 5, cfnorefresh, &D::cmdlater},
+    {"w", 1, 0, &D::cmdlater},
+    {"watch", 5, 0, &D::cmdlater},
+    {"del", 3, 0, &D::cmdlater},
+    {"delete", 6, 0, &D::cmdlater},
+    {"db", 2, 0, &D::cmdlater},
+    {"dbreak", 6, 0, &D::cmdlater},
+    {"dw", 2, 0, &D::cmdlater},
+    {"dwatch", 6, 0, &D::cmdlater},
+    {"disa", 4, cfnorefresh, &D::cmddisa},
+    {"path", 4, 0, &D::cmdpath},
+    {"g", 1, 0, &D::cmdgo},
+    {"go", 2, 0, &D::cmdgo},
+    {"start", 5, cfinternals, &D::cmdstart},
+    {"status", 6, cfinternals, &D::cmdstatus},
+    {"stop", 4, cfinternals, &D::cmdstop},
+    {"tgo", 3, 0, &D::cmdtgo},
+    {"tigo", 4, 0, &D::cmdtigo},
+    {"record", 6, 0, &D::cmdrecord},
+    {"move", 4, cfneedsdebug | cfneedsframe, &D::cmdmove},
+    {"l", 1, 0, &D::cmdload},
+    {"load", 4, 0, &D::cmdload},
+    {"m", 1, 0, &D::cmdlater},
+    {"maximize", 8, 0, &D::cmdmaximize},
+    {"minimize", 8, 0, &D::cmdminimize},
+    {"monit", 5, 0, &D::cmdlater},
+    {"files", 5, cfnorefresh | cfneedsdebug, &D::cmdfiles},
+    {"funcs", 5, cfnorefresh | cfneedsdebug, &D::cmdfuncs},
+    {"print", 5, cfneedsdebug, &D::cmdprint},
+    {"quit", 4, 0, &D::cmdquit},
+    {"r", 1, 0, &D::cmdregs},
+    {"regs", 4, 0, &D::cmdregs},
+    {"wregs", 5, 0, &D::cmdwregs},
+    {"s", 1, 0, &D::cmdstep},
+    {"step", 4, 0, &D::cmdstep},
+    {"si", 2, 0, &D::cmdistep},
+    {"istep", 5, 0, &D::cmdistep},
+    {"so", 2, 0, &D::cmdostep},
+    {"ostep", 5, 0, &D::cmdostep},
+    {"stack", 5, 0, &D::cmdstack},
+    {"wstack", 6, 0, &D::cmdwstack},
+    {"frame", 5, cfnorefresh | cfneedsdebug | cfneedsframe, &D::cmdframe},
+    {"u", 1, cfneedsdebug, &D::cmdlater},
+    {"updat", 5, cfneedsdebug, &D::cmdlater},
+    {"update", 6, cfneedsdebug, &D::cmdlater},
+    {"v", 1, cfnorefresh | cfneedsdebug, &D::cmdlater},
+    {"vars", 4, cfnorefresh | cfneedsdebug, &D::cmdlater},
+    {"write", 5, 0, &D::cmdwrite},
+    {"x", 1, 0, &D::cmdlater},
+    {"eval", 4, 0, &D::cmdlater},
+    {"zero", 4, 0, &D::cmdzero},
+    {"mess", 4, 0, &D::cmdlater},
+    {"perf", 4, cfnorefresh | cfneedsdebug, &D::cmdperf},
+    {"sys", 3, 0, &D::cmdsys},
+    {"input", 5, 0, &D::cmdinput},
+    {"output", 6, 0, &D::cmdoutput},
+    {"*", 1, 0, &D::cmdrem},
+    {"rem", 3, 0, &D::cmdrem},
+    {"dump", 4, 0, &D::cmdlater},
+    {"fill", 4, 0, &D::cmdlater},
+    {"finish", 6, 0, &D::cmdfinish},
+    {"mm", 2, 0, &D::cmdlater},
+    {"fopen", 5, 0, &D::cmdfopen},
+    {"fclose", 6, 0, &D::cmdfclose},
+    {"fread", 5, 0, &D::cmdfread},
+    {"fwrite", 6, 0, &D::cmdfwrite},
+    {"rewind", 6, 0, &D::cmdrewind},
+    {"remove", 6, 0, &D::cmdremove},
+    {"pause", 5, 0, &D::cmdlater},
+    {"reset", 5, 0, &D::cmdreset},
+    {"session", 7, 0, &D::cmdlater},
+    {"layout", 6, 0, &D::cmdlater},
+    {nullptr, 0, 0, nullptr},
+};
+
+namespace {
+
+constexpr bool tablewellformed() {
+  std::size_t rows = 0;
+  for (const CommandRow* row = D::commandtable; row->name; ++row, ++rows) {
+    std::size_t n = 0;
+    while (row->name[n]) ++n;
+    if (n != row->length || !row->handler || n > 16) return false;
+  }
+  return rows == 78;
+}
+static_assert(tablewellformed(), "78 rows, each length the length of its word");
+
+bool optionend(char ch) { return ch == '\0' || ch == ':' || ch == ';' || Debugger::isblank(ch); }
+
+// The digits of a number, for column widths.
+int digits(std::uint32_t v) { return static_cast<int>(std::to_string(v).size()); }
+
+// A percentage as " nnn.dd": the integer part in 3 places, two decimals cut.
+std::string percent(std::uint32_t count, std::uint32_t total) {
+  double p = static_cast<double>(count) * 100.0 / total;
+  auto whole = static_cast<std::uint32_t>(p);
+  auto frac = static_cast<std::uint32_t>((p - whole) * 100.0);
+  std::string f = std::to_string(frac);
+  if (f.size() < 2) f.insert(0, 2 - f.size(), '0');
+  return Debugger::decstrpad(whole, 3, ' ') + "." + f.substr(0, 2);
+}
+
+}  // namespace
+
+template <class Take>
+bool Debugger::options(const char*& p, Take take) {
+  p = skipblanks(p);
+  while (*p == '/') {
+    for (++p; !optionend(*p); ++p)
+      if (!take(*p, p)) {
+        puterror({"Unknown Option ", p, "\n"});
+        return false;
+      }
+    p = skipblanks(p);
+  }
+  return true;
+}
+
+const char* D::cmdlater(const char*, int) {
+  puterror({msgtext(35), "\n"});
+  return empty;
+}
+
+// internals = "internals" ["off"]
+const char* D::cmdinternals(const char* p, int) {
+  internalsmode = std::strncmp(p, "off", 3) != 0;
+  return empty;
+}
+
+// cmdwin = "cmdwin" {"/" ("h" | "s")}
+const char* D::cmdcmdwin(const char* p, int) {
+  int show = -1;
+  if (!options(p, [&](char ch, const char*) {
+        if (ch == 'h' || ch == 'H') show = 0;
+        else if (ch == 's' || ch == 'S') show = 1;
+        else return false;
+        return true;
+      }))
+    return empty;
+  if (show >= 0) services.request(GuiRequest::commandwindow, show);
+  return p;
+}
+
+const char* D::cmddisa(const char* p, int) {
+  services.request(GuiRequest::toggledisassembly, 0);
+  return p;
+}
+
+// path = "path" ['"' text '"']
+const char* D::cmdpath(const char* p, int) {
+  if (*p == '\0' || *p == ';' || *p == '}') {
+    sourcepath.clear();
+    return p;
+  }
+  const char* close = *p == '"' ? std::strchr(p + 1, '"') : nullptr;
+  if (!close) {
+    puterror({msgtext(msgsyntax), "\n"});
+    return empty;
+  }
+  sourcepath.assign(p + 1, close);
+  return close + 1;
+}
+
+const char* D::cmdrecord(const char* p, int) {
+  setrecord(p);
+  return empty;
+}
+
+// move = "move" {"/" ("u" | "d" | "t" | "b")} [position]
+const char* D::cmdmove(const char* p, int) {
+  char direction = 0;
+  if (!options(p, [&](char ch, const char*) {
+        char lower = static_cast<char>(ch | 0x20);
+        if (!std::strchr("udtb", lower)) return false;
+        direction = lower;
+        return true;
+      }))
+    return empty;
+  analyzespec(p);
+  // Only the top frame is kept for now: every direction lands on it.
+  if (direction) curframe = frametop();
+  services.request(GuiRequest::selectstackframe, 0);
+  return p;
+}
+
+const char* D::cmdmaximize(const char*, int) {
+  services.request(GuiRequest::maximize, 0);
+  return empty;
+}
+
+const char* D::cmdminimize(const char*, int) {
+  services.request(GuiRequest::minimize, 0);
+  return empty;
+}
+
+const char* D::cmdfiles(const char* p, int) {
+  for (const FileRecord& f : files)
+    if (!(f.flags & ffhidden)) putstrings({"          ", f.name, "\n"});
+  return p;
+}
+
+// funcs = "funcs" {"/" ("n" | "v")} [position]
+const char* D::cmdfuncs(const char* p, int) {
+  bool shortform = false;
+  if (!options(p, [&](char ch, const char*) {
+        if (ch == 'n' || ch == 'N') shortform = true;
+        else if (ch == 'v' || ch == 'V') shortform = false;
+        else return false;
+        return true;
+      }))
+    return empty;
+  const char* start = p;
+  PosSpec spec = analyzespec(p);
+  const FileRecord* only = nullptr;
+  if (spec.kind != PosSpec::Kind::none) {
+    only = spec.file.empty() ? nullptr : findfile(spec.file);
+    if (!only) {
+      puterror({msgtext(msgbadargument), ": ", std::string(start, p), "\n"});
+      return p;
+    }
+  }
+  for (const FileRecord& f : files) {
+    if (only ? &f != only : (f.flags & ffhidden) != 0) continue;
+    putstrings({msgtext(msgfunctionsin), ": ", f.name, "\n"});
+    for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn) {
+      if (fn->name.starts_with(".") || (!fn->name.empty() && !fn->start)) continue;
+      const char* state = fn->activity ? (fn->activity2 ? " (act)  " : " (on)   ") : " (off)  ";
+      putstrings({state});
+      if (shortform)
+        putstrings({fn->name, "()"});
+      else
+        putstrings({fn->rettext, fn->name, "(", fn->argtext, ")"});
+      putstrings({" at ", hexstrpad(fn->start ? fn->start->loc : 0), "\n"});
+    }
+    putstrings({"\n"});
+  }
+  return p;
+}
+
+// print = "print" {"/" ("a" | "p")} [position]
+const char* D::cmdprint(const char* p, int) {
+  bool mixed = false, profile = false;
+  if (!options(p, [&](char ch, const char*) {
+        if (ch == 'a' || ch == 'A') mixed = true;
+        else if (ch == 'p' || ch == 'P') profile = true;
+        else return false;
+        return true;
+      }))
+    return empty;
+  const char* start = p;
+  PosSpec spec = analyzespec(p);
+  if (spec.kind == PosSpec::Kind::source)
+    printlisting(mixed, spec, profile, false);
+  else if (spec.kind == PosSpec::Kind::name)
+    puterror({msgtext(msgunknowncommand), ": ", spec.name, "\n"});
+  else if (spec.kind != PosSpec::Kind::none)
+    puterror({msgtext(msgbadargument), ": ", std::string(start, p), "\n"});
+  return p;
+}
+
+const char* D::cmdquit(const char*, int) {
+  if (runningflag) stopflag = true;
+  quitflag = true;
+  services.request(GuiRequest::closemain, 0);
+  return empty;
+}
+
+const char* D::cmdregs(const char* p, int) {
+  putstrings({regline(core), "\n"});
+  return p;
+}
+
+const char* D::cmdwregs(const char* p, int) {
+  services.request(GuiRequest::registerswindow, 0);
+  return p;
+}
+
+// The stack listing: the frames, newest first, each with its function and statement.
+const char* D::cmdstack(const char* p, int) {
+  for (auto f = frames.rbegin(); f != frames.rend(); ++f)
+    putstrings({(*f)->func->name == "." ? (*f)->func->file->name : (*f)->func->name + "()", " line ",
+                std::to_string((*f)->line), "\n"});
+  return p;
+}
+
+const char* D::cmdwstack(const char* p, int) {
+  services.request(GuiRequest::stackwindow, 0);
+  services.request(GuiRequest::selectstackframe, 1);
+  return p;
+}
+
+const char* D::cmdframe(const char* p, int) {
+  framelisting();
+  return p;
+}
+
+// write = "write" {"/" ("e" | "m" | "f")} file
+const char* D::cmdwrite(const char* p, int) {
+  bool any = false;
+  if (!options(p, [&](char ch, const char*) {
+        if (!std::strchr("eEmMfF", ch)) return false;
+        any = true;
+        return true;
+      }))
+    return empty;
+  std::FILE* file = std::fopen(p, "w");
+  if (!file) {
+    puterror({msgtext(msgcantcreate), " ", p, "\n"});
+    return empty;
+  }
+  // Events and monitors are written by their layers; none exists yet beyond run control's
+  // temporary events, which are never written.
+  (void)any;
+  std::fclose(file);
+  return empty;
+}
+
+// zero = "zero" {"/" ("e" | "m" | "r")}
+const char* D::cmdzero(const char* p, int) {
+  bool events = false, monitors = false, reset = false;
+  if (!options(p, [&](char ch, const char*) {
+        switch (ch | 0x20) {
+          case 'e': events = true; return true;
+          case 'm': monitors = true; return true;
+          case 'r': reset = true; return true;
+          default: return false;
+        }
+      }))
+    return empty;
+  zero(events, monitors, reset);
+  return p;
+}
+
+const char* D::cmdreset(const char* p, int) {
+  zero(false, false, true);
+  return p;
+}
+
+void D::zero(bool removeevents, bool, bool resetrequest) {
+  tracesrc = traceinstr = false;
+  for (DebugRecord& r : debugrecs) r.count = 0;
+  for (FileRecord& f : files)
+    for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
+      fn->cycles = 0;
+  if (removeevents) rmevents();
+  if (resetrequest) resetword |= 2;
+  if (entryknown) setpc(core, entryaddress);
+  if (resetword == 1) resetword = 3;
+  if (resetword & 2) resetcpu(core);
+  std::uint32_t keep = resetword;
+  resetframes();
+  resetword = keep;
+  resetrunmode();
+  noline = !islineaddr(getpc(core));
+  if (!debugrecs.empty()) enterframe(funcrecat(getpc(core)));
+  curframe = frametop();
+  services.request(GuiRequest::selectstackframe, 1);
+  services.request(GuiRequest::resetcallbacks, 0);
+}
+
+// perf = "perf" {"/" "z"} [position]
+const char* D::cmdperf(const char* p, int) {
+  bool clear = false;
+  if (!options(p, [&](char ch, const char*) {
+        if (ch != 'z' && ch != 'Z') return false;
+        clear = true;
+        return true;
+      }))
+    return empty;
+  PosSpec spec = analyzespec(p);
+  if (spec.kind == PosSpec::Kind::none)
+    callsummary(clear);
+  else
+    printlisting(false, spec, true, clear);
+  return p;
+}
+
+void D::callsummary(bool clear) {
+  std::uint32_t total = 0;
+  auto each = [&](auto visit) {
+    for (FileRecord& f : files)
+      for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
+        if (fn->start) visit(f, *fn);
+  };
+  each([&](FileRecord&, FuncRecord& fn) {
+    if (clear) fn.start->count = 0;
+    total += fn.start->count;
+  });
+  if (clear) return;
+  int width = digits(total);
+  for (FileRecord& f : files) {
+    putstrings({msgtext(msgfunctionsin), ": ", f.name, "\n"});
+    for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn) {
+      if (!fn->start) continue;
+      std::uint32_t count = fn->start->count;
+      putstrings({"    ", fn->name, "() ", decstrpad(count, width, ' ')});
+      if (total == 0)
+        putstrings({" ", msgtext(msgcalls), "\n"});
+      else
+        putstrings({" / ", decstrpad(total, width, ' '), " ", msgtext(msgcalls), " = ",
+                    percent(count, total), "%\n"});
+    }
+  }
+}
+
+const char* D::cmdsys(const char* p, int) {
+  services.shellcommand(p);
+  return empty;
+}
+
+// input = "input" name   (the name ends at a tab, ";" or "}")
+const char* D::cmdinput(const char* p, int) {
+  const char* e = p;
+  while (*e && *e != '\t' && *e != ';' && *e != '}') ++e;
+  std::string name(p, e);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  runcmdfile(name);
+  return e;
+}
+
+// output = "output" {"/" "a"} [name]
+const char* D::cmdoutput(const char* p, int) {
+  bool append = false;
+  if (!options(p, [&](char ch, const char*) {
+        if (ch != 'a' && ch != 'A') return false;
+        append = true;
+        return true;
+      }))
+    return empty;
+  const char* e = cmdend(p);
+  std::string name(p, e);
+  setoutput(name.c_str(), append);
+  return e;
+}
+
+const char* D::cmdrem(const char*, int) { return empty; }
+
+}  // namespace kiv

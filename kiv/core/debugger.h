@@ -1,0 +1,451 @@
+// The symbolic debugger core's state: one `Debugger` per debugger, beside the base's `Core`.
+//
+// It owns the simulator context (`Core`) and the low-level command core (`LowCore`) and holds
+// everything the symbolic layers keep between commands: the command language's flags and
+// files, the loaded program's segments and entry state, the debug records with their files
+// and functions, the shadow call stack, the run state, the events that run control places,
+// and the channel files. The GUI is reached only through the base's `CoreServices`.
+//
+// The parts are free of globals: every operation is a member, defined in the file that owns
+// it (grouped below by file). The command table is a table of member pointers (cmdtable.cpp).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kiv/base/core.h"
+#include "kiv/base/lowcore.h"
+
+namespace kiv {
+
+// ---- debug information ---------------------------------------------------------------------
+
+// Kinds of debug records: the type byte of the container's debug entries.
+enum RecordKind : std::uint8_t {
+  rkentry = 0x01,
+  rktable = 0x02,
+  rkquit = 0x04,
+  rkline = 0x08,
+  rkfuncend = 0x10,
+  rkfuncstart = 0x20,
+  rkfile = 0x40,
+  rkstring = 0x41,
+  rkoption = 0x80,
+};
+// Kinds that are not code: table, function end, file marker.
+constexpr std::uint8_t noncodekinds = 0x52;
+
+// Flags of a debug record.
+enum RecordFlag : std::uint8_t { rfplusline = 0x40 };
+
+// Flags of a file record.
+enum FileFlag : std::uint32_t {
+  ffduplicate = 0x01,
+  fffuncstart = 0x02,
+  ffentry = 0x04,
+  ffmulti = 0x08,
+  fffromlines = 0x10,
+};
+// Bit 0 of a file's flags hides it from the listings (a second file of a name read before).
+constexpr std::uint32_t ffhidden = ffduplicate;
+
+// Model codes that select the second context.
+constexpr std::uint8_t model2a = 139, model2b = 141;
+
+struct FuncRecord;
+struct FileRecord;
+
+struct DebugRecord {
+  FuncRecord* func = nullptr;
+  std::string text;      // the file name part of the entry's text
+  std::string funcname;  // function name, or the function a line lies in
+  std::uint32_t value = 0;
+  std::uint8_t kind = 0;
+  std::uint8_t flags = 0;
+  std::uint8_t flags2 = 0;
+  std::uint16_t line = 0, col = 0, line2 = 0, col2 = 0;
+  std::uint32_t count = 0;
+  std::uint32_t cycles = 0;
+  std::uint32_t loc = 0;
+};
+using RecordList = std::list<DebugRecord>;
+using RecordIt = RecordList::iterator;
+
+struct FuncRecord {
+  FileRecord* file = nullptr;
+  DebugRecord* start = nullptr;
+  DebugRecord* entry = nullptr;
+  DebugRecord* end = nullptr;
+  std::uint8_t activity = 0;  // 1 on, 0 off, 2 an off function entered while stepping
+  std::uint8_t activity2 = 0;
+  std::uint8_t context = 0;
+  std::uint32_t firstline = 0, lastline = 0;
+  std::uint32_t type = 0;
+  std::uint32_t descriptor = 0;  // its function descriptor in the debug tables, 0 for none
+  std::uint32_t callcount = 0;
+  std::uint32_t cycles = 0;
+  std::uint32_t nxref1 = 0, nxref2 = 0;
+  std::string name;  // empty: a file scope; ".": an assembler module
+  std::string argtext, rettext;
+  // Timing of the calls in progress (own, total) and the extremes over finished calls.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> timing;
+  std::uint32_t minown = 0, maxown = 0, mintotal = 0, maxtotal = 0;
+};
+
+struct FileRecord {
+  std::list<FuncRecord> funcs;  // ascending by start location; the file scope last
+  const DebugRecord* option = nullptr;
+  std::uint32_t flags = 0;
+  std::uint32_t firstline = 0, lastline = 0;
+  std::vector<const DebugRecord*> defrecs;
+  std::vector<std::string> deftexts;
+  std::string name;
+  std::uint8_t model = 0;
+  std::uint8_t context = 0;
+};
+
+// ---- the loaded program --------------------------------------------------------------------
+
+struct SegmentRecord {
+  std::uint8_t attributes = 0;
+  std::uint8_t index = 0;  // 0-based section index
+  std::string name;
+  std::uint32_t address = 0, address2 = 0, dataoffset = 0, size = 0, end = 0;
+};
+
+struct ModuleRecord {
+  FileRecord* file = nullptr;
+  std::uint32_t offset = 0;
+  std::uint8_t count = 0;
+  std::string name;
+};
+
+struct ModuleSection {
+  const ModuleRecord* module = nullptr;
+  std::string name;
+  std::uint32_t start = 0;
+};
+
+// ---- run control ---------------------------------------------------------------------------
+
+struct FrameRecord {
+  FuncRecord* func = nullptr;
+  DebugRecord* linerec = nullptr;
+  bool haslocals = false;
+  std::uint32_t line = 0, column = 0, endline = 0, endcolumn = 0;
+  std::uint16_t entrysp = 0;
+};
+
+// An event as run control needs it: a break at an address, or a data event (the header the
+// simulated bus tests). Temporary events go after the command that made them.
+struct EventRecord : EventHeader {
+  int number = 0;
+  std::uint16_t address = 0;  // of a break event
+  bool watch = false;
+  bool temporary = false;
+  bool on = true;
+  long count = 1;  // hits before it stops
+  long hits = 0;
+};
+
+// A position specification as run control and the listings read it.
+struct PosSpec {
+  enum class Kind { none, number, address, source, name } kind = Kind::none;
+  std::string file, function, name, text;
+  std::uint32_t value = 0;
+  int line = 0, column = -1, endline = 0;
+  bool hasline = false;
+};
+
+struct Channel {
+  std::FILE* file = nullptr;
+  std::uint32_t number = 0;
+  std::string name;
+};
+
+class Debugger;
+struct RunMode;
+using Handler = const char* (Debugger::*)(const char* cursor, int announce);
+
+// Row flags of the command table.
+enum CommandFlag : std::uint16_t {
+  cfnorefresh = 0x04,
+  cfneedsdebug = 0x10,
+  cfneedsframe = 0x20,
+  cfinternals = 0x100,
+};
+
+struct CommandRow {
+  const char* name;
+  std::uint16_t length;
+  std::uint16_t flags;
+  Handler handler;
+};
+
+class Debugger {
+ public:
+  explicit Debugger(CoreServices& services);
+  ~Debugger();
+  Debugger(const Debugger&) = delete;
+  Debugger& operator=(const Debugger&) = delete;
+
+  CoreServices& services;
+  Core core;
+  LowCore low;
+
+  // The empty result: the rest of the text is consumed.
+  static const char empty[];
+
+  // ---- command language (language.cpp) ----
+  const char* docmd(const char* text, int announce);
+  const char* doblock(const char* text, int announce);
+  const char* execcmd(const char* text, int announce);
+  const CommandRow* findcmd(const char* word) const;
+  void putstrings(std::initializer_list<std::string_view> texts);
+  void putformat(std::string_view format, std::initializer_list<FmtArg> args = {});
+  void puterror(std::initializer_list<std::string_view> texts);
+  void puterror(std::string_view text) { puterror({text}); }
+  int errmsg(int n);
+  int runcmdfile(std::string_view name);
+  void setrecord(std::string_view name);
+  int setoutput(const char* name, bool append);
+  void writeoutput(std::string_view text);
+  void closeoutput();
+  static const char* cmdend(const char* cursor);
+  std::string grabblock(const char*& cursor);
+  static const char* skipblanks(const char* cursor);
+  static bool isblank(char ch) {
+    return static_cast<signed char>(ch) <= 32 && ch != '\0' ? true : ch == 127;
+  }
+  static bool parselinecol(std::string_view text, int& line, int& column);
+  static bool isplainnum(std::string_view text, std::uint32_t& value);
+  static std::string hexstr(std::uint32_t v);
+  static std::string hexstrpad(std::uint32_t v);
+  static std::string hexdotstr(std::uint32_t address, int bit);
+  static std::string decstrpad(std::uint32_t value, int width, char fill);
+
+  // Command language state.
+  bool cmdfileflag = false;
+  bool norefresh = false;
+  std::uint16_t refreshcount = 0;
+  bool tempcleanup = true;
+  bool quitflag = false;
+  bool internalsmode = false;
+  bool eventblock = false;  // an event's command block runs
+  bool quiet = false;       // the start option -v
+  std::FILE* recordfile = nullptr;
+  std::FILE* redirectfile = nullptr;
+  bool redirecting = false;
+  int cmdfiledepth = 0;
+  int errorcount = 0;
+  std::string sourcepath;  // '|'-separated folders
+
+  // ---- command table and general commands (cmdtable.cpp) ----
+  static const CommandRow commandtable[];
+  // Reads option groups: each letter is passed to `take`, which returns false for a letter
+  // it does not know; then "Unknown Option " and the rest are reported and false returned.
+  template <class Take>
+  bool options(const char*& cursor, Take take);
+  const char* cmdinternals(const char* p, int);
+  const char* cmdcmdwin(const char* p, int);
+  const char* cmddisa(const char* p, int);
+  const char* cmdpath(const char* p, int);
+  const char* cmdrecord(const char* p, int);
+  const char* cmdmove(const char* p, int);
+  const char* cmdmaximize(const char* p, int);
+  const char* cmdminimize(const char* p, int);
+  const char* cmdfiles(const char* p, int);
+  const char* cmdfuncs(const char* p, int);
+  const char* cmdprint(const char* p, int);
+  const char* cmdquit(const char* p, int);
+  const char* cmdregs(const char* p, int);
+  const char* cmdwregs(const char* p, int);
+  const char* cmdstack(const char* p, int);
+  const char* cmdwstack(const char* p, int);
+  const char* cmdframe(const char* p, int);
+  const char* cmdwrite(const char* p, int);
+  const char* cmdzero(const char* p, int);
+  const char* cmdreset(const char* p, int);
+  const char* cmdperf(const char* p, int);
+  const char* cmdsys(const char* p, int);
+  const char* cmdinput(const char* p, int);
+  const char* cmdoutput(const char* p, int);
+  const char* cmdrem(const char* p, int);
+  const char* cmdlater(const char* p, int);  // a row whose commands are not here yet
+  void zero(bool events, bool monitors, bool resetrequest);
+  void callsummary(bool clear);
+
+  // ---- position specifications (posspec.cpp) ----
+  // Reads a position specification at the cursor, which moves past it.
+  PosSpec analyzespec(const char*& cursor);
+
+  // ---- loader (loader.cpp) ----
+  const char* cmdload(const char* p, int);
+  bool loadprogram(const std::string& name, const std::optional<std::string>& entry);
+  bool loadfile(const std::string& name, bool symbolsonly);
+  bool loadtext(std::FILE* file);
+  bool loadobject(const std::vector<std::uint8_t>& bytes, bool symbolsonly);
+  std::uint16_t loadraw(std::FILE* file, std::uint16_t start);
+  bool findentry(const std::optional<std::string>& entry);
+  void resetframes();
+  void resetloader();
+
+  char progformat = 0;
+  std::string progname;
+  bool loadcode = true;
+  bool loadcancel = false;
+  std::vector<std::uint32_t> sectionbase;
+  std::vector<std::string> sectnames;
+  std::list<SegmentRecord> segments;
+  std::list<ModuleRecord> modules;
+  std::vector<std::list<ModuleSection>> modsections;
+  std::vector<std::uint8_t> objbytes;  // the container, kept until the debug build ends
+  std::uint32_t debugoffset = 0, debugsize = 0;
+  std::uint32_t entryaddress = 0;
+  bool entryknown = false;
+  std::uint32_t resetword = 0;
+  std::optional<std::string> defaultentry;
+
+  // ---- debug information (debuginfo.cpp) ----
+  struct RawEntry {
+    std::uint32_t location;
+    std::uint8_t type;
+    std::uint8_t section;
+    std::string text;
+  };
+  void loaddebugrecs(const std::vector<RawEntry>& entries);
+  bool normalise();
+  void builddebuginfo();
+  void readdebuginfo(const DebugRecord& marker, const DebugRecord* option);
+  void freedebuginfo(bool all);
+  void readmodulesections();
+  // The address indexes of the run loops (queries.cpp).
+  void buildindex();
+  std::uint32_t get32at(std::size_t at) const;
+  std::uint32_t debugword(std::uint32_t address) const;
+  std::string debugstr(std::uint32_t address) const;
+
+  RecordList debugrecs;
+  std::list<DebugRecord> optionrecs;
+  std::list<DebugRecord> stringrecs;
+  std::list<FileRecord> files;
+  std::size_t filemarkers = 0, funcstarts = 0;
+  bool stringsflag = false;
+  bool secondcontext = false;
+
+  // ---- queries and listings (queries.cpp) ----
+  DebugRecord* linerecat(std::uint32_t address);
+  DebugRecord* funcrecat(std::uint32_t address);
+  RecordIt findreckind(RecordIt at, std::uint8_t kind);
+  FileRecord* findfile(std::string_view name);
+  FuncRecord* findfunc(std::string_view name, const FileRecord* file);
+  RecordIt findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact);
+  void lineprofile(std::uint16_t address, std::uint32_t starttime);
+  int addrctx(std::uint32_t address);
+  bool islineaddr(std::uint32_t address);
+  std::optional<std::string> getsrcline(const std::string& file, int line);
+  std::FILE* opensrcfile(const std::string& name, bool binary);
+  void printlisting(bool mixed, const PosSpec& spec, bool profile, bool reset);
+  void framelisting();
+  void refreshregs();
+  RecordIt iteratorof(const DebugRecord* record);
+  // Per address: the first debug record there (none: null), and the line record whose
+  // profile takes the cycles of an instruction there.
+  std::vector<RecordIt> recordat;
+  std::vector<DebugRecord*> ownerat;
+
+  struct SourceReader {
+    std::FILE* file = nullptr;
+    std::string name;
+    int nextline = 1;
+    bool missing = false;  // the "file not found" text was given for `name`
+  } src;
+
+  // ---- run control (runctl.cpp) and the shadow call stack (frames.cpp) ----
+  const char* cmdgo(const char* p, int);
+  const char* cmdstep(const char* p, int);
+  const char* cmdistep(const char* p, int);
+  const char* cmdostep(const char* p, int);
+  const char* cmdfinish(const char* p, int);
+  const char* cmdtgo(const char* p, int);
+  const char* cmdtigo(const char* p, int);
+  const char* cmdstart(const char* p, int);
+  const char* cmdstop(const char* p, int);
+  const char* cmdstatus(const char* p, int);
+  const char* startrun(const char* p, const RunMode& mode);
+  const char* runtarget(const char* text);
+  bool placebreak(const PosSpec& spec);
+  void traceline(const DebugRecord* record);
+  DebugRecord* steprecat(std::uint16_t address);
+  DebugRecord* runsource();
+  DebugRecord* runinstr();
+  void executeone(bool firstafterexit);
+  void refreshdata();
+  void resetrunmode();
+  const EventRecord* checkevents(bool attheturn);
+  EventRecord& addevent(std::uint16_t address, bool watch, bool temporary);
+  void rmtempevents();
+  void rmevents();
+
+  int enterframe(DebugRecord* record);
+  int finishframe();
+  int pushframe(DebugRecord* record);
+  int popframe();
+  void setlinerange(DebugRecord* record);
+  void frametiming(std::uint32_t cycles);
+
+  bool runningflag = false;
+  bool stopflag = false;
+  bool stepmode = true;
+  bool goflag = false;
+  bool instrmode = false;
+  bool overflag = false;
+  std::uint16_t calldepth = 0;
+  bool tracesrc = false, traceinstr = false;
+  bool animate = false;
+  std::uint32_t runcount = 0, requested = 0, stepnumber = 0;
+  int runnest = 0;
+  std::uint32_t runstart = 0, elapsed = 0;
+  bool noline = true;
+  bool justentered = false;
+
+  std::vector<std::unique_ptr<FrameRecord>> frames;  // oldest first; back() is frametop
+  FrameRecord* curframe = nullptr;
+  std::unique_ptr<FrameRecord> lastpopped;
+  DebugRecord* pendingend = nullptr;
+  bool exitpending = false;
+  DebugRecord* entryline = nullptr;
+  FrameRecord* frametop() { return frames.empty() ? nullptr : frames.back().get(); }
+
+  std::list<EventRecord> events;
+  EventHeader* eventhead = nullptr;  // the list as the bus reads it
+  int lastevent = 0;
+  const EventRecord* pendinghit = nullptr;
+  void linkevents();
+
+  // ---- channel files (channels.cpp) ----
+  const char* cmdfopen(const char* p, int);
+  const char* cmdfclose(const char* p, int);
+  const char* cmdfread(const char* p, int);
+  const char* cmdfwrite(const char* p, int);
+  const char* cmdrewind(const char* p, int);
+  const char* cmdremove(const char* p, int);
+  bool channeloption(const char*& p, std::optional<std::uint32_t>& number, bool* append);
+  Channel* findchannel(std::uint32_t number);
+  const char* channelio(const char* p, bool reading);
+  int chanprintf(std::FILE* file, const char*& format, const char*& args);
+  int chanscanf(std::FILE* file, const char*& format, const char*& args);
+  std::list<Channel> channels;
+
+  // The value of an expression at the cursor (the core's integer expressions), which moves
+  // past it; none after an error.
+  std::optional<std::int32_t> evaluate(const char*& cursor);
+};
+
+}  // namespace kiv

@@ -1,0 +1,144 @@
+// The shadow call stack: one frame per activation of a function, pushed when the PC reaches
+// a function's start record (or any record of a function that is off) and popped when it
+// passes the function's end; with it the call counts and the cycles per function.
+//
+// `enterframe` brings the stack in step with the record the PC reached and says whether that
+// record is a place where a source step stops. Frames are kept for the main context only.
+// Locals, the chronology and the stack window's entries come with the layers that use them.
+#include "kiv/base/messages.h"
+#include "kiv/base/registers.h"
+#include "kiv/base/semantics.h"
+#include "kiv/core/debugger.h"
+
+namespace kiv {
+namespace {
+
+// The end column of a statement that spans several lines.
+constexpr std::uint32_t wholeline = 1024;
+
+}  // namespace
+
+int Debugger::enterframe(DebugRecord* record) {
+  if (!record) return 0;
+  RecordIt at = iteratorof(record);
+  if (at == debugrecs.end()) return 0;
+  DebugRecord *start = nullptr, *line = nullptr, *end = nullptr, *locals = nullptr;
+  for (RecordIt r = at; r != debugrecs.end() && r->loc == record->loc; ++r) {
+    if (r->kind == rkfuncstart && !start) start = &*r;
+    if (r->kind == rkline) line = &*r;
+    if (r->kind == rkfuncend && !end) end = &*r;
+    if (r->kind == rkentry && !locals) locals = &*r;
+  }
+  if (!end && pendingend) {
+    finishframe();
+    pendingend = nullptr;
+  }
+  if (record->func && record->func->activity == 0) {
+    pushframe(record);
+    return 1;
+  }
+  int result = 0;
+  bool entered = false;
+  if (start && !start->funcname.empty() && start->func) {
+    ++start->func->callcount;
+    start->func->timing.push_back({0, 0});
+    if (pushframe(start)) {
+      setlinerange(start);
+      entered = true;
+      result = 1;
+    }
+  }
+  if (locals && frametop()) frametop()->haslocals = true;
+  if (line) {
+    entryline = entered ? line : nullptr;
+    setlinerange(line);
+    ++result;
+  }
+  if (end && end->loc == getpc(core)) {
+    if (FuncRecord* fn = end->func; fn && !fn->timing.empty()) {
+      auto [own, total] = fn->timing.back();
+      if (fn->minown == 0 || fn->minown > own) fn->minown = own;
+      if (own > fn->maxown) fn->maxown = own;
+      if (fn->mintotal == 0 || fn->mintotal > total) fn->mintotal = total;
+      if (total > fn->maxtotal) fn->maxtotal = total;
+      fn->timing.pop_back();
+    }
+    if (result != 0)
+      exitpending = true;
+    else if (!finishframe())
+      ++result;
+  }
+  return result;
+}
+
+int Debugger::finishframe() {
+  exitpending = false;
+  pendingend = nullptr;
+  return popframe();
+}
+
+int Debugger::pushframe(DebugRecord* record) {
+  if (!record->func || addrctx(record->loc) != 0 || irqready(core)) return 0;
+  auto sp = static_cast<std::uint16_t>(getreg(core, regsp));
+  FrameRecord* top = frametop();
+  if (top && top->func == record->func && top->entrysp == sp) return 0;
+  if (overflag && record->func->name != ".") ++calldepth;
+  auto frame = std::make_unique<FrameRecord>();
+  frame->func = record->func;
+  frame->line = record->func->firstline;
+  frame->haslocals = record->kind != rkfuncstart;
+  frame->entrysp = sp;
+  frames.push_back(std::move(frame));
+  curframe = frametop();
+  justentered = true;
+  setlinerange(record);
+  justentered = false;
+  return 1;
+}
+
+int Debugger::popframe() {
+  FrameRecord* top = frametop();
+  if (!top) {
+    puterror({" EXITING non called function -> ", "Code Probably BROKEN", "\n", "TARGET = ", "0", msgtext(msgstrikekey), "\n"});
+    return 0;
+  }
+  if (irqready(core)) return 0;
+  if (exitpending && getreg(core, regsp) == top->entrysp) return 0;
+  if (overflag && top->func->name != "." && calldepth > 0) --calldepth;
+  lastpopped = std::move(frames.back());
+  frames.pop_back();
+  curframe = frametop();
+  return 1;
+}
+
+void Debugger::setlinerange(DebugRecord* record) {
+  FrameRecord* top = frametop();
+  if (!top || !record) return;
+  top->linerec = record;
+  std::uint32_t line = record->line, column = record->col;
+  std::uint32_t endline = record->line2 > record->line ? record->line2 - 1u : line;
+  if (column == 0 && line == top->line) {
+    if (top->endline == 0) top->endline = endline;
+    return;
+  }
+  if (!justentered || line <= top->line) {
+    top->line = line;
+    top->column = column;
+    top->endcolumn = endline > line ? wholeline : record->col2;
+  }
+  top->endline = endline;
+}
+
+void Debugger::frametiming(std::uint32_t cycles) {
+  if (frames.empty()) return;
+  FuncRecord* fn = frames.back()->func;
+  fn->cycles += cycles;
+  if (!fn->timing.empty()) {
+    fn->timing.back().first += cycles;
+    fn->timing.back().second += cycles;
+  }
+  for (std::size_t i = frames.size() - 1; i-- > 0;)
+    if (!frames[i]->func->timing.empty()) frames[i]->func->timing.back().second += cycles;
+}
+
+}  // namespace kiv

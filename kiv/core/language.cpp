@@ -1,0 +1,532 @@
+// The command language: statements (`docmd`, `doblock`), the dispatch of one command word,
+// output and errors, command files, the record file, output redirection, and the small text
+// operations every handler uses.
+//
+// The interpreter works on the text in place with cursors; a handler returns the cursor at
+// which interpretation goes on, and `empty` says that the rest of the line was consumed.
+// Only loop bodies and conditions are copied. Conditions are integer expressions of the
+// debugger base until the C evaluator arrives.
+#include <cstring>
+#include <string>
+
+#include "kiv/base/messages.h"
+#include "kiv/base/numtext.h"
+#include "kiv/base/qexpr.h"
+#include "kiv/base/textio.h"
+#include "kiv/core/debugger.h"
+
+namespace kiv {
+
+const char Debugger::empty[] = "";
+
+namespace {
+
+// Lines of a command file are read in pieces of this size.
+constexpr std::size_t cmdlinesize = 511;
+// Command files that input command files: the nesting allowed.
+constexpr int cmdfilelimit = 16;
+// Characters of a command word that the lookup copies.
+constexpr std::size_t wordsize = 16;
+
+bool startswith(const char* p, const char* word) { return std::strncmp(p, word, std::strlen(word)) == 0; }
+
+}  // namespace
+
+Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
+  core.initcore();
+  core.eventhead = &eventhead;
+  low.host.hasdebug = [this] { return !debugrecs.empty(); };
+  low.host.debugrecordat = [this](std::uint16_t address) -> std::optional<SourceRecord> {
+    for (const DebugRecord& r : debugrecs) {
+      if (r.loc > address) break;
+      if (r.loc == address && (r.kind == rkline || r.kind == rkfuncstart))
+        return SourceRecord{r.text, r.line, r.line2 > r.line ? r.line2 : r.line + 1};
+    }
+    return std::nullopt;
+  };
+  low.host.opensrcfile = [this](const std::string& name) { return opensrcfile(name, false); };
+}
+
+Debugger::~Debugger() {
+  for (Channel& ch : channels) std::fclose(ch.file);
+  if (recordfile) std::fclose(recordfile);
+  closeoutput();
+  if (src.file) std::fclose(src.file);
+  core.eventhead = nullptr;
+  core.mem.closeswap();
+}
+
+// ---- output and errors ----------------------------------------------------------------------
+
+void Debugger::putstrings(std::initializer_list<std::string_view> texts) {
+  for (std::string_view t : texts) services.putstrings(t);
+}
+
+void Debugger::putformat(std::string_view format, std::initializer_list<FmtArg> args) {
+  services.putstrings(fmtstring(format, args));
+}
+
+// While a command file runs an error is a "#error: " line of the output; otherwise the box.
+void Debugger::puterror(std::initializer_list<std::string_view> texts) {
+  ++errorcount;
+  std::string text;
+  for (std::string_view t : texts) text += t;
+  if (cmdfileflag) {
+    services.putstrings("#error: ");
+    services.putstrings(text);
+    return;
+  }
+  services.messagebox("Error", text, false);
+}
+
+int Debugger::errmsg(int n) {
+  puterror(msgtext(n));
+  return 1;
+}
+
+void Debugger::writeoutput(std::string_view text) {
+  if (redirecting && redirectfile) std::fwrite(text.data(), 1, text.size(), redirectfile);
+}
+
+void Debugger::closeoutput() {
+  if (redirectfile) std::fclose(redirectfile);
+  redirectfile = nullptr;
+  redirecting = false;
+}
+
+// ---- statements ---------------------------------------------------------------------------
+
+namespace {
+
+// The statement interpreter of one `docmd`: it keeps whether the script ended.
+struct Script {
+  Debugger& d;
+  int announce;
+  bool ended = false;
+
+  const char* next(const char* p) const { return Debugger::skipblanks(p); }
+  void error(const char* prefix) {
+    d.puterror({prefix, msgtext(msgsyntax), "\n"});
+  }
+  const char* end() {
+    ended = true;
+    return nullptr;
+  }
+
+  // condition = expression ")"   (the "(" already read)
+  bool condition(const char*& p, bool& truth) {
+    int before = d.errorcount;
+    std::optional<std::int32_t> v = d.evaluate(p);
+    if (!v || d.errorcount != before || *p != ')') return false;
+    ++p;
+    truth = *v != 0;
+    return true;
+  }
+
+  // statement = "if" ... | "while" ... | "do" ... | "return" | command [";"]
+  const char* statement(const char* p) {
+    if (startswith(p, "if")) return kwif(p + 2);
+    if (startswith(p, "while")) return kwwhile(p + 5);
+    if (startswith(p, "do")) return kwdo(p + 2);
+    if (startswith(p, "return")) return end();
+    const char* q = next(d.execcmd(p, announce));
+    if (d.quitflag) return end();
+    if (*q == '\0') return q;
+    if (*q == ';') return q + 1;
+    d.puterror({msgtext(msgmissing), "';': ", q, "\n"});
+    return q;
+  }
+
+  // body = "{" statement... "}" | statement
+  const char* body(const char* p) {
+    if (*p != '{') return statement(p);
+    int depth = 1;
+    p = statement(next(p + 1));
+    for (;;) {
+      if (ended || !p) {
+        if (!p && !ended) ended = true;
+        error("{}: ");
+        return nullptr;
+      }
+      p = next(p);
+      if (*p == '\0') {
+        error("{}: ");
+        return end();
+      }
+      if (*p == '{') {
+        ++depth;
+        ++p;
+      } else if (*p == '}') {
+        ++p;
+        if (--depth == 0) return p;
+      } else {
+        p = statement(p);
+      }
+    }
+  }
+
+  // Skips a body: a braced block to its matching "}", else up to the next ";".
+  const char* skip(const char* p) {
+    char endchar = *p == '{' ? '}' : ';';
+    int depth = 0;
+    for (; *p; ++p) {
+      if (*p == '{') ++depth;
+      if (*p == endchar && (endchar == ';' || --depth == 0)) return p + 1;
+      if (endchar == ';' && *p == '}') --depth;
+    }
+    if (endchar == '}') error("if: ");
+    return p;
+  }
+
+  // if = "if" "(" condition body ["else" body]
+  const char* kwif(const char* p) {
+    const char* after = p;
+    p = next(p);
+    if (*p != '(') {
+      error("if: ");
+      return after;
+    }
+    ++p;
+    bool truth = false;
+    if (!condition(p, truth) || *next(p) == '\0') {
+      error("if: ");
+      return end();
+    }
+    p = next(p);
+    if (truth) {
+      p = body(p);
+      if (!p || ended) return nullptr;
+      p = next(p);
+      if (startswith(p, "else")) {
+        p = next(p + 4);
+        if (*p == '\0') {
+          error("else: ");
+          return end();
+        }
+        p = skip(p);
+      }
+      return p;
+    }
+    p = next(skip(p));
+    if (startswith(p, "else")) {
+      p = next(p + 4);
+      if (*p == '\0') {
+        d.puterror({msgtext(msgbadfunction), "\n"});
+        return end();
+      }
+      return body(p);
+    }
+    return p;
+  }
+
+  // while = "while" "(" condition body
+  const char* kwwhile(const char* p) {
+    const char* after = p;
+    p = next(p);
+    if (*p != '(') {
+      error("while: ");
+      return after;
+    }
+    ++p;
+    std::string condcopy = p;
+    bool truth = false;
+    if (!condition(p, truth)) {
+      error("while: ");
+      return end();
+    }
+    p = next(p);
+    if (*p == '\0') {
+      error("while: ");
+      return end();
+    }
+    std::string bodycopy = p;
+    if (!truth) return skip(p);
+    while (truth && !ended) {
+      if (!body(bodycopy.c_str()) || ended) return nullptr;
+      const char* c = condcopy.c_str();
+      if (!condition(c, truth)) truth = false;
+    }
+    return skip(p);
+  }
+
+  // do = "do" body "while" "(" condition ";"
+  const char* kwdo(const char* p) {
+    p = next(p);
+    if (*p == '\0') {
+      error("do: ");
+      return end();
+    }
+    std::string bodycopy = p;
+    p = body(p);
+    if (!p || ended) return nullptr;
+    p = next(p);
+    if (*p == '\0') {
+      error("do: ");
+      return end();
+    }
+    if (!startswith(p, "while")) {
+      error("do: ");
+      return p;
+    }
+    const char* after = p + 5;
+    p = next(after);
+    if (*p != '(') {
+      error("do while: ");
+      return after;
+    }
+    ++p;
+    std::string condcopy = p;
+    const char* c = condcopy.c_str();
+    for (;;) {
+      bool truth = false;
+      if (!condition(c, truth)) {
+        error("do while: ");
+        return end();
+      }
+      if (!truth) break;
+      if (!body(bodycopy.c_str()) || ended) return nullptr;
+      c = condcopy.c_str();
+    }
+    p += c - condcopy.c_str();
+    p = next(p);
+    if (*p != ';') error("do while: ");
+    return p;
+  }
+};
+
+}  // namespace
+
+std::optional<std::int32_t> Debugger::evaluate(const char*& cursor) {
+  int before = errorcount;
+  core.cursor = cursor;
+  std::int32_t v = qexpr(core);
+  cursor = core.cursor;
+  if (errorcount != before) return std::nullopt;
+  return v;
+}
+
+const char* Debugger::docmd(const char* text, int announce) {
+  if (recordfile && !eventblock) {
+    std::fputs(text, recordfile);
+    std::fputc('\n', recordfile);
+  }
+  if (*text == ';') return text;
+  Script script{*this, announce};
+  const char* p = script.statement(skipblanks(text));
+  return p ? p : empty;
+}
+
+const char* Debugger::doblock(const char* text, int announce) {
+  const char* p = skipblanks(text);
+  while (*p && *p != '}' && !quitflag) {
+    p = docmd(p, announce);
+    for (p = skipblanks(p); *p == ';'; p = skipblanks(p + 1)) {
+    }
+  }
+  return p;
+}
+
+// ---- dispatch -------------------------------------------------------------------------------
+
+const CommandRow* Debugger::findcmd(const char* word) const {
+  char buffer[wordsize + 1] = {};
+  std::size_t n = 0;
+  for (; n < wordsize && word[n]; ++n)
+    buffer[n] = static_cast<char>(word[n] >= 'A' && word[n] <= 'Z' ? word[n] + 32 : word[n]);
+  for (const CommandRow* row = commandtable; row->name; ++row) {
+    if (row->length > n || std::strncmp(buffer, row->name, row->length) != 0) continue;
+    char after = buffer[row->length];
+    if (after != '\0' && after != ';' && !isblank(after)) continue;
+    if ((row->flags & cfinternals) && !internalsmode) continue;
+    return row;
+  }
+  return nullptr;
+}
+
+const char* Debugger::execcmd(const char* text, int announce) {
+  services.pump();
+  norefresh = false;
+  const char* result = empty;
+  const CommandRow* row = findcmd(text);
+  if (!row) {
+    puterror({msgtext(msgunknowncommand), ": ", text, "\n"});
+    norefresh = true;
+  } else if ((row->flags & cfneedsdebug) && debugrecs.empty()) {
+    puterror({msgtext(msgnosource), "\n"});
+    norefresh = true;
+  } else if ((row->flags & cfneedsframe) && !curframe) {
+    puterror({msgtext(msgnoframe), "\n"});
+    norefresh = true;
+  } else {
+    if (row->flags & cfnorefresh) norefresh = true;
+    result = (this->*row->handler)(skipblanks(text + row->length), announce);
+  }
+  if (quitflag) return result;
+  if (!norefresh) ++refreshcount;
+  if (!norefresh && runnest == 0) services.request(GuiRequest::refreshafterstop, 0);
+  if (tempcleanup) rmtempevents();
+  if (services.windowshown(GuiWindow::registers)) refreshregs();
+  return result;
+}
+
+// ---- files ----------------------------------------------------------------------------------
+
+int Debugger::runcmdfile(std::string_view name) {
+  std::string path(name);
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  for (std::size_t start = 0; !file && !sourcepath.empty() && start <= sourcepath.size();) {
+    std::size_t bar = sourcepath.find('|', start);
+    std::string entry = sourcepath.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    if (entry.empty()) break;
+    if (entry.back() == '\\' || entry.back() == '/') entry.pop_back();
+    file = std::fopen((entry + "\\" + path).c_str(), "r");
+    if (!file) file = std::fopen((entry + "/" + path).c_str(), "r");
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  if (!file) {
+    puterror({name, ": ", msgtext(msgredirect), "\n"});
+    return 0;
+  }
+  struct Closer {
+    std::FILE* f;
+    int& depth;
+    ~Closer() {
+      std::fclose(f);
+      --depth;
+    }
+  } closer{file, ++cmdfiledepth};
+  if (cmdfiledepth > cmdfilelimit) {
+    puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
+    return 0;
+  }
+  char line[cmdlinesize + 1];
+  for (;;) {
+    std::size_t n = getl(file, line, cmdlinesize);
+    if (n == 0 || quitflag) break;
+    line[n] = '\0';
+    cmdfileflag = true;
+    if (!quiet) services.putstrings(std::string_view(line, n));
+    if (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = '\0';
+    if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
+    docmd(line, 1);
+    services.pump();
+  }
+  cmdfileflag = false;
+  return 1;
+}
+
+void Debugger::setrecord(std::string_view name) {
+  if (name.empty()) {
+    if (recordfile) std::fclose(recordfile);
+    recordfile = nullptr;
+    return;
+  }
+  if (recordfile) {
+    puterror({msgtext(msglogopen), "\n"});
+    return;
+  }
+  recordfile = std::fopen(std::string(name).c_str(), "w");
+  if (!recordfile) puterror({msgtext(msgcantcreate), " ", name, "\n"});
+}
+
+int Debugger::setoutput(const char* name, bool append) {
+  closeoutput();
+  name = skipblanks(name);
+  if (*name == '\0') return 1;
+  redirectfile = std::fopen(name, append ? "a" : "w");
+  if (!redirectfile) {
+    puterror({"Can't Open ", name, " for output redirection\n"});
+    return 0;
+  }
+  redirecting = true;
+  return 1;
+}
+
+// ---- text operations ------------------------------------------------------------------------
+
+const char* Debugger::skipblanks(const char* p) {
+  while (*p && isblank(*p)) ++p;
+  return p;
+}
+
+const char* Debugger::cmdend(const char* p) {
+  int depth = 0;
+  for (; *p; ++p) {
+    if (*p == ';' && depth == 0) return p;
+    if (*p == '{') ++depth;
+    if (*p == '}' && --depth == 0) return p + 1;
+  }
+  return p;
+}
+
+std::string Debugger::grabblock(const char*& p) {
+  if (!p || *p == '\0') return {};
+  if (*p != '{') {
+    const char* e = std::strchr(p, ';');
+    if (!e) e = p + std::strlen(p);
+    std::string block(p, e);
+    p = e;
+    return block;
+  }
+  int depth = 0;
+  const char* q = p;
+  for (; *q; ++q) {
+    if (*q == '{') ++depth;
+    if (*q == '}' && --depth == 0) break;
+  }
+  if (*q == '\0') {
+    puterror("'}' missing, assumed at end of line\n");
+    std::string block(p + 1, q);
+    p = q;
+    return block;
+  }
+  std::string block(p + 1, q);
+  p = skipblanks(q + 1);
+  return block;
+}
+
+bool Debugger::parselinecol(std::string_view text, int& line, int& column) {
+  std::int32_t v = 0;
+  std::size_t used = buftol(text, v, 1);
+  line = v;
+  column = -1;
+  if (used < text.size() && text[used] == '.') {
+    std::int32_t c = 0;
+    std::size_t more = buftol(text.substr(used + 1), c, 1);
+    column = c;
+    used += 1 + more;
+  }
+  return used == text.size() && !text.empty();
+}
+
+bool Debugger::isplainnum(std::string_view text, std::uint32_t& value) {
+  if (text.empty() || std::strchr("uUlL", text[0])) return false;
+  std::int32_t v = 0;
+  if (buftol(text, v, 1) != text.size()) return false;
+  value = static_cast<std::uint32_t>(v);
+  return true;
+}
+
+std::string Debugger::hexstr(std::uint32_t v) { return "0x" + ltobuf(v, 16); }
+
+std::string Debugger::hexstrpad(std::uint32_t v) {
+  std::string s = hexstr(v);
+  if (s.size() < 7) s.resize(7, ' ');
+  return s;
+}
+
+std::string Debugger::hexdotstr(std::uint32_t address, int bit) {
+  std::string s = hexstr(address) + "." + std::to_string(bit);
+  s.resize(10, ' ');
+  return s;
+}
+
+std::string Debugger::decstrpad(std::uint32_t value, int width, char fill) {
+  width = std::min(width, 15);
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) > width) return std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
+  return std::string(static_cast<std::size_t>(width) - digits.size(), fill) + digits;
+}
+
+}  // namespace kiv

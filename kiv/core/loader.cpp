@@ -1,0 +1,499 @@
+// The program loader: the `load` command, the load sequence, format detection by the first
+// byte, and the readers of raw images, S-records, Intel hex and the native container.
+//
+// The container is read whole and decoded by the object-file library, which checks every
+// offset and length; the loader then checks what the library leaves to it (symbol and debug
+// section numbers, the section-move and module tables) before anything reaches target
+// memory, so a damaged file is refused with an error and loads nothing. Text formats are
+// checked line by line: a record's length must agree with its byte count. Files are closed
+// on every path; no condition of a program file ends the debugger.
+#include <cstring>
+
+#include "asm/objfile.h"
+#include "kiv/base/messages.h"
+#include "kiv/base/numtext.h"
+#include "kiv/base/registers.h"
+#include "kiv/base/textio.h"
+#include "kiv/core/debugger.h"
+
+namespace kiv {
+namespace {
+
+// Lines of the text formats are read in pieces of this size.
+constexpr std::size_t textline = 512;
+// First bytes of the old container formats.
+constexpr std::uint8_t oldformats[] = {0x9D, 0xC2, 0xC3};
+// Records of the section-move table and of a module's section list.
+constexpr std::size_t moverecord = 24, modulerecord = 24;
+
+struct FileCloser {
+  std::FILE* f;
+  ~FileCloser() {
+    if (f) std::fclose(f);
+  }
+};
+
+std::uint32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+         static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+bool ishex(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+std::uint32_t hexvalue(std::string_view text) {
+  std::int32_t v = 0;
+  buftol(text, v, 16);
+  return static_cast<std::uint32_t>(v);
+}
+
+}  // namespace
+
+// load = "load" {"/" ("s" | "o:" entry)} name
+const char* Debugger::cmdload(const char* p, int) {
+  bool savedcode = loadcode;
+  loadcancel = false;
+  std::optional<std::string> entry = defaultentry;
+  p = skipblanks(p);
+  while (*p == '/') {
+    for (++p; *p && static_cast<unsigned char>(*p) > 32 && static_cast<unsigned char>(*p) < 127 &&
+              *p != ':' && *p != ';';) {
+      char letter = *p;
+      if (letter == 's' || letter == 'S') {
+        loadcode = false;
+        ++p;
+      } else if (letter == 'o' || letter == 'O') {
+        if (p[1] != ':') {
+          puterror({"Wrong option ", p, "\n"});
+          loadcode = savedcode;
+          return empty;
+        }
+        const char* e = p + 2;
+        while (static_cast<unsigned char>(*e) > 32) ++e;
+        entry = std::string(p + 2, e);
+        p = e;
+      } else {
+        puterror({"Unknown Option ", p, "\n"});
+        loadcode = savedcode;
+        return empty;
+      }
+    }
+    p = skipblanks(p);
+  }
+  std::string name = p;
+  while (!name.empty() && isblank(name.back())) name.pop_back();
+  if (name.empty()) {
+    puterror({msgtext(msgnoinputname), "\n"});
+    loadcode = savedcode;
+    return empty;
+  }
+  if (std::FILE* probe = std::fopen(name.c_str(), "rb")) {
+    std::fclose(probe);
+  } else {
+    puterror({"DBCOM: ", msgtext(msgcantopen), name, "\n"});
+    loadcode = savedcode;
+    return empty;
+  }
+  rmevents();
+  services.request(GuiRequest::closewindows, 0);
+  services.request(GuiRequest::projecttrees, 0);
+  services.request(GuiRequest::loadcallbacks, 0);
+  resetrunmode();
+  loadprogram(name, entry);
+  if (loadcancel) {
+    freedebuginfo(true);
+    rmevents();
+    resetrunmode();
+    resetframes();
+    core.syms.delusersyms();
+  } else {
+    services.request(GuiRequest::projecttrees, 1);
+    services.request(GuiRequest::loadcallbacks, 1);
+  }
+  if (services.windowshown(GuiWindow::registers)) refreshregs();
+  services.request(GuiRequest::selectstackframe, 1);
+  services.request(GuiRequest::memoryupdate, 1);
+  loadcode = savedcode;
+  return empty;
+}
+
+bool Debugger::loadprogram(const std::string& name, const std::optional<std::string>& entry) {
+  secondcontext = false;
+  core.secondcontext = false;
+  core.syms.delusersyms();
+  services.statustext(StatusField::left, "Loading... Please Wait");
+  runningflag = true;
+  services.progress(ProgressStep::open, name, 0);
+  bool ok = loadfile(name, !loadcode);
+  services.progress(ProgressStep::close, "", 0);
+  runningflag = false;
+  if (!ok) {
+    objbytes.clear();
+    services.statustext(StatusField::left, "Command");
+    return false;
+  }
+  readtarget(core);
+  resetframes();
+  const SpecialCells& cells = core.syms.cells();
+  for (std::uint32_t* cell : {cells.time, cells.xtime, cells.nbins})
+    if (cell) *cell = 0;
+  if (loadcancel) return false;
+  services.statustext(StatusField::right, " Building debug info");
+  builddebuginfo();
+  objbytes.clear();
+  objbytes.shrink_to_fit();
+  services.statustext(StatusField::right, "");
+  if (debugrecs.empty()) puterror({msgtext(msgnodebugtable), "\n"});
+  services.statustext(StatusField::left, "Command");
+  if (findentry(entry)) setpc(core, entryaddress);
+  if (services.windowshown(GuiWindow::registers)) refreshregs();
+  noline = !islineaddr(getpc(core));
+  if (resetword) resetword = 3;
+  if (DebugRecord* r = funcrecat(getpc(core)); r && r->kind == rkfuncstart)
+    enterframe(r);
+  else
+    putstrings({"\n"});
+  curframe = frametop();
+  return true;
+}
+
+void Debugger::resetloader() {
+  segments.clear();
+  modules.clear();
+  modsections.clear();
+  sectionbase.clear();
+  sectnames.clear();
+  objbytes.clear();
+  debugoffset = debugsize = 0;
+  filemarkers = funcstarts = 0;
+}
+
+bool Debugger::loadfile(const std::string& name, bool symbolsonly) {
+  progformat = 0;
+  resetloader();
+  freedebuginfo(true);
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (!file) {
+    puterror({"!PANIC ", msgtext(msgcantopen), name, "\n"});
+    return false;
+  }
+  FileCloser closer{file};
+  progname = name;
+  int first = std::fgetc(file);
+  if (first == ':' || first == 'S') {
+    std::fclose(file);
+    closer.f = file = std::fopen(name.c_str(), "r");
+    if (!file) {
+      puterror({"Can't Open: ", name, "\n"});
+      return false;
+    }
+    return loadtext(file);
+  }
+  if (first != EOF && std::memchr(oldformats, first, sizeof oldformats)) {
+    puterror("Unsupported Old V3 format \n");
+    return false;
+  }
+  if (first == objfile::kRelocatable || first == objfile::kLinked) {
+    std::fclose(file);
+    closer.f = nullptr;
+    if (!objfile::readfilebytes(name, objbytes)) {
+      puterror({msgtext(msgreaderror), " ", name, "\n"});
+      return false;
+    }
+    progformat = '4';
+    return loadobject(objbytes, symbolsonly);
+  }
+  // Anything else, an empty file too, is a raw image.
+  errmsg(msgabsolute);
+  std::uint16_t n = loadraw(file, 0);
+  putformat("A: 0x%hl(%l)\n", {0, n});
+  core.syms.defsym(".text", 0);
+  core.syms.defsym(".tsize", n);
+  setpc(core, 0);
+  progformat = 'A';
+  return true;
+}
+
+std::uint16_t Debugger::loadraw(std::FILE* file, std::uint16_t start) {
+  std::fseek(file, 0, SEEK_SET);
+  std::uint16_t address = start, count = 0;
+  for (;;) {
+    MemPage& page = core.mem.getpage(address);
+    std::size_t offset = address & (pagesize - 1);
+    std::size_t n = std::fread(page.data.data() + offset, 1, pagesize - offset, file);
+    if (n == 0) {
+      if (std::ferror(file)) services.puterror(msgtext(msgreaderror) + " absolu\n");
+      break;
+    }
+    page.state = static_cast<std::uint8_t>(PageState::fresh);
+    address = static_cast<std::uint16_t>(address + n);
+    count = static_cast<std::uint16_t>(count + n);
+  }
+  return count;
+}
+
+// S-records: "S" type count address data checksum; Intel hex: ":" count address type data
+// checksum. A record's length must agree with its count.
+bool Debugger::loadtext(std::FILE* file) {
+  char buffer[textline + 1];
+  long lines = 0;
+  while (getl(file, buffer, textline) > 0) ++lines;
+  services.progress(ProgressStep::open, "Memory Records", lines);
+  std::rewind(file);
+  progformat = 2;
+  std::size_t n;
+  while ((n = getl(file, buffer, textline)) > 0) {
+    if (loadcancel) return false;
+    services.progress(ProgressStep::advance, "", 1);
+    std::string_view line(buffer, n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.empty() || line[0] == '$') continue;
+    auto bad = [&] {
+      puterror({msgtext(msgreaderror), " S-record/Hex: ", line, "\n"});
+      return false;
+    };
+    if (line[0] != 'S' && line[0] != ':') return bad();
+    for (std::size_t i = line[0] == 'S' ? 1 : 1; i < line.size(); ++i)
+      if (!ishex(line[i])) return bad();
+    int type = 0;
+    std::uint32_t address = 0;
+    std::size_t data = 0, count = 0;
+    if (line[0] == 'S') {
+      if (line.size() < 4) return bad();
+      type = line[1] - '0';
+      std::size_t digits = type == 7 || type == 3 ? 8 : type == 8 || type == 2 ? 6 : 4;
+      std::size_t bytes = hexvalue(line.substr(2, 2));
+      if (line.size() != 4 + 2 * bytes || bytes * 2 < digits + 2) return bad();
+      address = hexvalue(line.substr(4, digits));
+      data = 4 + digits;
+      count = type >= 1 && type <= 3 ? bytes - static_cast<std::size_t>(type + 2) : 0;
+    } else {
+      if (line.size() < 11) return bad();
+      count = hexvalue(line.substr(1, 2));
+      if (line.size() != 11 + 2 * count) return bad();
+      type = line[8] == '0' ? 4 : 9;
+      address = hexvalue(line.substr(3, 4));
+      data = 9;
+    }
+    if (type >= 7) {
+      core.syms.defsym(".text", address);
+      putformat("T: 0x%hl\n", {address});
+      progformat = line[0];
+      return true;
+    }
+    if (type == 0 || (line[0] == 'S' && type >= 4)) continue;
+    for (std::size_t i = 0; i < count; ++i)
+      core.mem.pokebyte(static_cast<std::uint16_t>(address + i),
+                        static_cast<std::uint8_t>(hexvalue(line.substr(data + 2 * i, 2))));
+  }
+  return true;
+}
+
+bool Debugger::loadobject(const std::vector<std::uint8_t>& bytes, bool symbolsonly) {
+  auto refuse = [&](const std::string& why) {
+    puterror({msgtext(msgreaderror), ": ", progname, ": ", why, "\n"});
+    return false;
+  };
+  // The loader takes the low four bits of a section's name length, at most 14; the library
+  // reads the relocatable form's byte whole, so it gets a copy with the length clamped.
+  std::vector<std::uint8_t> copy = bytes;
+  if (copy.size() < objfile::kHeaderSize) return refuse("header outside the file");
+  std::size_t nsections = copy[3];
+  for (std::size_t i = 0; i < nsections; ++i) {
+    std::size_t at = objfile::kHeaderSize + objfile::kSectionEntrySize * i + 1;
+    if (at >= copy.size()) break;
+    std::uint8_t length = std::min<std::uint8_t>(copy[at] & 0x0F, objfile::kMaxSectionName);
+    copy[at] = copy[0] == objfile::kLinked ? static_cast<std::uint8_t>((copy[at] & 0x80) | length) : length;
+  }
+  std::string error;
+  std::optional<objfile::ObjectFile> object = objfile::decodeobject(copy, error);
+  if (!object) return refuse(error);
+
+  // Checks of what the library does not know: section numbers, the two tables.
+  std::size_t count = object->sections.size();
+  struct Move {
+    std::uint8_t section;
+    std::uint32_t newaddress, oldaddress;
+  };
+  std::vector<Move> moves;
+  if (!object->symbols.empty() && object->symbols[0].flags == 0 && object->symbols[0].name.empty()) {
+    std::uint32_t at = object->symbols[0].value, n = object->symbols[0].section;
+    if (at > bytes.size() || n * moverecord > bytes.size() - at) return refuse("section moves outside the file");
+    for (std::uint32_t i = 0; i < n; ++i) {
+      std::size_t r = at + i * moverecord;
+      if (bytes[r] == 0 || bytes[r] > count) return refuse("section move of an unknown section");
+      moves.push_back({static_cast<std::uint8_t>(bytes[r] - 1), get32(bytes, r + 16), get32(bytes, r + 20)});
+    }
+  }
+  for (const objfile::Symbol& s : object->symbols) {
+    if (s.flags == 0 && !s.name.empty() &&
+        (s.value > bytes.size() || s.section * modulerecord > bytes.size() - s.value))
+      return refuse("module " + s.name + ": sections outside the file");
+    if (s.flags != 0 && s.section > count) return refuse("symbol " + s.name + ": no section " + std::to_string(s.section));
+  }
+  for (const objfile::DebugEntry& e : object->debug)
+    if (e.section > count) return refuse("debug entry: no section " + std::to_string(e.section));
+
+  sectionbase.assign(count, 0);
+  sectnames.assign(count, {});
+  modsections.assign(count, {});
+  struct Standard {
+    const char* section;
+    const char* symbol;
+    const char* sizesymbol;
+    bool found = false;
+    std::uint32_t address = 0, size = 0;
+  } standard[] = {
+      {".text", ".text", ".tsize"}, {".data", ".data", ".dsize"}, {".bss", ".bss", ".bsize"}, {".bsct", ".zpage", ".zsize"}};
+  bool allloaded = true;
+  for (std::size_t i = 0; i < count && allloaded; ++i) {
+    const objfile::Section& s = object->sections[i];
+    std::uint32_t second = moves.empty() && (bytes[objfile::kHeaderSize + objfile::kSectionEntrySize * i + 1] & 0x80)
+                               ? s.address
+                               : s.address2;
+    bool special = s.name == ".debug" || s.name == ".info.";
+    if (!special && s.size != 0) {
+      SegmentRecord seg{s.attributes, static_cast<std::uint8_t>(i), s.name, s.address, second, s.dataoffset, s.size,
+                        s.address + s.size - 1};
+      auto at = segments.begin();
+      while (at != segments.end() && at->address <= seg.address) ++at;
+      segments.insert(at, seg);
+    }
+    sectnames[i] = s.name;
+    for (Standard& st : standard)
+      if (s.name == st.section) {
+        if (!st.found) core.syms.defsym(st.symbol, s.address);
+        if (!st.found) st.address = s.address;
+        st.found = true;
+        st.size += s.size;
+      }
+    sectionbase[i] = s.address - second;
+    if (s.dataoffset == 0) continue;
+    if (s.name == ".debug") {
+      debugoffset = s.dataoffset;
+      debugsize = static_cast<std::uint32_t>(s.data.size());
+    } else if (s.name != ".info." && s.size != 0 && !symbolsonly) {
+      services.progress(ProgressStep::note, s.name, static_cast<long>(s.size));
+      if (s.data.size() < s.size) {
+        putstrings({msgtext(msgreaderror), "section\n"});
+        allloaded = false;
+        break;
+      }
+      std::uint16_t address = static_cast<std::uint16_t>(s.address);
+      for (std::size_t done = 0; done < s.size;) {
+        if (loadcancel) return false;
+        MemPage& page = core.mem.getpage(address);
+        std::size_t offset = address & (pagesize - 1);
+        std::size_t n = std::min<std::size_t>(pagesize - offset, s.size - done);
+        std::memcpy(page.data.data() + offset, s.data.data() + done, n);
+        page.state = static_cast<std::uint8_t>(PageState::fresh);
+        done += n;
+        address = static_cast<std::uint16_t>(address + n);
+      }
+    }
+  }
+  for (const Move& m : moves) {
+    for (SegmentRecord& seg : segments)
+      if (seg.index == m.section) {
+        seg.address = m.newaddress;
+        seg.end = seg.address + seg.size - 1;
+      }
+    sectionbase[m.section] = m.newaddress - m.oldaddress;
+  }
+  core.syms.defsym(".tsize", standard[0].size);
+  if (standard[1].found) core.syms.defsym(".dsize", standard[1].size);
+  if (standard[2].found) core.syms.defsym(".bsize", standard[2].size);
+  if (!quiet) {
+    putformat("    T: 0x%hl (%l)", {standard[0].address, standard[0].size});
+    putformat("  D: 0x%hl (%l)", {standard[1].address, standard[1].size});
+  }
+  if (standard[3].found) {
+    core.syms.defsym(".zsize", standard[3].size);
+    if (!quiet) putformat("  Z: 0x%hl (%l)", {standard[3].address, standard[3].size});
+  }
+  if (!quiet) putstrings({"\n"});
+
+  // The symbols: module names, the section-move marker, and the program's symbols.
+  services.progress(ProgressStep::open, "STANDARD SYMBOLS", static_cast<long>(object->symbolsize));
+  for (const objfile::Symbol& s : object->symbols) {
+    if (loadcancel) return false;
+    services.progress(ProgressStep::advance, "", static_cast<long>(7 + s.name.size()));
+    if (s.flags == 0) {
+      if (!s.name.empty()) modules.push_front({nullptr, s.value, s.section, s.name});
+      continue;
+    }
+    std::uint32_t value = s.value + (s.section ? sectionbase[s.section - 1] : 0);
+    SymbolRecord* r = core.syms.defsym(s.name, value);
+    r->loaderbytes = {s.section, s.flags, static_cast<std::uint8_t>(s.flags & objfile::kDefined ? 5 : 0)};
+  }
+  services.progress(ProgressStep::close, "", 0);
+  if (allloaded) {
+    std::vector<RawEntry> entries;
+    entries.reserve(object->debug.size());
+    for (objfile::DebugEntry& e : object->debug) entries.push_back({e.location, e.type, e.section, std::move(e.text)});
+    loaddebugrecs(entries);
+  }
+  return true;
+}
+
+bool Debugger::findentry(const std::optional<std::string>& entry) {
+  entryknown = true;
+  std::uint32_t address = 0;
+  std::string shown;
+  if (entry && *entry == "reset") {
+    resetword = 1;
+    resetcpu(core);
+    entryaddress = getpc(core);
+    address = entryaddress;
+  } else {
+    resetword = 0;
+    std::int32_t number = 0;
+    if (!entry || entry->empty()) {
+      const SymbolRecord* s = nullptr;
+      for (const char* name : {"__stext", "__text", ".text"})
+        if ((s = core.syms.rensym(name))) break;
+      if (!s) {
+        entryaddress = 0;
+        low.warnbox("Cannot Find entry Point. Set PC to entry point");
+        return false;
+      }
+      address = s->value;
+    } else if (buftol(*entry, number, 1) == entry->size()) {
+      const SymbolRecord* s = core.syms.nearsym(static_cast<std::uint32_t>(number));
+      if (!s || s->value != static_cast<std::uint32_t>(number) || !s->name.starts_with("_")) {
+        if (!quiet) puterror({msgtext(msgentryat), " ", hexstr(static_cast<std::uint32_t>(number)), "\n"});
+        return false;
+      }
+      address = s->value;
+      shown = " (" + s->name + ")";
+    } else {
+      const SymbolRecord* s = core.syms.rensym("_" + *entry);
+      if (!s) {
+        puterror({msgtext(msgbadentry), ": ", *entry, "\n"});
+        return false;
+      }
+      address = s->value;
+      shown = " (" + *entry + ")";
+    }
+    entryaddress = address;
+  }
+  if (!quiet) putstrings({msgtext(msgentryat), " ", hexstrpad(address), shown, "\n"});
+  return true;
+}
+
+void Debugger::resetframes() {
+  for (auto& f : frames)
+    if (f->func->name == ".") f->func->activity = f->func->activity2 = 0;
+  frames.clear();
+  lastpopped.reset();
+  curframe = nullptr;
+  pendingend = nullptr;
+  exitpending = false;
+  entryline = nullptr;
+  justentered = false;
+  instrmode = false;
+  resetword = 0;
+}
+
+}  // namespace kiv

@@ -1,0 +1,353 @@
+// Queries over the debug records (line and function records by address, files and
+// functions by name, the record of a source line), the line profile, the source reader along
+// the source path, and the two listings: `print`/`perf` and the current statement.
+//
+// The run loops ask for the record at the PC and feed the profile once per instruction, so
+// those two go through address indexes built once per load (`buildindex`); the other queries
+// walk the list as the commands need.
+#include <algorithm>
+#include <cstring>
+
+#include "kiv/base/messages.h"
+#include "kiv/core/debugger.h"
+
+namespace kiv {
+namespace {
+
+constexpr std::size_t addresses = 0x10000;
+constexpr int tabwidth = 4;
+// Longest path of a source file: a path entry and the name.
+constexpr std::size_t maxpath = 127;
+
+bool linekind(std::uint8_t kind) { return kind == rkline || kind == rkfuncstart; }
+bool passedover(std::uint8_t kind) { return kind == rkentry || kind == rktable || kind == rkfile; }
+
+}  // namespace
+
+void Debugger::buildindex() {
+  recordat.assign(addresses, debugrecs.end());
+  ownerat.assign(addresses, nullptr);
+  for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r)
+    if (r->loc < addresses && recordat[r->loc] == debugrecs.end()) recordat[r->loc] = r;
+  DebugRecord* previous = nullptr;
+  auto own = [&](std::uint32_t from, std::uint32_t to, DebugRecord* owner) {
+    for (std::uint32_t a = from; a < std::min<std::uint32_t>(to, addresses); ++a) ownerat[a] = owner;
+  };
+  for (DebugRecord& r : debugrecs) {
+    if (passedover(r.kind)) continue;
+    if (previous && (r.kind == rkquit || r.kind == rkline || r.kind == rkfuncend) && r.loc > previous->loc)
+      own(previous->loc + 1, r.loc, previous);
+    previous = &r;
+  }
+  if (previous) own(previous->loc + 1, addresses, previous);
+}
+
+RecordIt Debugger::iteratorof(const DebugRecord* record) {
+  if (record && record->loc < recordat.size())
+    for (RecordIt r = recordat[record->loc]; r != debugrecs.end() && r->loc == record->loc; ++r)
+      if (&*r == record) return r;
+  for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r)
+    if (&*r == record) return r;
+  return debugrecs.end();
+}
+
+DebugRecord* Debugger::linerecat(std::uint32_t address) {
+  DebugRecord* found = nullptr;
+  for (DebugRecord& r : debugrecs) {
+    if (r.loc > address) break;
+    if (linekind(r.kind)) {
+      found = &r;
+      if (r.loc == address) break;
+    }
+  }
+  return found;
+}
+
+DebugRecord* Debugger::funcrecat(std::uint32_t address) {
+  if (address >= recordat.size()) return nullptr;
+  for (RecordIt r = recordat[address]; r != debugrecs.end() && r->loc == address; ++r) {
+    if ((r->kind & noncodekinds) == 0) return &*r;
+    if (r->kind == rkfuncend) {
+      RecordIt n = std::next(r);
+      if (n != debugrecs.end() && n->loc == address) return &*n;
+    }
+  }
+  return nullptr;
+}
+
+RecordIt Debugger::findreckind(RecordIt at, std::uint8_t kind) {
+  RecordIt found = debugrecs.end();
+  for (RecordIt r = at; r != debugrecs.end() && r->loc == at->loc; ++r)
+    if (r->kind == kind) {
+      found = r;
+      if (kind != rkline) break;
+    }
+  return found;
+}
+
+FileRecord* Debugger::findfile(std::string_view name) {
+  for (FileRecord& f : files)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+FuncRecord* Debugger::findfunc(std::string_view name, const FileRecord* file) {
+  for (FileRecord& f : files) {
+    if (file && f.name != file->name) continue;
+    for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
+      if (fn->name == name && !fn->name.starts_with(".")) return &*fn;
+  }
+  return nullptr;
+}
+
+RecordIt Debugger::findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact) {
+  for (RecordIt r = from; r != debugrecs.end(); ++r) {
+    if (r->text != file || !(r->kind == rkline || r->kind == rkfuncend || r->kind == rkfuncstart)) continue;
+    if (exact ? r->line == line && r->col == column
+              : r->line <= line && line < (r->line2 == r->line ? r->line + 1 : r->line2))
+      return r;
+  }
+  return debugrecs.end();
+}
+
+void Debugger::lineprofile(std::uint16_t address, std::uint32_t starttime) {
+  if (recordat.empty()) return;
+  std::uint32_t now = core.syms.cells().time ? *core.syms.cells().time : 0;
+  for (RecordIt r = recordat[address]; r != debugrecs.end() && r->loc == address; ++r) {
+    if (!linekind(r->kind)) continue;
+    RecordIt second = std::next(r);
+    if (second != debugrecs.end()) ++second;
+    if (r->kind == rkfuncstart && second != debugrecs.end() && second->loc == address) {
+      second->cycles += now - starttime;
+      ++second->count;
+      ++r->count;
+    } else {
+      r->cycles += now - starttime;
+      ++r->count;
+    }
+    return;
+  }
+  if (DebugRecord* owner = ownerat[address]) owner->cycles += now - starttime;
+}
+
+int Debugger::addrctx(std::uint32_t address) {
+  if (secondcontext)
+    for (FileRecord& f : files) {
+      if (!f.context) continue;
+      for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
+        if (fn->start && fn->end && fn->start->loc <= address && address < fn->end->loc) return 1;
+    }
+  for (const SegmentRecord& s : segments)
+    if (s.address <= address && address <= s.end && s.name.starts_with(".x")) return 1;
+  return 0;
+}
+
+bool Debugger::islineaddr(std::uint32_t address) {
+  for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r) {
+    if (r->kind == rkline && r->loc == address) return true;
+    if (r->kind == rkfuncstart && !r->funcname.empty()) {
+      if (r->loc > address) return false;
+    } else if (r->kind == rkfuncstart) {
+      RecordIt n = std::next(r);
+      if (n != debugrecs.end() && n->kind == rkline && n->loc == address) return true;
+      if (address <= r->loc) return false;
+    } else if (r->kind == rkfuncend && r->loc > address) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::FILE* Debugger::opensrcfile(const std::string& name, bool binary) {
+  std::string entries = sourcepath;
+  for (std::size_t start = 0;;) {
+    std::size_t bar = entries.find('|', start);
+    std::string entry = entries.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    std::string path = entry.empty() || entry.back() == '\\' || entry.back() == '/' ? entry + name : entry + "/" + name;
+    if (path.size() <= maxpath)
+      if (std::FILE* f = std::fopen(path.c_str(), binary ? "rb" : "r")) return f;
+    if (bar == std::string::npos) return nullptr;
+    start = bar + 1;
+  }
+}
+
+std::optional<std::string> Debugger::getsrcline(const std::string& file, int line) {
+  if (file.empty()) {
+    if (src.file) std::fclose(src.file);
+    src = {};
+    return std::nullopt;
+  }
+  if (file != src.name || (line != 0 && line < src.nextline) || (!src.file && !src.missing)) {
+    if (src.file) std::fclose(src.file);
+    bool wasmissing = src.missing && src.name == file;
+    src = {};
+    src.name = file;
+    src.file = opensrcfile(file, false);
+    if (!src.file) {
+      src.missing = true;
+      if (wasmissing) return std::nullopt;
+      return msgtext(msgfilenotfound) + ": " + file;
+    }
+  }
+  if (!src.file) return std::nullopt;
+  auto readline = [&](std::string* out) {
+    int ch;
+    while ((ch = std::fgetc(src.file)) != EOF) {
+      if (ch == '\n') return true;
+      if (!out) continue;
+      if (ch == '\t')
+        do *out += ' '; while (out->size() % tabwidth);
+      else if (ch != '\r')
+        *out += static_cast<char>(ch);
+    }
+    return false;
+  };
+  while (line != 0 && src.nextline < line) {
+    if (!readline(nullptr)) {
+      std::fclose(src.file);
+      src.file = nullptr;
+      return std::nullopt;
+    }
+    ++src.nextline;
+  }
+  std::string text;
+  if (!readline(&text)) {
+    std::fclose(src.file);
+    src.file = nullptr;
+    return std::nullopt;
+  }
+  ++src.nextline;
+  return text;
+}
+
+void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool reset) {
+  int first = spec.hasline ? spec.line : 1;
+  int last = spec.hasline ? (spec.endline >= spec.line ? spec.endline : spec.line) : 0;
+  std::string filename;
+  auto clamp = [&](std::uint32_t low, std::uint32_t high) {
+    if (first < static_cast<int>(low) || first > static_cast<int>(high)) first = static_cast<int>(low);
+    if (last == 0 || last < static_cast<int>(low) || last > static_cast<int>(high)) last = static_cast<int>(high);
+  };
+  if (!spec.file.empty() && findfile(spec.file)) {
+    FileRecord* f = findfile(spec.file);
+    filename = f->name;
+    if (spec.hasline) {
+      if (first < static_cast<int>(f->firstline) || first > static_cast<int>(f->lastline)) first = static_cast<int>(f->firstline);
+      if (last < static_cast<int>(f->firstline) || last > static_cast<int>(f->lastline)) last = static_cast<int>(f->lastline);
+    }
+  } else if (!spec.function.empty()) {
+    FuncRecord* fn = findfunc(spec.function, nullptr);
+    if (!fn) {
+      puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
+      return;
+    }
+    filename = fn->file->name;
+    if (!spec.hasline) first = last = 0;
+    clamp(fn->firstline, fn->lastline);
+  } else if (!spec.hasline) {
+    puterror({msgtext(msgbadargument), "\n"});
+    return;
+  } else if (curframe) {
+    filename = curframe->func->file->name;
+  } else {
+    filename = spec.file;
+  }
+  auto counted = [&](const DebugRecord& r, int line) {
+    return (r.kind == rkline || r.kind == rkfuncstart) && r.line == line && r.func && r.func->file &&
+           r.func->file->name == filename;
+  };
+  // Which lines the source file has: read once to know the range's end.
+  std::vector<std::string> lines;
+  getsrcline({}, 0);
+  for (int n = 1; last == 0 || n <= last; ++n) {
+    std::optional<std::string> text = getsrcline(filename, n);
+    if (!text) break;
+    if (n == 1 && src.missing) {
+      putstrings({*text, "\n"});
+      getsrcline({}, 0);
+      return;
+    }
+    lines.push_back(*text);
+  }
+  getsrcline({}, 0);
+  int end = std::min<int>(last == 0 ? static_cast<int>(lines.size()) : last, static_cast<int>(lines.size()));
+  std::uint32_t total = 0;
+  if (profile)
+    for (DebugRecord& r : debugrecs)
+      for (int n = first; n <= end; ++n)
+        if (counted(r, n)) {
+          if (reset)
+            r.count = 0;
+          else
+            total += r.count;
+        }
+  if (profile && reset) return;
+  int width = static_cast<int>(std::to_string(total).size());
+  RecordIt match = debugrecs.begin();
+  for (int n = first; n <= end; ++n) {
+    if (profile) {
+      bool any = false;
+      std::uint32_t count = 0;
+      for (const DebugRecord& r : debugrecs)
+        if (counted(r, n)) {
+          any = true;
+          count += r.count;
+        }
+      if (any) {
+        putstrings({decstrpad(count, width, ' ')});
+        if (total != 0) {
+          double p = static_cast<double>(count) / total * 100.0;
+          auto whole = static_cast<std::uint32_t>(p);
+          auto frac = static_cast<std::uint32_t>((p - whole) * 100.0);
+          std::string f = std::to_string(frac);
+          if (f.size() < 2) f.insert(0, "0");
+          putstrings({" / ", decstrpad(total, width, ' '), " = ", decstrpad(whole, 3, ' '), ".", f, "% | "});
+        } else {
+          putstrings({" | "});
+        }
+      } else {
+        putstrings({std::string(static_cast<std::size_t>(total ? 2 * width + 13 : width), ' '), " | "});
+      }
+    }
+    putstrings({std::to_string(n), "  ", lines[static_cast<std::size_t>(n - 1)], "\n"});
+    if (!mixed) continue;
+    RecordIt r = findlinerec(match, filename, n, 0, false);
+    if (r == debugrecs.end()) continue;
+    match = r;
+    // The statement: from the record's line to the end of the run of records of that line.
+    RecordIt nx = std::next(r);
+    while (nx != debugrecs.end() && (nx->kind == rkentry || nx->kind == rkquit || nx->line == r->line)) ++nx;
+    if (nx == debugrecs.end()) break;
+    int stmtend = r->line;
+    for (int k = n + 1; k <= stmtend && k <= end; ++k)
+      putstrings({std::to_string(k), "  ", lines[static_cast<std::size_t>(k - 1)], "\n"});
+    core.mem.accesson = false;
+    core.quietlisting = true;
+    for (RecordIt c = r; c != nx; ++c) {
+      if (c != r) putstrings({"\n"});
+      std::string command = "e " + std::to_string(c->loc) + " , " + std::to_string(std::next(c)->loc);
+      low.corecmd(command.c_str(), true);
+      if (std::next(c) == nx) break;
+    }
+    core.quietlisting = false;
+    match = nx;
+    n = std::max(n, stmtend);
+  }
+  getsrcline({}, 0);
+}
+
+void Debugger::framelisting() {
+  if (!curframe) return;
+  std::uint32_t endline = curframe->endline ? curframe->endline : curframe->line;
+  for (std::uint32_t n = curframe->line; n <= endline; ++n) {
+    const FuncRecord* fn = curframe->func;
+    putstrings({"| ", fn->name == "." ? fn->file->name + ":" : fn->name + "():", std::to_string(n), "|"});
+    if (std::optional<std::string> text = getsrcline(fn->file->name, static_cast<int>(n))) putstrings({*text});
+    putstrings({"\n"});
+  }
+  getsrcline({}, 0);
+}
+
+void Debugger::refreshregs() { services.refreshregs(); }
+
+}  // namespace kiv

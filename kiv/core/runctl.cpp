@@ -1,0 +1,448 @@
+// Run control: the run commands, the run driver `runtarget`, the source-level loop and the
+// one-instruction step, and the temporary events that a run's argument places.
+//
+// A run is a loop inside the command: each turn runs one source step (`runsource`, many
+// instructions up to the next place where a step stops) or one instruction (`runinstr`),
+// then tests the events. Everything in `runsource`'s inner loop runs once per simulated
+// instruction, so it reaches the records at the PC through the address indexes and keeps
+// the status texts out of it.
+#include <cstring>
+
+#include "kiv/base/decoder.h"
+#include "kiv/base/messages.h"
+#include "kiv/base/registers.h"
+#include "kiv/base/semantics.h"
+#include "kiv/core/debugger.h"
+
+namespace kiv {
+namespace {
+
+// The count of a run without a count limit.
+constexpr std::uint32_t unlimited = 32000;
+
+}  // namespace
+
+// ---- the commands ---------------------------------------------------------------------------
+
+// The run modes each command sets; "keep" leaves the step mode and count of a run in
+// progress that counts steps.
+struct RunMode {
+  bool tracesrc, traceinstr, goflag, go;
+  enum class Instr { off, withoutdebug, on } instr;
+  enum class Over { off, atline } over;
+  enum class Depth { asbefore, zero, one, zeroifnodebug } depth;
+  enum class Step { keepgo, keepstep, onekeep, zerokeep } step;
+};
+
+namespace {
+
+constexpr RunMode modego{false, false, true, true, RunMode::Instr::off, RunMode::Over::off,
+                         RunMode::Depth::asbefore, RunMode::Step::keepgo};
+constexpr RunMode modestep{false, false, false, false, RunMode::Instr::withoutdebug, RunMode::Over::off,
+                           RunMode::Depth::zeroifnodebug, RunMode::Step::keepstep};
+constexpr RunMode modeistep{false, false, false, false, RunMode::Instr::on, RunMode::Over::off,
+                            RunMode::Depth::zero, RunMode::Step::keepstep};
+constexpr RunMode modeostep{false, false, false, true, RunMode::Instr::off, RunMode::Over::atline,
+                            RunMode::Depth::zero, RunMode::Step::onekeep};
+constexpr RunMode modefinish{false, false, false, false, RunMode::Instr::off, RunMode::Over::atline,
+                             RunMode::Depth::one, RunMode::Step::onekeep};
+constexpr RunMode modetgo{true, false, true, true, RunMode::Instr::off, RunMode::Over::off,
+                          RunMode::Depth::asbefore, RunMode::Step::zerokeep};
+constexpr RunMode modetigo{true, true, true, true, RunMode::Instr::off, RunMode::Over::off,
+                           RunMode::Depth::asbefore, RunMode::Step::zerokeep};
+
+}  // namespace
+
+const char* Debugger::startrun(const char* p, const RunMode& m) {
+  tracesrc = m.tracesrc;
+  traceinstr = m.traceinstr;
+  goflag = m.goflag;
+  services.setrunningstate(true, m.go);
+  instrmode = m.instr == RunMode::Instr::on || (m.instr == RunMode::Instr::withoutdebug && debugrecs.empty());
+  overflag = m.over == RunMode::Over::atline && islineaddr(getpc(core));
+  if (m.depth == RunMode::Depth::zero || (m.depth == RunMode::Depth::zeroifnodebug && debugrecs.empty())) calldepth = 0;
+  if (m.depth == RunMode::Depth::one) calldepth = 1;
+  bool keep = runnest != 0 && stepmode;
+  switch (m.step) {
+    case RunMode::Step::keepgo:
+      if (!keep) stepmode = false, runcount = unlimited;
+      break;
+    case RunMode::Step::keepstep:
+      if (!keep) stepmode = true, runcount = unlimited;
+      break;
+    case RunMode::Step::onekeep: stepmode = true; break;
+    case RunMode::Step::zerokeep: stepmode = false; break;
+  }
+  return runtarget(p);
+}
+
+const char* Debugger::cmdgo(const char* p, int) { return startrun(p, modego); }
+const char* Debugger::cmdstep(const char* p, int) { return startrun(p, modestep); }
+const char* Debugger::cmdistep(const char* p, int) { return startrun(p, modeistep); }
+const char* Debugger::cmdostep(const char* p, int) { return startrun(p, modeostep); }
+const char* Debugger::cmdfinish(const char* p, int) { return startrun(p, modefinish); }
+const char* Debugger::cmdtgo(const char* p, int) { return startrun(p, modetgo); }
+const char* Debugger::cmdtigo(const char* p, int) { return startrun(p, modetigo); }
+
+// The second thread of the export layer does not exist yet: `start` runs `go` here.
+const char* Debugger::cmdstart(const char* p, int) { return cmdgo(p, 1); }
+
+const char* Debugger::cmdstop(const char* p, int) {
+  stopflag = true;
+  return p;
+}
+
+const char* Debugger::cmdstatus(const char* p, int) {
+  putstrings({runningflag ? "RUNNING\n" : "STOPPED\n"});
+  return p;
+}
+
+void Debugger::resetrunmode() {
+  runcount = 0;
+  runnest = 0;
+  stepmode = true;
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void Debugger::linkevents() {
+  EventHeader* head = nullptr;
+  for (auto e = events.rbegin(); e != events.rend(); ++e) {
+    e->next = head;
+    head = &*e;
+  }
+  eventhead = head;
+}
+
+EventRecord& Debugger::addevent(std::uint16_t address, bool watch, bool temporary) {
+  EventRecord& e = events.emplace_back();
+  e.number = ++lastevent;
+  e.kind = 'B';
+  e.address = address;
+  e.watch = watch;
+  e.temporary = temporary;
+  linkevents();
+  return e;
+}
+
+void Debugger::rmtempevents() {
+  if (std::erase_if(events, [](const EventRecord& e) { return e.temporary; })) linkevents();
+}
+
+void Debugger::rmevents() {
+  events.clear();
+  linkevents();
+  pendinghit = nullptr;
+  core.lastdatahit = nullptr;
+}
+
+// The event test after an instruction: a data event the instruction's last access hit, or a
+// break event at the new PC. A watch event counts its hits and lets the run go on; a stopping
+// event becomes the pending hit that the run's turn reads (`attheturn`).
+const EventRecord* Debugger::checkevents(bool attheturn) {
+  if (attheturn) {
+    const EventRecord* hit = pendinghit;
+    pendinghit = nullptr;
+    return hit;
+  }
+  if (events.empty()) return nullptr;
+  EventRecord* hit = nullptr;
+  if (core.lastdatahit) {
+    for (EventRecord& e : events)
+      if (&e == core.lastdatahit) hit = &e;
+    core.lastdatahit = nullptr;
+  }
+  if (!hit) {
+    std::uint16_t pc = getpc(core);
+    for (EventRecord& e : events)
+      if (e.kind == 'B' && e.address == pc) {
+        hit = &e;
+        break;
+      }
+  }
+  if (!hit || !hit->on || ++hit->hits < hit->count) return nullptr;
+  hit->hits = 0;
+  if (hit->watch) return nullptr;
+  pendinghit = hit;
+  return hit;
+}
+
+// ---- the run driver --------------------------------------------------------------------------
+
+// The temporary break of a run argument; false (after the message) when it has no address.
+bool Debugger::placebreak(const PosSpec& spec) {
+  std::optional<std::uint32_t> address;
+  if (spec.kind == PosSpec::Kind::address) {
+    address = spec.value;
+  } else if (spec.kind == PosSpec::Kind::source && !spec.function.empty()) {
+    if (FuncRecord* fn = findfunc(spec.function, spec.file.empty() ? nullptr : findfile(spec.file)); fn && fn->start) {
+      address = fn->start->loc;
+      for (RecordIt r = std::next(iteratorof(fn->start)); r != debugrecs.end() && r->func == fn; ++r)
+        if (r->kind == rkline) {
+          address = r->loc;
+          break;
+        }
+    } else {
+      puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
+      return false;
+    }
+  } else if (spec.kind == PosSpec::Kind::source) {
+    for (const DebugRecord& r : debugrecs)
+      if ((r.kind == rkline || r.kind == rkfuncstart) && r.text == spec.file && r.line == spec.line) {
+        address = r.loc;
+        break;
+      }
+    if (!address) {
+      puterror({spec.text, ": ", msgtext(msglinenotfound), "\n"});
+      return false;
+    }
+  } else {
+    const SymbolRecord* s = core.syms.rensym(spec.name);
+    if (!s) s = core.syms.rensym("_" + spec.name);
+    if (!s) {
+      puterror({msgtext(msgillegalbreak), ": ", spec.text, "\n"});
+      return false;
+    }
+    address = s->value;
+  }
+  addevent(static_cast<std::uint16_t>(*address), false, true);
+  return true;
+}
+
+const char* Debugger::runtarget(const char* text) {
+  const char* p = text;
+  PosSpec spec = analyzespec(p);
+  if (spec.kind == PosSpec::Kind::none) {
+    if (runnest == 0) runcount = stepmode ? 1 : unlimited;
+  } else if (spec.kind == PosSpec::Kind::number) {
+    goflag = false;
+    runcount = spec.value;
+  } else if (!placebreak(spec)) {
+    services.setrunningstate(false, false);
+    return p;
+  }
+  stopflag = false;
+  if (FrameRecord* top = frametop(); top && top->func->activity == 0 && stepmode) top->func->activity = 2;
+  if (runnest++ != 0) {
+    services.setrunningstate(false, false);
+    return p;
+  }
+  services.statustext(StatusField::left, stepmode ? " Stepping " : " Running ");
+  if (!stepmode) entryline = nullptr;
+  runstart = getcycles(core, 0);
+  stepnumber = 0;
+  requested = runcount;
+  for (;;) {
+    if (stopflag) break;
+    if (!animate && !goflag) {
+      if (runcount == 0) break;
+      --runcount;
+    }
+    if (!stepmode)
+      while (frametop() && frametop()->func->activity == 2) {
+        if (frametop()->func->name == ".") frametop()->func->activity = 0;
+        if (!popframe()) break;
+      }
+    if (!goflag) {
+      ++stepnumber;
+      std::string status = (animate ? " Animate (" + std::to_string(stepnumber) + ")" : " Stepping: " + std::to_string(stepnumber));
+      if (requested != unlimited && !overflag && !animate) status += " out of " + std::to_string(requested) + " ";
+      services.statustext(StatusField::left, status);
+    }
+    if (frametop() && frametop()->func->activity == 0) popframe();
+    DebugRecord* record;
+    if (entryline) {
+      record = entryline;
+      entryline = nullptr;
+      setlinerange(record);
+      if (instrmode) runinstr();
+    } else {
+      record = instrmode ? runinstr() : runsource();
+    }
+    const EventRecord* event = checkevents(true);
+    if (event || (instrmode && !stepmode)) {
+      if (runnest == 1) break;
+      services.statustext(StatusField::left, stepmode ? "Stepping" : "Running");
+      runnest = 1;
+      continue;
+    }
+    if ((overflag && calldepth > 0) ||
+        (record && !record->funcname.empty() && record->func && record->func->activity == 0)) {
+      ++runcount;
+    } else if (stepmode && runcount > 0) {
+      if (services.windowshown(GuiWindow::registers) && !instrmode) refreshregs();
+      bool running = runningflag;
+      runningflag = false;
+      services.request(GuiRequest::refreshafterstop, 0);
+      runningflag = running;
+    }
+  }
+  if (services.windowshown(GuiWindow::registers) && !instrmode) refreshregs();
+  services.statustext(StatusField::left, "Command");
+  if (instrmode && !services.windowshown(GuiWindow::disassembly)) services.request(GuiRequest::toggledisassembly, 0);
+  overflag = false;
+  runnest = 0;
+  services.setrunningstate(false, false);
+  refreshdata();
+  services.request(GuiRequest::selectstackframe, 1);
+  return p;
+}
+
+// ---- the loops ----------------------------------------------------------------------------
+
+// One instruction as both loops run it: the access test at the PC, an interrupt or the
+// instruction, the line profile, the trace and the frame timing.
+void Debugger::executeone(bool firstafterexit) {
+  core.accesshit = 0;
+  std::uint16_t pc = core.regs.pc;
+  low.chkaccess(pc, 5);
+  if (!firstafterexit && core.irqmap && takeirq(core, core.irqmap)) return;
+  const SpecialCells& cells = core.syms.cells();
+  std::uint32_t before = cells.time ? *cells.time : 0;
+  core.mem.skiponce = true;
+  step(core);
+  core.mem.skiponce = false;
+  lineprofile(pc, before);
+  std::uint32_t after = cells.time ? *cells.time : 0;
+  if (traceinstr && tracesrc) {
+    elapsed = getcycles(core, 0) - runstart;
+    std::string text;
+    doinstr(core, pc, dodisasm, &text);
+    putstrings({services.windowshown(GuiWindow::command) ? regline(core) : std::string(), "    ", text, "\n"});
+    if (services.windowshown(GuiWindow::registers)) refreshregs();
+  }
+  frametiming(after - before);
+}
+
+// The record at which the source loop looks: the code record at the address, else a
+// function end there (the return of a function).
+DebugRecord* Debugger::steprecat(std::uint16_t address) {
+  if (DebugRecord* r = funcrecat(address)) return r;
+  if (address >= recordat.size()) return nullptr;
+  for (RecordIt r = recordat[address]; r != debugrecs.end() && r->loc == address; ++r)
+    if (r->kind == rkfuncend) return &*r;
+  return nullptr;
+}
+
+// The source line of a record reached, for the traces.
+void Debugger::traceline(const DebugRecord* record) {
+  if (!record || (record->kind != rkline && record->kind != rkfuncstart)) return;
+  std::optional<std::string> text = getsrcline(record->text, record->line);
+  putstrings({"    ", text ? *text : std::string(), "\n"});
+}
+
+DebugRecord* Debugger::runsource() {
+  bool firstafterexit = false;
+  if (exitpending) {
+    firstafterexit = true;
+    if (!finishframe()) return nullptr;
+  }
+  if (resetword & 2) {
+    resetword &= ~2u;
+    resetcpu(core);
+  }
+  core.mem.accesson = true;
+  stopflag = false;
+  DebugRecord* record = nullptr;
+  for (;;) {
+    services.pump();
+    executeone(firstafterexit);
+    firstafterexit = false;
+    std::uint16_t pc = core.regs.pc;
+    const EventRecord* event = checkevents(false);
+    if (event || stopflag) {
+      DebugRecord* atline = islineaddr(pc) ? linerecat(pc) : nullptr;
+      record = atline && atline->loc == pc ? atline : nullptr;
+      if (!record) {
+        instrmode = true;
+        break;
+      }
+      if (enterframe(record) || stopflag || event) break;
+      continue;
+    }
+    record = steprecat(pc);
+    if (!record) continue;
+    bool funcend = record->kind == rkfuncend && record->func && record->func->context == 0;
+    if (irqready(core) && funcend) {
+      if (exitpending) {
+        exitpending = false;
+        pendingend = nullptr;
+      } else if (lastpopped) {
+        frames.push_back(std::move(lastpopped));
+        curframe = frametop();
+      }
+    } else if (funcend && !exitpending && lastpopped) {
+      lastpopped.reset();
+    }
+    if (enterframe(record)) break;
+    record = nullptr;
+  }
+  if (tracesrc && record) traceline(funcrecat(record->loc));
+  core.mem.accesson = false;
+  curframe = frametop();
+  noline = record == nullptr;
+  elapsed = getcycles(core, 0) - runstart;
+  return record;
+}
+
+DebugRecord* Debugger::runinstr() {
+  if (!services.windowshown(GuiWindow::disassembly)) services.request(GuiRequest::toggledisassembly, 0);
+  bool firstafterexit = false;
+  if (exitpending) {
+    firstafterexit = true;
+    if (!finishframe()) return nullptr;
+  }
+  if (resetword & 2) {
+    resetword &= ~2u;
+    resetcpu(core);
+  }
+  core.mem.accesson = true;
+  services.pump();
+  executeone(firstafterexit);
+  std::uint16_t pc = core.regs.pc;
+  checkevents(false);
+  noline = !islineaddr(pc);
+  core.mem.accesson = false;
+  services.pump();
+  DebugRecord* record = funcrecat(pc);
+  if (!record) {
+    if (pendingend) {
+      DebugRecord* lasttop = frametop() ? frametop()->linerec : nullptr;
+      finishframe();
+      DebugRecord* line = linerecat(pc);
+      if (line && lasttop && line != lasttop && line->func == lasttop->func) enterframe(line);
+      pendingend = nullptr;
+    }
+  } else {
+    if (tracesrc) traceline(record);
+    RecordIt at = iteratorof(record);
+    DebugRecord *start = nullptr, *line = nullptr, *end = nullptr;
+    for (RecordIt r = at; r != debugrecs.end() && r->loc == record->loc; ++r) {
+      if (r->kind == rkfuncstart && !start) start = &*r;
+      if (r->kind == rkline && !line) line = &*r;
+      if (r->kind == rkfuncend && !end) end = &*r;
+    }
+    if (start || line) {
+      enterframe(start ? start : line);
+    } else if (!end) {
+      enterframe(record);
+      if (record->func && record->func->activity == 0) record->func->activity = 2;
+    } else {
+      if (FuncRecord* fn = end->func; fn && !fn->timing.empty()) fn->timing.pop_back();
+      if (pendingend) finishframe();
+      pendingend = end;
+    }
+  }
+  elapsed = getcycles(core, 0) - runstart;
+  if (services.windowshown(GuiWindow::registers)) refreshregs();
+  curframe = frametop();
+  return record;
+}
+
+void Debugger::refreshdata() {
+  services.request(GuiRequest::memoryupdate, 0);
+  if (services.windowshown(GuiWindow::registers)) refreshregs();
+  services.request(GuiRequest::updatecallbacks, 4);
+}
+
+}  // namespace kiv

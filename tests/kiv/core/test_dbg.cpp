@@ -1,0 +1,209 @@
+// Tests of the debugger core: each command file of cases/ runs through a whole session over
+// programs made at test time, and its transcript must match the golden file beside it; then
+// the few behaviours a transcript cannot show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "kiv/core/tools/dbgsession.h"
+#include "support/process.h"
+#include "tests/common/golden.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+const std::string folder = std::string(HC05_TEST_DATA);
+const std::string placeholder = "$(DIR)";
+
+int runtool(const std::string& program, const std::string& arguments) {
+  return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
+}
+
+std::string relative(const std::string& path) { return std::filesystem::relative(path).generic_string(); }
+
+void replaceall(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+}
+
+// The programs of the cases, made once: the C-style program and the assembler module by the
+// real ca05 and ld05, the hand-made text formats copied, a raw image and damaged files
+// written here.
+class Programs : public testing::Environment {
+ public:
+  void SetUp() override {
+    dir = std::make_unique<TempDir>();
+    auto copy = [&](const std::string& name) {
+      std::filesystem::copy_file(folder + "/programs/" + name, dir->file(name));
+    };
+    for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "hello.s19", "hello.hex", "gaps.s19",
+                             "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex"})
+      copy(name);
+    // The tools run in the folder, so that the names they record are the plain file names.
+    std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir->path());
+    int made = runtool(CA05_PROGRAM, "-o cprog.o cprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o cprog.h05 cprog.o") |
+               runtool(CA05_PROGRAM, "-x -o aprog.o aprog.s") | runtool(LD05_PROGRAM, "-o aprog.h05 aprog.o");
+    std::filesystem::current_path(home);
+    ASSERT_EQ(made, 0);
+    // A raw image: lda #5, then a loop on itself.
+    testing_support::writefile(dir->file("raw.bin"), std::string("\xA6\x05\x20\xFE", 4));
+    testing_support::writefile(dir->file("old.bin"), std::string("\xC2\x00\x00\x00", 4));
+    std::string linked = testing_support::readfile(dir->file("cprog.h05"));
+    testing_support::writefile(dir->file("cut.h05"), linked.substr(0, linked.size() / 2));
+    // A symbol whose section number is beyond the section table.
+    std::string badsection = linked;
+    std::size_t symbols = static_cast<unsigned char>(badsection[8]) << 24 | static_cast<unsigned char>(badsection[9]) << 16 |
+                          static_cast<unsigned char>(badsection[10]) << 8 | static_cast<unsigned char>(badsection[11]);
+    std::size_t second = symbols + 7 + static_cast<unsigned char>(badsection[symbols + 6]);
+    badsection[second + 5] = 9;
+    testing_support::writefile(dir->file("badsection.h05"), badsection);
+  }
+  void TearDown() override { dir.reset(); }
+  static inline std::unique_ptr<TempDir> dir;
+};
+
+const auto* environment = testing::AddGlobalTestEnvironment(new Programs);
+
+std::vector<std::string> cases() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/cases"))
+    if (entry.path().extension() == ".kd") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A case is a command file; "$(DIR)" in it names the folder of the programs. A first line
+// "* stop after N" plays the Stop command at the Nth message pump.
+class Transcript : public testing::TestWithParam<std::string> {};
+
+TEST_P(Transcript, MatchesGolden) {
+  // Names are given relative to the current folder: a '/' at the start of a word would read
+  // as an option.
+  std::string dir = std::filesystem::relative(Programs::dir->path()).generic_string();
+  std::string script = testing_support::readtext(folder + "/cases/" + GetParam() + ".kd");
+  replaceall(script, placeholder, dir);
+  std::string path = dir + "/" + GetParam() + ".kd";
+  testing_support::writefile(path, script);
+  kiv::tools::DbgSession session;
+  constexpr std::string_view stopline = "* stop after ";
+  if (script.starts_with(stopline)) session.stopafter(std::stol(script.substr(stopline.size())));
+  session.script(path);
+  std::string actual = session.report();
+  std::erase(actual, '\r');
+  replaceall(actual, dir, placeholder);
+  replaceall(actual, "\\", "/");
+  testing_support::expectgolden(actual, folder + "/cases/" + GetParam() + ".out");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Transcript, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The command lookup: case, word ends, internals rows, the first matching row.
+struct LookupCase {
+  const char* text;
+  const char* found;  // null: no row
+  bool internals;
+};
+
+class Lookup : public testing::TestWithParam<LookupCase> {};
+
+TEST_P(Lookup, FindsTheFirstMatchingRow) {
+  kiv::tools::DbgSession session;
+  session.dbg->internalsmode = GetParam().internals;
+  const kiv::CommandRow* row = session.dbg->findcmd(GetParam().text);
+  if (!GetParam().found) {
+    EXPECT_EQ(row, nullptr);
+  } else {
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->name, GetParam().found);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, Lookup,
+                         testing::Values(LookupCase{"GO", "go", false}, LookupCase{"go;istep", "go", false},
+                                         LookupCase{"g 5", "g", false}, LookupCase{"*abc", nullptr, false},
+                                         LookupCase{"* abc", "*", false}, LookupCase{"status", nullptr, false},
+                                         LookupCase{"status", "status", true},
+                                         LookupCase{"print_this_is_a_long_word", nullptr, false},
+                                         LookupCase{"funcs/n", nullptr, false},
+                                         LookupCase{"load\x80x", "load", false}, LookupCase{"s", "s", false}));
+
+TEST(Texts, NumberTextsAndCommandEnds) {
+  using D = kiv::Debugger;
+  EXPECT_EQ(D::hexstrpad(0x1f), "0x1f   ");
+  EXPECT_EQ(D::hexstrpad(0x123456), "0x123456");
+  EXPECT_EQ(D::hexdotstr(0x12, 3), "0x12.3    ");
+  EXPECT_EQ(D::decstrpad(12345, 3, ' '), "***");
+  EXPECT_EQ(D::decstrpad(42, 5, '0'), "00042");
+  const char* text = "a {b; c}; d";
+  EXPECT_STREQ(D::cmdend(text), "; d");
+  const char* braced = "a {b; c}";
+  EXPECT_STREQ(D::cmdend(braced), "");
+  int line = 0, column = 0;
+  EXPECT_TRUE(D::parselinecol("0x10.3", line, column));
+  EXPECT_EQ(line, 16);
+  EXPECT_EQ(column, 3);
+  std::uint32_t value = 0;
+  EXPECT_TRUE(D::isplainnum("017", value));
+  EXPECT_EQ(value, 15u);
+  EXPECT_FALSE(D::isplainnum("l10", value));
+}
+
+// docmd runs the first statement of a text, doblock all of them.
+TEST(Blocks, DocmdRunsOneStatementDoblockAll) {
+  kiv::tools::DbgSession session;
+  const char* text = "regs; regs";
+  EXPECT_STREQ(session.dbg->docmd(text, 1), " regs");
+  session.dbg->doblock(text, 1);
+  const std::string regs = "cc:..... a:00 x:00 sp:c0 pc:0000\n";
+  EXPECT_EQ(session.transcript, regs + regs + regs);
+  session.transcript.clear();
+  EXPECT_STREQ(session.dbg->doblock("regs;; regs } regs", 1), "} regs");
+  EXPECT_EQ(session.transcript, regs + regs);
+}
+
+TEST(Blocks, GrabTakesBracesOrTheTextToTheSemicolon) {
+  kiv::tools::DbgSession session;
+  const char* text = "{go; {r}} rest";
+  EXPECT_EQ(session.dbg->grabblock(text), "go; {r}");
+  EXPECT_STREQ(text, "rest");
+  text = "r; s";
+  EXPECT_EQ(session.dbg->grabblock(text), "r");
+  EXPECT_STREQ(text, "; s");
+  text = "{r; s";
+  EXPECT_EQ(session.dbg->grabblock(text), "r; s");
+  EXPECT_EQ(session.boxes, std::vector<std::string>{"[Error] '}' missing, assumed at end of line"});
+}
+
+// Every text given to docmd goes to the record file, the record command that opens it
+// excepted and the one that closes it included.
+TEST(Files, RecordFileHoldsTheCommands) {
+  TempDir dir;
+  kiv::tools::DbgSession session;
+  session.command("record " + relative(dir.file("rec.txt")));
+  session.command("regs");
+  session.command("  rem  x");
+  session.command("record");
+  EXPECT_EQ(testing_support::readtext(dir.file("rec.txt")), "regs\n  rem  x\nrecord\n");
+}
+
+// Output redirection copies the command output into the file; a command file that inputs
+// itself stops at the nesting limit with an error rather than running on.
+TEST(Files, RedirectionAndSelfInput) {
+  TempDir dir;
+  kiv::tools::DbgSession session;
+  session.command("output " + relative(dir.file("out.txt")));
+  session.command("regs");
+  session.command("output");
+  EXPECT_EQ(testing_support::readtext(dir.file("out.txt")), "cc:..... a:00 x:00 sp:c0 pc:0000\n");
+  std::string self = relative(dir.file("self.kd"));
+  testing_support::writefile(self, "input " + self + "\n");
+  session.script(self);
+  EXPECT_NE(session.transcript.find("#error: " + self + ": stack overflow\n"), std::string::npos);
+}
+
+}  // namespace
