@@ -33,6 +33,9 @@ for factor in 1 2 4; do
   python3 "$here/co05/gen.py" $((100000 * factor)) "$out/in$factor.s"
   n=$(wc -l < "$out/in$factor.s")
   t=$(best "$out/in$factor.s")
-  [ -n "$base" ] || base=$t
+  if [ -z "$base" ]; then
+    base=$t
+    "$co05" -v -o "$out/opt.s" "$out/in$factor.s"  # the statistics line of the first size
+  fi
   python3 -c "print('%dx: %7d lines  %.3f s  %.3f s per 100,000 lines  ratio to 1x %.2f' % ($factor, $n, $t, $t * 100000 / $n, $t / $base))"
 done

@@ -90,6 +90,20 @@ bool ruleB1(OptContext& ctx, Line*& line) {
       return true;
     }
   }
+  // (3) By other flags: a beq after a branch whose fall-through already rules Z out.
+  if (isconditional(next) && !isprotected(next) && (ismnemonic(next, "beq") || ismnemonic(next, "jbeq"))) {
+    int cond = samecond(condof(line));
+    Line* setter = previnsn(line);
+    std::string_view by = setter ? insnname(setter) : std::string_view();
+    bool compare = by == "cmp" || by == "cpx" || by == "sub";
+    bool nz = setter && !callslike(setter) && (setter->set & (fN | fZ)) == (fN | fZ);
+    // bls falls through with C and Z clear; bpl with N set, so not zero; bhs with C set,
+    // which after a compare means below, so not equal.
+    if (cond == 12 || (cond == 17 && nz) || (cond == 0 && compare)) {
+      destroy(ctx, next);
+      return true;
+    }
+  }
   // (4) A conditional branch around a jump.
   if (isjump(next)) {
     if (next->link == line->link) {
