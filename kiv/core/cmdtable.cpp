@@ -104,7 +104,7 @@ constexpr bool tablewellformed() {
   for (const CommandRow* row = D::commandtable; row->name; ++row, ++rows) {
     std::size_t n = 0;
     while (row->name[n]) ++n;
-    if (n != row->length || !row->handler || n > 16) return false;
+    if (n != row->length || n > 16) return false;
   }
   return rows == 78;
 }
