@@ -765,6 +765,42 @@ bool ruleB3(OptContext& ctx, Line*& line) {
     run.push_back(p);
   }
   Line* last = run.back();
+  unsigned clearedbits = touched & ~setbits;
+  // The run folded into a load, immediate and/ora operations and a store of the same byte
+  // that follow it (or stand just before it): the mask and the bits join that sequence.
+  auto immseq = [&](Line* from, Line*& store) {
+    for (Line* p = from; p; p = nextline(p)) {
+      if (isstoreof(p, rA) && p->text == byte && !isprotected(p)) {
+        store = p;
+        return true;
+      }
+      if (!isinsn(p) || isprotected(p) || !(ismnemonic(p, "and") || ismnemonic(p, "ora")) || !immvalue(p->text)) return false;
+    }
+    return false;
+  };
+  Line* store = nullptr;
+  Line* load = nextline(last);
+  Line* foldat = nullptr;  // the line after which the mask and the bits go
+  if (touched == 255) {
+    // all eight bits: below
+  } else if (ismnemonic(load, "lda") && load->text == byte && !isprotected(load) && immseq(nextline(load), store)) {
+    foldat = load;
+  } else {
+    Line* before = previnsn(line);
+    Line* first = before;
+    while (first && (ismnemonic(first, "and") || ismnemonic(first, "ora") || isstoreof(first, rA))) first = previnsn(first);
+    Line* check = nullptr;
+    if (before && isstoreof(before, rA) && before->text == byte && !isprotected(before) && ismnemonic(first, "lda") &&
+        first->text == byte && immseq(nextline(first), check) && check == before)
+      foldat = before->prev;
+  }
+  if (foldat) {
+    if (clearedbits) foldat = newline(ctx, insntext("and", imm(~clearedbits & 255)), foldat, true);
+    if (setbits) foldat = newline(ctx, insntext("ora", imm(setbits)), foldat, true);
+    for (Line* p : run) destroy(ctx, p);
+    line = foldat;
+    return true;
+  }
   if (touched != 255) {
     // Four or more bits of one byte at a time: load, mask, set and store once.
     if (run.size() < 4 || !retryphase(ctx) || !isdead(ctx, last->next, rA | kNZ)) return false;
