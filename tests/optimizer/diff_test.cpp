@@ -2,11 +2,12 @@
 // shapes) is assembled as written and after co05, both are run in the simulator, and the page
 // zero they leave must be the same; the optimized code must not be longer.
 //
-// The programs keep their results in page zero and end in a branch to itself. When the code
-// generator arrives, its end-to-end programs join this folder (or a second folder fed to the
-// same runner) and are compared the same way.
+// The programs keep their results in page zero and end in a branch to itself. More folders of
+// such programs (the code generator's end-to-end programs, compiled to assembly) are named in
+// HC05_DIFF_PROGRAMS, separated by ';', and run the same way.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -75,9 +76,16 @@ std::vector<std::uint8_t> run(const std::vector<std::uint8_t>& code) {
 }
 
 std::vector<std::filesystem::path> programs() {
+  std::vector<std::string> folders = {HC05_TEST_DATA "/programs"};
+  if (const char* more = std::getenv("HC05_DIFF_PROGRAMS")) {
+    std::istringstream list(more);
+    for (std::string folder; std::getline(list, folder, ';');)
+      if (!folder.empty()) folders.push_back(folder);
+  }
   std::vector<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::directory_iterator(HC05_TEST_DATA "/programs"))
-    if (entry.path().extension() == ".s") found.push_back(entry.path());
+  for (const auto& folder : folders)
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".s") found.push_back(entry.path());
   std::sort(found.begin(), found.end());
   return found;
 }
