@@ -201,6 +201,7 @@ PatternMatcher::PatternMatcher(std::string_view text, const std::uint8_t* code)
 }
 
 int PatternMatcher::matchhere(int position, PatternGroups* groups) {
+  if (position < 0 || static_cast<std::size_t>(position) > text_.size()) return -1;
   return matchfrom(position, code_, groups);
 }
 

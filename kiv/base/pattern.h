@@ -44,7 +44,8 @@ class PatternMatcher {
  public:
   PatternMatcher(std::string_view text, const std::uint8_t* code);
 
-  // The end of a match that starts at `position`, or -1; records groups when given.
+  // The end of a match that starts at `position`, or -1 (also for a position outside the
+  // text); records groups when given.
   int matchhere(int position, PatternGroups* groups = nullptr);
 
  private:

@@ -113,6 +113,15 @@ TEST(Pattern, ManyClosuresOnALongTextFailQuickly) {
             "@0 " + text + " (" + text.substr(0, 498) + ") (a)");
 }
 
+TEST(Pattern, StartOutsideTheTextFails) {
+  PatternCode code;
+  ASSERT_TRUE(compilepat(code, '\0', "*"));
+  PatternMatcher matcher("ab", code.data());
+  EXPECT_EQ(matcher.matchhere(2), 2);
+  EXPECT_EQ(matcher.matchhere(3), -1);
+  EXPECT_EQ(matcher.matchhere(-1), -1);
+}
+
 TEST(Pattern, GroupsRecordTheirSpans) {
   PatternCode code;
   ASSERT_TRUE(compilepat(code, '\0', "\\(x\\)-\\(y\\)"));
