@@ -85,6 +85,7 @@ const EdgeCase kEdgeCases[] = {
      "\tldx\t_p\n\tlda\t_p+1\n\tsta\tc_h\n\tjsr\tc_getb\n\tbset\t1,_z\n\tldx\t_p\n\tlda\t_p+1\n\tsta\tc_h\n\tjsr\tc_getb\n"
      "\tsta\t_a\n\trts\n",
      "\tbset\t1,_z\n\tldx\t_p\n\tlda\t_p+1\n\tsta\tc_h\n\tjsr\tc_getb\n", ""},
+    {"volatile lines stay", "", "\tlda\t_v\nVL:\n\tlda\t_v\nVL:\n\tsta\t_a\n\trts\n", "\tlda\t_v\n\tlda\t_v\n\tsta\t_a\n", "VL:"},
     {"call in a loop keeps the store", "", "\tlda\t_n\nL1:\n\tdeca\n\tsta\t_a\n\tjsr\t_g\n\tbne\tL1\n\trts\n",
      "\tsta\t_a\n\tjsr\t_g\n", ""},
 };
@@ -175,6 +176,15 @@ TEST(Frame, DisableSwitchesTakeEitherCase) {
   // -dT5 stops both rules of that id: the test before the branch stays.
   auto t5 = co05({"-dT5Z0T0", in});
   EXPECT_NE(t5.out.find("\ttsta\n\tbeq\tL1\n"), std::string::npos) << t5.out;
+}
+
+// Without markers nothing is a unit the rules may change.
+TEST(Frame, NoMarkersNoChange) {
+  TempDir dir;
+  const std::string text = "\tswitch\t.text\n_f:\n\tlda\t#0\n\tsta\t_a\n\tlda\t#0\n\tjmp\tL1\nL1:\n\trts\n";
+  auto run = co05({withfile(dir, text)});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, text);
 }
 
 TEST(Frame, JumpFormsAreWrittenAsBranches) {
