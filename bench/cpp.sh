@@ -7,7 +7,7 @@
 # Usage: bench/cpp.sh [build-folder]   (default: build; a Release build gives fair figures)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build}
+build=$(cd "${1:-$here/../build}" && pwd)
 cp05=$build/bin/cp05
 out=$here/out/cpp
 command -v cpp >/dev/null || { echo "cpp not found (apt-get install cpp)"; exit 1; }
