@@ -3,8 +3,9 @@
 // The option table is one constant array of descriptors paired with the option fields they
 // set. `runca05` parses the command line, applies the implications between options, builds
 // the include path, enters directives, mnemonics and -d symbols, and assembles each source:
-// a first pass that defines symbols and sizes, the numbering of sections and symbols, passes
-// repeated while labels move (bounded), a listing pass, and the object file.
+// a first pass that defines symbols and sizes, the numbering of sections and symbols, the
+// layout predicted from the first pass (layout.cpp), passes repeated while labels move
+// (bounded), a listing pass, and the object file.
 #include "asm/ca05.h"
 
 #include <variant>
@@ -85,6 +86,10 @@ bool qvsource(const std::string& name) {
 bool runpass(AsmContext& ctx) {
   ++ctx.passno;
   ctx.changed = false;
+  if (ctx.passno == 1) {
+    ctx.layout = LayoutRecord{};
+    ctx.layout.recording = !ctx.opt.b;
+  }
   ctx.clist = ctx.dlist = ctx.mlist = false;
   ctx.liston = true;
   ctx.lastlabel = nullptr;
@@ -127,6 +132,10 @@ bool runpass(AsmContext& ctx) {
   startdebug(ctx);
 
   while (nextline(ctx)) parseline(ctx);
+  if (ctx.layout.recording) {
+    layoutcheck(ctx);
+    ctx.layout.recording = false;
+  }
 
   ctx.sourcelines = main->line;
   if (ctx.capture != Capture::none) {
@@ -234,6 +243,7 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
     return;
   }
   finishsyms(ctx);
+  if (!ctx.opt.b && ctx.errors == 0 && ctx.predict) predictlayout(ctx);
   bool again = true;
   while (again) {
     again = runpass(ctx) && !ctx.runaway;
@@ -319,7 +329,10 @@ int runca05(const std::vector<std::string>& args, const RunEnvironment& env) {
     ctx.memfiles = env.files;
     ctx.diskfiles = env.diskfiles;
     ctx.maxlines = env.maxlines;
-    return run(ctx, args);
+    ctx.predict = env.predict;
+    int status = run(ctx, args);
+    if (env.passes) *env.passes = ctx.passno;
+    return status;
   });
 }
 

@@ -13,6 +13,8 @@ struct RunEnvironment {
   std::unordered_map<std::string, std::string> files;  // sources read from memory before the disk
   bool diskfiles = true;      // false: only `files` can be opened (the fuzz target)
   long maxlines = 5000000;    // lines one pass may deliver before the source is given up
+  bool predict = true;        // false: the layout settles by repeated passes alone (tests)
+  int* passes = nullptr;      // when set, receives the number of passes the last source took
 };
 
 // `args[0]` is the program path. Returns the exit status: 0 success, 1 errors.

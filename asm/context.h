@@ -245,6 +245,33 @@ struct DebugRecord {
   std::string text;
 };
 
+// ---- layout prediction ---------------------------------------------------------------------
+
+// One step of the first pass that places code: a label, or an instruction with the form that
+// decides its size.
+enum class LayoutForm : std::uint8_t { label, fixed, branch, bitbranch, jump };
+
+struct LayoutItem {
+  LayoutForm form = LayoutForm::fixed;
+  std::uint8_t opcode = 0;
+  AsmSection* section = nullptr;
+  AsmSymbol* sym = nullptr;  // the label, or the symbol of a branch or jump target
+  std::int32_t addend = 0;   // target = the symbol's value (0 without one) + addend
+};
+
+// What the first pass records so that the label addresses the later passes settle on can be
+// predicted without assembling the source again (layout.cpp). `valid` goes false as soon as a
+// size may depend on a value the record does not follow.
+struct LayoutRecord {
+  bool recording = false;
+  bool valid = true;
+  bool insite = false;
+  long reads = 0;                   // reads of values that move with the layout
+  long pendingline = -1;            // line of such reads outside an instruction, not yet stored as data
+  std::vector<LayoutItem> items;
+  std::vector<AsmSymbol*> forward;  // symbols read by instructions before their definition
+};
+
 // ---- options -------------------------------------------------------------------------------
 
 struct AsmOptions {
@@ -264,6 +291,7 @@ struct AsmContext {
   std::unordered_map<std::string, std::string> memfiles;       // sources held in memory
   bool diskfiles = true;
   long maxlines = 20000000;
+  bool predict = true;   // settle the layout from the first pass's record where it can
   std::unordered_map<std::string, std::shared_ptr<const std::string>> filecache;  // files read for this source
   bool runaway = false;  // a pass hit the line limit: the source is given up
 
@@ -341,6 +369,7 @@ struct AsmContext {
   int insnsite = 0;
   std::vector<std::uint8_t> sitesizes;   // size of each instruction in the pass before
   std::vector<std::uint32_t> siteaddrs;  // and its address
+  LayoutRecord layout;
 
   // Errors and listing
   std::FILE* errfile = nullptr;
@@ -396,11 +425,11 @@ std::string_view restofline(AsmContext& ctx);
 void skiprest(AsmContext& ctx);
 bool readdigits(AsmContext& ctx, int base, std::int32_t& value);
 // ASCII character classes of the assembly language (independent of the C locale).
-inline bool isdigitc(char c) { return c >= '0' && c <= '9'; }
-inline bool isalphac(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool isidentstart(char c) { return isalphac(c) || c == '_' || c == '.'; }
-inline bool isidentchar(char c) { return isalphac(c) || isdigitc(c) || c == '_' || c == '.' || c == '$'; }
-inline char lowerc(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr bool isdigitc(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isalphac(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isidentstart(char c) { return isalphac(c) || c == '_' || c == '.'; }
+constexpr bool isidentchar(char c) { return isalphac(c) || isdigitc(c) || c == '_' || c == '.' || c == '$'; }
+constexpr char lowerc(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // ---- expr.cpp ------------------------------------------------------------------------------
 AsmValue evalexpr(AsmContext& ctx);
@@ -455,6 +484,13 @@ extern const OpcodeRow* const kOpcodes;
 extern const int kOpcodeCount;
 void initcpu(AsmContext& ctx);
 void encodeinsn(AsmContext& ctx, int firstrow);
+
+// ---- layout.cpp ----------------------------------------------------------------------------
+void layoutread(AsmContext& ctx, const AsmSymbol* sym, const AsmValue& v);
+void layoutstored(AsmContext& ctx);
+void layoutcheck(AsmContext& ctx);
+void layoutlabel(AsmContext& ctx, AsmSymbol* sym);
+void predictlayout(AsmContext& ctx);
 
 // ---- statement.cpp / directives.cpp --------------------------------------------------------
 void parseline(AsmContext& ctx);

@@ -8,7 +8,9 @@
 // value), or the inverted branch over a jmp; a jmp or jsr to a near label of the same section
 // becomes bra or bsr. Sizes chosen in one pass move labels, and the passes repeat until they
 // settle; after `kGrowOnlyPass` passes an instruction may only keep or grow its size, so the
-// assembly converges even for sources whose forms would otherwise alternate.
+// assembly converges even for sources whose forms would otherwise alternate. The first pass
+// records each instruction's form and target for layout.cpp, which replays these rules to
+// predict where the passes settle.
 #include "asm/context.h"
 #include "asm/messages.h"
 
@@ -37,6 +39,7 @@ struct Site {
   std::uint8_t prev;
   bool growonly;
   std::uint32_t address;
+  std::size_t record = 0;  // 1 + the index of the first pass's record of this instruction
   explicit Site(AsmContext& c)
       : ctx(c), start(c.cur->loc), index(static_cast<std::size_t>(c.insnsite++)),
         prev(index < c.sitesizes.size() ? c.sitesizes[index] : 0), growonly(c.passno > kGrowOnlyPass),
@@ -44,8 +47,28 @@ struct Site {
     // An instruction that moved since the pass before asks for another pass, so that the last
     // pass sees every address settled and the estimate below is exact there.
     if (c.passno > 1 && index < c.siteaddrs.size() && c.siteaddrs[index] != address) markchange(c);
+    if (c.layout.recording) {
+      layoutcheck(c);
+      if (c.cur->attrs & 0x10) c.layout.valid = false;
+      c.layout.items.push_back(LayoutItem{LayoutForm::fixed, 0, c.cur, nullptr, 0});
+      record = c.layout.items.size();
+      c.layout.insite = true;
+    }
+  }
+  // Records the target `v` of a branch or jump, read with `reads` values that move with the
+  // layout: the layout can be predicted when the target is one label (plus a constant) or a
+  // constant.
+  void recordtarget(LayoutForm form, std::uint8_t opcode, const AsmValue& v, long reads) {
+    if (!record) return;
+    LayoutItem& it = ctx.layout.items[record - 1];
+    it.form = form;
+    it.opcode = opcode;
+    it.sym = v.sym;
+    it.addend = v.sym ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v.value) - static_cast<std::uint32_t>(v.sym->value)) : v.value;
+    if (reads != (v.sym ? 1 : 0) || (v.kind & (kHighSel | kPageSel | kProgSel))) ctx.layout.valid = false;
   }
   ~Site() {
+    ctx.layout.insite = false;
     if (index >= ctx.sitesizes.size()) ctx.sitesizes.resize(index + 1, 0);
     ctx.sitesizes[index] = static_cast<std::uint8_t>(std::min<std::uint32_t>(ctx.cur->loc - start, 255));
     if (index >= ctx.siteaddrs.size()) ctx.siteaddrs.resize(index + 1, 0);
@@ -94,7 +117,9 @@ void emitjmp(AsmContext& ctx, const AsmValue& target) {
 
 // branch = target-expr
 void branch(AsmContext& ctx, const OpcodeRow& row, Site& site) {
+  long reads = ctx.layout.reads;
   AsmValue target = evalexpr(ctx);
+  site.recordtarget(LayoutForm::branch, row.opcode, target, ctx.layout.reads - reads);
   std::uint32_t addr = ctx.cur->address();
   bool known = definedvalue(target) && samesection(ctx, target);
   std::int64_t d = site.target(target) - addr - 2;
@@ -157,7 +182,9 @@ void bitinsn(AsmContext& ctx, const OpcodeRow& row, Site& site) {
   AsmValue target;
   if (row.mode == kBitRel) {
     if (gettoken(ctx).code != Tok::Comma) seterror(ctx, asmmsg(AsmMsg::syntax));
+    long reads = ctx.layout.reads;
     target = evalexpr(ctx);
+    site.recordtarget(LayoutForm::bitbranch, row.opcode, target, ctx.layout.reads - reads);
   }
   std::uint32_t addr = ctx.cur->address();
   ctx.linecycles = row.cycles;
@@ -218,6 +245,7 @@ void encodeinsn(AsmContext& ctx, int firstrow) {
 
   AsmValue v;
   std::uint8_t mode;
+  long reads = ctx.layout.reads;
   Token t = gettoken(ctx);
   if (t.code == Tok::Hash) {
     v = evalexpr(ctx);
@@ -251,6 +279,8 @@ void encodeinsn(AsmContext& ctx, int firstrow) {
   }
   std::uint32_t addr = ctx.cur->address();
   bool jump = row->opcode == kJmpExt || row->opcode == kJsrExt;
+  if (jump) site.recordtarget(LayoutForm::jump, row->opcode, v, ctx.layout.reads - reads);
+  else if (ctx.layout.reads != reads && v.absolute() && mode != kImm) ctx.layout.valid = false;  // a size chosen by a moving value
   if (jump && !ctx.opt.b && ctx.passno > 1 && definedvalue(v) && v.section == ctx.cur && samesection(ctx, v) &&
       !site.keeplong(2)) {
     std::int64_t d = site.target(v) - addr - 2;

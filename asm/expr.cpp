@@ -174,6 +174,7 @@ AsmValue primary(AsmContext& ctx) {
       v.value = wrap(s->address());
       v.section = s;
       v.kind = (s->attrs & 0x10) ? kAbsolute : (s->attrs & 0x40) ? kRelLong : kRelAddr;
+      if (ctx.layout.recording) layoutread(ctx, nullptr, v);
       return v;
     }
     case Tok::LParen:
@@ -252,6 +253,7 @@ AsmValue symbolvalue(AsmContext& ctx, AsmSymbol* sym) {
   else if (flags & 0x40) v.kind = kRelLong;
   else v.kind = kRelAddr;
   if (v.kind == kAbsolute && !(sym->state & kBitSymbol) && !v.section) v.sym = nullptr;
+  if (ctx.layout.recording) layoutread(ctx, sym, v);
   return v;
 }
 

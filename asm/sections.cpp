@@ -142,6 +142,7 @@ void emitbyte(AsmContext& ctx, std::uint8_t b) {
 }
 
 void advance(AsmContext& ctx, std::uint32_t count) {
+  if (ctx.layout.recording) layoutcheck(ctx);
   AsmSection* s = ctx.cur;
   if (count > kMaxSectionSize - s->loc || s->loc > kMaxSectionSize) {
     seterror(ctx, asmmsg(AsmMsg::valuetoolarge), true);
@@ -157,6 +158,7 @@ void advance(AsmContext& ctx, std::uint32_t count) {
 }
 
 void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte) {
+  if (ctx.layout.recording) layoutstored(ctx);
   bool reloc = !v.absolute();
   if (reloc) {
     int type;
@@ -186,6 +188,7 @@ void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte) {
 }
 
 void emitlong(AsmContext& ctx, const AsmValue& v) {
+  if (ctx.layout.recording) layoutstored(ctx);
   bool reloc = !v.absolute();
   if (reloc) putreloc(ctx, 2, v);
   std::uint32_t u = static_cast<std::uint32_t>(v.value);
@@ -353,6 +356,7 @@ void doswitch(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
 
 // org-statement = "org" expr
 void doorg(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  ctx.layout.valid = false;  // the layout record does not follow origins and alignment
   leaveoffset(ctx);
   AsmValue v = evalexpr(ctx);
   if (!v.absolute()) {
@@ -381,6 +385,7 @@ void doorg(AsmContext& ctx, const DirectiveRow&, const std::string&) {
 
 // offset-statement = "offset" expr
 void dooffset(AsmContext& ctx, const DirectiveRow&, const std::string&) {
+  ctx.layout.valid = false;
   AsmSection* from = ctx.cur == &ctx.offsetsec ? ctx.offsetfrom : ctx.cur;
   leaveoffset(ctx);
   AsmValue v = evalexpr(ctx);
@@ -397,6 +402,7 @@ void dooffset(AsmContext& ctx, const DirectiveRow&, const std::string&) {
 
 // even-statement = "even" ; align-statement = "align" expr ["," expr]
 void doeven(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
+  ctx.layout.valid = false;  // the layout record does not follow origins and alignment
   std::int32_t n = 2, fill = ctx.opt.fill;
   if (row.arg == 1) {
     AsmValue v = evalexpr(ctx);

@@ -174,6 +174,7 @@ void definelabel(AsmContext& ctx, const std::string& name) {
   std::int32_t value = static_cast<std::int32_t>(s->address());
   AsmSection* section = pseudo ? nullptr : s;
   if (isdefined(sym) && ctx.passno > 1 && (sym->value != value || sym->section != section)) markchange(ctx);
+  if (ctx.layout.recording) layoutlabel(ctx, sym);
   sym->value = value;
   sym->section = section;
   sym->flags = static_cast<std::uint8_t>((sym->flags & 0x06) | 0x01 | sectionflags(s));
@@ -194,6 +195,7 @@ void setsymbol(AsmContext& ctx, AsmSymbol* sym, const AsmValue& v, bool isset) {
     seterror(ctx, asmmsg(AsmMsg::badsymbol, sym->name), true);
     return;
   }
+  if (ctx.layout.recording) layoutcheck(ctx);
   bool twice = isset ? (isdefined(sym) && !(sym->state & kSetSym)) || sym->line == -1 : definedtwice(ctx, sym);
   if ((sym->state & kLiteral) || twice) {
     multiply(ctx, sym);
@@ -312,6 +314,9 @@ void dropsymbols(AsmContext& ctx, const std::function<bool(const AsmSymbol&)>& d
   t.byname.clear();
   t.bucketused.fill(false);
   ctx.lastlabel = nullptr;
+  ctx.layout.valid = false;  // the layout record may name a dropped symbol
+  ctx.layout.items.clear();
+  ctx.layout.forward.clear();
   for (auto it = t.list.begin(); it != t.list.end();) it = drop(*it) ? t.list.erase(it) : std::next(it);
   // The survivors keep their order, so each bucket's records still lie together.
   for (auto it = t.list.begin(); it != t.list.end(); ++it) {

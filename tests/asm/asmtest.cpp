@@ -37,7 +37,7 @@ std::string Result::bytes(const std::string& section) const {
 }
 
 Result assemble(const std::string& source, const std::vector<std::string>& options,
-                const std::map<std::string, std::string>& files) {
+                const std::map<std::string, std::string>& files, const ca05::RunEnvironment& base) {
   testing_support::TempDir dir;
   testing_support::writefile(dir.file("t.s"), source);
   for (const auto& [name, text] : files) {
@@ -53,7 +53,7 @@ Result assemble(const std::string& source, const std::vector<std::string>& optio
   // Run inside the folder so that every name the assembler writes is relative and stable.
   std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  ca05::RunEnvironment env;
+  ca05::RunEnvironment env = base;
   env.date = "14 Dec 2026 12:00";
   Result r;
   testing::internal::CaptureStderr();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/ca05.h"
 #include "asm/objfile.h"
 
 namespace asmtest {
@@ -25,8 +26,9 @@ struct Result {
   std::string bytes(const std::string& section = ".text") const;
 };
 
-// Assembles `source` as "t.s" with the given options; `files` are further files of the folder.
+// Assembles `source` as "t.s" with the given options; `files` are further files of the folder;
+// `env` the run's environment (its date is replaced by a fixed one).
 Result assemble(const std::string& source, const std::vector<std::string>& options = {},
-                const std::map<std::string, std::string>& files = {});
+                const std::map<std::string, std::string>& files = {}, const ca05::RunEnvironment& env = {});
 
 }  // namespace asmtest

@@ -1,0 +1,222 @@
+// Prediction of the settled layout from the first pass.
+//
+// With branch optimisation the first pass gives every forward branch its long form, so the
+// second pass moves most labels and a third is needed to emit the settled code. While the first
+// pass runs, the encoder and the expression reader record here, in source order, each label and
+// each instruction with what decides its size (a branch, brset/brclr or jmp/jsr target as a
+// symbol and an addend). `predictlayout` then replays the passes on that record alone, with the
+// encoder's own rules for the long and short forms and its estimate of targets not yet reached,
+// until a replayed pass moves nothing, and leaves the labels and instruction addresses as that
+// pass found them. The next real pass then starts where the repeated passes would have arrived
+// and, as it checks every label and address, normally ends the assembly at once.
+//
+// The record is given up (and the passes run as before) when a size may depend on something it
+// does not follow: a value that moves with the layout used anywhere but in an instruction's
+// operand or stored as data (conditionals, `equ`, `ds`), `org`, `even`, `align`, an absolute
+// section, a forward reference that becomes a zero-page or absolute symbol.
+#include <unordered_map>
+
+#include "asm/context.h"
+
+namespace ca05 {
+
+namespace {
+
+constexpr std::uint8_t kJmpExt = 0xCC, kBra = 0x20, kBsr = 0xAD, kBrn = 0x21;
+constexpr int kMaxReplays = 18;  // replayed passes stay below the encoder's grow-only pass
+
+bool inrange(std::int64_t d) { return d >= -128 && d <= 127; }
+
+struct Replay {
+  const std::vector<LayoutItem>& items;
+  std::vector<int> slot;                    // per item: label slot of its symbol, or -1
+  std::vector<std::int64_t> oldvalue, value;
+  std::vector<int> seen;                    // pass that last defined the label
+  std::vector<std::int64_t> oldaddr, addr;  // per instruction
+  std::vector<int> oldsize, size;
+};
+
+// The size the encoder gives instruction `site` in pass `pass`, with the labels of `r` and the
+// jump stubs emitted so far; records the stubs it emits.
+using Stubs = std::unordered_map<StubKey, std::int64_t, StubHash>;
+
+int sitesize(Replay& r, const LayoutItem& it, int pass, std::size_t site, std::int64_t at, Stubs& stubs) {
+  int s = r.slot[&it - r.items.data()];
+  bool defined = it.sym == nullptr || s >= 0;
+  bool reached = s >= 0 && r.seen[s] == pass;
+  std::int64_t value = it.addend + (s < 0 ? 0 : reached ? r.value[s] : r.oldvalue[s]);
+  AsmSection* section = s >= 0 ? it.sym->section : nullptr;
+  std::int64_t estimate = value + (s >= 0 && !reached ? at - r.oldaddr[site] : 0);
+  bool known = defined && section == it.section && s >= 0;
+  StubKey key{static_cast<std::int32_t>(value), it.sym, section};
+  auto stubnear = [&](int length) {
+    auto found = stubs.find(key);
+    return known && found != stubs.end() && inrange(found->second - at - length);
+  };
+  switch (it.form) {
+    case LayoutForm::branch: {
+      bool far = !known || !inrange(estimate - at - 2);
+      if (it.opcode == kBrn || !far) return 2;
+      if (it.opcode == kBra) {
+        stubs[key] = at;
+        return 3;
+      }
+      if (it.opcode == kBsr) return 3;
+      if (stubnear(2)) return 2;
+      stubs[key] = at + 2;
+      return 5;
+    }
+    case LayoutForm::bitbranch: {
+      if (known && inrange(estimate - at - 3)) return 3;
+      if (stubnear(3)) return 3;
+      stubs[key] = at + 3;
+      return 6;
+    }
+    case LayoutForm::jump:
+      if (known && inrange(estimate - at - 2)) return 2;
+      if (it.opcode == kJmpExt && known) stubs[key] = at;
+      return 3;
+    default:
+      return r.oldsize[site];
+  }
+}
+
+// Replays pass `pass`; returns whether a label or an instruction moved.
+bool replay(Replay& r, int pass) {
+  struct Moved {
+    const AsmSection* section;
+    std::int64_t delta;  // new minus old address
+  };
+  std::vector<Moved> moved;  // per section, found by a short search: sources have few sections
+  std::size_t last = 0;
+  auto movedby = [&](const AsmSection* section) -> std::int64_t& {
+    if (last < moved.size() && moved[last].section == section) return moved[last].delta;
+    for (last = 0; last < moved.size(); ++last)
+      if (moved[last].section == section) return moved[last].delta;
+    moved.push_back({section, 0});
+    return moved[last].delta;
+  };
+  std::unordered_map<const AsmSection*, Stubs> stubs;  // each section has its own jump stubs
+  bool changed = false;
+  std::size_t site = 0;
+  for (const LayoutItem& it : r.items) {
+    std::int64_t& delta = movedby(it.section);
+    if (it.form == LayoutForm::label) {
+      int s = r.slot[&it - r.items.data()];
+      r.value[s] = r.oldvalue[s] + delta;
+      r.seen[s] = pass;
+      changed |= delta != 0;
+      continue;
+    }
+    std::int64_t at = r.oldaddr[site] + delta;
+    r.addr[site] = at;
+    changed |= delta != 0;
+    r.size[site] = it.form == LayoutForm::fixed ? r.oldsize[site] : sitesize(r, it, pass, site, at, stubs[it.section]);
+    delta += r.size[site] - r.oldsize[site];
+    ++site;
+  }
+  return changed;
+}
+
+// The record can be replayed: every target is a label or a constant, and no forward
+// reference turned into a symbol whose kind changes an instruction's size.
+bool replayable(const AsmContext& ctx, Replay& r) {
+  const LayoutRecord& rec = ctx.layout;
+  if (!rec.valid || rec.pendingline >= 0) return false;
+  for (const AsmSymbol* sym : rec.forward)
+    if (isdefined(sym) && ((sym->flags & 0x18) || (sym->state & (kAlias | kSetSym | kBitSymbol)))) return false;
+  std::unordered_map<const AsmSymbol*, int> labels;
+  std::size_t sites = 0;
+  r.slot.assign(r.items.size(), -1);
+  for (std::size_t i = 0; i < r.items.size(); ++i) {
+    const LayoutItem& it = r.items[i];
+    if (it.form == LayoutForm::label) {
+      auto [at, fresh] = labels.emplace(it.sym, static_cast<int>(r.oldvalue.size()));
+      if (!fresh) return false;
+      r.slot[i] = at->second;
+      r.oldvalue.push_back(it.sym->value);
+    } else {
+      ++sites;
+    }
+  }
+  if (sites != ctx.sitesizes.size() || sites != ctx.siteaddrs.size()) return false;
+  for (std::size_t i = 0; i < r.items.size(); ++i) {
+    const LayoutItem& it = r.items[i];
+    if (it.form == LayoutForm::label || it.form == LayoutForm::fixed || !it.sym) continue;
+    auto found = labels.find(it.sym);
+    if (found != labels.end()) r.slot[i] = found->second;
+    else if (isdefined(it.sym)) return false;  // a target defined otherwise than as a label
+  }
+  return true;
+}
+
+}  // namespace
+
+void layoutread(AsmContext& ctx, const AsmSymbol* sym, const AsmValue& v) {
+  LayoutRecord& rec = ctx.layout;
+  if (sym && isdefined(sym) && v.kind == kAbsolute && !v.section) return;  // a constant
+  ++rec.reads;
+  if (rec.insite) {
+    if (sym && !isdefined(sym)) rec.forward.push_back(const_cast<AsmSymbol*>(sym));
+    return;
+  }
+  if (rec.pendingline >= 0 && rec.pendingline != ctx.globalline) rec.valid = false;
+  rec.pendingline = ctx.globalline;
+}
+
+// A line's values went into data, where their changes do not change sizes.
+void layoutstored(AsmContext& ctx) {
+  LayoutRecord& rec = ctx.layout;
+  if (rec.insite || rec.pendingline < 0) return;
+  if (rec.pendingline != ctx.globalline) rec.valid = false;
+  rec.pendingline = -1;
+}
+
+// A place where a moving value read outside an instruction may have decided something.
+void layoutcheck(AsmContext& ctx) {
+  if (ctx.layout.pendingline >= 0) ctx.layout.valid = false;
+}
+
+void layoutlabel(AsmContext& ctx, AsmSymbol* sym) {
+  layoutcheck(ctx);
+  if (ctx.cur->attrs & 0x10) ctx.layout.valid = false;
+  LayoutItem it;
+  it.form = LayoutForm::label;
+  it.section = ctx.cur;
+  it.sym = sym;
+  ctx.layout.items.push_back(it);
+}
+
+void predictlayout(AsmContext& ctx) {
+  LayoutRecord& rec = ctx.layout;
+  Replay r{rec.items, {}, {}, {}, {}, {}, {}, {}, {}};
+  if (!replayable(ctx, r)) return;
+  std::size_t labels = r.oldvalue.size(), sites = ctx.siteaddrs.size();
+  r.value.assign(labels, 0);
+  r.seen.assign(labels, 0);
+  r.oldaddr.assign(ctx.siteaddrs.begin(), ctx.siteaddrs.end());
+  r.oldsize.assign(ctx.sitesizes.begin(), ctx.sitesizes.end());
+  r.addr.assign(sites, 0);
+  r.size.assign(sites, 0);
+  // Pass 2 replayed first; the state before the first pass that moves nothing is the one the
+  // real passes would start their last pass with.
+  for (int pass = 2; pass < 2 + kMaxReplays; ++pass) {
+    if (!replay(r, pass)) {
+      if (pass == 2) return;
+      std::size_t slot = 0;
+      for (const LayoutItem& it : rec.items)
+        if (it.form == LayoutForm::label) it.sym->value = static_cast<std::int32_t>(r.oldvalue[slot++]);
+      for (std::size_t i = 0; i < sites; ++i) {
+        ctx.siteaddrs[i] = static_cast<std::uint32_t>(r.oldaddr[i]);
+        ctx.sitesizes[i] = static_cast<std::uint8_t>(r.oldsize[i]);
+      }
+      rec = LayoutRecord{};
+      return;
+    }
+    std::swap(r.oldvalue, r.value);
+    std::swap(r.oldaddr, r.addr);
+    std::swap(r.oldsize, r.size);
+  }
+}
+
+}  // namespace ca05
