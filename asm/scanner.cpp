@@ -6,6 +6,8 @@
 // followed by '$'), and the selector functions high( low( page( phigh( plow( strlen(. An
 // identifier that names a text literal is not returned: scanning continues inside the
 // literal's text, up to five levels deep. Up to five tokens can be pushed back.
+#include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 
@@ -29,6 +31,64 @@ constexpr SelectorName kSelectors[] = {
     {"high", kSelHigh}, {"low", kSelLow}, {"page", kSelPage}, {"phigh", kSelPhigh}, {"plow", kSelPlow},
     {"strlen", kSelStrlen},
 };
+
+// What a character starts: the end of the statement, a one-character token, a string, a
+// number or local label, an identifier, or one of the tokens that look at the next character.
+enum class CharKind : std::uint8_t { other, end, single, quote, digit, ident };
+
+struct CharRow {
+  CharKind kind = CharKind::other;
+  Tok token = Tok::Other;  // the token of a `single` character
+  bool identchar = false;  // may continue an identifier
+};
+
+struct SingleChar {
+  char c;
+  Tok token;
+};
+
+constexpr SingleChar kSingles[] = {
+    {',', Tok::Comma}, {':', Tok::Colon}, {'#', Tok::Hash}, {'@', Tok::At}, {'$', Tok::Dollar},
+    {'(', Tok::LParen}, {')', Tok::RParen}, {'[', Tok::LBrack}, {']', Tok::RBrack}, {'+', Tok::Plus},
+    {'-', Tok::Minus}, {'*', Tok::Star}, {'%', Tok::Percent}, {'~', Tok::Tilde}, {'^', Tok::Caret},
+};
+
+constexpr std::array<CharRow, 256> kChars = [] {
+  std::array<CharRow, 256> rows{};
+  for (int i = 0; i < 256; ++i) {
+    char c = static_cast<char>(i);
+    CharRow& row = rows[static_cast<std::size_t>(i)];
+    row.identchar = isidentchar(c);
+    if (isdigitc(c)) row.kind = CharKind::digit;
+    else if (isidentstart(c)) row.kind = CharKind::ident;
+  }
+  for (char c : {'\n', '\r', ';', '\0'}) rows[static_cast<unsigned char>(c)].kind = CharKind::end;
+  for (char c : {'"', '\''}) rows[static_cast<unsigned char>(c)].kind = CharKind::quote;
+  for (const SingleChar& single : kSingles) {
+    rows[static_cast<unsigned char>(single.c)].kind = CharKind::single;
+    rows[static_cast<unsigned char>(single.c)].token = single.token;
+  }
+  return rows;
+}();
+
+// The position of the first character from `pos` on that is not a blank or a tab. Sources
+// indent with runs of blanks: eight are passed at a time where the machine allows.
+std::size_t skipblanks(const char* text, std::size_t pos, std::size_t size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    while (pos + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, text + pos, 8);
+      if (std::uint64_t differ = word ^ kBlanks) {
+        pos += static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+        break;
+      }
+      pos += 8;
+    }
+  }
+  while (pos < size && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  return pos;
+}
 
 int digitvalue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -150,8 +210,12 @@ Token gettoken(AsmContext& ctx) {
   Scanner& s = ctx.scan;
   if (s.nback > 0) return s.back[--s.nback];
   for (;;) {
-    while (s.pos < s.text.size() && (s.text[s.pos] == ' ' || s.text[s.pos] == '\t')) ++s.pos;
-    if (s.pos >= s.text.size()) {
+    // The cursor is kept in locals: a store through `s` would make the compiler reload the line.
+    const char* text = s.text.data();
+    const std::size_t size = s.text.size();
+    std::size_t pos = skipblanks(text, s.pos, size);
+    s.pos = pos;
+    if (pos >= size) {
       if (!s.literals.empty()) {
         s.text = s.literals.back().text;
         s.pos = s.literals.back().pos;
@@ -160,119 +224,119 @@ Token gettoken(AsmContext& ctx) {
       }
       return Token{};
     }
-    std::string_view text = s.text;
-    char c = text[s.pos];
-    char next = s.pos + 1 < text.size() ? text[s.pos + 1] : '\0';
+    unsigned char c = static_cast<unsigned char>(text[pos]);
+    const CharRow& row = kChars[c];
     Token t;
     auto op = [&](Tok code, int length) {
-      s.pos += static_cast<std::size_t>(length);
+      s.pos = pos + static_cast<std::size_t>(length);
       t.code = code;
       return t;
     };
-    switch (c) {
-      case '\n': case '\r': case ';': case '\0':
+    switch (row.kind) {
+      case CharKind::end:
         return Token{};
-      case '/':
-        if (next == '/') return Token{};
-        return op(Tok::Slash, 1);
-      case ',': return op(Tok::Comma, 1);
-      case ':': return op(Tok::Colon, 1);
-      case '#': return op(Tok::Hash, 1);
-      case '@': return op(Tok::At, 1);
-      case '$': return op(Tok::Dollar, 1);
-      case '(': return op(Tok::LParen, 1);
-      case ')': return op(Tok::RParen, 1);
-      case '[': return op(Tok::LBrack, 1);
-      case ']': return op(Tok::RBrack, 1);
-      case '+': return op(Tok::Plus, 1);
-      case '-': return op(Tok::Minus, 1);
-      case '*': return op(Tok::Star, 1);
-      case '%': return op(Tok::Percent, 1);
-      case '~': return op(Tok::Tilde, 1);
-      case '^': return op(Tok::Caret, 1);
-      case '<':
-        if (next == '<') return op(Tok::Shl, 2);
-        if (next == '=') return op(Tok::Le, 2);
-        if (next == '>') return op(Tok::Ne, 2);
-        return op(Tok::Lt, 1);
-      case '>':
-        if (next == '>') return op(Tok::Shr, 2);
-        if (next == '=') return op(Tok::Ge, 2);
-        return op(Tok::Gt, 1);
-      case '=':
-        return op(Tok::Eq, next == '=' ? 2 : 1);
-      case '!':
-        if (next == '=') return op(Tok::Ne, 2);
-        return op(Tok::Bang, 1);
-      case '&':
-        if (next == '&') return op(Tok::AndAnd, 2);
-        return op(Tok::Amp, 1);
-      case '|':
-        if (next == '|') return op(Tok::OrOr, 2);
-        return op(Tok::Bar, 1);
-      case '"': case '\'':
+      case CharKind::single:
+        return op(row.token, 1);
+      case CharKind::quote:
         return stringconstant(ctx);
-      default:
-        break;
-    }
-    if (isdigitc(c)) {
-      std::size_t p = s.pos;
-      while (p < text.size() && isdigitc(text[p])) ++p;
-      if (p < text.size() && text[p] == '$') {
-        t.code = Tok::Ident;
-        t.text = text.substr(s.pos, p + 1 - s.pos);
-        s.pos = p + 1;
-        return t;
+      case CharKind::digit: {
+        std::size_t p = pos + 1;
+        while (p < size && isdigitc(text[p])) ++p;
+        if (p < size && text[p] == '$') {
+          t.code = Tok::Ident;
+          t.text = std::string_view(text + pos, p + 1 - pos);
+          s.pos = p + 1;
+          return t;
+        }
+        return number(ctx);
       }
-      return number(ctx);
+      case CharKind::ident:
+        break;
+      case CharKind::other: {
+        char next = pos + 1 < size ? text[pos + 1] : '\0';
+        switch (c) {
+          case '/':
+            if (next == '/') return Token{};
+            return op(Tok::Slash, 1);
+          case '<':
+            if (next == '<') return op(Tok::Shl, 2);
+            if (next == '=') return op(Tok::Le, 2);
+            if (next == '>') return op(Tok::Ne, 2);
+            return op(Tok::Lt, 1);
+          case '>':
+            if (next == '>') return op(Tok::Shr, 2);
+            if (next == '=') return op(Tok::Ge, 2);
+            return op(Tok::Gt, 1);
+          case '=':
+            return op(Tok::Eq, next == '=' ? 2 : 1);
+          case '!':
+            if (next == '=') return op(Tok::Ne, 2);
+            return op(Tok::Bang, 1);
+          case '&':
+            if (next == '&') return op(Tok::AndAnd, 2);
+            return op(Tok::Amp, 1);
+          case '|':
+            if (next == '|') return op(Tok::OrOr, 2);
+            return op(Tok::Bar, 1);
+          case '\\':
+            if (s.bodymode) break;
+            return op(Tok::Backslash, 1);
+          default:
+            return op(Tok::Other, 1);
+        }
+        break;
+      }
     }
-    if (isidentstart(c) || (s.bodymode && c == '\\')) {
-      std::size_t p = s.pos;
-      while (p < text.size()) {
+    // identifier = (letter | "_" | ".") {letter | digit | "_" | "." | "$"}, and in a macro body
+    // "\\" with the character after it
+    std::size_t p = pos;
+    if (s.bodymode) {
+      while (p < size) {
         if (isidentchar(text[p])) {
           ++p;
-        } else if (s.bodymode && text[p] == '\\' && p + 1 < text.size() && text[p + 1] != '\n') {
+        } else if (text[p] == '\\' && p + 1 < size && text[p + 1] != '\n') {
           p += 2;
         } else {
           break;
         }
       }
-      std::string_view name = text.substr(s.pos, p - s.pos);
-      if (p < text.size() && text[p] == '(' && name.size() <= 6) {
-        for (const SelectorName& sel : kSelectors) {
-          std::string_view selname = sel.name;
-          if (selname.size() != name.size()) continue;
-          bool same = true;
-          for (std::size_t i = 0; i < name.size(); ++i)
-            if (lowerc(name[i]) != selname[i]) same = false;
-          if (!same) continue;
-          s.pos = p + 1;
-          t.code = Tok::Selector;
-          t.selector = sel.selector;
-          return t;
-        }
-      }
-      s.pos = p;
-      if (ctx.anyliteral) {
-        AsmSymbol* sym = findsym(ctx, name);
-        if (sym && (sym->state & kLiteral)) {
-          sym->flags |= 0x02;
-          if (s.literals.size() >= kMaxLiterals) {
-            seterror(ctx, "too many embedded literals");
-          } else {
-            s.literals.push_back({s.text, s.pos});
-            s.text = sym->text;
-            s.pos = 0;
-            continue;
-          }
-        }
-      }
-      t.code = Tok::Ident;
-      t.text = name;
-      return t;
+    } else {
+      ++p;
+      while (p < size && kChars[static_cast<unsigned char>(text[p])].identchar) ++p;
     }
-    if (c == '\\') return op(Tok::Backslash, 1);
-    return op(Tok::Other, 1);
+    std::string_view name(text + pos, p - pos);
+    if (p < size && text[p] == '(' && name.size() <= 6) {
+      for (const SelectorName& sel : kSelectors) {
+        std::string_view selname = sel.name;
+        if (selname.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < name.size(); ++i)
+          if (lowerc(name[i]) != selname[i]) same = false;
+        if (!same) continue;
+        s.pos = p + 1;
+        t.code = Tok::Selector;
+        t.selector = sel.selector;
+        return t;
+      }
+    }
+    s.pos = p;
+    if (ctx.anyliteral) {
+      AsmSymbol* sym = findsym(ctx, name);
+      if (sym && (sym->state & kLiteral)) {
+        sym->flags |= 0x02;
+        if (s.literals.size() >= kMaxLiterals) {
+          seterror(ctx, "too many embedded literals");
+        } else {
+          s.literals.push_back({s.text, s.pos});
+          s.text = sym->text;
+          s.pos = 0;
+          continue;
+        }
+      }
+    }
+    t.code = Tok::Ident;
+    t.text = name;
+    return t;
   }
 }
 
@@ -285,8 +349,7 @@ Token peektoken(AsmContext& ctx) {
 bool atend(AsmContext& ctx) {
   Scanner& s = ctx.scan;
   if (s.nback > 0 || !s.literals.empty()) return peektoken(ctx).code == Tok::End;
-  std::size_t p = s.pos;
-  while (p < s.text.size() && (s.text[p] == ' ' || s.text[p] == '\t')) ++p;
+  std::size_t p = skipblanks(s.text.data(), s.pos, s.text.size());
   if (p >= s.text.size()) return true;
   char c = s.text[p];
   return c == '\n' || c == '\r' || c == ';' || c == '\0' || (c == '/' && p + 1 < s.text.size() && s.text[p + 1] == '/');
@@ -294,7 +357,7 @@ bool atend(AsmContext& ctx) {
 
 std::string_view restofline(AsmContext& ctx) {
   Scanner& s = ctx.scan;
-  while (s.pos < s.text.size() && (s.text[s.pos] == ' ' || s.text[s.pos] == '\t')) ++s.pos;
+  s.pos = skipblanks(s.text.data(), s.pos, s.text.size());
   return s.text.substr(s.pos);
 }
 
@@ -307,7 +370,7 @@ void skiprest(AsmContext& ctx) {
 
 bool readdigits(AsmContext& ctx, int base, std::int32_t& value) {
   Scanner& s = ctx.scan;
-  while (s.pos < s.text.size() && (s.text[s.pos] == ' ' || s.text[s.pos] == '\t')) ++s.pos;
+  s.pos = skipblanks(s.text.data(), s.pos, s.text.size());
   std::size_t p = s.pos;
   while (p < s.text.size() && digitvalue(s.text[p]) < base) ++p;
   if (p == s.pos) return false;
