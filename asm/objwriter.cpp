@@ -6,7 +6,7 @@
 // `markfield` moves the section's mark behind the field. `writeobject` gathers the numbered
 // sections, the indexed symbols (and, with -pl, the other defined ones) and the debug records
 // into an `ObjectFile` and writes it through the shared container code.
-#include "asm/objfile.h"
+#include "objfile/objfile.h"
 
 #include "asm/context.h"
 #include "asm/messages.h"

@@ -11,7 +11,7 @@
 
 #include "asm/context.h"
 #include "asm/messages.h"
-#include "asm/objfile.h"
+#include "objfile/objfile.h"
 #include "support/process.h"
 
 namespace ca05 {

@@ -11,7 +11,10 @@
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <variant>
 
+#include "objfile/linked.h"
+#include "objfile/objfile.h"
 #include "support/options.h"
 #include "support/process.h"
 
@@ -30,11 +33,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-std::uint32_t bigendian(const unsigned char* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-         static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
-}
-
 bool isblankortab(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
@@ -47,37 +45,32 @@ std::string listingname(const std::string& module) {
   return module.substr(0, dot) + ".ls";
 }
 
-// A short read names the file and what was cut, then gives the read error of its size.
-bool JumpTab::readexact(std::FILE* file, void* buffer, std::size_t n, const char* part) {
-  if (n == 0) return true;
-  long at = std::ftell(file);
-  std::size_t got = std::fread(buffer, 1, n, file);
-  if (got == n) return true;
-  if (std::ferror(file))
+// The module names of the linked program, most recent first. A short file is named with what
+// it cut, then the read error of the size that was wanted.
+bool JumpTab::readmodules() {
+  std::vector<std::uint8_t> bytes;
+  errno = 0;
+  if (!objfile::readfilebytes(input_, bytes)) {
+    if (errno == 0) errno = EIO;
     err_ << input_ << ": " << std::strerror(errno) << "\n";
-  else if (at == 0 && got == 0)
-    err_ << input_ << ": the file is empty\n";
-  else
-    err_ << input_ << ": the file ends inside the " << part << " (" << got << " of " << n << " bytes at offset " << at << ")\n";
-  err_ << "read error (" << n << ")\n";
-  return false;
-}
-
-// The leading symbol records with flags 0 name the linked modules.
-bool JumpTab::readmodules(std::FILE* file, std::uint32_t count, std::uint32_t offset) {
-  if (offset > static_cast<std::uint32_t>(std::numeric_limits<long>::max()) || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
-    err_ << input_ << ": the symbol table offset " << offset << " lies outside the file\n";
-    err_ << "read error (7)\n";
+    err_ << "read error (" << objfile::kHeaderSize << ")\n";
     return false;
   }
-  for (std::uint32_t i = 0; i < count; ++i) {
-    unsigned char head[7];
-    if (!readexact(file, head, sizeof head, "symbol table")) return false;
-    char name[256];
-    if (!readexact(file, name, head[6], "symbol table")) return false;
-    if (head[4] != 0) break;
-    if (head[6] != 0) modules_.insert(modules_.begin(), std::string(name, head[6]));
+  if (bytes.size() >= objfile::kHeaderSize && bytes[0] != objfile::kLinked) {
+    err_ << "bad file format\n";
+    return false;
   }
+  auto names = objfile::readmodulenames(bytes);
+  if (const auto* cut = std::get_if<objfile::ShortRead>(&names)) {
+    if (cut->offset == 0 && cut->got == 0)
+      err_ << input_ << ": the file is empty\n";
+    else
+      err_ << input_ << ": the file ends inside the " << cut->part << " (" << cut->got << " of " << cut->wanted
+           << " bytes at offset " << cut->offset << ")\n";
+    err_ << "read error (" << cut->wanted << ")\n";
+    return false;
+  }
+  for (auto& name : std::get<std::vector<std::string>>(names)) modules_.insert(modules_.begin(), std::move(name));
   return true;
 }
 
@@ -173,20 +166,11 @@ int JumpTab::run(std::vector<std::string> words) {
     return 1;
   };
 
-  File file(std::fopen(input_.c_str(), "rb"));
-  if (!file) {
+  if (!File(std::fopen(input_.c_str(), "rb"))) {
     err_ << "can't open " << input_ << "\n";
     return failed();
   }
-  unsigned char header[28];
-  if (!readexact(file.get(), header, sizeof header, "header")) return failed();
-  if (header[0] != 0xCD) {
-    err_ << "bad file format\n";
-    return failed();
-  }
-  std::uint32_t symbolcount = bigendian(header + 4), symboloffset = bigendian(header + 8);
-  if (!readmodules(file.get(), symbolcount, symboloffset)) return failed();
-  file.reset();
+  if (!readmodules()) return failed();
   for (const auto& module : modules_)
     if (overwrites(listingname(module))) return 1;
   for (const auto& module : modules_) scanlisting(module);

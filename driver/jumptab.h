@@ -37,9 +37,8 @@ class JumpTab {
   std::string tabletext(int rows);
 
  private:
-  bool readmodules(std::FILE* file, std::uint32_t count, std::uint32_t offset);
+  bool readmodules();
   void scanlisting(const std::string& module);
-  bool readexact(std::FILE* file, void* buffer, std::size_t n, const char* part);
 
   std::ostream& out_;
   std::ostream& err_;

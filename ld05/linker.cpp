@@ -13,7 +13,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "asm/objfile.h"
+#include "objfile/linked.h"
+#include "objfile/objfile.h"
 #include "support/options.h"
 #include "support/process.h"
 
@@ -328,32 +329,28 @@ bool Link::apply(Input& input, int section, const objfile::Relocation& r) {
                  ": value " + signedhex(value) + " of " + what + " is outside 0x0000..0x" + hex(static_cast<std::uint32_t>(high), 4));
   };
 
+  const objfile::RelocRow* row = objfile::relocrow(r.type);
+  if (!row) return error(input.path + ": unknown relocation type " + std::to_string(r.type));
   std::int64_t value = 0;
-  switch (r.type) {
-    case 0:  // low byte; a zero-page target must land in the zero page
+  switch (row->apply) {
+    case objfile::RelocApply::low:  // a zero-page target must land in the zero page
       if (zeropage && !fits(signedtarget, field[0], 8, 0xFF, value)) return outside(value, 0xFF);
       field[0] = static_cast<std::uint8_t>(target + field[0]);
       return true;
-    case 1:
+    case objfile::RelocApply::word:
       if (!fits(signedtarget, load(2), 16, 0xFFFF, value)) return outside(value, 0xFFFF);
       store(2, static_cast<std::uint32_t>(value));
       return true;
-    case 2:
+    case objfile::RelocApply::full:
       store(4, target + load(4));
       return true;
-    case 4:   // bits 15-8
-    case 6:   // bits 23-16
-    case 10:  // bits 15-8 of a program address
-      field[0] = static_cast<std::uint8_t>((target + (r.addend << 8 | field[0])) >> (r.type == 6 ? 16 : 8));
-      return true;
-    case 7:   // the page, 2 bytes
-    case 11:  // a program address, 2 bytes
-    {
-      std::uint32_t v = target + (r.addend << 16 | load(2));
-      store(2, r.type == 7 ? v >> 16 : v);
+    case objfile::RelocApply::select: {  // the field holds the low bits, the addend bytes the rest
+      int bits = 8 * row->fieldsize;
+      std::uint32_t v = target + (r.addend << bits | load(row->fieldsize));
+      store(row->fieldsize, v >> row->shift);
       return true;
     }
-    case 8: {  // bit instruction: opcode + 2 * bit, then the direct address; the addend bytes make it 32 bits
+    case objfile::RelocApply::bitinsn: {  // opcode + 2 * bit, then the direct address; the addend bytes make it 32 bits
       std::uint32_t v = target + ((r.addend << 8 | field[1]) << 3);
       value = static_cast<std::int32_t>(v) >> 3;
       if (value < 0 || value > 0xFF) return outside(value, 0xFF);
@@ -361,9 +358,8 @@ bool Link::apply(Input& input, int section, const objfile::Relocation& r) {
       field[1] = static_cast<std::uint8_t>(v >> 3);
       return true;
     }
-    default:
-      return error(input.path + ": unknown relocation type " + std::to_string(r.type));
   }
+  return false;
 }
 
 bool Link::relocate() {
@@ -397,10 +393,7 @@ bool Link::write(const std::string& path) {
     section.address = section.address2 = out.address;
     linked.sections.push_back(std::move(section));
   }
-  // Module records first; their values are set once the file's length is known.
-  for (const auto& input : inputs_)
-    linked.symbols.push_back({0, 0, static_cast<std::uint8_t>(std::min<std::size_t>(input.object.sections.size(), 255)), input.path});
-  // Then the public symbols, then each module's other defined symbols.
+  // The public symbols, then each module's other defined symbols (the module names go ahead of them).
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& input : inputs_) {
       for (std::size_t k = 0; k < input.object.symbols.size(); ++k) {
@@ -423,40 +416,21 @@ bool Link::write(const std::string& path) {
     }
   }
 
-  // The 24-byte section records of the modules follow the debug entries.
-  std::vector<std::uint8_t> bytes = objfile::encodeobject(linked);
-  std::uint32_t at = static_cast<std::uint32_t>(bytes.size());
-  std::vector<std::uint8_t> records;
-  for (std::size_t i = 0; i < inputs_.size(); ++i) {
-    linked.symbols[i].value = at + static_cast<std::uint32_t>(records.size());
-    const Input& input = inputs_[i];
+  // Each module's sections as they landed in the output.
+  std::vector<objfile::Module> modules;
+  for (const Input& input : inputs_) {
+    objfile::Module module{input.path, {}};
     for (std::size_t s = 0; s < input.object.sections.size() && s < 255; ++s) {
       const objfile::Section& section = input.object.sections[s];
-      std::uint8_t record[24] = {};
-      record[0] = static_cast<std::uint8_t>(input.out[s] + 1);
-      std::size_t n = std::min(section.name.size(), objfile::kMaxSectionName);
-      record[1] = static_cast<std::uint8_t>(n);
-      std::copy(section.name.begin(), section.name.begin() + static_cast<std::ptrdiff_t>(n), record + 2);
       std::uint32_t start = sections_[input.out[s]].address + input.offset[s];
-      std::uint32_t end = start + section.size;
-      for (int b = 0; b < 4; ++b) {
-        record[16 + b] = static_cast<std::uint8_t>(start >> (24 - 8 * b));
-        record[20 + b] = static_cast<std::uint8_t>(end >> (24 - 8 * b));
-      }
-      records.insert(records.end(), record, record + 24);
+      module.sections.push_back({static_cast<std::uint8_t>(input.out[s] + 1), section.name, start, start + section.size});
     }
+    modules.push_back(std::move(module));
   }
-  bytes = objfile::encodeobject(linked);
-  bytes.insert(bytes.end(), records.begin(), records.end());
+  std::vector<std::uint8_t> bytes = objfile::encodelinked(std::move(linked), modules);
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return error("can't create " + path);
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0) written = false;
-  if (!written) {
-    std::remove(path.c_str());
-    return error("can't write " + path);
-  }
+  std::string reason;
+  if (!objfile::writefilebytes(path, bytes, &reason)) return error("can't write " + path + ": " + reason);
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "asm/ca05.h"
-#include "asm/objtext.h"
+#include "objfile/objtext.h"
 #include "tests/common/golden.h"
 
 namespace asmtest {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "asm/ca05.h"
-#include "asm/objfile.h"
+#include "objfile/objfile.h"
 
 namespace asmtest {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "asm/ca05.h"
-#include "asm/objfile.h"
+#include "objfile/objfile.h"
 #include "tests/asm/asmtest.h"
 #include "tests/common/golden.h"
 

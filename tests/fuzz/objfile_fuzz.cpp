@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "asm/objfile.h"
-#include "asm/objtext.h"
+#include "objfile/objfile.h"
+#include "objfile/objtext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;

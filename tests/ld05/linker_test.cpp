@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "asm/objfile.h"
-#include "asm/objtext.h"
+#include "objfile/objfile.h"
+#include "objfile/objtext.h"
 #include "ld05/linker.h"
 #include "support/options.h"
 #include "support/process.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "asm/objfile.h"
+#include "objfile/objfile.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <variant>
 
-#include "asm/objfile.h"
-#include "asm/objtext.h"
+#include "objfile/linked.h"
+#include "objfile/objfile.h"
+#include "objfile/objtext.h"
 #include "tests/common/golden.h"
 
 namespace {
@@ -161,3 +163,67 @@ TEST(ObjectFile, CrashInputsFromFuzzing) {
 }
 
 }  // namespace
+
+// The linked form's module records: laid out behind the debug records, found again through
+// the module-name symbols, and the names read from a file cut anywhere.
+TEST(LinkedForm, ModuleRecordsRoundTrip) {
+  objfile::ObjectFile linked = sample();
+  std::vector<objfile::Module> modules = {
+      {"m1.o", {{1, ".text", 0x100, 0x105}, {2, "a_very_long_section_name", 0x200, 0x210}}},
+      {"m2.o", {}},
+  };
+  Bytes bytes = objfile::encodelinked(linked, modules);
+  std::string error;
+  auto decoded = objfile::decodeobject(bytes, error);
+  ASSERT_TRUE(decoded) << error;
+  EXPECT_EQ(decoded->magic, objfile::kLinked);
+  ASSERT_EQ(decoded->symbols.size(), 4u);
+  EXPECT_EQ(decoded->symbols[0].name, "m1.o");
+  EXPECT_EQ(decoded->symbols[0].section, 2);
+  EXPECT_EQ(decoded->symbols[2].name, "start");
+  auto read = objfile::decodemodules(*decoded, bytes, error);
+  ASSERT_TRUE(read) << error;
+  ASSERT_EQ(read->size(), 2u);
+  EXPECT_EQ((*read)[0].sections[1].name, "a_very_long_se");
+  EXPECT_EQ((*read)[0].sections[1].start, 0x200u);
+  EXPECT_EQ((*read)[0].sections[1].end, 0x210u);
+  EXPECT_TRUE((*read)[1].sections.empty());
+
+  auto names = objfile::readmodulenames(bytes);
+  ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(names));
+  EXPECT_EQ(std::get<std::vector<std::string>>(names), (std::vector<std::string>{"m1.o", "m2.o"}));
+
+  // Records cut off: refused, not read past the end.
+  Bytes cut(bytes.begin(), bytes.end() - 10);
+  EXPECT_FALSE(objfile::decodemodules(*decoded, cut, error));
+
+  struct Case {
+    std::size_t size;
+    const char* part;
+    std::size_t wanted, got;
+  } cases[] = {{0, "header", 28, 0}, {5, "header", 28, 5}};
+  for (const auto& c : cases) {
+    auto shortread = objfile::readmodulenames(std::span<const std::uint8_t>(bytes.data(), c.size));
+    ASSERT_TRUE(std::holds_alternative<objfile::ShortRead>(shortread)) << c.size;
+    const auto& s = std::get<objfile::ShortRead>(shortread);
+    EXPECT_STREQ(s.part, c.part);
+    EXPECT_EQ(s.wanted, c.wanted);
+    EXPECT_EQ(s.got, c.got);
+  }
+  // Cut inside the first module name: the name's length is wanted at its offset.
+  std::size_t symbols = decoded->symboloffset;
+  auto inname = objfile::readmodulenames(std::span<const std::uint8_t>(bytes.data(), symbols + 9));
+  ASSERT_TRUE(std::holds_alternative<objfile::ShortRead>(inname));
+  EXPECT_EQ(std::get<objfile::ShortRead>(inname).offset, symbols + 7);
+  EXPECT_EQ(std::get<objfile::ShortRead>(inname).wanted, 4u);
+  EXPECT_EQ(std::get<objfile::ShortRead>(inname).got, 2u);
+}
+
+TEST(RelocTypes, FieldAndAddendSizes) {
+  EXPECT_EQ(objfile::fieldsize(3), 0);  // not a type the assembler writes
+  EXPECT_EQ(objfile::fieldsize(0x10 | objfile::kRelocWord), 0);  // bit 4 is never set
+  EXPECT_EQ(objfile::fieldsize(objfile::kRelocBitInsn), 2);
+  EXPECT_EQ(objfile::addendsize(objfile::kRelocHigh), 3);
+  EXPECT_EQ(objfile::addendsize(objfile::kRelocProgWord), 2);
+  EXPECT_EQ(objfile::addendsize(15), 5);  // the reserved form
+}

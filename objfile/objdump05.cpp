@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "asm/objfile.h"
-#include "asm/objtext.h"
+#include "objfile/objfile.h"
+#include "objfile/objtext.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,7 +1,7 @@
 // Printer of a decoded object file: one line per header, section, relocation entry, symbol
 // and debug record, with data bytes as hex rows of 16. Relocation indexes are resolved to
 // the section (1..n) or the k-th indexed symbol (n + k) they name.
-#include "asm/objtext.h"
+#include "objfile/objtext.h"
 
 #include <cstdio>
 

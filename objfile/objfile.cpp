@@ -4,7 +4,7 @@
 // symbols, debug records) so that the header's offsets are known before anything reaches the
 // disk; the file is then written in one piece and removed again if any write or the close
 // fails. The decoder checks every offset and length against the buffer before it reads.
-#include "asm/objfile.h"
+#include "objfile/objfile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,23 +12,13 @@
 #include <filesystem>
 #include <limits>
 
+#include "objfile/bigendian.h"
+
 namespace objfile {
 
 namespace {
 
 void put8(std::vector<std::uint8_t>& out, std::uint8_t b) { out.push_back(b); }
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t w) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(w >> shift));
-}
-
-void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t w) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
-}
-
-std::uint32_t get32(std::span<const std::uint8_t> in, std::size_t at) {
-  return std::uint32_t(in[at]) << 24 | std::uint32_t(in[at + 1]) << 16 | std::uint32_t(in[at + 2]) << 8 | in[at + 3];
-}
 
 // A text with a one-byte length: cut deliberately to the length the field can hold.
 void putnamed(std::vector<std::uint8_t>& out, const std::string& text) {
@@ -195,7 +185,10 @@ std::optional<ObjectFile> decodeobject(std::span<const std::uint8_t> bytes, std:
 }
 
 bool writeobjectfile(const std::string& path, const ObjectFile& object, std::string* reason) {
-  std::vector<std::uint8_t> bytes = encodeobject(object);
+  return writefilebytes(path, encodeobject(object), reason);
+}
+
+bool writefilebytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string* reason) {
   // An old object of that name must not pass for the new one; a device written to stays.
   auto fail = [&](int error) {
     if (reason) *reason = std::strerror(error ? error : EIO);
@@ -226,13 +219,15 @@ bool readfilebytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return ok;
 }
 
+const RelocRow* relocrow(std::uint8_t type) {
+  for (const RelocRow& row : kRelocRows)
+    if (row.type == (type & 0x1F)) return &row;
+  return nullptr;
+}
+
 int fieldsize(std::uint8_t type) {
-  switch (type & 0x1F) {
-    case 0: case 4: case 6: case 10: return 1;
-    case 1: case 7: case 8: case 11: return 2;
-    case 2: return 4;
-    default: return 0;
-  }
+  const RelocRow* row = relocrow(type);
+  return row ? row->fieldsize : 0;
 }
 
 int addendsize(std::uint8_t type) {
