@@ -424,6 +424,7 @@ bool atend(AsmContext& ctx);
 std::string_view restofline(AsmContext& ctx);
 void skiprest(AsmContext& ctx);
 bool readdigits(AsmContext& ctx, int base, std::int32_t& value);
+std::size_t skipblanks(const char* text, std::size_t pos, std::size_t size);
 // ASCII character classes of the assembly language (independent of the C locale).
 constexpr bool isdigitc(char c) { return c >= '0' && c <= '9'; }
 constexpr bool isalphac(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

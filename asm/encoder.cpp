@@ -69,10 +69,17 @@ struct Site {
   }
   ~Site() {
     ctx.layout.insite = false;
-    if (index >= ctx.sitesizes.size()) ctx.sitesizes.resize(index + 1, 0);
-    ctx.sitesizes[index] = static_cast<std::uint8_t>(std::min<std::uint32_t>(ctx.cur->loc - start, 255));
-    if (index >= ctx.siteaddrs.size()) ctx.siteaddrs.resize(index + 1, 0);
-    ctx.siteaddrs[index] = address;
+    auto size = static_cast<std::uint8_t>(std::min<std::uint32_t>(ctx.cur->loc - start, 255));
+    if (index < ctx.sitesizes.size()) ctx.sitesizes[index] = size;
+    else store(ctx.sitesizes, size);
+    if (index < ctx.siteaddrs.size()) ctx.siteaddrs[index] = address;
+    else store(ctx.siteaddrs, address);
+  }
+  // The first pass meets the instructions in order, so a record grows by one at the end.
+  template <typename T>
+  void store(std::vector<T>& record, T value) const {
+    record.resize(index, 0);
+    record.push_back(value);
   }
   // True when the short form would shrink an instruction that the grow-only rule keeps long.
   bool keeplong(int shortsize) const { return growonly && prev > shortsize; }

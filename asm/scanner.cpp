@@ -71,25 +71,6 @@ constexpr std::array<CharRow, 256> kChars = [] {
   return rows;
 }();
 
-// The position of the first character from `pos` on that is not a blank or a tab. Sources
-// indent with runs of blanks: eight are passed at a time where the machine allows.
-std::size_t skipblanks(const char* text, std::size_t pos, std::size_t size) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020;
-    while (pos + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, text + pos, 8);
-      if (std::uint64_t differ = word ^ kBlanks) {
-        pos += static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-        break;
-      }
-      pos += 8;
-    }
-  }
-  while (pos < size && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-  return pos;
-}
-
 int digitvalue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'z') return c - 'a' + 10;
@@ -188,6 +169,25 @@ Token stringconstant(AsmContext& ctx) {
 
 }  // namespace
 
+// The position of the first character from `pos` on that is not a blank or a tab. Sources
+// indent with runs of blanks: eight are passed at a time where the machine allows.
+std::size_t skipblanks(const char* text, std::size_t pos, std::size_t size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    while (pos + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, text + pos, 8);
+      if (std::uint64_t differ = word ^ kBlanks) {
+        pos += static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+        break;
+      }
+      pos += 8;
+    }
+  }
+  while (pos < size && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  return pos;
+}
+
 void setline(AsmContext& ctx, std::string_view text) {
   Scanner& s = ctx.scan;
   s.text = text;
@@ -206,9 +206,11 @@ void ungettoken(AsmContext& ctx, const Token& token) {
   s.back[s.nback++] = token;
 }
 
-Token gettoken(AsmContext& ctx) {
+namespace {
+
+// Any token, in the general way (see gettoken).
+[[gnu::noinline]] Token scantoken(AsmContext& ctx) {
   Scanner& s = ctx.scan;
-  if (s.nback > 0) return s.back[--s.nback];
   for (;;) {
     // The cursor is kept in locals: a store through `s` would make the compiler reload the line.
     const char* text = s.text.data();
@@ -338,6 +340,46 @@ Token gettoken(AsmContext& ctx) {
     t.text = name;
     return t;
   }
+}
+
+}  // namespace
+
+// The common tokens, one-character operators and plain identifiers, are read here without
+// calls; anything else goes to scantoken.
+Token gettoken(AsmContext& ctx) {
+  Scanner& s = ctx.scan;
+  if (s.nback > 0) return s.back[--s.nback];
+  const char* text = s.text.data();
+  const std::size_t size = s.text.size();
+  std::size_t pos = skipblanks(text, s.pos, size);
+  if (pos >= size && s.literals.empty()) {
+    s.pos = pos;
+    return Token{};
+  }
+  if (pos < size) {
+    const CharRow& row = kChars[static_cast<unsigned char>(text[pos])];
+    Token t;
+    if (row.kind == CharKind::end) {
+      s.pos = pos;
+      return t;
+    }
+    if (row.kind == CharKind::single) {
+      s.pos = pos + 1;
+      t.code = row.token;
+      return t;
+    }
+    if (row.kind == CharKind::ident && !s.bodymode && !ctx.anyliteral) {
+      std::size_t p = pos + 1;
+      while (p < size && kChars[static_cast<unsigned char>(text[p])].identchar) ++p;
+      if (p >= size || text[p] != '(') {  // not a selector
+        s.pos = p;
+        t.code = Tok::Ident;
+        t.text = std::string_view(text + pos, p - pos);
+        return t;
+      }
+    }
+  }
+  return scantoken(ctx);
 }
 
 Token peektoken(AsmContext& ctx) {

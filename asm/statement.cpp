@@ -80,8 +80,7 @@ void parseline(AsmContext& ctx) {
     }
   }
 
-  std::size_t p = 0;
-  while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+  std::size_t p = skipblanks(line.data(), 0, line.size());
   std::string label;
   std::string_view op;
   bool colonlabel = false, garbage = false;
