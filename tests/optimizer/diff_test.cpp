@@ -11,12 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
-// The object-file library is moving from asm/ to a folder of its own.
-#if __has_include("objfile/objfile.h")
 #include "objfile/objfile.h"
-#else
-#include "asm/objfile.h"
-#endif
 #include "kiv/base/core.h"
 #include "kiv/base/decoder.h"
 #include "kiv/base/recorder.h"
