@@ -383,6 +383,7 @@ class Debugger {
   bool placebreak(const PosSpec& spec);
   void traceline(const DebugRecord* record);
   DebugRecord* steprecat(std::uint16_t address);
+  bool turnisidle();
   DebugRecord* runsource();
   DebugRecord* runinstr();
   void executeone(bool firstafterexit);
@@ -412,6 +413,10 @@ class Debugger {
   std::uint32_t runcount = 0, requested = 0, stepnumber = 0;
   int runnest = 0;
   std::uint32_t runstart = 0, elapsed = 0;
+  std::uint64_t executed = 0;  // instructions executed by the run loops
+  // The core's access tests run while a run goes on; with no access breakpoint they can find
+  // nothing, so they are skipped then.
+  bool accesstests = false;
   bool noline = true;
   bool justentered = false;
 

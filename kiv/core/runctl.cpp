@@ -295,12 +295,13 @@ const char* Debugger::runtarget(const char* text) {
 void Debugger::executeone(bool firstafterexit) {
   core.accesshit = 0;
   std::uint16_t pc = core.regs.pc;
-  low.chkaccess(pc, 5);
+  if (accesstests) low.chkaccess(pc, 5);
   if (!firstafterexit && core.irqmap && takeirq(core, core.irqmap)) return;
   const SpecialCells& cells = core.syms.cells();
   std::uint32_t before = cells.time ? *cells.time : 0;
   core.mem.skiponce = true;
   step(core);
+  ++executed;
   core.mem.skiponce = false;
   lineprofile(pc, before);
   std::uint32_t after = cells.time ? *cells.time : 0;
@@ -312,6 +313,15 @@ void Debugger::executeone(bool firstafterexit) {
     if (services.windowshown(GuiWindow::registers)) refreshregs();
   }
   frametiming(after - before);
+}
+
+// Whether the next turn of the run would do nothing but run the source loop again: a go
+// without a count, trace or pending event, whose top frame is a function that is on. The
+// source loop then goes on by itself rather than return for every line.
+bool Debugger::turnisidle() {
+  FrameRecord* top = frametop();
+  return goflag && !stepmode && !animate && !tracesrc && !instrmode && runnest == 1 && !stopflag &&
+         !pendinghit && (!top || top->func->activity == 1);
 }
 
 // The record at which the source loop looks: the code record at the address, else a
@@ -341,7 +351,8 @@ DebugRecord* Debugger::runsource() {
     resetword &= ~2u;
     resetcpu(core);
   }
-  core.mem.accesson = true;
+  accesstests = !low.breaks().empty();
+  core.mem.accesson = accesstests;
   stopflag = false;
   DebugRecord* record = nullptr;
   for (;;) {
@@ -374,7 +385,14 @@ DebugRecord* Debugger::runsource() {
     } else if (funcend && !exitpending && lastpopped) {
       lastpopped.reset();
     }
-    if (enterframe(record)) break;
+    if (enterframe(record)) {
+      if (!turnisidle()) break;
+      // A turn of this run would only settle a function's first line: settle it here and go on.
+      if (entryline) {
+        setlinerange(entryline);
+        entryline = nullptr;
+      }
+    }
     record = nullptr;
   }
   if (tracesrc && record) traceline(funcrecat(record->loc));
@@ -396,7 +414,8 @@ DebugRecord* Debugger::runinstr() {
     resetword &= ~2u;
     resetcpu(core);
   }
-  core.mem.accesson = true;
+  accesstests = !low.breaks().empty();
+  core.mem.accesson = accesstests;
   services.pump();
   executeone(firstafterexit);
   std::uint16_t pc = core.regs.pc;

@@ -25,7 +25,13 @@ DbgSession::DbgSession() {
 
 DbgSession::~DbgSession() { dbg.reset(); }
 
-void DbgSession::puterror(std::string_view text) { dbg->puterror(text); }
+// Before the debugger exists (its start-up) an error is the stand-in's own line.
+void DbgSession::puterror(std::string_view text) {
+  if (dbg)
+    dbg->puterror(text);
+  else
+    RecordingServices::puterror(text);
+}
 
 void DbgSession::putstrings(std::string_view text) {
   RecordingServices::putstrings(text);

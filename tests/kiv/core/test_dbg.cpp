@@ -22,7 +22,12 @@ int runtool(const std::string& program, const std::string& arguments) {
   return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
 }
 
-std::string relative(const std::string& path) { return std::filesystem::relative(path).generic_string(); }
+// A name for a command line: relative to the current folder where there is such a name, since
+// a '/' at the start of a word would read as an option; else (another drive) the name as it is.
+std::string relative(const std::string& path) {
+  std::filesystem::path r = std::filesystem::relative(path);
+  return r.empty() ? std::filesystem::path(path).generic_string() : r.generic_string();
+}
 
 void replaceall(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
@@ -81,9 +86,7 @@ std::vector<std::string> cases() {
 class Transcript : public testing::TestWithParam<std::string> {};
 
 TEST_P(Transcript, MatchesGolden) {
-  // Names are given relative to the current folder: a '/' at the start of a word would read
-  // as an option.
-  std::string dir = std::filesystem::relative(Programs::dir->path()).generic_string();
+  std::string dir = relative(Programs::dir->path());
   std::string script = testing_support::readtext(folder + "/cases/" + GetParam() + ".kd");
   replaceall(script, placeholder, dir);
   std::string path = dir + "/" + GetParam() + ".kd";

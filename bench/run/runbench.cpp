@@ -1,0 +1,79 @@
+// runbench PROGRAM [ROUNDS]: times a source-level run against the bare simulator. PROGRAM is
+// the linked benchmark program (loop.s); its line 23 is an endless loop. Each round loads it,
+// resets the CPU, sets a breakpoint on line 23 and a watch event on writes to `total`, and
+// runs `go` through the command language (the line profile is always on); then it runs the
+// same number of instructions through the bare execute step (kivstep's path) on a fresh
+// load. Prints the instruction count, both speeds (best round) and their ratio.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kiv/base/decoder.h"
+#include "kiv/base/registers.h"
+#include "kiv/core/tools/dbgsession.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: runbench PROGRAM [ROUNDS]\n");
+    return 2;
+  }
+  std::string program = argv[1];
+  int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  double bestsource = 1e30, bestbare = 1e30;
+  std::uint64_t count = 0;
+  for (int round = 0; round < rounds; ++round) {
+    kiv::tools::DbgSession source;
+    kiv::Debugger& d = *source.dbg;
+    source.command("load " + program);
+    source.command("reset");
+    std::uint32_t stop = 0;
+    for (const kiv::DebugRecord& r : d.debugrecs)
+      if (r.kind == kiv::rkline && r.line == 23) stop = r.loc;
+    const kiv::SymbolRecord* total = d.core.syms.rensym("_total");
+    if (!stop || !total) {
+      std::fprintf(stderr, "runbench: %s is not the benchmark program\n", program.c_str());
+      return 1;
+    }
+    d.addevent(static_cast<std::uint16_t>(stop), false, false);
+    kiv::EventRecord& watch = d.addevent(0, true, false);
+    watch.kind = 'D';
+    watch.access = 'W';
+    watch.start = total->value;
+    watch.length = 1;
+    d.executed = 0;
+    auto start = Clock::now();
+    source.command("go");
+    bestsource = std::min(bestsource, seconds(start));
+    count = d.executed;
+    if (kiv::getpc(d.core) != stop) {
+      std::fprintf(stderr, "runbench: the run did not stop at line 23\n");
+      return 1;
+    }
+
+    kiv::tools::DbgSession bare;
+    bare.command("load " + program);
+    bare.command("reset");
+    kiv::Core& core = bare.dbg->core;
+    start = Clock::now();
+    for (std::uint64_t i = 0; i < count; ++i) kiv::step(core);
+    bestbare = std::min(bestbare, seconds(start));
+    if (kiv::getpc(core) != stop) {
+      std::fprintf(stderr, "runbench: the bare run did not reach line 23\n");
+      return 1;
+    }
+  }
+  std::printf("instructions per run:     %llu\n", static_cast<unsigned long long>(count));
+  std::printf("source-level go:          %.1f million instructions/s\n", count / bestsource / 1e6);
+  std::printf("bare simulator:           %.1f million instructions/s\n", count / bestbare / 1e6);
+  std::printf("source-level / bare:      %.2f\n", bestbare / bestsource);
+  return 0;
+}
