@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 
 namespace ca05 {
 
@@ -203,7 +204,7 @@ void enddebug(AsmContext& ctx) {
 void dodebug(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   std::string text;
   if (!readstring(ctx, text)) {
-    seterror(ctx, "missing string");
+    seterror(ctx, asmmsg(AsmMsg::missingstring));
     skiprest(ctx);
     return;
   }
@@ -227,7 +228,7 @@ void dodebug(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   adddebug(ctx, text, row.arg);
   if (row.arg == 0x80) {
     if (gettoken(ctx).code != Tok::Comma) {
-      seterror(ctx, "syntax error");
+      seterror(ctx, asmmsg(AsmMsg::syntax));
       return;
     }
     AsmValue v = evalexpr(ctx);

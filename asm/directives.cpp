@@ -226,7 +226,7 @@ void dofail(AsmContext& ctx, const DirectiveRow&, const std::string&) {
 void domessg(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   Token t = gettoken(ctx);
   if (t.code != Tok::String) {
-    seterror(ctx, "syntax error");
+    seterror(ctx, asmmsg(AsmMsg::syntax));
     return;
   }
   if (ctx.passno == 1) {

@@ -183,7 +183,7 @@ AsmValue primary(AsmContext& ctx) {
     case Tok::Minus: case Tok::Plus: case Tok::Tilde: case Tok::Bang:
       v = primary(ctx);
       if (!v.absolute()) {
-        seterror(ctx, "bad relocatable expression");
+        seterror(ctx, asmmsg(AsmMsg::badreloc));
         return v;
       }
       if (t.code == Tok::Minus) v.value = wrap(0u - static_cast<std::uint32_t>(v.value));
@@ -193,22 +193,22 @@ AsmValue primary(AsmContext& ctx) {
     case Tok::Lt:
       v = primary(ctx);
       if (v.absolute()) v.value &= 0xFF;
-      else if (selected(v)) seterror(ctx, "bad relocatable expression");
+      else if (selected(v)) seterror(ctx, asmmsg(AsmMsg::badreloc));
       else v.kind = kRelByte;
       return v;
     case Tok::Gt:
       return primary(ctx);
     case Tok::Dollar: case Tok::At: case Tok::Percent: {
       int base = t.code == Tok::Dollar ? 16 : t.code == Tok::At ? 8 : 2;
-      if (!readdigits(ctx, base, v.value)) seterror(ctx, "bad constant");
+      if (!readdigits(ctx, base, v.value)) seterror(ctx, asmmsg(AsmMsg::badconstant));
       return v;
     }
     case Tok::End:
       ungettoken(ctx, t);
-      seterror(ctx, "syntax error");
+      seterror(ctx, asmmsg(AsmMsg::syntax));
       return v;
     default:
-      seterror(ctx, "syntax error");
+      seterror(ctx, asmmsg(AsmMsg::syntax));
       return v;
   }
 }

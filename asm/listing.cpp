@@ -421,13 +421,13 @@ void dosfile(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   std::string name;
   ctx.sfilename.clear();
   if (!readstring(ctx, name) || gettoken(ctx).code != Tok::Comma) {
-    seterror(ctx, "syntax error");
+    seterror(ctx, asmmsg(AsmMsg::syntax));
     skiprest(ctx);
     return;
   }
   AsmValue v = evalexpr(ctx);
   if (!v.absolute()) {
-    seterror(ctx, "relocatable expression not allowed");
+    seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
     return;
   }
   ctx.sfilename = name;

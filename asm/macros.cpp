@@ -262,7 +262,7 @@ void dorepeat(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   ctx.repeatcount = 0;
   if (row.arg == 0) {
     AsmValue v = evalexpr(ctx);
-    if (!v.absolute()) seterror(ctx, "bad relocatable expression");
+    if (!v.absolute()) seterror(ctx, asmmsg(AsmMsg::badreloc));
     else ctx.repeatcount = v.value;
   } else {
     std::string_view rest = restofline(ctx);

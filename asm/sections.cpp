@@ -269,7 +269,7 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
         seterror(ctx, strprintf("unknown attribute %.*s", static_cast<int>(t.text.size()), t.text.data()), true);
       }
     } else {
-      seterror(ctx, "syntax error", true);
+      seterror(ctx, asmmsg(AsmMsg::syntax), true);
       skiprest(ctx);
       break;
     }
@@ -279,7 +279,7 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
   if (!anyitem) attrs = ctx.sections.front()->attrs;
   if (label.empty()) {
     if (number < 0) {
-      seterror(ctx, "missing label", true);
+      seterror(ctx, asmmsg(AsmMsg::missinglabel), true);
     } else if (number == 255) {
       result = sectionnamed(ctx, ".bsct");
     } else if (!ctx.boundnumbers[static_cast<std::size_t>(number)]) {
