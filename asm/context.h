@@ -254,9 +254,10 @@ enum class LayoutForm : std::uint8_t { label, fixed, branch, bitbranch, jump };
 struct LayoutItem {
   LayoutForm form = LayoutForm::fixed;
   std::uint8_t opcode = 0;
+  std::int32_t addend = 0;   // target = the symbol's value (0 without one) + addend
+  std::uint32_t count = 1;   // instructions of a fixed form in a row
   AsmSection* section = nullptr;
   AsmSymbol* sym = nullptr;  // the label, or the symbol of a branch or jump target
-  std::int32_t addend = 0;   // target = the symbol's value (0 without one) + addend
 };
 
 // What the first pass records so that the label addresses the later passes settle on can be

@@ -39,19 +39,19 @@ struct Site {
   std::uint8_t prev;
   bool growonly;
   std::uint32_t address;
-  std::size_t record = 0;  // 1 + the index of the first pass's record of this instruction
+  bool recording;
+  LayoutItem record;  // what the first pass records of this instruction
   explicit Site(AsmContext& c)
       : ctx(c), start(c.cur->loc), index(static_cast<std::size_t>(c.insnsite++)),
         prev(index < c.sitesizes.size() ? c.sitesizes[index] : 0), growonly(c.passno > kGrowOnlyPass),
-        address(c.cur->address()) {
+        address(c.cur->address()), recording(c.layout.recording) {
     // An instruction that moved since the pass before asks for another pass, so that the last
     // pass sees every address settled and the estimate below is exact there.
     if (c.passno > 1 && index < c.siteaddrs.size() && c.siteaddrs[index] != address) markchange(c);
-    if (c.layout.recording) {
+    if (recording) {
       layoutcheck(c);
       if (c.cur->attrs & 0x10) c.layout.valid = false;
-      c.layout.items.push_back(LayoutItem{LayoutForm::fixed, 0, c.cur, nullptr, 0});
-      record = c.layout.items.size();
+      record.section = c.cur;
       c.layout.insite = true;
     }
   }
@@ -59,8 +59,8 @@ struct Site {
   // layout: the layout can be predicted when the target is one label (plus a constant) or a
   // constant.
   void recordtarget(LayoutForm form, std::uint8_t opcode, const AsmValue& v, long reads) {
-    if (!record) return;
-    LayoutItem& it = ctx.layout.items[record - 1];
+    if (!recording) return;
+    LayoutItem& it = record;
     it.form = form;
     it.opcode = opcode;
     it.sym = v.sym;
@@ -68,7 +68,15 @@ struct Site {
     if (reads != (v.sym ? 1 : 0) || (v.kind & (kHighSel | kPageSel | kProgSel))) ctx.layout.valid = false;
   }
   ~Site() {
-    ctx.layout.insite = false;
+    if (recording) {
+      ctx.layout.insite = false;
+      std::vector<LayoutItem>& items = ctx.layout.items;
+      if (record.form == LayoutForm::fixed && !items.empty() && items.back().form == LayoutForm::fixed &&
+          items.back().section == record.section)
+        ++items.back().count;
+      else
+        items.push_back(record);
+    }
     auto size = static_cast<std::uint8_t>(std::min<std::uint32_t>(ctx.cur->loc - start, 255));
     if (index < ctx.sitesizes.size()) ctx.sitesizes[index] = size;
     else store(ctx.sitesizes, size);

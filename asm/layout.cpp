@@ -27,26 +27,28 @@ constexpr int kMaxReplays = 18;  // replayed passes stay below the encoder's gro
 
 bool inrange(std::int64_t d) { return d >= -128 && d <= 127; }
 
+// The state of a replay, updated in place: a label's value is the one of the pass before
+// until the replayed pass reaches its definition.
 struct Replay {
   const std::vector<LayoutItem>& items;
-  std::vector<int> slot;                    // per item: label slot of its symbol, or -1
-  std::vector<std::int64_t> oldvalue, value;
-  std::vector<int> seen;                    // pass that last defined the label
-  std::vector<std::int64_t> oldaddr, addr;  // per instruction
-  std::vector<int> oldsize, size;
+  std::vector<int> slot;              // per item: label slot of its symbol, or -1
+  std::vector<std::int64_t> value;    // per label
+  std::vector<int> seen;              // pass that last defined the label
+  std::vector<std::uint32_t> addr;    // per instruction
+  std::vector<std::uint8_t> size;
 };
 
-// The size the encoder gives instruction `site` in pass `pass`, with the labels of `r` and the
-// jump stubs emitted so far; records the stubs it emits.
 using Stubs = std::unordered_map<StubKey, std::int64_t, StubHash>;
 
-int sitesize(Replay& r, const LayoutItem& it, int pass, std::size_t site, std::int64_t at, Stubs& stubs) {
+// The size the encoder gives the instruction `it` in pass `pass` at `at` (`old` in the pass
+// before), with the labels of `r` and the jump stubs emitted so far; records the stubs it emits.
+int sitesize(Replay& r, const LayoutItem& it, int pass, std::int64_t old, std::int64_t at, Stubs& stubs) {
   int s = r.slot[&it - r.items.data()];
   bool defined = it.sym == nullptr || s >= 0;
   bool reached = s >= 0 && r.seen[s] == pass;
-  std::int64_t value = it.addend + (s < 0 ? 0 : reached ? r.value[s] : r.oldvalue[s]);
+  std::int64_t value = it.addend + (s < 0 ? 0 : r.value[s]);
   AsmSection* section = s >= 0 ? it.sym->section : nullptr;
-  std::int64_t estimate = value + (s >= 0 && !reached ? at - r.oldaddr[site] : 0);
+  std::int64_t estimate = value + (s >= 0 && !reached ? at - old : 0);
   bool known = defined && section == it.section && s >= 0;
   StubKey key{static_cast<std::int32_t>(value), it.sym, section};
   auto stubnear = [&](int length) {
@@ -77,7 +79,7 @@ int sitesize(Replay& r, const LayoutItem& it, int pass, std::size_t site, std::i
       if (it.opcode == kJmpExt && known) stubs[key] = at;
       return 3;
     default:
-      return r.oldsize[site];
+      return 0;
   }
 }
 
@@ -101,19 +103,21 @@ bool replay(Replay& r, int pass) {
   std::size_t site = 0;
   for (const LayoutItem& it : r.items) {
     std::int64_t& delta = movedby(it.section);
+    changed |= delta != 0;
     if (it.form == LayoutForm::label) {
       int s = r.slot[&it - r.items.data()];
-      r.value[s] = r.oldvalue[s] + delta;
+      r.value[s] += delta;
       r.seen[s] = pass;
-      changed |= delta != 0;
-      continue;
+    } else if (it.form == LayoutForm::fixed) {
+      for (std::size_t end = site + it.count; site < end; ++site) r.addr[site] = static_cast<std::uint32_t>(r.addr[site] + delta);
+    } else {
+      std::int64_t old = r.addr[site], at = old + delta;
+      int size = sitesize(r, it, pass, old, at, stubs[it.section]);
+      r.addr[site] = static_cast<std::uint32_t>(at);
+      delta += size - r.size[site];
+      r.size[site] = static_cast<std::uint8_t>(size);
+      ++site;
     }
-    std::int64_t at = r.oldaddr[site] + delta;
-    r.addr[site] = at;
-    changed |= delta != 0;
-    r.size[site] = it.form == LayoutForm::fixed ? r.oldsize[site] : sitesize(r, it, pass, site, at, stubs[it.section]);
-    delta += r.size[site] - r.oldsize[site];
-    ++site;
   }
   return changed;
 }
@@ -131,12 +135,12 @@ bool replayable(const AsmContext& ctx, Replay& r) {
   for (std::size_t i = 0; i < r.items.size(); ++i) {
     const LayoutItem& it = r.items[i];
     if (it.form == LayoutForm::label) {
-      auto [at, fresh] = labels.emplace(it.sym, static_cast<int>(r.oldvalue.size()));
+      auto [at, fresh] = labels.emplace(it.sym, static_cast<int>(r.value.size()));
       if (!fresh) return false;
       r.slot[i] = at->second;
-      r.oldvalue.push_back(it.sym->value);
+      r.value.push_back(it.sym->value);
     } else {
-      ++sites;
+      sites += it.form == LayoutForm::fixed ? it.count : 1;
     }
   }
   if (sites != ctx.sitesizes.size() || sites != ctx.siteaddrs.size()) return false;
@@ -189,34 +193,23 @@ void layoutlabel(AsmContext& ctx, AsmSymbol* sym) {
 
 void predictlayout(AsmContext& ctx) {
   LayoutRecord& rec = ctx.layout;
-  Replay r{rec.items, {}, {}, {}, {}, {}, {}, {}, {}};
+  Replay r{rec.items, {}, {}, {}, ctx.siteaddrs, ctx.sitesizes};
   if (!replayable(ctx, r)) return;
-  std::size_t labels = r.oldvalue.size(), sites = ctx.siteaddrs.size();
-  r.value.assign(labels, 0);
-  r.seen.assign(labels, 0);
-  r.oldaddr.assign(ctx.siteaddrs.begin(), ctx.siteaddrs.end());
-  r.oldsize.assign(ctx.sitesizes.begin(), ctx.sitesizes.end());
-  r.addr.assign(sites, 0);
-  r.size.assign(sites, 0);
-  // Pass 2 replayed first; the state before the first pass that moves nothing is the one the
-  // real passes would start their last pass with.
+  r.seen.assign(r.value.size(), 0);
+  // Pass 2 replayed first; when a replayed pass moves nothing, the state it started from is
+  // the one the real passes would start their last pass with.
   for (int pass = 2; pass < 2 + kMaxReplays; ++pass) {
-    if (!replay(r, pass)) {
-      if (pass == 2) return;
+    if (replay(r, pass)) continue;
+    if (pass > 2) {
       std::size_t slot = 0;
       for (const LayoutItem& it : rec.items)
-        if (it.form == LayoutForm::label) it.sym->value = static_cast<std::int32_t>(r.oldvalue[slot++]);
-      for (std::size_t i = 0; i < sites; ++i) {
-        ctx.siteaddrs[i] = static_cast<std::uint32_t>(r.oldaddr[i]);
-        ctx.sitesizes[i] = static_cast<std::uint8_t>(r.oldsize[i]);
-      }
-      rec = LayoutRecord{};
-      return;
+        if (it.form == LayoutForm::label) it.sym->value = static_cast<std::int32_t>(r.value[slot++]);
+      ctx.siteaddrs = std::move(r.addr);
+      ctx.sitesizes = std::move(r.size);
     }
-    std::swap(r.oldvalue, r.value);
-    std::swap(r.oldaddr, r.addr);
-    std::swap(r.oldsize, r.size);
+    break;
   }
+  rec = LayoutRecord{};
 }
 
 }  // namespace ca05
