@@ -423,6 +423,7 @@ class Debugger {
   std::vector<std::unique_ptr<FrameRecord>> frames;  // oldest first; back() is frametop
   FrameRecord* curframe = nullptr;
   std::unique_ptr<FrameRecord> lastpopped;
+  std::unique_ptr<FrameRecord> spareframe;
   DebugRecord* pendingend = nullptr;
   bool exitpending = false;
   DebugRecord* entryline = nullptr;

@@ -83,7 +83,14 @@ int Debugger::pushframe(DebugRecord* record) {
   FrameRecord* top = frametop();
   if (top && top->func == record->func && top->entrysp == sp) return 0;
   if (overflag && record->func->name != ".") ++calldepth;
-  auto frame = std::make_unique<FrameRecord>();
+  // Frames come and go with every call: a popped frame is kept for the next push.
+  std::unique_ptr<FrameRecord> frame;
+  if (spareframe) {
+    frame = std::move(spareframe);
+    *frame = FrameRecord{};
+  } else {
+    frame = std::make_unique<FrameRecord>();
+  }
   frame->func = record->func;
   frame->line = record->func->firstline;
   frame->haslocals = record->kind != rkfuncstart;
@@ -105,6 +112,7 @@ int Debugger::popframe() {
   if (irqready(core)) return 0;
   if (exitpending && getreg(core, regsp) == top->entrysp) return 0;
   if (overflag && top->func->name != "." && calldepth > 0) --calldepth;
+  if (lastpopped) spareframe = std::move(lastpopped);
   lastpopped = std::move(frames.back());
   frames.pop_back();
   curframe = frametop();
