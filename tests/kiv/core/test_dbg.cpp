@@ -66,6 +66,10 @@ class Programs : public testing::Environment {
     std::size_t second = symbols + 7 + static_cast<unsigned char>(badsection[symbols + 6]);
     badsection[second + 5] = 9;
     testing_support::writefile(dir->file("badsection.h05"), badsection);
+    // A section name length of 15, one more than the field holds.
+    std::string longname = linked;
+    longname[28 + 1] = static_cast<char>(0x8F);
+    testing_support::writefile(dir->file("longname.h05"), longname);
   }
   void TearDown() override { dir.reset(); }
   static inline std::unique_ptr<TempDir> dir;
