@@ -9,7 +9,7 @@
 // on every path; no condition of a program file ends the debugger.
 #include <cstring>
 
-#include "asm/objfile.h"
+#include "objfile/objfile.h"
 #include "kiv/base/messages.h"
 #include "kiv/base/numtext.h"
 #include "kiv/base/registers.h"
