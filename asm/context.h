@@ -421,6 +421,7 @@ void setline(AsmContext& ctx, std::string_view text);
 Token gettoken(AsmContext& ctx);
 void ungettoken(AsmContext& ctx, const Token& token);
 Token peektoken(AsmContext& ctx);
+Tok peekcode(AsmContext& ctx);  // the code of the next token, read without a token where it can
 bool atend(AsmContext& ctx);
 std::string_view restofline(AsmContext& ctx);
 void skiprest(AsmContext& ctx);

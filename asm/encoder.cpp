@@ -266,7 +266,7 @@ void encodeinsn(AsmContext& ctx, int firstrow) {
     v = evalexpr(ctx);
     mode = kImm;
     if (!fitssigned(v)) seterror(ctx, asmmsg(AsmMsg::valuetoolarge));
-  } else if (isindexreg(t) && peektoken(ctx).code == Tok::End) {
+  } else if (isindexreg(t) && peekcode(ctx) == Tok::End) {
     mode = kIx;
   } else if (t.code == Tok::Comma) {
     Token reg = gettoken(ctx);
@@ -275,7 +275,7 @@ void encodeinsn(AsmContext& ctx, int firstrow) {
   } else {
     ungettoken(ctx, t);
     v = evalexpr(ctx);
-    if (peektoken(ctx).code == Tok::Comma) {
+    if (peekcode(ctx) == Tok::Comma) {
       gettoken(ctx);
       Token reg = gettoken(ctx);
       if (!isindexreg(reg)) seterror(ctx, asmmsg(AsmMsg::badindex));

@@ -216,14 +216,11 @@ AsmValue primary(AsmContext& ctx) {
 AsmValue binary(AsmContext& ctx, int minprec) {
   AsmValue left = primary(ctx);
   for (;;) {
-    Token t = gettoken(ctx);
-    int p = precedence(t.code);
-    if (p == 0 || p < minprec) {
-      ungettoken(ctx, t);
-      return left;
-    }
+    int p = precedence(peekcode(ctx));
+    if (p == 0 || p < minprec) return left;
+    Tok op = gettoken(ctx).code;
     AsmValue right = binary(ctx, p + 1);
-    left = binaryop(ctx, t.code, left, right);
+    left = binaryop(ctx, op, left, right);
   }
 }
 

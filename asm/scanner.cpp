@@ -382,6 +382,18 @@ Token gettoken(AsmContext& ctx) {
   return scantoken(ctx);
 }
 
+Tok peekcode(AsmContext& ctx) {
+  Scanner& s = ctx.scan;
+  if (s.nback == 0 && s.literals.empty()) {
+    std::size_t pos = skipblanks(s.text.data(), s.pos, s.text.size());
+    if (pos >= s.text.size()) return Tok::End;
+    const CharRow& row = kChars[static_cast<unsigned char>(s.text[pos])];
+    if (row.kind == CharKind::end) return Tok::End;
+    if (row.kind == CharKind::single) return row.token;
+  }
+  return peektoken(ctx).code;
+}
+
 Token peektoken(AsmContext& ctx) {
   Token t = gettoken(ctx);
   ungettoken(ctx, t);
