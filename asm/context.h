@@ -76,11 +76,24 @@ struct TransparentHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// Names are short: compared in line, without a call to the C library.
+constexpr bool samename(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+struct SameName {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return samename(a, b); }
+};
+
 struct SymbolTable {
   std::list<AsmSymbol> list;  // all symbols, newest bucket first, one bucket's records together
   std::array<std::list<AsmSymbol>::iterator, 256> bucketlast{};
   std::array<bool, 256> bucketused{};
-  std::unordered_map<std::string, std::vector<AsmSymbol*>, TransparentHash, std::equal_to<>> byname;
+  std::unordered_map<std::string, std::vector<AsmSymbol*>, TransparentHash, SameName> byname;
 };
 
 // ---- name table ----------------------------------------------------------------------------

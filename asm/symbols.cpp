@@ -104,7 +104,7 @@ const NameEntry* findname(AsmContext& ctx, std::string_view name, bool skipmacro
   }
   std::string_view key(buffer, name.size());
   for (const auto& slot : ctx.names[h]) {
-    if (slot.name.size() != key.size() || std::string_view(slot.name) != key) continue;
+    if (!samename(slot.name, key)) continue;
     for (auto e = slot.entries.rbegin(); e != slot.entries.rend(); ++e)
       if (!skipmacro || e->kind != NameKind::macro) return &*e;
     return nullptr;
