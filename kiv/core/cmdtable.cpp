@@ -64,16 +64,16 @@ constexpr CommandRow D::commandtable[] = {
     {"stack", 5, 0, &D::cmdstack},
     {"wstack", 6, 0, &D::cmdwstack},
     {"frame", 5, cfnorefresh | cfneedsdebug | cfneedsframe, &D::cmdframe},
-    {"u", 1, cfneedsdebug, &D::cmdlater},
-    {"updat", 5, cfneedsdebug, &D::cmdlater},
-    {"update", 6, cfneedsdebug, &D::cmdlater},
+    {"u", 1, cfneedsdebug, &D::cmdupdat},
+    {"updat", 5, cfneedsdebug, &D::cmdupdat},
+    {"update", 6, cfneedsdebug, &D::cmdupdat},
     {"v", 1, cfnorefresh | cfneedsdebug, &D::cmdlater},
     {"vars", 4, cfnorefresh | cfneedsdebug, &D::cmdlater},
     {"write", 5, 0, &D::cmdwrite},
-    {"x", 1, 0, &D::cmdlater},
-    {"eval", 4, 0, &D::cmdlater},
+    {"x", 1, 0, &D::cmdeval},
+    {"eval", 4, 0, &D::cmdeval},
     {"zero", 4, 0, &D::cmdzero},
-    {"mess", 4, 0, &D::cmdlater},
+    {"mess", 4, 0, &D::cmdmess},
     {"perf", 4, cfnorefresh | cfneedsdebug, &D::cmdperf},
     {"sys", 3, 0, &D::cmdsys},
     {"input", 5, 0, &D::cmdinput},
@@ -110,7 +110,6 @@ constexpr bool tablewellformed() {
 }
 static_assert(tablewellformed(), "78 rows, each length the length of its word");
 
-bool optionend(char ch) { return ch == '\0' || ch == ':' || ch == ';' || Debugger::isblank(ch); }
 
 // The digits of a number, for column widths.
 int digits(std::uint32_t v) { return static_cast<int>(std::to_string(v).size()); }
@@ -126,20 +125,6 @@ std::string percent(std::uint32_t count, std::uint32_t total) {
 }
 
 }  // namespace
-
-template <class Take>
-bool Debugger::options(const char*& p, Take take) {
-  p = skipblanks(p);
-  while (*p == '/') {
-    for (++p; !optionend(*p); ++p)
-      if (!take(*p, p)) {
-        puterror({"Unknown Option ", p, "\n"});
-        return false;
-      }
-    p = skipblanks(p);
-  }
-  return true;
-}
 
 const char* D::cmdlater(const char*, int) {
   puterror({msgtext(35), "\n"});

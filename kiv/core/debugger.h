@@ -60,6 +60,64 @@ constexpr std::uint8_t model2a = 139, model2b = 141;
 
 struct FuncRecord;
 struct FileRecord;
+struct MemberList;
+struct ExprResult;
+
+// ---- C variables and types -----------------------------------------------------------------
+
+// A type word: the basic code in the low byte, derivations in 2-bit fields from bit 31 down
+// to the first 00 field; the outermost derivation is the highest field.
+enum Derivation : std::uint32_t { dvnone = 0, dvpointer = 1, dvfunction = 2, dvarray = 3 };
+constexpr int maxderivations = 12;
+inline std::uint32_t topderivation(std::uint32_t type) { return type >> 30; }
+// The type with its outermost derivation removed.
+inline std::uint32_t derivedfrom(std::uint32_t type) {
+  return (type & 0xFFu) | ((type & 0x3FFFFF00u) << 2 & 0xFFFFFF00u);
+}
+// Basic codes with a meaning of their own in the tables.
+enum TypeCode : std::uint8_t {
+  tcbool = 0x01,
+  tccharfield = 0x0B,
+  tcshortfield = 0x12,
+  tcintfield = 0x19,
+  tclongfield = 0x22,
+  tcfloat = 0x28,
+  tcdouble = 0x29,
+  tclongdouble = 0x2A,
+  tcpointer = 0x40,
+  tcstruct = 0x48,
+  tcunion = 0x49,
+  tcenum = 0x4A,
+  tclongenum = 0x4E,
+  tcvoid = 0x50,
+};
+inline bool hastag(std::uint32_t code) { return code >= tcstruct && code <= tclongenum; }
+inline bool isbitfield(std::uint32_t code) {
+  return code == tccharfield || code == tcshortfield || code == tcintfield || code == tclongfield;
+}
+
+// A variable, argument or member as the debug tables describe it.
+struct VarRecord {
+  FuncRecord* owner = nullptr;
+  std::uint8_t cls = 0;
+  std::uint8_t context = 0;
+  std::uint16_t space = 0;
+  std::uint32_t size = 0;
+  std::uint32_t type = 0;
+  std::uint32_t value = 0;
+  std::uint32_t value2 = 0;
+  std::string name;
+  std::vector<std::uint32_t> derivs;  // bit-field or bit word, then one per pointer/array field
+  MemberList* members = nullptr;      // of a struct, union or enum with a tag
+};
+
+// The members of one struct, union or enum descriptor, shared by every variable of its type.
+struct MemberList {
+  std::uint32_t descriptor = 0;
+  std::uint32_t size = 0;
+  std::string tag;
+  std::vector<VarRecord> members;
+};
 
 struct DebugRecord {
   FuncRecord* func = nullptr;
@@ -96,6 +154,12 @@ struct FuncRecord {
   // Timing of the calls in progress (own, total) and the extremes over finished calls.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> timing;
   std::uint32_t minown = 0, maxown = 0, mintotal = 0, maxtotal = 0;
+  // Variables: arguments ascending by offset, the other non-statics, an empty slot, statics.
+  std::vector<VarRecord> vars;
+  std::size_t nargs = 0, nlocals = 0, firstlocal = 0, statics = 0, nstatics = 0;
+  std::uint16_t space = 0;
+  bool usesregs = false;
+  std::uint32_t retderivs = 0;  // its return type's derivation words in the tables
 };
 
 struct FileRecord {
@@ -339,6 +403,70 @@ class Debugger {
   bool stringsflag = false;
   bool secondcontext = false;
 
+  // ---- C variables and types (types.cpp) ----
+  void readlocals(std::uint32_t table, FuncRecord& func);
+  bool readtypeinfo(VarRecord& var, std::uint32_t entry);
+  bool readentry(VarRecord& var, std::uint32_t entry);
+  MemberList* memberlist(std::uint32_t descriptor);
+  void functexts(FuncRecord& func);
+  static void setowner(VarRecord& var, FuncRecord* func);
+  static std::string describevar(const VarRecord& var);
+  static std::string describeitem(const VarRecord& var);
+  static std::string typetext(const VarRecord& var, std::size_t indent);
+  static std::string_view typename_(std::uint32_t code);
+  static std::string_view classtext(std::uint8_t cls);
+  static bool isargclass(std::uint8_t cls);
+  const VarRecord* findfilevar(std::string_view name, std::string_view file, std::uint8_t cls);
+  std::list<MemberList> memberlists;
+  bool debugfault = false;  // the tables broke a limit: reported once per load
+
+  // ---- type utilities and target values (typeutil.cpp) ----
+  static std::uint32_t typesize(std::uint32_t type, const std::uint32_t* derivs, std::size_t nderivs,
+                                const MemberList* members);
+  static std::uint32_t typesize(const VarRecord& var) {
+    return typesize(var.type, var.derivs.data(), var.derivs.size(), var.members);
+  }
+  static int ptrdepth(std::uint32_t type);
+  static std::uint32_t ptrsize(std::uint32_t word);
+  static bool isunsignedtype(std::uint32_t type);
+  static bool isstringtype(std::uint32_t type);
+  // A value: 32 bits in `integer`, or a double in `real` for the floating codes.
+  struct TargetValue {
+    std::int32_t integer = 0;
+    double real = 0;
+  };
+  TargetValue readvar(std::uint16_t address, std::uint32_t deriv, std::uint8_t cls, std::uint32_t code);
+  void writevar(const TargetValue& value, std::uint16_t address, std::uint32_t code, std::uint8_t cls,
+                std::uint32_t deriv);
+
+  // ---- expression evaluator (expr.cpp) ----
+  // The result of the expression at the cursor, which moves past it; `error` gets the
+  // message number of the first error, or 0.
+  std::unique_ptr<ExprResult> xexpr(const char*& cursor, int& error, bool read);
+  void loadresult(ExprResult& r);
+  const VarRecord* findvar(const std::string& file, const std::string* function, const std::string& name,
+                           FrameRecord*& frame, int& lookuperror);
+  bool assignends = false;  // a single '=' ends the expression (the target of `updat`)
+
+  // ---- value display (values.cpp) ----
+  void putresult(const ExprResult& r, char letter);
+  void putvalue(const ExprResult& r, char letter);
+  void evalline(const ExprResult& r, char letter);
+  std::string intformat(std::uint32_t code) const;
+  static std::string escapechar(std::uint8_t ch);
+  static std::string floattext(double x);
+  std::string targetstring(std::uint32_t address, bool quoted);
+  int intmode = 0;  // automatic integers: 0 decimal, 1 octal, 2 hexadecimal, 4 binary
+  int valuedepth = 0;
+  static constexpr int maxvaluedepth = 8;           // nested aggregates printed inline
+  static constexpr std::uint32_t maxelements = 4096;  // elements of one '#' form
+
+  // ---- data commands (datacmds.cpp) ----
+  const char* cmdeval(const char* p, int);
+  const char* cmdupdat(const char* p, int);
+  const char* cmdmess(const char* p, int);
+  std::string promptline(std::string_view state, std::string_view prompt);
+
   // ---- queries and listings (queries.cpp) ----
   DebugRecord* linerecat(std::uint32_t address);
   DebugRecord* funcrecat(std::uint32_t address);
@@ -453,5 +581,20 @@ class Debugger {
   // past it; none after an error.
   std::optional<std::int32_t> evaluate(const char*& cursor);
 };
+
+// Option groups: each letter goes to `take`; an unknown one ends the command.
+template <class Take>
+bool Debugger::options(const char*& p, Take take) {
+  p = skipblanks(p);
+  while (*p == '/') {
+    for (++p; !(*p == '\0' || *p == ':' || *p == ';' || isblank(*p)); ++p)
+      if (!take(*p, p)) {
+        puterror({"Unknown Option ", p, "\n"});
+        return false;
+      }
+    p = skipblanks(p);
+  }
+  return true;
+}
 
 }  // namespace kiv

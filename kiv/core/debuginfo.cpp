@@ -271,7 +271,7 @@ void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* optio
     f.lastline = fn.lastline;
     if (start == debugrecs.end()) {
       if (!fn.name.empty()) continue;
-      f.funcs.push_back(std::move(fn));
+      functexts(f.funcs.emplace_back(std::move(fn)));
       continue;
     }
     services.progress(ProgressStep::advance, "", 1);
@@ -290,7 +290,7 @@ void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* optio
     }
     auto pos = f.funcs.begin();
     while (pos != f.funcs.end() && pos->start && pos->start->loc <= fn.start->loc) ++pos;
-    f.funcs.insert(pos, std::move(fn));
+    functexts(*f.funcs.insert(pos, std::move(fn)));
   }
   (void)descriptorsize;
 }
@@ -416,6 +416,8 @@ void Debugger::freedebuginfo(bool all) {
   optionrecs.clear();
   stringrecs.clear();
   stringsflag = false;
+  memberlists.clear();
+  debugfault = false;
   recordat.clear();
   ownerat.clear();
 }

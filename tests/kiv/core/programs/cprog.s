@@ -36,11 +36,11 @@ _total: ds.b 1
         .dfile "cprog.c"
 F1:     dc.l Fname, Dinc
 Fname:  dc.b "cprog.c",0,$8A
-Dinc:   dc.l Dmain, 0, Ninc, 6, 8, $58000000, 0, 0, Xinc
-Dmain:  dc.l Dscope, 0, Nmain, 11, 17, $58000000, 0, 0, Xmain
+Dinc:   dc.l Dmain, 0, Ninc, 6, 8, $50000000, 0, 0, Xinc
+Dmain:  dc.l Dscope, 0, Nmain, 11, 17, $50000000, 0, 0, Xmain
 Dscope: dc.l 0, 0, 0, 1, 17, 0, 0, 0, 0
-Ninc:   dc.b "inc",0,2
-Nmain:  dc.b "main",0,2
+Ninc:   dc.b "inc",0,6
+Nmain:  dc.b "main",0,6
 Xinc:   dc.l 0, 0
 Xmain:  dc.l 0, 0
 

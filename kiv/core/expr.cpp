@@ -1,0 +1,952 @@
+// The expression evaluator: C expressions over the program under test into typed results.
+//
+// One `Evaluator` lives for one call of `xexpr`: it holds the cursor, the one pushed-back
+// token, the first error met and the read flag. Binary operators climb by precedence, all
+// of them left-associative (assignment included); both operands are evaluated in full before
+// an operator applies, so `&&` and `||` do not short-circuit. After the first error the lexer
+// ends the expression, so nothing further is read or assigned. Names are scanned as position
+// specifications, so `file.c:name` and `func():name` qualify a variable; they resolve to
+// registers ($a), cycle counters ($time), functions, variables (the current frame's function,
+// its file, then every file), program symbols, and debugger variables (.name).
+#include <cmath>
+#include <cstring>
+
+#include "kiv/base/dataconv.h"
+#include "kiv/base/floattext.h"
+#include "kiv/base/messages.h"
+#include "kiv/base/numtext.h"
+#include "kiv/base/registers.h"
+#include "kiv/core/expr.h"
+
+namespace kiv {
+
+namespace {
+
+enum class Tok {
+  end, ident, integer, real, lparen, rparen, lbracket, rbracket, dot, arrow, hash, bang, tilde,
+  star, slash, percent, plus, minus, shl, shr, lt, le, gt, ge, eq, ne, amp, caret, bar, andand,
+  oror, assign, bad,
+};
+
+// Binary operators and their levels (a higher level binds tighter).
+struct BinaryRow {
+  Tok tok;
+  int level;
+};
+constexpr BinaryRow binaries[] = {
+    {Tok::star, 14}, {Tok::slash, 14}, {Tok::percent, 14}, {Tok::plus, 13}, {Tok::minus, 13},
+    {Tok::shl, 12},  {Tok::shr, 12},   {Tok::lt, 11},      {Tok::le, 11},   {Tok::gt, 11},
+    {Tok::ge, 11},   {Tok::eq, 10},    {Tok::ne, 10},      {Tok::amp, 9},   {Tok::caret, 8},
+    {Tok::bar, 7},   {Tok::andand, 6}, {Tok::oror, 5},     {Tok::assign, 1},
+};
+
+int levelof(Tok t) {
+  for (const BinaryRow& r : binaries)
+    if (r.tok == t) return r.level;
+  return 0;
+}
+
+// Operators of two characters, recognised before their one-character prefixes.
+struct OperatorRow {
+  const char* text;
+  Tok tok;
+};
+constexpr OperatorRow operators[] = {
+    {"->", Tok::arrow}, {"!=", Tok::ne},  {"&&", Tok::andand}, {"||", Tok::oror}, {"<<", Tok::shl},
+    {"<=", Tok::le},    {">>", Tok::shr}, {">=", Tok::ge},     {"==", Tok::eq},   {"(", Tok::lparen},
+    {")", Tok::rparen}, {"[", Tok::lbracket}, {"]", Tok::rbracket}, {".", Tok::dot}, {"#", Tok::hash},
+    {"!", Tok::bang},   {"~", Tok::tilde}, {"*", Tok::star},   {"/", Tok::slash}, {"%", Tok::percent},
+    {"+", Tok::plus},   {"-", Tok::minus}, {"<", Tok::lt},     {">", Tok::gt},    {"&", Tok::amp},
+    {"^", Tok::caret},  {"|", Tok::bar},  {"=", Tok::assign},
+};
+
+// An identifier as a position specification reads it: [file ":"] name, [func "()" ":"] name,
+// or func "()".
+struct Ident {
+  bool valid = false;
+  std::string file, function, name;
+  bool hasfunction = false;
+};
+
+bool isnamechar(char ch) {
+  return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '@' || ch == '$' ||
+         static_cast<unsigned char>(ch) > 126;
+}
+
+// ident = name | file ":" name | function "()" [":" name]; the scan copies name characters
+// and ':'; another character ends it after a colon, and without a colon the name ends there.
+Ident scanident(const char*& p, const std::string* framefunc) {
+  Ident id;
+  const char* start = p;
+  const char* colon = nullptr;
+  const char* other = nullptr;
+  const char* e = p;
+  for (; *e && *e != ';' && *e != '{'; ++e) {
+    if (isnamechar(*e)) continue;
+    if (*e == ':') {
+      bool drive = e - start == 1 && e[1] && !Debugger::isblank(e[1]) && !std::isdigit(static_cast<unsigned char>(e[1]));
+      if (!colon && !drive) colon = e;
+      continue;
+    }
+    if (colon) break;
+    if (!other) other = e;
+  }
+  if (!colon && other) e = other;
+  std::string text(start, e);
+  p = e;
+  auto funcname = [&](std::string_view f) -> std::string {
+    if (!f.empty()) return std::string(f);
+    return framefunc ? *framefunc : std::string();
+  };
+  if (!colon) {
+    if (text.empty() && p[0] == '(' && p[1] == ')') {
+      p += 2;
+      id.valid = true;
+      id.hasfunction = true;
+      id.function = funcname("");
+      return id;
+    }
+    if (text.empty()) return id;
+    id.valid = true;
+    if (p[0] == '(' && p[1] == ')') {
+      p += 2;
+      id.hasfunction = true;
+      id.function = text;
+      return id;
+    }
+    id.name = text;
+    return id;
+  }
+  id.valid = true;
+  std::size_t at = static_cast<std::size_t>(colon - start);
+  std::string before = text.substr(0, at), after = text.substr(at + 1);
+  if (before.ends_with("()")) {
+    id.hasfunction = true;
+    id.function = funcname(before.substr(0, before.size() - 2));
+  } else {
+    id.file = before;
+  }
+  id.name = after;
+  if (id.name.empty()) id.valid = false;
+  return id;
+}
+
+}  // namespace
+
+class Evaluator {
+ public:
+  Evaluator(Debugger& d, const char* cursor, bool read) : d(d), p(cursor), read(read) {}
+
+  Debugger& d;
+  const char* p;
+  bool read;
+  int error = 0;
+  // The pushed-back token and where it started.
+  bool pushed = false;
+  Tok pushedtok = Tok::end;
+  const char* pushedat = nullptr;
+  const char* tokstart = nullptr;
+  std::int32_t intval = 0;
+  double realval = 0;
+  Ident ident;
+
+  void fail(int n) {
+    if (error == 0) error = n;
+  }
+
+  Tok next() {
+    if (pushed) {
+      pushed = false;
+      tokstart = pushedat;
+      return pushedtok;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    tokstart = p;
+    if (error) return Tok::end;
+    char ch = *p;
+    if (ch == '\0' || ch == '"' || ch == ',' || ch == ';' || ch == '?' || ch == '{') return Tok::end;
+    if (ch == '=' && p[1] != '=' && d.assignends) return Tok::end;
+    if (std::isdigit(static_cast<unsigned char>(ch))) return number();
+    if (ch == '\'') {
+      std::int32_t v = 0;
+      const char* q = p + 1;
+      while (*q && *q != '\'') v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * 256 + static_cast<std::uint32_t>(static_cast<signed char>(*q++)));
+      if (*q != '\'') {
+        fail(msgsyntax);
+        return Tok::end;
+      }
+      p = q + 1;
+      intval = v;
+      return Tok::integer;
+    }
+    for (const OperatorRow& o : operators) {
+      std::size_t n = std::strlen(o.text);
+      if (std::strncmp(p, o.text, n) == 0) {
+        p += n;
+        return o.tok;
+      }
+    }
+    const std::string* framefunc = d.curframe && d.curframe->func ? &d.curframe->func->name : nullptr;
+    ident = scanident(p, framefunc);
+    if (!ident.valid || (ident.name.empty() && !ident.hasfunction)) {
+      fail(52);
+      return Tok::end;
+    }
+    return Tok::ident;
+  }
+
+  Tok number() {
+    std::size_t n = 0;
+    while (n < 20 && (std::isalnum(static_cast<unsigned char>(p[n])))) ++n;
+    std::string text(p, n);
+    std::uint32_t v = 0;
+    std::size_t used = numprefix(text, v);
+    if (p[used] == '.' || p[used] == 'e' || p[used] == 'E') {
+      double x = 0;
+      std::size_t fused = buftod(std::string_view(p, std::min<std::size_t>(std::strlen(p), 24)), x);
+      if (fused > 0) {
+        p += fused;
+        realval = x;
+        return Tok::real;
+      }
+    }
+    p += used;
+    if (*p == 'l' || *p == 'L') ++p;
+    intval = static_cast<std::int32_t>(v);
+    return Tok::integer;
+  }
+
+  // A number by the prefix rules: 0x hexadecimal, 0b binary, a leading 0 octal, else decimal;
+  // returns the characters used.
+  static std::size_t numprefix(std::string_view t, std::uint32_t& v) {
+    unsigned base = 10;
+    std::size_t i = 0;
+    if (t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) base = 16, i = 2;
+    else if (t.size() > 1 && t[0] == '0' && (t[1] == 'b' || t[1] == 'B') && t.size() > 2 && (t[2] == '0' || t[2] == '1')) base = 2, i = 2;
+    else if (t.size() > 1 && t[0] == '0') base = 8, i = 1;
+    v = 0;
+    for (; i < t.size(); ++i) {
+      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
+      unsigned digit = c >= '0' && c <= '9' ? static_cast<unsigned>(c - '0') : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10) : 99;
+      if (digit >= base) break;
+      v = v * base + digit;
+    }
+    return i;
+  }
+
+  void pushback(Tok t) {
+    if (pushed) {
+      fail(51);
+      return;
+    }
+    pushed = true;
+    pushedtok = t;
+    pushedat = tokstart;
+  }
+
+  // expr = term {binop term}, by precedence above `minlevel`
+  void expression(ExprResult& left, int minlevel) {
+    term(left);
+    tail(left, minlevel);
+  }
+
+  // The operators after a term that bind tighter than `minlevel`; an operator of the same
+  // level goes back to the caller, so every operator associates to the left.
+  void tail(ExprResult& left, int minlevel) {
+    for (;;) {
+      Tok op = next();
+      int level = levelof(op);
+      if (level == 0 || level <= minlevel) {
+        pushback(op);
+        return;
+      }
+      ExprResult right;
+      term(right);
+      tail(right, level);
+      binary(left, op, right);
+    }
+  }
+
+  void makeint(ExprResult& r, std::int32_t v) {
+    std::string keep = r.text;
+    r = ExprResult();
+    r.text = keep;
+    r.type = 24;
+    r.data.integer = v;
+  }
+
+  // term = unary term | "(" expr ")" | number | "." name | ident, then postfix operators
+  void term(ExprResult& r) {
+    Tok t = next();
+    switch (t) {
+      case Tok::hash: case Tok::bang: case Tok::tilde: case Tok::star: case Tok::plus:
+      case Tok::minus: case Tok::amp:
+        term(r);
+        unary(t, r);
+        break;
+      case Tok::lparen: {
+        CastType cast;
+        if (castname(cast)) {
+          term(r);
+          applycast(r, cast);
+          return;
+        }
+        expression(r, 0);
+        if (next() != Tok::rparen) fail(msgsyntax);
+        break;
+      }
+      case Tok::integer:
+        makeint(r, intval);
+        break;
+      case Tok::real:
+        makeint(r, 0);
+        r.type = tcdouble;
+        r.data.real = realval;
+        break;
+      case Tok::dot: {
+        Tok n = next();
+        if (n != Tok::ident || ident.hasfunction || !ident.file.empty()) {
+          fail(msgsyntax);
+          return;
+        }
+        std::string name = ".." + ident.name;
+        SymbolRecord* s = d.core.syms.rensym(name);
+        if (!s) s = d.core.syms.defsym(name, 0);
+        r = ExprResult();
+        r.kind = rkdebugvar;
+        r.type = 33;
+        r.symbol = name;
+        r.data.integer = s ? static_cast<std::int32_t>(s->value) : 0;
+        break;
+      }
+      case Tok::ident:
+        identifier(r);
+        break;
+      default:
+        fail(msgsyntax);
+        return;
+    }
+    postfix(r);
+  }
+
+  // A basic type name in parentheses: its TypeWord and the pointer levels written.
+  struct CastType {
+    std::uint32_t type = 0;
+    int pointers = 0;
+  };
+
+  // typename = {specifier} {"*"} ")", after the "("; false (nothing consumed) when the
+  // parenthesis holds an expression.
+  bool castname(CastType& cast) {
+    struct Specifier {
+      const char* word;
+      unsigned bit;
+    };
+    static constexpr Specifier specifiers[] = {
+        {"char", 0x1},    {"short", 0x2},   {"int", 0x4},       {"long", 0x8},     {"float", 0x10},
+        {"double", 0x20}, {"signed", 0x40}, {"unsigned", 0x80}, {"const", 0x100}, {"volatile", 0x200},
+        {"void", 0x400},
+    };
+    // The 27 accepted sets (struct, union and enum aside) and their TypeWords.
+    struct Combination {
+      unsigned set;
+      std::uint32_t type;
+    };
+    static constexpr Combination combinations[] = {
+        {0x1, 10},  {0x41, 8},  {0x81, 10},  {0x2, 16},  {0x42, 16},  {0x82, 17}, {0x6, 16},
+        {0x46, 16}, {0x86, 17}, {0x4, 24},   {0x44, 24}, {0x84, 26},  {0x40, 24}, {0x80, 26},
+        {0x8, 32},  {0x48, 32}, {0x88, 33},  {0xC, 32},  {0x4C, 32},  {0x8C, 33}, {0x10, 40},
+        {0x20, 41}, {0x28, 32}, {0x400, 80},
+    };
+    const char* q = p;
+    unsigned set = 0;
+    for (;;) {
+      while (*q == ' ' || *q == '\t') ++q;
+      const char* e = q;
+      while (std::isalnum(static_cast<unsigned char>(*e)) || *e == '_') ++e;
+      std::string_view word(q, static_cast<std::size_t>(e - q));
+      const Specifier* found = nullptr;
+      for (const Specifier& s : specifiers)
+        if (word == s.word) found = &s;
+      if (!found || (set & found->bit)) break;
+      set |= found->bit;
+      q = e;
+    }
+    if (set == 0) return false;
+    int pointers = 0;
+    for (;; ++q) {
+      while (*q == ' ' || *q == '\t') ++q;
+      if (*q != '*') break;
+      ++pointers;
+    }
+    if (*q != ')') {
+      if (pointers > 0) {
+        p = q;
+        fail(msgsyntax);
+        return true;
+      }
+      return false;
+    }
+    for (const Combination& c : combinations)
+      if (c.set == set) {
+        cast.type = c.type;
+        cast.pointers = pointers;
+        p = q + 1;
+        return true;
+      }
+    p = q + 1;
+    fail(msgsyntax);
+    return true;
+  }
+
+  void applycast(ExprResult& r, const CastType& cast) {
+    if (error) return;
+    if (cast.pointers == 0) {
+      std::int32_t v = r.isfloat() ? static_cast<std::int32_t>(r.data.real) : r.data.integer;
+      switch (cast.type) {
+        case 8: v = static_cast<std::int8_t>(v); break;
+        case 10: v &= 0xFF; break;
+        case 16: v = static_cast<std::int16_t>(v); break;
+        case 17: v &= 0xFFFF; break;
+        default: break;
+      }
+      r = ExprResult();
+      r.type = cast.type;
+      if (cast.type == tcfloat || cast.type == tcdouble) r.data.real = static_cast<double>(v);
+      else r.data.integer = v;
+      return;
+    }
+    std::int32_t v = r.data.integer;
+    r = ExprResult();
+    r.type = cast.type;
+    for (int i = 0; i < cast.pointers; ++i) {
+      if (topderivation(r.type) != dvnone && (r.type & 0x000000C0u) != 0) return fail(msgsyntax);
+      r.type = (r.type & 0xFF) | (dvpointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
+      r.derivs.insert(r.derivs.begin(), 0);
+    }
+    r.data.integer = v;
+  }
+
+  void identifier(ExprResult& r) {
+    Ident id = ident;
+    r = ExprResult();
+    r.type = 24;
+    if (id.name.starts_with("$") && id.file.empty() && !id.hasfunction) {
+      std::string rest = id.name.substr(1);
+      bool known = false;
+      for (const char* reg : {"a", "x", "cc", "sp", "pc"}) known = known || rest == reg;
+      int code = known ? regcode(rest) : -1;
+      if (code >= 0) {
+        r.kind = rkregister;
+        r.value = static_cast<std::uint32_t>(code);
+        r.type = 33;
+        r.data.integer = static_cast<std::int32_t>(getreg(d.core, code) & 0xFFFF);
+        return;
+      }
+      const SpecialCells& cells = d.core.syms.cells();
+      if (rest == "time" || rest == "xtime") {
+        r.kind = rkcounter;
+        r.value = rest == "time" ? 1 : 3;
+        std::uint32_t* cell = rest == "time" ? cells.time : cells.xtime;
+        r.data.integer = cell ? static_cast<std::int32_t>(*cell) : 0;
+        return;
+      }
+      fail(54);
+      return;
+    }
+    if (id.hasfunction && id.name.empty()) {
+      // A function position names no object.
+      if (FuncRecord* f = d.findfunc(id.function, nullptr); f && f->start) {
+        functionvalue(r, *f);
+        return;
+      }
+      fail(52);
+      return;
+    }
+    if (id.file.empty() && !id.hasfunction) {
+      if (FuncRecord* f = d.findfunc(id.name, nullptr); f && f->start) {
+        functionvalue(r, *f);
+        return;
+      }
+      if (id.name == "sizeof") {
+        if (next() != Tok::lparen) {
+          fail(msgsyntax);
+          return;
+        }
+        CastType named;
+        if (castname(named)) {
+          // char 1, short and int 2, long and long double 4, float 4, double and void 8
+          std::uint32_t size = named.pointers ? 2
+                               : named.type == 32 || named.type == 33 || named.type == tcfloat ? 4
+                               : named.type == tcdouble || named.type == tcvoid ? 8
+                               : named.type <= 10 ? 1 : 2;
+          makeint(r, static_cast<std::int32_t>(size));
+          return;
+        }
+        ExprResult inner;
+        expression(inner, 0);
+        if (next() != Tok::rparen) fail(msgsyntax);
+        makeint(r, static_cast<std::int32_t>(Debugger::typesize(inner)));
+        return;
+      }
+    }
+    int lookuperror = 0;
+    FrameRecord* frame = nullptr;
+    if (const VarRecord* v = d.findvar(id.file, id.hasfunction ? &id.function : nullptr, id.name, frame, lookuperror)) {
+      static_cast<VarRecord&>(r) = *v;
+      r.kind = v->cls;
+      std::uint16_t base = frame ? frame->entrysp : 0;
+      switch (v->cls) {
+        case 18: case 19:
+          r.type = 33;
+          r.kind = v->cls;
+          break;
+        case 4: case 12:
+          break;
+        case 2: case 5:
+          r.value = static_cast<std::uint16_t>(base + v->value + 2);
+          r.kind = rkmemory;
+          break;
+        case 3:
+          r.value = static_cast<std::uint16_t>(base - v->value);
+          r.kind = rkmemory;
+          break;
+        case 7: case 15: case 23:
+          r.value = static_cast<std::uint16_t>(base + v->value);
+          r.kind = v->cls == 23 ? 23 : rkmemory;
+          break;
+        default:
+          r.value &= 0xFFFF;
+          break;
+      }
+      if (read) load(r);
+      return;
+    }
+    if (lookuperror) {
+      fail(lookuperror);
+      return;
+    }
+    if (id.file.empty() && !id.hasfunction) {
+      if (SymbolRecord* s = d.core.syms.rensym(id.name)) {
+        r.kind = rksymbol;
+        r.value = s->value;
+        r.data.integer = static_cast<std::int32_t>(s->value);
+        return;
+      }
+      if (SymbolRecord* s = d.core.syms.rensym("_" + id.name)) {
+        r.kind = rkunderscore;
+        r.value = s->value;
+        r.type = 33;
+        if (read) r.data = d.readvar(static_cast<std::uint16_t>(s->value), 0, 1, 33);
+        r.type = 10;
+        return;
+      }
+    }
+    fail(54);
+  }
+
+  void functionvalue(ExprResult& r, const FuncRecord& f) {
+    r.type = (f.type & 0xFF) | (dvpointer << 30) | (dvfunction << 28) | ((f.type & 0xFFFFFF00u) >> 4 & 0x0FFFFF00u);
+    r.derivs = {0};
+    r.value = f.start->loc;
+    r.data.integer = static_cast<std::int32_t>(f.start->loc);
+    r.context = f.context;
+    r.kind = rkvalue;
+  }
+
+  // The value of the object the result designates.
+  void load(ExprResult& r) {
+    std::uint32_t top = topderivation(r.type);
+    std::uint32_t code = r.type & 0xFF;
+    if (top == dvarray || top == dvfunction) {
+      r.data.integer = static_cast<std::int32_t>(r.value);
+    } else if (top == dvpointer) {
+      r.data = d.readvar(static_cast<std::uint16_t>(r.value), r.derivs.empty() ? 0 : r.derivs[0], r.kind, 64);
+    } else if (r.kind == 18 || r.kind == 19 || code == tcstruct || code == tcunion) {
+      r.data.integer = static_cast<std::int32_t>(r.value);
+    } else {
+      r.data = d.readvar(static_cast<std::uint16_t>(r.value), r.derivs.empty() ? 0 : r.derivs[0], r.kind, code);
+    }
+  }
+
+  // Steps from a pointer or array to its element: the address, type and derivation list.
+  void element(ExprResult& r) {
+    if (topderivation(r.type) == dvpointer) r.value = static_cast<std::uint32_t>(r.data.integer);
+    if (!r.derivs.empty()) r.derivs.erase(r.derivs.begin());
+    r.type = derivedfrom(r.type);
+    r.kind = rkmemory;
+  }
+
+  void postfix(ExprResult& r) {
+    for (;;) {
+      Tok t = next();
+      if (t == Tok::lbracket) {
+        std::int32_t index = 0;
+        std::uint32_t count = 0;
+        Tok h = next();
+        if (h == Tok::hash) {
+          if (topderivation(r.type) != dvarray) fail(55);
+          count = r.derivs.empty() ? 0 : r.derivs[0];
+        } else {
+          pushback(h);
+          ExprResult ix;
+          expression(ix, 0);
+          if (ix.type > 33) fail(55);
+          index = ix.data.integer;
+          Tok c = next();
+          if (c == Tok::hash) {
+            ExprResult n;
+            expression(n, 0);
+            if (n.type > 33) fail(55);
+            count = static_cast<std::uint32_t>(n.data.integer);
+          } else {
+            pushback(c);
+          }
+        }
+        if (next() != Tok::rbracket) fail(msgsyntax);
+        if (!r.ispointerlike()) fail(55);
+        if (error) return;
+        element(r);
+        r.value = static_cast<std::uint32_t>(static_cast<std::int32_t>(r.value) +
+                                             index * static_cast<std::int32_t>(Debugger::typesize(r)));
+        r.count = count;
+        if (read) load(r);
+        continue;
+      }
+      if (t == Tok::dot || t == Tok::arrow) {
+        if (t == Tok::arrow) {
+          if (topderivation(r.type) != dvpointer) {
+            fail(55);
+            return;
+          }
+          element(r);
+        }
+        if (topderivation(r.type) != dvnone || ((r.type & 0xFF) != tcstruct && (r.type & 0xFF) != tcunion)) {
+          fail(55);
+          return;
+        }
+        if (next() != Tok::ident) {
+          fail(msgsyntax);
+          return;
+        }
+        std::string name = ident.hasfunction ? ident.function : ident.name;
+        const VarRecord* m = nullptr;
+        if (r.members)
+          for (const VarRecord& v : r.members->members)
+            if (v.name == name) {
+              m = &v;
+              break;
+            }
+        if (!m) {
+          fail(56);
+          return;
+        }
+        std::uint32_t address = r.value + m->value;
+        static_cast<VarRecord&>(r) = *m;
+        r.value = address & 0xFFFF;
+        r.kind = rkmemory;
+        r.count = 0;
+        if (read) load(r);
+        continue;
+      }
+      pushback(t);
+      return;
+    }
+  }
+
+  void unary(Tok op, ExprResult& r) {
+    r.count = 0;
+    switch (op) {
+      case Tok::hash:
+        r.kind = rkvalue;
+        return;
+      case Tok::bang: case Tok::tilde:
+        if (r.type > 33 && r.type != 34) {
+          fail(55);
+          return;
+        }
+        r.data.integer = op == Tok::bang ? r.data.integer == 0 : ~r.data.integer;
+        r.kind = rkvalue;
+        return;
+      case Tok::star:
+        if (!r.ispointerlike()) {
+          fail(55);
+          r.kind = rkvalue;
+          return;
+        }
+        element(r);
+        load(r);
+        return;
+      case Tok::plus: case Tok::minus:
+        if (r.type > 42) {
+          fail(55);
+          return;
+        }
+        if (op == Tok::minus) {
+          if (r.isfloat()) r.data.real = -r.data.real;
+          else r.data.integer = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(r.data.integer));
+        }
+        r.kind = rkvalue;
+        return;
+      case Tok::amp:
+        switch (r.kind) {
+          case 0: case 4: case 5: case 7: case 12: case 13: case 15: case 22: case 23: case 24: case 25:
+            fail(53);
+            return;
+          default:
+            break;
+        }
+        if (topderivation(r.type) != dvnone && (r.type & 0x000000C0u) != 0) {
+          fail(55);  // no room for another derivation
+          return;
+        }
+        r.type = (r.type & 0xFF) | (dvpointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
+        r.derivs.insert(r.derivs.begin(), 0);
+        if (r.derivs.size() > 14) r.derivs.resize(14);
+        r.data.integer = static_cast<std::int32_t>(r.value);
+        r.kind = rkvalue;
+        return;
+      default:
+        return;
+    }
+  }
+
+  static bool isintegral(const ExprResult& r) { return r.type <= 33; }
+
+  void binary(ExprResult& l, Tok op, ExprResult& r) {
+    if (error) return;
+    l.count = 0;
+    auto enumint = [](ExprResult& x) {
+      if (x.type >= 74 && x.type <= 78) x.type = 24;
+    };
+    enumint(l);
+    enumint(r);
+    if (l.ispointerlike() || r.ispointerlike()) {
+      pointerop(l, op, r);
+      return;
+    }
+    if (l.type > 42 || r.type > 42) {
+      fail(55);
+      return;
+    }
+    if (op == Tok::andand || op == Tok::oror) {
+      for (ExprResult* x : {&l, &r})
+        if (x->isfloat()) {
+          x->data.integer = x->data.real != 0.0;
+          x->type = 24;
+        }
+    }
+    if (l.isfloat() && !r.isfloat()) r.data.real = static_cast<double>(r.data.integer);
+    if (!l.isfloat() && r.isfloat()) {
+      if (op == Tok::assign) {
+        r.data.integer = static_cast<std::int32_t>(r.data.real);
+      } else {
+        l.data.real = static_cast<double>(l.data.integer);
+        l.type = tcdouble;
+      }
+    }
+    if (l.isfloat()) {
+      double a = l.data.real, b = r.data.real;
+      auto compare = [&](bool v) {
+        l.data.integer = v;
+        l.type = 24;
+      };
+      switch (op) {
+        case Tok::slash:
+          if (b == 0.0) return fail(msgzerodivide);
+          l.data.real = a / b;
+          break;
+        case Tok::star: l.data.real = a * b; break;
+        case Tok::plus: l.data.real = a + b; break;
+        case Tok::minus: l.data.real = a - b; break;
+        case Tok::lt: compare(a < b); break;
+        case Tok::le: compare(a <= b); break;
+        case Tok::gt: compare(a > b); break;
+        case Tok::ge: compare(a >= b); break;
+        case Tok::eq: compare(a == b); break;
+        case Tok::ne: compare(a != b); break;
+        case Tok::assign: assign(l, r); l.kind = rkvalue; return;
+        default: return fail(57);
+      }
+      l.kind = rkvalue;
+      return;
+    }
+    std::int32_t a = l.data.integer, b = r.data.integer;
+    auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+    std::int32_t v = 0;
+    switch (op) {
+      case Tok::star: v = static_cast<std::int32_t>(ua * ub); break;
+      case Tok::slash: case Tok::percent:
+        if (b == 0) return fail(msgzerodivide);
+        if (a == INT32_MIN && b == -1) v = op == Tok::slash ? a : 0;
+        else v = op == Tok::slash ? a / b : a % b;
+        break;
+      case Tok::plus: v = static_cast<std::int32_t>(ua + ub); break;
+      case Tok::minus: v = static_cast<std::int32_t>(ua - ub); break;
+      case Tok::shl: v = static_cast<std::int32_t>(ua << (ub % 32)); break;
+      case Tok::shr: v = a >> (ub % 32); break;
+      case Tok::amp: v = a & b; break;
+      case Tok::caret: v = a ^ b; break;
+      case Tok::bar: v = a | b; break;
+      case Tok::lt: v = a < b; break;
+      case Tok::le: v = a <= b; break;
+      case Tok::gt: v = a > b; break;
+      case Tok::ge: v = a >= b; break;
+      case Tok::eq: v = a == b; break;
+      case Tok::ne: v = a != b; break;
+      case Tok::andand: v = a && b; break;
+      case Tok::oror: v = a || b; break;
+      case Tok::assign: assign(l, r); l.kind = rkvalue; return;
+      default: return fail(57);
+    }
+    l.data.integer = v;
+    l.kind = rkvalue;
+  }
+
+  void pointerop(ExprResult& l, Tok op, ExprResult& r) {
+    ExprResult elem = l.ispointerlike() ? l : r;
+    if (!elem.derivs.empty()) elem.derivs.erase(elem.derivs.begin());
+    elem.type = derivedfrom(elem.type);
+    std::uint32_t size = Debugger::typesize(elem);
+    if (l.ispointerlike() && r.ispointerlike() && derivedfrom(l.type) != derivedfrom(r.type)) return fail(55);
+    switch (op) {
+      case Tok::plus:
+        if (l.ispointerlike()) {
+          if (!isintegral(r)) return fail(55);
+          l.data.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(l.data.integer) + static_cast<std::uint32_t>(r.data.integer) * size);
+        } else {
+          if (!isintegral(l)) return fail(55);
+          std::int32_t v = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.data.integer) + static_cast<std::uint32_t>(l.data.integer) * size);
+          static_cast<VarRecord&>(l) = r;
+          l.data.integer = v;
+        }
+        break;
+      case Tok::minus:
+        if (!l.ispointerlike()) return fail(55);
+        if (r.ispointerlike()) {
+          std::uint32_t diff = static_cast<std::uint32_t>(l.data.integer) - static_cast<std::uint32_t>(r.data.integer);
+          makeint(l, static_cast<std::int32_t>(size ? diff / size : diff));
+          return;
+        }
+        if (!isintegral(r)) return fail(55);
+        l.data.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(l.data.integer) - static_cast<std::uint32_t>(r.data.integer) * size);
+        break;
+      case Tok::assign:
+        if (!l.ispointerlike() && l.kind != rkregister) return fail(55);
+        if (!r.ispointerlike() && !(isintegral(r) && r.data.integer == 0)) return fail(55);
+        assign(l, r);
+        l.kind = rkvalue;
+        return;
+      case Tok::lt: case Tok::le: case Tok::gt: case Tok::ge: case Tok::eq: case Tok::ne: {
+        std::int32_t a = l.data.integer, b = r.data.integer;
+        bool v = op == Tok::lt ? a < b : op == Tok::le ? a <= b : op == Tok::gt ? a > b : op == Tok::ge ? a >= b : op == Tok::eq ? a == b : a != b;
+        makeint(l, v);
+        return;
+      }
+      default:
+        return fail(57);
+    }
+    if (topderivation(l.type) == dvarray) {
+      l.type = (l.type & 0xFF) | (dvpointer << 30) | (l.type & 0x3FFFFF00u);
+    }
+    l.kind = rkvalue;
+  }
+
+  void assign(ExprResult& l, ExprResult& r) {
+    if (error) return;
+    if (l.kind == rkvalue || topderivation(l.type) == dvarray ||
+        (topderivation(l.type) == dvnone && ((l.type & 0xFF) == tcstruct || (l.type & 0xFF) == tcunion)))
+      return fail(61);
+    switch (l.kind) {
+      case rkcounter: {
+        const SpecialCells& cells = d.core.syms.cells();
+        std::uint32_t* cell = l.value == 1 ? cells.time : cells.xtime;
+        if (cell) *cell = static_cast<std::uint32_t>(r.data.integer);
+        if (l.value == 1) d.runstart = static_cast<std::uint32_t>(r.data.integer);
+        break;
+      }
+      case rkdebugvar:
+        d.core.syms.defsym(l.symbol, static_cast<std::uint32_t>(r.data.integer));
+        break;
+      case rkregister:
+        putreg(d.core, static_cast<int>(l.value), static_cast<std::uint32_t>(r.data.integer) & 0xFFFF);
+        break;
+      default: {
+        std::uint32_t code = topderivation(l.type) == dvpointer ? 64 : l.type & 0xFF;
+        d.writevar(r.data, static_cast<std::uint16_t>(l.value), code, l.kind, l.derivs.empty() ? 0 : l.derivs[0]);
+        break;
+      }
+    }
+    l.data = r.data;
+  }
+};
+
+const VarRecord* Debugger::findvar(const std::string& file, const std::string* function, const std::string& name,
+                                   FrameRecord*& frame, int& lookuperror) {
+  frame = nullptr;
+  auto search = [&](const FuncRecord& f) -> const VarRecord* {
+    for (const VarRecord& v : f.vars)
+      if (!v.name.empty() && v.name == name) return &v;
+    return nullptr;
+  };
+  auto filescope = [&](const FileRecord& f) -> const VarRecord* {
+    return f.funcs.empty() ? nullptr : search(f.funcs.back());
+  };
+  if (function) {
+    FuncRecord* f = findfunc(*function, nullptr);
+    if (!f) {
+      lookuperror = 52;
+      return nullptr;
+    }
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+      if ((*it)->func == f) {
+        frame = it->get();
+        break;
+      }
+    return search(*f);
+  }
+  if (!file.empty()) {
+    FileRecord* f = findfile(file);
+    if (!f) {
+      lookuperror = 52;
+      return nullptr;
+    }
+    return filescope(*f);
+  }
+  if (curframe && curframe->func) {
+    if (const VarRecord* v = search(*curframe->func)) {
+      frame = curframe;
+      return v;
+    }
+    if (curframe->func->file)
+      if (const VarRecord* v = filescope(*curframe->func->file)) return v;
+  }
+  for (const FileRecord& f : files)
+    if (const VarRecord* v = filescope(f)) return v;
+  return nullptr;
+}
+
+std::unique_ptr<ExprResult> Debugger::xexpr(const char*& cursor, int& error, bool read) {
+  Evaluator ev(*this, cursor, read);
+  auto result = std::make_unique<ExprResult>();
+  const char* start = cursor;
+  ev.expression(*result, 0);
+  if (ev.pushed && ev.error == 0) ev.p = ev.pushedat;
+  std::string_view text(start, static_cast<std::size_t>(ev.p - start));
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= 32 || static_cast<unsigned char>(text.back()) >= 127))
+    text.remove_suffix(1);
+  if (text.starts_with(':')) text.remove_prefix(1);
+  result->text = std::string(text);
+  result->name = result->text;
+  result->size = result->kind != rkvalue ? typesize(*result) : 0;
+  cursor = ev.p;
+  error = ev.error;
+  return result;
+}
+
+void Debugger::loadresult(ExprResult& r) {
+  Evaluator ev(*this, "", true);
+  ev.load(r);
+}
+
+}  // namespace kiv

@@ -1,0 +1,247 @@
+// Typed values in the command output: the answer of `eval`, `updat` and `mess`.
+//
+// A value prints through a display-format letter (b c C d h o s S u x) or, without one, an
+// automatic format chosen from its type and the integer display mode. Strings are read from
+// target memory within a bound; structures and arrays print inline, member by member. All
+// text goes through the formatter's conversions, so the letters mean here what they mean in
+// every other number the debugger prints.
+#include <cstring>
+
+#include "kiv/base/dataconv.h"
+#include "kiv/base/floattext.h"
+#include "kiv/core/expr.h"
+
+namespace kiv {
+
+using D = Debugger;
+
+namespace {
+
+// Automatic formats by code: decimal, octal, hexadecimal and binary columns; codes with
+// one column print decimal in every mode.
+struct IntFormatRow {
+  std::uint8_t codes[3];
+  const char* formats[4];
+};
+constexpr IntFormatRow intformats[] = {
+    {{9, 8, 0}, {"%c", "0%oc", "0x%hc", "0b%zc"}},
+    {{16, 24, 0}, {"%s", "0%os", "0x%hs", "0b%zs"}},
+    {{32, 0, 0}, {"%l", "0%ol", "0x%hl", "0b%zl"}},
+    {{10, 0, 0}, {"%uc", "0%oc", "0x%hc", "0b%zc"}},
+    {{17, 26, 0}, {"%us", "0%os", "0x%hs", "0b%zs"}},
+    {{33, 0, 0}, {"%ul", "0%ol", "0x%hl", "0b%zl"}},
+    {{1, 25, 18}, {"%s", nullptr, nullptr, nullptr}},
+    {{74, 76, 77}, {"%s", nullptr, nullptr, nullptr}},
+    {{11, 75, 0}, {"%c", nullptr, nullptr, nullptr}},
+    {{34, 78, 0}, {"%l", nullptr, nullptr, nullptr}},
+    {{40, 41, 42}, {"%d", nullptr, nullptr, nullptr}},
+    {{44, 0, 0}, {"%1.5f", nullptr, nullptr, nullptr}},
+    {{45, 0, 0}, {"%1.9f", nullptr, nullptr, nullptr}},
+};
+
+enum class Width { byte, word, longword, other };
+
+Width widthof(std::uint32_t code) {
+  if (code >= 8 && code <= 11) return Width::byte;
+  if ((code >= 16 && code <= 18) || (code >= 24 && code <= 26)) return Width::word;
+  if (code >= 32 && code <= 34) return Width::longword;
+  return Width::other;
+}
+
+// Longest target string read for 's' and 'S'.
+constexpr std::size_t maxstringtext = 1280;
+
+}  // namespace
+
+std::string D::intformat(std::uint32_t code) const {
+  for (const IntFormatRow& r : intformats)
+    for (std::uint8_t c : r.codes)
+      if (c != 0 && c == code) {
+        int column = intmode == 1 ? 1 : intmode == 2 ? 2 : intmode == 4 ? 3 : 0;
+        return r.formats[column] ? r.formats[column] : r.formats[0];
+      }
+  return "%l";
+}
+
+std::string D::escapechar(std::uint8_t ch) {
+  static constexpr char letters[] = {7, 'a', 8, 'b', 12, 'f', 10, 'n', 13, 'r', 9, 't', 11, 'v'};
+  if (ch >= 32 && ch <= 126) return std::string(1, static_cast<char>(ch));
+  for (std::size_t i = 0; i < std::size(letters); i += 2)
+    if (static_cast<std::uint8_t>(letters[i]) == ch) return std::string("\\") + letters[i + 1];
+  return fmtstring("\\%oc", {ch});
+}
+
+std::string D::floattext(double x) {
+  std::string t = fmtstring("%.10d", {x});
+  std::size_t e = t.find_first_of("eE");
+  if (e == std::string::npos || t.size() > 20) return t;
+  bool negative = t[0] == '-';
+  std::string mantissa = t.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+  std::string exponent = t.substr(e);
+  int exp = std::atoi(exponent.c_str() + 1);
+  if (!mantissa.empty()) mantissa.pop_back();
+  while (mantissa.size() > 3 && mantissa.back() == '0') mantissa.pop_back();
+  std::string digits = mantissa.substr(0, 1) + mantissa.substr(2);
+  std::string sign = negative ? "-" : "";
+  if (exp < 0 && exp > -5) {
+    if (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return sign + "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + digits;
+  }
+  if (exp >= 0 && exp < 7) {
+    std::string whole = digits;
+    std::size_t point = static_cast<std::size_t>(exp) + 1;
+    if (whole.size() < point + 1) whole.append(point + 1 - whole.size(), '0');
+    std::string text = whole.substr(0, point) + "." + whole.substr(point);
+    while (text.size() > point + 2 && text.back() == '0') text.pop_back();
+    return sign + text;
+  }
+  return sign + mantissa + exponent;
+}
+
+std::string D::targetstring(std::uint32_t address, bool quoted) {
+  std::string text;
+  bool ended = false;
+  for (std::uint32_t a = address; text.size() < maxstringtext; ++a) {
+    std::uint8_t ch = core.mem.peekbyte(static_cast<std::uint16_t>(a));
+    if (ch == 0) {
+      ended = true;
+      break;
+    }
+    std::string piece = quoted ? escapechar(ch) : std::string(1, static_cast<char>(ch));
+    if (text.size() + piece.size() > maxstringtext) break;
+    text += piece;
+  }
+  if (quoted && !ended && text.size() > 3) text.replace(text.size() - 3, 3, "...");
+  return quoted ? "\"" + text + "\"" : text;
+}
+
+void D::putvalue(const ExprResult& r, char letter) {
+  std::uint32_t code = r.type & 0xFF;
+  std::uint32_t top = topderivation(r.type);
+  auto value = static_cast<std::uint32_t>(r.data.integer);
+  if (letter == 'C') {
+    putstrings({"'", escapechar(static_cast<std::uint8_t>(value)), "'"});
+    return;
+  }
+  if (letter == 'c') {
+    putformat("%ac", {value});
+    return;
+  }
+  if ((letter == 's' || letter == 'S') && isstringtype(r.type)) {
+    if (top == dvpointer && value == 0) {
+      putstrings({"NULL"});
+      return;
+    }
+    putstrings({targetstring(top == dvarray ? r.value : value, letter == 'S')});
+    return;
+  }
+  bool aggregate = top == dvnone && (code == tcstruct || code == tcunion);
+  if (aggregate) {
+    bool first = true;
+    if (r.members)
+      for (const VarRecord& m : r.members->members) {
+        putstrings({first ? "{" : ", ", m.name, "="});
+        first = false;
+        ExprResult member;
+        static_cast<VarRecord&>(member) = m;
+        member.value = (r.value + m.value) & 0xFFFF;
+        member.kind = 1;
+        if (++valuedepth <= maxvaluedepth) {
+          loadresult(member);
+          putvalue(member, letter);
+        }
+        --valuedepth;
+      }
+    putstrings({first ? "{}" : "}"});
+    return;
+  }
+  std::string format;
+  Width w = top == dvnone ? widthof(code) : Width::other;
+  switch (letter) {
+    case 'b': format = w == Width::byte ? "0b%+08z" : w == Width::word ? "0b%+016z" : w == Width::longword ? "0b%+032z" : "0b%z"; break;
+    case 'd': format = "%l"; break;
+    case 'h': format = w == Width::byte ? "%+02h" : w == Width::word ? "%+04h" : w == Width::longword ? "%+08hL" : "%hl"; break;
+    case 'o': format = "0%ol"; break;
+    case 'u': format = "%ul"; break;
+    case 'x': format = w == Width::byte ? "0x%+02h" : w == Width::word ? "0x%+04h" : w == Width::longword ? "0x%+08hL" : "0x%hl"; break;
+    default: break;
+  }
+  if (format.empty()) {
+    if (top == dvpointer) {
+      if (topderivation(derivedfrom(r.type)) == dvfunction) {
+        DebugRecord* f = value < recordat.size() ? funcrecat(value) : nullptr;
+        if (f && f->kind == rkfuncstart && f->loc == value) {
+          putstrings({"(", f->funcname, ")"});
+          return;
+        }
+      }
+      if (value == 0) {
+        putstrings({"NULL"});
+        return;
+      }
+      format = "0x%hl";
+    } else if (top == dvarray) {
+      putformat("@0x%hl", {r.value});
+      return;
+    } else if (r.isfloat()) {
+      putstrings({floattext(r.data.real)});
+      return;
+    } else if (code >= 74 && code <= 78) {
+      if (r.members)
+        for (const VarRecord& m : r.members->members)
+          if (m.value == value || static_cast<std::int32_t>(m.value) == r.data.integer) {
+            putformat("%p", {m.name});
+            return;
+          }
+      putformat(isunsignedtype(r.type) ? "%ul (unknown enum value)" : "%l (unknown enum value)", {value});
+      return;
+    } else if (r.kind == rkregister || r.kind == 18 || r.kind == 19) {
+      format = "0x%hl";
+    } else if (r.kind == rkcounter) {
+      format = "%ul";
+    } else {
+      format = intformat(code);
+    }
+  }
+  if (format[0] == '0' || (format.size() > 1 && format[1] == 'u')) {
+    if (top == dvpointer) value &= ptrmask(r.derivs.empty() ? 0 : r.derivs[0]);
+    else if ((code >= 8 && code <= 11) || code == 75) value &= 0xFF;
+    else if ((code >= 16 && code <= 18) || (code >= 24 && code <= 26) || code == 76 || code == 77) value &= 0xFFFF;
+  }
+  if (code == 44 && top == dvnone && letter == 0) {
+    putformat(format, {static_cast<double>(r.data.integer) / 32768.0});
+    return;
+  }
+  if (code == 45 && top == dvnone && letter == 0) {
+    putformat(format, {static_cast<double>(r.data.integer) / 2147483648.0});
+    return;
+  }
+  putformat(format, {value});
+}
+
+void D::putresult(const ExprResult& r, char letter) {
+  if (r.count == 0) {
+    putvalue(r, letter);
+    return;
+  }
+  ExprResult element = r;
+  std::uint32_t step = typesize(element);
+  putstrings({"{"});
+  for (std::uint32_t i = 0; i < r.count && i < maxelements; ++i) {
+    if (i > 0) {
+      element.value = (element.value + step) & 0xFFFF;
+      loadresult(element);
+      putstrings({", "});
+    }
+    putvalue(element, letter);
+  }
+  putstrings({"}"});
+}
+
+void D::evalline(const ExprResult& r, char letter) {
+  putstrings({"    ", r.text, " = "});
+  putresult(r, letter);
+  putstrings({"\n"});
+}
+
+}  // namespace kiv
