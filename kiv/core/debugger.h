@@ -577,7 +577,7 @@ class Debugger {
   int chanscanf(std::FILE* file, const char*& format, const char*& args);
   std::list<Channel> channels;
 
-  // The value of an expression at the cursor (the core's integer expressions), which moves
+  // The integer value of the C expression at the cursor, which moves
   // past it; none after an error.
   std::optional<std::int32_t> evaluate(const char*& cursor);
 };

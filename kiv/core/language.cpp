@@ -11,9 +11,9 @@
 
 #include "kiv/base/messages.h"
 #include "kiv/base/numtext.h"
-#include "kiv/base/qexpr.h"
 #include "kiv/base/textio.h"
 #include "kiv/core/debugger.h"
+#include "kiv/core/expr.h"
 
 namespace kiv {
 
@@ -297,12 +297,14 @@ struct Script {
 }  // namespace
 
 std::optional<std::int32_t> Debugger::evaluate(const char*& cursor) {
-  int before = errorcount;
-  core.cursor = cursor;
-  std::int32_t v = qexpr(core);
-  cursor = core.cursor;
-  if (errorcount != before) return std::nullopt;
-  return v;
+  int error = 0;
+  const char* start = cursor;
+  std::unique_ptr<ExprResult> r = xexpr(cursor, error, true);
+  if (error) {
+    puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ";\n")), "\n"});
+    return std::nullopt;
+  }
+  return r->isfloat() ? static_cast<std::int32_t>(r->data.real) : r->data.integer;
 }
 
 const char* Debugger::docmd(const char* text, int announce) {

@@ -13,6 +13,7 @@
 #include "kiv/base/registers.h"
 #include "kiv/base/semantics.h"
 #include "kiv/core/debugger.h"
+#include "kiv/core/expr.h"
 
 namespace kiv {
 namespace {
@@ -197,13 +198,18 @@ bool Debugger::placebreak(const PosSpec& spec) {
       return false;
     }
   } else {
-    const SymbolRecord* s = core.syms.rensym(spec.name);
-    if (!s) s = core.syms.rensym("_" + spec.name);
-    if (!s) {
+    // Any other argument is an expression whose value is the address.
+    const char* q = spec.text.c_str();
+    int error = 0;
+    std::unique_ptr<ExprResult> r = xexpr(q, error, true);
+    if (!error && *skipblanks(q) == '\0' && !r->isfloat()) {
+      address = static_cast<std::uint32_t>(r->data.integer);
+    } else if (const SymbolRecord* s = core.syms.rensym("_" + spec.name)) {
+      address = s->value;
+    } else {
       puterror({msgtext(msgillegalbreak), ": ", spec.text, "\n"});
       return false;
     }
-    address = s->value;
   }
   addevent(static_cast<std::uint16_t>(*address), false, true);
   return true;
