@@ -19,7 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "parser/ir/irformat.h"
 #include "parser/messages.h"
+#include "parser/records.h"
 #include "parser/tokens.h"
 #include "support/countdown.h"
 
@@ -228,6 +230,30 @@ struct CpContext {
   std::size_t replaypos = 0;
   const RecordedToken* replayed = nullptr;  // the record delivered last (the position)
 
+  // Declarations and types
+  TypePool types;
+  SymbolPool symbols;
+  Symbol* idents = nullptr;      // identifier list, newest first
+  Symbol* tags = nullptr;        // file-scope tags
+  Symbol* spaces = nullptr;      // space modifiers, newest first
+  Symbol* attributes = nullptr;  // #pragma attribute names
+  Symbol* filesyms = nullptr;    // the current source file's symbols, newest first
+  std::uint16_t nextuserbit = 0x80;
+  // Default spaces by kind (0 file scope and extern, 1 static, 2 locals and parameters, 3 pointer
+  // targets): data, functions, and a const table of its own; `consttable` selects one of them.
+  std::array<std::uint16_t, 4> dataspaces{}, fnspaces{}, constspaces{};
+  std::array<std::uint16_t, 4>* consttable = &fnspaces;
+  struct Builtins {
+    TypeNode uchar, schar, ushort, sshort, uint, sint, ulong, slong, flt, dbl, voidt, boolt;
+    TypeNode* plainchar = nullptr;
+  } builtin;
+  std::int32_t label = 1;         // the last label number given
+  std::int32_t functionnumber = 2;
+  // Intermediate file
+  ir::Encoder ir;
+  std::string irfile;             // the file name written last
+  bool irfilewritten = false;
+
   CpContext();
   CpContext(const CpContext&) = delete;
   CpContext& operator=(const CpContext&) = delete;
@@ -309,6 +335,44 @@ void startrecording(CpContext& ctx, std::vector<RecordedToken>& into);
 // Replay mode: tokens come from `from`, then the end token, and the mode returns to normal.
 void startreplay(CpContext& ctx, const std::vector<RecordedToken>& from);
 void normalmode(CpContext& ctx);
+
+// ---- records.cpp ---------------------------------------------------------------------------
+void setupbuiltins(CpContext& ctx);
+Symbol* newsym(CpContext& ctx, Symbol** list, const Name* name, std::uint8_t kind, TypeNode* type);
+Symbol* lookup(const CpContext& ctx, const Name* name, Symbol* head, Symbol* end = nullptr);
+std::int32_t newlabel(CpContext& ctx);
+
+// ---- constant.cpp --------------------------------------------------------------------------
+// The integer constant of array sizes, bit-field widths, enumeration values and addresses.
+bool constantexpr(CpContext& ctx, std::int32_t& value);
+
+// ---- types.cpp -----------------------------------------------------------------------------
+std::int32_t typesize(CpContext& ctx, const TypeNode* t, bool quiet = false);
+bool sametype(const CpContext& ctx, const TypeNode* a, const TypeNode* b);
+bool assignable(const CpContext& ctx, const TypeNode* target, const TypeNode* source);
+void mergetypes(CpContext& ctx, Symbol* old, const Symbol* now);
+bool wider(std::uint8_t a, std::uint8_t b);
+bool isinteger(const TypeNode* t);
+// The warnings of assigning a value of `source` (a constant when `constant` is given).
+void checkassign(CpContext& ctx, const TypeNode* target, const TypeNode* source,
+                 std::optional<std::int32_t> constant = std::nullopt);
+void checkunit(CpContext& ctx, bool final);
+
+// ---- declarations.cpp ----------------------------------------------------------------------
+std::uint16_t mergespace(const CpContext& ctx, std::uint16_t word, int kind, std::uint8_t typecode);
+void setmodel(CpContext& ctx, int m);
+
+// ---- irwriter.cpp --------------------------------------------------------------------------
+void flushir(CpContext& ctx);
+void putfilename(CpContext& ctx, const std::string& name);
+void putline(CpContext& ctx, long line);
+bool putsymname(CpContext& ctx, const Symbol* s);
+void putsymdef(CpContext& ctx, const Symbol* s);
+void putxref(CpContext& ctx, const Symbol* s, int mode);
+void putreserve(CpContext& ctx, std::int32_t size);
+void putend(CpContext& ctx);
+void putspaces(CpContext& ctx);
+void putpending(CpContext& ctx);
 
 // ---- unit.cpp (declarations, functions and the intermediate file) --------------------------
 void enterspacemodifiers(CpContext& ctx);

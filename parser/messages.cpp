@@ -74,8 +74,74 @@ constexpr const char* kMessages[] = {
     "invalid hexadecimal character",            // invalidhexchar
     "hexadecimal constant too large",           // hextoolarge
     "bad character %c",                         // badcharacter
+    "missing %s",                                // missing
+    "syntax error",                              // syntaxerror
+    "repeated type specification",               // repeatedtype
+    "illegal type specification",                // illegaltype
+    "repeated qualifier specification",          // repeatedqualifier
+    "invalid storage class",                     // invalidstorage
+    "illegal storage class",                     // illegalstorage
+    "ambiguous space modifier",                  // ambiguousspace
+    "bad space modifier",                        // badspacemodifier
+    "too many space modifiers",                  // toomanyspaces
+    "invalid pointer type",                      // invalidpointer
+    "invalid function return type",              // invalidreturn
+    "invalid array type",                        // invalidarray
+    "invalid array dimension",                   // invalidarraydim
+    "bad void argument",                         // badvoidarg
+    "redeclared proto argument %.*s",            // redeclaredproto
+    "bad proto argument type",                   // badprotoarg
+    "redeclared argument %.*s",                  // redeclaredarg
+    "missing enumeration member",                // missingenummember
+    "redeclared enum member %.*s",               // redeclaredenum
+    "missing } in enum definition",              // missingenumbrace
+    "enum value out of int range",               // enumoutofrange
+    "redefined tag type %.*s",                   // redefinedtagtype
+    "redefined tag name %.*s",                   // redefinedtag
+    "undefined enum type",                       // undefinedenum
+    "incomplete type",                           // incompletetype
+    "unexpected storage class",                  // unexpectedstorage
+    "W5implicit int type in struct/union declaration", // implicitmember
+    "embedded usage of tag name %.*s",           // embeddedtag
+    "incomplete enum type",                      // incompleteenum
+    "invalid function member",                   // functionmember
+    "redefined member %.*s",                     // redefinedmember
+    "missing member name",                       // missingmembername
+    "redefined anonymous member %.*s",           // redefinedanon
+    "signed bitfield not supported",             // signedbitfield
+    "invalid bitfield type",                     // invalidbitfieldtype
+    "invalid bitfield size",                     // invalidbitfieldsize
+    "missing ; in member definition",            // missingmembersemi
+    "missing } in struct/union definition",      // missingrecordbrace
+    "missing member declaration",                // missingmemberdecl
+    "W5implicit int type in global declaration", // implicitglobal
+    "incomplete declaration",                    // incompletedecl
+    "missing name in declaration",               // missingname
+    "redeclared typedef %.*s",                   // redeclaredtypedef
+    "redeclared localized %.*s",                 // redeclaredlocalized
+    "redeclared external %.*s",                  // redeclaredexternal
+    "space attribute conflict",                  // spaceconflict
+    "useless argument list",                     // uselessarglist
+    "invalid function declaration",              // invalidfndecl
+    "redefined alias %.*s",                      // redefinedalias
+    "bad alias expression",                      // badalias
+    "bad bit number",                            // badbit
+    "enum size unknown",                         // enumsizeunknown
+    "struct/union size unknown",                 // recordsizeunknown
+    "array size unknown",                        // arraysizeunknown
+    "size unknown",                              // sizeunknown
+    "W2value out of range",                      // valueoutofrange
+    "W1truncating assignment",                   // truncating
+    "static function %.*s undefined",            // staticundefined
+    "array size unknown %.*s",                   // arraysizeunknownof
+    "%.*s undefined",                            // undefined
+    "array %.*s size unknown",                   // arrayofunknownsize
+    "file too large for label information",      // labellimit
+    "constant expression expected",              // constantexpected
+    "identifier too long for the intermediate file (254 characters at most): %.*s", // nametoolong
+    "W1line number above 32767 written as 32767", // linetoolarge
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::badcharacter) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::linetoolarge) + 1);
 
 }  // namespace
 

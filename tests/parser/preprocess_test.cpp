@@ -149,7 +149,7 @@ TEST(Mended, LineOneIsHonoured) {
 
 TEST(Mended, StringizingSeesTheDefinitionAsWritten) {
   // The lexer converts strings of an expansion; the macro's own text must stay as defined.
-  auto r = runcp05("#define S \"a\\tb\"\nS;\n#define S \"a\\tb\"\n", {"-o", "t.out"});
+  auto r = runcp05("#define S \"a\\tb\"\nchar *p = S;\n#define S \"a\\tb\"\n", {"-o", "t.out"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }

@@ -1,0 +1,858 @@
+// Declarations: specifiers, declarators, prototypes, struct, union and enumeration bodies with
+// their bit-field layout, file-scope declarations with the redeclaration rules, absolute-address
+// objects, and the memory-space modifiers with their default tables.
+//
+// A declaration is read into a `Decl` record first and entered on the identifier list only
+// when it is new or a valid redeclaration. Constants come from `constantexpr`. Initializers and
+// function bodies belong to later stages: here they are passed over as balanced token runs.
+#include <algorithm>
+
+#include "parser/context.h"
+
+namespace cp05 {
+
+namespace {
+
+constexpr std::uint16_t kKwChar = 131, kKwConst = 132, kKwDouble = 136, kKwEnum = 138, kKwExtern = 139,
+                        kKwFloat = 140, kKwInt = 144, kKwLong = 145, kKwRegister = 146, kKwShort = 148,
+                        kKwSigned = 149, kKwStatic = 151, kKwStruct = 152, kKwTypedef = 154, kKwUnion = 155,
+                        kKwUnsigned = 156, kKwVoid = 157, kKwVolatile = 158;
+
+// The type-specifier word: one bit per keyword.
+enum Spec : unsigned {
+  kSpChar = 0x1, kSpShort = 0x2, kSpInt = 0x4, kSpLong = 0x8, kSpFloat = 0x10, kSpDouble = 0x20,
+  kSpSigned = 0x40, kSpUnsigned = 0x80, kSpConst = 0x100, kSpVolatile = 0x200, kSpVoid = 0x400,
+  kSpTag = 0x800, kSpBool = 0x4000,
+};
+
+struct SpecKeyword {
+  std::uint16_t code;
+  unsigned bit;
+};
+constexpr SpecKeyword kSpecKeywords[] = {
+    {kKwChar, kSpChar},     {kKwShort, kSpShort},       {kKwInt, kSpInt},     {kKwLong, kSpLong},
+    {kKwFloat, kSpFloat},   {kKwDouble, kSpDouble},     {kKwSigned, kSpSigned}, {kKwUnsigned, kSpUnsigned},
+    {kKwConst, kSpConst},   {kKwVolatile, kSpVolatile}, {kKwVoid, kSpVoid},   {kBool, kSpBool},
+};
+
+using B = CpContext::Builtins;
+struct Combination {
+  unsigned spec;
+  TypeNode B::*node;  // null: plain char, as -u selects
+};
+constexpr Combination kCombinations[] = {
+    {kSpChar, nullptr},
+    {kSpSigned | kSpChar, &B::schar},
+    {kSpUnsigned | kSpChar, &B::uchar},
+    {kSpShort, &B::sshort},
+    {kSpSigned | kSpShort, &B::sshort},
+    {kSpUnsigned | kSpShort, &B::ushort},
+    {kSpShort | kSpInt, &B::sshort},
+    {kSpSigned | kSpShort | kSpInt, &B::sshort},
+    {kSpUnsigned | kSpShort | kSpInt, &B::ushort},
+    {kSpInt, &B::sint},
+    {kSpSigned | kSpInt, &B::sint},
+    {kSpUnsigned | kSpInt, &B::uint},
+    {kSpSigned, &B::sint},
+    {kSpUnsigned, &B::uint},
+    {kSpLong, &B::slong},
+    {kSpSigned | kSpLong, &B::slong},
+    {kSpUnsigned | kSpLong, &B::ulong},
+    {kSpLong | kSpInt, &B::slong},
+    {kSpSigned | kSpLong | kSpInt, &B::slong},
+    {kSpUnsigned | kSpLong | kSpInt, &B::ulong},
+    {kSpFloat, &B::flt},
+    {kSpDouble, &B::dbl},
+    {kSpLong | kSpDouble, &B::dbl},
+    {kSpVoid, &B::voidt},
+    {kSpBool, &B::boolt},
+};
+static_assert(std::size(kCombinations) == 25);
+
+// Storage classes a place allows, as a mask over this order.
+constexpr std::uint16_t kStorageKeywords[] = {kKwExtern, kKwStatic, 128, kKwRegister, kKwTypedef};
+constexpr unsigned kFileScope = 0x1 | 0x2 | 0x10, kParameter = 0x8, kEverywhere = 0x1F;
+
+// The predefined modifiers, entered at start-up as already written.
+struct Predefined {
+  std::string_view name;
+  std::uint16_t bits;
+};
+constexpr Predefined kPredefined[] = {
+    {"tiny", kSTiny}, {"near", kSNear}, {"far", kSFar}, {"nostack", kSNoStack}, {"inline", kSInline}, {"packed", kSPacked},
+};
+
+struct Decl {
+  std::uint8_t kind = kKPlain;
+  bool hasclass = false;
+  bool implicit = false;
+  TypeNode* type = nullptr;
+  std::uint16_t space = 0;
+  const Name* name = nullptr;
+  long line = 0;
+  std::uint32_t column = 0;
+  bool fntypedef = false;  // the type came from a typedef of a function type
+};
+
+std::string_view text(const Name* n) { return n ? std::string_view(n->text) : std::string_view(); }
+
+bool istypedefname(CpContext& ctx, const Token& t) {
+  if (t.code != kIdent) return false;
+  Symbol* s = lookup(ctx, t.name, ctx.idents);
+  return s && s->kind == kKTypedef;
+}
+
+bool startsdecl(CpContext& ctx, const Token& t) {
+  if (t.code == kAt || t.code == kBool) return true;
+  if (t.code >= kAuto && t.code <= kWhile) {
+    for (std::uint16_t k : kStorageKeywords) if (t.code == k) return true;
+    for (const auto& k : kSpecKeywords) if (t.code == k.code) return true;
+    return t.code == kKwStruct || t.code == kKwUnion || t.code == kKwEnum;
+  }
+  return istypedefname(ctx, t);
+}
+
+// Reports a missing token; `what` names it in the message.
+bool expect(CpContext& ctx, std::uint16_t code, std::string_view what) {
+  if (gettoken(ctx).code == code) return true;
+  ungettoken(ctx);
+  diagmsg(ctx, CpMsg::missing, what);
+  return false;
+}
+
+// Skips to `stop` at bracket depth 0 (or ';' or the end), leaving it unread.
+void skipto(CpContext& ctx, std::uint16_t stop) {
+  int depth = 0;
+  for (;;) {
+    const Token& t = gettoken(ctx);
+    if (t.code == kEnd || (depth == 0 && (t.code == stop || t.code == kSemi))) {
+      ungettoken(ctx);
+      return;
+    }
+    if (t.code == kLBrace || t.code == kLParen || t.code == kLBrack) ++depth;
+    else if ((t.code == kRBrace || t.code == kRParen || t.code == kRBrack) && depth > 0) --depth;
+  }
+}
+
+// A balanced run of tokens from a '{' to its '}' (a function body, for now).
+void skipbody(CpContext& ctx) {
+  int depth = 0;
+  for (;;) {
+    const Token& t = gettoken(ctx);
+    if (t.code == kEnd) return ungettoken(ctx);
+    if (t.code == kLBrace) ++depth;
+    else if (t.code == kRBrace && --depth == 0) return;
+  }
+}
+
+// space-modifier = "@" name
+void spacemodifier(CpContext& ctx, std::uint16_t& word) {
+  const Token& t = gettoken(ctx);
+  if (t.code != kIdent) {
+    ungettoken(ctx);
+    diagmsg(ctx, CpMsg::badspacemodifier);
+    return;
+  }
+  Symbol* m = lookup(ctx, t.name, ctx.spaces);
+  if (!m) {
+    if (ctx.nextuserbit == 0) {
+      diagmsg(ctx, CpMsg::toomanyspaces);
+      return;
+    }
+    m = newsym(ctx, &ctx.spaces, t.name, kKPlain, nullptr);
+    m->value = ctx.nextuserbit;
+    ctx.nextuserbit >>= 1;
+  }
+  auto bits = static_cast<std::uint16_t>(m->value);
+  if ((bits & kSMemory) && (word & kSMemory)) {
+    diagmsg(ctx, CpMsg::ambiguousspace);
+    return;
+  }
+  word |= bits;
+}
+
+TypeNode* tagtype(CpContext& ctx, std::uint16_t keyword);
+
+// declaration-specifiers = {storage-class | type-specifier | qualifier | "@" name}
+bool declspec(CpContext& ctx, Decl& d, unsigned allowed) {
+  unsigned spec = 0;
+  bool any = false;
+  TypeNode* named = nullptr;
+  for (;;) {
+    Token& t = gettoken(ctx);
+    std::uint16_t code = t.code;
+    if (code == kAt) {
+      spacemodifier(ctx, d.space);
+      any = true;
+      continue;
+    }
+    bool storage = false;
+    for (std::size_t i = 0; i < std::size(kStorageKeywords); ++i) {
+      if (code != kStorageKeywords[i]) continue;
+      storage = true;
+      if (d.hasclass) diagmsg(ctx, CpMsg::invalidstorage);
+      else if (!(allowed & (1u << i))) diagmsg(ctx, CpMsg::illegalstorage);
+      else d.kind = static_cast<std::uint8_t>(code), d.hasclass = true;
+    }
+    if (storage) {
+      any = true;
+      continue;
+    }
+    unsigned bit = 0;
+    for (const auto& k : kSpecKeywords)
+      if (code == k.code) bit = k.bit;
+    if (code == kKwStruct || code == kKwUnion || code == kKwEnum) bit = kSpTag;
+    if (!bit && !named && !(spec & ~(kSpConst | kSpVolatile)) && istypedefname(ctx, t)) {
+      Symbol* s = lookup(ctx, t.name, ctx.idents);
+      named = s->type;
+      std::uint16_t q = s->space & (kSConst | kSVolatile);
+      if (((spec & kSpConst) && (q & kSConst)) || ((spec & kSpVolatile) && (q & kSVolatile)))
+        if (!ctx.opt.c99) diagmsg(ctx, CpMsg::repeatedqualifier);
+      d.space |= q;
+      d.fntypedef = named->code == kTyFunction;
+      any = true;
+      continue;
+    }
+    if (!bit) {
+      ungettoken(ctx);
+      break;
+    }
+    any = true;
+    if (spec & bit) diagmsg(ctx, CpMsg::repeatedtype);
+    spec |= bit;
+    if (bit == kSpTag) named = tagtype(ctx, code);
+  }
+  if (spec & kSpConst) d.space |= kSConst;
+  if (spec & kSpVolatile) d.space |= kSVolatile;
+  spec &= ~(kSpConst | kSpVolatile);
+  if (named) {
+    d.type = named;
+    if (spec & ~kSpTag) diagmsg(ctx, CpMsg::illegaltype);
+  } else if (spec == 0) {
+    d.type = &ctx.builtin.sint;
+    d.implicit = true;
+  } else {
+    d.type = nullptr;
+    for (const auto& c : kCombinations)
+      if (c.spec == spec) d.type = c.node ? &(ctx.builtin.*c.node) : ctx.builtin.plainchar;
+    if (!d.type) {
+      diagmsg(ctx, CpMsg::illegaltype);
+      d.type = &ctx.builtin.sint;
+    }
+  }
+  return any;
+}
+
+// ---- struct, union and enumeration ---------------------------------------------------------
+
+void enumbody(CpContext& ctx, TypeNode* type);
+void recordbody(CpContext& ctx, TypeNode* type);
+
+// tag-type = ("struct" | "union" | "enum") [name] ["{" body "}"]
+TypeNode* tagtype(CpContext& ctx, std::uint16_t keyword) {
+  std::uint8_t code = keyword == kKwStruct ? kTyStruct : keyword == kKwUnion ? kTyUnion : kTyEnum;
+  const Token& t = gettoken(ctx);
+  const Name* name = t.code == kIdent ? t.name : nullptr;
+  if (!name) ungettoken(ctx);
+  bool body = gettoken(ctx).code == kLBrace;
+  if (!body) ungettoken(ctx);
+  TypeNode* type = nullptr;
+  if (name) {
+    if (Symbol* tag = lookup(ctx, name, ctx.tags)) {
+      if (tag->type->code != code) {
+        diagmsg(ctx, CpMsg::redefinedtagtype, text(name));
+      } else if (body && tag->type->complete) {
+        diagmsg(ctx, CpMsg::redefinedtag, text(name));
+      } else {
+        type = tag->type;
+      }
+    }
+    if (!type) {
+      type = ctx.types.make(code, nullptr);
+      Symbol* tag = newsym(ctx, &ctx.tags, name, kKPlain, type);
+      tag->line = curline(ctx);
+      type->tag = tag;
+    }
+  } else {
+    type = ctx.types.make(code, nullptr);
+  }
+  if (body) {
+    if (code == kTyEnum) enumbody(ctx, type);
+    else recordbody(ctx, type);
+  } else if (code == kTyEnum && !type->complete) {
+    if (!name) diagmsg(ctx, CpMsg::incompletetype);
+    else if (!ctx.opt.ne) diagmsg(ctx, CpMsg::undefinedenum);
+    if (!ctx.opt.ne || !name) return &ctx.builtin.sint;
+  } else if (!name) {
+    diagmsg(ctx, CpMsg::incompletetype);
+  }
+  return type;
+}
+
+// enum-body = member {"," member} [","] "}";  member = name ["=" constant]
+void enumbody(CpContext& ctx, TypeNode* type) {
+  std::int32_t value = 0, lo = 0, hi = 0;
+  Symbol* last = nullptr;
+  bool closed = false;
+  for (;;) {
+    const Token& t = gettoken(ctx);
+    if (t.code == kRBrace && last && ctx.opt.c99) {
+      closed = true;
+      break;
+    }
+    if (t.code != kIdent) {
+      ungettoken(ctx);
+      diagmsg(ctx, CpMsg::missingenummember);
+      skipto(ctx, kRBrace);
+      break;
+    }
+    const Name* name = t.name;
+    if (lookup(ctx, name, ctx.idents)) diagmsg(ctx, CpMsg::redeclaredenum, text(name));
+    if (gettoken(ctx).code == kAssign) constantexpr(ctx, value);
+    else ungettoken(ctx);
+    Symbol* m = newsym(ctx, &ctx.idents, name, kKEnumMember, nullptr);
+    m->value = value;
+    m->flags |= kFUsed | kFDefined;
+    m->line = curline(ctx);
+    if (last) last->link = m;
+    else type->members = m;
+    last = m;
+    lo = std::min(lo, value);
+    hi = std::max(hi, value);
+    ++value;
+    if (gettoken(ctx).code != kComma) {
+      ungettoken(ctx);
+      break;
+    }
+  }
+  if (!closed && gettoken(ctx).code != kRBrace) {
+    ungettoken(ctx);
+    diagmsg(ctx, CpMsg::missingenumbrace);
+  }
+  TypeNode* integer;
+  if (ctx.opt.ne) {
+    integer = &ctx.builtin.sint;
+    if (lo < -32768 || hi > 32767) diagmsg(ctx, CpMsg::enumoutofrange);
+  } else if (lo < 0) {
+    integer = (lo >= -128 && hi <= 127) ? &ctx.builtin.schar
+              : (lo < -32768 || hi > 32767) ? &ctx.builtin.slong
+                                            : &ctx.builtin.sshort;
+  } else {
+    integer = hi <= 255 ? &ctx.builtin.uchar : hi <= 65535 ? &ctx.builtin.ushort : &ctx.builtin.ulong;
+  }
+  type->sub = integer;
+  type->complete = true;
+  if (last) {
+    last->flags |= kFLast;
+    last->type = integer;
+  }
+  for (Symbol* m = type->members; m && m != last; m = m->link) m->type = type;
+}
+
+// The unit a bit-field's declared type gives: the bitfield code and its size in bits; 0 when
+// the type cannot hold bit-fields.
+std::uint8_t bitunit(const TypeNode* t, int& bits) {
+  if (t->code == kTyEnum && t->sub) t = t->sub;
+  switch (t->code) {
+    case kTyBool: case kTyChar: case kTyUChar: bits = 8; return kTyBits8;
+    case kTyShort: case kTyUShort: bits = 16; return kTyBits16;
+    case kTyInt: case kTyUInt: bits = 16; return kTyBitsInt;
+  }
+  return 0;
+}
+
+// The open bit-field unit of a struct being laid out.
+struct Unit {
+  std::uint8_t code = 0;  // 0: none open
+  int bits = 0, used = 0;
+  std::int32_t offset = 0;
+  std::vector<Symbol*> members;
+};
+
+void closeunit(CpContext& ctx, Unit& u, std::int32_t& offset) {
+  if (!u.code) return;
+  if (u.code == kTyBitsInt && u.used <= 8 && !ctx.opt.nb) {
+    offset += 1;
+    for (Symbol* m : u.members) {
+      m->type->code = kTyBits8;
+      if (ctx.opt.rb) m->type->bitoffset = static_cast<std::uint8_t>(m->type->bitoffset - 8);
+    }
+  } else {
+    offset += u.bits / 8;
+  }
+  u = Unit{};
+}
+
+bool declarator(CpContext& ctx, Decl& d, bool abstract);
+
+// record-body = {member-declaration} "}"
+//   member-declaration = specifiers member {"," member} ";";  member = [declarator] [":" width]
+void recordbody(CpContext& ctx, TypeNode* type) {
+  bool isunion = type->code == kTyUnion;
+  if (type->tag) type->tag->flags |= kFOpen;
+  Symbol* members = nullptr;  // newest first while reading
+  std::int32_t offset = 0, size = 0;
+  Unit unit;
+  bool any = false;
+  auto enter = [&](const Name* name, TypeNode* t, std::int32_t value) -> Symbol* {
+    if (name && lookup(ctx, name, members)) {
+      diagmsg(ctx, CpMsg::redefinedmember, text(name));
+      return nullptr;
+    }
+    Symbol* m = newsym(ctx, &members, name, kKMember, t);
+    m->value = value;
+    return m;
+  };
+  for (;;) {
+    const Token& t = gettoken(ctx);
+    if (t.code == kRBrace || t.code == kEnd) {
+      if (t.code == kEnd) diagmsg(ctx, CpMsg::missingrecordbrace);
+      break;
+    }
+    ungettoken(ctx);
+    Decl base;
+    if (!declspec(ctx, base, kEverywhere)) {
+      diagmsg(ctx, CpMsg::missingrecordbrace);
+      skipto(ctx, kRBrace);
+      if (gettoken(ctx).code != kRBrace) ungettoken(ctx);
+      break;
+    }
+    if (base.hasclass) diagmsg(ctx, CpMsg::unexpectedstorage);
+    if (base.implicit) diagmsg(ctx, CpMsg::implicitmember);
+    for (;;) {
+      Decl d = base;
+      declarator(ctx, d, true);
+      any = true;
+      TypeNode* mt = d.type;
+      bool isbitfield = gettoken(ctx).code == kColon;
+      if (!isbitfield) ungettoken(ctx);
+      if (mt->tag && mt->tag == type->tag && type->tag) diagmsg(ctx, CpMsg::embeddedtag, text(d.name));
+      else if (mt->code == kTyEnum && !mt->complete) diagmsg(ctx, CpMsg::incompleteenum);
+      else if (mt->code == kTyFunction) diagmsg(ctx, CpMsg::functionmember);
+      if (isbitfield || (mt->code == kTyBool && !isunion)) {
+        std::int32_t width = 1;
+        if (isbitfield) constantexpr(ctx, width);
+        if (ctx.opt.csb && mt != &ctx.builtin.sint && mt->code != kTyBool && !(mt->code & 1) &&
+            (mt == &ctx.builtin.schar || mt == &ctx.builtin.sshort || mt == &ctx.builtin.slong))
+          diagmsg(ctx, CpMsg::signedbitfield);
+        int bits = 0;
+        std::uint8_t code = bitunit(mt, bits);
+        if (!code) {
+          diagmsg(ctx, CpMsg::invalidbitfieldtype);
+        } else if (width < 0 || width > bits || (width == 0 && d.name)) {
+          diagmsg(ctx, CpMsg::invalidbitfieldsize);
+        } else if (width == 0) {
+          closeunit(ctx, unit, offset);
+        } else {
+          if (unit.code != code || unit.used + width > unit.bits || isunion) {
+            closeunit(ctx, unit, offset);
+            unit.code = code;
+            unit.bits = bits;
+            unit.offset = offset;
+          }
+          TypeNode* bt = ctx.types.make(code, nullptr);
+          bt->width = static_cast<std::uint8_t>(width);
+          bt->bitoffset = static_cast<std::uint8_t>(ctx.opt.rb ? bits - unit.used - width : unit.used);
+          unit.used += width;
+          if (Symbol* m = enter(d.name, bt, unit.offset)) unit.members.push_back(m);
+          any = true;
+          if (isunion) {
+            std::int32_t tmp = 0;
+            closeunit(ctx, unit, tmp);
+            size = std::max(size, tmp);
+          }
+        }
+      } else {
+        closeunit(ctx, unit, offset);
+        if (!d.name && (mt->code == kTyStruct || mt->code == kTyUnion) && !ctx.opt.sa) {
+          // An anonymous member: its members join this one at their offsets.
+          std::int32_t at = isunion ? 0 : offset;
+          bool first = true;
+          for (Symbol* inner = mt->members; inner; inner = inner->link) {
+            if (inner->name && lookup(ctx, inner->name, members)) {
+              diagmsg(ctx, CpMsg::redefinedanon, text(inner->name));
+              continue;
+            }
+            Symbol* m = newsym(ctx, &members, inner->name, kKMember, inner->type);
+            m->value = at + inner->value;
+            if (mt->code == kTyUnion && !first) m->flags |= kFOverlay;
+            first = false;
+          }
+        } else if (!d.name) {
+          diagmsg(ctx, CpMsg::missingmembername);
+        }
+        std::int32_t msize = (mt->code == kTyStruct || mt->code == kTyUnion) && !mt->complete ? 0 : typesize(ctx, mt, isunion);
+        if (d.name) enter(d.name, mt, isunion ? 0 : offset);
+        if (isunion) size = std::max(size, msize);
+        else offset += msize;
+        any = true;
+      }
+      if (gettoken(ctx).code != kComma) {
+        ungettoken(ctx);
+        break;
+      }
+    }
+    if (gettoken(ctx).code != kSemi) {
+      ungettoken(ctx);
+      diagmsg(ctx, CpMsg::missingmembersemi);
+      skipto(ctx, kRBrace);
+    }
+  }
+  closeunit(ctx, unit, offset);
+  if (!any) diagmsg(ctx, CpMsg::missingmemberdecl);
+  // Members in declaration order, linked through `link`.
+  Symbol* first = nullptr;
+  for (Symbol* m = members; m; m = m->next) m->link = first, first = m;
+  type->members = first;
+  type->size = isunion ? size : offset;
+  type->complete = true;
+  if (type->tag) type->tag->flags &= ~kFOpen;
+}
+
+// ---- declarators ---------------------------------------------------------------------------
+
+// parameter-list = "void" | parameter {"," parameter} ["," "..."] | name {"," name}
+void parameters(CpContext& ctx, TypeNode* fn) {
+  Symbol* list = nullptr;  // newest first
+  const Token& first = gettoken(ctx);
+  bool ellipsis = false;
+  if (first.code == kRParen) return;
+  ungettoken(ctx);
+  fn->prototype = startsdecl(ctx, first);
+  for (;;) {
+    const Token& t = gettoken(ctx);
+    if (fn->prototype && t.code == kEllipsis) {
+      ellipsis = true;
+      break;
+    }
+    if (!fn->prototype) {
+      if (t.code != kIdent) {
+        ungettoken(ctx);
+        diagmsg(ctx, CpMsg::syntaxerror);
+        break;
+      }
+      if (lookup(ctx, t.name, list)) diagmsg(ctx, CpMsg::redeclaredarg, text(t.name));
+      newsym(ctx, &list, t.name, kKPlain, nullptr);
+    } else {
+      ungettoken(ctx);
+      Decl d;
+      if (!declspec(ctx, d, kParameter)) diagmsg(ctx, CpMsg::badprotoarg);
+      declarator(ctx, d, true);
+      if (d.type->code == kTyVoid && !d.name) {
+        if (list) diagmsg(ctx, CpMsg::badvoidarg);
+        if (gettoken(ctx).code != kRParen) {
+          ungettoken(ctx);
+          diagmsg(ctx, CpMsg::badvoidarg);
+          skipto(ctx, kRParen);
+        } else {
+          ungettoken(ctx);
+        }
+        break;
+      }
+      if (d.type->code == kTyFunction || d.type->code == kTyArray) {
+        TypeNode* p = ctx.types.make(kTyPointer, d.type->code == kTyArray ? d.type->sub : d.type);
+        p->space = mergespace(ctx, d.space, 99, p->sub->code);
+        d.space = 0;
+        d.type = p;
+      }
+      if (d.name && lookup(ctx, d.name, list)) diagmsg(ctx, CpMsg::redeclaredproto, text(d.name));
+      Symbol* p = newsym(ctx, &list, d.name, d.kind == kKRegister ? kKRegParam : kKParam, d.type);
+      p->space = mergespace(ctx, d.space, p->kind, d.type->code);
+      p->line = d.line;
+      p->column = d.column;
+    }
+    if (gettoken(ctx).code != kComma) {
+      ungettoken(ctx);
+      break;
+    }
+  }
+  if (fn->prototype && !ellipsis) newsym(ctx, &list, nullptr, kKParam, &ctx.builtin.voidt);
+  Symbol* ordered = nullptr;
+  for (Symbol* p = list; p; p = p->next) p->link = ordered, ordered = p;
+  fn->params = ordered;
+  expect(ctx, kRParen, ")");
+}
+
+// suffixes = {"(" parameter-list ")" | "[" [constant] "]"}, applied innermost last
+TypeNode* suffixes(CpContext& ctx, Decl& d, TypeNode* base) {
+  const Token& t = gettoken(ctx);
+  if (t.code == kLParen) {
+    TypeNode* fn = ctx.types.make(kTyFunction, nullptr);
+    parameters(ctx, fn);
+    d.space |= kSFunction;
+    TypeNode* result = suffixes(ctx, d, base);
+    if (result->code == kTyFunction || result->code == kTyArray) diagmsg(ctx, CpMsg::invalidreturn);
+    fn->sub = result;
+    return fn;
+  }
+  if (t.code == kLBrack) {
+    std::int32_t dim = 0;
+    if (gettoken(ctx).code != kRBrack) {
+      ungettoken(ctx);
+      if (constantexpr(ctx, dim) && dim < 1) {
+        diagmsg(ctx, CpMsg::invalidarraydim);
+        dim = 0;
+      }
+      expect(ctx, kRBrack, "]");
+    }
+    TypeNode* elem = suffixes(ctx, d, base);
+    if (elem->code == kTyFunction || elem->code == kTyBool) diagmsg(ctx, CpMsg::invalidarray);
+    TypeNode* a = ctx.types.make(kTyArray, elem);
+    a->dim = dim;
+    return a;
+  }
+  ungettoken(ctx);
+  return base;
+}
+
+// declarator = {"*" {qualifier | "@" name}} (name | "(" declarator ")" | nothing) suffixes
+bool declarator(CpContext& ctx, Decl& d, bool abstract) {
+  TypeNode* type = d.type;
+  for (;;) {
+    const Token& t = gettoken(ctx);
+    if (t.code != kStar) {
+      ungettoken(ctx);
+      break;
+    }
+    if (type->code == kTyBool) diagmsg(ctx, CpMsg::invalidpointer);
+    TypeNode* p = ctx.types.make(kTyPointer, type);
+    p->space = mergespace(ctx, d.space, 99, type->code);
+    d.space = 0;
+    type = p;
+    for (;;) {
+      std::uint16_t code = gettoken(ctx).code;
+      std::uint16_t bit = code == kKwConst ? kSConst : code == kKwVolatile ? kSVolatile : 0;
+      if (bit) {
+        if ((d.space & bit) && !ctx.opt.c99) diagmsg(ctx, CpMsg::repeatedqualifier);
+        d.space |= bit;
+      } else if (code == kAt) {
+        spacemodifier(ctx, d.space);
+      } else {
+        ungettoken(ctx);
+        break;
+      }
+    }
+  }
+  const Token& t = gettoken(ctx);
+  TypeNode* hole = nullptr;  // the innermost node of a parenthesised declarator
+  TypeNode* inner = nullptr;
+  bool found = true;
+  if (t.code == kIdent) {
+    d.name = t.name;
+    d.line = t.line;
+    d.column = t.column;
+  } else if (t.code == kLParen) {
+    const Token& next = gettoken(ctx);
+    ungettoken(ctx);
+    if (next.code == kStar || next.code == kLParen || next.code == kAt || (next.code == kIdent && !istypedefname(ctx, next))) {
+      Decl nested = d;
+      hole = ctx.types.make(kTyVoid, nullptr);
+      nested.type = hole;
+      nested.space = 0;
+      found = declarator(ctx, nested, abstract);
+      expect(ctx, kRParen, ")");
+      d.name = nested.name;
+      d.line = nested.line;
+      d.column = nested.column;
+      d.space |= nested.space & kSFunction;
+      inner = nested.type;
+    } else {
+      ungettoken(ctx);  // a parameter list of an abstract function declarator
+      found = abstract;
+    }
+  } else {
+    ungettoken(ctx);
+    found = abstract;
+  }
+  type = suffixes(ctx, d, type);
+  if (hole) {
+    if (inner == hole) {
+      inner = type;
+    } else {
+      for (TypeNode* n = inner; n; n = n->sub)
+        if (n->sub == hole) {
+          n->sub = type;
+          if (n->code == kTyPointer) n->space = mergespace(ctx, n->space, 99, type->code);
+          break;
+        }
+    }
+    type = inner;
+  }
+  d.type = type;
+  return found;
+}
+
+// ---- file-scope declarations ---------------------------------------------------------------
+
+// The alias part of a declaration: "@" address [":" bit].
+void alias(CpContext& ctx, Symbol* s) {
+  std::int32_t address = 0;
+  if (s->flags & kFUsed) diagmsg(ctx, CpMsg::redefinedalias, text(s->name));
+  if (!constantexpr(ctx, address)) {
+    diagmsg(ctx, CpMsg::badalias);
+    return;
+  }
+  s->kind = kKAlias;
+  if (s->type->code == kTyBool) {
+    std::int32_t bit = 0;
+    if (gettoken(ctx).code == kColon) {
+      if (!constantexpr(ctx, bit) || bit < 0 || bit > 7) diagmsg(ctx, CpMsg::badbit), bit = 0;
+    } else {
+      ungettoken(ctx);
+    }
+    s->value = address * 8 + bit;
+  } else {
+    s->value = address;
+    bool written = (s->space & kSMemory) != 0;
+    if (address >= 0 && address <= 255) {
+      if (!written) s->space |= kSTiny;
+    } else if (address >= 65536) {
+      s->space = static_cast<std::uint16_t>((s->space & ~kSMemory) | kSFar);
+    } else if ((s->space & kSMemory) == kSTiny) {
+      s->space &= ~kSMemory;
+    }
+  }
+  putspaces(ctx);
+  putsymdef(ctx, s);
+}
+
+// Enters a declarator at file scope or checks it against the earlier declaration.
+Symbol* enterfilescope(CpContext& ctx, Decl& d) {
+  Symbol* old = lookup(ctx, d.name, ctx.idents);
+  if (old && old->kind != kKEnumMember) {
+    std::string_view n = text(d.name);
+    bool ok = true;
+    if (old->kind == kKTypedef || d.kind == kKTypedef) {
+      diagmsg(ctx, CpMsg::redeclaredtypedef, n);
+      ok = false;
+    } else if (old->kind == kKAlias) {
+      diagmsg(ctx, CpMsg::redeclaredlocalized, n);
+      ok = false;
+    } else if ((d.kind == kKStatic && old->kind != kKStatic) || !sametype(ctx, old->type, d.type) ||
+               (ctx.opt.sa && ((old->space ^ d.space) & (kSConst | kSVolatile)))) {
+      diagmsg(ctx, CpMsg::redeclaredexternal, n);
+      ok = false;
+    }
+    if (!ok) return nullptr;
+    if (old->type->code == kTyFunction && d.type->code == kTyFunction && !old->type->prototype && d.type->prototype) {
+      old->type = d.type;
+      old->space = d.space;
+    }
+    if (old->kind == kKExtern && !d.hasclass) old->kind = kKPlain;
+    Symbol tmp;
+    tmp.type = d.type;
+    mergetypes(ctx, old, &tmp);
+    std::uint16_t space = mergespace(ctx, d.space, d.kind, d.type->code);
+    if ((old->space & kSMemory) && (space & kSMemory) && (old->space & kSMemory) != (space & kSMemory))
+      diagmsg(ctx, CpMsg::spaceconflict);
+    else old->space |= space;
+    return old;
+  }
+  Symbol* s = newsym(ctx, &ctx.idents, d.name, d.kind, d.type);
+  s->flags |= kFDefined;
+  s->line = d.line;
+  s->column = d.column;
+  s->space = d.kind == kKTypedef ? d.space : mergespace(ctx, d.space, d.kind, d.type->code);
+  return s;
+}
+
+}  // namespace
+
+std::uint16_t mergespace(const CpContext& ctx, std::uint16_t word, int kind, std::uint8_t typecode) {
+  const std::array<std::uint16_t, 4>* table = &ctx.dataspaces;
+  if (typecode == kTyFunction) table = &ctx.fnspaces;
+  else if ((word & kSConst) && kind != kKAuto && kind != kKParam) table = ctx.consttable;
+  int entry = (kind == kKParam || kind == kKRegParam || kind == kKAuto || kind == kKRegister) ? 2
+              : kind == 99                                                                   ? 3
+              : kind == kKStatic                                                             ? 1
+                                                                                             : 0;
+  std::uint16_t e = (*table)[static_cast<std::size_t>(entry)];
+  if (!(word & kSMemory)) word |= e & kSMemory;
+  if (!(word & 0x05FF)) word |= e & 0xCFFF;
+  return word;
+}
+
+void setmodel(CpContext& ctx, int m) {
+  if (m & 0xFF) ctx.fnspaces.fill(static_cast<std::uint16_t>((m & 0xFF) << 8));
+  if (m & 0xFF00) ctx.dataspaces.fill(static_cast<std::uint16_t>(m & 0xFF00));
+}
+
+void enterspacemodifiers(CpContext& ctx) {
+  setupbuiltins(ctx);
+  for (const auto& p : kPredefined) {
+    Symbol* s = newsym(ctx, &ctx.spaces, intern(ctx, p.name), kKPlain, nullptr);
+    s->value = p.bits;
+    s->flags |= kFDefined;
+  }
+  setmodel(ctx, ctx.opt.m);
+}
+
+// external-declaration = specifiers [declarator [init | "@" address | body] {"," declarator ...}] ";"
+void externaldeclaration(CpContext& ctx) {
+  Decl base;
+  declspec(ctx, base, kFileScope);
+  if (base.implicit) diagmsg(ctx, CpMsg::implicitglobal);
+  if (gettoken(ctx).code == kSemi) return;
+  ungettoken(ctx);
+  for (;;) {
+    Decl d = base;
+    if (!declarator(ctx, d, false)) {
+      diagmsg(ctx, CpMsg::incompletedecl);
+      skipto(ctx, kSemi);
+      gettoken(ctx);
+      return;
+    }
+    if (!d.name) diagmsg(ctx, CpMsg::missingname);
+    if (d.name && d.name->text.size() > ir::kMaxNameText) diagmsg(ctx, CpMsg::nametoolong, d.name->text);
+    if (d.fntypedef && d.type == base.type) diagmsg(ctx, CpMsg::invalidfndecl);
+    Symbol* s = d.name ? enterfilescope(ctx, d) : nullptr;
+    Symbol scratch;
+    if (!s) {
+      // Goes on with the declaration itself, entered nowhere.
+      scratch.type = d.type;
+      scratch.name = d.name;
+      scratch.kind = d.kind;
+      scratch.space = d.space;
+      s = &scratch;
+    }
+    if (d.kind != kKTypedef) {
+      s->flags |= kFDeclared;
+      if (s->kind == kKStatic && s->type->code != kTyFunction && s->value == 0) s->value = newlabel(ctx);
+    }
+    putspaces(ctx);
+    const Token& t = gettoken(ctx);
+    if (t.code == kAt && s != &scratch) {
+      alias(ctx, s);
+    } else if (t.code == kLBrace && s->type->code == kTyFunction) {
+      // The body goes to the function-definition stage; until then it is passed over.
+      ungettoken(ctx);
+      skipbody(ctx);
+      return;
+    } else if (t.code == kAssign) {
+      // The initializer stage writes the data; until then the value is passed over and the
+      // object counts as written.
+      skipto(ctx, kComma);
+      s->flags |= kFEmitted;
+    } else {
+      ungettoken(ctx);
+    }
+    const Token& sep = gettoken(ctx);
+    if (sep.code == kSemi) return;
+    if (sep.code != kComma) {
+      ungettoken(ctx);
+      diagmsg(ctx, CpMsg::incompletedecl);
+      skipto(ctx, kSemi);
+      gettoken(ctx);
+      return;
+    }
+  }
+}
+
+std::optional<std::int32_t> enumvalue(CpContext& ctx, std::string_view name) {
+  const Name* n = intern(ctx, name);
+  Symbol* s = lookup(ctx, n, ctx.idents);
+  if (s && s->kind == kKEnumMember) return s->value;
+  return std::nullopt;
+}
+
+}  // namespace cp05

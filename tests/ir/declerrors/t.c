@@ -1,0 +1,23 @@
+/* Declaration diagnostics, one per line. */
+short long x1;
+int int x2;
+static extern int x3;
+auto int x4;
+struct s { int m; int m; };
+struct s { int n; };
+union s u1;
+struct t { long l : 3; };
+struct t2 { int w : 17; };
+struct t3 { };
+int *@far @tiny x5;
+_Bool *bp;
+int fa[2]();
+int ff()();
+int az[0];
+enum e1 { };
+enum undefined_e ue;
+x6;
+_Bool badbit @ 0x11 : 8;
+char @u1 @u2 @u3 @u4 @u5 @u6 @u7 @u8 eight;
+char @u9 ninth;
+int unknown[];

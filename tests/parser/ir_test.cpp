@@ -1,0 +1,225 @@
+// The intermediate-file codec: the exact bytes of each encoding, the text round trip (dump,
+// assemble, the same bytes again) and the validator's findings on damaged files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parser/ir/irformat.h"
+
+namespace {
+
+std::string tohex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  for (unsigned char c : bytes) s += digits[c >> 4], s += digits[c & 15];
+  return s;
+}
+
+std::string fromhex(std::string_view hex) {
+  std::string s;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) s += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  return s;
+}
+
+const std::vector<std::string> kPlainStrings = {"cp05", "V4.8.34", "27 Apr 2010", "f"};
+const std::string kPlainHeader = "cb0003ff0204637030350756342e382e33340b3237204170722032303130016600";
+
+TEST(IrEncoding, HeaderWithoutOptions) {
+  EXPECT_EQ(tohex(ir::header(ir::kOptFloatDouble | ir::kOptNoPromotion, kPlainStrings)), kPlainHeader);
+}
+
+TEST(IrEncoding, HeaderDebugBitsAndQuotesLeftOut) {
+  std::string x = ir::header(0x07, {"cp05", "V4.8.34", "27 Apr 2010", "f", "x"});
+  EXPECT_EQ(static_cast<unsigned char>(x[2]), 0x07);
+  EXPECT_EQ(x.substr(x.size() - 3), std::string("\x01x\x00", 3));
+  std::string xd = ir::header(0x0F, {"d A=\"q\""});
+  EXPECT_EQ(static_cast<unsigned char>(xd[2]), 0x0F);
+  EXPECT_EQ(xd.substr(5), std::string("\x05" "d A=q\x00", 7));
+}
+
+TEST(IrEncoding, NumbersLowByteFirst) {
+  struct Case {
+    std::int32_t value;
+    const char* hex;
+  } cases[] = {{0, "00000000"}, {1, "01000000"}, {-1, "ffffffff"}, {-2, "feffffff"},
+               {INT32_MIN, "00000080"}, {-32768, "0080ffff"}, {0x12345678, "78563412"}};
+  for (const auto& c : cases) {
+    ir::Encoder e;
+    e.longword(c.value);
+    EXPECT_EQ(tohex(e.bytes), c.hex) << c.value;
+  }
+  ir::Encoder w;
+  w.word(0x8001);
+  EXPECT_EQ(tohex(w.bytes), "0180");
+}
+
+TEST(IrEncoding, DoubleIsTheHostIeeeLowByteFirst) {
+  ir::Encoder e;
+  e.real(1.5);
+  EXPECT_EQ(tohex(e.bytes), "000000000000f83f");
+}
+
+TEST(IrEncoding, NameOf254CharactersIsTheLongest) {
+  ir::Encoder e;
+  ir::SymbolName n{3, true, ir::kClassObject, std::string(254, 'a')};
+  ASSERT_TRUE(e.name(n));
+  EXPECT_EQ(static_cast<unsigned char>(e.bytes[0]), 255);
+  EXPECT_EQ(tohex(e.bytes.substr(0, 4)), "ff030081");
+  EXPECT_EQ(e.bytes.size(), 4u + 254u);
+  n.text += 'a';
+  ir::Encoder f;
+  EXPECT_FALSE(f.name(n));
+  EXPECT_TRUE(f.bytes.empty());
+  EXPECT_FALSE(f.string(std::string(256, 'b')));
+  EXPECT_TRUE(f.bytes.empty());
+}
+
+TEST(IrEncoding, DataRunsEndWithAShortRecord) {
+  struct Case {
+    std::size_t length;
+    std::vector<std::size_t> records;
+  } cases[] = {{0, {0}}, {254, {254}}, {255, {255, 0}}, {256, {255, 1}}, {510, {255, 255, 0}}};
+  for (const auto& c : cases) {
+    ir::Encoder e;
+    e.datarun(std::string(c.length, 'z'));
+    std::size_t pos = 0;
+    for (std::size_t want : c.records) {
+      ASSERT_LT(pos + 1, e.bytes.size()) << c.length;
+      EXPECT_EQ(static_cast<unsigned char>(e.bytes[pos]), ir::kRBytes);
+      EXPECT_EQ(static_cast<unsigned char>(e.bytes[pos + 1]), want) << c.length;
+      pos += 2 + want;
+    }
+    EXPECT_EQ(pos, e.bytes.size()) << c.length;
+  }
+}
+
+TEST(IrEncoding, TypeDescriptors) {
+  struct Case {
+    ir::TypeDesc type;
+    const char* hex;
+  } cases[] = {
+      {{ir::kTInt}, "03"},
+      {{ir::kTBits8, false, 0, 0, 3, 1}, "0d0301"},                 // _Bool bit 3
+      {{ir::kTBits8, true, 0x1000, 0, 0, 1}, "8d00100001"},         // tiny _Bool
+      {{ir::kTPointer, true, 0x8000, 0x3000}, "8b00800030"},
+      {{ir::kTRecord, false, 0, 0, 0, 0, 300}, "0e2c010000"},
+      {{ir::kTBits16, false, 0, 0, 6, 3}, "040603"},
+  };
+  for (const auto& c : cases) {
+    ir::Encoder e;
+    e.type(c.type);
+    EXPECT_EQ(tohex(e.bytes), c.hex);
+  }
+}
+
+// A file exercising every field kind, as text; assembling and dumping it must give it back.
+const char* kEveryField = R"(header 0 0x03 0xff 2 "cp05" "V4.8.34" "27 Apr 2010" "f"
+file [0 0x00 "t.c"]
+space [0 0x00 "eeprom"]
+objectspace 0 0x8000 [0 0x81 "x"]
+int 2 -2
+enddata
+poollabel 0 0x0000 [5]
+real 4 1.5
+enddata
+equate 0 [0 0x91 "port"] 4096
+section 0x0800 "code"
+function [0 0x84 "main"] 0x0000 0
+fnlines 3 4
+firstparam {uchar s=0x1000} 0
+paramsize 1
+frame -2
+freeslots 12
+line 5
+stmt (= {int} (leaf {int} [0 0x81 "x"] 0 0 1) (+ {int} (leaf {int} [0] -2 32 1) (leaf {int} [0] 7 0 0)))
+stmt (asm {int} (leaf {int} [0 0x84 "_asm"] 0 0 0) "clra")
+stmt (?: {char} (test {int} (leaf {int} [0] 1 0 0)) (leaf {char} [0] 1 0 0) (leaf {char} [0] 2 0 0))
+jlt 7 (leaf {long} [0] 1 0 0) (leaf {long} [0] 2 0 0)
+switch 0 9 11 2 1
+switch1 9
+dense 3 10 13 15 11
+cases 2 -5 17 300 19
+endswitch
+label 7 32773
+return
+endfunction
+)";
+
+TEST(IrText, EveryFieldKindRoundTrips) {
+  std::string bytes, error, text;
+  ASSERT_TRUE(ir::assemble(kEveryField, bytes, error)) << error;
+  ASSERT_TRUE(ir::dump(bytes, text, error)) << error;
+  EXPECT_EQ(text, kEveryField);
+  EXPECT_TRUE(ir::validate(bytes).empty());
+  EXPECT_EQ(bytes.substr(0, kPlainHeader.size() / 2), fromhex(kPlainHeader));
+}
+
+TEST(IrText, AssembleRefusals) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"line 1\n", "line 1: the first line must be the header"},
+      {"header 0 3 255 2\nnosuch 1\n", "line 2: unknown record 'nosuch'"},
+      {"header 0 3 255 2\nline 1 2\n", "line 2: text after the record"},
+      {"header 0 3 255 2\nline\n", "line 2: number expected"},
+      {"header 0 3 255 2\nint 300 1\n", "line 2: bad number '300'"},
+      {"header 0 3 255 2\nstmt (leaf {nosuch} [0] 0 0 0)\n", "line 2: unknown type 'nosuch'"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes, error;
+    EXPECT_FALSE(ir::assemble(c.text, bytes, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+  std::string bytes, error;
+  std::string longname = "header 0 3 255 2\nspace [0 0 \"" + std::string(255, 'n') + "\"]\n";
+  EXPECT_FALSE(ir::assemble(longname, bytes, error));
+  EXPECT_EQ(error, "line 2: a text is too long for its length byte");
+}
+
+TEST(IrValidate, FindsEachFault) {
+  struct Case {
+    const char* body;
+    const char* fault;
+  } cases[] = {
+      {"jump 7\n", "offset 33: jump: outside a function"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nlabel 4 1\nendfunction\n",
+       "offset 57: label: label 4 is not an odd number from 3 to 65535"},
+      {"function [0 0x84 \"f\"] 0 0\nparamsize 0\nfreeslots 0\nendfunction\n", "offset 45: paramsize: fnlines expected"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nreserve 2\nendfunction\n",
+       "offset 57: reserve: inside a function"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\n", "end of file inside a function"},
+      {"line 32768\n", "offset 33: line: line 32768 has the loop mark"},
+      {"addr4 [1] 0\n", "offset 33: addr4: label 1 is not an odd number from 3 to 65535"},
+  };
+  std::string head = "header 0 3 255 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n";
+  for (const auto& c : cases) {
+    std::string bytes, error;
+    ASSERT_TRUE(ir::assemble(head + c.body, bytes, error)) << error;
+    auto faults = ir::validate(bytes);
+    ASSERT_EQ(faults.size(), 1u) << c.body;
+    EXPECT_EQ(faults[0], c.fault);
+  }
+}
+
+TEST(IrValidate, DamagedBytes) {
+  std::string good = fromhex(kPlainHeader);
+  struct Case {
+    std::string bytes;
+    const char* fault;
+  } cases[] = {
+      {"", "not an intermediate file (first byte is not 0xcb)"},
+      {good.substr(0, 10), "offset 10: record cut short"},
+      {good + "\xfe", "offset 33: unknown record code 254"},
+      {good + "\x14\x01", "offset 34: record cut short (in record line at offset 33)"},
+      {good + std::string("\x96\x00\x0c", 3), "offset 36: unknown type code 12 (in record stmt at offset 33)"},
+      {good + std::string("\x96\x07\x03", 3), "offset 34: unknown expression code 7 (in record stmt at offset 33)"},
+  };
+  for (const auto& c : cases) {
+    auto faults = ir::validate(c.bytes);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], c.fault);
+  }
+}
+
+}  // namespace
