@@ -113,8 +113,12 @@ Token number(AsmContext& ctx) {
   std::size_t start = s.pos;
   if (text[start] == '0' && start + 1 < text.size() && (text[start + 1] == 'x' || text[start + 1] == 'X')) {
     std::size_t p = start + 2;
-    while (p < text.size() && digitvalue(text[p]) < 16) ++p;
-    convertnumber(ctx, text.substr(start + 2, p - start - 2), 16, t.number);
+    std::uint32_t v = 0;
+    for (int d; p < text.size() && (d = digitvalue(text[p])) < 16; ++p) v = v << 4 | static_cast<std::uint32_t>(d);
+    std::size_t digits = p - start - 2;
+    // Up to eight digits always fit; longer ones (leading zeros, or a number too large) are checked.
+    if (digits >= 1 && digits <= 8) t.number = static_cast<std::int32_t>(v);
+    else convertnumber(ctx, text.substr(start + 2, digits), 16, t.number);
     s.pos = p;
   } else {
     std::size_t end = start;
