@@ -26,10 +26,13 @@ int runtool(const std::string& program, const std::string& arguments) {
 // a '/' at the start of a word would read as an option; else (another drive) the name as it is.
 std::string relative(const std::string& path) {
   std::filesystem::path r = std::filesystem::relative(path);
-  return r.empty() ? std::filesystem::path(path).generic_string() : r.generic_string();
+  std::string name = r.empty() ? path : r.string();
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
 }
 
 void replaceall(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
     text.replace(at, from.size(), to);
 }
@@ -102,8 +105,8 @@ TEST_P(Transcript, MatchesGolden) {
   session.script(path);
   std::string actual = session.report();
   std::erase(actual, '\r');
-  replaceall(actual, dir, placeholder);
   replaceall(actual, "\\", "/");
+  replaceall(actual, dir, placeholder);
   testing_support::expectgolden(actual, folder + "/cases/" + GetParam() + ".out");
 }
 
