@@ -716,6 +716,57 @@ void alias(CpContext& ctx, Symbol* s) {
   putsymdef(ctx, s);
 }
 
+// Compares a declaration with the attribute of its name level by level; false after a message.
+bool attributetypes(CpContext& ctx, TypeNode* t, TypeNode* a, std::string_view name) {
+  for (; t && a; t = t->sub, a = a->sub) {
+    if (t->code != a->code) {
+      diagmsg(ctx, CpMsg::attributetype, name);
+      return false;
+    }
+    if (t->code == kTyPointer) {
+      if ((t->space & kSMemory) && (a->space & kSMemory) && (t->space & kSMemory) != (a->space & kSMemory)) {
+        diagmsg(ctx, CpMsg::attributepointer, name);
+        return false;
+      }
+      t->space |= a->space;
+    } else if (t->code == kTyFunction) {
+      if (a->prototype && !t->prototype) {
+        diagmsg(ctx, CpMsg::attributeprototype);
+        return false;
+      }
+      std::size_t n = 0, m = 0;
+      for (Symbol* p = t->params; p; p = p->link) ++n;
+      for (Symbol* p = a->params; p; p = p->link) ++m;
+      if (a->prototype && n != m) {
+        diagmsg(ctx, CpMsg::attributeargs, name);
+        return false;
+      }
+    } else if (t->code != kTyArray) {
+      break;
+    }
+  }
+  return true;
+}
+
+// A declaration named by a #pragma attribute takes the attribute's space word.
+void applyattribute(CpContext& ctx, Symbol* s) {
+  Symbol* a = lookup(ctx, s->name, ctx.attributes);
+  if (!a) return;
+  bool quiet = s->kind == kKStatic;
+  std::string_view name = text(s->name);
+  if ((s->space & kSMemory) && (a->space & kSMemory) && (s->space & kSMemory) != (a->space & kSMemory)) {
+    if (!quiet) diagmsg(ctx, CpMsg::attributespace, name);
+    return;
+  }
+  if (quiet) {
+    for (TypeNode *t = s->type, *u = a->type; t && u && t->code == u->code; t = t->sub, u = u->sub)
+      if (t->code == kTyPointer) t->space |= u->space;
+  } else if (!attributetypes(ctx, s->type, a->type, name)) {
+    return;
+  }
+  s->space |= a->space;
+}
+
 // Enters a declarator at file scope or checks it against the earlier declaration.
 Symbol* enterfilescope(CpContext& ctx, Decl& d) {
   Symbol* old = lookup(ctx, d.name, ctx.idents);
@@ -752,7 +803,11 @@ Symbol* enterfilescope(CpContext& ctx, Decl& d) {
   s->flags |= kFDefined;
   s->line = d.line;
   s->column = d.column;
-  s->space = d.kind == kKTypedef ? d.space : mergespace(ctx, d.space, d.kind, d.type->code);
+  s->space = d.space;
+  if (d.kind != kKTypedef) {
+    applyattribute(ctx, s);
+    s->space = mergespace(ctx, s->space, d.kind, d.type->code);
+  }
   return s;
 }
 
@@ -846,6 +901,36 @@ void externaldeclaration(CpContext& ctx) {
       return;
     }
   }
+}
+
+// pragma-attribute = specifiers declarator ["@" address]
+bool attributepragma(CpContext& ctx) {
+  Decl d;
+  if (!declspec(ctx, d, kEverywhere)) {
+    diagmsg(ctx, CpMsg::badattributesyntax);
+    skipto(ctx, kSemi);
+    return true;
+  }
+  declarator(ctx, d, true);
+  if (!d.name) {
+    diagmsg(ctx, CpMsg::missingattributename);
+    skipto(ctx, kSemi);
+    return true;
+  }
+  if (lookup(ctx, d.name, ctx.attributes)) {
+    diagmsg(ctx, CpMsg::duplicateattribute, text(d.name));
+    return true;
+  }
+  if (lookup(ctx, d.name, ctx.idents)) {
+    diagmsg(ctx, CpMsg::redeclaredattribute, text(d.name));
+    return true;
+  }
+  Symbol* a = newsym(ctx, &ctx.attributes, d.name, d.kind, d.type);
+  a->space = d.space;
+  a->line = d.line;
+  a->column = d.column;
+  putspaces(ctx);
+  return true;
 }
 
 std::optional<std::int32_t> enumvalue(CpContext& ctx, std::string_view name) {

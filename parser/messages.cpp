@@ -140,8 +140,17 @@ constexpr const char* kMessages[] = {
     "constant expression expected",              // constantexpected
     "identifier too long for the intermediate file (254 characters at most): %.*s", // nametoolong
     "W1line number above 32767 written as 32767", // linetoolarge
+    "invalid #pragma attribute syntax",          // badattributesyntax
+    "missing #pragma attribute name",            // missingattributename
+    "duplicate #pragma attribute name %.*s",     // duplicateattribute
+    "redeclared #pragma attribute name %.*s",    // redeclaredattribute
+    "space conflict with #pragma attribute for %.*s", // attributespace
+    "type mismatch with #pragma attribute for %.*s", // attributetype
+    "pointer space conflict with #pragma attribute for %.*s", // attributepointer
+    "missing prototype for #pragma attribute usage", // attributeprototype
+    "argument mismatch in #pragma attribute for %.*s", // attributeargs
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::linetoolarge) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::attributeargs) + 1);
 
 }  // namespace
 

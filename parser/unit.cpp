@@ -2,8 +2,7 @@
 // spaces and sections, and the end of the unit (space modifiers, tentative definitions,
 // public definitions and external references, pooled constants).
 //
-// `#pragma attribute` still takes its operands as they stand, and no function body is read
-// yet, so `infunction` is always false.
+// No function body is read yet, so `infunction` is always false.
 #include "parser/context.h"
 
 namespace cp05 {
@@ -11,17 +10,6 @@ namespace cp05 {
 namespace {
 
 constexpr std::uint16_t kKwConst = 132, kKwExtern = 139, kKwStatic = 151, kKwVolatile = 158;
-
-// Takes the operands of a pragma up to the ';' that ends its line.
-bool operands(CpContext& ctx) {
-  for (;;) {
-    const Token& t = gettoken(ctx);
-    if (t.code == kSemi || t.code == kEnd) {
-      ungettoken(ctx);
-      return true;
-    }
-  }
-}
 
 // Reads "@" modifiers (and `volatile` when allowed) into a space word.
 bool modifiers(CpContext& ctx, std::uint16_t& word, bool withvolatile) {
@@ -157,7 +145,6 @@ bool sectionpragma(CpContext& ctx) {
   return true;
 }
 
-bool attributepragma(CpContext& ctx) { return operands(ctx); }
 bool infunction(const CpContext&) { return false; }
 
 }  // namespace cp05

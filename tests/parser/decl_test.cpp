@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Folders, Declarations,
                          testing::Values(Fixture{"enums", {}}, Fixture{"records", {}}, Fixture{"aliases", {}},
                                          Fixture{"usermods", {}}, Fixture{"redeclared", {}},
                                          Fixture{"endofunit", {}}, Fixture{"declerrors", {}},
-                                         Fixture{"pragmas", {}}),
+                                         Fixture{"pragmas", {}},
+                                         Fixture{"attributes", {}}, Fixture{"attrerrors", {}},
+                                         Fixture{"asmlines", {"-w1"}}),
                          [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.folder); });
 
 // The header's option bits and words.
