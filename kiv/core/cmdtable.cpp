@@ -21,16 +21,16 @@ constexpr CommandRow D::commandtable[] = {
     {"activ", 5, cfneedsdebug, &D::cmdlater},
     {"cmdwin", 6, 0, &D::cmdcmdwin},
     {"deact", 5, cfneedsdebug, &D::cmdlater},
-    {"b", 1, cfnorefresh, &D::cmdlater},
-    {"break", 5, cfnorefresh, &D::cmdlater},
-    {"w", 1, 0, &D::cmdlater},
-    {"watch", 5, 0, &D::cmdlater},
-    {"del", 3, 0, &D::cmdlater},
-    {"delete", 6, 0, &D::cmdlater},
-    {"db", 2, 0, &D::cmdlater},
-    {"dbreak", 6, 0, &D::cmdlater},
-    {"dw", 2, 0, &D::cmdlater},
-    {"dwatch", 6, 0, &D::cmdlater},
+    {"b", 1, cfnorefresh, &D::cmdbreak},
+    {"break", 5, cfnorefresh, &D::cmdbreak},
+    {"w", 1, 0, &D::cmdwatch},
+    {"watch", 5, 0, &D::cmdwatch},
+    {"del", 3, 0, &D::cmddelete},
+    {"delete", 6, 0, &D::cmddelete},
+    {"db", 2, 0, &D::cmddbreak},
+    {"dbreak", 6, 0, &D::cmddbreak},
+    {"dw", 2, 0, &D::cmddwatch},
+    {"dwatch", 6, 0, &D::cmddwatch},
     {"disa", 4, cfnorefresh, &D::cmddisa},
     {"path", 4, 0, &D::cmdpath},
     {"g", 1, 0, &D::cmdgo},
@@ -44,10 +44,10 @@ constexpr CommandRow D::commandtable[] = {
     {"move", 4, cfneedsdebug | cfneedsframe, &D::cmdmove},
     {"l", 1, 0, &D::cmdload},
     {"load", 4, 0, &D::cmdload},
-    {"m", 1, 0, &D::cmdlater},
+    {"m", 1, 0, &D::cmdmonit},
     {"maximize", 8, 0, &D::cmdmaximize},
     {"minimize", 8, 0, &D::cmdminimize},
-    {"monit", 5, 0, &D::cmdlater},
+    {"monit", 5, 0, &D::cmdmonit},
     {"files", 5, cfnorefresh | cfneedsdebug, &D::cmdfiles},
     {"funcs", 5, cfnorefresh | cfneedsdebug, &D::cmdfuncs},
     {"print", 5, cfneedsdebug, &D::cmdprint},
@@ -306,10 +306,12 @@ const char* D::cmdframe(const char* p, int) {
 
 // write = "write" {"/" ("e" | "m" | "f")} file
 const char* D::cmdwrite(const char* p, int) {
-  bool any = false;
+  bool any = false, eventsopt = false, monitorsopt = false;
   if (!options(p, [&](char ch, const char*) {
         if (!std::strchr("eEmMfF", ch)) return false;
         any = true;
+        eventsopt = eventsopt || (ch | 0x20) == 'e';
+        monitorsopt = monitorsopt || (ch | 0x20) == 'm';
         return true;
       }))
     return empty;
@@ -318,9 +320,8 @@ const char* D::cmdwrite(const char* p, int) {
     puterror({msgtext(msgcantcreate), " ", p, "\n"});
     return empty;
   }
-  // Events and monitors are written by their layers; none exists yet beyond run control's
-  // temporary events, which are never written.
-  (void)any;
+  if (!any || eventsopt) writeevents(file);
+  if (!any || monitorsopt) writemonitors(file);
   std::fclose(file);
   return empty;
 }
@@ -346,13 +347,14 @@ const char* D::cmdreset(const char* p, int) {
   return p;
 }
 
-void D::zero(bool removeevents, bool, bool resetrequest) {
+void D::zero(bool removeevents, bool removemonitors, bool resetrequest) {
   tracesrc = traceinstr = false;
   for (DebugRecord& r : debugrecs) r.count = 0;
   for (FileRecord& f : files)
     for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
       fn->cycles = 0;
   if (removeevents) rmevents();
+  if (removemonitors) monitors.clear();
   if (resetrequest) resetword |= 2;
   if (entryknown) setpc(core, entryaddress);
   if (resetword == 1) resetword = 3;

@@ -214,8 +214,18 @@ struct EventRecord : EventHeader {
   bool watch = false;
   bool temporary = false;
   bool on = true;
-  long count = 1;  // hits before it stops
-  long hits = 0;
+  long count = 1;  // passes that make one hit
+  long left = 0;   // passes still needed
+  long hits = 0;   // hits of a watchpoint
+  // Sub-kind: 'a' address, 's' symbol, 'l' label, 't' source position, 'd' variable value;
+  // data events 'A', 'R', 'W' (their access).
+  char subkind = 'a';
+  std::string block;
+  std::string text;  // the symbol name or the expression text
+  const FileRecord* file = nullptr;
+  const FuncRecord* func = nullptr;
+  std::uint32_t firstline = 0, lastline = 0;
+  std::vector<std::uint8_t> seen;  // 'd': the variable's last bytes
 };
 
 // A position specification as run control and the listings read it.
@@ -225,6 +235,13 @@ struct PosSpec {
   std::uint32_t value = 0;
   int line = 0, column = -1, endline = 0;
   bool hasline = false;
+};
+
+// A monitor: an expression shown after every stop, with its display-format letter.
+struct MonitorRecord {
+  int number = 0;
+  char format = 0;
+  std::string text;
 };
 
 struct Channel {
@@ -521,6 +538,35 @@ class Debugger {
   EventRecord& addevent(std::uint16_t address, bool watch, bool temporary);
   void rmtempevents();
   void rmevents();
+  const EventRecord* runevent(EventRecord& e);
+
+  // ---- monitors (monitors.cpp) ----
+  const char* cmdmonit(const char* p, int);
+  const char* deletemonitors(const char* p);
+  void addmonitor(const std::string& text, char format);
+  void writemonitors(std::FILE* file);
+  void listmonitors();
+  std::list<MonitorRecord> monitors;
+
+  // ---- events and breakpoints (events.cpp) ----
+  const char* cmdbreak(const char* p, int);
+  const char* cmdwatch(const char* p, int);
+  const char* cmddbreak(const char* p, int);
+  const char* cmddwatch(const char* p, int);
+  const char* cmddelete(const char* p, int);
+  const char* codeevent(const char* p, bool watch);
+  const char* dataevent(const char* p, bool watch);
+  EventRecord& newevent(char subkind, bool watch, bool user, long count);
+  const char* takeblock(const char* p, EventRecord& e, bool replace);
+  bool resolveposition(const PosSpec& spec, bool entryonly, bool watch, const FileRecord*& file,
+                       const FuncRecord*& func, std::uint32_t& first, std::uint32_t& last);
+  bool matchposition(const EventRecord& e, const DebugRecord& at) const;
+  std::string positiontext(const EventRecord& e) const;
+  void printevent(const EventRecord& e);
+  void listevents(bool watch);
+  void writeevents(std::FILE* file);
+  bool setevents(char mode, int number);
+  bool rmevent(int number, bool report);
 
   int enterframe(DebugRecord* record);
   int finishframe();

@@ -534,11 +534,12 @@ class Evaluator {
         return;
       }
       if (SymbolRecord* s = d.core.syms.rensym("_" + id.name)) {
+        // The byte at the symbol: a 32-bit read would show the bytes after it on this
+        // big-endian target.
         r.kind = rkunderscore;
         r.value = s->value;
-        r.type = 33;
-        if (read) r.data = d.readvar(static_cast<std::uint16_t>(s->value), 0, 1, 33);
         r.type = 10;
+        if (read) r.data = d.readvar(static_cast<std::uint16_t>(s->value), 0, 1, 10);
         return;
       }
     }

@@ -1,79 +1,97 @@
-// Position specifications as run control, `print`, `perf` and `funcs` read them.
+// Position specifications: the one notation in which commands name a place of the program.
 //
-// A specification is one word up to a blank, ';' or '}':
-//   spec = "@" number                   an address
-//        | number                       a plain number (a count)
-//        | [file ":"] line ["." column] ["-" endline]   a source position
-//        | [file ":"] name "()"         a function
-//        | file ":"                     a whole file
-//        | name                         anything else: a name or an expression
-// A file name is told from a line by the ':' behind it; a source position without a file
-// takes the current frame's file.
+//   spec = "@" number | number | name | name "()" | "()" | [part] ":" rest
+//   part = file | name "()" | "()"        rest = line [":" line] | name
+//   line = number ["." column]
+// The scan copies letters, digits, '_', '@', '$' and ':' and stops at a NUL, ';' or '{'.
+// Another character ends it once a colon was seen; without a colon the specification ends at
+// the first such character, so "main()" leaves the cursor on "()" and "count+1" on "+1". A
+// colon in second place followed by a name is no colon ("c:\src" is a drive, "x:y" a name).
+// Whether the file, function, line or name exists is for the caller to decide.
 #include <cstring>
 
 #include "kiv/core/debugger.h"
 
 namespace kiv {
 
+namespace {
+
+bool isspecchar(char ch) {
+  return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '@' || ch == '$';
+}
+
+}  // namespace
+
 PosSpec Debugger::analyzespec(const char*& p) {
   PosSpec spec;
   p = skipblanks(p);
+  if (*p == '\0') return spec;
+  const char* start = p;
+  const char* colon = nullptr;
+  const char* other = nullptr;
   const char* e = p;
-  while (*e && !isblank(*e) && *e != ';' && *e != '}') ++e;
-  std::string word(p, e);
-  spec.text = word;
-  p = skipblanks(e);
-  if (word.empty()) return spec;
-  std::uint32_t value = 0;
-  if (word[0] == '@' && isplainnum(std::string_view(word).substr(1), value)) {
-    spec.kind = PosSpec::Kind::address;
-    spec.value = value;
+  for (; *e && *e != ';' && *e != '{'; ++e) {
+    if (isspecchar(*e)) continue;
+    if (*e == ':') {
+      bool second = e - start == 1;
+      bool drive = second && e[1] != '\0' && !isblank(e[1]) && !std::isdigit(static_cast<unsigned char>(e[1]));
+      if (!colon && !drive) colon = e;
+      continue;
+    }
+    if (colon) break;
+    if (!other) other = e;
+  }
+  if (!colon && other) e = other;
+  std::string text(start, e);
+  p = e;
+  spec.text = text;
+  auto framefunction = [&]() { return curframe && curframe->func ? curframe->func->name : std::string(); };
+  if (text.empty() && !(p[0] == '(' && p[1] == ')')) return spec;
+  if (!colon) {
+    std::uint32_t value = 0;
+    if (text.size() > 1 && text[0] == '@' && isplainnum(std::string_view(text).substr(1), value)) {
+      spec.kind = PosSpec::Kind::address;
+      spec.value = value;
+    } else if (isplainnum(text, value)) {
+      spec.kind = PosSpec::Kind::number;
+      spec.value = value;
+    } else if (p[0] == '(' && p[1] == ')') {
+      p += 2;
+      spec.kind = PosSpec::Kind::source;
+      spec.function = text.empty() ? framefunction() : text;
+      spec.text += "()";
+    } else {
+      spec.kind = PosSpec::Kind::name;
+      spec.name = text;
+    }
     return spec;
   }
-  if (isplainnum(word, value)) {
-    spec.kind = PosSpec::Kind::number;
-    spec.value = value;
-    return spec;
-  }
-  std::string rest = word;
-  std::size_t colon = rest.rfind(':');
-  if (colon != std::string::npos) {
-    spec.file = rest.substr(0, colon);
-    rest = rest.substr(colon + 1);
-  }
-  if (rest.size() > 2 && rest.ends_with("()")) {
-    spec.kind = PosSpec::Kind::source;
-    spec.function = rest.substr(0, rest.size() - 2);
-    return spec;
-  }
-  if (rest.empty() && !spec.file.empty()) {
-    spec.kind = PosSpec::Kind::source;
-    return spec;
-  }
-  std::string range = rest, end;
-  if (std::size_t dash = rest.find('-'); dash != std::string::npos) {
-    range = rest.substr(0, dash);
-    end = rest.substr(dash + 1);
+  std::size_t at = static_cast<std::size_t>(colon - start);
+  std::string before = text.substr(0, at), rest = text.substr(at + 1);
+  if (before.ends_with("()"))
+    spec.function = before.size() == 2 ? framefunction() : before.substr(0, before.size() - 2);
+  else
+    spec.file = before;
+  spec.kind = PosSpec::Kind::source;
+  if (rest.empty()) return spec;
+  std::string first = rest, second;
+  if (std::size_t c = rest.find(':'); c != std::string::npos) {
+    first = rest.substr(0, c);
+    second = rest.substr(c + 1);
   }
   int line = 0, column = -1, endline = 0, endcolumn = -1;
-  if (!range.empty() && range[0] >= '0' && range[0] <= '9' && parselinecol(range, line, column) &&
-      (end.empty() || parselinecol(end, endline, endcolumn))) {
-    spec.kind = PosSpec::Kind::source;
+  if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0])) && parselinecol(first, line, column) &&
+      (second.empty() || parselinecol(second, endline, endcolumn))) {
     spec.line = line;
     spec.column = column;
     spec.endline = endline;
     spec.hasline = true;
-    if (spec.file.empty() && curframe && curframe->func->file) spec.file = curframe->func->file->name;
-    return spec;
-  }
-  if (colon != std::string::npos) {
-    spec.kind = PosSpec::Kind::none;
-    spec.name = word;
-    spec.kind = PosSpec::Kind::name;
+    if (spec.file.empty() && spec.function.empty() && curframe && curframe->func && curframe->func->file)
+      spec.file = curframe->func->file->name;
     return spec;
   }
   spec.kind = PosSpec::Kind::name;
-  spec.name = word;
+  spec.name = text;
   return spec;
 }
 

@@ -55,6 +55,10 @@ constexpr RunMode modetigo{true, true, true, true, RunMode::Instr::off, RunMode:
 }  // namespace
 
 const char* Debugger::startrun(const char* p, const RunMode& m) {
+  if (runnest == 0) {  // a data hit of an earlier run is never reported again
+    pendinghit = nullptr;
+    core.lastdatahit = nullptr;
+  }
   tracesrc = m.tracesrc;
   traceinstr = m.traceinstr;
   goflag = m.goflag;
@@ -116,13 +120,8 @@ void Debugger::linkevents() {
 }
 
 EventRecord& Debugger::addevent(std::uint16_t address, bool watch, bool temporary) {
-  EventRecord& e = events.emplace_back();
-  e.number = ++lastevent;
-  e.kind = 'B';
+  EventRecord& e = newevent('a', watch, !temporary, 1);
   e.address = address;
-  e.watch = watch;
-  e.temporary = temporary;
-  linkevents();
   return e;
 }
 
@@ -137,9 +136,11 @@ void Debugger::rmevents() {
   core.lastdatahit = nullptr;
 }
 
-// The event test after an instruction: a data event the instruction's last access hit, or a
-// break event at the new PC. A watch event counts its hits and lets the run go on; a stopping
-// event becomes the pending hit that the run's turn reads (`attheturn`).
+// The event test after an instruction: a data event that the instruction's last access hit
+// (consumed here, so it is reported once), else the events at the new PC in list order. A
+// passing test counts down the event's passes; the last one is a hit. A watch event counts
+// its hits, runs its block and lets the run go on; a stopping event becomes the pending hit
+// that the run's turn reads (`attheturn`).
 const EventRecord* Debugger::checkevents(bool attheturn) {
   if (attheturn) {
     const EventRecord* hit = pendinghit;
@@ -147,25 +148,79 @@ const EventRecord* Debugger::checkevents(bool attheturn) {
     return hit;
   }
   if (events.empty()) return nullptr;
-  EventRecord* hit = nullptr;
   if (core.lastdatahit) {
+    EventRecord* hit = nullptr;
     for (EventRecord& e : events)
       if (&e == core.lastdatahit) hit = &e;
     core.lastdatahit = nullptr;
+    if (hit && hit->on) {
+      if (!stepmode || hit->watch)
+        putstrings({hit->watch ? "***** watchpoint:" : "***** breakpoint:", positiontext(*hit), "\n"});
+      return runevent(*hit);
+    }
   }
-  if (!hit) {
-    std::uint16_t pc = getpc(core);
-    for (EventRecord& e : events)
-      if (e.kind == 'B' && e.address == pc) {
-        hit = &e;
+  std::uint16_t pc = getpc(core);
+  DebugRecord* line = nullptr;
+  if (islineaddr(pc))
+    if (DebugRecord* r = linerecat(pc); r && r->loc == pc) line = r;
+  for (EventRecord& e : events) {
+    if (!e.on || e.kind != 'B') continue;
+    bool pass = false;
+    switch (e.subkind) {
+      case 't':
+        pass = line && matchposition(e, *line);
         break;
+      case 'd':
+        if (line) {
+          for (std::size_t i = 0; i < e.seen.size(); ++i) {
+            std::uint8_t b = core.mem.peekbyte(static_cast<std::uint16_t>(e.address + i));
+            if (b != e.seen[i]) pass = true;
+            e.seen[i] = b;
+          }
+        }
+        break;
+      default:
+        pass = e.address == pc;
+        break;
+    }
+    if (!pass) continue;
+    if (e.left > 1) {
+      --e.left;
+      continue;
+    }
+    e.left = e.count;
+    if (!e.temporary && !stepmode) {
+      if (e.subkind == 'd') {
+        std::string where = line && line->func ? line->func->name + "():" + std::to_string(line->line) : "????";
+        putstrings({e.text, msgtext(70), " ", where, "\n"});
+      } else if (!e.watch) {
+        putstrings({"***** breakpoint", positiontext(e), "\n"});
       }
+    }
+    return runevent(e);
   }
-  if (!hit || !hit->on || ++hit->hits < hit->count) return nullptr;
-  hit->hits = 0;
-  if (hit->watch) return nullptr;
-  pendinghit = hit;
-  return hit;
+  return nullptr;
+}
+
+// A hit: the event's block runs (not recorded; temporary events stay while a watchpoint's
+// block runs); a watchpoint counts and lets the run go on.
+const EventRecord* Debugger::runevent(EventRecord& e) {
+  if (!e.block.empty()) {
+    bool cleanup = tempcleanup;
+    eventblock = true;
+    refreshcount = 0;
+    if (e.watch) tempcleanup = false;
+    std::string block = e.block;
+    doblock(block.c_str(), e.temporary ? 0 : 1);
+    eventblock = false;
+    tempcleanup = cleanup;
+  }
+  if (e.watch) {
+    ++e.hits;
+    return nullptr;
+  }
+  pendinghit = &e;
+  return &e;
 }
 
 // ---- the run driver --------------------------------------------------------------------------
@@ -175,7 +230,7 @@ bool Debugger::placebreak(const PosSpec& spec) {
   std::optional<std::uint32_t> address;
   if (spec.kind == PosSpec::Kind::address) {
     address = spec.value;
-  } else if (spec.kind == PosSpec::Kind::source && !spec.function.empty()) {
+  } else if (spec.kind == PosSpec::Kind::source && !spec.function.empty() && !spec.hasline) {
     if (FuncRecord* fn = findfunc(spec.function, spec.file.empty() ? nullptr : findfile(spec.file)); fn && fn->start) {
       address = fn->start->loc;
       for (RecordIt r = std::next(iteratorof(fn->start)); r != debugrecs.end() && r->func == fn; ++r)
@@ -188,8 +243,12 @@ bool Debugger::placebreak(const PosSpec& spec) {
       return false;
     }
   } else if (spec.kind == PosSpec::Kind::source) {
+    const FileRecord* file;
+    const FuncRecord* func;
+    std::uint32_t first, last;
+    if (!resolveposition(spec, true, false, file, func, first, last)) return false;
     for (const DebugRecord& r : debugrecs)
-      if ((r.kind == rkline || r.kind == rkfuncstart) && r.text == spec.file && r.line == spec.line) {
+      if ((r.kind == rkline || r.kind == rkfuncstart) && r.text == file->name && r.line >= first && r.line <= last) {
         address = r.loc;
         break;
       }

@@ -1,0 +1,498 @@
+// Events and breakpoints: the `break`, `watch`, `dbreak`, `dwatch` and `delete` commands, the
+// descriptions and listings of events, and their command lines for `write`.
+//
+// An event is reached at an address ('a'), a program symbol ('s'), a label ('l'), a source
+// position ('t'), a change of a variable's bytes ('d'), or a data access ('A', 'R', 'W').
+// The list stays in ascending number; a new event takes the smallest free number. Creating an
+// event at a place that already has one of the same kind updates that one. The hit test, which
+// counts passes, runs blocks and prints hits, is run control's (`checkevents`, runctl.cpp).
+#include <cstring>
+
+#include "kiv/base/messages.h"
+#include "kiv/core/expr.h"
+
+namespace kiv {
+
+using D = Debugger;
+
+namespace {
+
+// Most digits of a /C: count.
+constexpr int maxcountdigits = 10;
+
+// One item of a comma-separated list: the text up to a ',', ';', '{' or blank.
+std::string itemtext(const char* p) {
+  const char* e = p;
+  while (*e && *e != ',' && *e != ';' && *e != '{' && !Debugger::isblank(*e)) ++e;
+  return std::string(p, e);
+}
+
+}  // namespace
+
+const char* D::cmdbreak(const char* p, int) { return codeevent(p, false); }
+const char* D::cmdwatch(const char* p, int) { return codeevent(p, true); }
+const char* D::cmddbreak(const char* p, int) { return dataevent(p, false); }
+const char* D::cmddwatch(const char* p, int) { return dataevent(p, true); }
+
+EventRecord& D::newevent(char subkind, bool watch, bool user, long count) {
+  int number = 1;
+  auto at = events.begin();
+  while (at != events.end() && at->number == number) ++at, ++number;
+  EventRecord& e = *events.emplace(at);
+  e.number = number;
+  e.kind = 'B';
+  e.subkind = subkind;
+  e.watch = watch;
+  e.temporary = !user;
+  e.count = count > 0 ? count : 1;
+  e.left = e.count;
+  lastevent = number;
+  linkevents();
+  return e;
+}
+
+// The block after an event's position: "{...}" taken whole; none leaves the event's own.
+const char* D::takeblock(const char* p, EventRecord& e, bool replace) {
+  p = skipblanks(p);
+  if (*p == '{') {
+    e.block = grabblock(p);
+    if (*p == '}') ++p;
+  } else if (!replace) {
+    e.block.clear();
+  }
+  return p;
+}
+
+bool D::resolveposition(const PosSpec& spec, bool entryonly, bool watch, const FileRecord*& file,
+                        const FuncRecord*& func, std::uint32_t& first, std::uint32_t& last) {
+  file = nullptr;
+  func = nullptr;
+  first = last = 0;
+  if (!spec.function.empty()) {
+    func = findfunc(spec.function, spec.file.empty() ? nullptr : findfile(spec.file));
+    if (!func) {
+      puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
+      return false;
+    }
+    file = func->file;
+  } else if (!spec.file.empty()) {
+    file = findfile(spec.file);
+    if (!file) {
+      puterror({spec.file, ": ", msgtext(msgfilenotfound), "\n"});
+      return false;
+    }
+  } else if (curframe && curframe->func) {
+    file = curframe->func->file;
+  }
+  if (!file) {
+    puterror({"Missing File/function specification for ", watch ? "WatchPoint\n" : "Breakpoint\n"});
+    return false;
+  }
+  std::string where = func ? func->name + "():" : file->name + ":";
+  if (!spec.hasline) {
+    if (func) {
+      first = func->firstline;
+      last = entryonly ? func->firstline : func->lastline;
+    } else {
+      first = file->firstline;
+      last = file->lastline;
+    }
+    return true;
+  }
+  first = static_cast<std::uint32_t>(spec.line);
+  last = spec.endline > 0 ? static_cast<std::uint32_t>(spec.endline) : first;
+  std::uint32_t low = func ? func->firstline : file->firstline, high = func ? func->lastline : file->lastline;
+  if (first < low || first > high || last < low || last > high) {
+    puterror({where, std::to_string(first), ": ", msgtext(msglinenotfound), "\n"});
+    return false;
+  }
+  for (const DebugRecord& r : debugrecs)
+    if ((r.kind & (rkline | rkfuncend | rkfuncstart)) && r.text == file->name && r.line >= first && r.line <= last)
+      return true;
+  puterror({where, std::to_string(first), ": ", msgtext(85), "\n"});
+  return false;
+}
+
+bool D::matchposition(const EventRecord& e, const DebugRecord& at) const {
+  if (e.firstline != 0 && (at.line < e.firstline || at.line > e.lastline)) return false;
+  if (e.file && at.text != e.file->name) return false;
+  if (e.func && at.func && at.func != e.func) return false;
+  return true;
+}
+
+std::string D::positiontext(const EventRecord& e) const {
+  switch (e.subkind) {
+    case 'a': return " at absolute address: " + hexstrpad(e.address);
+    case 's': return " at: " + e.text + " (" + hexstr(e.address) + ")";
+    case 'l': return " " + e.text + " (" + hexstr(e.address) + ")";
+    case 't': {
+      std::string t = " " + (e.file ? e.file->name : std::string());
+      if (e.func) t += " " + e.func->name + "()";
+      if (e.firstline == 0) return t + ":anyline";
+      t += ":" + std::to_string(e.firstline);
+      if (e.lastline != e.firstline) t += ":" + std::to_string(e.lastline);
+      return t;
+    }
+    case 'd': return e.text + " ";
+    default: {
+      const char* access = e.subkind == 'W' ? " (write) " : e.subkind == 'R' ? " (read) " : " (access) ";
+      return " " + e.text + access;
+    }
+  }
+}
+
+void D::printevent(const EventRecord& e) {
+  putstrings({positiontext(e), "  {", e.block, "} ", e.temporary ? "(internal)" : "(user)",
+              " (count = ", std::to_string(e.count), ", left = ", std::to_string(e.left), ") ",
+              e.on ? "(on)" : "(off)", "\n"});
+}
+
+void D::listevents(bool watch) {
+  bool any = false;
+  for (const EventRecord& e : events) {
+    if (e.watch != watch) continue;
+    any = true;
+    putstrings({"(", std::to_string(e.number), ")   "});
+    printevent(e);
+  }
+  if (!any) puterror({msgtext(74), "\n"});
+}
+
+void D::writeevents(std::FILE* file) {
+  for (const EventRecord& e : events) {
+    if (e.temporary) continue;
+    std::string line = e.kind == 'D' ? "d" : "";
+    line += e.watch ? "watch" : "break";
+    if (e.kind == 'D' && e.access != 'A') line += std::string(" /T:") + static_cast<char>(e.access | 0x20);
+    if (e.count > 1) line += " /C:" + std::to_string(e.count);
+    line += " ";
+    switch (e.subkind) {
+      case 't':
+        line += e.func ? e.func->name + "()" : e.file ? e.file->name : std::string();
+        if (e.firstline == 0) {
+          line += ":";
+        } else {
+          line += ":" + std::to_string(e.firstline);
+          if (e.lastline != e.firstline) line += ":" + std::to_string(e.lastline);
+        }
+        break;
+      case 'a': line += fmtstring("@0x%hs", {e.address}); break;
+      default: line += e.text; break;
+    }
+    if (!e.block.empty()) line += " {" + e.block + "}";
+    line += "\n";
+    std::fputs(line.c_str(), file);
+  }
+}
+
+bool D::setevents(char mode, int number) {
+  for (EventRecord& e : events) {
+    if (number == -1 ? e.temporary : e.number != number) continue;
+    e.on = mode == 'a';
+    if (number != -1) return true;
+  }
+  if (number == -1) return true;
+  puterror({msgtext(73), "\n"});
+  return false;
+}
+
+bool D::rmevent(int number, bool report) {
+  pendinghit = nullptr;
+  core.lastdatahit = nullptr;
+  if (number == -1) {
+    if (events.empty()) {
+      if (report) puterror({msgtext(74), "\n"});
+      return false;
+    }
+    rmevents();
+    return true;
+  }
+  std::size_t removed = std::erase_if(events, [&](const EventRecord& e) { return e.number == number; });
+  linkevents();
+  if (removed == 0) puterror({msgtext(73), "\n"});
+  return removed != 0;
+}
+
+// Options of the event commands: /A /S /E /I /C:n, and for data events /T:a|r|w.
+struct EventOptions {
+  char mode = 0;  // 'a' activate, 's' suspend
+  bool entryonly = false;
+  bool suspended = false;
+  long count = 0;
+  char access = 'A';
+};
+
+// Reads the option groups; false after a message.
+static bool eventoptions(D& d, const char*& p, EventOptions& o, bool data) {
+  p = D::skipblanks(p);
+  while (*p == '/') {
+    for (++p; *p && *p != ':' && *p != ';' && !D::isblank(*p); ++p) {
+      char ch = static_cast<char>(*p | 0x20);
+      if (ch == 'a' || ch == 's') {
+        o.mode = ch;
+      } else if (ch == 'e' && !data) {
+        o.entryonly = true;
+      } else if (ch == 'i' && !data) {
+        o.suspended = true;
+      } else if (ch == 'c' || (ch == 't' && data)) {
+        if (p[1] != ':') {
+          d.puterror({"Wrong option ", p, "\n"});
+          return false;
+        }
+        p += 2;
+        if (ch == 't') {
+          char a = static_cast<char>(*p | 0x20);
+          if (a != 'a' && a != 'r' && a != 'w') {
+            d.puterror({"Wrong option ", p, "\n"});
+            return false;
+          }
+          o.access = static_cast<char>(a - 0x20);
+          continue;
+        }
+        long n = 0;
+        int digits = 0;
+        while (*p >= '0' && *p <= '9' && digits < maxcountdigits) n = n * 10 + (*p++ - '0'), ++digits;
+        o.count = n;
+        --p;
+      } else {
+        d.puterror({"Unknown Option ", p, "\n"});
+        return false;
+      }
+    }
+    p = D::skipblanks(p);
+  }
+  return true;
+}
+
+// Activate or suspend: "*" or a list of numbers.
+static const char* switchevents(D& d, const char* p, char mode) {
+  for (;;) {
+    p = D::skipblanks(p);
+    if (*p == '*') {
+      d.setevents(mode, -1);
+      ++p;
+    } else {
+      std::string item = itemtext(p);
+      std::uint32_t n = 0;
+      if (item.empty() || !D::isplainnum(item, n)) {
+        d.puterror({msgtext(msgbadargument), "for: ", mode == 'a' ? " Break/Watch activate " : " Break/Watch suspend", "\n"});
+        while (*p && *p != ';') ++p;
+        return p;
+      }
+      d.setevents(mode, static_cast<int>(n));
+      p += item.size();
+    }
+    p = D::skipblanks(p);
+    if (*p != ',') return p;
+    ++p;
+  }
+}
+
+// break = ("break" | "b" | "watch" | "w") {option} [position {block} {"," position {block}}]
+const char* D::codeevent(const char* p, bool watch) {
+  EventOptions o;
+  if (!eventoptions(*this, p, o, false)) return empty;
+  if (o.mode) return switchevents(*this, p, o.mode);
+  for (;;) {
+    p = skipblanks(p);
+    std::string item = itemtext(p);
+    if (item.empty()) {
+      if (*p == '\0' || *p == ';') {
+        listevents(watch);
+        norefresh = true;
+      }
+      return p;
+    }
+    const char* ip = item.c_str();
+    PosSpec spec = analyzespec(ip);
+    p += item.size();
+    EventRecord* e = nullptr;
+    bool existed = false;
+    auto find = [&](auto same) -> EventRecord* {
+      for (EventRecord& x : events)
+        if (!x.temporary && x.kind == 'B' && same(x)) return &x;
+      return nullptr;
+    };
+    if (spec.kind == PosSpec::Kind::source) {
+      const FileRecord* file;
+      const FuncRecord* func;
+      std::uint32_t first, last;
+      if (!resolveposition(spec, o.entryonly, watch, file, func, first, last)) return empty;
+      e = find([&](const EventRecord& x) {
+        return x.subkind == 't' && x.file == file && x.func == func && x.firstline == first && x.lastline == last;
+      });
+      existed = e != nullptr;
+      if (!e) {
+        e = &newevent('t', watch, true, o.count);
+        e->file = file;
+        e->func = func;
+        e->firstline = first;
+        e->lastline = last;
+      }
+    } else if (spec.kind == PosSpec::Kind::address) {
+      e = find([&](const EventRecord& x) { return x.subkind == 'a' && x.address == (spec.value & 0xFFFF); });
+      existed = e != nullptr;
+      if (!e) {
+        e = &newevent('a', watch, true, o.count);
+        e->address = static_cast<std::uint16_t>(spec.value);
+      }
+    } else {
+      const char* q = item.c_str();
+      int error = 0;
+      std::unique_ptr<ExprResult> r = xexpr(q, error, true);
+      if (!error && r->kind == rkvalue) error = msgillegalbreak;
+      const SymbolRecord* sym = !error && r->kind == rksymbol ? core.syms.rensym(r->text) : nullptr;
+      if (!error && r->kind == rksymbol && !sym) error = msgillegalbreak;
+      if (error) {
+        puterror({msgtext(error), ": ", item, "\n"});
+        return empty;
+      }
+      if (sym) {
+        e = find([&](const EventRecord& x) { return x.subkind == 's' && x.text == sym->name; });
+        existed = e != nullptr;
+        if (!e) {
+          e = &newevent('s', watch, true, o.count);
+          e->text = sym->name;
+          e->address = static_cast<std::uint16_t>(sym->value);
+        }
+      } else if (r->kind == rklabel18) {
+        e = find([&](const EventRecord& x) { return x.subkind == 'l' && x.address == (r->value & 0xFFFF); });
+        existed = e != nullptr;
+        if (!e) {
+          e = &newevent('l', watch, true, o.count);
+          e->text = r->text;
+          e->address = static_cast<std::uint16_t>(r->value);
+        }
+      } else {
+        e = find([&](const EventRecord& x) { return x.subkind == 'd' && x.text == r->text; });
+        existed = e != nullptr;
+        if (!e) {
+          e = &newevent('d', watch, true, o.count);
+          e->text = r->text;
+          e->address = static_cast<std::uint16_t>(r->value);
+          e->length = std::min<std::uint32_t>(typesize(*r), 0x10000);
+          for (std::uint32_t i = 0; i < e->length; ++i)
+            e->seen.push_back(core.mem.peekbyte(static_cast<std::uint16_t>(r->value + i)));
+        }
+      }
+    }
+    if (existed) {
+      if (o.count > 0) e->count = e->left = o.count;
+      p = takeblock(p, *e, true);
+      printevent(*e);
+    } else {
+      e->on = !o.suspended;
+      p = takeblock(p, *e, false);
+      bool numbered = e->subkind == 'a' || e->subkind == 's' || e->subkind == 't';
+      if (numbered && !quiet) putstrings({"(", std::to_string(e->number), ")  "});
+      if (!numbered || !quiet) printevent(*e);
+    }
+    p = skipblanks(p);
+    if (*p != ',') return p;
+    ++p;
+  }
+}
+
+// dbreak = ("dbreak" | "db" | "dwatch" | "dw") {option} [variable {"," variable}]
+const char* D::dataevent(const char* p, bool watch) {
+  EventOptions o;
+  if (!eventoptions(*this, p, o, true)) return empty;
+  p = skipblanks(p);
+  if (*p == '\0' || *p == '\n') {
+    listevents(watch);
+    norefresh = true;
+    return p;
+  }
+  if (o.mode) return switchevents(*this, p, o.mode);
+  for (;;) {
+    p = skipblanks(p);
+    int error = 0;
+    std::unique_ptr<ExprResult> r = xexpr(p, error, false);
+    if (error) {
+      puterror({"Incorrect argument for Variable break", "\n"});
+      return empty;
+    }
+    if (r->kind != rkmemory && r->kind != rkunderscore && r->kind != 6 && r->kind != 1)
+      puterror({"Illegal argument for Variable break (dynamic allocation)", "\n"});
+    EventRecord& e = newevent(o.access, watch, true, o.count);
+    e.kind = 'D';
+    e.access = o.access;
+    e.text = r->text;
+    e.start = r->value & 0xFFFF;
+    e.length = std::max<std::uint32_t>(1, std::min<std::uint32_t>(typesize(*r), 0x10000 - e.start));
+    if (!quiet) {
+      putstrings({"(", std::to_string(e.number), ")  "});
+      printevent(e);
+    }
+    p = skipblanks(p);
+    if (*p != ',') return p;
+    ++p;
+  }
+}
+
+// delete = ("delete" | "del") {"/" ("e" | "m")} ("*" | item {"," item})
+const char* D::cmddelete(const char* p, int) {
+  bool monitorsonly = false;
+  if (!options(p, [&](char ch, const char*) {
+        if ((ch | 0x20) == 'e') return monitorsonly = false, true;
+        if ((ch | 0x20) == 'm') return monitorsonly = true, true;
+        return false;
+      }))
+    return empty;
+  p = skipblanks(p);
+  if (monitorsonly) return deletemonitors(p);
+  if (*p == '*') {
+    rmevent(-1, true);
+    return p + 1;
+  }
+  for (;;) {
+    p = skipblanks(p);
+    std::string item = itemtext(p);
+    if (item.empty()) return p;
+    p += item.size();
+    const char* ip = item.c_str();
+    PosSpec spec = analyzespec(ip);
+    auto removeall = [&](auto match, const char* unknown) {
+      std::size_t n = std::erase_if(events, [&](const EventRecord& e) { return !e.temporary && match(e); });
+      linkevents();
+      if (n == 0) puterror({unknown, item, "\n"});
+    };
+    if (spec.kind == PosSpec::Kind::number) {
+      rmevent(static_cast<int>(spec.value), true);
+    } else if (spec.kind == PosSpec::Kind::source) {
+      const FileRecord* file;
+      const FuncRecord* func;
+      std::uint32_t first, last;
+      if (!resolveposition(spec, false, false, file, func, first, last)) return empty;
+      removeall([&](const EventRecord& e) {
+        return e.subkind == 't' && (!e.file || e.file == file) && (!e.func || !func || e.func == func) &&
+               (e.firstline == 0 || (e.firstline <= last && first <= e.lastline));
+      }, "Unknown Code Event: ");
+    } else if (spec.kind == PosSpec::Kind::address) {
+      removeall([&](const EventRecord& e) { return e.subkind == 'a' && e.address == (spec.value & 0xFFFF); },
+                "Unknown Absolute Event: ");
+    } else {
+      const char* q = item.c_str();
+      int error = 0;
+      std::unique_ptr<ExprResult> r = xexpr(q, error, true);
+      if (!error && r->kind == rkvalue) error = msgillegalbreak;
+      if (error) {
+        puterror({msgtext(error), ": ", item, "\n"});
+        return empty;
+      }
+      if (r->kind == rksymbol)
+        removeall([&](const EventRecord& e) { return e.subkind == 's' && e.text == r->text; }, "Unknown Symbol Event: ");
+      else if (r->kind == rklabel18)
+        removeall([&](const EventRecord& e) { return e.subkind == 'l' && e.address == (r->value & 0xFFFF); },
+                  "Unknown Label Event: ");
+      else
+        removeall([&](const EventRecord& e) { return (e.subkind == 'd' || e.kind == 'D') && e.text == r->text; },
+                  "Unknown Data Event: ");
+    }
+    p = skipblanks(p);
+    if (*p != ',') return p;
+    ++p;
+  }
+}
+
+}  // namespace kiv

@@ -1,0 +1,116 @@
+// Monitors: expressions that the debugger shows again after every stop. This file keeps
+// their list (ascending by number, a new one taking the first free number) and implements
+// `monit`, the monitor form of `delete`, and the lines that `write` saves them as. Showing
+// their values is the Monitors window's.
+#include <cstring>
+
+#include "kiv/base/messages.h"
+#include "kiv/core/expr.h"
+
+namespace kiv {
+
+using D = Debugger;
+
+void D::addmonitor(const std::string& text, char format) {
+  for (MonitorRecord& m : monitors)
+    if (m.text == text) {
+      m.format = format;
+      return;
+    }
+  int number = 1;
+  auto at = monitors.begin();
+  while (at != monitors.end() && at->number == number) ++at, ++number;
+  MonitorRecord& m = *monitors.emplace(at);
+  m.number = number;
+  m.format = format;
+  m.text = text;
+}
+
+// monit = ("monit" | "m") {"/" letter} expr {"," expr}
+const char* D::cmdmonit(const char* p, int) {
+  char format = 0;
+  if (!options(p, [&](char ch, const char*) {
+        char lower = static_cast<char>(ch | 0x20);
+        if (!std::strchr("dbuxsoc", lower)) return false;
+        format = lower == 's' ? 'S' : lower == 'c' ? 'C' : lower;
+        return true;
+      }))
+    return empty;
+  p = skipblanks(p);
+  if (*p == '\0' || *p == ';') {  // no expression: the monitors with their values
+    listmonitors();
+    norefresh = true;
+    return p;
+  }
+  for (;;) {
+    p = skipblanks(p);
+    if (*p == '\0' || *p == ';') break;
+    int error = 0;
+    std::unique_ptr<ExprResult> r = xexpr(p, error, true);
+    bool accepted = error == 53 && (r->kind == 4 || r->kind == 5 || r->kind == 7 || r->kind == 23);
+    if (error && !accepted) {
+      puterror({msgtext(error), ": ", r->text, "\n"});
+      break;
+    }
+    addmonitor(r->text, format);
+    p = skipblanks(p);
+    if (*p != ',') break;
+    ++p;
+  }
+  refreshdata();
+  return p;
+}
+
+// The monitor form of `delete`: "*", or expressions whose monitors go.
+const char* D::deletemonitors(const char* p) {
+  p = skipblanks(p);
+  if (*p == '*') {
+    monitors.clear();
+    return p + 1;
+  }
+  for (;;) {
+    p = skipblanks(p);
+    if (*p == '\0' || *p == ';') return p;
+    const char* start = p;
+    int error = 0;
+    std::unique_ptr<ExprResult> r = xexpr(p, error, true);
+    bool accepted = error == 53 && (r->kind == 4 || r->kind == 5 || r->kind == 7 || r->kind == 23);
+    if (error && !accepted) {
+      puterror({msgtext(error), ": ", r->text, "\n"});
+      return p;
+    }
+    if (std::erase_if(monitors, [&](const MonitorRecord& m) { return m.text == r->text; }) == 0)
+      puterror({" Unknown Monitor: ", std::string(start, p), "\n"});
+    p = skipblanks(p);
+    if (*p != ',') return p;
+    ++p;
+  }
+}
+
+void D::writemonitors(std::FILE* file) {
+  for (const MonitorRecord& m : monitors) {
+    std::string line = m.format && m.format != ' '
+                           ? std::string("monit /") + static_cast<char>(m.format | 0x20) + " " + m.text + "\n"
+                           : "monit " + m.text + "\n";
+    std::fputs(line.c_str(), file);
+  }
+}
+
+// The monitors with their values, as the Monitors window shows them.
+void D::listmonitors() {
+  for (const MonitorRecord& m : monitors) {
+    putstrings({"(", std::to_string(m.number), ")  "});
+    const char* p = m.text.c_str();
+    int error = 0;
+    std::unique_ptr<ExprResult> r = xexpr(p, error, true);
+    if (error) {
+      putstrings({m.text, " = ", msgtext(error), "\n"});
+      continue;
+    }
+    putstrings({m.text, " = "});
+    putresult(*r, m.format);
+    putstrings({"\n"});
+  }
+}
+
+}  // namespace kiv
