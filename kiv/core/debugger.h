@@ -540,6 +540,15 @@ class Debugger {
   void rmevents();
   const EventRecord* runevent(EventRecord& e);
 
+  // ---- memory commands (memcmds.cpp) ----
+  const char* cmddump(const char* p, int);
+  const char* cmdfill(const char* p, int);
+  const char* cmdmm(const char* p, int);
+  std::uint32_t peekunit(std::uint32_t address, int unit);
+  void dumplines(std::uint32_t start, std::uint32_t end, int unit, char base, bool ascii);
+  bool fillmemory(std::uint32_t start, std::uint32_t last, int unit, bool verify, std::uint32_t value, bool random);
+  std::optional<std::uint32_t> memvalue(const char*& p);
+
   // ---- monitors (monitors.cpp) ----
   const char* cmdmonit(const char* p, int);
   const char* deletemonitors(const char* p);
