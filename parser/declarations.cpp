@@ -411,7 +411,9 @@ void recordbody(CpContext& ctx, TypeNode* type) {
     }
     ungettoken(ctx);
     Decl base;
-    if (!declspec(ctx, base, kEverywhere)) {
+    bool named = gettoken(ctx).code == kIdent;  // an implicitly typed member
+    ungettoken(ctx);
+    if (!declspec(ctx, base, kEverywhere) && !named) {
       diagmsg(ctx, CpMsg::missingrecordbrace);
       skipto(ctx, kRBrace);
       if (gettoken(ctx).code != kRBrace) ungettoken(ctx);

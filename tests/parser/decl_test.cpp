@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, Declarations,
                                          Fixture{"endofunit", {}}, Fixture{"declerrors", {}},
                                          Fixture{"pragmas", {}},
                                          Fixture{"attributes", {}}, Fixture{"attrerrors", {}},
-                                         Fixture{"asmlines", {"-w1"}}),
+                                         Fixture{"asmlines", {"-w1"}}, Fixture{"model", {"-m0x3010"}},
+                                         Fixture{"warnings", {"-w5"}}),
                          [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.folder); });
 
 // The header's option bits and words.
@@ -101,6 +102,15 @@ TEST(Names, LongestIdentifierAndTheOneAfter) {
   std::string refused = outcome("int " + std::string(255, 'n') + ";\n", {});
   EXPECT_NE(refused.find("status 1"), std::string::npos) << refused;
   EXPECT_NE(refused.find("identifier too long for the intermediate file"), std::string::npos) << refused;
+}
+
+// With -xp a file record holds the base name, a 0 byte and the folder with its separator.
+TEST(Names, FileRecordWithXp) {
+  cptest::Result r = cptest::runcp05("", {"-o", "t.ir", "-xp", "sub/u.c"}, {{"sub/u.c", "#asm\n nop\n#endasm\n"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string dump, error;
+  ASSERT_TRUE(ir::dump(r.files["t.ir"], dump, error)) << error;
+  EXPECT_NE(dump.find("file [0 0x00 \"u.c\\x00sub/\"]\n"), std::string::npos) << dump;
 }
 
 }  // namespace

@@ -152,6 +152,15 @@ TEST_F(Types, CheckAssignWarnings) {
   }
 }
 
+TEST_F(Types, LabelsAreOddUpTo65535) {
+  EXPECT_EQ(newlabel(ctx), 3);
+  for (int i = 0; i < 32765; ++i) newlabel(ctx);
+  EXPECT_EQ(newlabel(ctx), 65535);
+  EXPECT_EQ(said(), "");
+  EXPECT_EQ(newlabel(ctx), 65537);
+  EXPECT_EQ(said(), "file too large for label information\n");
+}
+
 TEST_F(Types, BitFieldLayout) {
   parse(
       "struct p8 { int a : 3; int b : 3; int c : 2; };\n"
