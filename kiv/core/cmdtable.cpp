@@ -90,10 +90,10 @@ constexpr CommandRow D::commandtable[] = {
     {"fwrite", 6, 0, &D::cmdfwrite},
     {"rewind", 6, 0, &D::cmdrewind},
     {"remove", 6, 0, &D::cmdremove},
-    {"pause", 5, 0, &D::cmdlater},
+    {"pause", 5, 0, &D::cmdpause},
     {"reset", 5, 0, &D::cmdreset},
-    {"session", 7, 0, &D::cmdlater},
-    {"layout", 6, 0, &D::cmdlater},
+    {"session", 7, 0, &D::cmdsession},
+    {"layout", 6, 0, &D::cmdlayout},
     {nullptr, 0, 0, nullptr},
 };
 

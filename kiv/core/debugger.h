@@ -540,6 +540,15 @@ class Debugger {
   void rmevents();
   const EventRecord* runevent(EventRecord& e);
 
+  // ---- sessions and layouts (sessions.cpp) ----
+  const char* cmdsession(const char* p, int);
+  const char* cmdlayout(const char* p, int);
+  const char* cmdpause(const char* p, int);
+  const char* sessioncmd(const char* p, bool session);
+  bool savesession(const std::string& name, bool session);
+  bool loadsession(const std::string& name, bool session);
+  std::vector<std::string> sessionevents() const;
+
   // ---- memory commands (memcmds.cpp) ----
   const char* cmddump(const char* p, int);
   const char* cmdfill(const char* p, int);
