@@ -232,6 +232,8 @@ struct CpContext {
 
   // Declarations and types
   TypePool types;
+  Pool<ExprNode> exprs;
+  Pool<StmtNode> stmts;
   SymbolPool symbols;
   Symbol* idents = nullptr;      // identifier list, newest first
   Symbol* tags = nullptr;        // file-scope tags

@@ -4,22 +4,6 @@
 
 namespace cp05 {
 
-TypeNode* TypePool::make(std::uint8_t code, TypeNode* sub, bool permanent) {
-  TypeNode* t;
-  if (permanent) {
-    t = &permanent_.emplace_back();
-  } else if (free_ < nodes_.size()) {
-    t = &nodes_[free_++];
-    *t = TypeNode{};
-  } else {
-    t = &nodes_.emplace_back();
-    ++free_;
-  }
-  t->code = code;
-  t->sub = sub;
-  return t;
-}
-
 Symbol* SymbolPool::make() {
   if (free_.empty()) return &records_.emplace_back();
   Symbol* s = free_.back();

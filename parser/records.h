@@ -1,15 +1,16 @@
 // The front-end records every phase after the lexer works on: `Symbol` (anything with a name
-// or on a scope list) and `TypeNode` (a type), with the codes stored in them and the pools they
-// come from. Records are zeroed when made. Pointers are real pointers, never squeezed into a
-// 32-bit field; the sizes follow the host.
+// or on a scope list), `TypeNode` (a type), `ExprNode` and `StmtNode` (expression and statement
+// trees), with the codes stored in them and the pools they come from. Records are zeroed when
+// made. Pointers are real pointers, never squeezed into a 32-bit field; sizes follow the host.
 //
-// Type nodes come from a pool that a function definition keeps and resets; symbols come from a
-// free list. Both pools own their records for the whole run, so a pointer into them stays valid
-// until the pool hands the record out again.
+// Type, expression and statement nodes come from pools that a function definition keeps and
+// resets; symbols come from a free list. The pools own their records for the whole run, so a
+// pointer into them stays valid until the pool hands the record out again.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace cp05 {
@@ -78,16 +79,106 @@ struct TypeNode {
   std::int32_t size = 0;         // struct or union once complete
 };
 
-// The type pool: nodes handed out since the last keep are reused after a reset.
-class TypePool {
+struct PoolConstant;
+struct StmtNode;
+
+// Leaf bits of an expression leaf (op 0).
+enum LeafBit : std::uint8_t {
+  kLMemory = 0x1, kLSymbol = 0x2, kLString = 0x4, kLInitTarget = 0x8, kLShortArray = 0x10, kLZeroDiv = 0x20,
+  kLZeroMod = 0x40,
+};
+
+// Node flags of an expression.
+enum ExprFlag : std::uint8_t { kERetyped = 0x1, kELoopTrue = 0x2, kENotLvalue = 0x4, kEUnion = 0x8, kEOverlay = 0x20 };
+
+// A node of an expression tree; `op` is a token code (0 for a leaf). Each operand has its own
+// typed field: the symbol or pooled constant of a leaf, the middle operand of '?:', the
+// statement tree of a statement wrapper.
+struct ExprNode {
+  TypeNode* type = nullptr;
+  std::uint32_t usemask = 0, setmask = 0;
+  ExprNode* left = nullptr;
+  ExprNode* middle = nullptr;
+  ExprNode* right = nullptr;
+  Symbol* symbol = nullptr;
+  PoolConstant* constant = nullptr;
+  StmtNode* stmt = nullptr;
+  std::int32_t value = 0;
+  std::uint8_t leaf = 0;
+  std::uint8_t flags = 0;
+  std::uint8_t op = 0;
+};
+
+// Statement flags.
+enum StmtFlag : std::uint16_t {
+  kSNeedsExit = 0x1, kSNeedsContinue = 0x2, kSRemoved = 0x10, kSCaseLabel = 0x20, kSGotoTarget = 0x40,
+};
+
+// A node of a statement tree; `kind` is a token code (0 expression, 16 compound, 143 if, ...).
+struct StmtNode {
+  StmtNode* succ = nullptr;
+  ExprNode* expr = nullptr;       // expression, condition, return value
+  StmtNode* body = nullptr;       // controlled statement, first of a compound, first #asm text
+  StmtNode* other = nullptr;      // else branch; next compound block of the function
+  Symbol* cases = nullptr;        // switch: its case list
+  Symbol* target = nullptr;       // goto: the label
+  ExprNode* init = nullptr;       // for: first expression
+  ExprNode* step = nullptr;       // for: third expression
+  Symbol* locals = nullptr;       // compound: the block's local symbols
+  const std::string* file = nullptr;
+  const std::string* text = nullptr;  // #asm text node
+  long line = 0, endline = 0, line2 = 0, line3 = 0;
+  std::uint32_t col = 0, endcol = 0, col2 = 0, col3 = 0;
+  std::uint16_t sflags = 0;
+  std::uint16_t label = 0;
+  std::uint8_t kind = 0;
+};
+
+// A pool of nodes. The chain holds every reusable node, newest first, and the free position
+// walks it: a request takes the node there (zeroed) or, at the end of the chain, allocates a
+// new one at its head. `reset` makes every chained node reusable at once, newest first; `keep`
+// takes the nodes handed out so far off the chain for good. A permanent node is never chained.
+template <class T>
+class Pool {
  public:
-  TypeNode* make(std::uint8_t code, TypeNode* sub, bool permanent = false);
-  void reset() { free_ = kept_; }
-  void keep() { kept_ = free_; }
+  T* make(bool permanent = false) {
+    if (permanent) return &store_.emplace_back();
+    if (free_ < chain_.size()) {
+      T* n = chain_[free_++];
+      *n = T{};
+      return n;
+    }
+    T* n = &store_.emplace_back();
+    chain_.push_front(n);
+    free_ = chain_.size();
+    return n;
+  }
+  void reset() { free_ = 0; }
+  void keep() {
+    chain_.erase(chain_.begin(), chain_.begin() + static_cast<std::ptrdiff_t>(free_));
+    free_ = 0;
+  }
 
  private:
-  std::deque<TypeNode> nodes_, permanent_;
-  std::size_t free_ = 0, kept_ = 0;
+  std::deque<T> store_;
+  std::deque<T*> chain_;
+  std::size_t free_ = 0;
+};
+
+// The type pool: a code and a subtype, everything else zero.
+class TypePool {
+ public:
+  TypeNode* make(std::uint8_t code, TypeNode* sub, bool permanent = false) {
+    TypeNode* t = pool_.make(permanent);
+    t->code = code;
+    t->sub = sub;
+    return t;
+  }
+  void reset() { pool_.reset(); }
+  void keep() { pool_.keep(); }
+
+ private:
+  Pool<TypeNode> pool_;
 };
 
 // The symbol pool: a free list over records owned for the whole run.

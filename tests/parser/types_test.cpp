@@ -152,6 +152,34 @@ TEST_F(Types, CheckAssignWarnings) {
   }
 }
 
+// After a reset the newest node comes back first; new nodes are made only when every chained
+// one is in use; kept and permanent nodes are never handed out again; reused nodes are zeroed.
+TEST(Pools, ResetKeepAndPermanent) {
+  Pool<ExprNode> pool;
+  ExprNode* a = pool.make();
+  ExprNode* b = pool.make();
+  a->op = 97;
+  ExprNode* p = pool.make(true);
+  pool.reset();
+  EXPECT_EQ(pool.make(), b);
+  ExprNode* again = pool.make();
+  EXPECT_EQ(again, a);
+  EXPECT_EQ(again->op, 0);
+  ExprNode* c = pool.make();
+  EXPECT_NE(c, a);
+  EXPECT_NE(c, b);
+  EXPECT_NE(c, p);
+  pool.reset();
+  EXPECT_EQ(pool.make(), c);
+  pool.keep();  // c leaves the chain
+  pool.reset();
+  EXPECT_EQ(pool.make(), b);
+  EXPECT_EQ(pool.make(), a);
+  ExprNode* d = pool.make();
+  EXPECT_NE(d, c);
+  EXPECT_NE(d, p);
+}
+
 TEST_F(Types, LabelsAreOddUpTo65535) {
   EXPECT_EQ(newlabel(ctx), 3);
   for (int i = 0; i < 32765; ++i) newlabel(ctx);
