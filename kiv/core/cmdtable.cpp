@@ -67,8 +67,8 @@ constexpr CommandRow D::commandtable[] = {
     {"u", 1, cfneedsdebug, &D::cmdupdat},
     {"updat", 5, cfneedsdebug, &D::cmdupdat},
     {"update", 6, cfneedsdebug, &D::cmdupdat},
-    {"v", 1, cfnorefresh | cfneedsdebug, &D::cmdlater},
-    {"vars", 4, cfnorefresh | cfneedsdebug, &D::cmdlater},
+    {"v", 1, cfnorefresh | cfneedsdebug, &D::cmdvars},
+    {"vars", 4, cfnorefresh | cfneedsdebug, &D::cmdvars},
     {"write", 5, 0, &D::cmdwrite},
     {"x", 1, 0, &D::cmdeval},
     {"eval", 4, 0, &D::cmdeval},
@@ -186,10 +186,17 @@ const char* D::cmdmove(const char* p, int) {
         return true;
       }))
     return empty;
-  analyzespec(p);
-  // Only the top frame is kept for now: every direction lands on it.
-  if (direction) curframe = frametop();
+  PosSpec spec = analyzespec(p);
+  if (direction) framenav(direction, spec);
   services.request(GuiRequest::selectstackframe, 0);
+  return p;
+}
+
+// vars = ("vars" | "v") {"/" ("a" | "v")} [position]: the variables browser is the GUI's;
+// here the options and the position are read and checked.
+const char* D::cmdvars(const char* p, int) {
+  if (!options(p, [&](char ch, const char*) { return (ch | 0x20) == 'a' || (ch | 0x20) == 'v'; })) return empty;
+  analyzespec(p);
   return p;
 }
 

@@ -150,7 +150,8 @@ const char* D::cmdupdat(const char* p, int) {
       if (*p == '"') {
         ++p;
         while (*p && *p != '"') {
-          if (*p == '\\' && p[1]) {
+          // A backslash that ends the text stands for itself.
+          if (*p == '\\' && p[1] && !(p[1] == '"' && *skipblanks(p + 2) == '\0')) {
             std::string_view rest(p);
             std::size_t pos = 0;
             piece += static_cast<char>(escchar(rest, pos));

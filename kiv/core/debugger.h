@@ -591,6 +591,9 @@ class Debugger {
   int pushframe(DebugRecord* record);
   int popframe();
   void setlinerange(DebugRecord* record);
+  bool framematches(const FrameRecord& frame, const PosSpec& spec) const;
+  void framenav(char letter, const PosSpec& spec);
+  const char* cmdvars(const char* p, int);
   void frametiming(std::uint32_t cycles);
 
   bool runningflag = false;

@@ -5,6 +5,8 @@
 // `enterframe` brings the stack in step with the record the PC reached and says whether that
 // record is a place where a source step stops. Frames are kept for the main context only.
 // Locals, the chronology and the stack window's entries come with the layers that use them.
+#include <algorithm>
+
 #include "kiv/base/messages.h"
 #include "kiv/base/registers.h"
 #include "kiv/base/semantics.h"
@@ -147,6 +149,57 @@ void Debugger::frametiming(std::uint32_t cycles) {
   }
   for (std::size_t i = frames.size() - 1; i-- > 0;)
     if (!frames[i]->func->timing.empty()) frames[i]->func->timing.back().second += cycles;
+}
+
+// Whether a frame is the place a position names: its file, its function, a variable it holds
+// and its line, as far as the position gives them.
+bool Debugger::framematches(const FrameRecord& frame, const PosSpec& spec) const {
+  const FuncRecord* fn = frame.func;
+  if (!fn) return false;
+  if (!spec.file.empty() && (!fn->file || fn->file->name != spec.file)) return false;
+  if (!spec.function.empty() && fn->name != spec.function) return false;
+  if (!spec.name.empty() &&
+      std::none_of(fn->vars.begin(), fn->vars.end(), [&](const VarRecord& v) { return v.name == spec.name; }))
+    return false;
+  if (spec.hasline) return frame.line == static_cast<std::uint32_t>(spec.line);
+  return true;
+}
+
+// Moves the current frame: 'b' the newest, 't' the oldest, 'u' to its caller (with a
+// position, on to the first caller that matches it), 'd' to the frame it called (with a
+// position, on until one matches or the newest is reached).
+void Debugger::framenav(char letter, const PosSpec& spec) {
+  if (frames.empty()) return;
+  std::size_t at = frames.size() - 1;
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (frames[i].get() == curframe) at = i;
+  bool valid = spec.kind != PosSpec::Kind::none;
+  switch (letter) {
+    case 'b':
+      at = frames.size() - 1;
+      break;
+    case 't':
+      at = 0;
+      break;
+    case 'u':
+      if (at > 0) --at;
+      if (valid)
+        for (std::size_t i = at + 1; i-- > 0;)
+          if (framematches(*frames[i], spec)) {
+            at = i;
+            break;
+          }
+      break;
+    case 'd':
+      do {
+        if (at + 1 < frames.size()) ++at;
+      } while (valid && at + 1 < frames.size() && !framematches(*frames[at], spec));
+      break;
+    default:
+      puterror("usage: i[udtb] (Up Down Top Bottom)\n");
+      return;
+  }
+  curframe = frames[at].get();
 }
 
 }  // namespace kiv

@@ -143,6 +143,11 @@ bool D::readentry(VarRecord& var, std::uint32_t entry) {
   if (hasregword(var.cls)) var.value2 = debugword(classat + 1);
   if (!readtypeinfo(var, entry)) return false;
   var.size = typesize(var);
+  if (var.size > maxobject) {
+    if (!debugfault) puterror({"object too large in the debug tables: ", var.name, "\n"});
+    debugfault = true;
+    return false;
+  }
   return true;
 }
 
