@@ -17,10 +17,10 @@ using D = Debugger;
 
 constexpr CommandRow D::commandtable[] = {
     {"internals", 9, 0, &D::cmdinternals},
-    {"a", 1, cfneedsdebug, &D::cmdlater},
-    {"activ", 5, cfneedsdebug, &D::cmdlater},
+    {"a", 1, cfneedsdebug, &D::cmdactiv},
+    {"activ", 5, cfneedsdebug, &D::cmdactiv},
     {"cmdwin", 6, 0, &D::cmdcmdwin},
-    {"deact", 5, cfneedsdebug, &D::cmdlater},
+    {"deact", 5, cfneedsdebug, &D::cmddeact},
     {"b", 1, cfnorefresh, &D::cmdbreak},
     {"break", 5, cfnorefresh, &D::cmdbreak},
     {"w", 1, 0, &D::cmdwatch},

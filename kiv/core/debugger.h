@@ -585,6 +585,9 @@ class Debugger {
   void writeevents(std::FILE* file);
   bool setevents(char mode, int number);
   bool rmevent(int number, bool report);
+  const char* activfunc(const char* p, bool on);
+  const char* cmdactiv(const char* p, int);
+  const char* cmddeact(const char* p, int);
 
   int enterframe(DebugRecord* record);
   int finishframe();

@@ -6,6 +6,7 @@
 // The list stays in ascending number; a new event takes the smallest free number. Creating an
 // event at a place that already has one of the same kind updates that one. The hit test, which
 // counts passes, runs blocks and prints hits, is run control's (`checkevents`, runctl.cpp).
+#include <algorithm>
 #include <cstring>
 
 #include "kiv/base/messages.h"
@@ -494,5 +495,49 @@ const char* D::cmddelete(const char* p, int) {
     ++p;
   }
 }
+
+// activ = ("activ" | "a" | "deact") ("*" | function "()" {"," function "()"})
+const char* D::activfunc(const char* p, bool on) {
+  p = skipblanks(p);
+  if (*p == '\0' || *p == ';') {
+    puterror({"Missing function for activate \n"});
+    return p;
+  }
+  auto inframe = [&](const FuncRecord* fn) {
+    return std::any_of(frames.begin(), frames.end(), [&](const auto& f) { return f->func == fn; });
+  };
+  auto set = [&](FuncRecord& fn) {
+    if (!on && inframe(&fn)) {
+      puterror({fn.name, "(): ", msgtext(86), "\n"});
+      return;
+    }
+    fn.activity = on ? 1 : 0;
+    fn.activity2 = 0;
+  };
+  if (*p == '*') {
+    for (FileRecord& f : files)
+      for (FuncRecord& fn : f.funcs)
+        if (!fn.name.empty() && !fn.name.starts_with(".")) set(fn);
+    return p + 1;
+  }
+  for (;;) {
+    p = skipblanks(p);
+    PosSpec spec = analyzespec(p);
+    if (spec.kind == PosSpec::Kind::none) return p;
+    if (spec.kind != PosSpec::Kind::source || spec.function.empty() || spec.hasline || !spec.file.empty()) {
+      puterror({msgtext(msgbadargument), ": ", spec.text, "\n"});
+    } else if (FuncRecord* fn = findfunc(spec.function, nullptr)) {
+      set(*fn);
+    } else {
+      puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
+    }
+    p = skipblanks(p);
+    if (*p != ',') return p;
+    ++p;
+  }
+}
+
+const char* D::cmdactiv(const char* p, int) { return activfunc(p, true); }
+const char* D::cmddeact(const char* p, int) { return activfunc(p, false); }
 
 }  // namespace kiv
