@@ -204,6 +204,7 @@ struct FrameRecord {
   bool haslocals = false;
   std::uint32_t line = 0, column = 0, endline = 0, endcolumn = 0;
   std::uint16_t entrysp = 0;
+  std::uint16_t framebase = 0;  // base of the function's arguments and locals
 };
 
 // An event as run control needs it: a break at an address, or a data event (the header the

@@ -495,28 +495,36 @@ class Evaluator {
     if (const VarRecord* v = d.findvar(id.file, id.hasfunction ? &id.function : nullptr, id.name, frame, lookuperror)) {
       static_cast<VarRecord&>(r) = *v;
       r.kind = v->cls;
-      std::uint16_t base = frame ? frame->entrysp : 0;
+      // The address by storage class, from the frame that holds the variable.
+      VarView view{v->cls, v->type, static_cast<std::int32_t>(v->value), v->name};
+      FrameView fv{nullptr, nullptr, static_cast<std::uint8_t>(frame ? 1 : 0), frame ? frame->framebase : std::uint16_t{0}};
+      auto holds = [](std::uint8_t, const void*, std::string_view) { return true; };
+      auto address = [&]() { return varaddr(d.core, view, frame ? &fv : nullptr, holds); };
       switch (v->cls) {
         case 18: case 19:
           r.type = 33;
-          r.kind = v->cls;
           break;
         case 4: case 12:
           break;
-        case 2: case 5:
-          r.value = static_cast<std::uint16_t>(base + v->value + 2);
+        case 7:
+          r.value = address();
+          r.kind = frame && frame->haslocals ? rkmemory : 7;
+          break;
+        case 15:
+          r.value = address();
           r.kind = rkmemory;
           break;
-        case 3:
-          r.value = static_cast<std::uint16_t>(base - v->value);
-          r.kind = rkmemory;
-          break;
-        case 7: case 15: case 23:
-          r.value = static_cast<std::uint16_t>(base + v->value);
-          r.kind = v->cls == 23 ? 23 : rkmemory;
+        case 5:
+          if (frame && frame->haslocals) {
+            r.value = v->value2;
+            r.kind = rkregvar;
+          } else {
+            r.value = address();
+            r.kind = rkmemory;
+          }
           break;
         default:
-          r.value &= 0xFFFF;
+          r.value = address();
           break;
       }
       if (read) load(r);

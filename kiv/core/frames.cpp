@@ -7,6 +7,7 @@
 // Locals, the chronology and the stack window's entries come with the layers that use them.
 #include <algorithm>
 
+#include "kiv/base/dataconv.h"
 #include "kiv/base/messages.h"
 #include "kiv/base/registers.h"
 #include "kiv/base/semantics.h"
@@ -50,7 +51,10 @@ int Debugger::enterframe(DebugRecord* record) {
       result = 1;
     }
   }
-  if (locals && frametop()) frametop()->haslocals = true;
+  if (locals && frametop()) {
+    frametop()->haslocals = true;
+    frametop()->framebase = getframebase(core);
+  }
   if (line) {
     entryline = entered ? line : nullptr;
     setlinerange(line);
@@ -97,6 +101,7 @@ int Debugger::pushframe(DebugRecord* record) {
   frame->line = record->func->firstline;
   frame->haslocals = record->kind != rkfuncstart;
   frame->entrysp = sp;
+  frame->framebase = framebase(core, static_cast<int>(record->func->type & 0xFF), 0);
   frames.push_back(std::move(frame));
   curframe = frametop();
   justentered = true;
