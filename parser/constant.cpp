@@ -12,6 +12,8 @@ bool unary(CpContext& ctx, std::int64_t& v);
 
 // primary = integer | character | enumeration-member | "(" constant ")"
 bool primary(CpContext& ctx, std::int64_t& v) {
+  NestingGuard guard(ctx);
+  if (guard.deep()) return false;
   const Token& t = gettoken(ctx);
   if (t.code >= kIntConst && t.code <= kULongConst) return v = t.value, true;
   if (t.code == kCharConst) return v = t.value, true;
@@ -30,6 +32,8 @@ bool primary(CpContext& ctx, std::int64_t& v) {
 
 // unary = ("-" | "+" | "~") unary | primary
 bool unary(CpContext& ctx, std::int64_t& v) {
+  NestingGuard guard(ctx);
+  if (guard.deep()) return false;
   const Token& t = gettoken(ctx);
   std::uint16_t op = t.code;
   if (op == kMinus || op == kPlus || op == kTilde) {

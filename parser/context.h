@@ -241,6 +241,7 @@ struct CpContext {
   Symbol* attributes = nullptr;  // #pragma attribute names
   Symbol* filesyms = nullptr;    // the current source file's symbols, newest first
   std::uint16_t nextuserbit = 0x80;
+  int nesting = 0;               // depth of nested declarators, members and constants
   // Default spaces by kind (0 file scope and extern, 1 static, 2 locals and parameters, 3 pointer
   // targets): data, functions, and a const table of its own; `consttable` selects one of them.
   std::array<std::uint16_t, 4> dataspaces{}, fnspaces{}, constspaces{};
@@ -343,6 +344,21 @@ void setupbuiltins(CpContext& ctx);
 Symbol* newsym(CpContext& ctx, Symbol** list, const Name* name, std::uint8_t kind, TypeNode* type);
 Symbol* lookup(const CpContext& ctx, const Name* name, Symbol* head, Symbol* end = nullptr);
 std::int32_t newlabel(CpContext& ctx);
+
+// Counts one level of nesting for as long as it lives; `deep` is true (after one message) when
+// the source nests beyond what the parser follows, so that no input can exhaust the stack.
+class NestingGuard {
+ public:
+  explicit NestingGuard(CpContext& ctx);
+  ~NestingGuard() { --ctx_.nesting; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+  bool deep() const { return deep_; }
+
+ private:
+  CpContext& ctx_;
+  bool deep_;
+};
 
 // ---- constant.cpp --------------------------------------------------------------------------
 // The integer constant of array sizes, bit-field widths, enumeration values and addresses.

@@ -250,6 +250,8 @@ void recordbody(CpContext& ctx, TypeNode* type);
 
 // tag-type = ("struct" | "union" | "enum") [name] ["{" body "}"]
 TypeNode* tagtype(CpContext& ctx, std::uint16_t keyword) {
+  NestingGuard guard(ctx);
+  if (guard.deep()) return &ctx.builtin.sint;
   std::uint8_t code = keyword == kKwStruct ? kTyStruct : keyword == kKwUnion ? kTyUnion : kTyEnum;
   const Token& t = gettoken(ctx);
   const Name* name = t.code == kIdent ? t.name : nullptr;
@@ -428,7 +430,7 @@ void recordbody(CpContext& ctx, TypeNode* type) {
       TypeNode* mt = d.type;
       bool isbitfield = gettoken(ctx).code == kColon;
       if (!isbitfield) ungettoken(ctx);
-      if (mt->tag && mt->tag == type->tag && type->tag) diagmsg(ctx, CpMsg::embeddedtag, text(d.name));
+      if (type->tag && mt->tag == type->tag) diagmsg(ctx, CpMsg::embeddedtag, text(type->tag->name));
       else if (mt->code == kTyEnum && !mt->complete) diagmsg(ctx, CpMsg::incompleteenum);
       else if (mt->code == kTyFunction) diagmsg(ctx, CpMsg::functionmember);
       if (isbitfield || (mt->code == kTyBool && !isunion)) {
@@ -577,6 +579,8 @@ void parameters(CpContext& ctx, TypeNode* fn) {
 
 // suffixes = {"(" parameter-list ")" | "[" [constant] "]"}, applied innermost last
 TypeNode* suffixes(CpContext& ctx, Decl& d, TypeNode* base) {
+  NestingGuard guard(ctx);
+  if (guard.deep()) return base;
   const Token& t = gettoken(ctx);
   if (t.code == kLParen) {
     TypeNode* fn = ctx.types.make(kTyFunction, nullptr);
@@ -609,6 +613,8 @@ TypeNode* suffixes(CpContext& ctx, Decl& d, TypeNode* base) {
 
 // declarator = {"*" {qualifier | "@" name}} (name | "(" declarator ")" | nothing) suffixes
 bool declarator(CpContext& ctx, Decl& d, bool abstract) {
+  NestingGuard guard(ctx);
+  if (guard.deep()) return false;
   TypeNode* type = d.type;
   for (;;) {
     const Token& t = gettoken(ctx);

@@ -149,8 +149,9 @@ constexpr const char* kMessages[] = {
     "pointer space conflict with #pragma attribute for %.*s", // attributepointer
     "missing prototype for #pragma attribute usage", // attributeprototype
     "argument mismatch in #pragma attribute for %.*s", // attributeargs
+    "declaration nested too deeply",             // nestedtoodeep
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::attributeargs) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::nestedtoodeep) + 1);
 
 }  // namespace
 

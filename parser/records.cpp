@@ -50,6 +50,12 @@ Symbol* lookup(const CpContext&, const Name* name, Symbol* head, Symbol* end) {
   return nullptr;
 }
 
+inline constexpr int kMaxNesting = 256;
+
+NestingGuard::NestingGuard(CpContext& ctx) : ctx_(ctx), deep_(++ctx.nesting > kMaxNesting) {
+  if (ctx.nesting == kMaxNesting + 1) diagmsg(ctx, CpMsg::nestedtoodeep);
+}
+
 std::int32_t newlabel(CpContext& ctx) {
   ctx.label += 2;
   if (ctx.label > 0xFFFF) diagmsg(ctx, CpMsg::labellimit);

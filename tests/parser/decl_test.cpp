@@ -104,6 +104,27 @@ TEST(Names, LongestIdentifierAndTheOneAfter) {
   EXPECT_NE(refused.find("identifier too long for the intermediate file"), std::string::npos) << refused;
 }
 
+// Nesting beyond what the parser follows is one message, never an exhausted stack.
+TEST(Names, DeepNestingIsRefused) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  const std::string sources[] = {
+      "int " + repeat("(\n", 20000) + "x" + repeat(")\n", 20000) + ";\n",
+      "int x" + repeat("[1]\n", 20000) + ";\n",
+      repeat("struct a {\n", 20000) + "int x;" + repeat("} y;\n", 20000),
+      "int x[" + repeat("-(\n", 20000) + "1" + repeat(")\n", 20000) + "];\n",
+  };
+  for (const auto& source : sources) {
+    std::string bytes;
+    std::string text = run(source, {}, bytes);
+    EXPECT_EQ(text.substr(0, 9), "status 1\n");
+    EXPECT_NE(text.find("declaration nested too deeply"), std::string::npos) << text.substr(0, 300);
+  }
+}
+
 // With -xp a file record holds the base name, a 0 byte and the folder with its separator.
 TEST(Names, FileRecordWithXp) {
   cptest::Result r = cptest::runcp05("", {"-o", "t.ir", "-xp", "sub/u.c"}, {{"sub/u.c", "#asm\n nop\n#endasm\n"}});
