@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "objfile/objfile.h"
 #include "support/countdown.h"
 
 namespace ca05 {
@@ -64,7 +65,7 @@ struct AsmSymbol {
   long firstref = 0;          // line of the first reference
   std::uint16_t state = 0;
   std::int32_t value = 0;
-  std::uint8_t flags = 0;     // object flags
+  std::uint8_t flags = 0;     // object flags (objfile::SymbolFlag)
   AsmSection* section = nullptr;
   std::string text;           // text literal
   int definedpass = 0;        // pass in which the symbol was last defined
@@ -163,7 +164,7 @@ struct StubHash {
 enum SectionState : std::uint16_t { kAuxiliary = 0x01, kInUse = 0x02, kClosed = 0x04 };
 
 struct AsmSection {
-  std::uint8_t attrs = 0;
+  std::uint8_t attrs = 0;  // objfile::SectionAttr bits
   std::string name;
   std::uint16_t state = 0;
   int number = 0;     // creation count
@@ -491,7 +492,7 @@ void doeven(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
 void dosave(AsmContext& ctx, const DirectiveRow& row, const std::string& label);
 
 // ---- objwriter.cpp -------------------------------------------------------------------------
-void putreloc(AsmContext& ctx, int type, const AsmValue& v);
+void putreloc(AsmContext& ctx, objfile::RelocType type, const AsmValue& v);
 void markfield(AsmContext& ctx);
 bool writeobject(AsmContext& ctx);
 

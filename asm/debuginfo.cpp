@@ -42,7 +42,7 @@ AsmValue number(std::int32_t n) {
 }
 
 bool qualifies(const AsmSymbol& s, const AsmSection* debug) {
-  return isdefined(&s) && (s.flags & 0x06) && !(s.state & (kPredefined | kSetSym | kRegister | kLocalLabel | kLiteral)) &&
+  return isdefined(&s) && (s.flags & (objfile::kReferenced | objfile::kIndexed)) && !(s.state & (kPredefined | kSetSym | kRegister | kLocalLabel | kLiteral)) &&
          !(s.state & kAlias) && s.section != debug;
 }
 
@@ -86,7 +86,7 @@ void writedebugsyms(AsmContext& ctx) {
     const AsmSymbol* s = syms[i];
     emitlong(ctx, pointer(debug, nameat[i]));
     AsmValue address = number(s->value);
-    if (!(s->flags & 0x10) && s->section) {
+    if (!(s->flags & objfile::kAbsolute) && s->section) {
       address.section = s->section;
       address.kind = kRelAddr;
     }
@@ -98,7 +98,7 @@ void writedebugsyms(AsmContext& ctx) {
   for (const AsmSymbol* s : syms) {
     for (char c : s->name) emitbyte(ctx, static_cast<std::uint8_t>(c));
     emitbyte(ctx, 0);
-    bool pub = (s->flags & 0x04) != 0;
+    bool pub = (s->flags & objfile::kIndexed) != 0;
     emitbyte(ctx, s->size == 0 ? (pub ? 0x13 : 0x12) : (pub ? 6 : 1));
     if (needssizeword(s->size)) emitlong(ctx, number(static_cast<std::int32_t>(s->size)));
   }
@@ -161,7 +161,7 @@ void startdebug(AsmContext& ctx) {
 }
 
 void adddebug(AsmContext& ctx, std::string_view text, std::uint8_t type) {
-  if (text.size() > 255) text = text.substr(0, 255);
+  if (text.size() > objfile::kMaxName) text = text.substr(0, objfile::kMaxName);
   DebugRecord* rec;
   if (ctx.debugrebuild) {
     ctx.debug.push_back({0, type, nullptr, std::string(text)});
@@ -180,23 +180,23 @@ void adddebug(AsmContext& ctx, std::string_view text, std::uint8_t type) {
 }
 
 void lineinfo(AsmContext& ctx) {
-  adddebug(ctx, strprintf("%s:%ld", debugfilename(ctx).c_str(), ctx.linenumber), 0x08);
+  adddebug(ctx, strprintf("%s:%ld", debugfilename(ctx).c_str(), ctx.linenumber), objfile::kDebugLine);
 }
 
 void sectionchange(AsmContext& ctx, bool after) {
   if (!xon(ctx)) return;
   std::string file = debugfilename(ctx);
   if (!after) {
-    adddebug(ctx, strprintf("%s:%ld-%ld", file.c_str(), ctx.dbgfuncstart, ctx.linenumber), 0x10);
+    adddebug(ctx, strprintf("%s:%ld-%ld", file.c_str(), ctx.dbgfuncstart, ctx.linenumber), objfile::kDebugEndFn);
   } else {
-    adddebug(ctx, strprintf("%s~:%ld-%ld", file.c_str(), ctx.linenumber, ctx.linenumber), 0x20);
+    adddebug(ctx, strprintf("%s~:%ld-%ld", file.c_str(), ctx.linenumber, ctx.linenumber), objfile::kDebugStart);
     ctx.dbgfuncstart = ctx.linenumber;
   }
 }
 
 void enddebug(AsmContext& ctx) {
   if (!xon(ctx)) return;
-  adddebug(ctx, strprintf("%s:%ld-%ld", displayname(ctx, ctx.source).c_str(), ctx.dbgfuncstart, ctx.sourcelines), 0x10);
+  adddebug(ctx, strprintf("%s:%ld-%ld", displayname(ctx, ctx.source).c_str(), ctx.dbgfuncstart, ctx.sourcelines), objfile::kDebugEndFn);
   writedebugsyms(ctx);
 }
 
@@ -208,13 +208,13 @@ void dodebug(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     skiprest(ctx);
     return;
   }
-  if (text.size() > 255) {
+  if (text.size() > objfile::kMaxName) {
     seterror(ctx, "string constant too long");
-    text.resize(255);
+    text.resize(objfile::kMaxName);
   }
-  if (ctx.passno == 1 && xon(ctx) && ctx.linenumber != 0 && row.arg != 0x00) {
+  if (ctx.passno == 1 && xon(ctx) && ctx.linenumber != 0 && row.arg != objfile::kDebugCall) {
     ctx.xoff = true;
-    ctx.debug.erase(std::remove_if(ctx.debug.begin(), ctx.debug.end(), [](const DebugRecord& d) { return d.type != 0x00; }),
+    ctx.debug.erase(std::remove_if(ctx.debug.begin(), ctx.debug.end(), [](const DebugRecord& d) { return d.type != objfile::kDebugCall; }),
                     ctx.debug.end());
     ctx.debugpos = ctx.debug.size();
     if (AsmSection* debug = debugsection(ctx)) {
@@ -226,7 +226,7 @@ void dodebug(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     }
   }
   adddebug(ctx, text, row.arg);
-  if (row.arg == 0x80) {
+  if (row.arg == objfile::kDebugOpt) {
     if (gettoken(ctx).code != Tok::Comma) {
       seterror(ctx, asmmsg(AsmMsg::syntax));
       return;

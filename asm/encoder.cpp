@@ -50,7 +50,7 @@ struct Site {
     if (c.passno > 1 && index < c.siteaddrs.size() && c.siteaddrs[index] != address) markchange(c);
     if (recording) {
       layoutcheck(c);
-      if (c.cur->attrs & 0x10) c.layout.valid = false;
+      if (c.cur->attrs & objfile::kAbs) c.layout.valid = false;
       record.section = c.cur;
       c.layout.insite = true;
     }
@@ -108,7 +108,7 @@ struct Site {
 bool samesection(AsmContext& ctx, const AsmValue& v) {
   if ((v.kind & (kHighSel | kPageSel | kProgSel)) != 0) return false;
   if (v.section == ctx.cur) return true;
-  return v.absolute() && !v.section && (ctx.cur->attrs & 0x10);
+  return v.absolute() && !v.section && (ctx.cur->attrs & objfile::kAbs);
 }
 
 // Emits a branch offset; `provisional` when the target's address is still an estimate (this
@@ -184,7 +184,7 @@ void bitinsn(AsmContext& ctx, const OpcodeRow& row, Site& site) {
     address.value = first.value >> 3;
     bit = first.value & 7;
     if (address.absolute()) address.sym = nullptr;
-  } else if (first.sym && !isdefined(first.sym) && (first.sym->flags & 0x20)) {
+  } else if (first.sym && !isdefined(first.sym) && (first.sym->flags & objfile::kBitSym)) {
     external = true;
   } else {
     if (!first.absolute()) seterror(ctx, asmmsg(AsmMsg::relocnotallowed));
@@ -205,7 +205,7 @@ void bitinsn(AsmContext& ctx, const OpcodeRow& row, Site& site) {
   ctx.linecycles = row.cycles;
   auto head = [&](std::uint8_t opcode) {
     if (external) {
-      putreloc(ctx, 8, first);
+      putreloc(ctx, objfile::kRelocBitInsn, first);
       emitbyte(ctx, opcode);
       emitbyte(ctx, static_cast<std::uint8_t>(first.value));
       markfield(ctx);

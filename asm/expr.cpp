@@ -173,7 +173,7 @@ AsmValue primary(AsmContext& ctx) {
       AsmSection* s = ctx.cur;
       v.value = wrap(s->address());
       v.section = s;
-      v.kind = (s->attrs & 0x10) ? kAbsolute : (s->attrs & 0x40) ? kRelLong : kRelAddr;
+      v.kind = (s->attrs & objfile::kAbs) ? kAbsolute : (s->attrs & objfile::kLong) ? kRelLong : kRelAddr;
       if (ctx.layout.recording) layoutread(ctx, nullptr, v);
       return v;
     }
@@ -230,13 +230,13 @@ AsmValue binary(AsmContext& ctx, int minprec) {
 AsmValue evalexpr(AsmContext& ctx) { return binary(ctx, 5); }
 
 AsmValue symbolvalue(AsmContext& ctx, AsmSymbol* sym) {
-  sym->flags |= 0x02;
+  sym->flags |= objfile::kReferenced;
   if (sym->firstref == 0 && !isdefined(sym)) {
     sym->firstref = ctx.linenumber;
     if (sym->file.empty() && ctx.linefile) sym->file = ctx.linefile->name;
   }
   addref(ctx, sym);
-  if (ctx.passno > 1 && ctx.opt.u && !isdefined(sym) && !(sym->flags & 0x04))
+  if (ctx.passno > 1 && ctx.opt.u && !isdefined(sym) && !(sym->flags & objfile::kIndexed))
     seterror(ctx, asmmsg(AsmMsg::notdefined, sym->name));
   AsmValue v;
   v.value = sym->value;
@@ -244,10 +244,10 @@ AsmValue symbolvalue(AsmContext& ctx, AsmSymbol* sym) {
   v.section = sym->section;
   const AsmSymbol* kindsym = v.sym;
   std::uint8_t flags = kindsym->flags;
-  if (sym != kindsym && isdefined(sym) && (sym->flags & 0x10)) flags = sym->flags;
-  if ((flags & 0x10) && isdefined(kindsym)) v.kind = kAbsolute;
-  else if (flags & 0x08) v.kind = kRelByte;
-  else if (flags & 0x40) v.kind = kRelLong;
+  if (sym != kindsym && isdefined(sym) && (sym->flags & objfile::kAbsolute)) flags = sym->flags;
+  if ((flags & objfile::kAbsolute) && isdefined(kindsym)) v.kind = kAbsolute;
+  else if (flags & objfile::kZeroPage) v.kind = kRelByte;
+  else if (flags & objfile::kLongSym) v.kind = kRelLong;
   else v.kind = kRelAddr;
   if (v.kind == kAbsolute && !(sym->state & kBitSymbol) && !v.section) v.sym = nullptr;
   if (ctx.layout.recording) layoutread(ctx, sym, v);

@@ -128,7 +128,7 @@ bool replayable(const AsmContext& ctx, Replay& r) {
   const LayoutRecord& rec = ctx.layout;
   if (!rec.valid || rec.pendingline >= 0) return false;
   for (const AsmSymbol* sym : rec.forward)
-    if (isdefined(sym) && ((sym->flags & 0x18) || (sym->state & (kAlias | kSetSym | kBitSymbol)))) return false;
+    if (isdefined(sym) && ((sym->flags & (objfile::kZeroPage | objfile::kAbsolute)) || (sym->state & (kAlias | kSetSym | kBitSymbol)))) return false;
   std::unordered_map<const AsmSymbol*, int> labels;
   std::size_t sites = 0;
   r.slot.assign(r.items.size(), -1);
@@ -183,7 +183,7 @@ void layoutcheck(AsmContext& ctx) {
 
 void layoutlabel(AsmContext& ctx, AsmSymbol* sym) {
   layoutcheck(ctx);
-  if (ctx.cur->attrs & 0x10) ctx.layout.valid = false;
+  if (ctx.cur->attrs & objfile::kAbs) ctx.layout.valid = false;
   LayoutItem it;
   it.form = LayoutForm::label;
   it.section = ctx.cur;

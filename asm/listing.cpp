@@ -117,10 +117,10 @@ void listsymbols(AsmContext& ctx) {
     if (s->line == -1) items.push_back("Multiply");
     else if (!defined) items.push_back("Not Defined");
     if (defined && s->line != -1) items.push_back("Defined");
-    if (!(s->flags & 0x02)) items.push_back("Not Referenced");
-    if (s->flags & 0x04) items.push_back("Public");
-    if (s->flags & 0x08) items.push_back("Zero Page");
-    if (defined && (s->flags & 0x10)) items.push_back("Absolute");
+    if (!(s->flags & objfile::kReferenced)) items.push_back("Not Referenced");
+    if (s->flags & objfile::kIndexed) items.push_back("Public");
+    if (s->flags & objfile::kZeroPage) items.push_back("Zero Page");
+    if (defined && (s->flags & objfile::kAbsolute)) items.push_back("Absolute");
     for (std::size_t i = 0; i < items.size(); ++i) out += std::string(i ? "," : "") + " " + items[i];
     if (!defined || s->line == -1) out += strprintf("\n%*s", width + 6, "***");
     else out += strprintf("\n%*ld", width + 6, s->defglobal);

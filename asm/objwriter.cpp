@@ -14,9 +14,9 @@
 
 namespace ca05 {
 
-void putreloc(AsmContext& ctx, int type, const AsmValue& v) {
+void putreloc(AsmContext& ctx, objfile::RelocType type, const AsmValue& v) {
   AsmSection* s = ctx.cur;
-  if (ctx.passno == 1 || (s->attrs & 0x01)) return;
+  if (ctx.passno == 1 || (s->attrs & objfile::kBss)) return;
   objfile::appendgap(s->relocs, s->loc - s->mark);
   s->mark = s->loc;
   unsigned index = 0;
@@ -27,13 +27,13 @@ void putreloc(AsmContext& ctx, int type, const AsmValue& v) {
     seterror(ctx, "too many symbols");
     index = 0;
   }
-  objfile::appendentry(s->relocs, static_cast<std::uint8_t>(type), index, static_cast<std::uint32_t>(v.value));
+  objfile::appendentry(s->relocs, type, index, static_cast<std::uint32_t>(v.value));
 }
 
 void markfield(AsmContext& ctx) { ctx.cur->mark = ctx.cur->loc; }
 
 static std::uint8_t symbolsection(const AsmSymbol& sym) {
-  if (!isdefined(&sym) || (sym.flags & 0x10) || !sym.section) return 0;
+  if (!isdefined(&sym) || (sym.flags & objfile::kAbsolute) || !sym.section) return 0;
   return static_cast<std::uint8_t>(sym.section->objnumber);
 }
 
@@ -44,7 +44,7 @@ bool writeobject(AsmContext& ctx) {
     objfile::Section e;
     e.attributes = s->attrs;
     e.name = s->name.substr(0, objfile::kMaxSectionName);
-    if (s->attrs & 0x01) {
+    if (s->attrs & objfile::kBss) {
       e.size = s->loc;
     } else {
       e.data = s->data;
@@ -57,23 +57,23 @@ bool writeobject(AsmContext& ctx) {
   for (const AsmSymbol& sym : ctx.symbols.list) {
     if (sym.index == 0) continue;
     std::uint8_t flags = sym.flags;
-    if (sym.state & kBitSymbol) flags |= 0x20;
+    if (sym.state & kBitSymbol) flags |= objfile::kBitSym;
     obj.symbols.push_back({static_cast<std::uint32_t>(sym.value), flags, symbolsection(sym), sym.name});
   }
   if (ctx.opt.pl) {
     for (const AsmSymbol& sym : ctx.symbols.list) {
       if (sym.index != 0 || !isdefined(&sym) || (sym.state & (kLocalLabel | kRegister | kLiteral | kAuxLabel | kAlias)))
         continue;
-      std::uint8_t flags = static_cast<std::uint8_t>(sym.flags & ~0x04);
-      if (sym.state & kBitSymbol) flags |= 0x20;
+      std::uint8_t flags = static_cast<std::uint8_t>(sym.flags & ~objfile::kIndexed);
+      if (sym.state & kBitSymbol) flags |= objfile::kBitSym;
       obj.symbols.push_back({static_cast<std::uint32_t>(sym.value), flags, symbolsection(sym), sym.name});
     }
   }
   for (std::size_t i = 0; i < ctx.debug.size(); ++i) {
     const DebugRecord& d = ctx.debug[i];
-    if (d.type == 0x20 && i + 1 < ctx.debug.size()) {
+    if (d.type == objfile::kDebugStart && i + 1 < ctx.debug.size()) {
       const DebugRecord& n = ctx.debug[i + 1];
-      if (n.type == 0x10 && n.section == d.section && n.location == d.location) {
+      if (n.type == objfile::kDebugEndFn && n.section == d.section && n.location == d.location) {
         ++i;
         continue;
       }

@@ -329,7 +329,7 @@ namespace {
     if (ctx.anyliteral) {
       AsmSymbol* sym = findsym(ctx, name);
       if (sym && (sym->state & kLiteral)) {
-        sym->flags |= 0x02;
+        sym->flags |= objfile::kReferenced;
         if (s.literals.size() >= kMaxLiterals) {
           seterror(ctx, "too many embedded literals");
         } else {

@@ -26,13 +26,13 @@ struct DefaultSection {
 };
 
 constexpr DefaultSection kDefaultSections[] = {
-    {".text", 0x82, 0},
-    {".data", 0x02, 0},
-    {".bss", 0x03, 0},
-    {".bsct", 0x0A, 0},
-    {".ubsct", 0x0B, 0},
-    {".debug", 0x02, kAuxiliary},
-    {".info.", 0x00, kAuxiliary},
+    {".text", objfile::kCode | objfile::kHilo, 0},
+    {".data", objfile::kHilo, 0},
+    {".bss", objfile::kHilo | objfile::kBss, 0},
+    {".bsct", objfile::kZpage | objfile::kHilo, 0},
+    {".ubsct", objfile::kZpage | objfile::kHilo | objfile::kBss, 0},
+    {".debug", objfile::kHilo, kAuxiliary},
+    {".info.", 0, kAuxiliary},
 };
 
 struct AttributeWord {
@@ -41,11 +41,11 @@ struct AttributeWord {
 };
 
 constexpr AttributeWord kAttributeWords[] = {
-    {"abs", 0x10}, {"bit", 0x20}, {"bss", 0x01}, {"new", 0x00}, {"code", 0x80},
-    {"even", 0x04}, {"hilo", 0x02}, {"long", 0x40}, {"zpage", 0x08},
+    {"abs", objfile::kAbs}, {"bit", objfile::kBit}, {"bss", objfile::kBss}, {"new", 0}, {"code", objfile::kCode},
+    {"even", objfile::kEven}, {"hilo", objfile::kHilo}, {"long", objfile::kLong}, {"zpage", objfile::kZpage},
 };
 
-std::uint8_t defaultattrs(const AsmContext& ctx) { return static_cast<std::uint8_t>(0x02 | (ctx.opt.a ? 0x10 : 0)); }
+std::uint8_t defaultattrs(const AsmContext& ctx) { return static_cast<std::uint8_t>(objfile::kHilo | (ctx.opt.a ? objfile::kAbs : 0)); }
 
 AsmSection* makesection(AsmContext& ctx, std::string_view name, std::uint8_t attrs, std::uint16_t state) {
   auto s = std::make_unique<AsmSection>();
@@ -78,11 +78,11 @@ void initsections(AsmContext& ctx) {
   for (const DefaultSection& d : kDefaultSections) {
     if (d.state & kAuxiliary && std::string_view(d.name) == ".info." && ctx.opt.si) continue;
     std::uint8_t attrs = d.attrs;
-    if (ctx.opt.a && !(d.state & kAuxiliary)) attrs |= 0x10;
+    if (ctx.opt.a && !(d.state & kAuxiliary)) attrs |= objfile::kAbs;
     makesection(ctx, d.name, attrs, d.state);
   }
   ctx.offsetsec = AsmSection{};
-  ctx.offsetsec.attrs = 0x01 | 0x10;
+  ctx.offsetsec.attrs = objfile::kBss | objfile::kAbs;
   ctx.sectionsmade.clear();
   ctx.newseen = ctx.newmade = 0;
   ctx.boundnumbers.fill(nullptr);
@@ -93,7 +93,7 @@ void initsections(AsmContext& ctx) {
 void startsections(AsmContext& ctx) {
   for (auto& s : ctx.sections) {
     s->data.clear();
-    if (ctx.passno > 1 && !(s->attrs & 0x01)) s->data.reserve(s->loc);  // the size of the pass before
+    if (ctx.passno > 1 && !(s->attrs & objfile::kBss)) s->data.reserve(s->loc);  // the size of the pass before
     s->relocs.clear();
     s->loc = s->mark = 0;
     s->stubs.clear();
@@ -107,8 +107,8 @@ void startsections(AsmContext& ctx) {
 
 void endsections(AsmContext& ctx) {
   for (auto& s : ctx.sections) {
-    if (!(s->attrs & 0x04) || !(s->address() & 1)) continue;
-    if (!(s->attrs & 0x01)) s->data.push_back(static_cast<std::uint8_t>(ctx.opt.fill));
+    if (!(s->attrs & objfile::kEven) || !(s->address() & 1)) continue;
+    if (!(s->attrs & objfile::kBss)) s->data.push_back(static_cast<std::uint8_t>(ctx.opt.fill));
     ++s->loc;
   }
 }
@@ -132,7 +132,7 @@ void emitbyte(AsmContext& ctx, std::uint8_t b) {
     seterror(ctx, asmmsg(AsmMsg::valuetoolarge), true);
     return;
   }
-  if (ctx.passno > 1 && !(s->attrs & 0x01)) {
+  if (ctx.passno > 1 && !(s->attrs & objfile::kBss)) {
     s->data.push_back(b);
     if (ctx.listing) listbyte(ctx, b);
   }
@@ -148,7 +148,7 @@ void advance(AsmContext& ctx, std::uint32_t count) {
     seterror(ctx, asmmsg(AsmMsg::valuetoolarge), true);
     return;
   }
-  if (ctx.passno > 1 && !(s->attrs & 0x01)) {
+  if (ctx.passno > 1 && !(s->attrs & objfile::kBss)) {
     s->data.insert(s->data.end(), count, static_cast<std::uint8_t>(ctx.opt.fill));
     for (std::uint32_t i = 0; i < count && i < 6; ++i) listbyte(ctx, static_cast<std::uint8_t>(ctx.opt.fill));
   }
@@ -161,23 +161,23 @@ void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte) {
   if (ctx.layout.recording) layoutstored(ctx);
   bool reloc = !v.absolute();
   if (reloc) {
-    int type;
+    objfile::RelocType type;
     if (isbyte) {
-      type = (v.kind & kPageSel) ? 6 : (v.kind & (kHighSel | kProgSel)) == (kHighSel | kProgSel) ? 10 : (v.kind & kHighSel) ? 4 : 0;
+      type = (v.kind & kPageSel) ? objfile::kRelocPage : (v.kind & (kHighSel | kProgSel)) == (kHighSel | kProgSel) ? objfile::kRelocProgHigh : (v.kind & kHighSel) ? objfile::kRelocHigh : objfile::kRelocLow;
     } else if (v.kind & kPageSel) {
-      type = 7;
+      type = objfile::kRelocPageWord;
     } else if (v.kind & kHighSel) {
       seterror(ctx, asmmsg(AsmMsg::badreloc));
-      type = 1;
+      type = objfile::kRelocWord;
     } else {
-      type = (v.kind & kProgSel) ? 11 : 1;
+      type = (v.kind & kProgSel) ? objfile::kRelocProgWord : objfile::kRelocWord;
     }
     putreloc(ctx, type, v);
   }
   std::uint32_t u = static_cast<std::uint32_t>(v.value);
   if (isbyte) {
     emitbyte(ctx, static_cast<std::uint8_t>(u));
-  } else if (ctx.cur->attrs & 0x02) {
+  } else if (ctx.cur->attrs & objfile::kHilo) {
     emitbyte(ctx, static_cast<std::uint8_t>(u >> 8));
     emitbyte(ctx, static_cast<std::uint8_t>(u));
   } else {
@@ -190,9 +190,9 @@ void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte) {
 void emitlong(AsmContext& ctx, const AsmValue& v) {
   if (ctx.layout.recording) layoutstored(ctx);
   bool reloc = !v.absolute();
-  if (reloc) putreloc(ctx, 2, v);
+  if (reloc) putreloc(ctx, objfile::kRelocLong, v);
   std::uint32_t u = static_cast<std::uint32_t>(v.value);
-  bool hilo = (ctx.cur->attrs & 0x02) != 0;
+  bool hilo = (ctx.cur->attrs & objfile::kHilo) != 0;
   for (int i = 0; i < 4; ++i) emitbyte(ctx, static_cast<std::uint8_t>(u >> (hilo ? 24 - 8 * i : 8 * i)));
   if (reloc) markfield(ctx);
 }
@@ -291,9 +291,9 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
     seterror(ctx, asmmsg(AsmMsg::badsymbol, label), true);
   } else {
     std::string name = label;
-    if (name.size() > 14) {
+    if (name.size() > objfile::kMaxSectionName) {
       seterror(ctx, strprintf("section name %.*s too long", static_cast<int>(name.size()), name.c_str()), true);
-      name.resize(14);
+      name.resize(objfile::kMaxSectionName);
     }
     AsmSection* existing = sectionnamed(ctx, name);
     if (fresh && existing) {
@@ -365,7 +365,7 @@ void doorg(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   }
   AsmSection* s = ctx.cur;
   std::uint32_t value = static_cast<std::uint32_t>(v.value), offset;
-  if (s->attrs & 0x10) {
+  if (s->attrs & objfile::kAbs) {
     if (s->loc == 0) {
       s->origin = value;
       offset = 0;

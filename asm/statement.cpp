@@ -141,7 +141,7 @@ void parseline(AsmContext& ctx) {
   if (!label.empty() && !ownlabel) {
     definelabel(ctx, label);
     if (colonlabel && ctx.opt.mi)
-      if (AsmSymbol* sym = findsym(ctx, label)) sym->flags |= 0x04;
+      if (AsmSymbol* sym = findsym(ctx, label)) sym->flags |= objfile::kIndexed;
   }
 
   if (entry) {

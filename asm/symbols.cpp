@@ -58,9 +58,13 @@ std::string lowered(std::string_view name) {
   return out;
 }
 
+// The flags that record how a symbol is used, and those that say what kind of address it holds.
+constexpr std::uint8_t kUseFlags = objfile::kReferenced | objfile::kIndexed;
+constexpr std::uint8_t kKindFlags = objfile::kZeroPage | objfile::kBitSym | objfile::kLongSym | objfile::kCodeSym;
+
 }  // namespace
 
-bool isdefined(const AsmSymbol* sym) { return (sym->flags & 0x01) != 0; }
+bool isdefined(const AsmSymbol* sym) { return (sym->flags & objfile::kDefined) != 0; }
 
 AsmSymbol* findsym(AsmContext& ctx, std::string_view name) {
   auto it = ctx.symbols.byname.find(name);
@@ -72,9 +76,9 @@ AsmSymbol* findsym(AsmContext& ctx, std::string_view name) {
 }
 
 AsmSymbol* lookupsym(AsmContext& ctx, std::string_view name) {
-  if (name.size() > 255) {
+  if (name.size() > objfile::kMaxName) {
     seterror(ctx, asmmsg(AsmMsg::badsymbol, name), true);
-    name = name.substr(0, 255);
+    name = name.substr(0, objfile::kMaxName);
   }
   if (AsmSymbol* sym = findsym(ctx, name)) return sym;
   AsmSymbol* sym = newsymbol(ctx, name);
@@ -128,7 +132,7 @@ void initsymbols(AsmContext& ctx) {
   for (const auto& r : kRegisters) {
     AsmSymbol* sym = newsymbol(ctx, r.name);
     sym->state = kPredefined | kRegister;
-    sym->flags = 0x01 | 0x10;
+    sym->flags = objfile::kDefined | objfile::kAbsolute;
     sym->value = r.value;
     sym->line = 0;
   }
@@ -141,11 +145,11 @@ void markchange(AsmContext& ctx) {
 // Object flags that a label takes from the section it is defined in.
 static std::uint8_t sectionflags(const AsmSection* s) {
   std::uint8_t f = 0;
-  if (s->attrs & 0x80) f |= 0x80;
-  if (s->attrs & 0x40) f |= 0x40;
-  if (s->attrs & 0x20) f |= 0x20;
-  if (s->attrs & 0x08) f |= 0x08;
-  if (s->attrs & 0x10) f |= 0x10;
+  if (s->attrs & objfile::kCode) f |= objfile::kCodeSym;
+  if (s->attrs & objfile::kLong) f |= objfile::kLongSym;
+  if (s->attrs & objfile::kBit) f |= objfile::kBitSym;
+  if (s->attrs & objfile::kZpage) f |= objfile::kZeroPage;
+  if (s->attrs & objfile::kAbs) f |= objfile::kAbsolute;
   return f;
 }
 
@@ -177,7 +181,7 @@ void definelabel(AsmContext& ctx, const std::string& name) {
   if (ctx.layout.recording) layoutlabel(ctx, sym);
   sym->value = value;
   sym->section = section;
-  sym->flags = static_cast<std::uint8_t>((sym->flags & 0x06) | 0x01 | sectionflags(s));
+  sym->flags = static_cast<std::uint8_t>((sym->flags & kUseFlags) | objfile::kDefined | sectionflags(s));
   sym->state &= static_cast<std::uint16_t>(~(kAlias | kSetSym));
   sym->alias = nullptr;
   if (s->state & kAuxiliary) sym->state |= kAuxLabel;
@@ -214,19 +218,19 @@ void setsymbol(AsmContext& ctx, AsmSymbol* sym, const AsmValue& v, bool isset) {
   if (isdefined(sym) && ctx.passno > 1 && !isset && (sym->value != v.value || sym->section != section)) markchange(ctx);
   sym->value = v.value;
   sym->section = section;
-  std::uint8_t keep = sym->flags & 0x06;
+  std::uint8_t keep = sym->flags & kUseFlags;
   sym->state &= static_cast<std::uint16_t>(~kAlias);
   sym->alias = nullptr;
   if (v.absolute()) {
-    sym->flags = static_cast<std::uint8_t>(keep | 0x01 | 0x10);
-    if (!isset && ctx.opt.pe) sym->flags |= 0x04;
+    sym->flags = static_cast<std::uint8_t>(keep | objfile::kDefined | objfile::kAbsolute);
+    if (!isset && ctx.opt.pe) sym->flags |= objfile::kIndexed;
   } else if (external) {
-    sym->flags = static_cast<std::uint8_t>(keep | 0x01 | (v.sym->flags & 0xE8));
+    sym->flags = static_cast<std::uint8_t>(keep | objfile::kDefined | (v.sym->flags & kKindFlags));
     sym->state |= kAlias;
     sym->alias = v.sym;
   } else {
-    std::uint8_t from = v.sym ? (v.sym->flags & 0xE8) : sectionflags(ctx.cur) & 0xE8;
-    sym->flags = static_cast<std::uint8_t>(keep | 0x01 | from);
+    std::uint8_t from = v.sym ? (v.sym->flags & kKindFlags) : sectionflags(ctx.cur) & kKindFlags;
+    sym->flags = static_cast<std::uint8_t>(keep | objfile::kDefined | from);
   }
   if (isset) sym->state |= kSetSym;
   sym->line = ctx.linenumber;
@@ -259,7 +263,7 @@ bool definepredefined(AsmContext& ctx, const std::string& text) {
   AsmSymbol* sym = lookupsym(ctx, symname);
   if (isdefined(sym)) return false;
   sym->value = v.value;
-  sym->flags = 0x01 | 0x10;
+  sym->flags = objfile::kDefined | objfile::kAbsolute;
   sym->state |= kPredefined;
   return true;
 }
@@ -268,15 +272,15 @@ void finishsyms(AsmContext& ctx) {
   // Sections: in use when they hold bytes or a symbol that will be written.
   for (AsmSymbol& sym : ctx.symbols.list) {
     if (!isdefined(&sym) || !sym.section || (sym.state & kAlias)) continue;
-    bool written = (sym.flags & 0x06) || (ctx.opt.pl && !(sym.state & (kLocalLabel | kRegister | kLiteral | kAuxLabel)));
+    bool written = (sym.flags & kUseFlags) || (ctx.opt.pl && !(sym.state & (kLocalLabel | kRegister | kLiteral | kAuxLabel)));
     if (written) sym.section->state |= kInUse;
   }
   int n = 0;
   for (auto& s : ctx.sections) s->objnumber = (s->state & kInUse) ? ++n : 0;
 
   for (AsmSymbol& sym : ctx.symbols.list) {
-    if (isdefined(&sym) || (sym.flags & 0x04) || (sym.state & (kRegister | kLiteral))) continue;
-    if ((sym.state & kIfdefTested) && !(sym.flags & 0x02)) continue;
+    if (isdefined(&sym) || (sym.flags & objfile::kIndexed) || (sym.state & (kRegister | kLiteral))) continue;
+    if ((sym.state & kIfdefTested) && !(sym.flags & objfile::kReferenced)) continue;
     ++ctx.errors;
     if (ctx.opt.u) continue;
     std::string msg = strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.firstref) +
@@ -290,10 +294,10 @@ void finishsyms(AsmContext& ctx) {
     if (isdefined(target)) {
       sym.value += target->value;
       sym.section = target->section;
-      sym.flags = static_cast<std::uint8_t>((sym.flags & 0x07) | (target->flags & 0xF8));
+      sym.flags = static_cast<std::uint8_t>((sym.flags & (objfile::kDefined | kUseFlags)) | (target->flags & (kKindFlags | objfile::kAbsolute)));
       sym.state &= static_cast<std::uint16_t>(~kAlias);
       sym.alias = nullptr;
-    } else if (sym.flags & 0x04) {
+    } else if (sym.flags & objfile::kIndexed) {
       ++ctx.errors;
       std::string msg = strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.line) +
                         "bad relocatable expression\n";
@@ -302,11 +306,11 @@ void finishsyms(AsmContext& ctx) {
     }
   }
   for (AsmSymbol& sym : ctx.symbols.list) {
-    if (!isdefined(&sym) && !(sym.flags & 0x02)) sym.flags &= static_cast<std::uint8_t>(~0x04);
-    if (ctx.opt.p && !(sym.state & (kPredefined | kSetSym | kRegister | kLocalLabel | kLiteral))) sym.flags |= 0x04;
+    if (!isdefined(&sym) && !(sym.flags & objfile::kReferenced)) sym.flags &= static_cast<std::uint8_t>(~objfile::kIndexed);
+    if (ctx.opt.p && !(sym.state & (kPredefined | kSetSym | kRegister | kLocalLabel | kLiteral))) sym.flags |= objfile::kIndexed;
   }
   int index = n;
-  for (AsmSymbol& sym : ctx.symbols.list) sym.index = (sym.flags & 0x04) && !(sym.state & kAlias) ? ++index : 0;
+  for (AsmSymbol& sym : ctx.symbols.list) sym.index = (sym.flags & objfile::kIndexed) && !(sym.state & kAlias) ? ++index : 0;
 }
 
 void dropsymbols(AsmContext& ctx, const std::function<bool(const AsmSymbol&)>& drop) {
@@ -330,7 +334,7 @@ void resetsyms(AsmContext& ctx) {
   dropsymbols(ctx, [](const AsmSymbol& s) { return !(s.state & (kPredefined | kRegister)); });
   for (AsmSymbol& s : ctx.symbols.list) {
     s.refs.clear();
-    s.flags &= 0x11;
+    s.flags &= objfile::kDefined | objfile::kAbsolute;
     s.index = 0;
     s.section = nullptr;
   }
