@@ -333,7 +333,20 @@ class Evaluator {
   struct CastType {
     std::uint32_t type = 0;
     int pointers = 0;
+    const VarRecord* record = nullptr;  // of a typedef or a struct, union or enum tag
   };
+
+  // The file-scope record that carries a typedef name (class 17), or a tag of the kind.
+  const VarRecord* typerecord(std::string_view name, std::uint32_t tagcode) {
+    for (const FileRecord& f : d.files) {
+      if (f.funcs.empty()) continue;
+      for (const VarRecord& v : f.funcs.back().vars) {
+        if (tagcode == 0 && v.cls == 17 && v.name == name) return &v;
+        if (tagcode != 0 && (v.type & 0xFF) == tagcode && v.members && v.members->tag == name) return &v;
+      }
+    }
+    return nullptr;
+  }
 
   // typename = {specifier} {"*"} ")", after the "("; false (nothing consumed) when the
   // parenthesis holds an expression.
@@ -365,6 +378,28 @@ class Evaluator {
       const char* e = q;
       while (std::isalnum(static_cast<unsigned char>(*e)) || *e == '_') ++e;
       std::string_view word(q, static_cast<std::size_t>(e - q));
+      if (set == 0 && (word == "struct" || word == "union" || word == "enum")) {
+        std::uint32_t code = word == "struct" ? tcstruct : word == "union" ? tcunion : tcenum;
+        const char* t = e;
+        while (*t == ' ' || *t == '\t') ++t;
+        const char* te = t;
+        while (std::isalnum(static_cast<unsigned char>(*te)) || *te == '_') ++te;
+        cast.record = typerecord(std::string_view(t, static_cast<std::size_t>(te - t)), code);
+        if (!cast.record) return false;
+        cast.type = code;
+        q = te;
+        set = 0x800;
+        break;
+      }
+      if (set == 0 && !word.empty()) {
+        if (const VarRecord* t = typerecord(word, 0)) {
+          cast.record = t;
+          cast.type = t->type;
+          q = e;
+          set = 0x8000;
+          break;
+        }
+      }
       const Specifier* found = nullptr;
       for (const Specifier& s : specifiers)
         if (word == s.word) found = &s;
@@ -387,6 +422,11 @@ class Evaluator {
       }
       return false;
     }
+    if (cast.record) {
+      cast.pointers = pointers;
+      p = q + 1;
+      return true;
+    }
     for (const Combination& c : combinations)
       if (c.set == set) {
         cast.type = c.type;
@@ -401,6 +441,28 @@ class Evaluator {
 
   void applycast(ExprResult& r, const CastType& cast) {
     if (error) return;
+    if (cast.record) {
+      // A structure, union or enumeration, or a typedef: its type and derivations, then
+      // one pointer level for each '*' written.
+      bool aggregate = topderivation(cast.record->type) == dvnone && hastag(cast.record->type & 0xFF);
+      bool array = topderivation(cast.record->type) == dvarray;
+      if (((aggregate && cast.record->cls != 17) || array) && cast.pointers == 0) return fail(msgsyntax);
+      if (r.isfloat() && aggregate) return fail(msgsyntax);
+      std::int32_t v = r.data.integer;
+      r = ExprResult();
+      r.type = cast.record->cls == 17 ? cast.record->type : (cast.record->type & 0xFF);
+      r.derivs = cast.record->cls == 17 ? cast.record->derivs : std::vector<std::uint32_t>{};
+      r.members = cast.record->members;
+      for (int i = 0; i < cast.pointers; ++i) {
+        if ((r.type & 0x000000C0u) != 0 && topderivation(r.type) != dvnone) return fail(msgsyntax);
+        r.type = (r.type & 0xFF) | (dvpointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
+        r.derivs.insert(r.derivs.begin(), 0);
+      }
+      if (r.derivs.size() > 14) r.derivs.resize(14);
+      r.data.integer = v;
+      r.value = static_cast<std::uint32_t>(v);  // an aggregate's value is its address
+      return;
+    }
     if (cast.pointers == 0) {
       std::int32_t v = r.isfloat() ? static_cast<std::int32_t>(r.data.real) : r.data.integer;
       switch (cast.type) {
@@ -477,6 +539,10 @@ class Evaluator {
         if (castname(named)) {
           // char 1, short and int 2, long and long double 4, float 4, double and void 8
           std::uint32_t size = named.pointers ? 2
+                               : named.record ? Debugger::typesize(named.record->type & (named.record->cls == 17 ? 0xFFFFFFFFu : 0xFFu),
+                                                                   named.record->cls == 17 ? named.record->derivs.data() : nullptr,
+                                                                   named.record->cls == 17 ? named.record->derivs.size() : 0,
+                                                                   named.record->members)
                                : named.type == 32 || named.type == 33 || named.type == tcfloat ? 4
                                : named.type == tcdouble || named.type == tcvoid ? 8
                                : named.type <= 10 ? 1 : 2;

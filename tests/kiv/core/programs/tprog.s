@@ -1,6 +1,6 @@
 ; tprog.c as the compiler writes it: globals of every basic type, an array, pointers of each
 ; kind, a self-referential list node, a union, an enumeration, bit-fields, a bit variable and
-; a function pointer, with the file scope's table; a function with arguments and locals.
+; a function pointer, with the file scope's table; a function with arguments and locals, and a typedef of the node.
 ;   int add(int a, int b) { int sum; sum = a + b; return sum; }
         switch .text
 __stext:
@@ -88,6 +88,7 @@ Lglob:  dc.l Nc, _c, $09000000, 0
         dc.l Nbp, _bp, $09400000, Dbyte
         dc.l Nfarp, _farp, $09400000, Dfar
         dc.l Nname, _name, $09C00000, Dname
+        dc.l NNode, 0, $48000000, Dnode
         dc.l 0, 0, 0, 0
 Nc:     dc.b "c",0,6
 Nuc:    dc.b "uc",0,6
@@ -110,6 +111,7 @@ Nfp:    dc.b "fp",0,6
 Nbp:    dc.b "bp",0,6
 Nfarp:  dc.b "farp",0,6
 Nname:  dc.b "name",0,6
+NNode:  dc.b "Node",0,17
 Darr:   dc.l 3
 Dname:  dc.l 8
 Dnear:  dc.l 0
