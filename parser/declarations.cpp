@@ -884,6 +884,15 @@ void externaldeclaration(CpContext& ctx) {
     }
     putspaces(ctx);
     const Token& t = gettoken(ctx);
+    bool oldstyle = s->type->code == kTyFunction && !s->type->prototype && s->type->params;
+    if (oldstyle && startsdecl(ctx, t)) {
+      // The parameter declarations of an old-style definition, then its body: passed over.
+      for (std::uint16_t code = t.code; code != kLBrace && code != kEnd;) code = gettoken(ctx).code;
+      ungettoken(ctx);
+      skipbody(ctx);
+      return;
+    }
+    if (oldstyle && t.code != kLBrace) diagmsg(ctx, CpMsg::uselessarglist);
     if (t.code == kAt && s != &scratch) {
       alias(ctx, s);
     } else if (t.code == kLBrace && s->type->code == kTyFunction) {

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, Declarations,
                                          Fixture{"pragmas", {}},
                                          Fixture{"attributes", {}}, Fixture{"attrerrors", {}},
                                          Fixture{"asmlines", {"-w1"}}, Fixture{"model", {"-m0x3010"}},
-                                         Fixture{"warnings", {"-w5"}}),
+                                         Fixture{"warnings", {"-w5"}}, Fixture{"functions", {}}),
                          [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.folder); });
 
 // The header's option bits and words.

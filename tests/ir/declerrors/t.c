@@ -22,3 +22,4 @@ char @u1 @u2 @u3 @u4 @u5 @u6 @u7 @u8 eight;
 char @u9 ninth;
 int unknown[];
 struct self { int n; struct self inner; };
+int useless(a, b);

@@ -1,0 +1,7 @@
+/* Function declarations and definitions; bodies are passed over until statements are parsed. */
+int add(int a, int b) { return a + b; }
+int old(a, b) int a; char b; { return a; }
+double half(float);
+struct pair { int a, b; } makepair(void);
+int (*pick(int which))(int, int);
+int after;
