@@ -76,9 +76,8 @@ void implications(AsmOptions& o) {
 }
 
 bool qvsource(const std::string& name) {
-  std::size_t sep = support::lastpathsep(name);
-  std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return false;
+  std::size_t dot = support::extensiondot(name);
+  if (dot == std::string::npos) return false;
   return name.size() >= dot + 3 && (name[dot + 1] == 'q' || name[dot + 1] == 'Q') && (name[dot + 2] == 'v' || name[dot + 2] == 'V');
 }
 

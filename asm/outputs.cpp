@@ -19,14 +19,6 @@ namespace ca05 {
 
 namespace {
 
-// The name with the text from its last '.' (after the last path separator) replaced.
-std::string withextension(const std::string& name, const char* ext) {
-  std::size_t sep = support::lastpathsep(name);
-  std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return name + ext;
-  return name.substr(0, dot) + ext;
-}
-
 struct NamedFile {
   const char* role;
   std::string path;
@@ -82,8 +74,8 @@ void oninterruptsignal(int) {
 }  // namespace
 
 void outputnames(AsmContext& ctx, const std::string& source) {
-  ctx.objname = ctx.opt.output ? *ctx.opt.output : withextension(source, ".o");
-  ctx.listname = ctx.opt.listname ? *ctx.opt.listname : withextension(ctx.objname, ".ls");
+  ctx.objname = ctx.opt.output ? *ctx.opt.output : support::withextension(source, ".o");
+  ctx.listname = ctx.opt.listname ? *ctx.opt.listname : support::withextension(ctx.objname, ".ls");
 }
 
 bool checkoutputs(AsmContext& ctx) {

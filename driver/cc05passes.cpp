@@ -208,8 +208,8 @@ InputFile filekind(const Driver& d, const std::string& name) {
   file.name = name;
   std::size_t sep = support::lastpathsep(name);
   std::size_t start = sep == std::string::npos ? 0 : sep + 1;
-  std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot <= start) {
+  std::size_t dot = support::extensiondot(name);
+  if (dot == std::string::npos || dot == start) {
     file.stem = name;
     file.base = name.substr(start);
     return file;

@@ -37,13 +37,8 @@ bool isblankortab(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::string listingname(const std::string& module) {
-  // Only a '.' after the last separator starts an extension: "../m1" gets ".ls" appended.
-  std::size_t sep = support::lastpathsep(module);
-  std::size_t dot = module.rfind('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return module + ".ls";
-  return module.substr(0, dot) + ".ls";
-}
+// Only a '.' after the last separator starts an extension: "../m1" gets ".ls" appended.
+std::string listingname(const std::string& module) { return support::withextension(module, ".ls"); }
 
 // The module names of the linked program, most recent first. A short file is named with what
 // it cut, then the read error of the size that was wanted.

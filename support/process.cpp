@@ -46,6 +46,19 @@ bool ispathsep(char c) { return c == '/' || c == '\\'; }
 
 std::size_t lastpathsep(std::string_view path) { return path.find_last_of("/\\"); }
 
+std::size_t extensiondot(std::string_view path) {
+  std::size_t sep = lastpathsep(path);
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep)) return std::string_view::npos;
+  return dot;
+}
+
+std::string withextension(std::string_view path, std::string_view ext) {
+  std::string out(path.substr(0, extensiondot(path)));
+  out += ext;
+  return out;
+}
+
 std::vector<std::string> splitcmdline(std::string_view line) {
   std::vector<std::string> args;
   std::size_t i = 0;

@@ -47,6 +47,11 @@ class ErrCapture {
 bool ispathsep(char c);
 // Position of the last separator, or npos.
 std::size_t lastpathsep(std::string_view path);
+// Position of the '.' that starts the file name's extension: the last '.' after the last
+// separator, or npos when the file name has none.
+std::size_t extensiondot(std::string_view path);
+// The path with its extension (if any) replaced by `ext`, which includes its '.'.
+std::string withextension(std::string_view path, std::string_view ext);
 // The native separator, used when joining.
 char nativesep();
 

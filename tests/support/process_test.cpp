@@ -1,5 +1,5 @@
 // The OS layer: Windows command-line splitting, starting a child and reading its status,
-// private folders and path kinds.
+// private folders, path kinds and file-name extensions.
 #include <gtest/gtest.h>
 
 #include "support/process.h"
@@ -62,6 +62,24 @@ TEST(PathSeparators, BothReadOneWritten) {
   EXPECT_EQ(support::nativesep(), '/');
 #endif
   EXPECT_FALSE(support::selfpath().empty());
+}
+
+// Only a '.' after the last separator (either kind) starts an extension; the last one wins.
+TEST(PathExtension, FoundAfterTheLastSeparatorOnly) {
+  struct Case {
+    const char* path;
+    const char* replaced;
+  };
+  const Case cases[] = {
+      {"m1.s", "m1.o"},          {"m1", "m1.o"},          {"a.b.c", "a.b.o"},         {"../m1", "../m1.o"},
+      {"d.x/m1", "d.x/m1.o"},    {"d.x\\m1", "d.x\\m1.o"}, {"d\\m1.s", "d\\m1.o"},    {"m1.", "m1.o"},
+      {"dir/.hidden", "dir/.o"}, {"", ".o"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(support::withextension(c.path, ".o"), c.replaced) << c.path;
+  }
+  EXPECT_EQ(support::extensiondot("d.x/m1"), std::string::npos);
+  EXPECT_EQ(support::extensiondot("a.b.c"), 3u);
 }
 
 }  // namespace
