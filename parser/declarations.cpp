@@ -882,6 +882,12 @@ void externaldeclaration(CpContext& ctx) {
       s->flags |= kFDeclared;
       if (s->kind == kKStatic && s->type->code != kTyFunction && s->value == 0) s->value = newlabel(ctx);
     }
+    // Objects and functions (with -xx typedefs too) join the source file's symbol list once.
+    if (s != &scratch && !s->onfilelist && (d.kind != kKTypedef || ctx.opt.xx)) {
+      s->filenext = ctx.filesyms;
+      ctx.filesyms = s;
+      s->onfilelist = true;
+    }
     putspaces(ctx);
     const Token& t = gettoken(ctx);
     bool oldstyle = s->type->code == kTyFunction && !s->type->prototype && s->type->params;

@@ -53,6 +53,7 @@ struct Symbol {
   std::uint16_t space = 0;
   std::uint16_t uses = 0;
   std::uint8_t kind = 0;
+  bool onfilelist = false;  // on the source file's symbol list (through `filenext`)
 };
 
 // Type codes: bit 0 unsigned, bit 1 bitfield, the high nibble the integer width.

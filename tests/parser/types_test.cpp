@@ -225,6 +225,9 @@ TEST_F(Types, EnumerationsAndAliases) {
   EXPECT_EQ(sym("f")->space & kSMemory, kSFar);
   EXPECT_EQ(sym("b")->value, 0x83);
   EXPECT_EQ(sym("b")->kind, kKAlias);
+  std::string list;
+  for (Symbol* s = ctx.filesyms; s; s = s->filenext) list += s->name->text + " ";
+  EXPECT_EQ(list, "b f n t ");
 }
 
 }  // namespace
