@@ -110,11 +110,9 @@ bool runpass(AsmContext& ctx) {
 
   if (!opensource(ctx, ctx.source, false)) {
     if (ctx.passno > 1 || ctx.opt.md) {
-      std::FILE* out = ctx.errfile ? ctx.errfile : stderr;
       std::string prefix = ctx.opt.ge ? strprintf("%s:1 ", ctx.source.c_str())
                                       : strprintf("#error %s %s:0 ", support::progname().c_str(), ctx.source.c_str());
-      std::fputs((prefix + asmmsg(AsmMsg::cantopen, ctx.source) + "\n").c_str(), out);
-      if (ctx.errfile) ctx.errfileused = true;
+      writeerror(ctx, prefix + asmmsg(AsmMsg::cantopen, ctx.source) + "\n");
       ++ctx.errors;
       ctx.heldlisting = false;
     }
@@ -191,11 +189,8 @@ void regroup(AsmContext& ctx) {
     runpass(ctx);
   }
   if (ctx.sections.size() > 255) {
-    std::FILE* out = ctx.errfile ? ctx.errfile : stderr;
-    std::fputs(strprintf("#error %s %s:%ld\t%s\n", support::progname().c_str(), ctx.source.c_str(), ctx.sourcelines,
-                         asmmsg(AsmMsg::toomanysections).c_str()).c_str(),
-               out);
-    if (ctx.errfile) ctx.errfileused = true;
+    writeerror(ctx, strprintf("#error %s %s:%ld\t%s\n", support::progname().c_str(), ctx.source.c_str(), ctx.sourcelines,
+                              asmmsg(AsmMsg::toomanysections).c_str()));
     ++ctx.errors;
     ctx.runaway = true;  // nothing more can be done with this source
   }

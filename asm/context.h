@@ -547,6 +547,7 @@ void closeconds(AsmContext& ctx);
 void seterror(AsmContext& ctx, const std::string& text, bool firstpass = false);
 void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion = false);
 void fileerror(AsmContext& ctx, const std::string& name, const std::string& text);
+void writeerror(AsmContext& ctx, const std::string& text);
 void flushpass(AsmContext& ctx, bool repeated);
 bool openerrfile(AsmContext& ctx);
 void closeerrfile(AsmContext& ctx);

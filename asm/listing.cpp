@@ -27,8 +27,6 @@ namespace {
 // first ones, and a runaway expansion would repeat one cause without end.
 constexpr int kMaxErrors = 100;
 
-std::FILE* errout(AsmContext& ctx) { return ctx.errfile ? ctx.errfile : stderr; }
-
 bool paging(const AsmContext& ctx) {
   return (ctx.opt.ft || !ctx.prevtitles.empty() || !ctx.titles.empty()) && ctx.plen >= 10;
 }
@@ -177,12 +175,17 @@ void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion) {
   }
 }
 
+// The error file named by -e (noted as used, so that it is kept), else the standard error.
+void writeerror(AsmContext& ctx, const std::string& text) {
+  std::fputs(text.c_str(), ctx.errfile ? ctx.errfile : stderr);
+  if (ctx.errfile) ctx.errfileused = true;
+}
+
 void flushpass(AsmContext& ctx, bool repeated) {
   if (repeated) {
     for (const std::string& m : ctx.passreported) ctx.reported.erase(m);
   } else if (!ctx.passmessages.empty()) {
-    std::fputs(ctx.passmessages.c_str(), errout(ctx));
-    if (ctx.errfile) ctx.errfileused = true;
+    writeerror(ctx, ctx.passmessages);
     ctx.errors += ctx.passerrors;
   }
   ctx.passmessages.clear();

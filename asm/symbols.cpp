@@ -283,10 +283,8 @@ void finishsyms(AsmContext& ctx) {
     if ((sym.state & kIfdefTested) && !(sym.flags & objfile::kReferenced)) continue;
     ++ctx.errors;
     if (ctx.opt.u) continue;
-    std::string msg = strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.firstref) +
-                      asmmsg(AsmMsg::notdefined, sym.name) + "\n";
-    std::fputs(msg.c_str(), ctx.errfile ? ctx.errfile : stderr);
-    if (ctx.errfile) ctx.errfileused = true;
+    writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.firstref) +
+                        asmmsg(AsmMsg::notdefined, sym.name) + "\n");
   }
   for (AsmSymbol& sym : ctx.symbols.list) {
     if (!(sym.state & kAlias) || !sym.alias) continue;
@@ -299,10 +297,8 @@ void finishsyms(AsmContext& ctx) {
       sym.alias = nullptr;
     } else if (sym.flags & objfile::kIndexed) {
       ++ctx.errors;
-      std::string msg = strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.line) +
-                        "bad relocatable expression\n";
-      std::fputs(msg.c_str(), ctx.errfile ? ctx.errfile : stderr);
-      if (ctx.errfile) ctx.errfileused = true;
+      writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.line) +
+                          "bad relocatable expression\n");
     }
   }
   for (AsmSymbol& sym : ctx.symbols.list) {
