@@ -218,3 +218,102 @@ TEST(Files, RedirectionAndSelfInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session over the types program, loaded from the programs' folder.
+struct TypesSession {
+  kiv::tools::DbgSession session;
+  TypesSession() { session.command("load " + relative(Programs::dir->file("tprog.h05"))); }
+  const kiv::VarRecord& var(const char* name) {
+    const kiv::VarRecord* v = session.dbg->findfilevar(name, "tprog.c", 6);
+    EXPECT_NE(v, nullptr) << name;
+    static const kiv::VarRecord none;
+    return v ? *v : none;
+  }
+};
+
+}  // namespace
+
+// Declarations and full type texts, the self-referential node among them: its member that
+// points to the node names the type and does not list it again.
+TEST(Types, DescriptionsAndTypeTexts) {
+  using D = kiv::Debugger;
+  TypesSession t;
+  EXPECT_EQ(D::describevar(t.var("i")), "extern int  i");
+  EXPECT_EQ(D::describeitem(t.var("i")), "int i");
+  EXPECT_EQ(D::describevar(t.var("arr")), "extern int  arr[3]");
+  EXPECT_EQ(D::describevar(t.var("n1")), "extern struct node n1");
+  std::string node = D::typetext(t.var("n1"), 0);
+  EXPECT_NE(node.find("int  val;"), std::string::npos) << node;
+  EXPECT_NE(node.find("struct node @near *next;"), std::string::npos) << node;
+  EXPECT_EQ(node.find("{", node.find("{") + 1), std::string::npos) << node;
+  const kiv::VarRecord& bits = t.var("bits");
+  ASSERT_NE(bits.members, nullptr);
+  ASSERT_EQ(bits.members->members.size(), 2u);
+  EXPECT_EQ(D::describeitem(bits.members->members[1]), "bit-field mid:3");
+  EXPECT_EQ(D::describevar(bits.members->members[1]), "bit-field  mid");
+}
+
+// Sizes by type, and the arguments of a function in ascending order after the locals' table
+// listed them backwards.
+TEST(Types, SizesAndArguments) {
+  using D = kiv::Debugger;
+  TypesSession t;
+  EXPECT_EQ(D::typesize(t.var("arr")), 6u);
+  EXPECT_EQ(D::typesize(t.var("n1")), 4u);
+  EXPECT_EQ(D::typesize(t.var("farp")), 4u);
+  EXPECT_EQ(D::typesize(t.var("bp")), 1u);
+  EXPECT_EQ(D::typesize(t.var("d")), 8u);
+  const kiv::FuncRecord* add = t.session.dbg->findfunc("add", nullptr);
+  ASSERT_NE(add, nullptr);
+  ASSERT_EQ(add->nargs, 2u);
+  EXPECT_EQ(add->vars[0].name, "a");
+  EXPECT_EQ(add->vars[1].name, "b");
+  EXPECT_EQ(add->vars[2].name, "sum");
+  EXPECT_EQ(add->argtext, "int  a, int  b");
+}
+
+// Position specifications: where each form leaves the cursor and what it names.
+struct SpecCase {
+  const char* text;
+  kiv::PosSpec::Kind kind;
+  const char* file;
+  const char* function;
+  const char* name;
+  int line, endline;
+  const char* rest;
+};
+constexpr SpecCase speccases[] = {
+    {"c:\\src\\main.c:120", kiv::PosSpec::Kind::source, "c:\\src\\main.c", "", "", 120, 0, ""},
+    {"main():12:20", kiv::PosSpec::Kind::source, "", "main", "", 12, 20, ""},
+    {"file.c:12.5", kiv::PosSpec::Kind::source, "file.c", "", "", 12, 0, ".5"},
+    {"x:y", kiv::PosSpec::Kind::name, "", "", "x:y", 0, 0, ""},
+    {"@0x100", kiv::PosSpec::Kind::address, "", "", "", 0, 0, ""},
+    {"0x100", kiv::PosSpec::Kind::number, "", "", "", 0, 0, ""},
+    {"l", kiv::PosSpec::Kind::name, "", "", "l", 0, 0, ""},
+    {"   ", kiv::PosSpec::Kind::none, "", "", "", 0, 0, ""},
+    {"count+1", kiv::PosSpec::Kind::name, "", "", "count", 0, 0, "+1"},
+    {"main() {go}", kiv::PosSpec::Kind::source, "", "main", "", 0, 0, " {go}"},
+    {"file.c:name", kiv::PosSpec::Kind::name, "file.c", "", "file.c:name", 0, 0, ""},
+};
+
+class Spec : public testing::TestWithParam<SpecCase> {};
+
+TEST_P(Spec, NamesItsPlaceAndStopsAfterIt) {
+  const SpecCase& c = GetParam();
+  kiv::tools::DbgSession session;
+  const char* p = c.text;
+  kiv::PosSpec spec = session.dbg->analyzespec(p);
+  EXPECT_EQ(spec.kind, c.kind);
+  EXPECT_EQ(spec.file, c.file);
+  EXPECT_EQ(spec.function, c.function);
+  EXPECT_EQ(spec.name, c.name);
+  if (c.kind == kiv::PosSpec::Kind::source) {
+    EXPECT_EQ(spec.line, c.line);
+    EXPECT_EQ(spec.endline, c.endline);
+  }
+  EXPECT_STREQ(p, c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Spec, testing::ValuesIn(speccases));
