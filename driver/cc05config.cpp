@@ -82,9 +82,9 @@ void readconfig(Driver& d) {
   for (auto& word : words) list.push_back(std::move(word.text));
 
   // A word list, not a command line: no title and no files word.
-  static constexpr support::ToolInfo configtool{nullptr, nullptr, kVersion, kDate};
+  static constexpr support::ToolInfo kConfigTool{nullptr, nullptr, kVersion, kDate};
   auto table = configoptions(d.opt);
-  support::parseopts(list, configtool, table);
+  support::parseopts(list, kConfigTool, table);
   if (!list.empty()) {
     d.err << "invalid option " << list.front() << " in configuration file\n";
     support::stop(1);

@@ -18,7 +18,7 @@
 namespace kiv {
 namespace {
 
-constexpr std::uint16_t timebreaknumber = 0xFFFF;
+constexpr std::uint16_t kTimeBreakNumber = 0xFFFF;
 
 }  // namespace
 
@@ -62,9 +62,9 @@ int LowCore::accessbreaktest(std::uint16_t address, int kind) {
   int hit = 0;
   const SpecialCells& cells = c.syms.cells();
   if (cells.time && cells.btime && *cells.time >= *cells.btime) {
-    AccessBreak timebreak{abanywhere, timebreaknumber, 0, 0, nullptr};
+    AccessBreak timebreak{abanywhere, kTimeBreakNumber, 0, 0, nullptr};
     if (findfunction(".ftime")) timebreak.block = std::make_shared<const TextBlock>(TextBlock{"{.ftime}"});
-    if (matches(timebreak)) hit = timebreaknumber;
+    if (matches(timebreak)) hit = kTimeBreakNumber;
   }
   for (auto it = breaks_.begin(); hit == 0 && it != breaks_.end(); ++it)
     if (matches(*it)) hit = it->number;
@@ -253,7 +253,7 @@ void LowCore::corefunc() {
   ++c.cursor;
   c.cursor = skipblanks(c.cursor);
   std::string name;
-  if (readname(c, name, namesize) != name.size()) return;
+  if (readname(c, name, kNameSize) != name.size()) return;
   if (name.empty()) {
     c.errmsg(msgsyntax);
     return;

@@ -12,7 +12,7 @@
 namespace kiv {
 namespace {
 
-constexpr double largestsingle = 3.4028234663852886e+38;
+constexpr double kLargestSingle = 3.4028234663852886e+38;
 
 int pointerkind(std::uint32_t typeword) { return static_cast<int>(typeword & 0x3000); }
 
@@ -42,7 +42,7 @@ double tgttodbl(std::span<const std::uint8_t> bytes, bool isdouble) {
   double m = 0;
   for (std::size_t i = last; i >= 1; --i) m = b[i] + m / 256;
   double value = std::ldexp(m, exponent);
-  if (!isdouble && value >= largestsingle) value = largestsingle;
+  if (!isdouble && value >= kLargestSingle) value = kLargestSingle;
   return negative ? -value : value;
 }
 

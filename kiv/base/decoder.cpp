@@ -65,13 +65,13 @@ std::uint16_t doinstr(Core& c, std::uint16_t address, int flags, std::string* te
   const OpcodeRow* row = findopcode(opcode);
   if (!row) {
     if ((flags & dodisasm) && text) *text = fmtstring("%- 6p(0x%+02hi)", {"???", opcode});
-    return illegalinstr;
+    return kIllegalInstr;
   }
   Operand operand = decodeoperand(c, row->mode, cursor);
   if ((flags & dodisasm) && text) {
     *text = fmtstring("%- 6p", {mnemtext(row->mnemonic).data()}) +
             operandtext(c, opcode, row->mode, operand);
-    if (text->size() > maxdisasm) text->resize(maxdisasm);
+    if (text->size() > kMaxDisasm) text->resize(kMaxDisasm);
   }
   if (flags & doexecute) {
     if (std::uint32_t* time = c.syms.cells().time) *time += row->cycles & 0x0F;

@@ -17,9 +17,9 @@ namespace kiv {
 enum InstrFlags : int { dodisasm = 1, doexecute = 2 };
 
 // The result of an illegal opcode.
-constexpr std::uint16_t illegalinstr = 0xFFFF;
+constexpr std::uint16_t kIllegalInstr = 0xFFFF;
 // Longest disassembly text; longer texts (long symbol names) are cut.
-constexpr std::size_t maxdisasm = 511;
+constexpr std::size_t kMaxDisasm = 511;
 
 // Decodes the instruction at the address; returns its length, or 0xFFFF when illegal.
 std::uint16_t doinstr(Core& c, std::uint16_t address, int flags, std::string* text = nullptr);

@@ -11,20 +11,20 @@ namespace kiv {
 namespace {
 
 // Entry k is 10 to the power 2^(k-1), after 1.0.
-constexpr double powers[10] = {1.0, 1e1, 1e2, 1e4, 1e8, 1e16, 1e32, 1e64, 1e128, 1e256};
-constexpr int powerexp[10] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256};
-constexpr int maxsignificant = 17;
+constexpr double kPowers[10] = {1.0, 1e1, 1e2, 1e4, 1e8, 1e16, 1e32, 1e64, 1e128, 1e256};
+constexpr int kPowerExp[10] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256};
+constexpr int kMaxSignificant = 17;
 
 // Digits of a double beyond the 16th carry the noise of the scaling divisions: the
 // 18-digit string is rounded to 16 digits before it is laid out, and a carry out of the first
 // digit (0.999... becoming 1.000...) raises the exponent.
-constexpr int cleandigits = 16;
+constexpr int kCleanDigits = 16;
 
 int rounddigits(char* digits, int count) {
-  bool up = digits[cleandigits] >= '5';
-  for (int i = cleandigits; i < count; ++i) digits[i] = '0';
+  bool up = digits[kCleanDigits] >= '5';
+  for (int i = kCleanDigits; i < count; ++i) digits[i] = '0';
   if (!up) return 0;
-  for (int i = cleandigits - 1; i >= 0; --i) {
+  for (int i = kCleanDigits - 1; i >= 0; --i) {
     if (digits[i] != '9') {
       ++digits[i];
       return 0;
@@ -48,9 +48,9 @@ int gendigits(char* digits, double x, int n) {
   if (x != 0) {
     if (x >= 1) {
       for (int k = 9; k >= 1; --k)
-        if (x >= powers[k]) {
-          x /= powers[k];
-          e += powerexp[k];
+        if (x >= kPowers[k]) {
+          x /= kPowers[k];
+          e += kPowerExp[k];
         }
       if (x >= 1) {
         x /= 10;
@@ -58,9 +58,9 @@ int gendigits(char* digits, double x, int n) {
       }
     } else if (x * 10 < 1) {
       for (int k = 9; k >= 1; --k)
-        if (x * powers[k] < 1) {
-          x *= powers[k];
-          e -= powerexp[k];
+        if (x * kPowers[k] < 1) {
+          x *= kPowers[k];
+          e -= kPowerExp[k];
         }
     }
   }
@@ -110,7 +110,7 @@ std::string dtofix(double x, int maxint, int decimals) {
   DigitString d(x);
   std::string out = d.negative ? "-" : "";
   int e = d.e;
-  int used = std::min(e + decimals, maxsignificant);
+  int used = std::min(e + decimals, kMaxSignificant);
   if (e > maxint) {
     d.next = e - maxint;
     e = maxint;
@@ -131,7 +131,7 @@ std::string dtoexp(double x, int intdigits, int decimals) {
   if (!std::isfinite(x)) return nonfinite(x);
   DigitString d(x);
   std::string out = d.negative ? "-" : "";
-  int n = std::min(intdigits + decimals, maxsignificant);
+  int n = std::min(intdigits + decimals, kMaxSignificant);
   int e = d.e;
   for (int i = 0; i < intdigits; ++i) {
     out += d.take(n);
@@ -155,10 +155,10 @@ double dscale10(double x, int e) {
   bool up = e > 0;
   unsigned m = static_cast<unsigned>(up ? e : -e);
   for (int bit = 0; bit < 9; ++bit)
-    if (m & (1u << bit)) x = up ? x * powers[bit + 1] : x / powers[bit + 1];
+    if (m & (1u << bit)) x = up ? x * kPowers[bit + 1] : x / kPowers[bit + 1];
   // Every further 512 is two steps of 10^256; stop once the value cannot change any more.
   for (unsigned k = m >> 9; k > 0 && x != 0 && std::isfinite(x); --k)
-    x = up ? x * powers[9] * powers[9] : x / powers[9] / powers[9];
+    x = up ? x * kPowers[9] * kPowers[9] : x / kPowers[9] / kPowers[9];
   return x;
 }
 

@@ -20,9 +20,9 @@ namespace kiv {
 namespace {
 
 // Entries of the control stack.
-constexpr std::size_t controllimit = 29;
+constexpr std::size_t kControlLimit = 29;
 // Arguments of a user-function call.
-constexpr std::size_t maxarguments = 9;
+constexpr std::size_t kMaxArguments = 9;
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void LowCore::corefatal(int message) {
 }
 
 void LowCore::push(ControlEntry entry) {
-  if (control_.size() >= controllimit) corefatal(msgstackoverflow);
+  if (control_.size() >= kControlLimit) corefatal(msgstackoverflow);
   control_.push_back(std::move(entry));
 }
 
@@ -115,7 +115,7 @@ bool LowCore::statement(bool execute, int& depth) {
   if (*c.cursor != '$') {
     const char* start = c.cursor;
     std::string name;
-    readname(c, name, namesize);
+    readname(c, name, kNameSize);
     if (!name.empty()) {
       const char* after = skipblanks(c.cursor);
       if (*after == '=') {
@@ -161,7 +161,7 @@ struct KeywordRow {
 }  // namespace
 
 void LowCore::command(char letter) {
-  static constexpr CommandRow commands[] = {
+  static constexpr CommandRow kCommands[] = {
       {'\0', nullptr},
       {';', nullptr},
       {'*', &LowCore::cmdcomment},
@@ -181,7 +181,7 @@ void LowCore::command(char letter) {
       {'v', &LowCore::corefunc},
       {'q', &LowCore::cmdquit},
   };
-  for (const CommandRow& row : commands)
+  for (const CommandRow& row : kCommands)
     if (row.letter == letter) {
       if (row.handler) (this->*row.handler)();
       return;
@@ -224,14 +224,14 @@ void LowCore::cmdregisters() {
 }
 
 bool LowCore::corekeyword(std::string_view name, bool execute) {
-  static constexpr KeywordRow keywords[] = {
+  static constexpr KeywordRow kKeywords[] = {
       {"if", &LowCore::kwif},
       {"else", &LowCore::kwelse},
       {"while", &LowCore::kwwhile},
       {"return", &LowCore::kwreturn},
       {"shift", &LowCore::kwshift},
   };
-  for (const KeywordRow& row : keywords)
+  for (const KeywordRow& row : kKeywords)
     if (name == row.name) {
       (this->*row.handler)(execute);
       return true;
@@ -304,7 +304,7 @@ bool LowCore::corecall(std::string_view name, bool execute) {
   BlockRef body = function->block;
   auto args = std::make_shared<std::vector<std::int32_t>>();
   while (nextitem()) {
-    if (args->size() == maxarguments) corefatal(msgtoomanyargs);
+    if (args->size() == kMaxArguments) corefatal(msgtoomanyargs);
     const char* before = c.cursor;
     args->push_back(qexpr(c));
     if (c.cursor == before) break;  // nothing an expression could read

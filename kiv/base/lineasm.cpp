@@ -9,7 +9,7 @@ namespace kiv {
 namespace {
 
 // Names of the line: at most 63 characters.
-constexpr std::size_t namesize = 64;
+constexpr std::size_t kNameSize = 64;
 
 bool isnamestart(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
@@ -93,7 +93,7 @@ std::int32_t asmline(Core& c, std::uint16_t address) {
   if (!isnamestart(*c.cursor)) return qexpr(c);
   std::string name;
   for (;;) {
-    if (readname(c, name, namesize) == 1 && name.size() != 1) return 1;
+    if (readname(c, name, kNameSize) == 1 && name.size() != 1) return 1;
     if (!take(c, ':')) break;
     c.syms.defsym(name, address);
     c.cursor = skipblanks(c.cursor);

@@ -17,9 +17,9 @@
 namespace kiv {
 namespace {
 
-constexpr std::size_t commandsize = 80;
-constexpr std::size_t maxline = 512;
-constexpr std::size_t maxpattern = 40;
+constexpr std::size_t kCommandSize = 80;
+constexpr std::size_t kMaxLine = 512;
+constexpr std::size_t kMaxPattern = 40;
 
 struct Range {
   bool valid = true;
@@ -61,7 +61,7 @@ class BlockEditor {
 std::optional<std::string> BlockEditor::command() {
   for (;;) {
     bool fromfile = !core_.fromconsole();
-    std::optional<std::string> line = core_.readline(">", commandsize);
+    std::optional<std::string> line = core_.readline(">", kCommandSize);
     if (line || !fromfile) return line;
   }
 }
@@ -191,7 +191,7 @@ void BlockEditor::insert(int index, const char* rest) {
   }
   for (;;) {
     std::string prompt = fmtstring("%- 2i\t", {index + 1});
-    std::optional<std::string> line = core_.readline(prompt, maxline);
+    std::optional<std::string> line = core_.readline(prompt, kMaxLine);
     if (!line || *line == ".") return;
     lines_.insert(lines_.begin() + index, *line);
     current_ = ++index;
@@ -229,7 +229,7 @@ void BlockEditor::substitute(const Range& r, const char* p) {
       question();
       return;
     }
-    if (*end > maxpattern) {
+    if (*end > kMaxPattern) {
       core_.c.errmsg(msgstringtoolong);
       return;
     }
@@ -245,7 +245,7 @@ void BlockEditor::substitute(const Range& r, const char* p) {
       if (rest[i] == '\\' && i + 1 < rest.size() && rest[i + 1] == delimiter) ++i;
       replacement += rest[i];
     }
-    if (replacement.size() > maxpattern) {
+    if (replacement.size() > kMaxPattern) {
       core_.c.errmsg(msgstringtoolong);
       return;
     }
@@ -262,7 +262,7 @@ void BlockEditor::substitute(const Range& r, const char* p) {
       continue;
     }
     any = true;
-    if (out.size() > maxline) {
+    if (out.size() > kMaxLine) {
       core_.c.errmsg(msgstringtoolong);
       question();
       continue;

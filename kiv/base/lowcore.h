@@ -76,7 +76,7 @@ struct CoreFunction {
 class LowCore {
  public:
   // The name length of the core's commands.
-  static constexpr std::size_t namesize = 64;
+  static constexpr std::size_t kNameSize = 64;
 
   explicit LowCore(Core& core);
   ~LowCore();

@@ -11,12 +11,12 @@ namespace kiv {
 namespace {
 
 // Longest swap-file name accepted (the Windows path limit less its terminator).
-constexpr std::size_t maxswapname = 259;
+constexpr std::size_t kMaxSwapName = 259;
 
 #ifdef _WIN32
-constexpr char separator = '\\';
+constexpr char kSeparator = '\\';
 #else
-constexpr char separator = '/';
+constexpr char kSeparator = '/';
 #endif
 
 }  // namespace
@@ -35,11 +35,11 @@ void TargetMemory::initswap() {
   std::string name;
   if (const char* temp = std::getenv("TEMP"); temp && *temp) {
     name = temp;
-    if (name.back() != '\\' && name.back() != '/') name += separator;
+    if (name.back() != '\\' && name.back() != '/') name += kSeparator;
   }
   name += services_.processidtext() + ".kiv";
   swapname_ = name;
-  if (name.size() > maxswapname || !swap_.create(name)) {
+  if (name.size() > kMaxSwapName || !swap_.create(name)) {
     services_.puterror(msgtext(msgcantopen) + name + "\n");
     goresident();
   }

@@ -12,7 +12,7 @@ struct MessageRow {
   const char* text;
 };
 
-constexpr MessageRow messages[] = {
+constexpr MessageRow kMessages[] = {
     {1, "SOURCE DEBUGGER FOR"},
     {2, "are you sure ?"},
     {3, "no debug symbol table"},
@@ -98,8 +98,8 @@ constexpr MessageRow messages[] = {
 };
 
 constexpr bool sortedbynumber() {
-  for (std::size_t i = 1; i < std::size(messages); ++i)
-    if (messages[i - 1].number >= messages[i].number) return false;
+  for (std::size_t i = 1; i < std::size(kMessages); ++i)
+    if (kMessages[i - 1].number >= kMessages[i].number) return false;
   return true;
 }
 static_assert(sortedbynumber(), "message rows must be in number order");
@@ -107,9 +107,9 @@ static_assert(sortedbynumber(), "message rows must be in number order");
 }  // namespace
 
 std::string msgtext(int n) {
-  auto row = std::lower_bound(std::begin(messages), std::end(messages), n,
+  auto row = std::lower_bound(std::begin(kMessages), std::end(kMessages), n,
                               [](const MessageRow& r, int v) { return r.number < v; });
-  if (row != std::end(messages) && row->number == n) return row->text;
+  if (row != std::end(kMessages) && row->number == n) return row->text;
   return " **** Err " + std::to_string(n) + " ****";
 }
 

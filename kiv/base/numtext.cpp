@@ -114,10 +114,10 @@ std::int16_t escchar(std::string_view text, std::size_t& pos, std::string_view e
     return static_cast<std::int16_t>(value);
   }
   ++pos;
-  static constexpr std::string_view letters = "bfnrtv";
-  static constexpr char codes[] = {8, 12, 10, 13, 9, 11};
+  static constexpr std::string_view kLetters = "bfnrtv";
+  static constexpr char kCodes[] = {8, 12, 10, 13, 9, 11};
   char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  if (std::size_t k = letters.find(lower); k != std::string_view::npos) return codes[k];
+  if (std::size_t k = kLetters.find(lower); k != std::string_view::npos) return kCodes[k];
   if (std::size_t k = extra.find(c); k != std::string_view::npos)
     return static_cast<std::int16_t>(-1 - static_cast<int>(k));
   return static_cast<std::int16_t>(static_cast<signed char>(c));

@@ -23,9 +23,9 @@
 namespace kiv {
 namespace {
 
-constexpr std::uint32_t spaceend = 0x10000;  // one past the last target address
-constexpr std::size_t shortline = 80;
-constexpr std::size_t longline = 512;
+constexpr std::uint32_t kSpaceEnd = 0x10000;  // one past the last target address
+constexpr std::size_t kShortLine = 80;
+constexpr std::size_t kLongLine = 512;
 
 // The range of d and e: the end address, or a count of bytes or lines.
 struct Span {
@@ -87,7 +87,7 @@ void LowCore::cmdlist() {
   c.cursor = skipblanks(c.cursor);
   if (!atend(c.cursor)) {
     std::string pattern;
-    if (readword(c, pattern, namesize) != pattern.size() || pattern.empty()) return;
+    if (readword(c, pattern, kNameSize) != pattern.size() || pattern.empty()) return;
     if (!compilepat(code, '\0', "^" + pattern + "$")) {
       c.errmsg(msgsyntax);
       return;
@@ -127,9 +127,9 @@ void LowCore::cmddump() {
   Span span = readspan(c, address_);
   if (span.countgiven) dumpcount_ = static_cast<std::int32_t>(span.value);
   std::uint32_t count = span.value ? span.value : static_cast<std::uint32_t>(dumpcount_);
-  std::uint32_t end = span.countmode ? spaceend : std::min<std::uint32_t>(span.value, spaceend - 1);
+  std::uint32_t end = span.countmode ? kSpaceEnd : std::min<std::uint32_t>(span.value, kSpaceEnd - 1);
   std::uint32_t at = address_;
-  while (at <= end && at < spaceend) {
+  while (at <= end && at < kSpaceEnd) {
     auto address = static_cast<std::uint16_t>(at);
     std::uint8_t bytes[16];
     c.mem.peekblock(bytes, address, 16);
@@ -186,7 +186,7 @@ void LowCore::cmdmodify() {
       } else if (*c.cursor == '?') {
         ++c.cursor;
         std::int32_t limit = atend(c.cursor) ? 0 : qexpr(c);
-        std::optional<std::string> line = getcmdline(shortline);
+        std::optional<std::string> line = getcmdline(kShortLine);
         if (!line) break;
         std::size_t n = line->size();
         if (limit > 0) n = std::min(n, static_cast<std::size_t>(limit));
@@ -215,7 +215,7 @@ void LowCore::cmdmodify() {
                                                  : c.mem.peekbyte(address_);
       qprint("0x%+0nhl: 0x%+0nhl = ", {4, address_, size * 2, value});
     }
-    std::optional<std::string> line = getcmdline(shortline);
+    std::optional<std::string> line = getcmdline(kShortLine);
     if (!line || *line == ".") return;
     if (!line->empty()) {
       CursorSwap swap(c, line->c_str());
@@ -229,7 +229,7 @@ void LowCore::cmdmodify() {
 void LowCore::cmdregister() {
   ++c.cursor;
   std::string name;
-  readname(c, name, namesize);
+  readname(c, name, kNameSize);
   int code = regcode(name);
   if (code == 0) {
     c.errmsg(msgunknownreg);
@@ -271,7 +271,7 @@ void LowCore::cmdexamine() {
   Span span = readspan(c, address_);
   if (span.countgiven) examinecount_ = static_cast<std::int32_t>(span.value);
   std::uint32_t count = span.value ? span.value : static_cast<std::uint32_t>(examinecount_);
-  std::uint32_t end = span.countmode ? spaceend : std::min<std::uint32_t>(span.value, spaceend);
+  std::uint32_t end = span.countmode ? kSpaceEnd : std::min<std::uint32_t>(span.value, kSpaceEnd);
   std::uint32_t shown = 0;
   std::uint32_t at = address_;
   while (at < end && (!span.countmode || shown < count)) {
@@ -300,7 +300,7 @@ void LowCore::cmdexamine() {
     }
     std::string text;
     std::uint16_t length = doinstr(c, address, dodisasm, &text);
-    if (length == illegalinstr) length = 1;
+    if (length == kIllegalInstr) length = 1;
     qprint("%p0x%+0nhl ", {mark, 4, address});
     for (int i = 0; i < 6; ++i) {
       if (i < length)
@@ -350,7 +350,7 @@ bool LowCore::sourceline(const std::string& file, int line, std::string& text) {
     srcname_ = file;
     srcline_ = 1;
   }
-  char buffer[longline];
+  char buffer[kLongLine];
   for (;;) {
     text.clear();
     std::size_t n;
@@ -398,13 +398,13 @@ void LowCore::cmdassemble() {
   for (;;) {
     std::string text;
     std::uint16_t length = doinstr(c, address_, dodisasm, &text);
-    if (length == illegalinstr || length == 0) length = 1;
+    if (length == kIllegalInstr || length == 0) length = 1;
     if (fromconsole()) {
       if (const SymbolRecord* sym = c.syms.exactsym(address_))
         qprint("0x%+0nhl  %p:\n", {4, address_, sym->name});
       qprint("0x%+0nhl     %- np", {4, address_, 35, text});
     }
-    std::optional<std::string> line = getcmdline(longline);
+    std::optional<std::string> line = getcmdline(kLongLine);
     if (!line || *line == ".") return;
     if (line->empty()) {
       address_ = static_cast<std::uint16_t>(address_ + length);
@@ -420,7 +420,7 @@ void LowCore::cmdkill() {
   ++c.cursor;
   while (nextitem()) {
     std::string name;
-    if (readname(c, name, namesize) != name.size()) return;
+    if (readname(c, name, kNameSize) != name.size()) return;
     if (name.empty()) {
       c.errmsg(msgsyntax);
       return;
@@ -434,7 +434,7 @@ void LowCore::cmdlog() {
   ++c.cursor;
   c.cursor = skipblanks(c.cursor);
   std::string name;
-  if (*c.cursor && *c.cursor != ';' && readword(c, name, namesize) != name.size()) return;
+  if (*c.cursor && *c.cursor != ';' && readword(c, name, kNameSize) != name.size()) return;
   if (logfile_) std::fclose(logfile_);
   logfile_ = nullptr;
   if (name.empty()) return;
@@ -466,7 +466,7 @@ void LowCore::cmdprint() {
         auto address = static_cast<std::uint16_t>(argument());
         std::string bytes;
         // At most one whole address space, so a missing terminator cannot run for ever.
-        for (std::uint32_t n = 0; n < spaceend; ++n) {
+        for (std::uint32_t n = 0; n < kSpaceEnd; ++n) {
           std::uint8_t byte = c.mem.peekbyte(static_cast<std::uint16_t>(address + n));
           if (byte == 0) break;
           bytes += static_cast<char>(byte);

@@ -17,9 +17,9 @@ bool isnamechar(char ch) {
 }
 
 // Lengths of names read by the expression parser.
-constexpr std::size_t namesize = 64;
+constexpr std::size_t kNameSize = 64;
 // Longest line read for '?'.
-constexpr std::size_t maxinput = 80;
+constexpr std::size_t kMaxInput = 80;
 
 std::int32_t wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
@@ -67,7 +67,7 @@ std::int32_t primary(Core& c) {
       line = c.services.getcmdline("?> ");
     } while (line && line->empty());
     if (!line) return 0;
-    if (line->size() > maxinput) line->resize(maxinput);
+    if (line->size() > kMaxInput) line->resize(kMaxInput);
     const char* saved = c.cursor;
     c.cursor = line->c_str();
     std::int32_t v = logical(c);
@@ -150,12 +150,12 @@ std::int32_t primary(Core& c) {
   if (ch == '$') {
     ++c.cursor;
     std::string name;
-    readname(c, name, namesize);
+    readname(c, name, kNameSize);
     return wrap(getreg(c, regcode(name)));
   }
   if (isletter(ch) || ch == '_' || ch == '.') {
     std::string name;
-    readname(c, name, namesize);
+    readname(c, name, kNameSize);
     if (const SymbolRecord* sym = c.syms.rensym(name)) return wrap(sym->value);
     if (c.quietlisting) return -1;
     if (c.executing) return c.errmsg(msgsymnotfound);

@@ -82,18 +82,18 @@ void RecordingServices::progress(ProgressStep step, std::string_view text, long 
 namespace {
 
 // Request names for the log, in the order of GuiRequest.
-constexpr const char* requestnames[] = {
+constexpr const char* kRequestNames[] = {
     "refreshafterstop", "toggledisassembly", "registerswindow", "stackwindow",
     "selectstackframe", "commandwindow",     "maximize",        "minimize",
     "closemain",        "closewindows",      "projecttrees",    "memoryupdate",
     "loadcallbacks",    "resetcallbacks",    "updatecallbacks",
 };
-static_assert(std::size(requestnames) == static_cast<std::size_t>(GuiRequest::updatecallbacks) + 1);
+static_assert(std::size(kRequestNames) == static_cast<std::size_t>(GuiRequest::updatecallbacks) + 1);
 
 }  // namespace
 
 void RecordingServices::request(GuiRequest what, int arg) {
-  gui.push_back(std::string(requestnames[static_cast<int>(what)]) + " " + std::to_string(arg));
+  gui.push_back(std::string(kRequestNames[static_cast<int>(what)]) + " " + std::to_string(arg));
   auto toggle = [this](GuiWindow w) { shown[w] = !shown[w]; };
   if (what == GuiRequest::toggledisassembly) toggle(GuiWindow::disassembly);
   if (what == GuiRequest::registerswindow) toggle(GuiWindow::registers);

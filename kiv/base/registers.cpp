@@ -11,7 +11,7 @@
 namespace kiv {
 namespace {
 
-constexpr const char* regnames[] = {"a", "x", "cc", "sp", "pc"};
+constexpr const char* kRegNames[] = {"a", "x", "cc", "sp", "pc"};
 
 // The [TARGET] keys in reading order, with their message-box labels and fields.
 struct TargetKey {
@@ -20,7 +20,7 @@ struct TargetKey {
   std::uint16_t TargetSettings::*field;
 };
 
-constexpr TargetKey targetkeys[] = {
+constexpr TargetKey kTargetKeys[] = {
     {"PcMask", "PC Mask", &TargetSettings::pcmask},
     {"SpMask", "Stack Pointer", &TargetSettings::spmask},
     {"SpStart", "Stack Start", &TargetSettings::spstart},
@@ -28,7 +28,7 @@ constexpr TargetKey targetkeys[] = {
 };
 
 // Profile values are read into a buffer of 62 characters.
-constexpr std::size_t profilevalue = 61;
+constexpr std::size_t kProfileValue = 61;
 
 }  // namespace
 
@@ -74,20 +74,20 @@ void setpc(Core& c, std::uint32_t value) {
 
 int regcode(std::string_view name) {
   for (int i = 0; i < 5; ++i)
-    if (name == regnames[i]) return (i + 1) * 16;
+    if (name == kRegNames[i]) return (i + 1) * 16;
   return 0;
 }
 
 std::string regname(int code) {
   if (code < 16 || code > 80 || code % 16 != 0) return "";
-  return regnames[code / 16 - 1];
+  return kRegNames[code / 16 - 1];
 }
 
 int regsize(int code) { return code == regsp || code == regpc ? 2 : 1; }
 
 std::string reglist() {
   std::string block;
-  for (const char* name : regnames) {
+  for (const char* name : kRegNames) {
     block += name;
     block += '\0';
   }
@@ -120,12 +120,12 @@ void loadrefresh(Core& c, int flag) {
 void readtarget(Core& c) {
   auto value = [&](const char* key) {
     std::string text = c.services.profilestring("TARGET", key);
-    if (text.size() > profilevalue) text.resize(profilevalue);
+    if (text.size() > kProfileValue) text.resize(kProfileValue);
     return text;
   };
   std::string verbose = value("Verbose");
   bool tell = !verbose.empty() && (verbose[0] == 'y' || verbose[0] == 'Y');
-  for (const TargetKey& row : targetkeys) {
+  for (const TargetKey& row : kTargetKeys) {
     std::string text = value(row.key);
     if (text.empty()) continue;
     std::int32_t number = 0;

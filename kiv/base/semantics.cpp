@@ -237,7 +237,7 @@ template <int Op>
 KIV_FLATTEN std::uint16_t execop(Core& c, std::uint16_t address) {
   constexpr int index = opcodeindex[Op];
   if constexpr (index < 0) {
-    return illegalinstr;
+    return kIllegalInstr;
   } else {
     constexpr OpcodeRow row = opcodetable[index];
     auto cursor = static_cast<std::uint16_t>(address + 1);

@@ -6,7 +6,7 @@
 namespace kiv {
 
 void fatalexit(const char* text1, const char* text2) {
-  std::fputs(programname, stderr);
+  std::fputs(kProgramName, stderr);
   std::fputs(": ", stderr);
   if (text1) std::fputs(text1, stderr);
   if (text2) std::fputs(text2, stderr);
@@ -15,7 +15,7 @@ void fatalexit(const char* text1, const char* text2) {
 }
 
 std::size_t getl(std::FILE* stream, char* buf, std::size_t n) {
-  if (!stream) fatalexit(programname, "getl error");
+  if (!stream) fatalexit(kProgramName, "getl error");
   std::size_t count = 0;
   while (count < n) {
     int ch = std::fgetc(stream);

@@ -7,7 +7,7 @@
 namespace kiv {
 
 // The name in front of fatal messages.
-inline constexpr const char* programname = "Kiv";
+inline constexpr const char* kProgramName = "Kiv";
 
 // Writes "Kiv: ", text1 and text2 (each when not null) and a newline on the error stream
 // and ends the process with status 1; nothing of the debugger's shutdown runs.

@@ -152,7 +152,7 @@ void CoreSession::step(long count) {
     core.mem.accesson = false;
     if (core.accesshit)
       core.putformat("[access break %i at 0x%+04hi]\n", {core.accesshit, low.hitaddress()});
-    if (length == illegalinstr) {
+    if (length == kIllegalInstr) {
       core.putformat("illegal instruction at 0x%+04hi\n", {pc});
       return;
     }

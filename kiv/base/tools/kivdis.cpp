@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::string text;
     std::uint16_t length = doinstr(core, static_cast<std::uint16_t>(address + done), dodisasm, &text);
     std::printf("%s\n", text.c_str());
-    done += length == illegalinstr ? 1 : length;
+    done += length == kIllegalInstr ? 1 : length;
   }
   std::fputs(services.transcript.c_str(), stderr);
   core.mem.closeswap();

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   int status = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     std::uint16_t pc = core.regs.pc;
-    if (step(core) == illegalinstr) {
+    if (step(core) == kIllegalInstr) {
       std::printf("illegal opcode 0x%02x at 0x%04x\n", core.mem.peekbyte(pc), pc);
       status = 1;
       break;

@@ -1,7 +1,7 @@
 # Tests of the low-level command core: golden transcripts of scripted sessions (lowcore/*.kc
 # in, lowcore/*.out out) and a few in-process checks.
 hc05_gtest(kivcore_tests
-  SOURCES lowcore/test_lowcore.cpp
+  SOURCES lowcore/lowcore_test.cpp
   LIBS kivcoresession testcommon)
 
 # The tool itself: a fatal condition caused by input ends it with a non-zero status.

@@ -33,14 +33,14 @@ TEST(Opcodes, EveryOpcodeByteAgainstGolden) {
     std::string text;
     std::uint16_t length = doinstr(sim.core, origin, dodisasm, &text);
     std::string cycles = "-";
-    if (length != illegalinstr) {
+    if (length != kIllegalInstr) {
       sim.core.regs.x = 0x40;
       setpc(sim.core, origin);
       std::uint32_t before = sim.time();
       EXPECT_EQ(doinstr(sim.core, origin, doexecute), length);
       cycles = std::to_string(sim.time() - before);
     }
-    std::string size = length == illegalinstr ? "-" : std::to_string(length);
+    std::string size = length == kIllegalInstr ? "-" : std::to_string(length);
     listing += fmtstring("%+02hc  %p  %- 2p  %p\n", {op, size, cycles, text});
   }
   testing_support::expectgolden(listing, HC05_TEST_DATA "/golden/opcodes.txt");
@@ -128,7 +128,7 @@ TEST(Opcodes, LongSymbolNamesAreCut) {
   sim.put(origin, {0x06, 0x10, 0xFD});
   std::string text;
   EXPECT_EQ(doinstr(sim.core, origin, dodisasm, &text), 3);
-  EXPECT_EQ(text.size(), maxdisasm);
+  EXPECT_EQ(text.size(), kMaxDisasm);
 }
 
 TEST(Opcodes, IllegalOpcodeChangesNothing) {
@@ -136,7 +136,7 @@ TEST(Opcodes, IllegalOpcodeChangesNothing) {
   sim.put(origin, {0x9E});
   setpc(sim.core, origin);
   RegBlock before = saveregs(sim.core);
-  EXPECT_EQ(doinstr(sim.core, origin, dodisasm | doexecute), illegalinstr);
+  EXPECT_EQ(doinstr(sim.core, origin, dodisasm | doexecute), kIllegalInstr);
   EXPECT_EQ(sim.time(), 0u);
   EXPECT_EQ(std::memcmp(&before, &sim.core.regs, sizeof before), 0);
 }

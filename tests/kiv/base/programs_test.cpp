@@ -35,7 +35,7 @@ int rununtil(Sim& sim, std::uint16_t stop, int limit = 10000) {
   int steps = 0;
   for (; steps < limit && sim.core.regs.pc != stop; ++steps)
     if (!takeirq(sim.core, sim.core.irqmap)) {
-      EXPECT_NE(step(sim.core), illegalinstr);
+      EXPECT_NE(step(sim.core), kIllegalInstr);
     }
   return steps;
 }
