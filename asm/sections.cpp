@@ -219,19 +219,20 @@ const std::uint32_t* findstub(AsmContext& ctx, const AsmValue& target) {
   return it == ctx.cur->stubs.end() ? nullptr : &it->second;
 }
 
-// section-statement = name ":" "section" [ ["+"|"-"] (attribute | section-name | number) { "," ... } ]
-void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
-  leaveoffset(ctx);
-  std::size_t ordinal = ctx.sectionstmt++;
-  if (ctx.passno > 1) {
-    skiprest(ctx);
-    if (ordinal < ctx.sectionsmade.size() && ctx.sectionsmade[ordinal]) select(ctx, ctx.sectionsmade[ordinal]);
-    return;
-  }
-  AsmSection* result = nullptr;
-  std::uint8_t attrs = defaultattrs(ctx);
-  bool fresh = false, first = true, anyitem = false;
+namespace {
+
+// What a section statement's operands ask for: attributes, a fresh instance, a number.
+struct SectionRequest {
+  std::uint8_t attrs = 0;
+  bool fresh = false;
   int number = -1;
+};
+
+// section-operands = [ ["+"|"-"] (attribute | section-name | number) { "," ... } ]
+SectionRequest sectionoperands(AsmContext& ctx) {
+  SectionRequest req;
+  req.attrs = defaultattrs(ctx);
+  bool first = true, anyitem = false;
   for (;;) {
     Token t = gettoken(ctx);
     if (t.code == Tok::End) {
@@ -246,20 +247,21 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
     }
     anyitem = true;
     if (t.code == Tok::Number) {
-      if (!ctx.opt.m || number >= 0) {
+      if (!ctx.opt.m || req.number >= 0) {
         seterror(ctx, asmmsg(AsmMsg::syntax), true);
       } else if (t.number < 0 || t.number > 255) {
         seterror(ctx, asmmsg(AsmMsg::valuetoolarge), true);
       } else {
-        number = t.number;
+        req.number = t.number;
       }
     } else if (t.code == Tok::Ident) {
       const AttributeWord* word = nullptr;
       for (const AttributeWord& w : kAttributeWords)
         if (sameword(t.text, w.name)) word = &w;
       AsmSection* other = word ? nullptr : sectionnamed(ctx, t.text);
+      std::uint8_t& attrs = req.attrs;
       if (word && word->bit == 0) {
-        fresh = !remove;
+        req.fresh = !remove;
       } else if (word) {
         attrs = remove ? static_cast<std::uint8_t>(attrs & ~word->bit) : static_cast<std::uint8_t>(attrs | word->bit);
       } else if (other) {
@@ -276,55 +278,82 @@ void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
     first = false;
     if (peektoken(ctx).code == Tok::Comma) gettoken(ctx);
   }
-  if (!anyitem) attrs = ctx.sections.front()->attrs;
-  if (label.empty()) {
-    if (number < 0) {
-      seterror(ctx, asmmsg(AsmMsg::missinglabel), true);
-    } else if (number == 255) {
-      result = sectionnamed(ctx, ".bsct");
-    } else if (!ctx.boundnumbers[static_cast<std::size_t>(number)]) {
-      seterror(ctx, asmmsg(AsmMsg::sectionnotassigned), true);
-    } else {
-      result = ctx.boundnumbers[static_cast<std::size_t>(number)];
-    }
-  } else if (std::isdigit(static_cast<unsigned char>(label[0]))) {
-    seterror(ctx, asmmsg(AsmMsg::badsymbol, label), true);
-  } else {
-    std::string name = label;
-    if (name.size() > objfile::kMaxSectionName) {
-      seterror(ctx, strprintf("section name %.*s too long", static_cast<int>(name.size()), name.c_str()), true);
-      name.resize(objfile::kMaxSectionName);
-    }
-    AsmSection* existing = sectionnamed(ctx, name);
-    if (fresh && existing) {
-      // When a source asks for more sections than the object holds, only every
-      // newstride-th `new` makes a fresh instance; the others continue the open one.
-      if (ctx.newseen++ % ctx.newstride != 0) {
-        fresh = false;
-        result = existing;
-      }
-    }
-    if (result) {
-    } else if (existing && !fresh) {
-      if (number < 0 || ctx.boundnumbers[static_cast<std::size_t>(number)] != existing)
-        seterror(ctx, asmmsg(AsmMsg::multiplydefined, name), true);
-      else
-        result = existing;
-    } else if (ctx.sections.size() >= kMaxSections) {
-      seterror(ctx, asmmsg(AsmMsg::toomanysections), true);
-    } else {
-      if (existing) {
-        existing->state |= kClosed;
-        ++ctx.newmade;
-      }
-      result = makesection(ctx, name, attrs, 0);
-    }
-    if (result && number >= 0 && number != 255) {
-      AsmSection*& bound = ctx.boundnumbers[static_cast<std::size_t>(number)];
-      if (bound && bound != result) seterror(ctx, asmmsg(AsmMsg::sectionassigned), true);
-      else bound = result;
+  if (!anyitem) req.attrs = ctx.sections.front()->attrs;
+  return req;
+}
+
+// The section an unlabelled statement selects by its number (255 is .bsct).
+AsmSection* numberedsection(AsmContext& ctx, int number) {
+  if (number < 0) {
+    seterror(ctx, asmmsg(AsmMsg::missinglabel), true);
+    return nullptr;
+  }
+  if (number == 255) return sectionnamed(ctx, ".bsct");
+  AsmSection* bound = ctx.boundnumbers[static_cast<std::size_t>(number)];
+  if (!bound) seterror(ctx, asmmsg(AsmMsg::sectionnotassigned), true);
+  return bound;
+}
+
+// The section a labelled statement names: the open one of that name, or a new one (also for
+// `new`), bound to the statement's number if it has one.
+AsmSection* namedsection(AsmContext& ctx, const std::string& label, SectionRequest req) {
+  std::string name = label;
+  if (name.size() > objfile::kMaxSectionName) {
+    seterror(ctx, strprintf("section name %.*s too long", static_cast<int>(name.size()), name.c_str()), true);
+    name.resize(objfile::kMaxSectionName);
+  }
+  AsmSection* result = nullptr;
+  AsmSection* existing = sectionnamed(ctx, name);
+  if (req.fresh && existing) {
+    // When a source asks for more sections than the object holds, only every
+    // newstride-th `new` makes a fresh instance; the others continue the open one.
+    if (ctx.newseen++ % ctx.newstride != 0) {
+      req.fresh = false;
+      result = existing;
     }
   }
+  if (result) {
+  } else if (existing && !req.fresh) {
+    if (req.number < 0 || ctx.boundnumbers[static_cast<std::size_t>(req.number)] != existing)
+      seterror(ctx, asmmsg(AsmMsg::multiplydefined, name), true);
+    else
+      result = existing;
+  } else if (ctx.sections.size() >= kMaxSections) {
+    seterror(ctx, asmmsg(AsmMsg::toomanysections), true);
+  } else {
+    if (existing) {
+      existing->state |= kClosed;
+      ++ctx.newmade;
+    }
+    result = makesection(ctx, name, req.attrs, 0);
+  }
+  if (result && req.number >= 0 && req.number != 255) {
+    AsmSection*& bound = ctx.boundnumbers[static_cast<std::size_t>(req.number)];
+    if (bound && bound != result) seterror(ctx, asmmsg(AsmMsg::sectionassigned), true);
+    else bound = result;
+  }
+  return result;
+}
+
+}  // namespace
+
+// section-statement = name ":" "section" section-operands
+void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
+  leaveoffset(ctx);
+  std::size_t ordinal = ctx.sectionstmt++;
+  if (ctx.passno > 1) {
+    skiprest(ctx);
+    if (ordinal < ctx.sectionsmade.size() && ctx.sectionsmade[ordinal]) select(ctx, ctx.sectionsmade[ordinal]);
+    return;
+  }
+  SectionRequest req = sectionoperands(ctx);
+  AsmSection* result = nullptr;
+  if (label.empty())
+    result = numberedsection(ctx, req.number);
+  else if (std::isdigit(static_cast<unsigned char>(label[0])))
+    seterror(ctx, asmmsg(AsmMsg::badsymbol, label), true);
+  else
+    result = namedsection(ctx, label, req);
   ctx.sectionsmade.push_back(result);
   if (result) select(ctx, result);
 }
