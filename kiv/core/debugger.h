@@ -10,6 +10,7 @@
 // it (grouped below by file). The command table is a table of member pointers (cmdtable.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -436,7 +437,13 @@ class Debugger {
   static bool isargclass(std::uint8_t cls);
   const VarRecord* findfilevar(std::string_view name, std::string_view file, std::uint8_t cls);
   std::list<MemberList> memberlists;
-  bool debugfault = false;  // the tables broke a limit: reported once per load
+  bool debugfault = false;
+  // The space table of the file being read: 16 mappings, from its option table when it has one.
+  std::array<std::uint16_t, 16> spacetable{};
+  bool spacetableon = false;
+  void readoptiontable(std::uint32_t address);
+  std::uint16_t mapspace(std::uint32_t word) const;
+  std::uint32_t unmapspace(std::uint16_t value) const;  // the tables broke a limit: reported once per load
 
   // ---- type utilities and target values (typeutil.cpp) ----
   static std::uint32_t typesize(std::uint32_t type, const std::uint32_t* derivs, std::size_t nderivs,

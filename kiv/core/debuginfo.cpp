@@ -245,6 +245,9 @@ void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* optio
     }
   }
   file.option = option;
+  spacetableon = option != nullptr;
+  spacetable.fill(0);
+  if (option) readoptiontable(debugword(option->loc));
   services.progress(ProgressStep::note, file.name, 0);
   services.progress(ProgressStep::advance, "", 1);
   auto at = files.begin();

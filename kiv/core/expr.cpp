@@ -776,7 +776,9 @@ class Evaluator {
           return;
         }
         r.type = (r.type & 0xFF) | (dvpointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
-        r.derivs.insert(r.derivs.begin(), 0);
+        // The new pointer has the kind of the object's space.
+        r.derivs.insert(r.derivs.begin(), (r.space & 0x8000) ? r.space & 0x3000 : 0);
+        r.space = 0;
         if (r.derivs.size() > 14) r.derivs.resize(14);
         r.data.integer = static_cast<std::int32_t>(r.value);
         r.kind = rkvalue;

@@ -89,6 +89,28 @@ void bounded(std::string& text) {
 
 }  // namespace
 
+void D::readoptiontable(std::uint32_t address) {
+  for (std::uint32_t i = 0; i < spacetable.size(); ++i)
+    spacetable[i] = static_cast<std::uint16_t>(debugword(address + 4 * i));
+}
+
+// A space word of the tables in the form the pointer kinds are read from (bits 0x3000).
+std::uint16_t D::mapspace(std::uint32_t w) const {
+  if ((w & 0x3000) == 0x2000) w &= ~0x2000u;
+  else if ((w & 0x3000) == 0x3000) w &= ~0x1000u;
+  std::uint16_t mapped = 0x8000;
+  for (std::size_t i = 0; i < spacetable.size(); ++i)
+    if (w & (0x8000u >> i)) mapped |= spacetable[i];
+  return mapped;
+}
+
+std::uint32_t D::unmapspace(std::uint16_t v) const {
+  std::uint32_t w = 0;
+  for (std::size_t i = 0; i < spacetable.size(); ++i)
+    if (spacetable[i] & v) w |= 0x8000u >> i;
+  return w == 0x2000 ? 0x3000 : w;
+}
+
 std::string_view D::typename_(std::uint32_t code) {
   for (const TypeName& t : typenames)
     if (t.code == (code & 0xFF)) return t.name;
@@ -170,6 +192,10 @@ bool D::readtypeinfo(VarRecord& var, std::uint32_t entry) {
     return false;
   };
   std::uint32_t code = var.type & 0xFF, w = 0;
+  if (spacetableon) {
+    if (!word(w)) return fault();
+    var.space = mapspace(w);
+  }
   if (isbitfield(code) || code == tcbool) {
     if (!word(w)) return fault();
     var.derivs.push_back(w);
@@ -179,7 +205,7 @@ bool D::readtypeinfo(VarRecord& var, std::uint32_t entry) {
     if (++fields > maxderivations) return fault();
     if (topderivation(t) == dvfunction) continue;
     if (!word(w)) return fault();
-    var.derivs.push_back(w);
+    var.derivs.push_back(topderivation(t) == dvpointer && spacetableon ? mapspace(w) : w);
   }
   if (hastag(code)) {
     if (!word(w)) return fault();
@@ -373,9 +399,14 @@ void D::functexts(FuncRecord& func) {
   for (std::uint32_t t = func.type; topderivation(t) == dvpointer && pointers < maxderivations;
        t = derivedfrom(t))
     ++pointers;
+  std::uint32_t firstword = 0;
+  if (spacetableon && func.retderivs) {
+    func.space = mapspace(debugword(func.retderivs));
+    firstword = 1;
+  }
   func.rettext = std::string(classtext(cls)) + std::string(typename_(func.type)) + " ";
   if ((func.type & 0xFF) == tcstruct && func.retderivs) {
-    std::uint32_t sd = debugword(func.retderivs + 4 * static_cast<std::uint32_t>(pointers));
+    std::uint32_t sd = debugword(func.retderivs + 4 * (firstword + static_cast<std::uint32_t>(pointers)));
     if (sd && debugword(sd)) func.rettext += debugstr(debugword(sd)) + " ";
   }
   func.rettext.append(static_cast<std::size_t>(pointers), '*');

@@ -47,7 +47,7 @@ class Programs : public testing::Environment {
     auto copy = [&](const std::string& name) {
       std::filesystem::copy_file(folder + "/programs/" + name, dir->file(name));
     };
-    for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "hello.s19", "hello.hex", "gaps.s19",
+    for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
                              "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex"})
       copy(name);
     // The tools run in the folder, so that the names they record are the plain file names.
@@ -55,7 +55,8 @@ class Programs : public testing::Environment {
     std::filesystem::current_path(dir->path());
     int made = runtool(CA05_PROGRAM, "-o cprog.o cprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o cprog.h05 cprog.o") |
                runtool(CA05_PROGRAM, "-x -o aprog.o aprog.s") | runtool(LD05_PROGRAM, "-o aprog.h05 aprog.o") |
-               runtool(CA05_PROGRAM, "-o tprog.o tprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o");
+               runtool(CA05_PROGRAM, "-o tprog.o tprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o") |
+               runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o");
     std::filesystem::current_path(home);
     ASSERT_EQ(made, 0);
     // A raw image: lda #5, then a loop on itself.
