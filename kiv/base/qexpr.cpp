@@ -30,6 +30,97 @@ char peek(Core& c) {
 
 std::int32_t logical(Core& c);
 
+// "?": a line read from the user, evaluated (0 when not executing).
+std::int32_t askedvalue(Core& c) {
+  ++c.cursor;
+  if (!c.executing) return 0;
+  std::optional<std::string> line;
+  do {
+    line = c.services.getcmdline("?> ");
+  } while (line && line->empty());
+  if (!line) return 0;
+  if (line->size() > kMaxInput) line->resize(kMaxInput);
+  const char* saved = c.cursor;
+  c.cursor = line->c_str();
+  std::int32_t v = logical(c);
+  c.cursor = saved;
+  return v;
+}
+
+// "@" [file] [":"] line ["." column]: the address of a source line.
+std::int32_t sourceaddress(Core& c) {
+  ++c.cursor;
+  std::string file;
+  if (!isdigitchar(*c.cursor)) {
+    while (*c.cursor && *c.cursor != ':' && *c.cursor != ' ' && *c.cursor != '\t')
+      file += *c.cursor++;
+  }
+  if (*c.cursor == ':') ++c.cursor;
+  if (file.empty()) {
+    std::optional<std::string> current = c.services.sourcefileat(c.regs.pc);
+    if (!current) return c.errmsg(msgnosourceline);
+    file = *current;
+  }
+  if (!isdigitchar(*c.cursor)) return c.errmsg(msgsyntax);
+  int line = readdec(c), column = 0;
+  if (*c.cursor == '.' && isdigitchar(c.cursor[1])) {
+    ++c.cursor;
+    column = readdec(c);
+  }
+  std::optional<std::uint32_t> address = c.services.sourceaddress(file, line, column);
+  if (!address) return c.errmsg(msgnosourceline);
+  return wrap(*address);
+}
+
+// "[" expr "]" ["." size]: a byte, word or long read from target memory.
+std::int32_t memoryvalue(Core& c) {
+  ++c.cursor;
+  auto address = static_cast<std::uint16_t>(logical(c));
+  if (peek(c) == ']')
+    ++c.cursor;
+  else
+    c.errmsg(msgsyntax);
+  char size = 'b';
+  if (*c.cursor == '.') {
+    size = c.cursor[1];
+    if (size) c.cursor += 2; else ++c.cursor;
+  }
+  switch (size) {
+    case 'b': return c.mem.peekbyte(address);
+    case 'w': return c.mem.peekword(address);
+    case 'l': return wrap(c.mem.peeklong(address));
+    default: c.errmsg(msgbadsize); return 0;
+  }
+}
+
+// "\" digit | "\(" expr ")": an argument of the user function being run; \0 their count.
+std::int32_t argumentvalue(Core& c) {
+  ++c.cursor;
+  std::int32_t n = 0;
+  if (isdigitchar(*c.cursor)) {
+    n = *c.cursor++ - '0';
+  } else if (*c.cursor == '(') {
+    ++c.cursor;
+    n = logical(c);
+    if (peek(c) == ')') {
+      ++c.cursor;
+    } else {
+      c.errmsg(msgbadargument);
+      return 0;
+    }
+  } else {
+    c.errmsg(msgbadargument);
+    return 0;
+  }
+  auto count = static_cast<std::int32_t>(c.funcargs.size());
+  if (n == 0) return c.infunction ? count : 0;
+  if (!c.infunction || n < 0 || n > count) {
+    if (c.executing) c.errmsg(msgbadargument);
+    return 0;
+  }
+  return c.funcargs[static_cast<std::size_t>(n - 1)];
+}
+
 // primary = "!" primary | "~" primary | "(" expr ")" | quote chars quote | "?"
 //         | "@" [file] [":"] line ["." column] | "[" expr "]" ["." size]
 //         | "\" digit | "\(" expr ")" | number | "$" name | name
@@ -59,89 +150,10 @@ std::int32_t primary(Core& c) {
     if (*c.cursor == ch) ++c.cursor;
     return wrap(v);
   }
-  if (ch == '?') {
-    ++c.cursor;
-    if (!c.executing) return 0;
-    std::optional<std::string> line;
-    do {
-      line = c.services.getcmdline("?> ");
-    } while (line && line->empty());
-    if (!line) return 0;
-    if (line->size() > kMaxInput) line->resize(kMaxInput);
-    const char* saved = c.cursor;
-    c.cursor = line->c_str();
-    std::int32_t v = logical(c);
-    c.cursor = saved;
-    return v;
-  }
-  if (ch == '@') {
-    ++c.cursor;
-    std::string file;
-    if (!isdigitchar(*c.cursor)) {
-      while (*c.cursor && *c.cursor != ':' && *c.cursor != ' ' && *c.cursor != '\t')
-        file += *c.cursor++;
-    }
-    if (*c.cursor == ':') ++c.cursor;
-    if (file.empty()) {
-      std::optional<std::string> current = c.services.sourcefileat(c.regs.pc);
-      if (!current) return c.errmsg(msgnosourceline);
-      file = *current;
-    }
-    if (!isdigitchar(*c.cursor)) return c.errmsg(msgsyntax);
-    int line = readdec(c), column = 0;
-    if (*c.cursor == '.' && isdigitchar(c.cursor[1])) {
-      ++c.cursor;
-      column = readdec(c);
-    }
-    std::optional<std::uint32_t> address = c.services.sourceaddress(file, line, column);
-    if (!address) return c.errmsg(msgnosourceline);
-    return wrap(*address);
-  }
-  if (ch == '[') {
-    ++c.cursor;
-    auto address = static_cast<std::uint16_t>(logical(c));
-    if (peek(c) == ']')
-      ++c.cursor;
-    else
-      c.errmsg(msgsyntax);
-    char size = 'b';
-    if (*c.cursor == '.') {
-      size = c.cursor[1];
-      if (size) c.cursor += 2; else ++c.cursor;
-    }
-    switch (size) {
-      case 'b': return c.mem.peekbyte(address);
-      case 'w': return c.mem.peekword(address);
-      case 'l': return wrap(c.mem.peeklong(address));
-      default: c.errmsg(msgbadsize); return 0;
-    }
-  }
-  if (ch == '\\') {
-    ++c.cursor;
-    std::int32_t n = 0;
-    if (isdigitchar(*c.cursor)) {
-      n = *c.cursor++ - '0';
-    } else if (*c.cursor == '(') {
-      ++c.cursor;
-      n = logical(c);
-      if (peek(c) == ')') {
-        ++c.cursor;
-      } else {
-        c.errmsg(msgbadargument);
-        return 0;
-      }
-    } else {
-      c.errmsg(msgbadargument);
-      return 0;
-    }
-    auto count = static_cast<std::int32_t>(c.funcargs.size());
-    if (n == 0) return c.infunction ? count : 0;
-    if (!c.infunction || n < 0 || n > count) {
-      if (c.executing) c.errmsg(msgbadargument);
-      return 0;
-    }
-    return c.funcargs[static_cast<std::size_t>(n - 1)];
-  }
+  if (ch == '?') return askedvalue(c);
+  if (ch == '@') return sourceaddress(c);
+  if (ch == '[') return memoryvalue(c);
+  if (ch == '\\') return argumentvalue(c);
   if (isdigitchar(ch)) {
     std::int32_t v = 0;
     c.cursor += buftol(std::string_view(c.cursor), v, 1);
