@@ -50,6 +50,63 @@ void storevalue(const OptTarget& target, int number, const std::optional<std::st
   }
 }
 
+// The option whose name starts `text`: its name is taken off `text`, and `types` points to
+// what follows the name in its descriptor. Null when no option matches.
+const OptionDesc* findoption(std::span<const OptionDesc> options, std::string_view& text, const char*& types) {
+  for (const auto& option : options) {
+    const char* name = option.spec;
+    if (*name == '<') ++name;
+    std::size_t n = 0;
+    while (!isendofname(name[n]) && n < text.size() && name[n] == text[n]) ++n;
+    if (!isendofname(name[n])) continue;  // mismatch, or the text ended first
+    types = name + n;
+    text.remove_prefix(n);
+    return &option;
+  }
+  return nullptr;
+}
+
+// Reads what the option's descriptor asks for after its name ('#' a number, '*' a string, '?' a
+// character) from the rest of the word `text` or the next word, and stores it.
+void readvalues(const OptionDesc& option, const char* types, std::string_view& text, std::vector<std::string>& words,
+                std::size_t& next) {
+  int number = 1;  // the pending number: 1 for a flag
+  std::optional<std::string> string;
+  bool usedup = false;
+  // The value of '#' or '*': the rest of the word, else the next word when there is one.
+  auto takevalue = [&]() -> std::string {
+    usedup = true;
+    if (!text.empty()) return std::string(text);
+    if (next < words.size()) return words[next++];
+    return std::string();
+  };
+  for (const char* t = types;; ++t) {
+    char c = *t;
+    if (c == '#') {
+      if (t[1] == '#') ++t;  // "##" reads as '#'
+      std::string value = takevalue();
+      const char* end = parsenum(value.c_str(), &number, 1);
+      if (*end) {
+        writeerr("invalid number: " + value.substr(0, static_cast<std::size_t>(end - value.c_str()) + 1) + "\n");
+        stop(1);
+      }
+    } else if (c == '*') {
+      string = takevalue();
+    } else if (c == '?') {
+      if (usedup || text.empty()) {
+        number = 0;
+      } else {
+        number = static_cast<unsigned char>(text[0]);
+        text.remove_prefix(1);
+      }
+    } else {  // '>', blank, tab or end of descriptor: the option is complete
+      storevalue(option.target, number, string);
+      break;
+    }
+  }
+  if (usedup) text = {};
+}
+
 }  // namespace
 
 void setprogname(std::string_view path) {
@@ -155,19 +212,8 @@ void parseopts(std::vector<std::string>& words, const ToolInfo& tool, std::span<
     std::string_view text = examined;
     while (!text.empty()) {
       optionseen = true;
-      const OptionDesc* match = nullptr;
       const char* types = nullptr;
-      for (const auto& option : options) {
-        const char* name = option.spec;
-        if (*name == '<') ++name;
-        std::size_t n = 0;
-        while (!isendofname(name[n]) && n < text.size() && name[n] == text[n]) ++n;
-        if (!isendofname(name[n])) continue;  // mismatch, or the text ended first
-        match = &option;
-        types = name + n;
-        text.remove_prefix(n);
-        break;
-      }
+      const OptionDesc* match = findoption(options, text, types);
       if (!match) {
         if (!tool.filesword) {  // a word list, not a command line: stop quietly here
           finish(next - 1);
@@ -179,42 +225,7 @@ void parseopts(std::vector<std::string>& words, const ToolInfo& tool, std::span<
         writeerr(message);
         stop(1);
       }
-
-      int number = 1;  // the pending number: 1 for a flag
-      std::optional<std::string> string;
-      bool usedup = false;
-      // The value of '#' or '*': the rest of the word, else the next word when there is one.
-      auto takevalue = [&]() -> std::string {
-        usedup = true;
-        if (!text.empty()) return std::string(text);
-        if (next < words.size()) return words[next++];
-        return std::string();
-      };
-      for (const char* t = types;; ++t) {
-        char c = *t;
-        if (c == '#') {
-          if (t[1] == '#') ++t;  // "##" reads as '#'
-          std::string value = takevalue();
-          const char* end = parsenum(value.c_str(), &number, 1);
-          if (*end) {
-            writeerr("invalid number: " + value.substr(0, static_cast<std::size_t>(end - value.c_str()) + 1) + "\n");
-            stop(1);
-          }
-        } else if (c == '*') {
-          string = takevalue();
-        } else if (c == '?') {
-          if (usedup || text.empty()) {
-            number = 0;
-          } else {
-            number = static_cast<unsigned char>(text[0]);
-            text.remove_prefix(1);
-          }
-        } else {  // '>', blank, tab or end of descriptor: the option is complete
-          storevalue(match->target, number, string);
-          break;
-        }
-      }
-      if (usedup) text = {};
+      readvalues(*match, types, text, words, next);
     }
   }
 
