@@ -212,6 +212,82 @@ void ungettoken(AsmContext& ctx, const Token& token) {
 
 namespace {
 
+struct OperatorToken {
+  Tok code;
+  int length;
+};
+
+// The operator that starts with `c` (a character of kind `other`), given the character after
+// it: End for the "//" that starts a comment, Ident for a backslash that a macro body reads as
+// part of a name.
+OperatorToken operatorat(char c, char next, bool bodymode) {
+  switch (c) {
+    case '/':
+      if (next == '/') return {Tok::End, 2};
+      return {Tok::Slash, 1};
+    case '<':
+      if (next == '<') return {Tok::Shl, 2};
+      if (next == '=') return {Tok::Le, 2};
+      if (next == '>') return {Tok::Ne, 2};
+      return {Tok::Lt, 1};
+    case '>':
+      if (next == '>') return {Tok::Shr, 2};
+      if (next == '=') return {Tok::Ge, 2};
+      return {Tok::Gt, 1};
+    case '=':
+      return {Tok::Eq, next == '=' ? 2 : 1};
+    case '!':
+      if (next == '=') return {Tok::Ne, 2};
+      return {Tok::Bang, 1};
+    case '&':
+      if (next == '&') return {Tok::AndAnd, 2};
+      return {Tok::Amp, 1};
+    case '|':
+      if (next == '|') return {Tok::OrOr, 2};
+      return {Tok::Bar, 1};
+    case '\\':
+      if (bodymode) return {Tok::Ident, 0};
+      return {Tok::Backslash, 1};
+    default:
+      return {Tok::Other, 1};
+  }
+}
+
+// identifier = (letter | "_" | ".") {letter | digit | "_" | "." | "$"}, and in a macro body
+// "\\" with the character after it. Returns the position after the identifier at `pos`.
+std::size_t identifierend(const char* text, std::size_t pos, std::size_t size, bool bodymode) {
+  std::size_t p = pos;
+  if (bodymode) {
+    while (p < size) {
+      if (isidentchar(text[p])) {
+        ++p;
+      } else if (text[p] == '\\' && p + 1 < size && text[p + 1] != '\n') {
+        p += 2;
+      } else {
+        break;
+      }
+    }
+  } else {
+    ++p;
+    while (p < size && kChars[static_cast<unsigned char>(text[p])].identchar) ++p;
+  }
+  return p;
+}
+
+// The selector (high, low, page, ...) a name followed by "(" spells, in any case; null if none.
+const SelectorName* selectornamed(std::string_view name) {
+  if (name.size() > 6) return nullptr;
+  for (const SelectorName& sel : kSelectors) {
+    std::string_view selname = sel.name;
+    if (selname.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (lowerc(name[i]) != selname[i]) same = false;
+    if (same) return &sel;
+  }
+  return nullptr;
+}
+
 // Any token, in the general way (see gettoken).
 [[gnu::noinline]] Token scantoken(AsmContext& ctx) {
   Scanner& s = ctx.scan;
@@ -259,69 +335,19 @@ namespace {
       case CharKind::ident:
         break;
       case CharKind::other: {
-        char next = pos + 1 < size ? text[pos + 1] : '\0';
-        switch (c) {
-          case '/':
-            if (next == '/') return Token{};
-            return op(Tok::Slash, 1);
-          case '<':
-            if (next == '<') return op(Tok::Shl, 2);
-            if (next == '=') return op(Tok::Le, 2);
-            if (next == '>') return op(Tok::Ne, 2);
-            return op(Tok::Lt, 1);
-          case '>':
-            if (next == '>') return op(Tok::Shr, 2);
-            if (next == '=') return op(Tok::Ge, 2);
-            return op(Tok::Gt, 1);
-          case '=':
-            return op(Tok::Eq, next == '=' ? 2 : 1);
-          case '!':
-            if (next == '=') return op(Tok::Ne, 2);
-            return op(Tok::Bang, 1);
-          case '&':
-            if (next == '&') return op(Tok::AndAnd, 2);
-            return op(Tok::Amp, 1);
-          case '|':
-            if (next == '|') return op(Tok::OrOr, 2);
-            return op(Tok::Bar, 1);
-          case '\\':
-            if (s.bodymode) break;
-            return op(Tok::Backslash, 1);
-          default:
-            return op(Tok::Other, 1);
-        }
+        OperatorToken o = operatorat(c, pos + 1 < size ? text[pos + 1] : '\0', s.bodymode);
+        if (o.code == Tok::End) return Token{};
+        if (o.code != Tok::Ident) return op(o.code, o.length);
         break;
       }
     }
-    // identifier = (letter | "_" | ".") {letter | digit | "_" | "." | "$"}, and in a macro body
-    // "\\" with the character after it
-    std::size_t p = pos;
-    if (s.bodymode) {
-      while (p < size) {
-        if (isidentchar(text[p])) {
-          ++p;
-        } else if (text[p] == '\\' && p + 1 < size && text[p + 1] != '\n') {
-          p += 2;
-        } else {
-          break;
-        }
-      }
-    } else {
-      ++p;
-      while (p < size && kChars[static_cast<unsigned char>(text[p])].identchar) ++p;
-    }
+    std::size_t p = identifierend(text, pos, size, s.bodymode);
     std::string_view name(text + pos, p - pos);
-    if (p < size && text[p] == '(' && name.size() <= 6) {
-      for (const SelectorName& sel : kSelectors) {
-        std::string_view selname = sel.name;
-        if (selname.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size(); ++i)
-          if (lowerc(name[i]) != selname[i]) same = false;
-        if (!same) continue;
+    if (p < size && text[p] == '(') {
+      if (const SelectorName* sel = selectornamed(name)) {
         s.pos = p + 1;
         t.code = Tok::Selector;
-        t.selector = sel.selector;
+        t.selector = sel->selector;
         return t;
       }
     }
