@@ -961,13 +961,20 @@ class Evaluator {
 const VarRecord* Debugger::findvar(const std::string& file, const std::string* function, const std::string& name,
                                    FrameRecord*& frame, int& lookuperror) {
   frame = nullptr;
-  auto search = [&](const FuncRecord& f) -> const VarRecord* {
-    for (const VarRecord& v : f.vars)
-      if (!v.name.empty() && v.name == name) return &v;
+  // A function's statics, then its variables: arguments always, the others when `visible`
+  // (a frame whose locals are set up, or a file scope); typedef names are no variables.
+  auto search = [&](const FuncRecord& f, bool visible) -> const VarRecord* {
+    for (std::size_t i = f.statics; i < f.vars.size(); ++i)
+      if (f.vars[i].name == name) return &f.vars[i];
+    for (std::size_t i = 0; i < f.nlocals && i < f.vars.size(); ++i) {
+      const VarRecord& v = f.vars[i];
+      if (v.name != name || v.cls == 17) continue;
+      if (visible || i < f.firstlocal || v.cls == 14 || v.cls == 15 || v.cls == 16) return &v;
+    }
     return nullptr;
   };
   auto filescope = [&](const FileRecord& f) -> const VarRecord* {
-    return f.funcs.empty() ? nullptr : search(f.funcs.back());
+    return f.funcs.empty() ? nullptr : search(f.funcs.back(), true);
   };
   if (function) {
     FuncRecord* f = findfunc(*function, nullptr);
@@ -980,7 +987,7 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
         frame = it->get();
         break;
       }
-    return search(*f);
+    return search(*f, !frame || frame->haslocals);
   }
   if (!file.empty()) {
     FileRecord* f = findfile(file);
@@ -991,7 +998,7 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
     return filescope(*f);
   }
   if (curframe && curframe->func) {
-    if (const VarRecord* v = search(*curframe->func)) {
+    if (const VarRecord* v = search(*curframe->func, frametop() && frametop()->haslocals)) {
       frame = curframe;
       return v;
     }

@@ -101,7 +101,8 @@ int Debugger::pushframe(DebugRecord* record) {
   frame->line = record->func->firstline;
   frame->haslocals = record->kind != rkfuncstart;
   frame->entrysp = sp;
-  frame->framebase = framebase(core, static_cast<int>(record->func->type & 0xFF), 0);
+  setframebase(core, static_cast<int>(record->func->type & 0xFF), 0);
+  frame->framebase = getframebase(core);
   frames.push_back(std::move(frame));
   curframe = frametop();
   justentered = true;

@@ -9,6 +9,9 @@ __stext:
 idle:   bra idle
 _add:
         .dstart "tprog.c~add:20-24"
+        .dline "tprog.c:21"
+        nop
+        .dentry "tprog.c~add"
         .dline "tprog.c:22"
         lda #0
         .dline "tprog.c:23"
