@@ -317,4 +317,5 @@ TEST_P(Spec, NamesItsPlaceAndStopsAfterIt) {
   EXPECT_STREQ(p, c.rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Spec, testing::ValuesIn(speccases));
+INSTANTIATE_TEST_SUITE_P(Forms, Spec, testing::ValuesIn(speccases),
+                         [](const testing::TestParamInfo<SpecCase>& info) { return "form" + std::to_string(info.index); });
