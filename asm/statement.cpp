@@ -62,6 +62,57 @@ void finishline(AsmContext& ctx, std::uint8_t opflags, bool wasassembling) {
 }  // namespace
 
 // line = [label (":" | column-1 in old syntax)] [operation [operands]] [comment]
+namespace {
+
+// The start of a statement: its label and its operation word.
+struct LineHead {
+  std::string label;
+  std::string_view op;
+  bool colonlabel = false;
+  bool garbage = false;  // neither a name nor the end where the label or the operation stands
+};
+
+// line-head = [label [":"]] [operation], the label with ":" or (under -m) in the first column;
+// an operation starting with "#" or "-" is the word up to a blank or ";"
+LineHead linehead(AsmContext& ctx, std::string_view line) {
+  std::size_t p = skipblanks(line.data(), 0, line.size());
+  LineHead head;
+  bool literals = ctx.anyliteral;
+  ctx.anyliteral = false;  // labels and operations are never text literals
+  if (p < line.size() && (line[p] == '#' || line[p] == '-')) {
+    std::size_t q = p;
+    while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q])) && line[q] != ';') ++q;
+    head.op = line.substr(p, q - p);
+    ctx.scan.pos = q;
+  } else {
+    Token t = gettoken(ctx);
+    if (t.code == Tok::Ident) {
+      std::size_t after = ctx.scan.pos;
+      if (after < line.size() && line[after] == ':') {
+        head.label.assign(t.text);
+        head.colonlabel = true;
+        ctx.scan.pos = after + 1;
+      } else if (ctx.opt.m && p == 0) {
+        head.label.assign(t.text);
+      } else {
+        head.op = t.text;
+      }
+      if (!head.label.empty()) {
+        Token o = gettoken(ctx);
+        if (o.code == Tok::Ident) head.op = o.text;
+        else ungettoken(ctx, o);
+      }
+    } else if (t.code != Tok::End) {
+      ungettoken(ctx, t);
+      head.garbage = true;
+    }
+  }
+  ctx.anyliteral = literals;
+  return head;
+}
+
+}  // namespace
+
 void parseline(AsmContext& ctx) {
   std::string_view line = ctx.line;
   setline(ctx, line);
@@ -80,41 +131,9 @@ void parseline(AsmContext& ctx) {
     }
   }
 
-  std::size_t p = skipblanks(line.data(), 0, line.size());
-  std::string label;
-  std::string_view op;
-  bool colonlabel = false, garbage = false;
-  bool literals = ctx.anyliteral;
-  ctx.anyliteral = false;  // labels and operations are never text literals
-  if (p < line.size() && (line[p] == '#' || line[p] == '-')) {
-    std::size_t q = p;
-    while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q])) && line[q] != ';') ++q;
-    op = line.substr(p, q - p);
-    ctx.scan.pos = q;
-  } else {
-    Token t = gettoken(ctx);
-    if (t.code == Tok::Ident) {
-      std::size_t after = ctx.scan.pos;
-      if (after < line.size() && line[after] == ':') {
-        label.assign(t.text);
-        colonlabel = true;
-        ctx.scan.pos = after + 1;
-      } else if (ctx.opt.m && p == 0) {
-        label.assign(t.text);
-      } else {
-        op = t.text;
-      }
-      if (!label.empty()) {
-        Token o = gettoken(ctx);
-        if (o.code == Tok::Ident) op = o.text;
-        else ungettoken(ctx, o);
-      }
-    } else if (t.code != Tok::End) {
-      ungettoken(ctx, t);
-      garbage = true;
-    }
-  }
-  ctx.anyliteral = literals;
+  LineHead head = linehead(ctx, line);
+  const std::string& label = head.label;
+  std::string_view op = head.op;
 
   char suffix = 0;
   const NameEntry* entry = op.empty() ? nullptr : lookupop(ctx, op, suffix);
@@ -140,7 +159,7 @@ void parseline(AsmContext& ctx) {
                             (entry->kind == NameKind::directive && entry->directive->handler == dosection));
   if (!label.empty() && !ownlabel) {
     definelabel(ctx, label);
-    if (colonlabel && ctx.opt.mi)
+    if (head.colonlabel && ctx.opt.mi)
       if (AsmSymbol* sym = findsym(ctx, label)) sym->flags |= objfile::kIndexed;
   }
 
@@ -158,7 +177,7 @@ void parseline(AsmContext& ctx) {
       entry->directive->handler(ctx, *entry->directive, label);
     }
   }
-  if (garbage || !atend(ctx)) {
+  if (head.garbage || !atend(ctx)) {
     seterror(ctx, asmmsg(AsmMsg::badcomment));
     skiprest(ctx);
   }
