@@ -1,5 +1,5 @@
 // printf-style formatting into a std::string, for the texts whose layout the listing, the
-// error lines and the debug records fix with C conversion specifications.
+// error lines and the debug records fix with C conversions.
 #include <cstdarg>
 #include <cstdio>
 

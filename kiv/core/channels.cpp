@@ -81,28 +81,31 @@ const char* Debugger::cmdfopen(const char* p, int) {
   return empty;
 }
 
+// The open channel named by the "/c:" option (0 when none), or null after "Unknown Channel".
+Channel* Debugger::optionchannel(const char*& p) {
+  std::optional<std::uint32_t> number;
+  if (!channeloption(p, number, nullptr)) return nullptr;
+  Channel* ch = findchannel(number.value_or(0));
+  if (!ch) puterror({"Unknown Channel:", std::to_string(number.value_or(0)), "\n"});
+  return ch;
+}
+
 // fclose = "fclose" ["/c:" number]
 const char* Debugger::cmdfclose(const char* p, int) {
-  std::optional<std::uint32_t> number;
-  if (!channeloption(p, number, nullptr)) return empty;
-  Channel* ch = findchannel(number.value_or(0));
-  if (!ch) {
-    puterror({"Unknown Channel:", std::to_string(number.value_or(0)), "\n"});
-    return empty;
-  }
-  std::fclose(ch->file);
+  Channel* ch = optionchannel(p);
+  if (!ch) return empty;
+  bool closed = !std::ferror(ch->file);
+  closed = std::fclose(ch->file) == 0 && closed;
+  std::string name = ch->name;
   channels.remove_if([&](const Channel& c) { return &c == ch; });
+  // Written text that cannot reach the file is an error, not a silent loss.
+  if (!closed) puterror({"Can't Write:", name});
   return p;
 }
 
 const char* Debugger::cmdrewind(const char* p, int) {
-  std::optional<std::uint32_t> number;
-  if (!channeloption(p, number, nullptr)) return empty;
-  Channel* ch = findchannel(number.value_or(0));
-  if (!ch) {
-    puterror({"Unknown Channel:", std::to_string(number.value_or(0)), "\n"});
-    return empty;
-  }
+  Channel* ch = optionchannel(p);
+  if (!ch) return empty;
   std::rewind(ch->file);
   return p;
 }

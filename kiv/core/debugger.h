@@ -230,7 +230,7 @@ struct EventRecord : EventHeader {
   std::vector<std::uint8_t> seen;  // 'd': the variable's last bytes
 };
 
-// A position specification as run control and the listings read it.
+// A position as run control and the listings read it.
 struct PosSpec {
   enum class Kind { none, number, address, source, name } kind = Kind::none;
   std::string file, function, name, text;
@@ -364,8 +364,8 @@ class Debugger {
   void zero(bool events, bool monitors, bool resetrequest);
   void callsummary(bool clear);
 
-  // ---- position specifications (posspec.cpp) ----
-  // Reads a position specification at the cursor, which moves past it.
+  // ---- positions (posspec.cpp) ----
+  // Reads a position at the cursor, which moves past it.
   PosSpec analyzespec(const char*& cursor);
 
   // ---- loader (loader.cpp) ----
@@ -537,6 +537,7 @@ class Debugger {
   void traceline(const DebugRecord* record);
   DebugRecord* steprecat(std::uint16_t address);
   bool turnisidle();
+  std::optional<bool> beginrun();
   DebugRecord* runsource();
   DebugRecord* runinstr();
   void executeone(bool firstafterexit);
@@ -650,6 +651,7 @@ class Debugger {
   const char* cmdremove(const char* p, int);
   bool channeloption(const char*& p, std::optional<std::uint32_t>& number, bool* append);
   Channel* findchannel(std::uint32_t number);
+  Channel* optionchannel(const char*& p);
   const char* channelio(const char* p, bool reading);
   int chanprintf(std::FILE* file, const char*& format, const char*& args);
   int chanscanf(std::FILE* file, const char*& format, const char*& args);

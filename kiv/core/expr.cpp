@@ -5,7 +5,7 @@
 // of them left-associative (assignment included); both operands are evaluated in full before
 // an operator applies, so `&&` and `||` do not short-circuit. After the first error the lexer
 // ends the expression, so nothing further is read or assigned. Names are scanned as position
-// specifications, so `file.c:name` and `func():name` qualify a variable; they resolve to
+// notations, so `file.c:name` and `func():name` qualify a variable; they resolve to
 // registers ($a), cycle counters ($time), functions, variables (the current frame's function,
 // its file, then every file), program symbols, and debugger variables (.name).
 #include <cmath>
@@ -60,7 +60,7 @@ constexpr OperatorRow operators[] = {
     {"^", Tok::caret},  {"|", Tok::bar},  {"=", Tok::assign},
 };
 
-// An identifier as a position specification reads it: [file ":"] name, [func "()" ":"] name,
+// An identifier read as a position: [file ":"] name, [func "()" ":"] name,
 // or func "()".
 struct Ident {
   bool valid = false;

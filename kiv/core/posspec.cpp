@@ -1,10 +1,10 @@
-// Position specifications: the one notation in which commands name a place of the program.
+// Positions: the one notation in which commands name a place of the program.
 //
 //   spec = "@" number | number | name | name "()" | "()" | [part] ":" rest
 //   part = file | name "()" | "()"        rest = line [":" line] | name
 //   line = number ["." column]
 // The scan copies letters, digits, '_', '@', '$' and ':' and stops at a NUL, ';' or '{'.
-// Another character ends it once a colon was seen; without a colon the specification ends at
+// Another character ends it once a colon was seen; without a colon the position ends at
 // the first such character, so "main()" leaves the cursor on "()" and "count+1" on "+1". A
 // colon in second place followed by a name is no colon ("c:\src" is a drive, "x:y" a name).
 // Whether the file, function, line or name exists is for the caller to decide.

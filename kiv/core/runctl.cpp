@@ -406,11 +406,14 @@ void Debugger::traceline(const DebugRecord* record) {
   putstrings({"    ", text ? *text : std::string(), "\n"});
 }
 
-DebugRecord* Debugger::runsource() {
+// The start of both run loops: a pending function exit finished, a requested reset made, the
+// access tests armed. Whether the first instruction follows a function exit; nothing when the
+// exit cannot be finished.
+std::optional<bool> Debugger::beginrun() {
   bool firstafterexit = false;
   if (exitpending) {
     firstafterexit = true;
-    if (!finishframe()) return nullptr;
+    if (!finishframe()) return std::nullopt;
   }
   if (resetword & 2) {
     resetword &= ~2u;
@@ -418,6 +421,13 @@ DebugRecord* Debugger::runsource() {
   }
   accesstests = !low.breaks().empty();
   core.mem.accesson = accesstests;
+  return firstafterexit;
+}
+
+DebugRecord* Debugger::runsource() {
+  std::optional<bool> begun = beginrun();
+  if (!begun) return nullptr;
+  bool firstafterexit = *begun;
   stopflag = false;
   DebugRecord* record = nullptr;
   for (;;) {
@@ -470,17 +480,9 @@ DebugRecord* Debugger::runsource() {
 
 DebugRecord* Debugger::runinstr() {
   if (!services.windowshown(GuiWindow::disassembly)) services.request(GuiRequest::toggledisassembly, 0);
-  bool firstafterexit = false;
-  if (exitpending) {
-    firstafterexit = true;
-    if (!finishframe()) return nullptr;
-  }
-  if (resetword & 2) {
-    resetword &= ~2u;
-    resetcpu(core);
-  }
-  accesstests = !low.breaks().empty();
-  core.mem.accesson = accesstests;
+  std::optional<bool> begun = beginrun();
+  if (!begun) return nullptr;
+  bool firstafterexit = *begun;
   services.pump();
   executeone(firstafterexit);
   std::uint16_t pc = core.regs.pc;

@@ -289,29 +289,34 @@ void D::readlocals(std::uint32_t table, FuncRecord& func) {
       if (func.vars[i].cls == 7) func.vars[i].cls = 23;
 }
 
-// The declarator of a variable, built outwards from its name.
-static std::string declarator(const VarRecord& var, bool framed) {
-  std::string text = var.name;
+// Walks a variable's derivations from the outermost, with the word each pointer or array
+// derivation takes (its pointer kind or its dimension); a bit-field or _Bool keeps its width in
+// the first word. At most `maxderivations` are walked.
+template <typename Visit>
+static void forderivations(const VarRecord& var, Visit visit) {
   std::size_t word = (isbitfield(var.type & 0xFF) || (var.type & 0xFF) == tcbool) ? 1 : 0;
   int fields = 0;
   for (std::uint32_t t = var.type; topderivation(t) != dvnone && fields < maxderivations;
        t = derivedfrom(t), ++fields) {
     std::uint32_t w = word < var.derivs.size() ? var.derivs[word] : 0;
-    switch (topderivation(t)) {
-      case dvpointer:
-        ptrtypeprefix(text, w, framed);
-        ++word;
-        break;
-      case dvarray:
-        text += "[" + std::to_string(w) + "]";
-        ++word;
-        break;
-      default:
-        text = "(" + text + ")()";
-        break;
-    }
-    bounded(text);
+    int kind = topderivation(t);
+    if (kind == dvpointer || kind == dvarray) ++word;
+    visit(kind, w);
   }
+}
+
+// The declarator of a variable, built outwards from its name.
+static std::string declarator(const VarRecord& var, bool framed) {
+  std::string text = var.name;
+  forderivations(var, [&](int kind, std::uint32_t w) {
+    if (kind == dvpointer)
+      ptrtypeprefix(text, w, framed);
+    else if (kind == dvarray)
+      text += "[" + std::to_string(w) + "]";
+    else
+      text = "(" + text + ")()";
+    bounded(text);
+  });
   return text;
 }
 
@@ -341,25 +346,14 @@ std::string D::describeitem(const VarRecord& var) {
 
 std::string D::typetext(const VarRecord& var, std::size_t indent) {
   std::string text;
-  std::size_t word = (isbitfield(var.type & 0xFF) || (var.type & 0xFF) == tcbool) ? 1 : 0;
-  int fields = 0;
-  for (std::uint32_t t = var.type; topderivation(t) != dvnone && fields < maxderivations;
-       t = derivedfrom(t), ++fields) {
-    std::uint32_t w = word < var.derivs.size() ? var.derivs[word] : 0;
-    switch (topderivation(t)) {
-      case dvpointer:
-        text.insert(0, ptrtypename(w, false));
-        ++word;
-        break;
-      case dvarray:
-        text += "[" + std::to_string(w) + "]";
-        ++word;
-        break;
-      default:
-        text = "(" + text + ")()";
-        break;
-    }
-  }
+  forderivations(var, [&](int kind, std::uint32_t w) {
+    if (kind == dvpointer)
+      text.insert(0, ptrtypename(w, false));
+    else if (kind == dvarray)
+      text += "[" + std::to_string(w) + "]";
+    else
+      text = "(" + text + ")()";
+  });
   text.insert(0, " ");
   std::uint32_t code = var.type & 0xFF;
   if (hastag(code) && var.members) text.insert(0, var.members->tag);

@@ -203,6 +203,18 @@ TEST(Files, RecordFileHoldsTheCommands) {
   EXPECT_EQ(testing_support::readtext(dir.file("rec.txt")), "regs\n  rem  x\nrecord\n");
 }
 
+#ifndef _WIN32
+// A channel whose text cannot be written is reported when it is closed.
+TEST(Files, ChannelThatCannotBeWrittenIsAnError) {
+  kiv::tools::DbgSession session;
+  session.command("fopen /c:1 " + relative("/dev/full"));
+  session.command("fwrite /c:1 \"%d\\n\", 7");
+  session.command("fclose /c:1");
+  ASSERT_FALSE(session.boxes.empty());
+  EXPECT_EQ(session.boxes.back().rfind("[Error] Can't Write:", 0), 0u) << session.boxes.back();
+}
+#endif
+
 // Output redirection copies the command output into the file; a command file that inputs
 // itself stops at the nesting limit with an error rather than running on.
 TEST(Files, RedirectionAndSelfInput) {
@@ -275,7 +287,7 @@ TEST(Types, SizesAndArguments) {
   EXPECT_EQ(add->argtext, "int  a, int  b");
 }
 
-// Position specifications: where each form leaves the cursor and what it names.
+// Positions: where each form leaves the cursor and what it names.
 struct SpecCase {
   const char* text;
   kiv::PosSpec::Kind kind;
