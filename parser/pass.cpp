@@ -88,6 +88,13 @@ void openfailure(CpContext& ctx, const std::string& text) {
 bool openoutputs(CpContext& ctx) {
   CpOptions& o = ctx.opt;
   if (o.errfile) {
+    // The error file never takes the place of the source or of the output.
+    bool collides = support::samefile(*o.errfile, ctx.sourcename) ||
+                    (o.output && (*o.output == *o.errfile || support::samefile(*o.output, *o.errfile)));
+    if (collides) {
+      openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.errfile));
+      return false;
+    }
     ctx.err = std::fopen(o.errfile->c_str(), "w");
     if (!ctx.err) {
       ctx.err = stderr;

@@ -93,6 +93,24 @@ TEST(Command, OutputEqualToTheSourceIsRefused) {
   EXPECT_EQ(r.err, "#error cp05 t.c:0 can't create t.c\n");
 }
 
+// An error file named like the source or the output is refused before anything is opened (the
+// source would be truncated by it).
+TEST(Command, ErrorFileEqualToTheSourceOrOutputIsRefused) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* err;
+  } cases[] = {
+      {{"-e", "-o", "t.i", "+et.c"}, "#error cp05 t.c:0 can't create t.c\n"},
+      {{"-e", "-o", "t.i", "+et.i"}, "#error cp05 t.c:0 can't create t.i\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = runcp05("#define A 1\nA\n", c.options);
+    EXPECT_EQ(r.status, 1) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(r.files.count("t.i")) << c.err;  // nothing was opened
+  }
+}
+
 TEST(Command, DefinitionsAreMadeLastGivenFirst) {
   auto r = runcp05("A B\n", {"-e", "-dA=1", "-dA=2", "-dB"});
   EXPECT_EQ(r.out, "2 1\n");
