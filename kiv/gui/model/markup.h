@@ -1,0 +1,84 @@
+// Window text with colour markup, as the message dialog measures and paints it, the
+// dialog's size arithmetic, and the growable display text of the list-type windows.
+//
+// Markup bytes inside a text: 0x01 followed by a colour code selects a colour of the
+// display colour table; a byte from 0x13 to 0x16 followed by one byte marks a clickable
+// tag. Neither takes room on the screen. The scan walks a text of known length (any
+// length: sizes are std::size_t, never 16 bits) and stops at its end: a markup byte that
+// is the text's last byte does not read past it, and a NUL inside the text is an ordinary
+// byte of zero width as far as the scan is concerned.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiv::shell {
+
+inline constexpr char kColorMark = 0x01;
+inline constexpr char kFirstTagMark = 0x13;
+inline constexpr char kLastTagMark = 0x16;
+
+// One piece of painted text: a line, a colour code (-1: the text's first colour, black)
+// and the characters.
+struct TextRun {
+  std::size_t line;
+  int color;
+  std::string text;
+  bool operator==(const TextRun&) const = default;
+};
+// The runs of a text in order; markup bytes are dropped, newlines start a new line.
+std::vector<TextRun> markupRuns(std::string_view text);
+
+// The size of a text: its line count and its widest line, measured with a character
+// width function (a fixed-pitch font passes a constant).
+struct TextExtent {
+  std::size_t lines = 1;
+  std::size_t newlines = 0;
+  std::int64_t width = 0;
+};
+TextExtent measureMarkup(std::string_view text, const std::function<int(unsigned char)>& charWidth);
+
+// The message dialog's placement, in pixels.
+struct MessageLayout {
+  int width = 0;       // the dialog's new width
+  int growBy = 0;      // added height, and how far the buttons move down
+  int okLeft = 0;      // left edge of OK
+  int moreLeft = -1;   // left edge of More, or -1 without it
+  int textLeft = 0;    // left edge of the text block in the client area
+};
+struct MessageMetrics {
+  int dialogWidth;     // the dialog as its resource makes it
+  int clientWidth;     // its client width after resizing (for the text block)
+  int buttonWidth;
+  int frameWidth;      // the system's sizing-frame width
+  int iconWidth;       // 0 without the icon
+  int lineHeight;
+};
+MessageLayout layoutMessage(const TextExtent& text, const MessageMetrics& m, bool more);
+
+// The growable text of a list-type window: a NUL-terminated text whose capacity doubles
+// until an appended text fits; a failed growth empties it for good.
+class DisplayBuffer {
+ public:
+  explicit DisplayBuffer(std::size_t capacity = 1024);
+  // Appends the texts in order; false when the buffer could not grow (it is then dead).
+  bool append(std::initializer_list<std::string_view> texts);
+  const std::string& text() const { return text_; }
+  std::size_t capacity() const { return capacity_; }
+  std::size_t room() const { return dead_ ? 0 : capacity_ - 1 - text_.size(); }
+  bool dead() const { return dead_; }
+  // The most the buffer may grow to (a test lowers it to see the failure).
+  void setGrowthLimit(std::size_t bytes) { limit_ = bytes; }
+
+ private:
+  std::string text_;
+  std::size_t capacity_;
+  std::size_t limit_;
+  bool dead_ = false;
+};
+
+}  // namespace kiv::shell

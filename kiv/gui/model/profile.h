@@ -1,0 +1,80 @@
+// The settings file layer: a profile file read and written by the program itself.
+//
+// A profile file is text: a line "[Name]" opens a section, and each following line
+// "key=value" holds one setting. Section and key names compare without regard to case, so
+// [Options] and [OPTIONS] are one section. Blanks around names and values are dropped;
+// other lines (comments, blank lines) are kept as they stand when the file is written back.
+//
+// The debugger keeps everything it remembers in such a file. Every read and write of a
+// setting goes through a Profile, on Windows and natively alike, so the tests see the same
+// file the program writes. A write goes to the file at once (as the program expects of a
+// settings write); the file is replaced whole through a temporary beside it, so a failed
+// write never leaves it half written. Reads never fail: a missing file or key gives the
+// default. Texts are cut deliberately to the reader's limit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiv::shell {
+
+// The limit of a text read unless a key says otherwise (a buffer of 511 bytes).
+inline constexpr std::size_t kProfileText = 510;
+
+class Profile {
+ public:
+  // A profile over the file at `path`; an empty path keeps it in memory only.
+  explicit Profile(std::string path = {});
+
+  // Reads the file; a missing or unreadable file reads as empty. False when it could not be
+  // read although it exists.
+  bool load();
+  // Replaces the contents with `text` (no file access).
+  void parse(std::string_view text);
+  // The contents as the file holds them.
+  std::string text() const;
+  // Writes the file now; false when it cannot be written (the old file then stays whole).
+  bool save() const;
+
+  // The value of section/key, or `fallback`; cut to at most `limit` characters.
+  std::string get(std::string_view section, std::string_view key, std::string_view fallback,
+                  std::size_t limit = kProfileText) const;
+  // True when the key exists.
+  bool has(std::string_view section, std::string_view key) const;
+  // The value read as a number in automatic base (0x, 0b, leading 0, decimal), ending at
+  // the first character that is not a digit, so a trailing comment is ignored; `fallback`
+  // when the key is missing. A value that is not a number reads as 0.
+  std::int32_t number(std::string_view section, std::string_view key,
+                      std::int32_t fallback) const;
+  // The first character of the value (or of `fallback`), 0 for an empty text.
+  char first(std::string_view section, std::string_view key, std::string_view fallback) const;
+
+  // Sets section/key (appending the section or key when new) and writes the file. False
+  // when the file cannot be written (the setting is kept in memory).
+  bool set(std::string_view section, std::string_view key, std::string_view value);
+  // Removes the key and writes the file; true when nothing had to be written or it was.
+  bool remove(std::string_view section, std::string_view key);
+
+  const std::string& path() const { return path_; }
+
+ private:
+  struct Line {
+    std::string key;    // empty for a line that is no setting
+    std::string value;  // the value, or the whole line when key is empty
+  };
+  struct Section {
+    std::string name;  // empty for the lines before the first section
+    std::vector<Line> lines;
+  };
+  const Line* find(std::string_view section, std::string_view key) const;
+  Section* section(std::string_view name);
+  bool flush() const;
+
+  std::string path_;
+  std::vector<Section> sections_;
+};
+
+}  // namespace kiv::shell

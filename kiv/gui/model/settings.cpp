@@ -1,0 +1,234 @@
+// Settings keys and value forms: colours, fonts, window rectangles and choices read from
+// and written to the settings file through a Profile.
+#include "kiv/gui/model/settings.h"
+
+#include <cstdio>
+
+#include "kiv/base/numtext.h"
+
+namespace kiv::shell {
+
+namespace {
+
+constexpr char kColors[] = "Colors";
+constexpr char kFonts[] = "Fonts";
+constexpr char kOPTIONS[] = "OPTIONS";
+constexpr char kOptions[] = "Options";
+constexpr char kNewFonts[] = "NEWFONTS";
+
+}  // namespace
+
+// ---- Colours ------------------------------------------------------------------------
+
+ColorRef Colors::of(const ColorKey& k) const {
+  return k.tableIndex >= 0 ? table[k.tableIndex] : highlight[static_cast<int>(k.highlight)];
+}
+
+void Colors::setDisplay(int index, ColorRef color) {
+  if (index >= 0 && index < kDisplayColors) table[index] = color;
+}
+
+ColorRef Colors::display(int code) const {
+  return code >= 0 && code < kDisplayColors ? table[code] : table[1];
+}
+
+const ColorKey& colorKeyForChooser(int id) {
+  for (const ColorKey& k : kColorKeys)
+    if (k.chooserId == id) return k;
+  return kColorKeys[3];  // Source: 411 and the items without a key of their own
+}
+
+std::string colorValueText(ColorRef color) {
+  std::string digits = kiv::ltobuf(color, 16);
+  std::string text = "0x" + digits;
+  // Up to five digits are padded to seven characters in all; longer numbers get four blanks.
+  text += digits.size() <= 5 ? std::string(7 - text.size(), ' ') : std::string(4, ' ');
+  return text;
+}
+
+void readColors(const Profile& p, Colors& c) {
+  for (const ColorKey& k : kColorKeys) {
+    ColorRef value = static_cast<ColorRef>(p.number(kColors, k.key, static_cast<std::int32_t>(c.of(k))));
+    if (k.tableIndex >= 0)
+      c.setDisplay(k.tableIndex, value);
+    else
+      c.at(k.highlight) = value;
+  }
+}
+
+bool writeColors(Profile& p, const Colors& c) {
+  bool ok = true;
+  for (const ColorKey& k : kColorKeys)
+    ok &= p.set(kColors, k.key, colorValueText(c.of(k)) + k.comment);
+  return ok;
+}
+
+// ---- Fonts --------------------------------------------------------------------------
+
+const FontKey& fontKey(FontKind kind) { return kFontKeys[static_cast<int>(kind)]; }
+
+// font value = 13 × (number ",") face
+std::optional<LogFont> parseFontValue(std::string_view value) {
+  std::int32_t n[13];
+  for (std::int32_t& v : n) {
+    std::size_t used = kiv::txttol(value, v, 1);
+    if (used >= value.size() || value[used] != ',') return std::nullopt;
+    value.remove_prefix(used + 1);
+  }
+  // The face field holds 31 characters: a longer name is refused, not cut, so no font is
+  // made under a name the user did not write.
+  if (value.size() > kFaceNameMax) return std::nullopt;
+  LogFont f;
+  f.height = n[0];
+  f.width = n[1];
+  f.escapement = n[2];
+  f.orientation = n[3];
+  f.weight = n[4];
+  std::uint8_t* bytes[] = {&f.italic, &f.underline, &f.strikeOut, &f.charSet,
+                           &f.outPrecision, &f.clipPrecision, &f.quality, &f.pitchAndFamily};
+  for (int i = 0; i < 8; ++i) *bytes[i] = static_cast<std::uint8_t>(n[5 + i]);
+  f.face = std::string(value);
+  return f;
+}
+
+std::string fontValueText(const LogFont& f) {
+  std::string s = std::to_string(f.height);
+  for (std::int32_t v : {f.width, f.escapement, f.orientation, f.weight})
+    s += "," + std::to_string(static_cast<std::uint32_t>(v));
+  for (std::uint8_t v : {f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision,
+                         f.clipPrecision, f.quality, f.pitchAndFamily})
+    s += "," + std::to_string(v);
+  return s + "," + f.face.substr(0, kFaceNameMax);
+}
+
+bool markNewFonts(Profile& p) { return p.set(kOPTIONS, kNewFonts, "YES"); }
+
+std::optional<LogFont> loadFont(Profile& p, FontKind kind) {
+  if (!yes(p.get(kOPTIONS, kNewFonts, ""))) return std::nullopt;
+  markNewFonts(p);
+  return parseFontValue(p.get(kFonts, fontKey(kind).key, ""));
+}
+
+bool saveFont(Profile& p, FontKind kind, const LogFont& f) {
+  return p.set(kFonts, fontKey(kind).key, fontValueText(f));
+}
+
+// ---- Window rectangles --------------------------------------------------------------
+
+const RectSection& rectSection(Placed w) { return kRectSections[static_cast<int>(w)]; }
+
+namespace {
+
+struct Side {
+  const char* key;
+  const char* comment;
+  std::int32_t Rect::*field;
+};
+constexpr Side kSides[] = {
+    {"Left", "Left side", &Rect::left},
+    {"Top", "Top", &Rect::top},
+    {"Right", "Right side", &Rect::right},
+    {"Bottom", "Bottom", &Rect::bottom},
+};
+constexpr int kSideOrder[2][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}};
+
+}  // namespace
+
+Rect readRect(const Profile& p, Placed w, const Rect& fallback) {
+  const RectSection& s = rectSection(w);
+  Rect r = fallback;
+  for (int i : kSideOrder[s.leftRightFirst]) {
+    const Side& side = kSides[i];
+    r.*side.field = p.number(s.section, side.key, fallback.*side.field);
+  }
+  return r;
+}
+
+bool writeRect(Profile& p, Placed w, const Rect& r) {
+  const RectSection& s = rectSection(w);
+  bool ok = true;
+  for (int i : kSideOrder[s.leftRightFirst]) {
+    const Side& side = kSides[i];
+    ok &= p.set(s.section, side.key,
+                std::to_string(r.*side.field) + "    /* " + side.comment + " of " + s.name + " */");
+  }
+  return ok;
+}
+
+// ---- Choices ------------------------------------------------------------------------
+
+namespace {
+char lowerFirst(std::string_view t) {
+  char c = t.empty() ? '\0' : t.front();
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+}  // namespace
+
+int tileModeFromText(std::string_view text) {
+  switch (lowerFirst(text)) {
+    case 'h': return kTileHorizontal;
+    case 'v': return kTileVertical;
+    case 'f': return kTileFree;
+    default: return kTileCascade;
+  }
+}
+
+const char* tileModeText(int mode) {
+  switch (mode) {
+    case kTileHorizontal: return "HORIZONTAL";
+    case kTileVertical: return "VERTICAL";
+    case kTileFree: return "FREE";
+    default: return "CASCADE";
+  }
+}
+
+int intFormatCommand(std::string_view text) {
+  switch (lowerFirst(text)) {
+    case 'o': return 461;
+    case 'h': return 462;
+    case 'b': return 463;
+    default: return 460;
+  }
+}
+
+const char* intFormatText(int command) {
+  switch (command) {
+    case 461: return "Octal";
+    case 462: return "Hexadecimal";
+    case 463: return "Binary";
+    default: return "Decimal";
+  }
+}
+
+int varFormatCommand(std::string_view text) {
+  switch (lowerFirst(text)) {
+    case 'b': return 633;
+    case 'f': return 635;
+    default: return 634;
+  }
+}
+
+const char* varFormatText(int command) {
+  switch (command) {
+    case 633: return "BRIEF";
+    case 635: return "Full";
+    default: return "Standard";
+  }
+}
+
+bool yes(std::string_view text) { return lowerFirst(text) == 'y'; }
+
+bool saveSettings(Profile& p, const SavedSettings& s) {
+  bool ok = writeColors(p, s.colors);
+  for (const FontKey& k : kFontKeys) ok &= saveFont(p, k.kind, s.fonts[static_cast<int>(k.kind)]);
+  for (const RectSection& r : kRectSections) ok &= writeRect(p, r.window, s.rects[static_cast<int>(r.window)]);
+  ok &= p.set(kOptions, "Path", s.sourcePath);
+  if (s.extensionPath.empty())
+    ok &= p.remove(kOptions, "ExtenPath");
+  else
+    ok &= p.set(kOptions, "ExtenPath", s.extensionPath);
+  ok &= p.set(kOptions, "LOAD_SYMB_ONLY", s.codeAndSymbols ? "N" : "Y");
+  return ok;
+}
+
+}  // namespace kiv::shell

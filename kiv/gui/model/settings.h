@@ -1,0 +1,196 @@
+// The keys of the settings file KIVS05.INI and their value forms: colours, window fonts,
+// window rectangles and the one-letter choices, read and written through a Profile.
+//
+// Each kind of setting is a table here, one key a row, in the order the program reads or
+// writes it. The window layers keep the live values in these plain structs and call the
+// read and write functions at start-up, at exit and when something changes; nothing here
+// knows about windows. Colours are COLORREF values (0x00BBGGRR); a font is the portable
+// copy of a logical-font description that the Windows layer turns into a font.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kiv/gui/model/profile.h"
+
+namespace kiv::shell {
+
+inline constexpr char kSettingsFile[] = "KIVS05.INI";
+
+// ---- Colours ------------------------------------------------------------------------
+using ColorRef = std::uint32_t;
+
+// The display colour table indexed by the colour code of window text markup.
+inline constexpr int kDisplayColors = 19;
+inline constexpr std::array<ColorRef, kDisplayColors> kDefaultDisplayColors = {
+    0x000000, 0x000000, 0x0000FF, 0xFF0000, 0x008000, 0xFF0000, 0x0000FF,
+    0x008000, 0x004080, 0x0080FF, 0x0000FF, 0x0000FF, 0x0000FF, 0x00FF00,
+    0x828282, 0x828282, 0x004080, 0x4080FF, 0x00FF00,
+};
+
+// The highlight colours kept beside the table.
+enum class Highlight { assembler, bkptOn, bkptOff, source, instruction };
+inline constexpr int kHighlights = 5;
+
+// One [Colors] key: where its colour lives (a table entry or a highlight), its chooser
+// item and the comment written after its value. Rows in the order of reading and writing.
+struct ColorKey {
+  const char* key;
+  int tableIndex;        // display table entry, or -1 for a highlight colour
+  Highlight highlight;   // the highlight colour when tableIndex is -1
+  int chooserId;         // Setup ▸ Colors menu command
+  const char* comment;
+};
+inline constexpr ColorKey kColorKeys[] = {
+    {"Assembler", -1, Highlight::assembler, 412, "    /* Color for Assembler Highlihgt */"},
+    {"BkptOn", -1, Highlight::bkptOn, 414, "    /* Color for Active Breakpoints */"},
+    {"BkptOff", -1, Highlight::bkptOff, 415, "    /* Color for Suspended Breakpoints */"},
+    {"Source", -1, Highlight::source, 411, "    /* Color for Source Highlight */"},
+    {"Instruction", -1, Highlight::instruction, 413, "    /* Color for Instruction Highlight */"},
+    {"C_Keyword", 5, Highlight::source, 417, "    /* Color for C Keywords */"},
+    {"C_Library", 6, Highlight::source, 420, "    /* Color for C Library functions */"},
+    {"Comments", 7, Highlight::source, 421, "    /* Color for C Comments */"},
+    {"Memory", 10, Highlight::source, 416, "    /* Color for Memory Data Window Highlight */"},
+    {"Assembler_Mnemonics", 11, Highlight::source, 422, "    /* Color for Instruction Mnemonics Highlight */"},
+    {"Preprocessor", 14, Highlight::source, 423, "    /* Color for Preprocessor Directives */"},
+    {"Defines", 16, Highlight::source, 424, "    /* Color for Defines */"},
+    {"Typedefs", 17, Highlight::source, 425, "    /* Color for Typedefs */"},
+    {"Search", 18, Highlight::source, 426, "    /* Color for Search */"},
+};
+static_assert(std::size(kColorKeys) == 14);
+
+struct Colors {
+  std::array<ColorRef, kDisplayColors> table = kDefaultDisplayColors;
+  std::array<ColorRef, kHighlights> highlight = {0x00FFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0xFF0000};
+
+  ColorRef& at(Highlight h) { return highlight[static_cast<int>(h)]; }
+  // The colour a [Colors] key stands for.
+  ColorRef of(const ColorKey& k) const;
+  // Sets table entry `index`; an index outside the table is ignored.
+  void setDisplay(int index, ColorRef color);
+  // The colour for markup code `code`: entry 1 for a code outside the table.
+  ColorRef display(int code) const;
+};
+
+// The [Colors] key of a chooser item (411-426); the Source key for the items without one.
+const ColorKey& colorKeyForChooser(int id);
+// Reads every [Colors] key with the current colour as its default. Entries 12 and 13 keep
+// their built-in colours whatever BkptOn and BkptOff hold.
+void readColors(const Profile& p, Colors& c);
+// Writes the 14 keys: "0x", lowercase hexadecimal, blanks, the comment.
+bool writeColors(Profile& p, const Colors& c);
+// The written form of one colour value (without the comment).
+std::string colorValueText(ColorRef color);
+
+// ---- Fonts --------------------------------------------------------------------------
+// The face name field of a logical font holds 31 characters and its terminator.
+inline constexpr std::size_t kFaceNameMax = 31;
+
+struct LogFont {
+  std::int32_t height = -13, width = 0, escapement = 0, orientation = 0, weight = 400;
+  std::uint8_t italic = 0, underline = 0, strikeOut = 0, charSet = 0;
+  std::uint8_t outPrecision = 1, clipPrecision = 2, quality = 1, pitchAndFamily = 49;
+  std::string face = "Courier";
+  bool operator==(const LogFont&) const = default;
+};
+
+enum class FontKind { assembler, browser, command, memory, monitor, reg, source, stack };
+inline constexpr int kFontKinds = 8;
+struct FontKey {
+  FontKind kind;
+  const char* key;  // [Fonts] key
+  int chooserId;    // Setup ▸ Fonts menu command
+};
+// In the order the keys are written (and of the enum).
+inline constexpr FontKey kFontKeys[] = {
+    {FontKind::assembler, "Assembler_Font", 402}, {FontKind::browser, "Browser_Font", 409},
+    {FontKind::command, "Command_Font", 406},     {FontKind::memory, "Memory_Font", 408},
+    {FontKind::monitor, "Monitor_Font", 404},     {FontKind::reg, "Register_Font", 403},
+    {FontKind::source, "Source_Font", 401},       {FontKind::stack, "Stack_Font", 405},
+};
+static_assert(std::size(kFontKeys) == kFontKinds);
+// The order in which start-up makes the fonts.
+inline constexpr FontKind kFontReadOrder[] = {
+    FontKind::assembler, FontKind::command, FontKind::memory, FontKind::monitor,
+    FontKind::reg,       FontKind::source,  FontKind::stack,  FontKind::browser,
+};
+static_assert(std::size(kFontReadOrder) == kFontKinds);
+
+const FontKey& fontKey(FontKind kind);
+// The [Fonts] value: thirteen numbers each followed by a comma, then the face name. A
+// missing comma, or a face name longer than kFaceNameMax, refuses the whole value.
+std::optional<LogFont> parseFontValue(std::string_view value);
+std::string fontValueText(const LogFont& f);
+// The font of a kind when [OPTIONS] NEWFONTS begins with y or Y (which is then written
+// "YES" again) and its value is well formed; nothing otherwise.
+std::optional<LogFont> loadFont(Profile& p, FontKind kind);
+bool saveFont(Profile& p, FontKind kind, const LogFont& f);
+// Marks the [Fonts] entries valid from the next start on.
+bool markNewFonts(Profile& p);
+
+// ---- Window rectangles --------------------------------------------------------------
+struct Rect {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+enum class Placed { frame, source, monitors, stack, command, disassembly, locals, globals, registers };
+inline constexpr int kPlacedWindows = 9;
+struct RectSection {
+  Placed window;
+  const char* section;
+  const char* name;    // in the comments written after each side
+  bool leftRightFirst; // [RegWindow] keeps Left, Right, Top, Bottom
+};
+// In the order SaveSettings writes them.
+inline constexpr RectSection kRectSections[] = {
+    {Placed::frame, "KivWindow", "Main Window", false},
+    {Placed::source, "SrcWindow", "Source Window", false},
+    {Placed::monitors, "MonWindow", "Monitor Window", false},
+    {Placed::stack, "StackWindow", "Stack Window", false},
+    {Placed::command, "CmdWindow", "Command Window", false},
+    {Placed::disassembly, "DisaWindow", "Disa Window", false},
+    {Placed::locals, "LocalsWindow", "Locals Window", false},
+    {Placed::globals, "GlobalsWindow", "Globals Window", false},
+    {Placed::registers, "RegWindow", "Register Window", true},
+};
+static_assert(std::size(kRectSections) == kPlacedWindows);
+
+const RectSection& rectSection(Placed w);
+Rect readRect(const Profile& p, Placed w, const Rect& fallback);
+bool writeRect(Profile& p, Placed w, const Rect& r);
+
+// ---- Choices ------------------------------------------------------------------------
+// Menu commands of the window arrangement.
+inline constexpr int kTileCascade = 190, kTileHorizontal = 191, kTileVertical = 192, kTileFree = 193;
+// [Options] Tile read by its first letter (h, v, f in either case; else cascade).
+int tileModeFromText(std::string_view text);
+// The written form: "HORIZONTAL", "VERTICAL", "FREE", else "CASCADE".
+const char* tileModeText(int mode);
+// [Options] DefIntFormat read by its first letter: the command 460-463.
+int intFormatCommand(std::string_view text);
+// The written form of command 460-463: "Decimal", "Octal", "Hexadecimal", "Binary".
+const char* intFormatText(int command);
+// [Options] VarFormat: 633 for b/B, 635 for f/F, else 634.
+int varFormatCommand(std::string_view text);
+const char* varFormatText(int command);
+// A yes flag: the text begins with y or Y.
+bool yes(std::string_view text);
+
+// Everything SaveSettings writes, in its order: colours, fonts, rectangles, then the
+// source path, the extension path (removed when empty) and the load option.
+struct SavedSettings {
+  Colors colors;
+  std::array<LogFont, kFontKinds> fonts;
+  std::array<Rect, kPlacedWindows> rects;
+  std::string sourcePath;
+  std::string extensionPath;
+  bool codeAndSymbols = true;
+};
+bool saveSettings(Profile& p, const SavedSettings& s);
+
+}  // namespace kiv::shell

@@ -1,0 +1,102 @@
+// The settings file layer: sections and keys without regard to case, value forms read as
+// numbers, texts cut at the reader's limit, and writes that never lose the file.
+#include "kiv/gui/model/profile.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/common/golden.h"
+
+namespace {
+
+using kiv::shell::Profile;
+using testing_support::readfile;
+using testing_support::TempDir;
+using testing_support::writefile;
+
+TEST(Profile, SectionsAndKeysMatchWithoutCase) {
+  Profile p;
+  p.parse("; kept comment\n[Options]\nTile = Vertical \n\n[OPTIONS]\nAUTOCMD=yes\n[Colors]\nSource=0xff0000\n");
+  EXPECT_EQ(p.get("options", "tile", "Cascade"), "Vertical");
+  EXPECT_EQ(p.get("Options", "AutoCmd", "NO"), "yes");
+  EXPECT_EQ(p.get("Options", "Missing", "dflt"), "dflt");
+  EXPECT_EQ(p.get("Nowhere", "Tile", "dflt"), "dflt");
+  // A key before any section belongs to none.
+  p.parse("Tile=H\n[Options]\n");
+  EXPECT_EQ(p.get("Options", "Tile", "C"), "C");
+}
+
+TEST(Profile, NumbersInEveryFormIgnoreWhatFollows) {
+  struct Case {
+    const char* value;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"0xff0000    /* Color for Source Highlight */", 0xFF0000},
+      {"255", 255},
+      {"-13", -13},
+      {"0b101", 5},
+      {"017", 15},
+      {"  42    /* Left side of Main Window */", 42},
+      {"abc", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    Profile p;
+    p.parse(std::string("[S]\nk=") + c.value + "\n");
+    EXPECT_EQ(p.number("S", "K", 7), c.expected) << c.value;
+  }
+  Profile p;
+  EXPECT_EQ(p.number("S", "K", 7), 7);
+}
+
+TEST(Profile, TextsAreCutAtTheLimit) {
+  Profile p;
+  p.parse("[Load]\nFile=" + std::string(600, 'a') + "\n");
+  EXPECT_EQ(p.get("Load", "File", "").size(), kiv::shell::kProfileText);
+  EXPECT_EQ(p.get("Load", "File", "", 14).size(), 14u);
+  EXPECT_EQ(p.get("Load", "Nope", std::string(600, 'b'), 20), std::string(20, 'b'));
+}
+
+TEST(Profile, WritesGoToTheFileAtOnceAndReadBack) {
+  TempDir dir;
+  const std::string path = dir.file("KIVS05.INI");
+  writefile(path, "; ours\n[Options]\nTile=FREE\n\n[Load]\nIndex=1\n");
+  Profile p(path);
+  ASSERT_TRUE(p.load());
+  ASSERT_TRUE(p.set("OPTIONS", "VarFormat", "Full"));   // same section, other spelling
+  ASSERT_TRUE(p.set("Options", "tile", "VERTICAL"));    // replaced where it stands
+  ASSERT_TRUE(p.set("LayOut", "Save", "YES"));          // a new section at the end
+  ASSERT_TRUE(p.remove("Load", "Index"));
+  EXPECT_EQ(readfile(path),
+            "; ours\n[Options]\nTile=VERTICAL\nVarFormat=Full\n\n[Load]\n[LayOut]\nSave=YES\n");
+  Profile again(path);
+  ASSERT_TRUE(again.load());
+  EXPECT_EQ(again.text(), p.text());
+}
+
+TEST(Profile, MissingFileReadsEmptyAndIsMadeOnFirstWrite) {
+  TempDir dir;
+  Profile p(dir.file("KIVS05.INI"));
+  ASSERT_TRUE(p.load());
+  EXPECT_EQ(p.get("Options", "Tile", "Cascade"), "Cascade");
+  ASSERT_TRUE(p.set("Options", "Tile", "FREE"));
+  EXPECT_EQ(readfile(dir.file("KIVS05.INI")), "[Options]\nTile=FREE\n");
+}
+
+TEST(Profile, AFailedWriteLeavesTheOldFileWhole) {
+  TempDir dir;
+  const std::string path = dir.file("KIVS05.INI");
+  writefile(path, "[Options]\nTile=FREE\n");
+  // The temporary beside the file cannot be made: a directory holds its name.
+  std::filesystem::create_directory(path + ".new");
+  Profile p(path);
+  ASSERT_TRUE(p.load());
+  EXPECT_FALSE(p.set("Options", "Tile", "CASCADE"));
+  EXPECT_EQ(readfile(path), "[Options]\nTile=FREE\n");
+  EXPECT_EQ(p.get("Options", "Tile", ""), "CASCADE");  // kept in memory for the run
+  std::filesystem::remove(path + ".new");
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Settings keys and value forms: colours with their comments, font descriptions (a face
+// name over 31 characters refused), window rectangles, choices by first letter, and the
+// whole file that SaveSettings writes.
+#include "kiv/gui/model/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/common/golden.h"
+
+namespace {
+
+using namespace kiv::shell;
+
+TEST(Colors, ValueTextPadsToTheWrittenWidth) {
+  struct Case {
+    ColorRef color;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0x0, "0x0    "},        {0xff, "0xff   "},      {0x8000, "0x8000 "},
+      {0x80ff0, "0x80ff0"},    {0xff0000, "0xff0000    "}, {0x4080ff, "0x4080ff    "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(colorValueText(c.color), c.text) << c.color;
+}
+
+TEST(Colors, ReadingSetsTableEntriesAndHighlightsButNotTheEventEntries) {
+  Profile p;
+  p.parse("[Colors]\nC_Keyword=0xff0000    /* any comment */\nSearch=255\n"
+          "BkptOn=0x123456\nBkptOff=0x654321\nSource=0x00ff00\n");
+  Colors c;
+  readColors(p, c);
+  EXPECT_EQ(c.table[5], 0xFF0000u);  // blue
+  EXPECT_EQ(c.table[18], 255u);      // red
+  EXPECT_EQ(c.at(Highlight::bkptOn), 0x123456u);
+  EXPECT_EQ(c.at(Highlight::bkptOff), 0x654321u);
+  EXPECT_EQ(c.at(Highlight::source), 0x00FF00u);
+  EXPECT_EQ(c.table[12], 0x0000FFu);  // built-in, whatever BkptOn holds
+  EXPECT_EQ(c.table[13], 0x00FF00u);
+  EXPECT_EQ(c.table[6], kDefaultDisplayColors[6]);  // missing keys keep their colour
+}
+
+TEST(Colors, TableIndexesOutsideTheTable) {
+  Colors c;
+  c.setDisplay(19, 0x123456);
+  c.setDisplay(-1, 0x123456);
+  EXPECT_EQ(c.table, kDefaultDisplayColors);
+  c.setDisplay(3, 0x00AA00);
+  EXPECT_EQ(c.display(3), 0x00AA00u);
+  EXPECT_EQ(c.display(19), c.table[1]);
+  EXPECT_EQ(c.display(255), c.table[1]);
+  EXPECT_STREQ(colorKeyForChooser(417).key, "C_Keyword");
+  EXPECT_STREQ(colorKeyForChooser(418).key, "Source");
+}
+
+TEST(Fonts, ValueFormsReadAndRefused) {
+  struct Case {
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"-13,0,0,0,400,0,0,0,0,1,2,1,49,Courier", true},
+      {"-13,0,0,0,400,0,0,0,0,1,2,1,Courier", false},        // twelve numbers
+      {"-13,0,0,0,400,0,0,0,0,1,2,1,49", false},             // no comma before the face
+      {"0x10,0,0,0,0700,1,0,0,0,1,2,1,49,", true},           // any number form, empty face
+      {"-13,0,0,0,400,0,0,0,0,1,2,1,49,1234567890123456789012345678901", true},   // 31
+      {"-13,0,0,0,400,0,0,0,0,1,2,1,49,12345678901234567890123456789012", false}, // 32
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseFontValue(c.value).has_value(), c.accepted) << c.value;
+  auto f = parseFontValue("0x10,0,0,0,0700,1,0,0,0,1,2,1,49,");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->height, 16);
+  EXPECT_EQ(f->weight, 448);
+  EXPECT_EQ(f->italic, 1);
+  EXPECT_EQ(f->face, "");
+}
+
+TEST(Fonts, DefaultTextRoundTrips) {
+  EXPECT_EQ(fontValueText(LogFont{}), "-13,0,0,0,400,0,0,0,0,1,2,1,49,Courier");
+  LogFont f;
+  f.width = -2;  // the other numbers are written unsigned
+  f.face = "Lucida Console";
+  EXPECT_EQ(fontValueText(f), "-13,4294967294,0,0,400,0,0,0,0,1,2,1,49,Lucida Console");
+  EXPECT_EQ(parseFontValue(fontValueText(f)), f);
+}
+
+TEST(Fonts, LoadedOnlyAfterNewFontsIsSet) {
+  Profile p;
+  p.parse("[Fonts]\nSource_Font=-20,0,0,0,700,0,0,0,0,1,2,1,49,Courier New\n");
+  EXPECT_FALSE(loadFont(p, FontKind::source));
+  ASSERT_TRUE(markNewFonts(p));
+  auto f = loadFont(p, FontKind::source);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->height, -20);
+  EXPECT_EQ(f->face, "Courier New");
+  EXPECT_FALSE(loadFont(p, FontKind::stack));  // no entry
+  EXPECT_EQ(p.get("OPTIONS", "NEWFONTS", ""), "YES");
+}
+
+TEST(Rects, RegisterWindowKeepsItsOwnKeyOrder) {
+  Profile p;
+  ASSERT_TRUE(writeRect(p, Placed::registers, Rect{1, 2, 3, 4}));
+  ASSERT_TRUE(writeRect(p, Placed::command, Rect{5, 6, 7, 8}));
+  EXPECT_EQ(p.text(),
+            "[RegWindow]\n"
+            "Left=1    /* Left side of Register Window */\n"
+            "Right=3    /* Right side of Register Window */\n"
+            "Top=2    /* Top of Register Window */\n"
+            "Bottom=4    /* Bottom of Register Window */\n"
+            "[CmdWindow]\n"
+            "Left=5    /* Left side of Command Window */\n"
+            "Top=6    /* Top of Command Window */\n"
+            "Right=7    /* Right side of Command Window */\n"
+            "Bottom=8    /* Bottom of Command Window */\n");
+  EXPECT_EQ(readRect(p, Placed::registers, Rect{}), (Rect{1, 2, 3, 4}));
+  EXPECT_EQ(readRect(p, Placed::stack, Rect{9, 9, 9, 9}), (Rect{9, 9, 9, 9}));
+  for (int i = 0; i < kPlacedWindows; ++i) EXPECT_EQ(static_cast<int>(kRectSections[i].window), i);
+}
+
+TEST(Choices, ReadByFirstLetter) {
+  struct Case {
+    const char* text;
+    int tile, intFormat, varFormat;
+  };
+  const Case cases[] = {
+      {"HORIZONTAL", 191, 462, 634}, {"vertical", 192, 460, 634}, {"Free", 193, 460, 635},
+      {"CASCADE", 190, 460, 634},    {"Octal", 190, 461, 634},    {"binary", 190, 463, 633},
+      {"BRIEF", 190, 463, 633},      {"", 190, 460, 634},         {"YES", 190, 460, 634},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tileModeFromText(c.text), c.tile) << c.text;
+    EXPECT_EQ(intFormatCommand(c.text), c.intFormat) << c.text;
+    EXPECT_EQ(varFormatCommand(c.text), c.varFormat) << c.text;
+  }
+  for (int mode : {190, 191, 192, 193}) EXPECT_EQ(tileModeFromText(tileModeText(mode)), mode);
+  for (int id : {460, 461, 462, 463}) EXPECT_EQ(intFormatCommand(intFormatText(id)), id);
+  for (int id : {633, 634, 635}) EXPECT_EQ(varFormatCommand(varFormatText(id)), id);
+  EXPECT_TRUE(yes("y"));
+  EXPECT_TRUE(yes("Yes"));
+  EXPECT_FALSE(yes("NO"));
+  EXPECT_FALSE(yes(""));
+}
+
+TEST(SaveSettings, WholeFileOfAFirstRun) {
+  SavedSettings s;
+  s.rects[static_cast<int>(Placed::frame)] = Rect{0, 0, 1024, 768};
+  s.rects[static_cast<int>(Placed::command)] = Rect{20, 20, 350, 100};
+  s.sourcePath = "src|lib";
+  s.codeAndSymbols = false;
+  s.colors.at(Highlight::bkptOn) = 0x80;
+  Profile p;
+  ASSERT_TRUE(saveSettings(p, s));
+  testing_support::expectgolden(p.text(), HC05_TEST_DATA "/golden/savesettings.ini");
+  // An extension path is written when set and its key removed when cleared again.
+  s.extensionPath = "ext";
+  ASSERT_TRUE(saveSettings(p, s));
+  EXPECT_EQ(p.get("Options", "ExtenPath", "-"), "ext");
+  s.extensionPath.clear();
+  ASSERT_TRUE(saveSettings(p, s));
+  EXPECT_FALSE(p.has("Options", "ExtenPath"));
+  // Read back: every colour as written.
+  Colors back;
+  readColors(p, back);
+  EXPECT_EQ(back.at(Highlight::bkptOn), 0x80u);
+  EXPECT_EQ(back.table, s.colors.table);
+}
+
+}  // namespace
