@@ -1,0 +1,280 @@
+// The code generator's state: one `CgContext` per run of cg05, holding the options, the input
+// records, the output text, the sections and declaration lists, the data that the records of
+// a unit leave behind (space names, pools, the switch in hand) and the per-function state.
+//
+// The intermediate file is decoded by the shared codec (parser/ir); cg05 never parses a field
+// itself, except the reader's own records 0, 208, 209 and 254, which the parser does not write.
+// Every part of the generator is a set of free functions over this context, declared at the
+// end and grouped by the file that defines them, so tests run the whole pass in-process again
+// and again. Nothing here is global.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "parser/ir/irformat.h"
+
+namespace cg05 {
+
+inline constexpr const char* kVersion = "V4.3.2";
+inline constexpr const char* kDate = "29 Apr 2010";
+// The run-time library's page-zero cells, as `emit` spells them ('~' writes '_').
+inline constexpr const char* kLongRegister = "c~lreg";
+inline constexpr const char* kRegisterCell = "c~reg";
+inline constexpr const char* kHighCell = "c~h";
+
+// ---- options -------------------------------------------------------------------------------
+
+struct CgOptions {
+  int a = 0;      // no VL: lines after #asm text in functions
+  int bss = 0;    // no bss section: uninitialised objects stay in data
+  int ct = 0;     // constants in the text section
+  int dl = 0;     // line information
+  std::optional<std::string> e;  // error file
+  int f = 0;      // full source display
+  int l = 0;      // listing directives
+  int na = 0;     // equates not made public
+  int no = 0;     // no optimizer: no marker lines
+  std::optional<std::string> o;  // output file
+  int nsh = 0;    // frames allocated here
+  int sf = 0;     // each function in a section of its own
+  int v = 0;      // verbose
+};
+
+// ---- names, types, space words -------------------------------------------------------------
+
+// Modifier flags: what a mapped space word says about an object or function.
+enum ModFlag : std::uint16_t {
+  kModNear = 0x0001, kModZeroPage = 0x0002, kModEeprom = 0x0004, kModInterrupt = 0x0010,
+  kModBuiltin = 0x0020, kModFar = 0x0040, kModVolatile = 0x0080, kModConst = 0x0100,
+  kModFunction = 0x0200, kModTiny = 0x0400, kModNoShare = 0x0800, kModAxReg = 0x1000,
+  kModNoSave = 0x2000, kModSaveLong = 0x4000,
+};
+
+// Record 204 marks a section of bit objects with this flag.
+inline constexpr std::uint16_t kModBitSection = 0x1000;
+
+// The memory-space bits of a space word: a value, not a set of bits.
+inline constexpr std::uint16_t kSpaceModel = 0x3000;
+
+// A name as the generator writes it: '>' and the label's octal digits (least significant
+// first), then '<', the class mark and the characters. `chars` holds the characters alone.
+struct NameText {
+  std::string text;
+  std::string chars;
+  char mark = 0;  // '@' function, '^' returning double, '&' returning a structure, '!' bit, 0
+  bool isfunction() const { return mark == '@' || mark == '^' || mark == '&'; }
+  bool islabel() const { return !text.empty() && text[0] == '>'; }
+};
+
+// Size classes of the generator's ClassWord (the low 4 bits).
+enum SizeClass : std::uint8_t {
+  kChar = 1, kUChar = 2, kInt = 3, kBits16 = 4, kUInt = 5, kLong = 6, kBits32 = 7, kULong = 8,
+  kFloat = 9, kDouble = 10, kPointer = 11, kArray = 12, kBits8 = 13, kRecord = 14, kBit = 15,
+};
+
+// A type descriptor as the generator holds it.
+struct GenType {
+  std::uint16_t classword = 0;  // size class, bit position << 4, bit width << 10
+  std::uint16_t flags = 0;      // modifier flags of the value
+  std::uint16_t pointee = 0;    // modifier flags of what a pointer points to
+  std::int32_t size = 0;        // structures
+  std::uint8_t sizeclass() const { return classword & 0x0F; }
+};
+
+// The generator's expression node. A leaf keeps its name, value, storage kind and address
+// level; an operator its operands. Trees are built per statement and dropped after it.
+struct GenNode {
+  std::uint16_t op = 0;  // 0 leaf
+  GenType type;
+  NameText name;         // leaf; a pooled constant refers to its label
+  std::int32_t value = 0;
+  std::uint8_t storage = 0, level = 0;
+  std::string text;      // inline text of the _asm calls
+  std::vector<GenNode> operands;
+};
+
+// ---- sections ------------------------------------------------------------------------------
+
+enum SectionType : int {
+  kSecData = 1, kSecConst = 2, kSecText = 4, kSecBss = 8, kSecBsct = 16, kSecUbsct = 24,
+  kSecEeprom = 32, kSecDebug = 64, kSecBit = 128,
+};
+
+struct SectionNode {
+  std::string name;
+  int type = 0;
+  bool declared = false;
+  bool predefined = false;
+};
+
+// A request kind and the section that serves it.
+struct SectionSlot {
+  int kind;
+  int type;
+  int node;  // index into CgContext::sections
+};
+
+// ---- the record stream ---------------------------------------------------------------------
+
+// One record as the reader hands it out. Codes the codec's schema does not hold (0, 208, 209,
+// 254, and the pseudo-code of a prepared switch) carry no fields; 254 carries its text.
+struct InRecord {
+  std::uint8_t code = 0;
+  std::vector<ir::Field> fields;
+  std::string message;
+  std::string_view damage;  // a record the codec could not read: the panic it ends the run with
+};
+
+// The pseudo-code by which the reader hands a prepared 1- or 2-byte switch to the function loop.
+inline constexpr std::uint8_t kPreparedSwitch = 191;
+
+// ---- the context ---------------------------------------------------------------------------
+
+struct CgContext {
+  CgContext(std::ostream& out, std::ostream& err) : out(out), err(err) {}
+
+  CgOptions opt;
+  std::ostream& out;  // standard output
+  std::ostream& err;  // error stream
+
+  // files
+  std::string inputname;
+  std::string input;            // the whole intermediate file
+  std::size_t inpos = 0;        // next byte not yet decoded
+  std::size_t stopat = 0;       // where the codec stopped: a record it does not know
+  std::deque<InRecord> records; // decoded, not yet taken
+  std::FILE* errfile = nullptr;
+  bool outputmade = false;      // this run created the -o file
+
+  // diagnostics
+  bool errors = false;
+  std::string sourcefile;       // " name" of the last file record, for "#error" lines
+  std::string sourcefileverb;   // the same name between two verbatim bytes, for directives
+  std::string sourcedir;
+  long line = 0;
+  std::string function;         // name text of the current function
+
+  // header
+  std::uint8_t headeroptions = 0;
+  bool nopromote = false;
+  bool debug = false;
+  std::string parsername, parserversion, parserdate;
+
+  // output
+  std::string output;
+  bool verbatim = false, comment = false, skipmark = false, pendingpercent = false;
+  std::string pendinglabel;     // defined at the next line end
+  int labelcounter = 0;         // generated labels 2, 4, 6, ...
+  int poolfloor = 0;            // never restored below the last pool label
+
+  std::vector<SectionNode> sections;
+  std::vector<SectionSlot> slots;
+  int current = kSecText;       // type of the current section; 0 forces the next line
+  std::vector<std::string> routines;    // run-time routines in order of first use
+  std::vector<std::string> zeropage;    // page-zero externals in order of first use
+  bool usedlreg = false, usedreg = false, usedh = false;
+
+  // data records
+  std::uint16_t nextspace = 0x0080;
+  std::uint16_t spacebits[16] = {};     // bits assigned to the declarable space names
+  bool inlist = false;                  // a run of equates turned the listing off
+  bool toplevelasm = false;             // a run of top-level #asm text is open
+  std::string lastconst;                // the last labelled constant object
+  std::map<std::uint32_t, std::string> longpool;
+  std::map<std::string, std::string> farcalls;
+  std::uint16_t fnfirstline = 0, fnlastline = 0;   // record 251
+  // a switch prepared by record 185 for the function loop
+  std::uint16_t switchlabel = 0, switchdefault = 0, switchsize = 0;
+
+  // function
+  NameText fn;
+  std::uint16_t fnflags = 0;
+  std::int32_t fnvalue = 0;
+  std::string framename;
+  std::int32_t framedepth = 0;
+  std::int32_t argsize = 0;
+  std::uint8_t spillflags = 0;
+  std::uint16_t fnstartline = 0;  // record 188
+  bool reachable = true;
+  std::string fncode;             // the function's code, written after its entry label
+};
+
+// ---- diag.cpp ------------------------------------------------------------------------------
+
+enum class CgMsg : int;
+enum class CgLine : int;
+void reporterr(CgContext& ctx, CgMsg message, std::string_view argument = {});
+[[noreturn]] void panic(CgContext& ctx, std::string_view tag);
+// Closes the +e file: "errors reported in" after errors, else the file is removed.
+void closeerrfile(CgContext& ctx);
+std::string formatline(CgLine line, std::string_view argument = {});
+
+// ---- numbers.cpp ---------------------------------------------------------------------------
+
+// Digits of `value`: radix 0 is 10, a negative radix a signed conversion.
+std::string numtext(std::int64_t value, int radix);
+// '>' and the octal digits of n, least significant first.
+std::string labelname(std::uint16_t n);
+// Packs the host double of the intermediate file (eight bytes, low first) into the target's
+// format: big-endian IEEE single (first four bytes) or double. A value outside the single
+// range is reported and written as infinity or a zero of its sign.
+std::vector<std::int16_t> packreal(CgContext& ctx, double value, bool isdouble);
+
+// ---- output.cpp ----------------------------------------------------------------------------
+
+// One argument of `emit`: a number or a text.
+struct EmitArg {
+  EmitArg(std::string_view s) : text(s), istext(true) {}
+  EmitArg(const std::string& s) : text(s), istext(true) {}
+  EmitArg(const char* s) : text(s), istext(true) {}
+  template <class T, class = std::enable_if_t<std::is_integral_v<T>>>
+  EmitArg(T n) : number(static_cast<std::int64_t>(n)) {}
+  std::string_view text;
+  std::int64_t number = 0;
+  bool istext = false;
+};
+
+void emit(CgContext& ctx, std::string_view format, std::initializer_list<EmitArg> args = {});
+// Writes text as it stands (a record 254 message, a listing line).
+void emitraw(CgContext& ctx, std::string_view text);
+std::string newlabel(CgContext& ctx);
+void makesections(CgContext& ctx);
+void selsection(CgContext& ctx, int kind);
+// Writes the current section's line again (after text that may have switched sections).
+void rewritesection(CgContext& ctx);
+void namedsection(CgContext& ctx, std::uint16_t flags, const std::string& name);
+void needroutine(CgContext& ctx, std::string_view name);
+void needzp(CgContext& ctx, std::string_view name);
+void putbanner(CgContext& ctx);
+void putend(CgContext& ctx);
+
+// ---- reader.cpp ----------------------------------------------------------------------------
+
+std::uint8_t getbyte(CgContext& ctx);
+std::string getstr(CgContext& ctx);
+// The next record, without taking it; `take` takes it.
+InRecord& peekrecord(CgContext& ctx);
+InRecord takerecord(CgContext& ctx);
+NameText getname(const ir::SymbolName& name);
+GenType gettype(CgContext& ctx, const ir::TypeDesc& type);
+std::uint16_t mapspaces(CgContext& ctx, std::uint16_t word);
+// Reads and handles data records; returns the first record it does not handle.
+InRecord readrecords(CgContext& ctx, bool infunction);
+std::string longconst(CgContext& ctx, std::uint32_t value);
+GenNode readexpr(CgContext& ctx, const ir::Node& tree);
+
+// ---- pass.cpp ------------------------------------------------------------------------------
+
+int runpass(CgContext& ctx, std::vector<std::string> words);
+
+}  // namespace cg05

@@ -1,0 +1,85 @@
+// The template table: for each of the 29 operators an ordered list of rows, each stating what
+// its left operand (and the result), its right operand and its flags must be, and either a
+// template text in the letter code of the template language or the number of a special
+// expander (expanders.h). Row selection takes the first row whose constraints the operands
+// meet.
+//
+// The operator table and the size of every list are fixed here; the rows themselves and the
+// selection and expansion that walk them come with the code templates.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace cg05 {
+
+// Byte 2 of a row. For comparison rows (operator 174) bits 3 to 5 are instead the condition
+// flags the row leaves valid: 0x08 Z, 0x10 N, 0x20 C.
+enum RowFlag : std::uint8_t {
+  kRowUsesA = 0x01,
+  kRowMultiByte = 0x02,
+  kRowSetsCC = 0x04,
+  kRowUsesX = 0x08,
+  kRowCondOnly = 0x40,
+  kRowSelector = 0x80,
+};
+
+// Byte 3 of a selector row: with this bit, its low 6 bits are the rows to skip on a match;
+// without it, the number of the expander that builds the text.
+inline constexpr std::uint8_t kSelectSkip = 0x40;
+
+struct TemplateRow {
+  std::uint8_t left;        // constraint of the left operand and of the result
+  std::uint8_t right;       // constraint of the right operand
+  std::uint8_t flags;
+  std::string_view text;    // template text (rows without kRowSelector)
+  std::uint8_t selector = 0;
+  std::string_view param;   // parameter text of expanders 6 and 7
+};
+
+enum class RowList : std::uint8_t {
+  multiply, divide, remainder, add, subtract, shiftleft, shiftright, bitand_, bitxor, bitor_,
+  complement, negate, compare, assign, blockcopy,
+};
+
+// Bit 1 promotes the left operand's class and the result class, bit 0 the right operand's.
+enum PromoteFlag : std::uint8_t { kPromoteRight = 0x01, kPromoteLeft = 0x02 };
+
+struct OperatorRow {
+  std::uint8_t code;
+  std::uint8_t flags;
+  RowList list;
+};
+
+// The operator codes as the intermediate file has them; 174 is the comparison that sets the
+// condition codes for a branch, 164 the structure copy.
+inline constexpr OperatorRow kOperators[] = {
+    {226, 2, RowList::multiply},   {133, 0, RowList::divide},     {153, 0, RowList::remainder},
+    {222, 2, RowList::add},        {216, 2, RowList::subtract},   {151, 3, RowList::shiftleft},
+    {160, 1, RowList::shiftright}, {193, 3, RowList::bitand_},    {163, 3, RowList::bitxor},
+    {156, 3, RowList::bitor_},     {67, 3, RowList::complement},  {108, 3, RowList::negate},
+    {174, 0, RowList::compare},    {136, 2, RowList::assign},     {145, 2, RowList::multiply},
+    {135, 0, RowList::divide},     {140, 0, RowList::remainder},  {142, 2, RowList::add},
+    {139, 2, RowList::subtract},   {114, 2, RowList::negate},     {115, 2, RowList::complement},
+    {137, 3, RowList::shiftleft},  {138, 1, RowList::shiftright}, {134, 3, RowList::bitand_},
+    {146, 3, RowList::bitxor},     {141, 3, RowList::bitor_},     {170, 3, RowList::add},
+    {167, 3, RowList::subtract},   {164, 0, RowList::blockcopy},
+};
+static_assert(std::size(kOperators) == 29);
+
+// Rows of each list, in RowList order.
+inline constexpr std::uint16_t kListRows[] = {22, 23, 14, 31, 26, 52, 98, 28, 21, 25, 10, 9, 53, 99, 10};
+static_assert(std::size(kListRows) == static_cast<std::size_t>(RowList::blockcopy) + 1);
+static_assert([] {
+  int total = 0;
+  for (auto n : kListRows) total += n;
+  return total == 521;
+}());
+
+// The operator's row, or none for a code outside the table.
+const OperatorRow* findoperator(std::uint8_t code);
+// The rows of a list; empty while the list's rows are still to be written.
+std::span<const TemplateRow> rowlist(RowList list);
+
+}  // namespace cg05
