@@ -30,6 +30,10 @@
 #define CM_CHILDREFRESH 119
 #define CM_CHILD120 120
 #define CM_CHILDPRINT 121
+#define CM_DUMP 122               // disassembly window's Dump
+#define CM_FIND 127               // view search: Find, Find Next, Cancel
+#define CM_FINDNEXT 128
+#define CM_FINDCANCEL 129
 #define CM_SEARCHCLOSE 126        // from a search dialog
 #define CM_APPMAP 130
 #define CM_LOADSESSION 131
@@ -78,6 +82,11 @@
 #define CM_SHOWGLOBALS 336
 #define CM_SHOWMONITORS 340
 #define CM_MEMORY 360
+#define CM_MEMADDRESS 361         // memory window bars
+#define CM_MEMFORMAT 362
+#define CM_MEMFILL 363
+#define CM_MEMDUMP 364
+#define CM_MEMSRECORDS 367
 #define CM_FUNCVARS382 382
 #define CM_FUNCVARS383 383
 #define CM_FUNCVARS384 384
@@ -277,6 +286,16 @@ namespace kivres {
 // Named resources: the script defines each under this name.
 inline constexpr const char kFrameMenu[] = "MDIKIVMENU";
 inline constexpr const char kCommandMenu[] = "CMD_MENU";
+// The child menu bars of the views.
+inline constexpr const char kRegisterBarMenu[] = "GENERIC_MENU1";    // Save, Print
+inline constexpr const char kGenericBarMenu[] = "GENERIC_MENU2";     // Save, Print
+inline constexpr const char kDisassemblyBarMenu[] = "GENERIC_MENU3"; // Dump
+inline constexpr const char kSourceBarMenu[] = "CSRC_MENU";
+inline constexpr const char kVariablesBarMenu[] = "VAR_MENU";
+inline constexpr const char kStructureBarMenu[] = "STRUCT_MENU";
+inline constexpr const char kMonitorsBarMenu[] = "MON_MENU";
+inline constexpr const char kCodeMemoryBarMenu[] = "KIVMEMCODE";
+inline constexpr const char kDataMemoryBarMenu[] = "KIVMEMDATA";
 inline constexpr const char kAccelerators[] = "KIVACCEL";
 inline constexpr const char kAboutDialog[] = "AboutBox";
 inline constexpr const char kMessageDialog[] = "CLRMESS";

@@ -1,4 +1,4 @@
-// The compiled resources as the program loads them: every named menu, popup, dialog,
+// The compiled resources as the program loads them: every named menu, bar, popup, dialog,
 // icon, bitmap and the accelerators are present; the frame menu and the popups hold the
 // texts, command numbers and initial marks dumped in golden/menus.txt; the places the
 // program finds by position (the window list, the monitors' Format submenu) hold.
@@ -56,7 +56,12 @@ std::string menuText(HMENU menu, int position) {
 
 TEST(Resources, MenusAsTheProgramLoadsThem) {
   std::string out;
-  std::vector<const char*> names = {kivres::kFrameMenu, kivres::kCommandMenu};
+  std::vector<const char*> names = {
+      kivres::kFrameMenu,         kivres::kCommandMenu,       kivres::kRegisterBarMenu,
+      kivres::kGenericBarMenu,    kivres::kDisassemblyBarMenu, kivres::kSourceBarMenu,
+      kivres::kVariablesBarMenu,  kivres::kStructureBarMenu,  kivres::kMonitorsBarMenu,
+      kivres::kCodeMemoryBarMenu, kivres::kDataMemoryBarMenu,
+  };
   for (const char* popup : kivres::kPopupMenus) names.push_back(popup);
   names.push_back(kivres::kTreeFunctionPopup);
   names.push_back(kivres::kTreeVariablePopup);
