@@ -70,8 +70,7 @@ const char* windowStateText(WindowState s) {
 namespace {
 
 constexpr char kLayOut[] = "LayOut";
-// [LayOut] values are read into 14 characters.
-constexpr std::size_t kLayoutText = 14;
+constexpr std::size_t kLayoutText = kShortText;
 
 struct LayoutKey {
   const char* key;

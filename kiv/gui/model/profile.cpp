@@ -128,6 +128,13 @@ std::string Profile::get(std::string_view section, std::string_view key,
   return std::string(v.substr(0, limit));
 }
 
+std::optional<std::string> Profile::name(std::string_view section, std::string_view key,
+                                         std::size_t limit) const {
+  const Line* l = find(section, key);
+  if (!l || l->value.size() > limit) return std::nullopt;
+  return l->value;
+}
+
 bool Profile::has(std::string_view section, std::string_view key) const {
   return find(section, key) != nullptr;
 }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ class Profile {
   // The value of section/key, or `fallback`; cut to at most `limit` characters.
   std::string get(std::string_view section, std::string_view key, std::string_view fallback,
                   std::size_t limit = kProfileText) const;
+  // A file or directory name: nothing when the key is missing or its value is longer than
+  // `limit`. A name too long for its field is refused rather than cut, since a cut name
+  // would name another file.
+  std::optional<std::string> name(std::string_view section, std::string_view key,
+                                  std::size_t limit = kProfileText) const;
   // True when the key exists.
   bool has(std::string_view section, std::string_view key) const;
   // The value read as a number in automatic base (0x, 0b, leading 0, decimal), ending at

@@ -21,6 +21,14 @@ namespace kiv::shell {
 
 inline constexpr char kSettingsFile[] = "KIVS05.INI";
 
+// Texts whose field is not the usual 510 characters (kProfileText).
+inline constexpr std::size_t kPathText = 10238;        // [Options] Path, ExtenPath
+inline constexpr std::size_t kShortText = 14;          // [Options] NODUPFILES, [LayOut] keys
+inline constexpr std::size_t kRecentFileText = 512;    // [Files] "1" ... "5"
+inline constexpr std::size_t kSessionFileText = 1022;  // [Session] File
+inline constexpr std::size_t kKeyBindingText = 126;    // [KeyBindings] "<F1>" ...
+inline constexpr std::size_t kTargetText = 62;         // [TARGET] keys
+
 // ---- Colours ------------------------------------------------------------------------
 using ColorRef = std::uint32_t;
 

@@ -59,6 +59,15 @@ TEST(Profile, TextsAreCutAtTheLimit) {
   EXPECT_EQ(p.get("Load", "Nope", std::string(600, 'b'), 20), std::string(20, 'b'));
 }
 
+TEST(Profile, NamesTooLongForTheirFieldAreRefused) {
+  Profile p;
+  p.parse("[Load]\nFile=" + std::string(510, 'a') + "\nDirectory=" + std::string(511, 'd') + "\n");
+  EXPECT_EQ(p.name("Load", "File")->size(), 510u);
+  EXPECT_FALSE(p.name("Load", "Directory"));  // one over: refused, not cut
+  EXPECT_FALSE(p.name("Load", "Missing"));
+  EXPECT_EQ(p.name("Load", "Directory", 511)->size(), 511u);
+}
+
 TEST(Profile, WritesGoToTheFileAtOnceAndReadBack) {
   TempDir dir;
   const std::string path = dir.file("KIVS05.INI");
