@@ -1,0 +1,103 @@
+// kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]...: loads a linked program into target memory,
+// starts it at its reset vector and runs it on the simulator until the next instruction is
+// SWI or MAXSTEPS instructions have run (10,000,000 by default). It prints how the run
+// ended, the register line, and LEN bytes of memory from each ADDR (a number or a symbol of
+// the program) in lines of 16. A test tool. Status 0 when the program reached SWI, 1 when it
+// did not (step limit, illegal opcode) or the program cannot be read, 2 on a usage error.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kiv/base/recorder.h"
+#include "kiv/base/registers.h"
+#include "kiv/base/tools/progrun.h"
+#include "kiv/base/tools/toolargs.h"
+
+namespace {
+
+constexpr const char* usagetext = "kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]...";
+constexpr std::int32_t kDefaultSteps = 10000000;
+
+struct Dump {
+  std::string_view address;  // number or symbol
+  std::int32_t length = 0;
+};
+
+// dump = address ":" length; the address is read once the program's symbols are known
+bool dumpspec(std::string_view text, Dump& dump) {
+  std::size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  dump.address = text.substr(0, colon);
+  return kiv::tools::number(text.substr(colon + 1), dump.length) && dump.length > 0;
+}
+
+void printdump(kiv::Core& core, std::uint32_t address, std::int32_t length) {
+  for (std::int32_t i = 0; i < length; ++i) {
+    auto at = static_cast<std::uint16_t>(address + static_cast<std::uint32_t>(i));
+    if (i % 16 == 0) std::printf("%s0x%04x:", i ? "\n" : "", at);
+    std::printf(" %02x", core.mem.peekbyte(at));
+  }
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kiv;
+  std::vector<std::string_view> words;
+  std::vector<Dump> dumps;
+  std::int32_t maxsteps = kDefaultSteps;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "-n" || arg == "-d") {
+      if (++i >= argc) return tools::usage(usagetext);
+      Dump dump;
+      bool ok = arg == "-n" ? tools::number(argv[i], maxsteps) && maxsteps >= 0 : dumpspec(argv[i], dump);
+      if (!ok) return tools::usage(usagetext);
+      if (arg == "-d") dumps.push_back(dump);
+    } else {
+      words.push_back(arg);
+    }
+  }
+  if (words.size() != 1) return tools::usage(usagetext);
+
+  std::string path(words[0]);
+  std::vector<std::uint8_t> bytes;
+  if (!objfile::readfilebytes(path, bytes)) {
+    std::fprintf(stderr, "kivrun: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  RecordingServices services;
+  Core core(services);
+  core.initcore();
+  readtarget(core);
+  objfile::ObjectFile program;
+  std::string error;
+  if (!tools::loadprogram(core, bytes, program, error)) {
+    std::fprintf(stderr, "kivrun: %s: %s\n", path.c_str(), error.c_str());
+    core.mem.closeswap();
+    return 1;
+  }
+  // Addresses are checked before the run, so that a misspelt name costs no run.
+  std::vector<std::uint32_t> addresses;
+  for (const Dump& dump : dumps) {
+    std::int32_t number = 0;
+    std::optional<std::uint32_t> value = tools::address(dump.address, number)
+                                             ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(number))
+                                             : tools::symbolvalue(program, dump.address);
+    if (!value) {
+      std::fprintf(stderr, "kivrun: %s: no symbol %s\n", path.c_str(), std::string(dump.address).c_str());
+      core.mem.closeswap();
+      return 1;
+    }
+    addresses.push_back(*value);
+  }
+
+  tools::RunOutcome outcome = tools::runprogram(core, static_cast<std::uint64_t>(maxsteps));
+  std::printf("%s after %llu steps\n%s\n", tools::endtext(outcome).c_str(),
+              static_cast<unsigned long long>(outcome.steps), regline(core).c_str());
+  for (std::size_t i = 0; i < dumps.size(); ++i) printdump(core, addresses[i], dumps[i].length);
+  core.mem.closeswap();
+  if (!tools::flushout("kivrun")) return 1;
+  return outcome.end == tools::RunEnd::swi ? 0 : 1;
+}
