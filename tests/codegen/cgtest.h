@@ -1,0 +1,32 @@
+// Shared by the code generator's tests: running cg05 in-process on intermediate-file text,
+// and taking its output through the optimizer and the assembler as cc05 would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "codegen/cg05.h"
+#include "tests/common/golden.h"
+#include "tests/common/toolrun.h"
+
+namespace cgtest {
+
+inline testing_support::ToolOutcome cg05(std::vector<std::string> args) {
+  return testing_support::runtool<cg05::Cg05>("cg05", std::move(args));
+}
+
+// The bytes of an intermediate file written as the codec's text; a fixture that does not
+// read is a failure of the test itself.
+std::string irbytes(const std::string& text);
+
+// Writes `bytes` as dir/name and returns the path.
+std::string put(testing_support::TempDir& dir, const std::string& name, const std::string& bytes);
+
+// Runs a program with a Windows-style argument text; its exit status, or -1.
+int runprogram(const std::string& program, const std::string& arguments);
+
+// Assembles generated assembly as cc05 does: through co05 when it holds marker lines, then
+// ca05 with an empty macro.h05 beside it. Returns the object file's path, empty on failure.
+std::string assemble(testing_support::TempDir& dir, const std::string& assembly, const std::string& stem);
+
+}  // namespace cgtest

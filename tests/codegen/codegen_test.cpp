@@ -1,0 +1,192 @@
+// Golden assembly of whole units: intermediate files written for the test in the codec's text
+// form (data records the parser cannot make yet, a function frame) under several options,
+// and every fixture of the parser under tests/ir. Each golden is also taken through co05 and
+// ca05, so output the assembler refuses fails here. Then string data read back from the
+// object file, and cc05 -s running the real parser and code generator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "objfile/objfile.h"
+#include "parser/ir/irformat.h"
+#include "tests/codegen/cgtest.h"
+
+namespace cgtest {
+
+using testing_support::TempDir;
+
+std::string irbytes(const std::string& text) {
+  std::string bytes, error;
+  EXPECT_TRUE(ir::assemble(text, bytes, error)) << error;
+  return bytes;
+}
+
+std::string put(TempDir& dir, const std::string& name, const std::string& bytes) {
+  std::string path = dir.file(name);
+  testing_support::writefile(path, bytes);
+  return path;
+}
+
+int runprogram(const std::string& program, const std::string& arguments) {
+  return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
+}
+
+namespace {
+std::string inquotes(const std::string& path) { return "\"" + path + "\""; }
+}  // namespace
+
+std::string assemble(TempDir& dir, const std::string& assembly, const std::string& stem) {
+  std::string source = put(dir, stem + ".s", assembly);
+  put(dir, "macro.h05", "");
+  if (assembly.find("\nFL:\n") != std::string::npos) {
+    std::string optimized = dir.file(stem + ".opt.s");
+    if (runprogram(CO05_PROGRAM, "-o " + inquotes(optimized) + " " + inquotes(source)) != 0) return {};
+    source = optimized;
+  }
+  std::string object = dir.file(stem + ".o");
+  if (runprogram(CA05_PROGRAM, "-i " + inquotes(dir.path()) + " -o " + inquotes(object) + " " + inquotes(source)) != 0)
+    return {};
+  return object;
+}
+
+}  // namespace cgtest
+
+namespace {
+
+using cgtest::cg05;
+using testing_support::TempDir;
+
+std::vector<std::string> words(const std::string& options) {
+  std::istringstream in(options);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The whole output of a run on a fixture: the assembly, then any diagnostics and the status.
+struct Generated {
+  int status;
+  std::string assembly, messages;
+};
+
+Generated generate(TempDir& dir, const std::string& irtext, const std::string& options) {
+  std::string input = cgtest::put(dir, "unit.ir", cgtest::irbytes(irtext));
+  std::string output = dir.file("unit.s");
+  auto args = words(options);
+  args.insert(args.end(), {"-o", output, input});
+  auto run = cg05(args);
+  return {run.status, testing_support::readfile(output), run.err};
+}
+
+void checkgolden(const Generated& run, const std::string& golden, TempDir& dir) {
+  std::string text = run.assembly;
+  if (!run.messages.empty() || run.status != 0)
+    text += "; ---- status " + std::to_string(run.status) + "\n" + run.messages;
+  testing_support::expectgolden(text, golden);
+  EXPECT_FALSE(cgtest::assemble(dir, run.assembly, "unit").empty()) << "the assembler refused " << golden;
+}
+
+struct GoldenCase {
+  const char* golden;
+  const char* fixture;
+  const char* options;
+};
+
+// data: strings (control characters of the output layer, runs of 18 characters and of 6
+// numbers, a 255-byte record with and without more bytes), integers, reals, bss gathering,
+// page-zero objects, constants with a call-graph line, address constants of every size, bit
+// objects and equates, pool labels, externals, a named section and top-level #asm text.
+// function: a 4-byte switch table, #asm text, function values, split sections.
+// spaces: space declarations and the messages of space words and section records.
+const GoldenCase kGoldenCases[] = {
+    {"data", "data", ""},
+    {"data-bss-ct", "data", "-bss -ct"},
+    {"data-listing", "data", "-l"},
+    {"data-listing-na", "data", "-l -na"},
+    {"function", "function", ""},
+    {"function-no", "function", "-no"},
+    {"function-sf", "function", "-sf -a -nsh -bss -ct"},
+    {"spaces", "spaces", ""},
+};
+
+class Golden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, AssemblyAssembles) {
+  const GoldenCase& c = GetParam();
+  TempDir dir;
+  Generated run = generate(dir, testing_support::readfile(HC05_TEST_DATA "/data/" + std::string(c.fixture) + ".txt"), c.options);
+  checkgolden(run, HC05_TEST_DATA "/golden/" + std::string(c.golden) + ".s", dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, Golden, testing::ValuesIn(kGoldenCases),
+                         [](const auto& info) {
+                           std::string name = info.param.golden;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// Every unit the parser's fixtures hold.
+std::vector<std::string> parserfixtures() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(IR_FIXTURES))
+    if (entry.is_directory() && std::filesystem::exists(entry.path() / "dump.txt") &&
+        std::filesystem::file_size(entry.path() / "dump.txt") > 0) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ParserFixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(ParserFixture, AssemblyAssembles) {
+  TempDir dir;
+  Generated run = generate(dir, testing_support::readfile(IR_FIXTURES "/" + GetParam() + "/dump.txt"), "");
+  checkgolden(run, HC05_TEST_DATA "/golden/ir/" + GetParam() + ".s", dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, ParserFixture, testing::ValuesIn(parserfixtures()));
+
+// String bytes reach the object file as they were, whatever characters the output layer
+// would otherwise take for its own, each run ended by its zero.
+TEST(StringData, BytesReachTheObjectUnchanged) {
+  TempDir dir;
+  Generated run = generate(dir, testing_support::readfile(HC05_TEST_DATA "/data/data.txt"), "");
+  ASSERT_EQ(run.status, 0) << run.messages;
+  std::string object = cgtest::assemble(dir, run.assembly, "unit");
+  ASSERT_FALSE(object.empty());
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(objfile::readfilebytes(object, bytes));
+  std::string error;
+  auto file = objfile::decodeobject(bytes, error);
+  ASSERT_TRUE(file) << error;
+  std::string data;
+  for (const auto& s : file->sections)
+    if (s.name == ".data") data.assign(s.data.begin(), s.data.end());
+  std::string expected = std::string("semi;colon$dollar<less>more/slash`tick{~%p") + '\0' +
+                         "0123456789abcdefghXY\x01\x02\x03\x04\x05\x06\x07\x08" "A\n" + '\0';
+  ASSERT_GE(data.size(), expected.size());
+  EXPECT_EQ(data.substr(0, expected.size()), expected);
+  // The 255-byte run: its zero only after the empty record that ends it.
+  std::string run255;
+  for (int i = 0; i < 255; ++i) run255 += static_cast<char>('a' + i % 26);
+  EXPECT_EQ(data.substr(expected.size(), 256), run255 + '\0');
+  EXPECT_EQ(data.substr(expected.size() + 256, 257), run255 + "z" + '\0');
+}
+
+// cc05 -s stops after the code generator: the parser and the generator are the real ones, and
+// what they leave is an assembly source the assembler takes.
+TEST(Driver, StopsAfterTheCodeGenerator) {
+  TempDir dir;
+  std::string source = cgtest::put(dir, "unit.c", "int counter;\nchar flags;\n");
+  ASSERT_EQ(cgtest::runprogram(CC05_PROGRAM, "-s \"" + source + "\""), 0);
+  std::string assembly = testing_support::readtext(dir.file("unit.s"));
+  EXPECT_NE(assembly.find("; Generator V4.3.2 - 29 Apr 2010\n"), std::string::npos) << assembly;
+  EXPECT_NE(assembly.find("_counter:\n\tds.b\t2\n"), std::string::npos) << assembly;
+  EXPECT_NE(assembly.find("\txdef\t_flags\n"), std::string::npos) << assembly;
+  EXPECT_EQ(support::pathkind(dir.file("unit.o")), support::PathKind::missing);
+  EXPECT_FALSE(cgtest::assemble(dir, assembly, "check").empty());
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// cg05's frame: the header checks, the records that end a run early (panics), the command
+// line and its files, and the exit codes.
+#include <gtest/gtest.h>
+
+#include "parser/ir/irformat.h"
+#include "support/process.h"
+#include "tests/codegen/cgtest.h"
+
+namespace {
+
+using cgtest::cg05;
+using testing_support::TempDir;
+
+// A unit with one object and one function.
+std::string unit() {
+  return cgtest::irbytes(
+      "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n"
+      "object 0 [0 0x81 \"x\"]\nreserve 2\nenddata\n"
+      "function [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 0\nreturn\nendfunction\n"
+      "public [0 0x84 \"main\"] 0x0000 0\n");
+}
+
+// The header followed by raw record bytes.
+std::string withrecords(const std::string& records) {
+  return ir::header(0x03, {"cp05", "V4.8.34", "27 Apr 2010", "f"}) + records;
+}
+
+struct HeaderCase {
+  const char* name;
+  std::size_t offset;
+  std::uint8_t value;
+  int status;
+  const char* message;  // after "#error cg05:0\t", followed by the input's name
+  bool written;         // the unit is written all the same
+};
+
+const HeaderCase kHeaderCases[] = {
+    {"magic", 0, 0xCA, 1, "bad intermediate file ", false},
+    {"target", 1, 0x20, 1, "bad flags for MC68HC05 target ", false},
+    {"target_low_bit", 1, 0x01, 1, "bad flags for MC68HC05 target ", false},
+    {"target_accepted", 1, 0x04, 0, "", true},
+    {"target_bit3_accepted", 1, 0x08, 0, "", true},  // outside the refused bits 0xE3
+    {"version", 3, 0xFE, 1, "incompatible parser version ", true},
+    {"configuration", 4, 3, 1, "bad parser configuration ", true},
+    {"configuration_accepted", 4, 0, 0, "", true},
+};
+
+class Header : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(Header, StopsOrOnlySetsTheStatus) {
+  const HeaderCase& c = GetParam();
+  TempDir dir;
+  std::string bytes = unit();
+  bytes[c.offset] = static_cast<char>(c.value);
+  std::string input = cgtest::put(dir, "in.ir", bytes);
+  auto run = cg05({"-o", dir.file("out.s"), input});
+  EXPECT_EQ(run.status, c.status);
+  std::string expected = *c.message ? "#error cg05:0\t" + std::string(c.message) + input + "\n" : "";
+  EXPECT_EQ(run.err, expected);
+  std::string out = testing_support::readfile(dir.file("out.s"));
+  if (c.written) {
+    EXPECT_NE(out.find("_main:\nFL:\nFL:\n"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - 5), "\tend\n");
+  } else {
+    EXPECT_EQ(out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, Header, testing::ValuesIn(kHeaderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Inputs that end the run early, and the ones that do not.
+struct StreamCase {
+  const char* name;
+  std::string bytes;
+  int status;
+  const char* message;  // the one diagnostic line, "" for none
+  const char* output;   // a text the output holds; null when nothing is written
+};
+
+const StreamCase kStreamCases[] = {
+    {"empty", "", 1, "#error cg05:0\tPANIC! EOF\n", nullptr},
+    {"header_cut", withrecords("").substr(0, 7), 1, "#error cg05:0\tPANIC! EOF\n", nullptr},
+    {"record_cut", withrecords(std::string("\x83\x00\x03\x00\x81", 5)), 1, "#error cg05:0\tPANIC! EOF\n", nullptr},
+    {"statement_outside", withrecords(std::string("\x14\x07\x00\x8b\x03\x00", 6)), 1,
+     "#error cg05:7\tPANIC! NO FUNC\n", nullptr},
+    {"unknown_code", withrecords("\x05"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
+    {"ignored_code_outside", withrecords("\xd0"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
+    {"zero_ends", withrecords(std::string("\x93\x02\x00\x00\x00\x00\x05\x05", 8)), 0, "", "\tds.b\t2\n\tend\n"},
+    {"message", withrecords(std::string("\xfe\x05\x00" "a b;c", 8)), 1, "", "a b;c\tend\n"},
+};
+
+class Stream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(Stream, EndsAsItShould) {
+  const StreamCase& c = GetParam();
+  TempDir dir;
+  std::string input = cgtest::put(dir, "in.ir", c.bytes);
+  std::string output = dir.file("out.s");
+  auto run = cg05({"-o", output, input});
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.err, c.message);
+  if (c.output) {
+    EXPECT_NE(testing_support::readfile(output).find(c.output), std::string::npos) << testing_support::readfile(output);
+  } else {
+    EXPECT_EQ(support::pathkind(output), support::PathKind::missing);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, Stream, testing::ValuesIn(kStreamCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A panic inside a function names the file, the line and the function.
+TEST(Panic, NamesThePlace) {
+  TempDir dir;
+  std::string input = cgtest::put(dir, "in.ir", cgtest::irbytes(
+      "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n"
+      "file [0 0x00 \"f.c\"]\nfunction [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 0\nline 7\n"
+      "dense 1 0 3\nendfunction\n"));
+  auto run = cg05({input});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "#error cg05 f.c:7\t@main() PANIC! BAD INPUT\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(Panic, LeavesAnExistingOutputAsItWas) {
+  TempDir dir;
+  std::string input = cgtest::put(dir, "in.ir", withrecords("\x05"));
+  std::string output = cgtest::put(dir, "out.s", "kept\n");
+  EXPECT_EQ(cg05({"-o", output, input}).status, 1);
+  EXPECT_EQ(testing_support::readfile(output), "kept\n");
+}
+
+TEST(CommandLine, FilesAndOptions) {
+  TempDir dir;
+  std::string input = cgtest::put(dir, "in.ir", unit());
+  std::string missing = dir.file("nosuch.ir");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } rows[] = {
+      {"no file", {"-v"}, 1, "missing input file\n"},
+      {"unreadable", {missing}, 1, "can't open input file " + missing + "\n"},
+      {"output in a missing folder", {"-o", dir.file("no/out.s"), input}, 1,
+       "can't create output file " + dir.file("no/out.s") + "\n"},
+      {"output over the input", {"-o", input, input}, 1, "output file " + input + " would overwrite the input\n"},
+      {"error file in a missing folder", {"+e", dir.file("no/e.err"), input}, 1,
+       "can't create error file " + dir.file("no/e.err") + "\n"},
+  };
+  for (const auto& row : rows) {
+    auto run = cg05(row.args);
+    EXPECT_EQ(run.status, row.status) << row.name;
+    EXPECT_EQ(run.err, row.err) << row.name;
+  }
+  EXPECT_EQ(testing_support::readfile(input), unit());
+}
+
+// There is one diagnostic form: -ge is an unknown option, as for any tool.
+TEST(CommandLine, NoGnuFormat) {
+  TempDir dir;
+  auto run = cg05({"-ge", cgtest::put(dir, "in.ir", unit())});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cg05: unknown option -ge"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(CommandLine, VerboseNamesEachFunction) {
+  TempDir dir;
+  auto run = cg05({"-v", cgtest::put(dir, "in.ir", unit())});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "main:\n");
+}
+
+TEST(ErrorFile, RemovedWhenCleanKeptWithErrors) {
+  TempDir dir;
+  std::string errfile = dir.file("e.err");
+  auto clean = cg05({"+e", errfile, cgtest::put(dir, "ok.ir", unit())});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(support::pathkind(errfile), support::PathKind::missing);
+
+  std::string bad = unit();
+  bad[3] = '\x01';
+  auto failed = cg05({"+e", errfile, cgtest::put(dir, "bad.ir", bad)});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "errors reported in " + errfile + "\n");
+  EXPECT_EQ(testing_support::readtext(errfile), "#error cg05:0\tincompatible parser version " + dir.file("bad.ir") + "\n");
+
+  auto panicked = cg05({"+e", errfile, cgtest::put(dir, "cut.ir", "")});
+  EXPECT_EQ(panicked.status, 1);
+  EXPECT_EQ(panicked.err, "errors reported in " + errfile + "\n");
+  EXPECT_EQ(testing_support::readtext(errfile), "#error cg05:0\tPANIC! EOF\n");
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+; C Compiler for MC68HC05 (Norvel Software)
+; Parser V4.8.34 - 27 Apr 2010
+; Generator V4.3.2 - 29 Apr 2010
+	include	"macro.h05"
+	.info	"cp05 V4.8.34:"
+	.info	" -f"
+	.info
+	.info	"cg05 V4.3.2:"
+	.info
+	xref	_callee
+	.dcall	":_callee"
+	.dcall	":_callee"
+.const:	section	.text
+L5:
+	dc.w	2
+	dc.l	1
+	dc.w	L11
+	dc.l	100000
+	dc.w	L31
+	dc.w	L7
+	switch	.text
+_main:
+FL:
+ nop
+VL:
+L11:
+L31:
+L7:
+FL:
+	xdef	_main
+_second:
+FL:
+FL:
+	xdef	_second
+	switch	.bss
+_x:
+	ds.b	2
+	xdef	_x
+	end
