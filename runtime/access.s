@@ -199,22 +199,28 @@ xmov3:  dec     c_cnt
 ; c_stmov: copies A bytes from page-zero address c_reg+1 to page-zero address X.
 ; c_xdmov: copies c_reg bytes from page-zero address A to page-zero address X.
 ; c_dxmov: copies c_reg bytes from page-zero address X to page-zero address A.
-c_dxmov: stx    c_reg+1
+; The source pointer walks in c_tb: c_reg is left as it was.
+c_dxmov: stx    c_tb
         tax
         lda     c_reg
-        bra     c_stmov
-c_xdmov: sta    c_reg+1
+        bra     stmov1
+c_xdmov: sta    c_tb
         lda     c_reg
+        bra     stmov1
 c_stmov: sta    c_cnt
+        lda     c_reg+1
+        sta     c_tb
+        lda     c_cnt
+stmov1: sta     c_cnt
         stx     c_xs
-stmov1: ldx     c_reg+1
+stmov2: ldx     c_tb
         lda     0,x
-        inc     c_reg+1
+        inc     c_tb
         ldx     c_xs
         sta     0,x
         inc     c_xs
         dec     c_cnt
-        bne     stmov1
+        bne     stmov2
         rts
 
 ; c_call: calls the function at c_h:X, A passed on. c_calla: at c_h:A, X passed on. Entered

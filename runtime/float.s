@@ -13,7 +13,7 @@
         xref    c_itol,c_uitol,c_xtol,c_uxtol
         xdef    c_fzmp,c_xfzmp,c_frzmp,c_xfrzmp
         xdef    c_fneg,c_xfneg,c_fgneg,c_xfgneg
-        xdef    c_ltof,c_ultof,c_ftol,c_ftoi,c_ftox,c_itof,c_uitof,c_xtof,c_uxtof
+        xdef    c_ltof,c_xltof,c_ultof,c_ftol,c_ftoi,c_ftox,c_itof,c_uitof,c_xtof,c_uxtof
 
         switch  .text
         binop   f,add
@@ -455,10 +455,11 @@ c_xfgneg: jsr   c_lxfet
         bsr     c_fneg
         jmp     c_lxsto
 
-; c_ltof: c_lreg = the float of the long in c_lreg; c_ultof: of the unsigned long. X kept.
+; c_ltof, c_xltof: c_lreg = the float of the long in c_lreg; c_ultof: of the unsigned long. X kept.
 c_ultof: clr    c_fsa
         bra     ltof1
-c_ltof: lda     c_lreg
+c_ltof:
+c_xltof: lda    c_lreg
         and     #$80
         sta     c_fsa
         beq     ltof1

@@ -65,7 +65,8 @@ TEST(Runtime, BitFieldStoresUnderAMask) {
   }
 }
 
-// Each block copy moves exactly its count of bytes, in order, and keeps c_h.
+// Each block copy moves exactly its count of bytes, in order, and keeps c_h and c_reg (the
+// optimizer takes c_reg to change only in the c_i... and c_u... routines).
 TEST(Runtime, BlockCopies) {
   LOAD(run, "        copies");
   const Bytes source = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -78,7 +79,7 @@ TEST(Runtime, BlockCopies) {
     std::copy(source.begin(), source.begin() + count, want.begin());
     for (const char* out : {"out1", "out2", "out3", "out4", "out5"}) EXPECT_EQ(run.peek(out, 8), want) << out << " " << count;
     auto high = static_cast<std::uint8_t>(run.address("edge") >> 8);
-    EXPECT_EQ(run.peek("outx", 2), (Bytes{high, high}));
+    EXPECT_EQ(run.peek("outx", 4), (Bytes{high, high, low(run.address("zp2")), static_cast<std::uint8_t>(count)}));
   }
 }
 
