@@ -1,17 +1,136 @@
 // Expression trees of the intermediate file as the generator's nodes.
 //
 // The codec has decoded a tree already; this walk gives each node the generator's class word
-// and modifier flags, drops the truth-value nodes (their operand stands for them), and writes
-// the call-graph line of a function used as a value. Choosing instructions for the nodes is
-// the template table's work (templates.h).
+// and modifier flags, drops the truth-value nodes (their operand stands for them), writes the
+// call-graph line of a function used as a value, and rewrites the tree into the shapes the
+// template rows expect: conversions that change nothing go, simple operands of the
+// commutative operators move to the right, constants added to a leaf or to a sum fold into it,
+// and a structure assignment becomes a block copy. Choosing instructions for the nodes is the
+// template table's work (templates.h).
 #include "codegen/context.h"
 
 namespace cg05 {
 
 namespace {
 
+// The promoted class and the unsigned class of each size class.
+constexpr std::uint8_t kPromoted[16] = {0, 3, 3, 3, 5, 5, 6, 5, 8, 9, 10, 5, 5, 5, 14, 15};
+
+constexpr std::uint16_t kConvert = 102, kIndirect = 107, kNegate = 108, kCall0 = 105, kCall = 169;
+constexpr std::uint16_t kOr = 156, kXor = 163, kAnd = 193, kSub = 216, kAdd = 222, kMul = 226, kDiv = 133;
+constexpr std::uint16_t kAssign = 136, kBlockCopy = 164, kCond = 159, kComma = 168;
+
+// Storage kinds of a leaf that are places in the frame, not registers.
+constexpr std::uint8_t kAutoLocal = 32, kParameter = 160;
+
+std::uint8_t promoted(const CgContext& ctx, std::uint8_t cls) {
+  if (ctx.nopromote && (cls == kChar || cls == kUChar)) return cls;
+  if (ctx.nopromote && cls == kBits8) return kUChar;
+  return kPromoted[cls & 0x0F];
+}
+
+bool isleaf(const GenNode& n) { return n.op == 0; }
+bool isplainleaf(const GenNode& n) { return isleaf(n) && n.type.sizeclass() <= kULong && n.storage == 0 && n.level == 0; }
+bool isconstleaf(const GenNode& n) { return isplainleaf(n) && n.name.text.empty(); }
+bool inregister(const GenNode& n) {
+  return isleaf(n) && n.storage != 0 && n.storage != kAutoLocal && n.storage != kParameter;
+}
+bool iscall(const GenNode& n) { return n.op == kCall0 || n.op == kCall; }
+
 bool isfunctionvalue(const ir::Node& tree, const NameText& name) {
   return tree.type.code == ir::kTPointer && tree.memory == 0 && tree.cls == 0 && name.isfunction();
+}
+
+void setclass(GenNode& n, std::uint8_t cls) { n.type.classword = static_cast<std::uint16_t>((n.type.classword & ~0x0F) | cls); }
+
+// A conversion that changes neither class nor flags, or that makes a constant of a class that
+// holds it as it is, leaves its operand in its place with the conversion's class.
+bool dropconversion(CgContext& ctx, GenNode& node) {
+  GenNode& operand = node.operands[0];
+  std::uint8_t to = node.type.sizeclass(), from = operand.type.sizeclass();
+  bool same = promoted(ctx, from) == promoted(ctx, to) && operand.type.flags == node.type.flags;
+  if (!same && !(isconstleaf(operand) && to < kLong)) return false;
+  operand.type.classword = node.type.classword;
+  GenNode kept = std::move(operand);
+  node = std::move(kept);
+  return true;
+}
+
+// a OP b with a simple and b complex (or held in a register) becomes b OP a; a - b becomes
+// -(b - a).
+void swapoperands(GenNode& node) {
+  GenNode& left = node.operands[0];
+  GenNode& right = node.operands[1];
+  bool simpleleft = isleaf(left) || left.op == kIndirect;
+  bool complexright = (!isleaf(right) && right.op != kIndirect) || inregister(right);
+  if (!simpleleft || !complexright) return;
+  std::swap(left, right);
+  if (node.op != kSub) return;
+  GenNode negation;
+  negation.op = kNegate;
+  negation.type = node.type;
+  negation.operands.push_back(std::move(node));
+  node = std::move(negation);
+}
+
+// leaf + constant folds into the leaf; otherwise constants and leaves go to the right, and a
+// constant added to a sum of the same class joins the sum's constant.
+void addition(CgContext& ctx, GenNode& node) {
+  GenNode* left = &node.operands[0];
+  GenNode* right = &node.operands[1];
+  if (isconstleaf(*left) || (isleaf(*left) && !isleaf(*right))) std::swap(*left, *right);
+  if (isplainleaf(*left) && isconstleaf(*right)) {
+    std::uint16_t cls = node.type.classword;
+    std::uint16_t flags = node.type.flags;
+    left->value = static_cast<std::int32_t>(static_cast<std::uint32_t>(left->value) + static_cast<std::uint32_t>(right->value));
+    GenNode kept = std::move(*left);
+    node = std::move(kept);
+    node.type.classword = cls;
+    node.type.flags |= flags;
+    return;
+  }
+  if (left->op == kAdd && isconstleaf(*right) && left->operands.size() == 2 && isconstleaf(left->operands[1]) &&
+      promoted(ctx, left->type.sizeclass()) == promoted(ctx, node.type.sizeclass())) {
+    GenNode& inner = left->operands[1];
+    inner.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(inner.value) + static_cast<std::uint32_t>(right->value));
+    GenNode kept = std::move(*left);
+    kept.type = node.type;
+    node = std::move(kept);
+  }
+}
+
+void rewrite(CgContext& ctx, GenNode& node) {
+  switch (node.op) {
+    case kConvert: dropconversion(ctx, node); return;
+    case kCall0:
+    case kCall:
+      if (node.type.sizeclass() == kBit) setclass(node, kUChar);
+      break;
+    case kOr: case kXor: case kAnd: swapoperands(node); break;
+    case kSub:
+      if (node.type.sizeclass() <= kUChar) swapoperands(node);
+      break;
+    case kAdd: addition(ctx, node); break;
+    default: break;
+  }
+  if (node.op == kAssign && node.type.sizeclass() == kRecord && !iscall(node.operands[1])) node.op = kBlockCopy;
+  if ((node.op == kCond || node.op == kComma) && !node.operands.empty()) {
+    node.type.classword = node.operands.back().type.classword;
+    node.type.flags = node.operands.back().type.flags;
+    node.type.size = node.operands.back().type.size;
+  }
+  bool structural = isleaf(node) || node.op == kIndirect || iscall(node) || node.op == kBlockCopy || node.op == kAssign ||
+                    node.op == kCond || node.op == kComma;
+  if (node.type.sizeclass() == kRecord && !structural) panic(ctx, "STROP");
+}
+
+// Arithmetic on two floats keeps the float class where the parser made it double.
+void keepfloat(GenNode& node) {
+  bool arithmetic = node.op == kMul || node.op == kDiv || node.op == kAdd || node.op == kSub || node.op == kNegate;
+  if (!arithmetic || node.type.sizeclass() != kDouble) return;
+  for (const GenNode& operand : node.operands)
+    if (operand.type.sizeclass() != kFloat) return;
+  setclass(node, kFloat);
 }
 
 }  // namespace
@@ -31,6 +150,8 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
   }
   node.text = tree.text;
   for (const ir::Node& operand : tree.operands) node.operands.push_back(readexpr(ctx, operand));
+  keepfloat(node);
+  rewrite(ctx, node);
   return node;
 }
 

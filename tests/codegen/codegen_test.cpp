@@ -175,18 +175,25 @@ TEST(StringData, BytesReachTheObjectUnchanged) {
   EXPECT_EQ(data.substr(expected.size() + 256, 257), run255 + "z" + '\0');
 }
 
-// cc05 -s stops after the code generator: the parser and the generator are the real ones, and
-// what they leave is an assembly source the assembler takes.
-TEST(Driver, StopsAfterTheCodeGenerator) {
-  TempDir dir;
-  std::string source = cgtest::put(dir, "unit.c", "int counter;\nchar flags;\n");
-  ASSERT_EQ(cgtest::runprogram(CC05_PROGRAM, "-s \"" + source + "\""), 0);
-  std::string assembly = testing_support::readtext(dir.file("unit.s"));
-  EXPECT_NE(assembly.find("; Generator V4.3.2 - 29 Apr 2010\n"), std::string::npos) << assembly;
-  EXPECT_NE(assembly.find("_counter:\n\tds.b\t2\n"), std::string::npos) << assembly;
-  EXPECT_NE(assembly.find("\txdef\t_flags\n"), std::string::npos) << assembly;
-  EXPECT_EQ(support::pathkind(dir.file("unit.o")), support::PathKind::missing);
-  EXPECT_FALSE(cgtest::assemble(dir, assembly, "check").empty());
+// cc05 -s stops before the assembler, the parser and the code generator being the real ones:
+// with the optimizer between them, or under -no with the generator writing the source itself.
+TEST(Driver, StopsBeforeTheAssembler) {
+  const struct {
+    const char* options;
+    bool optimized;
+  } rows[] = {{"-s", true}, {"-s -no", false}};
+  for (const auto& row : rows) {
+    TempDir dir;
+    std::string source = cgtest::put(dir, "unit.c", "int counter;\nchar flags;\n");
+    ASSERT_EQ(cgtest::runprogram(CC05_PROGRAM, std::string(row.options) + " \"" + source + "\""), 0) << row.options;
+    std::string assembly = testing_support::readtext(dir.file("unit.s"));
+    EXPECT_NE(assembly.find("; Generator V4.3.2 - 29 Apr 2010\n"), std::string::npos) << assembly;
+    EXPECT_EQ(assembly.find("; Optimizer V4.3.2") != std::string::npos, row.optimized) << assembly;
+    EXPECT_NE(assembly.find("_counter:\n\tds.b\t2\n"), std::string::npos) << assembly;
+    EXPECT_NE(assembly.find("\txdef\t_flags\n"), std::string::npos) << assembly;
+    EXPECT_EQ(support::pathkind(dir.file("unit.o")), support::PathKind::missing);
+    EXPECT_FALSE(cgtest::assemble(dir, assembly, "check").empty()) << row.options;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+// Expression trees as the generator reads them: the rewrites that bring a tree into the shapes
+// the template rows expect, and the panic of an operator on a structure.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "codegen/context.h"
+#include "parser/ir/irformat.h"
+#include "support/options.h"
+#include "support/process.h"
+
+namespace {
+
+using namespace cg05;
+
+// op:class for an operator, name[+offset]:class or #value:class for a leaf.
+std::string show(const GenNode& n) {
+  std::string cls = ":" + std::to_string(n.type.sizeclass());
+  if (n.op == 0) return (n.name.chars.empty() ? "#" + std::to_string(n.value) : n.name.chars + (n.value ? "+" + std::to_string(n.value) : "")) + cls;
+  std::string s = "(" + std::to_string(n.op) + cls;
+  for (const GenNode& o : n.operands) s += " " + show(o);
+  return s + ")";
+}
+
+ir::Node tree(const std::string& text) {
+  std::string bytes, error;
+  EXPECT_TRUE(ir::assemble("header 0 0x01 0xff 2 \"cp05\"\nstmt " + text + "\n", bytes, error)) << error;
+  ir::File file;
+  EXPECT_TRUE(ir::decode(bytes, file, error)) << error;
+  return file.records.empty() ? ir::Node{} : file.records[0].fields[0].tree;
+}
+
+// Leaves of the cases below.
+#define VAR(type, name) "(leaf {" type "} [0 0x81 \"" name "\"] 0 0 1)"
+#define NUM(type, value) "(leaf {" type "} [0] " value " 0 0)"
+#define PRODUCT "(* {int} " VAR("int", "x") " " VAR("int", "y") ")"
+
+TEST(Trees, RewrittenForTheTemplates) {
+  const struct {
+    const char* name;
+    bool nopromote;
+    std::string input;
+    const char* shape;
+  } rows[] = {
+      {"a conversion that keeps the promoted class goes", false, "(cvt {int} " VAR("char", "c") ")", "c:3"},
+      {"without promotion it stays", true, "(cvt {int} " VAR("char", "c") ")", "(102:3 c:1)"},
+      {"a constant takes a class below long", false, "(cvt {uint} " NUM("int", "5") ")", "#5:5"},
+      {"but not long", false, "(cvt {long} " NUM("int", "5") ")", "(102:6 #5:3)"},
+      {"a truth value is its operand", false, "(test {int} " VAR("int", "i") ")", "i:3"},
+      {"a call's bit result is unsigned char", false, "(call0 {bits8 0 0} " VAR("ptr 0x0000", "f") ")", "(105:2 f:5)"},
+      {"and: the complex operand goes left", false, "(& {int} " VAR("int", "i") " " PRODUCT ")", "(193:3 (226:3 x:3 y:3) i:3)"},
+      {"and: two leaves stay", false, "(& {int} " VAR("int", "i") " " VAR("int", "j") ")", "(193:3 i:3 j:3)"},
+      {"char subtraction swaps under a negation", false,
+       "(- {char} " VAR("char", "c") " (* {char} " VAR("char", "d") " " VAR("char", "e") "))",
+       "(108:1 (216:1 (226:1 d:1 e:1) c:1))"},
+      {"int subtraction stays", false, "(- {int} " VAR("int", "i") " " PRODUCT ")", "(216:3 i:3 (226:3 x:3 y:3))"},
+      {"an address plus a constant folds", false,
+       "(+ {ptr 0x0000} " NUM("int", "4") " (leaf {ptr 0x0000} [0 0x81 \"a\"] 0 0 0))", "a+4:5"},
+      {"a variable's value does not", false, "(+ {int} " NUM("int", "4") " " VAR("int", "i") ")", "(222:3 i:3 #4:3)"},
+      {"a constant goes right", false, "(+ {int} " NUM("int", "4") " " PRODUCT ")", "(222:3 (226:3 x:3 y:3) #4:3)"},
+      {"constants of a sum meet", false, "(+ {int} (+ {int} " PRODUCT " " NUM("int", "1") ") " NUM("int", "2") ")",
+       "(222:3 (226:3 x:3 y:3) #3:3)"},
+      {"two floats keep the float class", false, "(* {double} " VAR("float", "f") " " VAR("float", "g") ")",
+       "(226:9 f:9 g:9)"},
+      {"a structure assignment is a block copy", false, "(= {record 6} " VAR("record 6", "s") " " VAR("record 6", "t") ")",
+       "(164:14 s:14 t:14)"},
+  };
+  for (const auto& row : rows) {
+    std::ostringstream out, err;
+    CgContext ctx(out, err);
+    ctx.nopromote = row.nopromote;
+    EXPECT_EQ(show(readexpr(ctx, tree(row.input))), row.shape) << row.name;
+  }
+}
+
+TEST(Trees, OperatorOnAStructurePanics) {
+  std::ostringstream out, err;
+  CgContext ctx(out, err);
+  ir::Node sum = tree("(+ {record 6} " VAR("record 6", "s") " " VAR("record 6", "t") ")");
+  EXPECT_EQ(support::runguarded([&] {
+              readexpr(ctx, sum);
+              return 0;
+            }),
+            1);
+  EXPECT_EQ(err.str(), "#error " + support::progname() + ":0\tPANIC! STROP\n");
+}
+
+TEST(Trees, FunctionValuesMakeCallGraphLines) {
+  std::ostringstream out, err;
+  CgContext ctx(out, err);
+  readexpr(ctx, tree("(= {ptr 0x0000} " VAR("ptr 0x0000", "p") " (leaf {ptr 0x0000} [0 0x84 \"f\"] 0 0 0))"));
+  readexpr(ctx, tree("(leaf {ptr 0x0000} [0 0x84 \"_asm\"] 0 0 0)"));
+  EXPECT_EQ(ctx.output, "\t.dcall\t\":_f\"\n");
+}
+
+}  // namespace
