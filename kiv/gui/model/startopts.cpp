@@ -1,9 +1,13 @@
 // The two passes over the debugger's command line.
 #include "kiv/gui/model/startopts.h"
 
+#include <algorithm>
+
 namespace kiv::shell {
 
 namespace {
+
+constexpr std::string_view kSessionLoad = "session /l ";
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -16,6 +20,12 @@ struct OptionScanner {
     while (pos < line.size() && blank(line[pos])) ++pos;
   }
   bool atOption() const { return pos < line.size() && line[pos] == '-'; }
+  // option = "-" letter; the letter, 0 when the line ends after the '-'.
+  char option() {
+    char letter = pos + 1 < line.size() ? line[pos + 1] : '\0';
+    pos = std::min(pos + 2, line.size());
+    return letter;
+  }
   // argument = blanks ( '"' text ['"'] | text up to a blank )
   std::string argument() {
     skipBlanks();
@@ -35,23 +45,26 @@ struct OptionScanner {
 
 bool takesArgument(char letter) { return letter == 'i' || letter == 'p' || letter == 's'; }
 
+// The options that set a start-up flag, alike in both passes; false for any other letter.
+bool flagOption(char letter, StartFlags& flags) {
+  switch (letter) {
+    case 'b': flags.showStartupWindow = false; return true;
+    case 'm': flags.startNormal = flags.showStartupWindow = false; return true;
+    case 'v': flags.quiet = true; return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void prescanOptions(std::string_view line, StartFlags& flags) {
   OptionScanner s{line};
   s.skipBlanks();
   while (s.atOption()) {
-    char letter = s.pos + 1 < line.size() ? line[s.pos + 1] : '\0';
-    s.pos += 2;
-    switch (letter) {
-      case 'b': flags.showStartupWindow = false; break;
-      case 'm': flags.startNormal = flags.showStartupWindow = false; break;
-      case 'v': flags.quiet = true; break;
-      case 'r': break;
-      default:
-        if (!takesArgument(letter)) return;
-        s.argument();
-        break;
+    char letter = s.option();
+    if (!flagOption(letter, flags) && letter != 'r') {
+      if (!takesArgument(letter)) return;
+      s.argument();
     }
     s.skipBlanks();
   }
@@ -63,12 +76,12 @@ OptionPass runOptions(std::string_view line, StartFlags& flags) {
   s.skipBlanks();
   while (s.atOption()) {
     const std::size_t optionStart = s.pos;
-    char letter = s.pos + 1 < line.size() ? line[s.pos + 1] : '\0';
-    s.pos += 2;
+    char letter = s.option();
+    if (flagOption(letter, flags)) {
+      s.skipBlanks();
+      continue;
+    }
     switch (letter) {
-      case 'b': flags.showStartupWindow = false; break;
-      case 'm': flags.startNormal = flags.showStartupWindow = false; break;
-      case 'v': flags.quiet = true; break;
       case 'r': pass.actions.push_back({OptionAction::Kind::command, "remote"}); break;
       case 'i': {
         std::string name = s.argument();
@@ -82,11 +95,12 @@ OptionPass runOptions(std::string_view line, StartFlags& flags) {
       }
       case 'p': pass.actions.push_back({OptionAction::Kind::sourcePath, s.argument()}); break;
       case 's': {
-        std::string command = "session /l " + s.argument();
+        std::string name = s.argument();
+        std::string command = std::string(kSessionLoad) + name;
         if (command.size() > kSessionCommandMax) {
           pass.error = "Session file name too long (over " +
-                       std::to_string(kSessionCommandMax - 11) + " characters): " +
-                       command.substr(11);
+                       std::to_string(kSessionCommandMax - kSessionLoad.size()) +
+                       " characters): " + name;
           return pass;
         }
         pass.actions.push_back({OptionAction::Kind::command, std::move(command)});

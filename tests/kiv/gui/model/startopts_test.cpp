@@ -24,6 +24,8 @@ TEST(StartOptions, FirstPassSetsOnlyFlags) {
       {"-p a|b -s s.ses -r -v", true, true, true},
       {"-x -v", false, true, true},       // an unknown letter ends the pass silently
       {"prog.abs -v", false, true, true}, // options stop at the first other text
+      {"-v -", true, true, true},          // a lone '-' at the end
+      {"-v -i", true, true, true},         // an argument missing at the end
   };
   for (const Case& c : cases) {
     StartFlags f;
