@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -103,10 +104,7 @@ struct GoldenCase {
 const GoldenCase kGoldenCases[] = {
     {"data", "data", ""},
     {"data-bss-ct", "data", "-bss -ct"},
-    {"data-listing", "data", "-l"},
-    {"data-listing-na", "data", "-l -na"},
     {"function", "function", ""},
-    {"function-no", "function", "-no"},
     {"function-sf", "function", "-sf -a -nsh -bss -ct"},
     {"spaces", "spaces", ""},
 };
@@ -127,6 +125,51 @@ INSTANTIATE_TEST_SUITE_P(Units, Golden, testing::ValuesIn(kGoldenCases),
                              if (c == '-') c = '_';
                            return name;
                          });
+
+// Options whose whole effect is a few lines: the lines an option adds to the output of the
+// same fixture without it, and the lines it takes away.
+std::multiset<std::string> lines(const std::string& text) {
+  std::multiset<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.insert(line);
+  return out;
+}
+
+std::multiset<std::string> minus(const std::multiset<std::string>& a, std::multiset<std::string> b) {
+  std::multiset<std::string> out;
+  for (const std::string& line : a) {
+    auto found = b.find(line);
+    if (found == b.end())
+      out.insert(line);
+    else
+      b.erase(found);
+  }
+  return out;
+}
+
+TEST(OptionEffect, LinesAddedAndTakenAway) {
+  const struct {
+    const char* fixture;
+    const char* options;
+    std::multiset<std::string> added, removed;
+  } rows[] = {
+      {"data", "-l", {"\tnolist", "\tlist"}, {}},
+      {"data", "-l -na", {}, {"\txdef\t_alias", "\txdef\t_port"}},
+      {"data", "-na", {}, {"\txdef\t_alias", "\txdef\t_port"}},
+      {"function", "-no", {}, {"FL:", "FL:", "FL:", "FL:", "VL:"}},
+      {"function", "-a", {"\t.info\t\" -a\""}, {"VL:"}},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    std::string text = testing_support::readfile(HC05_TEST_DATA "/data/" + std::string(row.fixture) + ".txt");
+    Generated base = generate(dir, text, "");
+    Generated changed = generate(dir, text, row.options);
+    EXPECT_EQ(changed.status, 0) << row.options << changed.messages;
+    EXPECT_EQ(minus(lines(changed.assembly), lines(base.assembly)), row.added) << row.options;
+    EXPECT_EQ(minus(lines(base.assembly), lines(changed.assembly)), row.removed) << row.options;
+    EXPECT_FALSE(cgtest::assemble(dir, changed.assembly, "unit").empty()) << row.options;
+  }
+}
 
 // Every unit the parser's fixtures hold.
 std::vector<std::string> parserfixtures() {
