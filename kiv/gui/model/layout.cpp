@@ -93,7 +93,7 @@ SavedLayout readLayout(const Profile& p) {
   for (const LayoutKey& k : kLayoutKeys)
     if (std::string_view(k.key) != "Monitors")
       l.*k.state = windowStateFromText(p.get(kLayOut, k.key, "", kLayoutText));
-  l.tileMode = tileModeFromText(p.get("Options", "Tile", "Cascade"));
+  l.tileMode = tileModeFromText(readSetting(p, Setting::tile));
   return l;
 }
 
@@ -104,7 +104,7 @@ bool writeLayout(Profile& p, const SavedLayout& l) {
     if (!k.iconicKept && s == WindowState::iconic) s = WindowState::open;
     ok &= p.set(kLayOut, k.key, windowStateText(s));
   }
-  ok &= p.set("Options", "Tile", tileModeText(l.tileMode));
+  ok &= writeSetting(p, Setting::tile, tileModeText(l.tileMode));
   return ok;
 }
 

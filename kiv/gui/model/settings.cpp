@@ -12,11 +12,39 @@ namespace {
 
 constexpr char kColors[] = "Colors";
 constexpr char kFonts[] = "Fonts";
-constexpr char kOPTIONS[] = "OPTIONS";
-constexpr char kOptions[] = "Options";
-constexpr char kNewFonts[] = "NEWFONTS";
 
 }  // namespace
+
+// ---- Plain keys -----------------------------------------------------------------------
+
+const SettingKey& settingKey(Setting s) { return kSettingKeys[static_cast<int>(s)]; }
+
+std::string readSetting(const Profile& p, Setting s) {
+  const SettingKey& k = settingKey(s);
+  if (!k.isName) return p.get(k.section, k.key, k.fallback, k.limit);
+  if (!p.has(k.section, k.key)) return k.fallback;
+  return p.name(k.section, k.key, k.limit).value_or(k.fallback);
+}
+
+bool writeSetting(Profile& p, Setting s, std::string_view value) {
+  const SettingKey& k = settingKey(s);
+  return p.set(k.section, k.key, value);
+}
+
+std::string recentFile(const Profile& p, int n) {
+  return p.name("Files", std::to_string(n), kRecentFileText).value_or("ERROR.C");
+}
+
+SplitPath splitChosenPath(std::string_view path) {
+  std::size_t cut = path.find_last_of("\\:");
+  if (cut == std::string_view::npos) return {{}, std::string(path)};
+  return {std::string(path.substr(0, cut)), std::string(path.substr(cut + 1))};
+}
+
+std::string initialFolder(std::string_view dir) {
+  if (dir.empty() || dir.back() == '\\') return std::string(dir);
+  return std::string(dir) + '\\';
+}
 
 // ---- Colours ------------------------------------------------------------------------
 
@@ -101,10 +129,10 @@ std::string fontValueText(const LogFont& f) {
   return s + "," + f.face.substr(0, kFaceNameMax);
 }
 
-bool markNewFonts(Profile& p) { return p.set(kOPTIONS, kNewFonts, "YES"); }
+bool markNewFonts(Profile& p) { return writeSetting(p, Setting::newFonts, "YES"); }
 
 std::optional<LogFont> loadFont(Profile& p, FontKind kind) {
-  if (!yes(p.get(kOPTIONS, kNewFonts, ""))) return std::nullopt;
+  if (!yes(readSetting(p, Setting::newFonts))) return std::nullopt;
   markNewFonts(p);
   return parseFontValue(p.get(kFonts, fontKey(kind).key, ""));
 }
@@ -222,12 +250,13 @@ bool saveSettings(Profile& p, const SavedSettings& s) {
   bool ok = writeColors(p, s.colors);
   for (const FontKey& k : kFontKeys) ok &= saveFont(p, k.kind, s.fonts[static_cast<int>(k.kind)]);
   for (const RectSection& r : kRectSections) ok &= writeRect(p, r.window, s.rects[static_cast<int>(r.window)]);
-  ok &= p.set(kOptions, "Path", s.sourcePath);
+  ok &= writeSetting(p, Setting::sourcePath, s.sourcePath);
+  const SettingKey& exten = settingKey(Setting::extensionPath);
   if (s.extensionPath.empty())
-    ok &= p.remove(kOptions, "ExtenPath");
+    ok &= p.remove(exten.section, exten.key);
   else
-    ok &= p.set(kOptions, "ExtenPath", s.extensionPath);
-  ok &= p.set(kOptions, "LOAD_SYMB_ONLY", s.codeAndSymbols ? "N" : "Y");
+    ok &= writeSetting(p, Setting::extensionPath, s.extensionPath);
+  ok &= writeSetting(p, Setting::loadSymbolsOnly, s.codeAndSymbols ? "N" : "Y");
   return ok;
 }
 

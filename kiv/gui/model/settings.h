@@ -29,6 +29,81 @@ inline constexpr std::size_t kSessionFileText = 1022;  // [Session] File
 inline constexpr std::size_t kKeyBindingText = 126;    // [KeyBindings] "<F1>" ...
 inline constexpr std::size_t kTargetText = 62;         // [TARGET] keys
 
+// ---- Plain keys -----------------------------------------------------------------------
+// The text-valued keys of the file, one a row: section, key, default, the field's limit,
+// and whether the value names a file or folder (refused when too long, never cut). Keys of
+// the tables below (colours, fonts, rectangles, layout, key bindings) are not repeated here.
+enum class Setting {
+  tile, varFormat, loadSymbolsOnly, defIntFormat, sourcePath, extensionPath, noDupFiles,
+  autoCommand, startFile, endFile, newFonts,
+  commandInDir, commandInFile, commandOutDir, commandOutFile,
+  loadFile, loadDirectory, loadIndex,
+  sessionFile, sessionDirectory, layoutFile, layoutDirectory,
+};
+struct SettingKey {
+  Setting setting;
+  const char* section;
+  const char* key;
+  const char* fallback;
+  std::size_t limit;
+  bool isName;
+};
+inline constexpr SettingKey kSettingKeys[] = {
+    {Setting::tile, "Options", "Tile", "Cascade", kProfileText, false},
+    {Setting::varFormat, "Options", "VarFormat", "YES", kProfileText, false},
+    {Setting::loadSymbolsOnly, "Options", "LOAD_SYMB_ONLY", "N", kProfileText, false},
+    {Setting::defIntFormat, "Options", "DefIntFormat", "D", kProfileText, false},
+    {Setting::sourcePath, "Options", "Path", "", kPathText, false},
+    {Setting::extensionPath, "Options", "ExtenPath", "", kPathText, false},
+    {Setting::noDupFiles, "Options", "NODUPFILES", "NO", kShortText, false},
+    {Setting::autoCommand, "OPTIONS", "AUTOCMD", "NO", kProfileText, false},
+    {Setting::startFile, "OPTIONS", "STARTFILE", "", kProfileText, true},
+    {Setting::endFile, "OPTIONS", "ENDFILE", "", kProfileText, true},
+    {Setting::newFonts, "OPTIONS", "NEWFONTS", "", kProfileText, false},
+    {Setting::commandInDir, "CommandFile", "InDir", "", kProfileText, true},
+    {Setting::commandInFile, "CommandFile", "InFile", "", kProfileText, true},
+    {Setting::commandOutDir, "CommandFile", "OutDir", "", kProfileText, true},
+    {Setting::commandOutFile, "CommandFile", "OutFile", "", kProfileText, true},
+    {Setting::loadFile, "Load", "File", "", kProfileText, true},
+    {Setting::loadDirectory, "Load", "Directory", "", kProfileText, true},
+    {Setting::loadIndex, "Load", "Index", "1", kProfileText, false},
+    {Setting::sessionFile, "Session", "File", "", kSessionFileText, true},
+    {Setting::sessionDirectory, "Session", "Directory", "", kProfileText, true},
+    {Setting::layoutFile, "Layout", "File", "", kSessionFileText, true},
+    {Setting::layoutDirectory, "Layout", "Directory", "", kProfileText, true},
+};
+static_assert(std::size(kSettingKeys) == static_cast<std::size_t>(Setting::layoutDirectory) + 1);
+
+// True when each row of a table stands at the index of its enum value.
+template <typename Row, std::size_t N, typename Field>
+constexpr bool rowsInEnumOrder(const Row (&rows)[N], Field field) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (static_cast<std::size_t>(rows[i].*field) != i) return false;
+  return true;
+}
+static_assert(rowsInEnumOrder(kSettingKeys, &SettingKey::setting));
+
+const SettingKey& settingKey(Setting s);
+// The value, or its default when missing; a text cut to its field, a name too long for its
+// field read as the default.
+std::string readSetting(const Profile& p, Setting s);
+bool writeSetting(Profile& p, Setting s, std::string_view value);
+
+// [Files] "1" ... "5": the recent program files, newest at 1. A missing key reads as
+// "ERROR.C" for the recent-file commands; a name too long for its field reads as missing.
+inline constexpr int kRecentFiles = 5;
+std::string recentFile(const Profile& p, int n);
+
+// A path chosen in a command file dialog, split at its last backslash or colon into the
+// folder ([CommandFile] InDir/OutDir) and the name (InFile/OutFile).
+struct SplitPath {
+  std::string dir, name;
+  bool operator==(const SplitPath&) const = default;
+};
+SplitPath splitChosenPath(std::string_view path);
+// The dialog's initial folder: with a backslash added when missing, empty when empty.
+std::string initialFolder(std::string_view dir);
+
 // ---- Colours ------------------------------------------------------------------------
 using ColorRef = std::uint32_t;
 
@@ -121,6 +196,7 @@ inline constexpr FontKey kFontKeys[] = {
     {FontKind::source, "Source_Font", 401},       {FontKind::stack, "Stack_Font", 405},
 };
 static_assert(std::size(kFontKeys) == kFontKinds);
+static_assert(rowsInEnumOrder(kFontKeys, &FontKey::kind));
 // The order in which start-up makes the fonts.
 inline constexpr FontKind kFontReadOrder[] = {
     FontKind::assembler, FontKind::command, FontKind::memory, FontKind::monitor,
@@ -167,6 +243,7 @@ inline constexpr RectSection kRectSections[] = {
     {Placed::registers, "RegWindow", "Register Window", true},
 };
 static_assert(std::size(kRectSections) == kPlacedWindows);
+static_assert(rowsInEnumOrder(kRectSections, &RectSection::window));
 
 const RectSection& rectSection(Placed w);
 Rect readRect(const Profile& p, Placed w, const Rect& fallback);

@@ -141,6 +141,53 @@ TEST(Choices, ReadByFirstLetter) {
   EXPECT_FALSE(yes(""));
 }
 
+TEST(PlainKeys, DefaultsLimitsAndNamesRefused) {
+  Profile p;
+  p.parse("[options]\nautocmd=Yes\nPath=" + std::string(11000, 'p') + "\n"
+          "STARTFILE=" + std::string(511, 's') + "\nENDFILE=end.in\n"
+          "[Session]\nFile=" + std::string(1022, 'f') + "\n");
+  struct Case {
+    Setting setting;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {Setting::tile, "Cascade"},                             // missing: the default
+      {Setting::varFormat, "YES"},
+      {Setting::autoCommand, "Yes"},                          // either spelling of the section
+      {Setting::sourcePath, std::string(kPathText, 'p')},     // a text is cut at its field
+      {Setting::startFile, ""},                               // a name one over is refused
+      {Setting::endFile, "end.in"},
+      {Setting::sessionFile, std::string(kSessionFileText, 'f')},
+      {Setting::loadIndex, "1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(readSetting(p, c.setting), c.expected) << settingKey(c.setting).key;
+  ASSERT_TRUE(writeSetting(p, Setting::commandInDir, "c:\\cmds"));
+  EXPECT_EQ(p.get("CommandFile", "InDir", ""), "c:\\cmds");
+}
+
+TEST(PlainKeys, RecentFilesAndChosenPaths) {
+  Profile p;
+  p.parse("[Files]\n1=c:\\work\\blink.abs\n2=" + std::string(513, 'x') + "\n");
+  EXPECT_EQ(recentFile(p, 1), "c:\\work\\blink.abs");
+  EXPECT_EQ(recentFile(p, 2), "ERROR.C");  // too long for its field: as if missing
+  EXPECT_EQ(recentFile(p, 3), "ERROR.C");
+  struct Case {
+    const char* path;
+    SplitPath split;
+  };
+  const Case cases[] = {
+      {"c:\\work\\go.in", {"c:\\work", "go.in"}},
+      {"a:go.in", {"a", "go.in"}},
+      {"go.in", {"", "go.in"}},
+      {"c:\\dir\\", {"c:\\dir", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitChosenPath(c.path), c.split) << c.path;
+  EXPECT_EQ(initialFolder("c:\\work"), "c:\\work\\");
+  EXPECT_EQ(initialFolder("c:\\work\\"), "c:\\work\\");
+  EXPECT_EQ(initialFolder(""), "");
+}
+
 TEST(SaveSettings, WholeFileOfAFirstRun) {
   SavedSettings s;
   s.rects[static_cast<int>(Placed::frame)] = Rect{0, 0, 1024, 768};
