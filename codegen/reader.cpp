@@ -450,7 +450,8 @@ std::optional<InRecord> space(CgContext& ctx, InRecord& r) {
 }
 
 std::optional<InRecord> debugstring(CgContext& ctx, InRecord& r) {
-  emit(ctx, "%S\"%~%p\";", {r.fields[0].text});
+  // The text goes out verbatim, as string data does: a ';' in it must not end the line.
+  emit(ctx, "%S\"%~%p\";", {"\x06" + r.fields[0].text + "\x06"});
   return std::nullopt;
 }
 

@@ -118,4 +118,12 @@ _invars:
 _afterasm:
 	dc.b	2
 	xdef	_table
+	switch	.debug
+L51:
+	.dstring	"~x;int"
+	.dtable	"t.c~controls"
+	.dfile	"t.c"
+	dc.l	_controls
+	dc.w	-16384,0
+	dc.w	0,0
 	end
