@@ -260,7 +260,13 @@ TypeNode* tagtype(CpContext& ctx, std::uint16_t keyword) {
   if (!body) ungettoken(ctx);
   TypeNode* type = nullptr;
   if (name) {
-    if (Symbol* tag = lookup(ctx, name, ctx.tags)) {
+    // Inside a function the block's tags come first. A body declares a new tag of the
+    // innermost block, hiding one of the same name outside it.
+    Symbol* found = ctx.blockdepth ? lookup(ctx, name, ctx.localtags) : nullptr;
+    if (!found) found = lookup(ctx, name, ctx.tags);
+    if (found && body && ctx.blockdepth && !lookup(ctx, name, ctx.localtags, ctx.tagmark)) found = nullptr;
+    if (Symbol* tag = found) {
+
       if (tag->type->code != code) {
         diagmsg(ctx, CpMsg::redefinedtagtype, text(name));
       } else if (body && tag->type->complete) {
@@ -271,7 +277,7 @@ TypeNode* tagtype(CpContext& ctx, std::uint16_t keyword) {
     }
     if (!type) {
       type = ctx.types.make(code, nullptr);
-      Symbol* tag = newsym(ctx, &ctx.tags, name, kKPlain, type);
+      Symbol* tag = newsym(ctx, ctx.blockdepth ? &ctx.localtags : &ctx.tags, name, kKPlain, type);
       tag->line = curline(ctx);
       type->tag = tag;
     }
@@ -309,7 +315,7 @@ void enumbody(CpContext& ctx, TypeNode* type) {
       break;
     }
     const Name* name = t.name;
-    if (lookup(ctx, name, ctx.idents)) diagmsg(ctx, CpMsg::redeclaredenum, text(name));
+    if (lookup(ctx, name, ctx.idents, ctx.blockmark)) diagmsg(ctx, CpMsg::redeclaredenum, text(name));
     if (gettoken(ctx).code == kAssign) constantexpr(ctx, value);
     else ungettoken(ctx);
     Symbol* m = newsym(ctx, &ctx.idents, name, kKEnumMember, nullptr);
@@ -923,6 +929,131 @@ void externaldeclaration(CpContext& ctx) {
       gettoken(ctx);
       return;
     }
+  }
+}
+
+// ---- block scope ---------------------------------------------------------------------------
+
+BlockMarks openblock(CpContext& ctx) {
+  BlockMarks saved{ctx.blockmark, ctx.tagmark};
+  ctx.blockmark = ctx.idents;
+  ctx.tagmark = ctx.localtags;
+  ++ctx.blockdepth;
+  return saved;
+}
+
+Symbol* closeblock(CpContext& ctx, const BlockMarks& saved) {
+  Symbol* locals = nullptr;
+  if (ctx.idents != ctx.blockmark) {
+    locals = ctx.idents;
+    Symbol* last = locals;
+    while (last->next != ctx.blockmark) last = last->next;
+    last->next = nullptr;
+    ctx.idents = ctx.blockmark;
+  }
+  ctx.localtags = ctx.tagmark;
+  ctx.blockmark = saved.idents;
+  ctx.tagmark = saved.tags;
+  --ctx.blockdepth;
+  return locals;
+}
+
+namespace {
+
+// A block-scope `extern` names the object of an outer declaration: the types must agree and
+// the composite is kept; an outer `static` is the object itself, so the local gives way to it.
+void externlocal(CpContext& ctx, Symbol* s) {
+  Symbol* outer = lookup(ctx, s->name, ctx.blockmark);
+  if (!outer || !(outer->flags & kFDeclared)) return;
+  if (!sametype(ctx, outer->type, s->type)) {
+    diagmsg(ctx, CpMsg::redeclaredexternal, text(s->name));
+  } else if (outer->kind == kKStatic) {
+    s->name = nullptr;
+  } else {
+    mergetypes(ctx, s, outer);
+    if ((outer->space & kSMemory) && (s->space & kSMemory) && (outer->space & kSMemory) != (s->space & kSMemory))
+      diagmsg(ctx, CpMsg::spaceconflict);
+    else s->space |= outer->space;
+  }
+}
+
+// One declarator of a block: a new local, or the checks against this block's own names.
+void localdeclarator(CpContext& ctx, Decl& d) {
+  std::uint8_t kind = d.hasclass ? d.kind : static_cast<std::uint8_t>(d.type->code == kTyFunction ? kKExtern : kKAuto);
+  Symbol* old = lookup(ctx, d.name, ctx.idents, ctx.blockmark);
+  if (old && old->kind != kKExtern) {
+    diagmsg(ctx, CpMsg::redeclaredlocal, text(d.name));
+    return;
+  }
+  if (old && (kind == kKExtern || (!d.hasclass && d.type->code == kTyFunction))) {
+    if (!sametype(ctx, old->type, d.type)) diagmsg(ctx, CpMsg::redeclaredexternal, text(d.name));
+    return;
+  }
+  Symbol* s = newsym(ctx, &ctx.idents, d.name, kind, d.type);
+  s->space = d.space;
+  s->flags |= kFDefined;
+  s->line = d.line;
+  s->column = d.column;
+  if (gettoken(ctx).code == kAt) {
+    s->flags |= kFFnLocal;
+    alias(ctx, s);
+  } else {
+    ungettoken(ctx);
+  }
+  if (kind == kKStatic && s->value == 0) s->value = newlabel(ctx);
+  if (kind != kKTypedef) s->space = mergespace(ctx, s->space, s->kind, d.type->code);
+  std::uint16_t stack = ctx.dataspaces[2] & kSMemory;
+  if (kind == kKAuto && (d.space & kSMemory) && (d.space & kSMemory) != stack)
+    diagmsg(ctx, CpMsg::invalidlocalspace, text(d.name));
+  if (gettoken(ctx).code == kAssign) {
+    // The initializer stage makes the assignment; until then the value is passed over.
+    skipto(ctx, kComma);
+    return;
+  }
+  ungettoken(ctx);
+  if (kind == kKExtern) externlocal(ctx, s);
+  if (d.type->code == kTyFunction) {
+    Symbol* fn = lookup(ctx, d.name, s->next);
+    if (kind == kKStatic && !(fn && (fn->flags & kFEmitted))) diagmsg(ctx, CpMsg::staticundefined, text(d.name));
+    if (!d.type->prototype && d.type->params) diagmsg(ctx, CpMsg::uselessarglist);
+  }
+}
+
+}  // namespace
+
+// local-declaration = specifiers [declarator {"," declarator}] ";"
+void localdeclarations(CpContext& ctx) {
+  for (;;) {
+    if (!startsdecl(ctx, gettoken(ctx))) {
+      ungettoken(ctx);
+      return;
+    }
+    ungettoken(ctx);
+    Decl base;
+    declspec(ctx, base, kEverywhere);
+    if (base.implicit) diagmsg(ctx, CpMsg::implicitlocal);
+    bool seen = false;
+    const Token* next = nullptr;
+    for (;;) {
+      Decl d = base;
+      if (!declarator(ctx, d, false)) {
+        next = &gettoken(ctx);
+        break;
+      }
+      if (!d.name) diagmsg(ctx, CpMsg::missinglocalname);
+      else if (d.name->text.size() > ir::kMaxNameText) diagmsg(ctx, CpMsg::nametoolong, d.name->text);
+      else localdeclarator(ctx, d);
+      seen = true;
+      next = &gettoken(ctx);
+      if (next->code != kComma) break;
+    }
+    if (next->code != kSemi) {
+      ungettoken(ctx);
+      diagmsg(ctx, CpMsg::missinglocalsemi);
+      skipto(ctx, kSemi);
+      if (gettoken(ctx).code != kSemi) ungettoken(ctx);
+    }
+    if (!seen) diagmsg(ctx, CpMsg::incompletedecl);
   }
 }
 

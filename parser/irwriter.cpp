@@ -5,6 +5,8 @@
 // No length field may wrap: an identifier longer than a SymbolName holds was refused when it
 // was declared (and is cut here only as a guard), file names keep their last 254 characters,
 // and a line above 32767 is written as 32767 so that it never sets the loop mark.
+#include <cstring>
+
 #include "parser/context.h"
 #include "support/options.h"
 #include "support/process.h"
@@ -24,7 +26,9 @@ std::string cuttext(std::string_view text) {
   return std::string(text);
 }
 
-ir::SymbolName symname(const CpContext& ctx, const Symbol* s) {
+}  // namespace
+
+ir::SymbolName irsymname(const CpContext& ctx, const Symbol* s) {
   ir::SymbolName n;
   n.hastext = true;
   n.text = s->name ? s->name->text : std::string();
@@ -45,8 +49,6 @@ ir::SymbolName symname(const CpContext& ctx, const Symbol* s) {
   if (s->kind == kKAlias) n.cls |= ir::kClassAlias;
   return n;
 }
-
-}  // namespace
 
 void flushir(CpContext& ctx) {
   if (ctx.out && !ctx.ir.bytes.empty()) std::fwrite(ctx.ir.bytes.data(), 1, ctx.ir.bytes.size(), ctx.out);
@@ -115,7 +117,7 @@ void putline(CpContext& ctx, long line) {
   ctx.ir.word(static_cast<std::uint16_t>(line));
 }
 
-bool putsymname(CpContext& ctx, const Symbol* s) { return ctx.ir.name(symname(ctx, s)); }
+bool putsymname(CpContext& ctx, const Symbol* s) { return ctx.ir.name(irsymname(ctx, s)); }
 
 // An absolute-address object is an equate; an object with a space word carries it.
 void putsymdef(CpContext& ctx, const Symbol* s) {
@@ -177,16 +179,41 @@ void putspaces(CpContext& ctx) {
   }
 }
 
-// Pool constants that got a label; declarations alone make none, the expression parser will.
+// The pool constants that got a label: each form of a floating constant that a leaf asked for
+// (labels base, base + 2, base + 4, base + 6 for the form bits 1, 2, 4, 8), and each string.
 void putpending(CpContext& ctx) {
-  for (PoolConstant* p = ctx.pool; p; p = p->next) {
-    if (!p->label || (p->formswritten & 0x80) || p->formsneeded) continue;
+  struct Form {
+    std::uint8_t bit;
+    std::uint8_t size;
+  };
+  static constexpr Form kForms[] = {{1, 2}, {2, 2}, {4, 4}, {8, 8}};
+  auto poollabel = [&](std::int32_t label) {
     ir::SymbolName n;
-    n.label = p->label;
+    n.label = static_cast<std::uint16_t>(label);
     ctx.ir.byte(ir::kRPoolLabel);
     ctx.ir.byte(0);
     ctx.ir.word(0);
     ctx.ir.name(n);
+  };
+  for (PoolConstant* p = ctx.pool; p; p = p->next) {
+    if (!p->label) continue;
+    if (p->formsneeded) {
+      double value = 0;
+      if (p->data.size() == sizeof value) std::memcpy(&value, p->data.data(), sizeof value);
+      for (std::size_t i = 0; i < std::size(kForms); ++i) {
+        const Form& f = kForms[i];
+        if (!(p->formsneeded & f.bit) || (p->formswritten & f.bit)) continue;
+        poollabel(p->label + 2 * static_cast<std::int32_t>(i));
+        ctx.ir.byte(ir::kRReal);
+        ctx.ir.byte(f.size);
+        ctx.ir.real(value);
+        putend(ctx);
+        p->formswritten |= f.bit;
+      }
+      continue;
+    }
+    if (p->formswritten & 0x80) continue;
+    poollabel(p->label);
     if (p->data.empty()) {
       ctx.ir.byte(ir::kRInt);
       ctx.ir.byte(1);

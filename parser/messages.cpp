@@ -149,6 +149,17 @@ constexpr const char* kMessages[] = {
     "pointer space conflict with #pragma attribute for %.*s", // attributepointer
     "missing prototype for #pragma attribute usage", // attributeprototype
     "argument mismatch in #pragma attribute for %.*s", // attributeargs
+    "PANIC! bad type code: %x",                  // badtypecode
+    "PANIC! unknown op %o",                      // unknownop
+    "missing _asm() argument",                   // missingasmarg
+    "bad _asm() argument type",                  // badasmarg
+    "_asm string too long",                      // asmtoolong
+    "type too complex for debug",                // debugtoocomplex
+    "redeclared local %.*s",                     // redeclaredlocal
+    "missing local name",                        // missinglocalname
+    "W5implicit int type in local declaration",  // implicitlocal
+    "invalid space for local %.*s",              // invalidlocalspace
+    "missing ; in local declaration",            // missinglocalsemi
     "declaration nested too deeply",             // nestedtoodeep
 };
 static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::nestedtoodeep) + 1);
@@ -157,7 +168,7 @@ static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::nestedtood
 
 std::string cpmsg(CpMsg message, std::string_view argument) {
   std::string text = kMessages[static_cast<int>(message)];
-  for (std::string_view conversion : {"%.*s", "%s", "%c"}) {
+  for (std::string_view conversion : {"%.*s", "%s", "%c", "%x", "%o"}) {
     if (auto at = text.find(conversion); at != std::string::npos) {
       text.replace(at, conversion.size(), argument);
       break;

@@ -27,10 +27,13 @@ enum class CpMsg : int {
   integertoolarge, badinteger, invalidhexchar, hextoolarge, badcharacter,
   // declarations, types and the intermediate file
   missing, syntaxerror, repeatedtype, illegaltype, repeatedqualifier, invalidstorage, illegalstorage, ambiguousspace, badspacemodifier, toomanyspaces, invalidpointer, invalidreturn, invalidarray, invalidarraydim, badvoidarg, redeclaredproto, badprotoarg, redeclaredarg, missingenummember, redeclaredenum, missingenumbrace, enumoutofrange, redefinedtagtype, redefinedtag, undefinedenum, incompletetype, unexpectedstorage, implicitmember, embeddedtag, incompleteenum, functionmember, redefinedmember, missingmembername, redefinedanon, signedbitfield, invalidbitfieldtype, invalidbitfieldsize, missingmembersemi, missingrecordbrace, missingmemberdecl, implicitglobal, incompletedecl, missingname, redeclaredtypedef, redeclaredlocalized, redeclaredexternal, spaceconflict, uselessarglist, invalidfndecl, redefinedalias, badalias, badbit, enumsizeunknown, recordsizeunknown, arraysizeunknown, sizeunknown, valueoutofrange, truncating, staticundefined, arraysizeunknownof, undefined, arrayofunknownsize, labellimit, constantexpected, nametoolong, linetoolarge,
-  badattributesyntax, missingattributename, duplicateattribute, redeclaredattribute, attributespace, attributetype, attributepointer, attributeprototype, attributeargs, nestedtoodeep,
+  badattributesyntax, missingattributename, duplicateattribute, redeclaredattribute, attributespace, attributetype, attributepointer, attributeprototype, attributeargs,
+  // the writer of functions and block-scope declarations
+  badtypecode, unknownop, missingasmarg, badasmarg, asmtoolong, debugtoocomplex, redeclaredlocal, missinglocalname,
+  implicitlocal, invalidlocalspace, missinglocalsemi, nestedtoodeep,
 };
 
-// The text of a message; `argument` takes the place of its one conversion (%s, %.*s, %c).
+// The text of a message; `argument` takes the place of its one conversion (%s, %.*s, %c, %x, %o).
 std::string cpmsg(CpMsg message, std::string_view argument = {});
 
 }  // namespace cp05

@@ -17,6 +17,7 @@ namespace cp05 {
 
 struct Name;
 struct TypeNode;
+struct StmtNode;
 
 // Symbol kinds; storage classes are their keyword codes.
 enum SymKind : std::uint8_t {
@@ -41,7 +42,9 @@ enum SpaceBit : std::uint16_t {
 struct Symbol {
   Symbol* next = nullptr;
   Symbol* filenext = nullptr;
-  Symbol* link = nullptr;      // enumeration member: the next member of its enumeration
+  Symbol* link = nullptr;      // enumeration member: the next member of its enumeration; merged
+                               // local (kind 26): the local it was merged into
+  StmtNode* stmt = nullptr;    // goto, case and default label: the statement it labels
   TypeNode* type = nullptr;    // enumeration member: the last one holds the integer type
   const Name* name = nullptr;
   std::uint32_t opmask = 0;

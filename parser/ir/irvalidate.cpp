@@ -2,6 +2,9 @@
 // sees every fault. The schema already holds the operand counts (decode fails on a short or
 // unknown record); on top of it come the header's fixed bytes, the label range, where each
 // record may stand and the order of a function group.
+#include <cstdint>
+#include <map>
+
 #include "parser/ir/irformat.h"
 
 namespace ir {
@@ -27,12 +30,77 @@ void checklabels(const Record& r, std::vector<std::string>& faults) {
   };
   for (const Field& f : r.fields) {
     if (f.kind == 'L' && !oddlabel(f.number)) fault(f.number);
-    if (f.kind == 'N' && f.name.label != 0 && !oddlabel(f.name.label)) fault(f.name.label);
+    // A name with a text may carry a function number (an absolute-address object of a
+    // function body), which is even; a bare label is always a label number.
+    if (f.kind == 'N' && !f.name.hastext && f.name.label != 0 && !oddlabel(f.name.label)) fault(f.name.label);
     if (f.kind == 'D' || f.kind == 'R')
       for (const auto& c : f.cases)
         if (!oddlabel(c.second)) fault(c.second);
   }
 }
+
+// Records that place a label, and which of their fields is the label; every other label field
+// of a function's records refers to a label that the same function must place.
+struct Placement {
+  RecordCode code;
+  std::size_t field;
+};
+constexpr Placement kPlacements[] = {
+    {kRLabel, 0}, {kRCaseLabel, 0}, {kRSwitchHead, 1}, {kRPoolLabel, 2}, {kRDbgLabel, 1},
+};
+
+// The labels of a unit: where each is placed, and who refers to them.
+struct LabelUse {
+  std::map<std::int64_t, std::size_t> placed;       // label -> offset of its placement
+  std::vector<std::pair<std::int64_t, std::size_t>> jumps;  // of the open function
+  std::vector<std::pair<std::int64_t, std::size_t>> data;   // pool and debug labels of the unit
+};
+
+std::string at(std::size_t offset, RecordCode code) {
+  return "offset " + std::to_string(offset) + ": " + std::string(recordrow(code)->name);
+}
+
+// Leaves naming a label without a text refer to a pool constant.
+void poolrefs(const Node& n, std::size_t offset, LabelUse& use) {
+  if (n.code == kXLeaf && !n.name.hastext && n.name.label != 0) use.data.emplace_back(n.name.label, offset);
+  for (const Node& o : n.operands) poolrefs(o, offset, use);
+}
+
+void uselabels(const Record& r, LabelUse& use, std::vector<std::string>& faults) {
+  std::size_t placefield = SIZE_MAX;
+  for (const auto& p : kPlacements)
+    if (p.code == r.code) placefield = p.field;
+  for (std::size_t i = 0; i < r.fields.size(); ++i) {
+    const Field& f = r.fields[i];
+    std::int64_t label = f.kind == 'L' ? f.number : f.kind == 'N' && !f.name.hastext ? f.name.label : 0;
+    if (i == placefield) {
+      if (!label) continue;
+      auto [it, fresh] = use.placed.emplace(label, r.offset);
+      if (!fresh)
+        faults.push_back(at(r.offset, static_cast<RecordCode>(r.code)) + ": label " + std::to_string(label) +
+                         " placed again (first at offset " + std::to_string(it->second) + ")");
+    } else if (f.kind == 'L') {
+      use.jumps.emplace_back(label, r.offset);
+    } else if (f.kind == 'N' && label) {
+      use.data.emplace_back(label, r.offset);
+    } else if (f.kind == 'D' || f.kind == 'R') {
+      for (const auto& c : f.cases) use.jumps.emplace_back(c.second, r.offset);
+    } else if (f.kind == 'x') {
+      poolrefs(f.tree, r.offset, use);
+    }
+  }
+}
+
+void unplaced(const std::vector<std::pair<std::int64_t, std::size_t>>& refs, const LabelUse& use,
+              const char* what, std::vector<std::string>& faults) {
+  for (const auto& [label, offset] : refs)
+    if (oddlabel(label) && !use.placed.count(label))
+      faults.push_back("offset " + std::to_string(offset) + ": label " + std::to_string(label) + " is never placed " +
+                       what);
+}
+
+// A switch's records after its header: dense tables, the remaining cases, the end.
+enum class SwitchStep : std::uint8_t { none, tables, end };
 
 }  // namespace
 
@@ -54,10 +122,24 @@ std::vector<std::string> validate(std::string_view bytes) {
 
   bool infunction = false;
   std::size_t step = 0;  // next step of the group head to expect
+  LabelUse labels;
+  SwitchStep sw = SwitchStep::none;
   for (const Record& r : file.records) {
     const RecordRow* row = recordrow(r.code);
     std::string where = "offset " + std::to_string(r.offset) + ": " + std::string(row->name);
     checklabels(r, faults);
+    uselabels(r, labels, faults);
+    if (sw == SwitchStep::tables && r.code != kRDense && r.code != kRCases)
+      faults.push_back(where + ": dense or cases expected after a switch header");
+    if (sw == SwitchStep::end && r.code != kRSwitchEnd) faults.push_back(where + ": endswitch expected");
+    sw = r.code == kRSwitchHead ? SwitchStep::tables
+         : r.code == kRDense    ? (sw == SwitchStep::tables ? SwitchStep::tables : SwitchStep::none)
+         : r.code == kRCases    ? SwitchStep::end
+                                : SwitchStep::none;
+    if (r.code == kREndFunction) {
+      unplaced(labels.jumps, labels, "in its function", faults);
+      labels.jumps.clear();
+    }
     if (infunction && step < std::size(kGroupHead)) {
       while (step < std::size(kGroupHead) && kGroupHead[step].optional && kGroupHead[step].code != r.code) ++step;
       if (step < std::size(kGroupHead) && kGroupHead[step].code == r.code) {
@@ -87,6 +169,7 @@ std::vector<std::string> validate(std::string_view bytes) {
         faults.push_back(where + ": line " + std::to_string(f.number) + " has the loop mark");
   }
   if (infunction) faults.push_back("end of file inside a function");
+  unplaced(labels.data, labels, "in the unit", faults);
   return faults;
 }
 

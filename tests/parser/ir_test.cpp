@@ -135,11 +135,16 @@ stmt (= {int} (leaf {int} [0 0x81 "x"] 0 0 1) (+ {int} (leaf {int} [0] -2 32 1) 
 stmt (asm {int} (leaf {int} [0 0x84 "_asm"] 0 0 0) "clra")
 stmt (?: {char} (test {int} (leaf {int} [0] 1 0 0)) (leaf {char} [0] 1 0 0) (leaf {char} [0] 2 0 0))
 jlt 7 (leaf {long} [0] 1 0 0) (leaf {long} [0] 2 0 0)
-switch 0 9 11 2 1
 switch1 9
+switch 0 9 11 2 1
 dense 3 10 13 15 11
 cases 2 -5 17 300 19
 endswitch
+caselabel 11 0
+caselabel 13 0
+label 15 0
+label 17 0
+label 19 0
 label 7 32773
 return
 endfunction
@@ -150,7 +155,7 @@ TEST(IrText, EveryFieldKindRoundTrips) {
   ASSERT_TRUE(ir::assemble(kEveryField, bytes, error)) << error;
   ASSERT_TRUE(ir::dump(bytes, text, error)) << error;
   EXPECT_EQ(text, kEveryField);
-  EXPECT_TRUE(ir::validate(bytes).empty());
+  for (const auto& fault : ir::validate(bytes)) ADD_FAILURE() << fault;
   EXPECT_EQ(bytes.substr(0, kPlainHeader.size() / 2), fromhex(kPlainHeader));
 }
 

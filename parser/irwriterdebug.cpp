@@ -1,0 +1,417 @@
+// The C debug tables of -x, written as plain data records that the code generator places in
+// the debug section unchanged: labels (213), 4-byte addresses of labels or null (200), 1- and
+// 4-byte integers (137), bytes (148) and strings (187); 215 and 214 name the entries of files
+// and functions.
+//
+// The tables are linked structures of labels. A file entry points at its name and at the
+// chain of its function descriptors; each descriptor (next, file entry, name, first and last
+// line, type word, type description, locals, called names) is found by its label. Every name
+// has a name entry (description: label, name, class, type description) and a value entry
+// (where it lives, its type word and the address of its type description). A struct, union or
+// enumeration is described once per file section and only referred to after that.
+#include <cstdlib>
+
+#include "parser/context.h"
+#include "support/process.h"
+
+namespace cp05 {
+
+namespace {
+
+// The base codes of the type word, by the parser's type code.
+struct BaseCode {
+  std::uint8_t type;
+  std::uint8_t base;
+};
+constexpr BaseCode kBaseCodes[] = {
+    {kTyBool, 1},    {kTyChar, 8},     {kTyUChar, 10},   {kTyBits8, 11},  {kTyShort, 16},  {kTyUShort, 17},
+    {kTyInt, 24},    {kTyUInt, 26},    {kTyBits16, 25},  {kTyBitsInt, 25}, {kTyLong, 32},  {kTyULong, 33},
+    {kTyBits32, 34}, {kTyFloat, 40},   {kTyDouble, 41},  {kTyStruct, 72}, {kTyUnion, 73},  {kTyVoid, 80},
+};
+// An enumeration's base by the kind of its integer type: char, short, int, long.
+constexpr std::uint8_t kEnumBase[] = {75, 76, 77, 78};
+// The 2-bit codes of the derived levels, the first in bits 30-31.
+constexpr std::uint32_t kDerivedPointer = 1, kDerivedFunction = 2, kDerivedArray = 3;
+constexpr int kMaxDerived = 12;
+
+// Debug classes of a name entry.
+constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcParam = 2, kDcParamRegs = 7, kDcNostackParam = 14,
+                       kDcNostackParamRegs = 15, kDcRegParam = 5, kDcRegParamRegs = 22, kDcAuto = 3,
+                       kDcNostackAuto = 16, kDcEnumMember = 12, kDcRegister = 4, kDcStatic = 1, kDcMember = 9,
+                       kDcTypedef = 17, kDcLabel = 18;
+constexpr std::uint8_t kDcStruct = 10, kDcUnion = 11, kDcEnum = 13;
+// The model byte after a file's name.
+constexpr std::uint8_t kFileModel = 140;
+
+struct DebugWriter {
+  CpContext& ctx;
+  bool nostack = false;    // the function being written is nostack
+  bool resultinregs = true;  // its parameters may arrive in registers
+
+  void label(std::int32_t l) {
+    ir::SymbolName n;
+    n.label = static_cast<std::uint16_t>(l);
+    ctx.ir.byte(ir::kRDbgLabel);
+    ctx.ir.byte(0);
+    ctx.ir.name(n);
+  }
+  void address(std::int32_t l) {
+    ir::SymbolName n;
+    n.label = static_cast<std::uint16_t>(l);
+    ctx.ir.byte(ir::kRAddr4);
+    ctx.ir.name(n);
+    ctx.ir.longword(0);
+  }
+  void named(const ir::SymbolName& n, std::int32_t offset) {
+    ctx.ir.byte(ir::kRAddr4);
+    ctx.ir.name(n);
+    ctx.ir.longword(offset);
+  }
+  void integer(std::uint8_t size, std::int32_t value) {
+    ctx.ir.byte(ir::kRInt);
+    ctx.ir.byte(size);
+    ctx.ir.longword(value);
+  }
+  // The type word reads big-endian in the table: its bytes are written reversed.
+  void word(std::uint32_t w) {
+    integer(4, static_cast<std::int32_t>((w >> 24) | ((w >> 8) & 0xFF00) | ((w << 8) & 0xFF0000) | (w << 24)));
+  }
+  void text(std::string_view s) {
+    if (s.size() > ir::kMaxNameText) s = s.substr(0, ir::kMaxNameText);
+    ctx.ir.datarun(s);
+  }
+  void string(std::string_view s) {
+    if (s.size() > ir::kMaxString) s = s.substr(0, ir::kMaxString);
+    ctx.ir.byte(ir::kRDbgString);
+    ctx.ir.string(s);
+  }
+
+  static const TypeNode* base(const TypeNode* t) {
+    while (t && (t->code == kTyPointer || t->code == kTyFunction || t->code == kTyArray)) t = t->sub;
+    return t;
+  }
+  static bool isrecord(const TypeNode* t) {
+    return t && (t->code == kTyStruct || t->code == kTyUnion || t->code == kTyEnum);
+  }
+  // Where a value entry points for the type's description; 0 when it has none.
+  static std::int32_t descaddress(const TypeNode* t) {
+    if (!t || !t->dbglabel) return 0;
+    return isrecord(t) ? t->dbglabel + 2 : t->dbglabel;
+  }
+
+  // ---- description pass --------------------------------------------------------------------
+
+  void describe(TypeNode* t) {
+    if (!t) return;
+    bool derived = t->code == kTyPointer || t->code == kTyFunction || t->code == kTyArray;
+    if (derived) {
+      t->dbglabel = static_cast<std::uint16_t>(newlabel(ctx));
+      label(t->dbglabel);
+      TypeNode* level = t;
+      for (; level && (level->code == kTyPointer || level->code == kTyFunction || level->code == kTyArray);
+           level = level->sub)
+        integer(4, level->code == kTyPointer ? level->space : level->code == kTyArray ? level->dim : 0);
+      describebase(level, true);
+      return;
+    }
+    describebase(t, false);
+  }
+
+  void describebase(TypeNode* t, bool derived) {
+    if (!t) return;
+    if (t->code == kTyBits8 || t->code == kTyBits16 || t->code == kTyBitsInt || t->code == kTyBits32) {
+      if (!derived) {
+        t->dbglabel = static_cast<std::uint16_t>(newlabel(ctx));
+        label(t->dbglabel);
+      }
+      integer(4, t->bitoffset * 256 + t->width);
+      return;
+    }
+    if (!isrecord(t)) return;
+    if (t->dbglabel > ctx.dbg.sectionfirst) {
+      if (derived) address(t->dbglabel + 2);
+      return;
+    }
+    std::int32_t d = newlabel(ctx);
+    newlabel(ctx);  // d + 2, the entry that value entries point at
+    t->dbglabel = static_cast<std::uint16_t>(d);
+    label(d + 2);
+    address(d);
+    // Members chain oldest first; an enumeration's list ends at its last member.
+    std::vector<Symbol*> members;
+    for (Symbol* m = t->members; m; m = (m->flags & kFLast) ? nullptr : m->link) members.push_back(m);
+    for (Symbol* m : members) nameentry(m);
+    Symbol* tag = t->tag;
+    std::int32_t tagentry = 0;
+    bool made = false;
+    if (!tag || tag->dbglabel <= ctx.dbg.sectionfirst) {
+      tagentry = newlabel(ctx);
+      label(tagentry);
+      text(tag && tag->name ? std::string_view(tag->name->text) : std::string_view());
+      if (!tag) integer(1, 0);
+      else tag->dbglabel = static_cast<std::uint16_t>(tagentry);
+      made = true;
+    } else {
+      tagentry = tag->dbglabel;
+    }
+    if (made) integer(1, t->code == kTyStruct ? kDcStruct : t->code == kTyUnion ? kDcUnion : kDcEnum);
+    label(d);
+    address(tagentry);
+    for (Symbol* m : members) valueentry(m);
+    address(0);
+    if (t->code != kTyEnum) integer(4, t->size);
+  }
+
+  // ---- names -------------------------------------------------------------------------------
+
+  bool paraminregs(const Symbol* s) {
+    if (!(s->flags & kFLast) || !resultinregs) return false;
+    const TypeNode* t = s->type;
+    return !(t->code == kTyStruct || t->code == kTyUnion) && typesize(ctx, t, true) <= 2;
+  }
+
+  std::uint8_t debugclass(const Symbol* s) {
+    switch (s->kind) {
+      case kKPlain: case kKExtern: return kDcPlain;
+      case kKAlias: return kDcAlias;
+      case kKParam:
+        if (nostack) return paraminregs(s) ? kDcNostackParamRegs : kDcNostackParam;
+        return paraminregs(s) ? kDcParamRegs : kDcParam;
+      case kKRegParam: return paraminregs(s) ? kDcRegParamRegs : kDcRegParam;
+      case kKAuto: return nostack ? kDcNostackAuto : kDcAuto;
+      case kKEnumMember: return kDcEnumMember;
+      case kKRegister: return kDcRegister;
+      case kKStatic: return kDcStatic;
+      case kKMember: return kDcMember;
+      case kKTypedef: return kDcTypedef;
+    }
+    return kDcPlain;
+  }
+
+  void nameentry(Symbol* s) {
+    s->dbglabel = static_cast<std::uint16_t>(newlabel(ctx));
+    label(s->dbglabel);
+    text(s->name ? std::string_view(s->name->text) : std::string_view());
+    integer(1, debugclass(s));
+    if (s->kind == kKRegParam) integer(4, std::abs(s->value));
+    if (s->kind == kKEnumMember) return;
+    describe(s->type);
+  }
+
+  void valueentry(Symbol* s) {
+    address(s->dbglabel);
+    TypeNode* t = s->type;
+    switch (s->kind) {
+      case kKEnumMember: {
+        integer(4, s->value);
+        const Symbol* last = s;
+        while (!(last->flags & kFLast) && last->link) last = last->link;
+        t = last->type;
+        break;
+      }
+      case kKTypedef: integer(4, 0); break;
+      case kKMember: integer(4, s->value); break;
+      case kKParam:
+      case kKAuto:
+        if (nostack && !ctx.localblock.empty()) {
+          ir::SymbolName n;
+          n.hastext = true;
+          n.cls = ir::kClassObject;
+          n.label = ctx.localblocklabel;
+          n.text = ctx.localblock;
+          named(n, s->value);
+        } else {
+          integer(4, std::abs(s->value));
+        }
+        break;
+      case kKRegister:
+      case kKRegParam: integer(4, registerclass(s->space)); break;
+      default: named(irsymname(ctx, s), 0);
+    }
+    word(typeword(ctx, t));
+    address(descaddress(t));
+  }
+
+  // Goto labels (-xx): the label's name, and where its statement begins.
+  void labelname(Symbol* l) {
+    l->dbglabel = static_cast<std::uint16_t>(newlabel(ctx));
+    label(l->dbglabel);
+    text(l->name ? std::string_view(l->name->text) : std::string_view());
+    integer(1, kDcLabel);
+  }
+  void labelvalue(Symbol* l) {
+    address(l->dbglabel);
+    address(l->stmt ? l->stmt->label : 0);
+    integer(4, 0x58000000);
+    integer(4, 0);
+  }
+
+  bool listed(const Symbol* s) {
+    if (s->kind == kKExtern || (s->kind == kKTypedef && !ctx.opt.xx)) return false;
+    if (s->kind == kKAlias && ctx.opt.xu && !(s->flags & kFUsed)) return false;
+    if (s->kind == kKStatic && !(s->flags & kFUsed)) return false;
+    if (!s->type || s->type->code == kTyFunction || (s->flags & kFHidden)) return false;
+    if (s->name && !s->name->text.empty() && s->name->text[0] == '.') return false;
+    if (s->kind == kKAuto && !(s->flags & kFFramed)) return false;
+    return s->kind != kKMerged;
+  }
+};
+
+}  // namespace
+
+std::uint32_t typeword(CpContext& ctx, const TypeNode* t) {
+  std::uint32_t w = 0;
+  int level = 0;
+  for (; t && (t->code == kTyPointer || t->code == kTyFunction || t->code == kTyArray); t = t->sub, ++level) {
+    if (level == kMaxDerived) {
+      diagmsg(ctx, CpMsg::debugtoocomplex);
+      return 0;
+    }
+    std::uint32_t code = t->code == kTyPointer ? kDerivedPointer : t->code == kTyFunction ? kDerivedFunction : kDerivedArray;
+    w |= code << (30 - 2 * level);
+  }
+  if (!t) return w;
+  if (t->code == kTyEnum) {
+    const TypeNode* i = t->sub ? t->sub : &ctx.builtin.sint;
+    int kind = i->code == kTyChar || i->code == kTyUChar ? 0 : i->code == kTyShort || i->code == kTyUShort ? 1
+               : i->code == kTyInt || i->code == kTyUInt                                            ? 2
+                                                                                                    : 3;
+    return w | kEnumBase[kind];
+  }
+  for (const auto& b : kBaseCodes)
+    if (b.type == t->code) return w | b.base;
+  return w;
+}
+
+// A file's entry: its name, its model byte and the head of its chain of functions.
+void putdbgfile(CpContext& ctx, const std::string& file) {
+  DebugWriter d{ctx};
+  auto& g = ctx.dbg;
+  g.file = file;
+  std::string shown = file;
+  if (ctx.opt.xp) {
+    std::size_t sep = support::lastpathsep(file);
+    if (sep != std::string::npos) shown = file.substr(sep + 1);
+  }
+  ir::SymbolName n;
+  n.hastext = true;
+  n.text = shown.size() > ir::kMaxNameText ? shown.substr(shown.size() - ir::kMaxNameText) : shown;
+  ctx.ir.byte(ir::kRDbgFile);
+  ctx.ir.byte(0);
+  ctx.ir.name(n);
+  g.entry = newlabel(ctx);
+  d.label(g.entry);
+  std::int32_t name = newlabel(ctx);
+  g.sectionfirst = name;
+  g.chain = newlabel(ctx);
+  d.address(name);
+  d.address(g.chain);
+  d.label(name);
+  d.text(n.text);
+  d.integer(1, kFileModel);
+}
+
+void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
+  Symbol* fn = f.function;
+  const std::string& file = f.body && f.body->file ? *f.body->file : ctx.dbg.file;
+  if (!ctx.dbg.entry || ctx.dbg.file != file) putdbgfile(ctx, file);
+  DebugWriter d{ctx};
+  d.nostack = (fn->space & kSNoStack) != 0;
+  const TypeNode* result = fn->type->sub;
+  d.resultinregs = !(result && (result->code == kTyStruct || result->code == kTyUnion || result == &ctx.builtin.dbl));
+  // The function's entry: name entry, then its descriptor on the file's chain.
+  std::int32_t name = newlabel(ctx);
+  d.label(name);
+  d.text(fn->name ? std::string_view(fn->name->text) : std::string_view());
+  d.integer(1, d.debugclass(fn));
+  d.describe(fn->type->sub);
+  ir::SymbolName entry;
+  entry.hastext = true;
+  entry.text = ctx.dbg.file + "~" + (fn->name ? fn->name->text : std::string());
+  if (entry.text.size() > ir::kMaxNameText) entry.text.resize(ir::kMaxNameText);
+  ctx.ir.byte(ir::kRDbgSymbol);
+  ctx.ir.byte(0);
+  ctx.ir.name(entry);
+  std::int32_t next = newlabel(ctx);
+  d.label(ctx.dbg.chain);
+  d.address(next);
+  d.address(ctx.dbg.entry);
+  d.address(name);
+  ctx.dbg.chain = next;
+  // The descriptor goes on: lines, result, locals, called functions and referenced data.
+  long endline = f.body ? f.body->endline : 0;
+  d.integer(4, static_cast<std::int32_t>(f.declline));
+  d.integer(4, static_cast<std::int32_t>(endline));
+  d.word(typeword(ctx, fn->type->sub));
+  d.address(DebugWriter::descaddress(fn->type->sub));
+  std::vector<Symbol*> locals;
+  for (const StmtNode* b = f.body; b; b = b->other)
+    for (Symbol* s = b->locals; s; s = s->next)
+      if (d.listed(s)) locals.push_back(s);
+  std::vector<Symbol*> labels;
+  if (ctx.opt.xx)
+    for (Symbol* l = f.gotolabels; l; l = l->next) labels.push_back(l);
+  std::int32_t end = 0;
+  if (!locals.empty() || !labels.empty()) {
+    std::int32_t values = newlabel(ctx);
+    end = newlabel(ctx);
+    d.address(values);
+    d.address(end);
+    for (Symbol* s : locals) d.nameentry(s);
+    for (Symbol* l : labels) d.labelname(l);
+    d.label(values);
+    for (Symbol* s : locals) d.valueentry(s);
+    for (Symbol* l : labels) d.labelvalue(l);
+    d.address(0);
+  } else {
+    end = newlabel(ctx);
+    d.address(0);
+    d.address(end);
+  }
+  d.label(end);
+  for (std::uint32_t flag : {static_cast<std::uint32_t>(kFCallName), static_cast<std::uint32_t>(kFDataName)}) {
+    std::int32_t count = 0;
+    for (Symbol* s = ctx.idents; s; s = s->next) {
+      if (!(s->flags & flag)) continue;
+      d.string(s->name ? std::string_view(s->name->text) : std::string_view());
+      if (flag == kFCallName) s->flags &= ~static_cast<std::uint32_t>(kFCallName | kFDataName);
+      else s->flags &= ~static_cast<std::uint32_t>(kFDataName);
+      ++count;
+    }
+    d.integer(4, count);
+  }
+}
+
+// The end of a file's tables: the module pseudo-function that closes the chain, the file's own
+// names, and with -xx the texts of the macros it used.
+void putdbgtable(CpContext& ctx, long lastline) {
+  if (!ctx.dbg.entry) putdbgfile(ctx, ctx.sourcename);
+  DebugWriter d{ctx};
+  d.label(ctx.dbg.chain);
+  d.address(0);
+  d.address(ctx.dbg.entry);
+  d.address(0);
+  d.integer(4, 1);
+  d.integer(4, static_cast<std::int32_t>(lastline));
+  d.integer(4, 0);
+  d.address(0);
+  std::vector<Symbol*> names;
+  for (Symbol* s = ctx.filesyms; s; s = s->filenext)
+    if (d.listed(s)) names.push_back(s);
+  if (!names.empty()) {
+    std::int32_t values = newlabel(ctx);
+    d.address(values);
+    for (Symbol* s : names) d.nameentry(s);
+    d.label(values);
+    for (Symbol* s : names) d.valueentry(s);
+  }
+  d.address(0);
+  if (ctx.opt.xx)
+    for (const auto& [name, body] : takeusedmacros(ctx)) {
+      d.string("#" + name);
+      d.text(body);
+    }
+  ctx.dbg.entry = 0;
+}
+
+}  // namespace cp05
