@@ -78,7 +78,7 @@ Generated generate(TempDir& dir, const std::string& irtext, const std::string& o
   auto args = words(options);
   args.insert(args.end(), {"-o", output, input});
   auto run = cg05(args);
-  return {run.status, testing_support::readfile(output), run.err};
+  return {run.status, testing_support::readtext(output), run.err};
 }
 
 void checkgolden(const Generated& run, const std::string& golden, TempDir& dir) {

@@ -57,7 +57,7 @@ TEST_P(Header, StopsOrOnlySetsTheStatus) {
   EXPECT_EQ(run.status, c.status);
   std::string expected = *c.message ? "#error cg05:0\t" + std::string(c.message) + input + "\n" : "";
   EXPECT_EQ(run.err, expected);
-  std::string out = testing_support::readfile(dir.file("out.s"));
+  std::string out = testing_support::readtext(dir.file("out.s"));
   if (c.written) {
     EXPECT_NE(out.find("_main:\nFL:\nFL:\n"), std::string::npos) << out;
     EXPECT_EQ(out.substr(out.size() - 5), "\tend\n");
@@ -101,7 +101,7 @@ TEST_P(Stream, EndsAsItShould) {
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.err, c.message);
   if (c.output) {
-    EXPECT_NE(testing_support::readfile(output).find(c.output), std::string::npos) << testing_support::readfile(output);
+    EXPECT_NE(testing_support::readtext(output).find(c.output), std::string::npos) << testing_support::readtext(output);
   } else {
     EXPECT_EQ(support::pathkind(output), support::PathKind::missing);
   }
