@@ -21,7 +21,8 @@ namespace {
 constexpr std::uint8_t kEndCode = 0;
 constexpr std::uint8_t kIgnored1 = 208, kIgnored2 = 209;
 constexpr std::uint8_t kMessage = 254;
-// Where a damaged record stands in the stream: a pseudo-code that panics when taken.
+// Where a damaged record stands in the stream: a code above every record's, with the panic
+// it ends the run with when taken.
 constexpr std::uint8_t kDamaged = 255;
 
 // The codec decodes a whole file: the rest of the input is handed to it behind an empty
@@ -101,7 +102,7 @@ InRecord& peekrecord(CgContext& ctx) {
 InRecord takerecord(CgContext& ctx) {
   InRecord r = std::move(peekrecord(ctx));
   ctx.records.pop_front();
-  if (r.code == kDamaged) panic(ctx, r.damage);
+  if (!r.damage.empty()) panic(ctx, r.damage);
   if (r.code == kEndCode) ctx.records.push_front({kEndCode, {}, {}, {}});  // the end stays the end
   return r;
 }
@@ -606,7 +607,7 @@ void beforerecord(CgContext& ctx, std::uint8_t code) {
 InRecord readrecords(CgContext& ctx, bool infunction) {
   for (;;) {
     std::uint8_t code = peekrecord(ctx).code;
-    if (code < ir::kRFile || code == kDamaged) return takerecord(ctx);
+    if (code < ir::kRFile || code > kMessage) return takerecord(ctx);
     beforerecord(ctx, code);
     Handler handler = datahandler(code);
     if (!handler || (infunction && code == ir::kRAsm)) return takerecord(ctx);

@@ -86,6 +86,9 @@ const StreamCase kStreamCases[] = {
      "#error cg05:7\tPANIC! NO FUNC\n", nullptr},
     {"unknown_code", withrecords("\x05"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
     {"ignored_code_outside", withrecords("\xd0"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
+    {"code_255", withrecords("\xff"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
+    {"code_255_in_a_function", withrecords(std::string("\x86\x05\x00\x00\x84main\x00\x00\x00\x00\x00\x00\xda\x00\x00\x00\x00\x91\x00\xff", 23)), 1,
+     "#error cg05:0\t@main() PANIC! BAD INPUT\n", nullptr},
     {"zero_ends", withrecords(std::string("\x93\x02\x00\x00\x00\x00\x05\x05", 8)), 0, "", "\tds.b\t2\n\tend\n"},
     {"message", withrecords(std::string("\xfe\x05\x00" "a b;c", 8)), 1, "", "a b;c\tend\n"},
 };
