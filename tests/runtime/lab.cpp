@@ -12,7 +12,17 @@ namespace rtlab {
 
 namespace {
 
-constexpr const char* kModules[] = {"crt0", "cells", "access", "int", "long", "float"};
+// The library's modules, crt0 first, as its CMakeLists names them (blank-separated).
+std::vector<std::string> modules() {
+  std::vector<std::string> names;
+  std::string list = HC05_RUNTIME_MODULES;
+  for (std::size_t at = 0, end; at < list.size(); at = end + 1) {
+    end = list.find(' ', at);
+    if (end == std::string::npos) end = list.size();
+    names.push_back(list.substr(at, end - at));
+  }
+  return names;
+}
 constexpr std::uint64_t kMaxSteps = 2000000;
 
 // Assembles one source; an empty text, or what ca05 said.
@@ -44,8 +54,8 @@ Lab& Lab::get() {
 }
 
 Lab::Lab() {
-  for (const char* module : kModules) {
-    std::string object = dir_.file(std::string(module) + ".o");
+  for (const std::string& module : modules()) {
+    std::string object = dir_.file(module + ".o");
     error_ += assemble(std::string(HC05_RUNTIME_SOURCES) + "/" + module + ".s", object);
     objects_.push_back(object);
   }
