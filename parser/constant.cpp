@@ -1,75 +1,55 @@
-// The integer constant that declarations need (array dimensions, bit-field widths, enumeration
-// values, absolute addresses, bit numbers). Until the expression parser arrives this reads the
-// small grammar below; the expression parser's constant expression will take its place behind
-// the same call.
-#include "parser/context.h"
+// Constant expressions: an expression whose folded tree is an integer constant leaf. Array
+// dimensions, bit-field widths, enumeration values, absolute addresses and #if all read theirs
+// here through the expression parser, so every operator of the language folds in them.
+#include "parser/expr.h"
 
 namespace cp05 {
 
 namespace {
 
-bool unary(CpContext& ctx, std::int64_t& v);
-
-// primary = integer | character | enumeration-member | "(" constant ")"
-bool primary(CpContext& ctx, std::int64_t& v) {
-  NestingGuard guard(ctx);
-  if (guard.deep()) return false;
-  const Token& t = gettoken(ctx);
-  if (t.code >= kIntConst && t.code <= kULongConst) return v = t.value, true;
-  if (t.code == kCharConst) return v = t.value, true;
-  if (t.code == kIdent) {
-    Symbol* s = lookup(ctx, t.name, ctx.idents);
-    if (s && s->kind == kKEnumMember) return v = s->value, true;
-  } else if (t.code == kLParen) {
-    std::int32_t inner;
-    if (!constantexpr(ctx, inner)) return false;
-    v = inner;
-    if (gettoken(ctx).code == kRParen) return true;
+// A division or modulus by a constant zero that stayed in the tree.
+bool zerodivisor(const ExprNode* e, CpMsg& which) {
+  if (!e) return false;
+  if (isleaf(e)) {
+    if (e->leaf & (kLZeroDiv | kLZeroMod)) {
+      which = (e->leaf & kLZeroMod) ? CpMsg::zeromodulus : CpMsg::zerodivide;
+      return true;
+    }
+    return false;
   }
-  ungettoken(ctx);
-  return false;
-}
-
-// unary = ("-" | "+" | "~") unary | primary
-bool unary(CpContext& ctx, std::int64_t& v) {
-  NestingGuard guard(ctx);
-  if (guard.deep()) return false;
-  const Token& t = gettoken(ctx);
-  std::uint16_t op = t.code;
-  if (op == kMinus || op == kPlus || op == kTilde) {
-    if (!unary(ctx, v)) return false;
-    v = op == kMinus ? -v : op == kTilde ? ~v : v;
-    return true;
-  }
-  ungettoken(ctx);
-  return primary(ctx, v);
+  return zerodivisor(e->left, which) || zerodivisor(e->middle, which) || zerodivisor(e->right, which);
 }
 
 }  // namespace
 
-// constant = unary {("+" | "-" | "*" | "<<" | "|") unary}
-bool constantexpr(CpContext& ctx, std::int32_t& value) {
-  std::int64_t v;
-  if (!unary(ctx, v)) {
-    diagmsg(ctx, CpMsg::constantexpected);
+bool constexpression(CpContext& ctx, std::int32_t& value, int mode) {
+  int nc = ctx.opt.nc;
+  if (mode == 2) ctx.opt.nc = 0;
+  ctx.expr.abandoned = false;
+  ExprNode* e = assignexpr(ctx);
+  ctx.opt.nc = nc;
+  if (ctx.expr.abandoned) {
+    // Nested beyond the parser's bound: in #if the directive reports it; elsewhere once here.
+    ctx.expr.abandoned = false;
+    if (mode != 2) diagmsg(ctx, CpMsg::nestedtoodeep);
+    value = 0;
     return false;
   }
-  for (;;) {
-    std::uint16_t op = gettoken(ctx).code;
-    if (op != kPlus && op != kMinus && op != kStar && op != kShl && op != kBar) {
-      ungettoken(ctx);
-      break;
-    }
-    std::int64_t r;
-    if (!unary(ctx, r)) {
-      diagmsg(ctx, CpMsg::constantexpected);
-      return false;
-    }
-    auto u = static_cast<std::uint32_t>(v), ur = static_cast<std::uint32_t>(r);
-    v = op == kPlus ? v + r : op == kMinus ? v - r : op == kStar ? v * r : op == kShl ? (u << (ur & 31)) : (u | ur);
+  if (!e) {
+    if (mode != 0) diagmsg(ctx, CpMsg::missingexpression);
+    value = 0;
+    return false;
   }
-  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  bool integer = isintconst(e) && tcode(e->type) <= kTyBits32;
+  if (!integer || (e->flags & kENotLvalue)) {
+    CpMsg which;
+    if (zerodivisor(e, which)) diagmsg(ctx, which);
+    diagmsg(ctx, CpMsg::invalidconstant);
+  }
+  value = e->value;
   return true;
 }
+
+bool constantexpr(CpContext& ctx, std::int32_t& value) { return constexpression(ctx, value, 1); }
 
 }  // namespace cp05

@@ -250,6 +250,19 @@ struct CpContext {
     TypeNode uchar, schar, ushort, sshort, uint, sint, ulong, slong, flt, dbl, voidt, boolt;
     TypeNode* plainchar = nullptr;
   } builtin;
+  // Expressions (expr*.cpp): the parse state of the expression being read and the known values.
+  struct ExprState {
+    int conddepth = 0;      // '&&'/'||' right operands and '?:' false operands around this point
+    int questiondepth = 0;  // '?:' middle or false operands around this point
+    int loopdepth = 0;      // loops around this point (uses inside them weigh more)
+    int calls = 0;          // calls made by the function being compiled
+    int inlinecalls = 0;    // inline calls made by the function being compiled
+    int depth = 0;          // nesting of the expression being read, bounded
+    bool abandoned = false; // nested too deeply: the expression is given up without more messages
+    bool staticinit = false;  // reading the initializer of an object with static storage
+    bool nosubstitute = false;  // a sizeof operand: no constant replacement
+    ExprNode* known = nullptr;  // the known-value list, newest first (cells chained by `middle`)
+  } expr;
   std::int32_t label = 1;         // the last label number given
   std::int32_t functionnumber = 2;
   // Intermediate file
@@ -378,8 +391,30 @@ class NestingGuard {
 };
 
 // ---- constant.cpp --------------------------------------------------------------------------
+// A constant expression: its value in `value`; false (and 0) when no expression starts here.
+// Mode 0 allows an empty expression silently, 1 reports it, 2 (#if) also replaces constants
+// under -nc.
+bool constexpression(CpContext& ctx, std::int32_t& value, int mode);
 // The integer constant of array sizes, bit-field widths, enumeration values and addresses.
 bool constantexpr(CpContext& ctx, std::int32_t& value);
+
+// ---- exprparse.cpp -------------------------------------------------------------------------
+// A full expression with ','; null (the token given back) when none starts here. `discard`
+// says the value is not used.
+ExprNode* expression(CpContext& ctx, bool discard);
+ExprNode* assignexpr(CpContext& ctx);
+
+// ---- exprbinary.cpp ------------------------------------------------------------------------
+// The expression in `slot` made a test (a comparison, '&&', '||' or a constant); null when it
+// has no scalar type.
+ExprNode* testexpr(CpContext& ctx, ExprNode** slot);
+
+// ---- exprassign.cpp ------------------------------------------------------------------------
+// Constant replacement and known values for the expression in `slot`.
+void substitute(CpContext& ctx, ExprNode** slot);
+ExprNode* knownvalue(CpContext& ctx, const ExprNode* e);
+// Forgets every known value (after a call, where control flow joins).
+void forgetvalues(CpContext& ctx);
 
 // ---- types.cpp -----------------------------------------------------------------------------
 std::int32_t typesize(CpContext& ctx, const TypeNode* t, bool quiet = false);
@@ -407,6 +442,9 @@ struct BlockMarks {
 BlockMarks openblock(CpContext& ctx);
 void localdeclarations(CpContext& ctx);
 Symbol* closeblock(CpContext& ctx, const BlockMarks& saved);
+// A type name after '(' (a cast or sizeof operand): true with its type when one starts here;
+// a name declared in it is "name unexpected in abstract type".
+bool readtypename(CpContext& ctx, TypeNode*& type);
 
 // ---- irwriter.cpp --------------------------------------------------------------------------
 void flushir(CpContext& ctx);

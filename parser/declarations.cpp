@@ -1087,6 +1087,19 @@ bool attributepragma(CpContext& ctx) {
   return true;
 }
 
+// type-name = specifiers abstract-declarator
+bool readtypename(CpContext& ctx, TypeNode*& type) {
+  bool starts = startsdecl(ctx, gettoken(ctx));
+  ungettoken(ctx);
+  if (!starts) return false;
+  Decl d;
+  declspec(ctx, d, 0);
+  declarator(ctx, d, true);
+  if (d.name) diagmsg(ctx, CpMsg::nameinabstract);
+  type = d.type;
+  return true;
+}
+
 std::optional<std::int32_t> enumvalue(CpContext& ctx, std::string_view name) {
   const Name* n = intern(ctx, name);
   Symbol* s = lookup(ctx, n, ctx.idents);

@@ -161,8 +161,68 @@ constexpr const char* kMessages[] = {
     "invalid space for local %.*s",              // invalidlocalspace
     "missing ; in local declaration",            // missinglocalsemi
     "declaration nested too deeply",             // nestedtoodeep
+    "invalid lvalue",                            // invalidlvalue
+    "invalid address type",                      // invalidaddrtype
+    "invalid address operand",                   // invalidaddroperand
+    "invalid address expression",                // invalidaddrexpr
+    "invalid indirection operand",               // invalidindirection
+    "invalid operand type",                      // invalidoperandtype
+    "invalid cast type",                         // invalidcasttype
+    "invalid pointer cast operand",              // invalidptrcastoperand
+    "invalid narrow pointer cast",               // invalidnarrowcast
+    "invalid cast operand",                      // invalidcastoperand
+    "W1float value too large for integer cast",  // floattoolarge
+    "illegal void operation",                    // illegalvoidop
+    "incompatible struct/union operation",       // incompatiblerecordop
+    "incompatible compare types",                // incompatiblecompare
+    "invalid ? test expression",                 // invalidqtest
+    "incompatible operand types",                // incompatibleoperands
+    "invalid conditional operand",               // invalidcondoperand
+    "invalid void pointer",                      // invalidvoidptr
+    "invalid pointer types",                     // invalidptrtypes
+    "invalid pointer operand",                   // invalidptroperand
+    "invalid pointer operation",                 // invalidptrop
+    "invalid shift count type",                  // invalidshiftcount
+    "invalid floating point operation",          // invalidfloatop
+    "W2compare out of range",                    // compareoutofrange
+    "W2shift count out of range",                // shiftoutofrange
+    "W4constant assignment in a test",           // constassignintest
+    "invalid typedef usage",                     // invalidtypedefuse
+    "missing expression",                        // missingexpression
+    "invalid expression",                        // invalidexpression
+    "invalid arithmetic operand",                // invalidarithoperand
+    "invalid sizeof(type)",                      // invalidsizeof
+    "bad struct/union operand",                  // badrecordoperand
+    "undefined struct/union",                    // undefinedrecord
+    "%.*s not a member",                         // notamember
+    "missing array subscript",                   // missingsubscript
+    "invalid recursive inline function",         // recursiveinline
+    "invalid function type",                     // invalidfntype
+    "incomplete struct/union type",              // incompleterecordtype
+    "missing prototype",                         // missingprototype
+    "too many arguments",                        // toomanyargs
+    "incompatible argument type",                // incompatibleargument
+    "missing argument",                          // missingargexpr
+    "missing ? test expression",                 // missingqtest
+    "name unexpected in abstract type",          // nameinabstract
+    "invalid constant expression",               // invalidconstant
+    "W3variable arguments in nostack mode",      // varargsnostack
+    "invalid bit assignment",                    // invalidbitassign
+    "invalid assignment type",                   // invalidassigntype
+    "const assignment",                          // constassign
+    "incomplete type for assignment",            // incompleteassign
+    "incompatible types in struct/union assignment", // incompatiblerecordtypes
+    "invalid struct/union operation",            // invalidrecordop
+    "incompatible pointer types",                // incompatibleptrtypes
+    "incompatible pointer operand",              // incompatibleptroperand
+    "incompatible pointer operation",            // incompatibleptroperation
+    "incompatible pointer assignment",           // incompatibleptrassign
+    "incompatible struct/union assignment",      // incompatiblerecordassign
+    "illegal void usage",                        // illegalvoidusage
+    "zero divide",                               // zerodivide
+    "zero modulus",                              // zeromodulus
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::nestedtoodeep) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::zeromodulus) + 1);
 
 }  // namespace
 

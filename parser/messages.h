@@ -31,6 +31,8 @@ enum class CpMsg : int {
   // the writer of functions and block-scope declarations
   badtypecode, unknownop, missingasmarg, badasmarg, asmtoolong, debugtoocomplex, redeclaredlocal, missinglocalname,
   implicitlocal, invalidlocalspace, missinglocalsemi, nestedtoodeep,
+  // expressions
+  invalidlvalue, invalidaddrtype, invalidaddroperand, invalidaddrexpr, invalidindirection, invalidoperandtype, invalidcasttype, invalidptrcastoperand, invalidnarrowcast, invalidcastoperand, floattoolarge, illegalvoidop, incompatiblerecordop, incompatiblecompare, invalidqtest, incompatibleoperands, invalidcondoperand, invalidvoidptr, invalidptrtypes, invalidptroperand, invalidptrop, invalidshiftcount, invalidfloatop, compareoutofrange, shiftoutofrange, constassignintest, invalidtypedefuse, missingexpression, invalidexpression, invalidarithoperand, invalidsizeof, badrecordoperand, undefinedrecord, notamember, missingsubscript, recursiveinline, invalidfntype, incompleterecordtype, missingprototype, toomanyargs, incompatibleargument, missingargexpr, missingqtest, nameinabstract, invalidconstant, varargsnostack, invalidbitassign, invalidassigntype, constassign, incompleteassign, incompatiblerecordtypes, invalidrecordop, incompatibleptrtypes, incompatibleptroperand, incompatibleptroperation, incompatibleptrassign, incompatiblerecordassign, illegalvoidusage, zerodivide, zeromodulus,
 };
 
 // The text of a message; `argument` takes the place of its one conversion (%s, %.*s, %c, %x, %o).

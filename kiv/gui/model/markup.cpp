@@ -10,15 +10,16 @@ namespace {
 bool tagMark(char c) { return c >= kFirstTagMark && c <= kLastTagMark; }
 
 // Calls `mark` for a colour mark, `text` for each other byte, `newline` at each newline,
-// for the whole text and never past its end.
+// up to the text's end or its first NUL, whichever comes first, and never past it.
 template <typename Mark, typename Text, typename Newline>
 void scan(std::string_view t, Mark mark, Text text, Newline newline) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
+    if (c == '\0') break;
     if (c == '\n') {
       newline();
     } else if (c == kColorMark || tagMark(c)) {
-      if (i + 1 >= t.size()) break;  // a mark without its byte ends the text
+      if (i + 1 >= t.size() || t[i + 1] == '\0') break;  // a mark without its byte ends the text
       if (c == kColorMark) mark(static_cast<unsigned char>(t[i + 1]));
       ++i;
     } else {

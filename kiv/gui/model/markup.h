@@ -4,9 +4,9 @@
 // Markup bytes inside a text: 0x01 followed by a colour code selects a colour of the
 // display colour table; a byte from 0x13 to 0x16 followed by one byte marks a clickable
 // tag. Neither takes room on the screen. The scan walks a text of known length (any
-// length: sizes are std::size_t, never 16 bits) and stops at its end: a markup byte that
-// is the text's last byte does not read past it, and a NUL inside the text is an ordinary
-// byte of zero width as far as the scan is concerned.
+// length: sizes are std::size_t, never 16 bits) and stops at its end or at its first NUL,
+// as the C text it came from ends there: a markup byte just before the end is dropped
+// without reading past it.
 #pragma once
 
 #include <cstddef>

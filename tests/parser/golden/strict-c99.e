@@ -6,7 +6,8 @@ one number
 sizeof is a name
 == err
 #error cp05 t.c:5(4+6) bad integer constant 
-#error cp05 t.c:10 incomplete #if expression
+#error cp05 t.c:10(10) invalid function type
+#error cp05 t.c:10(19) invalid constant expression
 #error cp05 t.c:15 unexpected token
 #error cp05 t.c:16 unexpected token
 #error cp05 t.c:17 unexpected token

@@ -34,9 +34,12 @@ TEST(Markup, ScanStopsAtTheEndOfTheText) {
   std::string_view tag(storage.data(), 2);
   EXPECT_EQ(measureMarkup(std::string_view("\x13", 1), fixed).width, 0);
   EXPECT_EQ(measureMarkup(tag, fixed).width, 16);
-  // A NUL inside the text is one more byte, not its end.
-  const std::string withNul("a\0b", 3);
-  EXPECT_EQ(measureMarkup(withNul, [](unsigned char c) { return c ? 8 : 0; }).width, 16);
+  // The text ends at its first NUL, also when a mark stands before it.
+  const std::string withNul("a\0b\nc", 5);
+  EXPECT_EQ(measureMarkup(withNul, fixed).width, 8);
+  EXPECT_EQ(measureMarkup(withNul, fixed).lines, 1u);
+  const std::string markThenNul("a\x01\0\x01\x05zz", 7);
+  EXPECT_EQ(markupRuns(markThenNul), (std::vector<TextRun>{{0, -1, "a"}}));
 }
 
 TEST(Markup, LongTextsKeepTheirSize) {

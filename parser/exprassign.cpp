@@ -1,0 +1,345 @@
+// Assignments, known values and constant replacement.
+//
+// Value tracking follows what straight-line code assigns to plain variables in a known-value
+// list (newest cell first), so that a later read of a variable whose value is known becomes that
+// value: after 'x = 5', 'y = x + 1' is 'y = 6'. A store the list cannot follow (through a
+// pointer, to a variable whose address was taken, to a volatile or a bitfield) empties it, as a
+// call does, because it may change any tracked variable. The statement parser empties the list
+// where control flow joins. Assignments are checked for lvalues and const, rewritten into
+// compound form where the value is built from the target ('x = x + 1' is 'x += 1'), and
+// simplified for constant values.
+#include "parser/expr.h"
+
+namespace cp05 {
+
+namespace {
+
+bool issymbolobject(const ExprNode* e) { return isleaf(e) && (e->leaf & kLMemory) && (e->leaf & kLSymbol) && e->symbol; }
+
+// An indirection through an address leaf that no cast retyped.
+bool isaddressed(const ExprNode* e) {
+  return e && e->op == kOpIndirect && isaddrleaf(e->left) && !(e->left->flags & kERetyped);
+}
+
+bool plainpointer(const ExprNode* p) { return ispointer(p->type) && !(plain(p->type)->space & (kSConst | kSVolatile)); }
+
+bool trackable(const ExprNode* t) {
+  if (isbitfield(t->type) || (t->flags & kEUnion)) return false;
+  if (issymbolobject(t)) return t->symbol->space < kSVolatile && !(t->symbol->flags & kFAddrExplicit);
+  return isaddressed(t) && plainpointer(t->left);
+}
+
+// A value the list can hold: a constant, a function, an address.
+bool isrecordable(const ExprNode* v) {
+  if (isconstant(v)) return true;
+  if (!isleaf(v)) return false;
+  if (tcode(v->type) == kTyFunction) return true;
+  return ispointer(v->type) && !(v->leaf & kLMemory);
+}
+
+ExprNode* findcell(CpContext& ctx, const ExprNode* target) {
+  for (ExprNode* c = ctx.expr.known; c; c = c->middle)
+    if (sameexpr(ctx, c->left, target, true)) return c;
+  return nullptr;
+}
+
+void push(CpContext& ctx, ExprNode* target, ExprNode* value) {
+  ExprNode* cell = newnode(ctx, 0, nullptr, target, value);
+  cell->middle = ctx.expr.known;
+  ctx.expr.known = cell;
+}
+
+const Symbol* namedsymbol(const ExprNode* e) {
+  if (issymbolobject(e)) return e->symbol;
+  if (isaddressed(e) && (e->left->leaf & kLSymbol)) return e->left->symbol;
+  return nullptr;
+}
+
+// A whole struct assigned: every known member value of it becomes unknown.
+void forgetmembers(CpContext& ctx, const ExprNode* target) {
+  const Symbol* s = namedsymbol(target);
+  if (!s || (s->space & (kSConst | kSVolatile)) || (s->flags & kFAddrExplicit)) return;
+  if (isaddressed(target) && !plainpointer(target->left)) return;
+  for (ExprNode* c = ctx.expr.known; c; c = c->middle)
+    if (c->right && namedsymbol(c->left) == s) push(ctx, c->left, nullptr);
+}
+
+// The value the list gets for a compound assignment of a known constant.
+std::int32_t compound(std::uint8_t op, std::int32_t a, std::int32_t b, bool isunsigned, bool shiftunsigned) {
+  auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+  switch (op) {
+    case kAddAssign: return static_cast<std::int32_t>(ua + ub);
+    case kSubAssign: return static_cast<std::int32_t>(ua - ub);
+    case kMulAssign: return static_cast<std::int32_t>(ua * ub);
+    case kDivAssign:
+      if (b == 0) return 0;
+      if (isunsigned) return static_cast<std::int32_t>(ua / ub);
+      return a == INT32_MIN && b == -1 ? INT32_MIN : a / b;
+    case kModAssign:
+      if (b == 0) return 0;
+      if (isunsigned) return static_cast<std::int32_t>(ua % ub);
+      return b == -1 ? 0 : a % b;
+    case kShlAssign: return static_cast<std::int32_t>(ua << (ub & 31));
+    case kShrAssign: return shiftunsigned ? static_cast<std::int32_t>(ua >> (ub & 31)) : a >> (ub & 31);
+    case kAndAssign: return static_cast<std::int32_t>(ua & ub);
+    case kXorAssign: return static_cast<std::int32_t>(ua ^ ub);
+    default: return static_cast<std::int32_t>(ua | ub);
+  }
+}
+
+}  // namespace
+
+void forgetvalues(CpContext& ctx) { ctx.expr.known = nullptr; }
+
+ExprNode* knownvalue(CpContext& ctx, const ExprNode* e) {
+  if (ctx.opt.cp || ctx.errors) return nullptr;
+  if (issymbolobject(e)) {
+    if ((e->symbol->space & (kSConst | kSVolatile)) || (e->symbol->flags & kFAddrExplicit)) return nullptr;
+  } else if (!isaddressed(e)) {
+    return nullptr;
+  }
+  ExprNode* cell = findcell(ctx, e);
+  if (!cell || !cell->right) return nullptr;
+  ExprNode* v = cell->right;
+  if (ispointer(v->type) && ispointer(e->type) &&
+      (((plain(v->type)->space & kSMemory) == kSFar) != ((plain(e->type)->space & kSMemory) == kSFar)))
+    return nullptr;
+  return v;
+}
+
+void substitute(CpContext& ctx, ExprNode** slot) {
+  ExprNode* e = *slot;
+  if (!e || ctx.opt.nc || ctx.expr.nosubstitute) return;
+  std::uint8_t c = tcode(e->type);
+  if (c == kTyArray || c == kTyStruct || c == kTyUnion) return;
+  ExprNode* v = nullptr;
+  if (issymbolobject(e)) {
+    if (e->symbol->space & kSVolatile) return;
+    v = knownvalue(ctx, e);
+  } else if (isaddressed(e) && !(e->flags & kEOverlay)) {
+    ExprNode* a = e->left;
+    if ((a->leaf & kLString) && a->constant && !isfloating(plain(a->type)->sub)) {
+      // A character of a string literal at a constant index.
+      auto length = static_cast<std::int32_t>(a->constant->data.size());
+      if (a->value < 0 || a->value > length) return;
+      std::int32_t ch = a->value == length ? 0 : static_cast<std::int8_t>(a->constant->data[static_cast<std::size_t>(a->value)]);
+      if (a->constant->uses) --a->constant->uses;
+      *slot = intconst(ctx, ch, e->type);
+      return;
+    }
+    v = knownvalue(ctx, e);
+  }
+  if (!v) return;
+  ExprNode* copy = ctx.exprs.make();
+  *copy = *v;
+  if (isbitfield(copy->type)) copy->type = &ctx.builtin.sint;
+  *slot = convert(ctx, copy, e->type);
+}
+
+void recordvalue(CpContext& ctx, ExprNode* target, ExprNode* value, std::uint8_t op) {
+  if (ctx.opt.cp) return;
+  if (ctx.expr.questiondepth > 0) return forgetvalues(ctx);
+  if (isrecordtype(target->type)) return forgetmembers(ctx, target);
+  if (!trackable(target)) return forgetvalues(ctx);
+  ExprNode* v = value;
+  while (v && v->op == kAssign && sametype(ctx, v->type, target->type)) v = v->right;
+  ExprNode* record = nullptr;
+  if (op == kAssign && ctx.expr.conddepth == 0 && v && isrecordable(v)) {
+    record = ctx.exprs.make();
+    *record = *v;
+    record->middle = nullptr;
+  } else {
+    ExprNode* cell = findcell(ctx, target);
+    if (!cell || !cell->right) return;
+    ExprNode* old = cell->right;
+    if (ctx.expr.conddepth == 0 && op >= kAddAssign && op <= kOrAssign && isintconst(old) && v && isintconst(v)) {
+      bool isunsigned = isunsignedtype(old->type) || isunsignedtype(v->type);
+      record = intconst(ctx, compound(op, old->value, v->value, isunsigned, isunsignedtype(old->type)), old->type);
+    }
+  }
+  if (record) {
+    if (isfloating(target->type) || isfloating(record->type)) record = convert(ctx, record, target->type);
+    else if (isintconst(record)) truncconst(ctx, record, target->type);
+  }
+  push(ctx, target, record);
+}
+
+namespace {
+
+bool isconstzero(const ExprNode* e) { return isintconst(e) && e->value == 0; }
+
+// Step 15: the node simplified by its value; the node itself when nothing applies.
+ExprNode* byvalue(CpContext& ctx, ExprNode* node, std::uint8_t op) {
+  ExprNode* target = node->left;
+  ExprNode* v = node->right;
+  TypeNode* t = node->type;
+  auto assign = [&](std::int32_t k) {
+    node->op = kAssign;
+    node->right = intconst(ctx, k, t);
+    return node;
+  };
+  auto itself = [&]() {
+    ExprNode* e = convert(ctx, target, t);
+    return e;
+  };
+  if (!isconstant(v)) {
+    if (!sameexpr(ctx, v, target, true)) return node;
+    switch (op) {
+      case kAddAssign:
+        if (!isintegral(t)) return node;
+        node->op = kShlAssign;
+        node->right = intconst(ctx, 1, &ctx.builtin.sint);
+        return node;
+      case kSubAssign: case kModAssign: case kXorAssign: return assign(0);
+      case kDivAssign: return assign(1);
+      case kAndAssign: case kOrAssign: case kAssign: return itself();
+      default: return node;
+    }
+  }
+  if (!isintconst(v)) return node;
+  std::int32_t k = v->value;
+  if (k == 0) {
+    switch (op) {
+      case kAddAssign: case kSubAssign: case kShlAssign: case kShrAssign: case kXorAssign: case kOrAssign: return itself();
+      case kMulAssign: case kAndAssign: return assign(0);
+      case kDivAssign: v->leaf |= kLZeroDiv; return node;
+      case kModAssign: v->leaf |= kLZeroMod; return node;
+      default: return node;
+    }
+  }
+  if (k == 1) {
+    if (op == kMulAssign || op == kDivAssign) return itself();
+    if (op == kModAssign) return assign(0);
+  }
+  if (k == -1) {
+    if (op == kMulAssign || (op == kDivAssign && !isunsignedtype(t))) {
+      node->op = kAssign;
+      node->right = unaryop(ctx, newnode(ctx, kOpNegate, t, target));
+      node->right->type = t;
+      return node;
+    }
+    if (op == kAndAssign) return itself();
+    if (op == kOrAssign) return assign(-1);
+  }
+  auto u = static_cast<std::uint32_t>(k);
+  if (isintegral(target->type) && u && !(u & (u - 1))) {
+    int n = 0;
+    while ((1u << n) != u) ++n;
+    if (op == kMulAssign) node->op = kShlAssign, v->value = n;
+    else if (op == kDivAssign && isunsignedtype(t)) node->op = kShrAssign, v->value = n;
+    else if (op == kModAssign && isunsignedtype(t)) node->op = kAndAssign, v->value = k - 1;
+  }
+  return node;
+}
+
+// The lvalue and const checks of a target; false when it cannot be assigned.
+void checktarget(CpContext& ctx, const ExprNode* target) {
+  if (target->flags & kENotLvalue) return err(ctx, CpMsg::invalidlvalue);
+  if (isleaf(target)) {
+    if (target->leaf & kLInitTarget) return;
+    if (!(target->leaf & kLMemory) || (target->flags & kERetyped)) return err(ctx, CpMsg::invalidlvalue);
+    if ((target->leaf & kLSymbol) && target->symbol && (target->symbol->space & kSConst)) err(ctx, CpMsg::constassign);
+    return;
+  }
+  if (target->op == kOpIndirect) {
+    if (target->left && ispointer(target->left->type) && (plain(target->left->type)->space & kSConst)) err(ctx, CpMsg::constassign);
+    return;
+  }
+  err(ctx, CpMsg::invalidlvalue);
+}
+
+// 'x = x op y' as 'x op= y': the operators whose left operand may be the target, and those
+// where either operand may be.
+bool leftonly(std::uint8_t op) { return op == kSlash || op == kPercent || op == kShl || op == kShr || op == kMinus; }
+bool eitherside(std::uint8_t op) { return op == kCaret || op == kBar || op == kPlus || op == kStar || op == kAmp; }
+
+}  // namespace
+
+ExprNode* assignop(CpContext& ctx, ExprNode* node) {
+  if (!node || !node->left || !node->right) return node;
+  std::uint8_t op = node->op == kInc ? std::uint8_t{kAddAssign} : node->op == kDec ? std::uint8_t{kSubAssign} : node->op;
+  bool postfix = node->op == kInc || node->op == kDec;
+  ExprNode* target = node->left;
+  if (issymbolobject(target)) target->symbol->flags |= kFBusy;
+  substitute(ctx, &node->right);
+  if (warningsenabled(ctx) && op == kAssign && !isrecordtype(target->type) && !ispointer(target->type) &&
+      isarith(target->type) && isarith(node->right->type))
+    checkassign(ctx, target->type, node->right->type,
+                isintconst(node->right) ? std::optional<std::int32_t>(node->right->value) : std::nullopt);
+  if (!ctx.opt.cp) recordvalue(ctx, target, node->right, postfix ? node->op : op);
+  bool fromcompound = false;
+  if (tcode(target->type) == kTyBool && op == kAssign && tcode(node->right->type) != kTyBool &&
+      !(isbitfield(node->right->type) && plain(node->right->type)->width == 1)) {
+    if (isintconst(node->right)) {
+      if (node->right->value != 0) node->right->value = 1;
+    } else if (!testexpr(ctx, &node->right)) {
+      err(ctx, CpMsg::invalidbitassign);
+    }
+  } else if (op == kAssign) {
+    ExprNode* v = node->right;
+    if (v->op == kOpCast && v->left && sametype(ctx, v->type, target->type)) v = v->left;
+    bool takes = v->left && v->right && ((leftonly(v->op) && sameexpr(ctx, v->left, target, false)) ||
+                                         (eitherside(v->op) && (sameexpr(ctx, v->left, target, false) || sameexpr(ctx, v->right, target, false))));
+    if (takes) {
+      ExprNode* other = sameexpr(ctx, v->left, target, false) ? v->right : v->left;
+      node->op = static_cast<std::uint8_t>(0x50 | (v->op & 31));
+      node->right = other;
+      op = node->op;
+      fromcompound = true;
+    }
+  }
+  if ((op == kShlAssign || op == kShrAssign)) {
+    if (isfloating(node->right->type)) err(ctx, CpMsg::invalidshiftcount);
+    else if (tcode(node->right->type) == kTyLong || tcode(node->right->type) == kTyULong)
+      node->right = convert(ctx, node->right, &ctx.builtin.sint);
+  }
+  node->type = target->type;
+  if (postfix && isbitfield(target->type)) node->type = builtintype(ctx, tcode(target->type));
+  std::uint8_t tc = tcode(target->type);
+  if (tc == kTyArray || tc == kTyFunction || tc == kTyVoid) err(ctx, CpMsg::invalidassigntype);
+  checktarget(ctx, target);
+  if (isrecordtype(target->type)) {
+    if (!plain(target->type)->complete) err(ctx, CpMsg::incompleteassign);
+    else if (!sametype(ctx, target->type, node->right->type)) err(ctx, CpMsg::incompatiblerecordtypes);
+    else if (op != kAssign) err(ctx, CpMsg::invalidrecordop);
+    return node;
+  }
+  ExprNode*& v = node->right;
+  if (tcode(v->type) == kTyArray || tcode(v->type) == kTyFunction) decay(ctx, v);
+  if (ispointer(target->type)) {
+    if (op == kAssign) {
+      if (!isconstzero(v) && !assignable(ctx, target->type, v->type)) err(ctx, CpMsg::incompatibleptrtypes);
+    } else if (op == kAddAssign || op == kSubAssign) {
+      if (!isintegral(v->type)) {
+        err(ctx, CpMsg::incompatibleptroperand);
+      } else if (isconstzero(v)) {
+        return target;
+      } else if (!fromcompound) {
+        TypeNode* to = plain(target->type)->sub;
+        std::int32_t s = to ? typesize(ctx, to, true) : 1;
+        if (isintconst(v)) v->value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v->value) * static_cast<std::uint32_t>(s));
+        else if (s > 1) v = binaryop(ctx, newnode(ctx, kStar, v->type, v, intconst(ctx, s, v->type)));
+      }
+    } else {
+      err(ctx, CpMsg::incompatibleptroperation);
+    }
+    return node;
+  }
+  if (ispointer(v->type) && tc != kTyBool) err(ctx, CpMsg::incompatibleptrassign);
+  else if (isrecordtype(v->type)) err(ctx, CpMsg::incompatiblerecordassign);
+  else if (tcode(v->type) == kTyVoid) err(ctx, CpMsg::illegalvoidusage);
+  if ((isfloating(target->type) || isfloating(v->type)) && op != kAssign && op != kAddAssign && op != kSubAssign &&
+      op != kMulAssign && op != kDivAssign)
+    err(ctx, CpMsg::invalidfloatop);
+  if (op == kDivAssign && isfloatconst(v) && floatvalue(v) == 0.0) v->leaf |= kLZeroDiv;
+  if (!postfix) {
+    ExprNode* e = byvalue(ctx, node, op);
+    if (e != node) return e;
+  }
+  if ((node->op == kAssign || (node->op >= kAddAssign && node->op <= kOrAssign)) && node->right &&
+      !isfloating(target->type) && isfloatconst(node->right))
+    node->right = convert(ctx, node->right, target->type);
+  return node;
+}
+
+}  // namespace cp05
