@@ -9,7 +9,7 @@
 ; bit pattern of infinity). Conversions to integers truncate towards zero.
         include "binop.inc"
         xref.b  c_reg,c_lreg,c_ta,c_tb,c_tc,c_xs,c_tw,c_cnt,c_fsa,c_fsb,c_fe,c_fp
-        xref    c_lfet,c_lxfet,c_lsto,c_lxsto,c_lswap,c_negx,c__lcmp
+        xref    c_lfet,c_lxfet,c_lsto,c_lxsto,c_lswap,c_negx,c__lcmp,c_mantto
         xref    c_itol,c_uitol,c_xtol,c_uxtol
         xdef    c_fzmp,c_xfzmp,c_frzmp,c_xfrzmp
         xdef    c_fneg,c_xfneg,c_fgneg,c_xfgneg
@@ -101,7 +101,7 @@ c__fadd: bsr    unpack2
         lda     c_fsb
         sta     c_fsa
         ldx     #c_ta
-        jsr     mantto
+        jsr     c_mantto
         bra     pack
 fadd1:  lda     c_ta
         beq     pack            ; the right is zero: the result is the left
@@ -225,15 +225,6 @@ decexp: lda     c_fe+1
 decex1: dec     c_fe+1
         rts
 
-; mantto: c_lreg+1..3 = the mantissa of the unpacked float at page-zero address X.
-mantto: lda     1,x
-        sta     c_lreg+1
-        lda     2,x
-        sta     c_lreg+2
-        lda     3,x
-        sta     c_lreg+3
-        rts
-
 ; signs: c_fsa = the sign of the product or quotient; Z set when the left is zero.
 signs:  jsr     unpack2
         lda     c_fsa
@@ -305,7 +296,7 @@ fmul3a: inc     c_fe+1
         bne     fmul3b
         inc     c_fe
 fmul3b: ldx     #c_fp-1
-        bsr     mantto
+        jsr     c_mantto
 fmul4:  jmp     pack
 
 ; c__fdiv: c_lreg = c_lreg / c_ta. 25 quotient bits by restoring division of the mantissas;
@@ -379,7 +370,7 @@ fdiv4:  lsl     c_tb+3
         bra     fdiv6
 fdiv5:  jsr     decexp
 fdiv6:  ldx     #c_fp
-        bsr     mantto
+        jsr     c_mantto
         jmp     pack
 
 ; key: turns the float at page-zero address X into a long that compares as the float does:

@@ -8,7 +8,7 @@
         include "binop.inc"
         xref.b  c_reg,c_h,c_lreg,c_ta,c_tb,c_tc,c_xs,c_tw,c_cnt,c_sgn
         xref    c_lfet,c_lxfet,c_lsto,c_lxsto,c_lswap
-        xdef    c_lneg,c_xlneg,c_lgneg,c_xlgneg,c_smul,c__lmul,c__ludv,c_negx
+        xdef    c_lneg,c_xlneg,c_lgneg,c_xlgneg,c_smul,c__lmul,c__ludv,c_negx,c_tolreg,c_mantto
         xdef    c_lzmp,c_xlzmp,c_lrzmp,c_xlrzmp,c__lcmp
         xdef    c_llsh,c_xllsh,c_lrsh,c_xlrsh,c_lursh,c_xlursh
         xdef    c_lglsh,c_xlglsh,c_lgrsh,c_xlgrsh,c_lgursh,c_xlgursh
@@ -109,9 +109,11 @@ lmul1:  lsl     c_tb+3
 lmul2:  decx
         bne     lmul1
         ldx     #c_tb
-tolreg: lda     0,x             ; c_lreg = the 4 bytes at page-zero address X
+; c_tolreg: c_lreg = the 4 bytes at page-zero address X; c_mantto: only bytes 1 to 3 (the
+; mantissa of an unpacked float).
+c_tolreg: lda   0,x
         sta     c_lreg
-        lda     1,x
+c_mantto: lda   1,x
         sta     c_lreg+1
         lda     2,x
         sta     c_lreg+2
@@ -174,7 +176,7 @@ ludv3:  decx
 
 c__lumd: bsr    c__ludv
         ldx     #c_tb
-        bra     tolreg
+        bra     c_tolreg
 
 ; c__ldiv and c__lmod: signed, through the unsigned division of the magnitudes; the
 ; quotient is negative when the signs differ, the remainder takes the dividend's sign.
@@ -186,7 +188,7 @@ ldiv1:  rts
 
 c__lmod: bsr    lsigned
         ldx     #c_tb
-        bsr     tolreg
+        bsr     c_tolreg
         brclr   6,c_cnt,ldiv1
         ldx     #c_lreg
         bra     c_negx
@@ -302,7 +304,7 @@ c_xlgneg: jsr   c_lxfet
         bsr     lgneg
         jmp     c_lxsto
 lgneg:  ldx     #c_ta
-        bsr     tolreg
+        bsr     c_tolreg
         ldx     #c_lreg
         bra     c_negx
 

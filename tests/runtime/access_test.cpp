@@ -9,20 +9,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using rtlab::be;
-using rtlab::Lab;
-
-#define LOAD(run, call)                               \
-  rtlab::Program program_ = Lab::get().program(call); \
-  ASSERT_EQ(program_.error, "");                      \
-  rtlab::Run run(program_);                           \
-  ASSERT_TRUE(run.loaded())
 
 std::uint8_t low(std::uint32_t address) { return static_cast<std::uint8_t>(address); }
 
 // Loads and stores of bytes, words and longs through c_h:X, the stores across a page
 // boundary; long moves through a page-zero X. Every routine keeps X; the stores keep A.
 TEST(Runtime, PointerAccess) {
-  LOAD(run, "        pointers");
+  LAB_LOAD(run, "        pointers");
   run.poke("in4", {0x11, 0x22, 0x33, 0x44});
   run.poke("in4b", {0x55, 0x66, 0x77, 0x88});
   run.poke("in1", {0x99});
@@ -41,7 +34,7 @@ TEST(Runtime, PointerAccess) {
 // c_bitf0 and c_bitf1 keep the bits of the mask in A and take the others from c_reg and
 // c_reg+1; c_eewbf does the same and moves the pointer on, across the page boundary.
 TEST(Runtime, BitFieldStoresUnderAMask) {
-  LOAD(run, "        bitfields");
+  LAB_LOAD(run, "        bitfields");
   struct Case {
     Bytes old, values, keep;
   };
@@ -68,7 +61,7 @@ TEST(Runtime, BitFieldStoresUnderAMask) {
 // Each block copy moves exactly its count of bytes, in order, and keeps c_h and c_reg (the
 // optimizer takes c_reg to change only in the c_i... and c_u... routines).
 TEST(Runtime, BlockCopies) {
-  LOAD(run, "        copies");
+  LAB_LOAD(run, "        copies");
   const Bytes source = {1, 2, 3, 4, 5, 6, 7, 8};
   run.poke("in4", {1, 2, 3, 4});
   run.poke("in4b", {5, 6, 7, 8});
@@ -87,7 +80,7 @@ TEST(Runtime, BlockCopies) {
 // functions return to the caller. c_jltab jumps to the label of the matching long value, or
 // to the default label.
 TEST(Runtime, CallsThroughPointersAndTheLongSwitchTable) {
-  LOAD(run, "        calls");
+  LAB_LOAD(run, "        calls");
   const std::pair<std::uint32_t, std::uint8_t> cases[] = {{5, 1}, {static_cast<std::uint32_t>(-70000), 2}, {0x12345678, 3},
                                                           {0, 9}, {0x12345679, 9}, {0x05000000, 9}};
   for (auto [value, taken] : cases) {
@@ -101,7 +94,7 @@ TEST(Runtime, CallsThroughPointersAndTheLongSwitchTable) {
 // btst copies a bit (given by number and address, or as a bit symbol) into C; scm gives C =
 // the interrupt mask; sci's C is clear exactly when bil branches, as the optimizer assumes.
 TEST(Runtime, MacrosForMissingInstructions) {
-  LOAD(run, "        macros");
+  LAB_LOAD(run, "        macros");
   for (std::uint8_t byte : {0x00, 0x20, 0xDF, 0xFF}) {
     run.poke("in1", {byte});
     ASSERT_TRUE(run.go());

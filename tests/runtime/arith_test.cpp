@@ -15,14 +15,6 @@ namespace {
 
 using rtlab::be;
 using rtlab::fromlbe;
-using rtlab::Lab;
-
-// One program built and loaded per call of `load`; a test fails early when it cannot be.
-#define LOAD(run, call)                          \
-  rtlab::Program program_ = Lab::get().program(call); \
-  ASSERT_EQ(program_.error, "");                 \
-  rtlab::Run run(program_);                      \
-  ASSERT_TRUE(run.loaded())
 
 constexpr std::uint32_t kLongEdges[] = {0,          1,          2,          3,          7,          255,
                                         256,        0x7FFF,     0x10000,    0x12345678, 0x7FFFFFFF, 0x80000000,
@@ -58,7 +50,7 @@ class LongBinop : public testing::TestWithParam<LongOp> {};
 // X, and the g entries leave the result in memory and in c_lreg alike.
 TEST_P(LongBinop, AllEntriesMatchTheHost) {
   const LongOp& op = GetParam();
-  LOAD(run, std::string("        binop   l,") + op.name);
+  LAB_LOAD(run, std::string("        binop   l,") + op.name);
   const std::vector<std::uint8_t> xs = {static_cast<std::uint8_t>(run.address("far")), static_cast<std::uint8_t>(run.address("zp")),
                                         static_cast<std::uint8_t>(run.address("far")), static_cast<std::uint8_t>(run.address("zp"))};
   for (std::uint32_t a : kLongEdges)
@@ -87,7 +79,7 @@ std::uint8_t orderflags(bool equal, bool signedless, bool unsignedless) {
 // A long compare sets Z for equal, N for signed less and C for unsigned less, through both
 // entries, so that ble and bgt branch by the signed order; c_lreg and X are kept.
 TEST(Runtime, LongCompareSetsTheFlagsOfBothOrders) {
-  LOAD(run, "        compare l,cmp");
+  LAB_LOAD(run, "        compare l,cmp");
   for (std::uint32_t a : kLongEdges)
     for (std::uint32_t b : kLongEdges) {
       run.poke("in4", be(a, 4));
@@ -114,7 +106,7 @@ const float kFloatEdges[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1.5f, -2.25f, 3.0f,
 // A float compare orders by value (the two zeros equal): Z equal, N and C less; ble and bgt
 // follow; c_lreg is kept.
 TEST(Runtime, FloatCompareOrdersByValue) {
-  LOAD(run, "        compare f,cmp");
+  LAB_LOAD(run, "        compare f,cmp");
   for (float a : kFloatEdges)
     for (float b : kFloatEdges) {
       run.poke("in4", be(fbits(a), 4));
@@ -144,7 +136,7 @@ TEST(Runtime, ZeroTestsOfLongsAndFloats) {
       {"f", fbits(0.0f), kZ}, {"f", fbits(-0.0f), kZ}, {"f", fbits(2.0f), 0}, {"f", fbits(-1e-30f), kN | kC}, {"f", fbits(1e-30f), 0},
   };
   for (const char* type : {"l", "f"}) {
-    LOAD(run, std::string("        zerotest ") + type);
+    LAB_LOAD(run, std::string("        zerotest ") + type);
     for (const Case& c : cases) {
       if (std::string(c.type) != type) continue;
       run.poke("in4", be(c.value, 4));
@@ -173,7 +165,7 @@ class LongShift : public testing::TestWithParam<ShiftOp> {};
 // Shifts of c_lreg and of memory by every count below 32 match the host.
 TEST_P(LongShift, EveryCountMatchesTheHost) {
   const ShiftOp& op = GetParam();
-  LOAD(run, std::string("        shift   ") + op.name);
+  LAB_LOAD(run, std::string("        shift   ") + op.name);
   for (std::uint32_t v : {0x00000001u, 0x80000000u, 0x12345678u, 0xFEDCBA98u, 0xFFFFFFFFu})
     for (int n = 0; n < 32; ++n) {
       run.poke("in4", be(v, 4));
@@ -199,7 +191,7 @@ TEST(Runtime, WordMultiplyDivideAndRemainder) {
   };
   for (Case c : {Case{"imul", true, '*', 0}, Case{"idiv", true, '/', '%'}, Case{"imod", true, '%', '/'},
                  Case{"udiv", false, '/', '%'}, Case{"umod", false, '%', '/'}}) {
-    LOAD(run, std::string("        word    ") + c.name);
+    LAB_LOAD(run, std::string("        word    ") + c.name);
     for (std::uint16_t a : kWordEdges)
       for (std::uint16_t b : kWordEdges) {
         auto sa = static_cast<std::int16_t>(a), sb = static_cast<std::int16_t>(b);
@@ -224,7 +216,7 @@ TEST(Runtime, WordMultiplyDivideAndRemainder) {
 // 8-bit division (A by X): quotient in A, remainder in X, signed and unsigned.
 TEST(Runtime, ByteDivide) {
   for (bool sign : {true, false}) {
-    LOAD(run, sign ? "        byte    sdiv" : "        byte    cdiv");
+    LAB_LOAD(run, sign ? "        byte    sdiv" : "        byte    cdiv");
     for (int a = 0; a < 256; a += 3)
       for (int b : {1, 2, 3, 7, 10, 127, 128, 129, 200, 253, 255}) {
         auto sa = static_cast<std::int8_t>(a), sb = static_cast<std::int8_t>(b);
@@ -241,7 +233,7 @@ TEST(Runtime, ByteDivide) {
 
 // c_smul: c_lreg times an unsigned byte in A.
 TEST(Runtime, LongTimesByte) {
-  LOAD(run, "        convert smul");
+  LAB_LOAD(run, "        convert smul");
   for (std::uint32_t v : kLongEdges)
     for (std::uint8_t m : {0, 1, 2, 10, 128, 255}) {
       run.poke("in4", be(v, 4));
@@ -272,7 +264,7 @@ TEST(Runtime, IntegerConversions) {
                         {"xtof", false, true, true},    {"uxtof", false, false, true},  {"ltof", true, true, true},
                         {"ultof", true, false, true}};
   for (const Case& c : cases) {
-    LOAD(run, std::string("        convert ") + c.name);
+    LAB_LOAD(run, std::string("        convert ") + c.name);
     std::vector<std::uint32_t> inputs(std::begin(kLongEdges), std::end(kLongEdges));
     inputs.push_back(0x01000001);  // 25 significant bits: the last one is cut
     for (std::uint32_t in : inputs) {
@@ -292,7 +284,7 @@ TEST(Runtime, FloatToIntegerConversions) {
   const float values[] = {0.0f, -0.0f, 0.75f, -0.75f, 1.0f, -1.0f, 2.5f, -2.5f, 100.99f, -32768.0f,
                           32767.9f, 65535.0f, 8388608.0f, 16777217.0f, 1e9f, -2147483648.0f, 1e-30f};
   for (const char* name : {"ftol", "ftoi", "ftox"}) {
-    LOAD(run, std::string("        convert ") + name);
+    LAB_LOAD(run, std::string("        convert ") + name);
     for (float f : values) {
       run.poke("in4", be(fbits(f), 4));
       ASSERT_TRUE(run.go());
@@ -329,7 +321,7 @@ TEST(Runtime, FloatArithmetic) {
   };
   for (char op : {'+', '-', '*', '/'}) {
     const char* name = op == '+' ? "add" : op == '-' ? "sub" : op == '*' ? "mul" : "div";
-    LOAD(run, std::string("        binop   f,") + name);
+    LAB_LOAD(run, std::string("        binop   f,") + name);
     for (const FloatCase& c : cases) {
       if (c.op != op) continue;
       double exact = op == '+' ? double(c.a) + c.b : op == '-' ? double(c.a) - c.b : op == '*' ? double(c.a) * c.b : double(c.a) / c.b;

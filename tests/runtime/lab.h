@@ -61,3 +61,11 @@ class Run {
 };
 
 }  // namespace rtlab
+
+// Builds the program of `call` and loads it into a new Run named `run`; the test stops
+// there when either fails.
+#define LAB_LOAD(run, call)                                        \
+  rtlab::Program run##program = rtlab::Lab::get().program(call); \
+  ASSERT_EQ(run##program.error, "");                             \
+  rtlab::Run run(run##program);                                  \
+  ASSERT_TRUE(run.loaded())
