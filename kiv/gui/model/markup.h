@@ -61,7 +61,9 @@ struct MessageMetrics {
 MessageLayout layoutMessage(const TextExtent& text, const MessageMetrics& m, bool more);
 
 // The growable text of a list-type window: a NUL-terminated text whose capacity doubles
-// until an appended text fits; a failed growth empties it for good.
+// until an appended text fits; a failed growth empties it for good, and its owner reports
+// kDisplayBufferFull.
+inline constexpr char kDisplayBufferFull[] = "Out of memory for Window Display";
 class DisplayBuffer {
  public:
   explicit DisplayBuffer(std::size_t capacity = 1024);
