@@ -212,4 +212,37 @@ TEST(SaveSettings, WholeFileOfAFirstRun) {
   EXPECT_EQ(back.table, s.colors.table);
 }
 
+TEST(SaveSettings, EverythingReadsBackFromTheFileAtTheNextStart) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file(kSettingsFile);
+  SavedSettings s;
+  for (int i = 0; i < kDisplayColors; ++i) s.colors.table[i] = 0x010101u * static_cast<ColorRef>(i);
+  for (int h = 0; h < kHighlights; ++h) s.colors.highlight[h] = 0x100000u + static_cast<ColorRef>(h);
+  for (int k = 0; k < kFontKinds; ++k) {
+    s.fonts[k].height = -10 - k;
+    s.fonts[k].face = "Face " + std::to_string(k);
+  }
+  for (int w = 0; w < kPlacedWindows; ++w) s.rects[w] = Rect{w, w + 1, 300 + w, 200 + w};
+  {
+    Profile first(path);
+    ASSERT_TRUE(first.load());
+    ASSERT_TRUE(markNewFonts(first));  // what the first start writes
+    ASSERT_TRUE(saveSettings(first, s));
+  }
+  Profile next(path);
+  ASSERT_TRUE(next.load());
+  Colors colors;
+  readColors(next, colors);
+  for (const ColorKey& k : kColorKeys) EXPECT_EQ(colors.of(k), s.colors.of(k)) << k.key;
+  EXPECT_EQ(colors.table[12], kDefaultDisplayColors[12]);  // never read from the file
+  for (const FontKey& k : kFontKeys) {
+    auto f = loadFont(next, k.kind);
+    ASSERT_TRUE(f) << k.key;
+    EXPECT_EQ(*f, s.fonts[static_cast<int>(k.kind)]) << k.key;
+  }
+  for (const RectSection& r : kRectSections)
+    EXPECT_EQ(readRect(next, r.window, Rect{}), s.rects[static_cast<int>(r.window)]) << r.section;
+  EXPECT_EQ(readSetting(next, Setting::loadSymbolsOnly), "N");
+}
+
 }  // namespace
