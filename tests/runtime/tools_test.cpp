@@ -48,7 +48,8 @@ TEST(Tools, KivrunStatus) {
       {ends + " -d c_exit:2", 0},      {runaway + " -n 500", 1},      {ends + " -n 3", 1},
       {"", 2},                         {ends + " -d c_exit", 2},      {ends + " -d c_exit:0", 2},
       {ends + " -n", 2},               {ends + " " + ends, 2},        {ends + " -d nosuch:2", 1},
-      {dir.file("text.o"), 1},         {dir.file("none.h05"), 1},
+      {dir.file("text.o"), 1},         {dir.file("none.h05"), 1},     {ends + " -d 0xfff0:17", 2},
+      {ends + " -d 0xfff0:16", 0},
   };
   for (const auto& [args, status] : cases)
     EXPECT_EQ(support::spawnwait(KIVRUN_PROGRAM, kivrun + " " + args), status) << args;
@@ -97,6 +98,7 @@ TEST(Tools, KivrunOutput) {
       {dir.file("none.h05"), "kivrun: cannot read " + dir.file("none.h05") + "\n"},
       {dir.path(), "kivrun: cannot read " + dir.path() + "\n"},
       {"-n 5", "usage: kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]...\n"},
+      {ends + " -d 0xfff0:17", "kivrun: 17 bytes at 0xfff0 pass 0xffff\n"},
   };
   for (const auto& [args, err] : errors) {
     EXPECT_NE(shell(kivrun + " " + args, dir), 0) << args;

@@ -3,7 +3,8 @@
 // SWI or MAXSTEPS instructions have run (10,000,000 by default). It prints how the run
 // ended, the register line, and LEN bytes of memory from each ADDR (a number or a symbol of
 // the program) in lines of 16. A test tool. Status 0 when the program reached SWI, 1 when it
-// did not (step limit, illegal opcode) or the program cannot be read, 2 on a usage error.
+// did not (step limit, illegal opcode) or the program cannot be read or lacks a symbol named,
+// 2 on a usage error (a dump past 0xFFFF among them).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -89,6 +90,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kivrun: %s: no symbol %s\n", path.c_str(), std::string(dump.address).c_str());
       core.mem.closeswap();
       return 1;
+    }
+    if (*value + static_cast<std::uint32_t>(dump.length) > 0x10000) {
+      std::fprintf(stderr, "kivrun: %d bytes at 0x%04x pass 0xffff\n", dump.length, *value);
+      core.mem.closeswap();
+      return 2;
     }
     addresses.push_back(*value);
   }
