@@ -39,6 +39,36 @@ void checklabels(const Record& r, std::vector<std::string>& faults) {
   }
 }
 
+// Fields whose values the format restricts: sizes, slot masks and the frame extent.
+struct ValueRule {
+  RecordCode code;
+  std::size_t field;
+  std::int64_t allowed[4];  // the values allowed; 0 ends the list (a rule that allows 0 lists it first)
+  std::string_view what;
+};
+constexpr ValueRule kValueRules[] = {
+    {kRFreeSlots, 0, {0, 4, 8, 12}, "free slots (0, 4, 8 or 12)"},
+    {kRReal, 0, {2, 4, 8}, "floating size (2, 4 or 8)"},
+    {kRInt, 0, {1, 2, 4}, "integer size (1, 2 or 4)"},
+    {kRSwitchHead, 4, {1, 2, 4}, "switch value size (1, 2 or 4)"},
+};
+
+void checkvalues(const Record& r, std::vector<std::string>& faults) {
+  for (const ValueRule& rule : kValueRules) {
+    if (rule.code != r.code) continue;
+    std::int64_t v = r.fields[rule.field].number;
+    bool ok = false;
+    for (std::size_t i = 0; i < std::size(rule.allowed); ++i)
+      if (rule.allowed[i] == v && (v != 0 || i == 0)) ok = true;
+    if (!ok)
+      faults.push_back("offset " + std::to_string(r.offset) + ": " + std::string(recordrow(r.code)->name) + ": " +
+                       std::to_string(v) + " is no " + std::string(rule.what));
+  }
+  if (r.code == kRFrame && r.fields[0].number >= 0)
+    faults.push_back("offset " + std::to_string(r.offset) + ": frame: extent " + std::to_string(r.fields[0].number) +
+                     " is not negative");
+}
+
 // Records that place a label, and which of their fields is the label; every other label field
 // of a function's records refers to a label that the same function must place.
 struct Placement {
@@ -128,13 +158,16 @@ std::vector<std::string> validate(std::string_view bytes) {
     const RecordRow* row = recordrow(r.code);
     std::string where = "offset " + std::to_string(r.offset) + ": " + std::string(row->name);
     checklabels(r, faults);
+    checkvalues(r, faults);
     uselabels(r, labels, faults);
     if (sw == SwitchStep::tables && r.code != kRDense && r.code != kRCases)
       faults.push_back(where + ": dense or cases expected after a switch header");
     if (sw == SwitchStep::end && r.code != kRSwitchEnd) faults.push_back(where + ": endswitch expected");
+    if (sw == SwitchStep::none && (r.code == kRDense || r.code == kRCases || r.code == kRSwitchEnd))
+      faults.push_back(where + ": outside a switch");
     sw = r.code == kRSwitchHead ? SwitchStep::tables
          : r.code == kRDense    ? (sw == SwitchStep::tables ? SwitchStep::tables : SwitchStep::none)
-         : r.code == kRCases    ? SwitchStep::end
+         : r.code == kRCases    ? (sw == SwitchStep::tables ? SwitchStep::end : SwitchStep::none)
                                 : SwitchStep::none;
     if (r.code == kREndFunction) {
       unplaced(labels.jumps, labels, "in its function", faults);

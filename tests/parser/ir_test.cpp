@@ -196,6 +196,25 @@ TEST(IrValidate, FindsEachFault) {
       {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\n", "end of file inside a function"},
       {"line 32768\n", "offset 33: line: line 32768 has the loop mark"},
       {"addr4 [1] 0\n", "offset 33: addr4: label 1 is not an odd number from 3 to 65535"},
+      // Every jump of a function reaches a label placed in that function.
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\njump 5\nendfunction\n",
+       "offset 57: label 5 is never placed in its function"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nlabel 5 1\nlabel 5 2\nendfunction\n",
+       "offset 62: label: label 5 placed again (first at offset 57)"},
+      // Pool and debug labels are placed somewhere in the unit.
+      {"addr4 [7] 0\n", "offset 33: label 7 is never placed in the unit"},
+      // A switch header is followed by its dense tables, the remaining cases and the end.
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nswitch 0 5 7 0 1\nendswitch\n"
+       "label 7 0\nendfunction\n",
+       "offset 67: endswitch: dense or cases expected after a switch header"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\ncases 0\nendfunction\n",
+       "offset 57: cases: outside a switch"},
+      // Sizes and masks the format restricts.
+      {"int 3 7\n", "offset 33: int: 3 is no integer size (1, 2 or 4)"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 2\nendfunction\n",
+       "offset 55: freeslots: 2 is no free slots (0, 4, 8 or 12)"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nframe 0\nfreeslots 0\nendfunction\n",
+       "offset 55: frame: extent 0 is not negative"},
   };
   std::string head = "header 0 3 255 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n";
   for (const auto& c : cases) {

@@ -511,6 +511,31 @@ TEST_F(Writer, DebugTables) {
   EXPECT_EQ(said(), "");
 }
 
+// The pool at the end of the unit: each form of a floating constant that was asked for, under
+// its own label and size; an empty string as one zero byte; a long string as a data run; and
+// nothing twice.
+TEST_F(Writer, PoolEntries) {
+  ExprNode* f = real(2.5);
+  ExprNode* empty = str("");
+  ExprNode* full = str(std::string(255, 'a'));
+  ExprNode* unused = str("never used");
+  (void)unused;
+  Symbol* use = fn("use", t(kTyVoid), {});
+  putfn(use, block({st(kStExpr, f), st(kStExpr, empty), st(kStExpr, full)}), 0, 3);
+  f->constant->formsneeded |= 1 | 2 | 8;
+  putpending(ctx);
+  putpending(ctx);
+  std::string text = dumped();
+  std::string pool = text.substr(text.find("poollabel"));
+  EXPECT_EQ(pool,
+            "poollabel 0 0x0000 [13]\nbytes \"" + std::string(255, 'a') + "\"\nbytes \"\"\nenddata\n"
+            "poollabel 0 0x0000 [11]\nint 1 0\nenddata\n"
+            "poollabel 0 0x0000 [3]\nreal 2 2.5\nenddata\n"
+            "poollabel 0 0x0000 [5]\nreal 2 2.5\nenddata\n"
+            "poollabel 0 0x0000 [7]\nreal 4 2.5\nenddata\n"
+            "poollabel 0 0x0000 [9]\nreal 8 2.5\nenddata\n");
+}
+
 // The type word: derived levels from bits 30-31 down, the base in the low bits.
 TEST_F(Writer, TypeWords) {
   TypeNode* e = ctx.types.make(kTyEnum, t(kTyUChar));
