@@ -60,12 +60,14 @@ ExprNode* notlvalue(CpContext& ctx, ExprNode* e, TypeNode* t) {
   return e;
 }
 
-// A constant result: `value` with the node's side effects kept by ',' when there are any.
+// A constant result that dropped the non-constant operand x: `value`, with x's side effects
+// kept by ',' when there are any. It is marked not-an-lvalue, which also tells a constant
+// expression that a non-constant operand was dropped.
 ExprNode* decided(CpContext& ctx, ExprNode* x, std::int32_t value) {
   ExprNode* k = intconst(ctx, value, &ctx.builtin.sint);
+  k->flags |= kENotLvalue;
   if (!x || hasnoeffect(ctx, x)) return k;
-  ExprNode* c = newnode(ctx, kOpComma, k->type, x, k);
-  return c;
+  return newnode(ctx, kOpComma, k->type, x, k);
 }
 
 void markzero(ExprNode* k, std::uint8_t op) { k->leaf |= op == kPercent ? kLZeroMod : kLZeroDiv; }
@@ -192,7 +194,7 @@ ExprNode* compare(CpContext& ctx, ExprNode* node) {
   }
   bool rconst = isintconst(r) || isconstaddr(r);
   if (!rconst) {
-    if (sameexpr(ctx, l, r, true)) return intconst(ctx, node->op == kLe || node->op == kGe || node->op == kEqEq, &ctx.builtin.sint);
+    if (sameexpr(ctx, l, r, true)) return decided(ctx, nullptr, node->op == kLe || node->op == kGe || node->op == kEqEq);
   } else if (isintconst(l) || isconstaddr(l)) {
     return intconst(ctx, compareconstants(ctx, node->op, l, r), &ctx.builtin.sint);
   } else if (isintconst(r)) {
@@ -265,7 +267,7 @@ ExprNode* logical(CpContext& ctx, ExprNode* node) {
   auto astest = [&](ExprNode* e) { return istest(e) ? e : again(ctx, kNe, &ctx.builtin.sint, e, intconst(ctx, 0, &ctx.builtin.sint)); };
   if (!lc) {
     bool c = r->value != 0;
-    if (c != isand) return hasnoeffect(ctx, l) ? intconst(ctx, c, &ctx.builtin.sint) : node;
+    if (c != isand) return hasnoeffect(ctx, l) ? decided(ctx, nullptr, c) : node;
     return astest(l);
   }
   bool c = l->value != 0;
@@ -387,6 +389,10 @@ ExprNode* pointerop(CpContext& ctx, ExprNode* node) {
   } else if (base && r->op == kOpCast && r->left && bitwidth(ctx, r->left->type) < 16 && isintegral(r->left->type)) {
     r = r->left;
   }
+  // A far pointer indexed by a scaled unsigned char: the index is an unsigned int.
+  if (op == kPlus && (plain(l->type)->space & kSMemory) == kSFar && tcode(r->type) == kTyInt && (r->op == kStar || r->op == kShl) &&
+      isintconst(r->right) && r->right->value > 0 && tcode(r->left->type) == kTyUChar)
+    r->type = &ctx.builtin.uint;
   return node;
 }
 
@@ -581,9 +587,16 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
     std::uint32_t m = maskof(diff);
     auto uk = static_cast<std::uint32_t>(k);
     if (uk > m && !(uk & m) && isunsignedtype(y->type)) return decided(ctx, x, 0);
-    if (uk == m) {
+    if (uk <= m) {
       x->left = convert(ctx, y, builtintype(ctx, static_cast<std::uint8_t>((tcode(y->type) & 0xF0) | 1)));
-      return notlvalue(ctx, x, t);
+      if (uk == m) return notlvalue(ctx, x, t);
+      std::uint64_t shifted = static_cast<std::uint64_t>(uk) << (static_cast<std::uint32_t>(big) & 31);
+      if (shifted >= 1 && shifted <= 255) {
+        x->type = &ctx.builtin.uchar;
+        node->right->type = &ctx.builtin.uchar;
+        node->type = &ctx.builtin.uchar;
+        return convert(ctx, node, t);
+      }
     }
   }
   return nullptr;
@@ -656,8 +669,11 @@ ExprNode* arithmetic(CpContext& ctx, ExprNode* node) {
       ExprNode* lx = l->op == kOpCast ? l->left : l;
       if (!isintconst(l) && sameexpr(ctx, lx, r, false) && hasnoeffect(ctx, r)) {
         switch (op) {
-          case kSlash: return intconst(ctx, 1, isfloating(t) ? &ctx.builtin.sint : t);
-          case kMinus: case kPercent: case kCaret: return intconst(ctx, 0, isfloating(t) ? &ctx.builtin.sint : t);
+          case kSlash: case kMinus: case kPercent: case kCaret: {
+            ExprNode* k = decided(ctx, nullptr, op == kSlash);
+            if (!isfloating(t)) k->type = t;
+            return k;
+          }
           case kBar: case kAmp: return convert(ctx, l, t);
           case kPlus:
             if (isintegral(t)) return again(ctx, kShl, t, l, intconst(ctx, 1, t));

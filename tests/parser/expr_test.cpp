@@ -200,6 +200,8 @@ const Case kRewrites[] = {
      "3:int\n3:int\n-1:int\n0:uint\n-32768:int\n3.5:float\n3:float\n"},
     {"ZeroDivisorsMarked", "x / 0; x % 0; 1.0 / 0.0; 7 / 0;",
      "(/:int x:int 0:int!zerodiv)\n(%:int x:int 0:int!zeromod)\n(/:float 1:float 0:float!zerodiv)\n(/:int 7:int 0:int!zerodiv)\n"},
+    {"ShiftedMasks", "(u >> 4) & 0xF; (u >> 4) & 0xFFF; (uc >> 4) & 0x10;",
+     "(cvt:uint (&:uchar (>>:uchar u:uint 4:int) 15:uchar))\n(>>:uint u:uint 4:int)\n0:int\n"},
     {"FloatingOperators", "1.5 % 2; 1.5 << 1; x << 1.5;",
      "(%:float 1.5:float 2:int)\n! error: invalid floating point operation\n(<<:float 1.5:float 1:int)\n! error: invalid floating point operation\n"
      "(<<:int x:int 1.5:float)\n! error: invalid shift count type\n"},
@@ -230,6 +232,8 @@ const Case kPointers[] = {
     {"ConstantOffsetMovesIntoTheAddress", "arr + (i + 2); arr + (i - 1);",
      "(+:*int &arr+4:*int (<<:int i:int 1:int))\n(+:*int &arr-2:*int (<<:int i:int 1:int))\n"},
     {"ConstantAddressChangesSpace", "(char *)0xFF + 1; (char *)0x100 - 1;", "256:*char\n255:tiny*char\n"},
+    {"FarIndexOfUnsignedChar", "fp[uc]; fp[x];",
+     "(deref:int (+:far*int fp:far*int (<<:uint uc:uchar 1:int)))\n(deref:int (+:far*int fp:far*int (<<:int x:int 1:int)))\n"},
     {"Subscripts", "arr[2]; arr[i]; &arr[2];", "arr+4:int\n(deref:int (+:*int &arr:*int (<<:uchar i:int 1:int)))\n&arr+4:*int\n"},
     {"Errors", "p * 2; 2 - p; p - fp;",
      "(*:*int p:*int 2:int)\n! error: invalid pointer operation\n(-:*int 2:int p:*int)\n! error: invalid pointer operation\n"
@@ -356,6 +360,8 @@ const DeclCase kDeclCases[] = {
      "(cvt:int s:bits8<0,3>)\ns:bits8<3,1>\n"},
     {"NotConstant", "int x; int a[x]; int b[(1, 2)];", "", "! error: invalid constant expression\n! error: invalid constant expression\n"},
     {"ZeroDivisorReported", "int a[1 / 0];", "", "! error: zero divide\n"},
+    {"DroppedOperandIsNoConstant", "int x; int a[x * 0]; int b[x - x]; int c[+5]; int d[1 ? 2 : x];", "sizeof c; sizeof d;",
+     "! error: invalid constant expression\n! error: invalid constant expression\n10:uint\n4:uint\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Constants, Declarations, testing::ValuesIn(kDeclCases),
                          [](const testing::TestParamInfo<DeclCase>& info) { return std::string(info.param.name); });
