@@ -236,6 +236,10 @@
 #define CM_TVARWRITEBREAK 1002
 
 // ---- Other frame commands -------------------------------------------------------------
+#define CM_PERFSHOW 1001          // performance analysis: bindable, no action in the frame
+#define CM_PERFZERO 1002
+#define CM_PERFSELECTFILE 1010
+#define CM_CHRONOLOGY 1014
 #define CM_COMMANDWINDOW 1100     // the command window's child id; as a command it does nothing
 #define CM_KEYBINDING 1310
 #define CM_AVAILABLEEXTENSIONS 1350

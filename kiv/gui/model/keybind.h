@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kiv/gui/model/profile.h"
+#include "kiv/res/resource.h"
 
 namespace kiv::shell {
 

@@ -212,34 +212,34 @@ const char* tileModeText(int mode) {
 
 int intFormatCommand(std::string_view text) {
   switch (lowerFirst(text)) {
-    case 'o': return 461;
-    case 'h': return 462;
-    case 'b': return 463;
-    default: return 460;
+    case 'o': return CM_INTOCTAL;
+    case 'h': return CM_INTHEXADECIMAL;
+    case 'b': return CM_INTBINARY;
+    default: return CM_INTDECIMAL;
   }
 }
 
 const char* intFormatText(int command) {
   switch (command) {
-    case 461: return "Octal";
-    case 462: return "Hexadecimal";
-    case 463: return "Binary";
+    case CM_INTOCTAL: return "Octal";
+    case CM_INTHEXADECIMAL: return "Hexadecimal";
+    case CM_INTBINARY: return "Binary";
     default: return "Decimal";
   }
 }
 
 int varFormatCommand(std::string_view text) {
   switch (lowerFirst(text)) {
-    case 'b': return 633;
-    case 'f': return 635;
-    default: return 634;
+    case 'b': return CM_VARFORMATBRIEF;
+    case 'f': return CM_VARFORMATFULL;
+    default: return CM_VARFORMATSTANDARD;
   }
 }
 
 const char* varFormatText(int command) {
   switch (command) {
-    case 633: return "BRIEF";
-    case 635: return "Full";
+    case CM_VARFORMATBRIEF: return "BRIEF";
+    case CM_VARFORMATFULL: return "Full";
     default: return "Standard";
   }
 }

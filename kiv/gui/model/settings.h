@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "kiv/gui/model/profile.h"
+#include "kiv/res/resource.h"
 
 namespace kiv::shell {
 
@@ -129,20 +130,20 @@ struct ColorKey {
   const char* comment;
 };
 inline constexpr ColorKey kColorKeys[] = {
-    {"Assembler", -1, Highlight::assembler, 412, "    /* Color for Assembler Highlihgt */"},
-    {"BkptOn", -1, Highlight::bkptOn, 414, "    /* Color for Active Breakpoints */"},
-    {"BkptOff", -1, Highlight::bkptOff, 415, "    /* Color for Suspended Breakpoints */"},
-    {"Source", -1, Highlight::source, 411, "    /* Color for Source Highlight */"},
-    {"Instruction", -1, Highlight::instruction, 413, "    /* Color for Instruction Highlight */"},
-    {"C_Keyword", 5, Highlight::source, 417, "    /* Color for C Keywords */"},
-    {"C_Library", 6, Highlight::source, 420, "    /* Color for C Library functions */"},
-    {"Comments", 7, Highlight::source, 421, "    /* Color for C Comments */"},
-    {"Memory", 10, Highlight::source, 416, "    /* Color for Memory Data Window Highlight */"},
-    {"Assembler_Mnemonics", 11, Highlight::source, 422, "    /* Color for Instruction Mnemonics Highlight */"},
-    {"Preprocessor", 14, Highlight::source, 423, "    /* Color for Preprocessor Directives */"},
-    {"Defines", 16, Highlight::source, 424, "    /* Color for Defines */"},
-    {"Typedefs", 17, Highlight::source, 425, "    /* Color for Typedefs */"},
-    {"Search", 18, Highlight::source, 426, "    /* Color for Search */"},
+    {"Assembler", -1, Highlight::assembler, CM_COLORDISASSEMBLY, "    /* Color for Assembler Highlihgt */"},
+    {"BkptOn", -1, Highlight::bkptOn, CM_COLORACTIVE, "    /* Color for Active Breakpoints */"},
+    {"BkptOff", -1, Highlight::bkptOff, CM_COLORSUSPENDED, "    /* Color for Suspended Breakpoints */"},
+    {"Source", -1, Highlight::source, CM_COLORSOURCE, "    /* Color for Source Highlight */"},
+    {"Instruction", -1, Highlight::instruction, CM_COLORINSTRUCTION, "    /* Color for Instruction Highlight */"},
+    {"C_Keyword", 5, Highlight::source, CM_COLORKEYWORD, "    /* Color for C Keywords */"},
+    {"C_Library", 6, Highlight::source, CM_COLORLIBRARY, "    /* Color for C Library functions */"},
+    {"Comments", 7, Highlight::source, CM_COLORCOMMENTS, "    /* Color for C Comments */"},
+    {"Memory", 10, Highlight::source, CM_COLORMEMORY, "    /* Color for Memory Data Window Highlight */"},
+    {"Assembler_Mnemonics", 11, Highlight::source, CM_COLORMNEMONICS, "    /* Color for Instruction Mnemonics Highlight */"},
+    {"Preprocessor", 14, Highlight::source, CM_COLORPREPROCESSOR, "    /* Color for Preprocessor Directives */"},
+    {"Defines", 16, Highlight::source, CM_COLORDEFINES, "    /* Color for Defines */"},
+    {"Typedefs", 17, Highlight::source, CM_COLORTYPEDEFS, "    /* Color for Typedefs */"},
+    {"Search", 18, Highlight::source, CM_COLORSEARCH, "    /* Color for Search */"},
 };
 static_assert(std::size(kColorKeys) == 14);
 
@@ -190,10 +191,10 @@ struct FontKey {
 };
 // In the order the keys are written (and of the enum).
 inline constexpr FontKey kFontKeys[] = {
-    {FontKind::assembler, "Assembler_Font", 402}, {FontKind::browser, "Browser_Font", 409},
-    {FontKind::command, "Command_Font", 406},     {FontKind::memory, "Memory_Font", 408},
-    {FontKind::monitor, "Monitor_Font", 404},     {FontKind::reg, "Register_Font", 403},
-    {FontKind::source, "Source_Font", 401},       {FontKind::stack, "Stack_Font", 405},
+    {FontKind::assembler, "Assembler_Font", CM_FONTDISASSEMBLY}, {FontKind::browser, "Browser_Font", CM_FONTBROWSER},
+    {FontKind::command, "Command_Font", CM_FONTCOMMANDS},     {FontKind::memory, "Memory_Font", CM_FONTMEMORY},
+    {FontKind::monitor, "Monitor_Font", CM_FONTMONITORS},     {FontKind::reg, "Register_Font", CM_FONTREGISTERS},
+    {FontKind::source, "Source_Font", CM_FONTSOURCE},       {FontKind::stack, "Stack_Font", CM_FONTSTACK},
 };
 static_assert(std::size(kFontKeys) == kFontKinds);
 static_assert(rowsInEnumOrder(kFontKeys, &FontKey::kind));
@@ -251,7 +252,8 @@ bool writeRect(Profile& p, Placed w, const Rect& r);
 
 // ---- Choices ------------------------------------------------------------------------
 // Menu commands of the window arrangement.
-inline constexpr int kTileCascade = 190, kTileHorizontal = 191, kTileVertical = 192, kTileFree = 193;
+inline constexpr int kTileCascade = CM_CASCADE, kTileHorizontal = CM_TILEHORIZONTAL,
+                     kTileVertical = CM_TILEVERTICAL, kTileFree = CM_FREE;
 // [Options] Tile read by its first letter (h, v, f in either case; else cascade).
 int tileModeFromText(std::string_view text);
 // The written form: "HORIZONTAL", "VERTICAL", "FREE", else "CASCADE".
