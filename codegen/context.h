@@ -60,7 +60,9 @@ enum ModFlag : std::uint16_t {
   kModNoSave = 0x2000, kModSaveLong = 0x4000,
 };
 
-// Record 204 marks a section of bit objects with this flag.
+// A section word (record 204) with this bit names a section of bit objects, which the
+// section's flags then carry as kModBitSection.
+inline constexpr std::uint16_t kSpaceBitSection = 0x0100;
 inline constexpr std::uint16_t kModBitSection = 0x1000;
 
 // The memory-space bits of a space word: a value, not a set of bits.
@@ -134,6 +136,9 @@ struct InRecord {
   std::string message;
   std::string_view damage;  // a record the codec could not read: the panic it ends the run with
 };
+
+// Records the reader passes over; the parser never writes them.
+inline constexpr std::uint8_t kRIgnored1 = 208, kRIgnored2 = 209;
 
 // The pseudo-code by which the reader hands a prepared 1- or 2-byte switch to the function loop.
 inline constexpr std::uint8_t kPreparedSwitch = 191;

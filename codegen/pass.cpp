@@ -190,8 +190,8 @@ void bodyrecord(CgContext& ctx, InRecord& r) {
       gettype(ctx, r.fields[0].type);
       break;
     case ir::kRSwitchEnd:
-    case 208:
-    case 209:
+    case kRIgnored1:
+    case kRIgnored2:
       break;
     default:
       panic(ctx, "BAD INPUT");

@@ -19,7 +19,6 @@ namespace cg05 {
 namespace {
 
 constexpr std::uint8_t kEndCode = 0;
-constexpr std::uint8_t kIgnored1 = 208, kIgnored2 = 209;
 constexpr std::uint8_t kMessage = 254;
 // Where a damaged record stands in the stream: a code above every record's, with the panic
 // it ends the run with when taken.
@@ -497,8 +496,8 @@ std::optional<InRecord> asmtext(CgContext& ctx, InRecord& r) {
 std::optional<InRecord> section(CgContext& ctx, InRecord& r) {
   auto word = static_cast<std::uint16_t>(r.fields[0].number);
   std::uint16_t bit = 0;
-  if (word & 0x0100) {
-    word &= static_cast<std::uint16_t>(~0x0100);
+  if (word & kSpaceBitSection) {
+    word &= static_cast<std::uint16_t>(~kSpaceBitSection);
     bit = kModBitSection;
   }
   namedsection(ctx, static_cast<std::uint16_t>(mapspaces(ctx, word) | bit), r.fields[1].text);

@@ -86,6 +86,8 @@ const StreamCase kStreamCases[] = {
      "#error cg05:7\tPANIC! NO FUNC\n", nullptr},
     {"unknown_code", withrecords("\x05"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
     {"ignored_code_outside", withrecords("\xd0"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
+    {"ignored_in_a_function", withrecords(std::string("\x86\x05\x00\x00\x84main\x00\x00\x00\x00\x00\x00\xda\x00\x00\x00\x00\x91\x00\xd0\xd1\xd3", 25)), 0,
+     "", "_main:\nFL:\nFL:\n"},
     {"code_255", withrecords("\xff"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
     {"code_255_in_a_function", withrecords(std::string("\x86\x05\x00\x00\x84main\x00\x00\x00\x00\x00\x00\xda\x00\x00\x00\x00\x91\x00\xff", 23)), 1,
      "#error cg05:0\t@main() PANIC! BAD INPUT\n", nullptr},
