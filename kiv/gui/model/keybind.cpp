@@ -87,6 +87,7 @@ void KeyBindings::load(const Profile& p) {
 }
 
 bool KeyBindings::save(Profile& p) const {
+  Profile::Batch batch(p);
   bool ok = true;
   for (int key = 0; key < kFunctionKeys; ++key) {
     const auto& b = bound_[key];
@@ -94,7 +95,7 @@ bool KeyBindings::save(Profile& p) const {
                 std::to_string(b[0]) + "," + std::to_string(b[1]) + "," + std::to_string(b[2]) +
                     "," + std::to_string(b[3]));
   }
-  return ok;
+  return batch.commit() && ok;
 }
 
 std::vector<MenuTextChange> KeyBindings::menuTextChanges() {

@@ -98,6 +98,7 @@ SavedLayout readLayout(const Profile& p) {
 }
 
 bool writeLayout(Profile& p, const SavedLayout& l) {
+  Profile::Batch batch(p);
   bool ok = p.set(kLayOut, "Save", l.saveOnExit ? "YES" : "NO");
   for (const LayoutKey& k : kLayoutKeys) {
     WindowState s = l.*k.state;
@@ -105,7 +106,7 @@ bool writeLayout(Profile& p, const SavedLayout& l) {
     ok &= p.set(kLayOut, k.key, windowStateText(s));
   }
   ok &= writeSetting(p, Setting::tile, tileModeText(l.tileMode));
-  return ok;
+  return batch.commit() && ok;
 }
 
 PaneLayout layoutPanes(int w, int h, int bar, bool twoPanes) {

@@ -188,6 +188,20 @@ bool Profile::remove(std::string_view section, std::string_view key) {
   return true;
 }
 
-bool Profile::flush() const { return save(); }
+bool Profile::flush() {
+  if (holds_ > 0) {
+    pending_ = true;
+    return true;
+  }
+  return save();
+}
+
+bool Profile::Batch::commit() {
+  if (done_) return true;
+  done_ = true;
+  if (--profile_.holds_ > 0 || !profile_.pending_) return true;
+  profile_.pending_ = false;
+  return profile_.save();
+}
 
 }  // namespace kiv::shell

@@ -8,8 +8,8 @@
 // The debugger keeps everything it remembers in such a file. Every read and write of a
 // setting goes through a Profile, on Windows and natively alike, so the tests see the same
 // file the program writes. A write goes to the file at once (as the program expects of a
-// settings write); the file is replaced whole through a temporary beside it, so a failed
-// write never leaves it half written. Reads never fail: a missing file or key gives the
+// settings write, unless a Batch holds it); the file is replaced whole through a temporary
+// beside it, so a failed write never leaves it half written. Reads never fail: a missing file or key gives the
 // default. Texts are cut deliberately to the reader's limit.
 #pragma once
 
@@ -66,6 +66,23 @@ class Profile {
 
   const std::string& path() const { return path_; }
 
+  // Holds the writes made while it lives in memory and writes the file once at its end,
+  // so a group of settings (all that SaveSettings writes) reaches the file whole or not at
+  // all. Batches nest; the outermost one writes.
+  class Batch {
+   public:
+    explicit Batch(Profile& p) : profile_(p) { ++profile_.holds_; }
+    ~Batch() { commit(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends the batch now; false when the file could not be written.
+    bool commit();
+
+   private:
+    Profile& profile_;
+    bool done_ = false;
+  };
+
  private:
   struct Line {
     std::string key;    // empty for a line that is no setting
@@ -77,10 +94,12 @@ class Profile {
   };
   const Line* find(std::string_view section, std::string_view key) const;
   Section* section(std::string_view name);
-  bool flush() const;
+  bool flush();
 
   std::string path_;
   std::vector<Section> sections_;
+  int holds_ = 0;         // open batches
+  bool pending_ = false;  // a write waits for the end of the batch
 };
 
 }  // namespace kiv::shell

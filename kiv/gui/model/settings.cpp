@@ -85,10 +85,11 @@ void readColors(const Profile& p, Colors& c) {
 }
 
 bool writeColors(Profile& p, const Colors& c) {
+  Profile::Batch batch(p);
   bool ok = true;
   for (const ColorKey& k : kColorKeys)
     ok &= p.set(kColors, k.key, colorValueText(c.of(k)) + k.comment);
-  return ok;
+  return batch.commit() && ok;
 }
 
 // ---- Fonts --------------------------------------------------------------------------
@@ -174,13 +175,14 @@ Rect readRect(const Profile& p, Placed w, const Rect& fallback) {
 
 bool writeRect(Profile& p, Placed w, const Rect& r) {
   const RectSection& s = rectSection(w);
+  Profile::Batch batch(p);
   bool ok = true;
   for (int i : kSideOrder[s.leftRightFirst]) {
     const Side& side = kSides[i];
     ok &= p.set(s.section, side.key,
                 std::to_string(r.*side.field) + "    /* " + side.comment + " of " + s.name + " */");
   }
-  return ok;
+  return batch.commit() && ok;
 }
 
 // ---- Choices ------------------------------------------------------------------------
@@ -247,6 +249,7 @@ const char* varFormatText(int command) {
 bool yes(std::string_view text) { return lowerFirst(text) == 'y'; }
 
 bool saveSettings(Profile& p, const SavedSettings& s) {
+  Profile::Batch batch(p);
   bool ok = writeColors(p, s.colors);
   for (const FontKey& k : kFontKeys) ok &= saveFont(p, k.kind, s.fonts[static_cast<int>(k.kind)]);
   for (const RectSection& r : kRectSections) ok &= writeRect(p, r.window, s.rects[static_cast<int>(r.window)]);
@@ -257,7 +260,7 @@ bool saveSettings(Profile& p, const SavedSettings& s) {
   else
     ok &= writeSetting(p, Setting::extensionPath, s.extensionPath);
   ok &= writeSetting(p, Setting::loadSymbolsOnly, s.codeAndSymbols ? "N" : "Y");
-  return ok;
+  return batch.commit() && ok;
 }
 
 }  // namespace kiv::shell

@@ -269,7 +269,8 @@ const char* varFormatText(int command);
 bool yes(std::string_view text);
 
 // Everything SaveSettings writes, in its order: colours, fonts, rectangles, then the
-// source path, the extension path (removed when empty) and the load option.
+// source path, the extension path (removed when empty) and the load option; the file is
+// written once, at the end.
 struct SavedSettings {
   Colors colors;
   std::array<LogFont, kFontKinds> fonts;

@@ -108,4 +108,30 @@ TEST(Profile, AFailedWriteLeavesTheOldFileWhole) {
   std::filesystem::remove(path + ".new");
 }
 
+TEST(Profile, ABatchWritesTheFileOnceAtItsEnd) {
+  TempDir dir;
+  const std::string path = dir.file("KIVS05.INI");
+  writefile(path, "[Options]\nTile=FREE\n");
+  Profile p(path);
+  ASSERT_TRUE(p.load());
+  {
+    Profile::Batch outer(p);
+    ASSERT_TRUE(p.set("Options", "Tile", "VERTICAL"));
+    {
+      Profile::Batch inner(p);
+      ASSERT_TRUE(p.set("LayOut", "Save", "NO"));
+    }
+    EXPECT_EQ(readfile(path), "[Options]\nTile=FREE\n");  // still held by the outer batch
+    ASSERT_TRUE(outer.commit());
+    EXPECT_EQ(readfile(path), "[Options]\nTile=VERTICAL\n[LayOut]\nSave=NO\n");
+  }
+  // A batch whose write fails reports it and leaves the old file whole.
+  std::filesystem::create_directory(path + ".new");
+  Profile::Batch failing(p);
+  ASSERT_TRUE(p.set("Options", "Tile", "CASCADE"));
+  EXPECT_FALSE(failing.commit());
+  EXPECT_EQ(readfile(path), "[Options]\nTile=VERTICAL\n[LayOut]\nSave=NO\n");
+  std::filesystem::remove(path + ".new");
+}
+
 }  // namespace
