@@ -37,7 +37,7 @@ const LongOp kLongOps[] = {
     {"and", [](std::uint32_t a, std::uint32_t b) { return std::optional(a & b); }},
     {"or", [](std::uint32_t a, std::uint32_t b) { return std::optional(a | b); }},
     {"xor", [](std::uint32_t a, std::uint32_t b) { return std::optional(a ^ b); }},
-    {"mul", [](std::uint32_t a, std::uint32_t b) { return std::optional(u(std::int64_t(a) * b)); }},
+    {"mul", [](std::uint32_t a, std::uint32_t b) { return std::optional(static_cast<std::uint32_t>(std::uint64_t{a} * b)); }},
     {"div", [](std::uint32_t a, std::uint32_t b) { return signedtrap(a, b) ? std::nullopt : std::optional(u(s(a) / s(b))); }},
     {"mod", [](std::uint32_t a, std::uint32_t b) { return signedtrap(a, b) ? std::nullopt : std::optional(u(s(a) % s(b))); }},
     {"udv", [](std::uint32_t a, std::uint32_t b) { return b ? std::optional(a / b) : std::nullopt; }},
