@@ -9,8 +9,8 @@
 // setting goes through a Profile, on Windows and natively alike, so the tests see the same
 // file the program writes. A write goes to the file at once (as the program expects of a
 // settings write, unless a Batch holds it); the file is replaced whole through a temporary
-// beside it, so a failed write never leaves it half written. Reads never fail: a missing file or key gives the
-// default. Texts are cut deliberately to the reader's limit.
+// beside it, so a failed write never leaves it half written. Reads never fail: a missing
+// file or key gives the default. Texts are cut deliberately to the reader's limit.
 #pragma once
 
 #include <cstddef>
