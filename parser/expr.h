@@ -80,6 +80,9 @@ inline bool hasnoeffect(CpContext& ctx, const ExprNode* e) { return sameexpr(ctx
 
 // ---- exprbinary.cpp ------------------------------------------------------------------------
 ExprNode* binaryop(CpContext& ctx, ExprNode* node);
+// `a op b` on 32 bits for a binary operator; '/' and '%' by a non-zero `b`. Division of the
+// lowest value by -1 wraps; shift counts are taken modulo 32.
+std::int32_t fold(std::uint8_t op, std::int32_t a, std::int32_t b, bool isunsigned);
 ExprNode* negatetest(CpContext& ctx, ExprNode* e);
 
 // ---- exprassign.cpp ------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 // where control flow joins. Assignments are checked for lvalues and const, rewritten into
 // compound form where the value is built from the target ('x = x + 1' is 'x += 1'), and
 // simplified for constant values.
+#include <iterator>
+
 #include "parser/expr.h"
 
 namespace cp05 {
@@ -64,28 +66,9 @@ void forgetmembers(CpContext& ctx, const ExprNode* target) {
     if (c->right && namedsymbol(c->left) == s) push(ctx, c->left, nullptr);
 }
 
-// The value the list gets for a compound assignment of a known constant.
-std::int32_t compound(std::uint8_t op, std::int32_t a, std::int32_t b, bool isunsigned, bool shiftunsigned) {
-  auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
-  switch (op) {
-    case kAddAssign: return static_cast<std::int32_t>(ua + ub);
-    case kSubAssign: return static_cast<std::int32_t>(ua - ub);
-    case kMulAssign: return static_cast<std::int32_t>(ua * ub);
-    case kDivAssign:
-      if (b == 0) return 0;
-      if (isunsigned) return static_cast<std::int32_t>(ua / ub);
-      return a == INT32_MIN && b == -1 ? INT32_MIN : a / b;
-    case kModAssign:
-      if (b == 0) return 0;
-      if (isunsigned) return static_cast<std::int32_t>(ua % ub);
-      return b == -1 ? 0 : a % b;
-    case kShlAssign: return static_cast<std::int32_t>(ua << (ub & 31));
-    case kShrAssign: return shiftunsigned ? static_cast<std::int32_t>(ua >> (ub & 31)) : a >> (ub & 31);
-    case kAndAssign: return static_cast<std::int32_t>(ua & ub);
-    case kXorAssign: return static_cast<std::int32_t>(ua ^ ub);
-    default: return static_cast<std::int32_t>(ua | ub);
-  }
-}
+// The binary operator of a compound assignment, by its code less 0x50.
+constexpr std::uint8_t kBinaryOf[] = {0, kPlus, kMinus, kStar, kSlash, kPercent, kShl, kShr, kAmp, kCaret, kBar};
+static_assert(std::size(kBinaryOf) == kOrAssign - 0x50 + 1 && kAddAssign - 0x50 == 1);
 
 }  // namespace
 
@@ -153,8 +136,10 @@ void recordvalue(CpContext& ctx, ExprNode* target, ExprNode* value, std::uint8_t
     if (!cell || !cell->right) return;
     ExprNode* old = cell->right;
     if (ctx.expr.conddepth == 0 && op >= kAddAssign && op <= kOrAssign && isintconst(old) && v && isintconst(v)) {
-      bool isunsigned = isunsignedtype(old->type) || isunsignedtype(v->type);
-      record = intconst(ctx, compound(op, old->value, v->value, isunsigned, isunsignedtype(old->type)), old->type);
+      std::uint8_t binary = kBinaryOf[op - 0x50];
+      bool isunsigned = binary == kShr ? isunsignedtype(old->type) : isunsignedtype(old->type) || isunsignedtype(v->type);
+      std::int32_t value = (binary == kSlash || binary == kPercent) && v->value == 0 ? 0 : fold(binary, old->value, v->value, isunsigned);
+      record = intconst(ctx, value, old->type);
     }
   }
   if (record) {

@@ -19,7 +19,8 @@ namespace {
 
 bool isassignop(std::uint8_t op) { return op == kAssign || (op >= kAddAssign && op <= kOrAssign) || op == kInc || op == kDec; }
 
-// `a op b` on 32 bits; '/' and '%' by a non-zero `b`.
+}  // namespace
+
 std::int32_t fold(std::uint8_t op, std::int32_t a, std::int32_t b, bool isunsigned) {
   auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
   switch (op) {
@@ -42,6 +43,8 @@ std::int32_t fold(std::uint8_t op, std::int32_t a, std::int32_t b, bool isunsign
     default: return 0;
   }
 }
+
+namespace {
 
 bool ispoweroftwo(std::int32_t k, int& n) {
   auto u = static_cast<std::uint32_t>(k);

@@ -286,6 +286,10 @@ const Case kKnownValues[] = {
     {"AssignedValueIsUsed", "x = 5; y = x + 1; x += 2; y = x; x++; y = x;",
      "(=:int x:int 5:int)\n(=:int y:int 6:int)\n(+=:int x:int 2:int)\n(=:int y:int 7:int)\n(+=:int x:int 1:int)\n(=:int y:int x:int)\n",
      {}, kTracked},
+    {"CompoundValuesFoldOn32Bits", "x = 7; x /= 2; y = x; x = -8; x >>= 1; y = x; x <<= 33; y = x; x %= 0; y = x;",
+     "(=:int x:int 7:int)\n(/=:int x:int 2:int)\n(=:int y:int 3:int)\n(=:int x:int -8:int)\n(>>=:int x:int 1:int)\n(=:int y:int -4:int)\n"
+     "(<<=:int x:int 33:int)\n(=:int y:int -8:int)\n(%=:int x:int 0:int!zeromod)\n(=:int y:int 0:int)\n",
+     {}, kTracked},
     {"AddressTakenStopsTracking", "t = 3; p = &t; t = 4; y = t;",
      "(=:int t:int 3:int)\n(=:*int p:*int &t:*int)\n(=:int t:int 4:int)\n(=:int y:int t:int)\n", {}, kTracked},
     {"ChainedZeroIsSplit", "a = b = 0; y = a + b; a = b = 5; y = a * b;",
