@@ -148,21 +148,27 @@ std::multiset<std::string> minus(const std::multiset<std::string>& a, std::multi
 }
 
 TEST(OptionEffect, LinesAddedAndTakenAway) {
+  const std::string endfunction[] = {"\t.dendfn\t\"f.c:2-2\"", "\t.dendfn\t\"f.c:0-0\""};
   const struct {
     const char* fixture;
     const char* options;
+    bool debug;  // the header says the parser wrote debug information
     std::multiset<std::string> added, removed;
   } rows[] = {
-      {"data", "-l", {"\tnolist", "\tlist"}, {}},
-      {"data", "-l -na", {}, {"\txdef\t_alias", "\txdef\t_port"}},
-      {"data", "-na", {}, {"\txdef\t_alias", "\txdef\t_port"}},
-      {"function", "-no", {}, {"FL:", "FL:", "FL:", "FL:", "VL:"}},
-      {"function", "-a", {"\t.info\t\" -a\""}, {"VL:"}},
+      {"data", "-l", false, {"\tnolist", "\tlist"}, {}},
+      {"data", "-l -na", false, {}, {"\txdef\t_alias", "\txdef\t_port"}},
+      {"data", "-na", false, {}, {"\txdef\t_alias", "\txdef\t_port"}},
+      {"function", "-no", false, {}, {"FL:", "FL:", "FL:", "FL:", "VL:"}},
+      {"function", "-a", false, {"\t.info\t\" -a\""}, {"VL:"}},
+      {"function", "", true, {endfunction[0], endfunction[1]}, {}},
+      {"function", "-dl 1", true, {endfunction[0], endfunction[1]}, {}},  // the header's debug clears -dl
+      {"function", "-dl 1", false, {}, {}},                                // -dl: line information instead
   };
   for (const auto& row : rows) {
     TempDir dir;
     std::string text = testing_support::readfile(HC05_TEST_DATA "/data/" + std::string(row.fixture) + ".txt");
     Generated base = generate(dir, text, "");
+    if (row.debug) text.replace(0, text.find('\n'), "header 0 0x07 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"");
     Generated changed = generate(dir, text, row.options);
     EXPECT_EQ(changed.status, 0) << row.options << changed.messages;
     EXPECT_EQ(minus(lines(changed.assembly), lines(base.assembly)), row.added) << row.options;
