@@ -188,63 +188,60 @@ bool writeRect(Profile& p, Placed w, const Rect& r) {
 // ---- Choices ------------------------------------------------------------------------
 
 namespace {
+
 char lowerFirst(std::string_view t) {
   char c = t.empty() ? '\0' : t.front();
   return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
+
+// A setting read by its first letter (either case) as a menu command, and the text written
+// for a command. The last row is the default: no letter, the command of anything else.
+struct Choice {
+  char letter;
+  int command;
+  const char* text;
+};
+constexpr Choice kTileChoices[] = {
+    {'h', kTileHorizontal, "HORIZONTAL"},
+    {'v', kTileVertical, "VERTICAL"},
+    {'f', kTileFree, "FREE"},
+    {'\0', kTileCascade, "CASCADE"},
+};
+constexpr Choice kIntFormatChoices[] = {
+    {'o', CM_INTOCTAL, "Octal"},
+    {'h', CM_INTHEXADECIMAL, "Hexadecimal"},
+    {'b', CM_INTBINARY, "Binary"},
+    {'\0', CM_INTDECIMAL, "Decimal"},
+};
+constexpr Choice kVarFormatChoices[] = {
+    {'b', CM_VARFORMATBRIEF, "BRIEF"},
+    {'f', CM_VARFORMATFULL, "Full"},
+    {'\0', CM_VARFORMATSTANDARD, "Standard"},
+};
+
+template <std::size_t N>
+int chosenCommand(const Choice (&rows)[N], std::string_view text) {
+  char letter = lowerFirst(text);
+  for (const Choice& c : rows)
+    if (c.letter == letter && letter != '\0') return c.command;
+  return rows[N - 1].command;
+}
+
+template <std::size_t N>
+const char* choiceText(const Choice (&rows)[N], int command) {
+  for (const Choice& c : rows)
+    if (c.command == command) return c.text;
+  return rows[N - 1].text;
+}
+
 }  // namespace
 
-int tileModeFromText(std::string_view text) {
-  switch (lowerFirst(text)) {
-    case 'h': return kTileHorizontal;
-    case 'v': return kTileVertical;
-    case 'f': return kTileFree;
-    default: return kTileCascade;
-  }
-}
-
-const char* tileModeText(int mode) {
-  switch (mode) {
-    case kTileHorizontal: return "HORIZONTAL";
-    case kTileVertical: return "VERTICAL";
-    case kTileFree: return "FREE";
-    default: return "CASCADE";
-  }
-}
-
-int intFormatCommand(std::string_view text) {
-  switch (lowerFirst(text)) {
-    case 'o': return CM_INTOCTAL;
-    case 'h': return CM_INTHEXADECIMAL;
-    case 'b': return CM_INTBINARY;
-    default: return CM_INTDECIMAL;
-  }
-}
-
-const char* intFormatText(int command) {
-  switch (command) {
-    case CM_INTOCTAL: return "Octal";
-    case CM_INTHEXADECIMAL: return "Hexadecimal";
-    case CM_INTBINARY: return "Binary";
-    default: return "Decimal";
-  }
-}
-
-int varFormatCommand(std::string_view text) {
-  switch (lowerFirst(text)) {
-    case 'b': return CM_VARFORMATBRIEF;
-    case 'f': return CM_VARFORMATFULL;
-    default: return CM_VARFORMATSTANDARD;
-  }
-}
-
-const char* varFormatText(int command) {
-  switch (command) {
-    case CM_VARFORMATBRIEF: return "BRIEF";
-    case CM_VARFORMATFULL: return "Full";
-    default: return "Standard";
-  }
-}
+int tileModeFromText(std::string_view text) { return chosenCommand(kTileChoices, text); }
+const char* tileModeText(int mode) { return choiceText(kTileChoices, mode); }
+int intFormatCommand(std::string_view text) { return chosenCommand(kIntFormatChoices, text); }
+const char* intFormatText(int command) { return choiceText(kIntFormatChoices, command); }
+int varFormatCommand(std::string_view text) { return chosenCommand(kVarFormatChoices, text); }
+const char* varFormatText(int command) { return choiceText(kVarFormatChoices, command); }
 
 bool yes(std::string_view text) { return lowerFirst(text) == 'y'; }
 
