@@ -275,8 +275,23 @@ GenType gettype(CgContext& ctx, const ir::TypeDesc& type);
 std::uint16_t mapspaces(CgContext& ctx, std::uint16_t word);
 // Reads and handles data records; returns the first record it does not handle.
 InRecord readrecords(CgContext& ctx, bool infunction);
+// The label of a 32-bit constant in the constant section, made once per value and run.
 std::string longconst(CgContext& ctx, std::uint32_t value);
+
+// ---- trees.cpp -----------------------------------------------------------------------------
+
 GenNode readexpr(CgContext& ctx, const ir::Node& tree);
+// A leaf of a class up to unsigned long without storage kind and address level (a number or
+// an address constant); a constant when it has no name either; a named one when it has.
+bool isplainleaf(const GenNode& node);
+bool isconstleaf(const GenNode& node);
+bool isnamedleaf(const GenNode& node);
+bool isbitfield(std::uint8_t sizeclass);
+// ((1 << width) - 1) << position of a bit-field's class word.
+std::uint32_t fieldmask(std::uint16_t classword);
+// Flags with a builtin or interrupt bit keep only those and volatile, axreg and nosvf.
+std::uint16_t flagsnorm(std::uint16_t flags);
+bool isassignop(std::uint16_t code);
 
 // ---- pass.cpp ------------------------------------------------------------------------------
 

@@ -30,8 +30,6 @@ std::uint8_t promoted(const CgContext& ctx, std::uint8_t cls) {
 }
 
 bool isleaf(const GenNode& n) { return n.op == 0; }
-bool isplainleaf(const GenNode& n) { return isleaf(n) && n.type.sizeclass() <= kULong && n.storage == 0 && n.level == 0; }
-bool isconstleaf(const GenNode& n) { return isplainleaf(n) && n.name.text.empty(); }
 bool inregister(const GenNode& n) {
   return isleaf(n) && n.storage != 0 && n.storage != kAutoLocal && n.storage != kParameter;
 }
@@ -134,6 +132,24 @@ void keepfloat(GenNode& node) {
 }
 
 }  // namespace
+
+bool isplainleaf(const GenNode& n) { return isleaf(n) && n.type.sizeclass() <= kULong && n.storage == 0 && n.level == 0; }
+bool isconstleaf(const GenNode& n) { return isplainleaf(n) && n.name.text.empty(); }
+bool isnamedleaf(const GenNode& n) { return isplainleaf(n) && !n.name.text.empty(); }
+bool isbitfield(std::uint8_t sizeclass) { return sizeclass == kBits8 || sizeclass == kBits16; }
+
+std::uint32_t fieldmask(std::uint16_t classword) {
+  unsigned position = (classword >> 4) & 0x3F, width = (classword >> 10) & 0x3F;
+  return static_cast<std::uint32_t>(((std::uint64_t{1} << width) - 1) << position);
+}
+
+std::uint16_t flagsnorm(std::uint16_t flags) {
+  constexpr std::uint16_t kSpecial = kModInterrupt | kModBuiltin;
+  constexpr std::uint16_t kKept = kSpecial | kModVolatile | kModNoSave | kModAxReg;
+  return flags & kSpecial ? flags & kKept : flags;
+}
+
+bool isassignop(std::uint16_t code) { return (code >= 134 && code <= 142) || code == 145 || code == 146; }
 
 GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
   if (tree.code == ir::kXTruth && !tree.operands.empty()) return readexpr(ctx, tree.operands[0]);

@@ -90,6 +90,17 @@ TEST(Routines, DeclaredOnceInReverseOrderOfFirstUse) {
   EXPECT_EQ(c.ctx.output, "\txref.b\tc_h\n\txref\tc_jltab\n\txref\tc_lmul\n\txref.b\t_f.L\n\tend\n");
 }
 
+TEST(LongPool, OneLabelPerValue) {
+  Context c;
+  makesections(c.ctx);
+  c.ctx.labelcounter = 6;
+  EXPECT_EQ(longconst(c.ctx, 100000), ">01");
+  EXPECT_EQ(longconst(c.ctx, 0xFFFFFFFF), ">21");
+  EXPECT_EQ(longconst(c.ctx, 100000), ">01");
+  EXPECT_EQ(c.ctx.poolfloor, 10);
+  EXPECT_EQ(c.ctx.output, ".const:\tsection\t.text\nL01:\n\tdc.l\t100000\nL21:\n\tdc.l\t-1\n");
+}
+
 TEST(PackReal, SingleAndDoubleWords) {
   const struct {
     double value;

@@ -93,4 +93,24 @@ TEST(Trees, FunctionValuesMakeCallGraphLines) {
   EXPECT_EQ(ctx.output, "\t.dcall\t\":_f\"\n");
 }
 
+TEST(Trees, NodePredicates) {
+  EXPECT_EQ(fieldmask(kBits8 | 2 << 4 | 3 << 10), 0x1Cu);
+  EXPECT_EQ(fieldmask(kBits16 | 8 << 4 | 8 << 10), 0xFF00u);
+  EXPECT_EQ(fieldmask(kBits32 | 0 << 4 | 32 << 10), 0xFFFFFFFFu);
+  EXPECT_EQ(flagsnorm(kModInterrupt | kModConst | kModAxReg | kModZeroPage), kModInterrupt | kModAxReg);
+  EXPECT_EQ(flagsnorm(kModConst | kModZeroPage), kModConst | kModZeroPage);
+  for (std::uint16_t code : {134, 138, 142, 145, 146}) EXPECT_TRUE(isassignop(code)) << code;
+  for (std::uint16_t code : {133, 143, 144, 222}) EXPECT_FALSE(isassignop(code)) << code;
+  EXPECT_TRUE(isbitfield(kBits8));
+  EXPECT_FALSE(isbitfield(kBits32));
+  std::ostringstream out, err;
+  CgContext ctx(out, err);
+  GenNode address = readexpr(ctx, tree("(leaf {ptr 0x0000} [0 0x81 \"a\"] 0 0 0)"));
+  GenNode number = readexpr(ctx, tree(NUM("int", "7")));
+  GenNode variable = readexpr(ctx, tree(VAR("int", "i")));
+  EXPECT_TRUE(isnamedleaf(address) && !isconstleaf(address));
+  EXPECT_TRUE(isconstleaf(number) && !isnamedleaf(number));
+  EXPECT_FALSE(isplainleaf(variable));
+}
+
 }  // namespace
