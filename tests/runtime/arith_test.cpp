@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 
 #include "tests/runtime/lab.h"
 
@@ -43,6 +44,8 @@ const LongOp kLongOps[] = {
     {"udv", [](std::uint32_t a, std::uint32_t b) { return b ? std::optional(a / b) : std::nullopt; }},
     {"umd", [](std::uint32_t a, std::uint32_t b) { return b ? std::optional(a % b) : std::nullopt; }},
 };
+
+void PrintTo(const LongOp& op, std::ostream* os) { *os << op.name; }
 
 class LongBinop : public testing::TestWithParam<LongOp> {};
 
@@ -159,6 +162,8 @@ const ShiftOp kShifts[] = {
     {"rsh", [](std::uint32_t v, int n) { return u(s(v) >> n); }},
     {"ursh", [](std::uint32_t v, int n) { return v >> n; }},
 };
+
+void PrintTo(const ShiftOp& op, std::ostream* os) { *os << op.name; }
 
 class LongShift : public testing::TestWithParam<ShiftOp> {};
 

@@ -37,7 +37,7 @@ std::string linked(const TempDir& dir, const char* main, const char* name) {
 
 // The exit statuses, which every build can check: the end reached, the step limit, a usage
 // error, a missing symbol, a file that is no linked program.
-TEST(Tools, KivrunStatus) {
+TEST(RunTools, KivrunStatus) {
   TempDir dir;
   std::string ends = linked(dir, kEnds, "ends.h05"), runaway = linked(dir, kRunaway, "runaway.h05");
   ASSERT_FALSE(ends.empty());
@@ -66,7 +66,7 @@ std::string firstline(const std::string& text) { return text.substr(0, text.find
 
 // What kivrun prints: how the run ended, the registers, the memory asked for by symbol or
 // address in lines of 16; the errors name the program and the cause.
-TEST(Tools, KivrunOutput) {
+TEST(RunTools, KivrunOutput) {
   TempDir dir;
   std::string ends = linked(dir, kEnds, "ends.h05"), runaway = linked(dir, kRunaway, "runaway.h05");
   ASSERT_FALSE(ends.empty());
@@ -110,7 +110,7 @@ TEST(Tools, KivrunOutput) {
 // run-c.sh on an assembly "program": the last line is main's result as a signed decimal; -k
 // keeps the program, its objects and listings; a runaway, a file that does not assemble and
 // a missing file each end with their own status and a reason.
-TEST(Tools, RunCScript) {
+TEST(RunTools, RunCScript) {
   TempDir dir;
   testing_support::writefile(dir.file("m.s"), "        include \"macro.h05\"\n        xdef _main\n"
                                               "_main:  ldx #$FF\n        lda #$F9\n        rts\n");
