@@ -15,6 +15,19 @@ using testing_support::readfile;
 using testing_support::TempDir;
 using testing_support::writefile;
 
+// Makes the temporary beside a settings file impossible to create (a directory holds its
+// name) while it lives, so every write of that file fails.
+class BlockedWrite {
+ public:
+  explicit BlockedWrite(const std::string& path) : temp_(path + ".new") {
+    std::filesystem::create_directory(temp_);
+  }
+  ~BlockedWrite() { std::filesystem::remove(temp_); }
+
+ private:
+  std::string temp_;
+};
+
 TEST(Profile, SectionsAndKeysMatchWithoutCase) {
   Profile p;
   p.parse("; kept comment\n[Options]\nTile = Vertical \n\n[OPTIONS]\nAUTOCMD=yes\n[Colors]\nSource=0xff0000\n");
@@ -98,14 +111,12 @@ TEST(Profile, AFailedWriteLeavesTheOldFileWhole) {
   TempDir dir;
   const std::string path = dir.file("KIVS05.INI");
   writefile(path, "[Options]\nTile=FREE\n");
-  // The temporary beside the file cannot be made: a directory holds its name.
-  std::filesystem::create_directory(path + ".new");
+  BlockedWrite blocked(path);
   Profile p(path);
   ASSERT_TRUE(p.load());
   EXPECT_FALSE(p.set("Options", "Tile", "CASCADE"));
   EXPECT_EQ(readfile(path), "[Options]\nTile=FREE\n");
   EXPECT_EQ(p.get("Options", "Tile", ""), "CASCADE");  // kept in memory for the run
-  std::filesystem::remove(path + ".new");
 }
 
 TEST(Profile, ABatchWritesTheFileOnceAtItsEnd) {
@@ -126,12 +137,11 @@ TEST(Profile, ABatchWritesTheFileOnceAtItsEnd) {
     EXPECT_EQ(readfile(path), "[Options]\nTile=VERTICAL\n[LayOut]\nSave=NO\n");
   }
   // A batch whose write fails reports it and leaves the old file whole.
-  std::filesystem::create_directory(path + ".new");
+  BlockedWrite blocked(path);
   Profile::Batch failing(p);
   ASSERT_TRUE(p.set("Options", "Tile", "CASCADE"));
   EXPECT_FALSE(failing.commit());
   EXPECT_EQ(readfile(path), "[Options]\nTile=VERTICAL\n[LayOut]\nSave=NO\n");
-  std::filesystem::remove(path + ".new");
 }
 
 }  // namespace
