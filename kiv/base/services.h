@@ -103,6 +103,19 @@ class CoreServices {
   virtual bool windowshown(GuiWindow window) = 0;
   // Runs a command line through the system's command interpreter.
   virtual void shellcommand(std::string_view command) = 0;
+
+  // The calls below have bodies that do nothing, so that a provider takes only those it
+  // needs.
+  // An event was made, changed or removed: the views repaint its marks (its number).
+  virtual void eventchanged(int number) { (void)number; }
+  // Opens a variables browser of a kind (630 current function, 631 current file, any other
+  // the application's) unless one of that kind is open, with values and locations shown or not.
+  virtual void openvariables(int kind, bool showvalue, bool showlocation) {
+    (void)kind, (void)showvalue, (void)showlocation;
+  }
+  // A command line offered to the loaded extensions before the command table; true when an
+  // extension took it.
+  virtual bool extensioncommand(std::string_view text) { return (void)text, false; }
 };
 
 }  // namespace kiv

@@ -192,11 +192,19 @@ const char* D::cmdmove(const char* p, int) {
   return p;
 }
 
-// vars = ("vars" | "v") {"/" ("a" | "v")} [position]: the variables browser is the GUI's;
-// here the options and the position are read and checked.
+// vars = ("vars" | "v") {"/" ("a" | "v")} [position]: opens the variables browser with
+// locations ("&") and values ("p"); the position only moves the cursor.
 const char* D::cmdvars(const char* p, int) {
-  if (!options(p, [&](char ch, const char*) { return (ch | 0x20) == 'a' || (ch | 0x20) == 'v'; })) return empty;
-  analyzespec(p);
+  bool location = false, value = false;
+  if (!options(p, [&](char ch, const char*) {
+        if ((ch | 0x20) == 'a') return location = true;
+        if ((ch | 0x20) == 'v') return value = true;
+        return false;
+      }))
+    return empty;
+  std::string letters = std::string(location ? "&" : "") + (value ? "p" : "");
+  PosSpec spec = analyzespec(p);
+  varsoptions(curframe, letters.empty() ? " " : letters, spec);
   return p;
 }
 
@@ -360,7 +368,7 @@ void D::zero(bool removeevents, bool removemonitors, bool resetrequest) {
   for (FileRecord& f : files)
     for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
       fn->cycles = 0;
-  if (removeevents) rmevents();
+  if (removeevents) rmevent(-1, false);
   if (removemonitors) monitors.clear();
   if (resetrequest) resetword |= 2;
   if (entryknown) setpc(core, entryaddress);

@@ -7,11 +7,15 @@
 
 #include "kiv/base/messages.h"
 #include "kiv/base/numtext.h"
+#include "kiv/base/textio.h"
 #include "kiv/core/expr.h"
 
 namespace kiv {
 
 using D = Debugger;
+
+// Longest answer to a prompt.
+constexpr std::size_t maxprompt = 80;
 
 // The text from the cursor to the end of the command's line.
 static std::string restofline(const char* p) {
@@ -108,12 +112,21 @@ const char* D::cmdeval(const char* p, int) {
   return p;
 }
 
-// A line of at most 80 characters from the console input, after the status texts.
+// A line of at most 80 characters from the command input, after the status texts: the next
+// line of the command file that runs (shown as the file's lines are), else the console's.
 std::string D::promptline(std::string_view state, std::string_view prompt) {
   services.statustext(StatusField::left, state);
   services.statustext(StatusField::right, prompt);
-  std::string line = services.getcmdline(prompt).value_or("");
-  if (line.size() > 80) line.resize(80);
+  std::string line;
+  if (promptinput) {
+    char buffer[maxprompt + 2];
+    std::size_t n = getl(promptinput, buffer, maxprompt + 1);
+    line.assign(buffer, n);
+    if (!quiet && n > 0) putstrings({line.back() == '\n' ? line : line + "\n"});
+  } else {
+    line = services.getcmdline(prompt).value_or("");
+  }
+  if (line.size() > maxprompt) line.resize(maxprompt);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   return line;
 }
@@ -184,18 +197,18 @@ const char* D::cmdupdat(const char* p, int) {
     refreshdata();
     return p;
   }
+  // A prompted value is read from its own line; the command goes on after the '?'.
   std::string prompted;
   const char* vp = p;
-  if (*p == '?') {
+  bool prompt = *p == '?';
+  if (prompt) {
     prompted = promptline("WAITING ", "Enter Expression");
     vp = prompted.c_str();
     ++p;
   }
   const char* vstart = vp;
   std::unique_ptr<ExprResult> value = xexpr(vp, error, true);
-  if (!prompted.empty() || *p != '?') {
-    if (prompted.empty()) p = vp;
-  }
+  if (!prompt) p = vp;
   if (error) {
     puterror({msgtext(error), ": ", restofline(vstart), "\n"});
     return p;

@@ -161,6 +161,14 @@ struct FuncRecord {
   std::uint16_t space = 0;
   bool usesregs = false;
   std::uint32_t retderivs = 0;  // its return type's derivation words in the tables
+  // The chronology: per slot the entry or resume time and the exit or suspend time of a
+  // stretch of the function's running, ten slots a block; `chronslot` is the next slot of
+  // the newest block.
+  struct ChronBlock {
+    std::array<std::uint32_t, 10> in{}, out{};
+  };
+  std::vector<ChronBlock> chron = std::vector<ChronBlock>(1);
+  std::uint16_t chronslot = 0;
 };
 
 struct FileRecord {
@@ -328,6 +336,7 @@ class Debugger {
   int cmdfiledepth = 0;
   int errorcount = 0;
   std::string sourcepath;  // '|'-separated folders
+  std::FILE* promptinput = nullptr;  // the command file that runs, where prompts read their answers
 
   // ---- command table and general commands (cmdtable.cpp) ----
   static const CommandRow commandtable[];
@@ -378,6 +387,8 @@ class Debugger {
   bool findentry(const std::optional<std::string>& entry);
   void resetframes();
   void resetloader();
+  bool loadnamed(const std::string& name, const std::optional<std::string>& entry);
+  bool reloadprogram();  // the last program again, its events and monitors kept
 
   char progformat = 0;
   std::string progname;
@@ -469,6 +480,11 @@ class Debugger {
   // message number of the first error, or 0.
   std::unique_ptr<ExprResult> xexpr(const char*& cursor, int& error, bool read);
   void loadresult(ExprResult& r);
+  // A variable as the evaluator designates it, its address from the frame that holds it.
+  void varresult(ExprResult& r, const VarRecord& v, const FrameRecord* frame, bool read);
+  // The export for extensions: 0 and the value (`isfloat` says which out-parameter), or the
+  // error number; 58 when text is left after the expression.
+  int expression(bool read, const char* text, int& isfloat, std::int32_t& integer, double& real);
   const VarRecord* findvar(const std::string& file, const std::string* function, const std::string& name,
                            FrameRecord*& frame, int& lookuperror);
   bool assignends = false;  // a single '=' ends the expression (the target of `updat`)
@@ -477,14 +493,42 @@ class Debugger {
   void putresult(const ExprResult& r, char letter);
   void putvalue(const ExprResult& r, char letter);
   void evalline(const ExprResult& r, char letter);
-  std::string intformat(std::uint32_t code) const;
+  std::string intformat(std::uint32_t code) const;  // empty for a code without one
+  static std::string ptrformat(const VarRecord& r);
   static std::string escapechar(std::uint8_t ch);
   static std::string floattext(double x);
   std::string targetstring(std::uint32_t address, bool quoted);
   int intmode = 0;  // automatic integers: 0 decimal, 1 octal, 2 hexadecimal, 4 binary
+  int setintformat(int command);  // the menu commands 460 to 463
   int valuedepth = 0;
   static constexpr int maxvaluedepth = 8;           // nested aggregates printed inline
   static constexpr std::uint32_t maxelements = 4096;  // elements of one '#' form
+
+  // ---- values of frames and variable windows (framevars.cpp, varitems.cpp) ----
+  // "name=value" of a frame's variable, as the stack window shows an argument.
+  std::string framevartext(const VarRecord& var, const FrameRecord* frame);
+  void putframevar(const VarRecord& var, const FrameRecord* frame);
+  // A stack window line: the function's name and its arguments, "add(a=3,b=4)".
+  std::string frameentrytext(const FrameRecord& frame);
+  // One item of a variables tree: a header (a function or file name) or a variable, member
+  // or element at an address, with its nesting depth.
+  struct VarItem {
+    bool header = false;
+    std::string text;  // of a header
+    VarRecord var;
+    std::uint16_t address = 0;
+    int depth = 0;
+  };
+  void varsoptions(const FrameRecord* frame, std::string_view letters, const PosSpec& spec);
+  // The items of a browser pane (630 current function, 631 current file, 632 application; any
+  // other kind as 630) of an execution context, with their lines, and the children of an
+  // aggregate item. Code of the second context has no frames, so only its application pane
+  // shows variables. `format` is an
+  // item's own display format (a formatter conversion), empty for the automatic one.
+  std::vector<VarItem> browseritems(int kind, bool showlocation, bool showvalue, int context = 0);
+  std::vector<VarItem> expanditem(const VarItem& item, bool showlocation, bool showvalue);
+  std::string itemline(const VarItem& item, bool showlocation, bool showvalue, std::string_view format = {});
+  std::string itemvalue(const VarRecord& var, std::uint16_t address, std::string_view format);
 
   // ---- data commands (datacmds.cpp) ----
   const char* cmdeval(const char* p, int);
@@ -572,6 +616,7 @@ class Debugger {
   const char* deletemonitors(const char* p);
   void addmonitor(const std::string& text, char format);
   void writemonitors(std::FILE* file);
+  static std::string monitorcommand(const MonitorRecord& m);  // "monit /x count"
   void listmonitors();
   std::list<MonitorRecord> monitors;
 
@@ -586,9 +631,29 @@ class Debugger {
   EventRecord& newevent(char subkind, bool watch, bool user, long count);
   const char* takeblock(const char* p, EventRecord& e, bool replace);
   bool resolveposition(const PosSpec& spec, bool entryonly, bool watch, const FileRecord*& file,
-                       const FuncRecord*& func, std::uint32_t& first, std::uint32_t& last);
+                       const FuncRecord*& func, std::uint32_t& first, std::uint32_t& last,
+                       bool report = true);
+  EventRecord& makevarevent(const ExprResult& r, bool watch, long count);
+  EventRecord& makedataevent(const ExprResult& r, char access, bool watch, long count);
+  void eventchanged(const EventRecord& e);
+  // Events and monitors kept across a reload, as the commands that make them would name them.
+  struct KeptEvent {
+    char cls = 'C';     // 'C' code event, 'D' data event
+    char access = 'A';  // of a data event
+    bool on = true, watch = false;
+    long count = 1;
+    std::string text;  // the position or the expression
+    std::string block;
+  };
+  std::vector<KeptEvent> keptevents;
+  std::vector<std::pair<std::string, char>> keptmonitors;  // text and format letter
+  void keepevents();
+  void restoreevents();
+  void keepmonitors();
+  void restoremonitors();
   bool matchposition(const EventRecord& e, const DebugRecord& at) const;
   std::string positiontext(const EventRecord& e) const;
+  std::string commandposition(const EventRecord& e) const;  // as `break` would read it
   void printevent(const EventRecord& e);
   void listevents(bool watch);
   void writeevents(std::FILE* file);
@@ -607,6 +672,24 @@ class Debugger {
   void framenav(char letter, const PosSpec& spec);
   const char* cmdvars(const char* p, int);
   void frametiming(std::uint32_t cycles);
+  // The chronology (chronology.cpp): entry, exit, suspend and resume times of C functions.
+  bool chronology = false;
+  int setchronology(int on);
+  void chronpush(FuncRecord* caller, FuncRecord* callee);
+  void chronpop(FuncRecord* callee, FuncRecord* caller);
+  // Position blocks: command blocks bound to a source position, run when it is reached.
+  struct PosBlock {
+    int number = 0;
+    bool on = true;
+    const FileRecord* file = nullptr;
+    const FuncRecord* func = nullptr;
+    std::uint32_t first = 0, last = 0;
+    std::string block;
+  };
+  std::list<PosBlock> posblocks;
+  int addposblock(const PosSpec& spec, const std::string& block);
+  bool rmposblock(int number);
+  void runposblocks(const DebugRecord& at);
 
   bool runningflag = false;
   bool stopflag = false;

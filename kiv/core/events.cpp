@@ -28,7 +28,51 @@ std::string itemtext(const char* p) {
   return std::string(p, e);
 }
 
+// Removes the events that match, telling the views of each user event that goes. A pending
+// data hit may name one of them, so it is cleared first.
+template <class Match>
+std::size_t dropevents(D& d, Match match) {
+  d.pendinghit = nullptr;
+  d.core.lastdatahit = nullptr;
+  std::vector<int> gone;
+  std::size_t n = std::erase_if(d.events, [&](const EventRecord& e) {
+    if (!match(e)) return false;
+    if (!e.temporary) gone.push_back(e.number);
+    return true;
+  });
+  d.linkevents();
+  for (int number : gone) d.services.eventchanged(number);
+  return n;
+}
+
 }  // namespace
+
+// The views show user events only: internal events come and go with every run command.
+void D::eventchanged(const EventRecord& e) {
+  if (!e.temporary) services.eventchanged(e.number);
+}
+
+// A value-change event on a variable: its bytes as they are now are the ones a change is
+// measured against.
+EventRecord& D::makevarevent(const ExprResult& r, bool watch, long count) {
+  EventRecord& e = newevent('d', watch, true, count);
+  e.text = r.text;
+  e.address = static_cast<std::uint16_t>(r.value);
+  e.length = std::min<std::uint32_t>(typesize(r), 0x10000);
+  for (std::uint32_t i = 0; i < e.length; ++i) e.seen.push_back(core.mem.peekbyte(static_cast<std::uint16_t>(r.value + i)));
+  return e;
+}
+
+// A data event over the variable's bytes, for the accesses of `access` ('A', 'R', 'W').
+EventRecord& D::makedataevent(const ExprResult& r, char access, bool watch, long count) {
+  EventRecord& e = newevent(access, watch, true, count);
+  e.kind = 'D';
+  e.access = access;
+  e.text = r.text;
+  e.start = r.value & 0xFFFF;
+  e.length = std::max<std::uint32_t>(1, std::min<std::uint32_t>(typesize(r), 0x10000 - e.start));
+  return e;
+}
 
 const char* D::cmdbreak(const char* p, int) { return codeevent(p, false); }
 const char* D::cmdwatch(const char* p, int) { return codeevent(p, true); }
@@ -65,7 +109,10 @@ const char* D::takeblock(const char* p, EventRecord& e, bool replace) {
 }
 
 bool D::resolveposition(const PosSpec& spec, bool entryonly, bool watch, const FileRecord*& file,
-                        const FuncRecord*& func, std::uint32_t& first, std::uint32_t& last) {
+                        const FuncRecord*& func, std::uint32_t& first, std::uint32_t& last, bool report) {
+  auto puterror = [&](std::initializer_list<std::string_view> texts) {
+    if (report) this->puterror(texts);
+  };
   file = nullptr;
   func = nullptr;
   first = last = 0;
@@ -142,6 +189,24 @@ std::string D::positiontext(const EventRecord& e) const {
   }
 }
 
+// The position of an event as the commands that make events read it: "main():12:14",
+// "cprog.c:", "@0x108", or the symbol or expression.
+std::string D::commandposition(const EventRecord& e) const {
+  switch (e.subkind) {
+    case 't': {
+      std::string t = e.func ? e.func->name + "()" : e.file ? e.file->name : std::string();
+      t += ":";
+      if (e.firstline != 0) {
+        t += std::to_string(e.firstline);
+        if (e.lastline != e.firstline) t += ":" + std::to_string(e.lastline);
+      }
+      return t;
+    }
+    case 'a': return fmtstring("@0x%hs", {e.address});
+    default: return e.text;
+  }
+}
+
 void D::printevent(const EventRecord& e) {
   putstrings({positiontext(e), "  {", e.block, "} ", e.temporary ? "(internal)" : "(user)",
               " (count = ", std::to_string(e.count), ", left = ", std::to_string(e.left), ") ",
@@ -166,20 +231,7 @@ void D::writeevents(std::FILE* file) {
     line += e.watch ? "watch" : "break";
     if (e.kind == 'D' && e.access != 'A') line += std::string(" /T:") + static_cast<char>(e.access | 0x20);
     if (e.count > 1) line += " /C:" + std::to_string(e.count);
-    line += " ";
-    switch (e.subkind) {
-      case 't':
-        line += e.func ? e.func->name + "()" : e.file ? e.file->name : std::string();
-        if (e.firstline == 0) {
-          line += ":";
-        } else {
-          line += ":" + std::to_string(e.firstline);
-          if (e.lastline != e.firstline) line += ":" + std::to_string(e.lastline);
-        }
-        break;
-      case 'a': line += fmtstring("@0x%hs", {e.address}); break;
-      default: line += e.text; break;
-    }
+    line += " " + commandposition(e);
     if (!e.block.empty()) line += " {" + e.block + "}";
     line += "\n";
     std::fputs(line.c_str(), file);
@@ -190,6 +242,7 @@ bool D::setevents(char mode, int number) {
   for (EventRecord& e : events) {
     if (number == -1 ? e.temporary : e.number != number) continue;
     e.on = mode == 'a';
+    eventchanged(e);
     if (number != -1) return true;
   }
   if (number == -1) return true;
@@ -205,11 +258,10 @@ bool D::rmevent(int number, bool report) {
       if (report) puterror({msgtext(74), "\n"});
       return false;
     }
-    rmevents();
+    dropevents(*this, [](const EventRecord&) { return true; });
     return true;
   }
-  std::size_t removed = std::erase_if(events, [&](const EventRecord& e) { return e.number == number; });
-  linkevents();
+  std::size_t removed = dropevents(*this, [&](const EventRecord& e) { return e.number == number; });
   if (removed == 0) puterror({msgtext(73), "\n"});
   return removed != 0;
 }
@@ -367,26 +419,21 @@ const char* D::codeevent(const char* p, bool watch) {
       } else {
         e = find([&](const EventRecord& x) { return x.subkind == 'd' && x.text == r->text; });
         existed = e != nullptr;
-        if (!e) {
-          e = &newevent('d', watch, true, o.count);
-          e->text = r->text;
-          e->address = static_cast<std::uint16_t>(r->value);
-          e->length = std::min<std::uint32_t>(typesize(*r), 0x10000);
-          for (std::uint32_t i = 0; i < e->length; ++i)
-            e->seen.push_back(core.mem.peekbyte(static_cast<std::uint16_t>(r->value + i)));
-        }
+        if (!e) e = &makevarevent(*r, watch, o.count);
       }
     }
     if (existed) {
       if (o.count > 0) e->count = e->left = o.count;
       p = takeblock(p, *e, true);
       printevent(*e);
+      eventchanged(*e);
     } else {
       e->on = !o.suspended;
       p = takeblock(p, *e, false);
       bool numbered = e->subkind == 'a' || e->subkind == 's' || e->subkind == 't';
       if (numbered && !quiet) putstrings({"(", std::to_string(e->number), ")  "});
       if (!numbered || !quiet) printevent(*e);
+      eventchanged(*e);
     }
     p = skipblanks(p);
     if (*p != ',') return p;
@@ -415,16 +462,12 @@ const char* D::dataevent(const char* p, bool watch) {
     }
     if (r->kind != rkmemory && r->kind != rkunderscore && r->kind != 6 && r->kind != 1)
       puterror({"Illegal argument for Variable break (dynamic allocation)", "\n"});
-    EventRecord& e = newevent(o.access, watch, true, o.count);
-    e.kind = 'D';
-    e.access = o.access;
-    e.text = r->text;
-    e.start = r->value & 0xFFFF;
-    e.length = std::max<std::uint32_t>(1, std::min<std::uint32_t>(typesize(*r), 0x10000 - e.start));
+    EventRecord& e = makedataevent(*r, o.access, watch, o.count);
     if (!quiet) {
       putstrings({"(", std::to_string(e.number), ")  "});
       printevent(e);
     }
+    eventchanged(e);
     p = skipblanks(p);
     if (*p != ',') return p;
     ++p;
@@ -454,8 +497,7 @@ const char* D::cmddelete(const char* p, int) {
     const char* ip = item.c_str();
     PosSpec spec = analyzespec(ip);
     auto removeall = [&](auto match, const char* unknown) {
-      std::size_t n = std::erase_if(events, [&](const EventRecord& e) { return !e.temporary && match(e); });
-      linkevents();
+      std::size_t n = dropevents(*this, [&](const EventRecord& e) { return !e.temporary && match(e); });
       if (n == 0) puterror({unknown, item, "\n"});
     };
     if (spec.kind == PosSpec::Kind::number) {
@@ -494,6 +536,74 @@ const char* D::cmddelete(const char* p, int) {
     if (*p != ',') return p;
     ++p;
   }
+}
+
+// Each user event as the command that makes it would name it, with its flags and block.
+void D::keepevents() {
+  keptevents.clear();
+  for (const EventRecord& e : events) {
+    if (e.temporary) continue;
+    KeptEvent k;
+    k.cls = e.kind == 'D' ? 'D' : 'C';
+    k.access = e.access ? e.access : 'A';
+    k.on = e.on;
+    k.watch = e.watch;
+    k.count = e.count;
+    k.block = e.block;
+    k.text = commandposition(e);
+    keptevents.push_back(std::move(k));
+  }
+}
+
+// The kept events made again over the program as it is now, silently: a position, a symbol
+// or a variable that is gone takes its event with it.
+void D::restoreevents() {
+  for (const KeptEvent& k : keptevents) {
+    const char* p = k.text.c_str();
+    PosSpec spec = analyzespec(p);
+    EventRecord* e = nullptr;
+    if (spec.kind == PosSpec::Kind::source) {
+      const FileRecord* file;
+      const FuncRecord* func;
+      std::uint32_t first, last;
+      if (!resolveposition(spec, false, k.watch, file, func, first, last, false)) continue;
+      e = &newevent('t', k.watch, true, k.count);
+      e->file = file;
+      e->func = func;
+      e->firstline = first;
+      e->lastline = last;
+    } else if (spec.kind == PosSpec::Kind::address) {
+      e = &newevent('a', k.watch, true, k.count);
+      e->address = static_cast<std::uint16_t>(spec.value);
+    } else {
+      // The scope lookup reports a missing function or file itself: look first.
+      if (!spec.function.empty() && !findfunc(spec.function, nullptr)) continue;
+      if (!spec.file.empty() && !findfile(spec.file)) continue;
+      const char* q = k.text.c_str();
+      int error = 0;
+      std::unique_ptr<ExprResult> r = xexpr(q, error, true);
+      if (error || r->kind == rkvalue) continue;
+      if (k.cls == 'D') {
+        e = &makedataevent(*r, k.access, k.watch, k.count);
+      } else if (r->kind == rksymbol) {
+        const SymbolRecord* sym = core.syms.rensym(r->text);
+        if (!sym) continue;
+        e = &newevent('s', k.watch, true, k.count);
+        e->text = sym->name;
+        e->address = static_cast<std::uint16_t>(sym->value);
+      } else if (r->kind == rklabel18) {
+        e = &newevent('l', k.watch, true, k.count);
+        e->text = r->text;
+        e->address = static_cast<std::uint16_t>(r->value);
+      } else {
+        e = &makevarevent(*r, k.watch, k.count);
+      }
+    }
+    e->on = k.on;
+    e->block = k.block;
+    eventchanged(*e);
+  }
+  keptevents.clear();
 }
 
 // activ = ("activ" | "a" | "deact") ("*" | function "()" {"," function "()"})

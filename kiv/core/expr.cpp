@@ -559,40 +559,7 @@ class Evaluator {
     int lookuperror = 0;
     FrameRecord* frame = nullptr;
     if (const VarRecord* v = d.findvar(id.file, id.hasfunction ? &id.function : nullptr, id.name, frame, lookuperror)) {
-      static_cast<VarRecord&>(r) = *v;
-      r.kind = v->cls;
-      // The address by storage class, from the frame that holds the variable.
-      VarView view{v->cls, v->type, static_cast<std::int32_t>(v->value), v->name};
-      FrameView fv{nullptr, nullptr, static_cast<std::uint8_t>(frame ? 1 : 0), frame ? frame->framebase : std::uint16_t{0}};
-      auto holds = [](std::uint8_t, const void*, std::string_view) { return true; };
-      auto address = [&]() { return varaddr(d.core, view, frame ? &fv : nullptr, holds); };
-      switch (v->cls) {
-        case 18: case 19:
-          r.type = 33;
-          break;
-        case 4: case 12:
-          break;
-        case 7:
-          r.value = address();
-          r.kind = frame && frame->haslocals ? rkmemory : 7;
-          break;
-        case 15:
-          r.value = address();
-          r.kind = rkmemory;
-          break;
-        case 5:
-          if (frame && frame->haslocals) {
-            r.value = v->value2;
-            r.kind = rkregvar;
-          } else {
-            r.value = address();
-            r.kind = rkmemory;
-          }
-          break;
-        default:
-          r.value = address();
-          break;
-      }
+      d.varresult(r, *v, frame, false);
       if (read) load(r);
       return;
     }
@@ -1008,6 +975,60 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
   for (const FileRecord& f : files)
     if (const VarRecord* v = filescope(f)) return v;
   return nullptr;
+}
+
+// The address and kind by storage class, from the frame that holds the variable (none for
+// statics and globals); the frame's locals flag decides whether an argument of class 7 or 5
+// is in memory yet.
+void Debugger::varresult(ExprResult& r, const VarRecord& v, const FrameRecord* frame, bool read) {
+  static_cast<VarRecord&>(r) = v;
+  r.kind = v.cls;
+  VarView view{v.cls, v.type, static_cast<std::int32_t>(v.value), v.name};
+  FrameView fv{nullptr, nullptr, static_cast<std::uint8_t>(frame ? 1 : 0), frame ? frame->framebase : std::uint16_t{0}};
+  auto holds = [](std::uint8_t, const void*, std::string_view) { return true; };
+  auto address = [&]() { return varaddr(core, view, frame ? &fv : nullptr, holds); };
+  switch (v.cls) {
+    case 18: case 19:
+      r.type = 33;
+      break;
+    case 4: case 12:
+      break;
+    case 7:
+      r.value = address();
+      r.kind = frame && frame->haslocals ? rkmemory : 7;
+      break;
+    case 15:
+      r.value = address();
+      r.kind = rkmemory;
+      break;
+    case 5:
+      if (frame && frame->haslocals) {
+        r.value = v.value2;
+        r.kind = rkregvar;
+      } else {
+        r.value = address();
+        r.kind = rkmemory;
+      }
+      break;
+    default:
+      r.value = address();
+      break;
+  }
+  if (read) loadresult(r);
+}
+
+int Debugger::expression(bool read, const char* text, int& isfloat, std::int32_t& integer, double& real) {
+  int error = 0;
+  std::unique_ptr<ExprResult> r = xexpr(text, error, read);
+  if (!error && read) {
+    isfloat = r->isfloat() ? 1 : 0;
+    if (isfloat)
+      real = r->data.real;
+    else
+      integer = r->data.integer;
+  }
+  text = skipblanks(text);
+  return error ? error : *text ? 58 : 0;
 }
 
 std::unique_ptr<ExprResult> Debugger::xexpr(const char*& cursor, int& error, bool read) {

@@ -103,6 +103,7 @@ int Debugger::pushframe(DebugRecord* record) {
   frame->entrysp = sp;
   setframebase(core, static_cast<int>(record->func->type & 0xFF), 0);
   frame->framebase = getframebase(core);
+  chronpush(top ? top->func : nullptr, record->func);
   frames.push_back(std::move(frame));
   curframe = frametop();
   justentered = true;
@@ -124,6 +125,7 @@ int Debugger::popframe() {
   lastpopped = std::move(frames.back());
   frames.pop_back();
   curframe = frametop();
+  chronpop(lastpopped->func, curframe ? curframe->func : nullptr);
   return 1;
 }
 

@@ -349,8 +349,10 @@ const char* Debugger::execcmd(const char* text, int announce) {
   services.pump();
   norefresh = false;
   const char* result = empty;
-  const CommandRow* row = findcmd(text);
-  if (!row) {
+  const CommandRow* row = nullptr;
+  if (services.extensioncommand(text)) {
+    // A loaded extension took the line.
+  } else if (row = findcmd(text); !row) {
     puterror({msgtext(msgunknowncommand), ": ", text, "\n"});
     norefresh = true;
   } else if ((row->flags & cfneedsdebug) && debugrecs.empty()) {
@@ -390,14 +392,19 @@ int Debugger::runcmdfile(std::string_view name) {
     puterror({name, ": ", msgtext(msgredirect), "\n"});
     return 0;
   }
+  // The file is the command input too, where prompts read their answers.
   struct Closer {
     std::FILE* f;
     int& depth;
+    std::FILE*& input;
+    std::FILE* outer;
     ~Closer() {
       std::fclose(f);
       --depth;
+      input = outer;
     }
-  } closer{file, ++cmdfiledepth};
+  } closer{file, ++cmdfiledepth, promptinput, promptinput};
+  promptinput = file;
   if (cmdfiledepth > cmdfilelimit) {
     puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
     return 0;

@@ -53,7 +53,6 @@ std::uint32_t hexvalue(std::string_view text) {
 // load = "load" {"/" ("s" | "o:" entry)} name
 const char* Debugger::cmdload(const char* p, int) {
   bool savedcode = loadcode;
-  loadcancel = false;
   std::optional<std::string> entry = defaultentry;
   p = skipblanks(p);
   while (*p == '/') {
@@ -88,21 +87,33 @@ const char* Debugger::cmdload(const char* p, int) {
     loadcode = savedcode;
     return empty;
   }
+  loadnamed(name, entry);
+  loadcode = savedcode;
+  return empty;
+}
+
+// The load sequence for a file name: what the last program left is removed (position blocks,
+// monitors, events, windows), the file is loaded, and the windows are told.
+bool Debugger::loadnamed(const std::string& name, const std::optional<std::string>& entry) {
   if (std::FILE* probe = std::fopen(name.c_str(), "rb")) {
     std::fclose(probe);
   } else {
     puterror({"DBCOM: ", msgtext(msgcantopen), name, "\n"});
-    loadcode = savedcode;
-    return empty;
+    return false;
   }
-  rmevents();
+  loadcancel = false;
+  rmposblock(-1);
+  monitors.clear();
+  rmevent(-1, false);
   services.request(GuiRequest::closewindows, 0);
   services.request(GuiRequest::projecttrees, 0);
   services.request(GuiRequest::loadcallbacks, 0);
   resetrunmode();
-  loadprogram(name, entry);
+  bool loaded = loadprogram(name, entry);
   if (loadcancel) {
     freedebuginfo(true);
+    rmposblock(-1);
+    monitors.clear();
     rmevents();
     resetrunmode();
     resetframes();
@@ -114,8 +125,21 @@ const char* Debugger::cmdload(const char* p, int) {
   if (services.windowshown(GuiWindow::registers)) refreshregs();
   services.request(GuiRequest::selectstackframe, 1);
   services.request(GuiRequest::memoryupdate, 1);
-  loadcode = savedcode;
-  return empty;
+  return loaded && !loadcancel;
+}
+
+// The last program loaded again with its events and monitors (the frame's reload): they are
+// kept as the commands that make them would name them and made again over the new program,
+// where a position, symbol or variable that is gone takes its event or monitor with it.
+bool Debugger::reloadprogram() {
+  if (runningflag || progname.empty()) return false;
+  keepevents();
+  keepmonitors();
+  std::string name = progname;
+  bool loaded = loadnamed(name, defaultentry);
+  restoreevents();
+  restoremonitors();
+  return loaded;
 }
 
 bool Debugger::loadprogram(const std::string& name, const std::optional<std::string>& entry) {

@@ -87,13 +87,30 @@ const char* D::deletemonitors(const char* p) {
   }
 }
 
+std::string D::monitorcommand(const MonitorRecord& m) {
+  return m.format && m.format != ' ' ? std::string("monit /") + static_cast<char>(m.format | 0x20) + " " + m.text
+                                     : "monit " + m.text;
+}
+
 void D::writemonitors(std::FILE* file) {
-  for (const MonitorRecord& m : monitors) {
-    std::string line = m.format && m.format != ' '
-                           ? std::string("monit /") + static_cast<char>(m.format | 0x20) + " " + m.text + "\n"
-                           : "monit " + m.text + "\n";
-    std::fputs(line.c_str(), file);
+  for (const MonitorRecord& m : monitors) std::fputs((monitorcommand(m) + "\n").c_str(), file);
+}
+
+void D::keepmonitors() {
+  keptmonitors.clear();
+  for (const MonitorRecord& m : monitors) keptmonitors.emplace_back(m.text, m.format);
+}
+
+// The kept monitors whose expressions still evaluate over the program as it is now.
+void D::restoremonitors() {
+  for (const auto& [text, format] : keptmonitors) {
+    const char* p = text.c_str();
+    int error = 0;
+    std::unique_ptr<ExprResult> r = xexpr(p, error, false);
+    if (!error) addmonitor(r->text, format);
   }
+  keptmonitors.clear();
+  refreshdata();
 }
 
 // The monitors with their values, as the Monitors window shows them.

@@ -61,18 +61,7 @@ std::vector<std::string> D::sessionevents() const {
     std::string line = e.watch ? "watch " : "break ";
     if (!e.on) line += "/i ";
     if (e.count > 1) line += "/C:" + std::to_string(e.count) + " ";
-    switch (e.subkind) {
-      case 't':
-        line += e.func ? e.func->name + "()" : e.file ? e.file->name : std::string();
-        line += ":";
-        if (e.firstline != 0) {
-          line += std::to_string(e.firstline);
-          if (e.lastline != e.firstline) line += ":" + std::to_string(e.lastline);
-        }
-        break;
-      case 'a': line += fmtstring("@0x%hs", {e.address}); break;
-      default: line += e.text; break;
-    }
+    line += commandposition(e);
     if (!e.block.empty()) line += " {" + e.block + "}";
     lines.push_back(line);
   }
@@ -105,11 +94,7 @@ bool D::savesession(const std::string& name, bool session) {
     for (std::size_t i = 0; i < lines.size(); ++i) entry(std::to_string(i + 1), lines[i]);
     if (!monitors.empty()) section("Monitors");
     int n = 0;
-    for (const MonitorRecord& m : monitors) {
-      std::string line = m.format && m.format != ' ' ? std::string("monit /") + static_cast<char>(m.format | 0x20) + " " + m.text
-                                                     : "monit " + m.text;
-      entry(std::to_string(++n), line);
-    }
+    for (const MonitorRecord& m : monitors) entry(std::to_string(++n), monitorcommand(m));
   }
   bool ok = std::fputs(text.c_str(), file) >= 0;
   ok = std::fclose(file) == 0 && ok;

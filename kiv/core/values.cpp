@@ -60,7 +60,22 @@ std::string D::intformat(std::uint32_t code) const {
         int column = intmode == 1 ? 1 : intmode == 2 ? 2 : intmode == 4 ? 3 : 0;
         return r.formats[column] ? r.formats[column] : r.formats[0];
       }
-  return "%l";
+  return {};
+}
+
+// The automatic format of a pointer by its kind: from its derivation word while its space word
+// is 0, else from the space word's far bit.
+std::string D::ptrformat(const VarRecord& r) {
+  std::uint32_t kind = r.space != 0 ? ((r.space & 0x40) ? 0x3000u : 0u) : (r.derivs.empty() ? 0u : r.derivs[0] & 0x3000u);
+  return kind == 0x1000 ? "0x%hc" : kind == 0x3000 ? "0x%hl" : "0x%hs";
+}
+
+// The Default Int Format menu: 460 decimal, 461 octal, 462 hexadecimal, 463 binary; other
+// commands leave the mode.
+int D::setintformat(int command) {
+  static constexpr int modes[] = {0, 1, 2, 4};
+  if (command >= 460 && command <= 463) intmode = modes[command - 460];
+  return command;
 }
 
 std::string D::escapechar(std::uint8_t ch) {
@@ -201,6 +216,7 @@ void D::putvalue(const ExprResult& r, char letter) {
       format = "%ul";
     } else {
       format = intformat(code);
+      if (format.empty()) format = "%l";
     }
   }
   if (format[0] == '0' || (format.size() > 1 && format[1] == 'u')) {

@@ -1,7 +1,10 @@
 // The debugger session of the kivdbg tool and the tests.
 #include "kiv/core/tools/dbgsession.h"
 
+#include <cstdlib>
+
 #include "kiv/base/swapfile.h"
+#include "kiv/core/expr.h"
 
 namespace kiv::tools {
 namespace {
@@ -43,6 +46,90 @@ bool DbgSession::messagebox(std::string_view title, std::string_view text, bool)
   if (!line.empty() && line.back() == '\n') line.pop_back();
   boxes.push_back(line);
   return false;
+}
+
+void DbgSession::eventchanged(int number) { gui.push_back("eventchanged " + std::to_string(number)); }
+
+void DbgSession::openvariables(int kind, bool showvalue, bool showlocation) {
+  gui.push_back("variables " + std::to_string(kind) + (showvalue ? " value" : "") + (showlocation ? " location" : ""));
+}
+
+namespace {
+
+// The words of a test extension line after "gui": the verb, then the rest.
+std::pair<std::string, std::string> verb(std::string_view text) {
+  std::size_t blank = text.find(' ');
+  std::string first(text.substr(0, blank));
+  std::string rest = blank == std::string_view::npos ? std::string() : std::string(text.substr(blank + 1));
+  return {first, rest};
+}
+
+// A variables tree as a saved .var file shows it: a tab per depth below the headers' level,
+// every aggregate expanded (to a few levels).
+void printtree(Debugger& d, const std::vector<Debugger::VarItem>& items, bool location, bool value) {
+  constexpr int maxdepth = 4;
+  for (const Debugger::VarItem& item : items) {
+    d.putstrings({std::string(static_cast<std::size_t>(item.depth), '\t'), item.text, "\n"});
+    if (!item.header && item.depth < maxdepth) printtree(d, d.expanditem(item, location, value), location, value);
+  }
+}
+
+}  // namespace
+
+// gui reload                     the frame's reload that keeps events and monitors
+// gui intformat COMMAND          the Default Int Format menu (460 to 463)
+// gui stack                      the stack window's lines, newest first
+// gui expression READ TEXT       the export Expression, its error and out-parameters
+// gui putresult LETTER TEXT      the export putresult over an evaluated expression
+// gui chronology [on | off]      SetChronology; without a word the times of each function
+// gui variables KIND [v] [l] [2] a variables browser's tree, with values and locations, of
+//                                the first context or the second
+bool DbgSession::extensioncommand(std::string_view text) {
+  if (!text.starts_with("gui") || (text.size() > 3 && text[3] != ' ')) return false;
+  auto [what, rest] = verb(text.size() > 3 ? text.substr(4) : std::string_view());
+  Debugger& d = *dbg;
+  if (what == "reload") {
+    d.reloadprogram();
+  } else if (what == "intformat") {
+    d.setintformat(std::atoi(rest.c_str()));
+  } else if (what == "stack") {
+    for (auto f = d.frames.rbegin(); f != d.frames.rend(); ++f) d.putstrings({d.frameentrytext(**f), "\n"});
+  } else if (what == "expression") {
+    auto [read, expr] = verb(rest);
+    int isfloat = -1;
+    std::int32_t integer = 0;
+    double real = 0;
+    int error = d.expression(read == "1", expr.c_str(), isfloat, integer, real);
+    d.putstrings({"error ", std::to_string(error), " float ", std::to_string(isfloat), " integer ",
+                  std::to_string(integer), " real ", Debugger::floattext(real), "\n"});
+  } else if (what == "putresult") {
+    auto [letter, expr] = verb(rest);
+    const char* p = expr.c_str();
+    int error = 0;
+    std::unique_ptr<ExprResult> r = d.xexpr(p, error, true);
+    if (!error) d.putresult(*r, letter == "0" ? '\0' : letter[0]);
+    d.putstrings({"\n"});
+  } else if (what == "chronology" && !rest.empty()) {
+    d.setchronology(rest == "on");
+  } else if (what == "chronology") {
+    for (const FileRecord& f : d.files)
+      for (const FuncRecord& fn : f.funcs) {
+        if (fn.name.empty() || (fn.chronslot == 0 && fn.chron.size() == 1)) continue;
+        std::string line = fn.name + ":";
+        for (std::size_t b = 0; b < fn.chron.size(); ++b)
+          for (std::size_t i = 0; i < fn.chron[b].in.size() && (b + 1 < fn.chron.size() || i < fn.chronslot); ++i)
+            line += " " + std::to_string(fn.chron[b].in[i]) + "-" + std::to_string(fn.chron[b].out[i]);
+        d.putstrings({line, "\n"});
+      }
+  } else if (what == "variables") {
+    auto [kind, flags] = verb(rest);
+    bool value = flags.find('v') != std::string::npos, location = flags.find('l') != std::string::npos;
+    int context = flags.find('2') != std::string::npos ? 1 : 0;
+    printtree(d, d.browseritems(std::atoi(kind.c_str()), location, value, context), location, value);
+  } else {
+    d.puterror({"gui: what is ", what, "?\n"});
+  }
+  return true;
 }
 
 void DbgSession::command(const std::string& text) { dbg->docmd(text.c_str(), 1); }

@@ -2,8 +2,10 @@
 // given, then runs the scripts (as command files) and the command lines (as typed in the
 // command window) in the order given, through the real command language of the debugger
 // core, and prints the session: the command output, then the message boxes ("--- boxes"),
-// then the status texts, run-state changes and window requests ("--- gui"). -s plays the
-// Stop command at that message pump of every later run of a go kind.
+// then the status texts, run-state changes, window requests and event changes ("--- gui").
+// -s plays the Stop command at that message pump of every later run of a go kind. A line
+// whose first word is "gui" goes to the session's test extension, which plays what the
+// windows and the extensions ask of the core (dbgsession.cpp lists its words).
 // Exit status: 0, or 2 on a usage error.
 #include <cstdio>
 #include <string>

@@ -50,13 +50,20 @@ class Programs : public testing::Environment {
     for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
                              "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex"})
       copy(name);
+    // The types program with its file in the second context (model code 139).
+    std::string types = testing_support::readtext(folder + "/programs/tprog.s");
+    std::size_t model = types.find("dc.b \"tprog.c\",0,$8A");
+    ASSERT_NE(model, std::string::npos);
+    types.replace(model, 20, "dc.b \"tprog.c\",0,$8B");
+    testing_support::writefile(dir->file("xprog.s"), types);
     // The tools run in the folder, so that the names they record are the plain file names.
     std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(dir->path());
     int made = runtool(CA05_PROGRAM, "-o cprog.o cprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o cprog.h05 cprog.o") |
                runtool(CA05_PROGRAM, "-x -o aprog.o aprog.s") | runtool(LD05_PROGRAM, "-o aprog.h05 aprog.o") |
                runtool(CA05_PROGRAM, "-o tprog.o tprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o") |
-               runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o");
+               runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o") |
+               runtool(CA05_PROGRAM, "-o xprog.o xprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o xprog.h05 xprog.o");
     std::filesystem::current_path(home);
     ASSERT_EQ(made, 0);
     // A raw image: lda #5, then a loop on itself.
@@ -331,3 +338,87 @@ TEST_P(Spec, NamesItsPlaceAndStopsAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, Spec, testing::ValuesIn(speccases),
                          [](const testing::TestParamInfo<SpecCase>& info) { return "form" + std::to_string(info.index); });
+
+// A frame's variables as the stack window prints them: aggregates element by element and
+// member by member, enumerations by name, a null pointer as " NULL".
+TEST(FrameValues, PrintEveryKindOfValue) {
+  TypesSession t;
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"i", "i=-1"},
+      {"uc", "uc=255"},
+      {"d", "d=3.141592653"},
+      {"col", "col=red"},
+      {"str", "str=0x133"},
+      {"arr", "arr= arr=1 arr=2 arr=3\n"},
+      {"n1", "n1= {val=7,next=0x13b,}"},
+      {"n2", "n2= {val=8,next= NULL,}"},
+      {"bits", "bits= {low=0,mid=7,}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.session.dbg->framevartext(t.var(c.name), nullptr), c.text) << c.name;
+}
+
+// A reload keeps what still resolves over the program as it is now and drops, silently, an
+// event or monitor whose function, line or variable is gone.
+TEST(Reload, DropsWhatNoLongerResolves) {
+  TempDir dir;
+  std::string program = relative(dir.file("prog.h05"));
+  std::filesystem::copy_file(Programs::dir->file("cprog.h05"), program);
+  kiv::tools::DbgSession session;
+  session.command("load " + program);
+  for (const char* line : {"break inc():7", "break main():15", "break @0x108", "break _main", "break count",
+                           "dbreak total", "monit total", "monit $pc"})
+    session.command(line);
+  ASSERT_EQ(session.dbg->events.size(), 6u);
+  std::filesystem::copy_file(Programs::dir->file("tprog.h05"), program,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::size_t errors = session.boxes.size();
+  ASSERT_TRUE(session.dbg->reloadprogram());
+  std::vector<std::string> kept;
+  for (const kiv::EventRecord& e : session.dbg->events) kept.push_back(session.dbg->commandposition(e));
+  EXPECT_EQ(kept, (std::vector<std::string>{"@0x108", "_main"}));
+  ASSERT_EQ(session.dbg->monitors.size(), 1u);
+  EXPECT_EQ(session.dbg->monitors.front().text, "$pc");
+  EXPECT_EQ(session.boxes.size(), errors) << session.boxes.back();
+}
+
+// Position blocks take the smallest free number, run where their position's lines are
+// reached, and go with a load.
+TEST(PositionBlocks, NumberRunAndClear) {
+  kiv::tools::DbgSession session;
+  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  kiv::Debugger& d = *session.dbg;
+  auto spec = [&](const char* text) { return d.analyzespec(text); };
+  EXPECT_EQ(d.addposblock(spec("main():15"), "eval count"), 1);
+  EXPECT_EQ(d.addposblock(spec("inc()"), "eval total"), 2);
+  EXPECT_EQ(d.addposblock(spec("nosuch()"), "eval total"), 0);
+  EXPECT_EQ(session.boxes, std::vector<std::string>{"[Error] nosuch(): function not found"});
+  EXPECT_TRUE(d.rmposblock(1));
+  EXPECT_FALSE(d.rmposblock(1));
+  EXPECT_EQ(d.addposblock(spec("cprog.c:15"), "eval count"), 1);
+  session.transcript.clear();
+  for (const kiv::DebugRecord& r : d.debugrecs)
+    if (r.kind == kiv::rkline && r.line == 15) d.runposblocks(r);
+  EXPECT_EQ(session.transcript, "    count = 0\n");
+  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  EXPECT_TRUE(d.posblocks.empty());
+}
+
+// The chronology's slots fill ten to a block; SetChronology gives its value back.
+TEST(Chronology, TenSlotsABlock) {
+  kiv::tools::DbgSession session;
+  kiv::Debugger& d = *session.dbg;
+  EXPECT_EQ(d.setchronology(5), 5);
+  EXPECT_TRUE(d.chronology);
+  kiv::FuncRecord fn, caller;
+  for (int i = 0; i < 10; ++i) d.chronpop(&fn, &caller);
+  EXPECT_EQ(fn.chron.size(), 2u);
+  EXPECT_EQ(fn.chronslot, 0u);
+  EXPECT_EQ(caller.chron.size(), 1u);
+  d.setchronology(0);
+  d.chronpush(&caller, &fn);
+  EXPECT_EQ(caller.chronslot, 0u);
+}
