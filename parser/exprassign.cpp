@@ -247,7 +247,7 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
   ExprNode* target = node->left;
   if (issymbolobject(target)) target->symbol->flags |= kFBusy;
   substitute(ctx, &node->right);
-  if (warningsenabled(ctx) && op == kAssign && !isrecordtype(target->type) && !ispointer(target->type) &&
+  if (warningsenabled(ctx) && op != kShlAssign && op != kShrAssign && !isrecordtype(target->type) && !ispointer(target->type) &&
       isarith(target->type) && isarith(node->right->type))
     checkassign(ctx, target->type, node->right->type,
                 isintconst(node->right) ? std::optional<std::int32_t>(node->right->value) : std::nullopt);

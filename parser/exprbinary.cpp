@@ -670,7 +670,7 @@ ExprNode* arithmetic(CpContext& ctx, ExprNode* node) {
         if (op == kMinus) return unaryop(ctx, newnode(ctx, kOpNegate, t, r));
       }
       ExprNode* lx = l->op == kOpCast ? l->left : l;
-      if (!isintconst(l) && sameexpr(ctx, lx, r, false) && hasnoeffect(ctx, r)) {
+      if (!isintconst(l) && sameexpr(ctx, lx, r, false)) {
         switch (op) {
           case kSlash: case kMinus: case kPercent: case kCaret: {
             ExprNode* k = decided(ctx, nullptr, op == kSlash);

@@ -405,6 +405,7 @@ ExprNode* tointeger(CpContext& ctx, ExprNode* node, ExprNode* x, TypeNode* t) {
     x->right->value &= 0xFF;
     if (x->right->value == 0) {
       x->right->type = t;
+      x->right->flags |= kENotLvalue;
       return x->right;
     }
     return node;

@@ -269,6 +269,10 @@ const Case kAssignments[] = {
      "(=:char ch:char 300:int)\n! warning: value out of range\n(=:uchar uc:uchar -1:int)\n! warning: value out of range\n"
      "(=:char ch:char 127:int)\n",
      {"-w2"}},
+    {"TruncatingAssignment", "ch = l; ch += l; x <<= l; x = ch;",
+     "(=:char ch:char l:long)\n! warning: truncating assignment\n(+=:char ch:char l:long)\n! warning: truncating assignment\n"
+     "(<<=:int x:int (cvt:int l:long))\n(=:int x:int ch:char)\n",
+     {"-w1"}},
     {"PointerTargets", "p = 0; p = &x; p = &ch; p += 2; p -= 0; p *= 2; p = p + 1;",
      "(=:*int p:*int 0:int)\n(=:*int p:*int &x:*int)\n(=:*int p:*int &ch:*char)\n! error: incompatible pointer types\n"
      "(+=:*int p:*int 4:int)\np:*int\n(*=:*int p:*int 2:int)\n! error: incompatible pointer operation\n(+=:*int p:*int 2:int)\n"},
