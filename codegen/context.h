@@ -275,6 +275,8 @@ GenType gettype(CgContext& ctx, const ir::TypeDesc& type);
 std::uint16_t mapspaces(CgContext& ctx, std::uint16_t word);
 // Reads and handles data records; returns the first record it does not handle.
 InRecord readrecords(CgContext& ctx, bool infunction);
+// Whether the #asm record `r` ends in the middle of its line, which the next record goes on with.
+bool continuesline(CgContext& ctx, const InRecord& r);
 // The label of a 32-bit constant in the constant section, made once per value and run.
 std::string longconst(CgContext& ctx, std::uint32_t value);
 

@@ -180,6 +180,7 @@ void bodyrecord(CgContext& ctx, InRecord& r) {
     case ir::kRAsm:
       // #asm text inside a function: copied as it stands; the optimizer keeps it unless -a.
       ctx.fncode += r.fields[0].text;
+      if (continuesline(ctx, r)) break;
       ctx.fncode += '\n';
       if (!ctx.opt.no && !ctx.opt.a) ctx.fncode += "VL:\n";
       break;

@@ -487,8 +487,7 @@ std::optional<InRecord> asmtext(CgContext& ctx, InRecord& r) {
   emit(ctx, " .sfile \"%p%p\",%u;", {ctx.sourcedir, ctx.sourcefileverb, ctx.line});
   const std::string& text = r.fields[0].text;
   emitraw(ctx, text);
-  // A text of 255 characters followed by more text is one line written in several records.
-  if (text.size() != ir::kMaxString || peekrecord(ctx).code != ir::kRAsm) emitraw(ctx, "\n");
+  if (!continuesline(ctx, r)) emitraw(ctx, "\n");
   ctx.toplevelasm = true;
   return std::nullopt;
 }
@@ -614,6 +613,11 @@ InRecord readrecords(CgContext& ctx, bool infunction) {
     InRecord r = takerecord(ctx);
     if (auto back = handler(ctx, r)) return std::move(*back);
   }
+}
+
+// A text of 255 characters followed by more text is one line written in several records.
+bool continuesline(CgContext& ctx, const InRecord& r) {
+  return r.fields[0].text.size() == ir::kMaxString && peekrecord(ctx).code == ir::kRAsm;
 }
 
 std::string longconst(CgContext& ctx, std::uint32_t value) {

@@ -5,6 +5,7 @@
 // object file, and cc05 -s running the real parser and code generator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -196,6 +197,32 @@ TEST_P(ParserFixture, AssemblyAssembles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, ParserFixture, testing::ValuesIn(parserfixtures()));
+
+// The function groups of the parser's writer tests (tests/ir/writer). Two of them the
+// assembler cannot take whatever the generator writes: a debug table names an object that no
+// record of the unit declares, and #asm text that is no instruction.
+const char* const kNotAssembly[] = {"debug", "ranges"};
+
+std::vector<std::string> writerfixtures() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(IR_FIXTURES "/writer"))
+    if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class WriterFixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(WriterFixture, FunctionGroupsRead) {
+  TempDir dir;
+  Generated run = generate(dir, testing_support::readfile(IR_FIXTURES "/writer/" + GetParam() + ".txt"), "");
+  EXPECT_EQ(run.status, 0) << run.messages;
+  testing_support::expectgolden(run.assembly, HC05_TEST_DATA "/golden/writer/" + GetParam() + ".s");
+  bool assembly = std::find(std::begin(kNotAssembly), std::end(kNotAssembly), GetParam()) == std::end(kNotAssembly);
+  EXPECT_EQ(!cgtest::assemble(dir, run.assembly, "unit").empty(), assembly) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, WriterFixture, testing::ValuesIn(writerfixtures()));
 
 // String bytes reach the object file as they were, whatever characters the output layer
 // would otherwise take for its own, each run ended by its zero.
