@@ -134,7 +134,7 @@ std::vector<int> barItemRights(const std::vector<BarItem>& items,
   for (const BarItem& item : items) {
     if (item.present) {
       x += 6;
-      for (char c : item.text)
+      for (char c : std::string_view(item.text).substr(0, kBarItemTextMax))
         if (c != '&') x += charWidth(static_cast<unsigned char>(c));
       x += 6;
     }

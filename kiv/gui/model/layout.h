@@ -91,7 +91,8 @@ struct WheelScroll {
 WheelScroll wheelLines(int delta);
 
 // A child menu bar's items: each 6 pixels, its text without '&', 6 pixels; items whose
-// command is 0 take no room.
+// command is 0 take no room. An item's text is read into 120 characters.
+inline constexpr std::size_t kBarItemTextMax = 120;
 struct BarItem {
   std::string text;
   bool present = true;

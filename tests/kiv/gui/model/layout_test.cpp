@@ -121,6 +121,8 @@ TEST(Layout, ChildMenuBarItems) {
   EXPECT_EQ(barHit(rights, 39), 0);
   EXPECT_EQ(barHit(rights, 40), 2);  // right ends are exclusive; the absent item is skipped
   EXPECT_EQ(barHit(rights, 94), -1);
+  std::vector<BarItem> longItem = {{std::string(200, 'w'), true}};
+  EXPECT_EQ(barItemRights(longItem, [](unsigned char) { return 1; })[0], 12 + 120);
 }
 
 }  // namespace
