@@ -57,6 +57,13 @@ bool Encoder::string(std::string_view text) {
   return true;
 }
 
+bool Encoder::longstring(std::string_view text) {
+  if (text.size() > 0xFFFF) return false;
+  word(static_cast<std::uint16_t>(text.size()));
+  bytes.append(text);
+  return true;
+}
+
 bool Encoder::name(const SymbolName& n) {
   if (n.hastext && n.text.size() > kMaxNameText) return false;
   byte(n.hastext ? static_cast<std::uint8_t>(n.text.size() + 1) : 0);
@@ -141,6 +148,7 @@ bool encode(const Record& record, Encoder& out) {
       case 'l': out.longword(static_cast<std::int32_t>(f.number)); break;
       case 'd': out.real(f.real); break;
       case 's': if (!out.string(f.text)) return false; break;
+      case 'S': if (!out.longstring(f.text)) return false; break;
       case 'N': if (!out.name(f.name)) return false; break;
       case 't': out.type(f.type); break;
       case 'x': if (!out.tree(f.tree)) return false; break;
@@ -264,6 +272,11 @@ struct Reader {
       case 'l': return longword(l) && (f.number = l, true);
       case 'd': return real(f.real);
       case 's': return string(f.text);
+      case 'S':
+        if (!word(w) || !need(w)) return false;
+        f.text.assign(data.substr(pos, w));
+        pos += w;
+        return true;
       case 'N': return name(f.name);
       case 't': return type(f.type);
       case 'x': return tree(f.tree, 0);

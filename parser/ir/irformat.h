@@ -120,8 +120,9 @@ const ExprRow* exprrow(std::uint8_t code);
 
 // Field letters of the schema: b byte, w word (a space or section word), c count word, L label
 // word (odd, 3 to 65535), n line word,
-// l long, d double, s string, N SymbolName, t type descriptor, x expression tree, D the dense
-// case table (count, first value, labels), R the remaining cases (count, value and label pairs).
+// l long, d double, s string, S long string (a word count, then the characters), N SymbolName,
+// t type descriptor, x expression tree, D the dense case table (count, first value, labels), R
+// the remaining cases (count, value and label pairs).
 enum RecordCode : std::uint8_t {
   kRFile = 19, kRLine = 20, kRFrame = 129, kRCaseLabel = 130, kRObject = 131, kRPublic = 132, kRReal = 133,
   kRFunction = 134, kRJumpGe = 135, kRJumpGt = 136, kRInt = 137, kRJumpEq = 138, kRJump = 139, kRLabel = 140,
@@ -131,6 +132,7 @@ enum RecordCode : std::uint8_t {
   kRAddr2 = 192, kRAddr1 = 197, kRObjectSpace = 199, kRAddr4 = 200, kREquate = 201, kRAsm = 203,
   kRSection = 204, kRDense = 205, kRCases = 206, kREndData = 210, kREndFunction = 211, kRDbgLabel = 213,
   kRDbgSymbol = 214, kRDbgFile = 215, kRFirstParam = 217, kRParamSize = 218, kRFunctionLines = 251,
+  kRMessage = 254,
 };
 
 // Where a record may stand: anywhere, only inside a function group, or only outside one.
@@ -193,6 +195,7 @@ inline constexpr RecordRow kRecordRows[] = {
     {kRFirstParam, "firstparam", "tb", Place::function},
     {kRParamSize, "paramsize", "l", Place::function},
     {kRFunctionLines, "fnlines", "nn", Place::function},
+    {kRMessage, "message", "S", Place::any},  // read by the code generator; cp05 never writes it
 };
 const RecordRow* recordrow(std::uint8_t code);
 const RecordRow* recordrow(std::string_view name);
@@ -228,6 +231,7 @@ class Encoder {
   void longword(std::int32_t v);
   void real(double v);
   bool string(std::string_view text);
+  bool longstring(std::string_view text);
   bool name(const SymbolName& n);
   void type(const TypeDesc& t);
   bool tree(const Node& node);

@@ -69,7 +69,7 @@ std::string fieldtext(const Field& f) {
       std::snprintf(buf, sizeof buf, "%.17g", f.real);
       return buf;
     }
-    case 's': return quoted(f.text);
+    case 's': case 'S': return quoted(f.text);
     case 'N': return nametext(f.name);
     case 't': return typetext(f.type);
     case 'x': return treetext(f.tree);
@@ -207,7 +207,7 @@ struct Lexer {
         f.real = std::strtod(w.c_str(), &end);
         return (!w.empty() && !*end) || fail("bad double '" + w + "'");
       }
-      case 's': return str(f.text);
+      case 's': case 'S': return str(f.text);
       case 'N': return name(f.name);
       case 't': return type(f.type);
       case 'x': return tree(f.tree, 0);

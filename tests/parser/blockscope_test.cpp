@@ -7,42 +7,19 @@
 
 #include <cstdio>
 
-#include "parser/context.h"
-#include "tests/common/golden.h"
+#include "tests/parser/incontext.h"
 
 namespace {
 
 using namespace cp05;
 
-class BlockScope : public testing::Test {
+class BlockScope : public cptest::InContext {
  protected:
-  CpContext ctx;
-  testing_support::TempDir dir;
-  std::FILE* err = nullptr;
   std::string trace;
 
   void SetUp() override {
-    err = std::fopen(dir.file("err.txt").c_str(), "w+");
-    ASSERT_NE(err, nullptr);
-    ctx.err = err;
+    InContext::SetUp();
     ctx.warnlevel = 5;
-  }
-  void TearDown() override {
-    ctx.err = stderr;
-    std::fclose(err);
-  }
-  std::string said() {
-    std::fflush(err);
-    std::rewind(err);
-    std::string text, line;
-    for (int c; (c = std::fgetc(err)) != EOF;) {
-      line += static_cast<char>(c);
-      if (c != '\n') continue;
-      std::size_t at = line.find(' ', line.find(' ', line.find(' ') + 1) + 1);
-      text += at == std::string::npos ? line : line.substr(at + 1);
-      line.clear();
-    }
-    return text;
   }
   void use(const Name* name) {
     Symbol* s = lookup(ctx, name, ctx.idents);

@@ -148,6 +148,7 @@ label 19 0
 label 7 32773
 return
 endfunction
+message "#error w.c:3 too far; "
 )";
 
 TEST(IrText, EveryFieldKindRoundTrips) {
@@ -234,7 +235,8 @@ TEST(IrValidate, DamagedBytes) {
   } cases[] = {
       {"", "not an intermediate file (first byte is not 0xcb)"},
       {good.substr(0, 10), "offset 10: record cut short"},
-      {good + "\xfe", "offset 33: unknown record code 254"},
+      {good + "\xfd", "offset 33: unknown record code 253"},
+      {good + std::string("\xfe\x05\x00" "abc", 6), "offset 36: record cut short (in record message at offset 33)"},
       {good + "\x14\x01", "offset 34: record cut short (in record line at offset 33)"},
       {good + std::string("\x96\x00\x0c", 3), "offset 36: unknown type code 12 (in record stmt at offset 33)"},
       {good + std::string("\x96\x07\x03", 3), "offset 34: unknown expression code 7 (in record stmt at offset 33)"},

@@ -9,9 +9,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "parser/context.h"
-#include "tests/common/golden.h"
 #include "tests/parser/cptest.h"
+#include "tests/parser/incontext.h"
 
 namespace {
 
@@ -24,18 +23,13 @@ constexpr std::uint8_t kOpArg = 25, kOpConvert = 26, kOpCall = 27, kOpNegate = 3
                        kOpWrapper = 254;
 
 // Builds trees on a context and writes them.
-class Writer : public testing::Test {
+class Writer : public cptest::InContext {
  protected:
-  CpContext ctx;
-  testing_support::TempDir dir;
-  std::FILE* err = nullptr;
   long line = 10;
   const std::string file = "w.c";
 
   void SetUp() override {
-    err = std::fopen(dir.file("err.txt").c_str(), "w+");
-    ASSERT_NE(err, nullptr);
-    ctx.err = err;
+    InContext::SetUp();
     ctx.warnlevel = 1;
     ctx.sourcename = file;
     ctx.out = std::fopen(dir.file("t.ir").c_str(), "wb+");
@@ -44,30 +38,15 @@ class Writer : public testing::Test {
     ctx.ir.bytes = ir::header(ir::kOptFloatDouble | ir::kOptNoPromotion, {"cp05", "V4.8.34", "27 Apr 2010", "f"});
   }
   void TearDown() override {
-    ctx.err = stderr;
-    std::fclose(err);
     std::fclose(ctx.out);
     ctx.out = nullptr;
+    InContext::TearDown();
   }
   // Everything written so far, as the output file holds it.
   std::string written() {
     flushir(ctx);
     std::fflush(ctx.out);
     return testing_support::readfile(dir.file("t.ir"));
-  }
-  // The messages so far, without their positions.
-  std::string said() {
-    std::fflush(err);
-    std::rewind(err);
-    std::string text, line;
-    for (int c; (c = std::fgetc(err)) != EOF;) {
-      line += static_cast<char>(c);
-      if (c != '\n') continue;
-      std::size_t at = line.find(' ', line.find(' ', line.find(' ') + 1) + 1);
-      text += at == std::string::npos ? line : line.substr(at + 1);
-      line.clear();
-    }
-    return text;
   }
 
   // ---- symbols and expressions ----
@@ -433,18 +412,17 @@ TEST_F(Writer, Refusals) {
       {[&] { return op(200, var(x), var(x)); }, "PANIC! unknown op 310\n"},
   };
   for (const auto& c : cases) {
-    long before = static_cast<long>(said().size());
     putexpr(ctx, c.tree(), true);
-    EXPECT_EQ(said().substr(static_cast<std::size_t>(before)), c.said);
+    EXPECT_EQ(said(), c.said);
   }
   TypeNode bad;
   bad.code = 0x99;
   puttype(ctx, &bad, 0);
-  EXPECT_NE(said().find("PANIC! bad type code: 99\n"), std::string::npos);
+  EXPECT_EQ(said(), "PANIC! bad type code: 99\n");
   ctx.ir.bytes.clear();
   putlabel(ctx, 3, 40000, true);
   EXPECT_EQ(ctx.ir.bytes, std::string("\x8c\x03\x00\xff\xff", 5));  // 32767 with the loop mark
-  EXPECT_NE(said().find("line number above 32767 written as 32767"), std::string::npos);
+  EXPECT_EQ(said(), "line number above 32767 written as 32767\n");
 }
 
 // #asm blocks and the source ranges of -l.

@@ -5,39 +5,18 @@
 #include <cstdio>
 
 #include "parser/context.h"
-#include "tests/common/golden.h"
+#include "tests/parser/incontext.h"
 
 namespace {
 
 using namespace cp05;
 
-class Types : public testing::Test {
+class Types : public cptest::InContext {
  protected:
-  CpContext ctx;
-  testing_support::TempDir dir;
-  std::FILE* err = nullptr;
   void SetUp() override {
-    err = std::fopen(dir.file("err.txt").c_str(), "w+");
-    ASSERT_NE(err, nullptr);
-    ctx.err = err;
+    InContext::SetUp();
     ctx.warnlevel = 1;
     setupbuiltins(ctx);
-  }
-  void TearDown() override {
-    ctx.err = stderr;
-    std::fclose(err);
-  }
-  // What the diagnostics said since the last call, without the position prefix.
-  std::string said() {
-    std::fflush(err);
-    std::rewind(err);
-    std::string text;
-    for (int c; (c = std::fgetc(err)) != EOF;) text += static_cast<char>(c);
-    std::fclose(err);
-    err = std::fopen(dir.file("err.txt").c_str(), "w+");
-    ctx.err = err;
-    std::size_t at = text.find(' ', text.find(' ', text.find(' ') + 1) + 1);
-    return at == std::string::npos ? text : text.substr(at + 1);
   }
   TypeNode* pointer(TypeNode* to, std::uint16_t space = 0) {
     TypeNode* p = ctx.types.make(kTyPointer, to);
