@@ -1,0 +1,281 @@
+// The command window and the output sink.
+//
+// The command window is three windows: the MDI host "Command" (class CMDHOST), the command
+// window proper (MAINCMD, which carries the "CMD_MENU" child menu bar) and the edit control
+// (WINCMD: the system's EDIT class with `cmdeditproc` in front of it). A line typed after the
+// prompt "Kiv>" runs through `doblock` when Enter is pressed; Up and Down walk the last twenty
+// lines. Every text the core prints comes through `outputsink`: into a capture buffer while a
+// window collects an answer, else into the edit and, while output redirection is on, into the
+// redirection file, also when the command window is closed.
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <algorithm>
+
+#include "kiv/gui/shell.h"
+
+namespace kiv::gui {
+namespace {
+
+constexpr UINT kViewChar = 1040;     // a character forwarded by the frame
+constexpr UINT kViewCharAlt = 1041;  // a character forwarded by a host
+
+// Puts the caret at the end of the edit's text and inserts a text there.
+void append(HWND edit, const char* text) {
+  int end = GetWindowTextLengthA(edit);
+  SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+}
+
+// The whole text of the edit's last line.
+std::string lastline(HWND edit) {
+  int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+  int start = static_cast<int>(SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(count - 1), 0));
+  int length = static_cast<int>(SendMessageA(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+  // EM_GETLINE takes the buffer's size in its first word and writes no terminator.
+  std::string line(std::max<std::size_t>(static_cast<std::size_t>(length), sizeof(WORD)) + 1, '\0');
+  *reinterpret_cast<WORD*>(line.data()) = static_cast<WORD>(std::min<int>(length, 0xFFFF));
+  LRESULT got = SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(line.data()));
+  line.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+  return line;
+}
+
+}  // namespace
+
+HWND Shell::cmdwindowshow(bool show) {
+  if (!show) {
+    if (cmdhost) {
+      HWND host = cmdhost;
+      SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+    }
+    return nullptr;
+  }
+  if (cmdwindow) return cmdwindow;
+  cmdhost = createhost(kCmdHostClass, "Command", shell::Placed::command);
+  if (!cmdhost) return nullptr;
+  RECT area;
+  GetClientRect(cmdhost, &area);
+  cmdwindow = CreateWindowExA(0, kCmdWindowClass, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, menuheight,
+                              area.right, area.bottom - menuheight, cmdhost,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), instance, nullptr);
+  if (!cmdwindow) {
+    SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
+    cmdhost = nullptr;
+    return nullptr;
+  }
+  SetWindowLongPtrA(cmdhost, 0, reinterpret_cast<LONG_PTR>(cmdwindow));
+  HWND bar = createchildmenu(cmdhost, LoadMenuA(instance, kivres::kCommandMenu), 0);
+  SetWindowLongPtrA(cmdwindow, 0, reinterpret_cast<LONG_PTR>(bar));
+  RECT inner;
+  GetClientRect(cmdwindow, &inner);
+  cmdedit = CreateWindowExA(0, kCmdEditClass, nullptr,
+                            WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                            0, 0, inner.right, inner.bottom, cmdwindow,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), instance, nullptr);
+  if (!cmdedit) {
+    SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
+    return nullptr;
+  }
+  cmdwinsetfont();
+  ShowWindow(cmdwindow, SW_SHOWNA);
+  ShowWindow(cmdedit, SW_SHOWNA);
+  UpdateWindow(cmdwindow);
+  SetFocus(cmdedit);
+  SendMessageA(cmdedit, EM_SETLIMITTEXT, shell::kEditLimit, 0);
+  outputcount.reset();
+  commandshown = true;
+  checkitem(CM_SHOWCOMMAND, true);
+  cmdwinoutput(shell::kPrompt);
+  promptcolumn = shell::kPromptColumn;
+  return cmdwindow;
+}
+
+void Shell::cmdwinsetfont() {
+  if (cmdedit) SendMessageA(cmdedit, WM_SETFONT, reinterpret_cast<WPARAM>(fontof(shell::FontKind::command)), TRUE);
+}
+
+void Shell::cmdwinoutput(std::string_view text) {
+  if (!cmdedit) return;
+  for (const shell::EditStep& step : outputcount.write(text)) {
+    if (step.replaceAll)
+      SetWindowTextA(cmdedit, step.text.c_str());
+    else if (!step.text.empty())
+      append(cmdedit, step.text.c_str());
+    if (step.newline) append(cmdedit, "\r\n");
+  }
+}
+
+void Shell::outputsink(std::string_view text) {
+  if (shell::CaptureBuffer* buffer = capture.taking()) {
+    buffer->append(text);
+    return;
+  }
+  shell::SinkRoute route = shell::routeOutput(cmdwindow != nullptr, autocommandwindow, dbg && dbg->redirecting);
+  if (route.openWindow) framecommand(CM_SHOWCOMMAND, 0);
+  if (route.toWindow) cmdwinoutput(text);
+  if (route.toRedirect) dbg->writeoutput(text);
+}
+
+void Shell::cmdenter(HWND edit, bool typed) {
+  std::string text = shell::commandFromLine(lastline(edit));
+  append(edit, "\r\n");
+  if (!typed) return;
+  if (!text.empty()) {
+    commandfromwindow = true;
+    dbg->doblock(text.c_str(), 1);
+    history.add(text);
+    history.resetCursor();
+    commandfromwindow = false;
+  }
+  // The command may have closed the window (cmdwin /h) or asked for the frame to close.
+  if (!cmdedit) return;
+  SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
+  SetFocus(cmdedit);
+  cmdwinoutput(shell::kPrompt);
+  promptcolumn = shell::kPromptColumn;
+}
+
+void Shell::showhistory(HWND edit, const std::string& entry) {
+  int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+  int start = static_cast<int>(SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(count - 1), 0));
+  SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(start), GetWindowTextLengthA(edit));
+  std::string line = shell::kPrompt + entry;
+  SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+  promptcolumn = entry.size() + shell::kPromptColumn;
+}
+
+LRESULT CALLBACK Shell::cmdeditproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  Shell* s = shellof(window);
+  if (!s || !s->editclassproc) return DefWindowProcA(window, message, wparam, lparam);
+  return s->cmdeditmessage(window, message, wparam, lparam);
+}
+
+LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto pass = [&](UINT m) { return CallWindowProcA(editclassproc, window, m, wparam, lparam); };
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      if (wparam >= VK_F1 && wparam <= VK_F12) return 0;  // key bindings come with later work
+      switch (wparam) {
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_END:
+        case VK_HOME:
+          messbeep();
+          return 0;
+        case VK_LEFT:
+          if (message == WM_KEYUP) break;
+          if (promptcolumn <= shell::kPromptColumn) {
+            messbeep();
+            return 0;
+          }
+          --promptcolumn;
+          break;
+        case VK_RIGHT:
+          if (message == WM_KEYDOWN) ++promptcolumn;
+          break;
+        case VK_UP:
+          if (message == WM_KEYDOWN)
+            if (auto entry = history.older()) showhistory(window, *entry);
+          return 0;
+        case VK_DOWN:
+          if (message == WM_KEYDOWN)
+            if (auto entry = history.newer()) showhistory(window, *entry);
+          return 0;
+      }
+      return pass(message);
+    case WM_LBUTTONDOWN:
+      return 0;  // a click may not move the caret away from the prompt line
+    case kViewChar:
+    case kViewCharAlt:
+    case WM_CHAR: {
+      bool typed = message == WM_CHAR;
+      if (wparam == VK_BACK) {
+        if (promptcolumn <= shell::kPromptColumn) {
+          messbeep();
+          return 0;
+        }
+        --promptcolumn;
+        return pass(WM_CHAR);
+      }
+      if (wparam == VK_RETURN) {
+        cmdenter(window, typed);
+        return 0;
+      }
+      ++promptcolumn;
+      return pass(WM_CHAR);
+    }
+  }
+  return pass(message);
+}
+
+LRESULT CALLBACK Shell::cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  Shell* s = shellof(window);
+  if (!s) return DefWindowProcA(window, message, wparam, lparam);
+  switch (message) {
+    case WM_CHAR:
+      if (s->cmdedit) {
+        SetFocus(s->cmdedit);
+        SendMessageA(s->cmdedit, message, wparam, lparam);
+      }
+      return 0;
+    case WM_DESTROY: {
+      if (s->cmdedit) DestroyWindow(s->cmdedit);
+      s->cmdedit = nullptr;
+      if (s->cmdhost) s->rememberhost(s->cmdhost, shell::Placed::command);
+      s->cmdwindow = nullptr;
+      s->cmdhost = nullptr;
+      s->commandshown = false;
+      s->checkitem(CM_SHOWCOMMAND, false);
+      return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      RECT r;
+      GetClientRect(window, &r);
+      if (s->cmdedit) MoveWindow(s->cmdedit, 0, 0, r.right, r.bottom, TRUE);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == CM_CMDFILEINPUT || LOWORD(wparam) == CM_CMDFILEOUTPUT) {
+        s->cmdfiledialog(window, LOWORD(wparam) == CM_CMDFILEINPUT);
+        return 0;
+      }
+      break;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+void Shell::cmdfiledialog(HWND owner, bool input) {
+  const char* namekey = input ? "InFile" : "OutFile";
+  const char* dirkey = input ? "InDir" : "OutDir";
+  std::string name = profile("CommandFile", namekey, "", 510);
+  std::string dir = profile("CommandFile", dirkey, "", 510);
+  if (!dir.empty() && dir.back() != '\\') dir += '\\';
+  char buffer[MAX_PATH] = {};
+  name.copy(buffer, sizeof buffer - 1);
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = input ? "Command Files(*.in)\0*.in\0All Files(*.*)\0*.*\0"
+                             : "Output Files(*.out)\0*.out\0All Files(*.*)\0*.*\0";
+  dialog.lpstrFile = buffer;
+  dialog.nMaxFile = sizeof buffer;
+  dialog.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
+  dialog.lpstrTitle = input ? "Command Input" : "Command Output";
+  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+  if (!GetOpenFileNameA(&dialog)) return;
+  std::string path = buffer;
+  if (input)
+    dbg->runcmdfile(path);
+  else
+    dbg->setoutput(path.c_str(), false);
+  std::size_t cut = path.find_last_of("\\:");
+  std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
+  writeprofile("CommandFile", namekey, cut == std::string::npos ? path : path.substr(cut + 1));
+  writeprofile("CommandFile", dirkey, folder);
+}
+
+}  // namespace kiv::gui

@@ -1,0 +1,461 @@
+// The frame: its window procedure, the menu-command dispatcher and the run state.
+//
+// The frame (class "KIV") owns the MDI client, hands keys and characters to the window under
+// the mouse, refuses to close while the target runs and records the layout when it closes.
+// Every menu item, bound key and later tool-bar button ends in `framecommand`, which looks
+// the command up in one table: most rows run a line of command text through `docmd`, the
+// others call the window that owns the action. `setrunningstate` greys what must not run
+// during a run; `runmessagepump` keeps the windows alive meanwhile and turns the Stop command
+// or Esc into a stop request.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <iterator>
+
+#include "kiv/gui/shell.h"
+
+namespace kiv::gui {
+
+Shell* shellof(HWND window) {
+  HWND root = GetAncestor(window, GA_ROOTOWNER);
+  return root ? reinterpret_cast<Shell*>(GetWindowLongPtrA(root, GWLP_USERDATA)) : nullptr;
+}
+
+namespace {
+
+// The private message by which the frame and the hosts forward a character to a view.
+constexpr UINT kViewChar = 1040;
+
+// A top-level submenu (or an item of `menu`) found by its text.
+int menuposition(HMENU menu, std::string_view text) {
+  char buffer[128];
+  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+    int length = GetMenuStringA(menu, static_cast<UINT>(i), buffer, sizeof buffer, MF_BYPOSITION);
+    if (length > 0 && std::string_view(buffer, static_cast<std::size_t>(length)).starts_with(text))
+      return i;
+  }
+  return -1;
+}
+
+void enablebytext(HMENU menu, std::string_view text, bool on) {
+  int at = menuposition(menu, text);
+  if (at >= 0) EnableMenuItem(menu, static_cast<UINT>(at), MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
+}
+
+HMENU submenubytext(HMENU menu, std::string_view text) {
+  int at = menuposition(menu, text);
+  return at >= 0 ? GetSubMenu(menu, at) : nullptr;
+}
+
+// A row of the command table: ids first..last, refused with a beep while running when
+// guarded, and what the command does.
+struct CommandRow {
+  int first, last;
+  bool guarded;
+  void (*action)(Shell& s, int id, LPARAM lparam);
+};
+
+void docmdrow(Shell& s, const char* text) { s.runcommand(text); }
+
+void stop(Shell& s, int, LPARAM) {
+  SetFocus(s.frame);
+  s.dbg->low.corestop();
+  s.dbg->stopflag = true;
+}
+
+void load(Shell& s, int id, LPARAM lparam) {
+  s.sourceclearout();
+  if (id == CM_LOADNAMED && lparam) {
+    s.loadprogram(reinterpret_cast<const char*>(lparam));
+    return;
+  }
+  char name[MAX_PATH] = {};
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = s.frame;
+  dialog.lpstrFilter = "Programs(*.h05)\0*.h05\0All Files(*.*)\0*.*\0";
+  dialog.lpstrFile = name;
+  dialog.nMaxFile = sizeof name;
+  dialog.lpstrTitle = "Load";
+  dialog.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_NOCHANGEDIR;
+  if (GetOpenFileNameA(&dialog)) s.loadprogram(name);
+}
+
+void restart(Shell& s, int, LPARAM) {
+  s.cursorwait();
+  s.sourceclearout();
+  s.runcommand("zero");
+  s.cursorstd();
+}
+
+void loadoption(Shell& s, int id, LPARAM) {
+  bool code = id == CM_CODEANDSYMBOLS;
+  s.dbg->loadcode = code;
+  s.checkitem(CM_CODEANDSYMBOLS, code);
+  s.checkitem(CM_SYMBOLSONLY, !code);
+  HMENU menu = GetMenu(s.frame);
+  HMENU setup = submenubytext(menu, "Setu&p");
+  if (setup)
+    ModifyMenuA(setup, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(GetSubMenu(setup, 0)),
+                code ? "Load &Options  (Code and Symbols)" : "Load &Options  (Symbols Only)");
+  if (HMENU file = GetSubMenu(menu, 0))
+    ModifyMenuA(file, 0, MF_BYPOSITION | MF_STRING, CM_LOAD,
+                code ? "&Load (Code and Symbols)" : "&Load (Symbols Only)");
+  DrawMenuBar(s.frame);
+}
+
+void saveconfig(Shell& s, int, LPARAM) {
+  s.layoutsave();
+  RECT r;
+  GetWindowRect(s.frame, &r);
+  s.rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
+  s.savesettings();
+}
+
+void saveonexit(Shell& s, int, LPARAM) {
+  s.saveonexit = !s.saveonexit;
+  s.checkitem(CM_SAVECONFIGONEXIT, s.saveonexit);
+}
+
+void about(Shell& s, int, LPARAM) { s.aboutbox(); }
+
+void closeframe(Shell& s, int, LPARAM) { PostMessageA(s.frame, WM_CLOSE, 0, 0); }
+
+void childcommand(Shell& s, int id, LPARAM lparam) {
+  HWND active = reinterpret_cast<HWND>(SendMessageA(s.client, WM_MDIGETACTIVE, 0, 0));
+  if (active) SendMessageA(active, WM_COMMAND, static_cast<WPARAM>(id), lparam);
+}
+
+void tile(Shell& s, int id, LPARAM) {
+  s.tilemode = id;
+  for (int i = CM_CASCADE; i <= CM_FREE; ++i) s.checkitem(i, i == id);
+  if (id == CM_CASCADE) SendMessageA(s.client, WM_MDICASCADE, 0, 0);
+  if (id == CM_TILEHORIZONTAL) SendMessageA(s.client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+  if (id == CM_TILEVERTICAL) SendMessageA(s.client, WM_MDITILE, MDITILE_VERTICAL, 0);
+}
+
+void go(Shell& s, int, LPARAM) { docmdrow(s, "go"); }
+void step(Shell& s, int, LPARAM) { docmdrow(s, "step"); }
+void istep(Shell& s, int, LPARAM) { docmdrow(s, "istep"); }
+void ostep(Shell& s, int, LPARAM) { docmdrow(s, "ostep"); }
+void mstep(Shell& s, int, LPARAM) { docmdrow(s, "mstep"); }
+void mcstep(Shell& s, int, LPARAM) { docmdrow(s, "mcstep"); }
+
+void goclear(Shell& s, int, LPARAM) {
+  s.sourceclearout();
+  s.runcommand("go");
+}
+
+void reset(Shell& s, int id, LPARAM) {
+  s.sourceclearout();
+  s.runcommand("zero /r");
+  if (id == CM_GOFROMRESET) s.runcommand("go");
+}
+
+void animate(Shell& s, int, LPARAM) {
+  s.dbg->animate = true;
+  s.runcommand("step");
+  s.dbg->animate = false;
+}
+
+void showcommand(Shell& s, int, LPARAM) {
+  s.commandshown = !s.commandshown;
+  s.checkitem(CM_SHOWCOMMAND, s.commandshown);
+  s.cmdwindowshow(s.commandshown);
+}
+
+void showwindow(Shell& s, int id, LPARAM) { s.showplaceholder(id, !s.placeholdershown(id)); }
+
+void statusbar(Shell& s, int, LPARAM) {
+  s.statusbarshown = !s.statusbarshown;
+  s.checkitem(CM_STATUSBAR, s.statusbarshown);
+  if (s.statusbar) ShowWindow(s.statusbar, s.statusbarshown ? SW_SHOWNA : SW_HIDE);
+  s.framerelayout(true);
+}
+
+void toolbar(Shell& s, int, LPARAM) {
+  s.toolbarshown = !s.toolbarshown;
+  s.checkitem(CM_TOOLBAR, s.toolbarshown);
+  s.framerelayout(true);
+}
+
+void font(Shell& s, int id, LPARAM) { s.choosekindfont(id); }
+void colour(Shell& s, int id, LPARAM) { s.chooseitemcolour(id); }
+
+void intformat(Shell& s, int id, LPARAM) {
+  for (int i = CM_INTDECIMAL; i <= CM_INTBINARY; ++i) s.checkitem(i, i == id);
+  s.writeprofile("Options", "DefIntFormat", shell::intFormatText(id));
+  s.dbg->setintformat(id);
+}
+
+void varformat(Shell& s, int id, LPARAM) {
+  s.varformat = id;
+  for (int i = CM_VARFORMATBRIEF; i <= CM_VARFORMATFULL; ++i) s.checkitem(i, i == id);
+  s.writeprofile("Options", "VarFormat", shell::varFormatText(id));
+}
+
+void syntaxcolouring(Shell& s, int, LPARAM) {
+  s.syntaxcolouring = !s.syntaxcolouring;
+  s.checkitem(CM_SYNTAXCOLORING, s.syntaxcolouring);
+}
+
+void coverage(Shell& s, int id, LPARAM) {
+  HMENU menu = GetMenu(s.frame);
+  HMENU show = submenubytext(menu, "S&how");
+  HMENU info = show ? submenubytext(show, "Sour&ce Information") : nullptr;
+  int at = info ? menuposition(info, "&Code Coverage") : -1;
+  s.addressdisplay = id == CM_COVERADDRESS;
+  s.coverage = id == CM_COVERNONE || id == CM_COVERADDRESS ? 0 : id;
+  for (int i = CM_COVERICONIC; i <= CM_COVERNONE; ++i) s.checkitem(i, i == id);
+  if (id == CM_COVERADDRESS) s.checkitem(CM_COVERNONE, true);
+  s.checkitem(CM_COVERADDRESS, id == CM_COVERADDRESS);
+  if (at >= 0)
+    CheckMenuItem(info, static_cast<UINT>(at), MF_BYPOSITION | (s.coverage ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void nothing(Shell&, int, LPARAM) {}
+
+// The frame's commands in id order. Commands of windows that later work brings are rows
+// whose action is that window's placeholder.
+constexpr CommandRow kCommands[] = {
+    {CM_STOP, CM_STOP, false, stop},
+    {CM_LOAD, CM_LOADAT, true, load},
+    {CM_RESTART, CM_RESTART, true, restart},
+    {CM_CODEANDSYMBOLS, CM_SYMBOLSONLY, true, loadoption},
+    {CM_SAVECONFIG, CM_SAVECONFIG, false, saveconfig},
+    {CM_SAVECONFIGONEXIT, CM_SAVECONFIGONEXIT, false, saveonexit},
+    {CM_ABOUT, CM_ABOUT, false, about},
+    {CM_EXIT, CM_EXIT, true, closeframe},
+    {CM_CHILDSAVE, CM_CHILDPRINT, false, childcommand},
+    {CM_CLOSEFRAME, CM_CLOSEFRAME, false, closeframe},
+    {CM_CASCADE, CM_FREE, false, tile},
+    {CM_GO, CM_GO, true, go},
+    {CM_STEP, CM_STEP, true, step},
+    {CM_STEPINSTRUCTION, CM_STEPINSTRUCTION, true, istep},
+    {CM_STEPOVER, CM_STEPOVER, true, ostep},
+    {CM_GOCLEAR, CM_GOCLEAR, true, goclear},
+    {CM_GOFROMRESET, CM_RESET, true, reset},
+    {CM_ANIMATE, CM_ANIMATE, true, animate},
+    {CM_MSTEP, CM_MSTEP, true, mstep},
+    {CM_MCSTEP, CM_MCSTEP, true, mcstep},
+    {CM_SHOWCOMMAND, CM_SHOWCOMMAND, false, showcommand},
+    {CM_SHOWREGISTERS, CM_SHOWREGISTERS, false, showwindow},
+    {CM_SHOWDISASSEMBLY, CM_SHOWDISASSEMBLY, false, showwindow},
+    {CM_SHOWSTACK, CM_SHOWSTACK, false, showwindow},
+    {CM_SHOWLOCALS, CM_SHOWGLOBALS, false, showwindow},
+    {CM_SHOWMONITORS, CM_SHOWMONITORS, false, showwindow},
+    {CM_STATUSBAR, CM_STATUSBAR, false, statusbar},
+    {CM_TOOLBAR, CM_TOOLBAR, false, toolbar},
+    {CM_FONTSOURCE, CM_FONTBROWSER, false, font},
+    {CM_COLORSOURCE, CM_COLORSEARCH, false, colour},
+    {CM_INTDECIMAL, CM_INTBINARY, false, intformat},
+    {CM_VARFORMATBRIEF, CM_VARFORMATFULL, false, varformat},
+    {CM_COMMANDWINDOW, CM_COMMANDWINDOW, false, nothing},
+    {CM_SYNTAXCOLORING, CM_SYNTAXCOLORING, false, syntaxcolouring},
+    {CM_COVERICONIC, CM_COVERADDRESS, false, coverage},
+    {CM_HELPF1, CM_HELPF1, false, nothing},
+};
+
+}  // namespace
+
+void Shell::framecommand(int id, LPARAM lparam) {
+  for (const CommandRow& row : kCommands) {
+    if (id < row.first || id > row.last) continue;
+    if (row.guarded && runningflag) {
+      messbeep();
+      return;
+    }
+    row.action(*this, id, lparam);
+    return;
+  }
+  DefFrameProcA(frame, client, WM_COMMAND, static_cast<WPARAM>(id), lparam);
+}
+
+void Shell::runcommand(const char* text) { dbg->docmd(text, 1); }
+
+void Shell::sourceclearout() {
+  // The source and disassembly views come with later work; nothing is shown yet to clear.
+}
+
+void Shell::checkitem(int id, bool on) {
+  if (frame) CheckMenuItem(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void Shell::enableitem(int id, bool on) {
+  if (frame) EnableMenuItem(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+
+void Shell::cursorwait() {
+  if (waitshown) return;
+  remembered = SetCursor(waitcursor);
+  waitshown = true;
+}
+
+void Shell::cursorstd() {
+  SetCursor(remembered ? remembered : arrowcursor);
+  waitshown = false;
+}
+
+void Shell::mdiupdate() {
+  if (tilemode == CM_TILEVERTICAL) SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+  if (tilemode == CM_TILEHORIZONTAL) SendMessageA(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+}
+
+void Shell::settitle(std::string_view text) {
+  if (frame) SetWindowTextA(frame, std::string(text).c_str());
+}
+
+void Shell::setrunningstate(bool running) {
+  HMENU menu = frame ? GetMenu(frame) : nullptr;
+  runningflag = running;
+  if (menu) {
+    enablebytext(menu, "&Debug", !running);
+    enablebytext(menu, "&File", !running);
+    enableitem(CM_SHOWCOMMAND, !running || cmdwindow);
+    for (int id : {CM_PATH, CM_CODEEVENT, CM_DATAEVENT, CM_MEMORY, CM_SHOWDISASSEMBLY, CM_SHOWSTACK})
+      enableitem(id, !running);
+    if (HMENU browse = submenubytext(menu, "&Browse")) enablebytext(browse, "&Variables", !running);
+    if (HMENU setup = submenubytext(menu, "Setu&p")) enablebytext(setup, "Load &Option", !running);
+  }
+  HMENU varpopup = popupsubs[9];
+  for (int id : {CM_VARIABLEEVALUATE, CM_VARIABLEMONITOR, CM_VARIABLEUPDATE})
+    if (varpopup) EnableMenuItem(varpopup, static_cast<UINT>(id), MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
+  SetCursor(running ? waitcursor : arrowcursor);
+  if (frame) DrawMenuBar(frame);
+  runmessagepump();
+}
+
+void Shell::runmessagepump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The loop of WinMain ends on it; put it back for that loop.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    bool stopcommand = msg.message == WM_COMMAND && LOWORD(msg.wParam) == CM_STOP;
+    bool escape = msg.message == WM_CHAR && msg.wParam == VK_ESCAPE;
+    if (stopcommand || escape) {
+      dbg->low.corestop();
+      dbg->stopflag = true;
+      runningflag = false;
+      SetFocus(frame);
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void Shell::shellcommand(std::string_view text) {
+  std::string line = text.empty() ? "c:\\command.com" : "c:\\command.com /C " + std::string(text);
+  UINT result = WinExec(line.c_str(), SW_SHOWNORMAL);
+  if (result >= 32) return;
+  struct Row {
+    UINT result;
+    const char* text;
+  };
+  static constexpr Row rows[] = {
+      {0, "System Out of Memory or Corrupt file"},
+      {2, "File not Found"},
+      {3, "Path not Found"},
+      {5, "Attempt to dynamically link a task or Sharing/Network Protection"},
+      {6, "Library required separate data segments for each task"},
+      {8, "There was insufficient memory to start the application"},
+      {10, "Windows version was incorrect"},
+      {11, "Executable file was invalid"},
+      {12, "Application was designed for another system"},
+      {13, "Application was designed for MS-DOS4.0"},
+      {14, "Type of executable file was unknown"},
+      {15, "Attempt was made to load a real-mode application"},
+      {16, "Attempt to load a second instance with non read-only data segments"},
+      {19, "Attempt was made to load a compressed exec file"},
+      {20, "DLL file was invalid. One of the DLLs is corrupt"},
+      {21, "Application requires Windows 32-bit extensions"},
+  };
+  std::string message;
+  for (const Row& row : rows)
+    if (row.result == result) message = row.text;
+  dbg->puterror({line, "  Error:", std::to_string(result), " ", message});
+}
+
+LRESULT CALLBACK Shell::frameproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    static_cast<Shell*>(create->lpCreateParams)->frame = window;
+  }
+  Shell* s = reinterpret_cast<Shell*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!s) return DefWindowProcA(window, message, wparam, lparam);
+  return s->framemessage(window, message, wparam, lparam);
+}
+
+LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE: {
+      CLIENTCREATESTRUCT cc{};
+      cc.hWindowMenu = GetSubMenu(GetMenu(window), 7);
+      cc.idFirstChild = 25000;
+      client = CreateWindowExA(0, "MDICLIENT", nullptr,
+                               WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL | WS_HSCROLL,
+                               0, 0, 0, 0, window, nullptr, instance, &cc);
+      if (!client) return -1;
+      ShowWindow(client, SW_SHOW);
+      return 0;
+    }
+    case WM_CLOSE: {
+      if (runningflag) return 0;
+      layoutsave();
+      std::string endfile = profile("OPTIONS", "ENDFILE");
+      if (!endfile.empty()) dbg->runcmdfile(endfile);
+      break;  // the default handling destroys the frame
+    }
+    case WM_DESTROY:
+      if (runningflag) return 0;
+      if (!IsIconic(window)) {
+        RECT r;
+        GetWindowRect(window, &r);
+        rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
+      }
+      PostQuitMessage(0);
+      return 0;
+    case WM_SIZE:
+      if (lparam != 0) framerelayout(true);
+      break;
+    case WM_ACTIVATE:
+      SetCursor(runningflag ? waitcursor : arrowcursor);
+      break;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETCURSOR:
+      undermouse = reinterpret_cast<HWND>(wparam);
+      if (runningflag && (LOWORD(lparam) == HTCLIENT || LOWORD(lparam) == HTCAPTION)) {
+        SetCursor(waitcursor);
+        return TRUE;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (wparam >= VK_F1 && wparam <= VK_F12) return 0;  // key bindings come with later work
+      if (undermouse && undermouse != window) SendMessageA(undermouse, message, wparam, lparam);
+      return 0;
+    case WM_CHAR:
+      if (undermouse && undermouse != window)
+        SendMessageA(undermouse, kViewChar, wparam, lparam);
+      else
+        messbeep();
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (undermouse && undermouse != window) SendMessageA(undermouse, message, wparam, lparam);
+      break;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_CLOSE && runningflag) return 0;
+      break;
+    case WM_COMMAND:
+      framecommand(LOWORD(wparam), lparam);
+      return 0;
+  }
+  return DefFrameProcA(window, client, message, wparam, lparam);
+}
+
+}  // namespace kiv::gui

@@ -1,0 +1,132 @@
+// Named placeholders for the windows that later work brings.
+//
+// The registers, disassembly, stack, locals, globals and monitors windows open here as plain
+// hosts holding a read-only text: the registers line for the registers window, the call stack
+// for the stack window, and the window's name for the others. They keep the places that the
+// layout and the Show menu expect (host classes, titles, remembered rectangles, shown flags),
+// so the frame, the layout and the core's window requests work the same once the real views
+// replace them. Loading goes through the `load` command until the load dialogs exist; the
+// value prompt of the core is answered with nothing until its dialog exists.
+#include <iterator>
+
+#include "kiv/base/registers.h"
+#include "kiv/gui/shell.h"
+
+namespace kiv::gui {
+namespace {
+
+struct Placeholder {
+  int id;
+  const char* hostclass;
+  const char* title;
+  shell::Placed place;
+};
+
+constexpr Placeholder kPlaceholders[] = {
+    {CM_SHOWREGISTERS, "REGHOST", "Registers", shell::Placed::registers},
+    {CM_SHOWDISASSEMBLY, "ASMHOST", "Disassembly", shell::Placed::disassembly},
+    {CM_SHOWSTACK, "STACKHOST", "Stack", shell::Placed::stack},
+    {CM_SHOWLOCALS, "KIVVHOST", "Locals", shell::Placed::locals},
+    {CM_SHOWGLOBALS, "KIVVHOST", "Globals", shell::Placed::globals},
+    {CM_SHOWMONITORS, "MONHOST", "Monitors", shell::Placed::monitors},
+};
+static_assert(std::size(kPlaceholders) == std::tuple_size_v<decltype(Shell::placeholders)>);
+
+int indexof(int id) {
+  for (std::size_t i = 0; i < std::size(kPlaceholders); ++i)
+    if (kPlaceholders[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+HWND Shell::placeholderhost(int id) const {
+  int i = indexof(id);
+  return i >= 0 ? placeholders[static_cast<std::size_t>(i)] : nullptr;
+}
+
+bool Shell::placeholdershown(int id) const { return placeholderhost(id) != nullptr; }
+
+std::string Shell::placeholdertext(int id) {
+  if (!dbg) return {};
+  if (id == CM_SHOWREGISTERS) return regline(dbg->core);
+  if (id == CM_SHOWSTACK) {
+    std::string text;
+    for (auto f = dbg->frames.rbegin(); f != dbg->frames.rend(); ++f)
+      text += ((*f)->func ? (*f)->func->name : std::string("?")) + "() line " + std::to_string((*f)->line) + "\r\n";
+    return text;
+  }
+  return kPlaceholders[static_cast<std::size_t>(indexof(id))].title;
+}
+
+void Shell::showplaceholder(int id, bool show) {
+  int i = indexof(id);
+  if (i < 0) return;
+  HWND& host = placeholders[static_cast<std::size_t>(i)];
+  const Placeholder& p = kPlaceholders[static_cast<std::size_t>(i)];
+  if (!show) {
+    if (host) {
+      rememberhost(host, p.place);
+      HWND closing = host;
+      host = nullptr;
+      SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(closing), 0);
+    }
+  } else if (!host) {
+    host = createhost(p.hostclass, p.title, p.place);
+    if (host) {
+      RECT r;
+      GetClientRect(host, &r);
+      HWND view = CreateWindowExA(0, "EDIT", nullptr, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, 0,
+                                  r.right, r.bottom, host, nullptr, instance, nullptr);
+      SendMessageA(view, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
+      SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(view));
+      SetWindowTextA(view, placeholdertext(id).c_str());
+    }
+  }
+  checkitem(id, host != nullptr);
+}
+
+void Shell::refreshplaceholders() {
+  for (const Placeholder& p : kPlaceholders) {
+    HWND host = placeholders[static_cast<std::size_t>(indexof(p.id))];
+    if (host) SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), placeholdertext(p.id).c_str());
+  }
+}
+
+// A closed placeholder's host tells the shell through its destroy message (hosts.cpp).
+void Shell::placeholderclosed(HWND host) {
+  for (std::size_t i = 0; i < placeholders.size(); ++i)
+    if (placeholders[i] == host) {
+      rememberhost(host, kPlaceholders[i].place);
+      placeholders[i] = nullptr;
+      checkitem(kPlaceholders[i].id, false);
+    }
+}
+
+void Shell::loadprogram(std::string_view name) {
+  runcommand(("load " + std::string(name)).c_str());
+  showcurrentposition();
+}
+
+// The frame title names the program and, once it stopped in a source file, the function,
+// the file and the line: "Kiv (prog.h05)  main():main.c:12 ". The source views that follow
+// the position come with later work.
+void Shell::showcurrentposition() {
+  if (dbg->loadcancel) {
+    settitle("Kiv");
+    return;
+  }
+  std::string title = "Kiv ";
+  if (!dbg->progname.empty()) title += "(" + dbg->progname + ")";
+  const FrameRecord* at = dbg->frametop();
+  if (at && at->func && at->func->file) {
+    title += "  ";
+    if (at->func->name != ".") title += at->func->name + "():";
+    title += at->func->file->name + ":" + std::to_string(static_cast<std::uint16_t>(at->line)) + " ";
+  }
+  settitle(title);
+}
+
+std::optional<std::string> Shell::promptdialog(std::string_view) { return std::nullopt; }
+
+}  // namespace kiv::gui

@@ -1,0 +1,126 @@
+// The core's services carried out by the shell: output into the command window, errors into
+// the core's own error routine, boxes, the message pump, the settings file, the run state,
+// the status bar and the window requests.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "kiv/base/registers.h"
+#include "kiv/gui/shell.h"
+
+namespace kiv::gui {
+
+void GuiServices::putstrings(std::string_view text) { shell_.outputsink(text); }
+
+// The base's errors go through the symbolic core's routine, which picks the command output
+// (a command file runs) or the "Error" box.
+void GuiServices::puterror(std::string_view text) {
+  if (shell_.dbg)
+    shell_.dbg->puterror(text);
+  else
+    shell_.errorbox(text);
+}
+
+bool GuiServices::messagebox(std::string_view title, std::string_view text, bool more) {
+  if (title == "Error") {
+    shell_.errorbox(text);
+    return false;
+  }
+  if (title == "Warning") {
+    shell_.warningbox(text);
+    return false;
+  }
+  return shell_.messagedialog(shell_.frame, false, more, title, text) == 1;
+}
+
+void GuiServices::pump() { shell_.runmessagepump(); }
+
+void GuiServices::exitprogram(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+std::string GuiServices::processidtext() { return std::to_string(GetCurrentProcessId()); }
+
+std::string GuiServices::registertext() { return shell_.dbg ? regline(shell_.dbg->core) : std::string(); }
+
+void GuiServices::refreshregs() { shell_.refreshplaceholders(); }
+
+// The extensions' memory hooks come with the extension manager; none is registered yet.
+void GuiServices::firememhooks(std::uint16_t, int, int) {}
+
+std::string GuiServices::profilestring(std::string_view section, std::string_view key) {
+  return shell_.profile(section, key);
+}
+
+std::optional<std::string> GuiServices::getcmdline(std::string_view prompt) {
+  return shell_.promptdialog(prompt);
+}
+
+std::optional<std::string> GuiServices::sourcefileat(std::uint32_t address) {
+  if (!shell_.dbg) return std::nullopt;
+  const DebugRecord* last = nullptr;
+  for (const DebugRecord& r : shell_.dbg->debugrecs) {
+    if (r.loc > address) break;
+    if (r.kind == rkline || r.kind == rkfuncstart) last = &r;
+  }
+  if (!last) return std::nullopt;
+  return last->text;
+}
+
+std::optional<std::uint32_t> GuiServices::sourceaddress(std::string_view file, int line, int column) {
+  if (!shell_.dbg) return std::nullopt;
+  for (const DebugRecord& r : shell_.dbg->debugrecs)
+    if (r.kind == rkline && r.text == file && r.line == line && (column < 0 || r.col == column)) return r.loc;
+  return std::nullopt;
+}
+
+void GuiServices::setrunningstate(bool running, bool) { shell_.setrunningstate(running); }
+
+void GuiServices::statustext(StatusField field, std::string_view text) {
+  if (!shell_.statusbar) return;
+  std::string copy(text);
+  SendMessageA(shell_.statusbar, SB_SETTEXTA, field == StatusField::left ? 0 : 1,
+               reinterpret_cast<LPARAM>(copy.c_str()));
+}
+
+// The load progress dialog comes with the load dialogs; meanwhile the status bar's second
+// part names what is being read.
+void GuiServices::progress(ProgressStep step, std::string_view text, long) {
+  if (step == ProgressStep::open || step == ProgressStep::note) statustext(StatusField::right, text);
+  if (step == ProgressStep::close) statustext(StatusField::right, "");
+}
+
+void GuiServices::request(GuiRequest what, int arg) {
+  switch (what) {
+    case GuiRequest::commandwindow:
+      if ((arg != 0) != (shell_.cmdwindow != nullptr)) shell_.framecommand(CM_SHOWCOMMAND, 0);
+      break;
+    case GuiRequest::toggledisassembly: shell_.framecommand(CM_SHOWDISASSEMBLY, 0); break;
+    case GuiRequest::registerswindow: shell_.framecommand(CM_SHOWREGISTERS, 0); break;
+    case GuiRequest::stackwindow:
+      if (!shell_.placeholdershown(CM_SHOWSTACK)) shell_.showplaceholder(CM_SHOWSTACK, true);
+      break;
+    case GuiRequest::maximize: ShowWindow(shell_.frame, SW_MAXIMIZE); break;
+    case GuiRequest::minimize: ShowWindow(shell_.frame, SW_MINIMIZE); break;
+    case GuiRequest::closemain: PostMessageA(shell_.frame, WM_CLOSE, 0, 0); break;
+    case GuiRequest::refreshafterstop:
+      shell_.showcurrentposition();
+      shell_.refreshplaceholders();
+      break;
+    default:
+      // Views, data windows, the project trees and the extensions' callbacks come with later
+      // work; these requests have nothing to act on yet.
+      break;
+  }
+}
+
+bool GuiServices::windowshown(GuiWindow window) {
+  switch (window) {
+    case GuiWindow::registers: return shell_.placeholdershown(CM_SHOWREGISTERS);
+    case GuiWindow::disassembly: return shell_.placeholdershown(CM_SHOWDISASSEMBLY);
+    case GuiWindow::command: return shell_.cmdwindow != nullptr;
+  }
+  return false;
+}
+
+void GuiServices::shellcommand(std::string_view command) { shell_.shellcommand(command); }
+
+}  // namespace kiv::gui

@@ -1,0 +1,171 @@
+// The settings file at start and exit, the window fonts and the colour and font choosers.
+//
+// KIVS05.INI lives in the Windows folder and is read and written through the model's
+// `Profile`, with the key tables and value forms of model/settings.h; this file turns the
+// portable font descriptions into fonts, keeps the system metrics the windows need, and runs
+// the common colour and font dialogs of the Setup menu.
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <algorithm>
+
+#include "kiv/gui/shell.h"
+
+namespace kiv::gui {
+namespace {
+
+LOGFONTA logfontof(const shell::LogFont& f) {
+  LOGFONTA l{};
+  l.lfHeight = f.height;
+  l.lfWidth = f.width;
+  l.lfEscapement = f.escapement;
+  l.lfOrientation = f.orientation;
+  l.lfWeight = f.weight;
+  l.lfItalic = f.italic;
+  l.lfUnderline = f.underline;
+  l.lfStrikeOut = f.strikeOut;
+  l.lfCharSet = f.charSet;
+  l.lfOutPrecision = f.outPrecision;
+  l.lfClipPrecision = f.clipPrecision;
+  l.lfQuality = f.quality;
+  l.lfPitchAndFamily = f.pitchAndFamily;
+  // The model refuses longer names; the copy is bounded all the same.
+  f.face.copy(l.lfFaceName, std::min<std::size_t>(f.face.size(), LF_FACESIZE - 1));
+  return l;
+}
+
+shell::LogFont portableof(const LOGFONTA& l) {
+  shell::LogFont f;
+  f.height = l.lfHeight;
+  f.width = l.lfWidth;
+  f.escapement = l.lfEscapement;
+  f.orientation = l.lfOrientation;
+  f.weight = l.lfWeight;
+  f.italic = l.lfItalic;
+  f.underline = l.lfUnderline;
+  f.strikeOut = l.lfStrikeOut;
+  f.charSet = l.lfCharSet;
+  f.outPrecision = l.lfOutPrecision;
+  f.clipPrecision = l.lfClipPrecision;
+  f.quality = l.lfQuality;
+  f.pitchAndFamily = l.lfPitchAndFamily;
+  f.face.assign(l.lfFaceName, strnlen(l.lfFaceName, LF_FACESIZE));
+  return f;
+}
+
+}  // namespace
+
+std::string Shell::profile(std::string_view section, std::string_view key, std::string_view def,
+                           std::size_t limit) {
+  return settingsfile.get(section, key, def, limit);
+}
+
+void Shell::writeprofile(std::string_view section, std::string_view key, std::string_view value) {
+  settingsfile.set(section, key, value);
+}
+
+// A kind's font from its description: the saved one when valid, else the default one, else
+// the system's fixed font (which is never deleted).
+void Shell::makefont(shell::FontKind kind) {
+  auto k = static_cast<std::size_t>(kind);
+  std::optional<shell::LogFont> saved = shell::loadFont(settingsfile, kind);
+  if (saved) {
+    LOGFONTA l = logfontof(*saved);
+    if (HFONT made = CreateFontIndirectA(&l)) {
+      fonts[k] = made;
+      madefont[k] = true;
+      settings.fonts[k] = *saved;
+      return;
+    }
+  }
+  shell::LogFont standard;
+  LOGFONTA l = logfontof(standard);
+  if (HFONT made = CreateFontIndirectA(&l)) {
+    fonts[k] = made;
+    madefont[k] = true;
+    settings.fonts[k] = standard;
+    if (kind == shell::FontKind::assembler) shell::markNewFonts(settingsfile);
+    return;
+  }
+  fonts[k] = static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
+  madefont[k] = false;
+  LOGFONTA stock{};
+  GetObjectA(fonts[k], sizeof stock, &stock);
+  settings.fonts[k] = portableof(stock);
+}
+
+void Shell::settingsatstart() {
+  arrowcursor = LoadCursor(nullptr, IDC_ARROW);
+  waitcursor = LoadCursor(nullptr, IDC_APPSTARTING);
+  screenwidth = GetSystemMetrics(SM_CXSCREEN);
+  screenheight = GetSystemMetrics(SM_CYSCREEN);
+  menuheight = GetSystemMetrics(SM_CYMENU);
+  captionheight = GetSystemMetrics(SM_CYCAPTION);
+  hscrollheight = GetSystemMetrics(SM_CYHSCROLL);
+  for (shell::FontKind kind : shell::kFontReadOrder) makefont(kind);
+  shell::readColors(settingsfile, settings.colors);
+  rectof(shell::Placed::frame) = shell::readRect(settingsfile, shell::Placed::frame, {0, 0, screenwidth, screenheight});
+}
+
+void Shell::savesettings() {
+  settings.sourcePath = dbg->sourcepath;
+  settings.extensionPath = extensionpath;
+  settings.codeAndSymbols = dbg->loadcode;
+  shell::saveSettings(settingsfile, settings);
+}
+
+void Shell::settingsatexit() {
+  if (saveonexit) savesettings();
+  for (std::size_t k = 0; k < fonts.size(); ++k) {
+    if (madefont[k] && fonts[k]) DeleteObject(fonts[k]);
+    fonts[k] = nullptr;
+    madefont[k] = false;
+  }
+}
+
+void Shell::chooseitemcolour(int id) {
+  const shell::ColorKey& key = shell::colorKeyForChooser(id);
+  CHOOSECOLORA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = frame;
+  dialog.rgbResult = settings.colors.of(key);
+  dialog.lpCustColors = customcolours.data();
+  dialog.Flags = CC_RGBINIT;
+  if (!ChooseColorA(&dialog)) return;
+  if (key.tableIndex >= 0)
+    settings.colors.setDisplay(key.tableIndex, dialog.rgbResult);
+  else
+    settings.colors.at(key.highlight) = dialog.rgbResult;
+  if (id == CM_COLORACTIVE) settings.colors.setDisplay(12, dialog.rgbResult);
+  if (id == CM_COLORSUSPENDED) settings.colors.setDisplay(13, dialog.rgbResult);
+  refreshplaceholders();
+}
+
+void Shell::choosekindfont(int id) {
+  shell::FontKind kind = shell::FontKind::source;
+  for (const shell::FontKey& key : shell::kFontKeys)
+    if (key.chooserId == id) kind = key.kind;
+  LOGFONTA description = logfontof(settings.fonts[static_cast<std::size_t>(kind)]);
+  CHOOSEFONTA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = frame;
+  dialog.lpLogFont = &description;
+  dialog.Flags = CF_SCREENFONTS | CF_FIXEDPITCHONLY | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+  if (!ChooseFontA(&dialog)) return;
+  HFONT made = CreateFontIndirectA(&description);
+  if (!made) return;
+  auto give = [&](shell::FontKind k) {
+    fonts[static_cast<std::size_t>(k)] = made;
+    settings.fonts[static_cast<std::size_t>(k)] = portableof(description);
+  };
+  if (id == CM_FONTALL)
+    for (const shell::FontKey& key : shell::kFontKeys) give(key.kind);
+  else
+    give(kind);
+  // The old fonts stay: windows of later work may still hold them.
+  cmdwinsetfont();
+  if (cmdedit) InvalidateRect(cmdedit, nullptr, TRUE);
+}
+
+}  // namespace kiv::gui

@@ -1,0 +1,227 @@
+// The Windows shell of the debugger: one `Shell` holds everything kiv.exe keeps for its run.
+//
+// WinMain makes one Shell and calls `run`. The Shell owns the symbolic core (`Debugger`), the
+// real provider of the core's services (`GuiServices`), the frame with its MDI client and
+// status bar, the command window, the capture buffers, the settings and the remembered window
+// rectangles. Nothing here is global: window procedures reach the Shell from their window
+// handle (`shellof`: the root owner's user data, which is the frame), dialogs from the record
+// handed to them. Declarations are grouped by the file that defines them.
+//
+// Windows of later work (source views, data windows, list windows, the extension manager, the
+// animation link) are placeholders (placeholders.cpp) behind the calls the frame makes.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kiv/base/services.h"
+#include "kiv/core/debugger.h"
+#include "kiv/res/resource.h"
+#include "kiv/gui/model/capture.h"
+#include "kiv/gui/model/settings.h"
+#include "kiv/gui/model/startopts.h"
+
+namespace kiv::gui {
+
+struct Shell;
+
+// The core's services, carried out by the windows.
+class GuiServices : public CoreServices {
+ public:
+  explicit GuiServices(Shell& shell) : shell_(shell) {}
+  void putstrings(std::string_view text) override;
+  void puterror(std::string_view text) override;
+  bool messagebox(std::string_view title, std::string_view text, bool more) override;
+  void pump() override;
+  void exitprogram(int status) override;
+  std::string processidtext() override;
+  std::string registertext() override;
+  void refreshregs() override;
+  void firememhooks(std::uint16_t address, int kind, int size) override;
+  std::string profilestring(std::string_view section, std::string_view key) override;
+  std::optional<std::string> getcmdline(std::string_view prompt) override;
+  std::optional<std::string> sourcefileat(std::uint32_t address) override;
+  std::optional<std::uint32_t> sourceaddress(std::string_view file, int line, int column) override;
+  void setrunningstate(bool running, bool go) override;
+  void statustext(StatusField field, std::string_view text) override;
+  void progress(ProgressStep step, std::string_view text, long count) override;
+  void request(GuiRequest what, int arg) override;
+  bool windowshown(GuiWindow window) override;
+  void shellcommand(std::string_view command) override;
+
+ private:
+  Shell& shell_;
+};
+
+// A remembered rectangle of a standard window (relative to the MDI client) or of the frame.
+struct PlaceRect {
+  long left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Shell {
+  Shell(HINSTANCE instance, int showcommand);
+  ~Shell();
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  HINSTANCE instance;
+  int showcommand;
+  GuiServices services{*this};
+  std::unique_ptr<Debugger> dbg;
+
+  // ---- start-up and shutdown (startup.cpp) ----
+  int run(const char* commandline);
+  bool registerclasses();
+  void unregisterclasses();
+  void runoptions(std::string_view line);
+  void setsourcepath(std::string_view path);
+  int messageloop();
+  void shutdown();
+  void aboutbox();
+
+  int tilemode = CM_CASCADE;
+  shell::StartFlags startflags;
+  std::string startfilename;
+  bool autocommandwindow = false;
+  std::string execdir;  // with a trailing backslash
+  std::string extensionpath;
+  std::array<HMENU, 12> popups{};
+  std::array<HMENU, 12> popupsubs{};
+
+  // ---- frame, menu dispatch and run state (frame.cpp) ----
+  static LRESULT CALLBACK frameproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void framecommand(int id, LPARAM lparam);
+  void setrunningstate(bool running);
+  void runmessagepump();
+  void mdiupdate();
+  void settitle(std::string_view text);
+  void checkitem(int id, bool on);
+  void enableitem(int id, bool on);
+  void cursorwait();
+  void cursorstd();
+  void runcommand(const char* text);  // docmd(text, 1)
+  void sourceclearout();
+  void shellcommand(std::string_view text);
+  void choosekindfont(int id);
+  void chooseitemcolour(int id);
+
+  HWND frame = nullptr;
+  HWND client = nullptr;
+  HWND statusbar = nullptr;
+  HWND undermouse = nullptr;
+  HCURSOR arrowcursor = nullptr;
+  HCURSOR waitcursor = nullptr;
+  HCURSOR remembered = nullptr;
+  bool waitshown = false;
+  bool runningflag = false;
+  bool saveonexit = true;
+  bool syntaxcolouring = true;
+  int varformat = CM_VARFORMATSTANDARD;
+  int coverage = CM_COVERICONIC;
+  bool addressdisplay = false;
+  bool commandshown = false, registersshown = false, disassemblyshown = false,
+       monitorsshown = false, stackshown = false;
+  bool statusbarshown = true;
+  bool toolbarshown = false;
+  int toolbarheight = 0;
+
+  // ---- command window and output capture (cmdwin.cpp) ----
+  static LRESULT CALLBACK cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK cmdeditproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  HWND cmdwindowshow(bool show);
+  void cmdwinoutput(std::string_view text);
+  void cmdwinsetfont();
+  void outputsink(std::string_view text);
+  void cmdenter(HWND edit, bool typed);
+  void showhistory(HWND edit, const std::string& entry);
+  void cmdfiledialog(HWND owner, bool input);
+
+  HWND cmdhost = nullptr, cmdwindow = nullptr, cmdedit = nullptr;
+  WNDPROC editclassproc = nullptr;
+  std::size_t promptcolumn = shell::kPromptColumn;
+  shell::OutputCounter outputcount;
+  shell::CommandHistory history;
+  bool commandfromwindow = false;
+  shell::CaptureSet capture;
+
+  // ---- display text and message boxes (boxes.cpp) ----
+  void errorbox(std::string_view text);
+  void warningbox(std::string_view text);
+  int messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text);
+  static void messbeep();
+
+  // ---- settings file, colours and fonts (settings.cpp) ----
+  void settingsatstart();
+  void settingsatexit();
+  void savesettings();
+  std::string profile(std::string_view section, std::string_view key, std::string_view def = {},
+                      std::size_t limit = shell::kProfileText);
+  void writeprofile(std::string_view section, std::string_view key, std::string_view value);
+  HFONT fontof(shell::FontKind kind) const { return fonts[static_cast<std::size_t>(kind)]; }
+  void makefont(shell::FontKind kind);
+
+  shell::Profile settingsfile;
+  shell::SavedSettings settings;
+  std::array<HFONT, shell::kFontKinds> fonts{};
+  std::array<bool, shell::kFontKinds> madefont{};
+  std::array<COLORREF, 16> customcolours = [] {
+    std::array<COLORREF, 16> white;
+    white.fill(RGB(255, 255, 255));
+    return white;
+  }();
+  int screenwidth = 0, screenheight = 0, menuheight = 0, captionheight = 0, hscrollheight = 0;
+
+  // ---- frame layout and window placement (layout.cpp) ----
+  bool createmainwindows();
+  void loadwindowrects();
+  void framerelayout(bool bars);
+  void layoutopenwindows();
+  void layoutsave();
+  void pumpmdimessages();
+  HWND createhost(const char* hostclass, const char* title, shell::Placed place);
+  void rememberhost(HWND host, shell::Placed place);
+  shell::Rect& rectof(shell::Placed place) { return settings.rects[static_cast<std::size_t>(place)]; }
+
+  RECT clientrect{};
+
+  // ---- MDI host windows and child menu bars (hosts.cpp) ----
+  bool registerhostclasses();
+  void unregisterhostclasses();
+  bool registerchildmenu();
+  void unregisterchildmenu();
+  HWND createchildmenu(HWND host, HMENU menu, int placement);
+
+  HFONT barfont = nullptr, barunderline = nullptr;
+  HBRUSH barhighlight = nullptr, barbackground = nullptr;
+
+  // ---- windows of later work (placeholders.cpp) ----
+  void showplaceholder(int id, bool show);
+  bool placeholdershown(int id) const;
+  HWND placeholderhost(int id) const;
+  std::string placeholdertext(int id);
+  void refreshplaceholders();
+  void placeholderclosed(HWND host);
+  void loadprogram(std::string_view name);
+  void showcurrentposition();
+  std::optional<std::string> promptdialog(std::string_view prompt);
+  std::array<HWND, 6> placeholders{};
+};
+
+// The Shell of a window: the root owner's user data (the frame's).
+Shell* shellof(HWND window);
+
+// Window classes and texts shared by the shell's files.
+inline constexpr const char* kFrameClass = "KIV";
+inline constexpr const char* kCmdHostClass = "CMDHOST";
+inline constexpr const char* kCmdWindowClass = "MAINCMD";
+inline constexpr const char* kCmdEditClass = "WINCMD";
+
+}  // namespace kiv::gui

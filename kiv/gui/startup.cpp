@@ -1,0 +1,260 @@
+// Start-up, the message loop and shutdown of kiv.exe.
+//
+// `run` brings the debugger up in a fixed order: the core and the settings, the window
+// classes, the first pass over the command line, the frame with its standard windows, the
+// popup menus, the saved layout, the target settings; then the second pass over the command
+// line (its options become actions here), the program file named there, and the start-up
+// command file. The message loop follows; after it everything is torn down in a fixed order
+// and the settings are saved. The option passes themselves are the model's (startopts.h).
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <ctime>
+#include <iterator>
+
+#include "kiv/base/registers.h"
+#include "kiv/gui/shell.h"
+
+namespace kiv::gui {
+namespace {
+
+constexpr const char* kVersion = "V5.6.5";
+constexpr const char* kNotice = "68HC05 source-level debugger and simulator";
+constexpr const char* kFormatName = "Norvel Format";
+
+// Window classes of the shell's own files; each registration's failure message.
+struct ClassRow {
+  const char* name;
+  WNDPROC proc;
+  UINT style;
+  int words;
+  const char* icon;  // a program icon, or none for the application icon
+  int background;    // a stock brush
+  const char* failure;
+};
+
+std::string settingspath() {
+  char folder[MAX_PATH] = {};
+  UINT n = GetWindowsDirectoryA(folder, sizeof folder);
+  std::string path(folder, n < sizeof folder ? n : 0);
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + shell::kSettingsFile;
+}
+
+std::string execdirof(HINSTANCE instance) {
+  char name[MAX_PATH] = {};
+  DWORD n = GetModuleFileNameA(instance, name, sizeof name);
+  std::string path(name, n < sizeof name ? n : 0);
+  std::size_t cut = path.find_last_of("\\/:");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// The start-up information window: the version and the notice, shown for two seconds.
+HWND showstartupinfo(HINSTANCE instance, HWND owner) {
+  std::string text = std::string("Kiv ") + kVersion + "\n" + kNotice + "\n" + kFormatName;
+  int width = 360, height = 90;
+  return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "STATIC", text.c_str(),
+                         WS_POPUP | WS_BORDER | WS_VISIBLE | SS_CENTER,
+                         (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+                         width, height, owner, nullptr, instance, nullptr);
+}
+
+INT_PTR CALLBACK aboutproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    std::string kernel = std::string("Kernel: ") + kVersion + " (06 OCT 2009 - 32 bits)";
+    SetDlgItemTextA(dialog, IDC_ABOUT_KERNEL, kernel.c_str());
+    SetDlgItemTextA(dialog, IDC_ABOUT_PROCESSOR, "Processor: P1.0c (06 JAN 1999)");
+    SetDlgItemTextA(dialog, IDC_ABOUT_NOTICE, kNotice);
+    SetDlgItemTextA(dialog, IDC_ABOUT_FORMAT, kFormatName);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
+    EndDialog(dialog, 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+Shell::Shell(HINSTANCE inst, int show) : instance(inst), showcommand(show), settingsfile(settingspath()) {}
+
+Shell::~Shell() = default;
+
+bool Shell::registerclasses() {
+  WNDCLASSA frameclass{};
+  frameclass.style = CS_DBLCLKS;
+  frameclass.lpfnWndProc = frameproc;
+  frameclass.hInstance = instance;
+  frameclass.hIcon = LoadIconA(instance, kivres::kFrameIcon);
+  frameclass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  frameclass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  frameclass.lpszMenuName = kivres::kFrameMenu;
+  frameclass.lpszClassName = kFrameClass;
+  auto fail = [this](const char* message) {
+    dbg->puterror({message, "\n"});
+    return false;
+  };
+  if (!RegisterClassA(&frameclass)) return fail("Can't Register KIV Class ");
+  if (!registerhostclasses()) return fail("Can't Register HOST Class ");
+  if (!registerchildmenu()) return fail("Can't Register HOSTMENU Class ");
+
+  // The command edit is the system's EDIT class with our procedure in front of it.
+  WNDCLASSA edit{};
+  GetClassInfoA(nullptr, "EDIT", &edit);
+  editclassproc = edit.lpfnWndProc;
+  const ClassRow rows[] = {
+      {"DEBUGWIN", frameproc, CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW, 0, nullptr, WHITE_BRUSH,
+       "Can't Register DEBUGWIN Class "},
+      {"SHADOW", DefWindowProcA, 0, 0, nullptr, DKGRAY_BRUSH, "Can't Register SHADOW Class "},
+      {kCmdWindowClass, cmdwindowproc, CS_DBLCLKS, 2, kivres::kCommandIcon, WHITE_BRUSH,
+       "Can't Register COMMAND Class "},
+      {kCmdEditClass, cmdeditproc, edit.style, 0, nullptr, -1, "Can't Register COMMAND Class "},
+  };
+  for (const ClassRow& row : rows) {
+    WNDCLASSA wc{};
+    wc.style = row.style;
+    wc.lpfnWndProc = row.proc;
+    wc.cbWndExtra = row.words * static_cast<int>(sizeof(LONG_PTR));
+    wc.hInstance = instance;
+    wc.hIcon = row.icon ? LoadIconA(instance, row.icon) : LoadIcon(nullptr, IDI_APPLICATION);
+    wc.hCursor = row.background < 0 ? edit.hCursor : LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = row.background < 0 ? edit.hbrBackground : static_cast<HBRUSH>(GetStockObject(row.background));
+    wc.lpszClassName = row.name;
+    if (row.proc == cmdeditproc) wc.cbWndExtra = edit.cbWndExtra;
+    if (!RegisterClassA(&wc)) return fail(row.failure);
+  }
+  return true;
+}
+
+void Shell::unregisterclasses() {
+  for (const char* name : {kCmdEditClass, kCmdWindowClass, "SHADOW", "DEBUGWIN", kFrameClass})
+    UnregisterClassA(name, instance);
+  unregisterchildmenu();
+  unregisterhostclasses();
+}
+
+// The second pass: each option's action, then the program file to load.
+void Shell::runoptions(std::string_view line) {
+  shell::OptionPass pass = shell::runOptions(line, startflags);
+  dbg->quiet = startflags.quiet;
+  for (const shell::OptionAction& action : pass.actions) {
+    switch (action.kind) {
+      case shell::OptionAction::Kind::startFile: startfilename = action.text; break;
+      case shell::OptionAction::Kind::sourcePath: setsourcepath(action.text); break;
+      case shell::OptionAction::Kind::command: runcommand(action.text.c_str()); break;
+    }
+  }
+  if (!pass.error.empty()) {
+    dbg->puterror({pass.error, "\n"});
+    return;
+  }
+  if (!pass.program.empty())
+    SendMessageA(frame, WM_COMMAND, CM_LOADNAMED, reinterpret_cast<LPARAM>(pass.program.c_str()));
+}
+
+// A leading '|' appends to the source path, a trailing one prepends, else the path is replaced.
+void Shell::setsourcepath(std::string_view path) {
+  std::string& current = dbg->sourcepath;
+  if (path.starts_with('|'))
+    current += std::string(current.empty() ? path.substr(1) : path);
+  else if (path.ends_with('|'))
+    current = std::string(path) + current;
+  else
+    current = path;
+}
+
+int Shell::run(const char* commandline) {
+  execdir = execdirof(instance);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  settingsfile.load();
+  tilemode = shell::tileModeFromText(profile("Options", "Tile", "Cascade"));
+  dbg = std::make_unique<Debugger>(services);
+  settingsatstart();
+  if (!registerclasses()) return 0;
+
+  std::string_view line = commandline ? commandline : "";
+  shell::prescanOptions(line, startflags);
+  dbg->quiet = startflags.quiet;
+  HWND info = nullptr;
+  std::time_t shown = 0;
+  if (startflags.showStartupWindow) {
+    shown = std::time(nullptr);
+    info = showstartupinfo(instance, nullptr);
+    while (std::time(nullptr) - shown < 2) {
+      runmessagepump();
+      Sleep(50);
+    }
+  }
+  if (!createmainwindows()) {
+    if (info) DestroyWindow(info);
+    return 0;
+  }
+  if (shell::varFormatCommand(profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
+    framecommand(shell::varFormatCommand(profile("Options", "VarFormat", "YES")), 0);
+  if (shell::yes(profile("Options", "LOAD_SYMB_ONLY", "N"))) framecommand(CM_SYMBOLSONLY, 0);
+  dbg->sourcepath = profile("Options", "Path", "", 10238);
+  extensionpath = profile("Options", "ExtenPath", "", 10238);
+  for (std::size_t i = 0; i < popups.size(); ++i) {
+    popups[i] = LoadMenuA(instance, kivres::kPopupMenus[i]);
+    popupsubs[i] = popups[i] ? GetSubMenu(popups[i], 0) : nullptr;
+  }
+  if (info) DestroyWindow(info);
+  pumpmdimessages();
+  layoutopenwindows();
+  framecommand(tilemode, 0);
+  framecommand(shell::intFormatCommand(profile("Options", "DefIntFormat", "D")), 0);
+  readtarget(dbg->core);
+  services.statustext(StatusField::left, "Command");
+  autocommandwindow = shell::yes(profile("OPTIONS", "AUTOCMD", "NO"));
+  // The extension folders are searched here once the extension manager exists.
+  services.statustext(StatusField::left, " Command");
+
+  std::string_view rest = line;
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  runoptions(rest);
+  std::string startfile = !startfilename.empty() ? startfilename : profile("OPTIONS", "STARTFILE");
+  if (!startfile.empty()) dbg->runcmdfile(startfile);
+  if (frame) {
+    EnableMenuItem(GetMenu(frame), 0, MF_BYPOSITION | MF_ENABLED);
+    DrawMenuBar(frame);
+  }
+  int status = messageloop();
+  shutdown();
+  return status;
+}
+
+int Shell::messageloop() {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    capture.number(2).rewind();
+    if (client && TranslateMDISysAccel(client, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+void Shell::shutdown() {
+  dbg->closeoutput();
+  frame = nullptr;
+  client = nullptr;
+  cmdhost = cmdwindow = cmdedit = nullptr;
+  placeholders.fill(nullptr);
+  unregisterclasses();
+  for (HMENU& popup : popups) {
+    if (popup) DestroyMenu(popup);
+    popup = nullptr;
+  }
+  settingsatexit();
+  dbg->rmevent(-1, false);
+  dbg->monitors.clear();
+  dbg.reset();
+  DeleteFileA("KIV_TEMP.KIV");
+}
+
+void Shell::aboutbox() { DialogBoxParamA(instance, kivres::kAboutDialog, frame, aboutproc, 0); }
+
+}  // namespace kiv::gui

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# One GUI test of kiv.exe under Wine: guitest.sh BIN CASES WORK PREFIX NAME
+#   BIN     the Windows build's bin folder (kiv.exe, kivdrive.exe, ca05.exe, ld05.exe)
+#   CASES   the folder of the cases; NAME is a folder in it
+#   WORK    a folder for the test's files (made afresh)
+#   PREFIX  the Wine prefix of the GUI tests (made once when missing)
+#
+# A case folder holds: args.N (kiv's command line of run N, N = 1, 2 ...), drive.N (the
+# kivdrive script of run N), optional kivs05.ini (the settings file the first run starts
+# from), any files the runs use (command files), outputs (names of files the runs write,
+# shown in the report), inikeys (an extended regular expression over "[Section] key=value":
+# the settings shown in the report after the last run), and expected (the report, a golden file accepted
+# anew with HC05_UPDATE_GOLDEN=1). Every run starts from the settings file the previous run
+# left, with no swap file behind. The program prog.h05 is assembled from programs/prog.s.
+#
+# A watchdog ends kiv and saves a screenshot of the screen (failure.png in WORK) when a
+# driver step fails or time runs out; the driver fails on any unexpected dialog box and
+# lists the program's windows when it does.
+set -u
+bin=$1 cases=$2 work=$3 prefix=$4 name=$5
+case=$cases/$name
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# One prefix for the GUI tests of this build, made by the first test that needs it.
+(flock 9; [ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1) 9>"$prefix.lock"
+windir=$WINEPREFIX/drive_c/windows
+tempdir=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | head -1)
+
+rm -rf "$work" && mkdir -p "$work" || exit 1
+cp "$here"/programs/* "$work"/
+for f in "$case"/*; do
+  case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini) ;; *) cp "$f" "$work"/ ;; esac
+done
+cd "$work" || exit 1
+if ! { wine "$bin/ca05.exe" -x -o prog.o prog.s && wine "$bin/ld05.exe" -o prog.h05 prog.o; } >build.log 2>&1; then
+  cat build.log
+  exit 1
+fi
+
+rm -f "$windir/KIVS05.INI"
+[ -f "$case/kivs05.ini" ] && cp "$case/kivs05.ini" "$windir/KIVS05.INI"
+
+fail() {
+  echo "FAILED: $*"
+  import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png"
+  [ -s driver.err ] && cat driver.err
+  [ -n "${kiv:-}" ] && kill "$kiv" 2>/dev/null
+  wait 2>/dev/null
+  exit 1
+}
+
+report=$work/report
+: >"$report"
+for drive in "$case"/drive.*; do
+  n=${drive##*.}
+  args=$(cat "$case/args.$n" 2>/dev/null)
+  [ -n "$tempdir" ] && rm -f "$tempdir"/*.kiv
+  # shellcheck disable=SC2086  # the case's command line splits as a shell would split it
+  eval "wine \"$bin/kiv.exe\" $args" &
+  kiv=$!
+  timeout 90 wine "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive"
+  for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$kiv" 2>/dev/null && fail "run $n: kiv did not end"
+  wait "$kiv"
+  kiv=
+  { echo "--- run $n"; tr -d '\r' <driver.out; } >>"$report"
+done
+if [ -f "$case/outputs" ]; then
+  while read -r file; do
+    { echo "--- $file"; tr -d '\r' <"$file"; } >>"$report"
+  done <"$case/outputs"
+fi
+if [ -f "$case/inikeys" ]; then
+  # Each setting as "[Section] key=value", so that a pattern can name the section.
+  { echo "--- KIVS05.INI"
+    tr -d '\r' <"$windir/KIVS05.INI" |
+      awk '/^\[/ { section = $0; next } /=/ { print section " " $0 }' | grep -E "$(cat "$case/inikeys")"
+  } >>"$report"
+fi
+
+if [ -n "${HC05_UPDATE_GOLDEN:-}" ]; then
+  cp "$report" "$case/expected"
+  exit 0
+fi
+diff -u "$case/expected" "$report" || fail "report differs from $case/expected"

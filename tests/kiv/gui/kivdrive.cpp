@@ -1,0 +1,358 @@
+// kivdrive: a test tool that drives the debugger's Windows program from outside, as a user
+// would, and reads what it shows. It runs under the same Wine as kiv.exe and reads a script
+// from its standard input, one step a line ("#" lines are comments):
+//
+//   wait SECONDS CLASS [TITLE]       a top-level window of that class (and title prefix);
+//                                    its process becomes the program under test
+//   waitchild SECONDS CLASS [TITLE]  a window of the program's frame, at any depth
+//   waittext SECONDS CLASS TEXT      until that window's text holds TEXT
+//   waitstatus SECONDS TEXT          until the status bar's first part holds TEXT
+//   list                             the program's windows: class, title, rectangle, visible
+//   windows                          the same without rectangles (pixel places vary)
+//   title                            prints the frame's title
+//   text CLASS [TITLE]               prints the window's text
+//   lines CLASS N                    prints the last N lines of the window's text
+//   status                           prints the status bar's first part
+//   menu ID...                       prints each frame menu item's state (enabled, checked)
+//   command ID                       posts the menu command ID to the frame
+//   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
+//                                    "\b" Backspace
+//   typeasync CLASS TEXT             the same without waiting for the window to take it
+//   key CLASS NAME                   presses a key (up, down, left, back, escape, home)
+//   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
+//                                    texts
+//   press TITLE ID                   presses the button ID of that dialog box
+//   close                            asks the frame to close
+//   gone SECONDS                     waits until the program has ended
+//   sleep MILLISECONDS
+//
+// Every step but `box`, `press`, `list` and `gone` first looks for dialog boxes of the
+// program: an unexpected one fails the script. A failing step prints what failed and the
+// window list to the standard error and ends with status 1.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the window enumerations look for.
+struct Search {
+  DWORD pid = 0;
+  std::string cls, title;
+  std::vector<HWND> found;
+};
+
+std::string classof(HWND w) {
+  char name[256] = {};
+  GetClassNameA(w, name, sizeof name);
+  return name;
+}
+
+std::string textof(HWND w) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+  std::string text(length + 1, '\0');
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(w, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
+  text.resize(got);
+  std::string plain;
+  for (char ch : text)
+    if (ch != '\r') plain += ch;
+  return plain;
+}
+
+BOOL CALLBACK ofprocess(HWND w, LPARAM l) {
+  auto* s = reinterpret_cast<Search*>(l);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  if (owner == s->pid) s->found.push_back(w);
+  return TRUE;
+}
+
+BOOL CALLBACK anychild(HWND w, LPARAM l) {
+  reinterpret_cast<Search*>(l)->found.push_back(w);
+  return TRUE;
+}
+
+BOOL CALLBACK byclass(HWND w, LPARAM l) {
+  auto* s = reinterpret_cast<Search*>(l);
+  if (classof(w) == s->cls && IsWindowVisible(w) && textof(w).rfind(s->title, 0) == 0) {
+    s->found.push_back(w);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct Driver {
+  DWORD pid = 0;
+  HWND frame = nullptr;
+
+  [[noreturn]] void fail(const std::string& why) {
+    std::cerr << "kivdrive: " << why << "\n";
+    list(std::cerr);
+    std::exit(1);
+  }
+
+  std::vector<HWND> toplevels() const {
+    Search search;
+    search.pid = pid;
+    EnumWindows(ofprocess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
+  static std::vector<HWND> descendants(HWND parent) {
+    Search search;
+    EnumChildWindows(parent, anychild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
+  static void describe(std::ostream& out, HWND w, int depth, bool rects) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    std::string title = textof(w);
+    if (title.size() > 60) title = title.substr(0, 60) + "...";
+    for (char& ch : title)
+      if (ch == '\n') ch = '|';
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << classof(w) << " \"" << title << "\" ";
+    if (rects) out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ") ";
+    out << (IsWindowVisible(w) ? "visible" : "hidden") << (IsIconic(w) ? " minimized" : "") << "\n";
+  }
+
+  void list(std::ostream& out, bool rects = true) const {
+    if (!pid) {
+      out << "(no program found)\n";
+      return;
+    }
+    for (HWND top : toplevels()) {
+      if (!IsWindowVisible(top) && classof(top) != "KIV") continue;
+      describe(out, top, 0, rects);
+      for (HWND child : descendants(top)) {
+        int depth = 1;
+        for (HWND p = GetParent(child); p && p != top; p = GetParent(p)) ++depth;
+        describe(out, child, depth, rects);
+      }
+    }
+  }
+
+  static HWND findtop(const std::string& cls, const std::string& title) {
+    Search search;
+    search.cls = cls;
+    search.title = title;
+    EnumWindows(byclass, reinterpret_cast<LPARAM>(&search));
+    return search.found.empty() ? nullptr : search.found.front();
+  }
+
+  HWND findchild(const std::string& cls, const std::string& title) const {
+    if (!frame) return nullptr;
+    for (HWND w : descendants(frame))
+      if (classof(w) == cls && (title.empty() || textof(w).rfind(title, 0) == 0)) return w;
+    return nullptr;
+  }
+
+  HWND child(const std::string& cls, const std::string& title = {}) {
+    HWND w = findchild(cls, title);
+    if (!w) fail("no window of class " + cls + (title.empty() ? "" : " titled " + title));
+    return w;
+  }
+
+  // A dialog box of the program (class #32770) that is up.
+  HWND dialogbox(const std::string& title) const {
+    for (HWND top : toplevels())
+      if (classof(top) == "#32770" && IsWindowVisible(top) && textof(top).rfind(title, 0) == 0) return top;
+    return nullptr;
+  }
+
+  void checkboxes() {
+    if (!pid) return;
+    if (HWND box = dialogbox("")) {
+      std::string texts;
+      for (HWND c : descendants(box)) texts += " [" + textof(c) + "]";
+      fail("unexpected dialog box \"" + textof(box) + "\":" + texts);
+    }
+  }
+
+  template <class Test>
+  void until(double seconds, Test test, const std::string& what) {
+    for (DWORD start = GetTickCount(); !test();) {
+      if (GetTickCount() - start > seconds * 1000) fail("timed out waiting for " + what);
+      Sleep(100);
+    }
+  }
+
+  static std::string unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size()) {
+        char next = text[++i];
+        out += next == 'r' ? '\r' : next == 'e' ? '\x1b' : next == 'b' ? '\b' : next == 't' ? '\t' : next;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  }
+
+  void type(HWND w, const std::string& text, bool wait) {
+    for (char ch : unescape(text)) {
+      WPARAM c = static_cast<unsigned char>(ch);
+      if (wait) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(w, WM_CHAR, c, 1, SMTO_NORMAL, 30000, &result)) fail("the window did not take a key");
+      } else {
+        PostMessageA(w, WM_CHAR, c, 1);
+      }
+    }
+  }
+
+  HWND statusbar() { return child(STATUSCLASSNAMEA); }
+
+  void step(const std::string& line) {
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    auto rest = [&in] {
+      std::string text;
+      std::getline(in >> std::ws, text);
+      return text;
+    };
+    if (verb != "box" && verb != "press" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
+      checkboxes();
+    if (verb == "wait") {
+      double seconds;
+      std::string cls;
+      in >> seconds >> cls;
+      std::string title = rest();
+      until(seconds, [&] { return (frame = findtop(cls, title)) != nullptr; }, "window " + cls);
+      GetWindowThreadProcessId(frame, &pid);
+    } else if (verb == "waitchild") {
+      double seconds;
+      std::string cls;
+      in >> seconds >> cls;
+      std::string title = rest();
+      until(seconds, [&] { return findchild(cls, title) != nullptr; }, "child " + cls + " " + title);
+    } else if (verb == "waittext") {
+      double seconds;
+      std::string cls;
+      in >> seconds >> cls;
+      std::string text = rest();
+      until(seconds, [&] { HWND w = findchild(cls, {}); return w && textof(w).find(text) != std::string::npos; },
+            "text \"" + text + "\" in " + cls);
+    } else if (verb == "waitstatus") {
+      double seconds;
+      in >> seconds;
+      std::string text = rest();
+      until(seconds, [&] { return textof(statusbar()).find(text) != std::string::npos; }, "status " + text);
+    } else if (verb == "list" || verb == "windows") {
+      list(std::cout, verb == "list");
+    } else if (verb == "title") {
+      std::cout << textof(frame) << "\n";
+    } else if (verb == "text") {
+      std::string cls;
+      in >> cls;
+      std::cout << textof(child(cls, rest())) << "\n";
+    } else if (verb == "lines") {
+      std::string cls;
+      std::size_t n = 0;
+      in >> cls >> n;
+      std::string text = textof(child(cls));
+      std::size_t at = text.size();
+      for (std::size_t i = 0; i <= n && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);
+      std::cout << (at == std::string::npos ? text : text.substr(at + 1)) << "\n";
+    } else if (verb == "status") {
+      std::cout << textof(statusbar()) << "\n";
+    } else if (verb == "menu") {
+      HMENU menu = GetMenu(frame);
+      for (int id; in >> id;) {
+        UINT state = GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND);
+        std::cout << id << (state == static_cast<UINT>(-1) ? " missing"
+                            : (state & MF_GRAYED) ? " grayed"
+                                                  : " enabled")
+                  << ((state != static_cast<UINT>(-1) && (state & MF_CHECKED)) ? " checked" : "") << "\n";
+      }
+    } else if (verb == "command") {
+      int id = 0;
+      in >> id;
+      PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    } else if (verb == "type" || verb == "typeasync") {
+      std::string cls;
+      in >> cls;
+      type(child(cls), rest(), verb == "type");
+    } else if (verb == "key") {
+      std::string cls, name;
+      in >> cls >> name;
+      struct Key {
+        const char* name;
+        WPARAM vk;
+      };
+      static const Key keys[] = {{"up", VK_UP},     {"down", VK_DOWN},     {"left", VK_LEFT},
+                                 {"back", VK_BACK}, {"escape", VK_ESCAPE}, {"home", VK_HOME}};
+      HWND w = child(cls);
+      for (const Key& k : keys)
+        if (name == k.name) {
+          DWORD_PTR result = 0;
+          SendMessageTimeoutA(w, WM_KEYDOWN, k.vk, 1, SMTO_NORMAL, 10000, &result);
+          SendMessageTimeoutA(w, WM_KEYUP, k.vk, 0xC0000001, SMTO_NORMAL, 10000, &result);
+          return;
+        }
+      fail("unknown key " + name);
+    } else if (verb == "box") {
+      double seconds;
+      in >> seconds;
+      std::string title = rest();
+      HWND box = nullptr;
+      until(seconds, [&] { return (box = dialogbox(title)) != nullptr; }, "dialog box " + title);
+      std::cout << "[" << title << "]";
+      for (HWND c : descendants(box)) {
+        std::string text = textof(c);
+        if (!text.empty()) std::cout << " " << text;
+      }
+      std::cout << "\n";
+    } else if (verb == "press") {
+      std::string title;
+      int id = 0;
+      in >> title >> id;
+      HWND box = dialogbox(title);
+      if (!box) fail("no dialog box " + title);
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+    } else if (verb == "close") {
+      PostMessageA(frame, WM_CLOSE, 0, 0);
+    } else if (verb == "gone") {
+      double seconds;
+      in >> seconds;
+      HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+      if (process) {
+        DWORD waited = WaitForSingleObject(process, static_cast<DWORD>(seconds * 1000));
+        CloseHandle(process);
+        if (waited != WAIT_OBJECT_0) fail("the program did not end");
+      } else {
+        until(seconds, [&] { return toplevels().empty(); }, "the program's end");
+      }
+    } else if (verb == "sleep") {
+      int ms = 0;
+      in >> ms;
+      Sleep(static_cast<DWORD>(ms));
+    } else {
+      fail("unknown step: " + line);
+    }
+  }
+};
+
+}  // namespace
+
+int main() {
+  Driver driver;
+  for (std::string line; std::getline(std::cin, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    driver.step(line);
+    std::cout.flush();
+  }
+  return 0;
+}
