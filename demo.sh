@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the package and shows the furthest it goes so far: an example 68HC05 program is
 # assembled with its listing, decoded, linked with a map; two modules go through the driver,
-# the linker and the jump-table tool; the simulator disassembles and runs code.
+# the linker and the jump-table tool; the simulator disassembles and runs code; the debugger
+# kiv runs under Wine with a start-up command file and leaves a screenshot.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh build
@@ -63,3 +64,42 @@ void trace(void);
 const char *target = __TRGT__;
 SRC
 (cd "$work" && "$bin/cp05" -e -cr -dDEBUG=2 led.c && "$bin/cp05" -md -o led.o led.c)
+
+echo
+echo "== kiv under Wine: blink.s assembled with line records, linked, and debugged by a"
+echo "   start-up command file (a breakpoint, a run to it, a step, the registers)"
+scripts/deps.sh test
+export WINEPREFIX=$PWD/build/demo-win/wineprefix WINEPREFIX64=$PWD/build/demo-win/wineprefix64
+source scripts/winenv.sh
+cmake -S . -B build/demo-win -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/demo-win -j"$(nproc)" --target kiv kivdrive >/dev/null
+hc05_wineprep
+winbin=$PWD/build/demo-win/bin
+kivwork=$work/kiv
+mkdir -p "$kivwork"
+cp examples/blink.s "$kivwork/"
+(cd "$kivwork" && "$bin/ca05" -x -o blink.o blink.s && "$bin/ld05" -o blink.h05 blink.o)
+cat > "$kivwork/demo.in" <<'CMDS'
+output demo.out
+break blink.s:34
+go
+step
+regs
+output
+CMDS
+rm -f "$WINEPREFIX/drive_c/windows/KIVS05.INI"
+(
+  cd "$kivwork"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$0" "$1/kiv.exe" -b -i demo.in blink.h05 &
+    kiv=$!
+    # The command file has run once its last line reached the redirection file.
+    for _ in $(seq 300); do tail -n 1 demo.out 2>/dev/null | grep -qx output && break; sleep 0.1; done
+    sleep 1
+    import -window root kiv.png
+    printf "wait 20 KIV Kiv\nclose\ngone 20\n" | "$0" "$1/kivdrive.exe" || kill "$kiv"
+    wait "$kiv"' "$hc05_wine" "$winbin"
+)
+echo "-- the command window's text, written through the output redirection:"
+tr -d '\r' < "$kivwork/demo.out"
+echo "-- a screenshot of the debugger: $kivwork/kiv.png"

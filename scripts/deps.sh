@@ -11,7 +11,7 @@ job=${1:-build}
 packages=(cmake make g++ libgtest-dev googletest)
 case $job in
   test|bench)
-    packages+=(g++-mingw-w64-i686-posix xvfb xauth)
+    packages+=(g++-mingw-w64-i686-posix xvfb xauth imagemagick)
     if [ "$("$(dirname "$0")/wineway.sh")" = 32 ]; then
       packages+=(wine wine32:i386)
     else
