@@ -198,4 +198,30 @@ TEST(ErrorFile, RemovedWhenCleanKeptWithErrors) {
   EXPECT_EQ(testing_support::readtext(errfile), "#error cg05:0\tPANIC! EOF\n");
 }
 
+// Damaged input ends in a diagnostic and status 1 (or, cut at a record's end, in a unit of its
+// own), never in a crash: a unit with data and functions cut at every length, and with each
+// byte replaced.
+TEST(Damage, EveryCutAndEveryByte) {
+  TempDir dir;
+  std::string whole = cgtest::irbytes(testing_support::readfile(HC05_TEST_DATA "/data/function.txt") +
+                                      "object 0 [0 0x81 \"s\"]\nbytes \"a;b\\x01\"\nreal 8 1.5\nenddata\n"
+                                      "equate 0 [0 0xb1 \"bit\"] 17\nsection 0x4000 \"vars\"\n");
+  std::string input = dir.file("in.ir");
+  auto check = [&](const std::string& bytes, const std::string& what) {
+    testing_support::writefile(input, bytes);
+    auto run = cg05({input});
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << what;
+    if (run.status == 1) {
+      EXPECT_NE(run.err.find("#error cg05"), std::string::npos) << what;
+    }
+  };
+  for (std::size_t n = 0; n < whole.size(); ++n) check(whole.substr(0, n), "cut at " + std::to_string(n));
+  for (std::size_t at = 0; at < whole.size(); ++at)
+    for (char value : {'\x00', '\xff', '\x86'}) {
+      std::string bytes = whole;
+      bytes[at] = value;
+      check(bytes, "byte " + std::to_string(at) + " set");
+    }
+}
+
 }  // namespace
