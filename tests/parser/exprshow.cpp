@@ -172,12 +172,13 @@ std::string showexpr(const std::string& declarations, const std::string& stateme
       ungettoken(ctx);
       ExprNode* e = expression(ctx, true);
       out += treetext(e) + "\n";
-      const Token& end = gettoken(ctx);
-      if (end.code != kSemi) {
+      std::uint16_t code = gettoken(ctx).code;
+      if (code != kSemi) {
         out += "! harness: statement not ended by ';'\n";
-        while (end.code != kEnd && gettoken(ctx).code != kSemi && ctx.lex.current()->code != kEnd) {}
+        while (code != kSemi && code != kEnd) code = gettoken(ctx).code;
       }
       out += diagnostics(diag, from);
+      if (code == kEnd) break;
     }
     return 0;
   });
