@@ -7,6 +7,7 @@
 //   waitchild SECONDS CLASS [TITLE]  a window of the program's frame, at any depth
 //   waittext SECONDS CLASS TEXT      until that window's text holds TEXT
 //   waitstatus SECONDS TEXT          until the status bar's first part holds TEXT
+//   waitfile SECONDS NAME TEXT       until the file NAME (in the current folder) holds TEXT
 //   list                             the program's windows: class, title, rectangle, visible
 //   windows                          the same without rectangles (pixel places vary)
 //   title                            prints the frame's title
@@ -35,6 +36,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -162,8 +165,14 @@ struct Driver {
     return w;
   }
 
-  // A dialog box of the program (class #32770) that is up.
-  HWND dialogbox(const std::string& title) const {
+  // A dialog box of the program (class #32770) that is up; before the program is known, one
+  // of any program, whose process then becomes the program under test.
+  HWND dialogbox(const std::string& title) {
+    if (!pid) {
+      HWND box = findtop("#32770", title);
+      if (box) GetWindowThreadProcessId(box, &pid);
+      return box;
+    }
     for (HWND top : toplevels())
       if (classof(top) == "#32770" && IsWindowVisible(top) && textof(top).rfind(title, 0) == 0) return top;
     return nullptr;
@@ -249,6 +258,16 @@ struct Driver {
       in >> seconds;
       std::string text = rest();
       until(seconds, [&] { return textof(statusbar()).find(text) != std::string::npos; }, "status " + text);
+    } else if (verb == "waitfile") {
+      double seconds;
+      std::string name;
+      in >> seconds >> name;
+      std::string text = rest();
+      until(seconds, [&] {
+        std::ifstream file(name, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return content.find(text) != std::string::npos;
+      }, "\"" + text + "\" in " + name);
     } else if (verb == "list" || verb == "windows") {
       list(std::cout, verb == "list");
     } else if (verb == "title") {
