@@ -2,6 +2,14 @@
 // line and its files, and the exit codes.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "parser/ir/irformat.h"
 #include "support/process.h"
 #include "tests/codegen/cgtest.h"
@@ -223,5 +231,30 @@ TEST(Damage, EveryCutAndEveryByte) {
       check(bytes, "byte " + std::to_string(at) + " set");
     }
 }
+
+#ifndef _WIN32
+// The interrupt signal ends the run with status 2. The input is a FIFO: once this side's open
+// for writing returns, the generator has opened it (its handler is installed before any file)
+// and waits for bytes, so the signal arrives at a known point without any waiting here.
+TEST(Interrupt, EndsWithStatus2) {
+  TempDir dir;
+  std::string fifo = dir.file("in.ir");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(CG05_PROGRAM, "cg05", "-o", dir.file("out.s").c_str(), fifo.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int writer = open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(writer);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+#endif
 
 }  // namespace
