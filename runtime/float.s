@@ -3,12 +3,13 @@
 ; A float is the 4-byte IEEE single format, big-endian, held in c_lreg or in memory; the
 ; second operand is passed as for the long routines (binop.inc). The routines work on an
 ; unpacked form: the exponent in the first byte and the 24-bit mantissa with its leading 1
-; in the other three. This is a minimal implementation: results are truncated, not rounded;
-; numbers below the normal range become zero; there are no infinities or NaNs on input, and
-; a result too large for the format becomes the largest exponent with a zero fraction (the
-; bit pattern of infinity). Conversions to integers truncate towards zero.
+; in the other three. Results are rounded to the nearest float, ties to even, from the bits
+; kept below the mantissa (c_fr: the first of them, and any other set); conversions to
+; integers truncate towards zero. This is a minimal implementation: numbers below the normal
+; range become zero; infinities and NaNs are not recognised on input; a result too large for
+; the format becomes the largest exponent with a zero fraction (the bit pattern of infinity).
         include "binop.inc"
-        xref.b  c_reg,c_lreg,c_ta,c_tb,c_tc,c_xs,c_tw,c_cnt,c_fsa,c_fsb,c_fe,c_fp
+        xref.b  c_reg,c_lreg,c_ta,c_tb,c_tc,c_xs,c_tw,c_cnt,c_fsa,c_fsb,c_fe,c_fp,c_fr
         xref    c_lfet,c_lxfet,c_lsto,c_lxsto,c_lswap,c_negx,c__lcmp,c_mantto
         xref    c_itol,c_uitol,c_xtol,c_uxtol
         xdef    c_fzmp,c_xfzmp,c_frzmp,c_xfrzmp
@@ -53,6 +54,24 @@ unpack2: ldx    #c_lreg
         sta     c_fsb
         rts
 
+; rpack: rounds the normalised mantissa in c_lreg+1..3 by the bits below it in c_fr (up when
+; above half an ulp, or at half an ulp when the mantissa is odd), then packs.
+rpack:  lda     c_fr
+        bpl     pack
+        and     #$7F
+        bne     rpack1
+        brclr   0,c_lreg+3,pack ; a tie: to the even neighbour
+rpack1: inc     c_lreg+3
+        bne     pack
+        inc     c_lreg+2
+        bne     pack
+        inc     c_lreg+1
+        bne     pack
+        lda     #$80            ; the mantissa overflowed: 1.0 at the next exponent
+        sta     c_lreg+1
+        inc     c_fe+1
+        bne     pack
+        inc     c_fe
 ; pack: c_lreg = the float of sign c_fsa, exponent c_fe and the normalised mantissa in
 ; c_lreg+1..3.
 pack:   lda     c_fe
@@ -87,7 +106,9 @@ pkinf:  lda     c_fsa
         rts
 
 ; c__fsub, c__fadd: c_lreg = c_lreg - c_ta, c_lreg + c_ta. The mantissas are widened by a
-; guard byte (c_tb left, c_tc right), the smaller operand shifted to the larger's exponent.
+; guard byte (c_tb left, c_tc right), the smaller operand shifted to the larger's exponent;
+; a bit shifted out of either sets the guard byte's lowest bit, so that it still counts for
+; the rounding.
 c__fsub: lda    c_ta
         eor     #$80
         sta     c_ta
@@ -146,14 +167,19 @@ fadd3:  lda     c_lreg
         cmp     #32
         bhs     fadd6           ; the right vanishes beside the left
         tax
+        clr     c_fr
         tstx
         beq     fadd5
 fadd4:  lsr     c_tc
         ror     c_tc+1
         ror     c_tc+2
         ror     c_tc+3
-        decx
+        bcc     fadd4a
+        bset    0,c_fr
+fadd4a: decx
         bne     fadd4
+        brclr   0,c_fr,fadd5
+        bset    0,c_tc+3
 fadd5:  lda     c_fsa
         cmp     c_fsb
         bne     fsubm
@@ -174,16 +200,20 @@ fadd5:  lda     c_fsa
         ror     c_tb+1
         ror     c_tb+2
         ror     c_tb+3
-        inc     c_fe+1
+        bcc     fadd5a
+        bset    0,c_tb+3
+fadd5a: inc     c_fe+1
         bne     fadd6
         inc     c_fe
-fadd6:  lda     c_tb            ; the result's mantissa
+fadd6:  lda     c_tb+3          ; the result's mantissa and the bits below it
+        sta     c_fr
+        lda     c_tb
         sta     c_lreg+1
         lda     c_tb+1
         sta     c_lreg+2
         lda     c_tb+2
         sta     c_lreg+3
-        jmp     pack
+        jmp     rpack
 fsubm:  lda     c_tb+3          ; different signs: subtract the magnitudes
         sub     c_tc+3
         sta     c_tb+3
@@ -259,11 +289,7 @@ fmul1:  clr     c_fp,x
         bpl     fmul1
         lda     #24
         sta     c_cnt
-fmul2:  ldx     #5              ; product << 1
-        clc
-fmul2a: rol     c_fp,x
-        decx
-        bpl     fmul2a
+fmul2:  bsr     fpshl
         lsl     c_ta+3
         rol     c_ta+2
         rol     c_ta+1
@@ -287,20 +313,32 @@ fmul3:  dec     c_cnt
         bne     fmul2
         tst     c_fp
         bmi     fmul3a
-        lsl     c_fp+3          ; a product below 2: one more bit
-        rol     c_fp+2
-        rol     c_fp+1
-        rol     c_fp
+        bsr     fpshl           ; a product below 2: one more bit
         bra     fmul3b
 fmul3a: inc     c_fe+1
         bne     fmul3b
         inc     c_fe
-fmul3b: ldx     #c_fp-1
+fmul3b: lda     c_fp+3          ; the bits below the mantissa
+        sta     c_fr
+        lda     c_fp+4
+        ora     c_fp+5
+        beq     fmul3c
+        bset    0,c_fr
+fmul3c: ldx     #c_fp-1
         jsr     c_mantto
+        jmp     rpack
 fmul4:  jmp     pack
 
-; c__fdiv: c_lreg = c_lreg / c_ta. 25 quotient bits by restoring division of the mantissas;
-; a division by zero gives the largest exponent.
+; fpshl: the product c_fp (48 bits) << 1.
+fpshl:  ldx     #5
+        clc
+fpshl1: rol     c_fp,x
+        decx
+        bpl     fpshl1
+        rts
+
+; c__fdiv: c_lreg = c_lreg / c_ta. 26 quotient bits by restoring division of the mantissas,
+; the remainder adding a sticky bit; a division by zero gives the largest exponent.
 c__fdiv: bsr    signs
         beq     fmul4
         lda     c_ta
@@ -330,7 +368,7 @@ fdiv2:  lda     c_lreg,x
         decx
         bne     fdiv2
         clr     c_fp
-        lda     #25
+        lda     #26
         sta     c_cnt
 fdiv3:  lsl     c_fp+3
         rol     c_fp+2
@@ -361,17 +399,32 @@ fdiv4:  lsl     c_tb+3
         rol     c_tb
         dec     c_cnt
         bne     fdiv3
-        lda     c_fp            ; 25 bits: the quotient was 1 or more
-        beq     fdiv5
-        lsr     c_fp
+        clr     c_fr
+        lda     c_tb            ; a remainder: sticky
+        ora     c_tb+1
+        ora     c_tb+2
+        ora     c_tb+3
+        beq     fdiv4a
+        bset    0,c_fr
+fdiv4a: brclr   1,c_fp,fdiv5    ; 26 bits: the quotient was 1 or more
+        bsr     qshr
+        bcc     fdiv6
+        bset    0,c_fr
+        bra     fdiv6
+fdiv5:  jsr     decexp
+fdiv6:  bsr     qshr            ; the mantissa, C the bit below it
+        bcc     fdiv7
+        bset    7,c_fr
+fdiv7:  ldx     #c_fp
+        jsr     c_mantto
+        jmp     rpack
+
+; qshr: the quotient c_fp (32 bits) >> 1, C the bit shifted out.
+qshr:   lsr     c_fp
         ror     c_fp+1
         ror     c_fp+2
         ror     c_fp+3
-        bra     fdiv6
-fdiv5:  jsr     decexp
-fdiv6:  ldx     #c_fp
-        jsr     c_mantto
-        jmp     pack
+        rts
 
 ; key: turns the float at page-zero address X into a long that compares as the float does:
 ; the magnitude, negated for a negative sign (both zeros give 0).
@@ -476,13 +529,15 @@ ltof2:  tst     c_lreg
         rol     c_lreg
         dec     c_fe+1
         bra     ltof2
-ltof3:  lda     c_lreg+2        ; the top 24 bits are the mantissa
+ltof3:  lda     c_lreg+3        ; the top 24 bits are the mantissa, the low 8 below it
+        sta     c_fr
+        lda     c_lreg+2
         sta     c_lreg+3
         lda     c_lreg+1
         sta     c_lreg+2
         lda     c_lreg
         sta     c_lreg+1
-        jmp     pack
+        jmp     rpack
 
 ; c_itof, c_uitof: c_lreg = the float of the int c_reg:A; c_xtof, c_uxtof: of the int in X:A.
 c_itof: jsr     c_itol

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <ostream>
 
 #include "tests/runtime/lab.h"
@@ -248,15 +247,6 @@ TEST(Runtime, LongTimesByte) {
     }
 }
 
-// The float that a conversion truncating towards zero gives for an integer.
-std::uint32_t truncfloat(std::int64_t v) {
-  std::uint64_t magnitude = static_cast<std::uint64_t>(v < 0 ? -v : v);
-  int width = std::bit_width(magnitude);
-  if (width > 24) magnitude &= ~((std::uint64_t{1} << (width - 24)) - 1);
-  float f = static_cast<float>(magnitude);
-  return fbits(v < 0 ? -f : f);
-}
-
 // Integer to long and to float conversions from each input form: the int in c_reg:A (itol,
 // itof) or in X:A (xtol, xtof), signed or unsigned, and the long in c_lreg (ltof, ultof).
 TEST(Runtime, IntegerConversions) {
@@ -271,14 +261,15 @@ TEST(Runtime, IntegerConversions) {
   for (const Case& c : cases) {
     LAB_LOAD(run, std::string("        convert ") + c.name);
     std::vector<std::uint32_t> inputs(std::begin(kLongEdges), std::end(kLongEdges));
-    inputs.push_back(0x01000001);  // 25 significant bits: the last one is cut
+    // 25 significant bits: rounded down, to even on a tie, and up.
+    for (std::uint32_t more : {0x01000001u, 0x01000003u, 0x7FFFFFC0u, 0x7FFFFF40u}) inputs.push_back(more);
     for (std::uint32_t in : inputs) {
       std::int64_t value = c.fromlong ? (c.sign ? s(in) : std::int64_t(in))
                                       : (c.sign ? std::int16_t(in & 0xFFFF) : std::int64_t(in & 0xFFFF));
       run.poke("in4", be(in, 4));
       run.poke("in2", be(in & 0xFFFF, 2));
       ASSERT_TRUE(run.go());
-      EXPECT_EQ(fromlbe(run.peek("out1", 4)), c.tofloat ? truncfloat(value) : u(value)) << c.name << " " << value;
+      EXPECT_EQ(fromlbe(run.peek("out1", 4)), c.tofloat ? fbits(static_cast<float>(value)) : u(value)) << c.name << " " << value;
     }
   }
 }
@@ -309,37 +300,34 @@ struct FloatCase {
   char op;
 };
 
-// Float add, subtract, multiply and divide through all four entries, on operands whose
-// results are exact, so that the host's rounding and the routines' truncation agree; and
-// products that are not exact, whose truncated value the host computes from the exact
-// double product.
+// Float add, subtract, multiply and divide through all four entries give the host's IEEE
+// results: exact ones, results rounded to nearest with ties to even (bits lost while the
+// operands are aligned count too), zeros, and an overflow to the pattern of infinity.
 TEST(Runtime, FloatArithmetic) {
   const FloatCase cases[] = {
-      {1.5f, 2.25f, '+'},   {3.0f, -5.0f, '+'},  {1024.0f, 0.125f, '+'}, {-1.0f, 1.0f, '+'},  {0.0f, -7.5f, '+'},
-      {6.0f, 0.0f, '+'},    {1e30f, 1e-30f, '+'}, {0.75f, 0.25f, '+'},   {-2.0f, -2.0f, '+'}, {16777215.0f, 1.0f, '+'},
-      {3.0f, 5.0f, '-'},    {5.0f, 3.0f, '-'},   {-1.5f, -1.5f, '-'},   {1.0f, 0.5f, '-'},   {0.0f, 2.0f, '-'},
-      {1.0f, 0.0009765625f, '-'}, {1e-10f, 1e-10f, '-'},
-      {0.5f, -8.0f, '*'},   {3.0f, 7.0f, '*'},   {-1.5f, -1.5f, '*'},   {0.0f, 9.0f, '*'},   {1e20f, 0.0f, '*'},
-      {1.1f, 1.1f, '*'},    {0.1f, 3.0f, '*'},   {123.456f, 7.89f, '*'}, {1e30f, 1e30f, '*'},
-      {10.0f, 4.0f, '/'},   {7.0f, -2.0f, '/'},  {1.0f, 8.0f, '/'},     {-9.0f, 3.0f, '/'},  {0.0f, 5.0f, '/'},
-      {1.5f, 0.75f, '/'},   {100.0f, 0.5f, '/'},
+      {1.5f, 2.25f, '+'},       {3.0f, -5.0f, '+'},     {1024.0f, 0.125f, '+'},   {-1.0f, 1.0f, '+'},
+      {0.0f, -7.5f, '+'},       {6.0f, 0.0f, '+'},      {1e30f, 1e-30f, '+'},     {0.75f, 0.25f, '+'},
+      {-2.0f, -2.0f, '+'},      {16777215.0f, 1.0f, '+'}, {16777216.0f, 1.0f, '+'}, {16777216.0f, 3.0f, '+'},
+      {16777215.0f, 0.5f, '+'}, {0.1f, 0.2f, '+'},      {1e10f, 7.0f, '+'},       {3e38f, 3e38f, '+'},
+      {1.0f, std::nextafter(5.9604645e-08f, 1.0f), '+'},  // just above half an ulp, only by a bit shifted out
+      {3.0f, 5.0f, '-'},        {5.0f, 3.0f, '-'},      {-1.5f, -1.5f, '-'},      {1.0f, 0.5f, '-'},
+      {0.0f, 2.0f, '-'},        {1.0f, 0.0009765625f, '-'}, {1e-10f, 1e-10f, '-'},  {1.0f, 1e-8f, '-'},
+      {1.0f, 5.9604645e-08f, '-'}, {1.0f, 2.9802322e-08f, '-'}, {1.0f, 4.4703484e-08f, '-'}, {0.3f, 0.1f, '-'},
+      {1.0f, std::nextafter(2.9802322e-08f, 1.0f), '-'},
+      {0.5f, -8.0f, '*'},       {3.0f, 7.0f, '*'},      {-1.5f, -1.5f, '*'},      {0.0f, 9.0f, '*'},
+      {1e20f, 0.0f, '*'},       {1.1f, 1.1f, '*'},      {0.1f, 3.0f, '*'},        {123.456f, 7.89f, '*'},
+      {1e30f, 1e30f, '*'},      {3.0f, 0.33333334f, '*'}, {-16777215.0f, 16777215.0f, '*'},
+      {10.0f, 4.0f, '/'},       {7.0f, -2.0f, '/'},     {1.0f, 8.0f, '/'},        {-9.0f, 3.0f, '/'},
+      {0.0f, 5.0f, '/'},        {1.5f, 0.75f, '/'},     {100.0f, 0.5f, '/'},      {1.0f, 3.0f, '/'},
+      {2.0f, 3.0f, '/'},        {22.0f, 7.0f, '/'},     {1.0f, 16777215.0f, '/'}, {16777215.0f, 16777214.0f, '/'},
   };
   for (char op : {'+', '-', '*', '/'}) {
     const char* name = op == '+' ? "add" : op == '-' ? "sub" : op == '*' ? "mul" : "div";
     LAB_LOAD(run, std::string("        binop   f,") + name);
     for (const FloatCase& c : cases) {
       if (c.op != op) continue;
-      double exact = op == '+' ? double(c.a) + c.b : op == '-' ? double(c.a) - c.b : op == '*' ? double(c.a) * c.b : double(c.a) / c.b;
-      std::uint32_t want;
-      if (std::abs(exact) >= double(std::numeric_limits<float>::max()))
-        want = (exact < 0 ? 0xFF800000 : 0x7F800000);  // the largest exponent
-      else if (exact == 0)
-        want = 0;
-      else {
-        float toward = static_cast<float>(exact);
-        if (std::abs(double(toward)) > std::abs(exact)) toward = std::nextafter(toward, 0.0f);
-        want = fbits(toward);
-      }
+      float result = op == '+' ? c.a + c.b : op == '-' ? c.a - c.b : op == '*' ? c.a * c.b : c.a / c.b;
+      std::uint32_t want = fbits(result == 0 ? 0.0f : result);  // the routines make +0
       run.poke("in4", be(fbits(c.a), 4));
       run.poke("in4b", be(fbits(c.b), 4));
       ASSERT_TRUE(run.go());
