@@ -178,14 +178,23 @@ TEST(OptionEffect, LinesAddedAndTakenAway) {
   }
 }
 
-// Every unit the parser's fixtures hold.
-std::vector<std::string> parserfixtures() {
+// The sorted names of the entries of a folder that `pick` turns into a fixture name (empty:
+// not a fixture).
+template <class Pick>
+std::vector<std::string> fixtures(const std::string& folder, Pick pick) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(IR_FIXTURES))
-    if (entry.is_directory() && std::filesystem::exists(entry.path() / "dump.txt") &&
-        std::filesystem::file_size(entry.path() / "dump.txt") > 0) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (std::string name = pick(entry.path()); !name.empty()) names.push_back(name);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Every unit the parser's fixtures hold.
+std::vector<std::string> parserfixtures() {
+  return fixtures(IR_FIXTURES, [](const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::file_size(path / "dump.txt", error) > 0 && !error ? path.filename().string() : std::string();
+  });
 }
 
 class ParserFixture : public testing::TestWithParam<std::string> {};
@@ -204,11 +213,9 @@ INSTANTIATE_TEST_SUITE_P(Units, ParserFixture, testing::ValuesIn(parserfixtures(
 const char* const kNotAssembly[] = {"debug", "ranges"};
 
 std::vector<std::string> writerfixtures() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(IR_FIXTURES "/writer"))
-    if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
+  return fixtures(IR_FIXTURES "/writer", [](const std::filesystem::path& path) {
+    return path.extension() == ".txt" ? path.stem().string() : std::string();
+  });
 }
 
 class WriterFixture : public testing::TestWithParam<std::string> {};
