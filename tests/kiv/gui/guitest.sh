@@ -11,7 +11,8 @@
 # shown in the report), inikeys (an extended regular expression over "[Section] key=value":
 # the settings shown in the report after the last run), and expected (the report, a golden file accepted
 # anew with HC05_UPDATE_GOLDEN=1). Every run starts from the settings file the previous run
-# left, with no swap file behind. The program prog.h05 is assembled from programs/prog.s.
+# left, with no swap file behind. The program prog.h05 is the debugger core tests' assembler
+# module (a counted loop calling a subroutine, then a loop on itself), as prog.s.
 #
 # A watchdog ends kiv and saves a screenshot of the screen (failure.png in WORK) when a
 # driver step fails or time runs out; the driver fails on any unexpected dialog box and
@@ -32,7 +33,7 @@ windir=$WINEPREFIX/drive_c/windows
 tempdir=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | head -1)
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
-cp "$here"/programs/* "$work"/
+cp "$here/../core/programs/aprog.s" "$work/prog.s"
 for f in "$case"/*; do
   case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini) ;; *) cp "$f" "$work"/ ;; esac
 done
