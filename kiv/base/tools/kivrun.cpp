@@ -25,7 +25,7 @@ struct Dump {
 };
 
 // dump = address ":" length; the address is read once the program's symbols are known
-bool dumpspec(std::string_view text, Dump& dump) {
+bool dumprequest(std::string_view text, Dump& dump) {
   std::size_t colon = text.rfind(':');
   if (colon == std::string_view::npos || colon == 0) return false;
   dump.address = text.substr(0, colon);
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     if (arg == "-n" || arg == "-d") {
       if (++i >= argc) return tools::usage(usagetext);
       Dump dump;
-      bool ok = arg == "-n" ? tools::number(argv[i], maxsteps) && maxsteps >= 0 : dumpspec(argv[i], dump);
+      bool ok = arg == "-n" ? tools::number(argv[i], maxsteps) && maxsteps >= 0 : dumprequest(argv[i], dump);
       if (!ok) return tools::usage(usagetext);
       if (arg == "-d") dumps.push_back(dump);
     } else {
