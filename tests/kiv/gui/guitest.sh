@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# One GUI test of kiv.exe under Wine: guitest.sh BIN CASES WORK PREFIX NAME
+# One GUI test of kiv.exe under Wine: guitest.sh BIN CASES WORK PREFIX NAME [WINE]
 #   BIN     the Windows build's bin folder (kiv.exe, kivdrive.exe, ca05.exe, ld05.exe)
 #   CASES   the folder of the cases; NAME is a folder in it
 #   WORK    a folder for the test's files (made afresh)
 #   PREFIX  the Wine prefix of the GUI tests (made once when missing)
+#   WINE    the Wine loader of the build (wine, or the 64-bit loader for a 64-bit build)
 #
 # A case folder holds: args.N (kiv's command line of run N, N = 1, 2 ...), drive.N (the
 # kivdrive script of run N), optional kivs05.ini (the settings file the first run starts
@@ -18,7 +19,7 @@
 # driver step fails or time runs out; the driver fails on any unexpected dialog box and
 # lists the program's windows when it does.
 set -u
-bin=$1 cases=$2 work=$3 prefix=$4 name=$5
+bin=$1 cases=$2 work=$3 prefix=$4 name=$5 wine=${6:-wine}
 case=$cases/$name
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -27,8 +28,9 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[[ $wine == *wine64 ]] && export WINEARCH=win64
 # One prefix for the GUI tests of this build, made by the first test that needs it.
-(flock 9; [ -d "$WINEPREFIX/drive_c" ] || wine wineboot -i >/dev/null 2>&1) 9>"$prefix.lock"
+(flock 9; [ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i >/dev/null 2>&1) 9>"$prefix.lock"
 windir=$WINEPREFIX/drive_c/windows
 tempdir=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | head -1)
 
@@ -38,7 +40,7 @@ for f in "$case"/*; do
   case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini) ;; *) cp "$f" "$work"/ ;; esac
 done
 cd "$work" || exit 1
-if ! { wine "$bin/ca05.exe" -x -o prog.o prog.s && wine "$bin/ld05.exe" -o prog.h05 prog.o; } >build.log 2>&1; then
+if ! { "$wine" "$bin/ca05.exe" -x -o prog.o prog.s && "$wine" "$bin/ld05.exe" -o prog.h05 prog.o; } >build.log 2>&1; then
   cat build.log
   exit 1
 fi
@@ -62,9 +64,9 @@ for drive in "$case"/drive.*; do
   args=$(cat "$case/args.$n" 2>/dev/null)
   [ -n "$tempdir" ] && rm -f "$tempdir"/*.kiv
   # shellcheck disable=SC2086  # the case's command line splits as a shell would split it
-  eval "wine \"$bin/kiv.exe\" $args" &
+  eval "\"$wine\" \"$bin/kiv.exe\" $args" &
   kiv=$!
-  timeout 90 wine "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive"
+  timeout 90 "$wine" "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive"
   for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done
   kill -0 "$kiv" 2>/dev/null && fail "run $n: kiv did not end"
   wait "$kiv"
