@@ -147,9 +147,12 @@ struct DebugWriter {
     if (!tag || tag->dbglabel <= ctx.dbg.sectionfirst) {
       tagentry = newlabel(ctx);
       label(tagentry);
-      text(tag && tag->name ? std::string_view(tag->name->text) : std::string_view());
-      if (!tag) integer(1, 0);
-      else tag->dbglabel = static_cast<std::uint16_t>(tagentry);
+      if (tag) {
+        text(tag->name ? std::string_view(tag->name->text) : std::string_view());
+        tag->dbglabel = static_cast<std::uint16_t>(tagentry);
+      } else {
+        integer(1, 0);  // the empty name
+      }
       made = true;
     } else {
       tagentry = tag->dbglabel;
@@ -239,9 +242,11 @@ struct DebugWriter {
     text(l->name ? std::string_view(l->name->text) : std::string_view());
     integer(1, kDcLabel);
   }
+  // The labelled statement's label is then written as a case label, which later passes keep.
   void labelvalue(Symbol* l) {
     address(l->dbglabel);
     address(l->stmt ? l->stmt->label : 0);
+    if (l->stmt) l->stmt->sflags |= kSCaseLabel;
     integer(4, 0x58000000);
     integer(4, 0);
   }

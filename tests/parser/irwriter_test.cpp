@@ -514,6 +514,76 @@ TEST_F(Writer, PoolEntries) {
             "poollabel 0 0x0000 [9]\nreal 8 2.5\nenddata\n");
 }
 
+// With -xx: typedef names and goto labels are listed, an enumeration is described once with
+// its members, and the locals of a nostack function live in its local block.
+TEST_F(Writer, ExtendedDebugTables) {
+  ctx.opt.x = ctx.opt.xx = 1;
+  TypeNode* colour = ctx.types.make(kTyEnum, t(kTyUChar));
+  colour->complete = true;
+  Symbol* red = sym("red", kKEnumMember, colour, 0);
+  Symbol* blue = sym("blue", kKEnumMember, t(kTyUChar), 7);
+  red->link = blue;
+  blue->flags |= kFLast;
+  colour->members = red;
+  Symbol* tdef = sym("hue", kKTypedef, colour);
+  tdef->flags &= ~static_cast<std::uint32_t>(kFDefined);
+  Symbol* count = sym("count", kKStatic, t(kTyInt), newlabel(ctx));
+  count->flags |= kFUsed;
+  Symbol* quiet = sym("quiet", kKStatic, t(kTyInt), newlabel(ctx));  // unused: not listed
+  tdef->filenext = count;
+  count->filenext = quiet;
+  ctx.filesyms = tdef;
+  Symbol* a = sym("a", kKParam, t(kTyChar), 0);
+  a->flags |= kFLast;
+  Symbol* f = fn("paint", t(kTyVoid), {a});
+  f->space |= kSNoStack;
+  Symbol* c = sym("c", kKAuto, colour, -1);
+  c->flags |= kFFramed;
+  Symbol* r = sym("r", kKRegister, t(kTyUChar), 0);
+  r->space = 0x2;
+  StmtNode* again = labelled(st(kStExpr, set(c, var(a))));
+  Symbol* l = sym("again", kKPlain, nullptr);
+  l->stmt = again;
+  StmtNode* jump = st(kStGoto);
+  jump->target = l;
+  StmtNode* body = block({again, st(kStIf, var(r), jump), st(kStReturn)});
+  c->next = r;
+  r->next = nullptr;
+  body->locals = c;
+  FunctionRecord rec;
+  rec.function = f;
+  rec.body = body;
+  rec.declline = 3;
+  rec.braceline = 4;
+  rec.gotolabels = l;
+  l->next = nullptr;
+  putfunction(ctx, rec);
+  putdbgtable(ctx, 40);
+  golden(dumped(), "debugxx");
+  EXPECT_EQ(said(), "");
+}
+
+// A statement wrapper writes its statements before the expression that follows it, in an
+// expression statement and in a condition; the operands of ',' before the last are statements.
+TEST_F(Writer, StatementWrappers) {
+  Symbol* x = sym("x", kKAuto, t(kTyInt), -2);
+  Symbol* y = sym("y", kKAuto, t(kTyInt), -4);
+  Symbol* f = fn("wrapped", t(kTyVoid), {});
+  auto wrapper = [&](StmtNode* inner, ExprNode* then) {
+    ExprNode* w = op(kOpWrapper, nullptr, then, then->type);
+    w->stmt = inner;
+    return w;
+  };
+  StmtNode* body = block({
+      st(kStExpr, wrapper(block({st(kStExpr, set(y, num(1)))}), set(x, var(y)))),
+      st(kStIf, wrapper(st(kStExpr, set(y, num(2))), op(kComma, set(x, num(3)), op(kGt, var(x), var(y)))),
+         st(kStExpr, set(x, num(4)))),
+      st(kStWhile, op(kOrOr, op(kEqEq, var(x), num(0)), op(kLt, var(y), num(9))), st(kStExpr, op(kInc, var(y), num(1)))),
+      st(kStReturn, var(x)),
+  });
+  golden(write(f, body, -4), "wrappers");
+}
+
 // The type word: derived levels from bits 30-31 down, the base in the low bits.
 TEST_F(Writer, TypeWords) {
   TypeNode* e = ctx.types.make(kTyEnum, t(kTyUChar));
