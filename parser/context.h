@@ -286,35 +286,6 @@ struct CpContext {
   Symbol* localtags = nullptr;
   Symbol* tagmark = nullptr;
   int blockdepth = 0;             // 0 at file scope
-  // Function bodies (statement.cpp, function.cpp): the function being compiled, its goto
-  // labels, the case list of the innermost switch, the initializations the block's
-  // declarations made, and every block of the body (whose locals the frame layout walks).
-  struct FunctionState {
-    Symbol* function = nullptr;
-    TypeNode* rettype = nullptr;
-    Symbol* labels = nullptr;
-    Symbol** cases = nullptr;             // null outside any switch
-    std::vector<StmtNode*> inits;         // statements made by local initializers, in order
-    std::vector<StmtNode*> blocks;
-    int temps = 0;
-  } fn;
-  // The local block of a nostack function being written: its name, label and space word.
-  std::string localblock;
-  std::uint16_t localblocklabel = 0, localblockspace = 0;
-  // Debug tables (-x): the open file entry, the first label of its section (types described
-  // before it are described again) and the chain label the next entry links from.
-  struct DebugState {
-    std::string file;
-    std::int32_t entry = 0, sectionfirst = 0, chain = 0;
-    long lastline = 0;
-  } dbg;
-  // Block scope: the identifier-list head and the local tag-list head where the innermost block
-  // began; the block's own names lie above them. Tags declared in a function body live on
-  // `localtags` and are looked up before the file's.
-  Symbol* blockmark = nullptr;
-  Symbol* localtags = nullptr;
-  Symbol* tagmark = nullptr;
-  int blockdepth = 0;             // 0 at file scope
 
   CpContext();
   CpContext(const CpContext&) = delete;
@@ -486,63 +457,6 @@ void putreserve(CpContext& ctx, std::int32_t size);
 void putend(CpContext& ctx);
 void putspaces(CpContext& ctx);
 void putpending(CpContext& ctx);
-// The SymbolName of a symbol: its name, the label of a static, and the class byte.
-ir::SymbolName irsymname(const CpContext& ctx, const Symbol* s);
-
-// ---- irwriterstmt.cpp (functions, statements, expressions and types) ----------------------
-// What `putfunction` needs of a function whose passes are done.
-struct FunctionRecord {
-  Symbol* function = nullptr;
-  StmtNode* body = nullptr;          // the kind-16 body; its blocks chain through `other`
-  long declline = 0, braceline = 0;  // the declarator's line and the opening brace's
-  std::int32_t frame = 0;            // lowest frame offset of the locals (negative), 0 for none
-  std::uint8_t freeslots = 0;        // register slots left unused: bits 0x1 and 0x2
-  Symbol* gotolabels = nullptr;      // the function's goto labels (debug tables with -xx)
-};
-// The positions a source range (record 188) spans.
-enum class RangeMode : std::uint8_t { whole, docondition, forinit, forstep, forcondition };
-std::uint8_t registerclass(std::uint16_t space);
-// A line number as a line word: above 32767 it is written as 32767, after a warning.
-std::uint16_t lineword(CpContext& ctx, long line);
-ir::TypeDesc typedesc(CpContext& ctx, const TypeNode* t, std::uint16_t space);
-void puttype(CpContext& ctx, const TypeNode* t, std::uint16_t space);
-void putexpr(CpContext& ctx, const ExprNode* e, bool unused);
-void putexprstmt(CpContext& ctx, const ExprNode* e);
-void putretvalue(CpContext& ctx, const ExprNode* e, std::uint8_t cls);
-void putlabel(CpContext& ctx, std::int32_t label, long line, bool loopmark);
-void putjump(CpContext& ctx, std::int32_t jumpto, std::int32_t place, long line);
-// sense false: jump to `label` when the condition holds; true: when it fails.
-void putcondjump(CpContext& ctx, const ExprNode* e, std::int32_t label, bool sense);
-// Writes the switch records of a case list (ascending values); true when it had no default.
-bool putswitch(CpContext& ctx, std::int32_t dispatch, std::int32_t exit, const Symbol* cases, int size);
-void putlinerange(CpContext& ctx, const StmtNode* s, RangeMode mode);
-void putstmt(CpContext& ctx, const StmtNode* s, std::int32_t cont, std::int32_t brk);
-void putfunction(CpContext& ctx, const FunctionRecord& f);
-
-// ---- irwriterdebug.cpp (the C debug tables of -x) ------------------------------------------
-// The 32-bit type word of a type; 0 after "type too complex for debug".
-std::uint32_t typeword(CpContext& ctx, const TypeNode* t);
-void putdbgfile(CpContext& ctx, const std::string& file);
-void putdbgfunction(CpContext& ctx, const FunctionRecord& f);
-void putdbgtable(CpContext& ctx, long lastline);
-
-// ---- initializer.cpp -----------------------------------------------------------------------
-// The data of an object with static storage after '=' (read here) between its label and its
-// end record; false when no '=' follows.
-bool initglobal(CpContext& ctx, Symbol* s);
-// The initialization of a block-scope object after '=': the assignment to make, or null.
-ExprNode* initlocal(CpContext& ctx, Symbol* s);
-
-// ---- statement.cpp -------------------------------------------------------------------------
-// A block after its '{': the local declarations, the statements, up to the '}'. `body` says it
-// is a function's body (an implicit return closes it when its end is reachable).
-StmtNode* compound(CpContext& ctx, StmtNode* cont, StmtNode* brk, StmtNode* block, bool body);
-StmtNode* statement(CpContext& ctx, StmtNode* cont, StmtNode* brk);
-
-// ---- function.cpp --------------------------------------------------------------------------
-// A function definition from its '{' (or its old-style parameter declarations): the body
-// parsed, the frame laid out and the function group written. `declline` is the declarator's.
-void funcdef(CpContext& ctx, Symbol* fn, long declline);
 // The SymbolName of a symbol: its name, the label of a static, and the class byte.
 ir::SymbolName irsymname(const CpContext& ctx, const Symbol* s);
 
