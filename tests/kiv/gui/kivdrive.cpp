@@ -27,7 +27,7 @@
 //   gone SECONDS                     waits until the program has ended
 //   sleep MILLISECONDS
 //
-// Every step but `box`, `press`, `list` and `gone` first looks for dialog boxes of the
+// A TEXT or TITLE in double quotes may begin or end with blanks. Every step but `box`, `press`, `list` and `gone` first looks for dialog boxes of the
 // program: an unexpected one fails the script. A failing step prints what failed and the
 // window list to the standard error and ends with status 1.
 #include <windows.h>
@@ -226,9 +226,11 @@ struct Driver {
     std::istringstream in(line);
     std::string verb;
     in >> verb;
+    // The rest of the line; in double quotes when it begins or ends with a blank.
     auto rest = [&in] {
       std::string text;
       std::getline(in >> std::ws, text);
+      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
       return text;
     };
     if (verb != "box" && verb != "press" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
