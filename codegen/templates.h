@@ -30,12 +30,16 @@ enum RowFlag : std::uint8_t {
 inline constexpr std::uint8_t kSelectSkip = 0x40;
 
 struct TemplateRow {
+  constexpr TemplateRow(std::uint8_t left, std::uint8_t right, std::uint8_t flags, std::string_view text,
+                        std::uint8_t selector = 0, std::string_view param = {})
+      : left(left), right(right), flags(flags), text(text), selector(selector), param(param) {}
   std::uint8_t left;        // constraint of the left operand and of the result
   std::uint8_t right;       // constraint of the right operand
   std::uint8_t flags;
   std::string_view text;    // template text (rows without kRowSelector)
-  std::uint8_t selector = 0;
+  std::uint8_t selector;    // byte 3 of a selector row
   std::string_view param;   // parameter text of expanders 6 and 7
+  bool isexpander() const { return (flags & kRowSelector) && !(selector & kSelectSkip); }
 };
 
 enum class RowList : std::uint8_t {
