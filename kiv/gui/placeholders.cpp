@@ -1,8 +1,8 @@
 // Named placeholders for the windows that later work brings.
 //
 // The registers, disassembly, stack, locals, globals and monitors windows open here as plain
-// hosts holding a read-only text: the registers line for the registers window, the call stack
-// for the stack window, and the window's name for the others. They keep the places that the
+// hosts holding a read-only text: the registers line for the registers window, the core's
+// stack listing for the stack window, and the window's name for the others. They keep the places that the
 // layout and the Show menu expect (host classes, titles, remembered rectangles, shown flags),
 // so the frame, the layout and the core's window requests work the same once the real views
 // replace them. Loading goes through the `load` command until the load dialogs exist; the
@@ -51,9 +51,14 @@ std::string Shell::placeholdertext(int id) {
   if (!dbg) return {};
   if (id == CM_SHOWREGISTERS) return regline(dbg->core);
   if (id == CM_SHOWSTACK) {
+    // The stack listing is the core's own answer, captured in buffer 3 as the stack window
+    // will capture its frame texts, so it never reaches the command window.
+    shell::CaptureBuffer& buffer = capture.number(3);
+    buffer.start();
+    dbg->cmdstack("", 0);
     std::string text;
-    for (auto f = dbg->frames.rbegin(); f != dbg->frames.rend(); ++f)
-      text += ((*f)->func ? (*f)->func->name : std::string("?")) + "() line " + std::to_string((*f)->line) + "\r\n";
+    for (char ch : buffer.text()) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    buffer.stop();
     return text;
   }
   return kPlaceholders[static_cast<std::size_t>(indexof(id))].title;
