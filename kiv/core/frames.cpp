@@ -77,10 +77,17 @@ int Debugger::enterframe(DebugRecord* record) {
   return result;
 }
 
+// The exit of the function whose end is pending (else the one at the PC); code of the second
+// context has no frames, so its exits pop nothing.
 int Debugger::finishframe() {
+  const DebugRecord* end = pendingend;
+  if (std::uint16_t pc = getpc(core); !end && pc < recordat.size())
+    for (RecordIt r = recordat[pc]; r != debugrecs.end() && r->loc == pc && !end; ++r)
+      if (r->kind == rkfuncend) end = &*r;
+  int context = end && end->func && end->func->file ? end->func->file->context : 0;
   exitpending = false;
   pendingend = nullptr;
-  return popframe();
+  return context == 0 ? popframe() : 1;
 }
 
 int Debugger::pushframe(DebugRecord* record) {

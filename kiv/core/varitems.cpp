@@ -75,8 +75,6 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
     h.text = std::move(text);
     items.push_back(std::move(h));
   };
-  // The variables under the last header, in the order that `inorder` asks: by address
-  // (stable), or by their lines as the tree sorts texts.
   auto add = [&](const VarRecord& v, const FrameRecord* frame) {
     VarItem item;
     item.var = v;
@@ -87,6 +85,8 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
     item.text = itemline(item, showlocation, showvalue);
     items.push_back(std::move(item));
   };
+  // The variables under the last header in record order (by address, else as listed), or
+  // in the order in which the tree sorts texts.
   auto order = [&](std::size_t from, bool byaddress) {
     auto first = items.begin() + static_cast<std::ptrdiff_t>(from);
     if (byaddress)
