@@ -10,8 +10,9 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 
-#include <iterator>
+#include <algorithm>
 
 #include "kiv/gui/shell.h"
 
@@ -214,6 +215,53 @@ void coverage(Shell& s, int id, LPARAM) {
     CheckMenuItem(info, static_cast<UINT>(at), MF_BYPOSITION | (s.coverage ? MF_CHECKED : MF_UNCHECKED));
 }
 
+// Load and Save Session, Load and Save Layout: a file chosen in the common dialog, then the
+// session command; the file and its folder are remembered in [Session] or [Layout].
+void sessionmenu(Shell& s, int id, LPARAM) {
+  bool session = id == CM_LOADSESSION || id == CM_SAVESESSION;
+  bool load = id == CM_LOADSESSION || id == CM_LOADLAYOUT;
+  const char* section = session ? "Session" : "Layout";
+  std::string name = s.profile(section, "File", "", 1022);
+  std::string folder = s.profile(section, "Directory", "", 510);
+  char buffer[MAX_PATH] = {};
+  name.copy(buffer, std::min(name.size(), sizeof buffer - 1));
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = s.frame;
+  dialog.lpstrFilter = session ? "Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0"
+                               : "Layout Files(*.lyt)\0*.lyt\0All Files(*.*)\0*.*\0";
+  dialog.lpstrFile = buffer;
+  dialog.nMaxFile = sizeof buffer;
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.lpstrDefExt = session ? "ssn" : "lyt";
+  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | (load ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+  if (!(load ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog))) return;
+  std::string path = buffer;
+  std::size_t cut = path.find_last_of("\\:");
+  s.writeprofile(section, "File", cut == std::string::npos ? path : path.substr(cut + 1));
+  s.writeprofile(section, "Directory", cut == std::string::npos ? std::string() : path.substr(0, cut));
+  s.runcommand(((session ? "session " : "layout ") + std::string(load ? "/l " : "/s ") + path).c_str());
+}
+
+// Reloads the newest program file keeping the events and monitors.
+void reloadkeeping(Shell& s, int, LPARAM) {
+  if (s.runningflag) return;
+  std::string newest = s.profile("Files", "1");
+  if (newest.empty()) newest = s.dbg->progname;
+  if (newest.empty()) return;
+  s.dbg->keepevents();
+  s.dbg->keepmonitors();
+  s.loadprogram(newest);
+  s.dbg->restoreevents();
+  s.dbg->restoremonitors();
+}
+
+// The help files beside the program, opened on their contents.
+void help(Shell& s, int id, LPARAM) {
+  const char* file = id == CM_HELPKIV ? "KIVUSE.HLP" : id == CM_HELPC ? "CHELP.HLP" : "CLIB.HLP";
+  WinHelpA(s.frame, (s.execdir + file).c_str(), HELP_CONTENTS, 0);
+}
+
 void nothing(Shell&, int, LPARAM) {}
 
 // The frame's commands in id order. Commands of windows that later work brings are rows
@@ -228,7 +276,9 @@ constexpr CommandRow kCommands[] = {
     {CM_ABOUT, CM_ABOUT, false, about},
     {CM_EXIT, CM_EXIT, true, closeframe},
     {CM_CHILDSAVE, CM_CHILDPRINT, false, childcommand},
+    {CM_LOADSESSION, CM_SAVELAYOUT, false, sessionmenu},
     {CM_CLOSEFRAME, CM_CLOSEFRAME, false, closeframe},
+    {CM_RELOADKEEP, CM_RELOADKEEP, false, reloadkeeping},
     {CM_CASCADE, CM_FREE, false, tile},
     {CM_GO, CM_GO, true, go},
     {CM_STEP, CM_STEP, true, step},
@@ -254,6 +304,7 @@ constexpr CommandRow kCommands[] = {
     {CM_COMMANDWINDOW, CM_COMMANDWINDOW, false, nothing},
     {CM_SYNTAXCOLORING, CM_SYNTAXCOLORING, false, syntaxcolouring},
     {CM_COVERICONIC, CM_COVERADDRESS, false, coverage},
+    {CM_HELPKIV, CM_HELPCLIB, false, help},
     {CM_HELPF1, CM_HELPF1, false, nothing},
 };
 

@@ -16,6 +16,7 @@
 //   status                           prints the status bar's first part
 //   menu ID...                       prints each frame menu item's state (enabled, checked)
 //   command ID                       posts the menu command ID to the frame
+//   send ID                          sends it and waits until the frame has carried it out
 //   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
 //                                    "\b" Backspace
 //   typeasync CLASS TEXT             the same without waiting for the window to take it
@@ -301,6 +302,12 @@ struct Driver {
       int id = 0;
       in >> id;
       PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    } else if (verb == "send") {
+      int id = 0;
+      in >> id;
+      DWORD_PTR result = 0;
+      if (!SendMessageTimeoutA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 30000, &result))
+        fail("the frame did not carry out command " + std::to_string(id));
     } else if (verb == "type" || verb == "typeasync") {
       std::string cls;
       in >> cls;
