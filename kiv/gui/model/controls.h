@@ -1,0 +1,38 @@
+// The typing rules of the dialogs' own edit classes, and the mnemonic of a caption.
+//
+// Each edit class of the shell (GENEDIT, HEXEDIT, MASKEDIT, NUMEDIT, READEDIT) decides per
+// typed character whether the standard edit gets it, whether it is refused with a beep, or
+// whether it is swallowed without a sound (the read-only field). The Windows layer
+// (kiv/gui/controls.cpp) subclasses EDIT by this table; the rules live here so that they are
+// tested without a window.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kiv::shell {
+
+enum class Typed { pass, refuse, swallow };
+
+struct EditClass {
+  const char* name;
+  const char* extra;  // characters accepted besides control characters and the digits
+  bool hexDigits;     // hexadecimal digits, else decimal ones
+  bool readOnly;      // every character swallowed silently
+};
+std::span<const EditClass> editClasses();
+const EditClass* editClass(std::string_view name);
+
+// What the class does with a typed character (the character tests are the C library's).
+Typed typedChar(const EditClass& c, unsigned char ch);
+
+// A caption drawn with its mnemonic: the text without the lone '&' markers ("&&" is one
+// '&'), and the index in that text of the underlined character, or -1.
+struct Mnemonic {
+  std::string text;
+  int underline = -1;
+};
+Mnemonic mnemonicOf(std::string_view caption);
+
+}  // namespace kiv::shell

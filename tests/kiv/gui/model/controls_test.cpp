@@ -1,0 +1,58 @@
+// The edit classes' typing rules, one table row per class and character, and the caption
+// mnemonic of the 3-D group box.
+#include "kiv/gui/model/controls.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kiv::shell;
+
+TEST(EditClasses, TypingRules) {
+  struct Case {
+    const char* cls;
+    const char* typed;
+    Typed result;
+  };
+  const Case cases[] = {
+      {"HEXEDIT", "0x1F", Typed::pass},   {"HEXEDIT", "aBcX", Typed::pass},
+      {"HEXEDIT", "g", Typed::refuse},    {"HEXEDIT", "?", Typed::refuse},
+      {"HEXEDIT", "%$ -", Typed::refuse}, {"HEXEDIT", "\b\r\x1b", Typed::pass},
+      {"MASKEDIT", "?x0F", Typed::pass},  {"MASKEDIT", "%", Typed::refuse},
+      {"GENEDIT", "%$xX9", Typed::pass},  {"GENEDIT", "?g", Typed::refuse},
+      {"NUMEDIT", "0129\b", Typed::pass}, {"NUMEDIT", "aFx-", Typed::refuse},
+      {"READEDIT", "a0\b\r?", Typed::swallow},
+  };
+  for (const Case& c : cases) {
+    const EditClass* e = editClass(c.cls);
+    ASSERT_NE(e, nullptr) << c.cls;
+    for (const char* p = c.typed; *p; ++p)
+      EXPECT_EQ(typedChar(*e, static_cast<unsigned char>(*p)), c.result) << c.cls << " '" << *p << "'";
+  }
+  EXPECT_EQ(typedChar(*editClass("HEXEDIT"), 0xE9), Typed::refuse);  // not a digit in the C locale
+  EXPECT_EQ(editClass("EDIT"), nullptr);
+  EXPECT_EQ(editClasses().size(), 5u);
+}
+
+TEST(EditClasses, CaptionMnemonic) {
+  struct Case {
+    const char* caption;
+    const char* text;
+    int underline;
+  };
+  const Case cases[] = {
+      {"&Key Selection", "Key Selection", 0},
+      {"Key &Selection", "Key Selection", 4},
+      {"A && B", "A & B", -1},
+      {"&&&Go", "&Go", 1},
+      {"Trailing&", "Trailing", -1},
+      {"", "", -1},
+  };
+  for (const Case& c : cases) {
+    Mnemonic m = mnemonicOf(c.caption);
+    EXPECT_EQ(m.text, c.text) << c.caption;
+    EXPECT_EQ(m.underline, c.underline) << c.caption;
+  }
+}
+
+}  // namespace

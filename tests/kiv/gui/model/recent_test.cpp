@@ -1,0 +1,103 @@
+// The remembered load names and the recent-file list: the split at the last separator, the
+// push order, the end at the first empty key, the longest Windows path taken whole and a
+// longer one refused, and the load command line.
+#include "kiv/gui/model/recent.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kiv::shell;
+
+Profile withRecent(std::vector<std::string> names) {
+  Profile p;
+  std::string text = "[Files]\n";
+  for (std::size_t i = 0; i < names.size(); ++i) text += std::to_string(i + 1) + "=" + names[i] + "\n";
+  p.parse(text);
+  return p;
+}
+
+TEST(RecentFiles, PushOrder) {
+  struct Case {
+    std::vector<std::string> before;
+    const char* pushed;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{"A", "B", "C", "D", "E"}, "C", {"C", "A", "B", "D", "E"}},
+      {{"A", "B", "C", "D", "E"}, "F", {"F", "A", "B", "C", "D"}},
+      {{"A", "B", "C", "D", "E"}, "A", {"A", "B", "C", "D", "E"}},
+      {{"A", "B"}, "a", {"a", "A", "B"}},  // case counts
+      {{}, "A", {"A"}},
+      {{"A", "", "C"}, "B", {"B", "A"}},  // the list ends at the first empty key
+  };
+  for (const Case& c : cases) {
+    Profile p = withRecent(c.before);
+    ASSERT_TRUE(pushRecentFile(p, c.pushed));
+    EXPECT_EQ(recentFiles(p), c.after) << c.pushed;
+  }
+}
+
+TEST(RecentFiles, LongestPathWholeLongerRefused) {
+  std::string longest = "\\\\?\\C:\\" + std::string(kLongestPath - 7, 'n');
+  ASSERT_EQ(longest.size(), kLongestPath);
+  Profile p = withRecent({"A"});
+  ASSERT_TRUE(pushRecentFile(p, longest));
+  EXPECT_EQ(recentFiles(p), (std::vector<std::string>{longest, "A"}));
+  EXPECT_EQ(recentFileOf(p, 180), longest);
+  EXPECT_FALSE(pushRecentFile(p, longest + "x"));
+  EXPECT_FALSE(pushRecentFile(p, ""));
+  EXPECT_EQ(recentFiles(p).size(), 2u);
+  // A settings file edited by hand with a longer name: refused, never cut to another name.
+  Profile edited = withRecent({longest + "x", "B"});
+  EXPECT_TRUE(recentFiles(edited).empty());
+  EXPECT_EQ(recentFileOf(edited, 180), "ERROR.C");
+}
+
+TEST(RecentFiles, MenuTextsAndMissingKey) {
+  Profile p = withRecent({"C:\\w\\app.h05", "b.h05"});
+  EXPECT_EQ(recentMenuText(0, "C:\\w\\app.h05"), "&1 C:\\w\\app.h05");
+  EXPECT_EQ(recentMenuText(4, "e"), "&5 e");
+  EXPECT_EQ(recentFileOf(p, 181), "b.h05");
+  EXPECT_EQ(recentFileOf(p, 184), "ERROR.C");
+}
+
+TEST(LoadNames, SplitAndRemember) {
+  struct Case {
+    const char* name;
+    LoadName split;
+  };
+  const Case cases[] = {
+      {"C:\\work\\app.h05", {"C:\\work", "app.h05"}},
+      {"app.h05", {"", "app.h05"}},
+      {"C:app.h05", {"C", "app.h05"}},
+      {"\\\\srv\\share\\my-dir\\a b.h05", {"\\\\srv\\share\\my-dir", "a b.h05"}},
+      {"dir\\", {"dir", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitLoadName(c.name), c.split) << c.name;
+
+  Profile p;
+  rememberLoad(p, "C:\\work\\app.h05", 1);
+  EXPECT_EQ(p.get("Load", "File", "?"), "app.h05");
+  EXPECT_EQ(p.get("Load", "Directory", "?"), "C:\\work");
+  EXPECT_EQ(p.get("Load", "Index", "?"), "1");
+  EXPECT_EQ(initialDirectory(p), "C:\\work\\");
+  EXPECT_EQ(initialFile(p), "app.h05");
+  rememberLoad(p, "app.h05", 0);
+  EXPECT_EQ(p.get("Load", "Directory", "?"), "");
+  EXPECT_EQ(initialDirectory(p), "");
+  EXPECT_EQ(p.get("Load", "Index", "?"), "0");
+}
+
+TEST(LoadNames, CommandLineAndStartText) {
+  EXPECT_EQ(loadCommand("C:\\Program Files\\a-b\\app.h05"), "load C:\\Program Files\\a-b\\app.h05");
+  EXPECT_FALSE(loadCommand(""));
+  EXPECT_FALSE(loadCommand("a\nquit"));
+  EXPECT_FALSE(loadCommand(std::string(kLongestPath + 1, 'a')));
+  EXPECT_TRUE(loadCommand(std::string(kLongestPath, 'a')));
+  EXPECT_FALSE(startText(""));
+  EXPECT_EQ(startText("0x100"), "0x100");
+  EXPECT_EQ(startText(std::string(300, '1'))->size(), kStartTextMax);
+}
+
+}  // namespace
