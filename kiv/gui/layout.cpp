@@ -38,8 +38,8 @@ bool Shell::createmainwindows() {
   loadwindowrects();
   // The first show takes the start-up's show command; a frame that had the whole screen is
   // maximized after it, so that command cannot undo it.
-  ShowWindow(frame, startflags.startNormal ? showcommand : SW_SHOWMINIMIZED);
-  if (maximized) ShowWindow(frame, SW_MAXIMIZE);
+  ShowWindow(frame, !startflags.startNormal ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : showcommand);
+  if (maximized && !IsZoomed(frame)) ShowWindow(frame, SW_SHOWMAXIMIZED);
   framerelayout(true);
   pumpmdimessages();
   if (startflags.startNormal)

@@ -126,7 +126,8 @@ struct Driver {
       if (ch == '\n') ch = '|';
     out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << classof(w) << " \"" << title << "\" ";
     if (rects) out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ") ";
-    out << (IsWindowVisible(w) ? "visible" : "hidden") << (IsIconic(w) ? " minimized" : "") << "\n";
+    out << (IsWindowVisible(w) ? "visible" : "hidden") << (IsIconic(w) ? " minimized" : "")
+        << (IsZoomed(w) ? " maximized" : "") << "\n";
   }
 
   void list(std::ostream& out, bool rects = true) const {
