@@ -14,7 +14,6 @@
 #include <windows.h>
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,10 +21,10 @@
 
 #include "kiv/base/services.h"
 #include "kiv/core/debugger.h"
-#include "kiv/res/resource.h"
 #include "kiv/gui/model/capture.h"
 #include "kiv/gui/model/settings.h"
 #include "kiv/gui/model/startopts.h"
+#include "kiv/res/resource.h"
 
 namespace kiv::gui {
 
@@ -57,11 +56,6 @@ class GuiServices : public CoreServices {
 
  private:
   Shell& shell_;
-};
-
-// A remembered rectangle of a standard window (relative to the MDI client) or of the frame.
-struct PlaceRect {
-  long left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct Shell {
@@ -126,9 +120,9 @@ struct Shell {
   int varformat = CM_VARFORMATSTANDARD;
   int coverage = CM_COVERICONIC;
   bool addressdisplay = false;
-  bool commandshown = false, registersshown = false, disassemblyshown = false,
-       monitorsshown = false, stackshown = false;
+  bool commandshown = false;  // the other standard windows' flags are their placeholders
   bool statusbarshown = true;
+  // The tool bar comes with later work: its flag is kept, and it takes no room yet.
   bool toolbarshown = false;
   int toolbarheight = 0;
 
