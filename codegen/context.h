@@ -212,6 +212,10 @@ struct CgContext {
   std::uint16_t fnstartline = 0;  // record 188
   bool reachable = true;
   std::string fncode;             // the function's code, written after its entry label
+
+  // code buffer: the templates' text in the output layer's form, and its estimated size
+  std::string codebuf;
+  int codesize = 0;
 };
 
 // ---- diag.cpp ------------------------------------------------------------------------------

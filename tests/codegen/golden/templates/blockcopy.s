@@ -1,0 +1,10 @@
+; 0 9E 9E 80 selector 4
+; 1 9E CE 80 selector 4
+; 2 CE 9E 80 selector 4
+; 3 CE CE 80 selector 4
+; 4 9E DE 80 selector 4
+; 5 DE 9E 80 selector 4
+; 6 CE DE 80 selector 4
+; 7 DE CE 80 selector 4
+; 8 DE DE 80 selector 4
+; 9 EE EE 80 selector 4
