@@ -136,6 +136,7 @@ bool loadaddr(CgContext& ctx, OperandDesc& d, unsigned regs) {
     return true;
   }
   if (!(regs & kRegX)) return false;
+  --d.level;
   std::string name = d.register_loc() == kLocFrame ? ctx.framename : d.name;
   std::string address = name.empty() ? std::to_string(static_cast<std::uint32_t>(d.offset) & 0xFFFF)
                                       : withoffset(name, d.offset);

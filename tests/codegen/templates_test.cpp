@@ -132,4 +132,156 @@ TEST_P(ListGolden, EveryRowExpandedAssemblesAndLinks) {
 INSTANTIATE_TEST_SUITE_P(Lists, ListGolden, testing::Range(0, static_cast<int>(std::size(kListNames))),
                          [](const testing::TestParamInfo<int>& info) { return std::string(kListNames[info.param]); });
 
+// ---- the template language ------------------------------------------------------------------
+
+struct LanguageCase {
+  const char* name;
+  const char* text;
+  OperandDesc left, right;
+  unsigned regs;
+  const char* assembly;  // the code written, through the output layer
+  int size;              // the bytes counted
+};
+
+OperandDesc volatiledesc() {
+  OperandDesc d = memorydesc(kUChar, "<port", 0, true);
+  d.flags |= kDescVolatile;
+  return d;
+}
+
+OperandDesc addressdesc(const char* name) {
+  OperandDesc d = memorydesc(kUInt, name, 0, false);
+  d.level = 0;
+  return d;
+}
+
+OperandDesc pointerdesc() {
+  OperandDesc d = registerdesc(kLong, kLocHX);
+  d.level = 1;
+  return d;
+}
+
+constexpr unsigned kAll = kRegA | kRegX | kRegLong;
+
+const LanguageCase kLanguage[] = {
+    {"CallThroughPointer", "?1Klmul?Kxlmul?", registerdesc(kLong, kLocLongReg), pointerdesc(), kAll,
+     "\tjsr\tc_lmul\n\t.dcall\t\"_f:c_lmul\"\n", 4},
+    {"CallThroughPageZero", "?1Klmul?Kxlmul?", registerdesc(kLong, kLocLongReg), memorydesc(kLong, "zp", 0, true), kAll,
+     "\tjsr\tc_xlmul\n\t.dcall\t\"_f:c_xlmul\"\n", 4},
+    {"LocalLabelAfterText", "F3a; bne T;F3Y", registerdesc(kUInt, kLocXA), constantdesc(kInt, 1), kAll,
+     "\tinca\n\tbne\tL2\n\tincx\nL2:\n", 4},
+    {"HighByteInTheRegisterCell", "F3a; bne T;F3Y", registerdesc(kUInt, kLocA), constantdesc(kInt, 1), kAll,
+     "\tinca\n\tbne\tL2\n\tinc\tc_reg\nL2:\n", 5},
+    {"AbsoluteAddress", "Ma BL;F3a;Ca L", memorydesc(kUChar, "", 0x40, false), constantdesc(kInt, 1), kAll,
+     "\tlda\t64\n\tinca\n\tsta\t64\n", 5},
+    {"EmptyText", "", registerdesc(kUChar, kLocA), constantdesc(kInt, 0), kAll, "", 0},
+    {"ConstantBytes", "Ma HR;Mx BR", registerdesc(kUInt, kLocXA), constantdesc(kUInt, 0x1234), kAll,
+     "\tlda\t#18\n\tldx\t#52\n", 4},
+    {"LongConstantPieces", "Ma R;Ma SHR;Ma UHR;Ma UVR", registerdesc(kLong, kLocLongReg), constantdesc(kLong, 0x12345678), kAll,
+     "\tlda\t#22136\n\tlda\t#18\n\tlda\t#86\n\tlda\t#120\n", 8},
+    {"AddressParts", "Ma HR;Mx WVR", registerdesc(kUInt, kLocXA), addressdesc("<x"), kAll,
+     "\tlda\t#high(_x)\n\tldx\t#low(_x)\n", 4},
+    {"VolatileMarked", "Ma BL;Ca R", volatiledesc(), memorydesc(kUChar, "zp", 0, true), kAll,
+     "\tlda\t_port\nVL:\n\tsta\tzp\n", 4},
+    {"EndLabelAndLocationCounter", "Z1a; beq $$; bra $", registerdesc(kUChar, kLocA), constantdesc(kInt, 0), kAll,
+     "\ttsta\n\tbeq\tL2\n\tbra\t*\nL2:\n", 5},
+    {"LowBitNumber", " bset }R,BL", memorydesc(kUChar, "zp", 0, true), constantdesc(kInt, 0x10), kAll,
+     "\tbset\t4,zp\n", 2},
+    {"ComplementBitNumber", " bclr {R,BL", memorydesc(kUChar, "zp", 0, true), constantdesc(kInt, 0xEF), kAll,
+     "\tbclr\t4,zp\n", 2},
+    {"HighBitNumberTakesTheHighByte", " bclr {R,VL", memorydesc(kUInt, "zp", 0, true), constantdesc(kUInt, 0xF7FF), kAll,
+     "\tbclr\t3,zp\n", 2},
+    {"LowBitNumberTakesTheLowByte", " bclr {R,VL", memorydesc(kUInt, "zp", 0, true), constantdesc(kUInt, 0xFFF7), kAll,
+     "\tbclr\t3,zp+1\n", 2},
+    {"AddressOfPageZeroIntoX", "&LMa L", memorydesc(kUChar, "zp", 2, true), constantdesc(kInt, 0), kAll,
+     "\tldx\t#zp+2\n\tlda\tx\n", 3},
+    {"SignedChoice", "?DD1Y?D2Y?;D3a", registerdesc(kInt, kLocXA), constantdesc(kInt, 1), kAll,
+     "\tasrx\n\trora\n", 2},
+};
+
+class Language : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(Language, WritesAndCounts) {
+  const LanguageCase& c = GetParam();
+  Bench b;
+  RowNode node{c.left, c.right, c.left.sizeclass()};
+  ASSERT_TRUE(expandtmpl(b.ctx, node, c.text, c.regs));
+  EXPECT_EQ(b.ctx.codesize, c.size);
+  EXPECT_EQ(b.flush(), c.assembly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Template, Language, testing::ValuesIn(kLanguage),
+                         [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+// The '&' step needs X; without it the row fails and nothing counts as written.
+TEST(Template, AddressStepFailsWithoutX) {
+  Bench b;
+  RowNode node{registerdesc(kLong, kLocLongReg), memorydesc(kLong, "far", 0, false), kLong};
+  EXPECT_FALSE(expandtmpl(b.ctx, node, "&R?1Kladd?Kxladd?", kRegA));
+  RowNode far{registerdesc(kLong, kLocLongReg), memorydesc(kLong, "far", 0, false), kLong};
+  ASSERT_TRUE(expandtmpl(b.ctx, far, "&R?1Kladd?Kxladd?", kAll));
+  EXPECT_EQ(b.flush(), "\tldx\t#high(far)\n\tstx\tc_h\n\tldx\t#low(far)\n\tjsr\tc_ladd\n\t.dcall\t\"_f:c_ladd\"\n");
+}
+
+// ---- row selection -----------------------------------------------------------------------------
+
+std::ptrdiff_t rowindex(RowList list, const TemplateRow* row) {
+  return row ? row - rowlist(list).data() : -1;
+}
+
+struct SelectionCase {
+  const char* name;
+  std::uint8_t op;
+  OperandDesc left, right;
+  std::uint8_t nodeclass;
+  bool nopromote;
+  std::uint8_t ccneed;
+  RowList list;
+  std::ptrdiff_t row;
+};
+
+const SelectionCase kSelection[] = {
+    {"MultiplyByEightShifts", 226, registerdesc(kUChar, kLocA), constantdesc(kUChar, 8), kUChar, true, 0, RowList::multiply, 2},
+    {"MultiplyBySixteenTableConstant", 226, registerdesc(kUChar, kLocA), constantdesc(kUChar, 16), kUChar, true, 0, RowList::multiply, 3},
+    {"MultiplyByThreeMul", 226, registerdesc(kUChar, kLocA), constantdesc(kUChar, 3), kUChar, true, 0, RowList::multiply, 4},
+    {"SignedCharDivisionCallsTheRoutine", 133, registerdesc(kChar, kLocA), constantdesc(kChar, 2), kChar, true, 0, RowList::divide, 0},
+    {"UnsignedCharDivisionShifts", 133, registerdesc(kUChar, kLocA), constantdesc(kUChar, 2), kUChar, true, 0, RowList::divide, 1},
+    {"CompareForEqualityTests", 174, registerdesc(kUChar, kLocA), constantdesc(kUChar, 0), 0, true, 0x08, RowList::compare, 6},
+    {"CompareForUnsignedOrderNeedsCarry", 174, registerdesc(kUChar, kLocA), constantdesc(kUChar, 0), 0, true, 0x20, RowList::compare, 8},
+    {"IntPlusOne", 222, registerdesc(kInt, kLocXA), constantdesc(kInt, 1), kInt, false, 0, RowList::add, 14},
+    {"LongPlusLong", 222, registerdesc(kLong, kLocLongReg), memorydesc(kLong, "zp", 0, true), kLong, false, 0, RowList::add, 27},
+};
+
+class Selection : public testing::TestWithParam<SelectionCase> {};
+
+TEST_P(Selection, FirstMatchingRow) {
+  const SelectionCase& c = GetParam();
+  Bench b;
+  b.ctx.nopromote = c.nopromote;
+  RowQuery q;
+  q.op = c.op;
+  q.left = &c.left;
+  q.right = &c.right;
+  q.nodeclass = c.nodeclass;
+  q.ccneed = c.ccneed;
+  if (c.op == 174) q.leftaccess = accessclass(c.left, false);
+  EXPECT_EQ(rowindex(c.list, findrow(b.ctx, q)), c.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Selection, testing::ValuesIn(kSelection),
+                         [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+
+// A constant of a wider class matches a byte row when its value fits: 200 as unsigned char,
+// not 300; -5 fits a char row, 200 does not.
+TEST(Rows, ConstantsReclassedByValue) {
+  EXPECT_TRUE(matchclass(constantdesc(kInt, 200), 0x42, 0, kInt, 2));
+  EXPECT_FALSE(matchclass(constantdesc(kInt, 300), 0x42, 0, kInt, 2));
+  EXPECT_TRUE(matchclass(constantdesc(kInt, -5), 0x41, 0, kInt, 1));
+  EXPECT_FALSE(matchclass(constantdesc(kInt, 200), 0x41, 0, kInt, 1));
+  // an evaluated operand must have the row's class exactly
+  EXPECT_FALSE(matchclass(registerdesc(kChar, kLocA), 0x42, kAccA, kChar, 2));
+  EXPECT_TRUE(matchclass(registerdesc(kUChar, kLocA), 0x42, kAccA, kUChar, 2));
+  EXPECT_FALSE(matchclass(registerdesc(kUChar, kLocA), 0x52, kAccA, kUChar, 2));
+}
+
 }  // namespace
