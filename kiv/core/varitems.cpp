@@ -216,6 +216,8 @@ std::string D::itemvalue(const VarRecord& v, std::uint16_t address, std::string_
   if (top != dvnone) return format;
   TargetValue t = readvar(address, deriv, kind, code);
   if (code == tcfloat || code == tcdouble || code == tclongdouble) return floattext(t.real);
+  // Fractions are fixed-point: a short one over 2^15, a long one (unsigned) over 2^31.
+  if (code == 44) return fmtstring(format, {static_cast<double>(t.integer) / 32768.0});
   if (code == 45) return fmtstring(format, {static_cast<double>(static_cast<std::uint32_t>(t.integer)) / 2147483648.0});
   if ((code == 32 || code == 33 || code == 34 || code == 78) && isstringformat(format))
     return targetstring(static_cast<std::uint32_t>(t.integer) & 0xFFFF, true);

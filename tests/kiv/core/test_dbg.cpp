@@ -373,8 +373,7 @@ TEST(Reload, DropsWhatNoLongerResolves) {
                            "dbreak total", "monit total", "monit $pc"})
     session.command(line);
   ASSERT_EQ(session.dbg->events.size(), 6u);
-  std::filesystem::copy_file(Programs::dir->file("tprog.h05"), program,
-                             std::filesystem::copy_options::overwrite_existing);
+  testing_support::writefile(program, testing_support::readfile(Programs::dir->file("tprog.h05")));
   std::size_t errors = session.boxes.size();
   ASSERT_TRUE(session.dbg->reloadprogram());
   std::vector<std::string> kept;
