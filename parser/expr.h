@@ -60,6 +60,12 @@ double floatvalue(const ExprNode* e);
 inline void err(CpContext& ctx, CpMsg m, std::string_view arg = {}) { diagmsg(ctx, m, arg); }
 inline bool warningsenabled(const CpContext& ctx) { return ctx.warnlevel != 0 || ctx.opt.ck; }
 
+// Sums and negations of 32-bit values wrap, as the target's arithmetic does.
+inline std::int32_t wrapadd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline std::int32_t wrapneg(std::int32_t a) { return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(a)); }
+
 // A value cut to a type of the target: char sign-extends 8 bits, unsigned char keeps 8,
 // short and int sign-extend 16, unsigned short and unsigned int keep 16, the rest 32.
 std::int32_t cutto(std::int32_t v, const TypeNode* t);

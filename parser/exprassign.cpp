@@ -212,7 +212,7 @@ ExprNode* byvalue(CpContext& ctx, ExprNode* node, std::uint8_t op) {
     while ((1u << n) != u) ++n;
     if (op == kMulAssign) node->op = kShlAssign, v->value = n;
     else if (op == kDivAssign && isunsignedtype(t)) node->op = kShrAssign, v->value = n;
-    else if (op == kModAssign && isunsignedtype(t)) node->op = kAndAssign, v->value = k - 1;
+    else if (op == kModAssign && isunsignedtype(t)) node->op = kAndAssign, v->value = wrapadd(k, -1);
   }
   return node;
 }

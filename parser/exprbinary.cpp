@@ -338,7 +338,7 @@ ExprNode* pointerop(CpContext& ctx, ExprNode* node) {
       node->type = far ? &ctx.builtin.slong : &ctx.builtin.sint;
       ExprNode* diff = node;
       if (isaddrleaf(l) && isaddrleaf(r) && (l->leaf & kLSymbol) && (r->leaf & kLSymbol) && l->symbol == r->symbol)
-        diff = intconst(ctx, l->value - r->value, node->type);
+        diff = intconst(ctx, wrapadd(l->value, wrapneg(r->value)), node->type);
       std::int32_t s = pointedsize(ctx, lp);
       if (s > 1) return again(ctx, kSlash, node->type, diff, intconst(ctx, s, node->type));
       return diff;
@@ -371,8 +371,7 @@ ExprNode* pointerop(CpContext& ctx, ExprNode* node) {
       return l;
     }
     if (ExprNode* base = baseleaf(l)) {
-      base->value = static_cast<std::int32_t>(static_cast<std::uint32_t>(base->value) +
-                                              (op == kMinus ? 0u - static_cast<std::uint32_t>(offset) : static_cast<std::uint32_t>(offset)));
+      base->value = wrapadd(base->value, op == kMinus ? wrapneg(offset) : offset);
       respace(ctx, base);
       if (base == l) l->flags |= kENotLvalue;
       return l;
@@ -386,8 +385,8 @@ ExprNode* pointerop(CpContext& ctx, ExprNode* node) {
   if (base && !(base->symbol && base->symbol->kind == kKParam && isrecordtype(plain(base->type)->sub)) &&
       (r->op == kPlus || r->op == kMinus) && isintconst(r->right) && !(r->flags & kERetyped) &&
       (!(base->leaf & kLShortArray) || bitwidth(ctx, r->left->type) == 8)) {
-    std::int32_t k = r->op == op ? r->right->value : -r->right->value;
-    base->value = static_cast<std::int32_t>(static_cast<std::uint32_t>(base->value) + static_cast<std::uint32_t>(k));
+    std::int32_t k = r->op == op ? r->right->value : wrapneg(r->right->value);
+    base->value = wrapadd(base->value, k);
     r = r->left;
   } else if (base && r->op == kOpCast && r->left && bitwidth(ctx, r->left->type) < 16 && isintegral(r->left->type)) {
     r = r->left;
@@ -508,7 +507,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   if (ispoweroftwo(k, n)) {
     if (op == kStar) return again(ctx, kShl, t, x, intconst(ctx, n, t));
     if (op == kSlash && (xunsigned || nodeunsigned)) return again(ctx, kShr, t, x, intconst(ctx, n, t));
-    if (op == kPercent && (xunsigned || nodeunsigned)) return again(ctx, kAmp, t, x, intconst(ctx, k - 1, t));
+    if (op == kPercent && (xunsigned || nodeunsigned)) return again(ctx, kAmp, t, x, intconst(ctx, wrapadd(k, -1), t));
   }
   int w = bitwidth(ctx, x->type);
   std::uint32_t mask = maskof(w);
@@ -521,7 +520,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
     return unaryop(ctx, newnode(ctx, kTilde, t, convert(ctx, x, t)));
   if (op == kBar && covers && (samesize || (xunsigned && !(uk & ~mask)))) return intconst(ctx, static_cast<std::int32_t>(mask), t);
   if (op == kAmp && covers && (samesize || xunsigned)) return notlvalue(ctx, x, t);
-  if (op == kAmp && isbitfield(x->type) && ispoweroftwo(k + 1, n)) {
+  if (op == kAmp && isbitfield(x->type) && ispoweroftwo(wrapadd(k, 1), n)) {
     if (uk < mask) {
       TypeNode* narrow = ctx.types.make(tcode(x->type), nullptr);
       narrow->bitoffset = plain(x->type)->bitoffset;
@@ -548,7 +547,7 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
   std::int32_t big = x->right->value;
   bool same = sametype(ctx, x->type, t);
   bool isunsigned = isunsignedtype(t);
-  if (op == kSlash && x->op == kStar && k != 0 && big % k == 0 && !(big == INT32_MIN && k == -1)) {
+  if (op == kSlash && x->op == kStar && k != 0 && !(big == INT32_MIN && k == -1) && big % k == 0) {
     std::int32_t q = big / k;
     if (q == 1) return gathered(ctx, y, t);
     return again(ctx, kStar, t, y, intconst(ctx, q, t));

@@ -252,7 +252,7 @@ ExprNode* member(CpContext& ctx, ExprNode* e, bool dot) {
   if (m && m->value == 0 && record->code == kTyUnion) marks |= kEUnion;
   if (m && m->value != 0) {
     if (e->op == kPlus && isintconst(e->right)) {
-      e->right->value += m->value;
+      e->right->value = wrapadd(e->right->value, m->value);
     } else {
       e->type = pointerto(ctx, ctx.builtin.plainchar, space);
       e = binaryop(ctx, newnode(ctx, kPlus, e->type, e, intconst(ctx, m->value, &ctx.builtin.sint)));

@@ -218,6 +218,8 @@ const Case kEdges[] = {
      "(neg:long (*:long l:long -2147483647:long))\n(/:long (neg:long l:long) -2147483647:long)\n"},
     {"WideShiftCounts", "1L << 32; 1L << 33; 0x80000000 >> 31; -8L >> 1; l << 40;",
      "1:long\n2:long\n1:ulong\n-4:long\n0:int\n"},
+    {"LowestValueAsAConstantOperand", "ul % 2147483648; ul / 2147483648; s.b3 & 0x7FFFFFFF; (l + 2147483647) + 1;",
+     "(&:ulong ul:ulong 2147483647:ulong)\n(>>:ulong ul:ulong 31:ulong)\n(cvt:long s:bits8<1,3>)\n(+:long l:long -2147483648:long)\n"},
     {"FloatBeyondBothEnds", "(unsigned long)1e30; (long)-1e30; (int)-1e30;", "4294967295:ulong\n-2147483648:long\n0:int\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Edges, Trees, testing::ValuesIn(kEdges), casename);
