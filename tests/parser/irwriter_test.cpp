@@ -559,7 +559,7 @@ TEST_F(Writer, ExtendedDebugTables) {
   l->next = nullptr;
   putfunction(ctx, rec);
   putdbgtable(ctx, 40);
-  golden(dumped(), "debugxx");
+  golden(dumped(), "later/debugxx");
   EXPECT_EQ(said(), "");
 }
 
@@ -581,7 +581,7 @@ TEST_F(Writer, StatementWrappers) {
       st(kStWhile, op(kOrOr, op(kEqEq, var(x), num(0)), op(kLt, var(y), num(9))), st(kStExpr, op(kInc, var(y), num(1)))),
       st(kStReturn, var(x)),
   });
-  golden(write(f, body, -4), "wrappers");
+  golden(write(f, body, -4), "later/wrappers");
 }
 
 // The type word: derived levels from bits 30-31 down, the base in the low bits.
