@@ -284,4 +284,225 @@ TEST(Rows, ConstantsReclassedByValue) {
   EXPECT_FALSE(matchclass(registerdesc(kUChar, kLocA), 0x52, kAccA, kUChar, 2));
 }
 
+// ---- rows on the simulator ---------------------------------------------------------------------
+
+// Where a row's operand is put before its code runs, and where a result is read after it.
+enum class Place { a, x, xa, areg, hx, zp, far, lreg, constant };
+
+using Host = std::function<std::optional<std::uint32_t>(std::int64_t l, std::int64_t r)>;
+
+struct ExecCase {
+  const char* name;
+  RowList list;
+  const char* text;        // the row, found by its text
+  Place left, right;
+  std::uint8_t leftclass, rightclass, nodeclass;
+  std::int32_t constant;   // the right operand when it is a constant
+  Host host;
+};
+
+int bytesof(std::uint8_t c) { return c == kChar || c == kUChar ? 1 : islong(c) ? 4 : 2; }
+bool signedclass(std::uint8_t c) { return c == kChar || c == kInt || c == kLong; }
+
+OperandDesc placedesc(Place p, std::uint8_t c, bool left, std::int32_t constant) {
+  switch (p) {
+    case Place::a: return registerdesc(c, kLocA);
+    case Place::x: return registerdesc(c, kLocX);
+    case Place::xa: return registerdesc(c, kLocXA);
+    case Place::areg: return registerdesc(c, kLocA);
+    case Place::hx: return registerdesc(c, kLocHX);
+    case Place::zp: return memorydesc(c, left ? "zp" : "zp2", 0, true);
+    case Place::far: return memorydesc(c, left ? "far" : "farb", 0, false);
+    case Place::lreg: return registerdesc(c, kLocLongReg);
+    case Place::constant: return constantdesc(c, constant);
+  }
+  return {};
+}
+
+std::string memoryname(Place p, bool left) {
+  if (p == Place::zp) return left ? "zp" : "zp2";
+  return left ? "far" : "farb";
+}
+
+// Loads an input cell into a place.
+std::string setup(Place p, int n, const std::string& in, bool left) {
+  std::string code;
+  switch (p) {
+    case Place::a: return "\tlda\t" + in + "\n";
+    case Place::x: return "\tldx\t" + in + "\n";
+    case Place::xa: return "\tldx\t" + in + "\n\tlda\t" + in + "+1\n";
+    case Place::areg: return "\tlda\t" + in + "\n\tsta\tc_reg\n\tlda\t" + in + "+1\n";
+    case Place::hx: return "\tlda\t" + in + "\n\tsta\tc_h\n\tldx\t" + in + "+1\n";
+    case Place::zp: case Place::far:
+      for (int i = 0; i < n; ++i)
+        code += "\tlda\t" + in + "+" + std::to_string(i) + "\n\tsta\t" + memoryname(p, left) + "+" + std::to_string(i) + "\n";
+      return code;
+    case Place::lreg: return "\tmov4\tc_lreg," + in + "\n";
+    case Place::constant: return "";
+  }
+  return "";
+}
+
+// Stores the result, which lies where the left operand was, into out1.
+std::string result(Place p, int n) {
+  std::string code;
+  switch (p) {
+    case Place::a: return "\tsta\tout1\n";
+    case Place::x: return "\tstx\tout1\n";
+    case Place::xa: return "\tstx\tout1\n\tsta\tout1+1\n";
+    case Place::areg: return "\tsta\tout1+1\n\tlda\tc_reg\n\tsta\tout1\n";
+    case Place::hx: return "\tstx\tout1+1\n\tlda\tc_h\n\tsta\tout1\n";
+    case Place::zp: case Place::far:
+      for (int i = 0; i < n; ++i)
+        code += "\tlda\t" + memoryname(p, true) + "+" + std::to_string(i) + "\n\tsta\tout1+" + std::to_string(i) + "\n";
+      return code;
+    case Place::lreg: return "\tmov4\tout1,c_lreg\n";
+    case Place::constant: return "";
+  }
+  return "";
+}
+
+bool isregister(Place p) { return p != Place::zp && p != Place::far && p != Place::constant; }
+
+std::vector<std::int64_t> edges(std::uint8_t c) {
+  static const std::vector<std::int64_t> bytes = {0, 1, 2, 3, 7, 0x55, 0x7F, 0x80, 0x81, 0xC3, 0xFE, 0xFF};
+  static const std::vector<std::int64_t> words = {0, 1, 2, 3, 0x7F, 0xFF, 0x100, 0x1234, 0x7FFF, 0x8000, 0x8001, 0xABCD, 0xFFFE, 0xFFFF};
+  static const std::vector<std::int64_t> longs = {0, 1, 3, 0xFF, 0x10000, 0x12345678, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xEDCBA988, 0xFFFFFFF9, 0xFFFFFFFF};
+  int n = bytesof(c);
+  return n == 1 ? bytes : n == 2 ? words : longs;
+}
+
+// The value of `bits` as the class reads it.
+std::int64_t asclass(std::int64_t bits, std::uint8_t c) {
+  int n = bytesof(c);
+  std::uint64_t mask = n == 4 ? 0xFFFFFFFFull : (1ull << (8 * n)) - 1;
+  auto u = static_cast<std::uint64_t>(bits) & mask;
+  if (signedclass(c) && (u >> (8 * n - 1))) return static_cast<std::int64_t>(u) - static_cast<std::int64_t>(mask) - 1;
+  return static_cast<std::int64_t>(u);
+}
+
+std::optional<std::uint32_t> value(std::int64_t v) { return static_cast<std::uint32_t>(v); }
+Host op(std::int64_t (*f)(std::int64_t, std::int64_t)) { return [f](std::int64_t l, std::int64_t r) { return value(f(l, r)); }; }
+Host division(bool remainder) {
+  return [remainder](std::int64_t l, std::int64_t r) -> std::optional<std::uint32_t> {
+    if (r == 0) return std::nullopt;
+    return value(remainder ? l % r : l / r);
+  };
+}
+Host shiftleft() { return [](std::int64_t l, std::int64_t r) { return value(static_cast<std::int64_t>(static_cast<std::uint64_t>(l) << r)); }; }
+Host shiftright() { return [](std::int64_t l, std::int64_t r) { return value(l >> r); }; }
+Host operand() { return [](std::int64_t, std::int64_t r) { return value(r); }; }
+Host sum() { return op([](std::int64_t l, std::int64_t r) { return l + r; }); }
+Host difference() { return op([](std::int64_t l, std::int64_t r) { return l - r; }); }
+Host product() { return op([](std::int64_t l, std::int64_t r) { return l * r; }); }
+Host negation() { return op([](std::int64_t l, std::int64_t) { return -l; }); }
+Host complement() { return op([](std::int64_t l, std::int64_t) { return ~l; }); }
+
+const ExecCase kExec[] = {
+    {"AddOneXA", RowList::add, "F3a; bne T;F3Y", Place::xa, Place::constant, kUInt, kInt, kUInt, 1, sum()},
+    {"AddOneRegisterCell", RowList::add, "F3a; bne T;F3Y", Place::areg, Place::constant, kUInt, kInt, kUInt, 1, sum()},
+    {"AddWordConstant", RowList::add, "F1VR;Pa;YM; adc HR;YC;Ga", Place::areg, Place::constant, kUInt, kUInt, kUInt, 0x12F4, sum()},
+    {"AddWordConstantXA", RowList::add, "F1VR;Pa;YM; adc HR;YC;Ga", Place::xa, Place::constant, kUInt, kUInt, kUInt, 0x00FF, sum()},
+    {"AddByteToWordInMemory", RowList::add, "Ma VL;F1VR;Ca VL; bcc T;F3 HL", Place::zp, Place::constant, kUInt, kUInt, kUInt, 0xC5, sum()},
+    {"AddWordMemories", RowList::add, "Ma VL;F1VR;Ca VL;Ma HL; adc HR;Ca HL", Place::zp, Place::far, kUInt, kUInt, kUInt, 0, sum()},
+    {"AddXAToMemory", RowList::add, "F1VL;Ca VL;YM; adc HL;Ca HL", Place::zp, Place::xa, kUInt, kUInt, kUInt, 0, sum()},
+    {"SubtractWordConstant", RowList::subtract, "F2VR;Pa;YM; sbc HR;YC;Ga", Place::areg, Place::constant, kUInt, kUInt, kUInt, 0x1301, difference()},
+    {"SubtractWordMemories", RowList::subtract, "Ma VL;F2VR;Ca VL;Ma HL; sbc HR;Ca HL", Place::zp, Place::far, kUInt, kUInt, kUInt, 0, difference()},
+    {"SubtractByteFromWordInMemory", RowList::subtract, "Ma VL;F2VR;Ca VL; bcc T;F4 HL", Place::zp, Place::constant, kUInt, kUInt, kUInt, 0x35, difference()},
+    {"MultiplyWords", RowList::multiply, "Kimul", Place::areg, Place::hx, kUInt, kUInt, kUInt, 0, product()},
+    {"MultiplyWordInMemory", RowList::multiply, "Ma HL;YC;Ma VL;Kimul;Ca VL;YM;Ca HL", Place::zp, Place::hx, kUInt, kUInt, kUInt, 0, product()},
+    {"MultiplyByteInMemory", RowList::multiply, "?6?Px;?Mx L; mul;?6?Gx;?Ca L", Place::zp, Place::a, kUChar, kUChar, kUChar, 0, product()},
+    {"MultiplyWordByFour", RowList::multiply, "D4a;D5Y;D4a;D5Y", Place::xa, Place::constant, kUInt, kUInt, kUInt, 4, product()},
+    {"DivideSignedBytes", RowList::divide, "Ksdiv", Place::a, Place::x, kChar, kChar, kChar, 0, division(false)},
+    {"DivideUnsignedBytes", RowList::divide, "Kcdiv", Place::a, Place::x, kUChar, kUChar, kUChar, 0, division(false)},
+    {"DivideIntByFour", RowList::divide, "?DQYX;Mx VR;Kidiv?D2Y;D3a;D2Y;D3a?", Place::areg, Place::constant, kInt, kInt, kInt, 4, division(false)},
+    {"DivideUnsignedByFour", RowList::divide, "?DQYX;Mx VR;Kidiv?D2Y;D3a;D2Y;D3a?", Place::areg, Place::constant, kUInt, kUInt, kUInt, 4, division(false)},
+    {"DivideInts", RowList::divide, "?DKidiv?Kudiv?", Place::areg, Place::hx, kInt, kInt, kInt, 0, division(false)},
+    {"DivideUnsignedInts", RowList::divide, "?DKidiv?Kudiv?", Place::areg, Place::hx, kUInt, kUInt, kUInt, 0, division(false)},
+    {"DivideLongByFour", RowList::divide, "?DZ1 L; bpl T;Ma UVL;F1#3I;Ca UVL; bcc T;F3 UL; bne T;F3 VL; bne T;F3 L;T::??Mx #2I;T:?DD1 L?D2 L?;D3 VL;D3 UL;D3 UVL;F4x; bne T", Place::lreg, Place::constant, kLong, kLong, kLong, 4, division(false)},
+    {"DivideUnsignedLongBySixteen", RowList::divide, "?DZ1 L; bpl T;Ma UVL;F1#15I;Ca UVL; bcc T;F3 UL; bne T;F3 VL; bne T;F3 L;T::??Mx #4I;T:?DD1 L?D2 L?;D3 VL;D3 UL;D3 UVL;F4x; bne T", Place::lreg, Place::constant, kULong, kULong, kULong, 16, division(false)},
+    {"DivideSignedLongBySixteen", RowList::divide, "?DZ1 L; bpl T;Ma UVL;F1#15I;Ca UVL; bcc T;F3 UL; bne T;F3 VL; bne T;F3 L;T::??Mx #4I;T:?DD1 L?D2 L?;D3 VL;D3 UL;D3 UVL;F4x; bne T", Place::lreg, Place::constant, kLong, kLong, kLong, 16, division(false)},
+    {"DivideLongs", RowList::divide, "&R?DKxldiv?Kxludv?", Place::lreg, Place::zp, kLong, kLong, kLong, 0, division(false)},
+    {"RemainderSignedBytes", RowList::remainder, "Ksdiv;A", Place::a, Place::x, kChar, kChar, kChar, 0, division(true)},
+    {"RemainderIntByFour", RowList::remainder, "?DQYX;Mx VR;Kimod?N1#I3;QY?", Place::areg, Place::constant, kInt, kInt, kInt, 4, division(true)},
+    {"RemainderUnsignedByFour", RowList::remainder, "?DQYX;Mx VR;Kimod?N1#I3;QY?", Place::areg, Place::constant, kUInt, kUInt, kUInt, 4, division(true)},
+    {"RemainderInts", RowList::remainder, "?DKidiv?Kudiv?;MaYX;YC;A", Place::areg, Place::hx, kInt, kInt, kInt, 0, division(true)},
+    {"ShiftWordLeftBySix", RowList::shiftleft, "D4a;D5Y;D4a;D5Y;D4a;D5Y;D4a;D5Y;D4a;D5Y;D4a;D5Y", Place::xa, Place::constant, kUInt, kInt, kUInt, 6, shiftleft()},
+    {"ShiftWordLeftByNine", RowList::shiftleft, "D4a;YC;Qa", Place::areg, Place::constant, kUInt, kInt, kUInt, 9, shiftleft()},
+    {"ShiftByteLeftBySix", RowList::shiftleft, "D3a;D3a;D3a;N1#I192", Place::a, Place::constant, kUChar, kInt, kUChar, 6, shiftleft()},
+    {"ShiftWordLeftByVariable", RowList::shiftleft, "Z1x; beq $$;T:D4a;D5Y;F4x; bne T", Place::areg, Place::x, kUInt, kUChar, kUInt, 0, shiftleft()},
+    {"ShiftLongLeftByEight", RowList::shiftleft, "Ma VL;Ca L;Ma UL;Ca VL;Ma UVL;Ca UL;Q UVL", Place::lreg, Place::constant, kULong, kInt, kULong, 8, shiftleft()},
+    {"ShiftSignedWordRightByThree", RowList::shiftright, "?DD1Y?D2Y?;D3a;?DD1Y?D2Y?;D3a;?DD1Y?D2Y?;D3a", Place::xa, Place::constant, kInt, kInt, kInt, 3, shiftright()},
+    {"ShiftUnsignedWordRightByThree", RowList::shiftright, "?DD1Y?D2Y?;D3a;?DD1Y?D2Y?;D3a;?DD1Y?D2Y?;D3a", Place::areg, Place::constant, kUInt, kInt, kUInt, 3, shiftright()},
+    {"ShiftSignedWordRightByTen", RowList::shiftright, "?DYM;QY;Z1a; bpl T;Z4Y;T:D1a;D1a?YM;QY;D2a;D2a?", Place::xa, Place::constant, kInt, kInt, kInt, 10, shiftright()},
+    {"ShiftUnsignedWordRightByTen", RowList::shiftright, "?DYM;QY;Z1a; bpl T;Z4Y;T:D1a;D1a?YM;QY;D2a;D2a?", Place::areg, Place::constant, kUInt, kInt, kUInt, 10, shiftright()},
+    {"ShiftSignedByteRight", RowList::shiftright, "D1L;D1L", Place::a, Place::constant, kChar, kInt, kChar, 2, shiftright()},
+    {"ShiftSignedWordRightByVariable", RowList::shiftright, "Z1x; beq $$;T:?DD1Y?D2Y?;D3a;F4x; bne T", Place::areg, Place::x, kInt, kUChar, kInt, 0, shiftright()},
+    {"ShiftSignedLongRightByEight", RowList::shiftright, "Ma UL;Ca UVL;Ma VL;Ca UL;Ma L;Ca VL;Qa;?DZ1 VL; bpl T;Z4a;T:??Ca L", Place::lreg, Place::constant, kLong, kInt, kLong, 8, shiftright()},
+    {"ShiftUnsignedLongRightBySixteen", RowList::shiftright, "Ma VL;Ca UVL;Ma L;Ca UL;Qa;?DZ1 UL; bpl T;Z4a;T:??Ca VL;Ca L", Place::lreg, Place::constant, kULong, kInt, kULong, 16, shiftright()},
+    {"ShiftSignedLongRightBySixteen", RowList::shiftright, "Ma VL;Ca UVL;Ma L;Ca UL;Qa;?DZ1 UL; bpl T;Z4a;T:??Ca VL;Ca L", Place::lreg, Place::constant, kLong, kInt, kLong, 16, shiftright()},
+    {"AndWordConstant", RowList::bitand_, "N1VR;Pa;YM;N1HR;YC;Ga", Place::areg, Place::constant, kUInt, kUInt, kUInt, 0x0FF0, op([](std::int64_t l, std::int64_t r) { return l & r; })},
+    {"AndWordByteConstant", RowList::bitand_, "N1VR;QY", Place::xa, Place::constant, kUInt, kUInt, kUInt, 0x35, op([](std::int64_t l, std::int64_t r) { return l & r; })},
+    {"OrWordConstant", RowList::bitor_, "N3VR;Pa;YM;N3HR;YC;Ga", Place::xa, Place::constant, kUInt, kUInt, kUInt, 0x8421, op([](std::int64_t l, std::int64_t r) { return l | r; })},
+    {"XorWordMemories", RowList::bitxor, "Ma VL;N4VR;Ca VL;Ma HL;N4HR;Ca HL", Place::zp, Place::far, kUInt, kUInt, kUInt, 0, op([](std::int64_t l, std::int64_t r) { return l ^ r; })},
+    {"ComplementWord", RowList::complement, "Z4a;Z4Y", Place::xa, Place::constant, kUInt, kInt, kUInt, 0, complement()},
+    {"ComplementLong", RowList::complement, "Z4 L;Z4 VL;Z4 UL;Z4 UVL", Place::zp, Place::constant, kULong, kInt, kULong, 0, complement()},
+    {"NegateWordXA", RowList::negate, "Z4Y;Z3a; bcs T;F3Y", Place::xa, Place::constant, kUInt, kInt, kUInt, 0, negation()},
+    {"NegateWordRegisterCell", RowList::negate, "Z4Y;Z3a; bcs T;F3Y", Place::areg, Place::constant, kUInt, kInt, kUInt, 0, negation()},
+    {"NegateWordInMemory", RowList::negate, "Z4 HL;Z3 VL; bcs T;F3 HL", Place::zp, Place::constant, kUInt, kInt, kUInt, 0, negation()},
+    {"NegateLong", RowList::negate, "Klneg", Place::lreg, Place::constant, kLong, kInt, kLong, 0, negation()},
+    {"AssignLongToWord", RowList::assign, "?2Ma UVR;Mx UHR?Ma UHR;CaYY;Ma UVR?", Place::xa, Place::zp, kUInt, kLong, kUInt, 0, operand()},
+    {"AssignLongToWordRegisterCell", RowList::assign, "?2Ma UVR;Mx UHR?Ma UHR;CaYY;Ma UVR?", Place::areg, Place::zp, kUInt, kLong, kUInt, 0, operand()},
+    {"AssignCharToLong", RowList::assign, "Ca UVL;D4a;Qa; sbc #0I;Ca UHL;Ca VL;Ca HL", Place::zp, Place::a, kLong, kChar, kLong, 0, operand()},
+    {"AssignUnsignedCharToLong", RowList::assign, "Ca UVL;Qa;Ca UHL;Ca VL;Ca HL", Place::zp, Place::a, kLong, kUChar, kLong, 0, operand()},
+    {"AssignCharToInt", RowList::assign, "QY;Z1a; bpl T;Z4Y", Place::areg, Place::a, kInt, kChar, kInt, 0, operand()},
+};
+
+void PrintTo(const ExecCase& c, std::ostream* os) { *os << c.name; }
+
+class RowsRun : public testing::TestWithParam<ExecCase> {};
+
+// The row's code, with its operands loaded from the input cells and its result (where the
+// left operand was) stored to out1, gives the host's value for every pair of edge values.
+TEST_P(RowsRun, MatchTheHost) {
+  const ExecCase& c = GetParam();
+  bool inlist = false;
+  for (const TemplateRow& row : rowlist(c.list)) inlist |= row.text == c.text;
+  ASSERT_TRUE(inlist) << "no row " << c.text;
+  Bench b;
+  RowNode node{placedesc(c.left, c.leftclass, true, 0), placedesc(c.right, c.rightclass, false, c.constant), c.nodeclass};
+  ASSERT_TRUE(expandtmpl(b.ctx, node, c.text, kAll));
+  std::string code = b.flush();
+  int ln = bytesof(c.leftclass), rn = bytesof(c.rightclass);
+  std::string in = ln == 1 ? "in1" : ln == 2 ? "in2" : "in4";
+  std::string inb = rn == 1 ? "in1b" : rn == 2 ? "in2b" : "in4b";
+  // A right operand in the left's register is the value converted in place.
+  bool inplace = c.right == Place::a && (c.left == Place::areg || c.left == Place::xa);
+  // Memory first (the copies use A), then the right operand's registers, then the left's.
+  std::string load;
+  if (!isregister(c.left)) load += setup(c.left, ln, in, true);
+  if (!isregister(c.right)) load += setup(c.right, rn, inb, false);
+  if (isregister(c.right)) load += setup(c.right, rn, inb, false);
+  if (isregister(c.left) && !inplace) load += setup(c.left, ln, in, true);
+  LAB_LOAD(run, program(b.ctx, load + code + result(c.left, ln)));
+  std::vector<std::int64_t> lefts = edges(c.leftclass), rights = edges(c.rightclass);
+  if (c.right == Place::constant) rights = {c.constant};
+  if (c.right == Place::x && c.list != RowList::divide && c.list != RowList::remainder) rights = {0, 1, 2, 7, 8, 9, 15};
+  for (std::int64_t lbits : lefts)
+    for (std::int64_t rbits : rights) {
+      std::int64_t l = asclass(lbits, c.leftclass), r = c.right == Place::constant ? rbits : asclass(rbits, c.rightclass);
+      std::optional<std::uint32_t> want = c.host(l, r);
+      if (!want) continue;
+      run.poke(in, rtlab::be(static_cast<std::uint32_t>(lbits), ln));
+      run.poke(inb, rtlab::be(static_cast<std::uint32_t>(rbits), rn));
+      ASSERT_TRUE(run.go());
+      SCOPED_TRACE(testing::Message() << std::hex << "0x" << lbits << " , 0x" << rbits);
+      std::uint32_t mask = ln == 4 ? 0xFFFFFFFFu : (1u << (8 * ln)) - 1;
+      EXPECT_EQ(rtlab::fromlbe(run.peek("out1", ln)), *want & mask) << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulator, RowsRun, testing::ValuesIn(kExec),
+                         [](const testing::TestParamInfo<ExecCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
