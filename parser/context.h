@@ -286,6 +286,18 @@ struct CpContext {
   Symbol* localtags = nullptr;
   Symbol* tagmark = nullptr;
   int blockdepth = 0;             // 0 at file scope
+  // Function bodies (statement.cpp, function.cpp): the function being compiled, its goto
+  // labels, the case list of the innermost switch, the initializations the block's
+  // declarations made, and every block of the body (whose locals the frame layout walks).
+  struct FunctionState {
+    Symbol* function = nullptr;
+    TypeNode* rettype = nullptr;
+    Symbol* labels = nullptr;
+    Symbol** cases = nullptr;             // null outside any switch
+    std::vector<StmtNode*> inits;         // statements made by local initializers, in order
+    std::vector<StmtNode*> blocks;
+    std::deque<std::string> texts;        // #asm texts of the body
+  } fn;
 
   CpContext();
   CpContext(const CpContext&) = delete;
@@ -496,6 +508,25 @@ std::uint32_t typeword(CpContext& ctx, const TypeNode* t);
 void putdbgfile(CpContext& ctx, const std::string& file);
 void putdbgfunction(CpContext& ctx, const FunctionRecord& f);
 void putdbgtable(CpContext& ctx, long lastline);
+
+// ---- initializer.cpp -----------------------------------------------------------------------
+// The data of an object with static storage after '=' (read here) between its label and its
+// end record; false when no '=' follows.
+bool initglobal(CpContext& ctx, Symbol* s);
+// The initialization of a block-scope object after '=': the assignment to make, or null.
+ExprNode* initlocal(CpContext& ctx, Symbol* s);
+
+// ---- statement.cpp -------------------------------------------------------------------------
+// A block after its '{': the local declarations, the statements, up to the '}'. `body` says it
+// is a function's body (an implicit return closes it when its end is reachable).
+StmtNode* compound(CpContext& ctx, StmtNode* cont, StmtNode* brk, StmtNode* block, bool body);
+StmtNode* statement(CpContext& ctx, StmtNode* cont, StmtNode* brk);
+
+// ---- function.cpp --------------------------------------------------------------------------
+// A function definition from its '{' (or its old-style parameter declarations): the body
+// parsed, the frame laid out and the function group written. `type` is the definition's own
+// function type (its parameter names); `declline` the declarator's line.
+void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline);
 
 // ---- unit.cpp (declarations, functions and the intermediate file) --------------------------
 void enterspacemodifiers(CpContext& ctx);

@@ -4,7 +4,7 @@
 //
 // A declaration is read into a `Decl` record first and entered on the identifier list only
 // when it is new or a valid redeclaration. Constants come from `constantexpr`. Initializers and
-// function bodies belong to later stages: here they are passed over as balanced token runs.
+// function bodies belong to their own stages (initializer.cpp, function.cpp).
 #include <algorithm>
 
 #include "parser/context.h"
@@ -134,17 +134,6 @@ void skipto(CpContext& ctx, std::uint16_t stop) {
   }
 }
 
-// A balanced run of tokens from a '{' to its '}' (a function body, for now).
-void skipbody(CpContext& ctx) {
-  int depth = 0;
-  for (;;) {
-    const Token& t = gettoken(ctx);
-    if (t.code == kEnd) return ungettoken(ctx);
-    if (t.code == kLBrace) ++depth;
-    else if (t.code == kRBrace && --depth == 0) return;
-  }
-}
-
 // space-modifier = "@" name
 void spacemodifier(CpContext& ctx, std::uint16_t& word) {
   const Token& t = gettoken(ctx);
@@ -266,7 +255,6 @@ TypeNode* tagtype(CpContext& ctx, std::uint16_t keyword) {
     if (!found) found = lookup(ctx, name, ctx.tags);
     if (found && body && ctx.blockdepth && !lookup(ctx, name, ctx.localtags, ctx.tagmark)) found = nullptr;
     if (Symbol* tag = found) {
-
       if (tag->type->code != code) {
         diagmsg(ctx, CpMsg::redefinedtagtype, text(name));
       } else if (body && tag->type->complete) {
@@ -856,6 +844,55 @@ void enterspacemodifiers(CpContext& ctx) {
   setmodel(ctx, ctx.opt.m);
 }
 
+namespace {
+
+// old-style-parameters = {specifiers declarator {"," declarator} ";"}: each declarator gives its
+// type to the parameter of that name.
+void oldstyleparams(CpContext& ctx, TypeNode* fn) {
+  if (ctx.opt.p) diagmsg(ctx, CpMsg::oldstyleargs);
+  while (startsdecl(ctx, gettoken(ctx))) {
+    ungettoken(ctx);
+    Decl base;
+    declspec(ctx, base, kParameter);
+    for (;;) {
+      Decl d = base;
+      if (!declarator(ctx, d, false)) break;
+      if (d.type->code == kTyFunction || d.type->code == kTyArray) {
+        TypeNode* p = ctx.types.make(kTyPointer, d.type->code == kTyArray ? d.type->sub : d.type);
+        p->space = mergespace(ctx, d.space, 99, p->sub->code);
+        d.space = 0;
+        d.type = p;
+      }
+      Symbol* p = nullptr;
+      for (Symbol* q = fn->params; q && d.name; q = q->link)
+        if (q->name == d.name) p = q;
+      if (!d.name) {
+        diagmsg(ctx, CpMsg::missingargname);
+      } else if (!p) {
+        diagmsg(ctx, CpMsg::notanargument, text(d.name));
+      } else {
+        p->type = d.type;
+        p->kind = d.kind == kKRegister ? kKRegParam : kKParam;
+        p->space = mergespace(ctx, d.space, p->kind, d.type->code);
+        p->line = d.line;
+        p->column = d.column;
+      }
+      if (gettoken(ctx).code != kComma) {
+        ungettoken(ctx);
+        break;
+      }
+    }
+    if (gettoken(ctx).code != kSemi) {
+      ungettoken(ctx);
+      diagmsg(ctx, CpMsg::missingargsemi);
+      return;
+    }
+  }
+  ungettoken(ctx);
+}
+
+}  // namespace
+
 // external-declaration = specifiers [declarator [init | "@" address | body] {"," declarator ...}] ";"
 void externaldeclaration(CpContext& ctx) {
   Decl base;
@@ -898,25 +935,30 @@ void externaldeclaration(CpContext& ctx) {
     const Token& t = gettoken(ctx);
     bool oldstyle = s->type->code == kTyFunction && !s->type->prototype && s->type->params;
     if (oldstyle && startsdecl(ctx, t)) {
-      // The parameter declarations of an old-style definition, then its body: passed over.
-      for (std::uint16_t code = t.code; code != kLBrace && code != kEnd;) code = gettoken(ctx).code;
+      // The parameter declarations of an old-style definition, then its body.
       ungettoken(ctx);
-      skipbody(ctx);
+      oldstyleparams(ctx, d.type);
+      if (gettoken(ctx).code == kLBrace) {
+        ungettoken(ctx);
+        funcdef(ctx, s, d.type, d.line);
+        return;
+      }
+      ungettoken(ctx);
+      diagmsg(ctx, CpMsg::incompletedecl);
+      skipto(ctx, kSemi);
+      gettoken(ctx);
       return;
     }
     if (oldstyle && t.code != kLBrace) diagmsg(ctx, CpMsg::uselessarglist);
     if (t.code == kAt && s != &scratch) {
       alias(ctx, s);
     } else if (t.code == kLBrace && s->type->code == kTyFunction) {
-      // The body goes to the function-definition stage; until then it is passed over.
       ungettoken(ctx);
-      skipbody(ctx);
+      funcdef(ctx, s, d.type, d.line);
       return;
     } else if (t.code == kAssign) {
-      // The initializer stage writes the data; until then the value is passed over and the
-      // object counts as written.
-      skipto(ctx, kComma);
-      s->flags |= kFEmitted;
+      ungettoken(ctx);
+      initglobal(ctx, s);
     } else {
       ungettoken(ctx);
     }
@@ -1006,8 +1048,8 @@ void localdeclarator(CpContext& ctx, Decl& d) {
   if (kind == kKAuto && (d.space & kSMemory) && (d.space & kSMemory) != stack)
     diagmsg(ctx, CpMsg::invalidlocalspace, text(d.name));
   if (gettoken(ctx).code == kAssign) {
-    // The initializer stage makes the assignment; until then the value is passed over.
-    skipto(ctx, kComma);
+    ungettoken(ctx);
+    initlocal(ctx, s);
     return;
   }
   ungettoken(ctx);

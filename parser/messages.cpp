@@ -221,8 +221,56 @@ constexpr const char* kMessages[] = {
     "illegal void usage",                        // illegalvoidusage
     "zero divide",                               // zerodivide
     "zero modulus",                              // zeromodulus
+    "redefined label %.*s",                      // redefinedlabel
+    "missing goto label",                        // missinggotolabel
+    "invalid break",                             // invalidbreak
+    "invalid continue",                          // invalidcontinue
+    "unexpected else statement",                 // unexpectedelse
+    "missing if test expression",                // missingiftest
+    "invalid if test type",                      // invalidiftest
+    "missing do test expression",                // missingdotest
+    "invalid do test type",                      // invaliddotest
+    "missing while test expression",             // missingwhiletest
+    "invalid while test type",                   // invalidwhiletest
+    "invalid for test type",                     // invalidfortest
+    "missing switch test expression",            // missingswitchtest
+    "invalid switch test type",                  // invalidswitchtest
+    "unexpected return expression",              // unexpectedreturn
+    "bad structure for return",                  // badstructreturn
+    "incompatible return type",                  // incompatiblereturn
+    "misplaced local declaration",               // misplacedlocal
+    "invalid %s",                                // invalidlabel
+    "duplicate %s",                              // duplicatelabel
+    "unexpected end of file",                    // unexpectedeof
+    "W4unreachable code",                        // unreachable
+    "W6missing return expression",               // missingreturnexpr
+    "W6missing explicit return",                 // missingexplicitreturn
+    "old style argument declaration",            // oldstyleargs
+    "missing argument name",                     // missingargname
+    "%.*s not an argument",                      // notanargument
+    "missing ; in argument declaration",         // missingargsemi
+    "invalid space for argument %.*s",           // invalidargspace
+    "redeclared function %.*s",                  // redeclaredfunction
+    "incomplete return type",                    // incompletereturn
+    "undefined label %.*s",                      // undefinedlabel
+    "W7%.*s used before set",                    // usedbeforeset
+    "missing initializer",                       // missinginitializer
+    "invalid bit initializer",                   // invalidbitinit
+    "invalid void initialization",               // invalidvoidinit
+    "invalid pointer initializer",               // invalidptrinit
+    "invalid initializer",                       // invalidinit
+    "invalid initializer expression",            // invalidinitexpr
+    "string too long",                           // stringtoolong
+    "missing {",                                 // missinginitbrace
+    "too many initializers",                     // toomanyinits
+    "unknown structure",                         // unknownstruct
+    "unknown union",                             // unknownunion
+    "invalid void declaration",                  // invalidvoiddecl
+    "invalid external initialization",           // invalidexterninit
+    "invalid local initialization",              // invalidlocalinit
+    "missing initialization expression",         // missinginitexpr
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::zeromodulus) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::missinginitexpr) + 1);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 // spaces and sections, and the end of the unit (space modifiers, tentative definitions,
 // public definitions and external references, pooled constants).
 //
-// No function body is read yet, so `infunction` is always false.
+// `infunction` is true while a function body is read.
 #include "parser/context.h"
 
 namespace cp05 {
@@ -57,6 +57,8 @@ void putasmtext(CpContext& ctx, const Token& token) {
 }
 
 void endofunit(CpContext& ctx) {
+  // The debug tables of the file close after its last declaration.
+  if (ctx.errors == 0 && ctx.opt.x && !ctx.opt.xd) putdbgtable(ctx, curline(ctx));
   if (ctx.errors == 0) {
     putspaces(ctx);
     checkunit(ctx, true);
@@ -145,6 +147,6 @@ bool sectionpragma(CpContext& ctx) {
   return true;
 }
 
-bool infunction(const CpContext&) { return false; }
+bool infunction(const CpContext& ctx) { return ctx.fn.function != nullptr; }
 
 }  // namespace cp05

@@ -7,8 +7,16 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
+_add:
+FL:
+FL:
+_old:
+FL:
+FL:
 	switch	.bss
 _after:
 	ds.b	2
 	xdef	_after
+	xdef	_old
+	xdef	_add
 	end

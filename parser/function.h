@@ -1,0 +1,30 @@
+// What the statement parser, the function definition and the frame layout share: the
+// statement kinds, the statement flags that only they use, and the positioned diagnostic.
+#pragma once
+
+#include "parser/context.h"
+
+namespace cp05 {
+
+// Statement kinds: the code of the token that starts the statement.
+inline constexpr std::uint8_t kStExpr = 0, kStBlock = 16, kStAsm = 31, kStBreak = 129, kStContinue = 133,
+                              kStDo = 135, kStFor = 141, kStGoto = 142, kStIf = 143, kStReturn = 147,
+                              kStSwitch = 153, kStWhile = 159;
+
+// Flags beside those of records.h: a goto lies inside this loop; control never falls out of
+// the end of this statement.
+inline constexpr std::uint16_t kSGotoInside = 0x4, kSEndsJump = 0x8;
+
+// Reports a message at a position of the source other than the current token's.
+void diagat(CpContext& ctx, long line, std::uint32_t column, CpMsg message, std::string_view argument = {});
+void diagunreachable(CpContext& ctx, const StmtNode* s);
+// Moves the symbols a block made that are not its own (functions declared by their call, names
+// used without a declaration) off its list to the enclosing scope.
+void hoist(CpContext& ctx, Symbol*& locals);
+// Warns of each automatic local that some path reads before it is set (not under -ns).
+void usedbeforeset(CpContext& ctx, const StmtNode* body);
+// Removes what constant tests make dead, simplifies switches of one case, and rewrites the
+// expressions for the writer (typed argument nodes, narrowed reads).
+void transformtree(CpContext& ctx, StmtNode* s);
+
+}  // namespace cp05

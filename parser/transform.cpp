@@ -1,0 +1,240 @@
+// The statement-tree transform, run over a function body before it is written: constant
+// conditions remove the statements and tests they make dead, a `for` whose first test is known
+// to hold skips it, a switch of one case becomes an `if`, and every expression gets the small
+// rewrites the writer relies on (argument nodes typed as their first operand, narrowed reads).
+//
+// A dead part that holds a label (a goto target or a case) is kept and jumped over, because
+// control can still arrive there; a loop that never runs but holds one becomes `if (0)` with
+// its `continue`s turned into `break`s (both leave it).
+#include "parser/expr.h"
+#include "parser/function.h"
+
+namespace cp05 {
+
+namespace {
+
+constexpr std::uint8_t kStTestless = 1;
+
+bool haslabel(const StmtNode* s) { return s && (s->sflags & (kSGotoTarget | kSCaseLabel)); }
+
+// ---- expressions ---------------------------------------------------------------------------
+
+bool isvolatileleaf(const ExprNode* e) {
+  return (e->leaf & kLSymbol) && e->symbol && (e->symbol->space & kSVolatile);
+}
+
+// The low bytes of a wider object in memory: the target is big-endian, so the byte of offset
+// `size - 1` is the lowest. A volatile object is always read whole.
+ExprNode* narrowread(CpContext& ctx, ExprNode* cast) {
+  ExprNode* from = cast->left;
+  if (!isleaf(from) || !(from->leaf & kLMemory) || isvolatileleaf(from)) return cast;
+  if (!isintegral(cast->type) || !isintegral(from->type) || isbitfield(from->type) || isbitfield(cast->type) ||
+      tcode(from->type) == kTyBool || tcode(cast->type) == kTyBool)
+    return cast;
+  std::int32_t to = typesize(ctx, cast->type, true), size = typesize(ctx, from->type, true);
+  if (to >= size || to <= 0) return cast;
+  ExprNode* e = newnode(ctx, 0, cast->type);
+  *e = *from;
+  e->type = cast->type;
+  e->value = wrapadd(from->value, size - to);
+  return e;
+}
+
+// '(char)(x >> 8k)' of an object in memory reads the byte that holds those bits.
+ExprNode* narrowshift(CpContext& ctx, ExprNode* cast) {
+  ExprNode* shift = cast->left;
+  if (shift->op != kShr || !isintconst(shift->right) || !isleaf(shift->left)) return cast;
+  ExprNode* from = shift->left;
+  if (!(from->leaf & kLMemory) || isvolatileleaf(from) || !isintegral(from->type) || isbitfield(from->type) ||
+      !isintegral(cast->type) || isbitfield(cast->type) || tcode(cast->type) == kTyBool)
+    return cast;
+  std::int32_t to = typesize(ctx, cast->type, true), size = typesize(ctx, from->type, true);
+  std::int32_t bits = shift->right->value;
+  if (bits <= 0 || bits % 8 || to <= 0 || bits / 8 + to > size) return cast;
+  // Signed objects would bring in copies of the sign bit where the shift runs past the top.
+  ExprNode* e = newnode(ctx, 0, cast->type);
+  *e = *from;
+  e->type = cast->type;
+  e->value = wrapadd(from->value, size - to - bits / 8);
+  return e;
+}
+
+void expr(CpContext& ctx, ExprNode*& e) {
+  if (!e) return;
+  expr(ctx, e->left);
+  expr(ctx, e->middle);
+  expr(ctx, e->right);
+  if (e->op == kOpArg && !e->type && e->left) e->type = e->left->type;
+  if (e->op == kOpCast && e->left) {
+    ExprNode* n = narrowread(ctx, e);
+    if (n == e) n = narrowshift(ctx, e);
+    e = n;
+  }
+}
+
+// ---- statements ----------------------------------------------------------------------------
+
+StmtNode* newgoto(CpContext& ctx, const StmtNode* at, Symbol* target) {
+  StmtNode* g = ctx.stmts.make();
+  g->kind = kStGoto;
+  g->file = at->file;
+  g->line = at->line, g->col = at->col, g->endline = at->endline, g->endcol = at->endcol;
+  g->target = target;
+  return g;
+}
+
+// Every `continue` of loop `s` becomes a `break`.
+void continuestobreaks(StmtNode* t, const StmtNode* s) {
+  if (!t) return;
+  switch (t->kind) {
+    case kStContinue:
+      if (t->body == s) t->kind = kStBreak;
+      return;
+    case kStBlock:
+      for (StmtNode* u = t->body; u; u = u->succ) continuestobreaks(u, s);
+      return;
+    case kStIf: continuestobreaks(t->other, s); [[fallthrough]];
+    case kStTestless:
+    case kStDo:
+    case kStFor:
+    case kStSwitch:
+    case kStWhile: continuestobreaks(t->body, s); return;
+    default: return;
+  }
+}
+
+// A loop whose test fails at once: only its first expression remains, and its body, skipped,
+// when a label is inside it.
+void neverruns(CpContext& ctx, StmtNode* s, ExprNode* first) {
+  StmtNode* body = s->body;
+  s->body = nullptr;
+  s->kind = first ? kStExpr : kStTestless;
+  s->expr = first;
+  s->sflags &= static_cast<std::uint16_t>(~(kSNeedsExit | kSNeedsContinue));
+  if (!haslabel(body)) return;
+  continuestobreaks(body, s);
+  StmtNode* skip = ctx.stmts.make();
+  skip->kind = kStIf;
+  skip->file = s->file;
+  skip->line = s->line, skip->col = s->col, skip->endline = s->endline, skip->endcol = s->endcol;
+  skip->expr = intconst(ctx, 0, &ctx.builtin.sint);
+  skip->body = body;
+  skip->sflags = kSNeedsExit | kSGotoTarget;
+  s->kind = kStTestless;
+  s->body = skip;
+}
+
+// The test of a `for` on entry: 2 when the first expression makes it hold, 1 when it makes it
+// fail, 0 when that is not known.
+int entrytest(CpContext& ctx, const ExprNode* first, const ExprNode* test) {
+  while (first && first->op == kOpComma) first = first->right;
+  if (!first || first->op != kAssign || !isintconst(first->right) || !iscomparison(test) || !isintconst(test->right))
+    return 0;
+  const ExprNode* object = first->left;
+  if (!isleaf(object) || !isintegral(object->type) || !sameexpr(ctx, object, test->left, false)) return 0;
+  std::int32_t a = cutto(first->right->value, object->type), b = test->right->value;
+  bool u = isunsignedtype(object->type) || isunsignedtype(test->right->type);
+  auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+  bool holds = false;
+  switch (test->op) {
+    case kLt: holds = u ? ua < ub : a < b; break;
+    case kGe: holds = u ? ua >= ub : a >= b; break;
+    case kGt: holds = u ? ua > ub : a > b; break;
+    case kLe: holds = u ? ua <= ub : a <= b; break;
+    case kEqEq: holds = a == b; break;
+    case kNe: holds = a != b; break;
+  }
+  return holds ? 2 : 1;
+}
+
+// A switch of one case (and no statement-wrapped selector) becomes an `if` that jumps to the
+// case's statement; its breaks leave the `if`.
+void simplifyswitch(CpContext& ctx, StmtNode* s) {
+  int n = 0;
+  Symbol *onecase = nullptr, *deflt = nullptr;
+  for (Symbol* c = s->cases; c; c = c->next) {
+    if (c->kind == kKDefault) deflt = c;
+    else ++n, onecase = c;
+  }
+  if (n != 1 || s->body->kind != kStBlock) return;
+  TypeNode* t = isunsignedtype(s->expr->type) ? &ctx.builtin.uint : s->expr->type;
+  ExprNode* test = binaryop(ctx, newnode(ctx, kEqEq, &ctx.builtin.sint, s->expr, intconst(ctx, onecase->value, t)));
+  if (!testexpr(ctx, &test)) return;
+  s->kind = kStIf;
+  s->expr = test;
+  s->sflags |= kSNeedsExit;
+  s->other = deflt ? newgoto(ctx, s, deflt) : nullptr;
+  s->cases = nullptr;
+  StmtNode* jump = newgoto(ctx, s, onecase);
+  jump->succ = s->body->body;
+  s->body->body = jump;
+}
+
+}  // namespace
+
+void transformtree(CpContext& ctx, StmtNode* s) {
+  if (!s) return;
+  switch (s->kind) {
+    case kStExpr: expr(ctx, s->expr); break;
+    case kStBlock:
+      for (StmtNode* t = s->body; t; t = t->succ)
+        if (!(t->sflags & kSRemoved)) transformtree(ctx, t);
+      break;
+    case kStDo:
+      expr(ctx, s->expr);
+      transformtree(ctx, s->body);
+      break;
+    case kStFor:
+      expr(ctx, s->init);
+      if (s->expr) {
+        expr(ctx, s->expr);
+        int entry = s->init ? entrytest(ctx, s->init, s->expr) : 0;
+        if (entry == 1) s->expr = intconst(ctx, 0, &ctx.builtin.sint);
+        else if (entry == 2) s->expr->flags |= kELoopTrue;
+      }
+      if (s->expr && isintconst(s->expr) && s->expr->value == 0) {
+        transformtree(ctx, s->body);
+        neverruns(ctx, s, s->init);
+        break;
+      }
+      transformtree(ctx, s->body);
+      expr(ctx, s->step);
+      break;
+    case kStGoto: expr(ctx, s->expr); break;
+    case kStIf:
+      expr(ctx, s->expr);
+      if (isintconst(s->expr)) {
+        bool taken = s->expr->value != 0;
+        StmtNode* skipped = taken ? s->other : s->body;
+        if (!haslabel(skipped)) {
+          s->kind = kStTestless;
+          s->expr = nullptr;
+          s->body = taken ? s->body : s->other;
+          s->other = nullptr;
+        }
+      }
+      transformtree(ctx, s->body);
+      transformtree(ctx, s->other);
+      break;
+    case kStReturn: expr(ctx, s->expr); break;
+    case kStSwitch:
+      expr(ctx, s->expr);
+      transformtree(ctx, s->body);
+      if (!s->cases) {
+        s->kind = kStExpr;
+        if (hasnoeffect(ctx, s->expr)) s->expr = nullptr;
+        s->body = nullptr;
+      } else {
+        simplifyswitch(ctx, s);
+      }
+      break;
+    case kStWhile:
+      expr(ctx, s->expr);
+      transformtree(ctx, s->body);
+      if (isintconst(s->expr) && s->expr->value == 0) neverruns(ctx, s, nullptr);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace cp05

@@ -1,0 +1,55 @@
+; C Compiler for MC68HC05 (Norvel Software)
+; Parser V4.8.34 - 27 Apr 2010
+; Generator V4.3.2 - 29 Apr 2010
+	include	"macro.h05"
+	.info	"cp05 V4.8.34:"
+	.info	" -f"
+	.info
+	.info	"cg05 V4.3.2:"
+	.info
+_branches:
+FL:
+L3:
+L5:
+L7:
+L11:
+FL:
+_loops:
+FL:
+L31:
+L12:
+L71:
+L51:
+L32:
+L13:
+L52:
+L33:
+L34:
+L54:
+L53:
+L73:
+L14:
+L74:
+L35:
+L15:
+FL:
+_jumps:
+FL:
+L55:
+L16:
+L75:
+FL:
+_forever:
+FL:
+L36:
+FL:
+	switch	.bss
+_g:
+	ds.b	2
+	xdef	_forever
+	xdef	_jumps
+	xdef	_loops
+	xdef	_branches
+	xref	_f
+	xdef	_g
+	end
