@@ -390,8 +390,15 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
 // The end of a file's tables: the module pseudo-function that closes the chain, the file's own
 // names, and with -xx the texts of the macros it used.
 void putdbgtable(CpContext& ctx, long lastline) {
-  if (!ctx.dbg.entry) putdbgfile(ctx, ctx.sourcename);
   DebugWriter d{ctx};
+  std::vector<Symbol*> names;
+  for (Symbol* s = ctx.filesyms; s; s = s->filenext)
+    if (d.listed(s)) names.push_back(s);
+  // A file gets its entry with its first function, or here when it declared names to list.
+  if (!ctx.dbg.entry) {
+    if (names.empty()) return;
+    putdbgfile(ctx, ctx.sourcename);
+  }
   d.label(ctx.dbg.chain);
   d.address(0);
   d.address(ctx.dbg.entry);
@@ -400,9 +407,6 @@ void putdbgtable(CpContext& ctx, long lastline) {
   d.integer(4, static_cast<std::int32_t>(lastline));
   d.integer(4, 0);
   d.address(0);
-  std::vector<Symbol*> names;
-  for (Symbol* s = ctx.filesyms; s; s = s->filenext)
-    if (d.listed(s)) names.push_back(s);
   if (!names.empty()) {
     std::int32_t values = newlabel(ctx);
     d.address(values);

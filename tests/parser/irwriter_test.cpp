@@ -584,6 +584,23 @@ TEST_F(Writer, StatementWrappers) {
   golden(write(f, body, -4), "later/wrappers");
 }
 
+// A file without functions gets its tables only when it declared a name to list.
+TEST_F(Writer, DebugTablesOfAFileWithoutFunctions) {
+  ctx.opt.x = 1;
+  Symbol* quiet = sym("quiet", kKStatic, t(kTyInt), newlabel(ctx));  // unused: not listed
+  ctx.filesyms = quiet;
+  putdbgtable(ctx, 5);
+  EXPECT_EQ(written().size(), ir::header(3, {"cp05", "V4.8.34", "27 Apr 2010", "f"}).size());
+  Symbol* shown = sym("shown", kKPlain, t(kTyChar));
+  shown->filenext = quiet;
+  ctx.filesyms = shown;
+  putdbgtable(ctx, 5);
+  std::string text = dumped();
+  EXPECT_NE(text.find("dbgfile 0 [0 0x00 \"w.c\"]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("bytes \"shown\"\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("quiet"), std::string::npos) << text;
+}
+
 // The type word: derived levels from bits 30-31 down, the base in the low bits.
 TEST_F(Writer, TypeWords) {
   TypeNode* e = ctx.types.make(kTyEnum, t(kTyUChar));
