@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "codegen/conditions.h"
 #include "codegen/context.h"
 #include "codegen/expand.h"
 #include "codegen/select.h"
@@ -504,5 +505,78 @@ TEST_P(RowsRun, MatchTheHost) {
 
 INSTANTIATE_TEST_SUITE_P(Simulator, RowsRun, testing::ValuesIn(kExec),
                          [](const testing::TestParamInfo<ExecCase>& info) { return std::string(info.param.name); });
+
+// ---- signed order comparisons -----------------------------------------------------------------
+
+struct SignedCase {
+  const char* name;
+  std::uint8_t sizeclass;
+  Place left, right;
+  std::int32_t constant;
+};
+
+const SignedCase kSigned[] = {
+    {"CharInAWithConstant", kChar, Place::a, Place::constant, 100},
+    {"CharInAWithNegativeConstant", kChar, Place::a, Place::constant, -100},
+    {"CharInMemoryWithMemory", kChar, Place::zp, Place::far, 0},
+    {"CharInAWithMemory", kChar, Place::a, Place::zp, 0},
+    {"IntInMemoryWithConstant", kInt, Place::zp, Place::constant, -300},
+    {"IntInMemoryWithMemory", kInt, Place::far, Place::zp, 0},
+};
+
+void PrintTo(const SignedCase& c, std::ostream* os) { *os << c.name; }
+
+class SignedOrder : public testing::TestWithParam<SignedCase> {};
+
+// Each signed order branch, taken after the comparison with flipped sign bits, agrees with
+// the host for every pair of edge values, the pairs whose difference overflows among them
+// ((signed char)-100 < 100).
+TEST_P(SignedOrder, BranchesAgreeWithTheHost) {
+  const SignedCase& c = GetParam();
+  struct Kind {
+    std::uint8_t code;
+    bool (*holds)(std::int64_t, std::int64_t);
+  };
+  const Kind kinds[] = {{141, [](std::int64_t l, std::int64_t r) { return l < r; }},
+                        {142, [](std::int64_t l, std::int64_t r) { return l <= r; }},
+                        {136, [](std::int64_t l, std::int64_t r) { return l > r; }},
+                        {135, [](std::int64_t l, std::int64_t r) { return l >= r; }}};
+  std::string code;
+  std::string tests;
+  Bench b;
+  int n = bytesof(c.sizeclass);
+  std::string in = n == 1 ? "in1" : "in2", inb = n == 1 ? "in1b" : "in2b";
+  int index = 0;
+  for (const Kind& k : kinds) {
+    RowNode node{placedesc(c.left, c.sizeclass, true, 0), placedesc(c.right, c.sizeclass, false, c.constant), 0};
+    std::uint8_t branch = signedcompare(b.ctx, node, k.code, kAll);
+    ASSERT_NE(branch, 0) << int(k.code);
+    const BranchKind* kind = branchkind(branch);
+    ASSERT_TRUE(kind && (kind->tests & kCondN) == 0) << "branch " << int(branch);
+    std::string out = "out1+" + std::to_string(index++);
+    std::string taken = "t" + std::to_string(index), done = "d" + std::to_string(index);
+    if (!isregister(c.left)) code += setup(c.left, n, in, true);
+    if (!isregister(c.right)) code += setup(c.right, n, inb, false);
+    if (isregister(c.left)) code += setup(c.left, n, in, true);
+    code += b.flush();
+    code += "\t" + std::string(kind->shortname) + "\t" + taken + "\n\tlda\t#0\n\tsta\t" + out + "\n\tbra\t" + done + "\n" + taken + ":\tlda\t#1\n\tsta\t" + out + "\n" + done + ":\n";
+  }
+  LAB_LOAD(run, program(b.ctx, code));
+  std::vector<std::int64_t> values = n == 1 ? std::vector<std::int64_t>{0, 1, 0x64, 0x7F, 0x80, 0x81, 0x9C, 0xFF}
+                                            : std::vector<std::int64_t>{0, 1, 0x64, 0x7FFF, 0x8000, 0x8001, 0xFED4, 0xFF9C, 0xFFFF};
+  std::vector<std::int64_t> rights = c.right == Place::constant ? std::vector<std::int64_t>{c.constant} : values;
+  for (std::int64_t lbits : values)
+    for (std::int64_t rbits : rights) {
+      std::int64_t l = asclass(lbits, c.sizeclass), r = asclass(rbits, c.sizeclass);
+      run.poke(in, rtlab::be(static_cast<std::uint32_t>(lbits), n));
+      run.poke(inb, rtlab::be(static_cast<std::uint32_t>(rbits), n));
+      ASSERT_TRUE(run.go());
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(run.peek("out1", 1, i)[0], kinds[i].holds(l, r) ? 1 : 0) << l << " kind " << int(kinds[i].code) << " " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, SignedOrder, testing::ValuesIn(kSigned),
+                         [](const testing::TestParamInfo<SignedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
