@@ -12,6 +12,8 @@
 #include "codegen/context.h"
 #include "codegen/expand.h"
 #include "codegen/select.h"
+#include "codegen/switch.h"
+#include "support/process.h"
 #include "codegen/templates.h"
 #include "tests/common/golden.h"
 #include "tests/runtime/lab.h"
@@ -578,5 +580,77 @@ TEST_P(SignedOrder, BranchesAgreeWithTheHost) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, SignedOrder, testing::ValuesIn(kSigned),
                          [](const testing::TestParamInfo<SignedCase>& info) { return std::string(info.param.name); });
+
+// ---- switch dispatch ---------------------------------------------------------------------------
+
+// Case labels 101, 103, ... that store their ordinal to out1; the fall-through stores 0xEE.
+std::string cases(Bench& b, std::size_t count) {
+  std::string code = "\tlda\t#238\n\tsta\tout1\n\tbra\tdone\n";
+  for (std::size_t i = 0; i < count; ++i) {
+    emit(b.ctx, "%n: lda #%u; sta out1; bra done;", {101 + 2 * i, i});
+  }
+  code += b.ctx.output;
+  b.ctx.output.clear();
+  return code + "done:\n";
+}
+
+struct SwitchCase {
+  const char* name;
+  std::int32_t base, first;
+  std::size_t count;
+  bool dense;
+};
+
+const SwitchCase kSwitches[] = {
+    {"DenseFromTen", 0, 10, 5, true},
+    {"DenseBelowTheBase", 200, 3, 4, true},
+    {"DenseOfEightySix", 0, 0, 86, true},
+    {"ListAroundTheBase", 0, 0, 6, false},
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class Switches : public testing::TestWithParam<SwitchCase> {};
+
+// Every value of A reaches its case, or falls through outside the cases.
+TEST_P(Switches, EveryValueReachesItsCase) {
+  const SwitchCase& c = GetParam();
+  Bench b;
+  b.ctx.opt.no = 1;
+  std::vector<std::uint16_t> labels;
+  std::vector<std::pair<std::int32_t, std::uint16_t>> pairs;
+  std::map<int, int> expected;
+  for (std::size_t i = 0; i < c.count; ++i) {
+    labels.push_back(static_cast<std::uint16_t>(101 + 2 * i));
+    std::int32_t value = c.dense ? c.first + static_cast<std::int32_t>(i) : static_cast<std::int32_t>((i * 77 + 250) & 0xFF);
+    pairs.emplace_back(value, labels.back());
+    expected[(value - c.base) & 0xFF] = static_cast<int>(i);
+  }
+  std::int32_t base = c.base;
+  if (c.dense) densejump(b.ctx, base, c.first, labels);
+  else caselist(b.ctx, base, pairs);
+  std::string dispatch = b.flush();
+  b.ctx.output.clear();
+  LAB_LOAD(run, program(b.ctx, "\tlda\tin1\n" + dispatch + cases(b, c.count)));
+  for (int a = 0; a < 256; ++a) {
+    run.poke("in1", {static_cast<std::uint8_t>(a)});
+    ASSERT_TRUE(run.go());
+    auto hit = expected.find(a);
+    EXPECT_EQ(run.peek("out1", 1)[0], hit == expected.end() ? 0xEE : hit->second) << "A " << a;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dispatch, Switches, testing::ValuesIn(kSwitches),
+                         [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+
+// A table of 87 entries cannot be reached through one byte: the run ends with a panic that
+// names the limit.
+TEST(Dispatch, DenseTableOverEightySixPanics) {
+  Bench b;
+  std::int32_t base = 0;
+  std::vector<std::uint16_t> labels(87, 101);
+  EXPECT_THROW(densejump(b.ctx, base, 0, labels), support::Stop);
+  EXPECT_NE(b.err.str().find("PANIC! SWITCH TABLE OVER 86 ENTRIES"), std::string::npos) << b.err.str();
+}
 
 }  // namespace
