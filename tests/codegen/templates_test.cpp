@@ -11,6 +11,7 @@
 #include "codegen/conditions.h"
 #include "codegen/context.h"
 #include "codegen/expand.h"
+#include "codegen/flow.h"
 #include "codegen/select.h"
 #include "codegen/switch.h"
 #include "support/process.h"
@@ -651,6 +652,80 @@ TEST(Dispatch, DenseTableOverEightySixPanics) {
   std::vector<std::uint16_t> labels(87, 101);
   EXPECT_THROW(densejump(b.ctx, base, 0, labels), support::Stop);
   EXPECT_NE(b.err.str().find("PANIC! SWITCH TABLE OVER 86 ENTRIES"), std::string::npos) << b.err.str();
+}
+
+// ---- branch shortening ------------------------------------------------------------------------
+
+TEST(Flow, ShortReachIsMinus126To129) {
+  EXPECT_TRUE(isshort(132, 3));
+  EXPECT_FALSE(isshort(133, 3));
+  EXPECT_TRUE(isshort(3, 129));
+  EXPECT_FALSE(isshort(3, 130));
+  EXPECT_FALSE(isshort(0, 3));
+}
+
+FlowItem code(int size, std::string text = ";") { return FlowItem{kFlowCode, size, -1, std::move(text)}; }
+FlowItem branch(std::uint8_t kind, int target) { return FlowItem{kind, 0, target, {}}; }
+
+struct ReachCase {
+  const char* name;
+  int between;      // bytes of code between the branch and its target
+  bool backward;
+  bool becomesshort;
+};
+
+const ReachCase kReach[] = {
+    {"ForwardInReach", 124, false, true},
+    {"ForwardOutOfReach", 125, false, false},
+    {"BackwardInReach", 126, true, true},
+    {"BackwardOutOfReach", 127, true, false},
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
+
+class Reach : public testing::TestWithParam<ReachCase> {};
+
+// A long conditional branch becomes short when its target lies within reach at layout time.
+TEST_P(Reach, LongBranchShortened) {
+  const ReachCase& c = GetParam();
+  FlowGraph g;
+  if (c.backward) {
+    g.blocks = {FlowBlock{">1", 1, true, 0, {code(c.between), branch(141, 0), code(1)}}};
+  } else {
+    g.blocks = {FlowBlock{"", 0, true, 0, {branch(141, 1), code(c.between)}}, FlowBlock{">1", 1, true, 0, {code(1)}}};
+  }
+  shortenbr(g);
+  const FlowItem& b = c.backward ? g.blocks[0].items[1] : g.blocks[0].items[0];
+  EXPECT_EQ(b.kind, c.becomesshort ? 152 : 141);
+  EXPECT_EQ(b.size, c.becomesshort ? 2 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, Reach, testing::ValuesIn(kReach),
+                         [](const testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+
+// A conditional branch over a jump to the instruction after the jump is inverted and takes
+// the jump's target; a branch to the next instruction disappears; with -no a long branch is
+// the opposite short branch over a jmp.
+TEST(Flow, BranchOverJumpInverted) {
+  FlowGraph g;
+  g.blocks = {FlowBlock{"", 0, true, 0, {code(1, " tsta;"), branch(138, 1), branch(139, 2)}},
+              FlowBlock{">1", 1, true, 0, {code(1, " inca;"), branch(139, 2)}},
+              FlowBlock{">2", 2, true, 0, {code(1, " deca;")}}};
+  EXPECT_EQ(shortenbr(g), 3 + 1 + 2 + 1 + 1);
+  Bench b;
+  emitflow(b.ctx, g, " rts;");
+  EXPECT_EQ(b.ctx.output, "\ttsta\n\tbne\tL2\n\tinca\nL2:\n\tdeca\n");
+  EXPECT_EQ(g.blocks[1].uses, 0);
+}
+
+TEST(Flow, LongBranchWithoutOptimizer) {
+  FlowGraph g;
+  g.blocks = {FlowBlock{"", 0, true, 0, {branch(138, 1), code(200, " inca;")}}, FlowBlock{">1", 1, true, 0, {FlowItem{kFlowReturn, 0, -1, {}}}}};
+  shortenbr(g);
+  Bench b;
+  b.ctx.opt.no = 1;
+  emitflow(b.ctx, g, " rts;");
+  EXPECT_EQ(b.ctx.output, "\tbne\tL2\n\tjmp\tL1\nL2:\n\tinca\nL1:\n\trts\n");
 }
 
 }  // namespace

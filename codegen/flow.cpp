@@ -1,0 +1,125 @@
+// Branch shortening and the writing of the flow graph (see flow.h). A branch is long (a jump
+// pseudo-instruction of 3 bytes, a conditional one of 5) until its target is known to be in
+// reach of a short one (2 bytes); since shortening moves later code closer, the layout is
+// repeated until a pass changes nothing.
+#include "codegen/flow.h"
+
+#include "codegen/conditions.h"
+
+namespace cg05 {
+
+namespace {
+
+constexpr int kShortSize = 2, kLongJumpSize = 3, kLongBranchSize = 5;
+
+// Opposite conditions, by long code; their short codes follow from the kind table.
+struct Opposite {
+  std::uint8_t a, b;
+};
+constexpr Opposite kOpposites[] = {{141, 135}, {142, 136}, {138, 143}, {168, 171}, {169, 170}};
+
+std::uint8_t opposite(std::uint8_t longcode) {
+  for (const Opposite& o : kOpposites) {
+    if (o.a == longcode) return o.b;
+    if (o.b == longcode) return o.a;
+  }
+  return longcode;
+}
+
+bool isbranch(std::uint8_t kind) { return branchkind(kind) != nullptr; }
+bool isjump(std::uint8_t kind) { return kind == kFlowJump || kind == kFlowShortJump; }
+bool islong(std::uint8_t kind) {
+  const BranchKind* k = branchkind(kind);
+  return k && k->longcode == kind;
+}
+std::uint8_t shortof(std::uint8_t kind) { return branchkind(kind)->shortcode; }
+std::uint8_t longof(std::uint8_t kind) { return branchkind(kind)->longcode; }
+
+int itemsize(const FlowGraph& g, const FlowItem& item) { return item.kind == kFlowReturn ? g.epilogue : item.size; }
+
+std::int32_t layout(FlowGraph& g) {
+  std::int32_t at = 3;
+  for (FlowBlock& b : g.blocks) {
+    if (!b.reachable) continue;
+    b.address = at;
+    for (const FlowItem& item : b.items) at += itemsize(g, item);
+  }
+  return at;
+}
+
+// One pass over the laid-out graph; true when something changed.
+bool shortenpass(FlowGraph& g) {
+  bool changed = false;
+  for (FlowBlock& b : g.blocks) {
+    if (!b.reachable) continue;
+    std::int32_t at = b.address;
+    for (std::size_t i = 0; i < b.items.size(); at += itemsize(g, b.items[i]), ++i) {
+      FlowItem& item = b.items[i];
+      if (!isbranch(item.kind) || item.target < 0) continue;
+      std::int32_t end = at + item.size;
+      // A conditional branch over a jump to the instruction after the jump.
+      if (!isjump(item.kind) && i + 1 < b.items.size() && isjump(b.items[i + 1].kind)) {
+        FlowItem& jump = b.items[i + 1];
+        if (g.blocks[static_cast<std::size_t>(item.target)].address == end + jump.size) {
+          bool longjump = jump.kind == kFlowJump;
+          std::uint8_t inverted = opposite(longof(item.kind));
+          --g.blocks[static_cast<std::size_t>(item.target)].uses;
+          item.kind = longjump ? inverted : shortof(inverted);
+          item.size = longjump ? kLongBranchSize : kShortSize;
+          item.target = jump.target;
+          jump = FlowItem{kFlowEmpty, 0, -1, {}};
+          return true;
+        }
+      }
+      std::int32_t target = g.blocks[static_cast<std::size_t>(item.target)].address;
+      if (!isshort(target, at)) continue;
+      if (target == end) {
+        --g.blocks[static_cast<std::size_t>(item.target)].uses;
+        item = FlowItem{kFlowEmpty, 0, -1, {}};
+        changed = true;
+      } else if (islong(item.kind)) {
+        item.kind = shortof(item.kind);
+        item.size = kShortSize;
+        changed = true;
+      }
+    }
+  }
+  return changed;
+}
+
+// The mnemonic of a branch kind: the short form, the long pseudo-branch for the optimizer,
+// or under -no "jmp" and the opposite short branch over a jump.
+std::string mnemonic(const CgContext& ctx, std::uint8_t kind) {
+  const BranchKind* k = branchkind(kind);
+  if (!islong(kind)) return k->shortname;
+  if (!ctx.opt.no) return k->longname;
+  if (kind == kFlowJump) return "jmp";
+  return std::string(branchkind(opposite(kind))->shortname) + "\x05";
+}
+
+}  // namespace
+
+bool isshort(std::int32_t target, std::int32_t here) { return target != 0 && target - here >= -126 && target - here <= 129; }
+
+std::int32_t shortenbr(FlowGraph& graph) {
+  for (FlowBlock& b : graph.blocks)
+    for (FlowItem& item : b.items)
+      if (isbranch(item.kind) && item.size == 0) item.size = islong(item.kind) ? (isjump(item.kind) ? kLongJumpSize : kLongBranchSize) : kShortSize;
+  std::int32_t size = layout(graph);
+  while (shortenpass(graph)) size = layout(graph);
+  return size;
+}
+
+void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returntext) {
+  for (const FlowBlock& b : graph.blocks) {
+    if (!b.reachable) continue;
+    if (b.uses > 0 && !b.label.empty()) emit(ctx, "%p:;", {b.label});
+    for (const FlowItem& item : b.items) {
+      if (item.kind == kFlowCode) emit(ctx, item.text);
+      else if (item.kind == kFlowReturn) emit(ctx, returntext);
+      else if (isbranch(item.kind)) emit(ctx, " %p %p;", {mnemonic(ctx, item.kind), graph.blocks[static_cast<std::size_t>(item.target)].label});
+    }
+  }
+}
+
+}  // namespace cg05

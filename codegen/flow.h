@@ -1,0 +1,49 @@
+// The flow graph of one function: blocks, each under a label, holding straight code, branches,
+// jumps and returns. Branch shortening lays the blocks out by their estimated sizes and,
+// until nothing changes, turns long branches whose target is in reach into short ones, drops
+// branches to the next instruction, and inverts a conditional branch over a jump to the
+// instruction after that jump. `emitflow` writes the graph through the output layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "codegen/context.h"
+
+namespace cg05 {
+
+enum FlowKind : std::uint8_t {
+  kFlowCode = 160, kFlowEmpty = 161, kFlowFall = 162, kFlowLabelOperand = 163, kFlowReturn = 146,
+  kFlowJump = 139, kFlowShortJump = 158,
+};
+
+struct FlowItem {
+  std::uint8_t kind = kFlowCode;  // FlowKind or a branch code (short or long)
+  int size = 0;
+  int target = -1;                // block index of a branch or jump
+  std::string text;               // the code of a kFlowCode item, in the output layer's form
+};
+
+struct FlowBlock {
+  std::string label;              // the label's name as emit spells it (">" and octal digits)
+  int uses = 0;
+  bool reachable = true;
+  std::int32_t address = 0;
+  std::vector<FlowItem> items;
+};
+
+struct FlowGraph {
+  std::vector<FlowBlock> blocks;
+  int epilogue = 1;               // size of the return text
+};
+
+// Whether a short branch at `here` reaches `target` (a known, non-zero address).
+bool isshort(std::int32_t target, std::int32_t here);
+// Shortens the branches; returns the size of the function.
+std::int32_t shortenbr(FlowGraph& graph);
+// Writes the blocks: label lines of used labels, code, branches with their mnemonics (the
+// forms for the optimizer, or with -no plain branches and jumps), and `returntext` at returns.
+void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returntext);
+
+}  // namespace cg05
