@@ -357,6 +357,15 @@ void Shell::settitle(std::string_view text) {
   if (frame) SetWindowTextA(frame, std::string(text).c_str());
 }
 
+void Shell::enabledebugmenus(bool present) {
+  if (!frame) return;
+  HMENU menu = GetMenu(frame);
+  enablebytext(menu, "&Browse", present);
+  enablebytext(menu, "S&how", present);
+  enablebytext(menu, "&Windows", true);
+  DrawMenuBar(frame);
+}
+
 void Shell::setrunningstate(bool running) {
   HMENU menu = frame ? GetMenu(frame) : nullptr;
   runningflag = running;

@@ -101,6 +101,14 @@ void GuiServices::request(GuiRequest what, int arg) {
     case GuiRequest::maximize: ShowWindow(shell_.frame, SW_MAXIMIZE); break;
     case GuiRequest::minimize: ShowWindow(shell_.frame, SW_MINIMIZE); break;
     case GuiRequest::closemain: PostMessageA(shell_.frame, WM_CLOSE, 0, 0); break;
+    case GuiRequest::loadcallbacks:
+      // After a load (however it was asked for): the menus of a program with debug
+      // information, and the title. The extensions' callbacks come with the extension manager.
+      if (arg == 1) {
+        shell_.enabledebugmenus(!shell_.dbg->debugrecs.empty());
+        shell_.showcurrentposition();
+      }
+      break;
     case GuiRequest::refreshafterstop:
       shell_.showcurrentposition();
       shell_.refreshplaceholders();

@@ -93,6 +93,7 @@ struct Shell {
   LRESULT framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void framecommand(int id, LPARAM lparam);
   void setrunningstate(bool running);
+  void enabledebugmenus(bool present);
   void runmessagepump();
   void mdiupdate();
   void settitle(std::string_view text);
