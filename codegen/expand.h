@@ -15,6 +15,8 @@ struct RowNode {
   OperandDesc left;
   OperandDesc right;
   std::uint8_t nodeclass = 0;
+  std::int32_t length = 0;  // bytes of a structure copy
+  bool carrytest = false;   // set by a comparison whose condition is the carry
 };
 
 // Expands `text` for `node` with the free registers `regs`. False when an '&' step cannot

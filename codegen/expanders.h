@@ -9,27 +9,29 @@
 #include <string>
 
 #include "codegen/context.h"
+#include "codegen/expand.h"
 #include "codegen/templates.h"
 
 namespace cg05 {
 
-using Expander = std::optional<std::string> (*)(CgContext& ctx, GenNode& node, unsigned regs, const TemplateRow& row);
+using Expander = std::optional<std::string> (*)(CgContext& ctx, RowNode& node, unsigned regs, const TemplateRow& row);
 
-std::optional<std::string> bitfieldtest(CgContext&, GenNode&, unsigned, const TemplateRow&);      // 0
-std::optional<std::string> bitfieldsetconst(CgContext&, GenNode&, unsigned, const TemplateRow&);  // 1
-std::optional<std::string> bitfieldsetvalue(CgContext&, GenNode&, unsigned, const TemplateRow&);  // 2
-std::optional<std::string> bitfieldread(CgContext&, GenNode&, unsigned, const TemplateRow&);      // 3
-std::optional<std::string> blockcopy(CgContext&, GenNode&, unsigned, const TemplateRow&);         // 4
-std::optional<std::string> longassign(CgContext&, GenNode&, unsigned, const TemplateRow&);        // 5
-std::optional<std::string> bitfieldaddconst(CgContext&, GenNode&, unsigned, const TemplateRow&);  // 6
-std::optional<std::string> bitfieldlogic(CgContext&, GenNode&, unsigned, const TemplateRow&);     // 7
-std::optional<std::string> wordmove(CgContext&, GenNode&, unsigned, const TemplateRow&);          // 8
-std::optional<std::string> wordcompare(CgContext&, GenNode&, unsigned, const TemplateRow&);       // 9
+std::optional<std::string> bitfieldtest(CgContext&, RowNode&, unsigned, const TemplateRow&);      // 0
+std::optional<std::string> bitfieldsetconst(CgContext&, RowNode&, unsigned, const TemplateRow&);  // 1
+std::optional<std::string> bitfieldsetvalue(CgContext&, RowNode&, unsigned, const TemplateRow&);  // 2
+std::optional<std::string> bitfieldread(CgContext&, RowNode&, unsigned, const TemplateRow&);      // 3
+std::optional<std::string> blockcopy(CgContext&, RowNode&, unsigned, const TemplateRow&);         // 4
+std::optional<std::string> longassign(CgContext&, RowNode&, unsigned, const TemplateRow&);        // 5
+std::optional<std::string> bitfieldaddconst(CgContext&, RowNode&, unsigned, const TemplateRow&);  // 6
+std::optional<std::string> bitfieldlogic(CgContext&, RowNode&, unsigned, const TemplateRow&);     // 7
+std::optional<std::string> wordmove(CgContext&, RowNode&, unsigned, const TemplateRow&);          // 8
+std::optional<std::string> wordcompare(CgContext&, RowNode&, unsigned, const TemplateRow&);       // 9
 
 // By the selector's number.
 inline constexpr std::array<Expander, 10> kExpanders = {
     bitfieldtest, bitfieldsetconst, bitfieldsetvalue, bitfieldread, blockcopy,
     longassign,   bitfieldaddconst, bitfieldlogic,    wordmove,     wordcompare,
 };
+
 
 }  // namespace cg05

@@ -11,6 +11,7 @@
 #include "codegen/conditions.h"
 #include "codegen/context.h"
 #include "codegen/expand.h"
+#include "codegen/expanders.h"
 #include "codegen/flow.h"
 #include "codegen/select.h"
 #include "codegen/switch.h"
@@ -726,6 +727,189 @@ TEST(Flow, LongBranchWithoutOptimizer) {
   b.ctx.opt.no = 1;
   emitflow(b.ctx, g, " rts;");
   EXPECT_EQ(b.ctx.output, "\tbne\tL2\n\tjmp\tL1\nL2:\n\tinca\nL1:\n\trts\n");
+}
+
+// ---- special expanders --------------------------------------------------------------------------
+
+std::uint16_t fieldclass(std::uint8_t unit, int p, int w) { return static_cast<std::uint16_t>(unit | p << 4 | w << 10); }
+
+struct FieldCase {
+  const char* name;
+  std::uint8_t unit;  // kBits8 or kBits16
+  int p, w;
+  Place place;        // zp or far
+};
+
+const FieldCase kFields[] = {
+    {"OneBitAtThree", kBits8, 3, 1, Place::zp},
+    {"ThreeBitsAtTwo", kBits8, 2, 3, Place::zp},
+    {"ThreeBitsAtFiveFar", kBits8, 5, 3, Place::far},
+    {"FourBitsAtZero", kBits8, 0, 4, Place::zp},
+    {"FiveBitsAtThreeFar", kBits8, 3, 5, Place::far},
+    {"OneBitAtSix", kBits8, 6, 1, Place::zp},
+    {"WideSpanning", kBits16, 5, 6, Place::zp},
+    {"WideHigh", kBits16, 9, 4, Place::far},
+    {"WideLow", kBits16, 1, 3, Place::zp},
+    {"WideTwelve", kBits16, 2, 12, Place::far},
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class Fields : public testing::TestWithParam<FieldCase> {};
+
+std::uint32_t unitmask(const FieldCase& c) { return ((1u << c.w) - 1) << c.p; }
+int unitbytes(const FieldCase& c) { return c.unit == kBits16 ? 2 : 1; }
+const std::uint32_t kOld[] = {0x0000, 0xFFFF, 0xA55A, 0x5AA5, 0x1234};
+
+// Runs `code` (the expansion) once per old unit value with the value v in in2 loaded as the
+// case says, and returns the unit and out1 after each run.
+struct FieldRun {
+  std::uint32_t unit, out;
+};
+
+// Constants assigned to the field: only the field's bits change, to the constant's low bits.
+TEST_P(Fields, ConstantAssigned) {
+  const FieldCase& c = GetParam();
+  std::uint32_t m = unitmask(c);
+  for (std::uint32_t value : {0u, 1u, 5u, 7u, 0xFFFu}) {
+    Bench b;
+    RowNode node{placedesc(c.place, kUChar, true, 0), constantdesc(kInt, static_cast<std::int32_t>(value)), c.unit};
+    node.left.classword = fieldclass(c.unit, c.p, c.w);
+    std::optional<std::string> text = bitfieldsetconst(b.ctx, node, kAll, rowlist(RowList::assign)[8]);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(expandtmpl(b.ctx, node, *text, kAll));
+    int n = unitbytes(c);
+    LAB_LOAD(run, program(b.ctx, setup(c.place, n, "in2", true) + b.flush() + result(c.place, n)));
+    for (std::uint32_t old : kOld) {
+      old &= n == 2 ? 0xFFFF : 0xFF;
+      run.poke("in2", rtlab::be(old, n));
+      ASSERT_TRUE(run.go());
+      EXPECT_EQ(rtlab::fromlbe(run.peek("out1", n)), (old & ~m) | ((value << c.p) & m)) << *text << " old " << old << " value " << value;
+    }
+  }
+}
+
+// A value in A (X:A for a 16-bit unit) assigned to the field, and the field read back.
+TEST_P(Fields, ValueAssignedAndRead) {
+  const FieldCase& c = GetParam();
+  std::uint32_t m = unitmask(c);
+  int n = unitbytes(c);
+  Place value = n == 2 ? Place::xa : Place::a;
+  Bench b;
+  RowNode set{placedesc(c.place, kUChar, true, 0), placedesc(value, n == 2 ? kUInt : kUChar, false, 0), c.unit};
+  set.left.classword = fieldclass(c.unit, c.p, c.w);
+  std::optional<std::string> settext = bitfieldsetvalue(b.ctx, set, kAll, rowlist(RowList::assign)[10]);
+  ASSERT_TRUE(settext);
+  ASSERT_TRUE(expandtmpl(b.ctx, set, *settext, kAll));
+  std::string code = setup(c.place, n, "in2", true) + setup(value, n, "in2b", false) + b.flush() + result(c.place, n);
+  RowNode get{placedesc(value, n == 2 ? kUInt : kUChar, true, 0), placedesc(c.place, kUChar, false, 0), n == 2 ? kUInt : kUChar};
+  get.right.classword = fieldclass(c.unit, c.p, c.w);
+  get.right.name = c.place == Place::zp ? "zp" : "far";
+  std::optional<std::string> gettext = bitfieldread(b.ctx, get, kAll, rowlist(RowList::assign)[25]);
+  ASSERT_TRUE(gettext);
+  ASSERT_TRUE(expandtmpl(b.ctx, get, *gettext, kAll));
+  code += b.flush();
+  code += n == 2 ? "\tstx\tout2\n\tsta\tout2+1\n" : "\tsta\tout2\n";
+  LAB_LOAD(run, program(b.ctx, code));
+  for (std::uint32_t old : kOld)
+    for (std::uint32_t v : {0u, 1u, 0x55u, 0xAAAu, 0xFFFFu}) {
+      std::uint32_t unit = n == 2 ? 0xFFFF : 0xFF;
+      old &= unit;
+      v &= unit;
+      run.poke("in2", rtlab::be(old, n));
+      run.poke("in2b", rtlab::be(v, n));
+      ASSERT_TRUE(run.go());
+      std::uint32_t want = (old & ~m) | ((v << c.p) & m);
+      EXPECT_EQ(rtlab::fromlbe(run.peek("out1", n)), want & unit) << *settext << " old " << old << " v " << v;
+      EXPECT_EQ(rtlab::fromlbe(run.peek("out2", n)), (v & ((1u << c.w) - 1))) << *gettext << " old " << old << " v " << v;
+    }
+}
+
+// and, or and exclusive or of the field with a constant, and the bit forms, change only the field.
+TEST_P(Fields, LogicWithConstant) {
+  const FieldCase& c = GetParam();
+  std::uint32_t m = unitmask(c);
+  int n = unitbytes(c);
+  struct Op {
+    const char* param;
+    std::uint32_t (*apply)(std::uint32_t field, std::uint32_t k);
+  };
+  const Op ops[] = {{"N1#", [](std::uint32_t f, std::uint32_t k) { return f & k; }},
+                    {"N3#", [](std::uint32_t f, std::uint32_t k) { return f | k; }},
+                    {"N4#", [](std::uint32_t f, std::uint32_t k) { return f ^ k; }},
+                    {" bclr ", [](std::uint32_t f, std::uint32_t k) { return f & k; }},
+                    {" bset ", [](std::uint32_t f, std::uint32_t k) { return f | k; }}};
+  for (const Op& o : ops) {
+    const std::uint32_t k = 0x5;
+    Bench b;
+    RowNode node{placedesc(c.place, kUChar, true, 0), constantdesc(kInt, static_cast<std::int32_t>(k)), c.unit};
+    node.left.classword = fieldclass(c.unit, c.p, c.w);
+    TemplateRow row(0x8D, 0x0F, 0x80, {}, 7, o.param);
+    std::optional<std::string> text = bitfieldlogic(b.ctx, node, kAll, row);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(expandtmpl(b.ctx, node, *text, kAll));
+    LAB_LOAD(run, program(b.ctx, setup(c.place, n, "in2", true) + b.flush() + result(c.place, n)));
+    for (std::uint32_t old : kOld) {
+      old &= n == 2 ? 0xFFFF : 0xFF;
+      run.poke("in2", rtlab::be(old, n));
+      ASSERT_TRUE(run.go());
+      std::uint32_t field = (old & m) >> c.p;
+      std::uint32_t want = (old & ~m) | ((o.apply(field, k & ((1u << c.w) - 1)) << c.p) & m);
+      EXPECT_EQ(rtlab::fromlbe(run.peek("out1", n)), want & (n == 2 ? 0xFFFFu : 0xFFu)) << o.param << " " << *text << " old " << old;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Expanders, Fields, testing::ValuesIn(kFields),
+                         [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+// The texts the bit forms take: one bset for a single bit, a bset/bclr line per bit for a
+// three-bit field, a load, and/or and store when the value's low three bits are all ones.
+TEST(Expanders, BitFormsOfConstantAssignment) {
+  struct Case {
+    int p, w;
+    std::int32_t value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {3, 1, 1, " bset 3,BL"},
+      {2, 3, 5, " bset 2,BL; bclr 3,BL; bset 4,BL"},
+      {2, 3, 7, "Ma BL;N3#28I;Ca BL"},
+      {2, 3, 0, "Ma BL;N1#227I;Ca BL"},
+  };
+  for (const Case& c : cases) {
+    Bench b;
+    RowNode node{memorydesc(kBits8, "zp", 0, true), constantdesc(kInt, c.value), kBits8};
+    node.left.classword = fieldclass(kBits8, c.p, c.w);
+    EXPECT_EQ(bitfieldsetconst(b.ctx, node, kAll, rowlist(RowList::assign)[8]).value_or("?"), c.text);
+  }
+}
+
+// Structure copies: by bytes up to four in page zero, else an X-counted loop; the copy moves
+// every byte and nothing beyond.
+TEST(Expanders, BlockCopies) {
+  for (std::int32_t length : {1, 2, 4, 6, 8}) {
+    for (Place to : {Place::zp, Place::far}) {
+      Bench b;
+      RowNode node{placedesc(to, kRecord, true, 0), memorydesc(kRecord, "zp2", 0, true), kRecord};
+      node.length = length;
+      std::optional<std::string> text = blockcopy(b.ctx, node, kAll, rowlist(RowList::blockcopy)[0]);
+      ASSERT_TRUE(text);
+      if (to == Place::zp && length == 6) {
+        EXPECT_EQ(*text, "Mx #6I;T:Ma R,x;Ca L,x;F4x; bne T");
+      }
+      ASSERT_TRUE(expandtmpl(b.ctx, node, *text, kAll));
+      std::string code;
+      for (int i = 0; i < 8; ++i) code += "\tlda\t#" + std::to_string(0x10 + i) + "\n\tsta\tzp2+" + std::to_string(i) + "\n";
+      code += "\tlda\t#255\n";
+      for (int i = 0; i < 8; ++i) code += "\tsta\t" + memoryname(to, true) + "+" + std::to_string(i) + "\n";
+      code += b.flush() + result(to, 8);
+      LAB_LOAD(run, program(b.ctx, code));
+      ASSERT_TRUE(run.go());
+      std::vector<std::uint8_t> out = run.peek("out1", 8);
+      for (int i = 0; i < 8; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i)], i < length ? 0x10 + i : 0xFF) << *text << " byte " << i;
+    }
+  }
 }
 
 }  // namespace
