@@ -252,6 +252,8 @@ struct MonitorRecord {
   int number = 0;
   char format = 0;
   std::string text;
+  char size = 0;               // of an address monitor: 'b', 'w' or 'l'; 0 for an expression
+  std::uint16_t address = 0;   // of an address monitor
 };
 
 struct Channel {
@@ -617,6 +619,10 @@ class Debugger {
   void addmonitor(const std::string& text, char format);
   void writemonitors(std::FILE* file);
   static std::string monitorcommand(const MonitorRecord& m);  // "monit /x count"
+  // The memory at an address shown as a monitor "[text].b" (the popups' Monitor items), and
+  // the removal of a monitor by number (-1: all).
+  void addaddrmonitor(const std::string& text, std::uint16_t address, char size);
+  bool rmmonitor(int number);
   void listmonitors();
   std::list<MonitorRecord> monitors;
 

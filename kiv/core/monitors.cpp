@@ -11,19 +11,46 @@ namespace kiv {
 
 using D = Debugger;
 
+namespace {
+
+// A new monitor in the first free number.
+MonitorRecord& newmonitor(std::list<MonitorRecord>& monitors) {
+  int number = 1;
+  auto at = monitors.begin();
+  while (at != monitors.end() && at->number == number) ++at, ++number;
+  MonitorRecord& m = *monitors.emplace(at);
+  m.number = number;
+  return m;
+}
+
+}  // namespace
+
 void D::addmonitor(const std::string& text, char format) {
   for (MonitorRecord& m : monitors)
     if (m.text == text) {
       m.format = format;
       return;
     }
-  int number = 1;
-  auto at = monitors.begin();
-  while (at != monitors.end() && at->number == number) ++at, ++number;
-  MonitorRecord& m = *monitors.emplace(at);
-  m.number = number;
+  MonitorRecord& m = newmonitor(monitors);
   m.format = format;
   m.text = text;
+}
+
+void D::addaddrmonitor(const std::string& text, std::uint16_t address, char size) {
+  MonitorRecord& m = newmonitor(monitors);
+  m.format = 'x';
+  m.size = size == 'w' || size == 'l' ? size : 'b';
+  m.address = address;
+  m.text = "[" + text + "]." + m.size;
+  refreshdata();
+}
+
+bool D::rmmonitor(int number) {
+  if (std::erase_if(monitors, [&](const MonitorRecord& m) { return number == -1 || m.number == number; }) != 0 ||
+      number == -1)
+    return true;
+  puterror({msgtext(66), "\n"});
+  return false;
 }
 
 // monit = ("monit" | "m") {"/" letter} expr {"," expr}
@@ -65,7 +92,7 @@ const char* D::cmdmonit(const char* p, int) {
 const char* D::deletemonitors(const char* p) {
   p = skipblanks(p);
   if (*p == '*') {
-    monitors.clear();
+    rmmonitor(-1);
     return p + 1;
   }
   for (;;) {
@@ -92,13 +119,16 @@ std::string D::monitorcommand(const MonitorRecord& m) {
                                      : "monit " + m.text;
 }
 
+// Address monitors name no expression, so no command makes them again: they are not written.
 void D::writemonitors(std::FILE* file) {
-  for (const MonitorRecord& m : monitors) std::fputs((monitorcommand(m) + "\n").c_str(), file);
+  for (const MonitorRecord& m : monitors)
+    if (!m.size) std::fputs((monitorcommand(m) + "\n").c_str(), file);
 }
 
 void D::keepmonitors() {
   keptmonitors.clear();
-  for (const MonitorRecord& m : monitors) keptmonitors.emplace_back(m.text, m.format);
+  for (const MonitorRecord& m : monitors)
+    if (!m.size) keptmonitors.emplace_back(m.text, m.format);
 }
 
 // The kept monitors whose expressions still evaluate over the program as it is now.
@@ -117,6 +147,15 @@ void D::restoremonitors() {
 void D::listmonitors() {
   for (const MonitorRecord& m : monitors) {
     putstrings({"(", std::to_string(m.number), ")  "});
+    if (m.size) {  // the memory at the address, unsigned of the monitor's size
+      ExprResult r;
+      r.type = m.size == 'b' ? 10 : m.size == 'w' ? 17 : 33;
+      r.data = readvar(m.address, 0, 1, r.type);
+      putstrings({m.text, " = "});
+      putresult(r, m.format);
+      putstrings({"\n"});
+      continue;
+    }
     const char* p = m.text.c_str();
     int error = 0;
     std::unique_ptr<ExprResult> r = xexpr(p, error, true);

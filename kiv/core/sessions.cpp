@@ -6,6 +6,7 @@
 // rectangle and read only for their presence.
 //
 // Also `pause`, which waits a number of milliseconds.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -92,9 +93,11 @@ bool D::savesession(const std::string& name, bool session) {
     std::vector<std::string> lines = sessionevents();
     if (!lines.empty()) section("Events");
     for (std::size_t i = 0; i < lines.size(); ++i) entry(std::to_string(i + 1), lines[i]);
-    if (!monitors.empty()) section("Monitors");
+    if (std::any_of(monitors.begin(), monitors.end(), [](const MonitorRecord& m) { return !m.size; }))
+      section("Monitors");
     int n = 0;
-    for (const MonitorRecord& m : monitors) entry(std::to_string(++n), monitorcommand(m));
+    for (const MonitorRecord& m : monitors)
+      if (!m.size) entry(std::to_string(++n), monitorcommand(m));
   }
   bool ok = std::fputs(text.c_str(), file) >= 0;
   ok = std::fclose(file) == 0 && ok;

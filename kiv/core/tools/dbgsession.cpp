@@ -82,6 +82,8 @@ void printtree(Debugger& d, const std::vector<Debugger::VarItem>& items, bool lo
 // gui expression READ TEXT       the export Expression, its error and out-parameters
 // gui putresult LETTER TEXT      the export putresult over an evaluated expression
 // gui chronology [on | off]      SetChronology; without a word the times of each function
+// gui addrmonitor TEXT ADDR SIZE a popup's address monitor (size b, w or l)
+// gui rmmonitor NUMBER           the Monitors window's Delete (-1: Delete All)
 // gui variables KIND [v] [l] [2] a variables browser's tree, with values and locations, of
 //                                the first context or the second
 bool DbgSession::extensioncommand(std::string_view text) {
@@ -109,6 +111,12 @@ bool DbgSession::extensioncommand(std::string_view text) {
     std::unique_ptr<ExprResult> r = d.xexpr(p, error, true);
     if (!error) d.putresult(*r, letter == "0" ? '\0' : letter[0]);
     d.putstrings({"\n"});
+  } else if (what == "addrmonitor") {
+    auto [name, more] = verb(rest);
+    auto [address, size] = verb(more);
+    d.addaddrmonitor(name, static_cast<std::uint16_t>(std::strtoul(address.c_str(), nullptr, 0)), size.empty() ? 'b' : size[0]);
+  } else if (what == "rmmonitor") {
+    d.rmmonitor(std::atoi(rest.c_str()));
   } else if (what == "chronology" && !rest.empty()) {
     d.setchronology(rest == "on");
   } else if (what == "chronology") {

@@ -9,18 +9,27 @@
 //   waitstatus SECONDS TEXT          until the status bar's first part holds TEXT
 //   waitfile SECONDS NAME TEXT       until the file NAME (in the current folder) holds TEXT
 //   list                             the program's windows: class, title, rectangle, visible
-//   windows                          the same without rectangles (pixel places vary)
+//   windows                          the frame and the windows in its MDI client, without
+//                                    rectangles (pixel places vary, the bars come and go)
 //   title                            prints the frame's title
 //   text CLASS [TITLE]               prints the window's text
 //   lines CLASS N                    prints the last N lines of the window's text
 //   status                           prints the status bar's first part
 //   menu ID...                       prints each frame menu item's state (enabled, checked)
+//   menutext ID...                   prints each frame menu item's text ("\b" for a backspace)
+//   menuselect ID | popup POS        tells the frame that the menu bar's item ID, or its popup
+//                                    at POS, is highlighted
+//   toolbar ID...                    prints each tool bar button's state (enabled, checked)
+//   click TITLE ID                   presses the button as `press` does and waits until the
+//                                    dialog box has carried it out
+//   select TITLE ID INDEX            selects line INDEX of the list or combo box ID of a
+//                                    dialog box and tells the dialog
 //   command ID                       posts the menu command ID to the frame
 //   send ID                          sends it and waits until the frame has carried it out
 //   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
 //                                    "\b" Backspace
 //   typeasync CLASS TEXT             the same without waiting for the window to take it
-//   key CLASS NAME                   presses a key (up, down, left, back, escape, home)
+//   key CLASS NAME                   presses a key (up, down, left, back, escape, home, f1-f12)
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
 //                                    texts
 //   press TITLE ID                   presses the button ID of that dialog box
@@ -28,7 +37,7 @@
 //   gone SECONDS                     waits until the program has ended
 //   sleep MILLISECONDS
 //
-// A TEXT or TITLE in double quotes may begin or end with blanks. Every step but `box`, `press`, `list` and `gone` first looks for dialog boxes of the
+// A TEXT or TITLE in double quotes may begin or end with blanks. Every step but `box`, `press`, `click`, `select`, `list` and `gone` first looks for dialog boxes of the
 // program: an unexpected one fails the script. A failing step prints what failed and the
 // window list to the standard error and ends with status 1.
 #include <windows.h>
@@ -235,7 +244,7 @@ struct Driver {
       if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
       return text;
     };
-    if (verb != "box" && verb != "press" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
+    if (verb != "box" && verb != "press" && verb != "click" && verb != "select" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
       checkboxes();
     if (verb == "wait") {
       double seconds;
@@ -272,8 +281,17 @@ struct Driver {
         std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         return content.find(text) != std::string::npos;
       }, "\"" + text + "\" in " + name);
-    } else if (verb == "list" || verb == "windows") {
-      list(std::cout, verb == "list");
+    } else if (verb == "list") {
+      list(std::cout);
+    } else if (verb == "windows") {
+      describe(std::cout, frame, 0, false);
+      HWND mdi = child("MDIClient");
+      describe(std::cout, mdi, 1, false);
+      for (HWND w : descendants(mdi)) {
+        int depth = 2;
+        for (HWND p = GetParent(w); p && p != mdi; p = GetParent(p)) ++depth;
+        describe(std::cout, w, depth, false);
+      }
     } else if (verb == "title") {
       std::cout << textof(frame) << "\n";
     } else if (verb == "text") {
@@ -299,6 +317,59 @@ struct Driver {
                                                   : " enabled")
                   << ((state != static_cast<UINT>(-1) && (state & MF_CHECKED)) ? " checked" : "") << "\n";
       }
+    } else if (verb == "menutext") {
+      for (int id = 0; in >> id;) {
+        char text[256] = {};
+        GetMenuStringA(GetMenu(frame), static_cast<UINT>(id), text, sizeof text, MF_BYCOMMAND);
+        std::string shown;
+        for (const char* p = text; *p; ++p) shown += *p == '\b' ? std::string("\\b") : std::string(1, *p);
+        std::cout << id << " \"" << shown << "\"\n";
+      }
+    } else if (verb == "menuselect") {
+      std::string what;
+      in >> what;
+      HMENU bar = GetMenu(frame);
+      DWORD_PTR result = 0;
+      if (what == "popup") {
+        int pos = 0;
+        in >> pos;
+        SendMessageTimeoutA(frame, WM_MENUSELECT, MAKEWPARAM(pos, MF_POPUP), reinterpret_cast<LPARAM>(bar), SMTO_NORMAL,
+                            10000, &result);
+      } else {
+        SendMessageTimeoutA(frame, WM_MENUSELECT, MAKEWPARAM(std::stoi(what), 0), reinterpret_cast<LPARAM>(bar),
+                            SMTO_NORMAL, 10000, &result);
+      }
+    } else if (verb == "toolbar") {
+      HWND bar = child(TOOLBARCLASSNAMEA);
+      for (int id = 0; in >> id;) {
+        DWORD_PTR state = 0;
+        SendMessageTimeoutA(bar, TB_GETSTATE, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &state);
+        std::cout << id << ((state & TBSTATE_ENABLED) ? " enabled" : " grey")
+                  << ((state & TBSTATE_CHECKED) ? " checked" : "") << "\n";
+      }
+    } else if (verb == "click") {
+      std::string title;
+      int id = 0;
+      in >> title >> id;
+      HWND box = dialogbox(title);
+      if (!box) fail("no dialog box " + title);
+      DWORD_PTR result = 0;
+      if (!SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)),
+                               SMTO_NORMAL, 30000, &result))
+        fail("the dialog box did not carry out button " + std::to_string(id));
+    } else if (verb == "select") {
+      std::string title;
+      int id = 0, index = 0;
+      in >> title >> id >> index;
+      HWND box = dialogbox(title);
+      if (!box) fail("no dialog box " + title);
+      HWND list = GetDlgItem(box, id);
+      bool combo = classof(list) == "ComboBox";
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0, SMTO_NORMAL, 10000,
+                          &result);
+      SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(list), SMTO_NORMAL, 10000, &result);
     } else if (verb == "command") {
       int id = 0;
       in >> id;
@@ -321,7 +392,11 @@ struct Driver {
         WPARAM vk;
       };
       static const Key keys[] = {{"up", VK_UP},     {"down", VK_DOWN},     {"left", VK_LEFT},
-                                 {"back", VK_BACK}, {"escape", VK_ESCAPE}, {"home", VK_HOME}};
+                                 {"back", VK_BACK}, {"escape", VK_ESCAPE}, {"home", VK_HOME},
+                                 {"f1", VK_F1},     {"f2", VK_F2},         {"f3", VK_F3},
+                                 {"f4", VK_F4},     {"f5", VK_F5},         {"f6", VK_F6},
+                                 {"f7", VK_F7},     {"f8", VK_F8},         {"f9", VK_F9},
+                                 {"f10", VK_F10},   {"f11", VK_F11},       {"f12", VK_F12}};
       HWND w = child(cls);
       for (const Key& k : keys)
         if (name == k.name) {
