@@ -8,6 +8,8 @@
 
 #include <bit>
 
+#include "codegen/expanders.h"
+
 namespace cg05 {
 
 namespace {
@@ -156,11 +158,13 @@ const TemplateRow* findrow(const CgContext& ctx, const RowQuery& q) {
       w.b = unsignedclass(w.b);
     }
   }
+  // A bit-field keeps its class, so that the rows of its container (8- or 16-bit unit) match.
+  auto promote = [&](std::uint8_t c) { return isbitfield(c) ? c : promotedclass(ctx, c); };
   if (oper->flags & kPromoteLeft) {
-    w.b = promotedclass(ctx, w.b);
-    w.c = promotedclass(ctx, w.c);
+    w.b = promote(w.b);
+    w.c = promote(w.c);
   }
-  if (oper->flags & kPromoteRight) w.a = promotedclass(ctx, w.a);
+  if (oper->flags & kPromoteRight) w.a = promote(w.a);
   unsigned la = 0;
   if (q.evaluated || q.op == kCompare || q.op == kAssign || q.op == kCopy || (q.op == kAnd && q.nodeclass == 0))
     la = q.leftaccess;
@@ -171,6 +175,19 @@ const TemplateRow* findrow(const CgContext& ctx, const RowQuery& q) {
     else if (q.evaluated || la == 0) return nullptr;
     else la = 0;
   }
+}
+
+bool applyrow(CgContext& ctx, std::uint8_t op, RowNode& node, const TemplateRow& row, unsigned regs) {
+  const OperandDesc& l = node.left;
+  const OperandDesc& r = node.right;
+  if (op == kAssign && l.loc == r.loc && l.level == r.level && l.offset == r.offset && l.name == r.name &&
+      l.flags == r.flags && promotedclass(ctx, l.sizeclass()) == promotedclass(ctx, r.sizeclass()))
+    return true;
+  if (row.isexpander()) {
+    std::optional<std::string> text = kExpanders[row.selector](ctx, node, regs, row);
+    return text && expandtmpl(ctx, node, *text, regs);
+  }
+  return expandtmpl(ctx, node, row.text, regs);
 }
 
 }  // namespace cg05

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "codegen/context.h"
+#include "codegen/expand.h"
 #include "codegen/operand.h"
 #include "codegen/templates.h"
 
@@ -38,5 +39,10 @@ bool matchclass(const OperandDesc& operand, std::uint8_t k, unsigned access, std
 
 // The first matching row, or none.
 const TemplateRow* findrow(const CgContext& ctx, const RowQuery& query);
+
+// Applies `row` of operator `op` to operands in place: nothing for an assignment of a place to
+// itself, else the row's text or its expander's, expanded into the code buffer. False when the
+// expander gives no text or an '&' step fails.
+bool applyrow(CgContext& ctx, std::uint8_t op, RowNode& node, const TemplateRow& row, unsigned regs);
 
 }  // namespace cg05

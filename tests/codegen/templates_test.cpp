@@ -912,4 +912,29 @@ TEST(Expanders, BlockCopies) {
   }
 }
 
+// ---- applying a row ------------------------------------------------------------------------------
+
+// The row found for an assignment of a constant to a one-bit field in page zero is an
+// expander's, which writes one bset; an assignment of a place to itself writes nothing.
+TEST(Apply, FoundRowsExpandTheirTexts) {
+  Bench b;
+  RowNode node{memorydesc(kBits8, "zp", 0, true), constantdesc(kInt, 1), kBits8};
+  node.left.classword = fieldclass(kBits8, 3, 1);
+  RowQuery q;
+  q.op = 136;
+  q.left = &node.left;
+  q.right = &node.right;
+  q.nodeclass = kBits8;
+  q.leftaccess = accessclass(node.left, false);
+  const TemplateRow* row = findrow(b.ctx, q);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(rowindex(RowList::assign, row), 8);
+  ASSERT_TRUE(applyrow(b.ctx, 136, node, *row, kAll));
+  EXPECT_EQ(b.flush(), "\tbset\t3,zp\n");
+
+  RowNode same{memorydesc(kUInt, "zp", 0, true), memorydesc(kUInt, "zp", 0, true), kUInt};
+  ASSERT_TRUE(applyrow(b.ctx, 136, same, rowlist(RowList::assign)[52], kAll));
+  EXPECT_EQ(b.flush(), "");
+}
+
 }  // namespace
