@@ -421,3 +421,36 @@ TEST(Chronology, TenSlotsABlock) {
   d.chronpush(&caller, &fn);
   EXPECT_EQ(caller.chronslot, 0u);
 }
+
+// The views hear of every change of a user event, with its number: made, updated, switched,
+// removed; the internal events of the run commands are not theirs.
+TEST(EventViews, EveryChangeOfAUserEventIsTold) {
+  kiv::tools::DbgSession session;
+  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  struct Step {
+    const char* command;
+    std::vector<std::string> told;
+  };
+  const Step steps[] = {
+      {"break main():15", {"eventchanged 1"}},
+      {"watch inc()", {"eventchanged 2"}},
+      {"break count", {"eventchanged 3"}},
+      {"dbreak /T:w total", {"eventchanged 4"}},
+      {"break /C:2 main():15 {eval count}", {"eventchanged 1"}},
+      {"break /s 2", {"eventchanged 2"}},
+      {"break /a *", {"eventchanged 1", "eventchanged 2", "eventchanged 3", "eventchanged 4"}},
+      {"delete 3", {"eventchanged 3"}},
+      {"go inc()", {}},
+      {"delete main():15", {"eventchanged 1"}},
+      {"delete *", {"eventchanged 2", "eventchanged 4"}},
+      {"delete *", {}},
+  };
+  for (const Step& s : steps) {
+    session.gui.clear();
+    session.command(s.command);
+    std::vector<std::string> told;
+    for (const std::string& line : session.gui)
+      if (line.starts_with("eventchanged")) told.push_back(line);
+    EXPECT_EQ(told, s.told) << s.command;
+  }
+}
