@@ -24,14 +24,12 @@ bool zerodivisor(const ExprNode* e, CpMsg& which) {
 
 bool constexpression(CpContext& ctx, std::int32_t& value, int mode) {
   int nc = ctx.opt.nc;
-  if (mode == 2) ctx.opt.nc = 0;
-  ctx.expr.abandoned = false;
+  bool quiet = ctx.expr.quietdeep;
+  if (mode == 2) ctx.opt.nc = 0, ctx.expr.quietdeep = true;
   ExprNode* e = assignexpr(ctx);
   ctx.opt.nc = nc;
+  ctx.expr.quietdeep = quiet;
   if (ctx.expr.abandoned) {
-    // Nested beyond the parser's bound: in #if the directive reports it; elsewhere once here.
-    ctx.expr.abandoned = false;
-    if (mode != 2) diagmsg(ctx, CpMsg::nestedtoodeep);
     value = 0;
     return false;
   }

@@ -499,10 +499,8 @@ void unused(ExprNode* e) {
   else if (e && e->op == kDec) e->op = kSubAssign;
 }
 
-}  // namespace
-
 // assign = unary [operator assign]
-ExprNode* assignexpr(CpContext& ctx) {
+ExprNode* assign(CpContext& ctx) {
   ExprNode* left = unaryexpr(ctx, 0);
   if (!left) return nullptr;
   ExprNode* op = readop(ctx);
@@ -511,13 +509,13 @@ ExprNode* assignexpr(CpContext& ctx) {
 }
 
 // expression = assign {"," assign}
-ExprNode* expression(CpContext& ctx, bool discard) {
+ExprNode* comma(CpContext& ctx, bool discard) {
   Depth depth(ctx);
   if (depth.deep()) return nullptr;
-  ExprNode* e = assignexpr(ctx);
+  ExprNode* e = assign(ctx);
   if (!e) return nullptr;
   while (!ctx.expr.abandoned && accept(ctx, kComma)) {
-    ExprNode* r = assignexpr(ctx);
+    ExprNode* r = assign(ctx);
     if (!r) {
       perr(ctx, CpMsg::missingexpression);
       ungettoken(ctx);
@@ -535,6 +533,34 @@ ExprNode* expression(CpContext& ctx, bool discard) {
   for (; last->op == kOpComma; last = last->right) unused(last->left);
   if (discard) unused(last);
   return e;
+}
+
+// An expression read from outside: one nested too deeply is reported once (not in #if, whose
+// directive reports it), and the next one starts afresh.
+template <class Parse>
+ExprNode* outermost(CpContext& ctx, Parse parse) {
+  if (ctx.expr.depth > 0) return parse();
+  ctx.expr.abandoned = false;
+  ExprNode* e = parse();
+  if (ctx.expr.abandoned && !ctx.expr.quietdeep) {
+    diagmsg(ctx, CpMsg::nestedtoodeep);
+    // The rest of the expression is passed over up to the end of its statement or declaration.
+    for (std::uint16_t code = gettoken(ctx).code;; code = gettoken(ctx).code) {
+      if (code == kSemi || code == kLBrace || code == kRBrace || code == kEnd) break;
+    }
+    ungettoken(ctx);
+  }
+  return e;
+}
+
+}  // namespace
+
+ExprNode* assignexpr(CpContext& ctx) {
+  return outermost(ctx, [&] { return assign(ctx); });
+}
+
+ExprNode* expression(CpContext& ctx, bool discard) {
+  return outermost(ctx, [&] { return comma(ctx, discard); });
 }
 
 }  // namespace cp05

@@ -347,6 +347,15 @@ const Case kGrammar[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Grammar, Trees, testing::ValuesIn(kGrammar), casename);
 
+// Nesting beyond the parser's bound gives one message; the next statement parses as usual.
+TEST(Limits, DeepExpressionIsReportedOnceAndTheNextOneParses) {
+  std::string deep(300, '(');
+  EXPECT_EQ(showexpr("int x, y;", "x = " + deep + "1; y = 2;"),
+            "(=:int x:int 0:int)\n! error: declaration nested too deeply\n(=:int y:int 2:int)\n");
+  EXPECT_EQ(showexpr("int a[" + deep + "1]; int b;", "b;"),
+            "! error: declaration nested too deeply\n! error: missing ]\nb:int\n");
+}
+
 // ---- constant expressions in declarations --------------------------------------------------
 
 struct DeclCase {
