@@ -249,33 +249,23 @@ LRESULT CALLBACK Shell::cmdwindowproc(HWND window, UINT message, WPARAM wparam, 
 }
 
 void Shell::cmdfiledialog(HWND owner, bool input) {
-  const char* namekey = input ? "InFile" : "OutFile";
-  const char* dirkey = input ? "InDir" : "OutDir";
-  std::string name = profile("CommandFile", namekey, "", 510);
-  std::string dir = profile("CommandFile", dirkey, "", 510);
-  if (!dir.empty() && dir.back() != '\\') dir += '\\';
-  char buffer[MAX_PATH] = {};
-  name.copy(buffer, sizeof buffer - 1);
-  OPENFILENAMEA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner;
-  dialog.lpstrFilter = input ? "Command Files(*.in)\0*.in\0All Files(*.*)\0*.*\0"
-                             : "Output Files(*.out)\0*.out\0All Files(*.*)\0*.*\0";
-  dialog.lpstrFile = buffer;
-  dialog.nMaxFile = sizeof buffer;
-  dialog.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
-  dialog.lpstrTitle = input ? "Command Input" : "Command Output";
-  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-  if (!GetOpenFileNameA(&dialog)) return;
-  std::string path = buffer;
+  std::optional<std::string> path = choosefile({
+      owner,
+      input ? "Command Files(*.in)\0*.in\0All Files(*.*)\0*.*\0" : "Output Files(*.out)\0*.out\0All Files(*.*)\0*.*\0",
+      input ? "Command Input" : "Command Output",
+      nullptr,
+      "CommandFile",
+      input ? "InFile" : "OutFile",
+      input ? "InDir" : "OutDir",
+      510,
+      false,
+      false,
+  });
+  if (!path) return;
   if (input)
-    dbg->runcmdfile(path);
+    dbg->runcmdfile(*path);
   else
-    dbg->setoutput(path.c_str(), false);
-  std::size_t cut = path.find_last_of("\\:");
-  std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
-  writeprofile("CommandFile", namekey, cut == std::string::npos ? path : path.substr(cut + 1));
-  writeprofile("CommandFile", dirkey, folder);
+    dbg->setoutput(path->c_str(), false);
 }
 
 }  // namespace kiv::gui

@@ -220,27 +220,19 @@ void coverage(Shell& s, int id, LPARAM) {
 void sessionmenu(Shell& s, int id, LPARAM) {
   bool session = id == CM_LOADSESSION || id == CM_SAVESESSION;
   bool load = id == CM_LOADSESSION || id == CM_LOADLAYOUT;
-  const char* section = session ? "Session" : "Layout";
-  std::string name = s.profile(section, "File", "", 1022);
-  std::string folder = s.profile(section, "Directory", "", 510);
-  char buffer[MAX_PATH] = {};
-  name.copy(buffer, std::min(name.size(), sizeof buffer - 1));
-  OPENFILENAMEA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = s.frame;
-  dialog.lpstrFilter = session ? "Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0"
-                               : "Layout Files(*.lyt)\0*.lyt\0All Files(*.*)\0*.*\0";
-  dialog.lpstrFile = buffer;
-  dialog.nMaxFile = sizeof buffer;
-  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  dialog.lpstrDefExt = session ? "ssn" : "lyt";
-  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | (load ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
-  if (!(load ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog))) return;
-  std::string path = buffer;
-  std::size_t cut = path.find_last_of("\\:");
-  s.writeprofile(section, "File", cut == std::string::npos ? path : path.substr(cut + 1));
-  s.writeprofile(section, "Directory", cut == std::string::npos ? std::string() : path.substr(0, cut));
-  s.runcommand(((session ? "session " : "layout ") + std::string(load ? "/l " : "/s ") + path).c_str());
+  std::optional<std::string> path = s.choosefile({
+      s.frame,
+      session ? "Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0" : "Layout Files(*.lyt)\0*.lyt\0All Files(*.*)\0*.*\0",
+      nullptr,
+      session ? "ssn" : "lyt",
+      session ? "Session" : "Layout",
+      "File",
+      "Directory",
+      1022,
+      !load,
+      load,
+  });
+  if (path) s.runcommand(((session ? "session " : "layout ") + std::string(load ? "/l " : "/s ") + *path).c_str());
 }
 
 // Reloads the newest program file keeping the events and monitors.

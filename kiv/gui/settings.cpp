@@ -124,6 +124,31 @@ void Shell::settingsatexit() {
   }
 }
 
+std::optional<std::string> Shell::choosefile(const FileChoice& c) {
+  std::string name = profile(c.section, c.filekey, "", c.filelimit);
+  std::string folder = profile(c.section, c.dirkey, "", 510);
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  char buffer[MAX_PATH] = {};
+  name.copy(buffer, std::min(name.size(), sizeof buffer - 1));
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = c.owner;
+  dialog.lpstrFilter = c.filter;
+  dialog.lpstrFile = buffer;
+  dialog.nMaxFile = sizeof buffer;
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.lpstrTitle = c.title;
+  dialog.lpstrDefExt = c.defext;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | (c.mustexist ? OFN_FILEMUSTEXIST : 0) |
+                 (c.save ? OFN_OVERWRITEPROMPT : 0);
+  if (!(c.save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog))) return std::nullopt;
+  std::string path = buffer;
+  std::size_t cut = path.find_last_of("\\:");
+  writeprofile(c.section, c.filekey, cut == std::string::npos ? path : path.substr(cut + 1));
+  writeprofile(c.section, c.dirkey, cut == std::string::npos ? std::string() : path.substr(0, cut));
+  return path;
+}
+
 void Shell::chooseitemcolour(int id) {
   const shell::ColorKey& key = shell::colorKeyForChooser(id);
   CHOOSECOLORA dialog{};

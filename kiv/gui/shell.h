@@ -160,6 +160,21 @@ struct Shell {
   std::string profile(std::string_view section, std::string_view key, std::string_view def = {},
                       std::size_t limit = shell::kProfileText);
   void writeprofile(std::string_view section, std::string_view key, std::string_view value);
+  // A file chosen in the common open or save dialog, starting from the file and folder kept
+  // in a settings section, which then keeps the choice; none when the user cancels.
+  struct FileChoice {
+    HWND owner;
+    const char* filter;
+    const char* title;   // none: the dialog's own
+    const char* defext;  // none: no default extension
+    const char* section;
+    const char* filekey;
+    const char* dirkey;
+    std::size_t filelimit;
+    bool save;  // a save dialog, else an open dialog
+    bool mustexist;
+  };
+  std::optional<std::string> choosefile(const FileChoice& choice);
   HFONT fontof(shell::FontKind kind) const { return fonts[static_cast<std::size_t>(kind)]; }
   void makefont(shell::FontKind kind);
 
