@@ -39,8 +39,8 @@ int itemsize(const FlowGraph& g, const FlowItem& item) { return item.kind == kFl
 
 std::int32_t layout(FlowGraph& g) {
   std::int32_t at = 3;
-  for (FlowBlock& b : g.blocks) {
-    if (!b.reachable) continue;
+  for (int index : g.written()) {
+    FlowBlock& b = g.blocks[static_cast<std::size_t>(index)];
     b.address = at;
     for (const FlowItem& item : b.items) at += itemsize(g, item);
   }
@@ -50,8 +50,8 @@ std::int32_t layout(FlowGraph& g) {
 // One pass over the laid-out graph; true when something changed.
 bool shortenpass(FlowGraph& g) {
   bool changed = false;
-  for (FlowBlock& b : g.blocks) {
-    if (!b.reachable) continue;
+  for (int index : g.written()) {
+    FlowBlock& b = g.blocks[static_cast<std::size_t>(index)];
     std::int32_t at = b.address;
     for (std::size_t i = 0; i < b.items.size(); at += itemsize(g, b.items[i]), ++i) {
       FlowItem& item = b.items[i];
@@ -99,6 +99,76 @@ std::string mnemonic(const CgContext& ctx, std::uint8_t kind) {
 
 }  // namespace
 
+std::vector<int> FlowGraph::written() const {
+  std::vector<int> out;
+  if (order.empty()) {
+    for (std::size_t i = 0; i < blocks.size(); ++i) out.push_back(static_cast<int>(i));
+  } else {
+    out = order;
+  }
+  std::erase_if(out, [this](int i) { return !blocks[static_cast<std::size_t>(i)].reachable; });
+  return out;
+}
+
+namespace {
+
+struct Marker {
+  FlowGraph& g;
+  std::vector<bool> placed;
+
+  // The final target of a jump to `target`, through blocks that begin with a jump.
+  int thread(int target) {
+    for (std::size_t steps = 0; steps < g.blocks.size(); ++steps) {
+      const FlowBlock& b = g.blocks[static_cast<std::size_t>(target)];
+      if (b.items.empty() || !isjump(b.items.front().kind) || b.items.front().target == target) break;
+      target = b.items.front().target;
+    }
+    return target;
+  }
+
+  void visit(int index) {
+    FlowBlock& b = g.blocks[static_cast<std::size_t>(index)];
+    b.reachable = true;
+    if (!placed[static_cast<std::size_t>(index)]) {
+      placed[static_cast<std::size_t>(index)] = true;
+      g.order.push_back(index);
+    }
+    std::vector<int> next;
+    for (std::size_t i = 0; i < b.items.size(); ++i) {
+      FlowItem& item = g.blocks[static_cast<std::size_t>(index)].items[i];
+      if (item.target < 0) continue;
+      int final = thread(item.target);
+      if (final != item.target) {
+        --g.blocks[static_cast<std::size_t>(item.target)].uses;
+        ++g.blocks[static_cast<std::size_t>(final)].uses;
+        item.target = final;
+      }
+      FlowBlock& target = g.blocks[static_cast<std::size_t>(final)];
+      if (isjump(item.kind) && !placed[static_cast<std::size_t>(final)] && !target.entry) {
+        // Moved in line: the jump becomes a fall into the block written next.
+        --target.uses;
+        item = FlowItem{kFlowFall, 0, final, {}};
+        visit(final);
+        continue;
+      }
+      next.push_back(final);
+    }
+    for (int t : next)
+      if (!placed[static_cast<std::size_t>(t)]) visit(t);
+  }
+};
+
+}  // namespace
+
+void marklabels(FlowGraph& graph) {
+  for (FlowBlock& b : graph.blocks) b.reachable = false;
+  graph.order.clear();
+  Marker m{graph, std::vector<bool>(graph.blocks.size())};
+  if (!graph.blocks.empty()) m.visit(0);
+  for (std::size_t i = 0; i < graph.blocks.size(); ++i)
+    if (graph.blocks[i].entry && !m.placed[i]) m.visit(static_cast<int>(i));
+}
+
 bool isshort(std::int32_t target, std::int32_t here) { return target != 0 && target - here >= -126 && target - here <= 129; }
 
 std::int32_t shortenbr(FlowGraph& graph) {
@@ -111,8 +181,8 @@ std::int32_t shortenbr(FlowGraph& graph) {
 }
 
 void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returntext) {
-  for (const FlowBlock& b : graph.blocks) {
-    if (!b.reachable) continue;
+  for (int index : graph.written()) {
+    const FlowBlock& b = graph.blocks[static_cast<std::size_t>(index)];
     if (b.uses > 0 && !b.label.empty()) emit(ctx, "%p:;", {b.label});
     for (const FlowItem& item : b.items) {
       if (item.kind == kFlowCode) emit(ctx, item.text);

@@ -31,12 +31,21 @@ struct FlowBlock {
   bool reachable = true;
   std::int32_t address = 0;
   std::vector<FlowItem> items;
+  bool entry = false;             // reached from outside (a user label, or the function's entry)
 };
 
 struct FlowGraph {
-  std::vector<FlowBlock> blocks;
+  std::vector<FlowBlock> blocks;  // in the order of their definitions
+  std::vector<int> order;         // the order they are written in (empty: as defined)
   int epilogue = 1;               // size of the return text
+  std::vector<int> written() const;
 };
+
+// Jump threading and placement from the entry block and every entry label: a jump to a block
+// that begins with an unconditional jump goes to the final target; an unconditional jump to a
+// block not yet placed becomes a fall into it, the block moved in line behind; blocks never
+// reached are not written.
+void marklabels(FlowGraph& graph);
 
 // Whether a short branch at `here` reaches `target` (a known, non-zero address).
 bool isshort(std::int32_t target, std::int32_t here);

@@ -937,4 +937,25 @@ TEST(Apply, FoundRowsExpandTheirTexts) {
   EXPECT_EQ(b.flush(), "");
 }
 
+// Jump threading and placement: a branch to a block that only jumps goes to the final target,
+// a jump to a block not yet placed becomes a fall into it with the block moved behind, and a
+// block nobody reaches is not written.
+TEST(Flow, ThreadedAndPlaced) {
+  FlowGraph g;
+  g.blocks = {FlowBlock{"", 0, true, 0, {code(1, " tsta;"), branch(138, 1), branch(139, 3)}},
+              FlowBlock{">1", 1, true, 0, {branch(139, 2)}},
+              FlowBlock{">2", 1, true, 0, {code(1, " inca;"), FlowItem{kFlowReturn, 0, -1, {}}}},
+              FlowBlock{">3", 1, true, 0, {code(1, " deca;"), branch(139, 2)}},
+              FlowBlock{">4", 0, true, 0, {code(1, " clra;")}}};
+  marklabels(g);
+  EXPECT_EQ(g.blocks[0].items[1].target, 2);
+  EXPECT_EQ(g.blocks[1].uses, 0);
+  EXPECT_EQ(g.order, (std::vector<int>{0, 3, 2}));
+  EXPECT_FALSE(g.blocks[4].reachable);
+  shortenbr(g);
+  Bench b;
+  emitflow(b.ctx, g, " rts;");
+  EXPECT_EQ(b.ctx.output, "\ttsta\n\tbeq\tL2\n\tdeca\nL2:\n\tinca\n\trts\n");
+}
+
 }  // namespace
