@@ -298,7 +298,21 @@ struct CpContext {
     std::vector<StmtNode*> inits;         // statements made by local initializers, in order
     std::vector<StmtNode*> blocks;
     std::deque<std::string> texts;        // #asm texts of the body
+    // While an inline body is expanded: the label its `return`s jump to and the temporary
+    // that receives the value (null when the value is not used).
+    Symbol* inlineexit = nullptr;
+    ExprNode* inlinedest = nullptr;
   } fn;
+  // Inline functions (inline.cpp): each one's body as recorded tokens, its definition's type
+  // (the parameter names) and which parameters the body reads; the temporaries' counter.
+  struct InlineBody {
+    std::vector<RecordedToken> tokens;
+    TypeNode* type = nullptr;
+    std::vector<bool> used;
+  };
+  std::unordered_map<const Symbol*, InlineBody> inlines;
+  int inlinetemps = 0;
+  int inlinenesting = 0;  // expansions being parsed around this point
 
   CpContext();
   CpContext(const CpContext&) = delete;
@@ -528,6 +542,11 @@ StmtNode* statement(CpContext& ctx, StmtNode* cont, StmtNode* brk);
 // parsed, the frame laid out and the function group written. `type` is the definition's own
 // function type (its parameter names); `declline` the declarator's line.
 void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline);
+
+// ---- inline.cpp ----------------------------------------------------------------------------
+// Replaces the calls of inline functions in the expression at `slot` by their expanded bodies,
+// run before it (a statement wrapper); `value` says whether the expression's value is used.
+void expandinline(CpContext& ctx, ExprNode*& slot, bool value);
 
 // ---- unit.cpp (declarations, functions and the intermediate file) --------------------------
 void enterspacemodifiers(CpContext& ctx);

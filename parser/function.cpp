@@ -7,6 +7,8 @@
 // lie below those of the blocks around it, and a local that is never used takes no space.
 // Register locals live in the frame like automatic ones, so both register slots stay free.
 //
+// An inline function is not written: its tokens are kept for the calls (inline.cpp).
+//
 // The statement, expression and type pools are handed back when the function is done; the
 // types and expression nodes made before it are kept for good.
 #include <algorithm>
@@ -88,11 +90,25 @@ void layoutblock(CpContext& ctx, StmtNode* block, std::int32_t base, std::int32_
   for (StmtNode* t = block->body; t; t = t->succ) layout(ctx, t, at, low);
 }
 
+// The blocks of expanded inline calls, run before an expression, lie below the locals of the
+// block around them; one statement's blocks never overlap another's in time.
+void layoutexpr(CpContext& ctx, const ExprNode* e, std::int32_t base, std::int32_t& low) {
+  if (!e) return;
+  if (e->op == kOpWrapper) layout(ctx, e->stmt, base, low);
+  layoutexpr(ctx, e->left, base, low);
+  layoutexpr(ctx, e->middle, base, low);
+  layoutexpr(ctx, e->right, base, low);
+}
+
 void layout(CpContext& ctx, StmtNode* s, std::int32_t base, std::int32_t& low) {
   if (!s) return;
+  layoutexpr(ctx, s->expr, base, low);
+  layoutexpr(ctx, s->init, base, low);
+  layoutexpr(ctx, s->step, base, low);
   switch (s->kind) {
     case kStBlock: return layoutblock(ctx, s, base, low);
     case kStIf: layout(ctx, s->other, base, low); [[fallthrough]];
+    case kStTestless:
     case kStDo:
     case kStFor:
     case kStSwitch:
@@ -129,14 +145,39 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   ctx.expr.calls = ctx.expr.inlinecalls = 0;
   const Token& brace = gettoken(ctx);
   long braceline = brace.line;
+  // An inline function's body is kept as its tokens, read again at each call.
+  CpContext::InlineBody* recorded = nullptr;
+  if (fn->space & kSInline) {
+    if ((fn->flags & kFUsed) && !(fn->flags & kFEmitted)) diagmsg(ctx, CpMsg::usageconflict, text(fn->name));
+    recorded = &ctx.inlines[fn];
+    *recorded = {};
+    recorded->type = type;
+    startrecording(ctx, recorded->tokens);
+    fn->flags |= kFExpanding;
+  }
   StmtNode* body = compound(ctx, nullptr, nullptr, nullptr, true);
+  if (recorded) {
+    normalmode(ctx);
+    fn->flags &= ~kFExpanding;
+  }
   Symbol* params = closeblock(ctx, marks);
   hoist(ctx, params);
+  if (recorded) {
+    for (const Symbol* p = type->params; p && p->type && !(p->type->code == kTyVoid && !p->name); p = p->link) {
+      const Symbol* local = p->name ? lookup(ctx, p->name, params) : nullptr;
+      recorded->used.push_back(local && (local->flags & kFUsed));
+    }
+  }
   for (Symbol* l = ctx.fn.labels; l; l = l->next)
     if (!(l->flags & kFDefined)) diagat(ctx, l->line, l->column, CpMsg::undefinedlabel, text(l->name));
   fn->flags |= kFDefined | kFEmitted | kFUsed;
-  if (ctx.errors == 0) usedbeforeset(ctx, body);
-  if (ctx.errors == 0) {
+  if (recorded) {
+    // Nothing is written: the calls expand the body. After an error no body is usable.
+    if (ctx.errors) ctx.inlines.erase(fn);
+    else fn->value = 1;
+  }
+  if (ctx.errors == 0 && !recorded) usedbeforeset(ctx, body);
+  if (ctx.errors == 0 && !recorded) {
     transformtree(ctx, body);
     std::int32_t low = 0;
     layout(ctx, body, 0, low);

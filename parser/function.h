@@ -7,9 +7,12 @@
 namespace cp05 {
 
 // Statement kinds: the code of the token that starts the statement.
-inline constexpr std::uint8_t kStExpr = 0, kStBlock = 16, kStAsm = 31, kStBreak = 129, kStContinue = 133,
+inline constexpr std::uint8_t kStExpr = 0, kStTestless = 1, kStBlock = 16, kStAsm = 31, kStBreak = 129, kStContinue = 133,
                               kStDo = 135, kStFor = 141, kStGoto = 142, kStIf = 143, kStReturn = 147,
                               kStSwitch = 153, kStWhile = 159;
+
+// The operator of a statement wrapper: its statements (`stmt`) run before its value (`right`).
+inline constexpr std::uint8_t kOpWrapper = 254;
 
 // Flags beside those of records.h: a goto lies inside this loop; control never falls out of
 // the end of this statement.

@@ -269,8 +269,9 @@ constexpr const char* kMessages[] = {
     "invalid external initialization",           // invalidexterninit
     "invalid local initialization",              // invalidlocalinit
     "missing initialization expression",         // missinginitexpr
+    "usage conflict for inline function %.*s",   // usageconflict
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::missinginitexpr) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::usageconflict) + 1);
 
 }  // namespace
 

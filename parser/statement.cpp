@@ -189,6 +189,7 @@ void dostmt(CpContext& ctx, StmtNode* s) {
   s->expr = condition(ctx, CpMsg::missingdotest, CpMsg::invaliddotest);
   if (isintegerconstant(s->expr) && s->expr->value != 0) loopends(s, s->expr);
   expect(ctx, kRParen, ")");
+  expandinline(ctx, s->expr, true);
   --ctx.expr.loopdepth;
   expect(ctx, kSemi, ";");
   endhere(ctx, s);
@@ -203,6 +204,7 @@ void forstmt(CpContext& ctx, StmtNode* s) {
     s->line2 = ctx.lex.current()->line;
     s->col2 = ctx.lex.current()->column;
   }
+  expandinline(ctx, s->init, false);
   forgetvalues(ctx);
   ++ctx.expr.loopdepth;
   if (ExprNode* e = expression(ctx, false)) {
@@ -216,10 +218,12 @@ void forstmt(CpContext& ctx, StmtNode* s) {
     s->line3 = ctx.lex.current()->line;
     s->col3 = ctx.lex.current()->column;
   }
+  expandinline(ctx, s->expr, true);
   forgetvalues(ctx);
   s->step = expression(ctx, true);
   expect(ctx, kRParen, ")");
   endhere(ctx, s);
+  expandinline(ctx, s->step, false);
   forgetvalues(ctx);
   long endline = s->endline;
   std::uint32_t endcol = s->endcol;
@@ -239,6 +243,7 @@ void whilestmt(CpContext& ctx, StmtNode* s) {
   s->expr = condition(ctx, CpMsg::missingwhiletest, CpMsg::invalidwhiletest);
   expect(ctx, kRParen, ")");
   endhere(ctx, s);
+  expandinline(ctx, s->expr, true);
   long endline = s->endline;
   std::uint32_t endcol = s->endcol;
   s->body = statement(ctx, s, s);
@@ -255,6 +260,7 @@ void ifstmt(CpContext& ctx, StmtNode* s, StmtNode* cont, StmtNode* brk) {
   s->expr = condition(ctx, CpMsg::missingiftest, CpMsg::invalidiftest);
   expect(ctx, kRParen, ")");
   endhere(ctx, s);
+  expandinline(ctx, s->expr, true);
   long endline = s->endline;
   std::uint32_t endcol = s->endcol;
   // Values known before the test hold in the then part; what it changed is forgotten before
@@ -296,6 +302,21 @@ void returnstmt(CpContext& ctx, StmtNode* s) {
   expectsemi(ctx);
   endhere(ctx, s);
   s->sflags |= kSEndsJump;
+  if (Symbol* exit = ctx.fn.inlineexit) {
+    // In an expanded inline body: the value goes to the call's temporary, then to the end.
+    s->kind = kStGoto;
+    s->target = exit;
+    if (s->expr && ctx.fn.inlinedest) {
+      ExprNode* dest = newnode(ctx, 0, ctx.fn.inlinedest->type);
+      *dest = *ctx.fn.inlinedest;
+      dest->leaf |= kLInitTarget;
+      s->expr = assignop(ctx, newnode(ctx, kAssign, dest->type, dest, s->expr));
+    }
+    expandinline(ctx, s->expr, false);
+    forgetvalues(ctx);
+    return;
+  }
+  expandinline(ctx, s->expr, true);
 }
 
 // switch = "switch" "(" expression ")" statement
@@ -315,6 +336,7 @@ void switchstmt(CpContext& ctx, StmtNode* s, StmtNode* cont) {
   s->expr = e;
   expect(ctx, kRParen, ")");
   endhere(ctx, s);
+  expandinline(ctx, s->expr, true);
   long endline = s->endline;
   std::uint32_t endcol = s->endcol;
   Symbol** saved = ctx.fn.cases;
@@ -415,6 +437,7 @@ StmtNode* statement(CpContext& ctx, StmtNode* cont, StmtNode* brk) {
         resync(ctx);
       }
       endhere(ctx, s);
+      expandinline(ctx, s->expr, false);
       break;
   }
   return s;
@@ -478,6 +501,7 @@ StmtNode* compound(CpContext& ctx, StmtNode* cont, StmtNode* brk, StmtNode* bloc
   localdeclarations(ctx);
   StmtNode** tail = &block->body;
   for (StmtNode* s : ctx.fn.inits) {
+    expandinline(ctx, s->expr, false);
     *tail = s;
     tail = &s->succ;
   }

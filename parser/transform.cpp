@@ -13,7 +13,7 @@ namespace cp05 {
 
 namespace {
 
-constexpr std::uint8_t kStTestless = 1;
+void expr(CpContext& ctx, ExprNode*& e);
 
 bool haslabel(const StmtNode* s) { return s && (s->sflags & (kSGotoTarget | kSCaseLabel)); }
 
@@ -61,6 +61,11 @@ ExprNode* narrowshift(CpContext& ctx, ExprNode* cast) {
 
 void expr(CpContext& ctx, ExprNode*& e) {
   if (!e) return;
+  if (e->op == kOpWrapper) {
+    transformtree(ctx, e->stmt);
+    expr(ctx, e->right);
+    return;
+  }
   expr(ctx, e->left);
   expr(ctx, e->middle);
   expr(ctx, e->right);

@@ -21,13 +21,15 @@ namespace {
 
 // Arrays and records are set piece by piece; only scalars are followed.
 bool isscalar(const TypeNode* t) { return isarith(t) || ispointer(t); }
+// The compiler's own temporaries are set on every path the program can take.
+bool iscompilers(const Symbol* l) { return l->name && l->name->text.starts_with("."); }
 
 class Flow {
  public:
   Flow(CpContext& ctx, const std::vector<StmtNode*>& blocks) : ctx_(ctx) {
     for (const StmtNode* b : blocks)
       for (const Symbol* l = b->locals; l; l = l->next)
-        if ((l->kind == kKAuto || l->kind == kKRegister) && isscalar(l->type))
+        if ((l->kind == kKAuto || l->kind == kKRegister) && isscalar(l->type) && !iscompilers(l))
           index_.emplace(l, locals_.size()), locals_.push_back(l);
     state_.assign(locals_.size(), 0);
     reported_.assign(locals_.size(), 0);
@@ -87,6 +89,11 @@ bool alwaystrue(const ExprNode* e) { return !e || (isintconst(e) && e->value != 
 
 void Flow::expr(const ExprNode* e) {
   if (!e) return;
+  if (e->op == kOpWrapper) {
+    statement(e->stmt);
+    expr(e->right);
+    return;
+  }
   if (e->op == 0) {
     std::size_t i = tracked(e);
     if (e->leaf & kLMemory) read(i);
@@ -185,6 +192,7 @@ void Flow::statement(const StmtNode* s) {
     case kStBreak: jumpto(breaks_, s->body); break;
     case kStContinue: jumpto(continues_, s->body); break;
     case kStGoto: {
+      expr(s->expr);
       const StmtNode* target = s->target ? s->target->stmt : nullptr;
       jumpto(labels_, target && !seen_.count(target) ? target : nullptr);
       break;

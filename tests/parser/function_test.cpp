@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
                                          Golden{"initdata", {}, ""}, Golden{"initauto", {}, ""},
                                          Golden{"frame", {}, ""}, Golden{"usebeforeset", {"-w7"}, ""},
                                          Golden{"usebeforeset", {"-w7", "-ns"}, "ns"},
-                                         Golden{"debugx", {"-x"}, ""}),
+                                         Golden{"debugx", {"-x"}, ""}, Golden{"inlining", {}, ""}),
                          [](const testing::TestParamInfo<Golden>& info) {
                            std::string name = info.param.folder;
                            if (*info.param.variant) name += std::string("_") + info.param.variant;
@@ -137,6 +137,10 @@ const Diagnostic kDiagnostics[] = {
     {"UsedBeforeSet", "int f(void) { int a; return a; }\n", "a used before set", {"-w7"}},
     {"UsedBeforeSetSilencedByNs", "int f(void) { int a; return a; }\n", "", {"-w7", "-ns"}},
     {"ParametersNeverReported", "int f(int a) { return a; }\n", "", {"-w7"}},
+    {"InlineRecursionRefused", "@inline int r(int n) { return n ? r(n - 1) : 0; }\n", "invalid recursive inline function", {}},
+    {"InlineUsedBeforeDefinition", "int r(void);\nint f(void) { return r(); }\n@inline int r(void) { return 1; }\n",
+     "usage conflict for inline function r", {}},
+    {"InlineTemporariesSilent", "@inline int sq(int v) { return v * v; }\nint f(int a) { int b; b = sq(a) + sq(a + 1); return b; }\n", "", {"-w7"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Diagnostics, testing::ValuesIn(kDiagnostics),

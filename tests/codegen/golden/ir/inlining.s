@@ -1,0 +1,30 @@
+; C Compiler for MC68HC05 (Norvel Software)
+; Parser V4.8.34 - 27 Apr 2010
+; Generator V4.3.2 - 29 Apr 2010
+	include	"macro.h05"
+	.info	"cp05 V4.8.34:"
+	.info	" -f"
+	.info
+	.info	"cg05 V4.3.2:"
+	.info
+_use:
+FL:
+L3:
+L5:
+L7:
+L11:
+L31:
+L51:
+L12:
+L71:
+FL:
+	switch	.bss
+_calls:
+	ds.b	2
+_g:
+	ds.b	2
+	xdef	_use
+	xref	_count
+	xdef	_calls
+	xdef	_g
+	end
