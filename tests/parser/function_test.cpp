@@ -1,5 +1,6 @@
-// Function bodies through cp05: golden intermediate files of statements, initializers, the
-// frame and the used-before-set warning (tests/ir/NAME, each checked by the validator and
+// Function bodies through cp05: golden intermediate files of statements (with -l their source
+// ranges), initializers, the frame, inline expansion, narrowed reads, dead code and the
+// used-before-set warning (tests/ir/NAME, each checked by the validator and
 // given back byte for byte by irasm), a corpus of small C programs that must compile with no
 // message, and tables of the statement diagnostics.
 #include <gtest/gtest.h>
@@ -60,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
                                          Golden{"initdata", {}, ""}, Golden{"initauto", {}, ""},
                                          Golden{"frame", {}, ""}, Golden{"usebeforeset", {"-w7"}, ""},
                                          Golden{"usebeforeset", {"-w7", "-ns"}, "ns"},
-                                         Golden{"debugx", {"-x"}, ""}, Golden{"inlining", {}, ""}),
+                                         Golden{"debugx", {"-x"}, ""}, Golden{"inlining", {}, ""},
+                                         Golden{"narrowing", {}, ""}, Golden{"deadcode", {}, ""},
+                                         Golden{"stmtloops", {"-l"}, "ranges"}),
                          [](const testing::TestParamInfo<Golden>& info) {
                            std::string name = info.param.folder;
                            if (*info.param.variant) name += std::string("_") + info.param.variant;
