@@ -13,6 +13,7 @@
 #include "codegen/expand.h"
 #include "codegen/expanders.h"
 #include "codegen/flow.h"
+#include "codegen/function.h"
 #include "codegen/select.h"
 #include "codegen/switch.h"
 #include "support/process.h"
@@ -956,6 +957,57 @@ TEST(Flow, ThreadedAndPlaced) {
   Bench b;
   emitflow(b.ctx, g, " rts;");
   EXPECT_EQ(b.ctx.output, "\ttsta\n\tbeq\tL2\n\tdeca\nL2:\n\tinca\n\trts\n");
+}
+
+// ---- function level -------------------------------------------------------------------------
+
+// Frames and entries of functions of each kind, and the epilogue each return writes: a frame
+// left to the linker, one allocated here, an interrupt function saving the cells its calls may
+// change, a first argument stored from X:A, the spill cells' equates.
+TEST(Function, FramesAndEpilogues) {
+  struct Case {
+    const char* name;
+    std::uint16_t flags;
+    bool nsh;
+    FrameUse use;
+  };
+  FrameUse shared;
+  shared.depth = -3;
+  shared.argsize = 2;
+  FrameUse argument;
+  argument.registerargs = 2;
+  argument.storeargs = true;
+  argument.acell = true;
+  FrameUse interrupt;
+  interrupt.depth = -1;
+  interrupt.call = true;
+  interrupt.changedlreg = true;
+  FrameUse cells;
+  cells.acell = true;
+  cells.xcell = true;
+  cells.registerbyte = 8;
+  const Case cases[] = {
+      {"shared", 0, false, shared},
+      {"allocated", 0, true, shared},
+      {"noshare", kModNoShare, false, shared},
+      {"argument", 0, false, argument},
+      {"interrupt", kModInterrupt, false, interrupt},
+      {"cells", 0, false, cells},
+  };
+  std::string text;
+  for (const Case& c : cases) {
+    Bench b;
+    b.ctx.fn.text = std::string("<@") + c.name;
+    b.ctx.framename = b.ctx.fn.text + ".L";
+    b.ctx.fnflags = c.flags;
+    b.ctx.opt.nsh = c.nsh;
+    Epilogue epi = genframe(b.ctx, c.use);
+    text += "; " + std::string(c.name) + "\n" + b.ctx.output + "; epilogue of " + std::to_string(epi.size) + " bytes\n";
+    b.ctx.output.clear();
+    emit(b.ctx, epi.text);
+    text += b.ctx.output;
+  }
+  testing_support::expectgolden(text, HC05_TEST_DATA "/golden/templates/frames.s");
 }
 
 }  // namespace

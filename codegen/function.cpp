@@ -1,0 +1,88 @@
+// The function level (see function.h). An interrupt function saves the run-time library's
+// cells that its code (or any routine it calls) may change into its own frame at entry and
+// restores them before rti; other functions return with rts, storing a first argument that
+// arrived in registers into the frame at entry when it has a place there.
+#include "codegen/function.h"
+
+namespace cg05 {
+
+namespace {
+
+constexpr int kPageZeroBss = 24;
+
+// Saves `bytes` bytes of a cell (from `first`, relative to the cell) into a new frame slot
+// and adds their restoring to the epilogue.
+void savecell(CgContext& ctx, FrameUse& use, Epilogue& epi, const char* cell, int first, int bytes) {
+  use.depth -= bytes;
+  for (int i = 0; i < bytes; ++i) {
+    std::string at = std::string(cell) + (first + i < 0 ? "" : "+") + std::to_string(first + i);
+    if (first + i == 0) at = cell;
+    std::int32_t slot = use.depth + i;
+    emit(ctx, " lda %p; sta %p%p;", {at, ctx.framename, numtext(slot, -10)});
+    epi.text += " lda " + ctx.framename + numtext(slot, -10) + "; sta " + at + ";";
+    epi.size += 4;
+  }
+}
+
+}  // namespace
+
+Epilogue genframe(CgContext& ctx, FrameUse use) {
+  bool interrupt = ctx.fnflags & kModInterrupt;
+  if (interrupt && !(ctx.fnflags & kModNoSave) && use.call) use.usedreg = true;
+  bool savereg = interrupt && (use.usedreg || use.call);
+  bool savepair = interrupt && (use.usedpair || use.call);
+  bool saveh = interrupt && (use.usedh || use.call);
+  bool savelreg = interrupt && (use.changedlreg || (ctx.fnflags & kModSaveLong));
+  // The save slots are placed below the locals, once the cells' offsets are known.
+  std::int32_t savebytes = (savereg ? 1 : 0) + (savepair ? 1 : 0) + (saveh ? 3 : 0) + (savelreg ? 4 : 0);
+
+  if (ctx.opt.sf) ctx.current = -1;
+  selsection(ctx, kSecText);
+  if (use.acell) {
+    if (use.registerbyte == 8) emit(ctx, "OFFSA: set 0;");
+    else emit(ctx, "OFFSA: set %i;", {-(--use.depth)});
+  }
+  if (use.xcell) {
+    if (use.registerbyte == 4) emit(ctx, "OFFSX: set 0;");
+    else emit(ctx, "OFFSX: set %i;", {-(--use.depth)});
+  }
+  std::int32_t locals = -(use.depth - savebytes);
+  if (locals > 0 || use.argsize > 0 || use.registerargs > 0 || interrupt) {
+    if (ctx.opt.nsh || (ctx.fnflags & kModNoShare)) {
+      selsection(ctx, kPageZeroBss);
+      emit(ctx, " ds.b %u;", {locals});
+      emit(ctx, "%p:;", {ctx.framename});
+      emit(ctx, " ds.b %u;", {use.argsize});
+      if (!ctx.fn.islabel()) emit(ctx, " xdef %p;", {ctx.framename});
+      selsection(ctx, kSecText);
+    } else {
+      emit(ctx, " .dcall \"%u,%u%p%p\";", {locals, use.argsize, interrupt ? "\x06;\x06" : ",", ctx.framename});
+      emit(ctx, " xref.b %p;", {ctx.framename});
+      ctx.current = 0;
+      selsection(ctx, kSecText);
+    }
+  }
+  if (use.usedreg || use.usedpair) ctx.usedreg = true;
+  if (use.usedh) ctx.usedh = true;
+  emit(ctx, "%p:;", {ctx.fn.text});
+  if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
+
+  Epilogue epi;
+  if (interrupt) {
+    epi.text.clear();
+    if (savereg) savecell(ctx, use, epi, kRegisterCell, 0, 1);
+    if (savepair) savecell(ctx, use, epi, kRegisterCell, 1, 1);
+    if (saveh) savecell(ctx, use, epi, kHighCell, -1, 3);
+    if (savelreg) savecell(ctx, use, epi, kLongRegister, 0, 4);
+    epi.text += " rti;";
+    return epi;
+  }
+  epi.text = " rts;";
+  if (use.registerargs > 0 && use.storeargs) {
+    if (use.registerargs == 1) emit(ctx, " sta %p;", {ctx.framename});
+    else emit(ctx, " sta %p+1; stx %p;", {ctx.framename, ctx.framename});
+  }
+  return epi;
+}
+
+}  // namespace cg05

@@ -1,0 +1,34 @@
+// The function level: the frame directives and the prologue of a function, and the text its
+// returns write (the epilogue).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "codegen/context.h"
+
+namespace cg05 {
+
+// What the body of a function left for its frame.
+struct FrameUse {
+  std::int32_t depth = 0;        // the lowest frame depth reached (negative: the locals)
+  std::int32_t argsize = 0;      // bytes of arguments in the frame
+  int registerargs = 0;          // bytes of the first argument that arrive in A or X:A
+  bool storeargs = false;        // an ordinary parameter: those bytes are stored at entry
+  std::uint8_t registerbyte = 0; // 8: the first argument lives in A, 4: in X
+  bool acell = false, xcell = false;     // the OFFSA and OFFSX spill cells are used
+  bool usedreg = false, usedpair = false, usedh = false, call = false, changedlreg = false;
+};
+
+struct Epilogue {
+  std::string text;  // written at each return
+  int size = 1;
+};
+
+// Writes the frame and the entry of the function in ctx.fn (flags ctx.fnflags): the spill
+// cells' equates, the frame (allocated here under -nsh or noshare, else left to the linker
+// through .dcall), the entry label and marker, and for an interrupt function the saving of
+// the run-time cells it uses; returns the epilogue.
+Epilogue genframe(CgContext& ctx, FrameUse use);
+
+}  // namespace cg05
