@@ -118,16 +118,20 @@ std::string D::promptline(std::string_view state, std::string_view prompt) {
   services.statustext(StatusField::left, state);
   services.statustext(StatusField::right, prompt);
   std::string line;
-  if (promptinput) {
+  bool fromfile = promptinput != nullptr;
+  if (fromfile) {
     char buffer[maxprompt + 2];
     std::size_t n = getl(promptinput, buffer, maxprompt + 1);
     line.assign(buffer, n);
-    if (!quiet && n > 0) putstrings({line.back() == '\n' ? line : line + "\n"});
+    // The rest of a longer answer is dropped, so that it is not run as a command.
+    for (std::size_t more = n; more == maxprompt + 1 && buffer[more - 1] != '\n';)
+      more = getl(promptinput, buffer, maxprompt + 1);
   } else {
     line = services.getcmdline(prompt).value_or("");
   }
-  if (line.size() > maxprompt) line.resize(maxprompt);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.size() > maxprompt) line.resize(maxprompt);
+  if (fromfile && !quiet) putstrings({line, "\n"});  // shown as the file's lines are
   return line;
 }
 
