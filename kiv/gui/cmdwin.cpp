@@ -156,7 +156,10 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
   switch (message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
-      if (wparam >= VK_F1 && wparam <= VK_F12) return 0;  // key bindings come with later work
+      if (wparam >= VK_F1 && wparam <= VK_F12) {
+        if (message == WM_KEYDOWN) functionkey(wparam);
+        return 0;
+      }
       switch (wparam) {
         case VK_PRIOR:
         case VK_NEXT:

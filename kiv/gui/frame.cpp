@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::gui {
@@ -27,6 +28,8 @@ namespace {
 
 // The private message by which the frame and the hosts forward a character to a view.
 constexpr UINT kViewChar = 1040;
+// The help request of the message-filter hook (keys.cpp).
+constexpr UINT kViewHelp = 1054;
 
 // A top-level submenu (or an item of `menu`) found by its text.
 int menuposition(HMENU menu, std::string_view text) {
@@ -65,23 +68,22 @@ void stop(Shell& s, int, LPARAM) {
   s.dbg->stopflag = true;
 }
 
+// 101-104: the start text is cleared first; 104 asks for it and goes on as 103.
 void load(Shell& s, int id, LPARAM lparam) {
-  s.sourceclearout();
-  if (id == CM_LOADNAMED && lparam) {
-    s.loadprogram(reinterpret_cast<const char*>(lparam));
-    return;
+  s.starttext.reset();
+  if (id == CM_LOADAT) {
+    s.loadfromdialog();
+    id = CM_LOADSTART;
   }
-  char name[MAX_PATH] = {};
-  OPENFILENAMEA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = s.frame;
-  dialog.lpstrFilter = "Programs(*.h05)\0*.h05\0All Files(*.*)\0*.*\0";
-  dialog.lpstrFile = name;
-  dialog.nMaxFile = sizeof name;
-  dialog.lpstrTitle = "Load";
-  dialog.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_NOCHANGEDIR;
-  if (GetOpenFileNameA(&dialog)) s.loadprogram(name);
+  s.dbg->defaultentry = s.starttext;
+  s.loadprogramdialog(id, id == CM_LOADNAMED && lparam ? reinterpret_cast<const char*>(lparam) : "");
 }
+
+void reloadsegment(Shell& s, int, LPARAM) { s.reloadsegmentdialog(); }
+void recentfile(Shell& s, int id, LPARAM) { s.loadrecentfile(id); }
+void keybinding(Shell& s, int, LPARAM) { s.keybinddialog(); }
+void website(Shell& s, int, LPARAM) { s.openwebsite(); }
+void filelist(Shell& s, int, LPARAM) { s.showfilelist(); }
 
 void restart(Shell& s, int, LPARAM) {
   s.cursorwait();
@@ -173,12 +175,16 @@ void statusbar(Shell& s, int, LPARAM) {
   s.checkitem(CM_STATUSBAR, s.statusbarshown);
   if (s.statusbar) ShowWindow(s.statusbar, s.statusbarshown ? SW_SHOWNA : SW_HIDE);
   s.framerelayout(true);
+  s.placebars();
 }
 
 void toolbar(Shell& s, int, LPARAM) {
   s.toolbarshown = !s.toolbarshown;
   s.checkitem(CM_TOOLBAR, s.toolbarshown);
+  s.toolbarheight = s.toolbarshown ? shell::kToolBarHeight : 0;
   s.framerelayout(true);
+  s.toolbarshow(s.toolbarshown);
+  s.placebars();
 }
 
 void font(Shell& s, int id, LPARAM) { s.choosekindfont(id); }
@@ -251,7 +257,7 @@ void reloadkeeping(Shell& s, int, LPARAM) {
 // The help files beside the program, opened on their contents.
 void help(Shell& s, int id, LPARAM) {
   const char* file = id == CM_HELPKIV ? "KIVUSE.HLP" : id == CM_HELPC ? "CHELP.HLP" : "CLIB.HLP";
-  WinHelpA(s.frame, (s.execdir + file).c_str(), HELP_CONTENTS, 0);
+  s.helprequest((s.execdir + file).c_str(), HELP_CONTENTS, 0);
 }
 
 void nothing(Shell&, int, LPARAM) {}
@@ -270,6 +276,8 @@ constexpr CommandRow kCommands[] = {
     {CM_CHILDSAVE, CM_CHILDPRINT, false, childcommand},
     {CM_LOADSESSION, CM_SAVELAYOUT, false, sessionmenu},
     {CM_CLOSEFRAME, CM_CLOSEFRAME, false, closeframe},
+    {CM_RELOADSEGMENT, CM_RELOADSEGMENT, true, reloadsegment},
+    {CM_RECENTFILE1, CM_RECENTFILE5, true, recentfile},
     {CM_RELOADKEEP, CM_RELOADKEEP, false, reloadkeeping},
     {CM_CASCADE, CM_FREE, false, tile},
     {CM_GO, CM_GO, true, go},
@@ -293,11 +301,14 @@ constexpr CommandRow kCommands[] = {
     {CM_COLORSOURCE, CM_COLORSEARCH, false, colour},
     {CM_INTDECIMAL, CM_INTBINARY, false, intformat},
     {CM_VARFORMATBRIEF, CM_VARFORMATFULL, false, varformat},
+    {CM_FILELIST, CM_FILELIST, true, filelist},
     {CM_COMMANDWINDOW, CM_COMMANDWINDOW, false, nothing},
+    {CM_KEYBINDING, CM_KEYBINDING, false, keybinding},
     {CM_SYNTAXCOLORING, CM_SYNTAXCOLORING, false, syntaxcolouring},
     {CM_COVERICONIC, CM_COVERADDRESS, false, coverage},
     {CM_HELPKIV, CM_HELPCLIB, false, help},
     {CM_HELPF1, CM_HELPF1, false, nothing},
+    {CM_WEBMAINPAGE, CM_WEBMAINPAGE, false, website},
 };
 
 }  // namespace
@@ -323,6 +334,7 @@ void Shell::sourceclearout() {
 
 void Shell::checkitem(int id, bool on) {
   if (frame) CheckMenuItem(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+  if (shell::toolChecks(id)) toolbarcheck(id, on);
 }
 
 void Shell::enableitem(int id, bool on) {
@@ -373,6 +385,7 @@ void Shell::setrunningstate(bool running) {
   HMENU varpopup = popupsubs[9];
   for (int id : {CM_VARIABLEEVALUATE, CM_VARIABLEMONITOR, CM_VARIABLEUPDATE})
     if (varpopup) EnableMenuItem(varpopup, static_cast<UINT>(id), MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
+  toolbarrunstate(running);
   SetCursor(running ? waitcursor : arrowcursor);
   if (frame) DrawMenuBar(frame);
   runmessagepump();
@@ -454,6 +467,7 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
                                0, 0, 0, 0, window, nullptr, instance, &cc);
       if (!client) return -1;
       ShowWindow(client, SW_SHOW);
+      frameparts(true);
       return 0;
     }
     case WM_CLOSE: {
@@ -470,10 +484,14 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         GetWindowRect(window, &r);
         rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
       }
+      frameparts(false);
       PostQuitMessage(0);
       return 0;
     case WM_SIZE:
-      if (lparam != 0) framerelayout(true);
+      if (lparam != 0) {
+        framerelayout(true);
+        placebars();
+      }
       break;
     case WM_ACTIVATE:
       SetCursor(runningflag ? waitcursor : arrowcursor);
@@ -488,7 +506,10 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       }
       break;
     case WM_KEYDOWN:
-      if (wparam >= VK_F1 && wparam <= VK_F12) return 0;  // key bindings come with later work
+      if (wparam >= VK_F1 && wparam <= VK_F12) {
+        functionkey(wparam);
+        return 0;
+      }
       if (undermouse && undermouse != window) SendMessageA(undermouse, message, wparam, lparam);
       return 0;
     case WM_CHAR:
@@ -505,6 +526,22 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       break;
     case WM_COMMAND:
       framecommand(LOWORD(wparam), lparam);
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wparam == VK_F10 && functionkeyf10()) return 0;
+      break;
+    case WM_MENUSELECT:
+      menuselecthint(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
+      break;
+    case WM_INITMENUPOPUP:
+      if (!recentpresent && reinterpret_cast<HMENU>(wparam) == GetSubMenu(GetMenu(window), 0)) recentfilesmenuadd();
+      break;
+    case WM_NOTIFY:
+      if (toolbartips(lparam)) return 0;
+      break;
+    case kViewHelp:
+      // F1 in a dialog box opens the usage help on the dialog's context; in a menu, nothing.
+      if (wparam == MSGF_DIALOGBOX) helprequest((execdir + "KIVUSE.HLP").c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(helpcontext));
       return 0;
   }
   return DefFrameProcA(window, client, message, wparam, lparam);

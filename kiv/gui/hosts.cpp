@@ -81,11 +81,19 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
       break;
     }
     case WM_KEYDOWN:
-      if (wparam >= VK_F1 && wparam <= VK_F12) return 0;  // key bindings come with later work
+      if (wparam >= VK_F1 && wparam <= VK_F12) {
+        if (s) s->functionkey(wparam);
+        return 0;
+      }
       if (view) SendMessageA(view, message, wparam, lparam);
       return 0;
     case WM_CHAR:
       if (view) SendMessageA(view, kViewCharAlt, wparam, lparam);
+      break;
+    case WM_COMMAND:
+      // The frame's Save and Print of the active child reach its view.
+      if (view && (LOWORD(wparam) == CM_CHILDSAVE || LOWORD(wparam) == CM_CHILDPRINT))
+        return SendMessageA(view, message, wparam, lparam);
       break;
     case WM_HSCROLL:
     case WM_VSCROLL:

@@ -77,15 +77,21 @@ void GuiServices::setrunningstate(bool running, bool) { shell_.setrunningstate(r
 void GuiServices::statustext(StatusField field, std::string_view text) {
   if (!shell_.statusbar) return;
   std::string copy(text);
-  SendMessageA(shell_.statusbar, SB_SETTEXTA, field == StatusField::left ? 0 : 1,
+  SendMessageA(shell_.statusbar, SB_SETTEXTA, field == StatusField::left ? 0 : 2,
                reinterpret_cast<LPARAM>(copy.c_str()));
 }
 
-// The load progress dialog comes with the load dialogs; meanwhile the status bar's second
-// part names what is being read.
-void GuiServices::progress(ProgressStep step, std::string_view text, long) {
-  if (step == ProgressStep::open || step == ProgressStep::note) statustext(StatusField::right, text);
-  if (step == ProgressStep::close) statustext(StatusField::right, "");
+// The debug-information reader's progress dialog: a note naming a file (it has an
+// extension) goes to the File field, any other to the Function field.
+void GuiServices::progress(ProgressStep step, std::string_view text, long count) {
+  switch (step) {
+    case ProgressStep::open: shell_.progressopen(true, false, text, static_cast<std::uint32_t>(count)); break;
+    case ProgressStep::note:
+      shell_.progressfield(text.find('.') != std::string_view::npos ? IDC_PROGRESS_FILE : IDC_PROGRESS_FUNCTION, text);
+      break;
+    case ProgressStep::advance: shell_.progressadvance(static_cast<std::uint32_t>(count)); break;
+    case ProgressStep::close: shell_.progressopen(false, false, {}, 0); break;
+  }
 }
 
 void GuiServices::request(GuiRequest what, int arg) {

@@ -18,10 +18,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kiv/base/services.h"
 #include "kiv/core/debugger.h"
 #include "kiv/gui/model/capture.h"
+#include "kiv/gui/model/helptables.h"
+#include "kiv/gui/model/keybind.h"
 #include "kiv/gui/model/settings.h"
 #include "kiv/gui/model/startopts.h"
 #include "kiv/res/resource.h"
@@ -211,6 +215,86 @@ struct Shell {
 
   HFONT barfont = nullptr, barunderline = nullptr;
   HBRUSH barhighlight = nullptr, barbackground = nullptr;
+
+  // ---- function keys and help (keys.cpp) ----
+  void frameparts(bool create);
+  void functionkey(WPARAM key);
+  bool functionkeyf10();
+  void keymenusuffix(int id, const std::string& key);
+  void keybindmenutexts();
+  void keybinddialog();
+  void helprequest(const char* file, UINT command, ULONG_PTR context);
+  void helptopic(const shell::HelpTopic& topic);
+  int helpword(std::string_view word, bool show, UINT keyflags);
+  int helpdirective(std::string_view word, bool show);
+
+  shell::KeyBindings keybindings;
+  int helpcontext = 0;
+  HHOOK msgfilter = nullptr;
+
+  // ---- custom controls (controls.cpp) ----
+  bool registercontrols();
+  void unregistercontrols();
+  static void draw3dframe(HDC dc, const RECT& r, bool sunken);
+
+  HBRUSH gaugebrush = nullptr;
+
+  // ---- status bar, tool bar and menu hints (bars.cpp) ----
+  void placebars();
+  void toolbarshow(bool on);
+  void toolbarbuttonstate(int id, bool enabled);
+  void toolbarcheck(int id, bool checked);
+  void toolbarrunstate(bool running);
+  bool toolbartips(LPARAM lparam);
+  void cachemenuhandles();
+  void menuselecthint(UINT item, UINT flags, HMENU menu);
+  void menuhint(int id);
+  void gaugestart(bool on, std::uint32_t total);
+  void gaugeadd(std::uint32_t n);
+
+  HWND toolbar = nullptr;
+  std::vector<std::pair<HMENU, int>> popuphints;
+  struct Gauge {
+    bool on = false;
+    std::uint32_t total = 0, count = 0;
+    HBRUSH brush = nullptr;
+  } gauge;
+
+  // ---- load dialogs, recent files and progress (loading.cpp) ----
+  void loadprogramdialog(int command, std::string_view name);
+  void loadrecentfile(int id);
+  void recentfilesmenuadd();
+  void recentfilesmenurebuild();
+  bool loadfromdialog();
+  void reloadsegmentdialog();
+  void progressopen(bool on, bool fileload, std::string_view text, std::uint32_t total);
+  void progressfield(int field, std::string_view text);
+  void progresssection(std::string_view name, std::uint32_t address, std::uint32_t size);
+  void progressadvance(std::uint32_t n);
+  void progressbar(bool erase);
+
+  std::optional<std::string> starttext;
+  bool recentpresent = false, recentseparator = false;
+  int filterindex = 0;
+  struct Progress {
+    HWND dialog = nullptr;
+    std::uint32_t total = 0, count = 0;
+    HBRUSH red = nullptr, orange = nullptr;
+  } progress;
+
+  // ---- list windows (listwin.cpp) ----
+  bool registerlistclasses();
+  HWND createlistwindow(const char* title, int kind, int options, std::string_view extra);
+  void listwintext(HWND window, std::string text, int line);
+  void closelistwindows();
+  void showfilelist();
+
+  // ---- printing (printing.cpp) ----
+  using PrintSource = const char* (*)(int first, void* a, void* b);
+  int printfile(const char* name, PrintSource source, void* a, void* b);
+
+  // ---- the web-site item (weblink.cpp) ----
+  void openwebsite();
 
   // ---- windows of later work (placeholders.cpp) ----
   void showplaceholder(int id, bool show);

@@ -6,6 +6,9 @@ files it writes are checked in so the build needs no Python.
 Every icon is 32 x 32 in 16 colours: a coloured tile with a dark border and one or two
 letters of a 5 x 7 pixel font that name the window kind. The coverage bitmaps are
 12 x 12: a filled green disc for a covered line, a hollow grey ring for an uncovered one.
+The tool bar's bitmaps are 16 x 16 on the button face's grey: a coloured mark (a disc for
+the breakpoints, an arrow for the steps and Go, a square for Stop, a frame for the window
+toggles) and two letters of a 3 x 5 pixel font.
 """
 import os
 import struct
@@ -126,12 +129,65 @@ def disc(size, filled, ring, inside):
     return pix
 
 
+SMALL = {  # 3 x 5, one string per row, '#' set
+    'A': [" # ", "# #", "###", "# #", "# #"], 'B': ["## ", "# #", "## ", "# #", "## "],
+    'C': [" ##", "#  ", "#  ", "#  ", " ##"], 'D': ["## ", "# #", "# #", "# #", "## "],
+    'E': ["###", "#  ", "## ", "#  ", "###"], 'G': [" ##", "#  ", "# #", "# #", " ##"],
+    'I': ["###", " # ", " # ", " # ", "###"], 'K': ["# #", "# #", "## ", "# #", "# #"],
+    'L': ["#  ", "#  ", "#  ", "#  ", "###"], 'M': ["# #", "###", "###", "# #", "# #"],
+    'O': [" # ", "# #", "# #", "# #", " # "], 'P': ["## ", "# #", "## ", "#  ", "#  "],
+    'R': ["## ", "# #", "## ", "# #", "# #"], 'S': [" ##", "#  ", " # ", "  #", "## "],
+    'T': ["###", " # ", " # ", " # ", " # "],
+}
+
+# The palette's bright red and bright blue, by their place in PALETTE.
+BRIGHT_RED, BRIGHT_BLUE = 12, 9
+
+# name: (mark, mark colour, letters)
+TOOLS = {
+    'CBREAKmap': ('disc', BRIGHT_RED, "CB"), 'DBREAKmap': ('disc', MAROON, "DB"),
+    'ISTEPmap': ('arrow', NAVY, "AS"), 'CSTEPmap': ('arrow', BRIGHT_BLUE, "CS"),
+    'OSTEPmap': ('arrow', TEAL, "SO"), 'GOmap': ('arrow', GREEN, "GO"),
+    'STOPmap': ('square', BRIGHT_RED, "ST"), 'PROJECTmap': ('frame', OLIVE, "PR"),
+    'COMMANDmap': ('frame', BLACK, "CM"), 'DISAmap': ('frame', BRIGHT_BLUE, "DI"),
+    'REGSmap': ('frame', MAROON, "RG"), 'STACKmap': ('frame', TEAL, "SK"),
+    'LOCSmap': ('frame', PURPLE, "LO"), 'GLOBSmap': ('frame', GREY, "GL"),
+    'MONITmap': ('frame', GREEN, "MO"), 'MEMORYmap': ('frame', NAVY, "ME"),
+}
+
+
+def tool(mark, colour, letters):
+    """A 16 x 16 button picture: the mark in the upper part, the letters below it."""
+    pix = [[SILVER] * 16 for _ in range(16)]
+    for y in range(1, 9):
+        for x in range(3, 13):
+            inside = False
+            if mark == 'disc':
+                inside = (x - 7.5) ** 2 + (y - 4.5) ** 2 <= 14
+            elif mark == 'arrow':
+                inside = abs(y - 4.5) <= (12 - x) / 2.2
+            elif mark == 'square':
+                inside = 4 <= x <= 11 and 1 <= y <= 8
+            elif mark == 'frame':
+                inside = y in (1, 2, 8) or x in (3, 12)
+            if inside:
+                pix[y][x] = colour
+    for n, ch in enumerate(letters):
+        for r, row in enumerate(SMALL[ch]):
+            for c, bit in enumerate(row):
+                if bit == '#':
+                    pix[10 + r][4 + n * 5 + c] = BLACK
+    return pix
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     for name, (back, fore, letters) in ICONS.items():
         write_icon(os.path.join(here, name + ".ico"), tile(32, back, fore, letters))
     write_bitmap(os.path.join(here, "coveron.bmp"), disc(12, True, GREEN, LIME))
     write_bitmap(os.path.join(here, "coveroff.bmp"), disc(12, False, GREY, WHITE))
+    for name, (mark, colour, letters) in TOOLS.items():
+        write_bitmap(os.path.join(here, name + ".bmp"), tool(mark, colour, letters))
 
 
 if __name__ == "__main__":

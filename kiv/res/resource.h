@@ -283,6 +283,34 @@
 #define IDC_KEYBIND_BINDLABEL 404
 #define IDC_KEYBIND_SET 405
 #define IDC_KEYBIND_CLEAR 406
+// Progress dialogs "DEBUGLOAD" and "FILELOAD"
+#define IDC_PROGRESS_FILE 101
+#define IDC_PROGRESS_FUNCTION 103
+#define IDC_PROGRESS_SEGLABEL 104
+#define IDC_PROGRESS_SEGMENT 105
+#define IDC_PROGRESS_ATLABEL 106
+#define IDC_PROGRESS_AT 107
+#define IDC_PROGRESS_SIZELABEL 108
+#define IDC_PROGRESS_SIZE 109
+#define IDC_PROGRESS_BAR 150
+// "Start From" dialog "KIVFROM"
+#define IDC_FROM_START 105
+#define IDC_FROM_OK 106
+// Reload Segment dialog "SEGLOAD"
+#define IDC_SEGLOAD_LIST 300
+#define IDC_SEGLOAD_ALL 304
+#define IDC_SEGLOAD_OK 305
+#define IDC_SEGLOAD_CANCEL 306
+// Print abort dialog "AbortPrnt"
+#define IDC_ABORT_CANCEL 100
+#define IDC_ABORT_LABEL 101
+#define IDC_ABORT_NAME 102
+// Search dialog "SEARCH_DLG"
+#define IDC_SEARCH_CANCEL 100
+#define IDC_SEARCH_NEXT 101
+#define IDC_SEARCH_UP 102
+#define IDC_SEARCH_DOWN 103
+#define IDC_SEARCH_TEXT 105
 
 #ifndef RC_INVOKED
 namespace kivres {
@@ -307,6 +335,12 @@ inline constexpr const char kMessageMoreDialog[] = "CLRMESSMORE";
 inline constexpr const char kKeyBindDialog[] = "KEYBIND";
 inline constexpr const char kCoverOnBitmap[] = "COVERONMAP";
 inline constexpr const char kCoverOffBitmap[] = "COVEROFFMAP";
+inline constexpr const char kDebugLoadDialog[] = "DEBUGLOAD";
+inline constexpr const char kFileLoadDialog[] = "FILELOAD";
+inline constexpr const char kStartFromDialog[] = "KIVFROM";
+inline constexpr const char kSegmentLoadDialog[] = "SEGLOAD";
+inline constexpr const char kPrintAbortDialog[] = "AbortPrnt";
+inline constexpr const char kSearchDialog[] = "SEARCH_DLG";
 
 // The twelve popup menus loaded at start-up, in their loading order. Each holds one
 // submenu, the one that is shown.

@@ -228,6 +228,12 @@ std::optional<std::string_view> toolTip(int command) {
   return std::nullopt;
 }
 
+bool toolChecks(int command) {
+  for (const ToolButton& b : kToolButtons)
+    if (b.kind == ToolKind::check && b.command == command) return true;
+  return false;
+}
+
 std::span<const int> runGreyedButtons() { return kRunGreyed; }
 
 }  // namespace kiv::shell

@@ -57,6 +57,8 @@ inline constexpr int kToolBarHeight = 28;
 std::span<const ToolButton> toolButtons();
 // The tip of a command's button, or nothing (separators and unknown ids).
 std::optional<std::string_view> toolTip(int command);
+// True for the commands of the check buttons (the window toggles).
+bool toolChecks(int command);
 // The buttons greyed while the target runs (Stop is greyed while it does not).
 std::span<const int> runGreyedButtons();
 

@@ -12,12 +12,6 @@ std::string keyOf(int index) { return std::to_string(index + 1); }
 
 }  // namespace
 
-LoadName splitLoadName(std::string_view name) {
-  std::size_t at = name.find_last_of(":\\");
-  if (at == std::string_view::npos) return {{}, std::string(name)};
-  return {std::string(name.substr(0, at)), std::string(name.substr(at + 1))};
-}
-
 std::vector<std::string> recentFiles(const Profile& p) {
   std::vector<std::string> names;
   for (int i = 0; i < kRecentFiles; ++i) {
@@ -51,17 +45,15 @@ std::string recentMenuText(int index, std::string_view name) {
 }
 
 void rememberLoad(Profile& p, std::string_view name, int filterIndex) {
-  LoadName split = splitLoadName(name);
+  SplitPath split = splitChosenPath(name);
   Profile::Batch batch(p);
-  p.set(kLoad, "File", split.file);
-  p.set(kLoad, "Directory", split.directory);
+  p.set(kLoad, "File", split.name);
+  p.set(kLoad, "Directory", split.dir);
   p.set(kLoad, "Index", std::string(1, static_cast<char>('0' + (filterIndex >= 0 && filterIndex <= 9 ? filterIndex : 0))));
 }
 
 std::string initialDirectory(const Profile& p) {
-  std::string directory = p.name(kLoad, "Directory", kLongestPath).value_or("");
-  if (!directory.empty() && directory.back() != '\\') directory += '\\';
-  return directory;
+  return initialFolder(p.name(kLoad, "Directory", kLongestPath).value_or(""));
 }
 
 std::string initialFile(const Profile& p) { return p.name(kLoad, "File", kLongestPath).value_or(""); }

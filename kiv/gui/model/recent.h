@@ -14,33 +14,28 @@
 #include <vector>
 
 #include "kiv/gui/model/profile.h"
+#include "kiv/gui/model/settings.h"
 
 namespace kiv::shell {
 
 inline constexpr std::size_t kLongestPath = 32767;
-inline constexpr int kRecentFiles = 5;
 inline constexpr std::size_t kStartTextMax = 256;  // the "Start From" text
 
-// A loaded name split at its last ':' or '\': the directory before it (empty without one)
-// and the file after it.
-struct LoadName {
-  std::string directory, file;
-  bool operator==(const LoadName&) const = default;
-};
-LoadName splitLoadName(std::string_view name);
-
-// The recent files of section Files, keys "1" to "5" in order, ending at the first missing
+// The recent files of section Files, keys "1" to "5" (kRecentFiles) in order, ending at the first missing
 // or empty key (a name longer than kLongestPath ends the list too).
 std::vector<std::string> recentFiles(const Profile& p);
 // Puts `name` first, drops an equal entry (case counts) and keeps at most four others in
 // their order. False, and nothing written, for an empty name or one over kLongestPath.
 bool pushRecentFile(Profile& p, std::string_view name);
 // The name the recent-file command `id` (180 to 184) loads; "ERROR.C" for a missing key.
+// Unlike the settings table's recentFile, which keeps a name to its 512-character field,
+// a name here is held up to the longest Windows path.
 std::string recentFileOf(const Profile& p, int id);
 // "&1 " and the name, for the recent file at `index` (0-based).
 std::string recentMenuText(int index, std::string_view name);
 
-// After a load: [Load] File and Directory from the split name, Index as one digit.
+// After a load: [Load] File and Directory from the name split at its last ':' or '\'
+// (splitChosenPath), Index as one digit.
 void rememberLoad(Profile& p, std::string_view name, int filterIndex);
 // The open dialog's start: the remembered directory with a '\' added (empty when none), and
 // the remembered file name (refused when longer than kLongestPath).

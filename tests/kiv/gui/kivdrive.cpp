@@ -16,7 +16,6 @@
 //   lines CLASS N                    prints the last N lines of the window's text
 //   status                           prints the status bar's first part
 //   menu ID...                       prints each frame menu item's state (enabled, checked)
-//   menutext ID...                   prints each frame menu item's text ("\b" for a backspace)
 //   menuselect ID | popup POS        tells the frame that the menu bar's item ID, or its popup
 //                                    at POS, is highlighted
 //   toolbar ID...                    prints each tool bar button's state (enabled, checked)
@@ -316,14 +315,6 @@ struct Driver {
                             : (state & MF_GRAYED) ? " grayed"
                                                   : " enabled")
                   << ((state != static_cast<UINT>(-1) && (state & MF_CHECKED)) ? " checked" : "") << "\n";
-      }
-    } else if (verb == "menutext") {
-      for (int id = 0; in >> id;) {
-        char text[256] = {};
-        GetMenuStringA(GetMenu(frame), static_cast<UINT>(id), text, sizeof text, MF_BYCOMMAND);
-        std::string shown;
-        for (const char* p = text; *p; ++p) shown += *p == '\b' ? std::string("\\b") : std::string(1, *p);
-        std::cout << id << " \"" << shown << "\"\n";
       }
     } else if (verb == "menuselect") {
       std::string what;

@@ -62,20 +62,7 @@ TEST(RecentFiles, MenuTextsAndMissingKey) {
   EXPECT_EQ(recentFileOf(p, 184), "ERROR.C");
 }
 
-TEST(LoadNames, SplitAndRemember) {
-  struct Case {
-    const char* name;
-    LoadName split;
-  };
-  const Case cases[] = {
-      {"C:\\work\\app.h05", {"C:\\work", "app.h05"}},
-      {"app.h05", {"", "app.h05"}},
-      {"C:app.h05", {"C", "app.h05"}},
-      {"\\\\srv\\share\\my-dir\\a b.h05", {"\\\\srv\\share\\my-dir", "a b.h05"}},
-      {"dir\\", {"dir", ""}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(splitLoadName(c.name), c.split) << c.name;
-
+TEST(LoadNames, Remember) {
   Profile p;
   rememberLoad(p, "C:\\work\\app.h05", 1);
   EXPECT_EQ(p.get("Load", "File", "?"), "app.h05");
@@ -83,6 +70,9 @@ TEST(LoadNames, SplitAndRemember) {
   EXPECT_EQ(p.get("Load", "Index", "?"), "1");
   EXPECT_EQ(initialDirectory(p), "C:\\work\\");
   EXPECT_EQ(initialFile(p), "app.h05");
+  rememberLoad(p, "\\\\srv\\my-dir\\a b.h05", 2);
+  EXPECT_EQ(p.get("Load", "Directory", "?"), "\\\\srv\\my-dir");
+  EXPECT_EQ(p.get("Load", "File", "?"), "a b.h05");
   rememberLoad(p, "app.h05", 0);
   EXPECT_EQ(p.get("Load", "Directory", "?"), "");
   EXPECT_EQ(initialDirectory(p), "");

@@ -1,0 +1,209 @@
+// The dialogs' own control classes and the 3-D frame drawn around dialog areas.
+//
+// The edit classes (GENEDIT, HEXEDIT, MASKEDIT, NUMEDIT, READEDIT) are superclasses of EDIT
+// that filter typed characters by the model's rules (model/controls.h): a refused character
+// beeps and goes no further, READEDIT swallows every one silently. DISABLEDBOX is a list
+// box that ignores the mouse, GROUP3D a group box with 3-D frames and a caption strip,
+// TEXT3D a static text with a raised frame, GAUGE a red rectangle. They are registered with
+// the program's instance, so dialogs of the program and of extensions can name them. Each
+// superclass reaches its base class's procedure through the system's class record, so
+// nothing here is global.
+#include <windows.h>
+
+#include "kiv/gui/model/controls.h"
+#include "kiv/gui/shell.h"
+
+namespace kiv::gui {
+
+namespace {
+
+WNDPROC baseproc(const char* base) {
+  WNDCLASSA info{};
+  return GetClassInfoA(nullptr, base, &info) ? info.lpfnWndProc : DefWindowProcA;
+}
+
+std::string classname(HWND window) {
+  char name[32] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+LRESULT CALLBACK editproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CHAR) {
+    if (const shell::EditClass* c = shell::editClass(classname(window))) {
+      shell::Typed typed = shell::typedChar(*c, static_cast<unsigned char>(wparam));
+      if (typed == shell::Typed::refuse) Shell::messbeep();
+      if (typed != shell::Typed::pass) return 0;
+    }
+  }
+  return CallWindowProcA(baseproc("EDIT"), window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK disabledboxproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      Shell::messbeep();
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      return 0;
+  }
+  return CallWindowProcA(baseproc("LISTBOX"), window, message, wparam, lparam);
+}
+
+// GROUP3D keeps its font in the window bytes after the button's own.
+int group3dfontslot() {
+  WNDCLASSA info{};
+  GetClassInfoA(nullptr, "BUTTON", &info);
+  return info.cbWndExtra;
+}
+
+void paintgroup3d(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(window, group3dfontslot()));
+  HGDIOBJ oldfont = font ? SelectObject(dc, font) : nullptr;
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  RECT r;
+  GetClientRect(window, &r);
+  Shell::draw3dframe(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, true);
+  Shell::draw3dframe(dc, {4, static_cast<LONG>(tm.tmHeight + 10), r.right - 4, r.bottom - 4}, false);
+  RECT strip{4, 3, r.right - 4, static_cast<LONG>(3 + tm.tmHeight + 2)};
+  Shell::draw3dframe(dc, strip, false);
+  HWND parent = GetParent(window);
+  if (parent) SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+  char caption[128] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  shell::Mnemonic m = shell::mnemonicOf(caption);
+  SIZE whole{};
+  GetTextExtentPoint32A(dc, m.text.c_str(), static_cast<int>(m.text.size()), &whole);
+  int x = (strip.left + strip.right - whole.cx) / 2;
+  SetBkMode(dc, TRANSPARENT);
+  for (std::size_t i = 0; i < m.text.size(); ++i) {
+    SIZE one{};
+    GetTextExtentPoint32A(dc, &m.text[i], 1, &one);
+    TextOutA(dc, x, 3, &m.text[i], 1);
+    if (static_cast<int>(i) == m.underline) {
+      MoveToEx(dc, x, 3 + tm.tmAscent + 1, nullptr);
+      LineTo(dc, x + one.cx, 3 + tm.tmAscent + 1);
+    }
+    x += one.cx;
+  }
+  if (oldfont) SelectObject(dc, oldfont);
+  EndPaint(window, &ps);
+}
+
+LRESULT CALLBACK group3dproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SETFONT:
+      SetWindowLongPtrA(window, group3dfontslot(), static_cast<LONG_PTR>(wparam));
+      if (LOWORD(lparam)) InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case WM_PAINT:
+      paintgroup3d(window);
+      return 0;
+  }
+  return CallWindowProcA(baseproc("BUTTON"), window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK text3dproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT result = CallWindowProcA(baseproc("STATIC"), window, message, wparam, lparam);
+  if (message == WM_PAINT) {
+    HDC dc = GetDC(window);
+    auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    char text[256] = {};
+    int length = GetWindowTextA(window, text, sizeof text);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text, length, &extent);
+    Shell::draw3dframe(dc, {0, 0, extent.cx, extent.cy}, false);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(window, dc);
+  }
+  return result;
+}
+
+struct Superclass {
+  const char* name;
+  const char* base;
+  WNDPROC proc;
+  int extrabytes;
+};
+
+constexpr Superclass kSuperclasses[] = {
+    {"GENEDIT", "EDIT", editproc, 0},
+    {"HEXEDIT", "EDIT", editproc, 0},
+    {"MASKEDIT", "EDIT", editproc, 0},
+    {"NUMEDIT", "EDIT", editproc, 0},
+    {"READEDIT", "EDIT", editproc, 0},
+    {"DISABLEDBOX", "LISTBOX", disabledboxproc, 0},
+    {"GROUP3D", "BUTTON", group3dproc, 4},
+    {"TEXT3D", "STATIC", text3dproc, 0},
+};
+
+constexpr const char* kGaugeClass = "GAUGE";
+
+}  // namespace
+
+bool Shell::registercontrols() {
+  for (const Superclass& c : kSuperclasses) {
+    WNDCLASSA wc{};
+    if (!GetClassInfoA(nullptr, c.base, &wc)) return false;
+    wc.lpfnWndProc = c.proc;
+    wc.hInstance = instance;
+    wc.lpszClassName = c.name;
+    wc.lpszMenuName = nullptr;
+    wc.cbWndExtra += c.extrabytes;
+    wc.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
+    if (!RegisterClassA(&wc)) {
+      dbg->puterror({"Can't Register ", c.name, " Class ", "\n"});
+      return false;
+    }
+  }
+  WNDCLASSA gauge{};
+  gauge.style = CS_DBLCLKS;
+  gauge.lpfnWndProc = DefWindowProcA;
+  gauge.hInstance = instance;
+  gaugebrush = CreateSolidBrush(RGB(255, 0, 0));
+  gauge.hbrBackground = gaugebrush;
+  gauge.lpszClassName = kGaugeClass;
+  if (!RegisterClassA(&gauge)) {
+    dbg->puterror({"Can't Register ", kGaugeClass, " Class ", "\n"});
+    return false;
+  }
+  return true;
+}
+
+void Shell::unregistercontrols() {
+  for (const Superclass& c : kSuperclasses) UnregisterClassA(c.name, instance);
+  if (UnregisterClassA(kGaugeClass, instance) || gaugebrush) {
+    if (gaugebrush) DeleteObject(gaugebrush);
+    gaugebrush = nullptr;
+  }
+}
+
+// One pixel outside the rectangle: the dark edge top and left for a sunken frame, the light
+// one for a raised frame.
+void Shell::draw3dframe(HDC dc, const RECT& r, bool sunken) {
+  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  HGDIOBJ old = SelectObject(dc, sunken ? dark : light);
+  MoveToEx(dc, r.left - 1, r.bottom, nullptr);
+  LineTo(dc, r.left - 1, r.top - 1);
+  LineTo(dc, r.right, r.top - 1);
+  SelectObject(dc, sunken ? light : dark);
+  LineTo(dc, r.right, r.bottom);
+  LineTo(dc, r.left - 1, r.bottom);
+  SelectObject(dc, old);
+  DeleteObject(dark);
+  DeleteObject(light);
+}
+
+}  // namespace kiv::gui

@@ -1,0 +1,250 @@
+// Function keys and help: the bound F-keys, the Key Binding dialog, the help requests and
+// the message-filter hook of the GUI thread.
+//
+// The bindings are the model's (model/keybind.h): read from [KeyBindings] when the frame is
+// made, shown in the menu texts from then on, written when it is destroyed. A bound key
+// sends its command to the frame synchronously, from every window that forwards F-keys.
+// Every help request goes through `helprequest`, the one place that calls the system's help
+// program; with the environment variable HC05_HELPLOG naming a file it records the request
+// there instead (file, kind and context number), which is how the tests see it. The help
+// files themselves lie outside the program.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "kiv/gui/model/helptables.h"
+#include "kiv/gui/model/keybind.h"
+#include "kiv/gui/shell.h"
+
+namespace kiv::gui {
+
+namespace {
+
+// The message by which the hook hands F1 in a dialog box or menu to the frame.
+constexpr UINT kViewMessageHelp = 1054;
+constexpr int kKeyBindHelp = 12;
+
+// The hook needs the shell without a window handle: the GUI thread has one shell.
+Shell* hookshell = nullptr;
+
+bool pressed(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+int modifiers() { return shell::modifierState(pressed(VK_SHIFT), pressed(VK_CONTROL)); }
+
+std::string menutext(HMENU menu, int id) {
+  char buffer[shell::kMenuTextMax + 1] = {};
+  int length = GetMenuStringA(menu, static_cast<UINT>(id), buffer, sizeof buffer, MF_BYCOMMAND);
+  return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
+void setmenutext(HMENU menu, int id, const std::string& text) {
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_STRING;
+  info.dwTypeData = const_cast<char*>(text.c_str());
+  SetMenuItemInfoA(menu, static_cast<UINT>(id), FALSE, &info);
+}
+
+bool inmenu(HMENU menu, int id) { return GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) != static_cast<UINT>(-1); }
+
+// The dialog's state: the selected key (0-11, -1 none) and the modifiers.
+struct KeyBindState {
+  Shell* shell;
+  int key = -1;
+  bool shift = false, ctrl = false;
+  int savedhelp = 0;
+  int slot() const { return shell::modifierState(shift, ctrl); }
+};
+
+void showbinding(HWND dialog, const KeyBindState& st) {
+  if (st.key < 0) return;
+  SetDlgItemTextA(dialog, IDC_KEYBIND_KEYTEXT, shell::keyText(st.key, st.slot()).c_str());
+  int bound = st.shell->keybindings.binding(st.key, st.slot());
+  int select = -1;
+  for (std::size_t i = 0; i < std::size(shell::kBindableCommands) && bound; ++i)
+    if (shell::kBindableCommands[i].command == bound) {
+      select = static_cast<int>(i);
+      break;
+    }
+  SendDlgItemMessageA(dialog, IDC_KEYBIND_LIST, CB_SETCURSEL, static_cast<WPARAM>(select), 0);
+}
+
+void endkeybind(HWND dialog, KeyBindState& st, int result) {
+  if (result == 0) st.shell->keybindings.restoreShown();
+  st.shell->helpcontext = st.savedhelp;
+  EndDialog(dialog, result);
+}
+
+INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* st = reinterpret_cast<KeyBindState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      st = reinterpret_cast<KeyBindState*>(lparam);
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      st->savedhelp = st->shell->helpcontext;
+      st->shell->helpcontext = kKeyBindHelp;
+      for (const shell::BindableCommand& c : shell::kBindableCommands)
+        SendDlgItemMessageA(dialog, IDC_KEYBIND_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text));
+      return TRUE;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(dialog, &ps);
+      RECT r;
+      GetClientRect(dialog, &r);
+      Shell::draw3dframe(dc, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, true);
+      Shell::draw3dframe(dc, {r.left + 7, r.top + 7, r.right - 7, r.bottom - 7}, false);
+      EndPaint(dialog, &ps);
+      return TRUE;
+    }
+    case WM_COMMAND: {
+      if (!st) return FALSE;
+      int id = LOWORD(wparam);
+      Shell& s = *st->shell;
+      if (id >= IDC_KEYBIND_F1 && id <= IDC_KEYBIND_F12) {
+        st->key = id - IDC_KEYBIND_F1;
+        showbinding(dialog, *st);
+      } else if (id == IDC_KEYBIND_SHIFT || id == IDC_KEYBIND_CTRL) {
+        (id == IDC_KEYBIND_SHIFT ? st->shift : st->ctrl) ^= true;
+        showbinding(dialog, *st);
+      } else if (id == IDC_KEYBIND_SET || id == IDC_KEYBIND_CLEAR ||
+                 (id == IDC_KEYBIND_LIST && HIWORD(wparam) == CBN_SELCHANGE)) {
+        if (st->key < 0) {
+          s.dbg->puterror({"No Key Selected"});
+          return TRUE;
+        }
+        if (id == IDC_KEYBIND_SET) {
+          int was = s.keybindings.binding(st->key, st->slot());
+          if (was) s.keymenusuffix(was, {});
+          LRESULT chosen = SendDlgItemMessageA(dialog, IDC_KEYBIND_LIST, CB_GETCURSEL, 0, 0);
+          int command = chosen >= 0 && chosen < static_cast<LRESULT>(std::size(shell::kBindableCommands))
+                            ? shell::kBindableCommands[chosen].command
+                            : 0;
+          s.keybindings.set(st->key, st->slot(), command);
+        } else if (id == IDC_KEYBIND_CLEAR) {
+          s.keybindings.set(st->key, st->slot(), 0);
+          showbinding(dialog, *st);
+        }
+      } else if (id == IDC_KEYBIND_CLOSE) {
+        endkeybind(dialog, *st, 1);
+      } else if (id == IDC_KEYBIND_CANCEL || id == IDCANCEL) {
+        endkeybind(dialog, *st, 0);
+      }
+      return TRUE;
+    }
+    case WM_CLOSE:
+      if (st) endkeybind(dialog, *st, 0);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// F1 in a dialog box or a menu goes to the frame with the loop's code; a mouse move over a
+// child menu bar during a menu loop is left to the child menu bar's own handling.
+LRESULT CALLBACK msgfilterhook(int code, WPARAM wparam, LPARAM lparam) {
+  auto* msg = reinterpret_cast<MSG*>(lparam);
+  if (hookshell && hookshell->frame && (code == MSGF_DIALOGBOX || code == MSGF_MENU) && msg &&
+      msg->message == WM_KEYDOWN && msg->wParam == VK_F1)
+    PostMessageA(hookshell->frame, kViewMessageHelp, static_cast<WPARAM>(code), 0);
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+}  // namespace
+
+void Shell::functionkey(WPARAM key) {
+  int command = keybindings.commandForKey(static_cast<int>(key), modifiers());
+  if (command && frame) SendMessageA(frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+bool Shell::functionkeyf10() {
+  int command = keybindings.commandForKey(VK_F10, modifiers());
+  if (!command) return false;
+  SendMessageA(frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
+  return true;
+}
+
+// A menu item's key suffix: `key` shown after a backspace, or removed when empty. Items are
+// handled in the menu's 60-character text buffer; an id not in the menu is skipped.
+void Shell::keymenusuffix(int id, const std::string& key) {
+  HMENU menu = frame ? GetMenu(frame) : nullptr;
+  if (!menu || !inmenu(menu, id)) return;
+  std::string text = menutext(menu, id);
+  setmenutext(menu, id, key.empty() ? shell::withoutKeySuffix(text) : shell::withKeySuffix(text, key));
+}
+
+void Shell::keybindmenutexts() {
+  for (const shell::MenuTextChange& change : keybindings.menuTextChanges()) keymenusuffix(change.command, change.key);
+  if (frame) DrawMenuBar(frame);
+}
+
+void Shell::keybinddialog() {
+  KeyBindState state{this};
+  if (DialogBoxParamA(instance, "KEYBIND", frame, keybindproc, reinterpret_cast<LPARAM>(&state)) == 1)
+    keybindmenutexts();
+}
+
+// Where every help request ends: the system's help program, or the record of the tests.
+void Shell::helprequest(const char* file, UINT command, ULONG_PTR context) {
+  if (const char* log = std::getenv("HC05_HELPLOG"); log && *log) {
+    if (std::FILE* f = std::fopen(log, "a")) {
+      std::string_view name = file;
+      name = name.substr(name.find_last_of("\\/") == std::string_view::npos ? 0 : name.find_last_of("\\/") + 1);
+      const char* kind = command == HELP_CONTENTS ? "contents" : command == HELP_CONTEXTPOPUP ? "popup" : "context";
+      std::fprintf(f, "%.*s %s %lu\n", static_cast<int>(name.size()), name.data(), kind,
+                   static_cast<unsigned long>(context));
+      std::fclose(f);
+    }
+    return;
+  }
+  WinHelpA(frame, file, command, context);
+}
+
+void Shell::helptopic(const shell::HelpTopic& topic) {
+  helprequest(topic.file, topic.popup ? HELP_CONTEXTPOPUP : HELP_CONTEXT, static_cast<ULONG_PTR>(topic.context));
+}
+
+int Shell::helpword(std::string_view word, bool show, UINT keyflags) {
+  shell::HelpHit keyword = shell::helpCKeyword(word);
+  if (keyword.length) {
+    if (show && keyword.topic) helptopic(*keyword.topic);
+    return keyword.length;
+  }
+  shell::LibraryHelp library = shell::helpCLibrary(word);
+  if (library.length) {
+    if (!show) return library.length;
+    bool shiftheld = (keyflags & MK_SHIFT) != 0;
+    if (shiftheld || messagedialog(frame, false, true, shell::kLibraryTitle, library.boxText) == 1)
+      helptopic(library.topic);
+    return library.length;
+  }
+  return 0;
+}
+
+int Shell::helpdirective(std::string_view word, bool show) {
+  shell::DirectiveHelp directive = shell::helpAsmDirective(word);
+  if (directive.length && show) messagedialog(frame, false, false, shell::kDirectiveTitle, directive.boxText);
+  return directive.length;
+}
+
+// The parts of the frame that live from its creation to its end: the key bindings, the
+// dialogs' control classes and the list window's, the menu hints' popups and the message-filter hook.
+void Shell::frameparts(bool create) {
+  if (create) {
+    registercontrols();
+    registerlistclasses();
+    keybindings.load(settingsfile);
+    keybindmenutexts();
+    cachemenuhandles();
+    hookshell = this;
+    msgfilter = SetWindowsHookExA(WH_MSGFILTER, msgfilterhook, nullptr, GetCurrentThreadId());
+    return;
+  }
+  keybindings.save(settingsfile);
+  if (msgfilter) UnhookWindowsHookEx(msgfilter);
+  msgfilter = nullptr;
+  hookshell = nullptr;
+  gaugestart(false, 0);
+}
+
+}  // namespace kiv::gui
