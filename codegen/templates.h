@@ -81,6 +81,29 @@ static_assert([] {
   return total == 521;
 }());
 
+// Rows the code generator applies directly, outside the lists.
+struct DirectRows {
+  TemplateRow shiftasmultiply{0x42, 0xA2, 0x00, "Mx BR; mul"};  // a byte shifted left by a constant below 8, byte products
+  TemplateRow pairfromcell{0x45, 0x45, 0x00, "MxYY"};           // A and the register cell into X:A
+  TemplateRow pairtocell{0x45, 0x45, 0x00, "CxYY"};             // X:A into A and the register cell
+  TemplateRow argumentpair{0x42, 0x42, 0x00, "MxY"};            // an argument in A and the register cell into X:A
+  TemplateRow argumentmemory{0x45, 0x45, 0x00, "Ma VR;Mx HR"};  // an argument from memory into X:A
+  // A 16-bit value in X with the high-byte cell stepped by 1 or 2, the carry into the cell.
+  TemplateRow increment1{0x55, 0x0F, 0x00, "F3x; bne T;F3YX"};
+  TemplateRow increment2{0x55, 0x0F, 0x00, "F3x; bne T;F3YX;T::F3x; bne T;F3YX"};
+  TemplateRow decrement1{0x55, 0x0F, 0x00, "Z1x; bne T;F4YX;T:F4x"};
+  TemplateRow decrement2{0x55, 0x0F, 0x00, "Z1x; bne T;F4YX;T::F4x;Z1x; bne T;F4YX;T:F4x"};
+  TemplateRow eepromdirect{0x72, 0x42, 0x00, "&LKeewrc"};       // eeprom byte reached directly
+  TemplateRow eeprompointer{0xE2, 0x42, 0x00, "&LKeewrc"};      // eeprom byte through a 16-bit pointer
+  TemplateRow eepromword{0x75, 0x45, 0x00, "&LKeewrw"};
+  TemplateRow eepromwordpointer{0xE5, 0x45, 0x00, "&LKeewrw"};
+  TemplateRow eepromlong{0x78, 0x48, 0x00, "&LKeewrl"};
+  TemplateRow eepromlongpointer{0xE8, 0x48, 0x00, "&LKeewrl"};
+  TemplateRow eepromfloat{0x79, 0x49, 0x00, "&LKeewrl"};
+  TemplateRow eepromfloatpointer{0xE9, 0x49, 0x00, "&LKeewrl"};
+};
+inline constexpr DirectRows kDirect{};
+
 // The operator's row, or none for a code outside the table.
 const OperatorRow* findoperator(std::uint8_t code);
 // The rows of a list; empty while the list's rows are still to be written.

@@ -1010,4 +1010,44 @@ TEST(Function, FramesAndEpilogues) {
   testing_support::expectgolden(text, HC05_TEST_DATA "/golden/templates/frames.s");
 }
 
+// ---- rows outside the lists -------------------------------------------------------------------
+
+// The steps of a 16-bit pointer in X with the high-byte cell carry into the cell.
+TEST(Direct, PointerStepsCarryIntoTheCell) {
+  struct Step {
+    const TemplateRow& row;
+    int by;
+  };
+  const Step steps[] = {{kDirect.increment1, 1}, {kDirect.increment2, 2}, {kDirect.decrement1, -1}, {kDirect.decrement2, -2}};
+  for (const Step& s : steps) {
+    Bench b;
+    RowNode node{registerdesc(kUInt, kLocHX), constantdesc(kInt, s.by), kUInt};
+    ASSERT_TRUE(expandtmpl(b.ctx, node, s.row.text, kAll));
+    LAB_LOAD(run, program(b.ctx, setup(Place::hx, 2, "in2", true) + b.flush() + result(Place::hx, 2)));
+    for (std::int64_t v : edges(kUInt)) {
+      run.poke("in2", rtlab::be(static_cast<std::uint32_t>(v), 2));
+      ASSERT_TRUE(run.go());
+      EXPECT_EQ(rtlab::fromlbe(run.peek("out1", 2)), static_cast<std::uint32_t>(v + s.by) & 0xFFFF) << s.row.text << " " << v;
+    }
+  }
+}
+
+// Every row used outside the lists assembles and links with the library.
+TEST(Direct, RowsAssembleAndLink) {
+  const TemplateRow* rows[] = {&kDirect.shiftasmultiply, &kDirect.pairfromcell, &kDirect.pairtocell, &kDirect.argumentpair,
+                               &kDirect.argumentmemory, &kDirect.eepromdirect, &kDirect.eeprompointer, &kDirect.eepromword,
+                               &kDirect.eepromwordpointer, &kDirect.eepromlong, &kDirect.eepromlongpointer,
+                               &kDirect.eepromfloat, &kDirect.eepromfloatpointer};
+  Bench b;
+  std::string text;
+  for (const TemplateRow* row : rows) {
+    RowNode node{operandfor(row->left, true), operandfor(row->right, false), static_cast<std::uint8_t>(row->left & 0x0F)};
+    if (row->left >> 4 == 7) node.left = memorydesc(row->left & 0x0F, "zp", 0, true);
+    ASSERT_TRUE(expandtmpl(b.ctx, node, row->text, kAll)) << row->text;
+    text += b.flush();
+  }
+  rtlab::Program built = rtlab::Lab::get().program(program(b.ctx, text));
+  EXPECT_EQ(built.error, "");
+}
+
 }  // namespace
