@@ -167,6 +167,33 @@ void breakorcontinue(CpContext& ctx, StmtNode* s, StmtNode* target, std::uint16_
   s->sflags |= kSEndsJump;
 }
 
+// "(" expression ")" of if and while: the condition made a test; the statement ends at ')'.
+ExprNode* head(CpContext& ctx, StmtNode* s, CpMsg missing, CpMsg invalid) {
+  expect(ctx, kLParen, "(");
+  ExprNode* e = condition(ctx, missing, invalid);
+  expect(ctx, kRParen, ")");
+  endhere(ctx, s);
+  expandinline(ctx, e, true);
+  return e;
+}
+
+// The statement a head controls; the head's own end position stays the statement's.
+StmtNode* controlled(CpContext& ctx, StmtNode* s, StmtNode* cont, StmtNode* brk) {
+  long endline = s->endline;
+  std::uint32_t endcol = s->endcol;
+  StmtNode* body = statement(ctx, cont, brk);
+  s->endline = endline, s->endcol = endcol;
+  return body;
+}
+
+// The end of a for or while loop around its body.
+void endloop(CpContext& ctx, StmtNode* s) {
+  s->sflags |= s->body->sflags & kSGotoTarget;
+  --ctx.expr.loopdepth;
+  loopends(s, s->expr);
+  forgetvalues(ctx);
+}
+
 // do = "do" statement "while" "(" expression ")" ";"
 void dostmt(CpContext& ctx, StmtNode* s) {
   ++ctx.expr.loopdepth;
@@ -225,56 +252,33 @@ void forstmt(CpContext& ctx, StmtNode* s) {
   endhere(ctx, s);
   expandinline(ctx, s->step, false);
   forgetvalues(ctx);
-  long endline = s->endline;
-  std::uint32_t endcol = s->endcol;
-  s->body = statement(ctx, s, s);
-  s->endline = endline, s->endcol = endcol;
-  s->sflags |= s->body->sflags & kSGotoTarget;
-  --ctx.expr.loopdepth;
-  loopends(s, s->expr);
-  forgetvalues(ctx);
+  s->body = controlled(ctx, s, s, s);
+  endloop(ctx, s);
 }
 
 // while = "while" "(" expression ")" statement
 void whilestmt(CpContext& ctx, StmtNode* s) {
   ++ctx.expr.loopdepth;
   forgetvalues(ctx);
-  expect(ctx, kLParen, "(");
-  s->expr = condition(ctx, CpMsg::missingwhiletest, CpMsg::invalidwhiletest);
-  expect(ctx, kRParen, ")");
-  endhere(ctx, s);
-  expandinline(ctx, s->expr, true);
-  long endline = s->endline;
-  std::uint32_t endcol = s->endcol;
-  s->body = statement(ctx, s, s);
-  s->endline = endline, s->endcol = endcol;
-  s->sflags |= s->body->sflags & kSGotoTarget;
-  --ctx.expr.loopdepth;
-  loopends(s, s->expr);
-  forgetvalues(ctx);
+  s->expr = head(ctx, s, CpMsg::missingwhiletest, CpMsg::invalidwhiletest);
+  s->body = controlled(ctx, s, s, s);
+  endloop(ctx, s);
 }
 
 // if = "if" "(" expression ")" statement ["else" statement]
 void ifstmt(CpContext& ctx, StmtNode* s, StmtNode* cont, StmtNode* brk) {
-  expect(ctx, kLParen, "(");
-  s->expr = condition(ctx, CpMsg::missingiftest, CpMsg::invalidiftest);
-  expect(ctx, kRParen, ")");
-  endhere(ctx, s);
-  expandinline(ctx, s->expr, true);
-  long endline = s->endline;
-  std::uint32_t endcol = s->endcol;
+  s->expr = head(ctx, s, CpMsg::missingiftest, CpMsg::invalidiftest);
   // Values known before the test hold in the then part; what it changed is forgotten before
   // the else part and after the statement.
-  s->body = statement(ctx, cont, brk);
+  s->body = controlled(ctx, s, cont, brk);
   forgetvalues(ctx);
   if (accept(ctx, kKwElse)) {
-    s->other = statement(ctx, cont, brk);
+    s->other = controlled(ctx, s, cont, brk);
     if ((s->body->sflags & kSEndsJump) && (s->other->sflags & kSEndsJump)) s->sflags |= kSEndsJump;
     if (s->other->sflags & (kSGotoTarget | kSCaseLabel)) s->sflags |= kSGotoTarget;
     forgetvalues(ctx);
   }
   if (s->body->sflags & (kSGotoTarget | kSCaseLabel)) s->sflags |= kSGotoTarget;
-  s->endline = endline, s->endcol = endcol;
 }
 
 // return = "return" [expression] ";"
@@ -337,11 +341,9 @@ void switchstmt(CpContext& ctx, StmtNode* s, StmtNode* cont) {
   expect(ctx, kRParen, ")");
   endhere(ctx, s);
   expandinline(ctx, s->expr, true);
-  long endline = s->endline;
-  std::uint32_t endcol = s->endcol;
   Symbol** saved = ctx.fn.cases;
   ctx.fn.cases = &s->cases;
-  s->body = statement(ctx, cont, s);
+  s->body = controlled(ctx, s, cont, s);
   ctx.fn.cases = saved;
   s->sflags |= s->body->sflags & kSGotoTarget;
   forgetvalues(ctx);
@@ -349,7 +351,6 @@ void switchstmt(CpContext& ctx, StmtNode* s, StmtNode* cont) {
     const StmtNode* first = s->body->kind == kStBlock ? s->body->body : s->body;
     if (first && !(first->sflags & (kSCaseLabel | kSGotoTarget))) diagunreachable(ctx, first);
   }
-  s->endline = endline, s->endcol = endcol;
 }
 
 // asm = #asm-text {#asm-text}
