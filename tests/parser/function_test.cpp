@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
                                          Golden{"usebeforeset", {"-w7", "-ns"}, "ns"},
                                          Golden{"debugx", {"-x"}, ""}, Golden{"inlining", {}, ""},
                                          Golden{"narrowing", {}, ""}, Golden{"deadcode", {}, ""},
-                                         Golden{"stmtloops", {"-l"}, "ranges"}),
+                                         Golden{"stmtloops", {"-l"}, "ranges"}, Golden{"asmbody", {"-l"}, ""}),
                          [](const testing::TestParamInfo<Golden>& info) {
                            std::string name = info.param.folder;
                            if (*info.param.variant) name += std::string("_") + info.param.variant;
