@@ -1,6 +1,9 @@
 // Branch kinds and the signed order comparison (see conditions.h).
 #include "codegen/conditions.h"
 
+#include "codegen/operand.h"
+#include "codegen/select.h"
+
 namespace cg05 {
 
 namespace {
@@ -21,6 +24,16 @@ std::uint8_t mapkind(const KindPair* begin, const KindPair* end, std::uint8_t co
 }
 
 std::string num(std::uint32_t v) { return std::to_string(v & 0xFF); }
+
+bool bytesize(std::uint8_t c) { return c == kChar || c == kUChar || c == kBits8; }
+
+// The branch after a comparison that left its answer in the carry alone.
+std::uint8_t carrykind(CgContext& ctx, std::uint8_t kind) {
+  constexpr KindPair kCarryKinds[] = {{kGreater, kGreaterEqual}, {kLessEqual, kLess}, {143, 168}, {138, 171}, {170, 171}, {169, 168}};
+  for (const KindPair& p : kCarryKinds)
+    if (p.from == kind) return p.to;
+  panic(ctx, "SECOPS");
+}
 
 }  // namespace
 
@@ -68,6 +81,63 @@ std::uint8_t signedcompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsi
   }
   if (!expandtmpl(ctx, cmp, text, regs)) return 0;
   return unsignedkind(swap ? swappedkind(kind) : kind);
+}
+
+std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigned regs) {
+  constexpr std::uint8_t kAlways = 139, kNever = 161, kEqual = 138, kNotEqual = 143;
+  if (cmp.left.isconstant() && cmp.right.isconstant()) {
+    std::int64_t l = cmp.left.offset, r = cmp.right.offset;
+    bool holds = false;
+    switch (kind) {
+      case kLess: holds = l < r; break;
+      case kLessEqual: holds = l <= r; break;
+      case kGreater: holds = l > r; break;
+      case kGreaterEqual: holds = l >= r; break;
+      case kEqual: holds = l == r; break;
+      case kNotEqual: holds = l != r; break;
+      default: break;
+    }
+    return holds ? kAlways : kNever;
+  }
+  if (cmp.left.isconstant()) {
+    std::swap(cmp.left, cmp.right);
+    kind = swappedkind(kind);
+  }
+  std::uint8_t c = cmp.left.sizeclass();
+  bool unsignedclass = c == kUChar || c == kUInt || c == kULong || c == kBits8;
+  if (unsignedclass && cmp.right.isconstant() && cmp.right.offset == 0) {
+    if (kind == kLess) return kNever;
+    if (kind == kLessEqual) kind = kEqual;
+    else if (kind == kGreater) kind = kNotEqual;
+    else if (kind == kGreaterEqual) return kAlways;
+  }
+  if (unsignedclass) kind = unsignedkind(kind);
+  if (std::uint8_t signedkind = signedcompare(ctx, cmp, kind, regs)) return signedkind;
+  RowQuery q;
+  q.op = 174;
+  q.left = &cmp.left;
+  q.right = &cmp.right;
+  q.evaluated = true;
+  q.regs = regs;
+  q.ccneed = branchkind(kind)->tests;
+  for (int tries = 0; tries < 2; ++tries) {
+    q.leftaccess = accessclass(cmp.left, false);
+    q.rightaccess = accessclass(cmp.right, false);
+    if (const TemplateRow* row = findrow(ctx, q)) {
+      if (!applyrow(ctx, 174, cmp, *row, regs)) return 0;
+      return cmp.carrytest ? carrykind(ctx, kind) : kind;
+    }
+    // A byte in memory that no row compares in place is loaded into A first.
+    if (bytesize(c) && cmp.left.level > 0 && (regs & kRegA) && !cmp.left.inx()) {
+      RowNode load{cmp.left, cmp.right, c};
+      if (!expandtmpl(ctx, load, "Ma BL", regs)) return 0;
+      cmp.left = registerdesc(c, kLocA);
+      regs &= ~kRegA;
+      continue;
+    }
+    break;
+  }
+  return 0;
 }
 
 }  // namespace cg05

@@ -53,4 +53,11 @@ std::uint8_t swappedkind(std::uint8_t longcode);
 // these shapes (the caller compares as before).
 std::uint8_t signedcompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigned regs);
 
+// The comparison of `cmp.left` with `cmp.right` for the branch `kind` (a long code), written
+// into the code buffer: constants decided at once (139 always, 161 never), a constant left
+// swapped to the right, unsigned classes branching unsigned, signed orders by signedcompare,
+// the rest by the first comparison row whose flags give what the branch tests. Returns the
+// kind to branch with, or 0 when no row applies.
+std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigned regs);
+
 }  // namespace cg05

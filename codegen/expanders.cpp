@@ -352,8 +352,11 @@ std::optional<std::string> wordcompare(CgContext&, RowNode& node, unsigned regs,
   std::uint8_t tests = row.flags & 0x38;
   bool zero = r.isconstant() && r.offset == 0;
   bool lmem = l.level > 0;
+  // tst reaches page zero and X only; a 16-bit address is loaded instead.
+  bool testable = lmem && accessclass(l, true) != kAccFar && accessclass(l, false) != kAccAbs16;
   if (tests == 0x08) {
-    if (zero && lmem) return std::string("Z1 VL; bne T;Z1 HL");
+    if (zero && testable) return std::string("Z1 VL; bne T;Z1 HL");
+    if (zero && lmem) return (regs & kRegA) ? std::optional<std::string>("Ma VL;N3 HL") : std::nullopt;
     if (zero && l.loc == kLocXA) return std::string("Z1a; bne T;Z1Y");
     if (lmem && (r.level > 0 || r.isconstant())) {
       if (!(regs & kRegA)) return std::nullopt;
@@ -364,18 +367,24 @@ std::optional<std::string> wordcompare(CgContext&, RowNode& node, unsigned regs,
     return std::nullopt;
   }
   if (tests == 0x10 && zero) {
-    if (lmem) return std::string("Z1 HL");
+    if (testable) return std::string("Z1 HL");
+    if (lmem) return (regs & kRegA) ? std::optional<std::string>("Ma HL") : std::nullopt;
     if (l.loc == kLocXA) return std::string("Z1x");
     return std::nullopt;
   }
-  // An order: the carry of the subtraction (the high byte's Z alone says nothing).
-  if (tests != 0x20 || !(r.level > 0 || r.isconstant())) return std::nullopt;
+  // An order: the carry of the subtraction (the high byte's Z alone says nothing). A branch
+  // that also tests Z gets left - right - 1, whose carry says "at most", and the node is
+  // marked carry-based so that the branch is turned into one on the carry alone.
+  if (!(tests & 0x20) || !(r.level > 0 || r.isconstant())) return std::nullopt;
+  bool sec = tests != 0x20;
+  if (sec) node.carrytest = true;
+  std::string first = sec ? " sec; sbc " : "F2";
   if (lmem) {
     if (!(regs & kRegA)) return std::nullopt;
-    return std::string("Ma VL;F2VR;Ma HL; sbc HR");
+    return (sec ? " sec;" : "") + std::string("Ma VL;") + (sec ? " sbc " : "F2") + "VR;Ma HL; sbc HR";
   }
-  if (l.loc == kLocXA) return std::string("F2VR;A; sbc HR");
-  if (l.loc == kLocA) return std::string("F2VR;YM; sbc HR");
+  if (l.loc == kLocXA) return first + "VR;A; sbc HR";
+  if (l.loc == kLocA) return first + "VR;YM; sbc HR";
   return std::nullopt;
 }
 

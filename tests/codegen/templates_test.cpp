@@ -1050,4 +1050,82 @@ TEST(Direct, RowsAssembleAndLink) {
   EXPECT_EQ(built.error, "");
 }
 
+// ---- comparisons for branches -------------------------------------------------------------------
+
+struct CompareCase {
+  const char* name;
+  std::uint8_t sizeclass;
+  Place left, right;
+  std::int32_t constant;
+};
+
+const CompareCase kCompares[] = {
+    {"UnsignedCharInAWithMemory", kUChar, Place::a, Place::zp, 0},
+    {"UnsignedCharInAWithConstant", kUChar, Place::a, Place::constant, 100},
+    {"UnsignedCharInMemoryWithZero", kUChar, Place::zp, Place::constant, 0},
+    {"CharInAWithConstant", kChar, Place::a, Place::constant, -100},
+    {"CharInMemoryWithMemory", kChar, Place::zp, Place::far, 0},
+    {"UnsignedIntMemories", kUInt, Place::zp, Place::far, 0},
+    {"UnsignedIntWithConstant", kUInt, Place::zp, Place::constant, 0x1234},
+    {"UnsignedIntWithZero", kUInt, Place::far, Place::constant, 0},
+    {"IntMemories", kInt, Place::far, Place::zp, 0},
+    {"IntWithConstant", kInt, Place::zp, Place::constant, -300},
+    {"IntWithZero", kInt, Place::zp, Place::constant, 0},
+    {"LongRegisterWithMemory", kLong, Place::lreg, Place::zp, 0},
+    {"UnsignedLongRegisterWithMemory", kULong, Place::lreg, Place::far, 0},
+};
+
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
+
+class Compares : public testing::TestWithParam<CompareCase> {};
+
+// Every relation, compiled into a comparison and a branch, agrees with the host.
+TEST_P(Compares, BranchesAgreeWithTheHost) {
+  const CompareCase& c = GetParam();
+  struct Relation {
+    std::uint8_t kind;
+    bool (*holds)(std::int64_t, std::int64_t);
+  };
+  const Relation relations[] = {{141, [](std::int64_t l, std::int64_t r) { return l < r; }},
+                                {142, [](std::int64_t l, std::int64_t r) { return l <= r; }},
+                                {136, [](std::int64_t l, std::int64_t r) { return l > r; }},
+                                {135, [](std::int64_t l, std::int64_t r) { return l >= r; }},
+                                {138, [](std::int64_t l, std::int64_t r) { return l == r; }},
+                                {143, [](std::int64_t l, std::int64_t r) { return l != r; }}};
+  Bench b;
+  int n = bytesof(c.sizeclass);
+  std::string in = n == 1 ? "in1" : n == 2 ? "in2" : "in4", inb = n == 1 ? "in1b" : n == 2 ? "in2b" : "in4b";
+  std::string code;
+  int index = 0;
+  for (const Relation& rel : relations) {
+    RowNode node{placedesc(c.left, c.sizeclass, true, 0), placedesc(c.right, c.sizeclass, false, c.constant), 0};
+    if (!isregister(c.left)) code += setup(c.left, n, in, true);
+    if (!isregister(c.right)) code += setup(c.right, n, inb, false);
+    if (isregister(c.left)) code += setup(c.left, n, in, true);
+    std::uint8_t kind = gencompare(b.ctx, node, rel.kind, kAll);
+    ASSERT_NE(kind, 0) << "no comparison for kind " << int(rel.kind);
+    code += b.flush();
+    std::string out = "out1+" + std::to_string(index++);
+    std::string taken = "t" + std::to_string(index), done = "d" + std::to_string(index);
+    if (kind == 139) code += "\tbra\t" + taken + "\n";
+    else if (kind != 161) code += "\t" + std::string(branchkind(kind)->shortname) + "\t" + taken + "\n";
+    code += "\tlda\t#0\n\tsta\t" + out + "\n\tbra\t" + done + "\n" + taken + ":\tlda\t#1\n\tsta\t" + out + "\n" + done + ":\n";
+  }
+  LAB_LOAD(run, program(b.ctx, code));
+  std::vector<std::int64_t> values = edges(c.sizeclass);
+  std::vector<std::int64_t> rights = c.right == Place::constant ? std::vector<std::int64_t>{c.constant} : values;
+  for (std::int64_t lbits : values)
+    for (std::int64_t rbits : rights) {
+      std::int64_t l = asclass(lbits, c.sizeclass), r = asclass(rbits, c.sizeclass);
+      run.poke(in, rtlab::be(static_cast<std::uint32_t>(lbits), n));
+      run.poke(inb, rtlab::be(static_cast<std::uint32_t>(rbits), n));
+      ASSERT_TRUE(run.go());
+      for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(run.peek("out1", 1, i)[0], relations[i].holds(l, r) ? 1 : 0) << l << " kind " << int(relations[i].kind) << " " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, Compares, testing::ValuesIn(kCompares),
+                         [](const testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
