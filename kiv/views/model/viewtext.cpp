@@ -1,0 +1,165 @@
+// View arithmetic: lines, scrolling, the word finder and the disassembly line.
+#include "kiv/views/model/viewtext.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "kiv/views/model/sourcetext.h"
+
+namespace kiv::views {
+
+int textLineCount(std::string_view text) {
+  if (text.empty()) return 0;
+  int n = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  return text.back() == '\n' ? n : n + 1;
+}
+
+std::string_view textLine(std::string_view text, int n) {
+  if (n < 1 || n > textLineCount(text)) return {};
+  std::size_t start = 0;
+  for (int i = 1; i < n; ++i) start = text.find('\n', start) + 1;
+  std::size_t end = text.find('\n', start);
+  return text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+}
+
+int copyTextLine(std::string_view text, int n, char* buffer, std::size_t size) {
+  if (size > 0) buffer[0] = '\0';
+  if (n < 1 || n > textLineCount(text)) return -1;
+  if (size == 0) return 0;
+  std::string_view line = textLine(text, n);
+  std::size_t len = std::min(line.size(), size - 1);
+  std::memcpy(buffer, line.data(), len);
+  buffer[len] = '\0';
+  return static_cast<int>(len);
+}
+
+int linesInWindow(int clientHeight, int lineHeight) {
+  if (lineHeight <= 0 || clientHeight <= 0) return 0;
+  return (clientHeight + lineHeight - 1) / lineHeight;
+}
+
+int firstLineShowing(int line) { return std::max(0, line - 4); }
+int firstLineCentring(int line, int visible) { return std::max(0, line - 1 - visible / 2); }
+int clampFirstLine(int first, int lineCount, int visible) {
+  return std::max(0, std::min(first, lineCount - visible));
+}
+
+std::optional<LineBand> eventLineBand(int first, int visible, int s, int e, int hscroll) {
+  int top = first + 1, bottom = first + visible;
+  if (s == 0) {
+    s = top;
+    e = bottom;
+  }
+  if (e < s) e = s;
+  bool seen = (s >= top && s <= bottom) || (e >= top && e <= bottom);
+  if (!seen) return std::nullopt;
+  int width = static_cast<int>(std::to_string(std::max(s, e)).size()) - hscroll;
+  if (width <= 0) return std::nullopt;
+  return LineBand{s, e, width};
+}
+
+int coverageTextWidth(CoverageMode mode, int longest, int numberWidth) {
+  switch (mode) {
+    case CoverageMode::address: return longest + 5;
+    case CoverageMode::timing:
+    case CoverageMode::executions: return longest + numberWidth + 1;
+    default: return longest;
+  }
+}
+
+namespace {
+
+// One display unit of a line: its byte range, its first cell and its width in cells.
+struct Unit {
+  std::size_t begin, end;
+  int cell, width;
+};
+
+bool isWordUnit(std::string_view u) {
+  if (u == "->") return true;
+  unsigned char c = static_cast<unsigned char>(u[0]);
+  return std::isalnum(c) || c == '_' || c == '$' || c == '.' || c == '[' || c == ']';
+}
+
+}  // namespace
+
+std::optional<WordHit> wordAtCell(std::string_view line, int cell) {
+  std::vector<Unit> units;
+  int at = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == kColour || c == kTagStart) {
+      i += 2;
+    } else if (isMarkupByte(c) || c == '\r') {
+      ++i;
+    } else if (line.substr(i, 2) == "->") {
+      units.push_back({i, i + 2, at, 2});
+      at += 2;
+      i += 2;
+    } else {
+      units.push_back({i, i + 1, at, 1});
+      ++at;
+      ++i;
+    }
+  }
+  auto text = [&](const Unit& u) { return line.substr(u.begin, u.end - u.begin); };
+  std::size_t point = 0;
+  while (point < units.size() && units[point].cell + units[point].width <= cell) ++point;
+  if (point == units.size() || !isWordUnit(text(units[point]))) return std::nullopt;
+  std::size_t first = point;
+  while (first > 0 && isWordUnit(text(units[first - 1]))) --first;
+  std::size_t last = point;
+  while (last + 1 < units.size()) {
+    std::string_view next = text(units[last + 1]);
+    if (!isWordUnit(next) || next == "." || next == "->") break;
+    ++last;
+  }
+  WordHit hit{units[first].cell, units[last].cell + units[last].width - 1, {}};
+  for (std::size_t u = first; u <= last; ++u) hit.word += text(units[u]);
+  return hit;
+}
+
+std::string qualifiedWord(std::string_view word, const WordContext& c) {
+  if (!c.function.empty() && !c.isFunctionName && c.isLocal)
+    return c.function + "():" + std::string(word);
+  if (c.isFileScope && !c.firstMainPane) return c.fileName + ":" + std::string(word);
+  return std::string(word);
+}
+
+std::string disassemblyLine(std::uint16_t address, const std::uint8_t* bytes, int length,
+                            std::string_view instruction) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04x ", address);
+  std::string out = buf;
+  for (int i = 0; i < 6; ++i) {
+    if (i < length) {
+      std::snprintf(buf, sizeof buf, "%02x", bytes[i]);
+      out += buf;
+    } else {
+      out += "  ";
+    }
+  }
+  out += kColour;
+  out += colMnemonic;
+  std::size_t blank = instruction.find(' ');
+  std::string own{kColour, colDisasmText};
+  if (blank == std::string_view::npos) {
+    out.append(instruction).append(own);
+  } else {
+    out.append(instruction.substr(0, blank + 1)).append(own).append(instruction.substr(blank + 1));
+  }
+  return out + " ";
+}
+
+int disassemblyStepBack(std::uint16_t first, const std::function<int(std::uint16_t)>& lengthAt) {
+  for (int k = 1; k <= 7; ++k) {
+    if (k == first) return k;
+    if (k < first && lengthAt(static_cast<std::uint16_t>(first - k)) == k) return k;
+  }
+  return 8;
+}
+
+}  // namespace kiv::views

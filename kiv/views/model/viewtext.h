@@ -1,0 +1,76 @@
+// The arithmetic of the view windows that needs no window: lines of a display text and the
+// bounded copy a line message hands out, scrolling (lines per window, the band of line
+// numbers an event repaints, the disassembly's step back by one instruction), the word
+// under the mouse, the name a selected word is qualified to, the text width in each
+// coverage mode, and the line text of the disassembly window.
+//
+// Columns are display cells: markup takes none, "->" is one unit of two cells in the word
+// finder. The Windows layer (kiv/views/*.cpp) measures pixels and calls these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kiv::views {
+
+// Lines of a display text: 0 for an empty text; a last line without '\n' counts.
+int textLineCount(std::string_view text);
+// Line n (from 1) without its '\n'; empty beyond the text.
+std::string_view textLine(std::string_view text, int n);
+// The line copied into a caller's buffer of `size` bytes, cut to fit and always ended by a
+// NUL (nothing written when size is 0); the length copied, or -1 without such a line.
+int copyTextLine(std::string_view text, int n, char* buffer, std::size_t size);
+
+// Lines that cover a client height (a part line counts).
+int linesInWindow(int clientHeight, int lineHeight);
+// The first line that keeps `line` three lines below the top, and the one that centres it.
+int firstLineShowing(int line);
+int firstLineCentring(int line, int visible);
+// The first line pulled back so a page shows as many lines as the text has.
+int clampFirstLine(int first, int lineCount, int visible);
+
+// The band of line numbers that an event on lines s..e repaints in a view showing lines
+// first+1 .. first+visible: its lines and its width in characters after the horizontal
+// scroll; none when neither end is visible or the width is used up. s of 0 is any line.
+struct LineBand {
+  int from, to, width;
+  bool operator==(const LineBand&) const = default;
+};
+std::optional<LineBand> eventLineBand(int first, int visible, int s, int e, int hscroll);
+
+// The view's text width in each coverage mode.
+enum class CoverageMode { none, iconic, timing, executions, address };
+int coverageTextWidth(CoverageMode mode, int longestLine, int numberWidth);
+
+// The word at display cell `cell` of a line: letters, digits, '_', '$', '.', '[', ']' and
+// "->" (colour pairs inside it skipped); after the point it ends also at '.' or "->".
+struct WordHit {
+  int firstCell = 0, lastCell = 0;  // cells it covers
+  std::string word;                 // without markup
+  bool operator==(const WordHit&) const = default;
+};
+std::optional<WordHit> wordAtCell(std::string_view line, int cell);
+
+// The name a selected word stands for: "function():word" for a local of the function that
+// holds the line, "file:word" for a file-scope name outside the first main pane, else the
+// word.
+struct WordContext {
+  std::string function;  // empty: no function holds the line
+  bool isFunctionName = false, isLocal = false, isFileScope = false, firstMainPane = false;
+  std::string fileName;
+};
+std::string qualifiedWord(std::string_view word, const WordContext& c);
+
+// The disassembly window: one line's text (address, six opcode columns, the mnemonic colour,
+// the instruction with the window's own colour after its first blank, a final blank).
+std::string disassemblyLine(std::uint16_t address, const std::uint8_t* bytes, int length,
+                            std::string_view instruction);
+// The step back from `first` by one instruction: the smallest k from 1 to 7 such that k
+// equals first or the instruction at first - k is k bytes long; 8 when none fits.
+int disassemblyStepBack(std::uint16_t first, const std::function<int(std::uint16_t)>& lengthAt);
+
+}  // namespace kiv::views

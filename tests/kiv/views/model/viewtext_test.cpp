@@ -1,0 +1,153 @@
+// View arithmetic: lines of a text and the bounded line copy, scrolling, the event band of
+// line numbers, coverage widths, the word under the mouse, qualified words and the
+// disassembly's lines and step back.
+#include "kiv/views/model/viewtext.h"
+
+#include <cstring>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "kiv/views/model/sourcetext.h"
+
+namespace {
+
+using namespace kiv::views;
+
+TEST(ViewLines, CountAndFetch) {
+  struct Case {
+    const char* text;
+    int lines;
+    const char* last;
+  };
+  const Case cases[] = {{"", 0, ""}, {"a", 1, "a"}, {"a\n", 1, "a"}, {"a\nbc", 2, "bc"}, {"\n\n", 2, ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(textLineCount(c.text), c.lines) << c.text;
+    EXPECT_EQ(textLine(c.text, c.lines), c.last) << c.text;
+    EXPECT_EQ(textLine(c.text, c.lines + 1), "");
+  }
+}
+
+TEST(ViewLines, CopyIntoACallersBufferStaysInside) {
+  const std::string text = "first\nsecond line\nx";
+  char buf[8];
+  std::memset(buf, '#', sizeof buf);
+  EXPECT_EQ(copyTextLine(text, 2, buf, 6), 5);
+  EXPECT_STREQ(buf, "secon");
+  EXPECT_EQ(buf[6], '#');  // nothing written past the given size
+  EXPECT_EQ(copyTextLine(text, 3, buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "x");
+  EXPECT_EQ(copyTextLine(text, 4, buf, sizeof buf), -1);
+  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(copyTextLine("", 1, buf, sizeof buf), -1);
+  buf[0] = '#';
+  EXPECT_EQ(copyTextLine(text, 1, buf, 0), 0);
+  EXPECT_EQ(buf[0], '#');
+}
+
+TEST(ViewScrolling, Arithmetic) {
+  EXPECT_EQ(linesInWindow(100, 16), 7);
+  EXPECT_EQ(linesInWindow(96, 16), 6);
+  EXPECT_EQ(linesInWindow(0, 16), 0);
+  EXPECT_EQ(linesInWindow(100, 0), 0);
+  EXPECT_EQ(firstLineShowing(10), 6);  // line 10 shown as the fourth line
+  EXPECT_EQ(firstLineShowing(2), 0);
+  EXPECT_EQ(firstLineCentring(50, 20), 39);
+  EXPECT_EQ(firstLineCentring(3, 20), 0);
+  EXPECT_EQ(clampFirstLine(90, 100, 20), 80);
+  EXPECT_EQ(clampFirstLine(5, 10, 20), 0);  // a short text never scrolls
+}
+
+TEST(ViewScrolling, EventBandOfLineNumbers) {
+  struct Case {
+    int first, visible, s, e, hscroll;
+    std::optional<LineBand> band;
+  };
+  const Case cases[] = {
+      {0, 20, 5, 5, 0, LineBand{5, 5, 1}},
+      {0, 20, 5, 12, 0, LineBand{5, 12, 2}},
+      {10, 20, 5, 12, 0, LineBand{5, 12, 2}},  // the end is visible
+      {10, 20, 31, 40, 0, std::nullopt},
+      {10, 20, 0, 0, 0, LineBand{11, 30, 2}},  // any line: the visible lines
+      {0, 20, 5, 12, 2, std::nullopt},         // digits scrolled away
+      {0, 200, 100, 120, 1, LineBand{100, 120, 2}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eventLineBand(c.first, c.visible, c.s, c.e, c.hscroll), c.band) << c.s;
+}
+
+TEST(ViewScrolling, CoverageWidth) {
+  EXPECT_EQ(coverageTextWidth(CoverageMode::none, 40, 6), 40);
+  EXPECT_EQ(coverageTextWidth(CoverageMode::iconic, 40, 6), 40);
+  EXPECT_EQ(coverageTextWidth(CoverageMode::address, 40, 6), 45);
+  EXPECT_EQ(coverageTextWidth(CoverageMode::timing, 40, 6), 47);
+  EXPECT_EQ(coverageTextWidth(CoverageMode::executions, 40, 6), 47);
+}
+
+TEST(WordFinder, WordUnderTheCell) {
+  const std::string coloured = std::string("x = ") + kColour + char{colKeyword} + "sizeof" + kColour + char{colPlain} + "(a);";
+  struct Case {
+    std::string line;
+    int cell;
+    std::optional<WordHit> hit;
+  };
+  const Case cases[] = {
+      {"  count = 1;", 4, WordHit{2, 6, "count"}},
+      {"  count = 1;", 7, std::nullopt},  // a blank
+      {"s.inner.x = 0", 0, WordHit{0, 0, "s"}},      // ends at '.' after the point
+      {"s.inner.x = 0", 4, WordHit{0, 6, "s.inner"}},
+      {"p->next->v", 4, WordHit{0, 6, "p->next"}},   // "->" is one unit of two cells
+      {"p->next->v", 2, WordHit{0, 6, "p->next"}},  // on the arrow itself
+      {"p->next->v", 9, WordHit{0, 9, "p->next->v"}},
+      {"a[i] + b", 2, WordHit{0, 3, "a[i]"}},
+      {coloured, 6, WordHit{4, 9, "sizeof"}},        // colour pairs take no cell
+      {coloured, 10, std::nullopt},
+      {"ab", 9, std::nullopt},
+      {"", 0, std::nullopt},
+      {"$x_1", 3, WordHit{0, 3, "$x_1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wordAtCell(c.line, c.cell), c.hit) << c.line << " @" << c.cell;
+}
+
+TEST(WordFinder, QualifiedWord) {
+  struct Case {
+    WordContext ctx;
+    const char* word;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{"main", false, true, false, true, "m.c"}, "i", "main():i"},
+      {{"main", true, true, false, true, "m.c"}, "main", "main"},
+      {{"", false, false, true, false, "m.c"}, "g", "m.c:g"},
+      {{"", false, false, true, true, "m.c"}, "g", "g"},  // the first main pane needs no file
+      {{"f", false, false, false, false, "m.c"}, "x", "x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qualifiedWord(c.word, c.ctx), c.name) << c.name;
+}
+
+TEST(Disassembly, LineText) {
+  const std::uint8_t bytes[] = {0xA6, 0x05, 0xCD, 0x12, 0x34};
+  std::string mn{kColour, colMnemonic}, own{kColour, colDisasmText};
+  EXPECT_EQ(disassemblyLine(0x0100, bytes, 2, "lda #$05"), "0100 a605        " + mn + "lda " + own + "#$05 ");
+  EXPECT_EQ(disassemblyLine(0xFFFE, bytes + 2, 3, "jsr $1234"), "fffe cd1234      " + mn + "jsr " + own + "$1234 ");
+  EXPECT_EQ(disassemblyLine(0x0200, bytes, 1, "rts"), "0200 a6          " + mn + "rts" + own + " ");
+}
+
+TEST(Disassembly, StepBackOneInstruction) {
+  // Instruction lengths at the addresses before 0x100; others are 5 bytes long.
+  std::map<std::uint16_t, int> lengths{{0x0FD, 3}, {0x0FE, 2}, {0x0FF, 2}};
+  auto at = [&](std::uint16_t a) {
+    auto it = lengths.find(a);
+    return it == lengths.end() ? 5 : it->second;
+  };
+  EXPECT_EQ(disassemblyStepBack(0x100, at), 2);  // the smallest fit wins
+  lengths = {{0x0FD, 3}};
+  EXPECT_EQ(disassemblyStepBack(0x100, at), 3);
+  lengths.clear();
+  EXPECT_EQ(disassemblyStepBack(0x100, at), 5);
+  lengths = {{0x0FF, 1}, {0x0FE, 2}};
+  EXPECT_EQ(disassemblyStepBack(0x100, at), 1);
+  EXPECT_EQ(disassemblyStepBack(3, [](std::uint16_t) { return 9; }), 3);  // stops at address 0
+  EXPECT_EQ(disassemblyStepBack(0x100, [](std::uint16_t) { return 9; }), 8);
+}
+
+}  // namespace
