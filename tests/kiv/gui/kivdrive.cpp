@@ -19,6 +19,8 @@
 //   menuselect ID | popup POS        tells the frame that the menu bar's item ID, or its popup
 //                                    at POS, is highlighted
 //   toolbar ID...                    prints each tool bar button's state (enabled, checked)
+//   noboxes SECONDS                  waits until the program shows no dialog box (one that a
+//                                    pressed button ends takes a moment to go)
 //   click TITLE ID                   presses the button as `press` does and waits until the
 //                                    dialog box has carried it out
 //   select TITLE ID INDEX            selects line INDEX of the list or combo box ID of a
@@ -243,7 +245,7 @@ struct Driver {
       if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
       return text;
     };
-    if (verb != "box" && verb != "press" && verb != "click" && verb != "select" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
+    if (verb != "box" && verb != "press" && verb != "click" && verb != "select" && verb != "noboxes" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
       checkboxes();
     if (verb == "wait") {
       double seconds;
@@ -338,6 +340,10 @@ struct Driver {
         std::cout << id << ((state & TBSTATE_ENABLED) ? " enabled" : " grey")
                   << ((state & TBSTATE_CHECKED) ? " checked" : "") << "\n";
       }
+    } else if (verb == "noboxes") {
+      double seconds;
+      in >> seconds;
+      until(seconds, [&] { return dialogbox("") == nullptr; }, "the dialog boxes to close");
     } else if (verb == "click") {
       std::string title;
       int id = 0;
