@@ -88,16 +88,9 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
         SendDlgItemMessageA(dialog, IDC_KEYBIND_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text));
       return TRUE;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      RECT r;
-      GetClientRect(dialog, &r);
-      Shell::draw3dframe(dc, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, true);
-      Shell::draw3dframe(dc, {r.left + 7, r.top + 7, r.right - 7, r.bottom - 7}, false);
-      EndPaint(dialog, &ps);
+    case WM_PAINT:
+      Shell::paintdialogframes(dialog, 0);
       return TRUE;
-    }
     case WM_COMMAND: {
       if (!st) return FALSE;
       int id = LOWORD(wparam);

@@ -31,16 +31,9 @@ INT_PTR CALLBACK startfromproc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      RECT r;
-      GetClientRect(dialog, &r);
-      Shell::draw3dframe(dc, {r.left + 3, r.top + 3, r.right - 4, r.bottom - 4}, true);
-      Shell::draw3dframe(dc, {r.left + 7, r.top + 7, r.right - 9, r.bottom - 9}, false);
-      EndPaint(dialog, &ps);
+    case WM_PAINT:
+      Shell::paintdialogframes(dialog, 1);
       return TRUE;
-    }
     case WM_COMMAND:
       if (LOWORD(wparam) == IDC_FROM_OK && s) {
         char text[shell::kStartTextMax + 1] = {};
@@ -63,16 +56,9 @@ INT_PTR CALLBACK progressproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
   switch (message) {
     case WM_INITDIALOG:
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      RECT r;
-      GetClientRect(dialog, &r);
-      Shell::draw3dframe(dc, {r.left + 3, r.top + 3, r.right - 4, r.bottom - 4}, true);
-      Shell::draw3dframe(dc, {r.left + 7, r.top + 7, r.right - 9, r.bottom - 9}, false);
-      EndPaint(dialog, &ps);
+    case WM_PAINT:
+      Shell::paintdialogframes(dialog, 1);
       return TRUE;
-    }
     case WM_COMMAND:
       // Cancel asks the loader to stop between its steps; the dialog stays until its owner
       // closes it.

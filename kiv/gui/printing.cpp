@@ -37,16 +37,9 @@ INT_PTR CALLBACK abortproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       SetFocus(GetDlgItem(dialog, IDC_ABORT_CANCEL));
       return FALSE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      RECT r;
-      GetClientRect(dialog, &r);
-      Shell::draw3dframe(dc, {r.left + 3, r.top + 3, r.right - 4, r.bottom - 4}, true);
-      Shell::draw3dframe(dc, {r.left + 7, r.top + 7, r.right - 9, r.bottom - 9}, false);
-      EndPaint(dialog, &ps);
+    case WM_PAINT:
+      Shell::paintdialogframes(dialog, 1);
       return TRUE;
-    }
     case WM_COMMAND:
       if (LOWORD(wparam) == IDC_ABORT_CANCEL || LOWORD(wparam) == IDCANCEL)
         if (PrintJob* job = jobofdialog(dialog)) job->aborted = true;

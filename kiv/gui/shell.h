@@ -236,6 +236,7 @@ struct Shell {
   bool registercontrols();
   void unregistercontrols();
   static void draw3dframe(HDC dc, const RECT& r, bool sunken);
+  static void paintdialogframes(HWND dialog, int wider);
 
   HBRUSH gaugebrush = nullptr;
 

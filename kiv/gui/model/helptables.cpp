@@ -229,27 +229,23 @@ static_assert(sortedByFirstLetter());
 
 int length(const char* s) { return static_cast<int>(std::string_view(s).size()); }
 
+// A keyword table's hit: a popup topic of CPOP.HLP when the row has a context.
+template <std::size_t N>
+HelpHit keywordHit(const KeywordRow (&table)[N], std::string_view word) {
+  for (const KeywordRow& row : table)
+    if (word == row.word) {
+      HelpHit hit{length(row.word), std::nullopt};
+      if (row.context) hit.topic = HelpTopic{kHelpPopup, row.context, true};
+      return hit;
+    }
+  return {};
+}
+
 }  // namespace
 
-HelpHit helpCKeyword(std::string_view word) {
-  for (const KeywordRow& row : kCKeywords)
-    if (word == row.word) {
-      HelpHit hit{length(row.word), std::nullopt};
-      if (row.context) hit.topic = HelpTopic{kHelpPopup, row.context, true};
-      return hit;
-    }
-  return {};
-}
+HelpHit helpCKeyword(std::string_view word) { return keywordHit(kCKeywords, word); }
 
-HelpHit helpPreprocessor(std::string_view word) {
-  for (const KeywordRow& row : kPreprocessor)
-    if (word == row.word) {
-      HelpHit hit{length(row.word), std::nullopt};
-      if (row.context) hit.topic = HelpTopic{kHelpPopup, row.context, true};
-      return hit;
-    }
-  return {};
-}
+HelpHit helpPreprocessor(std::string_view word) { return keywordHit(kPreprocessor, word); }
 
 HelpHit helpInstruction(std::string_view word) {
   for (const char* m : kMnemonics)
