@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kiv/core/debugger.h"
+#include "kiv/gui/model/printing.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
 
@@ -84,7 +85,7 @@ const EventRecord* codeEventAtLine(const std::list<EventRecord>& events, std::st
 std::string savedEventsText(std::string_view listText) {
   std::string out = "\n\tEvents\n\n";
   for (int n = 1, count = textLineCount(listText); n <= count; ++n)
-    out += stripMarkup(textLine(listText, n)) + "\n";
+    out += shell::printableLine(textLine(listText, n)) + "\n";
   return out;
 }
 

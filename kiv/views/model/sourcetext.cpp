@@ -162,16 +162,6 @@ std::string colourSourceText(std::string_view s, SourceLang lang, const WordTabl
   }
 }
 
-std::string stripMarkup(std::string_view t) {
-  std::string out;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
-    if (c == kColour || c == kTagStart) ++i;
-    else if (c != kEventOn && c != kEventOff && c != kTagEnd) out += c;
-  }
-  return out;
-}
-
 std::string sourceLineText(std::string_view file, int line, const std::string* source, bool located) {
   std::string out;
   if (located || !source) {
@@ -203,13 +193,6 @@ std::string sourceLineText(std::string_view file, int line, const std::string* s
   }
   if (out.size() > kSrcLineMax) out.resize(kSrcLineMax);
   return out;
-}
-
-std::string combineSourcePath(std::string_view current, std::string_view text) {
-  if (text.empty()) return {};
-  if (text.front() == '|') return std::string(current) + std::string(text);
-  if (text.back() == '|') return std::string(text) + std::string(current);
-  return std::string(text);
 }
 
 std::vector<std::string> sourceCandidates(std::string_view path, std::string_view name) {

@@ -1,7 +1,7 @@
 // The text of the code views: a source file turned into display text (C and assembler
 // colouring with the view markup), the language a file is read in, one raw line as the run
-// loops print it, the removal of markup for printing and saving, and the source path (how a
-// path command combines with the current path, and the names tried to open a file).
+// loops print it, and the names tried along the source path to open a file. A line without
+// its markup, for printing and saving, is the shell's printableLine.
 //
 // Markup bytes are those of the list windows (kiv/gui/model/listtext.h). A source file may
 // itself hold bytes that would read as markup; they are shown as the stand-in character
@@ -61,10 +61,6 @@ std::string colourCText(std::string_view source, const WordTables& words);
 std::string colourPlainText(std::string_view source);
 std::string colourSourceText(std::string_view source, SourceLang lang, const WordTables& words);
 
-// A text without its markup, as printing and the saved event list show it: 0x01 and 0x15
-// with their next byte, 0x0E, 0x0F and 0x1A are dropped.
-std::string stripMarkup(std::string_view text);
-
 // One line of a raw source as the run loops print it: tabs as 7 - (column mod 8) blanks,
 // '\r' dropped, markup bytes shown as text; with `located`, "file:line | " before it. A
 // missing source (`source` null) gives "file:line" located and an empty text otherwise. At
@@ -72,10 +68,7 @@ std::string stripMarkup(std::string_view text);
 inline constexpr std::size_t kSrcLineMax = 511;
 std::string sourceLineText(std::string_view file, int line, const std::string* source, bool located);
 
-// The source path: directory names separated by '|'.
-// The path after a path command with `text`: a leading bar appends, a trailing bar
-// prepends, else the text replaces the path; an empty text empties it.
-std::string combineSourcePath(std::string_view current, std::string_view text);
+// The source path: directory names separated by '|' (the shell keeps and changes it).
 // The names tried in order to open `name`: each element up to the first empty one (a
 // trailing '\' dropped) + "\" + name, then the name itself when it is absolute ("\x" or
 // "d:x"), else ".\" + name. A name that does not fit the 512-byte buffer is not tried.

@@ -1,11 +1,12 @@
 // Source text of the views: the language of a file, the C and assembler colouring with its
-// markup (raw markup bytes of a file shown as text), markup removal, raw lines as the run
-// loops print them, and the source path.
+// markup (raw markup bytes of a file shown as text, untouched by printing), raw lines as the run
+// loops print them, and the names tried along the source path.
 #include "kiv/views/model/sourcetext.h"
 
 #include <gtest/gtest.h>
 
 #include "kiv/core/debugger.h"
+#include "kiv/gui/model/printing.h"
 
 namespace {
 
@@ -103,13 +104,8 @@ TEST(Colouring, RawMarkupBytesOfAFileShowAsText) {
     EXPECT_EQ(shown, std::string("a") + kRawControlShown + "\x05" "b" + std::string(4, kRawControlShown) + "F" +
                          kRawControlShown + "\t\r\n")
         << lang;
-    EXPECT_EQ(stripMarkup(shown), shown);
+    EXPECT_EQ(kiv::shell::printableLine(shown.substr(0, shown.size() - 2)), shown.substr(0, shown.size() - 2));
   }
-}
-
-TEST(Markup, StrippedForPrinting) {
-  EXPECT_EQ(stripMarkup(m("{5}while{1} x") + "\x0F(1)\x0E \x15" "Fmain.c\x1A" "\t\r\n"), "while x(1) main.c\t\r\n");
-  EXPECT_EQ(stripMarkup("a\x01"), "a");  // a pair cut at the end reads nothing past it
 }
 
 TEST(SourceLine, TabsLocationAndEnds) {
@@ -141,17 +137,7 @@ TEST(SourceLine, TabsLocationAndEnds) {
   EXPECT_EQ(sourceLineText("f.c", 1, &twoTabs, false), "       x");
 }
 
-TEST(SourcePath, CombinesAndListsCandidates) {
-  struct Case {
-    const char* current;
-    const char* text;
-    const char* path;
-  };
-  const Case combos[] = {
-      {"a|b", "|c", "a|b|c"}, {"a|b", "c|", "c|a|b"}, {"a|b", "c", "c"}, {"a|b", "", ""}, {"", "|c", "|c"},
-  };
-  for (const Case& c : combos) EXPECT_EQ(combineSourcePath(c.current, c.text), c.path) << c.text;
-
+TEST(SourcePath, Candidates) {
   using V = std::vector<std::string>;
   EXPECT_EQ(sourceCandidates("src\\|lib", "m.c"), (V{"src\\m.c", "lib\\m.c", ".\\m.c"}));
   EXPECT_EQ(sourceCandidates("src||lib", "m.c"), (V{"src\\m.c", ".\\m.c"}));  // cut at the empty element
