@@ -12,6 +12,24 @@
 //  - long operations call the run-time routines of runtime/CONTRACT.md: "&R"/"&L" put the
 //    memory operand's address in X, the "x" entries take a page-zero address (right or left
 //    constraint nibble C, or condition '1' false), the others a pointer in c_h:X.
+// The ten lists, by what tells their rows apart:
+//  - divide: signed char by sdiv before the unsigned char shifts by 2, 4, 8, 16 and cdiv; 16-bit
+//    powers of two as lsr/ror pairs (signed: idiv of the constant), idiv/udiv with the left in
+//    A and the register cell or in memory; long powers of two as a counted four-byte shift
+//    loop; ldiv/ludv and the g entries; fdiv.
+//  - remainder: sdiv + txa, masks for unsigned powers of two, imod/umod or idiv/udiv with the
+//    remainder from c_h:X, lmod/lumd.
+//  - shift left: counts 1 to 5 by lsl, 6 and 7 by ror and a mask, 16-bit pairs lsl/rol, 8 to 16
+//    by a byte move and shifts, counts in X as a loop guarded by a zero test, long by bytes or
+//    llsh/lglsh.
+//  - shift right: the same forms with asr (signed, first) and lsr, sign fill of the high byte
+//    for counts 8 to 16, long by bytes with sign fill, lrsh/lursh/lgrsh/lgursh.
+//  - and, or, exclusive or: bclr/bset for one bit in page zero, and/ora/eor on A for bytes and
+//    on both bytes of words, a high byte cleared for constants below 256, condition-only bit
+//    tests, expander 7 for bit-fields, the long routines.
+//  - complement, negate: com and neg of bytes, words and longs in registers or memory, the bit
+//    variable toggle, expander 7 for bit-fields, lneg/fneg and their g entries.
+//  - block copy: expander 4 by the address classes of the two structures.
 #include "codegen/templates.h"
 
 namespace cg05 {
