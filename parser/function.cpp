@@ -116,6 +116,13 @@ void layout(CpContext& ctx, StmtNode* s, std::int32_t base, std::int32_t& low) {
   }
 }
 
+// A block-scope `extern` declaration that the body uses is an external reference.
+void putblockexterns(CpContext& ctx) {
+  for (StmtNode* b : ctx.fn.blocks)
+    for (Symbol* l = b->locals; l; l = l->next)
+      if (l->kind == kKExtern && l->name && (l->flags & kFUsed)) putxref(ctx, l, 0);
+}
+
 // Static locals without an initializer get their zeroed storage after the function group.
 void putstaticlocals(CpContext& ctx) {
   for (StmtNode* b : ctx.fn.blocks)
@@ -182,6 +189,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
     std::int32_t low = 0;
     layout(ctx, body, 0, low);
     putspaces(ctx);
+    putblockexterns(ctx);
     FunctionRecord record;
     record.function = fn;
     record.body = body;

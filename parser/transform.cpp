@@ -1,7 +1,8 @@
 // The statement-tree transform, run over a function body before it is written: constant
 // conditions remove the statements and tests they make dead, a `for` whose first test is known
 // to hold skips it, a switch of one case becomes an `if`, and every expression gets the small
-// rewrites the writer relies on (argument nodes typed as their first operand, narrowed reads).
+// rewrites the writer relies on (argument nodes typed as their first operand, narrowed reads)
+// and reports the divisions by a constant zero that the expression parser marked.
 //
 // A dead part that holds a label (a goto target or a case) is kept and jumped over, because
 // control can still arrive there; a loop that never runs but holds one becomes `if (0)` with
@@ -65,6 +66,11 @@ void expr(CpContext& ctx, ExprNode*& e) {
     transformtree(ctx, e->stmt);
     expr(ctx, e->right);
     return;
+  }
+  // A divisor the expression parser found to be zero is reported once the statement is kept.
+  if (isleaf(e) && (e->leaf & (kLZeroDiv | kLZeroMod))) {
+    diagmsg(ctx, (e->leaf & kLZeroMod) ? CpMsg::zeromodulus : CpMsg::zerodivide);
+    e->leaf &= static_cast<std::uint8_t>(~(kLZeroDiv | kLZeroMod));
   }
   expr(ctx, e->left);
   expr(ctx, e->middle);

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
                                          Golden{"usebeforeset", {"-w7", "-ns"}, "ns"},
                                          Golden{"debugx", {"-x"}, ""}, Golden{"inlining", {}, ""},
                                          Golden{"narrowing", {}, ""}, Golden{"deadcode", {}, ""},
-                                         Golden{"stmtloops", {"-l"}, "ranges"}, Golden{"asmbody", {"-l"}, ""}),
+                                         Golden{"stmtloops", {"-l"}, "ranges"}, Golden{"asmbody", {"-l"}, ""},
+                                         Golden{"blockextern", {}, ""}),
                          [](const testing::TestParamInfo<Golden>& info) {
                            std::string name = info.param.folder;
                            if (*info.param.variant) name += std::string("_") + info.param.variant;
@@ -140,6 +141,8 @@ const Diagnostic kDiagnostics[] = {
     {"UsedBeforeSet", "int f(void) { int a; return a; }\n", "a used before set", {"-w7"}},
     {"UsedBeforeSetSilencedByNs", "int f(void) { int a; return a; }\n", "", {"-w7", "-ns"}},
     {"ParametersNeverReported", "int f(int a) { return a; }\n", "", {"-w7"}},
+    {"ZeroDivide", "int f(void) { return 1 / 0; }\n", "zero divide", {}},
+    {"ZeroModulus", "int f(int a) { return a % 0; }\n", "zero modulus", {}},
     {"InlineRecursionRefused", "@inline int r(int n) { return n ? r(n - 1) : 0; }\n", "invalid recursive inline function", {}},
     {"InlineUsedBeforeDefinition", "int r(void);\nint f(void) { return r(); }\n@inline int r(void) { return 1; }\n",
      "usage conflict for inline function r", {}},
