@@ -1,6 +1,6 @@
 // The statement-tree transform, run over a function body before it is written: constant
-// conditions remove the statements and tests they make dead, a `for` whose first test is known
-// to hold skips it, a switch of one case becomes an `if`, and every expression gets the small
+// conditions remove the statements and tests they make dead, an assignment and the `while`
+// after it become a `for`, a `for` whose first test is known to hold skips it, a switch of one case becomes an `if`, and every expression gets the small
 // rewrites the writer relies on (argument nodes typed as their first operand, narrowed reads)
 // and reports the divisions by a constant zero that the expression parser marked.
 //
@@ -181,12 +181,32 @@ void simplifyswitch(CpContext& ctx, StmtNode* s) {
   s->body->body = jump;
 }
 
+// An assignment followed by a `while` that nothing jumps into becomes the first expression of a
+// `for`, whose first test the assignment may then decide.
+bool becomesfor(StmtNode* s) {
+  StmtNode* loop = s->succ;
+  if (!s->expr || s->expr->op != kAssign || !loop || loop->kind != kStWhile || loop->label ||
+      (loop->sflags & (kSGotoTarget | kSCaseLabel)))
+    return false;
+  loop->kind = kStFor;
+  loop->init = s->expr;
+  loop->line2 = loop->line;
+  loop->col2 = loop->col ? loop->col - 1 : 0;
+  loop->line3 = loop->endline;
+  loop->col3 = loop->endcol;
+  s->expr = nullptr;
+  return true;
+}
+
 }  // namespace
 
 void transformtree(CpContext& ctx, StmtNode* s) {
   if (!s) return;
   switch (s->kind) {
-    case kStExpr: expr(ctx, s->expr); break;
+    case kStExpr:
+      if (becomesfor(s)) break;
+      expr(ctx, s->expr);
+      break;
     case kStBlock:
       for (StmtNode* t = s->body; t; t = t->succ)
         if (!(t->sflags & kSRemoved)) transformtree(ctx, t);
