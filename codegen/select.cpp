@@ -158,13 +158,21 @@ const TemplateRow* findrow(const CgContext& ctx, const RowQuery& q) {
       w.b = unsignedclass(w.b);
     }
   }
+  // A store does not depend on the sign: an assignment's left and result are matched by their
+  // unsigned classes (the rows name 2, 5 and 8), the right keeps its sign for the extensions.
+  if (q.op == kAssign) {
+    w.b = unsignedclass(w.b);
+    w.c = unsignedclass(w.c);
+  }
   // A bit-field keeps its class, so that the rows of its container (8- or 16-bit unit) match.
   auto promote = [&](std::uint8_t c) { return isbitfield(c) ? c : promotedclass(ctx, c); };
-  if (oper->flags & kPromoteLeft) {
+  // A byte result keeps the byte classes of its operands: its rows are the byte rows.
+  bool byteresult = w.c == kChar || w.c == kUChar || w.c == kBits8 || w.c == kBit;
+  if ((oper->flags & kPromoteLeft) && !byteresult) {
     w.b = promote(w.b);
     w.c = promote(w.c);
   }
-  if (oper->flags & kPromoteRight) w.a = promote(w.a);
+  if ((oper->flags & kPromoteRight) && !byteresult) w.a = promote(w.a);
   unsigned la = 0;
   if (q.evaluated || q.op == kCompare || q.op == kAssign || q.op == kCopy || (q.op == kAnd && q.nodeclass == 0))
     la = q.leftaccess;

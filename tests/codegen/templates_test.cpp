@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "codegen/conditions.h"
+#include "codegen/evaluate.h"
 #include "codegen/context.h"
 #include "codegen/expand.h"
 #include "codegen/expanders.h"
@@ -1127,5 +1128,87 @@ TEST_P(Compares, BranchesAgreeWithTheHost) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, Compares, testing::ValuesIn(kCompares),
                          [](const testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+// ---- statements ----------------------------------------------------------------------------------
+
+GenNode leafnode(std::uint8_t c, const char* name) {
+  GenNode n;
+  n.type.classword = c;
+  n.name.text = name;
+  n.level = 1;
+  if (std::string(name).starts_with("zp")) n.type.flags = kModZeroPage;
+  return n;
+}
+
+GenNode constnode(std::uint8_t c, std::int32_t v) {
+  GenNode n;
+  n.type.classword = c;
+  n.value = v;
+  return n;
+}
+
+GenNode opnode(std::uint16_t op, std::uint8_t c, GenNode l, GenNode r) {
+  GenNode n;
+  n.op = op;
+  n.type.classword = c;
+  n.operands = {std::move(l), std::move(r)};
+  return n;
+}
+
+struct StatementCase {
+  const char* name;
+  std::uint8_t c;
+  std::function<GenNode()> tree;  // zp = f(zp2, far)
+  std::function<std::int64_t(std::int64_t, std::int64_t)> host;
+};
+
+const StatementCase kStatements[] = {
+    {"IntSum", kInt, [] { return opnode(136, kInt, leafnode(kInt, "zp"), opnode(222, kInt, leafnode(kInt, "zp2"), leafnode(kInt, "far"))); },
+     [](std::int64_t a, std::int64_t b) { return a + b; }},
+    {"UnsignedProduct", kUInt, [] { return opnode(136, kUInt, leafnode(kUInt, "zp"), opnode(226, kUInt, leafnode(kUInt, "far"), leafnode(kUInt, "zp2"))); },
+     [](std::int64_t a, std::int64_t b) { return a * b; }},
+    {"IntQuotient", kInt, [] { return opnode(136, kInt, leafnode(kInt, "zp"), opnode(133, kInt, leafnode(kInt, "zp2"), leafnode(kInt, "far"))); },
+     [](std::int64_t a, std::int64_t b) { return b == 0 ? -1 : a / b; }},
+    {"CharDifferencePlusFive", kUChar, [] {
+       return opnode(136, kUChar, leafnode(kUChar, "zp"), opnode(222, kUChar, opnode(216, kUChar, leafnode(kUChar, "zp2"), leafnode(kUChar, "far")), constnode(kUChar, 5)));
+     },
+     [](std::int64_t a, std::int64_t b) { return a - b + 5; }},
+    {"LongSum", kLong, [] { return opnode(136, kLong, leafnode(kLong, "zp"), opnode(222, kLong, leafnode(kLong, "far"), leafnode(kLong, "zp2"))); },
+     [](std::int64_t a, std::int64_t b) { return a + b; }},
+    {"IntShiftedRight", kInt, [] { return opnode(136, kInt, leafnode(kInt, "zp"), opnode(160, kInt, leafnode(kInt, "zp2"), constnode(kInt, 3))); },
+     [](std::int64_t a, std::int64_t) { return a >> 3; }},
+    {"IntSumTimesThree", kInt, [] {
+       return opnode(136, kInt, leafnode(kInt, "zp"), opnode(226, kInt, opnode(222, kInt, leafnode(kInt, "zp2"), leafnode(kInt, "far")), constnode(kInt, 3)));
+     },
+     [](std::int64_t a, std::int64_t b) { return (a + b) * 3; }},
+};
+
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.name; }
+
+class Statements : public testing::TestWithParam<StatementCase> {};
+
+// An assignment of an expression over two variables, evaluated and stored, gives the host's
+// value in the class of the variables.
+TEST_P(Statements, AssignmentMatchesTheHost) {
+  const StatementCase& c = GetParam();
+  Bench b;
+  ASSERT_TRUE(genstatement(b.ctx, c.tree()));
+  std::string code = b.flush();
+  LAB_LOAD(run, program(b.ctx, code));
+  int n = bytesof(c.c);
+  for (std::int64_t abits : edges(c.c))
+    for (std::int64_t bbits : edges(c.c)) {
+      std::int64_t a = asclass(abits, c.c), bv = asclass(bbits, c.c);
+      if (c.name == std::string("IntQuotient") && (bv == 0 || (a == -32768 && bv == -1))) continue;
+      run.poke("zp2", rtlab::be(static_cast<std::uint32_t>(abits), n));
+      run.poke("far", rtlab::be(static_cast<std::uint32_t>(bbits), n));
+      ASSERT_TRUE(run.go());
+      std::uint32_t mask = n == 4 ? 0xFFFFFFFFu : (1u << (8 * n)) - 1;
+      EXPECT_EQ(rtlab::fromlbe(run.peek("zp", n)), static_cast<std::uint32_t>(c.host(a, bv)) & mask) << code << a << " " << bv;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Evaluation, Statements, testing::ValuesIn(kStatements),
+                         [](const testing::TestParamInfo<StatementCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

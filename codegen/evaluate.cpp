@@ -1,0 +1,137 @@
+// Straight evaluation of expression trees (see evaluate.h).
+#include "codegen/evaluate.h"
+
+#include "codegen/expand.h"
+#include "codegen/select.h"
+#include "codegen/templates.h"
+
+namespace cg05 {
+
+namespace {
+
+constexpr std::uint8_t kAssignOp = 136;
+constexpr std::uint8_t kAutoLocal = 32, kParameter = 160;
+
+bool isbyte(std::uint8_t c) { return c == kChar || c == kUChar || c == kBits8; }
+bool islong(std::uint8_t c) { return c >= kLong && c <= kDouble; }
+
+OperandDesc leafdesc(const GenNode& n) {
+  std::uint8_t c = n.type.sizeclass();
+  if (isconstleaf(n)) return constantdesc(c, n.value);
+  OperandDesc d;
+  d.classword = n.type.classword;
+  d.offset = n.value;
+  d.level = n.level;
+  if (n.storage == kAutoLocal || n.storage == kParameter) {
+    d.loc = kLocFrame;
+  } else {
+    d.name = n.name.text;
+  }
+  if (n.type.flags & kModZeroPage) d.flags |= kDescZeroPage;
+  if (n.type.flags & kModVolatile) d.flags |= kDescVolatile;
+  if (n.type.flags & kModEeprom) d.flags |= kDescEeprom;
+  return d;
+}
+
+// Brings `d` into a register of an access class in `set`; false when none is free.
+bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
+  std::uint8_t c = d.sizeclass();
+  OperandDesc target;
+  std::string_view text;
+  if ((set & kAccA) && islong(c) && (regs & kRegLong) && (regs & kRegA)) {
+    target = registerdesc(c, kLocLongReg);
+    text = "Ma UVR;Ca UVL;Ma UHR;Ca UHL;Ma SVR;Ca VL;Ma HR;Ca HL";
+    regs &= ~kRegLong;
+  } else if ((set & kAccA) && (regs & kRegA) && !islong(c)) {
+    if (isbyte(c)) {
+      target = registerdesc(c, kLocA);
+      text = "Ma BR";
+    } else if (regs & kRegX) {
+      target = registerdesc(c, kLocXA);
+      text = "Ma VR;Mx HR";
+      regs &= ~kRegX;
+    } else {
+      target = registerdesc(c, kLocA);
+      text = "Ma HR;YC;Ma VR";
+    }
+    regs &= ~kRegA;
+  } else if ((set & kAccX) && (regs & kRegX) && !islong(c)) {
+    if (isbyte(c)) {
+      target = registerdesc(c, kLocX);
+      text = "Mx BR";
+    } else {
+      target = registerdesc(c, kLocHX);
+      text = (regs & kRegA) ? "Ma HR;CaYX;Mx VR" : "Mx HR;CxYX;Mx VR";
+    }
+    regs &= ~kRegX;
+  } else {
+    return false;
+  }
+  RowNode move{target, d, c};
+  if (!expandtmpl(ctx, move, text, regs | kRegA | kRegX)) return false;
+  target.classword = d.classword;
+  d = target;
+  return true;
+}
+
+// Whether `d` can stay where it is for a constraint; a constant always can (the row prints it).
+bool fits(const OperandDesc& d, std::uint8_t constraint, bool multibyte) {
+  if (constraint <= 0x0F || (constraint >= 0x20 && constraint <= 0x2F)) return true;
+  return accessclass(d, multibyte) & classset(constraint);
+}
+
+std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  std::optional<OperandDesc> l = evaluate(ctx, node.operands[0], regs);
+  if (!l) return std::nullopt;
+  std::optional<OperandDesc> r;
+  if (node.operands.size() > 1) {
+    r = evaluate(ctx, node.operands[1], regs);
+    if (!r) return std::nullopt;
+  }
+  bool assign = node.op == kAssignOp;
+  RowQuery q;
+  q.op = static_cast<std::uint8_t>(node.op);
+  q.left = &*l;
+  q.right = r ? &*r : nullptr;
+  q.nodeclass = node.type.sizeclass();
+  q.regs = regs;
+  if (assign) {
+    q.leftaccess = accessclass(*l, false);
+    q.rightaccess = r ? accessclass(*r, false) : 0;
+  }
+  const TemplateRow* row = findrow(ctx, q);
+  if (!row) panic(ctx, "MISSING ENTRY");
+  bool multibyte = row->flags & kRowMultiByte;
+  // The operand already in a register first keeps it; the other is loaded around it.
+  if (r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
+    // A left value in X:A gives up X: its high byte goes to the register cell.
+    if (l->loc != kLocXA) return std::nullopt;
+    RowNode split{*l, *l, l->sizeclass()};
+    if (!expandtmpl(ctx, split, kDirect.pairtocell.text, regs)) return std::nullopt;
+    l->loc = kLocA;
+    regs |= kRegX;
+    if (!load(ctx, *r, classset(row->right), regs)) return std::nullopt;
+  }
+  if (!assign && !fits(*l, row->left, multibyte) && !load(ctx, *l, classset(row->left) & (kAccA | kAccX), regs))
+    return std::nullopt;
+  RowNode applied{*l, r ? *r : constantdesc(0, 0), q.nodeclass};
+  if (!applyrow(ctx, q.op, applied, *row, regs)) return std::nullopt;
+  OperandDesc result = applied.left;
+  result.classword = static_cast<std::uint16_t>((result.classword & ~0x0F) | (assign ? l->sizeclass() : q.nodeclass));
+  return result;
+}
+
+}  // namespace
+
+std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  if (node.op == 0) return leafdesc(node);
+  if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) return binary(ctx, node, regs);
+  return std::nullopt;
+}
+
+bool genstatement(CgContext& ctx, const GenNode& tree) {
+  unsigned regs = kRegA | kRegX | kRegLong;
+  return evaluate(ctx, tree, regs).has_value();
+}
+
+}  // namespace cg05
