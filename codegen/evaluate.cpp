@@ -10,7 +10,19 @@ namespace cg05 {
 namespace {
 
 constexpr std::uint8_t kAssignOp = 136;
+constexpr std::uint16_t kConvert = 102;
 constexpr std::uint8_t kAutoLocal = 32, kParameter = 160;
+
+// The registers a value held in registers occupies.
+unsigned registersof(const OperandDesc& d) {
+  switch (d.loc) {
+    case kLocA: case kLocOffsA: return kRegA;
+    case kLocX: case kLocHX: case kLocOffsX: return kRegX;
+    case kLocXA: return kRegA | kRegX;
+    case kLocLongReg: return kRegLong;
+    default: return 0;
+  }
+}
 
 bool isbyte(std::uint8_t c) { return c == kChar || c == kUChar || c == kBits8; }
 bool islong(std::uint8_t c) { return c >= kLong && c <= kDouble; }
@@ -121,10 +133,53 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   return result;
 }
 
+// A conversion: a constant takes the class as it is; a value is assigned to a register of
+// the new class through the assignment list (which extends signs and zeros, truncates, and
+// calls the conversion routines).
+std::optional<OperandDesc> convert(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  std::optional<OperandDesc> from = evaluate(ctx, node.operands[0], regs);
+  if (!from) return std::nullopt;
+  std::uint8_t to = node.type.sizeclass();
+  if (from->isconstant()) {
+    from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
+    return from;
+  }
+  // The source's registers are free for the target: the row reads the source first.
+  if (from->level == 0) regs |= registersof(*from);
+  OperandDesc target;
+  if (islong(to)) {
+    if (!(regs & kRegLong)) return std::nullopt;
+    target = registerdesc(to, kLocLongReg);
+    regs &= ~kRegLong;
+  } else if (isbyte(to)) {
+    target = registerdesc(to, kLocA);
+  } else {
+    target = registerdesc(to, (regs & kRegX) && from->loc != kLocXA && from->level > 0 ? kLocXA : kLocA);
+  }
+  RowQuery q;
+  q.op = kAssignOp;
+  q.left = &target;
+  q.right = &*from;
+  q.nodeclass = to;
+  q.leftaccess = accessclass(target, false);
+  q.rightaccess = accessclass(*from, false);
+  q.regs = regs;
+  const TemplateRow* row = findrow(ctx, q);
+  if (!row) return std::nullopt;
+  if (!fits(*from, row->right, row->flags & kRowMultiByte) && !load(ctx, *from, classset(row->right), regs)) return std::nullopt;
+  RowNode applied{target, *from, to};
+  if (!applyrow(ctx, kAssignOp, applied, *row, regs)) return std::nullopt;
+  // The source is used up; the target holds the value.
+  regs |= registersof(*from);
+  regs &= ~registersof(target);
+  return target;
+}
+
 }  // namespace
 
 std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs) {
   if (node.op == 0) return leafdesc(node);
+  if (node.op == kConvert && node.operands.size() == 1) return convert(ctx, node, regs);
   if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) return binary(ctx, node, regs);
   return std::nullopt;
 }

@@ -1181,6 +1181,22 @@ const StatementCase kStatements[] = {
        return opnode(136, kInt, leafnode(kInt, "zp"), opnode(226, kInt, opnode(222, kInt, leafnode(kInt, "zp2"), leafnode(kInt, "far")), constnode(kInt, 3)));
      },
      [](std::int64_t a, std::int64_t b) { return (a + b) * 3; }},
+    {"CharWidenedAndAdded", kInt, [] {
+       GenNode widened;
+       widened.op = 102;
+       widened.type.classword = kInt;
+       widened.operands = {leafnode(kChar, "zp2")};
+       return opnode(136, kInt, leafnode(kInt, "zp"), opnode(222, kInt, std::move(widened), leafnode(kInt, "far")));
+     },
+     [](std::int64_t a, std::int64_t b) { return static_cast<std::int8_t>(a >> 8 & 0xFF) + b; }},
+    {"IntToLongTimesLong", kLong, [] {
+       GenNode widened;
+       widened.op = 102;
+       widened.type.classword = kLong;
+       widened.operands = {leafnode(kInt, "zp2")};
+       return opnode(136, kLong, leafnode(kLong, "zp"), opnode(226, kLong, std::move(widened), leafnode(kLong, "far")));
+     },
+     [](std::int64_t a, std::int64_t b) { return static_cast<std::int16_t>(a >> 16 & 0xFFFF) * b; }},
 };
 
 void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.name; }
