@@ -1,7 +1,8 @@
 // The statement-tree transform, run over a function body before it is written: constant
 // conditions remove the statements and tests they make dead, an assignment and the `while`
-// after it become a `for`, a `for` whose first test is known to hold skips it, a switch of one case becomes an `if`, and every expression gets the small
-// rewrites the writer relies on (argument nodes typed as their first operand, narrowed reads)
+// after it become a `for`, a `for` whose first test is known to hold skips it, cases that only
+// break are dropped and a switch of one case becomes an `if`, and every expression gets the
+// small rewrites the writer relies on (argument nodes typed as their first operand, narrowed reads)
 // and reports the divisions by a constant zero that the expression parser marked.
 //
 // A dead part that holds a label (a goto target or a case) is kept and jumped over, because
@@ -158,16 +159,60 @@ int entrytest(CpContext& ctx, const ExprNode* first, const ExprNode* test) {
   return holds ? 2 : 1;
 }
 
-// A switch of one case (and no statement-wrapped selector) becomes an `if` that jumps to the
-// case's statement; its breaks leave the `if`.
+// Whether statement `t` is `s` or lies inside it.
+bool holds(const StmtNode* s, const StmtNode* t) {
+  if (!s) return false;
+  if (s == t) return true;
+  switch (s->kind) {
+    case kStBlock:
+      for (const StmtNode* u = s->body; u; u = u->succ)
+        if (holds(u, t)) return true;
+      return false;
+    case kStIf: return holds(s->body, t) || holds(s->other, t);
+    case kStTestless:
+    case kStDo:
+    case kStFor:
+    case kStSwitch:
+    case kStWhile: return holds(s->body, t);
+    default: return false;
+  }
+}
+
+// Cases whose statement only leaves the switch act as no case at all, so they go; unless a
+// default that does something else would then take their values.
+void dropbreakcases(StmtNode* s) {
+  const Symbol* deflt = nullptr;
+  for (const Symbol* c = s->cases; c; c = c->next)
+    if (c->kind == kKDefault) deflt = c;
+  auto leaves = [s](const Symbol* c) { return c->stmt && c->stmt->kind == kStBreak && c->stmt->body == s; };
+  if (deflt && !leaves(deflt)) return;
+  for (Symbol** at = &s->cases; *at;) {
+    if (leaves(*at)) *at = (*at)->next;
+    else at = &(*at)->next;
+  }
+}
+
+// A switch without cases is its selector (and, with a default, its body run through); one of
+// a single case (and no statement-wrapped selector) becomes an `if` that jumps to the case's
+// statement, its breaks leaving the `if`. Nothing changes where a goto leads into the body.
 void simplifyswitch(CpContext& ctx, StmtNode* s) {
+  for (const Symbol* l = ctx.fn.labels; l; l = l->next)
+    if (l->stmt && holds(s->body, l->stmt)) return;
+  dropbreakcases(s);
   int n = 0;
   Symbol *onecase = nullptr, *deflt = nullptr;
   for (Symbol* c = s->cases; c; c = c->next) {
     if (c->kind == kKDefault) deflt = c;
     else ++n, onecase = c;
   }
-  if (n != 1 || s->body->kind != kStBlock) return;
+  if (n == 0) {
+    if (hasnoeffect(ctx, s->expr)) s->expr = nullptr;
+    s->kind = deflt ? kStTestless : kStExpr;
+    if (!deflt) s->body = nullptr;
+    s->cases = nullptr;
+    return;
+  }
+  if (n != 1 || s->body->kind != kStBlock || s->expr->op == kOpWrapper) return;
   TypeNode* t = isunsignedtype(s->expr->type) ? &ctx.builtin.uint : s->expr->type;
   ExprNode* test = binaryop(ctx, newnode(ctx, kEqEq, &ctx.builtin.sint, s->expr, intconst(ctx, onecase->value, t)));
   if (!testexpr(ctx, &test)) return;
@@ -251,13 +296,7 @@ void transformtree(CpContext& ctx, StmtNode* s) {
     case kStSwitch:
       expr(ctx, s->expr);
       transformtree(ctx, s->body);
-      if (!s->cases) {
-        s->kind = kStExpr;
-        if (hasnoeffect(ctx, s->expr)) s->expr = nullptr;
-        s->body = nullptr;
-      } else {
-        simplifyswitch(ctx, s);
-      }
+      simplifyswitch(ctx, s);
       break;
     case kStWhile:
       expr(ctx, s->expr);

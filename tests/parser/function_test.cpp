@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
                                          Golden{"debugx", {"-x"}, ""}, Golden{"inlining", {}, ""},
                                          Golden{"narrowing", {}, ""}, Golden{"deadcode", {}, ""},
                                          Golden{"stmtloops", {"-l"}, "ranges"}, Golden{"asmbody", {"-l"}, ""},
-                                         Golden{"blockextern", {}, ""}),
+                                         Golden{"blockextern", {}, ""}, Golden{"switchsimple", {}, ""}),
                          [](const testing::TestParamInfo<Golden>& info) {
                            std::string name = info.param.folder;
                            if (*info.param.variant) name += std::string("_") + info.param.variant;
