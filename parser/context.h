@@ -542,6 +542,8 @@ StmtNode* statement(CpContext& ctx, StmtNode* cont, StmtNode* brk);
 // parsed, the frame laid out and the function group written. `type` is the definition's own
 // function type (its parameter names); `declline` the declarator's line.
 void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline);
+// The type of a `_Bool` parameter or automatic local: a bit of its own byte (bit 0, width 1).
+TypeNode* booltype(CpContext& ctx);
 
 // ---- inline.cpp ----------------------------------------------------------------------------
 // Replaces the calls of inline functions in the expression at `slot` by their expanded bodies,

@@ -1031,6 +1031,7 @@ void localdeclarator(CpContext& ctx, Decl& d) {
     if (!sametype(ctx, old->type, d.type)) diagmsg(ctx, CpMsg::redeclaredexternal, text(d.name));
     return;
   }
+  if (kind == kKAuto && d.type->code == kTyBool) d.type = booltype(ctx);
   Symbol* s = newsym(ctx, &ctx.idents, d.name, kind, d.type);
   s->space = d.space;
   s->flags |= kFDefined;

@@ -35,6 +35,12 @@ void diagat(CpContext& ctx, long line, std::uint32_t column, CpMsg message, std:
   t.code = savedcode;
 }
 
+TypeNode* booltype(CpContext& ctx) {
+  TypeNode* t = ctx.types.make(kTyBool, nullptr);
+  t->width = 1;
+  return t;
+}
+
 namespace {
 
 constexpr std::uint8_t kBothSlotsFree = 3;
@@ -53,7 +59,7 @@ std::int32_t enterparams(CpContext& ctx, TypeNode* type) {
       offset += typesize(ctx, p->type, true);
       continue;
     }
-    Symbol* local = newsym(ctx, &ctx.idents, p->name, kKParam, p->type);
+    Symbol* local = newsym(ctx, &ctx.idents, p->name, kKParam, p->type->code == kTyBool ? booltype(ctx) : p->type);
     local->space = p->space;
     local->line = p->line;
     local->column = p->column;

@@ -10,9 +10,13 @@
 _f:
 FL:
 FL:
+_flags:
+FL:
+FL:
 	switch	.bss
 _g:
 	ds.b	2
+	xdef	_flags
 	xdef	_f
 	xdef	_g
 	end
