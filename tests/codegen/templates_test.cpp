@@ -16,6 +16,7 @@
 #include "codegen/flow.h"
 #include "codegen/function.h"
 #include "codegen/select.h"
+#include "codegen/statements.h"
 #include "codegen/switch.h"
 #include "support/process.h"
 #include "codegen/templates.h"
@@ -1226,5 +1227,38 @@ TEST_P(Statements, AssignmentMatchesTheHost) {
 
 INSTANTIATE_TEST_SUITE_P(Evaluation, Statements, testing::ValuesIn(kStatements),
                          [](const testing::TestParamInfo<StatementCase>& info) { return std::string(info.param.name); });
+
+// ---- a function's flow ---------------------------------------------------------------------------
+
+// zp = zp2 >= far ? zp2 : far as a conditional jump, two assignments, a jump and a return,
+// laid out, shortened and written, for signed and unsigned ints and chars.
+TEST(Function, LargerOfTwoAsFlowGraph) {
+  for (std::uint8_t c : {kInt, kUInt, kChar, kUChar}) {
+    Bench b;
+    FlowGraph g;
+    g.blocks = {FlowBlock{"", 0, true, 0, {}, true}, FlowBlock{">3", 0, true, 0, {}}, FlowBlock{">5", 0, true, 0, {}}};
+    ASSERT_TRUE(genjump(b.ctx, g, 0, 135, leafnode(c, "zp2"), leafnode(c, "far"), 1));
+    ASSERT_TRUE(genexpr(b.ctx, g, 0, opnode(136, c, leafnode(c, "zp"), leafnode(c, "far"))));
+    genbranch(g, 0, 2);
+    ASSERT_TRUE(genexpr(b.ctx, g, 1, opnode(136, c, leafnode(c, "zp"), leafnode(c, "zp2"))));
+    g.blocks[2].items.push_back(FlowItem{kFlowReturn, 0, -1, {}});
+    marklabels(g);
+    shortenbr(g);
+    b.ctx.opt.no = 1;
+    emitflow(b.ctx, g, " rts;");
+    std::string code = b.ctx.output;
+    b.ctx.output.clear();
+    LAB_LOAD(run, program(b.ctx, code));
+    int n = bytesof(c);
+    for (std::int64_t abits : edges(c))
+      for (std::int64_t bbits : edges(c)) {
+        run.poke("zp2", rtlab::be(static_cast<std::uint32_t>(abits), n));
+        run.poke("far", rtlab::be(static_cast<std::uint32_t>(bbits), n));
+        ASSERT_TRUE(run.go());
+        std::int64_t a = asclass(abits, c), bv = asclass(bbits, c);
+        EXPECT_EQ(rtlab::fromlbe(run.peek("zp", n)), static_cast<std::uint32_t>(a >= bv ? abits : bbits)) << code << a << " " << bv;
+      }
+  }
+}
 
 }  // namespace

@@ -1,0 +1,55 @@
+// Statements into the flow graph (see statements.h). The code buffer collects the text of a
+// statement; it is closed into a code item with its counted size before any branch, so that
+// branch shortening sees every byte in order.
+#include "codegen/statements.h"
+
+#include "codegen/conditions.h"
+#include "codegen/evaluate.h"
+
+namespace cg05 {
+
+namespace {
+
+constexpr std::uint8_t kAlways = 139, kNever = 161;
+
+void closecode(CgContext& ctx, FlowGraph& graph, int block) {
+  if (ctx.codebuf.empty()) return;
+  graph.blocks[static_cast<std::size_t>(block)].items.push_back(FlowItem{kFlowCode, ctx.codesize, -1, ctx.codebuf});
+  ctx.codebuf.clear();
+  ctx.codesize = 0;
+}
+
+}  // namespace
+
+bool genexpr(CgContext& ctx, FlowGraph& graph, int block, const GenNode& tree) {
+  if (!genstatement(ctx, tree)) return false;
+  closecode(ctx, graph, block);
+  return true;
+}
+
+void genbranch(FlowGraph& graph, int block, int target) {
+  graph.blocks[static_cast<std::size_t>(block)].items.push_back(FlowItem{kFlowJump, 0, target, {}});
+  ++graph.blocks[static_cast<std::size_t>(target)].uses;
+}
+
+bool genjump(CgContext& ctx, FlowGraph& graph, int block, std::uint8_t kind, const GenNode& left, const GenNode& right, int target) {
+  closecode(ctx, graph, block);
+  unsigned regs = kRegA | kRegX | kRegLong;
+  std::optional<OperandDesc> l = evaluate(ctx, left, regs);
+  std::optional<OperandDesc> r = l ? evaluate(ctx, right, regs) : std::nullopt;
+  if (!r) return false;
+  RowNode cmp{*l, *r, 0};
+  std::uint8_t branch = gencompare(ctx, cmp, kind, regs);
+  if (branch == 0) return false;
+  closecode(ctx, graph, block);
+  if (branch == kNever) return true;
+  if (branch == kAlways) {
+    genbranch(graph, block, target);
+    return true;
+  }
+  graph.blocks[static_cast<std::size_t>(block)].items.push_back(FlowItem{branch, 0, target, {}});
+  ++graph.blocks[static_cast<std::size_t>(target)].uses;
+  return true;
+}
+
+}  // namespace cg05
