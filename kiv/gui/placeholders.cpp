@@ -2,7 +2,8 @@
 //
 // The registers, disassembly, stack, locals, globals and monitors windows open here as plain
 // hosts holding a read-only text: the registers line for the registers window, the core's
-// stack listing for the stack window, and the window's name for the others. They keep the places that the
+// stack listing for the stack window, and the window's name for the others; the disassembly
+// host holds the real pane of kiv/views. They keep the places that the
 // layout and the Show menu expect (host classes, titles, remembered rectangles, shown flags),
 // so the frame, the layout and the core's window requests work the same once the real views
 // replace them. Loading goes through the `load` command until the load dialogs exist; the
@@ -11,6 +12,7 @@
 
 #include "kiv/base/registers.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 
 namespace kiv::gui {
 namespace {
@@ -78,7 +80,9 @@ void Shell::showplaceholder(int id, bool show) {
     }
   } else if (!host) {
     host = createhost(p.hostclass, p.title, p.place);
-    if (host) {
+    if (host && id == CM_SHOWDISASSEMBLY) {
+      views::createdisassemblypane(*this, host);
+    } else if (host) {
       RECT r;
       GetClientRect(host, &r);
       HWND view = CreateWindowExA(0, "EDIT", nullptr, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, 0,
@@ -94,7 +98,8 @@ void Shell::showplaceholder(int id, bool show) {
 void Shell::refreshplaceholders() {
   for (const Placeholder& p : kPlaceholders) {
     HWND host = placeholders[static_cast<std::size_t>(indexof(p.id))];
-    if (host) SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), placeholdertext(p.id).c_str());
+    if (host && p.id == CM_SHOWDISASSEMBLY) views::followpc(host);
+    else if (host) SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), placeholdertext(p.id).c_str());
   }
 }
 
@@ -114,8 +119,8 @@ void Shell::loadprogram(std::string_view name) {
 }
 
 // The frame title names the program and, once it stopped in a source file, the function,
-// the file and the line: "Kiv (prog.h05)  main():main.c:12 ". The source views that follow
-// the position come with later work.
+// the file and the line: "Kiv (prog.h05)  main():main.c:12 "; the main source window of
+// kiv/views follows the position.
 void Shell::showcurrentposition() {
   if (dbg->loadcancel) {
     settitle("Kiv");
@@ -130,6 +135,7 @@ void Shell::showcurrentposition() {
     title += at->func->file->name + ":" + std::to_string(static_cast<std::uint16_t>(at->line)) + " ";
   }
   settitle(title);
+  views::showposition(*this);
 }
 
 std::optional<std::string> Shell::promptdialog(std::string_view) { return std::nullopt; }

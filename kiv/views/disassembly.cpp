@@ -1,0 +1,203 @@
+// The disassembly window's pane (ASMWIN) inside the ASMHOST host that the shell opens from
+// the Show menu: one line per instruction from the first address, the PC line and the
+// instructions of the PC's source line highlighted.
+//
+// The record keeps the lines' addresses and texts (model/viewtext's disassemblyLine over
+// the decoder's text). After a stop the lines are kept when the PC and its source line lie
+// among them, else rebuilt from the start of the PC's source line. Scrolling up steps back
+// one instruction by the lengths the decoder reads; down starts at the second line. The
+// pane's window text is the PC line without markup, for whoever reads windows.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kiv/base/decoder.h"
+#include "kiv/gui/shell.h"
+#include "kiv/views/model/commands.h"
+#include "kiv/gui/model/printing.h"
+#include "kiv/views/model/sourcetext.h"
+#include "kiv/views/model/viewtext.h"
+#include "kiv/views/painting.h"
+#include "kiv/views/views.h"
+
+namespace kiv::views {
+namespace {
+
+struct DisassemblyPane {
+  gui::Shell* shell = nullptr;
+  std::uint16_t first = 0;
+  std::uint16_t hlstart = 0, hlend = 0;  // the PC's source line, or the PC alone
+  std::vector<std::uint16_t> addresses;
+  std::vector<std::string> texts;
+  int lineheight = 16, charwidth = 8;
+};
+
+// The length of the instruction at an address (an illegal opcode counts as 1 byte).
+int lengthat(Core& core, std::uint16_t address, std::string* text = nullptr) {
+  std::uint16_t n = doinstr(core, address, dodisasm, text);
+  return n == kIllegalInstr || n == 0 ? 1 : n;
+}
+
+int linecount(HWND pane, const DisassemblyPane& r) {
+  RECT c;
+  GetClientRect(pane, &c);
+  return std::max(1, linesInWindow(static_cast<int>(c.bottom), r.lineheight));
+}
+
+void build(HWND pane, DisassemblyPane& r, std::uint16_t from) {
+  Core& core = r.shell->dbg->core;
+  r.first = from;
+  r.addresses.clear();
+  r.texts.clear();
+  std::uint16_t a = from;
+  for (int i = 0, n = linecount(pane, r); i < n; ++i) {
+    std::string text;
+    int length = lengthat(core, a, &text);
+    std::uint8_t bytes[6];
+    for (int k = 0; k < length && k < 6; ++k) bytes[k] = core.mem.peekbyte(static_cast<std::uint16_t>(a + k));
+    r.addresses.push_back(a);
+    r.texts.push_back(disassemblyLine(a, bytes, length, text));
+    a = static_cast<std::uint16_t>(a + length);
+  }
+}
+
+// The highlight of the PC: its source line's addresses, or the PC alone.
+void highlight(DisassemblyPane& r, std::uint16_t pc) {
+  Debugger& d = *r.shell->dbg;
+  r.hlstart = r.hlend = pc;
+  const FrameRecord* at = d.frametop();
+  if (at && at->linerec && at->linerec->loc <= pc) {
+    r.hlstart = static_cast<std::uint16_t>(at->linerec->loc);
+    std::uint16_t a = r.hlstart;
+    for (int i = 0; i < 64 && (a == r.hlstart || !d.islineaddr(a)); ++i) a = static_cast<std::uint16_t>(a + lengthat(d.core, a));
+    r.hlend = a;
+  }
+}
+
+bool holds(const DisassemblyPane& r, std::uint16_t a) {
+  return std::find(r.addresses.begin(), r.addresses.end(), a) != r.addresses.end();
+}
+
+void settext(HWND pane, const DisassemblyPane& r) {
+  std::uint16_t pc = r.shell->dbg->core.regs.pc;
+  std::string t;
+  for (std::size_t i = 0; i < r.addresses.size(); ++i)
+    if (r.addresses[i] == pc) t = shell::printableLine(r.texts[i]);
+  SetWindowTextA(pane, t.c_str());
+}
+
+void follow(HWND pane, DisassemblyPane& r) {
+  std::uint16_t pc = r.shell->dbg->core.regs.pc;
+  highlight(r, pc);
+  bool inside = holds(r, pc) && holds(r, r.hlstart) && static_cast<int>(r.addresses.size()) >= linecount(pane, r);
+  if (!inside) build(pane, r, r.hlstart);
+  settext(pane, r);
+  InvalidateRect(pane, nullptr, TRUE);
+}
+
+void paint(HWND pane, DisassemblyPane& r) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(pane, &ps);
+  gui::Shell& s = *r.shell;
+  HFONT font = s.fontof(shell::FontKind::assembler);
+  HGDIOBJ oldfont = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
+  r.charwidth = std::max(1, static_cast<int>(tm.tmAveCharWidth));
+  if (static_cast<int>(r.addresses.size()) < linecount(pane, r)) build(pane, r, r.first);
+  RECT client;
+  GetClientRect(pane, &client);
+  const shell::Colors& colours = s.settings.colors;
+  std::uint16_t pc = s.dbg->core.regs.pc;
+  for (std::size_t i = 0; i < r.addresses.size(); ++i) {
+    std::uint16_t a = r.addresses[i];
+    bool pcline = a == pc;
+    bool inside = a >= r.hlstart && a < r.hlend;
+    COLORREF background = pcline ? static_cast<COLORREF>(colours.highlight[static_cast<int>(shell::Highlight::instruction)])
+                          : inside ? static_cast<COLORREF>(colours.highlight[static_cast<int>(shell::Highlight::assembler)])
+                                   : RGB(255, 255, 255);
+    RECT band{0, static_cast<LONG>(i) * r.lineheight, client.right, static_cast<LONG>(i + 1) * r.lineheight};
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &band, brush);
+    DeleteObject(brush);
+    SetBkColor(dc, background);
+    LinePaint p{dc, band.top, 0, r.charwidth, pcline ? RGB(255, 255, 255) : RGB(0, 0, 0),
+                s.syntaxcolouring && !pcline, colDisasmText};
+    paintline(p, colours, r.texts[i], 0);
+  }
+  SelectObject(dc, oldfont);
+  EndPaint(pane, &ps);
+}
+
+void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
+  if (r.shell->runningflag) {
+    gui::Shell::messbeep();
+    return;
+  }
+  Core& core = r.shell->dbg->core;
+  int page = std::max(1, linecount(pane, r) - 1);
+  int steps = scrolltarget(request, 0, page);
+  std::uint16_t a = r.first;
+  for (; steps < 0; ++steps)
+    a = static_cast<std::uint16_t>(a - disassemblyStepBack(a, [&](std::uint16_t at) { return lengthat(core, at); }));
+  for (; steps > 0; --steps) a = static_cast<std::uint16_t>(a + lengthat(core, a));
+  build(pane, r, a);
+  SetScrollPos(pane, SB_VERT, 1, TRUE);
+  InvalidateRect(pane, nullptr, TRUE);
+}
+
+LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
+  DisassemblyPane* r = recordof<DisassemblyPane>(pane);
+  switch (message) {
+    case WM_PAINT:
+      if (r) {
+        paint(pane, *r);
+        return 0;
+      }
+      break;
+    case WM_VSCROLL:
+      if (r && LOWORD(wparam) != SB_ENDSCROLL && LOWORD(wparam) != SB_THUMBTRACK) scroll(pane, *r, wparam);
+      return 0;
+    case WM_CHAR:
+    case 1041:
+    case 0x410: {  // characters forwarded by the host and by the frame
+      if (!r) break;
+      std::optional<std::string> command = disassemblyKeyCommand(static_cast<char>(wparam));
+      if (!command) gui::Shell::messbeep();
+      else if (!command->empty()) r->shell->runcommand(command->c_str());
+      return 0;
+    }
+    case WM_DESTROY:
+      delete r;
+      setrecord<DisassemblyPane>(pane, nullptr);
+      break;
+  }
+  return DefWindowProcA(pane, message, wparam, lparam);
+}
+
+}  // namespace
+
+HWND createdisassemblypane(gui::Shell& s, HWND host) {
+  if (!s.dbg || !registerpane(s.instance, kDisassemblyPaneClass, paneproc)) return nullptr;
+  RECT c;
+  GetClientRect(host, &c);
+  HWND pane = CreateWindowExA(0, kDisassemblyPaneClass, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, c.right,
+                              c.bottom, host, nullptr, s.instance, nullptr);
+  if (!pane) return nullptr;
+  auto* r = new DisassemblyPane;
+  r->shell = &s;
+  setrecord(pane, r);
+  SetScrollRange(pane, SB_VERT, 0, 2, FALSE);
+  SetScrollPos(pane, SB_VERT, 1, TRUE);
+  SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
+  follow(pane, *r);
+  return pane;
+}
+
+void followpc(HWND host) {
+  HWND pane = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
+  if (DisassemblyPane* r = pane ? recordof<DisassemblyPane>(pane) : nullptr) follow(pane, *r);
+}
+
+}  // namespace kiv::views

@@ -1,0 +1,73 @@
+// Line painting and pane classes shared by the source and disassembly views.
+#include "kiv/views/painting.h"
+
+#include <string>
+
+#include "kiv/gui/model/listtext.h"
+#include "kiv/views/model/sourcetext.h"
+
+namespace kiv::views {
+
+int paintline(const LinePaint& p, const shell::Colors& table, std::string_view line, int cell) {
+  SetTextColor(p.dc, p.text);
+  std::string run;
+  int runcell = cell;
+  auto flush = [&] {
+    int x = (runcell - p.firstcolumn) * p.charwidth;
+    if (!run.empty() && x + static_cast<int>(run.size()) * p.charwidth > 0)
+      TextOutA(p.dc, x, p.y, run.data(), static_cast<int>(run.size()));
+    run.clear();
+    runcell = cell;
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == static_cast<unsigned char>(kColour) || c == static_cast<unsigned char>(kTagStart)) {
+      if (++i >= line.size()) break;
+      if (c == static_cast<unsigned char>(kColour) && p.colours) {
+        flush();
+        int index = static_cast<unsigned char>(line[i]);
+        SetTextColor(p.dc, index == p.ownindex ? p.text : static_cast<COLORREF>(table.display(index)));
+      }
+    } else if (isMarkupByte(c) || c == '\r') {
+      continue;
+    } else if (c == '\t') {
+      int next = shell::nextColumn(cell, c);
+      run.append(static_cast<std::size_t>(next - cell), ' ');
+      cell = next;
+    } else {
+      run += static_cast<char>(c);
+      ++cell;
+    }
+  }
+  flush();
+  return cell;
+}
+
+bool registerpane(HINSTANCE instance, const char* name, WNDPROC proc) {
+  WNDCLASSA known;
+  if (GetClassInfoA(instance, name, &known)) return true;
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = 2 * sizeof(LONG_PTR);
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = name;
+  return RegisterClassA(&wc) != 0;
+}
+
+int scrolltarget(WPARAM request, int first, int page) {
+  switch (LOWORD(request)) {
+    case SB_LINEUP: return first - 1;
+    case SB_LINEDOWN: return first + 1;
+    case SB_PAGEUP: return first - page;
+    case SB_PAGEDOWN: return first + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return HIWORD(request);
+    case SB_TOP: return 0;
+    default: return first;
+  }
+}
+
+}  // namespace kiv::views

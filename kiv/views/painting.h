@@ -1,0 +1,39 @@
+// Painting one line of display text in a fixed-pitch font: colour pairs pick entries of the
+// display colour table, the other markup bytes draw nothing, a tab advances to the next
+// multiple of 4 cells; and the window-class set-up the panes share.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "kiv/gui/model/settings.h"
+
+namespace kiv::views {
+
+struct LinePaint {
+  HDC dc;
+  int y;
+  int firstcolumn;  // cells scrolled away on the left
+  int charwidth;
+  COLORREF text;    // the line's own text colour
+  bool colours;     // colour pairs apply (syntax colouring on, not a marked line)
+  int ownindex;     // a colour index that stands for the line's own colour, or -1
+};
+// Draws `line` from cell `startcell`; returns the cell after it.
+int paintline(const LinePaint& p, const shell::Colors& table, std::string_view line, int startcell);
+// Registers a pane class once (two window words: the bar, the record).
+bool registerpane(HINSTANCE instance, const char* name, WNDPROC proc);
+// The record kept in a pane's second window word.
+template <typename Record>
+Record* recordof(HWND pane) {
+  return reinterpret_cast<Record*>(GetWindowLongPtrA(pane, sizeof(LONG_PTR)));
+}
+template <typename Record>
+void setrecord(HWND pane, Record* r) {
+  SetWindowLongPtrA(pane, sizeof(LONG_PTR), reinterpret_cast<LONG_PTR>(r));
+}
+// The vertical scroll bar request as a new first line (or address step: -1, +1, pages).
+int scrolltarget(WPARAM request, int first, int page);
+
+}  // namespace kiv::views

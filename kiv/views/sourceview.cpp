@@ -1,0 +1,208 @@
+// The main source window: a KIVCHOST host "Source" holding one KIVWIN pane that shows the
+// file of the current position with its lines numbered and the current line marked.
+//
+// The pane's record holds the display text (coloured by model/sourcetext), the file it came
+// from, the first visible line and the marked line. After every stop `showposition` loads
+// another file only when the position moved to one, and scrolls only when the marked line
+// left the window. The pane's window text names the file, the marked line and its text
+// ("cprog.c:12 |     count = 3;"), so tools and tests read the position without pixels.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "kiv/gui/shell.h"
+#include "kiv/views/model/commands.h"
+#include "kiv/gui/model/printing.h"
+#include "kiv/views/model/sourcetext.h"
+#include "kiv/views/model/viewtext.h"
+#include "kiv/views/painting.h"
+#include "kiv/views/views.h"
+
+namespace kiv::views {
+namespace {
+
+constexpr UINT kShowPosition = WM_APP + 0x23;  // posted by a thread other than the GUI's
+
+struct SourcePane {
+  gui::Shell* shell = nullptr;
+  std::string file;
+  std::string text;
+  int lines = 0;
+  int first = 0;     // lines above the window
+  int marked = 0;    // the current line, 0 for none
+  int lineheight = 16, charwidth = 8;
+};
+
+// The file's display text, found along the source path; none when no candidate opens.
+std::optional<std::string> loadsource(gui::Shell& s, const FileRecord* file, const std::string& name) {
+  for (const std::string& path : sourceCandidates(s.dbg->sourcepath, name)) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return colourSourceText(raw, sourceLanguage(name, file), WordTables::help());
+  }
+  return std::nullopt;
+}
+
+int visiblelines(HWND pane, const SourcePane& r) {
+  RECT c;
+  GetClientRect(pane, &c);
+  return std::max(1, static_cast<int>(c.bottom) / r.lineheight);
+}
+
+void updatescroll(HWND pane, const SourcePane& r) {
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, r.lines - 1),
+                static_cast<UINT>(visiblelines(pane, r)), r.first, 0};
+  SetScrollInfo(pane, SB_VERT, &si, TRUE);
+}
+
+// The pane's window text: where the mark stands, for whoever reads windows.
+void settext(HWND pane, const SourcePane& r) {
+  std::string t;
+  if (!r.file.empty() && r.marked > 0) {
+    std::string line = shell::printableLine(textLine(r.text, r.marked));
+    t = r.file + ":" + std::to_string(r.marked) + " | " + line;
+  }
+  SetWindowTextA(pane, t.c_str());
+}
+
+void paint(HWND pane, SourcePane& r) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(pane, &ps);
+  gui::Shell& s = *r.shell;
+  HGDIOBJ oldfont = SelectObject(dc, s.fontof(shell::FontKind::source) ? s.fontof(shell::FontKind::source)
+                                                                       : GetStockObject(ANSI_FIXED_FONT));
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
+  r.charwidth = std::max(1, static_cast<int>(tm.tmAveCharWidth));
+  RECT client;
+  GetClientRect(pane, &client);
+  const int digits = static_cast<int>(std::to_string(std::max(1, r.lines)).size());
+  const shell::Colors& colours = s.settings.colors;
+  for (int row = ps.rcPaint.top / r.lineheight; row * r.lineheight < ps.rcPaint.bottom; ++row) {
+    int n = r.first + row + 1;
+    if (n > r.lines) break;
+    bool marked = n == r.marked;
+    COLORREF background = marked ? static_cast<COLORREF>(colours.highlight[static_cast<int>(shell::Highlight::source)])
+                                 : RGB(255, 255, 255);
+    RECT band{0, row * r.lineheight, client.right, (row + 1) * r.lineheight};
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &band, brush);
+    DeleteObject(brush);
+    SetBkColor(dc, background);
+    std::string number = std::to_string(n);
+    number.insert(0, static_cast<std::size_t>(digits) - number.size(), ' ');
+    number += ' ';
+    LinePaint p{dc, band.top, 0, r.charwidth, marked ? RGB(255, 255, 255) : RGB(0, 0, 0),
+                s.syntaxcolouring && !marked, -1};
+    int cell = paintline(p, colours, number, 0);
+    paintline(p, colours, textLine(r.text, n), cell);
+  }
+  SelectObject(dc, oldfont);
+  EndPaint(pane, &ps);
+}
+
+void scrollto(HWND pane, SourcePane& r, int first) {
+  first = clampFirstLine(first, r.lines, visiblelines(pane, r));
+  if (first == r.first) return;
+  r.first = first;
+  updatescroll(pane, r);
+  InvalidateRect(pane, nullptr, TRUE);
+}
+
+LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
+  SourcePane* r = recordof<SourcePane>(pane);
+  switch (message) {
+    case WM_PAINT:
+      if (r) {
+        paint(pane, *r);
+        return 0;
+      }
+      break;
+    case WM_VSCROLL:
+      if (r) scrollto(pane, *r, scrolltarget(wparam, r->first, visiblelines(pane, *r)));
+      return 0;
+    case WM_SIZE:
+      if (r) updatescroll(pane, *r);
+      break;
+    case WM_CHAR:
+    case 1041: {  // a character forwarded by the host
+      if (!r) break;
+      std::optional<std::string> command = sourceKeyCommand(static_cast<char>(wparam), r->shell->runningflag);
+      if (!command) gui::Shell::messbeep();
+      else if (!command->empty()) r->shell->runcommand(command->c_str());
+      return 0;
+    }
+    case kShowPosition:
+      if (r) showposition(*r->shell);
+      return 0;
+    case WM_DESTROY:
+      delete r;
+      setrecord<SourcePane>(pane, nullptr);
+      break;
+  }
+  return DefWindowProcA(pane, message, wparam, lparam);
+}
+
+// The main source window's pane, made with its host when missing.
+HWND sourcepane(gui::Shell& s, bool make) {
+  HWND host = FindWindowExA(s.client, nullptr, kSourceHostClass, nullptr);
+  if (host) return reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
+  if (!make || !registerpane(s.instance, kSourcePaneClass, paneproc)) return nullptr;
+  host = s.createhost(kSourceHostClass, "Source", shell::Placed::source);
+  if (!host) return nullptr;
+  RECT c;
+  GetClientRect(host, &c);
+  HWND pane = CreateWindowExA(0, kSourcePaneClass, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, c.right,
+                              c.bottom, host, nullptr, s.instance, nullptr);
+  if (!pane) {
+    SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+    return nullptr;
+  }
+  auto* r = new SourcePane;
+  r->shell = &s;
+  setrecord(pane, r);
+  SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
+  return pane;
+}
+
+}  // namespace
+
+void showposition(gui::Shell& s) {
+  HWND pane = sourcepane(s, false);
+  if (pane && GetWindowThreadProcessId(pane, nullptr) != GetCurrentThreadId()) {
+    PostMessageA(pane, kShowPosition, 0, 0);  // windows are touched by the GUI thread only
+    return;
+  }
+  if (!s.dbg || s.dbg->loadcancel) return;
+  const FrameRecord* at = s.dbg->frametop();
+  const FileRecord* file = at && at->func ? at->func->file : nullptr;
+  if (!pane && !file) return;
+  pane = pane ? pane : sourcepane(s, true);
+  SourcePane* r = pane ? recordof<SourcePane>(pane) : nullptr;
+  if (!r) return;
+  if (!file) {
+    // No source at the PC: the pane is blanked until the next position with source.
+    *r = SourcePane{r->shell, {}, {}, 0, 0, 0, r->lineheight, r->charwidth};
+  } else {
+    if (file->name != r->file) {
+      std::optional<std::string> text = loadsource(s, file, file->name);
+      r->file = file->name;
+      r->text = text ? std::move(*text) : std::string();
+      r->lines = textLineCount(r->text);
+      r->first = 0;
+    }
+    r->marked = at->line <= static_cast<std::uint32_t>(r->lines) ? static_cast<int>(at->line) : 0;
+    int visible = visiblelines(pane, *r);
+    if (r->marked && (r->marked <= r->first || r->marked > r->first + visible))
+      r->first = clampFirstLine(firstLineShowing(r->marked), r->lines, visible);
+  }
+  updatescroll(pane, *r);
+  settext(pane, *r);
+  InvalidateRect(pane, nullptr, TRUE);
+}
+
+}  // namespace kiv::views

@@ -1,0 +1,29 @@
+// The code views of kiv.exe: the main source window that follows the current position and
+// the disassembly window that follows the PC. The shell calls these after every stop and
+// when the Show menu opens the disassembly window; each window keeps its own record in its
+// window words (nothing here is global), built from the portable model in model/.
+#pragma once
+
+#include <windows.h>
+
+namespace kiv::gui {
+struct Shell;
+}
+
+namespace kiv::views {
+
+// Window classes of the panes.
+inline constexpr const char* kSourcePaneClass = "KIVWIN";
+inline constexpr const char* kDisassemblyPaneClass = "ASMWIN";
+inline constexpr const char* kSourceHostClass = "KIVCHOST";
+
+// Shows the current position in the main source window (made when first needed): the file
+// of the innermost frame loaded and the line marked and kept in view; a position without
+// source blanks the pane. Asked for on another thread, the work is posted to the pane.
+void showposition(gui::Shell& s);
+// The disassembly pane inside a host that the shell made, filled from the PC.
+HWND createdisassemblypane(gui::Shell& s, HWND host);
+// The disassembly pane of a host rebuilt around the PC when the PC left its lines.
+void followpc(HWND host);
+
+}  // namespace kiv::views
