@@ -84,6 +84,7 @@ void recentfile(Shell& s, int id, LPARAM) { s.loadrecentfile(id); }
 void keybinding(Shell& s, int, LPARAM) { s.keybinddialog(); }
 void website(Shell& s, int, LPARAM) { s.openwebsite(); }
 void filelist(Shell& s, int, LPARAM) { s.showfilelist(); }
+void searchclose(Shell& s, int, LPARAM lparam) { s.searchdialogclose(reinterpret_cast<HWND>(lparam)); }
 
 void restart(Shell& s, int, LPARAM) {
   s.cursorwait();
@@ -274,6 +275,8 @@ constexpr CommandRow kCommands[] = {
     {CM_ABOUT, CM_ABOUT, false, about},
     {CM_EXIT, CM_EXIT, true, closeframe},
     {CM_CHILDSAVE, CM_CHILDPRINT, false, childcommand},
+    {CM_SEARCHCLOSE, CM_SEARCHCLOSE, false, searchclose},
+    {CM_FIND, CM_FINDCANCEL, false, childcommand},
     {CM_LOADSESSION, CM_SAVELAYOUT, false, sessionmenu},
     {CM_CLOSEFRAME, CM_CLOSEFRAME, false, closeframe},
     {CM_RELOADSEGMENT, CM_RELOADSEGMENT, true, reloadsegment},

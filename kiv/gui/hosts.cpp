@@ -91,8 +91,9 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
       if (view) SendMessageA(view, kViewCharAlt, wparam, lparam);
       break;
     case WM_COMMAND:
-      // The frame's Save and Print of the active child reach its view.
-      if (view && (LOWORD(wparam) == CM_CHILDSAVE || LOWORD(wparam) == CM_CHILDPRINT))
+      // The frame's Save, Print and search commands of the active child reach its view.
+      if (view && ((LOWORD(wparam) >= CM_CHILDSAVE && LOWORD(wparam) <= CM_CHILDPRINT) ||
+                   (LOWORD(wparam) >= CM_FIND && LOWORD(wparam) <= CM_FINDCANCEL)))
         return SendMessageA(view, message, wparam, lparam);
       break;
     case WM_HSCROLL:

@@ -28,6 +28,8 @@ constexpr int kBarWord = 0, kRecordWord = 1;
 // Private messages of the class (lines from 1).
 constexpr UINT kLineLength = 1026, kCopyLine = 1028, kShowAt = 1030, kMeasureAt = 1031, kFirstLine = 1032,
                kFontColour = 1034, kSetScrollBars = 1038;
+// The text views' messages that the search uses, answered so that a list can be searched.
+constexpr UINT kShowLine = 1036, kViewCopyLine = 1044, kLineCount = 1045;
 
 struct ListWinRecord {
   std::string text;
@@ -224,6 +226,14 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       std::string_view line = shell::listLine(r->text, static_cast<int>(wparam));
       return static_cast<LRESULT>(line.size());
     }
+    case kLineCount:
+      return r->lines;
+    case kShowLine:
+      r->firstline = shell::pulledBack(shell::firstLineFor(static_cast<int>(lparam)), r->lines, r->visiblelines);
+      SetScrollPos(scrollowner(window, *r), SB_VERT, r->firstline, TRUE);
+      InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case kViewCopyLine:
     case kCopyLine: {
       if (static_cast<int>(wparam) < 1 || !lparam) return 0;
       std::string_view line = shell::listLine(r->text, static_cast<int>(wparam));
@@ -265,6 +275,10 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
         return 0;
       }
       if (LOWORD(wparam) == CM_HELPF1) return 0;
+      if (LOWORD(wparam) >= CM_FIND && LOWORD(wparam) <= CM_FINDCANCEL) {
+        s->searchcommand(window, LOWORD(wparam));
+        return 0;
+      }
       break;
     case WM_NCDESTROY: {
       std::unique_ptr<ListWinRecord> owned(r);

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <array>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "kiv/gui/model/capture.h"
 #include "kiv/gui/model/helptables.h"
 #include "kiv/gui/model/keybind.h"
+#include "kiv/gui/model/search.h"
 #include "kiv/gui/model/settings.h"
 #include "kiv/gui/model/startopts.h"
 #include "kiv/res/resource.h"
@@ -289,6 +291,22 @@ struct Shell {
   void listwintext(HWND window, std::string text, int line);
   void closelistwindows();
   void showfilelist();
+
+  // ---- search (search.cpp) ----
+  struct SearchRecord {
+    HWND window = nullptr;
+    HWND dialog = nullptr;
+    bool changed = true;
+    int direction = IDC_SEARCH_DOWN;
+    shell::SearchState state;
+    std::optional<std::string> text;
+  };
+  SearchRecord* searchrecordof(HWND view);
+  void searchcommand(HWND view, int command);
+  void searchdialogclose(HWND dialog);
+  void searchtext(SearchRecord& record);
+
+  std::list<SearchRecord> searches;
 
   // ---- printing (printing.cpp) ----
   using PrintSource = const char* (*)(int first, void* a, void* b);
