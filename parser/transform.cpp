@@ -196,6 +196,14 @@ void dropbreakcases(StmtNode* s) {
 // a single case (and no statement-wrapped selector) becomes an `if` that jumps to the case's
 // statement, its breaks leaving the `if`. Nothing changes where a goto leads into the body.
 void simplifyswitch(CpContext& ctx, StmtNode* s) {
+  // A byte selector with a case value beyond its range is compared as an int, so that the
+  // value cannot match the case's low byte.
+  std::uint8_t code = tcode(s->expr->type);
+  for (const Symbol* c = s->cases; c && (code == kTyChar || code == kTyUChar); c = c->next)
+    if (c->kind == kKCase && (code == kTyChar ? c->value < -128 || c->value > 127 : c->value < 0 || c->value > 255)) {
+      s->expr = convert(ctx, s->expr, &ctx.builtin.sint);
+      break;
+    }
   for (const Symbol* l = ctx.fn.labels; l; l = l->next)
     if (l->stmt && holds(s->body, l->stmt)) return;
   dropbreakcases(s);

@@ -11,3 +11,7 @@ void simple(int v) {
   switch (v) { default: g = 5; break; }
   switch (v) { case 1: while (g) { case 2: break; } g = 6; break; case 3: g = 7; }
 }
+/* An unsigned char selector with the case 300 is compared as an int. */
+void wide(unsigned char u) {
+  switch (u) { case 44: g = 8; break; case 300: g = 9; break; }
+}

@@ -27,9 +27,16 @@ L75:
 L53:
 L35:
 FL:
+_wide:
+FL:
+L36:
+L56:
+L17:
+FL:
 	switch	.bss
 _g:
 	ds.b	2
+	xdef	_wide
 	xdef	_simple
 	xref	_f
 	xdef	_g
