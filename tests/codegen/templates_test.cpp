@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <sstream>
 
 #include "codegen/conditions.h"
@@ -513,6 +514,61 @@ TEST_P(RowsRun, MatchTheHost) {
 INSTANTIATE_TEST_SUITE_P(Simulator, RowsRun, testing::ValuesIn(kExec),
                          [](const testing::TestParamInfo<ExecCase>& info) { return std::string(info.param.name); });
 
+// ---- relations ---------------------------------------------------------------------------------
+
+struct Relation {
+  std::uint8_t kind;
+  bool (*holds)(std::int64_t, std::int64_t);
+};
+
+// The signed order kinds first.
+const Relation kRelations[] = {{141, [](std::int64_t l, std::int64_t r) { return l < r; }},
+                               {142, [](std::int64_t l, std::int64_t r) { return l <= r; }},
+                               {136, [](std::int64_t l, std::int64_t r) { return l > r; }},
+                               {135, [](std::int64_t l, std::int64_t r) { return l >= r; }},
+                               {138, [](std::int64_t l, std::int64_t r) { return l == r; }},
+                               {143, [](std::int64_t l, std::int64_t r) { return l != r; }}};
+
+using Comparer = std::function<std::uint8_t(Bench&, RowNode&, std::uint8_t)>;
+
+// One program compares the input cells, placed as `left` and `right`, by each relation in
+// turn (the comparison's code from `compare`, then a branch of the kind it returns) and
+// stores 1 or 0 to out1+i; every pair of `values` must give the host's answers.
+void checkrelations(std::uint8_t c, Place left, Place right, std::int32_t constant, std::span<const Relation> relations,
+                    const std::vector<std::int64_t>& values, const Comparer& compare) {
+  Bench b;
+  int n = bytesof(c);
+  std::string in = n == 1 ? "in1" : n == 2 ? "in2" : "in4", inb = n == 1 ? "in1b" : n == 2 ? "in2b" : "in4b";
+  std::string code;
+  int index = 0;
+  for (const Relation& rel : relations) {
+    RowNode node{placedesc(left, c, true, 0), placedesc(right, c, false, constant), 0};
+    if (!isregister(left)) code += setup(left, n, in, true);
+    if (!isregister(right)) code += setup(right, n, inb, false);
+    if (isregister(left)) code += setup(left, n, in, true);
+    std::uint8_t kind = compare(b, node, rel.kind);
+    ASSERT_NE(kind, 0) << "no comparison for kind " << int(rel.kind);
+    code += b.flush();
+    std::string out = "out1+" + std::to_string(index++);
+    std::string taken = "t" + std::to_string(index), done = "d" + std::to_string(index);
+    if (kind == 139) code += "\tbra\t" + taken + "\n";
+    else if (kind != 161) code += "\t" + std::string(branchkind(kind)->shortname) + "\t" + taken + "\n";
+    code += "\tlda\t#0\n\tsta\t" + out + "\n\tbra\t" + done + "\n" + taken + ":\tlda\t#1\n\tsta\t" + out + "\n" + done + ":\n";
+  }
+  LAB_LOAD(run, program(b.ctx, code));
+  std::vector<std::int64_t> rights = right == Place::constant ? std::vector<std::int64_t>{constant} : values;
+  for (std::int64_t lbits : values)
+    for (std::int64_t rbits : rights) {
+      std::int64_t l = asclass(lbits, c), r = asclass(rbits, c);
+      run.poke(in, rtlab::be(static_cast<std::uint32_t>(lbits), n));
+      run.poke(inb, rtlab::be(static_cast<std::uint32_t>(rbits), n));
+      ASSERT_TRUE(run.go());
+      for (std::size_t i = 0; i < relations.size(); ++i)
+        EXPECT_EQ(run.peek("out1", 1, static_cast<int>(i))[0], relations[i].holds(l, r) ? 1 : 0)
+            << l << " kind " << int(relations[i].kind) << " " << r;
+    }
+}
+
 // ---- signed order comparisons -----------------------------------------------------------------
 
 struct SignedCase {
@@ -540,47 +596,15 @@ class SignedOrder : public testing::TestWithParam<SignedCase> {};
 // ((signed char)-100 < 100).
 TEST_P(SignedOrder, BranchesAgreeWithTheHost) {
   const SignedCase& c = GetParam();
-  struct Kind {
-    std::uint8_t code;
-    bool (*holds)(std::int64_t, std::int64_t);
-  };
-  const Kind kinds[] = {{141, [](std::int64_t l, std::int64_t r) { return l < r; }},
-                        {142, [](std::int64_t l, std::int64_t r) { return l <= r; }},
-                        {136, [](std::int64_t l, std::int64_t r) { return l > r; }},
-                        {135, [](std::int64_t l, std::int64_t r) { return l >= r; }}};
-  std::string code;
-  std::string tests;
-  Bench b;
-  int n = bytesof(c.sizeclass);
-  std::string in = n == 1 ? "in1" : "in2", inb = n == 1 ? "in1b" : "in2b";
-  int index = 0;
-  for (const Kind& k : kinds) {
-    RowNode node{placedesc(c.left, c.sizeclass, true, 0), placedesc(c.right, c.sizeclass, false, c.constant), 0};
-    std::uint8_t branch = signedcompare(b.ctx, node, k.code, kAll);
-    ASSERT_NE(branch, 0) << int(k.code);
-    const BranchKind* kind = branchkind(branch);
-    ASSERT_TRUE(kind && (kind->tests & kCondN) == 0) << "branch " << int(branch);
-    std::string out = "out1+" + std::to_string(index++);
-    std::string taken = "t" + std::to_string(index), done = "d" + std::to_string(index);
-    if (!isregister(c.left)) code += setup(c.left, n, in, true);
-    if (!isregister(c.right)) code += setup(c.right, n, inb, false);
-    if (isregister(c.left)) code += setup(c.left, n, in, true);
-    code += b.flush();
-    code += "\t" + std::string(kind->shortname) + "\t" + taken + "\n\tlda\t#0\n\tsta\t" + out + "\n\tbra\t" + done + "\n" + taken + ":\tlda\t#1\n\tsta\t" + out + "\n" + done + ":\n";
-  }
-  LAB_LOAD(run, program(b.ctx, code));
-  std::vector<std::int64_t> values = n == 1 ? std::vector<std::int64_t>{0, 1, 0x64, 0x7F, 0x80, 0x81, 0x9C, 0xFF}
-                                            : std::vector<std::int64_t>{0, 1, 0x64, 0x7FFF, 0x8000, 0x8001, 0xFED4, 0xFF9C, 0xFFFF};
-  std::vector<std::int64_t> rights = c.right == Place::constant ? std::vector<std::int64_t>{c.constant} : values;
-  for (std::int64_t lbits : values)
-    for (std::int64_t rbits : rights) {
-      std::int64_t l = asclass(lbits, c.sizeclass), r = asclass(rbits, c.sizeclass);
-      run.poke(in, rtlab::be(static_cast<std::uint32_t>(lbits), n));
-      run.poke(inb, rtlab::be(static_cast<std::uint32_t>(rbits), n));
-      ASSERT_TRUE(run.go());
-      for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(run.peek("out1", 1, i)[0], kinds[i].holds(l, r) ? 1 : 0) << l << " kind " << int(kinds[i].code) << " " << r;
-    }
+  std::vector<std::int64_t> values = bytesof(c.sizeclass) == 1
+                                         ? std::vector<std::int64_t>{0, 1, 0x64, 0x7F, 0x80, 0x81, 0x9C, 0xFF}
+                                         : std::vector<std::int64_t>{0, 1, 0x64, 0x7FFF, 0x8000, 0x8001, 0xFED4, 0xFF9C, 0xFFFF};
+  checkrelations(c.sizeclass, c.left, c.right, c.constant, std::span(kRelations).first(4), values,
+                 [](Bench& b, RowNode& node, std::uint8_t kind) {
+                   std::uint8_t branch = signedcompare(b.ctx, node, kind, kAll);
+                   EXPECT_TRUE(branch == 0 || (branchkind(branch)->tests & kCondN) == 0) << "branch " << int(branch);
+                   return branch;
+                 });
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, SignedOrder, testing::ValuesIn(kSigned),
@@ -1084,47 +1108,8 @@ class Compares : public testing::TestWithParam<CompareCase> {};
 // Every relation, compiled into a comparison and a branch, agrees with the host.
 TEST_P(Compares, BranchesAgreeWithTheHost) {
   const CompareCase& c = GetParam();
-  struct Relation {
-    std::uint8_t kind;
-    bool (*holds)(std::int64_t, std::int64_t);
-  };
-  const Relation relations[] = {{141, [](std::int64_t l, std::int64_t r) { return l < r; }},
-                                {142, [](std::int64_t l, std::int64_t r) { return l <= r; }},
-                                {136, [](std::int64_t l, std::int64_t r) { return l > r; }},
-                                {135, [](std::int64_t l, std::int64_t r) { return l >= r; }},
-                                {138, [](std::int64_t l, std::int64_t r) { return l == r; }},
-                                {143, [](std::int64_t l, std::int64_t r) { return l != r; }}};
-  Bench b;
-  int n = bytesof(c.sizeclass);
-  std::string in = n == 1 ? "in1" : n == 2 ? "in2" : "in4", inb = n == 1 ? "in1b" : n == 2 ? "in2b" : "in4b";
-  std::string code;
-  int index = 0;
-  for (const Relation& rel : relations) {
-    RowNode node{placedesc(c.left, c.sizeclass, true, 0), placedesc(c.right, c.sizeclass, false, c.constant), 0};
-    if (!isregister(c.left)) code += setup(c.left, n, in, true);
-    if (!isregister(c.right)) code += setup(c.right, n, inb, false);
-    if (isregister(c.left)) code += setup(c.left, n, in, true);
-    std::uint8_t kind = gencompare(b.ctx, node, rel.kind, kAll);
-    ASSERT_NE(kind, 0) << "no comparison for kind " << int(rel.kind);
-    code += b.flush();
-    std::string out = "out1+" + std::to_string(index++);
-    std::string taken = "t" + std::to_string(index), done = "d" + std::to_string(index);
-    if (kind == 139) code += "\tbra\t" + taken + "\n";
-    else if (kind != 161) code += "\t" + std::string(branchkind(kind)->shortname) + "\t" + taken + "\n";
-    code += "\tlda\t#0\n\tsta\t" + out + "\n\tbra\t" + done + "\n" + taken + ":\tlda\t#1\n\tsta\t" + out + "\n" + done + ":\n";
-  }
-  LAB_LOAD(run, program(b.ctx, code));
-  std::vector<std::int64_t> values = edges(c.sizeclass);
-  std::vector<std::int64_t> rights = c.right == Place::constant ? std::vector<std::int64_t>{c.constant} : values;
-  for (std::int64_t lbits : values)
-    for (std::int64_t rbits : rights) {
-      std::int64_t l = asclass(lbits, c.sizeclass), r = asclass(rbits, c.sizeclass);
-      run.poke(in, rtlab::be(static_cast<std::uint32_t>(lbits), n));
-      run.poke(inb, rtlab::be(static_cast<std::uint32_t>(rbits), n));
-      ASSERT_TRUE(run.go());
-      for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(run.peek("out1", 1, i)[0], relations[i].holds(l, r) ? 1 : 0) << l << " kind " << int(relations[i].kind) << " " << r;
-    }
+  checkrelations(c.sizeclass, c.left, c.right, c.constant, kRelations, edges(c.sizeclass),
+                 [](Bench& b, RowNode& node, std::uint8_t kind) { return gencompare(b.ctx, node, kind, kAll); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, Compares, testing::ValuesIn(kCompares),
