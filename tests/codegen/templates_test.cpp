@@ -571,14 +571,15 @@ void checkrelations(std::uint8_t c, Place left, Place right, std::int32_t consta
 
 // ---- signed order comparisons -----------------------------------------------------------------
 
-struct SignedCase {
+// Two operands of one class placed for a comparison.
+struct ComparisonCase {
   const char* name;
   std::uint8_t sizeclass;
   Place left, right;
   std::int32_t constant;
 };
 
-const SignedCase kSigned[] = {
+const ComparisonCase kSigned[] = {
     {"CharInAWithConstant", kChar, Place::a, Place::constant, 100},
     {"CharInAWithNegativeConstant", kChar, Place::a, Place::constant, -100},
     {"CharInMemoryWithMemory", kChar, Place::zp, Place::far, 0},
@@ -587,15 +588,15 @@ const SignedCase kSigned[] = {
     {"IntInMemoryWithMemory", kInt, Place::far, Place::zp, 0},
 };
 
-void PrintTo(const SignedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ComparisonCase& c, std::ostream* os) { *os << c.name; }
 
-class SignedOrder : public testing::TestWithParam<SignedCase> {};
+class SignedOrder : public testing::TestWithParam<ComparisonCase> {};
 
 // Each signed order branch, taken after the comparison with flipped sign bits, agrees with
 // the host for every pair of edge values, the pairs whose difference overflows among them
 // ((signed char)-100 < 100).
 TEST_P(SignedOrder, BranchesAgreeWithTheHost) {
-  const SignedCase& c = GetParam();
+  const ComparisonCase& c = GetParam();
   std::vector<std::int64_t> values = bytesof(c.sizeclass) == 1
                                          ? std::vector<std::int64_t>{0, 1, 0x64, 0x7F, 0x80, 0x81, 0x9C, 0xFF}
                                          : std::vector<std::int64_t>{0, 1, 0x64, 0x7FFF, 0x8000, 0x8001, 0xFED4, 0xFF9C, 0xFFFF};
@@ -608,7 +609,7 @@ TEST_P(SignedOrder, BranchesAgreeWithTheHost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, SignedOrder, testing::ValuesIn(kSigned),
-                         [](const testing::TestParamInfo<SignedCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ComparisonCase>& info) { return std::string(info.param.name); });
 
 // ---- switch dispatch ---------------------------------------------------------------------------
 
@@ -1078,14 +1079,7 @@ TEST(Direct, RowsAssembleAndLink) {
 
 // ---- comparisons for branches -------------------------------------------------------------------
 
-struct CompareCase {
-  const char* name;
-  std::uint8_t sizeclass;
-  Place left, right;
-  std::int32_t constant;
-};
-
-const CompareCase kCompares[] = {
+const ComparisonCase kCompares[] = {
     {"UnsignedCharInAWithMemory", kUChar, Place::a, Place::zp, 0},
     {"UnsignedCharInAWithConstant", kUChar, Place::a, Place::constant, 100},
     {"UnsignedCharInMemoryWithZero", kUChar, Place::zp, Place::constant, 0},
@@ -1101,19 +1095,17 @@ const CompareCase kCompares[] = {
     {"UnsignedLongRegisterWithMemory", kULong, Place::lreg, Place::far, 0},
 };
 
-void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
-
-class Compares : public testing::TestWithParam<CompareCase> {};
+class Compares : public testing::TestWithParam<ComparisonCase> {};
 
 // Every relation, compiled into a comparison and a branch, agrees with the host.
 TEST_P(Compares, BranchesAgreeWithTheHost) {
-  const CompareCase& c = GetParam();
+  const ComparisonCase& c = GetParam();
   checkrelations(c.sizeclass, c.left, c.right, c.constant, kRelations, edges(c.sizeclass),
                  [](Bench& b, RowNode& node, std::uint8_t kind) { return gencompare(b.ctx, node, kind, kAll); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, Compares, testing::ValuesIn(kCompares),
-                         [](const testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ComparisonCase>& info) { return std::string(info.param.name); });
 
 // ---- statements ----------------------------------------------------------------------------------
 
