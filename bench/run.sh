@@ -11,6 +11,8 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/bench/out/run}
 rounds=${2:-5}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)  # the tools run from the program's folder below
 bin=$build/bin
 cmake -S "$root/bench/run" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"${HC05_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target runbench ca05 ld05 >/dev/null

@@ -183,6 +183,27 @@ struct FileRecord {
   std::uint8_t context = 0;
 };
 
+// What the run loops look up at an address, built once per load with the address indexes.
+enum AddressFlag : std::uint8_t {
+  afline = 0x01,          // a source line starts here (`islineaddr`)
+  afcounted = 0x02,       // the profile counts an instruction here for `owner`
+  afentrycounted = 0x04,  // ... and for `line`, a function start followed by its first line
+  afbreak = 0x08,         // an event that is on tests this address (run control sets it)
+  afsecond = 0x10,        // the address belongs to the second context (`addrctx`)
+};
+struct AddressEntry {
+  DebugRecord* line = nullptr;   // the line record at or below the address (`linerecat`)
+  DebugRecord* step = nullptr;   // the record a source step looks at (`steprecat`)
+  DebugRecord* owner = nullptr;  // the record whose profile takes an instruction's cycles
+  std::uint32_t group = 0;       // the records from `step` on, by kind: index in `groups`
+  std::uint8_t flags = 0;
+};
+// The records of an address from one on, by kind: the first function start, the last line,
+// the first function end and the first locals record.
+struct RecordGroup {
+  DebugRecord *start = nullptr, *line = nullptr, *end = nullptr, *locals = nullptr;
+};
+
 // ---- the loaded program --------------------------------------------------------------------
 
 struct SegmentRecord {
@@ -545,8 +566,20 @@ class Debugger {
   FileRecord* findfile(std::string_view name);
   FuncRecord* findfunc(std::string_view name, const FileRecord* file);
   RecordIt findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact);
-  void lineprofile(std::uint16_t address, std::uint32_t starttime);
+  // The line profile of an instruction run at the address, inline: the run loops call it
+  // for every instruction.
+  void lineprofile(std::uint16_t address, std::uint32_t cycles) {
+    if (address >= addrindex.size()) return;
+    const AddressEntry& e = addrindex[address];
+    if (!e.owner) return;
+    e.owner->cycles += cycles;
+    if (e.flags & afcounted) {
+      ++e.owner->count;
+      if (e.flags & afentrycounted) ++e.line->count;
+    }
+  }
   int addrctx(std::uint32_t address);
+  int addrctxwalk(std::uint32_t address);
   bool islineaddr(std::uint32_t address);
   std::optional<std::string> getsrcline(const std::string& file, int line);
   std::FILE* opensrcfile(const std::string& name, bool binary);
@@ -554,10 +587,13 @@ class Debugger {
   void framelisting();
   void refreshregs();
   RecordIt iteratorof(const DebugRecord* record);
-  // Per address: the first debug record there (none: null), and the line record whose
-  // profile takes the cycles of an instruction there.
+  // Per address: the first debug record there (none: the list's end), and what the run
+  // loops look up there (empty until `buildindex`, dropped with the records).
   std::vector<RecordIt> recordat;
-  std::vector<DebugRecord*> ownerat;
+  std::vector<AddressEntry> addrindex;
+  std::vector<RecordGroup> groups;  // of the addresses with a step record; 0 is none
+  void dropindex();
+  RecordGroup groupfrom(RecordIt at);
 
   struct SourceReader {
     std::FILE* file = nullptr;
@@ -587,6 +623,7 @@ class Debugger {
   DebugRecord* runsource();
   DebugRecord* runinstr();
   void executeone(bool firstafterexit);
+  void traceinstruction(std::uint16_t address);
   void refreshdata();
   void resetrunmode();
   const EventRecord* checkevents(bool attheturn);
@@ -677,7 +714,12 @@ class Debugger {
   bool framematches(const FrameRecord& frame, const PosSpec& spec) const;
   void framenav(char letter, const PosSpec& spec);
   const char* cmdvars(const char* p, int);
-  void frametiming(std::uint32_t cycles);
+  // The frame timing of an instruction: its cycles go to the functions of the frames. They
+  // are gathered in `pendingcycles` while the frames and timing records stay as they are,
+  // and handed out (`flushtiming`) before anything changes or reads them.
+  void frametiming(std::uint32_t cycles) { pendingcycles += cycles; }
+  void flushtiming();
+  std::uint32_t pendingcycles = 0;
   // The chronology (chronology.cpp): entry, exit, suspend and resume times of C functions.
   bool chronology = false;
   int setchronology(int on);
@@ -730,6 +772,12 @@ class Debugger {
   int lastevent = 0;
   const EventRecord* pendinghit = nullptr;
   void linkevents();
+  std::vector<std::uint16_t> breakaddrs;  // addresses flagged `afbreak` in the address index
+  bool lineevents = false;                // an event that is on tests every line
+  // The hit line of each data event, made once per run rather than once per hit.
+  std::vector<std::pair<const EventRecord*, std::string>> hittexts;
+  void indexevents();
+  std::string hittext(const EventRecord& e);
 
   // ---- channel files (channels.cpp) ----
   const char* cmdfopen(const char* p, int);

@@ -112,6 +112,7 @@ void parsetext(DebugRecord& r, const std::string& text) {
 }  // namespace
 
 void Debugger::loaddebugrecs(const std::vector<RawEntry>& entries) {
+  dropindex();  // the records change: the index is built anew once they are complete
   if (!entries.empty()) {
     services.progress(ProgressStep::open, "DEBUG SYMBOLS", static_cast<long>(entries.size()));
     low.setsourcedisplay(true);
@@ -421,8 +422,7 @@ void Debugger::freedebuginfo(bool all) {
   stringsflag = false;
   memberlists.clear();
   debugfault = false;
-  recordat.clear();
-  ownerat.clear();
+  dropindex();
 }
 
 }  // namespace kiv

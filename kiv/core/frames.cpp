@@ -4,6 +4,8 @@
 //
 // `enterframe` brings the stack in step with the record the PC reached and says whether that
 // record is a place where a source step stops. Frames are kept for the main context only.
+// The cycles of the instructions run between two changes of the stack are gathered and
+// handed to the frames' functions at once (`flushtiming`): they go to the same functions.
 // Locals, the chronology and the stack window's entries come with the layers that use them.
 #include <algorithm>
 
@@ -23,15 +25,17 @@ constexpr std::uint32_t wholeline = 1024;
 
 int Debugger::enterframe(DebugRecord* record) {
   if (!record) return 0;
-  RecordIt at = iteratorof(record);
-  if (at == debugrecs.end()) return 0;
-  DebugRecord *start = nullptr, *line = nullptr, *end = nullptr, *locals = nullptr;
-  for (RecordIt r = at; r != debugrecs.end() && r->loc == record->loc; ++r) {
-    if (r->kind == rkfuncstart && !start) start = &*r;
-    if (r->kind == rkline) line = &*r;
-    if (r->kind == rkfuncend && !end) end = &*r;
-    if (r->kind == rkentry && !locals) locals = &*r;
+  // The records from this one on at its address: from the index for the record a source
+  // step looks at (the loops' usual case), else from the list.
+  RecordGroup group;
+  if (record->loc < addrindex.size() && addrindex[record->loc].step == record) {
+    group = groups[addrindex[record->loc].group];
+  } else {
+    RecordIt at = iteratorof(record);
+    if (at == debugrecs.end()) return 0;
+    group = groupfrom(at);
   }
+  auto [start, line, end, locals] = group;
   if (!end && pendingend) {
     finishframe();
     pendingend = nullptr;
@@ -44,6 +48,7 @@ int Debugger::enterframe(DebugRecord* record) {
   bool entered = false;
   if (start && !start->funcname.empty() && start->func) {
     ++start->func->callcount;
+    flushtiming();
     start->func->timing.push_back({0, 0});
     if (pushframe(start)) {
       setlinerange(start);
@@ -61,6 +66,7 @@ int Debugger::enterframe(DebugRecord* record) {
     ++result;
   }
   if (end && end->loc == getpc(core)) {
+    flushtiming();
     if (FuncRecord* fn = end->func; fn && !fn->timing.empty()) {
       auto [own, total] = fn->timing.back();
       if (fn->minown == 0 || fn->minown > own) fn->minown = own;
@@ -91,6 +97,7 @@ int Debugger::finishframe() {
 }
 
 int Debugger::pushframe(DebugRecord* record) {
+  flushtiming();
   if (!record->func || addrctx(record->loc) != 0 || irqready(core)) return 0;
   auto sp = static_cast<std::uint16_t>(getreg(core, regsp));
   FrameRecord* top = frametop();
@@ -120,6 +127,7 @@ int Debugger::pushframe(DebugRecord* record) {
 }
 
 int Debugger::popframe() {
+  flushtiming();
   FrameRecord* top = frametop();
   if (!top) {
     puterror({" EXITING non called function -> ", "Code Probably BROKEN", "\n", "TARGET = ", "0", msgtext(msgstrikekey), "\n"});
@@ -154,8 +162,10 @@ void Debugger::setlinerange(DebugRecord* record) {
   top->endline = endline;
 }
 
-void Debugger::frametiming(std::uint32_t cycles) {
-  if (frames.empty()) return;
+void Debugger::flushtiming() {
+  std::uint32_t cycles = pendingcycles;
+  pendingcycles = 0;
+  if (cycles == 0 || frames.empty()) return;
   FuncRecord* fn = frames.back()->func;
   fn->cycles += cycles;
   if (!fn->timing.empty()) {

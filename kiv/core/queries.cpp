@@ -2,9 +2,13 @@
 // functions by name, the record of a source line), the line profile, the source reader along
 // the source path, and the two listings: `print`/`perf` and the current statement.
 //
-// The run loops ask for the record at the PC and feed the profile once per instruction, so
-// those two go through address indexes built once per load (`buildindex`); the other queries
-// walk the list as the commands need.
+// The run loops ask for the records at the PC and feed the profile once per instruction, so
+// those lookups go through address indexes built once per load (`buildindex`): per address
+// the first record there, the line record at or below it, the record a source step looks
+// at, the record whose profile takes its cycles, and flags (`AddressFlag`). Each entry is
+// what the walk over the records in address order gives; the walks remain for addresses
+// outside the index and for the time before it is built. The other queries walk the list as
+// the commands need.
 #include <algorithm>
 #include <cstring>
 
@@ -26,12 +30,15 @@ bool passedover(std::uint8_t kind) { return kind == rkentry || kind == rktable |
 
 void Debugger::buildindex() {
   recordat.assign(addresses, debugrecs.end());
-  ownerat.assign(addresses, nullptr);
+  addrindex.assign(addresses, AddressEntry{});
+  groups.assign(1, RecordGroup{});
   for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r)
     if (r->loc < addresses && recordat[r->loc] == debugrecs.end()) recordat[r->loc] = r;
+  // The profile's owner of an address without a line record: the record before the next
+  // range end (a quit, line or function end record) above it.
   DebugRecord* previous = nullptr;
   auto own = [&](std::uint32_t from, std::uint32_t to, DebugRecord* owner) {
-    for (std::uint32_t a = from; a < std::min<std::uint32_t>(to, addresses); ++a) ownerat[a] = owner;
+    for (std::uint32_t a = from; a < std::min<std::uint32_t>(to, addresses); ++a) addrindex[a].owner = owner;
   };
   for (DebugRecord& r : debugrecs) {
     if (passedover(r.kind)) continue;
@@ -40,6 +47,91 @@ void Debugger::buildindex() {
     previous = &r;
   }
   if (previous) own(previous->loc + 1, addresses, previous);
+  // The line record at or below each address: the first one at it, else the last one below.
+  DebugRecord* last = nullptr;
+  std::uint32_t next = 0;
+  for (DebugRecord& r : debugrecs) {
+    if (!linekind(r.kind)) continue;
+    if (r.loc >= addresses) break;
+    for (; next < r.loc; ++next) addrindex[next].line = last;
+    if (next == r.loc) addrindex[next++].line = &r;
+    last = &r;
+  }
+  for (; next < addresses; ++next) addrindex[next].line = last;
+  // Whether a line starts at an address when the records there do not decide it: the first
+  // function start (no) or function end (yes) above it.
+  next = 0;
+  for (const DebugRecord& r : debugrecs) {
+    if (r.kind != rkfuncstart && r.kind != rkfuncend) continue;
+    for (; next < std::min<std::uint32_t>(r.loc, addresses); ++next)
+      if (r.kind == rkfuncend) addrindex[next].flags |= afline;
+  }
+  for (std::uint32_t a = 0; a < addresses; ++a) {
+    if (recordat[a] == debugrecs.end()) continue;
+    AddressEntry& e = addrindex[a];
+    // A source step looks at the code record there, else at a function end there.
+    e.step = funcrecat(a);
+    for (RecordIt r = recordat[a]; !e.step && r != debugrecs.end() && r->loc == a; ++r)
+      if (r->kind == rkfuncend) e.step = &*r;
+    if (e.step) {
+      e.group = static_cast<std::uint32_t>(groups.size());
+      groups.push_back(groupfrom(iteratorof(e.step)));
+    }
+    for (RecordIt r = recordat[a]; r != debugrecs.end() && r->loc == a; ++r) {
+      if (r->kind == rkline) {
+        e.flags |= afline;
+        break;
+      }
+      if (r->kind == rkfuncstart && r->funcname.empty()) {
+        RecordIt n = std::next(r);
+        e.flags = n != debugrecs.end() && n->kind == rkline && n->loc == a ? e.flags | afline : e.flags & ~afline;
+        break;
+      }
+    }
+    // The profile counts an instruction at a line record there; a function start followed
+    // by another record there counts for both, the cycles going to the second record after it.
+    for (RecordIt r = recordat[a]; r != debugrecs.end() && r->loc == a; ++r) {
+      if (!linekind(r->kind)) continue;
+      e.flags |= afcounted;
+      e.owner = &*r;
+      RecordIt second = std::next(r);
+      if (second != debugrecs.end()) ++second;
+      if (r->kind == rkfuncstart && second != debugrecs.end() && second->loc == a) {
+        e.owner = &*second;
+        e.flags |= afentrycounted;
+      }
+      break;
+    }
+  }
+  // The second context: the functions of its files and the ".x" segments.
+  auto second = [&](std::uint32_t from, std::uint32_t to) {
+    for (std::uint32_t a = from; a < std::min<std::uint32_t>(to, addresses); ++a) addrindex[a].flags |= afsecond;
+  };
+  if (secondcontext)
+    for (FileRecord& f : files) {
+      if (!f.context) continue;
+      for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
+        if (fn->start && fn->end) second(fn->start->loc, fn->end->loc);
+    }
+  for (const SegmentRecord& s : segments)
+    if (s.name.starts_with(".x")) second(s.address, s.end >= addresses ? addresses : s.end + 1);
+}
+
+void Debugger::dropindex() {
+  recordat.clear();
+  addrindex.clear();
+  groups.clear();
+}
+
+RecordGroup Debugger::groupfrom(RecordIt at) {
+  RecordGroup g;
+  for (RecordIt r = at; r != debugrecs.end() && r->loc == at->loc; ++r) {
+    if (r->kind == rkfuncstart && !g.start) g.start = &*r;
+    if (r->kind == rkline) g.line = &*r;
+    if (r->kind == rkfuncend && !g.end) g.end = &*r;
+    if (r->kind == rkentry && !g.locals) g.locals = &*r;
+  }
+  return g;
 }
 
 RecordIt Debugger::iteratorof(const DebugRecord* record) {
@@ -52,6 +144,7 @@ RecordIt Debugger::iteratorof(const DebugRecord* record) {
 }
 
 DebugRecord* Debugger::linerecat(std::uint32_t address) {
+  if (address < addrindex.size()) return addrindex[address].line;
   DebugRecord* found = nullptr;
   for (DebugRecord& r : debugrecs) {
     if (r.loc > address) break;
@@ -110,27 +203,12 @@ RecordIt Debugger::findlinerec(RecordIt from, std::string_view file, int line, i
   return debugrecs.end();
 }
 
-void Debugger::lineprofile(std::uint16_t address, std::uint32_t starttime) {
-  if (recordat.empty()) return;
-  std::uint32_t now = core.syms.cells().time ? *core.syms.cells().time : 0;
-  for (RecordIt r = recordat[address]; r != debugrecs.end() && r->loc == address; ++r) {
-    if (!linekind(r->kind)) continue;
-    RecordIt second = std::next(r);
-    if (second != debugrecs.end()) ++second;
-    if (r->kind == rkfuncstart && second != debugrecs.end() && second->loc == address) {
-      second->cycles += now - starttime;
-      ++second->count;
-      ++r->count;
-    } else {
-      r->cycles += now - starttime;
-      ++r->count;
-    }
-    return;
-  }
-  if (DebugRecord* owner = ownerat[address]) owner->cycles += now - starttime;
+int Debugger::addrctx(std::uint32_t address) {
+  if (address < addrindex.size()) return addrindex[address].flags & afsecond ? 1 : 0;
+  return addrctxwalk(address);
 }
 
-int Debugger::addrctx(std::uint32_t address) {
+int Debugger::addrctxwalk(std::uint32_t address) {
   if (secondcontext)
     for (FileRecord& f : files) {
       if (!f.context) continue;
@@ -143,6 +221,7 @@ int Debugger::addrctx(std::uint32_t address) {
 }
 
 bool Debugger::islineaddr(std::uint32_t address) {
+  if (address < addrindex.size()) return addrindex[address].flags & afline;
   for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r) {
     if (r->kind == rkline && r->loc == address) return true;
     if (r->kind == rkfuncstart && !r->funcname.empty()) {

@@ -4,8 +4,9 @@
 // A run is a loop inside the command: each turn runs one source step (`runsource`, many
 // instructions up to the next place where a step stops) or one instruction (`runinstr`),
 // then tests the events. Everything in `runsource`'s inner loop runs once per simulated
-// instruction, so it reaches the records at the PC through the address indexes and keeps
-// the status texts out of it.
+// instruction, so it reaches the records at the PC through the address indexes, tests the
+// events only where the index flags them (`indexevents`) and keeps the status texts out of it.
+#include <algorithm>
 #include <cstring>
 
 #include "kiv/base/decoder.h"
@@ -20,6 +21,16 @@ namespace {
 
 // The count of a run without a count limit.
 constexpr std::uint32_t unlimited = 32000;
+
+// Whether the event test after an instruction can find anything: a data event hit, an event
+// on the PC's address, or a line start there with an event that tests every line. Without
+// the address index it always looks.
+bool eventsdue(const Debugger& d, std::uint16_t pc) {
+  if (d.events.empty()) return false;
+  if (d.core.lastdatahit || pc >= d.addrindex.size()) return true;
+  std::uint8_t flags = d.addrindex[pc].flags;
+  return (flags & afbreak) || (d.lineevents && (flags & afline));
+}
 
 }  // namespace
 
@@ -125,6 +136,33 @@ EventRecord& Debugger::addevent(std::uint16_t address, bool watch, bool temporar
   return e;
 }
 
+// The events that the test after an instruction looks at: the addresses of the events that
+// are on an address (flagged in the address index), and whether an event that is on tests
+// every line. Events change only between the turns of a run (commands, event blocks), so
+// the flags are set when a loop starts and after an event's block.
+void Debugger::indexevents() {
+  for (std::uint16_t a : breakaddrs)
+    if (a < addrindex.size()) addrindex[a].flags &= ~afbreak;
+  breakaddrs.clear();
+  lineevents = false;
+  hittexts.clear();
+  for (const EventRecord& e : events) {
+    if (e.kind == 'D') hittexts.emplace_back(&e, hittext(e));
+    if (!e.on || e.kind != 'B') continue;
+    if (e.subkind == 't' || e.subkind == 'd') {
+      lineevents = true;
+    } else if (e.address < addrindex.size()) {
+      addrindex[e.address].flags |= afbreak;
+      breakaddrs.push_back(e.address);
+    }
+  }
+}
+
+// The line that reports a data event's hit.
+std::string Debugger::hittext(const EventRecord& e) {
+  return (e.watch ? "***** watchpoint:" : "***** breakpoint:") + positiontext(e) + "\n";
+}
+
 void Debugger::rmtempevents() {
   if (std::erase_if(events, [](const EventRecord& e) { return e.temporary; })) linkevents();
 }
@@ -147,19 +185,21 @@ const EventRecord* Debugger::checkevents(bool attheturn) {
     pendinghit = nullptr;
     return hit;
   }
-  if (events.empty()) return nullptr;
+  std::uint16_t pc = getpc(core);
+  if (!eventsdue(*this, pc)) return nullptr;
   if (core.lastdatahit) {
     EventRecord* hit = nullptr;
     for (EventRecord& e : events)
       if (&e == core.lastdatahit) hit = &e;
     core.lastdatahit = nullptr;
     if (hit && hit->on) {
-      if (!stepmode || hit->watch)
-        putstrings({hit->watch ? "***** watchpoint:" : "***** breakpoint:", positiontext(*hit), "\n"});
+      if (!stepmode || hit->watch) {
+        auto text = std::find_if(hittexts.begin(), hittexts.end(), [&](const auto& t) { return t.first == hit; });
+        putstrings({text != hittexts.end() ? text->second : hittext(*hit)});
+      }
       return runevent(*hit);
     }
   }
-  std::uint16_t pc = getpc(core);
   DebugRecord* line = nullptr;
   if (islineaddr(pc))
     if (DebugRecord* r = linerecat(pc); r && r->loc == pc) line = r;
@@ -214,6 +254,7 @@ const EventRecord* Debugger::runevent(EventRecord& e) {
     doblock(block.c_str(), e.temporary ? 0 : 1);
     eventblock = false;
     tempcleanup = cleanup;
+    indexevents();  // the block may have changed the events
   }
   if (e.watch) {
     ++e.hits;
@@ -362,22 +403,25 @@ void Debugger::executeone(bool firstafterexit) {
   std::uint16_t pc = core.regs.pc;
   if (accesstests) low.chkaccess(pc, 5);
   if (!firstafterexit && core.irqmap && takeirq(core, core.irqmap)) return;
-  const SpecialCells& cells = core.syms.cells();
-  std::uint32_t before = cells.time ? *cells.time : 0;
+  std::uint32_t* time = core.syms.cells().time;
+  std::uint32_t before = time ? *time : 0;
   core.mem.skiponce = true;
   step(core);
   ++executed;
   core.mem.skiponce = false;
-  lineprofile(pc, before);
-  std::uint32_t after = cells.time ? *cells.time : 0;
-  if (traceinstr && tracesrc) {
-    elapsed = getcycles(core, 0) - runstart;
-    std::string text;
-    doinstr(core, pc, dodisasm, &text);
-    putstrings({services.windowshown(GuiWindow::command) ? regline(core) : std::string(), "    ", text, "\n"});
-    if (services.windowshown(GuiWindow::registers)) refreshregs();
-  }
+  std::uint32_t after = time ? *time : 0;
+  lineprofile(pc, after - before);
+  if (traceinstr && tracesrc) traceinstruction(pc);
   frametiming(after - before);
+}
+
+// The trace line of an instruction run at the address: registers and disassembly.
+void Debugger::traceinstruction(std::uint16_t address) {
+  elapsed = getcycles(core, 0) - runstart;
+  std::string text;
+  doinstr(core, address, dodisasm, &text);
+  putstrings({services.windowshown(GuiWindow::command) ? regline(core) : std::string(), "    ", text, "\n"});
+  if (services.windowshown(GuiWindow::registers)) refreshregs();
 }
 
 // Whether the next turn of the run would do nothing but run the source loop again: a go
@@ -390,13 +434,9 @@ bool Debugger::turnisidle() {
 }
 
 // The record at which the source loop looks: the code record at the address, else a
-// function end there (the return of a function).
+// function end there (the return of a function); none before the index is built.
 DebugRecord* Debugger::steprecat(std::uint16_t address) {
-  if (DebugRecord* r = funcrecat(address)) return r;
-  if (address >= recordat.size()) return nullptr;
-  for (RecordIt r = recordat[address]; r != debugrecs.end() && r->loc == address; ++r)
-    if (r->kind == rkfuncend) return &*r;
-  return nullptr;
+  return address < addrindex.size() ? addrindex[address].step : nullptr;
 }
 
 // The source line of a record reached, for the traces.
@@ -421,6 +461,7 @@ std::optional<bool> Debugger::beginrun() {
   }
   accesstests = !low.breaks().empty();
   core.mem.accesson = accesstests;
+  indexevents();
   return firstafterexit;
 }
 
@@ -435,7 +476,11 @@ DebugRecord* Debugger::runsource() {
     executeone(firstafterexit);
     firstafterexit = false;
     std::uint16_t pc = core.regs.pc;
-    const EventRecord* event = checkevents(false);
+    const EventRecord* event = nullptr;
+    if (eventsdue(*this, pc)) {
+      flushtiming();  // an event's block may read the timing
+      event = checkevents(false);
+    }
     if (event || stopflag) {
       DebugRecord* atline = islineaddr(pc) ? linerecat(pc) : nullptr;
       record = atline && atline->loc == pc ? atline : nullptr;
@@ -449,7 +494,8 @@ DebugRecord* Debugger::runsource() {
     record = steprecat(pc);
     if (!record) continue;
     bool funcend = record->kind == rkfuncend && record->func && record->func->context == 0;
-    if (irqready(core) && funcend) {
+    if (funcend && irqready(core)) {
+      flushtiming();
       if (exitpending) {
         exitpending = false;
         pendingend = nullptr;
@@ -458,7 +504,7 @@ DebugRecord* Debugger::runsource() {
         curframe = frametop();
       }
     } else if (funcend && !exitpending && lastpopped) {
-      lastpopped.reset();
+      spareframe = std::move(lastpopped);  // freed: kept for the next push
     }
     if (enterframe(record)) {
       if (!turnisidle()) break;
@@ -470,6 +516,7 @@ DebugRecord* Debugger::runsource() {
     }
     record = nullptr;
   }
+  flushtiming();
   if (tracesrc && record) traceline(funcrecat(record->loc));
   core.mem.accesson = false;
   curframe = frametop();
@@ -485,6 +532,7 @@ DebugRecord* Debugger::runinstr() {
   bool firstafterexit = *begun;
   services.pump();
   executeone(firstafterexit);
+  flushtiming();
   std::uint16_t pc = core.regs.pc;
   checkevents(false);
   noline = !islineaddr(pc);

@@ -422,6 +422,90 @@ TEST(Chronology, TenSlotsABlock) {
   EXPECT_EQ(caller.chronslot, 0u);
 }
 
+namespace {
+
+// The walks over the records in address order that the address index stands for.
+bool walkislineaddr(kiv::Debugger& d, std::uint32_t address) {
+  for (auto r = d.debugrecs.begin(); r != d.debugrecs.end(); ++r) {
+    if (r->kind == kiv::rkline && r->loc == address) return true;
+    if (r->kind == kiv::rkfuncstart && !r->funcname.empty()) {
+      if (r->loc > address) return false;
+    } else if (r->kind == kiv::rkfuncstart) {
+      auto n = std::next(r);
+      if (n != d.debugrecs.end() && n->kind == kiv::rkline && n->loc == address) return true;
+      if (address <= r->loc) return false;
+    } else if (r->kind == kiv::rkfuncend && r->loc > address) {
+      return true;
+    }
+  }
+  return false;
+}
+
+const kiv::DebugRecord* walklinerecat(kiv::Debugger& d, std::uint32_t address) {
+  const kiv::DebugRecord* found = nullptr;
+  for (const kiv::DebugRecord& r : d.debugrecs) {
+    if (r.loc > address) break;
+    if (r.kind == kiv::rkline || r.kind == kiv::rkfuncstart) {
+      found = &r;
+      if (r.loc == address) break;
+    }
+  }
+  return found;
+}
+
+// The code record at the address (or the one after a function end there), else the function end.
+const kiv::DebugRecord* walksteprecat(kiv::Debugger& d, std::uint32_t address) {
+  const kiv::DebugRecord* end = nullptr;
+  for (auto r = d.debugrecs.begin(); r != d.debugrecs.end(); ++r) {
+    if (r->loc != address) continue;
+    if ((r->kind & kiv::noncodekinds) == 0) return &*r;
+    if (r->kind == kiv::rkfuncend) {
+      auto n = std::next(r);
+      if (n != d.debugrecs.end() && n->loc == address) return &*n;
+      if (!end) end = &*r;
+    }
+  }
+  return end;
+}
+
+int walkaddrctx(kiv::Debugger& d, std::uint32_t address) {
+  if (d.secondcontext)
+    for (const kiv::FileRecord& f : d.files)
+      if (f.context)
+        for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
+          if (fn->start && fn->end && fn->start->loc <= address && address < fn->end->loc) return 1;
+  for (const kiv::SegmentRecord& s : d.segments)
+    if (s.address <= address && address <= s.end && s.name.starts_with(".x")) return 1;
+  return 0;
+}
+
+}  // namespace
+
+// Every address of every test program: the index answers as the walks over the records do
+// (line starts, the line at or below, the record a source step looks at, the context).
+TEST(AddressIndex, AnswersAsTheRecordWalks) {
+  for (const char* program : {"cprog.h05", "aprog.h05", "tprog.h05", "sprog.h05", "xprog.h05"}) {
+    kiv::tools::DbgSession session;
+    session.command("load " + relative(Programs::dir->file(program)));
+    kiv::Debugger& d = *session.dbg;
+    ASSERT_EQ(d.addrindex.size(), 0x10000u) << program;
+    int lines = 0, steps = 0, second = 0;
+    for (std::uint32_t a = 0; a < 0x10000; ++a) {
+      bool line = walkislineaddr(d, a);
+      ASSERT_EQ(d.islineaddr(a), line) << program << " at " << a;
+      ASSERT_EQ(d.linerecat(a), walklinerecat(d, a)) << program << " at " << a;
+      const kiv::DebugRecord* step = walksteprecat(d, a);
+      ASSERT_EQ(d.steprecat(static_cast<std::uint16_t>(a)), step) << program << " at " << a;
+      int context = walkaddrctx(d, a);
+      ASSERT_EQ(d.addrctx(a), context) << program << " at " << a;
+      lines += line, steps += step != nullptr, second += context;
+    }
+    EXPECT_GT(lines, 0) << program;
+    EXPECT_GT(steps, 0) << program;
+    EXPECT_EQ(second > 0, std::string(program) == "xprog.h05") << program;
+  }
+}
+
 // The views hear of every change of a user event, with its number: made, updated, switched,
 // removed; the internal events of the run commands are not theirs.
 TEST(EventViews, EveryChangeOfAUserEventIsTold) {
