@@ -83,7 +83,8 @@ void Shell::toolbarshow(bool on) {
   SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
   RECT r;
   GetWindowRect(toolbar, &r);
-  toolbarheight = r.bottom - r.top;
+  // A bar made before the frame has its size measures nothing; it then takes the usual height.
+  toolbarheight = r.bottom - r.top > 0 ? r.bottom - r.top : shell::kToolBarHeight;
   framerelayout(true);
   placebars();
   ShowWindow(toolbar, SW_SHOW);
