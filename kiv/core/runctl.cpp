@@ -488,7 +488,14 @@ DebugRecord* Debugger::runsource() {
         instrmode = true;
         break;
       }
-      if (enterframe(record) || stopflag || event) break;
+      int stops = enterframe(record);
+      if (event || stopflag) {
+        // The run ends on this line, which the frame now shows: a function entered here has
+        // no first line left to settle, and the next step goes on from here.
+        entryline = nullptr;
+        break;
+      }
+      if (stops) break;
       continue;
     }
     record = steprecat(pc);
