@@ -1,9 +1,10 @@
 // The statement-tree transform, run over a function body before it is written: constant
 // conditions remove the statements and tests they make dead, an assignment and the `while`
-// after it become a `for`, a `for` whose first test is known to hold skips it, cases that only
-// break are dropped and a switch of one case becomes an `if`, and every expression gets the
-// small rewrites the writer relies on (argument nodes typed as their first operand, narrowed reads)
-// and reports the divisions by a constant zero that the expression parser marked.
+// after it become a `for`, a `for` whose first test is known to hold skips it, a switch on a
+// constant jumps to its case, cases that only break are dropped, a switch of one case becomes
+// an `if`, and every expression gets the small rewrites the writer relies on (argument nodes
+// typed as their first operand, narrowed reads); the divisions by a constant zero that the
+// expression parser marked are reported here.
 //
 // A dead part that holds a label (a goto target or a case) is kept and jumped over, because
 // control can still arrive there; a loop that never runs but holds one becomes `if (0)` with
@@ -178,6 +179,40 @@ bool holds(const StmtNode* s, const StmtNode* t) {
   }
 }
 
+// A switch on a constant runs from the case of that value (or the default) on: a jump to it
+// at the front of the body, what comes before it and after each `break` is unreachable; with
+// neither the statement vanishes.
+bool constantselector(CpContext& ctx, StmtNode* s) {
+  const ExprNode* x = s->expr;
+  if (!isintconst(x)) return false;
+  Symbol *match = nullptr, *deflt = nullptr;
+  for (Symbol* c = s->cases; c; c = c->next) {
+    if (c->kind == kKDefault) deflt = c;
+    else if (c->value < 0 && isunsignedtype(x->type)) return false;
+    else if (c->value == x->value) match = c;
+  }
+  Symbol* target = match ? match : deflt;
+  s->cases = nullptr;
+  s->expr = nullptr;
+  if (!target) {
+    s->kind = kStExpr;
+    s->body = nullptr;
+    return true;
+  }
+  s->kind = kStTestless;
+  if (s->body->kind != kStBlock) return true;
+  StmtNode* jump = newgoto(ctx, s, target);
+  jump->succ = s->body->body;
+  s->body->body = jump;
+  bool reached = false;
+  for (StmtNode* t = jump->succ; t; t = t->succ) {
+    if (holds(t, target->stmt) || (t->sflags & kSGotoTarget)) reached = true;
+    if (!reached) t->sflags |= kSRemoved;
+    if (t->kind == kStBreak) reached = false;
+  }
+  return true;
+}
+
 // Cases whose statement only leaves the switch act as no case at all, so they go; unless a
 // default that does something else would then take their values.
 void dropbreakcases(StmtNode* s) {
@@ -206,6 +241,7 @@ void simplifyswitch(CpContext& ctx, StmtNode* s) {
     }
   for (const Symbol* l = ctx.fn.labels; l; l = l->next)
     if (l->stmt && holds(s->body, l->stmt)) return;
+  if (constantselector(ctx, s)) return;
   dropbreakcases(s);
   int n = 0;
   Symbol *onecase = nullptr, *deflt = nullptr;

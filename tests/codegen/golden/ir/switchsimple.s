@@ -33,9 +33,15 @@ L36:
 L56:
 L17:
 FL:
+_fixed:
+FL:
+L57:
+L501:
+FL:
 	switch	.bss
 _g:
 	ds.b	2
+	xdef	_fixed
 	xdef	_wide
 	xdef	_simple
 	xref	_f
