@@ -92,6 +92,41 @@ bool fits(const OperandDesc& d, std::uint8_t constraint, bool multibyte) {
   return accessclass(d, multibyte) & classset(constraint);
 }
 
+// Applies operator `op` to operands already evaluated: each is brought where the first
+// matching row wants it, and the row applied; the result lies where the left operand was.
+std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t nodeclass, OperandDesc l, std::optional<OperandDesc> r,
+                                   unsigned& regs) {
+  bool assign = op == kAssignOp;
+  RowQuery q;
+  q.op = op;
+  q.left = &l;
+  q.right = r ? &*r : nullptr;
+  q.nodeclass = nodeclass;
+  q.regs = regs;
+  if (assign) {
+    q.leftaccess = accessclass(l, false);
+    q.rightaccess = r ? accessclass(*r, false) : 0;
+  }
+  const TemplateRow* row = findrow(ctx, q);
+  if (!row) panic(ctx, "MISSING ENTRY");
+  bool multibyte = row->flags & kRowMultiByte;
+  if (r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
+    // A left value in X:A gives up X: its high byte goes to the register cell.
+    if (l.loc != kLocXA) return std::nullopt;
+    RowNode split{l, l, l.sizeclass()};
+    if (!expandtmpl(ctx, split, kDirect.pairtocell.text, regs)) return std::nullopt;
+    l.loc = kLocA;
+    regs |= kRegX;
+    if (!load(ctx, *r, classset(row->right), regs)) return std::nullopt;
+  }
+  if (!assign && !fits(l, row->left, multibyte) && !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs)) return std::nullopt;
+  RowNode applied{l, r ? *r : constantdesc(0, 0), nodeclass};
+  if (!applyrow(ctx, op, applied, *row, regs)) return std::nullopt;
+  OperandDesc result = applied.left;
+  result.classword = static_cast<std::uint16_t>((result.classword & ~0x0F) | (assign ? l.sizeclass() : nodeclass));
+  return result;
+}
+
 std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
   std::optional<OperandDesc> l = evaluate(ctx, node.operands[0], regs);
   if (!l) return std::nullopt;
@@ -100,37 +135,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
     r = evaluate(ctx, node.operands[1], regs);
     if (!r) return std::nullopt;
   }
-  bool assign = node.op == kAssignOp;
-  RowQuery q;
-  q.op = static_cast<std::uint8_t>(node.op);
-  q.left = &*l;
-  q.right = r ? &*r : nullptr;
-  q.nodeclass = node.type.sizeclass();
-  q.regs = regs;
-  if (assign) {
-    q.leftaccess = accessclass(*l, false);
-    q.rightaccess = r ? accessclass(*r, false) : 0;
-  }
-  const TemplateRow* row = findrow(ctx, q);
-  if (!row) panic(ctx, "MISSING ENTRY");
-  bool multibyte = row->flags & kRowMultiByte;
-  // The operand already in a register first keeps it; the other is loaded around it.
-  if (r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
-    // A left value in X:A gives up X: its high byte goes to the register cell.
-    if (l->loc != kLocXA) return std::nullopt;
-    RowNode split{*l, *l, l->sizeclass()};
-    if (!expandtmpl(ctx, split, kDirect.pairtocell.text, regs)) return std::nullopt;
-    l->loc = kLocA;
-    regs |= kRegX;
-    if (!load(ctx, *r, classset(row->right), regs)) return std::nullopt;
-  }
-  if (!assign && !fits(*l, row->left, multibyte) && !load(ctx, *l, classset(row->left) & (kAccA | kAccX), regs))
-    return std::nullopt;
-  RowNode applied{*l, r ? *r : constantdesc(0, 0), q.nodeclass};
-  if (!applyrow(ctx, q.op, applied, *row, regs)) return std::nullopt;
-  OperandDesc result = applied.left;
-  result.classword = static_cast<std::uint16_t>((result.classword & ~0x0F) | (assign ? l->sizeclass() : q.nodeclass));
-  return result;
+  return applyop(ctx, static_cast<std::uint8_t>(node.op), node.type.sizeclass(), *l, r, regs);
 }
 
 // A conversion: a constant takes the class as it is; a value is assigned to a register of
@@ -175,11 +180,61 @@ std::optional<OperandDesc> convert(CgContext& ctx, const GenNode& node, unsigned
   return target;
 }
 
+// The operator a compound assignment applies.
+struct Compound {
+  std::uint16_t assign, op;
+};
+constexpr Compound kCompounds[] = {
+    {142, 222}, {139, 216}, {145, 226}, {135, 133}, {140, 153}, {137, 151}, {138, 160}, {134, 193}, {146, 163}, {141, 156},
+};
+
+// x op= y: the row of the compound operator applied in place when one fits the variable where
+// it is; otherwise x op y evaluated into registers and stored back. Operators whose result
+// does not depend on the sign match the variable by its unsigned class, as the rows name it.
+std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  std::optional<OperandDesc> l = evaluate(ctx, node.operands[0], regs);
+  std::optional<OperandDesc> r = l ? evaluate(ctx, node.operands[1], regs) : std::nullopt;
+  if (!r) return std::nullopt;
+  std::uint16_t base = 0;
+  for (const Compound& c : kCompounds)
+    if (c.assign == node.op) base = c.op;
+  bool signless = base != 133 && base != 153 && base != 160;
+  OperandDesc place = *l;
+  if (signless) place.classword = static_cast<std::uint16_t>((place.classword & ~0x0F) | unsignedclass(place.sizeclass()));
+  RowQuery q;
+  q.op = static_cast<std::uint8_t>(node.op);
+  q.left = &place;
+  q.right = &*r;
+  q.nodeclass = place.sizeclass();
+  q.evaluated = true;
+  q.leftaccess = accessclass(place, false);
+  q.rightaccess = accessclass(*r, false);
+  q.regs = regs;
+  if (const TemplateRow* row = findrow(ctx, q); row && fits(place, row->left, row->flags & kRowMultiByte)) {
+    // A failed attempt leaves no code behind.
+    OperandDesc right = *r;
+    unsigned saved = regs;
+    std::size_t mark = ctx.codebuf.size();
+    int size = ctx.codesize;
+    if (fits(right, row->right, row->flags & kRowMultiByte) || load(ctx, right, classset(row->right), regs)) {
+      RowNode applied{place, right, q.nodeclass};
+      if (applyrow(ctx, q.op, applied, *row, regs)) return *l;
+    }
+    regs = saved;
+    ctx.codebuf.resize(mark);
+    ctx.codesize = size;
+  }
+  std::optional<OperandDesc> value = applyop(ctx, static_cast<std::uint8_t>(base), node.type.sizeclass(), *l, r, regs);
+  if (!value) return std::nullopt;
+  return applyop(ctx, kAssignOp, node.type.sizeclass(), *l, value, regs);
+}
+
 }  // namespace
 
 std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs) {
   if (node.op == 0) return leafdesc(node);
   if (node.op == kConvert && node.operands.size() == 1) return convert(ctx, node, regs);
+  if (isassignop(node.op) && node.op != kAssignOp && node.operands.size() == 2) return compound(ctx, node, regs);
   if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) return binary(ctx, node, regs);
   return std::nullopt;
 }

@@ -1159,6 +1159,12 @@ const StatementCase kStatements[] = {
        return opnode(136, kInt, leafnode(kInt, "zp"), opnode(226, kInt, opnode(222, kInt, leafnode(kInt, "zp2"), leafnode(kInt, "far")), constnode(kInt, 3)));
      },
      [](std::int64_t a, std::int64_t b) { return (a + b) * 3; }},
+    {"IntAddedInPlace", kInt, [] { return opnode(142, kInt, leafnode(kInt, "zp"), opnode(216, kInt, leafnode(kInt, "zp2"), leafnode(kInt, "far"))); },
+     [](std::int64_t a, std::int64_t b) { return 0x1111 + a - b; }},
+    {"CharShiftedInPlace", kUChar, [] { return opnode(137, kUChar, leafnode(kUChar, "zp"), constnode(kUChar, 2)); },
+     [](std::int64_t, std::int64_t) { return 0x11 << 2; }},
+    {"UnsignedDividedInPlace", kUInt, [] { return opnode(135, kUInt, leafnode(kUInt, "zp"), leafnode(kUInt, "far")); },
+     [](std::int64_t, std::int64_t b) { return b == 0 ? -1 : 0x1111 / b; }},
     {"CharWidenedAndAdded", kInt, [] {
        GenNode widened;
        widened.op = 102;
@@ -1194,8 +1200,10 @@ TEST_P(Statements, AssignmentMatchesTheHost) {
     for (std::int64_t bbits : edges(c.c)) {
       std::int64_t a = asclass(abits, c.c), bv = asclass(bbits, c.c);
       if (c.name == std::string("IntQuotient") && (bv == 0 || (a == -32768 && bv == -1))) continue;
+      if (c.name == std::string("UnsignedDividedInPlace") && bv == 0) continue;
       run.poke("zp2", rtlab::be(static_cast<std::uint32_t>(abits), n));
       run.poke("far", rtlab::be(static_cast<std::uint32_t>(bbits), n));
+      run.poke("zp", rtlab::be(0x11111111u, n));  // the old value of a compound assignment
       ASSERT_TRUE(run.go());
       std::uint32_t mask = n == 4 ? 0xFFFFFFFFu : (1u << (8 * n)) - 1;
       EXPECT_EQ(rtlab::fromlbe(run.peek("zp", n)), static_cast<std::uint32_t>(c.host(a, bv)) & mask) << code << a << " " << bv;
