@@ -1,4 +1,4 @@
-/* Function declarations and definitions; bodies are passed over until statements are parsed. */
+/* Function declarations and definitions: a prototype definition, an old-style one, declarations. */
 int add(int a, int b) { return a + b; }
 int old(a, b) int a; char b; { return a; }
 double half(float);
