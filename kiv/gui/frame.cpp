@@ -16,6 +16,7 @@
 
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 
 namespace kiv::gui {
 
@@ -317,6 +318,7 @@ constexpr CommandRow kCommands[] = {
 }  // namespace
 
 void Shell::framecommand(int id, LPARAM lparam) {
+  if (views::framecommand(*this, id)) return;
   for (const CommandRow& row : kCommands) {
     if (id < row.first || id > row.last) continue;
     if (row.guarded && runningflag) {

@@ -178,6 +178,7 @@ void showposition(gui::Shell& s) {
     return;
   }
   if (!s.dbg || s.dbg->loadcancel) return;
+  refreshbreakpoints(s);
   const FrameRecord* at = s.dbg->frametop();
   const FileRecord* file = at && at->func ? at->func->file : nullptr;
   if (!pane && !file) return;

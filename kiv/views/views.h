@@ -1,11 +1,15 @@
-// The code views of kiv.exe: the main source window that follows the current position and
-// the disassembly window that follows the PC. The shell calls these after every stop and
+// The code views of kiv.exe: the main source window that follows the current position, the
+// disassembly window that follows the PC, the step and go editors, the code event editor and
+// the breakpoint browser. The shell calls these after every stop and
 // when the Show menu opens the disassembly window; each window keeps its own record in its
 // window words (nothing here is global), built from the portable model in model/.
 #pragma once
 
 #include <windows.h>
 
+namespace kiv {
+struct EventRecord;
+}
 namespace kiv::gui {
 struct Shell;
 }
@@ -25,5 +29,14 @@ void showposition(gui::Shell& s);
 HWND createdisassemblypane(gui::Shell& s, HWND host);
 // The disassembly pane of a host rebuilt around the PC when the PC left its lines.
 void followpc(HWND host);
+
+// The frame's commands that the views carry out: the step and go editors (202, 206, 212,
+// 213), the code event editor (805) and the breakpoint browser (621); false for others.
+bool framecommand(gui::Shell& s, int id);
+// The code event editor over `owner`, for a new event or to replace `edit`.
+void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit);
+// The breakpoint browser rebuilt from the event list (after every command).
+void refreshbreakpoints(gui::Shell& s);
+void showbreakpoints(gui::Shell& s);
 
 }  // namespace kiv::views

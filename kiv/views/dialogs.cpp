@@ -1,0 +1,268 @@
+// The step and go editors (STEPEDIT, GOEDIT, STEPTOFN) and the code event editor (BKPTEDIT).
+//
+// Each dialog fills its combo boxes from the debug information, checks its fields on Ok as
+// model/commands does, and runs the one command line that model/commands builds; nothing
+// here makes or changes an event directly. The editor replaces an edited event by running
+// the new command first and removing the old event only once a new one exists, so a
+// refused edit loses nothing.
+#include <string>
+
+#include "kiv/gui/shell.h"
+#include "kiv/views/model/commands.h"
+#include "kiv/views/views.h"
+
+namespace kiv::views {
+namespace {
+
+// Controls of the dialogs.
+enum Control : int {
+  idWhole = 101, idOnEntry = 102, idCount = 107, idHitCount = 109, idLine = 109, idAssembler = 110, idStart = 111,
+  idAddress = 113, idEnd = 113, idStatus = 115, idAction = 117, idEventAddress = 119, idStepOk = 120,
+  idStepCancel = 121, idBreak = 140, idWatch = 141, idEventOk = 150, idEventCancel = 151, idFile = 610,
+  idFunction = 611, idOnOff = 801,
+};
+constexpr std::uint32_t kRepeatedFile = 0x01;
+constexpr const char* kAllFiles = "*.*";
+
+std::string fieldtext(HWND dialog, int id) {
+  char buf[kCommandBuffer];
+  GetDlgItemTextA(dialog, id, buf, sizeof buf);
+  return buf;
+}
+
+void errorbox(HWND owner, const std::string& text) { MessageBoxA(owner, text.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION); }
+
+void listfiles(gui::Shell& s, HWND combo, bool allfiles) {
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  for (const FileRecord& f : s.dbg->files)
+    if (!(f.flags & kRepeatedFile)) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.name.c_str()));
+  if (allfiles) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllFiles));
+}
+
+// The functions of one file, or of all files for none or "*.*".
+void listfunctions(gui::Shell& s, HWND combo, const std::string& file) {
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  for (const FileRecord& f : s.dbg->files) {
+    if ((f.flags & kRepeatedFile) || (!file.empty() && file != kAllFiles && f.name != file)) continue;
+    for (const FuncRecord& fn : f.funcs)
+      if (!fn.name.empty() && fn.name[0] != '.')
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fn.name.c_str()));
+  }
+}
+
+std::string comboselection(HWND dialog, int id) {
+  HWND combo = GetDlgItem(dialog, id);
+  LRESULT i = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (i == CB_ERR) return fieldtext(dialog, id);
+  char buf[kCommandBuffer];
+  if (SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof buf)) return {};
+  SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+  return buf;
+}
+
+// ---- step and go editors ----
+
+struct StepGoState {
+  gui::Shell* shell;
+  int item;
+  StepGoFields fields;
+  bool filling = false;  // a field set by the dialog itself empties nothing
+};
+
+INT_PTR CALLBACK stepgoproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* st = reinterpret_cast<StepGoState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      st = reinterpret_cast<StepGoState*>(lparam);
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      listfiles(*st->shell, GetDlgItem(dialog, idFile), false);
+      listfunctions(*st->shell, GetDlgItem(dialog, idFunction), {});
+      return TRUE;
+    case WM_COMMAND: {
+      int id = LOWORD(wparam), code = HIWORD(wparam);
+      if (id == idFile && code == CBN_SELCHANGE) {
+        listfunctions(*st->shell, GetDlgItem(dialog, idFunction), comboselection(dialog, idFile));
+      } else if (code == EN_CHANGE && !st->filling && st->item != itemStepToEntry && st->item != itemGoToEntry) {
+        // Of two conflicting fields the one typed into empties the other.
+        int other = st->item == itemGoTill ? (id == idLine ? idAddress : id == idAddress ? idLine : 0)
+                                           : (id == idLine ? idCount : id == idCount ? idLine : 0);
+        if (other && !fieldtext(dialog, id).empty() && !fieldtext(dialog, other).empty()) {
+          st->filling = true;
+          SetDlgItemTextA(dialog, other, "");
+          st->filling = false;
+        }
+      } else if (id == idStepOk) {
+        StepGoFields f;
+        f.function = fieldtext(dialog, idFunction);
+        f.file = fieldtext(dialog, idFile);
+        bool entry = st->item == itemStepToEntry || st->item == itemGoToEntry;
+        if (!entry) {
+          f.line = fieldtext(dialog, idLine);
+          if (st->item == itemStepUntil) f.count = fieldtext(dialog, idCount);
+          if (st->item == itemGoTill) f.address = fieldtext(dialog, idAddress);
+        }
+        f.assembler = IsDlgButtonChecked(dialog, idAssembler) == BST_CHECKED;
+        if (std::string error = checkStepGo(st->item, f); !error.empty()) {
+          errorbox(dialog, error);
+          return TRUE;
+        }
+        st->fields = f;
+        EndDialog(dialog, 1);
+      } else if (id == idStepCancel || id == IDCANCEL) {
+        EndDialog(dialog, 0);
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void stepgodialog(gui::Shell& s, int item) {
+  const char* name = item == itemStepUntil ? "STEPEDIT" : item == itemGoTill ? "GOEDIT" : "STEPTOFN";
+  StepGoState st{&s, item, {}};
+  if (DialogBoxParamA(s.instance, name, s.frame, stepgoproc, reinterpret_cast<LPARAM>(&st)) != 1) return;
+  std::optional<std::uint32_t> first;
+  if (!st.fields.function.empty())
+    if (const FuncRecord* fn = s.dbg->findfunc(st.fields.function, nullptr)) first = fn->firstline;
+  Command c = stepGoCommand(item, st.fields, first);
+  if (!c.ok()) errorbox(s.frame, c.error);
+  else s.runcommand(c.text.c_str());
+}
+
+// ---- code event editor ----
+
+struct EventState {
+  gui::Shell* shell;
+  const EventRecord* edit;
+  bool whole = false;  // the Whole / On Entry choice of this opening
+};
+
+void filllinerange(HWND dialog, const FuncRecord* fn, bool whole) {
+  SetDlgItemTextA(dialog, idStart, fn ? std::to_string(fn->firstline).c_str() : "");
+  SetDlgItemTextA(dialog, idEnd, fn ? std::to_string(whole ? fn->lastline : fn->firstline).c_str() : "");
+}
+
+void eventinit(HWND dialog, EventState& st) {
+  listfiles(*st.shell, GetDlgItem(dialog, idFile), true);
+  listfunctions(*st.shell, GetDlgItem(dialog, idFunction), {});
+  HWND status = GetDlgItem(dialog, idStatus);
+  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Active"));
+  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Suspended"));
+  SendMessageA(status, CB_SETCURSEL, 0, 0);
+  CheckDlgButton(dialog, idBreak, BST_CHECKED);
+  if (const EventRecord* e = st.edit) {
+    CheckDlgButton(dialog, idBreak, e->watch ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(dialog, idWatch, e->watch ? BST_CHECKED : BST_UNCHECKED);
+    if (e->subkind == 't') {
+      if (e->file) SetDlgItemTextA(dialog, idFile, e->file->name.c_str());
+      if (e->func) {
+        SetDlgItemTextA(dialog, idFunction, e->func->name.c_str());
+        SetDlgItemTextA(dialog, idFile, kAllFiles);
+        st.whole = e->lastline == e->func->lastline;
+      }
+      if (e->firstline) SetDlgItemTextA(dialog, idStart, std::to_string(e->firstline).c_str());
+      if (e->lastline) SetDlgItemTextA(dialog, idEnd, std::to_string(e->lastline).c_str());
+    } else if (e->subkind == 'a') {
+      char hex[16];
+      wsprintfA(hex, "0x%x", e->address);
+      SetDlgItemTextA(dialog, idEventAddress, hex);
+    } else if (e->subkind == 's') {
+      SetDlgItemTextA(dialog, idEventAddress, e->text.c_str());
+    }
+    SetDlgItemTextA(dialog, idHitCount, std::to_string(e->count).c_str());
+    SendMessageA(status, CB_SETCURSEL, e->on ? 0 : 1, 0);
+    SetDlgItemTextA(dialog, idAction, e->block.c_str());
+  }
+  CheckRadioButton(dialog, idWhole, idOnEntry, st.whole ? idWhole : idOnEntry);
+}
+
+// Runs the editor's command; an edited event is removed only after its replacement exists.
+void eventok(HWND dialog, EventState& st) {
+  gui::Shell& s = *st.shell;
+  CodeEventFields f;
+  f.watch = IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED;
+  f.hitCount = fieldtext(dialog, idHitCount);
+  f.function = fieldtext(dialog, idFunction);
+  f.file = fieldtext(dialog, idFile);
+  if (f.file == kAllFiles && !f.function.empty()) f.file.clear();
+  f.address = fieldtext(dialog, idEventAddress);
+  f.start = fieldtext(dialog, idStart);
+  f.end = fieldtext(dialog, idEnd);
+  f.action = fieldtext(dialog, idAction);
+  bool symbol = !f.address.empty() && s.dbg->core.syms.rensym(f.address) != nullptr;
+  Command c = codeEventCommand(f, symbol);
+  if (!c.ok()) {
+    errorbox(dialog, c.error);
+    return;
+  }
+  int editednumber = st.edit ? st.edit->number : 0;
+  int before = s.dbg->lastevent;
+  std::size_t count = s.dbg->events.size();
+  s.runcommand(c.text.c_str());
+  bool made = s.dbg->events.size() > count || s.dbg->lastevent != before;
+  if (made && editednumber) s.dbg->rmevent(editednumber, false);
+  if (made && SendDlgItemMessageA(dialog, idStatus, CB_GETCURSEL, 0, 0) == 1)
+    s.dbg->docmd(suspendCommand(s.dbg->lastevent).c_str(), 0);
+  if (made) refreshbreakpoints(s);
+  EndDialog(dialog, made ? 1 : 0);
+}
+
+INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* st = reinterpret_cast<EventState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      st = reinterpret_cast<EventState*>(lparam);
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      eventinit(dialog, *st);
+      return TRUE;
+    case WM_COMMAND: {
+      int id = LOWORD(wparam), code = HIWORD(wparam);
+      gui::Shell& s = *st->shell;
+      if (id == idWhole || id == idOnEntry) {
+        st->whole = id == idWhole;
+        if (const FuncRecord* fn = s.dbg->findfunc(comboselection(dialog, idFunction), nullptr))
+          filllinerange(dialog, fn, st->whole);
+      } else if (id == idFile && code == CBN_SELCHANGE) {
+        listfunctions(s, GetDlgItem(dialog, idFunction), comboselection(dialog, idFile));
+        filllinerange(dialog, nullptr, st->whole);
+      } else if (id == idFunction && code == CBN_SELCHANGE) {
+        filllinerange(dialog, s.dbg->findfunc(comboselection(dialog, idFunction), nullptr), st->whole);
+      } else if (id == idOnOff) {
+        HWND status = GetDlgItem(dialog, idStatus);
+        SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
+        if (st->edit)
+          s.runcommand(eventItemCommand(itemOnOff, st->edit->number, st->edit->on).c_str());
+      } else if (id == idEventOk) {
+        eventok(dialog, *st);
+      } else if (id == idEventCancel || id == IDCANCEL) {
+        EndDialog(dialog, 0);
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
+  EventState st{&s, edit};
+  DialogBoxParamA(s.instance, "BKPTEDIT", owner, eventproc, reinterpret_cast<LPARAM>(&st));
+}
+
+bool framecommand(gui::Shell& s, int id) {
+  switch (id) {
+    case itemGoTill:
+    case itemStepUntil:
+    case itemGoToEntry:
+    case itemStepToEntry:
+      if (s.runningflag) gui::Shell::messbeep();
+      else stepgodialog(s, id);
+      return true;
+    case CM_CODEEVENT: codeeventdialog(s, s.frame, nullptr); return true;
+    case CM_BROWSEEVENTS: showbreakpoints(s); return true;
+    default: return false;
+  }
+}
+
+}  // namespace kiv::views

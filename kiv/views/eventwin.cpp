@@ -1,0 +1,168 @@
+// The breakpoint browser "BREAKPOINTS": a KIVHOST host holding a KIVBKWIN pane that lists
+// the user events, one a line (model/eventlist), in their on or off colours.
+//
+// A double click or a right button release on a line picks the user event shown there
+// (internal events are never listed, so they never shift the choice) and opens the
+// breakpoint popup (On/Off, Delete, Edit, Show); Shift, Ctrl and both run On/Off, Delete and
+// Edit at once. Every change goes through a command line. The list is rebuilt after every
+// command; its window text is the list without markup, for whoever reads windows.
+#include <algorithm>
+#include <string>
+
+#include "kiv/gui/model/printing.h"
+#include "kiv/gui/shell.h"
+#include "kiv/views/model/commands.h"
+#include "kiv/views/model/eventlist.h"
+#include "kiv/views/model/sourcetext.h"
+#include "kiv/views/model/viewtext.h"
+#include "kiv/views/painting.h"
+#include "kiv/views/views.h"
+
+namespace kiv::views {
+namespace {
+
+constexpr const char* kBrowserPaneClass = "KIVBKWIN";
+constexpr const char* kBrowserTitle = "BREAKPOINTS";
+
+struct BrowserPane {
+  gui::Shell* shell = nullptr;
+  std::string text;
+  int first = 0;
+  int lineheight = 16, charwidth = 8;
+};
+
+HWND browserpane(gui::Shell& s) {
+  for (HWND host = FindWindowExA(s.client, nullptr, "KIVHOST", kBrowserTitle); host;
+       host = FindWindowExA(s.client, host, "KIVHOST", kBrowserTitle)) {
+    HWND pane = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
+    char name[32];
+    if (pane && GetClassNameA(pane, name, sizeof name) && std::string_view(name) == kBrowserPaneClass) return pane;
+  }
+  return nullptr;
+}
+
+void rebuild(HWND pane, BrowserPane& r) {
+  r.text = eventListText(r.shell->dbg->events);
+  std::string plain;
+  for (int n = 1, count = textLineCount(r.text); n <= count; ++n) plain += shell::printableLine(textLine(r.text, n)) + "\n";
+  SetWindowTextA(pane, plain.c_str());
+  InvalidateRect(pane, nullptr, TRUE);
+}
+
+void paint(HWND pane, BrowserPane& r) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(pane, &ps);
+  gui::Shell& s = *r.shell;
+  HFONT font = s.fontof(shell::FontKind::browser);
+  HGDIOBJ oldfont = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
+  r.charwidth = std::max(1, static_cast<int>(tm.tmAveCharWidth));
+  const shell::Colors& colours = s.settings.colors;
+  SetBkColor(dc, RGB(255, 255, 255));
+  for (int row = 0, count = textLineCount(r.text); r.first + row < count; ++row) {
+    std::string_view line = textLine(r.text, r.first + row + 1);
+    bool on = !line.empty() && line[0] == kEventOn;
+    COLORREF colour = static_cast<COLORREF>(colours.highlight[static_cast<int>(on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff)]);
+    LinePaint p{dc, row * r.lineheight, 0, r.charwidth, colour, false, -1};
+    paintline(p, colours, line, 0);
+  }
+  SelectObject(dc, oldfont);
+  EndPaint(pane, &ps);
+}
+
+// A click on a line: the event shown there, then the popup or the key's command.
+void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
+  gui::Shell& s = *r.shell;
+  int line = static_cast<short>(HIWORD(lparam)) / r.lineheight + r.first;
+  const EventRecord* e = userEventAtLine(s.dbg->events, line);
+  if (!e) return;
+  int item = 0;
+  bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
+  if (shift && ctrl) item = itemEdit;
+  else if (shift) item = itemOnOff;
+  else if (ctrl) item = itemDelete;
+  else {
+    HMENU menu = LoadMenuA(s.instance, "BKPTPOPUP");
+    HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
+    if (!popup) return;
+    EnableMenuItem(popup, itemShow, MF_BYCOMMAND | (e->subkind == 't' && e->kind != 'D' ? MF_ENABLED : MF_GRAYED));
+    POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    ClientToScreen(pane, &at);
+    item = static_cast<int>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, pane, nullptr));
+    DestroyMenu(menu);
+  }
+  int number = e->number;
+  bool on = e->on;
+  if (item == itemOnOff || item == itemDelete) s.runcommand(eventItemCommand(item, number, on).c_str());
+  else if (item == itemEdit) codeeventdialog(s, pane, e);
+}
+
+LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
+  BrowserPane* r = recordof<BrowserPane>(pane);
+  switch (message) {
+    case WM_PAINT:
+      if (r) {
+        paint(pane, *r);
+        return 0;
+      }
+      break;
+    case WM_VSCROLL:
+      if (r) {
+        RECT c;
+        GetClientRect(pane, &c);
+        int visible = std::max(1, static_cast<int>(c.bottom) / r->lineheight);
+        r->first = clampFirstLine(scrolltarget(wparam, r->first, visible), textLineCount(r->text), visible);
+        InvalidateRect(pane, nullptr, TRUE);
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+      if (r) click(pane, *r, lparam, wparam);
+      return 0;
+    case WM_DESTROY:
+      delete r;
+      setrecord<BrowserPane>(pane, nullptr);
+      break;
+  }
+  return DefWindowProcA(pane, message, wparam, lparam);
+}
+
+}  // namespace
+
+void showbreakpoints(gui::Shell& s) {
+  if (eventListText(s.dbg->events).empty()) {
+    MessageBoxA(s.frame, "NO DEFINED EVENTS", "Info", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return;
+  }
+  if (HWND pane = browserpane(s)) {
+    SendMessageA(s.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(pane)), 0);
+    return;
+  }
+  HWND host = registerpane(s.instance, kBrowserPaneClass, paneproc)
+                  ? s.createhost("KIVHOST", kBrowserTitle, shell::Placed::source)
+                  : nullptr;
+  RECT c{};
+  if (host) GetClientRect(host, &c);
+  HWND pane = host ? CreateWindowExA(0, kBrowserPaneClass, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, c.right,
+                                     c.bottom, host, nullptr, s.instance, nullptr)
+                   : nullptr;
+  if (!pane) {
+    if (host) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+    s.dbg->puterror({"Can't create window for BREAKPOINTS\n"});
+    return;
+  }
+  auto* r = new BrowserPane;
+  r->shell = &s;
+  setrecord(pane, r);
+  SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
+  rebuild(pane, *r);
+}
+
+void refreshbreakpoints(gui::Shell& s) {
+  if (HWND pane = browserpane(s))
+    if (BrowserPane* r = recordof<BrowserPane>(pane)) rebuild(pane, *r);
+}
+
+}  // namespace kiv::views
