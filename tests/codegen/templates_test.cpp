@@ -1159,6 +1159,22 @@ const StatementCase kStatements[] = {
        return opnode(136, kInt, leafnode(kInt, "zp"), opnode(226, kInt, opnode(222, kInt, leafnode(kInt, "zp2"), leafnode(kInt, "far")), constnode(kInt, 3)));
      },
      [](std::int64_t a, std::int64_t b) { return (a + b) * 3; }},
+    {"IntNegated", kInt, [] {
+       GenNode negated;
+       negated.op = 108;
+       negated.type.classword = kInt;
+       negated.operands = {leafnode(kInt, "zp2")};
+       return opnode(136, kInt, leafnode(kInt, "zp"), std::move(negated));
+     },
+     [](std::int64_t a, std::int64_t) { return -a; }},
+    {"LongComplemented", kULong, [] {
+       GenNode complemented;
+       complemented.op = 67;
+       complemented.type.classword = kULong;
+       complemented.operands = {leafnode(kULong, "far")};
+       return opnode(136, kULong, leafnode(kULong, "zp"), std::move(complemented));
+     },
+     [](std::int64_t, std::int64_t b) { return ~b; }},
     {"IntAddedInPlace", kInt, [] { return opnode(142, kInt, leafnode(kInt, "zp"), opnode(216, kInt, leafnode(kInt, "zp2"), leafnode(kInt, "far"))); },
      [](std::int64_t a, std::int64_t b) { return 0x1111 + a - b; }},
     {"CharShiftedInPlace", kUChar, [] { return opnode(137, kUChar, leafnode(kUChar, "zp"), constnode(kUChar, 2)); },
