@@ -99,12 +99,7 @@ void paint(HWND pane, DisassemblyPane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
   gui::Shell& s = *r.shell;
-  HFONT font = s.fontof(shell::FontKind::assembler);
-  HGDIOBJ oldfont = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
-  TEXTMETRICA tm;
-  GetTextMetricsA(dc, &tm);
-  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
-  r.charwidth = std::max(1, static_cast<int>(tm.tmAveCharWidth));
+  HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::assembler), r.lineheight, r.charwidth);
   if (static_cast<int>(r.addresses.size()) < linecount(pane, r)) build(pane, r, r.first);
   RECT client;
   GetClientRect(pane, &client);
@@ -149,13 +144,8 @@ void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   DisassemblyPane* r = recordof<DisassemblyPane>(pane);
+  if (panebasics(pane, message, r, paint)) return 0;
   switch (message) {
-    case WM_PAINT:
-      if (r) {
-        paint(pane, *r);
-        return 0;
-      }
-      break;
     case WM_VSCROLL:
       if (r && LOWORD(wparam) != SB_ENDSCROLL && LOWORD(wparam) != SB_THUMBTRACK) scroll(pane, *r, wparam);
       return 0;
@@ -163,15 +153,9 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case 1041:
     case 0x410: {  // characters forwarded by the host and by the frame
       if (!r) break;
-      std::optional<std::string> command = disassemblyKeyCommand(static_cast<char>(wparam));
-      if (!command) gui::Shell::messbeep();
-      else if (!command->empty()) r->shell->runcommand(command->c_str());
+      runkey(*r->shell, disassemblyKeyCommand(static_cast<char>(wparam)));
       return 0;
     }
-    case WM_DESTROY:
-      delete r;
-      setrecord<DisassemblyPane>(pane, nullptr);
-      break;
   }
   return DefWindowProcA(pane, message, wparam, lparam);
 }
@@ -179,18 +163,13 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 }  // namespace
 
 HWND createdisassemblypane(gui::Shell& s, HWND host) {
-  if (!s.dbg || !registerpane(s.instance, kDisassemblyPaneClass, paneproc)) return nullptr;
-  RECT c;
-  GetClientRect(host, &c);
-  HWND pane = CreateWindowExA(0, kDisassemblyPaneClass, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, c.right,
-                              c.bottom, host, nullptr, s.instance, nullptr);
+  HWND pane = s.dbg ? makepane(s, host, kDisassemblyPaneClass, paneproc) : nullptr;
   if (!pane) return nullptr;
   auto* r = new DisassemblyPane;
   r->shell = &s;
   setrecord(pane, r);
   SetScrollRange(pane, SB_VERT, 0, 2, FALSE);
   SetScrollPos(pane, SB_VERT, 1, TRUE);
-  SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
   follow(pane, *r);
   return pane;
 }

@@ -53,12 +53,7 @@ void paint(HWND pane, BrowserPane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
   gui::Shell& s = *r.shell;
-  HFONT font = s.fontof(shell::FontKind::browser);
-  HGDIOBJ oldfont = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
-  TEXTMETRICA tm;
-  GetTextMetricsA(dc, &tm);
-  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
-  r.charwidth = std::max(1, static_cast<int>(tm.tmAveCharWidth));
+  HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::browser), r.lineheight, r.charwidth);
   const shell::Colors& colours = s.settings.colors;
   SetBkColor(dc, RGB(255, 255, 255));
   for (int row = 0, count = textLineCount(r.text); r.first + row < count; ++row) {
@@ -101,13 +96,8 @@ void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   BrowserPane* r = recordof<BrowserPane>(pane);
+  if (panebasics(pane, message, r, paint)) return 0;
   switch (message) {
-    case WM_PAINT:
-      if (r) {
-        paint(pane, *r);
-        return 0;
-      }
-      break;
     case WM_VSCROLL:
       if (r) {
         RECT c;
@@ -121,10 +111,6 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_RBUTTONUP:
       if (r) click(pane, *r, lparam, wparam);
       return 0;
-    case WM_DESTROY:
-      delete r;
-      setrecord<BrowserPane>(pane, nullptr);
-      break;
   }
   return DefWindowProcA(pane, message, wparam, lparam);
 }
@@ -140,14 +126,8 @@ void showbreakpoints(gui::Shell& s) {
     SendMessageA(s.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(pane)), 0);
     return;
   }
-  HWND host = registerpane(s.instance, kBrowserPaneClass, paneproc)
-                  ? s.createhost("KIVHOST", kBrowserTitle, shell::Placed::source)
-                  : nullptr;
-  RECT c{};
-  if (host) GetClientRect(host, &c);
-  HWND pane = host ? CreateWindowExA(0, kBrowserPaneClass, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, c.right,
-                                     c.bottom, host, nullptr, s.instance, nullptr)
-                   : nullptr;
+  HWND host = s.createhost("KIVHOST", kBrowserTitle, shell::Placed::source);
+  HWND pane = makepane(s, host, kBrowserPaneClass, paneproc);
   if (!pane) {
     if (host) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
     s.dbg->puterror({"Can't create window for BREAKPOINTS\n"});
@@ -156,7 +136,6 @@ void showbreakpoints(gui::Shell& s) {
   auto* r = new BrowserPane;
   r->shell = &s;
   setrecord(pane, r);
-  SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
   rebuild(pane, *r);
 }
 

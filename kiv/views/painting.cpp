@@ -1,9 +1,11 @@
 // Line painting and pane classes shared by the source and disassembly views.
 #include "kiv/views/painting.h"
 
+#include <algorithm>
 #include <string>
 
 #include "kiv/gui/model/listtext.h"
+#include "kiv/gui/shell.h"
 #include "kiv/views/model/sourcetext.h"
 
 namespace kiv::views {
@@ -55,6 +57,30 @@ bool registerpane(HINSTANCE instance, const char* name, WNDPROC proc) {
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   wc.lpszClassName = name;
   return RegisterClassA(&wc) != 0;
+}
+
+HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth) {
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  lineheight = std::max(1, static_cast<int>(tm.tmHeight));
+  charwidth = std::max(1, static_cast<int>(tm.tmAveCharWidth));
+  return old;
+}
+
+HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc) {
+  if (!host || !registerpane(s.instance, name, proc)) return nullptr;
+  RECT c;
+  GetClientRect(host, &c);
+  HWND pane = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, c.right, c.bottom, host,
+                              nullptr, s.instance, nullptr);
+  if (pane) SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
+  return pane;
+}
+
+void runkey(gui::Shell& s, const std::optional<std::string>& command) {
+  if (!command) gui::Shell::messbeep();
+  else if (!command->empty()) s.runcommand(command->c_str());
 }
 
 int scrolltarget(WPARAM request, int first, int page) {

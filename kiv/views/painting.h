@@ -5,9 +5,15 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "kiv/gui/model/settings.h"
+
+namespace kiv::gui {
+struct Shell;
+}
 
 namespace kiv::views {
 
@@ -32,6 +38,28 @@ Record* recordof(HWND pane) {
 template <typename Record>
 void setrecord(HWND pane, Record* r) {
   SetWindowLongPtrA(pane, sizeof(LONG_PTR), reinterpret_cast<LONG_PTR>(r));
+}
+// Selects a pane's font (a fixed font when it has none) and reads its cell size; returns the
+// font it replaced.
+HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth);
+// A pane of class `name` filling `host`, kept in the host's first window word; none when
+// it cannot be made (the host is then left to the caller).
+HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc);
+// A key's command: beeps for none, runs a non-empty one.
+void runkey(gui::Shell& s, const std::optional<std::string>& command);
+// What every pane's procedure does alike: paints through `paint` and frees its record with
+// the window. True when the message is handled.
+template <typename Record, typename Paint>
+bool panebasics(HWND pane, UINT message, Record* r, Paint paint) {
+  if (message == WM_PAINT && r) {
+    paint(pane, *r);
+    return true;
+  }
+  if (message == WM_DESTROY) {
+    delete r;
+    setrecord<Record>(pane, nullptr);
+  }
+  return false;
 }
 // The vertical scroll bar request as a new first line (or address step: -1, +1, pages).
 int scrolltarget(WPARAM request, int first, int page);

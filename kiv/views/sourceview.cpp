@@ -72,12 +72,7 @@ void paint(HWND pane, SourcePane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
   gui::Shell& s = *r.shell;
-  HGDIOBJ oldfont = SelectObject(dc, s.fontof(shell::FontKind::source) ? s.fontof(shell::FontKind::source)
-                                                                       : GetStockObject(ANSI_FIXED_FONT));
-  TEXTMETRICA tm;
-  GetTextMetricsA(dc, &tm);
-  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
-  r.charwidth = std::max(1, static_cast<int>(tm.tmAveCharWidth));
+  HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::source), r.lineheight, r.charwidth);
   RECT client;
   GetClientRect(pane, &client);
   const int digits = static_cast<int>(std::to_string(std::max(1, r.lines)).size());
@@ -115,13 +110,8 @@ void scrollto(HWND pane, SourcePane& r, int first) {
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   SourcePane* r = recordof<SourcePane>(pane);
+  if (panebasics(pane, message, r, paint)) return 0;
   switch (message) {
-    case WM_PAINT:
-      if (r) {
-        paint(pane, *r);
-        return 0;
-      }
-      break;
     case WM_VSCROLL:
       if (r) scrollto(pane, *r, scrolltarget(wparam, r->first, visiblelines(pane, *r)));
       return 0;
@@ -131,18 +121,12 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CHAR:
     case 1041: {  // a character forwarded by the host
       if (!r) break;
-      std::optional<std::string> command = sourceKeyCommand(static_cast<char>(wparam), r->shell->runningflag);
-      if (!command) gui::Shell::messbeep();
-      else if (!command->empty()) r->shell->runcommand(command->c_str());
+      runkey(*r->shell, sourceKeyCommand(static_cast<char>(wparam), r->shell->runningflag));
       return 0;
     }
     case kShowPosition:
       if (r) showposition(*r->shell);
       return 0;
-    case WM_DESTROY:
-      delete r;
-      setrecord<SourcePane>(pane, nullptr);
-      break;
   }
   return DefWindowProcA(pane, message, wparam, lparam);
 }
@@ -151,21 +135,16 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 HWND sourcepane(gui::Shell& s, bool make) {
   HWND host = FindWindowExA(s.client, nullptr, kSourceHostClass, nullptr);
   if (host) return reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
-  if (!make || !registerpane(s.instance, kSourcePaneClass, paneproc)) return nullptr;
+  if (!make) return nullptr;
   host = s.createhost(kSourceHostClass, "Source", shell::Placed::source);
-  if (!host) return nullptr;
-  RECT c;
-  GetClientRect(host, &c);
-  HWND pane = CreateWindowExA(0, kSourcePaneClass, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, c.right,
-                              c.bottom, host, nullptr, s.instance, nullptr);
+  HWND pane = makepane(s, host, kSourcePaneClass, paneproc);
   if (!pane) {
-    SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+    if (host) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
     return nullptr;
   }
   auto* r = new SourcePane;
   r->shell = &s;
   setrecord(pane, r);
-  SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
   return pane;
 }
 
