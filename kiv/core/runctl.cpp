@@ -141,6 +141,14 @@ EventRecord& Debugger::addevent(std::uint16_t address, bool watch, bool temporar
 // every line. Events change only between the turns of a run (commands, event blocks), so
 // the flags are set when a loop starts and after an event's block.
 void Debugger::indexevents() {
+  // The bus tests the data events alone: the others leave its list until the events change.
+  EventHeader* head = nullptr;
+  for (auto e = events.rbegin(); e != events.rend(); ++e)
+    if (e->kind == 'D') {
+      e->next = head;
+      head = &*e;
+    }
+  eventhead = head;
   for (std::uint16_t a : breakaddrs)
     if (a < addrindex.size()) addrindex[a].flags &= ~afbreak;
   breakaddrs.clear();
