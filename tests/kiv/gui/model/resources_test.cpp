@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kiv/gui/model/bars.h"
 #include "kiv/res/resource.h"
 #include "tests/common/golden.h"
 
@@ -127,6 +128,28 @@ TEST(Resources, DialogsIconsBitmapsAndAccelerators) {
   EXPECT_EQ(entries[0].cmd, CM_HELPF1);
   EXPECT_TRUE(entries[0].fVirt & FVIRTKEY);
   DestroyAcceleratorTable(accel);
+}
+
+// The load, progress, print and search dialogs, and a 16 x 16 bitmap for every tool bar
+// button that names one.
+TEST(Resources, ShellDialogsAndToolBarBitmaps) {
+  HINSTANCE self = GetModuleHandleA(nullptr);
+  for (const char* dialog : {kivres::kDebugLoadDialog, kivres::kFileLoadDialog, kivres::kStartFromDialog,
+                             kivres::kSegmentLoadDialog, kivres::kPrintAbortDialog, kivres::kSearchDialog})
+    EXPECT_NE(FindResourceA(self, dialog, MAKEINTRESOURCEA(5)), nullptr) << dialog;  // RT_DIALOG
+  int bitmaps = 0;
+  for (const kiv::shell::ToolButton& button : kiv::shell::toolButtons()) {
+    if (!button.bitmap) continue;
+    HBITMAP b = LoadBitmapA(self, button.bitmap);
+    ASSERT_NE(b, nullptr) << button.bitmap;
+    BITMAP info{};
+    ASSERT_TRUE(GetObjectA(b, sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, 16) << button.bitmap;
+    EXPECT_EQ(info.bmHeight, 16) << button.bitmap;
+    DeleteObject(b);
+    ++bitmaps;
+  }
+  EXPECT_EQ(bitmaps, 16);
 }
 
 }  // namespace
