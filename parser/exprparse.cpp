@@ -273,7 +273,7 @@ ExprNode* member(CpContext& ctx, ExprNode* e, bool dot) {
 ExprNode* call(CpContext& ctx, ExprNode* fn) {
   substitute(ctx, &fn);
   ExprNode* node = newnode(ctx, kOpCall, &ctx.builtin.sint, fn);
-  ++ctx.expr.calls;
+  bool inlinecall = false;
   TypeNode* ft = nullptr;
   bool invalid = false;
   std::uint8_t c = tcode(fn->type);
@@ -294,8 +294,9 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
     if (isleaf(fn) && fn->symbol && (fn->symbol->flags & kFDataName))
       fn->symbol->flags = (fn->symbol->flags & ~kFDataName) | kFCallName;
     if (fn->symbol && (fn->symbol->space & kSInline)) {
+      inlinecall = true;
       if (fn->symbol->flags & kFExpanding) perr(ctx, CpMsg::recursiveinline);
-      else ++ctx.expr.inlinecalls;
+      else if (ctx.inlines.count(fn->symbol)) ++ctx.expr.inlinecalls;
     }
     decay(ctx, fn);
   } else if (c == kTyPointer && tcode(plain(fn->type)->sub) == kTyFunction) {
@@ -310,7 +311,9 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
   }
   const Symbol* param = ft && ft->prototype ? ft->params : nullptr;
   if (param && !param->type) param = nullptr;
-  if (ctx.opt.p && (invalid || (!param && !(ft && ft->prototype)))) perr(ctx, CpMsg::missingprototype);
+  // An inline call is no call: it is expanded in place.
+  if (!inlinecall) ++ctx.expr.calls;
+  if (ctx.opt.p && (invalid || (!param && !(ft && ft->prototype) && !inlinecall))) perr(ctx, CpMsg::missingprototype);
   std::vector<ExprNode*> args;
   if (!accept(ctx, kRParen)) {
     for (;;) {
