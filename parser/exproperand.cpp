@@ -198,43 +198,28 @@ std::int32_t normalize(std::int32_t v, const TypeNode* t) {
   }
 }
 
-ExprNode* negate(CpContext& ctx, ExprNode* node) {
+// Negate and '~': a constant folds in place, the same operator twice cancels, and negating a
+// difference swaps its operands; a narrow result is promoted.
+ExprNode* negateorcomplement(CpContext& ctx, ExprNode* node) {
   ExprNode* x = node->left;
+  bool negate = node->op == kOpNegate;
   node->type = x->type;
-  if (!isarith(x->type)) {
+  if (!(negate ? isarith(x->type) : isintegral(x->type))) {
     err(ctx, CpMsg::invalidoperandtype);
     return node;
   }
   if (isintconst(x)) {
-    x->value = normalize(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(x->value)), x->type);
+    x->value = normalize(negate ? wrapneg(x->value) : ~x->value, x->type);
     return promoteresult(ctx, x);
   }
-  if (isfloatconst(x)) return floatconst(ctx, -floatvalue(x), x->type);
-  if (x->op == kOpNegate) {
+  if (negate && isfloatconst(x)) return floatconst(ctx, -floatvalue(x), x->type);
+  if (x->op == node->op) {
     x->left->flags |= kENotLvalue;
     return x->left;
   }
-  if (x->op == kMinus) {
+  if (negate && x->op == kMinus) {
     std::swap(x->left, x->right);
     return x;
-  }
-  return promoteresult(ctx, node);
-}
-
-ExprNode* complement(CpContext& ctx, ExprNode* node) {
-  ExprNode* x = node->left;
-  node->type = x->type;
-  if (!isintegral(x->type)) {
-    err(ctx, CpMsg::invalidoperandtype);
-    return node;
-  }
-  if (isintconst(x)) {
-    x->value = normalize(~x->value, x->type);
-    return promoteresult(ctx, x);
-  }
-  if (x->op == kTilde) {
-    x->left->flags |= kENotLvalue;
-    return x->left;
   }
   return promoteresult(ctx, node);
 }
@@ -310,8 +295,7 @@ ExprNode* address(CpContext& ctx, ExprNode* node) {
 ExprNode* unaryop(CpContext& ctx, ExprNode* node) {
   if (!node || !node->left) return node;
   switch (node->op) {
-    case kOpNegate: return negate(ctx, node);
-    case kTilde: return complement(ctx, node);
+    case kOpNegate: case kTilde: return negateorcomplement(ctx, node);
     case kNot: return lognot(ctx, node);
     case kOpIndirect: return indirection(ctx, node);
     case kOpAddress: return address(ctx, node);
