@@ -88,10 +88,7 @@ void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
     item = static_cast<int>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, pane, nullptr));
     DestroyMenu(menu);
   }
-  int number = e->number;
-  bool on = e->on;
-  if (item == itemOnOff || item == itemDelete) s.runcommand(eventItemCommand(item, number, on).c_str());
-  else if (item == itemEdit) codeeventdialog(s, pane, e);
+  eventcommand(s, pane, item, *e);
 }
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -116,6 +113,11 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 }
 
 }  // namespace
+
+void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e) {
+  if (item == itemOnOff || item == itemDelete) s.runcommand(eventItemCommand(item, e.number, e.on).c_str());
+  else if (item == itemEdit) codeeventdialog(s, owner, &e);
+}
 
 void showbreakpoints(gui::Shell& s) {
   if (eventListText(s.dbg->events).empty()) {

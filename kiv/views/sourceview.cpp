@@ -14,6 +14,7 @@
 
 #include "kiv/gui/shell.h"
 #include "kiv/views/model/commands.h"
+#include "kiv/views/model/eventlist.h"
 #include "kiv/gui/model/printing.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
@@ -93,7 +94,11 @@ void paint(HWND pane, SourcePane& r) {
     number += ' ';
     LinePaint p{dc, band.top, 0, r.charwidth, marked ? RGB(255, 255, 255) : RGB(0, 0, 0),
                 s.syntaxcolouring && !marked, -1};
+    // A line with a code event shows its number in the event's colour.
+    if (const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, n); e && !marked)
+      p.text = static_cast<COLORREF>(colours.highlight[static_cast<int>(e->on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff)]);
     int cell = paintline(p, colours, number, 0);
+    p.text = marked ? RGB(255, 255, 255) : RGB(0, 0, 0);
     paintline(p, colours, textLine(r.text, n), cell);
   }
   SelectObject(dc, oldfont);
@@ -106,6 +111,47 @@ void scrollto(HWND pane, SourcePane& r, int first) {
   r.first = first;
   updatescroll(pane, r);
   InvalidateRect(pane, nullptr, TRUE);
+}
+
+// A double click or a right press on a line number: the breakpoints of that line, at once
+// with Shift, Ctrl or both, else through the source line popup. Clicks on the text do
+// nothing yet.
+void lineclick(HWND pane, SourcePane& r, UINT message, WPARAM keys, LPARAM lparam) {
+  gui::Shell& s = *r.shell;
+  int line = r.first + 1 + static_cast<short>(HIWORD(lparam)) / r.lineheight;
+  int cell = static_cast<short>(LOWORD(lparam)) / r.charwidth;
+  int digits = static_cast<int>(std::to_string(std::max(1, r.lines)).size());
+  if (r.file.empty() || line > r.lines || cell >= digits) return;
+  const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, line);
+  bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
+  bool wheld = GetKeyState('W') < 0;
+  if (message == WM_LBUTTONDBLCLK) {
+    if (e) eventcommand(s, pane, itemOnOff, *e);
+    else if (Command c = lineClickCommand(r.file, line, line, static_cast<int>((shift ? keyShift : 0) | (ctrl ? keyCtrl : 0)), wheld); c.ok())
+      s.runcommand(c.text.c_str());
+    return;
+  }
+  int item = 0;
+  if (e && shift && ctrl) item = itemEdit;
+  else if (e && shift) item = itemOnOff;
+  else if (e && ctrl) item = itemDelete;
+  else {
+    HMENU menu = LoadMenuA(s.instance, "CLINEPOPUP");
+    HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
+    if (!popup) return;
+    EnableMenuItem(popup, itemSetBreak, MF_BYCOMMAND | (e ? MF_GRAYED : MF_ENABLED));
+    for (int id : {itemOnOff, itemDelete, itemEdit}) EnableMenuItem(popup, id, MF_BYCOMMAND | (e ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(popup, CM_LINEADDRESSOF, MF_BYCOMMAND | MF_GRAYED);
+    POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    ClientToScreen(pane, &at);
+    item = static_cast<int>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, pane, nullptr));
+    DestroyMenu(menu);
+  }
+  if (item == itemSetBreak) {
+    if (Command c = lineClickCommand(r.file, line, line, 0, false); c.ok()) s.runcommand(c.text.c_str());
+  } else if (e) {
+    eventcommand(s, pane, item, *e);
+  }
 }
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -123,6 +169,15 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       if (!r) break;
       runkey(*r->shell, sourceKeyCommand(static_cast<char>(wparam), r->shell->runningflag));
       return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+      if (r) lineclick(pane, *r, message, wparam, lparam);
+      return 0;
+    case kViewLineText: {
+      auto* request = reinterpret_cast<const LineRequest*>(lparam);
+      if (!r || !request) return -1;
+      return copyTextLine(r->text, static_cast<int>(wparam), request->buffer, request->size);
     }
     case kShowPosition:
       if (r) showposition(*r->shell);

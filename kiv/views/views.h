@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 namespace kiv {
 struct EventRecord;
 }
@@ -20,6 +22,15 @@ namespace kiv::views {
 inline constexpr const char* kSourcePaneClass = "KIVWIN";
 inline constexpr const char* kDisassemblyPaneClass = "ASMWIN";
 inline constexpr const char* kSourceHostClass = "KIVCHOST";
+
+// The source pane's line message: wparam the line (from 1), lparam a LineRequest; the text
+// is cut to fit the buffer and always ended; the result is its length, or -1 without such
+// a line.
+inline constexpr UINT kViewLineText = 0x405;
+struct LineRequest {
+  char* buffer;
+  std::size_t size;
+};
 
 // Shows the current position in the main source window (made when first needed): the file
 // of the innermost frame loaded and the line marked and kept in view; a position without
@@ -35,6 +46,8 @@ void followpc(HWND host);
 bool framecommand(gui::Shell& s, int id);
 // The code event editor over `owner`, for a new event or to replace `edit`.
 void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit);
+// The breakpoint popup's commands on an event (On/Off, Delete, Edit; others do nothing).
+void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e);
 // The breakpoint browser rebuilt from the event list (after every command).
 void refreshbreakpoints(gui::Shell& s);
 void showbreakpoints(gui::Shell& s);
