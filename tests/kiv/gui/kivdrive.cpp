@@ -23,6 +23,8 @@
 //                                    pressed button ends takes a moment to go)
 //   click TITLE ID                   presses the button as `press` does and waits until the
 //                                    dialog box has carried it out
+//   typebox TITLE ID TEXT            types TEXT into the control ID of a dialog box, waiting for
+//                                    each key to be taken
 //   settext TITLE ID TEXT            sets the text of the control ID of a dialog box and tells
 //                                    the dialog that it changed
 //   select TITLE ID INDEX            selects line INDEX of the list or combo box ID of a
@@ -247,7 +249,7 @@ struct Driver {
       if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
       return text;
     };
-    if (verb != "box" && verb != "press" && verb != "click" && verb != "select" && verb != "settext" && verb != "noboxes" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
+    if (verb != "box" && verb != "press" && verb != "click" && verb != "select" && verb != "settext" && verb != "typebox" && verb != "noboxes" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
       checkboxes();
     if (verb == "wait") {
       double seconds;
@@ -356,6 +358,13 @@ struct Driver {
       if (!SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)),
                                SMTO_NORMAL, 30000, &result))
         fail("the dialog box did not carry out button " + std::to_string(id));
+    } else if (verb == "typebox") {
+      std::string title;
+      int id = 0;
+      in >> title >> id;
+      HWND box = dialogbox(title);
+      if (!box) fail("no dialog box " + title);
+      type(GetDlgItem(box, id), rest(), true);
     } else if (verb == "settext") {
       std::string title;
       int id = 0;
