@@ -203,7 +203,10 @@ const EventRecord* Debugger::checkevents(bool attheturn) {
     if (hit && hit->on) {
       if (!stepmode || hit->watch) {
         auto text = std::find_if(hittexts.begin(), hittexts.end(), [&](const auto& t) { return t.first == hit; });
-        putstrings({text != hittexts.end() ? text->second : hittext(*hit)});
+        if (text != hittexts.end())
+          putstrings({text->second});
+        else
+          putstrings({hittext(*hit)});
       }
       return runevent(*hit);
     }
