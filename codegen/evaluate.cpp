@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint8_t kAssignOp = 136;
 constexpr std::uint16_t kConvert = 102;
-constexpr std::uint8_t kAutoLocal = 32, kParameter = 160;
+constexpr std::uint8_t kAutoLocal = 32, kParameter = 160, kResult = 1, kSwitchValue = 2;
 
 // The registers a value held in registers occupies.
 unsigned registersof(const OperandDesc& d) {
@@ -30,6 +30,12 @@ bool islong(std::uint8_t c) { return c >= kLong && c <= kDouble; }
 OperandDesc leafdesc(const GenNode& n) {
   std::uint8_t c = n.type.sizeclass();
   if (isconstleaf(n)) return constantdesc(c, n.value);
+  // The function's result and a switch value live in the result registers.
+  if ((n.storage == kResult || n.storage == kSwitchValue) && n.level == 0) {
+    OperandDesc d = registerdesc(c, isbyte(c) ? kLocA : islong(c) ? kLocLongReg : kLocXA);
+    d.classword = n.type.classword;
+    return d;
+  }
   OperandDesc d;
   d.classword = n.type.classword;
   d.offset = n.value;

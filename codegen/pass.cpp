@@ -8,11 +8,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "codegen/cg05.h"
 #include "codegen/context.h"
+#include "codegen/flow.h"
+#include "codegen/function.h"
 #include "codegen/messages.h"
+#include "codegen/statements.h"
 #include "support/options.h"
 #include "support/process.h"
 
@@ -129,7 +133,16 @@ void putinfo(CgContext& ctx) {
 
 // ---- functions -----------------------------------------------------------------------------
 
-void startfunction(CgContext& ctx, const InRecord& r) {
+// The body of the function in hand: its flow graph, the block code goes into, the blocks of
+// the labels by number, and what the frame learns from the records.
+struct Body {
+  FlowGraph graph;
+  int block = 0;
+  std::map<std::uint16_t, int> labels;
+  FrameUse use;
+};
+
+void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.fn = getname(r.fields[0].name);
   ctx.function = ctx.fn.text;
   if (ctx.opt.v) ctx.err << ctx.fn.chars << ":\n" << std::flush;
@@ -142,11 +155,57 @@ void startfunction(CgContext& ctx, const InRecord& r) {
   ctx.fnstartline = 0;
   ctx.reachable = true;
   ctx.fncode.clear();
+  body = Body{};
+  body.graph.blocks.push_back(FlowBlock{"", 0, true, 0, {}, true});
 }
 
-// The records of a function body that the frame handles; the statements' code is chosen by
-// the template table.
-void bodyrecord(CgContext& ctx, InRecord& r) {
+// The block of label number `n`, made at its first mention.
+int labelblock(Body& body, std::uint16_t n) {
+  auto [it, made] = body.labels.try_emplace(n, static_cast<int>(body.graph.blocks.size()));
+  if (made) body.graph.blocks.push_back(FlowBlock{labelname(n), 0, true, 0, {}});
+  return it->second;
+}
+
+// A label starts its block; code that reaches it from above jumps there, and the placement
+// of marklabels turns that jump into a fall.
+void definelabel(CgContext& ctx, Body& body, std::uint16_t n) {
+  int block = labelblock(body, n);
+  if (ctx.reachable) genbranch(body.graph, body.block, block);
+  body.block = block;
+  ctx.reachable = true;
+}
+// Whether code is chosen for the records that follow; unreachable statements write nothing.
+bool live(const CgContext& ctx) { return ctx.reachable; }
+
+void statement(CgContext& ctx, Body& body, const ir::Node& tree) {
+  GenNode node = readexpr(ctx, tree);
+  if (live(ctx) && !genexpr(ctx, body.graph, body.block, node)) panic(ctx, "VOID");
+}
+
+void conditional(CgContext& ctx, Body& body, const InRecord& r) {
+  GenNode left = readexpr(ctx, r.fields[1].tree);
+  GenNode right = readexpr(ctx, r.fields[2].tree);
+  if (!live(ctx)) return;
+  int target = labelblock(body, static_cast<std::uint16_t>(r.fields[0].number));
+  if (!genjump(ctx, body.graph, body.block, r.code, left, right, target)) panic(ctx, "NO CC");
+}
+
+// The first parameter: a value below long, or a pointer, arrives in A or X:A unless the
+// function returns through a hidden pointer or is an interrupt function.
+void firstparam(CgContext& ctx, Body& body, const InRecord& r) {
+  GenType t = gettype(ctx, r.fields[0].type);
+  std::uint8_t c = isbitfield(t.sizeclass()) || t.sizeclass() == kBit ? std::uint8_t{kUChar} : t.sizeclass();
+  if (ctx.fnvalue || (ctx.fnflags & kModInterrupt)) return;
+  if (c >= kLong && c != kPointer) return;
+  bool onebyte = ((c == kChar || c == kUChar) && ctx.nopromote) || (c == kPointer && (t.pointee & kModTiny));
+  body.use.registerargs = onebyte ? 1 : 2;
+  body.use.registerbyte = static_cast<std::uint8_t>(r.fields[1].number);
+  body.use.storeargs = body.use.registerbyte == 0;
+}
+
+// The records of a function body: statements and jumps into the flow graph, labels as its
+// blocks, and what the frame needs.
+void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
   switch (r.code) {
     case ir::kRFrame:
       ctx.framedepth = std::min<std::int32_t>(ctx.framedepth, static_cast<std::int32_t>(r.fields[0].number));
@@ -154,22 +213,26 @@ void bodyrecord(CgContext& ctx, InRecord& r) {
     case ir::kRCaseLabel:
     case ir::kRLabel:
       if (r.fields[1].number & ~ir::kLoopMark) ctx.line = static_cast<long>(r.fields[1].number & ~ir::kLoopMark);
-      // Tables and jumps name the label, so it is defined even while no code is chosen.
-      ctx.fncode += "L" + labelname(static_cast<std::uint16_t>(r.fields[0].number)).substr(1) + ":\n";
-      ctx.reachable = true;
+      definelabel(ctx, body, static_cast<std::uint16_t>(r.fields[0].number));
       break;
     case ir::kRJumpGe: case ir::kRJumpGt: case ir::kRJumpEq: case ir::kRJumpLt: case ir::kRJumpLe: case ir::kRJumpNe:
-      readexpr(ctx, r.fields[1].tree);
-      readexpr(ctx, r.fields[2].tree);
+      conditional(ctx, body, r);
       break;
-    case ir::kRJump: case ir::kRReturn: case ir::kRSwitch2: case ir::kRSwitch1: case ir::kRSwitch4:
+    case ir::kRJump:
+      if (live(ctx)) genbranch(body.graph, body.block, labelblock(body, static_cast<std::uint16_t>(r.fields[0].number)));
       ctx.reachable = false;
       break;
+    case ir::kRReturn:
+      if (live(ctx)) body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowReturn, 0, -1, {}});
+      ctx.reachable = false;
+      break;
+    case ir::kRSwitch2: case ir::kRSwitch1: case ir::kRSwitch4:
+      panic(ctx, "SWITCH");
     case ir::kRFreeSlots:
       ctx.spillflags = static_cast<std::uint8_t>(r.fields[0].number ^ kSpillXor);
       break;
     case ir::kRStatement:
-      readexpr(ctx, r.fields[0].tree);
+      statement(ctx, body, r.fields[0].tree);
       break;
     case ir::kRRange:
       ctx.fnstartline = static_cast<std::uint16_t>(r.fields[0].number);
@@ -177,18 +240,22 @@ void bodyrecord(CgContext& ctx, InRecord& r) {
     case kPreparedSwitch:
       while (peekrecord(ctx).code == ir::kRDense || peekrecord(ctx).code == ir::kRCases) takerecord(ctx);
       break;
-    case ir::kRAsm:
+    case ir::kRAsm: {
       // #asm text inside a function: copied as it stands; the optimizer keeps it unless -a.
-      ctx.fncode += r.fields[0].text;
-      if (continuesline(ctx, r)) break;
-      ctx.fncode += '\n';
-      if (!ctx.opt.no && !ctx.opt.a) ctx.fncode += "VL:\n";
+      std::string text = "\x06" + r.fields[0].text;
+      if (!continuesline(ctx, r)) {
+        text += '\n';
+        if (!ctx.opt.no && !ctx.opt.a) text += "VL:\n";
+      }
+      text += "\x06";
+      if (live(ctx)) body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowCode, 0, -1, text});
       break;
+    }
     case ir::kRParamSize:
-      ctx.argsize = static_cast<std::int32_t>(r.fields[0].number);
+      ctx.argsize = static_cast<std::int32_t>(r.fields[0].number) + ctx.fnvalue;
       break;
     case ir::kRFirstParam:
-      gettype(ctx, r.fields[0].type);
+      firstparam(ctx, body, r);
       break;
     case ir::kRSwitchEnd:
     case kRIgnored1:
@@ -200,31 +267,36 @@ void bodyrecord(CgContext& ctx, InRecord& r) {
 }
 
 // Reads the body up to the record that ends it (a function start, a function end or the end).
-InRecord readbody(CgContext& ctx) {
+InRecord readbody(CgContext& ctx, Body& body) {
   for (;;) {
     InRecord r = readrecords(ctx, true);
     if (r.code == ir::kRFunction || r.code == ir::kREndFunction || r.code == 0) return r;
-    bodyrecord(ctx, r);
+    bodyrecord(ctx, body, r);
   }
 }
 
-void writefunction(CgContext& ctx) {
-  if (ctx.opt.sf) ctx.current = -1;
-  selsection(ctx, kSecText);
-  emit(ctx, "%p:;", {ctx.fn.text});
-  if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
-  emitraw(ctx, ctx.fncode);
+// The end of a body that runs off its last statement returns.
+void writefunction(CgContext& ctx, Body& body) {
+  if (ctx.reachable) body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowReturn, 0, -1, {}});
+  marklabels(body.graph);
+  body.use.depth = ctx.framedepth;
+  body.use.argsize = ctx.argsize;
+  Epilogue epi = genframe(ctx, body.use);
+  body.graph.epilogue = epi.size;
+  shortenbr(body.graph);
+  emitflow(ctx, body.graph, epi.text);
   if (ctx.debug && !ctx.opt.dl) emit(ctx, "%F\"%p:%u-%u\";", {ctx.sourcefileverb, ctx.fnstartline, ctx.fnstartline});
   if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
 }
 
 void functionloop(CgContext& ctx) {
+  Body body;
   InRecord r = readrecords(ctx, false);
   while (r.code != 0) {
     if (r.code != ir::kRFunction) panic(ctx, "NO FUNC");
-    startfunction(ctx, r);
-    r = readbody(ctx);
-    writefunction(ctx);
+    startfunction(ctx, body, r);
+    r = readbody(ctx, body);
+    writefunction(ctx, body);
     if (r.code == ir::kREndFunction) r = readrecords(ctx, false);
   }
 }
