@@ -1,9 +1,8 @@
 // Named placeholders for the windows that later work brings.
 //
-// The registers, disassembly, stack, locals, globals and monitors windows open here as plain
-// hosts holding a read-only text: the registers line for the registers window, the core's
-// stack listing for the stack window, and the window's name for the others; the disassembly
-// host holds the real pane of kiv/views. They keep the places that the
+// The registers, disassembly, stack, locals, globals and monitors windows open here as hosts:
+// the disassembly host holds the real pane of kiv/views, the registers and stack hosts those
+// of kiv/dataviews, the others a read-only text with the window's name. They keep the places that the
 // layout and the Show menu expect (host classes, titles, remembered rectangles, shown flags),
 // so the frame, the layout and the core's window requests work the same once the real views
 // replace them. Loading goes through the `load` command until the load dialogs exist; the
@@ -11,6 +10,7 @@
 #include <iterator>
 
 #include "kiv/base/registers.h"
+#include "kiv/dataviews/dataviews.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
 
@@ -82,6 +82,10 @@ void Shell::showplaceholder(int id, bool show) {
     host = createhost(p.hostclass, p.title, p.place);
     if (host && id == CM_SHOWDISASSEMBLY) {
       views::createdisassemblypane(*this, host);
+    } else if (host && id == CM_SHOWREGISTERS) {
+      dataviews::createregisterspane(*this, host);
+    } else if (host && id == CM_SHOWSTACK) {
+      dataviews::createstackpane(*this, host);
     } else if (host) {
       RECT r;
       GetClientRect(host, &r);
@@ -99,6 +103,7 @@ void Shell::refreshplaceholders() {
   for (const Placeholder& p : kPlaceholders) {
     HWND host = placeholders[static_cast<std::size_t>(indexof(p.id))];
     if (host && p.id == CM_SHOWDISASSEMBLY) views::followpc(host);
+    else if (host && dataviews::refreshpane(host)) continue;
     else if (host) SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), placeholdertext(p.id).c_str());
   }
 }

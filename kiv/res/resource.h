@@ -296,6 +296,10 @@
 // "Start From" dialog "KIVFROM"
 #define IDC_FROM_START 105
 #define IDC_FROM_OK 106
+// "Update $" dialog "WINREGUPDATE" (registers window)
+#define IDC_UPDATE_OK 701
+#define IDC_UPDATE_CANCEL 702
+#define IDC_UPDATE_VALUE 704
 // Reload Segment dialog "SEGLOAD"
 #define IDC_SEGLOAD_LIST 300
 #define IDC_SEGLOAD_ALL 304
@@ -341,6 +345,7 @@ inline constexpr const char kStartFromDialog[] = "KIVFROM";
 inline constexpr const char kSegmentLoadDialog[] = "SEGLOAD";
 inline constexpr const char kPrintAbortDialog[] = "AbortPrnt";
 inline constexpr const char kSearchDialog[] = "SEARCH_DLG";
+inline constexpr const char kRegisterUpdateDialog[] = "WINREGUPDATE";
 
 // The twelve popup menus loaded at start-up, in their loading order. Each holds one
 // submenu, the one that is shown.

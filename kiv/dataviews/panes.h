@@ -1,0 +1,32 @@
+// What the data panes share: making a pane with its record and child menu bar inside a host
+// the shell made, and saving a pane's text to a file the user chooses.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "kiv/views/painting.h"
+
+namespace kiv::gui {
+struct Shell;
+}
+
+namespace kiv::dataviews {
+
+// A pane of a registered class below the host's child menu bar (a menu resource); the host's
+// word 0 keeps the pane, the pane's word 0 the bar. Null when the class or window cannot be made.
+HWND makepane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const char* menu, DWORD style);
+template <typename Record>
+HWND createpane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const char* menu, DWORD style,
+                std::unique_ptr<Record> record) {
+  HWND pane = makepane(s, host, cls, proc, menu, style);
+  if (pane) views::setrecord(pane, record.release());
+  return pane;
+}
+
+// Writes a text to a file chosen in the save dialog ("Can't write " and the name on failure).
+void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text);
+
+}  // namespace kiv::dataviews

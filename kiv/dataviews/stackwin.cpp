@@ -1,0 +1,167 @@
+// The stack window's pane (STACKWIN) inside the STACKHOST host: one line per active C
+// function, "name(arguments)", newest at the top and the block aligned to the pane's bottom
+// edge, so that with more frames than fit the oldest show first. The lines are read from the
+// core's shadow call stack at every refresh, from the current frame down (after `move` the
+// frames above it are not shown). The pane's window text is the lines, newest first, for
+// whoever reads windows.
+#include <string>
+#include <vector>
+
+#include "kiv/dataviews/dataviews.h"
+#include "kiv/dataviews/model/stacktext.h"
+#include "kiv/dataviews/panes.h"
+#include "kiv/gui/shell.h"
+#include "kiv/views/painting.h"
+
+namespace kiv::dataviews {
+namespace {
+
+constexpr UINT kViewCharAlt = 1041;  // a character forwarded by the host
+
+struct StackPane {
+  gui::Shell* shell = nullptr;
+  std::vector<StackEntry> entries;
+  int offset = 0;
+  int lineheight = 16;
+};
+
+int height(HWND pane) {
+  RECT c;
+  GetClientRect(pane, &c);
+  return static_cast<int>(c.bottom);
+}
+
+void setscroll(HWND pane, const StackPane& r) {
+  StackLayout l = stacklayout(static_cast<int>(r.entries.size()), height(pane), r.lineheight, r.offset);
+  SetScrollRange(pane, SB_VERT, 0, l.range, FALSE);
+  SetScrollPos(pane, SB_VERT, l.range - r.offset, TRUE);
+}
+
+void rebuild(HWND pane, StackPane& r) {
+  Debugger& d = *r.shell->dbg;
+  r.entries = stackentries(d, d.curframe);
+  if (r.entries.empty()) r.entries = stackentries(d);
+  r.offset = 0;
+  std::string text;
+  for (const StackEntry& e : r.entries) text += e.text + "\r\n";
+  SetWindowTextA(pane, text.c_str());
+  setscroll(pane, r);
+  InvalidateRect(pane, nullptr, TRUE);
+}
+
+void paint(HWND pane, StackPane& r) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(pane, &ps);
+  gui::Shell& s = *r.shell;
+  HFONT font = s.fontof(shell::FontKind::stack);
+  HGDIOBJ oldfont = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
+  if (!IsIconic(GetParent(pane)) && !IsIconic(s.frame)) {
+    StackLayout l = stacklayout(static_cast<int>(r.entries.size()), height(pane), r.lineheight, r.offset);
+    for (std::size_t i = 0; i < r.entries.size(); ++i) {
+      const std::string& t = r.entries[i].text;
+      TextOutA(dc, 0, l.top + static_cast<int>(i) * r.lineheight, t.c_str(), static_cast<int>(t.size()));
+    }
+  }
+  SelectObject(dc, oldfont);
+  EndPaint(pane, &ps);
+}
+
+void scroll(HWND pane, StackPane& r, WPARAM request) {
+  int h = height(pane);
+  int range = stacklayout(static_cast<int>(r.entries.size()), h, r.lineheight, 0).range;
+  int page = h / std::max(1, r.lineheight);
+  int offset = r.offset;
+  switch (LOWORD(request)) {
+    case SB_LINEUP: offset = stackscroll(StackScroll::lineup, offset, range, page); break;
+    case SB_LINEDOWN: offset = stackscroll(StackScroll::linedown, offset, range, page); break;
+    case SB_PAGEUP: offset = stackscroll(StackScroll::pageup, offset, range, page); break;
+    case SB_PAGEDOWN: offset = stackscroll(StackScroll::pagedown, offset, range, page); break;
+    case SB_TOP: offset = stackscroll(StackScroll::top, offset, range, page); break;
+    case SB_BOTTOM: offset = stackscroll(StackScroll::bottom, offset, range, page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: offset = std::clamp(range - static_cast<int>(HIWORD(request)), 0, range); break;
+    default: return;
+  }
+  if (offset == r.offset) return;
+  r.offset = offset;
+  setscroll(pane, r);
+  InvalidateRect(pane, nullptr, TRUE);
+}
+
+void keydown(HWND pane, StackPane& r, WPARAM key) {
+  WPARAM request = 0;
+  switch (key) {
+    case VK_PRIOR: request = SB_PAGEUP; break;
+    case VK_NEXT: request = SB_PAGEDOWN; break;
+    case VK_HOME: request = SB_TOP; break;
+    case VK_END: request = SB_BOTTOM; break;
+    case VK_UP: request = SB_LINEUP; break;
+    case VK_DOWN: request = SB_LINEDOWN; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_F1: return;
+    default: gui::Shell::messbeep(); return;
+  }
+  scroll(pane, r, request);
+}
+
+void save(StackPane& r) {
+  savetextfile(*r.shell, "Stack Files(*.stk)\0*.stk\0All Files(*.*)\0*.*\0", "Save Stack", "StackFile",
+               stackfile(r.entries));
+}
+
+const char* printline(int first, void* a, void*) {
+  auto& r = *static_cast<StackPane*>(a);
+  static thread_local std::size_t next = 0;
+  static thread_local std::string line;
+  if (first) next = 0;
+  if (next >= r.entries.size()) return nullptr;
+  line = r.entries[next++].text + "\n";
+  return line.c_str();
+}
+
+LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
+  StackPane* r = views::recordof<StackPane>(pane);
+  if (!r) return DefWindowProcA(pane, message, wparam, lparam);
+  switch (message) {
+    case WM_PAINT: paint(pane, *r); return 0;
+    case WM_VSCROLL: scroll(pane, *r, wparam); return 0;
+    case WM_KEYDOWN: keydown(pane, *r, wparam); return 0;
+    case WM_CHAR:
+    case kViewCharAlt: return 0;
+    case WM_SIZE:
+      r->offset = 0;
+      setscroll(pane, *r);
+      break;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == CM_CHILDSAVE) save(*r);
+      if (LOWORD(wparam) == CM_CHILDPRINT) r->shell->printfile("STACK LAYOUT", printline, r, nullptr);
+      return 0;
+    case WM_DESTROY:
+      delete r;
+      views::setrecord<StackPane>(pane, nullptr);
+      break;
+  }
+  return DefWindowProcA(pane, message, wparam, lparam);
+}
+
+}  // namespace
+
+HWND createstackpane(gui::Shell& s, HWND host) {
+  auto record = std::make_unique<StackPane>();
+  StackPane* r = record.get();
+  r->shell = &s;
+  HWND pane = createpane(s, host, kStackPaneClass, paneproc, kivres::kGenericBarMenu, WS_VSCROLL, std::move(record));
+  if (pane) rebuild(pane, *r);
+  return pane;
+}
+
+bool refreshstackpane(HWND pane) {
+  if (StackPane* r = views::recordof<StackPane>(pane)) rebuild(pane, *r);
+  return true;
+}
+
+}  // namespace kiv::dataviews
