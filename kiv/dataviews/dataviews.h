@@ -1,4 +1,5 @@
-// The data views of kiv.exe: the registers window and the stack window. The shell makes their
+// The data views of kiv.exe: the registers window, the stack window and the Locals and
+// Globals trees. The shell makes their
 // hosts from the Show menu and the core's window requests, then asks these panes to fill them
 // and to refresh after every stop; each pane keeps its own record in its window words (nothing
 // here is global), built from the portable model in model/.
@@ -14,16 +15,21 @@ namespace kiv::dataviews {
 
 inline constexpr const char* kRegistersPaneClass = "REGWIN";
 inline constexpr const char* kStackPaneClass = "STACKWIN";
+inline constexpr const char* kVariablesPaneClass = "VARWIN";
 
 // The registers pane inside a REGHOST host that the shell made.
 HWND createregisterspane(gui::Shell& s, HWND host);
 // The stack pane inside a STACKHOST host.
 HWND createstackpane(gui::Shell& s, HWND host);
+// The Locals (current function) or Globals (every file's globals) pane inside a KIVVHOST host.
+HWND createvariablespane(gui::Shell& s, HWND host, bool locals);
 // After a stop, a load or a change of the registers: a data pane of a host shows the new
 // state (the registers pane draws only when its text changed). False for a host whose view
 // is no data pane.
 bool refreshpane(HWND host);
-// The stack pane's refresh (stackwin.cpp), reached through `refreshpane`.
+// The stack and variables panes' refreshes (stackwin.cpp, varwin.cpp), reached through
+// `refreshpane`.
 bool refreshstackpane(HWND pane);
+bool refreshvariablespane(HWND pane);
 
 }  // namespace kiv::dataviews
