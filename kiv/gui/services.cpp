@@ -6,7 +6,9 @@
 #include <commctrl.h>
 
 #include "kiv/base/registers.h"
+#include "kiv/ext/link.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 
 namespace kiv::gui {
 
@@ -43,8 +45,7 @@ std::string GuiServices::registertext() { return shell_.dbg ? regline(shell_.dbg
 
 void GuiServices::refreshregs() { shell_.refreshplaceholders(); }
 
-// The extensions' memory hooks come with the extension manager; none is registered yet.
-void GuiServices::firememhooks(std::uint16_t, int, int) {}
+void GuiServices::firememhooks(std::uint16_t address, int kind, int size) { ext::firememhooks(address, kind, size); }
 
 std::string GuiServices::profilestring(std::string_view section, std::string_view key) {
   return shell_.profile(section, key);
@@ -72,7 +73,13 @@ std::optional<std::uint32_t> GuiServices::sourceaddress(std::string_view file, i
   return std::nullopt;
 }
 
-void GuiServices::setrunningstate(bool running, bool) { shell_.setrunningstate(running); }
+void GuiServices::setrunningstate(bool running, bool) {
+  ext::beforerunstate(running);
+  shell_.setrunningstate(running);
+  ext::afterrunstate(running);
+}
+
+bool GuiServices::extensioncommand(std::string_view text) { return ext::command(text); }
 
 void GuiServices::statustext(StatusField field, std::string_view text) {
   if (!shell_.statusbar) return;
@@ -109,12 +116,16 @@ void GuiServices::request(GuiRequest what, int arg) {
     case GuiRequest::closemain: PostMessageA(shell_.frame, WM_CLOSE, 0, 0); break;
     case GuiRequest::loadcallbacks:
       // After a load (however it was asked for): the menus of a program with debug
-      // information, and the title. The extensions' callbacks come with the extension manager.
+      // information, and the title; then the extensions' callbacks.
       if (arg == 1) {
         shell_.enabledebugmenus(!shell_.dbg->debugrecs.empty());
         shell_.showcurrentposition();
       }
+      ext::fireload(shell_.dbg->progname, arg);
       break;
+    case GuiRequest::projecttrees: views::projecttrees(shell_, arg != 0); break;
+    case GuiRequest::resetcallbacks: ext::firereset(); break;
+    case GuiRequest::updatecallbacks: ext::fireupdate(4); break;
     case GuiRequest::refreshafterstop:
       shell_.showcurrentposition();
       shell_.refreshplaceholders();

@@ -261,6 +261,8 @@ bool framecommand(gui::Shell& s, int id) {
       return true;
     case CM_CODEEVENT: codeeventdialog(s, s.frame, nullptr); return true;
     case CM_BROWSEEVENTS: showbreakpoints(s); return true;
+    case CM_PROJECTTREE: toggleproject(s); return true;
+    case CM_PROJECTTREES: rebuildproject(s); return true;
     default: return false;
   }
 }

@@ -34,6 +34,7 @@ struct SourcePane {
   int first = 0;     // lines above the window
   int marked = 0;    // the current line, 0 for none
   int lineheight = 16, charwidth = 8;
+  bool browser = false;  // a source browser: no current position, no run keys
 };
 
 // The file's display text, found along the source path; none when no candidate opens.
@@ -167,7 +168,8 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CHAR:
     case 1041: {  // a character forwarded by the host
       if (!r) break;
-      runkey(*r->shell, sourceKeyCommand(static_cast<char>(wparam), r->shell->runningflag));
+      if (r->browser) gui::Shell::messbeep();
+      else runkey(*r->shell, sourceKeyCommand(static_cast<char>(wparam), r->shell->runningflag));
       return 0;
     }
     case WM_LBUTTONDBLCLK:
@@ -221,7 +223,7 @@ void showposition(gui::Shell& s) {
   if (!r) return;
   if (!file) {
     // No source at the PC: the pane is blanked until the next position with source.
-    *r = SourcePane{r->shell, {}, {}, 0, 0, 0, r->lineheight, r->charwidth};
+    *r = SourcePane{r->shell, {}, {}, 0, 0, 0, r->lineheight, r->charwidth, false};
   } else {
     if (file->name != r->file) {
       std::optional<std::string> text = loadsource(s, file, file->name);
@@ -238,6 +240,42 @@ void showposition(gui::Shell& s) {
   updatescroll(pane, *r);
   settext(pane, *r);
   InvalidateRect(pane, nullptr, TRUE);
+}
+
+HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, int line) {
+  std::string title = "Browser: " + name;
+  if (HWND host = FindWindowExA(s.client, nullptr, "KIVHOST", title.c_str())) {
+    SendMessageA(s.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
+    HWND pane = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
+    if (SourcePane* r = pane ? recordof<SourcePane>(pane) : nullptr; r && line > 0) {
+      scrollto(pane, *r, line > 3 ? line - 3 : 0);
+      InvalidateRect(pane, nullptr, TRUE);
+    }
+    return nullptr;
+  }
+  std::optional<std::string> text = loadsource(s, file, name);
+  if (!text) {
+    s.dbg->puterror({"Can't Open ", name, "\n"});
+    return nullptr;
+  }
+  HWND host = s.createhost("KIVHOST", title.c_str(), shell::Placed::source);
+  HWND pane = makepane(s, host, kSourcePaneClass, paneproc);
+  if (!pane) {
+    if (host) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+    s.dbg->puterror({"Can't create window for: ", name, "\n"});
+    return nullptr;
+  }
+  auto* r = new SourcePane;
+  r->shell = &s;
+  r->browser = true;
+  r->file = name;
+  r->text = std::move(*text);
+  r->lines = textLineCount(r->text);
+  setrecord(pane, r);
+  r->first = clampFirstLine(line > 3 ? line - 3 : 0, r->lines, visiblelines(pane, *r));
+  updatescroll(pane, *r);
+  SetWindowTextA(pane, (title + ":" + std::to_string(r->first + 1)).c_str());
+  return pane;
 }
 
 }  // namespace kiv::views

@@ -9,8 +9,11 @@
 
 #include <cstddef>
 
+#include <string>
+
 namespace kiv {
 struct EventRecord;
+struct FileRecord;
 }
 namespace kiv::gui {
 struct Shell;
@@ -40,6 +43,18 @@ void showposition(gui::Shell& s);
 HWND createdisassemblypane(gui::Shell& s, HWND host);
 // The disassembly pane of a host rebuilt around the PC when the PC left its lines.
 void followpc(HWND host);
+
+// A source browser "Browser: name" scrolled to `line` (its first line, 0 for the top), or
+// the one already open activated and scrolled (none returned then). A file not found is
+// reported and leaves no window.
+HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, int line);
+// The project browser "Project": shown or closed (301), rebuilt from the debug information
+// (626, and after a load).
+void toggleproject(gui::Shell& s);
+void rebuildproject(gui::Shell& s);
+// Before a load (false) the trees are emptied, so no item outlives the records it names;
+// after a successful load (true) they are filled again.
+void projecttrees(gui::Shell& s, bool build);
 
 // The frame's commands that the views carry out: the step and go editors (202, 206, 212,
 // 213), the code event editor (805) and the breakpoint browser (621); false for others.
