@@ -1,5 +1,5 @@
-// The data views of kiv.exe: the registers window, the stack window and the Locals and
-// Globals trees. The shell makes their
+// The data views of kiv.exe: the registers window, the stack window, the Locals and Globals
+// trees and the Monitors window. The shell makes their
 // hosts from the Show menu and the core's window requests, then asks these panes to fill them
 // and to refresh after every stop; each pane keeps its own record in its window words (nothing
 // here is global), built from the portable model in model/.
@@ -16,6 +16,7 @@ namespace kiv::dataviews {
 inline constexpr const char* kRegistersPaneClass = "REGWIN";
 inline constexpr const char* kStackPaneClass = "STACKWIN";
 inline constexpr const char* kVariablesPaneClass = "VARWIN";
+inline constexpr const char* kMonitorsPaneClass = "MONWIN";
 
 // The registers pane inside a REGHOST host that the shell made.
 HWND createregisterspane(gui::Shell& s, HWND host);
@@ -23,13 +24,16 @@ HWND createregisterspane(gui::Shell& s, HWND host);
 HWND createstackpane(gui::Shell& s, HWND host);
 // The Locals (current function) or Globals (every file's globals) pane inside a KIVVHOST host.
 HWND createvariablespane(gui::Shell& s, HWND host, bool locals);
+// The Monitors pane inside a MONHOST host.
+HWND createmonitorspane(gui::Shell& s, HWND host);
 // After a stop, a load or a change of the registers: a data pane of a host shows the new
 // state (the registers pane draws only when its text changed). False for a host whose view
 // is no data pane.
 bool refreshpane(HWND host);
-// The stack and variables panes' refreshes (stackwin.cpp, varwin.cpp), reached through
-// `refreshpane`.
+// The stack, variables and monitors panes' refreshes (stackwin.cpp, varwin.cpp, monwin.cpp),
+// reached through `refreshpane`.
 bool refreshstackpane(HWND pane);
 bool refreshvariablespane(HWND pane);
+bool refreshmonitorspane(HWND pane);
 
 }  // namespace kiv::dataviews

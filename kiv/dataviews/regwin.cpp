@@ -275,6 +275,7 @@ bool refreshpane(HWND host) {
   GetClassNameA(pane, name, sizeof name);
   if (std::string_view(name) == kStackPaneClass) return refreshstackpane(pane);
   if (std::string_view(name) == kVariablesPaneClass) return refreshvariablespane(pane);
+  if (std::string_view(name) == kMonitorsPaneClass) return refreshmonitorspane(pane);
   if (std::string_view(name) != kRegistersPaneClass) return false;
   if (RegistersPane* r = views::recordof<RegistersPane>(pane); r && !r->edit && taketext(pane, *r, false)) redraw(pane);
   return true;

@@ -1,8 +1,9 @@
 // Named placeholders for the windows that later work brings.
 //
 // The registers, disassembly, stack, locals, globals and monitors windows open here as hosts:
-// the disassembly host holds the real pane of kiv/views, the registers, stack, Locals and
-// Globals hosts those of kiv/dataviews, the monitors host a read-only text with its name. They keep the places that the
+// the disassembly host holds the real pane of kiv/views, the registers, stack, Locals,
+// Globals and Monitors hosts those of kiv/dataviews (a read-only text with the window's name
+// stands in where a pane cannot be made). They keep the places that the
 // layout and the Show menu expect (host classes, titles, remembered rectangles, shown flags),
 // so the frame, the layout and the core's window requests work the same once the real views
 // replace them. Loading goes through the `load` command until the load dialogs exist; the
@@ -88,6 +89,8 @@ void Shell::showplaceholder(int id, bool show) {
       dataviews::createstackpane(*this, host);
     } else if (host && (id == CM_SHOWLOCALS || id == CM_SHOWGLOBALS)) {
       dataviews::createvariablespane(*this, host, id == CM_SHOWLOCALS);
+    } else if (host && id == CM_SHOWMONITORS) {
+      dataviews::createmonitorspane(*this, host);
     } else if (host) {
       RECT r;
       GetClientRect(host, &r);
