@@ -12,6 +12,7 @@ namespace {
 
 // Longest swap-file name accepted (the Windows path limit less its terminator).
 constexpr std::size_t kMaxSwapName = 259;
+constexpr int kSwapRetries = 9;  // other names tried when the first is taken
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
@@ -37,9 +38,14 @@ void TargetMemory::initswap() {
     name = temp;
     if (name.back() != '\\' && name.back() != '/') name += kSeparator;
   }
-  name += services_.processidtext() + ".kiv";
+  // A file left by a killed earlier run under the same process id is never opened or
+  // removed: the next free name "<pid>-1.kiv" ... "<pid>-9.kiv" is taken instead.
+  const std::string stem = name + services_.processidtext();
+  name = stem + ".kiv";
+  for (int tries = 1; name.size() <= kMaxSwapName && !swap_.create(name) && tries <= kSwapRetries; ++tries)
+    name = stem + "-" + std::to_string(tries) + ".kiv";
   swapname_ = name;
-  if (name.size() > kMaxSwapName || !swap_.create(name)) {
+  if (!swap_.isopen()) {
     services_.puterror(msgtext(msgcantopen) + name + "\n");
     goresident();
   }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -70,8 +71,9 @@ TEST(Memory, SwapFileNameFollowsTemp) {
 #endif
 }
 
-// A planted file of the swap file's name is never opened: memory stays correct in memory.
-TEST(Memory, ExistingSwapFileIsRefusedAndMemoryStaysCorrect) {
+// A planted file of the swap file's name (a killed earlier run under the same process id)
+// is never opened nor removed: the next free name is taken.
+TEST(Memory, TakenSwapNameMovesOnToTheNextFreeName) {
   testing_support::TempDir dir;
   std::string planted = dir.file("planted.kiv");
   std::ofstream(planted) << "keep me";
@@ -79,15 +81,38 @@ TEST(Memory, ExistingSwapFileIsRefusedAndMemoryStaysCorrect) {
   services.pid = dir.file("planted");
   Core core(services);
   core.initcore();
-  EXPECT_EQ(services.transcript, "#error: can't open: " + planted + "\n");
-  EXPECT_TRUE(core.mem.resident());
-  for (int page = 0; page < 128; ++page) core.mem.pokebyte(static_cast<std::uint16_t>(page * 512), static_cast<std::uint8_t>(page));
-  for (int page = 0; page < 128; ++page) EXPECT_EQ(core.mem.peekbyte(static_cast<std::uint16_t>(page * 512)), page);
+  EXPECT_EQ(services.errors, 0);
+  EXPECT_FALSE(core.mem.resident());
+  EXPECT_EQ(core.mem.swapname(), dir.file("planted-1.kiv"));
   core.mem.closeswap();
+  EXPECT_FALSE(std::ifstream(dir.file("planted-1.kiv")).good());
   std::ifstream in(planted);
   std::string text;
   std::getline(in, text);
   EXPECT_EQ(text, "keep me");
+}
+
+// With every name taken the memory stays in memory, and stays correct.
+TEST(Memory, AllSwapNamesTakenKeepsMemoryResident) {
+  testing_support::TempDir dir;
+  std::vector<std::string> planted{dir.file("planted.kiv")};
+  for (int n = 1; n <= 9; ++n) planted.push_back(dir.file("planted-" + std::to_string(n) + ".kiv"));
+  for (const auto& name : planted) std::ofstream(name) << "keep me";
+  RecordingServices services;
+  services.pid = dir.file("planted");
+  Core core(services);
+  core.initcore();
+  EXPECT_EQ(services.transcript, "#error: can't open: " + planted.back() + "\n");
+  EXPECT_TRUE(core.mem.resident());
+  for (int page = 0; page < 128; ++page) core.mem.pokebyte(static_cast<std::uint16_t>(page * 512), static_cast<std::uint8_t>(page));
+  for (int page = 0; page < 128; ++page) EXPECT_EQ(core.mem.peekbyte(static_cast<std::uint16_t>(page * 512)), page);
+  core.mem.closeswap();
+  for (const auto& name : planted) {
+    std::ifstream in(name);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "keep me") << name;
+  }
 }
 
 TEST(Memory, OverlongSwapNameIsRefused) {
