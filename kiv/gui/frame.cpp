@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "kiv/ext/link.h"
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
@@ -319,6 +320,7 @@ constexpr CommandRow kCommands[] = {
 
 void Shell::framecommand(int id, LPARAM lparam) {
   if (views::framecommand(*this, id)) return;
+  if (ext::menucommand(id)) return;
   for (const CommandRow& row : kCommands) {
     if (id < row.first || id > row.last) continue;
     if (row.guarded && runningflag) {

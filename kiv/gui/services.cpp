@@ -8,7 +8,6 @@
 #include "kiv/base/registers.h"
 #include "kiv/ext/link.h"
 #include "kiv/gui/shell.h"
-#include "kiv/views/views.h"
 
 namespace kiv::gui {
 
@@ -123,7 +122,6 @@ void GuiServices::request(GuiRequest what, int arg) {
       }
       ext::fireload(shell_.dbg->progname, arg);
       break;
-    case GuiRequest::projecttrees: views::projecttrees(shell_, arg != 0); break;
     case GuiRequest::resetcallbacks: ext::firereset(); break;
     case GuiRequest::updatecallbacks: ext::fireupdate(4); break;
     case GuiRequest::refreshafterstop:

@@ -59,6 +59,7 @@ class GuiServices : public CoreServices {
   void request(GuiRequest what, int arg) override;
   bool windowshown(GuiWindow window) override;
   void shellcommand(std::string_view command) override;
+  bool extensioncommand(std::string_view text) override;
 
  private:
   Shell& shell_;

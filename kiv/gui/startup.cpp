@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "kiv/base/registers.h"
+#include "kiv/ext/link.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::gui {
@@ -209,7 +210,7 @@ int Shell::run(const char* commandline) {
   readtarget(dbg->core);
   services.statustext(StatusField::left, "Command");
   autocommandwindow = shell::yes(profile("OPTIONS", "AUTOCMD", "NO"));
-  // The extension folders are searched here once the extension manager exists.
+  ext::startup(*this);
   services.statustext(StatusField::left, " Command");
 
   std::string_view rest = line;
@@ -222,6 +223,7 @@ int Shell::run(const char* commandline) {
     DrawMenuBar(frame);
   }
   int status = messageloop();
+  ext::shutdown();
   shutdown();
   return status;
 }

@@ -1,0 +1,112 @@
+// Functions exported by name from KIV.EXE for extension DLLs (kiv.def lists them): the
+// register and unregister calls of the callback lists and the control and target calls
+// built so far. Each is a C function, one 32-bit slot an argument; a 16-bit target quantity
+// is the low half of its slot. They reach the program through the process's `Runtime`.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "kiv/base/registers.h"
+#include "kiv/ext/runtime.h"
+#include "kiv/gui/shell.h"
+
+using kiv::ext::AnyFunction;
+using kiv::ext::Plain;
+
+namespace {
+
+kiv::ext::Callbacks& lists() { return kiv::ext::runtime()->callbacks; }
+kiv::Core& core() { return kiv::ext::runtime()->shell.dbg->core; }
+bool ready() { return kiv::ext::runtime() && kiv::ext::runtime()->shell.dbg; }
+std::uint16_t low16(std::uint32_t v) { return static_cast<std::uint16_t>(v); }
+
+std::uint32_t registerplain(Plain list, void* function) {
+  return ready() ? lists().registerplain(list, reinterpret_cast<AnyFunction>(function)) : 0;
+}
+void unregisterplain(Plain list) {
+  if (ready()) lists().unregisterplain(list);
+}
+
+}  // namespace
+
+extern "C" {
+
+std::uint32_t KIVCALL RegisterCBFunction(kiv::ext::CycleFunction function) {
+  return ready() ? lists().registercb(function) : 0;
+}
+std::uint32_t KIVCALL RegisterCBParamFunction(kiv::ext::CycleParamFunction function, std::uint32_t parameter) {
+  return ready() ? lists().registercbparam(function, parameter) : 0;
+}
+void KIVCALL UnRegisterCBFunction(std::uint32_t handle) {
+  if (ready()) lists().unregistercb(handle);
+}
+// The bus asks for hooks only inside its hook window; any registered hook opens it to all.
+std::uint32_t KIVCALL RegisterMemHook(std::uint32_t start, std::uint32_t length, std::uint32_t flags,
+                                      std::uint32_t user, kiv::ext::MemHookFunction function) {
+  if (!ready()) return 0;
+  core().hooklow = 0;
+  core().hookhigh = 0x10000;
+  return lists().registermemhook(start, length, flags, user, function);
+}
+void KIVCALL UnRegisterMemHook(std::uint32_t handle) {
+  if (ready()) lists().unregistermemhook(handle);
+}
+std::uint32_t KIVCALL RegisterEventFunction(void* f) { return registerplain(Plain::event, f); }
+std::uint32_t KIVCALL RegisterLoadFunction(void* f) { return registerplain(Plain::load, f); }
+std::uint32_t KIVCALL RegisterResetFunction(void* f) { return registerplain(Plain::reset, f); }
+std::uint32_t KIVCALL RegisterSessionFunction(void* f) { return registerplain(Plain::session, f); }
+std::uint32_t KIVCALL RegisterStatusFunction(void* f) { return registerplain(Plain::status, f); }
+std::uint32_t KIVCALL RegisterUpdateFunction(void* f) { return registerplain(Plain::update, f); }
+void KIVCALL UnRegisterEventFunction() { unregisterplain(Plain::event); }
+void KIVCALL UnRegisterLoadFunction() { unregisterplain(Plain::load); }
+void KIVCALL UnRegisterResetFunction() { unregisterplain(Plain::reset); }
+void KIVCALL UnRegisterSessionFunction() { unregisterplain(Plain::session); }
+void KIVCALL UnRegisterStatusFunction() { unregisterplain(Plain::status); }
+void KIVCALL UnRegisterUpdateFunction() { unregisterplain(Plain::update); }
+
+const char* KIVCALL GetTargetProcessor() { return "68HC05"; }
+int KIVCALL GetExecutionType() { return 1; }
+int KIVCALL GetTargetAddressSize() { return 4; }
+int KIVCALL GetTargetIntSize() { return 2; }
+std::uint32_t KIVCALL GetCycleCount() { return ready() ? kiv::getcycles(core(), 0) : 0; }
+std::uint32_t KIVCALL ReadByte(std::uint32_t address) { return ready() ? core().mem.peekbyte(low16(address)) : 0; }
+void KIVCALL WriteByte(std::uint32_t address, std::uint32_t value) {
+  if (ready()) core().mem.pokebyte(low16(address), static_cast<std::uint8_t>(value));
+}
+std::uint32_t KIVCALL ReadWord(std::uint32_t address) { return ready() ? core().mem.peekword(low16(address)) : 0; }
+void KIVCALL WriteWord(std::uint32_t address, std::uint32_t value) {
+  if (ready()) core().mem.pokeword(low16(address), low16(value));
+}
+void KIVCALL ReadMemory(unsigned char* buffer, std::uint32_t address, std::uint32_t count) {
+  if (!ready() || !buffer) return;
+  for (std::uint16_t i = 0; i < low16(count); ++i) buffer[i] = core().mem.peekbyte(low16(address + i));
+}
+void KIVCALL WriteMemory(const unsigned char* buffer, std::uint32_t address, std::uint32_t count) {
+  if (!ready() || !buffer) return;
+  for (std::uint16_t i = 0; i < low16(count); ++i) core().mem.pokebyte(low16(address + i), buffer[i]);
+}
+
+// Runs a command; with an out text, the command's output is captured into it, cut to fit
+// `size` bytes with its NUL.
+int KIVCALL ExecKivCommand(const char* command, char* out, std::uint32_t size) {
+  if (!ready() || !command) return 0;
+  kiv::gui::Shell& shell = kiv::ext::runtime()->shell;
+  if (!out || size == 0) {
+    shell.runcommand(command);
+    return 1;
+  }
+  kiv::shell::CaptureBuffer& buffer = shell.capture.number(3);
+  buffer.start();
+  shell.runcommand(command);
+  std::string text(buffer.text());
+  buffer.stop();
+  std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return 1;
+}
+
+}  // extern "C"

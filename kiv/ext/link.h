@@ -1,0 +1,34 @@
+// What the shell calls of the extension interface: start-up, shutdown, command lines, the
+// fire points of the callback lists and the animation link's notifications and commands.
+//
+// The extension interface's state (callback lists, extension manager, animation link) is one
+// object for the process, as the exported functions that extensions call carry no context of
+// their own; the shell starts it once its frame exists.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kiv::gui {
+struct Shell;
+}
+
+namespace kiv::ext {
+
+// Sets up the animation link and runs the start-up search of the extension folders and path.
+void startup(gui::Shell& shell);
+// Each loaded extension's close entry, once, after the message loop.
+void shutdown();
+// A command line offered to the loaded extensions; true when one took it.
+bool command(std::string_view line);
+void firememhooks(std::uint16_t address, int kind, int size);
+void fireload(std::string_view name, int phase);
+void firereset();
+void fireupdate(int kind);  // 4 the data displays were refreshed, 2 memory edited
+// A switch of the run state: the status callbacks come first, the animation link last.
+void beforerunstate(bool running);
+void afterrunstate(bool running);
+// The frame's menu commands of the extension interface; true when the id was one of them.
+bool menucommand(int id);
+
+}  // namespace kiv::ext

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The test extension DLLs in kiv.exe under Wine: exttest.sh BIN EXTDIR WORK PREFIX EXPECTED [WINE]
+#   BIN       the Windows build's bin folder (kiv.exe, kivdrive.exe, ca05.exe, ld05.exe)
+#   EXTDIR    the folder of the test extensions (full.dll, noinit.dll, refuse.dll)
+#   WORK      a folder for the test's files (made afresh)
+#   PREFIX    the Wine prefix (made when missing)
+#   EXPECTED  the golden report, accepted anew with HC05_UPDATE_GOLDEN=1
+#
+# kiv.exe is copied into WORK/kiv with full.dll in its AUTOLOAD folder; the extension path
+# names a folder with the two refused variants, the same folder with a trailing '\', and a
+# folder that does not exist. A start-up command file sends the full extension a command,
+# loads, steps and resets a program; the report is the extension's log and the command output.
+set -u
+bin=$1 extdir=$2 work=$3 prefix=$4 expected=$5 wine=${6:-wine}
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[[ $wine == *wine64 ]] && export WINEARCH=win64
+(flock 9; [ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i >/dev/null 2>&1) 9>"$prefix.lock"
+windir=$WINEPREFIX/drive_c/windows
+
+rm -rf "$work" && mkdir -p "$work/kiv/AUTOLOAD" "$work/path" || exit 1
+cp "$bin/kiv.exe" "$work/kiv/" && cp "$extdir/full.dll" "$work/kiv/AUTOLOAD/" || exit 1
+cp "$extdir/noinit.dll" "$extdir/refuse.dll" "$work/path/" || exit 1
+cp "$here/../core/programs/aprog.s" "$work/prog.s"
+cd "$work" || exit 1
+if ! { "$wine" "$bin/ca05.exe" -x -o prog.o prog.s && "$wine" "$bin/ld05.exe" -o prog.h05 prog.o; } >build.log 2>&1; then
+  cat build.log
+  exit 1
+fi
+winpath="Z:${work//\//\\}"
+printf '[Options]\r\nExtenPath=%s\\path|%s\\path\\|%s\\nowhere\r\n' "$winpath" "$winpath" "$winpath" >"$windir/KIVS05.INI"
+cat >start.in <<'IN'
+output out.txt
+extcmd hello world
+load prog.h05
+step 4
+reset
+regs
+output
+IN
+cat >drive.txt <<'IN'
+wait 30 KIV Kiv
+waitfile 30 out.txt regs
+sleep 300
+close
+gone 20
+IN
+
+"$wine" kiv/kiv.exe -i start.in &
+kiv=$!
+if ! timeout 90 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err; then
+  echo "FAILED: kivdrive"
+  cat driver.err
+  import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png"
+  kill "$kiv" 2>/dev/null
+  exit 1
+fi
+for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$kiv" 2>/dev/null && { echo "FAILED: kiv did not end"; kill "$kiv"; exit 1; }
+wait "$kiv"
+rm -f "$windir/KIVS05.INI"
+
+{ echo "--- ext.log"; tr -d '\r' <ext.log; echo "--- out.txt"; tr -d '\r' <out.txt; } >report 2>&1
+if [ -n "${HC05_UPDATE_GOLDEN:-}" ]; then
+  cp report "$expected"
+  exit 0
+fi
+diff -u "$expected" report
