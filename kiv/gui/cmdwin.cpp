@@ -203,6 +203,12 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
         return pass(WM_CHAR);
       }
       if (wparam == VK_RETURN) {
+        // The run's message pump dispatches typed keys too: a command typed while the target
+        // runs would start a second run inside the first, so Enter only beeps then.
+        if (runningflag && typed) {
+          messbeep();
+          return 0;
+        }
         cmdenter(window, typed);
         return 0;
       }
