@@ -8,6 +8,7 @@
 #include "kiv/base/registers.h"
 #include "kiv/ext/link.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 
 namespace kiv::gui {
 
@@ -122,6 +123,7 @@ void GuiServices::request(GuiRequest what, int arg) {
       }
       ext::fireload(shell_.dbg->progname, arg);
       break;
+    case GuiRequest::projecttrees: views::projecttrees(shell_, arg != 0); break;
     case GuiRequest::resetcallbacks: ext::firereset(); break;
     case GuiRequest::updatecallbacks: ext::fireupdate(4); break;
     case GuiRequest::refreshafterstop:
