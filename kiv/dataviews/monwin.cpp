@@ -21,6 +21,7 @@
 #include "kiv/dataviews/model/memtext.h"
 #include "kiv/dataviews/model/stacktext.h"
 #include "kiv/dataviews/panes.h"
+#include "kiv/dataviews/trees.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::dataviews {
@@ -87,54 +88,20 @@ Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
   return e;
 }
 
-HTREEITEM next(HWND tree, HTREEITEM at, WPARAM how) {
-  return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(at)));
-}
-
-void settreetext(HWND tree, HTREEITEM at, const std::string& text) {
-  TVITEMA tv{};
-  tv.mask = TVIF_TEXT;
-  tv.hItem = at;
-  tv.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-}
-
-HTREEITEM insert(HWND tree, HTREEITEM parent, const std::string& text, MonitorItem* item) {
-  TVINSERTSTRUCTA in{};
-  in.hParent = parent;
-  in.hInsertAfter = TVI_LAST;
-  in.item.mask = TVIF_TEXT | TVIF_PARAM;
-  in.item.pszText = const_cast<char*>(text.c_str());
-  in.item.lParam = reinterpret_cast<LPARAM>(item);
-  return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&in)));
-}
-
-MonitorItem* itemof(HWND tree, HTREEITEM at) {
-  TVITEMA tv{};
-  tv.mask = TVIF_PARAM;
-  tv.hItem = at;
-  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-  return reinterpret_cast<MonitorItem*>(tv.lParam);
-}
-
 void additem(MonitorsPane& r, HTREEITEM parent, MonitorItem item) {
   r.items.push_back(std::make_unique<MonitorItem>(std::move(item)));
   MonitorItem* m = r.items.back().get();
   Evaluation e = evaluate(*r.shell, *m);
-  HTREEITEM at = insert(r.tree, parent, e.text, m);
-  if (e.aggregate) insert(r.tree, at, std::string(placeholdertext), nullptr);
-}
-
-void deletechildren(HWND tree, HTREEITEM parent) {
-  while (HTREEITEM child = next(tree, parent, TVGN_CHILD)) SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
+  HTREEITEM at = treeinsert(r.tree, parent, e.text, m);
+  if (e.aggregate) treeinsert(r.tree, at, std::string(placeholdertext), nullptr);
 }
 
 void expanding(MonitorsPane& r, const NMTREEVIEWA& n) {
   auto* m = reinterpret_cast<MonitorItem*>(n.itemNew.lParam);
   if (!m) return;
-  deletechildren(r.tree, n.itemNew.hItem);
+  treedeletechildren(r.tree, n.itemNew.hItem);
   if (n.action == TVE_COLLAPSE) {
-    insert(r.tree, n.itemNew.hItem, std::string(placeholdertext), nullptr);
+    treeinsert(r.tree, n.itemNew.hItem, std::string(placeholdertext), nullptr);
     return;
   }
   for (const std::string& child : evaluate(*r.shell, *m).children)
@@ -143,68 +110,37 @@ void expanding(MonitorsPane& r, const NMTREEVIEWA& n) {
 
 // New texts for the expanded children below `from`.
 void update(MonitorsPane& r, HTREEITEM from) {
-  for (HTREEITEM at = from; at; at = next(r.tree, at, TVGN_NEXT)) {
-    if (MonitorItem* m = itemof(r.tree, at)) settreetext(r.tree, at, evaluate(*r.shell, *m).text);
-    update(r, next(r.tree, at, TVGN_CHILD));
+  for (HTREEITEM at = from; at; at = treenext(r.tree, at, TVGN_NEXT)) {
+    if (auto* m = static_cast<MonitorItem*>(treedata(r.tree, at))) treesettext(r.tree, at, evaluate(*r.shell, *m).text);
+    update(r, treenext(r.tree, at, TVGN_CHILD));
   }
-}
-
-void collect(HWND tree, HTREEITEM from, int depth, std::vector<TreeLine>& lines) {
-  char text[512];
-  for (HTREEITEM at = from; at; at = next(tree, at, TVGN_NEXT)) {
-    TVITEMA tv{};
-    tv.mask = TVIF_TEXT | TVIF_STATE;
-    tv.stateMask = TVIS_EXPANDED;
-    tv.hItem = at;
-    tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    text[0] = '\0';
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-    lines.push_back({depth, text});
-    if (tv.state & TVIS_EXPANDED) collect(tree, next(tree, at, TVGN_CHILD), depth + 1, lines);
-  }
-}
-
-void settext(HWND pane, const MonitorsPane& r) {
-  std::vector<TreeLine> lines;
-  collect(r.tree, next(r.tree, nullptr, TVGN_ROOT), 0, lines);
-  SetWindowTextA(pane, treefile(lines, false).c_str());
 }
 
 // The top-level items follow the monitor list; an item whose monitor stayed keeps its
 // children.
 void refresh(HWND pane, MonitorsPane& r) {
   Debugger& d = *r.shell->dbg;
-  HTREEITEM at = next(r.tree, nullptr, TVGN_ROOT);
+  HTREEITEM at = treenext(r.tree, nullptr, TVGN_ROOT);
   for (const MonitorRecord& m : d.monitors) {
     MonitorItem wanted{m.text, m.format, m.size, m.address};
-    MonitorItem* have = at ? itemof(r.tree, at) : nullptr;
+    auto* have = at ? static_cast<MonitorItem*>(treedata(r.tree, at)) : nullptr;
     if (have && have->expression == wanted.expression && have->format == wanted.format && have->size == wanted.size) {
-      settreetext(r.tree, at, evaluate(*r.shell, *have).text);
-      update(r, next(r.tree, at, TVGN_CHILD));
-      at = next(r.tree, at, TVGN_NEXT);
+      treesettext(r.tree, at, evaluate(*r.shell, *have).text);
+      update(r, treenext(r.tree, at, TVGN_CHILD));
+      at = treenext(r.tree, at, TVGN_NEXT);
       continue;
     }
-    while (at) {  // the list changed here: the rest is made again
-      HTREEITEM after = next(r.tree, at, TVGN_NEXT);
-      SendMessageA(r.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(at));
-      at = after;
-    }
+    treedeletefrom(r.tree, at);  // the list changed here: the rest is made again
+    at = nullptr;
     additem(r, TVI_ROOT, wanted);
   }
-  while (at) {
-    HTREEITEM after = next(r.tree, at, TVGN_NEXT);
-    SendMessageA(r.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(at));
-    at = after;
-  }
-  settext(pane, r);
+  treedeletefrom(r.tree, at);
+  settreetext(pane, r.tree);
 }
 
 void save(MonitorsPane& r) {
-  std::vector<TreeLine> lines;
-  collect(r.tree, next(r.tree, nullptr, TVGN_ROOT), 0, lines);
   savetextfile(*r.shell, "Usage Files(*.mon)\0*.mon\0All Files(*.*)\0*.*\0", "Save Monitors", "MonitorFile",
-               treefile(lines, true));
+               treefile(treelines(r.tree), true));
 }
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -217,7 +153,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const NMTREEVIEWA*>(lparam);
       if (n->hdr.code == TVN_ITEMEXPANDINGA) expanding(*r, *n);
-      if (n->hdr.code == TVN_ITEMEXPANDEDA) settext(pane, *r);
+      if (n->hdr.code == TVN_ITEMEXPANDEDA) settreetext(pane, r->tree);
       return 0;
     }
     case WM_COMMAND:
@@ -239,12 +175,8 @@ HWND createmonitorspane(gui::Shell& s, HWND host) {
   r->shell = &s;
   HWND pane = createpane(s, host, kMonitorsPaneClass, paneproc, kivres::kMonitorsBarMenu, 0, std::move(record));
   if (!pane) return nullptr;
-  RECT c;
-  GetClientRect(pane, &c);
-  r->tree = CreateWindowExA(0, WC_TREEVIEWA, "Tree View", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | WS_VSCROLL | WS_HSCROLL,
-                            0, 0, c.right, c.bottom, pane, nullptr, s.instance, nullptr);
+  r->tree = maketree(s, pane, shell::FontKind::monitor, false);
   if (!r->tree) return pane;
-  if (HFONT font = s.fontof(shell::FontKind::monitor)) SendMessageA(r->tree, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   refresh(pane, *r);
   return pane;
 }

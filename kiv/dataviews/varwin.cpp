@@ -17,6 +17,7 @@
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/stacktext.h"
 #include "kiv/dataviews/panes.h"
+#include "kiv/dataviews/trees.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::dataviews {
@@ -38,59 +39,14 @@ bool expandable(const VarRecord& v) {
 }
 
 HTREEITEM additem(VariablesPane& r, HTREEITEM parent, const std::string& text, Item* item) {
-  TVINSERTSTRUCTA in{};
-  in.hParent = parent;
-  in.hInsertAfter = TVI_LAST;
-  in.item.mask = TVIF_TEXT | TVIF_PARAM;
-  in.item.pszText = const_cast<char*>(text.c_str());
-  in.item.lParam = reinterpret_cast<LPARAM>(item);
-  auto handle = reinterpret_cast<HTREEITEM>(SendMessageA(r.tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&in)));
-  if (item && expandable(item->var)) additem(r, handle, std::string(placeholdertext), nullptr);
+  HTREEITEM handle = treeinsert(r.tree, parent, text, item);
+  if (item && expandable(item->var)) treeinsert(r.tree, handle, std::string(placeholdertext), nullptr);
   return handle;
 }
 
 Item* own(VariablesPane& r, Item item) {
   r.items.push_back(std::make_unique<Item>(std::move(item)));
   return r.items.back().get();
-}
-
-void deletechildren(VariablesPane& r, HTREEITEM parent) {
-  while (auto child = reinterpret_cast<HTREEITEM>(SendMessageA(r.tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent))))
-    SendMessageA(r.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
-}
-
-Item* itemof(const VariablesPane& r, HTREEITEM handle) {
-  TVITEMA tv{};
-  tv.mask = TVIF_PARAM;
-  tv.hItem = handle;
-  SendMessageA(r.tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-  return reinterpret_cast<Item*>(tv.lParam);
-}
-
-// The tree's texts in display order, one tab per depth.
-void collect(const VariablesPane& r, HTREEITEM from, int depth, std::vector<TreeLine>& lines) {
-  char text[512];
-  for (HTREEITEM at = from; at; at = reinterpret_cast<HTREEITEM>(SendMessageA(r.tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(at)))) {
-    TVITEMA tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = at;
-    tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    text[0] = '\0';
-    SendMessageA(r.tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-    lines.push_back({depth, text});
-    UINT state = static_cast<UINT>(SendMessageA(r.tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(at), TVIS_EXPANDED));
-    if (state & TVIS_EXPANDED)
-      collect(r, reinterpret_cast<HTREEITEM>(SendMessageA(r.tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(at))),
-              depth + 1, lines);
-  }
-}
-
-void settext(HWND pane, const VariablesPane& r) {
-  std::vector<TreeLine> lines;
-  collect(r, reinterpret_cast<HTREEITEM>(SendMessageA(r.tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, lines);
-  std::string text = treefile(lines, false);
-  SetWindowTextA(pane, text.c_str());
 }
 
 void fill(HWND pane, VariablesPane& r) {
@@ -107,34 +63,26 @@ void fill(HWND pane, VariablesPane& r) {
       additem(r, header, text, own(r, std::move(item)));
     }
   }
-  for (HTREEITEM h = reinterpret_cast<HTREEITEM>(SendMessageA(r.tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); h;
-       h = reinterpret_cast<HTREEITEM>(SendMessageA(r.tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(h))))
+  for (HTREEITEM h = treenext(r.tree, nullptr, TVGN_ROOT); h; h = treenext(r.tree, h, TVGN_NEXT))
     SendMessageA(r.tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(h));
-  settext(pane, r);
+  settreetext(pane, r.tree);
 }
 
 // New texts for the items below `from` (children of expanded aggregates included).
 void update(VariablesPane& r, HTREEITEM from) {
   Debugger& d = *r.shell->dbg;
-  for (HTREEITEM at = from; at; at = reinterpret_cast<HTREEITEM>(SendMessageA(r.tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(at)))) {
-    if (Item* item = itemof(r, at)) {
-      std::string text = d.itemline(*item, true, true);
-      TVITEMA tv{};
-      tv.mask = TVIF_TEXT;
-      tv.hItem = at;
-      tv.pszText = const_cast<char*>(text.c_str());
-      SendMessageA(r.tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-    }
-    update(r, reinterpret_cast<HTREEITEM>(SendMessageA(r.tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(at))));
+  for (HTREEITEM at = from; at; at = treenext(r.tree, at, TVGN_NEXT)) {
+    if (auto* item = static_cast<Item*>(treedata(r.tree, at))) treesettext(r.tree, at, d.itemline(*item, true, true));
+    update(r, treenext(r.tree, at, TVGN_CHILD));
   }
 }
 
 void expanding(VariablesPane& r, const NMTREEVIEWA& n) {
   Item* item = reinterpret_cast<Item*>(n.itemNew.lParam);
   if (!item) return;
-  deletechildren(r, n.itemNew.hItem);
+  treedeletechildren(r.tree, n.itemNew.hItem);
   if (n.action == TVE_COLLAPSE) {
-    additem(r, n.itemNew.hItem, std::string(placeholdertext), nullptr);
+    treeinsert(r.tree, n.itemNew.hItem, std::string(placeholdertext), nullptr);
   } else {
     for (Item& child : r.shell->dbg->expanditem(*item, true, true)) {
       std::string text = child.text;
@@ -153,7 +101,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const NMTREEVIEWA*>(lparam);
       if (n->hdr.code == TVN_ITEMEXPANDINGA) expanding(*r, *n);
-      if (n->hdr.code == TVN_ITEMEXPANDEDA) settext(pane, *r);
+      if (n->hdr.code == TVN_ITEMEXPANDEDA) settreetext(pane, r->tree);
       return 0;
     }
     case WM_DESTROY:
@@ -173,13 +121,8 @@ HWND createvariablespane(gui::Shell& s, HWND host, bool locals) {
   r->locals = locals;
   HWND pane = createpane(s, host, kVariablesPaneClass, paneproc, kivres::kGenericBarMenu, 0, std::move(record));
   if (!pane) return nullptr;
-  RECT c;
-  GetClientRect(pane, &c);
-  r->tree = CreateWindowExA(0, WC_TREEVIEWA, "Tree View",
-                            WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT | WS_VSCROLL | WS_HSCROLL, 0, 0,
-                            c.right, c.bottom, pane, nullptr, s.instance, nullptr);
+  r->tree = maketree(s, pane, shell::FontKind::browser, true);
   if (!r->tree) return pane;
-  if (HFONT font = s.fontof(shell::FontKind::browser)) SendMessageA(r->tree, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   fill(pane, *r);
   return pane;
 }
@@ -190,8 +133,8 @@ bool refreshvariablespane(HWND pane) {
   if (r->locals && r->frame != r->shell->dbg->curframe) {
     fill(pane, *r);
   } else {
-    update(*r, reinterpret_cast<HTREEITEM>(SendMessageA(r->tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
-    settext(pane, *r);
+    update(*r, treenext(r->tree, nullptr, TVGN_ROOT));
+    settreetext(pane, r->tree);
   }
   return true;
 }

@@ -1,0 +1,37 @@
+// The tree controls of the Locals, Globals and Monitors panes: making one that fills its pane,
+// inserting items that carry a pointer, walking, renaming and emptying them, and the texts of
+// the shown items in display order with their depths (for the pane's window text and the
+// saved files).
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "kiv/dataviews/model/stacktext.h"
+#include "kiv/gui/model/settings.h"
+
+namespace kiv::gui {
+struct Shell;
+}
+
+namespace kiv::dataviews {
+
+// A tree filling the pane, with expand buttons, in the font of that kind.
+HWND maketree(gui::Shell& s, HWND pane, shell::FontKind font, bool linesatroot);
+HTREEITEM treenext(HWND tree, HTREEITEM at, WPARAM how);
+HTREEITEM treeinsert(HWND tree, HTREEITEM parent, const std::string& text, void* data);
+void* treedata(HWND tree, HTREEITEM at);
+void treesettext(HWND tree, HTREEITEM at, const std::string& text);
+void treedeletechildren(HWND tree, HTREEITEM parent);
+// Deletes `at` and every item after it at its level.
+void treedeletefrom(HWND tree, HTREEITEM at);
+// The items shown (children of expanded items included), depth first.
+std::vector<TreeLine> treelines(HWND tree);
+// The pane's window text: the shown items, one tab per depth.
+void settreetext(HWND pane, HWND tree);
+
+}  // namespace kiv::dataviews
