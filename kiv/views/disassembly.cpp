@@ -23,6 +23,8 @@
 namespace kiv::views {
 namespace {
 
+constexpr UINT kFollowPc = WM_APP + 0x24;  // posted by a thread other than the GUI's
+
 struct DisassemblyPane {
   gui::Shell* shell = nullptr;
   std::uint16_t first = 0;
@@ -146,6 +148,9 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   DisassemblyPane* r = recordof<DisassemblyPane>(pane);
   if (panebasics(pane, message, r, paint)) return 0;
   switch (message) {
+    case kFollowPc:
+      if (r) follow(pane, *r);
+      return 0;
     case WM_VSCROLL:
       if (r && LOWORD(wparam) != SB_ENDSCROLL && LOWORD(wparam) != SB_THUMBTRACK) scroll(pane, *r, wparam);
       return 0;
@@ -176,7 +181,12 @@ HWND createdisassemblypane(gui::Shell& s, HWND host) {
 
 void followpc(HWND host) {
   HWND pane = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
-  if (DisassemblyPane* r = pane ? recordof<DisassemblyPane>(pane) : nullptr) follow(pane, *r);
+  if (!pane) return;
+  if (GetWindowThreadProcessId(pane, nullptr) != GetCurrentThreadId()) {
+    PostMessageA(pane, kFollowPc, 0, 0);  // windows are touched by the GUI thread only
+    return;
+  }
+  if (DisassemblyPane* r = recordof<DisassemblyPane>(pane)) follow(pane, *r);
 }
 
 }  // namespace kiv::views

@@ -93,7 +93,7 @@ std::vector<TreeItem> byContext(const std::list<FileRecord>& files, bool secondC
 std::string contextRootText(const std::string& name, const char* kind) {
   std::string n = name;
   if (n.size() >= 2 && (n.front() == '[' || n.front() == '(' || n.front() == '<')) n = n.substr(1, n.size() - 2);
-  return n + " " + kind;
+  return n.empty() ? std::string(kind) : n + " " + kind;
 }
 
 std::vector<TreeItem> fileTree(const std::list<FileRecord>& files, bool secondContext, const ContextNames& names) {

@@ -44,7 +44,8 @@ std::vector<TreeItem> fileTree(const std::list<FileRecord>& files, bool secondCo
 std::vector<TreeItem> functionTree(const std::list<FileRecord>& files, bool secondContext, const ContextNames& names);
 std::vector<TreeItem> variableTree(const std::list<FileRecord>& files);
 TreeItem variableItem(const VarRecord& v);
-// The root text of a context: its name without brackets, a blank and the kind.
+// The root text of a context: its name without brackets, a blank and the kind; the kind
+// alone for a context without a name.
 std::string contextRootText(const std::string& name, const char* kind);
 // The path of a chosen item from the outermost variable down, joined by '.'.
 std::string variablePath(const std::vector<const TreeItem*>& fromOutermost);

@@ -127,6 +127,8 @@ TEST(ProjectTree, MemberPathAndUpdate) {
   for (const Case& c : cases) EXPECT_EQ(updateAllowed(*c.item->var), c.update) << c.item->text;
   EXPECT_EQ(contextRootText("[A]", "Functions"), "A Functions");
   EXPECT_EQ(contextRootText("B", "Functions"), "B Functions");
+  EXPECT_EQ(contextRootText("", "Functions"), "Functions");
+  EXPECT_EQ(contextRootText("[]", "Functions"), "Functions");
 }
 
 }  // namespace
