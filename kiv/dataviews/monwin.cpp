@@ -146,16 +146,8 @@ void save(MonitorsPane& r) {
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   MonitorsPane* r = views::recordof<MonitorsPane>(pane);
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
+  if (treepanemessage(pane, r->tree, message, lparam, [&](const NMTREEVIEWA& n) { expanding(*r, n); })) return 0;
   switch (message) {
-    case WM_SIZE:
-      if (r->tree) MoveWindow(r->tree, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
-      return 0;
-    case WM_NOTIFY: {
-      const auto* n = reinterpret_cast<const NMTREEVIEWA*>(lparam);
-      if (n->hdr.code == TVN_ITEMEXPANDINGA) expanding(*r, *n);
-      if (n->hdr.code == TVN_ITEMEXPANDEDA) settreetext(pane, r->tree);
-      return 0;
-    }
     case WM_COMMAND:
       if (LOWORD(wparam) == CM_CHILDSAVE && r->tree) save(*r);
       return 0;

@@ -33,5 +33,20 @@ void treedeletefrom(HWND tree, HTREEITEM at);
 std::vector<TreeLine> treelines(HWND tree);
 // The pane's window text: the shown items, one tab per depth.
 void settreetext(HWND pane, HWND tree);
+// The messages a tree pane hands to its tree: a size fills the pane with it, an item about to
+// expand or collapse goes to `expanding`, an expanded one renews the pane's text. True when
+// the message was one of them.
+template <typename Expanding>
+bool treepanemessage(HWND pane, HWND tree, UINT message, LPARAM lparam, Expanding expanding) {
+  if (message == WM_SIZE) {
+    if (tree) MoveWindow(tree, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+    return true;
+  }
+  if (message != WM_NOTIFY) return false;
+  const auto* n = reinterpret_cast<const NMTREEVIEWA*>(lparam);
+  if (n->hdr.code == TVN_ITEMEXPANDINGA) expanding(*n);
+  if (n->hdr.code == TVN_ITEMEXPANDEDA) settreetext(pane, tree);
+  return true;
+}
 
 }  // namespace kiv::dataviews
