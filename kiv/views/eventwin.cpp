@@ -4,9 +4,15 @@
 // A double click or a right button release on a line picks the user event shown there
 // (internal events are never listed, so they never shift the choice) and opens the
 // breakpoint popup (On/Off, Delete, Edit, Show); Shift, Ctrl and both run On/Off, Delete and
-// Edit at once. Every change goes through a command line. The list is rebuilt after every
+// Edit at once. Every change goes through a command line. Save writes the list as a .bkp
+// file and Print prints it, both without markup under the heading "Events". The list is rebuilt after every
 // command; its window text is the list without markup, for whoever reads windows.
+#include <windows.h>
+
+#include <commdlg.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "kiv/gui/model/printing.h"
@@ -29,7 +35,48 @@ struct BrowserPane {
   std::string text;
   int first = 0;
   int lineheight = 16, charwidth = 8;
+  int printed = 0;        // lines handed to the printer
+  std::string printline;  // the line last handed out
 };
+
+constexpr const char* kHeading = "\n\tEvents\n\n";
+
+// The printer's line source: the heading, then each line without markup, then none.
+const char* printsource(int first, void* a, void*) {
+  auto& r = *static_cast<BrowserPane*>(a);
+  if (first) {
+    r.printed = 0;
+    return kHeading;
+  }
+  if (r.printed >= textLineCount(r.text)) return nullptr;
+  r.printline = shell::printableLine(textLine(r.text, ++r.printed)) + "\n";
+  return r.printline.c_str();
+}
+
+// Save: the list written to a .bkp file chosen in the save dialog. The text goes to a
+// file beside it first and replaces the chosen file only when written whole.
+void save(HWND pane, BrowserPane& r) {
+  char name[511] = "";
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = r.shell->frame;
+  dialog.lpstrFilter = "Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0";
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name;
+  dialog.nMaxFile = sizeof name;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameA(&dialog)) return;
+  std::string text = savedEventsText(r.text);
+  std::string temporary = std::string(name) + ".new";
+  std::FILE* f = std::fopen(temporary.c_str(), "w+t");
+  bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f && std::fclose(f) != 0) written = false;
+  if (!written || !MoveFileExA(temporary.c_str(), name, MOVEFILE_REPLACE_EXISTING)) {
+    if (f) DeleteFileA(temporary.c_str());
+    r.shell->dbg->puterror({"Can't write ", name, "\n"});
+  }
+  (void)pane;
+}
 
 HWND browserpane(gui::Shell& s) {
   for (HWND host = FindWindowExA(s.client, nullptr, "KIVHOST", kBrowserTitle); host;
@@ -108,6 +155,10 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_RBUTTONUP:
       if (r) click(pane, *r, lparam, wparam);
       return 0;
+    case WM_COMMAND:
+      if (r && LOWORD(wparam) == CM_CHILDSAVE) save(pane, *r);
+      if (r && LOWORD(wparam) == CM_CHILDPRINT) r->shell->printfile(kBrowserTitle, printsource, r, nullptr);
+      return 0;
   }
   return DefWindowProcA(pane, message, wparam, lparam);
 }
@@ -138,6 +189,14 @@ void showbreakpoints(gui::Shell& s) {
   auto* r = new BrowserPane;
   r->shell = &s;
   setrecord(pane, r);
+  // The bar (Save, Print) above the list; the host lays out both.
+  if (HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, kivres::kGenericBarMenu), 0)) {
+    SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
+    RECT c;
+    GetClientRect(host, &c);
+    SendMessageA(host, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
+    ShowWindow(bar, SW_SHOW);
+  }
   rebuild(pane, *r);
 }
 
