@@ -5,13 +5,25 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "kiv/base/decoder.h"
 #include "kiv/base/registers.h"
+#include "kiv/base/semantics.h"
 #include "kiv/ext/runtime.h"
 #include "kiv/gui/shell.h"
+
+// The register block that SaveRegisters and RestoreRegisters hand across, as extensions
+// built for the 32-bit program lay it out.
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(kiv::RegBlock) == 8);
+static_assert(offsetof(kiv::RegBlock, a) == 0 && offsetof(kiv::RegBlock, x) == 1 && offsetof(kiv::RegBlock, cc) == 2);
+static_assert(offsetof(kiv::RegBlock, sp) == 4 && offsetof(kiv::RegBlock, pc) == 6);
+#endif
 
 using kiv::ext::AnyFunction;
 using kiv::ext::Plain;
@@ -87,6 +99,60 @@ void KIVCALL ReadMemory(unsigned char* buffer, std::uint32_t address, std::uint3
 void KIVCALL WriteMemory(const unsigned char* buffer, std::uint32_t address, std::uint32_t count) {
   if (!ready() || !buffer) return;
   for (std::uint16_t i = 0; i < low16(count); ++i) core().mem.pokebyte(low16(address + i), buffer[i]);
+}
+
+std::uint32_t KIVCALL ReadLong(std::uint32_t address) {
+  return ready() ? std::uint32_t{core().mem.peekword(low16(address))} << 16 | core().mem.peekword(low16(address + 2)) : 0;
+}
+void KIVCALL WriteLong(std::uint32_t address, std::uint32_t value) {
+  if (!ready()) return;
+  core().mem.pokeword(low16(address), static_cast<std::uint16_t>(value >> 16));
+  core().mem.pokeword(low16(address + 2), low16(value));
+}
+
+// A block of the run-time heap shared with the extension, which frees it.
+char* KIVCALL GetRegisterList() {
+  std::string list = kiv::reglist();
+  auto* block = static_cast<char*>(std::malloc(list.size() + 1));
+  if (!block) return nullptr;
+  std::memcpy(block, list.data(), list.size());
+  block[list.size()] = '\0';
+  return block;
+}
+int KIVCALL GetRegisterCode(const char* name) { return name ? kiv::regcode(name) : 0; }
+int KIVCALL GetRegisterSize(std::uint32_t code) { return kiv::regsize(low16(code)); }
+int KIVCALL GetNamedRegisterSize(const char* name) { return kiv::regsize(name ? kiv::regcode(name) : 0); }
+std::uint32_t KIVCALL ReadRegister(std::uint32_t code) { return ready() ? kiv::getreg(core(), low16(code)) : 0; }
+std::uint32_t KIVCALL ReadNamedRegister(const char* name) { return ReadRegister(name ? kiv::regcode(name) : 0); }
+void KIVCALL WriteRegister(std::uint32_t code, std::uint32_t value) {
+  if (ready()) kiv::putreg(core(), low16(code), low16(value));
+}
+void KIVCALL WriteNamedRegister(const char* name, std::uint32_t value) { WriteRegister(name ? kiv::regcode(name) : 0, value); }
+std::uint32_t KIVCALL ReadPC() { return ready() ? kiv::getpc(core()) : 0; }
+void KIVCALL WritePC(std::uint32_t value) {
+  if (ready()) kiv::setpc(core(), low16(value));
+}
+int KIVCALL GetRegistersBlockSize() { return kiv::regblocksize(); }
+void KIVCALL SaveRegisters(kiv::RegBlock* block) {
+  if (ready() && block) *block = kiv::saveregs(core());
+}
+void KIVCALL RestoreRegisters(const kiv::RegBlock* block) {
+  if (ready() && block) kiv::loadregs(core(), *block);
+}
+void KIVCALL RaiseInterrupt(std::uint32_t vector) {
+  if (ready()) kiv::raisevector(core(), low16(vector));
+}
+
+// The disassembly text of one instruction, at most kMaxDisasm characters and its NUL: the
+// size a caller's buffer is asked to hold. -1 for an illegal opcode.
+int KIVCALL Disassemble(std::uint32_t address, char* buffer) {
+  if (!ready() || !buffer) return -1;
+  std::string text;
+  std::uint16_t length = kiv::doinstr(core(), low16(address), 1, &text);
+  std::size_t n = std::min(text.size(), kiv::kMaxDisasm);
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<std::int16_t>(length);
 }
 
 // Runs a command; with an out text, the command's output is captured into it, cut to fit

@@ -36,8 +36,8 @@ winpath="Z:${work//\//\\}"
 printf '[Options]\r\nExtenPath=%s\\path|%s\\path\\|%s\\nowhere\r\n' "$winpath" "$winpath" "$winpath" >"$windir/KIVS05.INI"
 cat >start.in <<'IN'
 output out.txt
-extcmd hello world
 load prog.h05
+extcmd hello world
 step 4
 reset
 regs

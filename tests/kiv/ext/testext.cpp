@@ -9,6 +9,9 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #define EXPORT extern "C" __declspec(dllexport)
 #define IMPORT extern "C" __declspec(dllimport)
@@ -31,6 +34,14 @@ IMPORT void WriteByte(std::uint32_t, std::uint32_t);
 IMPORT std::uint32_t ReadWord(std::uint32_t);
 IMPORT void WriteWord(std::uint32_t, std::uint32_t);
 IMPORT int ExecKivCommand(const char*, char*, std::uint32_t);
+IMPORT std::uint32_t ReadLong(std::uint32_t);
+IMPORT void WriteLong(std::uint32_t, std::uint32_t);
+IMPORT char* GetRegisterList();
+IMPORT int GetRegisterCode(const char*);
+IMPORT std::uint32_t ReadPC();
+IMPORT void WriteRegister(std::uint32_t, std::uint32_t);
+IMPORT std::uint32_t ReadNamedRegister(const char*);
+IMPORT int Disassemble(std::uint32_t, char*);
 
 namespace {
 
@@ -111,6 +122,18 @@ EXPORT void CallExtension(const char* line) {
   char small[4] = {'#', '#', '#', '#'};
   int ok = ExecKivCommand("eval 12345", small, 3);
   say("exec %d \"%s\" %c", ok, small, small[3]);
+  WriteLong(0xE0, 0x89ABCDEFu);
+  say("long %08lx", static_cast<unsigned long>(ReadLong(0xE0)));
+  char* list = GetRegisterList();
+  std::string names;
+  for (const char* p = list; p && *p; p += std::strlen(p) + 1) names += std::string(p) + ",";
+  std::free(list);
+  WriteRegister(GetRegisterCode("x"), 0x1A5);
+  say("registers %s sp=%d x=%02lx pc=%04lx", names.c_str(), GetRegisterCode("sp"),
+      static_cast<unsigned long>(ReadNamedRegister("x")), static_cast<unsigned long>(ReadPC()));
+  char text[600];
+  int length = Disassemble(ReadPC(), text);
+  say("disassemble %d \"%s\"", length, text);
 }
 
 EXPORT void CloseExtension() { say("close"); }
