@@ -1,11 +1,14 @@
 // The data views of kiv.exe: the registers window, the stack window, the Locals and Globals
-// trees and the Monitors window. The shell makes their
+// trees, the Monitors window and the data memory windows. The shell makes their
 // hosts from the Show menu and the core's window requests, then asks these panes to fill them
 // and to refresh after every stop; each pane keeps its own record in its window words (nothing
 // here is global), built from the portable model in model/.
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
+#include <string>
 
 namespace kiv::gui {
 struct Shell;
@@ -17,6 +20,7 @@ inline constexpr const char* kRegistersPaneClass = "REGWIN";
 inline constexpr const char* kStackPaneClass = "STACKWIN";
 inline constexpr const char* kVariablesPaneClass = "VARWIN";
 inline constexpr const char* kMonitorsPaneClass = "MONWIN";
+inline constexpr const char* kMemoryPaneClass = "MEMWIN";
 
 // The registers pane inside a REGHOST host that the shell made.
 HWND createregisterspane(gui::Shell& s, HWND host);
@@ -26,6 +30,14 @@ HWND createstackpane(gui::Shell& s, HWND host);
 HWND createvariablespane(gui::Shell& s, HWND host, bool locals);
 // The Monitors pane inside a MONHOST host.
 HWND createmonitorspane(gui::Shell& s, HWND host);
+// A data memory window of its own host at a start address, with its unit, format and
+// character column; null when the layout or the window cannot be made.
+HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title);
+// Every memory window marks what changed since its last full repaint.
+void refreshmemorywindows(gui::Shell& s);
+// The frame's Memory item (asks for the start address, then opens a data window); false for
+// other commands.
+bool framecommand(gui::Shell& s, int id);
 // After a stop, a load or a change of the registers: a data pane of a host shows the new
 // state (the registers pane draws only when its text changed). False for a host whose view
 // is no data pane.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "kiv/dataviews/dataviews.h"
 #include "kiv/ext/link.h"
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
@@ -320,6 +321,7 @@ constexpr CommandRow kCommands[] = {
 
 void Shell::framecommand(int id, LPARAM lparam) {
   if (views::framecommand(*this, id)) return;
+  if (dataviews::framecommand(*this, id)) return;
   if (ext::menucommand(id)) return;
   for (const CommandRow& row : kCommands) {
     if (id < row.first || id > row.last) continue;

@@ -111,6 +111,7 @@ void Shell::refreshplaceholders() {
     else if (host && dataviews::refreshpane(host)) continue;
     else if (host) SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), placeholdertext(p.id).c_str());
   }
+  dataviews::refreshmemorywindows(*this);
 }
 
 // A closed placeholder's host tells the shell through its destroy message (hosts.cpp).
