@@ -124,6 +124,8 @@ void shutdown() {
 
 bool command(std::string_view line) { return current && current->extensions.dispatch(line); }
 
+bool iscommand(std::string_view text) { return current && current->extensions.iscommand(text); }
+
 void firememhooks(std::uint16_t address, int kind, int size) {
   if (current) current->callbacks.firememhooks(address, static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(size));
 }
@@ -157,6 +159,13 @@ bool menucommand(int id) {
   switch (id) {
     case CM_ANIMCONNECT: current->animation.connect(); return true;
     case CM_ANIMDISCONNECT: current->animation.disconnect(); return true;
+    // The two dialogs are not built yet: only their refusals of an empty list.
+    case CM_AVAILABLEEXTENSIONS:
+      if (current->extensions.available().empty()) current->shell.warningbox("No avalaible extensions");
+      return true;
+    case CM_CURRENTEXTENSIONS:
+      if (current->extensions.loaded().empty()) current->shell.warningbox("No Loaded Extensions");
+      return true;
     default: return false;
   }
 }

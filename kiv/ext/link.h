@@ -21,6 +21,8 @@ void startup(gui::Shell& shell);
 void shutdown();
 // A command line offered to the loaded extensions; true when one took it.
 bool command(std::string_view line);
+// Whether a loaded extension would take a line beginning so ("xref" for the project browser).
+bool iscommand(std::string_view text);
 void firememhooks(std::uint16_t address, int kind, int size);
 void fireload(std::string_view name, int phase);
 void firereset();

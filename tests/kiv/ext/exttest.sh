@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test extension DLLs in kiv.exe under Wine: exttest.sh BIN EXTDIR WORK PREFIX EXPECTED [WINE]
 #   BIN       the Windows build's bin folder (kiv.exe, kivdrive.exe, ca05.exe, ld05.exe)
-#   EXTDIR    the folder of the test extensions (full.dll, noinit.dll, refuse.dll)
+#   EXTDIR    the folder of the test extensions (full.dll, noinit.dll, refuse.dll) and of the
+#             stand-in animation DLL (kivamc.dll)
 #   WORK      a folder for the test's files (made afresh)
 #   PREFIX    the Wine prefix (made when missing)
 #   EXPECTED  the golden report, accepted anew with HC05_UPDATE_GOLDEN=1
@@ -9,7 +10,9 @@
 # kiv.exe is copied into WORK/kiv with full.dll in its AUTOLOAD folder; the extension path
 # names a folder with the two refused variants, the same folder with a trailing '\', and a
 # folder that does not exist. A start-up command file sends the full extension a command,
-# loads, steps and resets a program; the report is the extension's log and the command output.
+# loads, steps and resets a program; the driver then asks for the two extension dialogs and
+# connects and disconnects the animation link, whose stand-in DLL sits beside kiv.exe. The
+# report is the extension's log, the stand-in's log, the driver's output and the command output.
 set -u
 bin=$1 extdir=$2 work=$3 prefix=$4 expected=$5 wine=${6:-wine}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +27,7 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 windir=$WINEPREFIX/drive_c/windows
 
 rm -rf "$work" && mkdir -p "$work/kiv/AUTOLOAD" "$work/path" || exit 1
-cp "$bin/kiv.exe" "$work/kiv/" && cp "$extdir/full.dll" "$work/kiv/AUTOLOAD/" || exit 1
+cp "$bin/kiv.exe" "$extdir/kivamc.dll" "$work/kiv/" && cp "$extdir/full.dll" "$work/kiv/AUTOLOAD/" || exit 1
 cp "$extdir/noinit.dll" "$extdir/refuse.dll" "$work/path/" || exit 1
 cp "$here/../core/programs/aprog.s" "$work/prog.s"
 cd "$work" || exit 1
@@ -46,7 +49,15 @@ IN
 cat >drive.txt <<'IN'
 wait 30 KIV Kiv
 waitfile 30 out.txt regs
-sleep 300
+command 1350
+box 10 Warning
+press Warning 1
+noboxes 10
+send 1351
+send 9200
+send 9200
+send 9200
+send 9201
 close
 gone 20
 IN
@@ -65,7 +76,12 @@ kill -0 "$kiv" 2>/dev/null && { echo "FAILED: kiv did not end"; kill "$kiv"; exi
 wait "$kiv"
 rm -f "$windir/KIVS05.INI"
 
-{ echo "--- ext.log"; tr -d '\r' <ext.log; echo "--- out.txt"; tr -d '\r' <out.txt; } >report 2>&1
+{
+  echo "--- ext.log"; tr -d '\r' <ext.log
+  echo "--- amc.log"; tr -d '\r' <amc.log
+  echo "--- driver"; tr -d '\r' <driver.out
+  echo "--- out.txt"; tr -d '\r' <out.txt
+} >report 2>&1
 if [ -n "${HC05_UPDATE_GOLDEN:-}" ]; then
   cp report "$expected"
   exit 0
