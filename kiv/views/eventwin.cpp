@@ -126,14 +126,9 @@ void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
   else if (shift) item = itemOnOff;
   else if (ctrl) item = itemDelete;
   else {
-    HMENU menu = LoadMenuA(s.instance, "BKPTPOPUP");
-    HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
-    if (!popup) return;
-    EnableMenuItem(popup, itemShow, MF_BYCOMMAND | (e->subkind == 't' && e->kind != 'D' ? MF_ENABLED : MF_GRAYED));
-    POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-    ClientToScreen(pane, &at);
-    item = static_cast<int>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, pane, nullptr));
-    DestroyMenu(menu);
+    item = trackpopup(s.instance, "BKPTPOPUP", pane, lparam, [&](HMENU popup) {
+      EnableMenuItem(popup, itemShow, MF_BYCOMMAND | (e->subkind == 't' && e->kind != 'D' ? MF_ENABLED : MF_GRAYED));
+    });
   }
   eventcommand(s, pane, item, *e);
 }

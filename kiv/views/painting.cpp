@@ -78,6 +78,20 @@ HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc) {
   return pane;
 }
 
+int trackpopup(HINSTANCE instance, const char* name, HWND owner, LPARAM point, const std::function<void(HMENU)>& prepare) {
+  HMENU menu = LoadMenuA(instance, name);
+  HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
+  int item = 0;
+  if (popup) {
+    prepare(popup);
+    POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    ClientToScreen(owner, &at);
+    item = static_cast<int>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
+  }
+  if (menu) DestroyMenu(menu);
+  return item;
+}
+
 void runkey(gui::Shell& s, const std::optional<std::string>& command) {
   if (!command) gui::Shell::messbeep();
   else if (!command->empty()) s.runcommand(command->c_str());

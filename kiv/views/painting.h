@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth);
 // A pane of class `name` filling `host`, kept in the host's first window word; none when
 // it cannot be made (the host is then left to the caller).
 HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc);
+// The command chosen in the first popup of menu `name`, opened at a client point of
+// `owner` after `prepare` enabled or grayed its items; 0 when none is chosen.
+int trackpopup(HINSTANCE instance, const char* name, HWND owner, LPARAM point, const std::function<void(HMENU)>& prepare);
 // A key's command: beeps for none, runs a non-empty one.
 void runkey(gui::Shell& s, const std::optional<std::string>& command);
 // What every pane's procedure does alike: paints through `paint` and frees its record with

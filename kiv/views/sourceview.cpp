@@ -137,16 +137,11 @@ void lineclick(HWND pane, SourcePane& r, UINT message, WPARAM keys, LPARAM lpara
   else if (e && shift) item = itemOnOff;
   else if (e && ctrl) item = itemDelete;
   else {
-    HMENU menu = LoadMenuA(s.instance, "CLINEPOPUP");
-    HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
-    if (!popup) return;
-    EnableMenuItem(popup, itemSetBreak, MF_BYCOMMAND | (e ? MF_GRAYED : MF_ENABLED));
-    for (int id : {itemOnOff, itemDelete, itemEdit}) EnableMenuItem(popup, id, MF_BYCOMMAND | (e ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(popup, CM_LINEADDRESSOF, MF_BYCOMMAND | MF_GRAYED);
-    POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-    ClientToScreen(pane, &at);
-    item = static_cast<int>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, pane, nullptr));
-    DestroyMenu(menu);
+    item = trackpopup(s.instance, "CLINEPOPUP", pane, lparam, [&](HMENU popup) {
+      EnableMenuItem(popup, itemSetBreak, MF_BYCOMMAND | (e ? MF_GRAYED : MF_ENABLED));
+      for (int id : {itemOnOff, itemDelete, itemEdit}) EnableMenuItem(popup, id, MF_BYCOMMAND | (e ? MF_ENABLED : MF_GRAYED));
+      EnableMenuItem(popup, CM_LINEADDRESSOF, MF_BYCOMMAND | MF_GRAYED);
+    });
   }
   if (item == itemSetBreak) {
     if (Command c = lineClickCommand(r.file, line, line, 0, false); c.ok()) s.runcommand(c.text.c_str());
