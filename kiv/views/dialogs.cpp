@@ -1,4 +1,5 @@
-// The step and go editors (STEPEDIT, GOEDIT, STEPTOFN) and the code event editor (BKPTEDIT).
+// The step and go editors (STEPEDIT, GOEDIT, STEPTOFN) and the code and data event editors
+// (BKPTEDIT, BKPTDEDIT).
 //
 // Each dialog fills its combo boxes from the debug information, checks its fields on Ok as
 // model/commands does, and runs the one command line that model/commands builds; nothing
@@ -6,6 +7,7 @@
 // the new command first and removing the old event only once a new one exists, so a
 // refused edit loses nothing.
 #include <string>
+#include <vector>
 
 #include "kiv/gui/shell.h"
 #include "kiv/views/model/commands.h"
@@ -19,7 +21,7 @@ enum Control : int {
   idWhole = 101, idOnEntry = 102, idCount = 107, idHitCount = 109, idLine = 109, idAssembler = 110, idStart = 111,
   idAddress = 113, idEnd = 113, idStatus = 115, idAction = 117, idEventAddress = 119, idStepOk = 120,
   idStepCancel = 121, idBreak = 140, idWatch = 141, idEventOk = 150, idEventCancel = 151, idFile = 610,
-  idFunction = 611, idOnOff = 801,
+  idFunction = 611, idVariable = 615, idRead = 160, idWrite = 161, idAccess = 162, idOnOff = 801,
 };
 constexpr std::uint32_t kRepeatedFile = 0x01;
 constexpr const char* kAllFiles = "*.*";
@@ -176,7 +178,22 @@ void eventinit(HWND dialog, EventState& st) {
   CheckRadioButton(dialog, idWhole, idOnEntry, st.whole ? idWhole : idOnEntry);
 }
 
-// Runs the editor's command; an edited event is removed only after its replacement exists.
+// Runs an editor's command; an edited event is removed only after its replacement exists,
+// so a command that the core refuses leaves the old event as it was.
+void replaceevent(HWND dialog, gui::Shell& s, const EventRecord* edit, const std::string& command) {
+  int editednumber = edit ? edit->number : 0;
+  int before = s.dbg->lastevent;
+  std::size_t count = s.dbg->events.size();
+  s.runcommand(command.c_str());
+  bool made = s.dbg->events.size() > count || s.dbg->lastevent != before;
+  if (made && editednumber) s.dbg->rmevent(editednumber, false);
+  if (made && SendDlgItemMessageA(dialog, idStatus, CB_GETCURSEL, 0, 0) == 1)
+    s.dbg->docmd(suspendCommand(s.dbg->lastevent).c_str(), 0);
+  if (made) refreshbreakpoints(s);
+  EndDialog(dialog, made ? 1 : 0);
+}
+
+// Runs the code editor's command.
 void eventok(HWND dialog, EventState& st) {
   gui::Shell& s = *st.shell;
   CodeEventFields f;
@@ -195,16 +212,7 @@ void eventok(HWND dialog, EventState& st) {
     errorbox(dialog, c.error);
     return;
   }
-  int editednumber = st.edit ? st.edit->number : 0;
-  int before = s.dbg->lastevent;
-  std::size_t count = s.dbg->events.size();
-  s.runcommand(c.text.c_str());
-  bool made = s.dbg->events.size() > count || s.dbg->lastevent != before;
-  if (made && editednumber) s.dbg->rmevent(editednumber, false);
-  if (made && SendDlgItemMessageA(dialog, idStatus, CB_GETCURSEL, 0, 0) == 1)
-    s.dbg->docmd(suspendCommand(s.dbg->lastevent).c_str(), 0);
-  if (made) refreshbreakpoints(s);
-  EndDialog(dialog, made ? 1 : 0);
+  replaceevent(dialog, s, st.edit, c.text);
 }
 
 INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -243,7 +251,104 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
   return FALSE;
 }
 
+// ---- data event editor ----
+
+// The globals of one file, or of all files for "*.*", in list order: the entries of the
+// Variable box, found again by their position.
+std::vector<const VarRecord*> globalsof(gui::Shell& s, const std::string& file) {
+  std::vector<const VarRecord*> out;
+  for (const FileRecord& f : s.dbg->files) {
+    if ((f.flags & kRepeatedFile) || (file != kAllFiles && f.name != file)) continue;
+    for (const FuncRecord& fn : f.funcs)
+      if (fn.name.empty())
+        for (const VarRecord& v : fn.vars)
+          if (v.cls == 6) out.push_back(&v);
+  }
+  return out;
+}
+
+struct DataState {
+  gui::Shell* shell;
+  const EventRecord* edit;
+  std::string scope = kAllFiles;
+};
+
+void listglobals(HWND dialog, DataState& st) {
+  HWND box = GetDlgItem(dialog, idVariable);
+  SendMessageA(box, CB_RESETCONTENT, 0, 0);
+  for (const VarRecord* v : globalsof(*st.shell, st.scope))
+    SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(v->name.c_str()));
+}
+
+void datainit(HWND dialog, DataState& st) {
+  listfiles(*st.shell, GetDlgItem(dialog, idFile), true);
+  SetDlgItemTextA(dialog, idFile, kAllFiles);
+  listglobals(dialog, st);
+  HWND status = GetDlgItem(dialog, idStatus);
+  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Active"));
+  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Suspended"));
+  SendMessageA(status, CB_SETCURSEL, 0, 0);
+  for (int id : {idRead, idWrite, idAccess}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+  CheckDlgButton(dialog, idBreak, BST_CHECKED);
+  if (const EventRecord* e = st.edit) {
+    SendDlgItemMessageA(dialog, idVariable, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(e->text.c_str()));
+    CheckDlgButton(dialog, idBreak, e->watch ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(dialog, idWatch, e->watch ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemTextA(dialog, idHitCount, std::to_string(e->count).c_str());
+    SendMessageA(status, CB_SETCURSEL, e->on ? 0 : 1, 0);
+    SetDlgItemTextA(dialog, idAction, e->block.c_str());
+  }
+}
+
+void dataok(HWND dialog, DataState& st) {
+  gui::Shell& s = *st.shell;
+  LRESULT chosen = SendDlgItemMessageA(dialog, idVariable, CB_GETCURSEL, 0, 0);
+  std::vector<const VarRecord*> globals = globalsof(s, st.scope);
+  if (chosen == CB_ERR || static_cast<std::size_t>(chosen) >= globals.size()) return;
+  Command c = dataEventCommand(IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED, fieldtext(dialog, idHitCount),
+                               globals[static_cast<std::size_t>(chosen)]->name, fieldtext(dialog, idAction));
+  if (!c.ok()) {
+    errorbox(dialog, c.error);
+    return;
+  }
+  s.dbg->puterror({"VAR EVENT DOCMD: ", c.text, "\n"});
+  replaceevent(dialog, s, st.edit, c.text);
+}
+
+INT_PTR CALLBACK dataproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* st = reinterpret_cast<DataState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      st = reinterpret_cast<DataState*>(lparam);
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      datainit(dialog, *st);
+      return TRUE;
+    case WM_COMMAND: {
+      int id = LOWORD(wparam), code = HIWORD(wparam);
+      if (id == idFile && code == CBN_SELCHANGE) {
+        st->scope = comboselection(dialog, idFile);
+        listglobals(dialog, *st);
+      } else if (id == idOnOff) {
+        HWND status = GetDlgItem(dialog, idStatus);
+        SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
+        if (st->edit) st->shell->runcommand(eventItemCommand(itemOnOff, st->edit->number, st->edit->on).c_str());
+      } else if (id == idEventOk) {
+        dataok(dialog, *st);
+      } else if (id == idEventCancel || id == IDCANCEL) {
+        EndDialog(dialog, 0);
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
 }  // namespace
+
+void dataeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
+  DataState st{&s, edit};
+  DialogBoxParamA(s.instance, "BKPTDEDIT", owner, dataproc, reinterpret_cast<LPARAM>(&st));
+}
 
 void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
   EventState st{&s, edit};
@@ -260,6 +365,7 @@ bool framecommand(gui::Shell& s, int id) {
       else stepgodialog(s, id);
       return true;
     case CM_CODEEVENT: codeeventdialog(s, s.frame, nullptr); return true;
+    case CM_DATAEVENT: dataeventdialog(s, s.frame, nullptr); return true;
     case CM_BROWSEEVENTS: showbreakpoints(s); return true;
     case CM_PROJECTTREE: toggleproject(s); return true;
     case CM_PROJECTTREES: rebuildproject(s); return true;

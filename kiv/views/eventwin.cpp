@@ -162,6 +162,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e) {
   if (item == itemOnOff || item == itemDelete) s.runcommand(eventItemCommand(item, e.number, e.on).c_str());
+  else if (item == itemEdit && e.kind == 'D') dataeventdialog(s, owner, &e);
   else if (item == itemEdit) codeeventdialog(s, owner, &e);
 }
 

@@ -57,10 +57,13 @@ void rebuildproject(gui::Shell& s);
 void projecttrees(gui::Shell& s, bool build);
 
 // The frame's commands that the views carry out: the step and go editors (202, 206, 212,
-// 213), the code event editor (805) and the breakpoint browser (621); false for others.
+// 213), the code and data event editors (805, 806), the breakpoint browser (621) and the
+// project browser (301, 626); false for others.
 bool framecommand(gui::Shell& s, int id);
 // The code event editor over `owner`, for a new event or to replace `edit`.
 void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit);
+// The data event editor, likewise.
+void dataeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit);
 // The breakpoint popup's commands on an event (On/Off, Delete, Edit; others do nothing).
 void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e);
 // The breakpoint browser rebuilt from the event list (after every command).
