@@ -51,8 +51,10 @@ std::uint8_t signedcompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsi
   OperandDesc& l = cmp.left;
   OperandDesc& r = cmp.right;
   bool rightconst = r.isconstant();
-  if (!rightconst && !(r.loc == kLocMemory && r.level == 1)) return 0;
-  bool leftmemory = l.loc == kLocMemory && l.level == 1;
+  // Frame slots are memory like any other.
+  auto inmemory = [](const OperandDesc& d) { return (d.loc == kLocMemory || d.loc == kLocFrame) && d.level == 1; };
+  if (!rightconst && !inmemory(r)) return 0;
+  bool leftmemory = inmemory(l);
   if (!leftmemory && !l.ina() && l.loc != kLocXA) return 0;
   auto flipped = static_cast<std::uint32_t>(r.offset);
   std::string text;

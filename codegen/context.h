@@ -200,6 +200,7 @@ struct CgContext {
   std::uint16_t fnfirstline = 0, fnlastline = 0;   // record 251
   // a switch prepared by record 185 for the function loop
   std::uint16_t switchlabel = 0, switchdefault = 0, switchsize = 0;
+  std::vector<std::uint16_t> switchtargets;  // the labels of the function's 4-byte switch tables
 
   // function
   NameText fn;
@@ -211,7 +212,6 @@ struct CgContext {
   std::uint8_t spillflags = 0;
   std::uint16_t fnstartline = 0;  // record 188
   bool reachable = true;
-  std::string fncode;             // the function's code, written after its entry label
 
   // code buffer: the templates' text in the output layer's form, and its estimated size
   std::string codebuf;

@@ -1,7 +1,9 @@
 // Straight evaluation of expression trees (see evaluate.h).
 #include "codegen/evaluate.h"
 
+#include "codegen/conditions.h"
 #include "codegen/expand.h"
+#include "codegen/flow.h"
 #include "codegen/select.h"
 #include "codegen/templates.h"
 
@@ -10,7 +12,22 @@ namespace cg05 {
 namespace {
 
 constexpr std::uint8_t kAssignOp = 136;
-constexpr std::uint16_t kConvert = 102;
+constexpr std::uint16_t kConvert = 102, kCall0 = 105, kCall = 169, kArg = 165, kComma = 168, kIndirect = 107, kAsm = 113;
+constexpr std::uint16_t kNot = 90, kTruth = 100, kAndAnd = 130, kOrOr = 157, kCond = 159;
+constexpr std::uint8_t kAlways = 139, kNever = 161, kEqual = 138, kNotEqual = 143;
+
+// The relational operators and the branch kinds that test them.
+struct Relation {
+  std::uint16_t op;
+  std::uint8_t kind;
+};
+constexpr Relation kRelations[] = {{143, 136}, {144, 135}, {148, 138}, {149, 141}, {150, 142}, {155, 143}};
+
+std::uint8_t relationkind(std::uint16_t op) {
+  for (const Relation& r : kRelations)
+    if (r.op == op) return r.kind;
+  return 0;
+}
 constexpr std::uint8_t kAutoLocal = 32, kParameter = 160, kResult = 1, kSwitchValue = 2;
 
 // The registers a value held in registers occupies.
@@ -26,6 +43,17 @@ unsigned registersof(const OperandDesc& d) {
 
 bool isbyte(std::uint8_t c) { return c == kChar || c == kUChar || c == kBits8; }
 bool islong(std::uint8_t c) { return c >= kLong && c <= kDouble; }
+
+// Bytes of a value of size class `c` (a structure's size comes with its type).
+std::int32_t bytesof(const GenType& t) {
+  switch (t.sizeclass()) {
+    case kChar: case kUChar: case kBits8: case kBit: return 1;
+    case kLong: case kBits32: case kULong: case kFloat: return 4;
+    case kDouble: return 8;
+    case kRecord: case kArray: return t.size;
+    default: return 2;
+  }
+}
 
 OperandDesc leafdesc(const GenNode& n) {
   std::uint8_t c = n.type.sizeclass();
@@ -151,6 +179,17 @@ std::optional<OperandDesc> convert(CgContext& ctx, const GenNode& node, unsigned
   std::optional<OperandDesc> from = evaluate(ctx, node.operands[0], regs);
   if (!from) return std::nullopt;
   std::uint8_t to = node.type.sizeclass();
+  // An address constant as a two-byte number: its bytes loaded as immediates.
+  if (from->loc == kLocMemory && from->level == 0 && !from->name.empty() && bytesof(node.type) == 2) {
+    if ((regs & (kRegA | kRegX)) != (kRegA | kRegX)) return std::nullopt;
+    std::string address = from->offset ? from->name + (from->offset > 0 ? "+" : "") + std::to_string(from->offset) : from->name;
+    ctx.codebuf += "\x0B" "a #low(" + address + ");\x0Bx #high(" + address + ");";
+    ctx.codesize += 4;
+    regs &= ~(kRegA | kRegX);
+    OperandDesc pair = registerdesc(to, kLocXA);
+    pair.classword = node.type.classword;
+    return pair;
+  }
   if (from->isconstant()) {
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
@@ -235,12 +274,200 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
   return applyop(ctx, kAssignOp, node.type.sizeclass(), *l, value, regs);
 }
 
+// The arguments of an argument list (arg first (arg second ... last)), first to last.
+void arguments(const GenNode& list, std::vector<const GenNode*>& out) {
+  const GenNode* n = &list;
+  while (n->op == kArg && n->operands.size() == 2) {
+    out.push_back(&n->operands[0]);
+    n = &n->operands[1];
+  }
+  out.push_back(n);
+}
+
+// Whether the first argument of a callee of this kind arrives in A or X:A, and in how many bytes.
+int registerbytes(const CgContext& ctx, const NameText& callee, const GenType& first) {
+  if (callee.mark == '^' || callee.mark == '&') return 0;
+  std::uint8_t c = isbitfield(first.sizeclass()) || first.sizeclass() == kBit ? std::uint8_t{kUChar} : first.sizeclass();
+  if (c >= kLong && c != kPointer) return 0;
+  return ((c == kChar || c == kUChar) && ctx.nopromote) || (c == kPointer && (first.pointee & kModTiny)) ? 1 : 2;
+}
+
+// A call of a named function: the arguments stored into the callee's frame from the last to
+// the first, the first one into A or X:A when it arrives there, then the jump to the
+// subroutine. Every register is the callee's: the call needs them all free, and its result is
+// where the function returns it (A, X:A or the long register).
+std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  const GenNode& callee = node.operands[0];
+  if (callee.op != 0 || callee.name.text.empty() || callee.storage != 0) return std::nullopt;
+  if ((regs & (kRegA | kRegX | kRegLong)) != (kRegA | kRegX | kRegLong)) return std::nullopt;
+  std::vector<const GenNode*> args;
+  if (node.op == kCall && node.operands.size() > 1) arguments(node.operands[1], args);
+  std::string frame = callee.name.text + ".L";
+  int inregs = args.empty() ? 0 : registerbytes(ctx, callee.name, args[0]->type);
+  std::vector<std::int32_t> offsets;
+  std::int32_t at = callee.name.mark == '^' || callee.name.mark == '&' ? 1 : 0;
+  for (const GenNode* a : args) {
+    offsets.push_back(at);
+    at += bytesof(a->type);
+  }
+  for (std::size_t i = args.size(); i-- > (inregs ? 1u : 0u);) {
+    unsigned free = kRegA | kRegX | kRegLong;
+    std::optional<OperandDesc> value = evaluate(ctx, *args[i], free);
+    if (!value) return std::nullopt;
+    OperandDesc place = memorydesc(args[i]->type.sizeclass(), frame, offsets[i], true);
+    place.classword = args[i]->type.classword;
+    if (!applyop(ctx, kAssignOp, args[i]->type.sizeclass(), place, value, free)) return std::nullopt;
+  }
+  if (!args.empty()) needzp(ctx, frame);
+  unsigned free = kRegA | kRegX | kRegLong;
+  if (inregs) {
+    std::optional<OperandDesc> first = evaluate(ctx, *args[0], free);
+    if (!first) return std::nullopt;
+    std::uint8_t c = inregs == 1 ? std::uint8_t{kUChar} : std::uint8_t{kUInt};
+    OperandDesc target = registerdesc(c, inregs == 1 ? kLocA : kLocXA);
+    if (!(first->loc == target.loc && first->level == 0)) {
+      unsigned all = kRegA | kRegX | kRegLong;
+      if (!applyop(ctx, kAssignOp, c, target, first, all)) return std::nullopt;
+    }
+  }
+  ctx.codebuf += " jsr " + callee.name.text + ";";
+  ctx.codesize += 3;
+  std::uint8_t rc = node.type.sizeclass();
+  Location loc = bytesof(node.type) == 1 ? kLocA : islong(rc) ? kLocLongReg : kLocXA;
+  OperandDesc result = registerdesc(rc, loc);
+  result.classword = node.type.classword;
+  regs &= ~registersof(result);
+  return result;
+}
+
+// A branch written into the code text (the flow graph never sees it): the long form for the
+// optimizer, or under -no the opposite short branch over a jmp.
+void textbranch(CgContext& ctx, std::uint8_t kind, const std::string& target) {
+  if (kind == kNever) return;
+  const BranchKind* k = branchkind(kind);
+  if (kind == kAlways) {
+    ctx.codebuf += std::string(ctx.opt.no ? " jmp " : " jbr ") + target + ";";
+    ctx.codesize += 3;
+    return;
+  }
+  if (ctx.opt.no)
+    ctx.codebuf += std::string(" ") + branchkind(opposite(k->longcode))->shortname + "\x05 " + target + ";";
+  else
+    ctx.codebuf += std::string(" ") + k->longname + " " + target + ";";
+  ctx.codesize += 5;
+}
+
+// Jumps to `target` when `node` is true (`sense`) or false (not `sense`), else goes on.
+bool jumpif(CgContext& ctx, const GenNode& node, bool sense, const std::string& target) {
+  if (node.op == kNot && node.operands.size() == 1) return jumpif(ctx, node.operands[0], !sense, target);
+  if ((node.op == kAndAnd || node.op == kOrOr) && node.operands.size() == 2) {
+    // a && b jumps when true only if both hold; when false if either fails. || is the dual.
+    bool both = (node.op == kAndAnd) == sense;
+    if (!both) return jumpif(ctx, node.operands[0], sense, target) && jumpif(ctx, node.operands[1], sense, target);
+    std::string skip = newlabel(ctx);
+    if (!jumpif(ctx, node.operands[0], !sense, skip) || !jumpif(ctx, node.operands[1], sense, target)) return false;
+    ctx.codebuf += skip + ":;";
+    return true;
+  }
+  std::uint8_t kind = relationkind(node.op);
+  GenNode zero;
+  zero.type = node.type;
+  const GenNode* left = &node;
+  const GenNode* right = &zero;
+  if (kind && node.operands.size() == 2) {
+    left = &node.operands[0];
+    right = &node.operands[1];
+  } else {
+    kind = kNotEqual;
+    if (node.op == kTruth && node.operands.size() == 1) left = &node.operands[0];
+    zero.type = left->type;
+  }
+  unsigned regs = kRegA | kRegX | kRegLong;
+  std::optional<OperandDesc> l = evaluate(ctx, *left, regs);
+  std::optional<OperandDesc> r = l ? evaluate(ctx, *right, regs) : std::nullopt;
+  if (!r) return false;
+  RowNode cmp{*l, *r, 0};
+  std::uint8_t branch = gencompare(ctx, cmp, kind, regs);
+  if (branch == 0) return false;
+  if (!sense) branch = branch == kAlways ? kNever : branch == kNever ? kAlways : opposite(branchkind(branch)->longcode);
+  textbranch(ctx, branch, target);
+  return true;
+}
+
+// Brings `value` into the result place `target` (A, X:A or the long register).
+bool place(CgContext& ctx, const OperandDesc& target, std::optional<OperandDesc> value) {
+  if (!value) return false;
+  if (value->loc == target.loc && value->level == 0) return true;
+  unsigned all = kRegA | kRegX | kRegLong;
+  return applyop(ctx, kAssignOp, target.sizeclass(), target, value, all).has_value();
+}
+
+// A value made by branches: a relation, !, &&, || (0 or 1) or ?: . Every register is free
+// at its start, since the branches meet with only the result in hand.
+std::optional<OperandDesc> branchvalue(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  if ((regs & (kRegA | kRegX | kRegLong)) != (kRegA | kRegX | kRegLong)) return std::nullopt;
+  std::uint8_t c = node.type.sizeclass();
+  OperandDesc result = registerdesc(c, bytesof(node.type) == 1 ? kLocA : islong(c) ? kLocLongReg : kLocXA);
+  result.classword = node.type.classword;
+  std::string otherwise = newlabel(ctx), done = newlabel(ctx);
+  const GenNode& test = node.op == kCond ? node.operands[0] : node;
+  if (!jumpif(ctx, test, false, otherwise)) return std::nullopt;
+  if (node.op == kCond) {
+    unsigned free = kRegA | kRegX | kRegLong;
+    if (!place(ctx, result, evaluate(ctx, node.operands[1], free))) return std::nullopt;
+    textbranch(ctx, kAlways, done);
+    ctx.codebuf += otherwise + ":;";
+    free = kRegA | kRegX | kRegLong;
+    if (!place(ctx, result, evaluate(ctx, node.operands[2], free))) return std::nullopt;
+  } else {
+    OperandDesc one = constantdesc(c, 1), zero = constantdesc(c, 0);
+    if (!place(ctx, result, one)) return std::nullopt;
+    textbranch(ctx, kAlways, done);
+    ctx.codebuf += otherwise + ":;";
+    if (!place(ctx, result, zero)) return std::nullopt;
+  }
+  ctx.codebuf += done + ":;";
+  regs &= ~registersof(result);
+  return result;
+}
+
 }  // namespace
 
 std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs) {
-  if (node.op == 0) return leafdesc(node);
+  if (node.op == 0) {
+    // The register classes of locals held in registers are not evaluated here.
+    if (node.storage != 0 && node.storage != kResult && node.storage != kSwitchValue && node.storage != kAutoLocal &&
+        node.storage != kParameter)
+      return std::nullopt;
+    return leafdesc(node);
+  }
   if (node.op == kConvert && node.operands.size() == 1) return convert(ctx, node, regs);
+  if ((node.op == kCall || node.op == kCall0) && !node.operands.empty()) return call(ctx, node, regs);
+  if (relationkind(node.op) || node.op == kNot || node.op == kTruth || node.op == kAndAnd || node.op == kOrOr ||
+      (node.op == kCond && node.operands.size() == 3))
+    return branchvalue(ctx, node, regs);
+  if (node.op == kComma && node.operands.size() == 2) {
+    unsigned free = kRegA | kRegX | kRegLong;
+    if (regs != free || !evaluate(ctx, node.operands[0], free)) return std::nullopt;
+    return evaluate(ctx, node.operands[1], regs);
+  }
   if (isassignop(node.op) && node.op != kAssignOp && node.operands.size() == 2) return compound(ctx, node, regs);
+  if (node.op == kIndirect && node.operands.size() == 1) {
+    // *p: one more pointer between the operand and the value, read by the rows that use it.
+    std::optional<OperandDesc> p = evaluate(ctx, node.operands[0], regs);
+    if (!p || (p->loc != kLocMemory && p->loc != kLocFrame)) return std::nullopt;
+    ++p->level;
+    p->classword = node.type.classword;
+    return p;
+  }
+  if (node.op == kAsm && !node.text.empty()) {
+    // Inline text between verbatim bytes, a line of its own; its size is a guess of one
+    // instruction.
+    ctx.codebuf += "\x06\t" + node.text + "\n\x06";
+    ctx.codesize += 3;
+    OperandDesc d = registerdesc(node.type.sizeclass(), bytesof(node.type) == 1 ? kLocA : kLocXA);
+    return d;
+  }
   if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) return binary(ctx, node, regs);
   return std::nullopt;
 }

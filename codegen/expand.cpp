@@ -96,7 +96,8 @@ struct Expansion {
       case '7': return l.ina();
       case '8': return regs & kRegA;
       case '9': return (r.offset & 0xFF) != 0;
-      case 'A': return accessclass(l, regs & kRegMultiByte) == kAccFar;
+      // Read-modify-write instructions reach neither far nor 16-bit absolute operands.
+      case 'A': return accessclass(l, regs & kRegMultiByte) & (kAccFar | kAccAbs16);
       case 'B': return l.ina() && !(r.nodeflags & kNodeComputed);
       case 'C': return r.sizeclass() == kChar;
       case 'D': return issigned(node.nodeclass);

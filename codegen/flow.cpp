@@ -18,6 +18,8 @@ struct Opposite {
 };
 constexpr Opposite kOpposites[] = {{141, 135}, {142, 136}, {138, 143}, {168, 171}, {169, 170}};
 
+}  // namespace
+
 std::uint8_t opposite(std::uint8_t longcode) {
   for (const Opposite& o : kOpposites) {
     if (o.a == longcode) return o.b;
@@ -25,6 +27,8 @@ std::uint8_t opposite(std::uint8_t longcode) {
   }
   return longcode;
 }
+
+namespace {
 
 bool isbranch(std::uint8_t kind) { return branchkind(kind) != nullptr; }
 bool isjump(std::uint8_t kind) { return kind == kFlowJump || kind == kFlowShortJump; }

@@ -50,9 +50,10 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   if (locals > 0 || use.argsize > 0 || use.registerargs > 0 || interrupt) {
     if (ctx.opt.nsh || (ctx.fnflags & kModNoShare)) {
       selsection(ctx, kPageZeroBss);
-      emit(ctx, " ds.b %u;", {locals});
+      // The assembler takes no empty reservation.
+      if (locals > 0) emit(ctx, " ds.b %u;", {locals});
       emit(ctx, "%p:;", {ctx.framename});
-      emit(ctx, " ds.b %u;", {use.argsize});
+      if (use.argsize > 0) emit(ctx, " ds.b %u;", {use.argsize});
       if (!ctx.fn.islabel()) emit(ctx, " xdef %p;", {ctx.framename});
       selsection(ctx, kSecText);
     } else {

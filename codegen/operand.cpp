@@ -130,6 +130,12 @@ int putoperand(CgContext& ctx, const OperandDesc& d, int pending, int part) {
 }
 
 bool loadaddr(CgContext& ctx, OperandDesc& d, unsigned regs) {
+  // A 32-bit constant that a routine reads from memory lives in the constant pool.
+  if (d.isconstant() && d.sizeclass() >= kLong) {
+    std::uint16_t classword = d.classword;
+    d = memorydesc(d.sizeclass(), longconst(ctx, static_cast<std::uint32_t>(d.offset)), 0, false);
+    d.classword = classword;
+  }
   if (d.level == 0) panic(ctx, "GENPUSH");
   if (d.level == 1 && d.inx()) {
     d.level = 0;

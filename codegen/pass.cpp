@@ -17,6 +17,7 @@
 #include "codegen/function.h"
 #include "codegen/messages.h"
 #include "codegen/statements.h"
+#include "codegen/switch.h"
 #include "support/options.h"
 #include "support/process.h"
 
@@ -140,6 +141,7 @@ struct Body {
   int block = 0;
   std::map<std::uint16_t, int> labels;
   FrameUse use;
+  std::uint8_t resultclass = 0;  // the class a return statement assigns, 0 for none
 };
 
 void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
@@ -154,7 +156,6 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.spillflags = 0;
   ctx.fnstartline = 0;
   ctx.reachable = true;
-  ctx.fncode.clear();
   body = Body{};
   body.graph.blocks.push_back(FlowBlock{"", 0, true, 0, {}, true});
 }
@@ -179,6 +180,9 @@ bool live(const CgContext& ctx) { return ctx.reachable; }
 
 void statement(CgContext& ctx, Body& body, const ir::Node& tree) {
   GenNode node = readexpr(ctx, tree);
+  constexpr std::uint8_t kResult = 1;
+  if (node.op == ir::kXAssign && node.operands.size() == 2 && node.operands[0].op == 0 && node.operands[0].storage == kResult)
+    body.resultclass = node.operands[0].type.sizeclass();
   if (live(ctx) && !genexpr(ctx, body.graph, body.block, node)) panic(ctx, "VOID");
 }
 
@@ -203,6 +207,54 @@ void firstparam(CgContext& ctx, Body& body, const InRecord& r) {
   body.use.storeargs = body.use.registerbyte == 0;
 }
 
+// A label that code text jumps to: the flow graph does not see those jumps, so its block is
+// kept as an entry with a use.
+void textjump(Body& body, std::uint16_t n) {
+  FlowBlock& b = body.graph.blocks[static_cast<std::size_t>(labelblock(body, n))];
+  b.entry = true;
+  ++b.uses;
+}
+
+// The dispatch of a one- or two-byte switch, at its label (the jump of record 190 or 149 led
+// there with the value in A, or X:A): the tables that follow, then a jump to the default.
+void switchbody(CgContext& ctx, Body& body) {
+  std::uint16_t fallback = ctx.switchdefault;
+  bool twobytes = ctx.switchsize == 2;
+  ctx.reachable = false;
+  definelabel(ctx, body, ctx.switchlabel);
+  std::int32_t base = 0;
+  while (peekrecord(ctx).code == ir::kRDense || peekrecord(ctx).code == ir::kRCases) {
+    InRecord t = takerecord(ctx);
+    const auto& cases = t.fields[0].cases;
+    for (const auto& c : cases) textjump(body, c.second);
+    if (t.code == ir::kRDense) {
+      if (twobytes) panic(ctx, "GJMPTAB FOR INT");
+      std::vector<std::uint16_t> labels;
+      for (const auto& c : cases) labels.push_back(c.second);
+      if (!labels.empty()) densejump(ctx, base, cases[0].first, labels);
+    } else if (twobytes) {
+      pairlist(ctx, cases);
+    } else {
+      caselist(ctx, base, cases);
+    }
+  }
+  body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowCode, ctx.codesize, -1, ctx.codebuf});
+  ctx.codebuf.clear();
+  ctx.codesize = 0;
+  genbranch(body.graph, body.block, labelblock(body, fallback));
+  ctx.reachable = false;
+}
+
+// A switch on a long value in the long register: the run-time routine searches the table
+// that the switch's head record wrote.
+void longswitch(CgContext& ctx, Body& body, std::uint16_t table) {
+  needroutine(ctx, "jltab");
+  ctx.usedh = true;
+  std::string name = labelname(table);
+  std::string text = " lda #high(" + name + "); sta " + kHighCell + "; ldx #low(" + name + "); jmp c~jltab;";
+  body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowCode, 7, -1, text});
+}
+
 // The records of a function body: statements and jumps into the flow graph, labels as its
 // blocks, and what the frame needs.
 void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
@@ -218,7 +270,7 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
     case ir::kRJumpGe: case ir::kRJumpGt: case ir::kRJumpEq: case ir::kRJumpLt: case ir::kRJumpLe: case ir::kRJumpNe:
       conditional(ctx, body, r);
       break;
-    case ir::kRJump:
+    case ir::kRJump: case ir::kRSwitch2: case ir::kRSwitch1:
       if (live(ctx)) genbranch(body.graph, body.block, labelblock(body, static_cast<std::uint16_t>(r.fields[0].number)));
       ctx.reachable = false;
       break;
@@ -226,8 +278,10 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
       if (live(ctx)) body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowReturn, 0, -1, {}});
       ctx.reachable = false;
       break;
-    case ir::kRSwitch2: case ir::kRSwitch1: case ir::kRSwitch4:
-      panic(ctx, "SWITCH");
+    case ir::kRSwitch4:
+      if (live(ctx)) longswitch(ctx, body, static_cast<std::uint16_t>(r.fields[0].number));
+      ctx.reachable = false;
+      break;
     case ir::kRFreeSlots:
       ctx.spillflags = static_cast<std::uint8_t>(r.fields[0].number ^ kSpillXor);
       break;
@@ -238,7 +292,7 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
       ctx.fnstartline = static_cast<std::uint16_t>(r.fields[0].number);
       break;
     case kPreparedSwitch:
-      while (peekrecord(ctx).code == ir::kRDense || peekrecord(ctx).code == ir::kRCases) takerecord(ctx);
+      switchbody(ctx, body);
       break;
     case ir::kRAsm: {
       // #asm text inside a function: copied as it stands; the optimizer keeps it unless -a.
@@ -278,13 +332,18 @@ InRecord readbody(CgContext& ctx, Body& body) {
 // The end of a body that runs off its last statement returns.
 void writefunction(CgContext& ctx, Body& body) {
   if (ctx.reachable) body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowReturn, 0, -1, {}});
+  for (std::uint16_t target : ctx.switchtargets) textjump(body, target);
+  ctx.switchtargets.clear();
   marklabels(body.graph);
   body.use.depth = ctx.framedepth;
   body.use.argsize = ctx.argsize;
   Epilogue epi = genframe(ctx, body.use);
   body.graph.epilogue = epi.size;
   shortenbr(body.graph);
-  emitflow(ctx, body.graph, epi.text);
+  // The optimizer learns at each return which result registers are live.
+  std::string returntext = epi.text;
+  if (!ctx.opt.no) returntext = (body.resultclass == 0 ? " noa;" : body.resultclass < kInt ? " nox;" : "") + returntext;
+  emitflow(ctx, body.graph, returntext);
   if (ctx.debug && !ctx.opt.dl) emit(ctx, "%F\"%p:%u-%u\";", {ctx.sourcefileverb, ctx.fnstartline, ctx.fnstartline});
   if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
 }

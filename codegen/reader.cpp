@@ -338,20 +338,19 @@ std::optional<InRecord> readswitch(CgContext& ctx, const InRecord& r) {
     ctx.switchsize = size;
     return InRecord{kPreparedSwitch, {}, {}, {}};
   }
-  if (ctx.reachable) {
-    selsection(ctx, kSecConst);
-    emit(ctx, "%n:;", {dispatch});
-  }
+  selsection(ctx, kSecConst);
+  emit(ctx, "%n:;", {dispatch});
   InRecord cases = takerecord(ctx);
   if (cases.code != ir::kRCases) panic(ctx, "BAD INPUT");
-  if (ctx.reachable) {
-    emit(ctx, " dc.w %i;", {cases.fields[0].cases.size()});
-    for (const auto& [value, label] : cases.fields[0].cases) {
-      emit(ctx, " dc.l %l;", {value});
-      emit(ctx, " dc.w %n;", {label});
-    }
-    emit(ctx, " dc.w %n;", {fallback});
+  // The routine's jumps reach these labels: the function keeps their blocks.
+  for (const auto& c : cases.fields[0].cases) ctx.switchtargets.push_back(c.second);
+  ctx.switchtargets.push_back(fallback);
+  emit(ctx, " dc.w %i;", {cases.fields[0].cases.size()});
+  for (const auto& [value, label] : cases.fields[0].cases) {
+    emit(ctx, " dc.l %l;", {value});
+    emit(ctx, " dc.w %n;", {label});
   }
+  emit(ctx, " dc.w %n;", {fallback});
   return std::nullopt;
 }
 

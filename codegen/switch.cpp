@@ -73,4 +73,27 @@ void caselist(CgContext& ctx, std::int32_t& base, const std::vector<std::pair<st
   }
 }
 
+void pairlist(CgContext& ctx, const std::vector<std::pair<std::int32_t, std::uint16_t>>& cases) {
+  std::size_t i = 0;
+  while (i < cases.size()) {
+    // A group that X skips leaves A as it was; one that X enters ends at the default.
+    std::int32_t base = 0;
+    std::int32_t high = (cases[i].first >> 8) & 0xFF;
+    std::string next = newlabel(ctx);
+    if (high == 0) {
+      ctx.codebuf += " tstx;";
+      ctx.codesize += 1;
+    } else {
+      ctx.codebuf += " cpx #" + std::to_string(high) + ";";
+      ctx.codesize += 2;
+    }
+    ctx.codebuf += (ctx.opt.no ? " beq\x05 " : " jbne ") + next + ";";
+    ctx.codesize += 5;
+    std::vector<std::pair<std::int32_t, std::uint16_t>> group;
+    for (; i < cases.size() && ((cases[i].first >> 8) & 0xFF) == high; ++i) group.emplace_back(cases[i].first & 0xFF, cases[i].second);
+    caselist(ctx, base, group);
+    ctx.codebuf += next + ":;";
+  }
+}
+
 }  // namespace cg05

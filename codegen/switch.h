@@ -21,4 +21,9 @@ void densejump(CgContext& ctx, std::int32_t& base, std::int32_t first, const std
 // A list of (value, label) pairs: A rebased to each value in turn and a branch when equal.
 void caselist(CgContext& ctx, std::int32_t& base, const std::vector<std::pair<std::int32_t, std::uint16_t>>& cases);
 
+// A list of (value, label) pairs on a two-byte value, its high byte in X and its low byte in
+// A: the pairs grouped by the high byte, each group entered by a compare of X, the low bytes
+// as in `caselist`; a value of no case goes on after the code.
+void pairlist(CgContext& ctx, const std::vector<std::pair<std::int32_t, std::uint16_t>>& cases);
+
 }  // namespace cg05

@@ -67,7 +67,8 @@ TEST_P(Header, StopsOrOnlySetsTheStatus) {
   EXPECT_EQ(run.err, expected);
   std::string out = testing_support::readtext(dir.file("out.s"));
   if (c.written) {
-    EXPECT_NE(out.find("_main:\nFL:\nFL:\n"), std::string::npos) << out;
+    // The body runs off its end: a return without a result.
+    EXPECT_NE(out.find("_main:\nFL:\n\tnoa\n\trts\nFL:\n"), std::string::npos) << out;
     EXPECT_EQ(out.substr(out.size() - 5), "\tend\n");
   } else {
     EXPECT_EQ(out, "");
@@ -95,7 +96,7 @@ const StreamCase kStreamCases[] = {
     {"unknown_code", withrecords("\x05"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
     {"ignored_code_outside", withrecords("\xd0"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
     {"ignored_in_a_function", withrecords(std::string("\x86\x05\x00\x00\x84main\x00\x00\x00\x00\x00\x00\xda\x00\x00\x00\x00\x91\x00\xd0\xd1\xd3", 25)), 0,
-     "", "_main:\nFL:\nFL:\n"},
+     "", "_main:\nFL:\n\tnoa\n\trts\nFL:\n"},
     {"code_255", withrecords("\xff"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
     {"code_255_in_a_function", withrecords(std::string("\x86\x05\x00\x00\x84main\x00\x00\x00\x00\x00\x00\xda\x00\x00\x00\x00\x91\x00\xff", 23)), 1,
      "#error cg05:0\t@main() PANIC! BAD INPUT\n", nullptr},

@@ -25,19 +25,38 @@ L5:
 .text:	section	.text,new
 _main:
 FL:
+	lda	#low(_callee)
+	ldx	#high(_callee)
+	sta	_x+1
+	stx	_x
+	jsr	_callee
  nop
+	lda	#high(L5)
+	sta	c_h
+	ldx	#low(L5)
+	jmp	c_jltab
 L11:
+	noa
+	rts
 L31:
+	noa
+	rts
 L7:
+	noa
+	rts
 FL:
 	xdef	_main
 .text:	section	.text,new
 _second:
 FL:
+	noa
+	rts
 FL:
 	xdef	_second
 	switch	.data
 _x:
 	ds.b	2
 	xdef	_x
+	xref.b	c_h
+	xref	c_jltab
 	end

@@ -21,19 +21,38 @@ L5:
 	switch	.text
 _main:
 FL:
+	lda	#low(_callee)
+	ldx	#high(_callee)
+	sta	_x+1
+	stx	_x
+	jsr	_callee
  nop
 VL:
+	lda	#high(L5)
+	sta	c_h
+	ldx	#low(L5)
+	jmp	c_jltab
 L11:
+	noa
+	rts
 L31:
+	noa
+	rts
 L7:
+	noa
+	rts
 FL:
 	xdef	_main
 _second:
 FL:
+	noa
+	rts
 FL:
 	xdef	_second
 	switch	.bss
 _x:
 	ds.b	2
 	xdef	_x
+	xref.b	c_h
+	xref	c_jltab
 	end

@@ -11,6 +11,14 @@
 	xref	_e
 _f:
 FL:
+	clrx
+	lda	#1
+	jsr	_h
+	sta	_e+1
+	stx	_e
+	noa
+	rts
 FL:
 	xdef	_f
+	xref.b	_h.L
 	end

@@ -7,11 +7,83 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
+	.dcall	"6,7,_f.L"
+	xref.b	_f.L
+	switch	.text
 _f:
 FL:
+	sta	_f.L
+	ldx	_f.L+5
+	stx	_f.L-2
+	lda	_f.L+6
+	sta	_f.L-1
+	lda	_f.L+4
+	sta	_f.L-3
+	lda	_f.L+3
+	sta	_f.L-4
+	lda	_f.L+2
+	sta	_f.L-5
+	lda	_f.L+1
+	sta	_f.L-6
+	ldx	_f.L-4
+	stx	_g
+	lda	_f.L-3
+	sta	_g+1
+	lda	_f.L
+	sta	_f.L-3
+	ldx	_f.L-3
+	stx	_f.L-5
+	lda	_f.L-2
+	sta	_f.L-4
+	lda	_g+1
+	add	_f.L-4
+	sta	_g+1
+	lda	_g
+	adc	_f.L-5
+	sta	_g
+	lda	_f.L-1
+	ldx	_f.L-2
+	rts
 FL:
+	.dcall	"1,3,_flags.L"
+	xref.b	_flags.L
+	switch	.text
 _flags:
 FL:
+	sta	_flags.L
+	lda	_flags.L+1
+	eor	#128
+	sta	c_reg
+	lda	#3
+	sub	_flags.L+2
+	lda	#128
+	sbc	c_reg
+	jbhs	L2
+	clrx
+	lda	#1
+	jbr	L4
+L2:
+	clrx
+	clra
+L4:
+	eor		_flags.L-1
+	and	#1
+	eor		_flags.L-1
+	sta	_flags.L-1
+	lda	_flags.L-1
+	bit	#1
+	jbeq	L6
+	lda	_flags.L
+	bit	#1
+	jbeq	L6
+	clrx
+	lda	#1
+	jbr	L01
+L6:
+	clrx
+	clra
+L01:
+	rts
 FL:
 	switch	.bss
 _g:
@@ -19,4 +91,5 @@ _g:
 	xdef	_flags
 	xdef	_f
 	xdef	_g
+	xref.b	c_reg
 	end

@@ -7,36 +7,134 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
+	.dcall	"0,2,_simple.L"
+	xref.b	_simple.L
+	switch	.text
 _simple:
 FL:
-L31:
-L51:
-L71:
+	sta	_simple.L+1
+	stx	_simple.L
+	jsr	_f
+	lda	_simple.L+1
+	ldx	_simple.L
+	tstx
+	jbne	L2
+	sub	#2
+	jbeq	L51
+	deca
+	jbeq	L71
+L2:
 L14:
+	lda	_simple.L+1
+	ldx	_simple.L
+	tstx
+	jbne	L4
+	deca
+	jbeq	L12
+	deca
+	jbeq	L32
+L4:
+	lda	#4
+	sta	_g+1
+	clra
+	sta	_g
+L51:
+	lda	#2
+	sta	_g+1
+	clra
+	sta	_g
+	bra	L14
+L71:
+	lda	#3
+	sta	_g+1
+	clra
+	sta	_g
+	bra	L14
 L12:
-L32:
-L52:
-L54:
 L72:
-L74:
-L13:
-L55:
-L33:
-L16:
-L75:
-L53:
+	lda	#5
+	sta	_g+1
+	clra
+	sta	_g
+	lda	_simple.L+1
+	ldx	_simple.L
+	tstx
+	jbne	L6
+	deca
+	jbeq	L13
+	deca
+	jbeq	L33
+	deca
+	jbeq	L53
+L6:
 L35:
+	noa
+	rts
+L32:
+	lda	#2
+	sta	_g+1
+	clra
+	sta	_g
+	bra	L72
+L13:
+	lda	_g+1
+	ora		_g
+L75:
+	lda	#6
+	sta	_g+1
+	clra
+	sta	_g
+	bra	L35
+L33:
+	bra	L75
+L53:
+	lda	#7
+	sta	_g+1
+	clra
+	sta	_g
 FL:
+	.dcall	"0,1,_wide.L"
+	xref.b	_wide.L
+	switch	.text
 _wide:
 FL:
-L36:
-L56:
+	sta	_wide.L
+	lda	_wide.L
+	clrx
+	tstx
+	jbne	L01
+	sub	#44
+	jbeq	L36
+L01:
+	cpx	#1
+	jbne	L21
+	sub	#44
+	jbeq	L56
+L21:
 L17:
+	noa
+	rts
+L36:
+	lda	#8
+	sta	_g+1
+	clra
+	sta	_g
+	bra	L17
+L56:
+	lda	#9
+	sta	_g+1
+	clra
+	sta	_g
+	bra	L17
 FL:
 _fixed:
 FL:
-L57:
-L501:
+	lda	#2
+	sta	_g+1
+	clra
+	sta	_g
+	noa
+	rts
 FL:
 	switch	.bss
 _g:

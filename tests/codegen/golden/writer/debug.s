@@ -43,8 +43,18 @@ L71:
 	dc.l	1
 	dc.l	0
 	switch	.text
+	.dcall	"4,2,_area.L"
+	xref.b	_area.L
+	switch	.text
 _area:
 FL:
+	sta	_area.L+1
+	stx	_area.L
+	lda	_area.L-1
+	ldx	_area.L-2
+	jsr	c_xtol
+	.dcall	"_area:c_xtol"
+	rts
 FL:
 	switch	.debug
 L31:
@@ -88,4 +98,5 @@ L32:
 	dc.l	1207959552
 	dc.l	L13
 	dc.l	0
+	xref	c_xtol
 	end
