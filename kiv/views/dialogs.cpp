@@ -131,6 +131,29 @@ void stepgodialog(gui::Shell& s, int item) {
   else s.runcommand(c.text.c_str());
 }
 
+// ---- event editors ----
+
+// The fields both event editors show alike: Breakpoint or Watchpoint, the status, the hit
+// count and the action, from the edited event or for a new one.
+void showeventfields(HWND dialog, const EventRecord* e) {
+  HWND status = GetDlgItem(dialog, idStatus);
+  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Active"));
+  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Suspended"));
+  SendMessageA(status, CB_SETCURSEL, e && !e->on ? 1 : 0, 0);
+  CheckDlgButton(dialog, idBreak, e && e->watch ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(dialog, idWatch, e && e->watch ? BST_CHECKED : BST_UNCHECKED);
+  if (!e) return;
+  SetDlgItemTextA(dialog, idHitCount, std::to_string(e->count).c_str());
+  SetDlgItemTextA(dialog, idAction, e->block.c_str());
+}
+
+// On/off: the status shown flips, and an edited event is switched at once.
+void eventonoff(HWND dialog, gui::Shell& s, const EventRecord* e) {
+  HWND status = GetDlgItem(dialog, idStatus);
+  SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
+  if (e) s.runcommand(eventItemCommand(itemOnOff, e->number, e->on).c_str());
+}
+
 // ---- code event editor ----
 
 struct EventState {
@@ -147,14 +170,8 @@ void filllinerange(HWND dialog, const FuncRecord* fn, bool whole) {
 void eventinit(HWND dialog, EventState& st) {
   listfiles(*st.shell, GetDlgItem(dialog, idFile), true);
   listfunctions(*st.shell, GetDlgItem(dialog, idFunction), {});
-  HWND status = GetDlgItem(dialog, idStatus);
-  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Active"));
-  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Suspended"));
-  SendMessageA(status, CB_SETCURSEL, 0, 0);
-  CheckDlgButton(dialog, idBreak, BST_CHECKED);
+  showeventfields(dialog, st.edit);
   if (const EventRecord* e = st.edit) {
-    CheckDlgButton(dialog, idBreak, e->watch ? BST_UNCHECKED : BST_CHECKED);
-    CheckDlgButton(dialog, idWatch, e->watch ? BST_CHECKED : BST_UNCHECKED);
     if (e->subkind == 't') {
       if (e->file) SetDlgItemTextA(dialog, idFile, e->file->name.c_str());
       if (e->func) {
@@ -171,9 +188,6 @@ void eventinit(HWND dialog, EventState& st) {
     } else if (e->subkind == 's') {
       SetDlgItemTextA(dialog, idEventAddress, e->text.c_str());
     }
-    SetDlgItemTextA(dialog, idHitCount, std::to_string(e->count).c_str());
-    SendMessageA(status, CB_SETCURSEL, e->on ? 0 : 1, 0);
-    SetDlgItemTextA(dialog, idAction, e->block.c_str());
   }
   CheckRadioButton(dialog, idWhole, idOnEntry, st.whole ? idWhole : idOnEntry);
 }
@@ -236,10 +250,7 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       } else if (id == idFunction && code == CBN_SELCHANGE) {
         filllinerange(dialog, s.dbg->findfunc(comboselection(dialog, idFunction), nullptr), st->whole);
       } else if (id == idOnOff) {
-        HWND status = GetDlgItem(dialog, idStatus);
-        SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
-        if (st->edit)
-          s.runcommand(eventItemCommand(itemOnOff, st->edit->number, st->edit->on).c_str());
+        eventonoff(dialog, s, st->edit);
       } else if (id == idEventOk) {
         eventok(dialog, *st);
       } else if (id == idEventCancel || id == IDCANCEL) {
@@ -284,20 +295,10 @@ void datainit(HWND dialog, DataState& st) {
   listfiles(*st.shell, GetDlgItem(dialog, idFile), true);
   SetDlgItemTextA(dialog, idFile, kAllFiles);
   listglobals(dialog, st);
-  HWND status = GetDlgItem(dialog, idStatus);
-  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Active"));
-  SendMessageA(status, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Suspended"));
-  SendMessageA(status, CB_SETCURSEL, 0, 0);
   for (int id : {idRead, idWrite, idAccess}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
-  CheckDlgButton(dialog, idBreak, BST_CHECKED);
-  if (const EventRecord* e = st.edit) {
+  showeventfields(dialog, st.edit);
+  if (const EventRecord* e = st.edit)
     SendDlgItemMessageA(dialog, idVariable, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(e->text.c_str()));
-    CheckDlgButton(dialog, idBreak, e->watch ? BST_UNCHECKED : BST_CHECKED);
-    CheckDlgButton(dialog, idWatch, e->watch ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemTextA(dialog, idHitCount, std::to_string(e->count).c_str());
-    SendMessageA(status, CB_SETCURSEL, e->on ? 0 : 1, 0);
-    SetDlgItemTextA(dialog, idAction, e->block.c_str());
-  }
 }
 
 void dataok(HWND dialog, DataState& st) {
@@ -329,9 +330,7 @@ INT_PTR CALLBACK dataproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
         st->scope = comboselection(dialog, idFile);
         listglobals(dialog, *st);
       } else if (id == idOnOff) {
-        HWND status = GetDlgItem(dialog, idStatus);
-        SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
-        if (st->edit) st->shell->runcommand(eventItemCommand(itemOnOff, st->edit->number, st->edit->on).c_str());
+        eventonoff(dialog, *st->shell, st->edit);
       } else if (id == idEventOk) {
         dataok(dialog, *st);
       } else if (id == idEventCancel || id == IDCANCEL) {
