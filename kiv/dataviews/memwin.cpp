@@ -203,51 +203,8 @@ void scroll(HWND pane, MemoryPane& r, WPARAM request) {
   redraw(pane);
 }
 
-// The "Data Window Address" dialog on the register update dialog's resource.
-struct AddressRequest {
-  gui::Shell* shell;
-  std::uint32_t address;
-  std::string text;
-};
-
-INT_PTR CALLBACK addressproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* request = reinterpret_cast<AddressRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      request = reinterpret_cast<AddressRequest*>(lparam);
-      SetWindowTextA(dialog, "Data Window Address");
-      SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, Debugger::hexstr(request->address).c_str());
-      return TRUE;
-    }
-    case WM_COMMAND:
-      if (LOWORD(wparam) == IDC_UPDATE_OK) {
-        char text[128] = "";
-        GetDlgItemTextA(dialog, IDC_UPDATE_VALUE, text, sizeof text);
-        std::optional<std::uint16_t> value = updatevalue(request->shell->dbg->core, text);
-        if (!value) {
-          gui::Shell::messbeep();
-          return TRUE;
-        }
-        request->address = *value;
-        request->text = text;
-        EndDialog(dialog, 1);
-        return TRUE;
-      }
-      if (LOWORD(wparam) == IDC_UPDATE_CANCEL || LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-      }
-      break;
-  }
-  return FALSE;
-}
-
-std::optional<AddressRequest> askaddress(gui::Shell& s, HWND owner, std::uint32_t address) {
-  AddressRequest request{&s, address, {}};
-  if (DialogBoxParamA(s.instance, kivres::kRegisterUpdateDialog, owner, addressproc, reinterpret_cast<LPARAM>(&request)) != 1)
-    return std::nullopt;
-  return request;
+std::optional<UpdateAnswer> askaddress(gui::Shell& s, HWND owner, std::uint32_t address) {
+  return askvalue(s, owner, "Data Window Address", Debugger::hexstr(address));
 }
 
 void command(HWND pane, MemoryPane& r, int id) {
@@ -255,8 +212,8 @@ void command(HWND pane, MemoryPane& r, int id) {
   std::uint32_t end = r.start + static_cast<std::uint32_t>(r.lines * r.layout.bytesperline) - 1;
   switch (id) {
     case CM_MEMADDRESS:
-      if (std::optional<AddressRequest> a = askaddress(s, pane, r.start)) {
-        r.start = a->address;
+      if (std::optional<UpdateAnswer> a = askaddress(s, pane, r.start)) {
+        r.start = a->value;
         r.full = true;
         SetWindowTextA(GetParent(pane), ("data:" + a->text).c_str());
         redraw(pane);
@@ -330,7 +287,7 @@ HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format
 
 bool framecommand(gui::Shell& s, int id) {
   if (id != CM_MEMORY) return false;
-  if (std::optional<AddressRequest> a = askaddress(s, s.frame, 0)) opendatamemory(s, a->address, 2, fmhex, true, "data:" + a->text);
+  if (std::optional<UpdateAnswer> a = askaddress(s, s.frame, 0)) opendatamemory(s, a->value, 2, fmhex, true, "data:" + a->text);
   return true;
 }
 

@@ -1,8 +1,9 @@
-// Pane creation and text files shared by the data panes.
+// Pane creation, the update dialog and text files shared by the data panes.
 #include "kiv/dataviews/panes.h"
 
 #include <cstdio>
 
+#include "kiv/dataviews/model/regtext.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::dataviews {
@@ -18,6 +19,55 @@ HWND makepane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const cha
   HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, menu), 0);
   SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
   return pane;
+}
+
+namespace {
+
+struct UpdateRequest {
+  gui::Shell* shell;
+  const std::string* caption;
+  const std::string* initial;
+  UpdateAnswer answer;
+};
+
+INT_PTR CALLBACK updateproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* request = reinterpret_cast<UpdateRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      request = reinterpret_cast<UpdateRequest*>(lparam);
+      SetWindowTextA(dialog, request->caption->c_str());
+      SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, request->initial->c_str());
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDC_UPDATE_OK) {
+        char text[128] = "";
+        GetDlgItemTextA(dialog, IDC_UPDATE_VALUE, text, sizeof text);
+        std::optional<std::uint16_t> value = updatevalue(request->shell->dbg->core, text);
+        if (!value) {
+          gui::Shell::messbeep();
+          return TRUE;
+        }
+        request->answer = {*value, text};
+        EndDialog(dialog, 1);
+        return TRUE;
+      }
+      if (LOWORD(wparam) == IDC_UPDATE_CANCEL || LOWORD(wparam) == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::string& caption, const std::string& initial) {
+  UpdateRequest request{&s, &caption, &initial, {}};
+  if (DialogBoxParamA(s.instance, kivres::kRegisterUpdateDialog, owner, updateproc, reinterpret_cast<LPARAM>(&request)) != 1)
+    return std::nullopt;
+  return request.answer;
 }
 
 void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text) {

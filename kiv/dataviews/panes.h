@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kiv/views/painting.h"
@@ -25,6 +27,15 @@ HWND createpane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const c
   if (pane) views::setrecord(pane, record.release());
   return pane;
 }
+
+// The update dialog (WINREGUPDATE) with a caption and an initial text: a program symbol or a
+// whole number in C notation, the low 16 bits kept; a text that is neither beeps and keeps the
+// dialog open. None when cancelled; else the value and the text typed.
+struct UpdateAnswer {
+  std::uint16_t value;
+  std::string text;
+};
+std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::string& caption, const std::string& initial);
 
 // Writes a text to a file chosen in the save dialog ("Can't write " and the name on failure).
 void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text);

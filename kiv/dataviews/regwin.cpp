@@ -112,47 +112,10 @@ std::uint32_t readregister(RegistersPane& r, int code) {
 }
 
 // The "Update $" dialog: a symbol or a number for a whole register.
-struct UpdateRequest {
-  RegistersPane* pane;
-  int code;
-};
-
-INT_PTR CALLBACK updateproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* request = reinterpret_cast<UpdateRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      request = reinterpret_cast<UpdateRequest*>(lparam);
-      std::string caption = "Update $" + regname(request->code);
-      SetWindowTextA(dialog, caption.c_str());
-      return TRUE;
-    }
-    case WM_COMMAND:
-      if (LOWORD(wparam) == IDC_UPDATE_OK) {
-        char text[128] = "";
-        GetDlgItemTextA(dialog, IDC_UPDATE_VALUE, text, sizeof text);
-        std::optional<std::uint16_t> value = updatevalue(request->pane->shell->dbg->core, text);
-        if (!value) {
-          gui::Shell::messbeep();
-          return TRUE;
-        }
-        putreg(request->pane->shell->dbg->core, request->code, *value);
-        EndDialog(dialog, 1);
-        return TRUE;
-      }
-      if (LOWORD(wparam) == IDC_UPDATE_CANCEL || LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-      }
-      break;
-  }
-  return FALSE;
-}
-
 bool updatedialog(HWND pane, RegistersPane& r, int code) {
-  UpdateRequest request{&r, code};
-  return DialogBoxParamA(r.shell->instance, kivres::kRegisterUpdateDialog, pane, updateproc,
-                         reinterpret_cast<LPARAM>(&request)) == 1;
+  std::optional<UpdateAnswer> a = askvalue(*r.shell, pane, "Update $" + regname(code), "");
+  if (a) putreg(r.shell->dbg->core, code, a->value);
+  return a.has_value();
 }
 
 void doubleclick(HWND pane, RegistersPane& r, int x, int y) {
