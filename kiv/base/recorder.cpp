@@ -100,6 +100,14 @@ void RecordingServices::request(GuiRequest what, int arg) {
   if (what == GuiRequest::commandwindow) shown[GuiWindow::command] = arg != 0;
 }
 
+void RecordingServices::pushframeentry(int context, std::string_view text) {
+  if (context == 0) stackentries.emplace_back(text);
+}
+
+void RecordingServices::dropframeentry(int context) {
+  if (context == 0 && !stackentries.empty()) stackentries.pop_back();
+}
+
 bool RecordingServices::windowshown(GuiWindow window) {
   auto it = shown.find(window);
   return it != shown.end() && it->second;

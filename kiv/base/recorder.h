@@ -6,7 +6,9 @@
 // profile reads from a map, typed lines from a queue, fires memory hooks registered on it,
 // and names the swap file with the real process id. What the symbolic core asks of the GUI
 // (run state, status texts, progress, window requests, shell commands) goes into `gui`, one
-// line each, with window states answered from `shown`.
+// line each, with window states answered from `shown`; the stack window's lines are kept as
+// the window keeps them, in `stackentries` (calls come with every function entry, too many
+// to log).
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,8 @@ class RecordingServices : public CoreServices {
   void request(GuiRequest what, int arg) override;
   bool windowshown(GuiWindow window) override;
   void shellcommand(std::string_view command) override;
+  void pushframeentry(int context, std::string_view text) override;
+  void dropframeentry(int context) override;
 
   // The union of the hooks' ranges, for Core::hooklow and Core::hookhigh.
   std::pair<std::uint32_t, std::uint32_t> hookrange() const;
@@ -81,6 +85,7 @@ class RecordingServices : public CoreServices {
   std::function<void()> onpump;
   // The GUI side: one line per call ("state running go", "status left Command", ...).
   std::vector<std::string> gui;
+  std::vector<std::string> stackentries;  // the first context's, oldest first
   // Progress advances are summed here rather than logged one by one.
   long progressed = 0;
   // Shown windows: registers, disassembly, command (the command window is shown).

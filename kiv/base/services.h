@@ -116,6 +116,13 @@ class CoreServices {
   // A command line offered to the loaded extensions before the command table; true when an
   // extension took it.
   virtual bool extensioncommand(std::string_view text) { return (void)text, false; }
+  // A function was entered in a context: the stack window puts its line ("name(a=3,b=4)",
+  // the arguments as they were at the call) at the front of that context's list and
+  // selects the newest entry.
+  virtual void pushframeentry(int context, std::string_view text) { (void)context, (void)text; }
+  // A function of a context returned: the stack window drops its newest entry and selects
+  // the newest one left.
+  virtual void dropframeentry(int context) { (void)context; }
 };
 
 }  // namespace kiv

@@ -300,11 +300,16 @@ const char* D::cmdwregs(const char* p, int) {
   return p;
 }
 
-// The stack listing: the frames, newest first, each with its function and statement.
+// The stack listing: the frames, newest first, each as its stack window line with the
+// arguments' current values; frames of code without a function name ('.') are left out.
 const char* D::cmdstack(const char* p, int) {
-  for (auto f = frames.rbegin(); f != frames.rend(); ++f)
-    putstrings({(*f)->func->name == "." ? (*f)->func->file->name : (*f)->func->name + "()", " line ",
-                std::to_string((*f)->line), "\n"});
+  FrameRecord* keep = curframe;
+  for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
+    if ((*f)->func->name.starts_with('.')) continue;
+    curframe = f->get();
+    putstrings({frameentrytext(**f), "\n"});
+  }
+  curframe = keep;
   return p;
 }
 
@@ -314,9 +319,24 @@ const char* D::cmdwstack(const char* p, int) {
   return p;
 }
 
+// frame = "frame" ["/"] ["v" {letter}]: the statement of the current frame, then those of
+// its callers, oldest last; with 'v' the variables of each of these frames are opened too
+// (the letters as `vars` takes them). The current frame stays where it was.
 const char* D::cmdframe(const char* p, int) {
+  std::string_view text = p;
+  if (text.starts_with('/')) text.remove_prefix(1);
+  bool withvars = !text.empty() && (text[0] | 0x20) == 'v';
+  std::string_view letters = text.substr(0, text.find_first_of(" \t"));
+  FrameRecord* keep = curframe;
   framelisting();
-  return p;
+  if (withvars) varsoptions(curframe, letters, {});
+  for (std::size_t at = frameindex(curframe); at-- > 0;) {
+    curframe = frames[at].get();
+    framelisting();
+    if (withvars) varsoptions(curframe, letters, {});
+  }
+  curframe = keep;
+  return empty;
 }
 
 // write = "write" {"/" ("e" | "m" | "f")} file

@@ -712,6 +712,8 @@ class Debugger {
   int popframe();
   void setlinerange(DebugRecord* record);
   bool framematches(const FrameRecord& frame, const PosSpec& spec) const;
+  // The position of a frame in `frames` (oldest 0); the newest when it is not there.
+  std::size_t frameindex(const FrameRecord* frame) const;
   void framenav(char letter, const PosSpec& spec);
   const char* cmdvars(const char* p, int);
   // The frame timing of an instruction: its cycles go to the functions of the frames. They

@@ -409,6 +409,7 @@ void Debugger::readmodulesections() {
 }
 
 void Debugger::freedebuginfo(bool all) {
+  for (std::size_t n = frames.size(); n-- > 0;) services.dropframeentry(0);
   frames.clear();
   lastpopped.reset();
   curframe = nullptr;

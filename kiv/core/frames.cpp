@@ -6,7 +6,7 @@
 // record is a place where a source step stops. Frames are kept for the main context only.
 // The cycles of the instructions run between two changes of the stack are gathered and
 // handed to the frames' functions at once (`flushtiming`): they go to the same functions.
-// Locals, the chronology and the stack window's entries come with the layers that use them.
+// Every push and pop is told to the stack window, which keeps one line per frame.
 #include <algorithm>
 
 #include "kiv/base/dataconv.h"
@@ -123,6 +123,7 @@ int Debugger::pushframe(DebugRecord* record) {
   justentered = true;
   setlinerange(record);
   justentered = false;
+  services.pushframeentry(0, frameentrytext(*curframe));
   return 1;
 }
 
@@ -141,6 +142,7 @@ int Debugger::popframe() {
   frames.pop_back();
   curframe = frametop();
   chronpop(lastpopped->func, curframe ? curframe->func : nullptr);
+  services.dropframeentry(0);
   return 1;
 }
 
@@ -190,14 +192,18 @@ bool Debugger::framematches(const FrameRecord& frame, const PosSpec& spec) const
   return true;
 }
 
+std::size_t Debugger::frameindex(const FrameRecord* frame) const {
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (frames[i].get() == frame) return i;
+  return frames.empty() ? 0 : frames.size() - 1;
+}
+
 // Moves the current frame: 'b' the newest, 't' the oldest, 'u' to its caller (with a
 // position, on to the first caller that matches it), 'd' to the frame it called (with a
 // position, on until one matches or the newest is reached).
 void Debugger::framenav(char letter, const PosSpec& spec) {
   if (frames.empty()) return;
-  std::size_t at = frames.size() - 1;
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    if (frames[i].get() == curframe) at = i;
+  std::size_t at = frameindex(curframe);
   bool valid = spec.kind != PosSpec::Kind::none;
   switch (letter) {
     case 'b':

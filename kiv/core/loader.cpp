@@ -509,6 +509,7 @@ bool Debugger::findentry(const std::optional<std::string>& entry) {
 void Debugger::resetframes() {
   for (auto& f : frames)
     if (f->func->name == ".") f->func->activity = f->func->activity2 = 0;
+  for (std::size_t n = frames.size(); n-- > 0;) services.dropframeentry(0);
   frames.clear();
   lastpopped.reset();
   curframe = nullptr;

@@ -520,6 +520,7 @@ DebugRecord* Debugger::runsource() {
       } else if (lastpopped) {
         frames.push_back(std::move(lastpopped));
         curframe = frametop();
+        services.pushframeentry(0, frameentrytext(*curframe));
       }
     } else if (funcend && !exitpending && lastpopped) {
       spareframe = std::move(lastpopped);  // freed: kept for the next push

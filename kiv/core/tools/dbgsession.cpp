@@ -78,7 +78,7 @@ void printtree(Debugger& d, const std::vector<Debugger::VarItem>& items, bool lo
 
 // gui reload                     the frame's reload that keeps events and monitors
 // gui intformat COMMAND          the Default Int Format menu (460 to 463)
-// gui stack                      the stack window's lines, newest first
+// gui stack                      the stack window's lines (values at the call), newest first
 // gui expression READ TEXT       the export Expression, its error and out-parameters
 // gui putresult LETTER TEXT      the export putresult over an evaluated expression
 // gui chronology [on | off]      SetChronology; without a word the times of each function
@@ -95,7 +95,7 @@ bool DbgSession::extensioncommand(std::string_view text) {
   } else if (what == "intformat") {
     d.setintformat(std::atoi(rest.c_str()));
   } else if (what == "stack") {
-    for (auto f = d.frames.rbegin(); f != d.frames.rend(); ++f) d.putstrings({d.frameentrytext(**f), "\n"});
+    for (auto e = stackentries.rbegin(); e != stackentries.rend(); ++e) d.putstrings({*e, "\n"});
   } else if (what == "expression") {
     auto [read, expr] = verb(rest);
     int isfloat = -1;
