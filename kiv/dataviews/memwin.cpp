@@ -67,16 +67,11 @@ std::vector<std::string> build(MemoryPane& r) {
   return lines;
 }
 
-void paint(HWND pane, MemoryPane& r) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(pane, &ps);
+void draw(HWND pane, HDC dc, MemoryPane& r) {
   gui::Shell& s = *r.shell;
-  HFONT font = s.fontof(shell::FontKind::memory);
-  HGDIOBJ oldfont = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
-  TEXTMETRICA tm;
-  GetTextMetricsA(dc, &tm);
-  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
-  r.charwidth = std::max(1, static_cast<int>(tm.tmAveCharWidth));
+  PaneFont font(s, dc, shell::FontKind::memory);
+  r.lineheight = font.height;
+  r.charwidth = font.width;
   RECT c;
   GetClientRect(pane, &c);
   r.lines = std::max(1, (static_cast<int>(c.bottom) + r.lineheight - 1) / r.lineheight);
@@ -90,7 +85,12 @@ void paint(HWND pane, MemoryPane& r) {
     InvertRect(dc, &cell);
   }
   settext(pane, lines);
-  SelectObject(dc, oldfont);
+}
+
+void paint(HWND pane, MemoryPane& r) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(pane, &ps);
+  draw(pane, dc, r);
   EndPaint(pane, &ps);
 }
 

@@ -1,6 +1,7 @@
 // Pane creation, the update dialog and text files shared by the data panes.
 #include "kiv/dataviews/panes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kiv/dataviews/model/regtext.h"
@@ -19,6 +20,15 @@ HWND makepane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const cha
   HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, menu), 0);
   SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
   return pane;
+}
+
+PaneFont::PaneFont(gui::Shell& s, HDC dc, shell::FontKind kind) : dc_(dc) {
+  HFONT font = s.fontof(kind);
+  old_ = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  height = std::max(1, static_cast<int>(tm.tmHeight));
+  width = std::max(1, static_cast<int>(tm.tmAveCharWidth));
 }
 
 namespace {

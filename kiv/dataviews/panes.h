@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "kiv/gui/model/settings.h"
 #include "kiv/views/painting.h"
 
 namespace kiv::gui {
@@ -27,6 +28,21 @@ HWND createpane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const c
   if (pane) views::setrecord(pane, record.release());
   return pane;
 }
+
+// A paint's font: the pane's font of that kind (the fixed system font when none was made) is
+// selected into the device context for the object's life, and its cell size measured.
+class PaneFont {
+ public:
+  PaneFont(gui::Shell& s, HDC dc, shell::FontKind kind);
+  ~PaneFont() { SelectObject(dc_, old_); }
+  PaneFont(const PaneFont&) = delete;
+  PaneFont& operator=(const PaneFont&) = delete;
+  int width = 1, height = 1;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
 
 // The update dialog (WINREGUPDATE) with a caption and an initial text: a program symbol or a
 // whole number in C notation, the low 16 bits kept; a text that is neither beeps and keeps the

@@ -45,19 +45,10 @@ bool taketext(HWND pane, RegistersPane& r, bool forced) {
   return true;
 }
 
-void metrics(HDC dc, RegistersPane& r) {
-  TEXTMETRICA tm;
-  GetTextMetricsA(dc, &tm);
-  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
-  r.charwidth = std::max(1, static_cast<int>(tm.tmAveCharWidth));
-}
-
-void paint(HWND pane, RegistersPane& r) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(pane, &ps);
-  HFONT font = r.shell->fontof(shell::FontKind::reg);
-  HGDIOBJ oldfont = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
-  metrics(dc, r);
+void draw(HWND pane, HDC dc, RegistersPane& r) {
+  PaneFont font(*r.shell, dc, shell::FontKind::reg);
+  r.lineheight = font.height;
+  r.charwidth = font.width;
   if (r.full) taketext(pane, r, true);
   r.full = false;
   int x = 0, y = 0;
@@ -79,7 +70,12 @@ void paint(HWND pane, RegistersPane& r) {
     cell.bottom = cell.top + r.lineheight;
     InvertRect(dc, &cell);
   }
-  SelectObject(dc, oldfont);
+}
+
+void paint(HWND pane, RegistersPane& r) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(pane, &ps);
+  draw(pane, dc, r);
   EndPaint(pane, &ps);
 }
 

@@ -49,15 +49,10 @@ void rebuild(HWND pane, StackPane& r) {
   InvalidateRect(pane, nullptr, TRUE);
 }
 
-void paint(HWND pane, StackPane& r) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(pane, &ps);
+void draw(HWND pane, HDC dc, StackPane& r) {
   gui::Shell& s = *r.shell;
-  HFONT font = s.fontof(shell::FontKind::stack);
-  HGDIOBJ oldfont = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
-  TEXTMETRICA tm;
-  GetTextMetricsA(dc, &tm);
-  r.lineheight = std::max(1, static_cast<int>(tm.tmHeight));
+  PaneFont font(s, dc, shell::FontKind::stack);
+  r.lineheight = font.height;
   if (!IsIconic(GetParent(pane)) && !IsIconic(s.frame)) {
     StackLayout l = stacklayout(static_cast<int>(r.entries.size()), height(pane), r.lineheight, r.offset);
     for (std::size_t i = 0; i < r.entries.size(); ++i) {
@@ -65,7 +60,12 @@ void paint(HWND pane, StackPane& r) {
       TextOutA(dc, 0, l.top + static_cast<int>(i) * r.lineheight, t.c_str(), static_cast<int>(t.size()));
     }
   }
-  SelectObject(dc, oldfont);
+}
+
+void paint(HWND pane, StackPane& r) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(pane, &ps);
+  draw(pane, dc, r);
   EndPaint(pane, &ps);
 }
 
