@@ -155,6 +155,35 @@ int KIVCALL Disassemble(std::uint32_t address, char* buffer) {
   return static_cast<std::int16_t>(length);
 }
 
+int KIVCALL IsTargetRunning() { return ready() && kiv::ext::runtime()->shell.runningflag; }
+int KIVCALL GetStopFlag() { return ready() && kiv::ext::runtime()->shell.dbg->stopflag; }
+int KIVCALL SetStopFlag(int value) {
+  if (ready()) kiv::ext::runtime()->shell.dbg->stopflag = value != 0;
+  return value;
+}
+void KIVCALL StopExecution() {
+  if (!ready()) return;
+  kiv::ext::runtime()->shell.dbg->stopflag = true;
+  Sleep(10);
+}
+int KIVCALL SetChronology(int on) {
+  if (ready()) kiv::ext::runtime()->shell.dbg->chronology = on != 0;
+  return on;
+}
+void KIVCALL NotifyBkptChanged() {}
+
+// The run commands do nothing while a run is in progress. The step texts are built in
+// buffers of their own, as a count of any size fits.
+void KIVCALL ExecTargetCode() {
+  if (ready() && !IsTargetRunning()) kiv::ext::runtime()->shell.runcommand("go");
+}
+void KIVCALL StepCode(int count) {
+  if (ready() && !IsTargetRunning()) kiv::ext::runtime()->shell.runcommand(("step " + std::to_string(count)).c_str());
+}
+void KIVCALL StepTargetCode(int count) {
+  if (ready() && !IsTargetRunning()) kiv::ext::runtime()->shell.runcommand(("istep " + std::to_string(count)).c_str());
+}
+
 // Runs a command; with an out text, the command's output is captured into it, cut to fit
 // `size` bytes with its NUL.
 int KIVCALL ExecKivCommand(const char* command, char* out, std::uint32_t size) {

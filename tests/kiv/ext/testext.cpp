@@ -42,6 +42,8 @@ IMPORT std::uint32_t ReadPC();
 IMPORT void WriteRegister(std::uint32_t, std::uint32_t);
 IMPORT std::uint32_t ReadNamedRegister(const char*);
 IMPORT int Disassemble(std::uint32_t, char*);
+IMPORT int IsTargetRunning();
+IMPORT void StepTargetCode(int);
 
 namespace {
 
@@ -134,6 +136,8 @@ EXPORT void CallExtension(const char* line) {
   char text[600];
   int length = Disassemble(ReadPC(), text);
   say("disassemble %d \"%s\"", length, text);
+  StepTargetCode(2);
+  say("stepped %d pc=%04lx", IsTargetRunning(), static_cast<unsigned long>(ReadPC()));
 }
 
 EXPORT void CloseExtension() { say("close"); }
