@@ -1,0 +1,39 @@
+#!/bin/sh
+# Compiler benchmark: the end-to-end C programs of tests/codegen/e2e compiled by cc05 -no
+# (parser, code generator, assembler) and by sdcc -mhc08 -c side by side; prints the best of five times of
+# each and their ratio, then the code size in bytes of each program from both compilers (the
+# text section of cc05's object; sdcc's code areas). sdcc comes from scripts/deps.sh bench.
+# Usage: bench/cc.sh [build-folder]   (default: build; a Release build gives fair figures)
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+cc05=$build/bin/cc05
+objdump05=$build/bin/objdump05
+out=$here/out/cc
+command -v sdcc >/dev/null || { echo "sdcc not found (scripts/deps.sh bench)"; exit 1; }
+[ -x "$cc05" ] || { echo "$cc05 not found"; exit 1; }
+QVLIB=$here/../runtime
+export QVLIB
+
+. "$here/timing.sh"
+
+rm -rf "$out" && mkdir -p "$out"
+cp "$here"/../tests/codegen/e2e/*.c "$out"/
+cat > "$out/all.sh" <<SH
+#!/bin/sh
+for f in *.c; do "\$@" "\$f" >/dev/null 2>&1 || exit 1; done
+SH
+t_cc=$(best "$out" sh all.sh "$cc05" -no -gnsh)
+t_sdcc=$(best "$out" sh all.sh sdcc -mhc08 -c)
+echo "cc05 -no:      ${t_cc} s"
+echo "sdcc -mhc08 -c: ${t_sdcc} s"
+python3 -c "print('ratio cc05/sdcc: %.2f' % ($t_cc / $t_sdcc))"
+
+echo "code size in bytes:"
+printf '  %-16s %8s %8s\n' program cc05 sdcc
+for f in "$out"/*.c; do
+  base=$(basename "$f" .c)
+  cc=$("$objdump05" "$out/$base.o" | sed -n 's/^section [0-9]* "\.text".* size \([0-9]*\) .*/\1/p' | head -n 1)
+  sd=$(awk '$1 == "A" && ($2 == "CSEG" || $2 == "_CODE" || $2 == "HOME" || $2 ~ /^GS/) { n += ("0x" $4) + 0 } END { print n }' "$out/$base.rel")
+  printf '  %-16s %8s %8s\n' "$base" "$cc" "$sd"
+done
