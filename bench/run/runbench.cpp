@@ -1,7 +1,9 @@
 // runbench PROGRAM [ROUNDS]: times a source-level run against the bare simulator. PROGRAM is
 // the linked benchmark program (loop.s); its line 23 is an endless loop. Each round loads it,
-// resets the CPU, sets a breakpoint on line 23 and a watch event on writes to `total`, and
-// runs `go` through the command language (the line profile is always on); then it runs the
+// resets the CPU, sets a breakpoint on line 23 and a watch event on writes to `i`, and runs
+// `go` through the command language (the line profile is always on). The watch is on the
+// outer counter, written 41 times, so that it fires and prints without the run measuring
+// the printing of millions of hit lines (as a watch on `total` would); then it runs the
 // same number of instructions through the bare execute step (kivstep's path) on a fresh
 // load. Prints the instruction count, both speeds (best round) and their ratio.
 #include <chrono>
@@ -38,8 +40,8 @@ int main(int argc, char** argv) {
     std::uint32_t stop = 0;
     for (const kiv::DebugRecord& r : d.debugrecs)
       if (r.kind == kiv::rkline && r.line == 23) stop = r.loc;
-    const kiv::SymbolRecord* total = d.core.syms.rensym("_total");
-    if (!stop || !total) {
+    const kiv::SymbolRecord* outer = d.core.syms.rensym("_i");
+    if (!stop || !outer) {
       std::fprintf(stderr, "runbench: %s is not the benchmark program\n", program.c_str());
       return 1;
     }
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
     kiv::EventRecord& watch = d.addevent(0, true, false);
     watch.kind = 'D';
     watch.access = 'W';
-    watch.start = total->value;
+    watch.start = outer->value;
     watch.length = 1;
     d.executed = 0;
     auto start = Clock::now();
