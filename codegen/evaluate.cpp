@@ -172,6 +172,20 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   return applyop(ctx, static_cast<std::uint8_t>(node.op), node.type.sizeclass(), *l, r, regs);
 }
 
+bool isaddressconst(const OperandDesc& d) { return d.loc == kLocMemory && d.level == 0 && !d.name.empty(); }
+
+// An address constant as a two-byte number in X:A: its bytes loaded as immediates.
+std::optional<OperandDesc> addressinpair(CgContext& ctx, const OperandDesc& d, std::uint16_t classword, unsigned& regs) {
+  if ((regs & (kRegA | kRegX)) != (kRegA | kRegX)) return std::nullopt;
+  std::string address = d.offset ? d.name + (d.offset > 0 ? "+" : "") + std::to_string(d.offset) : d.name;
+  ctx.codebuf += "\x0B" "a #low(" + address + ");\x0Bx #high(" + address + ");";
+  ctx.codesize += 4;
+  regs &= ~(kRegA | kRegX);
+  OperandDesc pair = registerdesc(static_cast<std::uint8_t>(classword & 0x0F), kLocXA);
+  pair.classword = classword;
+  return pair;
+}
+
 // A conversion: a constant takes the class as it is; a value is assigned to a register of
 // the new class through the assignment list (which extends signs and zeros, truncates, and
 // calls the conversion routines).
@@ -179,17 +193,7 @@ std::optional<OperandDesc> convert(CgContext& ctx, const GenNode& node, unsigned
   std::optional<OperandDesc> from = evaluate(ctx, node.operands[0], regs);
   if (!from) return std::nullopt;
   std::uint8_t to = node.type.sizeclass();
-  // An address constant as a two-byte number: its bytes loaded as immediates.
-  if (from->loc == kLocMemory && from->level == 0 && !from->name.empty() && bytesof(node.type) == 2) {
-    if ((regs & (kRegA | kRegX)) != (kRegA | kRegX)) return std::nullopt;
-    std::string address = from->offset ? from->name + (from->offset > 0 ? "+" : "") + std::to_string(from->offset) : from->name;
-    ctx.codebuf += "\x0B" "a #low(" + address + ");\x0Bx #high(" + address + ");";
-    ctx.codesize += 4;
-    regs &= ~(kRegA | kRegX);
-    OperandDesc pair = registerdesc(to, kLocXA);
-    pair.classword = node.type.classword;
-    return pair;
-  }
+  if (isaddressconst(*from) && bytesof(node.type) == 2) return addressinpair(ctx, *from, node.type.classword, regs);
   if (from->isconstant()) {
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
@@ -322,6 +326,7 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   unsigned free = kRegA | kRegX | kRegLong;
   if (inregs) {
     std::optional<OperandDesc> first = evaluate(ctx, *args[0], free);
+    if (first && inregs == 2 && isaddressconst(*first)) first = addressinpair(ctx, *first, args[0]->type.classword, free);
     if (!first) return std::nullopt;
     std::uint8_t c = inregs == 1 ? std::uint8_t{kUChar} : std::uint8_t{kUInt};
     OperandDesc target = registerdesc(c, inregs == 1 ? kLocA : kLocXA);
@@ -453,9 +458,21 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
   }
   if (isassignop(node.op) && node.op != kAssignOp && node.operands.size() == 2) return compound(ctx, node, regs);
   if (node.op == kIndirect && node.operands.size() == 1) {
-    // *p: one more pointer between the operand and the value, read by the rows that use it.
+    // *p: the pointer brought into c_h:X (an address constant is the object itself), and the
+    // value read through it by the rows.
     std::optional<OperandDesc> p = evaluate(ctx, node.operands[0], regs);
-    if (!p || (p->loc != kLocMemory && p->loc != kLocFrame)) return std::nullopt;
+    if (!p) return std::nullopt;
+    if (p->loc == kLocXA && p->level == 0) {
+      ctx.codebuf += std::string(" stx ") + kHighCell + "; tax;";
+      ctx.codesize += 3;
+      ctx.usedh = true;
+      regs |= kRegA;
+      p->loc = kLocHX;
+    } else if (!isaddressconst(*p)) {
+      if (p->level != 1 || (p->loc != kLocMemory && p->loc != kLocFrame) || bytesof(node.operands[0].type) != 2) return std::nullopt;
+      if (!load(ctx, *p, kAccX, regs)) return std::nullopt;
+      if (p->loc != kLocHX) return std::nullopt;
+    }
     ++p->level;
     p->classword = node.type.classword;
     return p;
