@@ -58,6 +58,7 @@ class RecordingServices : public CoreServices {
   void shellcommand(std::string_view command) override;
   void pushframeentry(int context, std::string_view text) override;
   void dropframeentry(int context) override;
+  void monitoradded(int number) override { gui.push_back("monitoradded " + std::to_string(number)); }
 
   // The union of the hooks' ranges, for Core::hooklow and Core::hookhigh.
   std::pair<std::uint32_t, std::uint32_t> hookrange() const;

@@ -123,6 +123,9 @@ class CoreServices {
   // A function of a context returned: the stack window drops its newest entry and selects
   // the newest one left.
   virtual void dropframeentry(int context) { (void)context; }
+  // A monitor was added or its format changed (its number): the Monitors window shows its
+  // item when it is open, else it opens.
+  virtual void monitoradded(int number) { (void)number; }
 };
 
 }  // namespace kiv

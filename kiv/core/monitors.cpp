@@ -29,11 +29,13 @@ void D::addmonitor(const std::string& text, char format) {
   for (MonitorRecord& m : monitors)
     if (m.text == text) {
       m.format = format;
+      services.monitoradded(m.number);
       return;
     }
   MonitorRecord& m = newmonitor(monitors);
   m.format = format;
   m.text = text;
+  services.monitoradded(m.number);
 }
 
 void D::addaddrmonitor(const std::string& text, std::uint16_t address, char size) {
