@@ -1,8 +1,9 @@
 // Compiled C through the whole chain. Every examples/*.c is compiled by cc05 through its four
 // passes to an object with a defined _main. The differential run compiles each C program (the
 // examples, tests/codegen/programs/*.c when present, and the folders named in HC05_DIFF_C,
-// separated by ';', and the small programs on globals under cprograms/) with `cc05 -no` and with co05, links both behind crt0 with the run-time
-// library, runs both in the simulator and compares main's value and the program's own data;
+// separated by ';', and the small programs on globals under cprograms/) with `cc05 -no` and
+// with co05, links both behind crt0 with the run-time library (assembled by ca05 for the run),
+// runs both in the simulator and compares main's value and the program's own data;
 // the optimized code must not be longer. The code sizes are printed, with their sum at the end.
 //
 // A program the compiler or the linker does not take yet is skipped with the reason, never
@@ -133,13 +134,32 @@ struct Outcome {
   std::vector<std::uint8_t> data;
 };
 
+// The run-time library, assembled once by this build's ca05: the link's inputs after the
+// program's object (crt0 first), or the reason it could not be made.
+struct Library {
+  TempDir dir;
+  std::string before, after, error;
+  Library() {
+    std::istringstream modules(HC05_RUNTIME_MODULES);
+    for (std::string module; modules >> module;) {
+      std::string object = dir.file(module + ".o");
+      std::string source = HC05_RUNTIME_SOURCES "/" + module + ".s";
+      if (runtool(CA05_PROGRAM, "-i " + inquotes(HC05_RUNTIME_SOURCES) + " -o " + inquotes(object) + " " +
+                                    inquotes(source)) != 0)
+        error += "ca05 failed on " + source + "\n";
+      (module == "crt0" ? before : after) += " " + inquotes(object);
+    }
+  }
+};
+const Library& library() {
+  static const Library made;
+  return made;
+}
+
 Outcome linkandrun(TempDir& dir, const Compiled& c, const std::string& name) {
   Outcome outcome;
   std::string program = dir.file(name + ".h05");
-  std::string arguments = "-o " + inquotes(program) + " " + inquotes(HC05_RUNTIME_OBJECTS "/crt0.o") + " " + inquotes(c.object);
-  std::istringstream modules(HC05_RUNTIME_MODULES);
-  for (std::string module; modules >> module;)
-    if (module != "crt0") arguments += " " + inquotes(HC05_RUNTIME_OBJECTS "/" + module + ".o");
+  std::string arguments = "-o " + inquotes(program) + library().before + " " + inquotes(c.object) + library().after;
   if (int status = runtool(LD05_PROGRAM, arguments); status != 0) {
     outcome.error = "ld05 exits " + std::to_string(status) + " (its messages above)";
     return outcome;
@@ -209,6 +229,7 @@ class CompiledDifferential : public testing::TestWithParam<fs::path> {
 
 TEST_P(CompiledDifferential, SameResultsNeverLonger) {
   const fs::path& source = GetParam();
+  ASSERT_EQ(library().error, "");
   TempDir plaindir, optdir;
   Compiled plain = compile(plaindir, source, "-no");
   Compiled opt = compile(optdir, source, "");
