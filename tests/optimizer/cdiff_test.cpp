@@ -75,7 +75,8 @@ struct Compiled {
 // assembler finds macro.h05 through its include path.
 Compiled compile(TempDir& dir, const fs::path& source, const std::string& options) {
   Compiled result;
-  std::string folder = dir.file("");
+  // The folder without a trailing separator: a backslash before '"' would escape it.
+  const std::string& folder = dir.path();
   int status = runtool(CC05_PROGRAM, options + " -e -ce" + inquotes(folder) + " -co" + inquotes(folder) + " -t" +
                                          inquotes(folder) + " -a-i" + inquotes(HC05_RUNTIME_SOURCES) + " " +
                                          inquotes(source.string()));
