@@ -105,8 +105,9 @@ void Shell::showplaceholder(int id, bool show) {
 }
 
 void Shell::refreshplaceholders() {
-  for (const Placeholder& p : kPlaceholders) {
-    HWND host = placeholders[static_cast<std::size_t>(indexof(p.id))];
+  for (std::size_t i = 0; i < std::size(kPlaceholders); ++i) {
+    const Placeholder& p = kPlaceholders[i];
+    HWND host = placeholders[i];
     if (host && p.id == CM_SHOWDISASSEMBLY) views::followpc(host);
     else if (host && dataviews::refreshpane(host)) continue;
     else if (host) SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), placeholdertext(p.id).c_str());
