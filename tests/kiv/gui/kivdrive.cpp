@@ -14,6 +14,7 @@
 //   title                            prints the frame's title
 //   text CLASS [TITLE]               prints the window's text
 //   lines CLASS N                    prints the last N lines of the window's text
+//   head CLASS N                     prints the first N lines of the window's text
 //   status                           prints the status bar's first part
 //   menu ID...                       prints each frame menu item's state (enabled, checked)
 //   menuselect ID | popup POS        tells the frame that the menu bar's item ID, or its popup
@@ -303,6 +304,18 @@ struct Driver {
       std::string cls;
       in >> cls;
       std::cout << textof(child(cls, rest())) << "\n";
+    } else if (verb == "head") {
+      // The first N lines only: how many lines a window shows follows its height.
+      std::string cls;
+      std::size_t n = 0;
+      in >> cls >> n;
+      std::string text = textof(child(cls));
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < n && at != std::string::npos; ++i) {
+        at = text.find('\n', at);
+        if (at != std::string::npos) ++at;
+      }
+      std::cout << (at == std::string::npos ? text : text.substr(0, at > 0 ? at - 1 : 0)) << "\n";
     } else if (verb == "lines") {
       std::string cls;
       std::size_t n = 0;
