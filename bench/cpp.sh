@@ -13,21 +13,7 @@ out=$here/out/cpp
 command -v cpp >/dev/null || { echo "cpp not found (apt-get install cpp)"; exit 1; }
 [ -x "$cp05" ] || { echo "$cp05 not found"; exit 1; }
 
-# best DIR TOOL ARGS...: best wall time of five runs in DIR, in seconds
-best() {
-  python3 - "$@" <<'PY'
-import subprocess, sys, time
-times = []
-for _ in range(5):
-    start = time.perf_counter()
-    r = subprocess.run(sys.argv[2:], cwd=sys.argv[1], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    times.append(time.perf_counter() - start)
-    if r.returncode != 0:
-        sys.stderr.write(r.stderr.decode(errors="replace")[:2000])
-        sys.exit("failed: " + " ".join(sys.argv[2:]))
-print("%.4f" % min(times))
-PY
-}
+. "$here/timing.sh"
 
 for scale in 1 2 4; do
   python3 "$here/cpp/gen.py" $((100000 * scale)) "$out/x$scale"
