@@ -93,11 +93,12 @@ rm -f "$WINEPREFIX/drive_c/windows/KIVS05.INI"
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$0" "$1/kiv.exe" -b -i demo.in blink.h05 &
     kiv=$!
-    # The command file has run once its last line reached the redirection file.
-    for _ in $(seq 300); do tail -n 1 demo.out 2>/dev/null | grep -qx output && break; sleep 0.1; done
+    # The command file has run once its last line reached the redirection file (a first
+    # start of Wine on a busy machine may take a minute).
+    for _ in $(seq 1200); do tail -n 1 demo.out 2>/dev/null | grep -qx output && break; sleep 0.1; done
     sleep 1
     import -window root kiv.png
-    printf "wait 20 KIV Kiv\nclose\ngone 20\n" | "$0" "$1/kivdrive.exe" || kill "$kiv"
+    printf "wait 60 KIV Kiv\nclose\ngone 20\n" | "$0" "$1/kivdrive.exe" || kill "$kiv"
     wait "$kiv"' "$hc05_wine" "$winbin"
 )
 echo "-- the command window's text, written through the output redirection:"
