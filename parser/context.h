@@ -477,6 +477,7 @@ bool readtypename(CpContext& ctx, TypeNode*& type);
 void flushir(CpContext& ctx);
 void putfilename(CpContext& ctx, const std::string& name);
 void putline(CpContext& ctx, long line);
+void putasmrecords(CpContext& ctx, std::string_view text);
 bool putsymname(CpContext& ctx, const Symbol* s);
 void putsymdef(CpContext& ctx, const Symbol* s);
 void putxref(CpContext& ctx, const Symbol* s, int mode);

@@ -5,6 +5,7 @@
 // No length field may wrap: an identifier longer than a SymbolName holds was refused when it
 // was declared (and is cut here only as a guard), file names keep their last 254 characters,
 // and a line above 32767 is written as 32767 so that it never sets the loop mark.
+#include <algorithm>
 #include <cstring>
 
 #include "parser/context.h"
@@ -115,6 +116,16 @@ void putline(CpContext& ctx, long line) {
   }
   ctx.ir.byte(ir::kRLine);
   ctx.ir.word(static_cast<std::uint16_t>(line));
+}
+
+// #asm text as records of at most one string's length each; empty text still gives one.
+void putasmrecords(CpContext& ctx, std::string_view text) {
+  do {
+    std::size_t n = std::min(text.size(), ir::kMaxString);
+    ctx.ir.byte(ir::kRAsm);
+    ctx.ir.string(text.substr(0, n));
+    text.remove_prefix(n);
+  } while (!text.empty());
 }
 
 bool putsymname(CpContext& ctx, const Symbol* s) { return ctx.ir.name(irsymname(ctx, s)); }

@@ -678,13 +678,7 @@ void putasmblock(CpContext& ctx, const StmtNode* s) {
   for (const StmtNode* t = s->body; t; t = t->succ) {
     putlinerange(ctx, t, RangeMode::whole);
     putline20(ctx, t->line);
-    std::string_view text = t->text ? std::string_view(*t->text) : std::string_view();
-    do {
-      std::size_t n = std::min(text.size(), ir::kMaxString);
-      ctx.ir.byte(ir::kRAsm);
-      ctx.ir.string(text.substr(0, n));
-      text.remove_prefix(n);
-    } while (!text.empty());
+    putasmrecords(ctx, t->text ? std::string_view(*t->text) : std::string_view());
   }
 }
 

@@ -47,13 +47,7 @@ void putasmtext(CpContext& ctx, const Token& token) {
   if (!token.asmtext) return;
   putfilename(ctx, curfile(ctx));
   putline(ctx, token.line);
-  std::string_view text = *token.asmtext;
-  do {
-    std::size_t n = std::min(text.size(), ir::kMaxString);
-    ctx.ir.byte(ir::kRAsm);
-    ctx.ir.string(text.substr(0, n));
-    text.remove_prefix(n);
-  } while (!text.empty());
+  putasmrecords(ctx, *token.asmtext);
 }
 
 void endofunit(CpContext& ctx) {
