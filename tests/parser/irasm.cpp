@@ -6,10 +6,15 @@
 #include <string>
 
 #include "parser/ir/irformat.h"
+#include "support/process.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fputs("usage: irasm text output\n", stderr);
+    return 2;
+  }
+  if (support::samefile(argv[1], argv[2])) {
+    std::fprintf(stderr, "irasm: output %s would overwrite the input\n", argv[2]);
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
