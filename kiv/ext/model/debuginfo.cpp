@@ -1,0 +1,158 @@
+// Lookups of the debug-information exports over the core's file, function and record lists.
+#include "kiv/ext/model/debuginfo.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace kiv::ext {
+
+namespace {
+
+bool selected(const FileRecord& f, FileName file) { return !file || f.name == *file; }
+
+// The functions of a file that lookups and lists see: all but the file scope, which is last.
+template <typename Visit>
+bool forfunctions(FileRecord& f, Visit visit) {
+  for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
+    if (visit(*fn)) return true;
+  return false;
+}
+
+// The file-scope variables of a file: the leading variables of its file scope.
+template <typename Visit>
+bool forfilevars(FileRecord& f, Visit visit) {
+  if (f.funcs.empty()) return false;
+  const FuncRecord& scope = f.funcs.back();
+  for (std::size_t i = 0; i < scope.nlocals && i < scope.vars.size(); ++i)
+    if (visit(scope.vars[i])) return true;
+  return false;
+}
+
+bool accepted(std::uint8_t cls, std::initializer_list<std::uint8_t> classes) {
+  return std::find(classes.begin(), classes.end(), cls) != classes.end();
+}
+
+// An enumeration variable: the whole type word is an enumeration code, without derivations.
+bool isenum(const VarRecord& v) { return v.type >= tcenum && v.type <= tclongenum; }
+
+}  // namespace
+
+NameList filelist(Debugger& dbg) {
+  NameList list;
+  for (const FileRecord& f : dbg.files) list.add(f.name);
+  return list;
+}
+
+NameList functionlist(Debugger& dbg, FileName file) {
+  NameList list;
+  for (FileRecord& f : dbg.files)
+    if (selected(f, file)) forfunctions(f, [&](const FuncRecord& fn) {
+        if (fn.name != ".") list.add(fn.name);
+        return false;
+      });
+  return list;
+}
+
+NameList varlist(Debugger& dbg, FileName file, std::optional<std::uint32_t> size) {
+  NameList list;
+  for (FileRecord& f : dbg.files)
+    if (selected(f, file)) forfilevars(f, [&](const VarRecord& v) {
+        if (accepted(v.cls, {kClassAbsolute, kClassExtern}) && (!size || v.size == *size)) list.add(v.name);
+        return false;
+      });
+  return list;
+}
+
+NameList filevariables(Debugger& dbg, std::string_view file) {
+  NameList list;
+  for (FileRecord& f : dbg.files)
+    if (f.name == file) forfilevars(f, [&](const VarRecord& v) {
+        if (accepted(v.cls, {kClassAbsolute, kClassExtern, kClassStatic})) list.add(v.name);
+        return false;
+      });
+  return list;
+}
+
+FuncRecord* findfunction(Debugger& dbg, std::string_view name, FileName file) {
+  FuncRecord* found = nullptr;
+  for (FileRecord& f : dbg.files)
+    if (selected(f, file) && forfunctions(f, [&](FuncRecord& fn) {
+          if (fn.name == name) found = &fn;
+          return found != nullptr;
+        }))
+      break;
+  return found;
+}
+
+const VarRecord* findvariable(Debugger& dbg, std::string_view name, FileName file,
+                              std::initializer_list<std::uint8_t> classes, bool enumonly) {
+  const VarRecord* found = nullptr;
+  for (FileRecord& f : dbg.files)
+    if (selected(f, file) && forfilevars(f, [&](const VarRecord& v) {
+          if (accepted(v.cls, classes) && v.name == name && (!enumonly || isenum(v))) found = &v;
+          return found != nullptr;
+        }))
+      break;
+  return found;
+}
+
+const VarRecord* addressvariable(Debugger& dbg, std::string_view name, FileName file, bool enumonly) {
+  return file ? findvariable(dbg, name, file, {kClassAbsolute, kClassExtern, kClassStatic}, enumonly)
+              : findvariable(dbg, name, file, {kClassAbsolute, kClassExtern}, enumonly);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> functionrange(Debugger& dbg, const FuncRecord& func) {
+  if (!func.start) return std::nullopt;
+  RecordIt start = dbg.iteratorof(func.start);
+  for (RecordIt r = start; r != dbg.debugrecs.end(); ++r)
+    if (r->kind == rkfuncend) return std::pair{start->loc, r->loc};
+  // No end record follows (the loader gives every function one): the range is empty.
+  return std::pair{start->loc, start->loc};
+}
+
+std::optional<std::uint32_t> labeladdress(Debugger& dbg, std::string_view func, FileName file, std::string_view label) {
+  const FuncRecord* fn = findfunction(dbg, func, file);
+  if (!fn) return std::nullopt;
+  for (std::size_t i = 0; i < fn->nstatics && fn->statics + i < fn->vars.size(); ++i) {
+    const VarRecord& v = fn->vars[fn->statics + i];
+    if (v.name == label && (v.cls == kClassLabel || v.cls == kClassLabel2)) return v.value;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> lineaddress(Debugger& dbg, std::string_view file, std::uint32_t line) {
+  FileRecord* f = dbg.findfile(file);
+  if (!f) return std::nullopt;
+  auto wanted = static_cast<std::uint16_t>(line);
+  if (!f->funcs.empty() && !f->funcs.front().name.empty()) {
+    for (FuncRecord& fn : f->funcs) {
+      if (fn.name.empty() || !fn.start) continue;
+      for (RecordIt r = dbg.iteratorof(fn.start); r != dbg.debugrecs.end() && r->func == &fn; ++r)
+        if ((r->kind == rkline || r->kind == rkfuncend || r->kind == rkfuncstart) && r->line == wanted) return r->loc;
+    }
+    return std::nullopt;
+  }
+  for (const DebugRecord& r : dbg.debugrecs)
+    if (r.line == wanted && r.text == f->name) return r.loc;
+  return std::nullopt;
+}
+
+std::optional<std::string> enumvalue(Debugger& dbg, std::string_view variable, FileName file) {
+  const VarRecord* v = addressvariable(dbg, variable, file, true);
+  if (!v) return std::nullopt;
+  std::string text = file ? std::string(*file) + ":" + std::string(variable) : std::string(variable);
+  int isfloat = 0;
+  std::int32_t value = 0;
+  double real = 0;
+  // A failed evaluation leaves the value 0, which is then looked up like any other.
+  dbg.expression(true, text.c_str(), isfloat, value, real);
+  if (isfloat) value = static_cast<std::int32_t>(real);
+  if (v->members)
+    for (const VarRecord& m : v->members->members) {
+      if (m.name.empty()) break;
+      if (static_cast<std::int32_t>(m.value) == value) return m.name;
+    }
+  return std::string(kEnumOutOfBounds);
+}
+
+}  // namespace kiv::ext
