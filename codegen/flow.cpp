@@ -185,13 +185,22 @@ std::int32_t shortenbr(FlowGraph& graph) {
 }
 
 void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returntext) {
+  int returns = 0;
   for (int index : graph.written()) {
     const FlowBlock& b = graph.blocks[static_cast<std::size_t>(index)];
     if (b.uses > 0 && !b.label.empty()) emit(ctx, "%p:;", {b.label});
     for (const FlowItem& item : b.items) {
       if (item.kind == kFlowCode) emit(ctx, item.text);
-      else if (item.kind == kFlowReturn) emit(ctx, returntext);
-      else if (isbranch(item.kind)) emit(ctx, " %p %p;", {mnemonic(ctx, item.kind), graph.blocks[static_cast<std::size_t>(item.target)].label});
+      else if (item.kind == kFlowReturn) {
+        // The debugger sees the function left at each of its returns.
+        if (ctx.debug && !ctx.opt.dl) emit(ctx, "%Q\"%p%~%p:%u\";", {ctx.sourcefileverb, ctx.fn.chars, ++returns});
+        emit(ctx, item.text);
+        emit(ctx, returntext);
+      }
+      else if (isbranch(item.kind)) {
+        emit(ctx, " %p %p;", {mnemonic(ctx, item.kind), graph.blocks[static_cast<std::size_t>(item.target)].label});
+        if (item.target == graph.endblock && !ctx.opt.no) emit(ctx, "%p:;", {"VL"});
+      }
     }
   }
 }

@@ -38,6 +38,7 @@ struct FlowGraph {
   std::vector<FlowBlock> blocks;  // in the order of their definitions
   std::vector<int> order;         // the order they are written in (empty: as defined)
   int epilogue = 1;               // size of the return text
+  int endblock = -1;              // a block the optimizer must leave the jumps to alone
   std::vector<int> written() const;
 };
 

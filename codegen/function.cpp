@@ -24,6 +24,32 @@ void savecell(CgContext& ctx, FrameUse& use, Epilogue& epi, const char* cell, in
   }
 }
 
+// The cells an interrupt function saves at entry.
+struct Saves {
+  bool reg = false, pair = false, h = false, lreg = false;
+};
+
+// The code at the entry: an interrupt function's saving of the cells, or the storing of a
+// first argument that arrived in registers; returns the epilogue.
+Epilogue entry(CgContext& ctx, FrameUse& use, bool interrupt, Saves saves) {
+  Epilogue epi;
+  if (interrupt) {
+    epi.text.clear();
+    if (saves.reg) savecell(ctx, use, epi, kRegisterCell, 0, 1);
+    if (saves.pair) savecell(ctx, use, epi, kRegisterCell, 1, 1);
+    if (saves.h) savecell(ctx, use, epi, kHighCell, -1, 3);
+    if (saves.lreg) savecell(ctx, use, epi, kLongRegister, 0, 4);
+    epi.text += " rti;";
+    return epi;
+  }
+  epi.text = " rts;";
+  if (use.registerargs > 0 && use.storeargs) {
+    if (use.registerargs == 1) emit(ctx, " sta %p;", {ctx.framename});
+    else emit(ctx, " sta %p+1; stx %p;", {ctx.framename, ctx.framename});
+  }
+  return epi;
+}
+
 }  // namespace
 
 Epilogue genframe(CgContext& ctx, FrameUse use) {
@@ -67,22 +93,14 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   if (use.usedh) ctx.usedh = true;
   emit(ctx, "%p:;", {ctx.fn.text});
   if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
+  if (ctx.opt.dl)
+    emit(ctx, "%I\"%p:%u-%u\";", {ctx.opt.dl == 1 ? ctx.fn.chars : ctx.sourcefileverb, ctx.fnfirstline, ctx.fnlastline});
+  else if (ctx.debug)
+    emit(ctx, "%J\"%p%~%p:%u-%u\";", {ctx.sourcefileverb, ctx.fn.chars, ctx.fnfirstline, ctx.fnlastline});
 
-  Epilogue epi;
-  if (interrupt) {
-    epi.text.clear();
-    if (savereg) savecell(ctx, use, epi, kRegisterCell, 0, 1);
-    if (savepair) savecell(ctx, use, epi, kRegisterCell, 1, 1);
-    if (saveh) savecell(ctx, use, epi, kHighCell, -1, 3);
-    if (savelreg) savecell(ctx, use, epi, kLongRegister, 0, 4);
-    epi.text += " rti;";
-    return epi;
-  }
-  epi.text = " rts;";
-  if (use.registerargs > 0 && use.storeargs) {
-    if (use.registerargs == 1) emit(ctx, " sta %p;", {ctx.framename});
-    else emit(ctx, " sta %p+1; stx %p;", {ctx.framename, ctx.framename});
-  }
+  Epilogue epi = entry(ctx, use, interrupt, Saves{savereg, savepair, saveh, savelreg});
+  // The debugger finds the function's locals from here on.
+  if (ctx.debug && !ctx.opt.dl) emit(ctx, "%E\"%p%~%p:-0.0\";", {ctx.sourcefileverb, ctx.fn.chars});
   return epi;
 }
 

@@ -142,6 +142,7 @@ struct Body {
   std::map<std::uint16_t, int> labels;
   FrameUse use;
   std::uint8_t resultclass = 0;  // the class a return statement assigns, 0 for none
+  int returnblock = -1;          // with line records: the block of the one return
 };
 
 void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
@@ -155,6 +156,7 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.argsize = 0;
   ctx.spillflags = 0;
   ctx.fnstartline = 0;
+  ctx.fnfirstline = ctx.fnlastline = 0;  // until the function's record 251
   ctx.reachable = true;
   body = Body{};
   body.graph.blocks.push_back(FlowBlock{"", 0, true, 0, {}, true});
@@ -167,10 +169,46 @@ int labelblock(Body& body, std::uint16_t n) {
   return it->second;
 }
 
+// Text still in the code buffer (a line record written before a jump or a return) is closed
+// into a code item of its own, so that it is written where it was made.
+void closepending(CgContext& ctx, Body& body) {
+  if (ctx.codebuf.empty()) return;
+  body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowCode, ctx.codesize, -1, ctx.codebuf});
+  ctx.codebuf.clear();
+  ctx.codesize = 0;
+}
+
+void additem(CgContext& ctx, Body& body, FlowItem item) {
+  closepending(ctx, body);
+  body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(std::move(item));
+}
+
+// Whether the function is written for the debugger: line records, and one return.
+bool debugreturns(const CgContext& ctx) { return ctx.debug && !ctx.opt.dl; }
+
+// A return. For the debugger every return jumps to one return written last, where the
+// function's end record stands: the debugger leaves a function's frame when the program
+// reaches that record, and a function has one.
+void genreturn(CgContext& ctx, Body& body) {
+  if (!debugreturns(ctx)) {
+    additem(ctx, body, FlowItem{kFlowReturn, 0, -1, {}});
+    return;
+  }
+  closepending(ctx, body);
+  if (body.returnblock < 0) {
+    body.returnblock = static_cast<int>(body.graph.blocks.size());
+    FlowItem ret{kFlowReturn, 0, -1, {}};
+    ret.text = "%F\"" + ctx.sourcefileverb + ":" + std::to_string(ctx.fnfirstline) + "-" + std::to_string(ctx.fnfirstline) + "\";";
+    body.graph.blocks.push_back(FlowBlock{newlabel(ctx), 0, true, 0, {ret}, true});
+  }
+  genbranch(body.graph, body.block, body.returnblock);
+}
+
 // A label starts its block; code that reaches it from above jumps there, and the placement
 // of marklabels turns that jump into a fall.
 void definelabel(CgContext& ctx, Body& body, std::uint16_t n) {
   int block = labelblock(body, n);
+  closepending(ctx, body);
   if (ctx.reachable) genbranch(body.graph, body.block, block);
   body.block = block;
   ctx.reachable = true;
@@ -238,9 +276,7 @@ void switchbody(CgContext& ctx, Body& body) {
       caselist(ctx, base, cases);
     }
   }
-  body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowCode, ctx.codesize, -1, ctx.codebuf});
-  ctx.codebuf.clear();
-  ctx.codesize = 0;
+  closepending(ctx, body);
   genbranch(body.graph, body.block, labelblock(body, fallback));
   ctx.reachable = false;
 }
@@ -252,7 +288,19 @@ void longswitch(CgContext& ctx, Body& body, std::uint16_t table) {
   ctx.usedh = true;
   std::string name = labelname(table);
   std::string text = " lda #high(" + name + "); sta " + kHighCell + "; ldx #low(" + name + "); jmp c~jltab;";
-  body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowCode, 7, -1, text});
+  additem(ctx, body, FlowItem{kFlowCode, 7, -1, text});
+}
+
+// The line record of a statement (record 188), written with the statement's first code:
+// the file (or under -dl 1 the function), the line and column where it starts and, where they
+// differ, where it ends.
+void linerecord(CgContext& ctx, const InRecord& r) {
+  auto line = r.fields[0].number, column = r.fields[1].number, endline = r.fields[2].number, endcolumn = r.fields[3].number;
+  std::string text = "%I\"" + (ctx.opt.dl == 1 ? ctx.fn.chars : ctx.sourcefileverb) + ":" + std::to_string(line);
+  if (column != 0 || (endcolumn != 0 && endline == line)) text += "." + std::to_string(column);
+  if (endline != line) text += "-" + std::to_string(endline);
+  if (endcolumn != column) text += "." + std::to_string(endcolumn);
+  ctx.codebuf += text + "\";";
 }
 
 // The records of a function body: statements and jumps into the flow graph, labels as its
@@ -271,11 +319,12 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
       conditional(ctx, body, r);
       break;
     case ir::kRJump: case ir::kRSwitch2: case ir::kRSwitch1:
+      closepending(ctx, body);
       if (live(ctx)) genbranch(body.graph, body.block, labelblock(body, static_cast<std::uint16_t>(r.fields[0].number)));
       ctx.reachable = false;
       break;
     case ir::kRReturn:
-      if (live(ctx)) body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowReturn, 0, -1, {}});
+      if (live(ctx)) genreturn(ctx, body);
       ctx.reachable = false;
       break;
     case ir::kRSwitch4:
@@ -290,6 +339,7 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
       break;
     case ir::kRRange:
       ctx.fnstartline = static_cast<std::uint16_t>(r.fields[0].number);
+      if (ctx.debug && live(ctx)) linerecord(ctx, r);
       break;
     case kPreparedSwitch:
       switchbody(ctx, body);
@@ -302,7 +352,7 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
         if (!ctx.opt.no && !ctx.opt.a) text += "VL:\n";
       }
       text += "\x06";
-      if (live(ctx)) body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowCode, 0, -1, text});
+      if (live(ctx)) additem(ctx, body, FlowItem{kFlowCode, 0, -1, text});
       break;
     }
     case ir::kRParamSize:
@@ -331,10 +381,15 @@ InRecord readbody(CgContext& ctx, Body& body) {
 
 // The end of a body that runs off its last statement returns.
 void writefunction(CgContext& ctx, Body& body) {
-  if (ctx.reachable) body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowReturn, 0, -1, {}});
+  if (ctx.reachable) genreturn(ctx, body);
+  closepending(ctx, body);
   for (std::uint16_t target : ctx.switchtargets) textjump(body, target);
   ctx.switchtargets.clear();
   marklabels(body.graph);
+  std::vector<int>& order = body.graph.order;
+  if (body.returnblock >= 0 && std::erase(order, body.returnblock)) order.push_back(body.returnblock);
+  // The optimizer would turn the jumps into returns that pass the end record by.
+  body.graph.endblock = body.returnblock;
   body.use.depth = ctx.framedepth;
   body.use.argsize = ctx.argsize;
   Epilogue epi = genframe(ctx, body.use);
@@ -344,7 +399,8 @@ void writefunction(CgContext& ctx, Body& body) {
   std::string returntext = epi.text;
   if (!ctx.opt.no) returntext = (body.resultclass == 0 ? " noa;" : body.resultclass < kInt ? " nox;" : "") + returntext;
   emitflow(ctx, body.graph, returntext);
-  if (ctx.debug && !ctx.opt.dl) emit(ctx, "%F\"%p:%u-%u\";", {ctx.sourcefileverb, ctx.fnstartline, ctx.fnstartline});
+  // A function that never returns ends here.
+  if (debugreturns(ctx) && body.returnblock < 0) emit(ctx, "%F\"%p:%u-%u\";", {ctx.sourcefileverb, ctx.fnfirstline, ctx.fnfirstline});
   if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
 }
 

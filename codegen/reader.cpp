@@ -520,6 +520,8 @@ std::optional<InRecord> debugtable(CgContext& ctx, InRecord& r) {
 }
 
 std::optional<InRecord> debugfile(CgContext& ctx, InRecord& r) {
+  // The marker's location is the file's descriptor, whose label the next record places.
+  selsection(ctx, kSecDebug);
   emit(ctx, "%G\"%p\x06\";", {"\x06" + r.fields[1].name.text});
   return std::nullopt;
 }

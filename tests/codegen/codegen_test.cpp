@@ -94,19 +94,30 @@ struct GoldenCase {
   const char* golden;
   const char* fixture;
   const char* options;
+  bool debug = false;  // the header says the parser wrote debug information
 };
+
+// A fixture's text with the header of a parser that wrote debug information.
+std::string withdebug(std::string text) {
+  text.replace(0, text.find('\n'), "header 0 0x07 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"");
+  return text;
+}
 
 // data: strings (control characters of the output layer, runs of 18 characters and of 6
 // numbers, a 255-byte record with and without more bytes), integers, reals, bss gathering,
 // page-zero objects, constants with a call-graph line, address constants of every size, bit
 // objects and equates, pool labels, externals, a named section and top-level #asm text.
-// function: a 4-byte switch table, #asm text, function values, split sections.
+// function: a 4-byte switch table, #asm text, function values, split sections; with debug
+// information the function's start, entry, line and end records, its returns joined into one
+// that the end record stands before; with -dl line records by function name.
 // spaces: space declarations and the messages of space words and section records.
 const GoldenCase kGoldenCases[] = {
     {"data", "data", ""},
     {"data-bss-ct", "data", "-bss -ct"},
     {"function", "function", ""},
     {"function-sf", "function", "-sf -a -nsh -bss -ct"},
+    {"function-debug", "function", "", true},
+    {"function-debug-no", "function", "-no", true},
     {"spaces", "spaces", ""},
 };
 
@@ -115,7 +126,8 @@ class Golden : public testing::TestWithParam<GoldenCase> {};
 TEST_P(Golden, AssemblyAssembles) {
   const GoldenCase& c = GetParam();
   TempDir dir;
-  Generated run = generate(dir, testing_support::readfile(HC05_TEST_DATA "/data/" + std::string(c.fixture) + ".txt"), c.options);
+  std::string text = testing_support::readfile(HC05_TEST_DATA "/data/" + std::string(c.fixture) + ".txt");
+  Generated run = generate(dir, c.debug ? withdebug(text) : text, c.options);
   checkgolden(run, HC05_TEST_DATA "/golden/" + std::string(c.golden) + ".s", dir);
 }
 
@@ -149,33 +161,38 @@ std::multiset<std::string> minus(const std::multiset<std::string>& a, std::multi
 }
 
 TEST(OptionEffect, LinesAddedAndTakenAway) {
-  const std::string endfunction[] = {"\t.dendfn\t\"f.c:2-2\"", "\t.dendfn\t\"f.c:0-0\""};
   const struct {
     const char* fixture;
     const char* options;
-    bool debug;  // the header says the parser wrote debug information
     std::multiset<std::string> added, removed;
   } rows[] = {
-      {"data", "-l", false, {"\tnolist", "\tlist"}, {}},
-      {"data", "-l -na", false, {}, {"\txdef\t_alias", "\txdef\t_port"}},
-      {"data", "-na", false, {}, {"\txdef\t_alias", "\txdef\t_port"}},
-      {"function", "-no", false, {}, {"FL:", "FL:", "FL:", "FL:", "VL:", "\tnoa", "\tnoa", "\tnoa", "\tnoa"}},
-      {"function", "-a", false, {"\t.info\t\" -a\""}, {"VL:"}},
-      {"function", "", true, {endfunction[0], endfunction[1]}, {}},
-      {"function", "-dl 1", true, {endfunction[0], endfunction[1]}, {}},  // the header's debug clears -dl
-      {"function", "-dl 1", false, {}, {}},                                // -dl: line information instead
+      {"data", "-l", {"\tnolist", "\tlist"}, {}},
+      {"data", "-l -na", {}, {"\txdef\t_alias", "\txdef\t_port"}},
+      {"data", "-na", {}, {"\txdef\t_alias", "\txdef\t_port"}},
+      {"function", "-no", {}, {"FL:", "FL:", "FL:", "FL:", "VL:", "\tnoa", "\tnoa", "\tnoa", "\tnoa"}},
+      {"function", "-a", {"\t.info\t\" -a\""}, {"VL:"}},
+      // -dl: line records named by the function (the start's lines, then the statement's range)
+      // instead of the debug records.
+      {"function", "-dl 1", {"\t.dline\t\"main:2-3\"", "\t.dline\t\"main:2.1-9\"", "\t.dline\t\"second:0-0\""}, {}},
+      {"function", "-dl 2", {"\t.dline\t\"f.c:2-3\"", "\t.dline\t\"f.c:2.1-9\"", "\t.dline\t\"f.c:0-0\""}, {}},
   };
   for (const auto& row : rows) {
     TempDir dir;
     std::string text = testing_support::readfile(HC05_TEST_DATA "/data/" + std::string(row.fixture) + ".txt");
     Generated base = generate(dir, text, "");
-    if (row.debug) text.replace(0, text.find('\n'), "header 0 0x07 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"");
     Generated changed = generate(dir, text, row.options);
     EXPECT_EQ(changed.status, 0) << row.options << changed.messages;
     EXPECT_EQ(minus(lines(changed.assembly), lines(base.assembly)), row.added) << row.options;
     EXPECT_EQ(minus(lines(base.assembly), lines(changed.assembly)), row.removed) << row.options;
     EXPECT_FALSE(cgtest::assemble(dir, changed.assembly, "unit").empty()) << row.options;
   }
+}
+
+// The header's debug information clears -dl: the debugger's records are written.
+TEST(OptionEffect, DebugHeaderClearsLineOption) {
+  TempDir dir;
+  std::string text = withdebug(testing_support::readfile(HC05_TEST_DATA "/data/function.txt"));
+  EXPECT_EQ(generate(dir, text, "-dl 1").assembly, generate(dir, text, "").assembly);
 }
 
 // The sorted names of the entries of a folder that `pick` turns into a fixture name (empty:

@@ -1,16 +1,18 @@
 #!/bin/sh
 # e2e.sh BUILD: compiles, links and runs each C program of tests/codegen/e2e through
-# tests/run-c.sh over the tools of the build folder BUILD, once with the optimizer and once
-# without (-no). Each program checks its own results against values worked out on the host
-# when it was written and returns 0, or the number of the first check that failed. Frames
-# are allocated by each function (-gnsh): the stand-in linker lays out no shared frames.
+# tests/run-c.sh over the tools of the build folder BUILD, once with the optimizer, once
+# without (-no), and once compiled for the debugger (+debug: line records, and the returns of
+# each function joined into one). Each program checks its own results against values worked
+# out on the host when it was written and returns 0, or the number of the first check that
+# failed. Frames are allocated by each function (-gnsh): the stand-in linker lays out no
+# shared frames.
 # Status 0 when every run printed "exit 0".
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: e2e.sh BUILD}
 failed=0
 for program in "$here"/e2e/*.c; do
-  for options in "-gnsh" "-no -gnsh"; do
+  for options in "-gnsh" "-no -gnsh" "+debug -gnsh"; do
     # shellcheck disable=SC2086
     result=$(HC05_BUILD=$build sh "$here/../run-c.sh" $options "$program" 2>&1 | tail -n 1)
     if [ "$result" != "exit 0" ]; then

@@ -7,8 +7,8 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
-	.dfile	"w.c"
 	switch	.debug
+	.dfile	"w.c"
 L3:
 	dc.l	L5
 	dc.l	L7
