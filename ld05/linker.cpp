@@ -1,5 +1,5 @@
-// ld05: reads the objects, lays out and places the sections, resolves the symbols, applies the
-// relocations and writes the linked program and its map.
+// ld05: reads the objects, lays out and places the sections and the shared frames, resolves
+// the symbols, applies the relocations and writes the linked program and its map.
 #include "ld05/linker.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "ld05/frames.h"
 #include "objfile/linked.h"
 #include "objfile/objfile.h"
 #include "support/options.h"
@@ -57,6 +58,10 @@ constexpr std::uint32_t kMaxSection = 1u << 24;
 
 bool isauxiliary(const std::string& name) { return name == ".debug" || name == ".info."; }
 
+// The page-zero section that holds the frames the linker lays out.
+constexpr const char* kFramesSection = ".frames";
+constexpr std::uint32_t kPageZeroEnd = 0x100;
+
 // number = "0x" hex digits | "0" octal digits | decimal digits; nothing when the text holds
 // anything else or the value passes 64 bits, so no number wraps.
 std::optional<std::uint64_t> number(std::string_view text) {
@@ -86,7 +91,9 @@ class Link {
 
   bool read(const std::string& path);
   bool layout();
+  bool frames();
   bool place(const support::CountdownTable& placements);
+  bool placeframes();
   bool resolve();
   bool relocate();
   bool write(const std::string& path);
@@ -117,6 +124,10 @@ class Link {
     std::uint8_t flags;
   };
   std::map<std::string, Public> publics_;
+  // Markers in Public::input: a name no object defines, a frame the linker laid out.
+  static constexpr int kUndefined = -1, kFrameSymbol = -2;
+  FrameLayout frames_;
+  int framesection_ = -1;  // the output section of the frames, when there are any
 };
 
 bool Link::read(const std::string& path) {
@@ -184,6 +195,35 @@ bool Link::layout() {
   return true;
 }
 
+// Reads the frame lines and call edges of every object's .dcall records and lays the frames
+// out in a page-zero section of their own, placed with the other zero-page sections.
+bool Link::frames() {
+  bool ok = true;
+  for (const Input& input : inputs_) {
+    for (const auto& entry : input.object.debug) {
+      if (entry.type != objfile::kDebugCall) continue;
+      switch (frames_.add(entry.text, input.path)) {
+        case FrameLayout::Added::record: break;
+        case FrameLayout::Added::malformed:
+          ok = error(input.path + ": bad .dcall record \"" + entry.text + "\" (frame locals,args,name or call caller:callee)");
+          break;
+        case FrameLayout::Added::twice:
+          ok = error("frame " + frames_.twice().name + " described in " + frames_.twice().origin + " and in " + input.path);
+          break;
+      }
+    }
+  }
+  if (!ok || frames_.frames().empty()) return ok;
+  frames_.lay();
+  OutSection out;
+  out.name = kFramesSection;
+  out.attributes = objfile::kBss | objfile::kZpage;
+  out.size = frames_.size();
+  framesection_ = static_cast<int>(sections_.size());
+  sections_.push_back(std::move(out));
+  return true;
+}
+
 // Places every section: by an option "name=address", else by the default map.
 bool Link::place(const support::CountdownTable& placements) {
   for (const auto& word : placements.entries()) {
@@ -220,6 +260,7 @@ bool Link::place(const support::CountdownTable& placements) {
   sequence(kZeroPageStart, zpage);
   sequence(sequence(sequence(kCodeStart, code), data), bss);
   for (auto& section : sections_) section.placed = true;  // the auxiliary ones stay at 0
+  if (!placeframes()) return false;
 
   // Program sections must fit the address space and must not overlap.
   std::vector<const OutSection*> program;
@@ -235,6 +276,16 @@ bool Link::place(const support::CountdownTable& placements) {
   }
   if (sections_.size() > 255) ok = error("too many sections");
   return ok;
+}
+
+// The frames must lie in page zero, where the code reaches them with one-byte addresses.
+bool Link::placeframes() {
+  if (framesection_ < 0) return true;
+  const OutSection& area = sections_[framesection_];
+  if (std::uint64_t{area.address} + area.size > kPageZeroEnd)
+    return error("page zero overflow: the frames need " + std::to_string(area.size) + " bytes from 0x" + hex(area.address, 4) +
+                 ", past the end of page zero at 0x00ff");
+  return true;
 }
 
 // Gives every defined symbol its final value and collects the public ones.
@@ -262,11 +313,17 @@ bool Link::resolve() {
       if (!fresh) ok = error("duplicate symbol " + symbol.name + " in " + inputs_[at->second.input].path + " and " + input.path);
     }
   }
+  // A frame's name lies its locals' size into its block.
+  for (const Frame& frame : frames_.frames()) {
+    std::uint32_t value = sections_[framesection_].address + frame.offset + frame.locals;
+    auto [at, fresh] = publics_.try_emplace(frame.name, Public{value, kFrameSymbol, -1, objfile::kZeroPage});
+    if (!fresh) ok = error("frame " + frame.name + " of " + frame.origin + " is also defined in " + inputs_[at->second.input].path);
+  }
   for (const auto& input : inputs_)
     for (const auto& symbol : input.object.symbols)
       if ((symbol.flags & (objfile::kIndexed | objfile::kDefined)) == objfile::kIndexed && !publics_.count(symbol.name)) {
         ok = error("undefined symbol " + symbol.name + " in " + input.path);
-        publics_.try_emplace(symbol.name, Public{0, -1, -1, 0});  // report each name once
+        publics_.try_emplace(symbol.name, Public{0, kUndefined, -1, 0});  // report each name once
       }
   return ok;
 }
@@ -404,6 +461,12 @@ bool Link::write(const std::string& path) {
         linked.symbols.push_back({input.value[k], symbol.flags, section, symbol.name});
       }
     }
+    if (pass == 0 && framesection_ >= 0) {
+      for (const Frame& frame : frames_.frames()) {
+        std::uint8_t flags = objfile::kDefined | objfile::kIndexed | objfile::kZeroPage;
+        linked.symbols.push_back({publics_.at(frame.name).value, flags, static_cast<std::uint8_t>(framesection_ + 1), frame.name});
+      }
+    }
   }
   for (const auto& input : inputs_) {
     for (const auto& entry : input.object.debug) {
@@ -450,7 +513,7 @@ bool Link::map() {
   // By address; a bit symbol shows as address:bit.
   std::vector<std::pair<std::uint32_t, std::string>> symbols;
   for (const auto& [name, at] : publics_) {
-    if (at.input < 0) continue;
+    if (at.input == kUndefined) continue;
     bool bit = at.flags & objfile::kBitSym;
     std::uint32_t address = bit ? at.value >> 3 : at.value;
     symbols.emplace_back(address, bit ? name + "\n" + hex(address, 4) + ":" + std::to_string(at.value & 7) : name + "\n" + hex(address, 4));
@@ -459,6 +522,17 @@ bool Link::map() {
   for (const auto& [address, text] : symbols) {
     std::size_t cut = text.find('\n');
     out_ << std::left << std::setw(31) << text.substr(0, cut) << " " << text.substr(cut + 1) << "\n";
+  }
+  if (framesection_ >= 0) {
+    // Each frame's block and whether it shares bytes with other frames.
+    out_ << "\nframe                           block  locals  args\n";
+    for (const Frame& frame : frames_.frames()) {
+      std::ostringstream row;
+      row << std::left << std::setw(31) << frame.name << " " << hex(sections_[framesection_].address + frame.offset, 4) << "   "
+          << std::setw(6) << frame.locals << "  " << std::setw(4) << frame.args << (frame.own ? "  own" : "");
+      std::string text = row.str();
+      out_ << text.erase(text.find_last_not_of(' ') + 1) << "\n";
+    }
   }
   out_.flush();
   return out_ ? true : error("can't write the map");
@@ -495,7 +569,8 @@ int Linker::run(std::vector<std::string> words) {
   bool ok = true;
   for (const auto& path : words) ok = link.read(path) && ok;
   if (!ok) return failed();
-  if (!link.layout() || !link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output)) return failed();
+  if (!link.layout() || !link.frames() || !link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output))
+    return failed();
   if (showmap && !link.map()) return failed();
   return 0;
 }
