@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: e2e.sh BUILD}
 failed=0
 for program in "$here"/e2e/*.c; do
-  for options in "-gnsh" "-no -gnsh" "+debug -gnsh"; do
+  for options in "" "-no" "+debug" "-no -gnsh"; do
     # shellcheck disable=SC2086
     result=$(HC05_BUILD=$build sh "$here/../run-c.sh" $options "$program" 2>&1 | tail -n 1)
     if [ "$result" != "exit 0" ]; then

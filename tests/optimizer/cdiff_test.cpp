@@ -1,6 +1,6 @@
 // Compiled C through the whole chain. Every examples/*.c is compiled by cc05 through its four
 // passes to an object with a defined _main. The differential run compiles each C program (the
-// examples, tests/codegen/programs/*.c when present, and the folders named in HC05_DIFF_C,
+// examples, the code generator's end-to-end programs tests/codegen/e2e/*.c, and the folders named in HC05_DIFF_C,
 // separated by ';', and the small programs on globals under cprograms/) with `cc05 -no` and
 // with co05, links both behind crt0 with the run-time library (assembled by ca05 for the run),
 // runs both in the simulator and compares main's value and the program's own data;
