@@ -207,6 +207,7 @@ struct CgContext {
   std::uint16_t fnflags = 0;
   std::int32_t fnvalue = 0;
   std::string framename;
+  std::string caller;             // the caller in call-graph lines: see evaluate.cpp's call
   std::int32_t framedepth = 0;
   std::int32_t argsize = 0;
   std::uint8_t spillflags = 0;

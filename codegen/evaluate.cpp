@@ -1,6 +1,8 @@
 // Straight evaluation of expression trees (see evaluate.h).
 #include "codegen/evaluate.h"
 
+#include <utility>
+
 #include "codegen/conditions.h"
 #include "codegen/expand.h"
 #include "codegen/flow.h"
@@ -306,6 +308,13 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   if ((regs & (kRegA | kRegX | kRegLong)) != (kRegA | kRegX | kRegLong)) return std::nullopt;
   std::vector<const GenNode*> args;
   if (node.op == kCall && node.operands.size() > 1) arguments(node.operands[1], args);
+  // While the arguments are stored the callee's frame is in use: calls made meanwhile are
+  // the callee's in the call graph, so that the linker keeps their frames apart from it.
+  struct CallerScope {
+    std::string& caller;
+    std::string saved;
+    ~CallerScope() { caller = saved; }
+  } scope{ctx.caller, std::exchange(ctx.caller, callee.name.text)};
   std::string frame = callee.name.text + ".L";
   int inregs = args.empty() ? 0 : registerbytes(ctx, callee.name, args[0]->type);
   std::vector<std::int32_t> offsets;
@@ -335,7 +344,9 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
       if (!applyop(ctx, kAssignOp, c, target, first, all)) return std::nullopt;
     }
   }
+  ctx.caller = scope.saved;
   ctx.codebuf += " jsr " + callee.name.text + ";";
+  if (!ctx.opt.nsh) ctx.codebuf += " .dcall \"" + ctx.caller + ":" + callee.name.text + "\";";
   ctx.codesize += 3;
   std::uint8_t rc = node.type.sizeclass();
   Location loc = bytesof(node.type) == 1 ? kLocA : islong(rc) ? kLocLongReg : kLocXA;

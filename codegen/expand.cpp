@@ -234,7 +234,7 @@ struct Expansion {
           std::size_t end = t.find_first_of(";?", i + 1);
           if (end == std::string_view::npos) end = t.size();
           std::string name(t.substr(i + 1, end - i - 1));
-          put("\x07" "c~" + name + ";" + " .dcall \"" + ctx.function + ":c~" + name + "\"");
+          put("\x07" "c~" + name + ";" + " .dcall \"" + ctx.caller + ":c~" + name + "\"");
           needroutine(ctx, name);
           count(3);
           i = end;

@@ -152,6 +152,7 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.fnflags = mapspaces(ctx, static_cast<std::uint16_t>(r.fields[1].number));
   ctx.fnvalue = ctx.fn.mark == '^' || ctx.fn.mark == '&' ? 1 : 0;
   ctx.framename = ctx.fn.text + ".L";
+  ctx.caller = ctx.fn.text;
   ctx.framedepth = 0;
   ctx.argsize = 0;
   ctx.spillflags = 0;

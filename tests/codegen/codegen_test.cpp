@@ -310,3 +310,32 @@ TEST(Driver, StopsBeforeTheAssembler) {
 }
 
 }  // namespace
+
+// The call-graph lines of calls through cc05: each call names its caller and callee, a call
+// made while another call's arguments are stored is the receiving function's (its frame is
+// in use), and the run-time routines' calls likewise; -nsh (frames allocated here) writes
+// the run-time routines' lines only.
+TEST(CallGraph, CallsInArgumentsBelongToTheReceiver) {
+  const struct {
+    const char* options;
+    std::vector<std::string> edges;
+  } rows[] = {
+      {"-s -no", {"_sq:c_imul", "_add:_sq", "_add:_sq", "_main:_add", "_add:c_imul", "_main:_add"}},
+      {"-s -no -gnsh", {"_sq:c_imul", "_add:c_imul"}},
+  };
+  const char* source =
+      "int sq(int a) { return a * a; }\n"
+      "int add(int a, int b) { return a + b; }\n"
+      "int x;\n"
+      "int main(void) { x = add(sq(2), sq(3)); return add(1, x * x); }\n";
+  for (const auto& row : rows) {
+    TempDir dir;
+    std::string file = cgtest::put(dir, "unit.c", source);
+    ASSERT_EQ(cgtest::runprogram(CC05_PROGRAM, std::string(row.options) + " \"" + file + "\""), 0) << row.options;
+    std::vector<std::string> edges;
+    std::istringstream in(testing_support::readtext(dir.file("unit.s")));
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("\t.dcall\t\"_")) edges.push_back(line.substr(9, line.size() - 10));
+    EXPECT_EQ(edges, row.edges) << row.options;
+  }
+}

@@ -28,6 +28,7 @@ _main:
 	sta	_x+1
 	stx	_x
 	jsr	_callee
+	.dcall	"_main:_callee"
  nop
 	lda	#high(L5)
 	sta	c_h

@@ -26,6 +26,7 @@ FL:
 	sta	_x+1
 	stx	_x
 	jsr	_callee
+	.dcall	"_main:_callee"
  nop
 VL:
 	lda	#high(L5)

@@ -14,6 +14,7 @@ FL:
 	clrx
 	lda	#1
 	jsr	_h
+	.dcall	"_f:_h"
 	sta	_e+1
 	stx	_e
 	noa

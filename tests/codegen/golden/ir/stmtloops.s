@@ -114,6 +114,7 @@ L15:
 	lda	_loops.L-3
 	ldx	_loops.L-4
 	jsr	_f
+	.dcall	"_loops:_f"
 	tsta
 	bne	L62
 	tstx
@@ -198,6 +199,7 @@ L36:
 	lda	_jumps.L+1
 	ldx	_jumps.L
 	jsr	_f
+	.dcall	"_jumps:_f"
 	sta	_jumps.L+1
 	stx	_jumps.L
 	bra	L75

@@ -15,6 +15,7 @@ FL:
 	sta	_simple.L+1
 	stx	_simple.L
 	jsr	_f
+	.dcall	"_simple:_f"
 	lda	_simple.L+1
 	ldx	_simple.L
 	tstx
