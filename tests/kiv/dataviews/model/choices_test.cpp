@@ -1,0 +1,139 @@
+// The memory dialogs' field checks and remembered choices, code-line clicks and opcode
+// digits, and the data popups' formats.
+#include "kiv/dataviews/model/choices.h"
+
+#include <gtest/gtest.h>
+
+#include "kiv/core/tools/dbgsession.h"
+
+namespace {
+
+using namespace kiv::dataviews;
+
+TEST(DialogNumbers, WholeTextsOnly) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> value;
+  };
+  const Case cases[] = {
+      {"0x1f", 0x1F}, {"0b101", 5}, {"017", 15}, {"09", std::nullopt}, {"42", 42}, {"-0x10", -16},
+      {"", std::nullopt}, {"12z", std::nullopt}, {"0x", 0}, {"0x100 ", std::nullopt}, {"0xFFFFFFFF", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wholenumber(c.text), c.value) << c.text;
+  EXPECT_EQ(signedhex(0x1F0), "0x1f0");
+  EXPECT_EQ(signedhex(-16), "-0x10");
+  EXPECT_EQ(signedhex(INT32_MIN), "-0x80000000");
+}
+
+// The fields refuse in their order; a random fill neither reads nor forgets the value.
+TEST(FillDialog, ChecksAndRemembers) {
+  FillSettings old{2, false, false, 0x100, 0x10F, 0x55};
+  struct Case {
+    const char *from, *to, *with;
+    bool random;
+    const char* error;
+  };
+  const Case refused[] = {
+      {"", "0x10", "1", false, "Wrong Start Address"}, {"0xg", "0x10", "1", false, "Wrong Start Address"},
+      {"0x10", "", "1", false, "Wrong End Address"},   {"0x10", "1 2", "1", false, "Wrong End Address"},
+      {"0x10", "0x20", "", false, "Wrong value"},      {"0x10", "0x20", "x", false, "Wrong value"},
+      {"", "", "", true, "Wrong Start Address"},
+  };
+  for (const Case& c : refused) {
+    FillAnswer a = checkfill(old, 1, false, c.random, c.from, c.to, c.with);
+    EXPECT_FALSE(a.settings) << c.from << "|" << c.to << "|" << c.with;
+    EXPECT_STREQ(a.error, c.error) << c.from << "|" << c.to << "|" << c.with;
+  }
+  FillAnswer ok = checkfill(old, 4, true, false, "0x200", "0x20f", "-1");
+  ASSERT_TRUE(ok.settings);
+  EXPECT_EQ(ok.settings->unit, 4);
+  EXPECT_TRUE(ok.settings->verify);
+  EXPECT_EQ(ok.settings->start, 0x200);
+  EXPECT_EQ(ok.settings->end, 0x20F);
+  EXPECT_EQ(ok.settings->value, -1);
+  FillAnswer random = checkfill(old, 3, false, true, "1", "2", "not read");
+  ASSERT_TRUE(random.settings);
+  EXPECT_EQ(random.settings->value, 0x55);
+  EXPECT_EQ(random.settings->unit, 4);  // neither Byte nor Word: long
+
+  EXPECT_EQ(fillfields({}).from, "");
+  FillFields shown = fillfields(*ok.settings);
+  EXPECT_EQ(shown.from, "0x200");
+  EXPECT_EQ(shown.to, "0x20f");
+  EXPECT_EQ(shown.with, "-0x1");
+}
+
+// A number first, then an expression, then a symbol's name; nothing when all fail.
+TEST(MemoryConfiguration, AddressFields) {
+  kiv::tools::DbgSession session;
+  kiv::Debugger& d = *session.dbg;
+  d.core.syms.defsym("start", 0x1234);
+  EXPECT_EQ(evaluateaddress(d, "0x110"), 0x110u);
+  EXPECT_EQ(evaluateaddress(d, "0x100+0x10"), 0x110u);
+  EXPECT_EQ(evaluateaddress(d, "start"), 0x1234u);
+  EXPECT_FALSE(evaluateaddress(d, "nothing_here"));
+  EXPECT_FALSE(evaluateaddress(d, ""));
+  MemoryChoices fresh;
+  EXPECT_EQ(addressfield(fresh.datatext, dataprefix), "0x0");
+  EXPECT_EQ(addressfield(fresh.codetext, codeprefix), "0x0");
+  EXPECT_EQ(addressfield("plain", dataprefix), "plain");
+  EXPECT_EQ(fresh.unit, 2);
+  EXPECT_EQ(fresh.format, fmhex);
+  EXPECT_TRUE(fresh.ascii);
+  EXPECT_FALSE(fresh.code);
+}
+
+TEST(CodeWindowEdits, ColumnsAndNibbles) {
+  struct Case {
+    int column;
+    CodeHit::Place place;
+    int position;
+  };
+  const Case cases[] = {
+      {0, CodeHit::Place::event, 0},  {3, CodeHit::Place::event, 0},   {4, CodeHit::Place::none, 0},
+      {5, CodeHit::Place::opcode, 0}, {6, CodeHit::Place::opcode, 1},  {14, CodeHit::Place::opcode, 9},
+      {15, CodeHit::Place::none, 0},  {16, CodeHit::Place::none, 0},   {17, CodeHit::Place::text, 0},
+      {-1, CodeHit::Place::none, 0},
+  };
+  for (const Case& c : cases) {
+    CodeHit h = codehit(c.column);
+    EXPECT_EQ(h.place, c.place) << c.column;
+    EXPECT_EQ(h.position, c.position) << c.column;
+  }
+  EXPECT_EQ(typenibble(0xA6, 0, '3'), 0x36);
+  EXPECT_EQ(typenibble(0xA6, 1, 'F'), 0xAF);
+  EXPECT_EQ(typenibble(0xA6, 3, 'c'), 0xAC);
+  EXPECT_FALSE(typenibble(0xA6, 0, 'g'));
+  EXPECT_FALSE(typenibble(0xA6, 0, ' '));
+}
+
+TEST(PopupFormats, ItemsLettersAndUpdateTexts) {
+  struct Case {
+    int command;
+    const char* format;
+    char letter;
+  };
+  const Case cases[] = {{344, "%ac", 'c'}, {352, "0b%z", 'b'}, {345, "0%ol", 'o'}, {346, "%l", 'd'},
+                        {347, "%ul", 'u'}, {348, "0x%hl", 'x'}, {349, "%p", 'S'}};
+  for (const Case& c : cases) {
+    const FormatCommand* f = formatcommand(c.command);
+    ASSERT_TRUE(f) << c.command;
+    EXPECT_STREQ(f->format, c.format);
+    EXPECT_EQ(f->letter, c.letter);
+  }
+  EXPECT_FALSE(formatcommand(343));  // Address of is no format
+  EXPECT_FALSE(formatcommand(350));
+
+  kiv::Debugger::TargetValue v;
+  v.integer = -5;
+  v.real = 1.5;
+  EXPECT_EQ(variableupdatetext(24, v), "-5");
+  EXPECT_EQ(variableupdatetext(kiv::tcfloat, v), "1.500000");
+  v.integer = 0x135;
+  EXPECT_EQ(variableupdatetext(0x40000000u | 8u, v), "0x135");
+  EXPECT_EQ(afterequals("c = -1\n"), " -1");
+  EXPECT_EQ(afterequals("s = \"a=b\"\r\n"), " \"a=b\"");
+  EXPECT_EQ(afterequals("no equals"), "no equals");
+}
+
+}  // namespace
