@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "codegen/builtins.h"
 #include "codegen/conditions.h"
 #include "codegen/expand.h"
 #include "codegen/flow.h"
@@ -305,6 +306,8 @@ int registerbytes(const CgContext& ctx, const NameText& callee, const GenType& f
 std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& regs) {
   const GenNode& callee = node.operands[0];
   if (callee.op != 0 || callee.name.text.empty() || callee.storage != 0) return std::nullopt;
+  if (callee.type.pointee & kModBuiltin)
+    if (std::optional<OperandDesc> value = genbuiltin(ctx, node, regs)) return value;
   if ((regs & (kRegA | kRegX | kRegLong)) != (kRegA | kRegX | kRegLong)) return std::nullopt;
   std::vector<const GenNode*> args;
   if (node.op == kCall && node.operands.size() > 1) arguments(node.operands[1], args);

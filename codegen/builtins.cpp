@@ -1,0 +1,133 @@
+// Builtin calls (see builtins.h). "carry" reads the carry flag into A; "irq" and "imask" set
+// the carry from the IRQ pin or the interrupt mask through the pseudo-instructions sci and
+// scm, which the optimizer resolves (so not under -no). Any other builtin is one line: its
+// name as the mnemonic and its arguments, each a constant, X or an addressable memory operand,
+// between single quotes, for macro.h05's macro of that name.
+#include "codegen/builtins.h"
+
+#include <vector>
+
+#include "codegen/evaluate.h"
+#include "codegen/messages.h"
+
+namespace cg05 {
+
+namespace {
+
+constexpr std::uint16_t kCall = 169, kArg = 165, kConvert = 102;
+constexpr std::size_t kMaxArguments = 9;
+// A macro's size is not known here: an estimate no smaller than the library's macros.
+constexpr int kMacroSize = 3;
+
+// The arguments of an argument list, first to last.
+std::vector<const GenNode*> argumentlist(const GenNode& node) {
+  std::vector<const GenNode*> out;
+  if (node.op != kCall || node.operands.size() < 2) return out;
+  const GenNode* n = &node.operands[1];
+  while (n->op == kArg && n->operands.size() == 2) {
+    out.push_back(&n->operands[0]);
+    n = &n->operands[1];
+  }
+  out.push_back(n);
+  return out;
+}
+
+bool isbyte(std::uint8_t sizeclass) { return sizeclass == kChar || sizeclass == kUChar; }
+
+// An argument without the change of sign that the call's prototype made: a macro takes the
+// byte where it is.
+const GenNode& unconverted(const GenNode& arg) {
+  const GenNode* n = &arg;
+  while (n->op == kConvert && n->operands.size() == 1 && isbyte(n->type.sizeclass()) && isbyte(n->operands[0].type.sizeclass()))
+    n = &n->operands[0];
+  return *n;
+}
+
+// An argument as a macro takes it: a number, an address, "x", or a memory operand as an
+// instruction addresses it. False for a value that is none of these.
+bool putargument(CgContext& ctx, const OperandDesc& d) {
+  if (d.level == 0 && d.loc == kLocMemory) {
+    if (d.name.empty()) {
+      ctx.codebuf += std::to_string(d.offset);
+    } else {
+      ctx.codebuf += d.name;
+      if (d.offset != 0) ctx.codebuf += (d.offset > 0 ? "+" : "") + std::to_string(d.offset);
+    }
+    return true;
+  }
+  bool inx = d.level == 0 && d.register_loc() == kLocX;
+  bool addressable = d.level == 1 && (d.loc == kLocMemory || d.loc == kLocFrame || d.inx());
+  if (!inx && !addressable) return false;
+  putoperand(ctx, d, 0, 1);
+  return true;
+}
+
+OperandDesc result(const GenNode& node, unsigned& regs) {
+  regs &= ~kRegA;
+  OperandDesc a = registerdesc(node.type.sizeclass(), kLocA);
+  a.classword = node.type.classword;
+  return a;
+}
+
+}  // namespace
+
+std::optional<OperandDesc> genbuiltin(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  const NameText& name = node.operands[0].name;
+  std::uint16_t flags = node.operands[0].type.pointee;
+  std::vector<const GenNode*> args = argumentlist(node);
+  if (name.chars.empty()) {
+    reporterr(ctx, CgMsg::badbuiltin);
+    return result(node, regs);
+  }
+  if (args.empty() && name.chars == "carry") {
+    if (!(regs & kRegA)) return std::nullopt;
+    ctx.codebuf += " clra; rola;";
+    ctx.codesize += 2;
+    return result(node, regs);
+  }
+  if (args.empty() && (name.chars == "irq" || name.chars == "imask")) {
+    if (ctx.opt.no) return std::nullopt;
+    ctx.codebuf += name.chars == "irq" ? " sci;" : " scm;";
+    ctx.codesize += 4;
+    return result(node, regs);
+  }
+  if (((flags & kModAxReg) && !(regs & kRegA)) || ((flags & kModNoSave) && !(regs & kRegX))) return std::nullopt;
+  if (args.size() > kMaxArguments) {
+    reporterr(ctx, CgMsg::manybuiltinargs);
+    return result(node, regs);
+  }
+  std::string line = " " + name.text;
+  std::size_t mark = ctx.codebuf.size();
+  int size = ctx.codesize;
+  unsigned saved = regs;
+  std::vector<OperandDesc> values;
+  for (const GenNode* a : args) {
+    std::optional<OperandDesc> value = evaluate(ctx, unconverted(*a), regs);
+    if (!value) {
+      // Called as a function instead: what was written for the arguments goes.
+      ctx.codebuf.resize(mark);
+      ctx.codesize = size;
+      regs = saved;
+      return std::nullopt;
+    }
+    values.push_back(*value);
+  }
+  // The arguments' own code (an address into X) comes first, then the line.
+  ctx.codebuf += line;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ctx.codebuf += i == 0 ? " '" : ",'";
+    if (!putargument(ctx, values[i])) {
+      ctx.codebuf.resize(mark);
+      ctx.codesize = size;
+      reporterr(ctx, CgMsg::badbuiltinarg);
+      return result(node, regs);
+    }
+    ctx.codebuf += "'";
+    regs |= values[i].level == 0 && values[i].inx() ? kRegX : 0u;
+  }
+  ctx.codebuf += ";";
+  ctx.codesize += kMacroSize;
+  return result(node, regs);
+}
+
+}  // namespace cg05

@@ -1,0 +1,18 @@
+// Calls of builtin functions (declared with the builtin space): written in line, as a macro
+// of the run-time library's macro.h05 named like the function, or for a few names as the
+// instructions themselves.
+#pragma once
+
+#include <optional>
+
+#include "codegen/context.h"
+#include "codegen/operand.h"
+
+namespace cg05 {
+
+// The call `node` (operator 105 or 169) of a builtin function. Nothing when the builtin cannot
+// be written here and is to be called as a function; else its result, in A (a builtin
+// reported as wrong gives its result there too, with nothing written).
+std::optional<OperandDesc> genbuiltin(CgContext& ctx, const GenNode& node, unsigned& regs);
+
+}  // namespace cg05
