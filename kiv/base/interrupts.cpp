@@ -41,8 +41,4 @@ int serviceirq(Core& c, PendingMap* map) {
   return 1;
 }
 
-int irqready(const Core& c) {
-  return FirstPendingInterrupt(c.irqmap) != 0 && !(c.regs.cc & cci);
-}
-
 }  // namespace kiv

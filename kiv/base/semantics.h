@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kiv/base/core.h"
+#include "kiv/base/registers.h"
 
 namespace kiv {
 
@@ -42,7 +43,11 @@ inline int takeirq(Core& c, PendingMap* map) {
   if (!map || ((*map)[0] | (*map)[1] | (*map)[2] | (*map)[3]) == 0) return 0;
   return serviceirq(c, map);
 }
-// 1 when an interrupt is pending and I is clear.
-int irqready(const Core& c);
+// 1 when an interrupt is pending and I is clear (inline: the run loops ask at every call and
+// return).
+inline int irqready(const Core& c) {
+  const PendingMap* map = c.irqmap;
+  return map && ((*map)[0] | (*map)[1] | (*map)[2] | (*map)[3]) != 0 && !(c.regs.cc & cci);
+}
 
 }  // namespace kiv

@@ -152,6 +152,7 @@ struct FuncRecord {
   std::uint32_t nxref1 = 0, nxref2 = 0;
   std::string name;  // empty: a file scope; ".": an assembler module
   std::string argtext, rettext;
+  std::string entrytext;  // the stack window's line of a call when it has no arguments
   // Timing of the calls in progress (own, total) and the extremes over finished calls.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> timing;
   std::uint32_t minown = 0, maxown = 0, mintotal = 0, maxtotal = 0;
@@ -190,6 +191,7 @@ enum AddressFlag : std::uint8_t {
   afentrycounted = 0x04,  // ... and for `line`, a function start followed by its first line
   afbreak = 0x08,         // an event that is on tests this address (run control sets it)
   afsecond = 0x10,        // the address belongs to the second context (`addrctx`)
+  afplainline = 0x20,     // the step record is a line record and the only record of its group
 };
 struct AddressEntry {
   DebugRecord* line = nullptr;   // the line record at or below the address (`linerecat`)
@@ -533,6 +535,9 @@ class Debugger {
   void putframevar(const VarRecord& var, const FrameRecord* frame);
   // A stack window line: the function's name and its arguments, "add(a=3,b=4)".
   std::string frameentrytext(const FrameRecord& frame);
+  // Tells the stack window of a frame pushed: the line of a function without arguments is
+  // the same at every call, so it is made at the first and kept.
+  void pushframeentry(const FrameRecord& frame);
   // One item of a variables tree: a header (a function or file name) or a variable, member
   // or element at an address, with its nesting depth.
   struct VarItem {
@@ -708,6 +713,7 @@ class Debugger {
 
   int enterframe(DebugRecord* record);
   int finishframe();
+  int closeframe(const DebugRecord* end);
   int pushframe(DebugRecord* record);
   int popframe();
   void setlinerange(DebugRecord* record);
@@ -720,7 +726,10 @@ class Debugger {
   // are gathered in `pendingcycles` while the frames and timing records stay as they are,
   // and handed out (`flushtiming`) before anything changes or reads them.
   void frametiming(std::uint32_t cycles) { pendingcycles += cycles; }
-  void flushtiming();
+  void flushtiming() {
+    if (pendingcycles != 0) handtiming();
+  }
+  void handtiming();
   std::uint32_t pendingcycles = 0;
   // The chronology (chronology.cpp): entry, exit, suspend and resume times of C functions.
   bool chronology = false;

@@ -27,21 +27,28 @@ int Debugger::enterframe(DebugRecord* record) {
   if (!record) return 0;
   // The records from this one on at its address: from the index for the record a source
   // step looks at (the loops' usual case), else from the list.
-  RecordGroup group;
-  if (record->loc < addrindex.size() && addrindex[record->loc].step == record) {
-    group = groups[addrindex[record->loc].group];
+  RecordGroup walked;
+  const RecordGroup* group = &walked;
+  bool indexed = record->loc < addrindex.size() && addrindex[record->loc].step == record;
+  if (indexed) {
+    group = &groups[addrindex[record->loc].group];
   } else {
     RecordIt at = iteratorof(record);
     if (at == debugrecs.end()) return 0;
-    group = groupfrom(at);
+    walked = groupfrom(at);
   }
-  auto [start, line, end, locals] = group;
+  auto [start, line, end, locals] = *group;
   if (!end && pendingend) {
     finishframe();
     pendingend = nullptr;
   }
   if (record->func && record->func->activity == 0) {
-    pushframe(record);
+    // A function that is off is entered at whatever record the PC reached.
+    if (pushframe(record)) {
+      justentered = true;
+      setlinerange(record);
+      justentered = false;
+    }
     return 1;
   }
   int result = 0;
@@ -75,9 +82,11 @@ int Debugger::enterframe(DebugRecord* record) {
       if (total > fn->maxtotal) fn->maxtotal = total;
       fn->timing.pop_back();
     }
+    // A function end that is the step record at its address is the first end there, the
+    // one that `finishframe` would look for.
     if (result != 0)
       exitpending = true;
-    else if (!finishframe())
+    else if (!(indexed && end == record && !pendingend ? closeframe(end) : finishframe()))
       ++result;
   }
   return result;
@@ -90,12 +99,18 @@ int Debugger::finishframe() {
   if (std::uint16_t pc = getpc(core); !end && pc < recordat.size())
     for (RecordIt r = recordat[pc]; r != debugrecs.end() && r->loc == pc && !end; ++r)
       if (r->kind == rkfuncend) end = &*r;
+  return closeframe(end);
+}
+
+// The exit of the function of an end record (none: of the main context).
+int Debugger::closeframe(const DebugRecord* end) {
   int context = end && end->func && end->func->file ? end->func->file->context : 0;
   exitpending = false;
   pendingend = nullptr;
   return context == 0 ? popframe() : 1;
 }
 
+// A new frame at the function's first line; the caller places it at the record reached.
 int Debugger::pushframe(DebugRecord* record) {
   flushtiming();
   if (!record->func || addrctx(record->loc) != 0 || irqready(core)) return 0;
@@ -120,10 +135,7 @@ int Debugger::pushframe(DebugRecord* record) {
   chronpush(top ? top->func : nullptr, record->func);
   frames.push_back(std::move(frame));
   curframe = frametop();
-  justentered = true;
-  setlinerange(record);
-  justentered = false;
-  services.pushframeentry(0, frameentrytext(*curframe));
+  pushframeentry(*curframe);
   return 1;
 }
 
@@ -164,10 +176,10 @@ void Debugger::setlinerange(DebugRecord* record) {
   top->endline = endline;
 }
 
-void Debugger::flushtiming() {
+void Debugger::handtiming() {
   std::uint32_t cycles = pendingcycles;
   pendingcycles = 0;
-  if (cycles == 0 || frames.empty()) return;
+  if (frames.empty()) return;
   FuncRecord* fn = frames.back()->func;
   fn->cycles += cycles;
   if (!fn->timing.empty()) {

@@ -5,6 +5,8 @@
 // storage class) and printed with the automatic format of its type: aggregates member by
 // member or element by element, enumerations by name, pointers by their kind. The text is
 // bounded, so that a large array cannot make a line without end.
+#include <algorithm>
+
 #include "kiv/core/expr.h"
 
 namespace kiv {
@@ -80,11 +82,18 @@ std::string D::framevartext(const VarRecord& var, const FrameRecord* frame) {
 
 void D::putframevar(const VarRecord& var, const FrameRecord* frame) { putstrings({framevartext(var, frame)}); }
 
+namespace {
+
+// The arguments that a frame line shows.
+std::size_t frameargs(const FuncRecord& fn) { return std::min({fn.firstlocal, fn.nlocals, fn.vars.size()}); }
+
+}  // namespace
+
 std::string D::frameentrytext(const FrameRecord& frame) {
   const FuncRecord* fn = frame.func;
   if (!fn) return {};
   std::string text = fn->name + "(";
-  for (std::size_t i = 0; i < fn->firstlocal && i < fn->nlocals && i < fn->vars.size(); ++i) {
+  for (std::size_t i = 0; i < frameargs(*fn); ++i) {
     if (i > 0) text += ",";
     text += framevartext(fn->vars[i], &frame);
     if (text.size() > maxframetext) break;
@@ -92,6 +101,16 @@ std::string D::frameentrytext(const FrameRecord& frame) {
   text += ")";
   bound(text);
   return text;
+}
+
+void D::pushframeentry(const FrameRecord& frame) {
+  FuncRecord* fn = frame.func;
+  if (!fn || frameargs(*fn) != 0) {
+    services.pushframeentry(0, frameentrytext(frame));
+    return;
+  }
+  if (fn->entrytext.empty()) fn->entrytext = frameentrytext(frame);
+  services.pushframeentry(0, fn->entrytext);
 }
 
 }  // namespace kiv

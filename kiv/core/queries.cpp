@@ -75,7 +75,8 @@ void Debugger::buildindex() {
       if (r->kind == rkfuncend) e.step = &*r;
     if (e.step) {
       e.group = static_cast<std::uint32_t>(groups.size());
-      groups.push_back(groupfrom(iteratorof(e.step)));
+      const RecordGroup& g = groups.emplace_back(groupfrom(iteratorof(e.step)));
+      if (e.step->kind == rkline && g.line == e.step && !g.start && !g.end && !g.locals) e.flags |= afplainline;
     }
     for (RecordIt r = recordat[a]; r != debugrecs.end() && r->loc == a; ++r) {
       if (r->kind == rkline) {

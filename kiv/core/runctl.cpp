@@ -408,8 +408,9 @@ const char* Debugger::runtarget(const char* text) {
 // ---- the loops ----------------------------------------------------------------------------
 
 // One instruction as both loops run it: the access test at the PC, an interrupt or the
-// instruction, the line profile, the trace and the frame timing.
-void Debugger::executeone(bool firstafterexit) {
+// instruction, the line profile, the trace and the frame timing. Inline: the source loop
+// runs it for every instruction.
+inline void Debugger::executeone(bool firstafterexit) {
   core.accesshit = 0;
   std::uint16_t pc = core.regs.pc;
   if (accesstests) low.chkaccess(pc, 5);
@@ -511,6 +512,15 @@ DebugRecord* Debugger::runsource() {
     }
     record = steprecat(pc);
     if (!record) continue;
+    // A line alone at its address, in a function that is on, with no exit pending: the top
+    // frame moves to it, as `enterframe` would do, and the step stops there.
+    if ((addrindex[pc].flags & afplainline) && !pendingend && (!record->func || record->func->activity != 0)) {
+      entryline = nullptr;
+      setlinerange(record);
+      if (!turnisidle()) break;
+      record = nullptr;
+      continue;
+    }
     bool funcend = record->kind == rkfuncend && record->func && record->func->context == 0;
     if (funcend && irqready(core)) {
       flushtiming();
@@ -520,18 +530,16 @@ DebugRecord* Debugger::runsource() {
       } else if (lastpopped) {
         frames.push_back(std::move(lastpopped));
         curframe = frametop();
-        services.pushframeentry(0, frameentrytext(*curframe));
+        pushframeentry(*curframe);
       }
     } else if (funcend && !exitpending && lastpopped) {
       spareframe = std::move(lastpopped);  // freed: kept for the next push
     }
     if (enterframe(record)) {
       if (!turnisidle()) break;
-      // A turn of this run would only settle a function's first line: settle it here and go on.
-      if (entryline) {
-        setlinerange(entryline);
-        entryline = nullptr;
-      }
+      // A turn of this run would only settle a function's first line, which `enterframe` has
+      // just placed in the top frame (it pops no frame after a line): nothing is left to do.
+      entryline = nullptr;
     }
     record = nullptr;
   }

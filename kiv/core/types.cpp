@@ -382,6 +382,7 @@ void D::functexts(FuncRecord& func) {
   func.type = storedtype(debugword(d + 20));
   func.retderivs = debugword(d + 24);
   func.rettext.clear();
+  func.entrytext.clear();
   func.argtext.clear();
   std::uint32_t table = debugword(d + 28);
   if (table != 0) readlocals(table, func);

@@ -17,13 +17,6 @@ int sessionserial = 0;
 DbgSession::DbgSession() {
   pid = hostprocessid() + "_d" + std::to_string(++sessionserial);
   dbg = std::make_unique<Debugger>(*this);
-  onpump = [this] {
-    if (stopafter_ == 0 || dbg->runnest == 0 || dbg->stepmode) {
-      gopumps_ = 0;
-      return;
-    }
-    if (++gopumps_ == stopafter_) dbg->stopflag = true;
-  };
 }
 
 DbgSession::~DbgSession() { dbg.reset(); }
@@ -144,7 +137,22 @@ void DbgSession::command(const std::string& text) { dbg->docmd(text.c_str(), 1);
 
 void DbgSession::script(const std::string& path) { dbg->runcmdfile(path); }
 
-void DbgSession::stopafter(long count) { stopafter_ = count > 0 ? count : 0; }
+// The pumps are counted only when a stop is to be played: a pump comes with every instruction.
+void DbgSession::stopafter(long count) {
+  stopafter_ = count > 0 ? count : 0;
+  gopumps_ = 0;
+  if (stopafter_ == 0) {
+    onpump = nullptr;
+    return;
+  }
+  onpump = [this] {
+    if (dbg->runnest == 0 || dbg->stepmode) {
+      gopumps_ = 0;
+      return;
+    }
+    if (++gopumps_ == stopafter_) dbg->stopflag = true;
+  };
+}
 
 std::string DbgSession::report() const {
   std::string text = transcript;
