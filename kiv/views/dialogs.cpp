@@ -1,5 +1,5 @@
 // The step and go editors (STEPEDIT, GOEDIT, STEPTOFN) and the code and data event editors
-// (BKPTEDIT, BKPTDEDIT).
+// (BKPTEDIT, BKPTDEDIT), and the time event editor (BKPTTEDIT), which makes no event.
 //
 // Each dialog fills its combo boxes from the debug information, checks its fields on Ok as
 // model/commands does, and runs the one command line that model/commands builds; nothing
@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "kiv/gui/shell.h"
+#include "kiv/views/model/browselists.h"
 #include "kiv/views/model/commands.h"
+#include "kiv/views/painting.h"
 #include "kiv/views/views.h"
 
 namespace kiv::views {
@@ -23,8 +25,6 @@ enum Control : int {
   idStepCancel = 121, idBreak = 140, idWatch = 141, idEventOk = 150, idEventCancel = 151, idFile = 610,
   idFunction = 611, idVariable = 615, idRead = 160, idWrite = 161, idAccess = 162, idOnOff = 801,
 };
-constexpr std::uint32_t kRepeatedFile = 0x01;
-constexpr const char* kAllFiles = "*.*";
 
 std::string fieldtext(HWND dialog, int id) {
   char buf[kCommandBuffer];
@@ -36,20 +36,16 @@ void errorbox(HWND owner, const std::string& text) { MessageBoxA(owner, text.c_s
 
 void listfiles(gui::Shell& s, HWND combo, bool allfiles) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const FileRecord& f : s.dbg->files)
-    if (!(f.flags & kRepeatedFile)) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.name.c_str()));
+  for (const std::string& name : browserFiles(s.dbg->files))
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   if (allfiles) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllFiles));
 }
 
 // The functions of one file, or of all files for none or "*.*".
 void listfunctions(gui::Shell& s, HWND combo, const std::string& file) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const FileRecord& f : s.dbg->files) {
-    if ((f.flags & kRepeatedFile) || (!file.empty() && file != kAllFiles && f.name != file)) continue;
-    for (const FuncRecord& fn : f.funcs)
-      if (!fn.name.empty() && fn.name[0] != '.')
-        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fn.name.c_str()));
-  }
+  for (const FuncRecord* fn : browserFunctions(s.dbg->files, file))
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fn->name.c_str()));
 }
 
 std::string comboselection(HWND dialog, int id) {
@@ -266,17 +262,7 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 
 // The globals of one file, or of all files for "*.*", in list order: the entries of the
 // Variable box, found again by their position.
-std::vector<const VarRecord*> globalsof(gui::Shell& s, const std::string& file) {
-  std::vector<const VarRecord*> out;
-  for (const FileRecord& f : s.dbg->files) {
-    if ((f.flags & kRepeatedFile) || (file != kAllFiles && f.name != file)) continue;
-    for (const FuncRecord& fn : f.funcs)
-      if (fn.name.empty())
-        for (const VarRecord& v : fn.vars)
-          if (v.cls == 6) out.push_back(&v);
-  }
-  return out;
-}
+std::vector<const VarRecord*> globalsof(gui::Shell& s, const std::string& file) { return browserGlobals(s.dbg->files, file); }
 
 struct DataState {
   gui::Shell* shell;
@@ -342,7 +328,36 @@ INT_PTR CALLBACK dataproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
   return FALSE;
 }
 
+// ---- time event editor ----
+
+// The time event editor shows the code editor's fields but makes no event, since the core
+// has no time events: On/off flips the status shown, Ok and Cancel end it.
+INT_PTR CALLBACK timeproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    showeventfields(dialog, nullptr);
+    CheckRadioButton(dialog, idWhole, idOnEntry, idOnEntry);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  switch (LOWORD(wparam)) {
+    case idOnOff: {
+      HWND status = GetDlgItem(dialog, idStatus);
+      SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
+      return TRUE;
+    }
+    case idEventOk: EndDialog(dialog, 1); return TRUE;
+    case idEventCancel:
+    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+  }
+  return FALSE;
+}
+
 }  // namespace
+
+void timeeventdialog(gui::Shell& s, HWND owner) {
+  HelpContext context(s, 22);
+  DialogBoxParamA(s.instance, "BKPTTEDIT", owner, timeproc, 0);
+}
 
 void dataeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
   DataState st{&s, edit};
@@ -364,11 +379,13 @@ bool framecommand(gui::Shell& s, int id) {
       else stepgodialog(s, id);
       return true;
     case CM_CODEEVENT: codeeventdialog(s, s.frame, nullptr); return true;
+    case CM_EVENT807: timeeventdialog(s, s.frame); return true;
+    case CM_MONITORWORD: monitorrememberedword(s); return true;
     case CM_DATAEVENT: dataeventdialog(s, s.frame, nullptr); return true;
     case CM_BROWSEEVENTS: showbreakpoints(s); return true;
     case CM_PROJECTTREE: toggleproject(s); return true;
     case CM_PROJECTTREES: rebuildproject(s); return true;
-    default: return false;
+    default: return listframecommand(s, id);
   }
 }
 

@@ -6,8 +6,10 @@
 // the decoder's text). After a stop the lines are kept when the PC and its source line lie
 // among them, else rebuilt from the start of the PC's source line. Scrolling up steps back
 // one instruction by the lengths the decoder reads; down starts at the second line. The
-// pane's window text is the PC line without markup, for whoever reads windows.
+// pane's window text is the PC line without markup, for whoever reads windows. A double click
+// or a right press on a word opens the assembler word popup (popups.cpp).
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
 #include "kiv/views/painting.h"
+#include "kiv/views/state.h"
 #include "kiv/views/views.h"
 
 namespace kiv::views {
@@ -144,12 +147,32 @@ void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
   InvalidateRect(pane, nullptr, TRUE);
 }
 
+// A word of a line (from 0) at a cell: the selected word, acted on as an assembler word.
+void wordclick(HWND pane, DisassemblyPane& r, int row, int cell, UINT keys, LPARAM point) {
+  if (row < 0 || row >= static_cast<int>(r.texts.size())) return;
+  std::optional<WordHit> hit = wordAtCell(r.texts[static_cast<std::size_t>(row)], cell);
+  if (!hit || hit->word.empty()) return;
+  stateof(*r.shell).word = hit->word;
+  wordpopup(*r.shell, pane, point, keys, nullptr);
+}
+
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   DisassemblyPane* r = recordof<DisassemblyPane>(pane);
   if (panebasics(pane, message, r, paint)) return 0;
   switch (message) {
     case kFollowPc:
       if (r) follow(pane, *r);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+      if (r)
+        wordclick(pane, *r, static_cast<short>(HIWORD(lparam)) / r->lineheight,
+                  static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<UINT>(wparam), lparam);
+      return 0;
+    case kViewWordAt:
+      if (r)
+        wordclick(pane, *r, static_cast<int>(wparam) - 1, LOWORD(lparam), HIWORD(lparam),
+                  MAKELPARAM(LOWORD(lparam) * r->charwidth, (static_cast<int>(wparam) - 1) * r->lineheight));
       return 0;
     case WM_VSCROLL:
       if (r && LOWORD(wparam) != SB_ENDSCROLL && LOWORD(wparam) != SB_THUMBTRACK) scroll(pane, *r, wparam);

@@ -9,8 +9,6 @@
 // command; its window text is the list without markup, for whoever reads windows.
 #include <windows.h>
 
-#include <commdlg.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -53,29 +51,9 @@ const char* printsource(int first, void* a, void*) {
   return r.printline.c_str();
 }
 
-// Save: the list written to a .bkp file chosen in the save dialog. The text goes to a
-// file beside it first and replaces the chosen file only when written whole.
-void save(HWND pane, BrowserPane& r) {
-  char name[511] = "";
-  OPENFILENAMEA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = r.shell->frame;
-  dialog.lpstrFilter = "Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0";
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = name;
-  dialog.nMaxFile = sizeof name;
-  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameA(&dialog)) return;
-  std::string text = savedEventsText(r.text);
-  std::string temporary = std::string(name) + ".new";
-  std::FILE* f = std::fopen(temporary.c_str(), "w+t");
-  bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f && std::fclose(f) != 0) written = false;
-  if (!written || !MoveFileExA(temporary.c_str(), name, MOVEFILE_REPLACE_EXISTING)) {
-    if (f) DeleteFileA(temporary.c_str());
-    r.shell->dbg->puterror({"Can't write ", name, "\n"});
-  }
-  (void)pane;
+// Save: the list written to a .bkp file chosen in the save dialog.
+void save(BrowserPane& r) {
+  savetextfile(*r.shell, "Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0", "Save Events", savedEventsText(r.text));
 }
 
 HWND browserpane(gui::Shell& s) {
@@ -151,7 +129,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       if (r) click(pane, *r, lparam, wparam);
       return 0;
     case WM_COMMAND:
-      if (r && LOWORD(wparam) == CM_CHILDSAVE) save(pane, *r);
+      if (r && LOWORD(wparam) == CM_CHILDSAVE) save(*r);
       if (r && LOWORD(wparam) == CM_CHILDPRINT) r->shell->printfile(kBrowserTitle, printsource, r, nullptr);
       return 0;
   }

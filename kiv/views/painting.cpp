@@ -1,7 +1,11 @@
-// Line painting and pane classes shared by the source and disassembly views.
+// Line painting and pane classes shared by the source and disassembly views, and the Save
+// dialog and help context of the views' windows and dialogs.
 #include "kiv/views/painting.h"
 
+#include <commdlg.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "kiv/gui/model/listtext.h"
@@ -109,5 +113,30 @@ int scrolltarget(WPARAM request, int first, int page) {
     default: return first;
   }
 }
+
+void savetextfile(gui::Shell& s, const char* filter, const char* title, const std::string& text) {
+  char name[511] = "";
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = s.frame;
+  dialog.lpstrFilter = filter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name;
+  dialog.nMaxFile = sizeof name;
+  dialog.lpstrTitle = title;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameA(&dialog)) return;
+  std::string temporary = std::string(name) + ".new";
+  std::FILE* f = std::fopen(temporary.c_str(), "w+t");
+  bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f && std::fclose(f) != 0) written = false;
+  if (!written || !MoveFileExA(temporary.c_str(), name, MOVEFILE_REPLACE_EXISTING)) {
+    if (f) DeleteFileA(temporary.c_str());
+    s.dbg->puterror({"Can't write ", name, "\n"});
+  }
+}
+
+HelpContext::HelpContext(gui::Shell& s, int context) : shell_(s), previous_(s.helpcontext) { s.helpcontext = context; }
+HelpContext::~HelpContext() { shell_.helpcontext = previous_; }
 
 }  // namespace kiv::views

@@ -1,6 +1,7 @@
 // Painting one line of display text in a fixed-pitch font: colour pairs pick entries of the
 // display colour table, the other markup bytes draw nothing, a tab advances to the next
-// multiple of 4 cells; and the window-class set-up the panes share.
+// multiple of 4 cells; the window-class set-up the panes share; and the Save dialog and the
+// help context that the views' windows and dialogs share.
 #pragma once
 
 #include <windows.h>
@@ -65,6 +66,22 @@ bool panebasics(HWND pane, UINT message, Record* r, Paint paint) {
   }
   return false;
 }
+// A text saved to a file chosen in the common Save dialog over the frame (filters as the
+// dialog takes them, a title). The text goes to a file beside it first and replaces the
+// chosen file only when written whole; "Can't write " and the name otherwise.
+void savetextfile(gui::Shell& s, const char* filter, const char* title, const std::string& text);
+// The help context of an open dialog; the previous one comes back when it ends.
+class HelpContext {
+ public:
+  HelpContext(gui::Shell& s, int context);
+  ~HelpContext();
+  HelpContext(const HelpContext&) = delete;
+  HelpContext& operator=(const HelpContext&) = delete;
+
+ private:
+  gui::Shell& shell_;
+  int previous_;
+};
 // The vertical scroll bar request as a new first line (or address step: -1, +1, pages).
 int scrolltarget(WPARAM request, int first, int page);
 

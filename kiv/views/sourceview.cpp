@@ -19,6 +19,7 @@
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
 #include "kiv/views/painting.h"
+#include "kiv/views/state.h"
 #include "kiv/views/views.h"
 
 namespace kiv::views {
@@ -114,15 +115,32 @@ void scrollto(HWND pane, SourcePane& r, int first) {
   InvalidateRect(pane, nullptr, TRUE);
 }
 
+// The word at a text cell of a line becomes the selected word, and the popup of the file's
+// language acts on it.
+void wordclick(HWND pane, SourcePane& r, int line, int cell, UINT keys, LPARAM point) {
+  gui::Shell& s = *r.shell;
+  std::optional<WordHit> hit = wordAtCell(textLine(r.text, line), cell);
+  if (!hit || hit->word.empty()) return;
+  stateof(s).word = hit->word;
+  const FileRecord* file = s.dbg->findfile(r.file);
+  viewwordaction(s, pane, point, keys, sourceLanguage(r.file, file), &r.file);
+}
+
+int numberdigits(const SourcePane& r) { return static_cast<int>(std::to_string(std::max(1, r.lines)).size()); }
+
 // A double click or a right press on a line number: the breakpoints of that line, at once
-// with Shift, Ctrl or both, else through the source line popup. Clicks on the text do
-// nothing yet.
+// with Shift, Ctrl or both, else through the source line popup. On the text: the word there.
 void lineclick(HWND pane, SourcePane& r, UINT message, WPARAM keys, LPARAM lparam) {
   gui::Shell& s = *r.shell;
   int line = r.first + 1 + static_cast<short>(HIWORD(lparam)) / r.lineheight;
   int cell = static_cast<short>(LOWORD(lparam)) / r.charwidth;
-  int digits = static_cast<int>(std::to_string(std::max(1, r.lines)).size());
-  if (r.file.empty() || line > r.lines || cell >= digits) return;
+  int digits = numberdigits(r);
+  if (r.file.empty() || line > r.lines) return;
+  if (cell > digits) {
+    wordclick(pane, r, line, cell - digits - 1, static_cast<UINT>(keys), lparam);
+    return;
+  }
+  if (cell == digits) return;
   const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, line);
   bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
   bool wheld = GetKeyState('W') < 0;
@@ -178,6 +196,13 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     }
     case kShowPosition:
       if (r) showposition(*r->shell);
+      return 0;
+    case kViewWordAt:
+      if (r && static_cast<int>(wparam) >= 1 && static_cast<int>(wparam) <= r->lines) {
+        int line = static_cast<int>(wparam), cell = LOWORD(lparam);
+        LPARAM point = MAKELPARAM((cell + numberdigits(*r) + 1) * r->charwidth, (line - r->first - 1) * r->lineheight);
+        wordclick(pane, *r, line, cell, HIWORD(lparam), point);
+      }
       return 0;
   }
   return DefWindowProcA(pane, message, wparam, lparam);
@@ -237,12 +262,20 @@ void showposition(gui::Shell& s) {
   InvalidateRect(pane, nullptr, TRUE);
 }
 
-HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, int line) {
-  std::string title = "Browser: " + name;
+namespace {
+
+// A browser of a file under a title: the one open activated, scrolled and marked (none
+// returned), or a new one; a file not found is reported and leaves no window.
+HWND openbrowser(gui::Shell& s, const std::string& title, const std::string& name, const FileRecord* file, int line,
+                 int marked) {
   if (HWND host = FindWindowExA(s.client, nullptr, "KIVHOST", title.c_str())) {
     SendMessageA(s.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
     HWND pane = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
     if (SourcePane* r = pane ? recordof<SourcePane>(pane) : nullptr; r && line > 0) {
+      if (marked) {
+        r->marked = marked;
+        SetWindowTextA(pane, (title + ":" + std::to_string(marked)).c_str());
+      }
       scrollto(pane, *r, line > 3 ? line - 3 : 0);
       InvalidateRect(pane, nullptr, TRUE);
     }
@@ -266,11 +299,30 @@ HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, 
   r->file = name;
   r->text = std::move(*text);
   r->lines = textLineCount(r->text);
+  r->marked = marked <= r->lines ? marked : 0;
   setrecord(pane, r);
-  r->first = clampFirstLine(line > 3 ? line - 3 : 0, r->lines, visiblelines(pane, *r));
+  int visible = visiblelines(pane, *r);
+  r->first = clampFirstLine(marked ? firstLineCentring(marked, visible) : line > 3 ? line - 3 : 0, r->lines, visible);
   updatescroll(pane, *r);
-  SetWindowTextA(pane, (title + ":" + std::to_string(r->first + 1)).c_str());
+  // The window text names the line asked for, which does not follow the window's height.
+  SetWindowTextA(pane, (title + ":" + std::to_string(marked ? marked : std::max(line, 1))).c_str());
   return pane;
+}
+
+}  // namespace
+
+HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, int line) {
+  return openbrowser(s, "Browser: " + name, name, file, line, 0);
+}
+
+HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* file, int line) {
+  const FileRecord* in = file ? s.dbg->findfile(*file) : nullptr;
+  const FuncRecord* fn = s.dbg->findfunc(name, in);
+  if (!fn || !fn->file) return nullptr;
+  const std::string& filename = file ? *file : fn->file->name;
+  if (line > 0) return openbrowser(s, "Frame Browser: " + filename, filename, fn->file, line, line);
+  int first = static_cast<int>(fn->firstline);
+  return openbrowser(s, "Browser: " + filename, filename, fn->file, first > 3 ? first - 2 : first, 0);
 }
 
 }  // namespace kiv::views

@@ -1,6 +1,7 @@
 // The code views of kiv.exe: the main source window that follows the current position, the
-// disassembly window that follows the PC, the step and go editors, the code event editor and
-// the breakpoint browser. The shell calls these after every stop and
+// disassembly window that follows the PC, the step and go editors, the event editors, the
+// breakpoint browser, the word popups, the browse dialogs, the list windows and the interrupt
+// list. The shell calls these after every stop and
 // when the Show menu opens the disassembly window; each window keeps its own record in its
 // window words (nothing here is global), built from the portable model in model/.
 #pragma once
@@ -10,6 +11,8 @@
 #include <cstddef>
 
 #include <string>
+
+#include "kiv/views/model/sourcetext.h"
 
 namespace kiv {
 struct EventRecord;
@@ -30,6 +33,9 @@ inline constexpr const char* kSourceHostClass = "KIVCHOST";
 // is cut to fit the buffer and always ended; the result is its length, or -1 without such
 // a line.
 inline constexpr UINT kViewLineText = 0x405;
+// The word at a text cell acted on as a click there would (tests post it): wparam the line
+// (from 1), lparam the cell (low word) and the mouse keys (high word).
+inline constexpr UINT kViewWordAt = 0x40D;
 struct LineRequest {
   char* buffer;
   std::size_t size;
@@ -57,17 +63,66 @@ void rebuildproject(gui::Shell& s);
 void projecttrees(gui::Shell& s, bool build);
 
 // The frame's commands that the views carry out: the step and go editors (202, 206, 212,
-// 213), the code and data event editors (805, 806), the breakpoint browser (621) and the
-// project browser (301, 626); false for others.
+// 213), the code, data and time event editors (805, 806, 807), the breakpoint browser (621),
+// the project browser (301, 626), Monitor of the remembered word (703), and the Browse
+// menu's dialogs and lists (620, 622, 640, 650, 670, 671, 672); false for others.
 bool framecommand(gui::Shell& s, int id);
 // The code event editor over `owner`, for a new event or to replace `edit`.
 void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit);
 // The data event editor, likewise.
 void dataeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit);
+// The time event editor (807): shown, but it makes no event.
+void timeeventdialog(gui::Shell& s, HWND owner);
 // The breakpoint popup's commands on an event (On/Off, Delete, Edit; others do nothing).
 void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e);
 // The breakpoint browser rebuilt from the event list (after every command).
 void refreshbreakpoints(gui::Shell& s);
 void showbreakpoints(gui::Shell& s);
+
+// A function shown in a source browser scrolled to its first line, or, with a line, in a
+// frame browser "Frame Browser: file" with that line marked; without a file the function's
+// own. Nothing happens for an unknown function.
+HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* file, int line);
+
+// ---- word popups (popups.cpp) ----
+// The selected word (the views' state) acted on by the language of its view: a C word's
+// popup, an assembler word's popup (from a view of `viewfile`), nothing for plain text.
+void viewwordaction(gui::Shell& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile);
+void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys);
+void wordpopup(gui::Shell& s, HWND window, LPARAM point, UINT keys, const std::string* viewfile);
+// The items of the variable popup (901-915), the symbol popup (920-933) and the label popup
+// (960-983).
+void evaluatecommand(gui::Shell& s, HWND window, int id);
+void codeaddresscommand(gui::Shell& s, HWND window, int id);
+void labeladdresscommand(gui::Shell& s, HWND window, int id);
+// The Update dialog of an expression; Monitor of the selected word (the frame's 703).
+void updatedialog(gui::Shell& s, HWND owner, const std::string& expression);
+void monitorrememberedword(gui::Shell& s);
+
+// ---- browse dialogs, list windows and the interrupt list (lists.cpp) ----
+// The File, Function and Symbol browse dialogs: 1 when a name was chosen (it is then
+// `browserselection`), else 0; `select` picks FUNCSELECT and SYMBSELECT.
+int selectfile(gui::Shell& s, HWND owner);
+int selectfunction(gui::Shell& s, HWND owner, bool select);
+int selectsymbol(gui::Shell& s, HWND owner, bool select);
+const std::string& browserselection(gui::Shell& s);
+// Selects a name in the File box (610), or all functions and a name in the Function box
+// (611) of a dialog, and makes it the selection.
+void preselectfile(gui::Shell& s, HWND dialog, const std::string& name);
+void preselectfunction(gui::Shell& s, HWND dialog, const std::string& name);
+// The file list "File Browser" and the function list "Function Browser" (of one file, or of
+// all); none when the window cannot be made.
+HWND openfilebrowser(gui::Shell& s);
+HWND openfunctionbrowser(gui::Shell& s, const std::string* file);
+// A tag clicked in a list window (kind letter, text, line from 1, mouse keys, client point).
+bool listtag(gui::Shell& s, HWND list, char kind, const std::string& text, int line, UINT keys, LPARAM point);
+// Save and Print of a list window by its options (2 file list, 1 function list); false for
+// other windows or commands.
+bool listcommand(gui::Shell& s, int id, int options);
+// The interrupt list read from a file (false, with a message box, when it cannot be; the
+// previous list then stays), and shown in the "Interrupt Vectors" dialog.
+bool loadinterrupts(gui::Shell& s, const std::string& path);
+int showinterrupts(gui::Shell& s);
+bool listframecommand(gui::Shell& s, int id);
 
 }  // namespace kiv::views

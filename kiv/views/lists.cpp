@@ -1,0 +1,431 @@
+// The program's files, functions and symbols found by name: the File, Function and Symbol
+// Browser dialogs (FILEBROWSER, FUNCBROWSER, FUNCSELECT, SYMBBROWSER, SYMBSELECT), which leave
+// the chosen name in the views' selection; the file, function and symbol list windows with
+// their tags (F opens a file, Shift+F the file's function list, L a file, E a function, S
+// switches a function on or off, V opens the word popup); the Save and Print of the file and
+// function lists; and the interrupt list read from a file and shown in "Interrupt Vectors".
+//
+// The texts are model/browselists'; the list windows are the shell's (Shell::createlistwindow).
+// A hosted list's own window text is its text without markup or blank lines, for whoever
+// reads windows.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "kiv/gui/model/printing.h"
+#include "kiv/gui/shell.h"
+#include "kiv/views/model/browselists.h"
+#include "kiv/views/model/viewtext.h"
+#include "kiv/views/painting.h"
+#include "kiv/views/state.h"
+#include "kiv/views/views.h"
+
+namespace kiv::views {
+namespace {
+
+enum Control : int {
+  idOk = 601, idCancel = 602, idDefault = 603, idSelect = 609, idFile = 610, idFunction = 611, idSymbol = 612,
+  idValue = 613, idSymbolSelect = 614, idVectors = 106, idVectorsClose = 304,
+};
+enum HelpContexts : int { helpFileBrowser = 1, helpFunctionBrowser = 2, helpSymbolBrowser = 16 };
+constexpr int kFunctionListOptions = 1, kFileListOptions = 2, kSymbolListKind = 0x21;
+
+std::string itemtext(HWND dialog, int id) {
+  char buf[1024] = "";
+  HWND box = GetDlgItem(dialog, id);
+  LRESULT i = SendMessageA(box, CB_GETCURSEL, 0, 0);
+  if (i != CB_ERR && SendMessageA(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) < static_cast<LRESULT>(sizeof buf))
+    SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+  else GetDlgItemTextA(dialog, id, buf, sizeof buf);
+  return buf;
+}
+
+void addstring(HWND box, const std::string& text) { SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())); }
+
+// The current position's file and function, for the Default buttons.
+const FuncRecord* currentfunction(gui::Shell& s) {
+  const FrameRecord* at = s.dbg->frametop();
+  return at ? at->func : nullptr;
+}
+
+struct DialogRecord {
+  gui::Shell* shell;
+  bool select;  // FUNCSELECT or SYMBSELECT
+};
+
+void listfiles(gui::Shell& s, HWND dialog, bool allentry) {
+  HWND box = GetDlgItem(dialog, idFile);
+  for (const std::string& name : browserFiles(s.dbg->files)) addstring(box, name);
+  if (s.dbg->files.empty()) return;
+  if (allentry) addstring(box, kAllFiles);
+  else if (const FuncRecord* fn = currentfunction(s); fn && fn->file) preselectfile(s, dialog, fn->file->name);
+}
+
+void listfunctions(gui::Shell& s, HWND dialog, std::string_view file) {
+  HWND box = GetDlgItem(dialog, idFunction);
+  SendMessageA(box, CB_RESETCONTENT, 0, 0);
+  for (const FuncRecord* fn : browserFunctions(s.dbg->files, file)) addstring(box, fn->name);
+}
+
+// Ends a browse dialog; Cancel and Esc forget the choice.
+void enddialog(gui::Shell& s, HWND dialog, bool chosen) {
+  if (!chosen) stateof(s).selection.clear();
+  EndDialog(dialog, chosen ? 1 : 0);
+}
+
+INT_PTR CALLBACK filebrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* d = reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+    d = reinterpret_cast<DialogRecord*>(lparam);
+    listfiles(*d->shell, dialog, false);
+    return TRUE;
+  }
+  if (!d || message != WM_COMMAND) return FALSE;
+  gui::Shell& s = *d->shell;
+  switch (LOWORD(wparam)) {
+    case idFile:
+      if (HIWORD(wparam) == CBN_SELCHANGE || HIWORD(wparam) == CBN_EDITCHANGE) stateof(s).selection = itemtext(dialog, idFile);
+      if (HIWORD(wparam) == CBN_DBLCLK) enddialog(s, dialog, true);
+      return TRUE;
+    case idDefault:
+      if (const FuncRecord* fn = currentfunction(s); fn && fn->file) preselectfile(s, dialog, fn->file->name);
+      return TRUE;
+    case idOk: enddialog(s, dialog, true); return TRUE;
+    case IDCANCEL:
+    case idCancel: enddialog(s, dialog, false); return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR CALLBACK functionbrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* d = reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+    d = reinterpret_cast<DialogRecord*>(lparam);
+    listfiles(*d->shell, dialog, true);
+    listfunctions(*d->shell, dialog, kAllFiles);
+    if (const FuncRecord* fn = currentfunction(*d->shell)) preselectfunction(*d->shell, dialog, fn->name);
+    return TRUE;
+  }
+  if (!d || message != WM_COMMAND) return FALSE;
+  gui::Shell& s = *d->shell;
+  std::string& selection = stateof(s).selection;
+  switch (LOWORD(wparam)) {
+    case idFile:
+      if (HIWORD(wparam) == CBN_SELCHANGE) {
+        selection = itemtext(dialog, idFile);
+        listfunctions(s, dialog, selection);
+      } else if (HIWORD(wparam) == CBN_EDITCHANGE) {
+        selection = itemtext(dialog, idFile);
+      }
+      return TRUE;
+    case idFunction:
+      if (HIWORD(wparam) == CBN_SELCHANGE || HIWORD(wparam) == CBN_EDITCHANGE) selection = itemtext(dialog, idFunction);
+      if (HIWORD(wparam) == CBN_DBLCLK) enddialog(s, dialog, true);
+      return TRUE;
+    case idDefault:
+      if (const FuncRecord* fn = currentfunction(s)) preselectfunction(s, dialog, fn->name);
+      return TRUE;
+    case idSelect: {
+      std::string function = itemtext(dialog, idFunction);
+      if (function.empty()) {
+        gui::Shell::messbeep();
+        return TRUE;
+      }
+      selection = function;
+      enddialog(s, dialog, true);
+      return TRUE;
+    }
+    case idOk: enddialog(s, dialog, true); return TRUE;
+    case IDCANCEL:
+    case idCancel: enddialog(s, dialog, false); return TRUE;
+  }
+  return FALSE;
+}
+
+// The Value field follows the symbol chosen or typed.
+void showsymbolvalue(gui::Shell& s, HWND dialog) {
+  std::string& selection = stateof(s).selection;
+  const SymbolRecord* sym = s.dbg->core.syms.rensym(selection);
+  SetDlgItemTextA(dialog, idValue, sym ? Debugger::hexstrpad(sym->value).c_str() : "");
+}
+
+INT_PTR CALLBACK symbolbrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* d = reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+    d = reinterpret_cast<DialogRecord*>(lparam);
+    HWND box = GetDlgItem(dialog, idSymbol);
+    for (const SymbolRecord& sym : d->shell->dbg->core.syms.records())
+      if (!sym.name.empty() && sym.name[0] != '.') addstring(box, sym.name);
+    return TRUE;
+  }
+  if (!d || message != WM_COMMAND) return FALSE;
+  gui::Shell& s = *d->shell;
+  switch (LOWORD(wparam)) {
+    case idSymbol:
+      if (HIWORD(wparam) == CBN_SELCHANGE || HIWORD(wparam) == CBN_EDITCHANGE) {
+        stateof(s).selection = itemtext(dialog, idSymbol);
+        showsymbolvalue(s, dialog);
+      }
+      return TRUE;
+    case idSymbolSelect:
+      if (d->select && s.dbg->core.syms.rensym(stateof(s).selection)) EndDialog(dialog, 1);
+      else gui::Shell::messbeep();
+      return TRUE;
+    case idOk: EndDialog(dialog, 0); return TRUE;  // Close keeps the choice
+    case IDCANCEL: enddialog(s, dialog, false); return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR CALLBACK interruptsproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_INITDIALOG) {
+    auto* list = reinterpret_cast<const std::vector<InterruptEntry>*>(lparam);
+    if (list)
+      for (const InterruptEntry& e : *list)
+        SendDlgItemMessageA(dialog, idVectors, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(interruptLine(e).c_str()));
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  if (LOWORD(wparam) == idVectorsClose) EndDialog(dialog, 1);
+  if (LOWORD(wparam) == IDCANCEL) EndDialog(dialog, 0);
+  return TRUE;
+}
+
+int browsedialog(gui::Shell& s, HWND owner, const char* name, DLGPROC proc, int help, bool select) {
+  HelpContext context(s, help);
+  DialogRecord d{&s, select};
+  return static_cast<int>(DialogBoxParamA(s.instance, name, owner, proc, reinterpret_cast<LPARAM>(&d)));
+}
+
+// Hands a list its text; a hosted list's window text is its lines without markup, blank
+// lines or the blanks around them.
+void filllist(gui::Shell& s, HWND list, const std::string& text, bool hosted) {
+  s.listwintext(list, text, 0);
+  if (!hosted) return;
+  std::string plain;
+  for (int n = 1, count = textLineCount(text); n <= count; ++n) {
+    std::string line = shell::printableLine(textLine(text, n));
+    std::size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+    if (first != std::string::npos) plain += line.substr(first, last - first + 1) + "\n";
+  }
+  SetWindowTextA(list, plain.c_str());
+}
+
+void opensymbolslist(gui::Shell& s, int id) {
+  s.cursorwait();
+  std::vector<const SymbolRecord*> order;
+  if (id == CM_SYMBOLSBYNAME) {
+    s.services.statustext(StatusField::right, "Sorting Symbols");
+    order = symbolsByName(s.dbg->core.syms.records());
+    s.services.statustext(StatusField::right, "");
+  } else {
+    order = symbolsByValue(s.dbg->core.syms.records());
+  }
+  HWND list = s.createlistwindow("Symbols", kSymbolListKind, 0, {});
+  if (!list) s.dbg->puterror("Can't create window for Symbols\n");
+  else filllist(s, list, symbolListText(order, s.dbg->sectnames, s.dbg->modsections), false);
+  s.cursorstd();
+}
+
+// The list lines from 1 to the window's line count, through the list window's messages.
+std::string listtext(HWND list) {
+  constexpr UINT kCopyLine = 1028, kLineCount = 1045, kLineLength = 1026;
+  std::string text;
+  for (int n = 1, count = static_cast<int>(SendMessageA(list, kLineCount, 0, 0)); n <= count; ++n) {
+    std::string line(static_cast<std::size_t>(SendMessageA(list, kLineLength, static_cast<WPARAM>(n), 0)) + 1, '\0');
+    SendMessageA(list, kCopyLine, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(line.data()));
+    line.resize(line.size() - 1);
+    text += line + "\n";
+  }
+  return text;
+}
+
+// A click on an on/off tag: the function switched through the command language, and the
+// line's tag rewritten in place with the state the function now has.
+void toggleactivity(gui::Shell& s, HWND list, int line) {
+  std::string text = listtext(list);
+  std::string shown(textLine(text, line));
+  std::string name = functionTagName(shown);
+  std::optional<std::string> command = onOffCommand(shown);
+  const FuncRecord* fn = name.empty() ? nullptr : s.dbg->findfunc(name, nullptr);
+  if (!fn || !command) return;
+  s.runcommand(command->c_str());
+  std::string replaced = shown;
+  replaced.replace(0, std::min<std::size_t>(13, replaced.size()), onOffReplacement(fn->activity != 0));
+  std::size_t at = 0;
+  for (int n = 1; n < line; ++n) at = text.find('\n', at) + 1;
+  text.replace(at, shown.size(), replaced);
+  HWND host = GetParent(list);
+  int first = GetScrollPos(host, SB_VERT);
+  filllist(s, list, text, true);
+  SendMessageA(list, 1032, 0, first);  // back to the first line it showed
+}
+
+// The saved file and function lists, chosen in a save dialog.
+void savelist(gui::Shell& s, int options) {
+  bool files = options == kFileListOptions;
+  std::string text = files ? savedFileListText(s.dbg->files) : savedFunctionListText(s.dbg->files, false);
+  savetextfile(s, files ? "Files(*.fls)\0*.fls\0All Files(*.*)\0*.*\0" : "Functions(*.fns)\0*.fns\0All Files(*.*)\0*.*\0",
+               files ? "File List" : "Function List", text);
+}
+
+// The printed file and function lists, a line at a time from their saved form.
+struct PrintedList {
+  std::string text;
+  std::size_t next = 0;
+  std::string line;
+};
+
+const char* printsource(int first, void* a, void*) {
+  auto& p = *static_cast<PrintedList*>(a);
+  if (first) p.next = 0;
+  if (p.next >= p.text.size()) return nullptr;
+  std::size_t end = p.text.find('\n', p.next);
+  end = end == std::string::npos ? p.text.size() : end + 1;
+  p.line = p.text.substr(p.next, end - p.next);
+  p.next = end;
+  return p.line.c_str();
+}
+
+void printlist(gui::Shell& s, int options) {
+  bool files = options == kFileListOptions;
+  PrintedList p;
+  p.text = files ? savedFileListText(s.dbg->files) : savedFunctionListText(s.dbg->files, true);
+  if (files && browserFiles(s.dbg->files).empty()) p.text.clear();
+  s.cursorwait();
+  s.printfile(files ? "Files List" : "Functions List", printsource, &p, nullptr);
+  s.cursorstd();
+}
+
+}  // namespace
+
+void preselectfile(gui::Shell& s, HWND dialog, const std::string& name) {
+  HWND box = GetDlgItem(dialog, idFile);
+  SendMessageA(box, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+  SendMessageA(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  stateof(s).selection = name;
+  SetFocus(box);
+}
+
+void preselectfunction(gui::Shell& s, HWND dialog, const std::string& name) {
+  listfunctions(s, dialog, kAllFiles);
+  SendDlgItemMessageA(dialog, idFile, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kAllFiles));
+  HWND box = GetDlgItem(dialog, idFunction);
+  SendMessageA(box, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+  SendMessageA(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  stateof(s).selection = name;
+  SetFocus(box);
+}
+
+HWND openfilebrowser(gui::Shell& s) {
+  HWND list = s.createlistwindow("File Browser", 1, kFileListOptions, {});
+  if (!list) {
+    s.dbg->puterror("Can't create window for File Browser\n");
+    return nullptr;
+  }
+  filllist(s, list, fileListText(s.dbg->files), true);
+  return list;
+}
+
+HWND openfunctionbrowser(gui::Shell& s, const std::string* file) {
+  std::string title = "Function Browser";
+  if (file) title += " for " + *file;
+  HWND list = s.createlistwindow(title.c_str(), 1, kFunctionListOptions, file ? *file : std::string());
+  if (!list) {
+    s.dbg->puterror("Can't create window for Function Browser\n");
+    return nullptr;
+  }
+  filllist(s, list, functionListText(s.dbg->files, file), true);
+  return list;
+}
+
+bool listtag(gui::Shell& s, HWND list, char kind, const std::string& text, int line, UINT keys, LPARAM point) {
+  switch (kind) {
+    case 'E': {
+      std::string file = listLineFile(listtext(list), line);
+      browsefunction(s, text, file.empty() ? nullptr : &file, 0);
+      return true;
+    }
+    case 'F':
+      if (keys & MK_SHIFT) openfunctionbrowser(s, &text);
+      else browsefile(s, text, s.dbg->findfile(text), 0);
+      return true;
+    case 'L': browsefile(s, text, s.dbg->findfile(text), 0); return true;
+    case 'S': toggleactivity(s, list, line); return true;
+    case 'V':
+      stateof(s).word = text;
+      viewwordaction(s, list, point, keys, langC, nullptr);
+      return true;
+    default: s.dbg->puterror({"!!! SELECT ", std::string(1, kind), text, "\n"}); return true;
+  }
+}
+
+bool listcommand(gui::Shell& s, int id, int options) {
+  if (options != kFileListOptions && options != kFunctionListOptions) return false;
+  if (id == CM_CHILDSAVE) savelist(s, options);
+  else if (id == CM_CHILDPRINT) printlist(s, options);
+  else return false;
+  return true;
+}
+
+bool loadinterrupts(gui::Shell& s, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    MessageBoxA(nullptr, path.c_str(), "Can't open INTERRUPT file ", MB_OK);
+    return false;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<std::vector<InterruptEntry>> list = parseInterrupts(bytes);
+  if (!list) {
+    MessageBoxA(nullptr, "Too Many Interrupts (Max 128)", "Interrupts", MB_OK);
+    return false;
+  }
+  stateof(s).interrupts = std::move(list);
+  return true;
+}
+
+int showinterrupts(gui::Shell& s) {
+  const auto& list = stateof(s).interrupts;
+  return static_cast<int>(DialogBoxParamA(s.instance, "KIVSHOWIT", s.frame, interruptsproc,
+                                          reinterpret_cast<LPARAM>(list ? &*list : nullptr)));
+}
+
+int selectfile(gui::Shell& s, HWND owner) { return browsedialog(s, owner, "FILEBROWSER", filebrowserproc, helpFileBrowser, false); }
+
+int selectfunction(gui::Shell& s, HWND owner, bool select) {
+  return browsedialog(s, owner, select ? "FUNCSELECT" : "FUNCBROWSER", functionbrowserproc, helpFunctionBrowser, select);
+}
+
+int selectsymbol(gui::Shell& s, HWND owner, bool select) {
+  return browsedialog(s, owner, select ? "SYMBSELECT" : "SYMBBROWSER", symbolbrowserproc, helpSymbolBrowser, select);
+}
+
+const std::string& browserselection(gui::Shell& s) { return stateof(s).selection; }
+
+// The Browse menu's items of this file; false for others.
+bool listframecommand(gui::Shell& s, int id) {
+  switch (id) {
+    case CM_FILELIST: openfilebrowser(s); return true;
+    case CM_FUNCTIONLIST: openfunctionbrowser(s, nullptr); return true;
+    case CM_SYMBOLSBYADDRESS:
+    case CM_SYMBOLSBYNAME: opensymbolslist(s, id); return true;
+    case CM_BROWSEFILE:
+      if (selectfile(s, s.frame) == 1 && !stateof(s).selection.empty())
+        browsefile(s, stateof(s).selection, s.dbg->findfile(stateof(s).selection), 0);
+      return true;
+    case CM_BROWSEFUNCTION:
+      if (selectfunction(s, s.frame, false) == 1 && !stateof(s).selection.empty())
+        browsefunction(s, stateof(s).selection, nullptr, 0);
+      return true;
+    case CM_SYMBOLS: selectsymbol(s, s.frame, false); return true;
+    default: return false;
+  }
+}
+
+}  // namespace kiv::views

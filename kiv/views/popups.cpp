@@ -1,0 +1,374 @@
+// The popups over words and addresses: a word double-clicked or right-clicked in a source
+// view, the disassembly or a list window becomes the selected word and, by what the core makes
+// of it, shows its help (a C keyword or library function, a mnemonic, a directive), a label's
+// or a program symbol's address popup, or the variable popup (evaluate, monitor, info,
+// update, address of, data breakpoints). Held keys run an item at once (model/wordpopup).
+// The core's answers are captured from its output and shown in message boxes; the update
+// dialogs (WINCVARUPDATE through `updat`, WINAVARUPDATE by writing memory) change a value.
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "kiv/base/dataconv.h"
+#include "kiv/core/expr.h"
+#include "kiv/dataviews/dataviews.h"
+#include "kiv/gui/shell.h"
+#include "kiv/views/model/commands.h"
+#include "kiv/views/model/wordpopup.h"
+#include "kiv/views/painting.h"
+#include "kiv/views/state.h"
+#include "kiv/views/views.h"
+
+namespace kiv::views {
+namespace {
+
+enum Control : int { idField = 704, idUpdateOk = 701, idUpdateCancel = 702, idFormat = 705 };
+constexpr int kUpdateHelp = 3, kErrorNoAccess = 54;
+
+void infobox(gui::Shell& s, const std::string& title, const std::string& text) {
+  MessageBoxA(s.frame, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+// A command's answer, captured from the core's output.
+std::string captured(gui::Shell& s, const std::string& command) {
+  shell::CaptureBuffer& buffer = s.capture.number(1);
+  buffer.start();
+  s.runcommand(command.c_str());
+  std::string text(buffer.text());
+  buffer.stop();
+  return text;
+}
+
+void showanswer(gui::Shell& s, const Command& c, const std::string& title, const std::string& suffix = {}) {
+  if (!c.ok()) {
+    s.dbg->puterror({c.error, "\n"});
+    return;
+  }
+  std::string answer = captured(s, c.text);
+  if (!suffix.empty() && !answer.empty()) {
+    if (answer.back() == '\n') answer.pop_back();
+    answer += suffix;
+  }
+  if (!answer.empty()) infobox(s, title, answer);
+}
+
+void run(gui::Shell& s, const Command& c) {
+  if (c.ok()) s.runcommand(c.text.c_str());
+  else s.dbg->puterror({c.error, "\n"});
+}
+
+// The word evaluated without reading the target, remembered as the last popup's kind.
+std::unique_ptr<ExprResult> classify(gui::Shell& s, const std::string& word, int& error) {
+  ViewsState& st = stateof(s);
+  const char* p = word.c_str();
+  error = 0;
+  std::unique_ptr<ExprResult> r = s.dbg->xexpr(p, error, false);
+  st.kind = r && !error ? r->kind : 0;
+  st.type = r ? r->type : 0;
+  st.locationtext = r ? retlocname(static_cast<int>(r->type & 0xFF)) : std::string();
+  st.bitvariable = r && (r->type & 0xFF) == tcbool && !r->derivs.empty();
+  st.bit = st.bitvariable ? r->derivs[0] : 0;
+  return r;
+}
+
+// "at 0x1f   int count (in main.c)" for the Info item, or empty for a word found nowhere.
+std::string infotext(gui::Shell& s, const std::string& word, const FuncRecord* fn) {
+  char buf[1200];
+  if (fn) {
+    std::snprintf(buf, sizeof buf, "%s %s(%s) at 0x%x in (%s)", fn->rettext.c_str(), fn->name.c_str(), fn->argtext.c_str(),
+                  static_cast<unsigned>(fn->start ? fn->start->loc : 0), fn->file ? fn->file->name.c_str() : "");
+    return buf;
+  }
+  int error = 0;
+  std::unique_ptr<ExprResult> r = classify(s, word, error);
+  if (!r || error || !r->owner) return {};
+  std::string where = r->cls == 12         ? "    "
+                      : registerHeld(r->kind) ? retlocname(static_cast<int>(r->type & 0xFF))
+                                              : Debugger::hexstrpad(r->value);
+  const FileRecord* file = r->owner->file;
+  return "at " + where + " " + Debugger::describevar(*r) + " (in " + (file ? file->name : std::string()) + ")";
+}
+
+// ---- the update dialogs ----
+
+struct UpdateRecord {
+  gui::Shell* shell;
+  std::string expression;
+  int item = 0;  // of an address update: the byte, word or long item
+};
+
+void showevaluation(HWND dialog, UpdateRecord& u, char format) {
+  Command c = formatEvalCommand(format, u.expression);
+  std::string answer = c.ok() ? answerAfterEquals(captured(*u.shell, c.text)) : std::string();
+  SetDlgItemTextA(dialog, idField, answer.c_str());
+}
+
+char formatletter(int item) {
+  static constexpr std::pair<int, char> kLetters[] = {
+      {710, 'c'}, {711, 'o'}, {712, 'd'}, {713, 'u'}, {714, 'x'}, {715, 's'}, {717, 'b'},
+  };
+  for (auto [id, letter] : kLetters)
+    if (id == item) return letter;
+  return 0;
+}
+
+void placeupdate(HWND dialog, gui::Shell& s) {
+  RECT frame, box;
+  GetWindowRect(s.frame, &frame);
+  GetWindowRect(dialog, &box);
+  const POINT& at = stateof(s).point;
+  DialogPlace p = updateDialogPlace(at.x, at.y, frame.left, frame.top, box.right - box.left, box.bottom - box.top,
+                                    GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  SetWindowPos(dialog, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+INT_PTR CALLBACK variableupdateproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* u = reinterpret_cast<UpdateRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+    u = reinterpret_cast<UpdateRecord*>(lparam);
+    placeupdate(dialog, *u->shell);
+    SetWindowTextA(dialog, ("Update  " + u->expression).c_str());
+    showevaluation(dialog, *u, 0);
+    return TRUE;
+  }
+  if (!u || message != WM_COMMAND) return FALSE;
+  switch (LOWORD(wparam)) {
+    case idFormat: {
+      int item = trackpopup(u->shell->instance, "FMTPOPUP", dialog, MAKELPARAM(60, 80), [](HMENU) {});
+      if (char letter = formatletter(item)) showevaluation(dialog, *u, letter);
+      return TRUE;
+    }
+    case idUpdateOk: {
+      char value[kCommandBuffer] = "";
+      GetDlgItemTextA(dialog, idField, value, sizeof value);
+      if (!*value) return TRUE;
+      run(*u->shell, updateCommand(u->expression, value));
+      EndDialog(dialog, 1);
+      return TRUE;
+    }
+    case IDCANCEL:
+    case idUpdateCancel: EndDialog(dialog, 0); return TRUE;
+  }
+  return FALSE;
+}
+
+int unitsize(int item, int first) {
+  static constexpr int kSizes[] = {1, 2, 4};
+  return kSizes[std::clamp(item - first, 0, 2)];
+}
+
+INT_PTR CALLBACK addressupdateproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* u = reinterpret_cast<UpdateRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+    u = reinterpret_cast<UpdateRecord*>(lparam);
+    ViewsState& st = stateof(*u->shell);
+    SetWindowTextA(dialog, ("Update  " + st.symbolname).c_str());
+    std::uint32_t value = u->shell->dbg->peekunit(st.symbolvalue, unitsize(u->item, popAsmUpdateByte));
+    SetDlgItemTextA(dialog, idField, updateFieldText(static_cast<std::int32_t>(value)).c_str());
+    return TRUE;
+  }
+  if (!u || message != WM_COMMAND) return FALSE;
+  switch (LOWORD(wparam)) {
+    case idUpdateOk: {
+      char text[64] = "";
+      GetDlgItemTextA(dialog, idField, text, sizeof text);
+      if (std::optional<std::int32_t> v = fieldNumber(text); *text && v) {
+        gui::Shell& s = *u->shell;
+        auto address = static_cast<std::uint16_t>(stateof(s).symbolvalue);
+        auto value = static_cast<std::uint32_t>(*v);
+        TargetMemory& mem = s.dbg->core.mem;
+        switch (unitsize(u->item, popAsmUpdateByte)) {
+          case 1: mem.pokebyte(address, static_cast<std::uint8_t>(value)); break;
+          case 2: mem.pokeword(address, static_cast<std::uint16_t>(value)); break;
+          default:
+            mem.pokeword(address, static_cast<std::uint16_t>(value >> 16));
+            mem.pokeword(static_cast<std::uint16_t>(address + 2), static_cast<std::uint16_t>(value));
+        }
+        dataviews::refreshmemorywindows(s);
+      }
+      EndDialog(dialog, 1);
+      return TRUE;
+    }
+    case IDCANCEL:
+    case idUpdateCancel: EndDialog(dialog, 0); return TRUE;
+  }
+  return FALSE;
+}
+
+// ---- the popups ----
+
+// Relabels a popup's item, and grays it when asked.
+void relabel(HMENU popup, int item, const std::string& text) {
+  ModifyMenuA(popup, static_cast<UINT>(item), MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(item), text.c_str());
+}
+void gray(HMENU popup, int item, bool grayed) {
+  EnableMenuItem(popup, static_cast<UINT>(item), MF_BYCOMMAND | (grayed ? MF_GRAYED : MF_ENABLED));
+}
+
+// The key held on the keyboard that picks a data breakpoint: 'A', 'R', 'W' or none.
+char heldkey() {
+  for (char key : {'A', 'R', 'W'})
+    if (GetKeyState(key) < 0) return key;
+  return 0;
+}
+
+void labelpopup(gui::Shell& s, HWND window, LPARAM point, const std::string& name) {
+  int item = trackpopup(s.instance, "LBLPOPUP", window, point,
+                        [&](HMENU popup) { relabel(popup, popLblAddressOf, "Address &of " + name); });
+  if (item) labeladdresscommand(s, window, item);
+}
+
+}  // namespace
+
+void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys) {
+  ViewsState& st = stateof(s);
+  const std::string word = st.word;
+  st.point = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+  ClientToScreen(window, &st.point);
+  const FuncRecord* fn = s.dbg->findfunc(word, nullptr);
+  int error = 0;
+  std::unique_ptr<ExprResult> r = classify(s, word, error);
+  if (error == kErrorNoAccess && !fn) {
+    if (!s.helpword(word, true, keys)) s.dbg->puterror({"Can't access ", word, "\n"});
+    return;
+  }
+  if (r && !error && isLabel(r->kind)) {
+    labelpopup(s, window, point, r->name.empty() ? word : r->name);
+    return;
+  }
+  bool isfunction = fn != nullptr;
+  bool canupdate = updatable(r && !error, st.kind, st.type);
+  std::optional<VariableAction> action = variableAction(word, isfunction, heldkey(), static_cast<int>(keys));
+  if (!action) return;
+  if (!action->command.empty()) {
+    if (heldkey() == 'A') s.dbg->puterror({"ACCESS BKPT ", word, "\n"});
+    s.runcommand(action->command.c_str());
+    return;
+  }
+  int item = action->item;
+  if (!item) {
+    item = trackpopup(s.instance, isfunction ? "FUNCPOPUP" : "VARPOPUP", window, point, [&](HMENU popup) {
+      relabel(popup, popInfo, popupLabel(popInfo, word, isfunction));
+      if (isfunction) return;
+      for (int id : {popEvaluate, popMonitor, popUpdate, popAccessBreak, popReadBreak, popWriteBreak})
+        relabel(popup, id, popupLabel(id, word, false));
+      for (int id : {popAccessBreak, popReadBreak, popWriteBreak}) gray(popup, id, !inMemory(st.kind));
+      gray(popup, popUpdate, !canupdate);
+    });
+  }
+  if (item) evaluatecommand(s, window, item);
+}
+
+void evaluatecommand(gui::Shell& s, HWND window, int id) {
+  ViewsState& st = stateof(s);
+  const std::string word = st.word;
+  if (word.empty()) return;
+  switch (id) {
+    case popEvaluate: showanswer(s, evalCommand("eval ", word), "Evaluate: " + word); break;
+    case popMonitor: run(s, evalCommand("monit ", word)); break;
+    case popInfo:
+      if (std::string text = infotext(s, word, s.dbg->findfunc(word, nullptr)); !text.empty()) infobox(s, "Info", text);
+      break;
+    case popUpdate: updatedialog(s, window, word); break;
+    case popBrowse: browsefunction(s, word, nullptr, 0); break;
+    case popAddressOf:
+    case popAddressOf2:
+    case popAddressHex:
+      if (registerHeld(st.kind)) {
+        infobox(s, "Address of: " + word, "&" + word + " = " + st.locationtext);
+        break;
+      }
+      showanswer(s, evalCommand(id == popAddressHex ? "eval /x " : "eval &", word), "Address of: " + word,
+                 st.bitvariable ? "." + std::to_string(st.bit) : std::string());
+      break;
+    case popAccessBreak: run(s, evalCommand("dbreak /t:a ", word)); break;
+    case popReadBreak: run(s, evalCommand("dbreak /t:r ", word)); break;
+    case popWriteBreak: run(s, evalCommand("dbreak /t:w ", word)); break;
+  }
+}
+
+void codeaddresscommand(gui::Shell& s, HWND window, int id) {
+  ViewsState& st = stateof(s);
+  const std::string name = st.symbolname;
+  const std::uint32_t at = st.symbolvalue;
+  if (id == popAsmAddressOf) {
+    infobox(s, "Address of: " + name, addressOfText(name, at));
+  } else if (id >= popAsmByte && id <= popAsmLong) {
+    infobox(s, "Evaluate " + name, memoryValueText(name, id, s.dbg->peekunit(at, unitsize(id, popAsmByte))));
+  } else if (id >= popAsmUpdateByte && id <= popAsmUpdateLong) {
+    UpdateRecord u{&s, name, id};
+    HelpContext context(s, kUpdateHelp);
+    DialogBoxParamA(s.instance, "WINAVARUPDATE", window, addressupdateproc, reinterpret_cast<LPARAM>(&u));
+  } else if (id >= popAsmMonitorByte && id <= popAsmMonitorLong) {
+    s.dbg->addaddrmonitor(name, static_cast<std::uint16_t>(at), unitLetter(id, popAsmMonitorByte));
+  } else if (id == popAsmShowCode || id == popAsmShowData) {
+    dataviews::opendatamemory(s, at, 1, 0, true, name);
+  } else if (id == popAsmBreak || id == popAsmWatch) {
+    run(s, bounded((id == popAsmBreak ? "break " : "watch ") + name));
+  }
+}
+
+void labeladdresscommand(gui::Shell& s, HWND window, int id) {
+  ViewsState& st = stateof(s);
+  if (id >= popLblDataFirst && id <= popLblDataLast) {
+    s.dbg->puterror("!MF MF CAS DATA EVT SUR SYMB \n");
+    return;
+  }
+  const char* p = st.word.c_str();
+  int error = 0;
+  std::unique_ptr<ExprResult> r = s.dbg->xexpr(p, error, true);
+  if (!r || error) return;
+  st.symbolname = r->name.empty() ? st.word : r->name;
+  st.symbolvalue = r->value;
+  // The label items follow the symbol items 40 numbers below.
+  constexpr int kLabelToSymbol = popLblAddressOf - popAsmAddressOf;
+  if (id == popLblBreak || id == popLblWatch) run(s, bounded((id == popLblBreak ? "break " : "watch ") + st.symbolname));
+  else codeaddresscommand(s, window, id - kLabelToSymbol);
+}
+
+void wordpopup(gui::Shell& s, HWND window, LPARAM point, UINT keys, const std::string* viewfile) {
+  ViewsState& st = stateof(s);
+  const std::string word = st.word;
+  if (viewfile) st.viewfile = *viewfile;
+  if (shell::HelpHit h = shell::helpInstruction(word); h.length) {
+    if (h.topic) s.helptopic(*h.topic);
+    return;
+  }
+  if (s.helpdirective(word, true)) return;
+  if (viewfile && s.dbg->findfilevar(word, *viewfile, 6)) {
+    variablepopup(s, window, point, keys);
+    return;
+  }
+  if (const SymbolRecord* sym = s.dbg->core.syms.rensym(word)) {
+    st.symbolname = sym->name;
+    st.symbolvalue = sym->value;
+    int item = symbolAction(static_cast<int>(keys));
+    if (!item)
+      item = trackpopup(s.instance, "ASMPOPUP", window, point,
+                        [&](HMENU popup) { relabel(popup, popAsmAddressOf, "Address &of " + sym->name); });
+    if (item) codeaddresscommand(s, window, item);
+    return;
+  }
+  variablepopup(s, window, point, keys);
+}
+
+void viewwordaction(gui::Shell& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile) {
+  if (language == langC) variablepopup(s, window, point, keys);
+  else if (language == langAsm) wordpopup(s, window, point, keys, viewfile);
+}
+
+void updatedialog(gui::Shell& s, HWND owner, const std::string& expression) {
+  UpdateRecord u{&s, expression};
+  HelpContext context(s, kUpdateHelp);
+  DialogBoxParamA(s.instance, "WINCVARUPDATE", owner, variableupdateproc, reinterpret_cast<LPARAM>(&u));
+}
+
+void monitorrememberedword(gui::Shell& s) {
+  if (!stateof(s).word.empty()) run(s, evalCommand("monit ", stateof(s).word));
+}
+
+}  // namespace kiv::views

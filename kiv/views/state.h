@@ -1,0 +1,40 @@
+// What the code views keep between windows and dialogs: the name last chosen in a browse or
+// select dialog, the interrupt list, and what the last word popup remembered (the selected
+// word, the view's file, the program symbol, the screen point and the word's kind). One
+// record per Shell, kept as a property of the frame window and made on first use.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kiv/views/model/interrupts.h"
+
+namespace kiv::gui {
+struct Shell;
+}
+
+namespace kiv::views {
+
+struct ViewsState {
+  std::string selection;  // the browse and select dialogs' choice
+  std::optional<std::vector<InterruptEntry>> interrupts;
+  // The word popups.
+  std::string word;      // the selected word
+  std::string viewfile;  // the file of the view the word came from
+  std::string symbolname;
+  std::uint32_t symbolvalue = 0;
+  POINT point{};  // the popup's screen point
+  int kind = 0;   // of the word's evaluation
+  std::uint32_t type = 0;
+  std::string locationtext;  // a register-held word's register
+  bool bitvariable = false;
+  std::uint32_t bit = 0;
+};
+
+ViewsState& stateof(gui::Shell& s);
+
+}  // namespace kiv::views
