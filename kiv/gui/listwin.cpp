@@ -15,6 +15,7 @@
 
 #include "kiv/gui/model/listtext.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 
 namespace kiv::gui {
 
@@ -163,13 +164,15 @@ void scroll(HWND window, ListWinRecord& r, bool vertical, int request, int thumb
   InvalidateRect(window, nullptr, TRUE);
 }
 
-// A double click or right click: a tag's action belongs to the window that wrote the tag
-// (nothing yet); a word gets the C keyword or library help.
+// A double click or right click: a tag's action belongs to the code views, which wrote the
+// tag; a word gets the C keyword or library help.
 void clicked(Shell& s, HWND window, ListWinRecord& r, LPARAM lparam, WPARAM keys) {
   TEXTMETRICA tm = metricsof(window, r.font);
   int y = static_cast<short>(HIWORD(lparam)), x = static_cast<short>(LOWORD(lparam));
-  std::string_view line = shell::listLine(r.text, r.firstline + y / tm.tmHeight + 1);
+  int n = r.firstline + y / tm.tmHeight + 1;
+  std::string_view line = shell::listLine(r.text, n);
   shell::ListHit hit = shell::listHitAt(line, r.firstcolumn, x / tm.tmAveCharWidth);
+  if (hit.kind == shell::ListHit::tag) views::listtag(s, window, hit.tagKind, hit.text, n, static_cast<UINT>(keys), lparam);
   if (hit.kind == shell::ListHit::word) s.helpword(hit.text, true, static_cast<UINT>(keys));
 }
 
@@ -270,6 +273,7 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       setscrollbars(window, *r);
       return 0;
     case WM_COMMAND:
+      if (views::listcommand(*s, LOWORD(wparam), r->options)) return 0;
       if (LOWORD(wparam) == CM_CHILDPRINT && r->options) {
         s->printfile(r->extra.empty() ? nullptr : r->extra.c_str(), printline, window, nullptr);
         return 0;
