@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -208,6 +209,10 @@ struct CgContext {
   std::int32_t fnvalue = 0;
   std::string framename;
   std::string caller;             // the caller in call-graph lines: see evaluate.cpp's call
+  bool recursive = false;         // the function calls itself (recursion.cpp)
+  bool selfcall = false;          // the next call of the function by itself is made as it stands
+  std::int32_t stagebytes = 0;    // the arguments' staging area after the frame's arguments
+  std::map<std::string, std::set<std::string>> callgraph;  // the unit's direct calls, by caller
   std::int32_t framedepth = 0;
   std::int32_t argsize = 0;
   std::uint8_t spillflags = 0;

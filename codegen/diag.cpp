@@ -35,8 +35,9 @@ constexpr std::string_view kMessages[] = {
     "bad builtin argument",                 // badbuiltinarg
     "PANIC! ",                              // panic
     "floating constant out of range: ",     // realrange
+    "indirect recursion: ",                 // indirectrecursion
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CgMsg::realrange) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CgMsg::indirectrecursion) + 1);
 
 constexpr std::string_view kLines[] = {
     "missing input file\n",                         // missinginput

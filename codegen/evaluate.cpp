@@ -7,6 +7,7 @@
 #include "codegen/conditions.h"
 #include "codegen/expand.h"
 #include "codegen/flow.h"
+#include "codegen/recursion.h"
 #include "codegen/select.h"
 #include "codegen/templates.h"
 
@@ -308,6 +309,7 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   if (callee.op != 0 || callee.name.text.empty() || callee.storage != 0) return std::nullopt;
   if (callee.type.pointee & kModBuiltin)
     if (std::optional<OperandDesc> value = genbuiltin(ctx, node, regs)) return value;
+  if (callee.name.text == ctx.fn.text && !std::exchange(ctx.selfcall, false)) return selfcall(ctx, node, regs);
   if ((regs & (kRegA | kRegX | kRegLong)) != (kRegA | kRegX | kRegLong)) return std::nullopt;
   std::vector<const GenNode*> args;
   if (node.op == kCall && node.operands.size() > 1) arguments(node.operands[1], args);
@@ -349,7 +351,8 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   }
   ctx.caller = scope.saved;
   ctx.codebuf += " jsr " + callee.name.text + ";";
-  if (!ctx.opt.nsh) ctx.codebuf += " .dcall \"" + ctx.caller + ":" + callee.name.text + "\";";
+  notecall(ctx, ctx.caller, callee.name.text);
+  if (!ctx.opt.nsh && ctx.caller != callee.name.text) ctx.codebuf += " .dcall \"" + ctx.caller + ":" + callee.name.text + "\";";
   ctx.codesize += 3;
   std::uint8_t rc = node.type.sizeclass();
   Location loc = bytesof(node.type) == 1 ? kLocA : islong(rc) ? kLocLongReg : kLocXA;

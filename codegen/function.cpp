@@ -73,7 +73,7 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
     else emit(ctx, "OFFSX: set %i;", {-(--use.depth)});
   }
   std::int32_t locals = -(use.depth - savebytes);
-  if (locals > 0 || use.argsize > 0 || use.registerargs > 0 || interrupt) {
+  if (locals > 0 || use.argsize > 0 || use.registerargs > 0 || interrupt || use.recursive) {
     if (ctx.opt.nsh || (ctx.fnflags & kModNoShare)) {
       selsection(ctx, kPageZeroBss);
       // The assembler takes no empty reservation.
@@ -89,6 +89,8 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
       selsection(ctx, kSecText);
     }
   }
+  // What the self-calls save: the frame's first byte below its name, and its size.
+  if (use.recursive) emit(ctx, "%pS: equ %u;%pN: equ %u;", {ctx.framename, locals, ctx.framename, locals + use.argsize});
   if (use.usedreg || use.usedpair) ctx.usedreg = true;
   if (use.usedh) ctx.usedh = true;
   emit(ctx, "%p:;", {ctx.fn.text});

@@ -24,6 +24,7 @@ enum class CgMsg : int {
   badbuiltinarg,
   panic,
   realrange,
+  indirectrecursion,
 };
 
 // Plain lines of the pass driver, each with one "%s".

@@ -16,6 +16,7 @@
 #include "codegen/flow.h"
 #include "codegen/function.h"
 #include "codegen/messages.h"
+#include "codegen/recursion.h"
 #include "codegen/statements.h"
 #include "codegen/switch.h"
 #include "support/options.h"
@@ -153,6 +154,8 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.fnvalue = ctx.fn.mark == '^' || ctx.fn.mark == '&' ? 1 : 0;
   ctx.framename = ctx.fn.text + ".L";
   ctx.caller = ctx.fn.text;
+  ctx.recursive = ctx.selfcall = false;
+  ctx.stagebytes = 0;
   ctx.framedepth = 0;
   ctx.argsize = 0;
   ctx.spillflags = 0;
@@ -392,7 +395,8 @@ void writefunction(CgContext& ctx, Body& body) {
   // The optimizer would turn the jumps into returns that pass the end record by.
   body.graph.endblock = body.returnblock;
   body.use.depth = ctx.framedepth;
-  body.use.argsize = ctx.argsize;
+  body.use.argsize = ctx.argsize + ctx.stagebytes;
+  body.use.recursive = ctx.recursive;
   Epilogue epi = genframe(ctx, body.use);
   body.graph.epilogue = epi.size;
   shortenbr(body.graph);
@@ -415,6 +419,7 @@ void functionloop(CgContext& ctx) {
     writefunction(ctx, body);
     if (r.code == ir::kREndFunction) r = readrecords(ctx, false);
   }
+  checkrecursion(ctx);
 }
 
 }  // namespace

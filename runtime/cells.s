@@ -9,7 +9,7 @@
 ; scratch of the routines; they are not saved by interrupt functions, so routines that use
 ; them must not run in an interrupt while a main-line call of them is in progress.
         xdef    c_reg,c_h,c_lreg,c_hop,c_hlo,c_ta,c_tb,c_tc,c_xs,c_tw,c_cnt,c_sgn
-        xdef    c_fsa,c_fsb,c_fe,c_fp,c_fr,c_pget,c_pput,c_hinit
+        xdef    c_fsa,c_fsb,c_fe,c_fp,c_fr,c_pget,c_pput,c_hinit,c_fsp
 
         switch  .bsct
 c_reg:  ds.b    2               ; register cell: high byte of a 16-bit value in A, count
@@ -30,11 +30,14 @@ c_fsb:  ds.b    1               ; sign of the right operand
 c_fe:   ds.b    2               ; the result's biased exponent, 16 bits signed
 c_fp:   ds.b    6               ; product and quotient
 c_fr:   ds.b    1               ; the bits below a float result: bit 7 half an ulp, others sticky
+c_fsp:  ds.b    1               ; the frame stack's next free byte (frames.s)
 
         switch  .text
-; c_hinit: makes the access routine's return; called once by the start-up code.
+; c_hinit: makes the access routine's return and empties the frame stack; called once by the
+; start-up code.
 c_hinit: lda    #$81            ; rts
         sta     c_hrts
+        clr     c_fsp
         rts
 
 ; c_pget: A = byte at c_h:X + c_hlo. Keeps X.

@@ -40,6 +40,7 @@ struct Bench {
   Bench() {
     makesections(ctx);
     ctx.function = "<@f";
+    ctx.caller = ctx.function;
     ctx.framename = "<@f.L";
   }
   // The code buffer written through the output layer.

@@ -1,0 +1,133 @@
+// Recursion with static frames (see recursion.h).
+#include "codegen/recursion.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "codegen/evaluate.h"
+#include "codegen/messages.h"
+#include "parser/ir/irformat.h"
+
+namespace cg05 {
+
+namespace {
+
+constexpr std::uint16_t kCall = 169, kArg = 165;
+constexpr std::uint8_t kParameter = 160;
+constexpr unsigned kAllRegisters = kRegA | kRegX | kRegLong;
+
+std::int32_t bytesoftype(const GenType& t) {
+  switch (t.sizeclass()) {
+    case kChar: case kUChar: case kBits8: case kBit: return 1;
+    case kLong: case kBits32: case kULong: case kFloat: return 4;
+    case kDouble: return 8;
+    case kRecord: case kArray: return t.size;
+    default: return 2;
+  }
+}
+
+// The argument slots of an argument list (arg first (arg second ... last)), first to last.
+std::vector<GenNode*> argumentslots(GenNode& node) {
+  std::vector<GenNode*> out;
+  if (node.op != kCall || node.operands.size() < 2) return out;
+  GenNode* n = &node.operands[1];
+  while (n->op == kArg && n->operands.size() == 2) {
+    out.push_back(&n->operands[0]);
+    n = &n->operands[1];
+  }
+  out.push_back(n);
+  return out;
+}
+
+// A routine of the frame stack, called as the templates call run-time routines.
+void callroutine(CgContext& ctx, const char* name) {
+  ctx.codebuf += std::string(" jsr c~") + name + "; .dcall \"" + ctx.caller + ":c~" + name + "\";";
+  ctx.codesize += 3;
+  needroutine(ctx, name);
+}
+
+// A function's name as messages show it: the C name.
+std::string shown(const std::string& text) {
+  std::size_t mark = text.find('<');
+  return mark == std::string::npos ? text : text.substr(mark + 2);
+}
+
+}  // namespace
+
+std::optional<OperandDesc> selfcall(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  if ((regs & kAllRegisters) != kAllRegisters) return std::nullopt;
+  ctx.recursive = true;
+  // The frame's first byte and its size are known when the function ends: its equates.
+  ctx.codebuf += " lda #" + ctx.framename + "N; ldx #" + ctx.framename + "-" + ctx.framename + "S;";
+  ctx.codesize += 4;
+  callroutine(ctx, "fpush");
+  GenNode call = node;
+  std::vector<GenNode*> args = argumentslots(call);
+  std::int32_t at = ctx.argsize;
+  for (GenNode* a : args) {
+    GenNode stage;
+    stage.type = a->type;
+    stage.storage = kParameter;
+    stage.level = 1;
+    stage.value = at;
+    at += bytesoftype(a->type);
+    GenNode assign;
+    assign.op = ir::kXAssign;
+    assign.type = a->type;
+    assign.operands = {stage, std::move(*a)};
+    unsigned free = kAllRegisters;
+    if (!evaluate(ctx, assign, free)) return std::nullopt;
+    *a = stage;
+  }
+  ctx.stagebytes = std::max(ctx.stagebytes, at - ctx.argsize);
+  ctx.selfcall = true;
+  std::optional<OperandDesc> result = evaluate(ctx, call, regs);
+  ctx.selfcall = false;
+  if (!result) return std::nullopt;
+  // c_fpop keeps A, X and the long register: the result stays where the call left it.
+  callroutine(ctx, "fpop");
+  return result;
+}
+
+void notecall(CgContext& ctx, const std::string& caller, const std::string& callee) {
+  if (caller != callee) ctx.callgraph[caller].insert(callee);
+}
+
+void checkrecursion(CgContext& ctx) {
+  for (const auto& [start, callees] : ctx.callgraph) {
+    // Depth first from `start`; a path back to it is a cycle.
+    std::vector<std::string> path{start};
+    std::set<std::string> seen{start};
+    std::vector<std::set<std::string>::const_iterator> next{callees.begin()};
+    std::vector<std::set<std::string>::const_iterator> ends{callees.end()};
+    bool found = false;
+    while (!next.empty() && !found) {
+      if (next.back() == ends.back()) {
+        next.pop_back();
+        ends.pop_back();
+        path.pop_back();
+        continue;
+      }
+      const std::string& callee = *next.back()++;
+      if (callee == start) {
+        found = true;
+        break;
+      }
+      auto edges = ctx.callgraph.find(callee);
+      if (seen.insert(callee).second && edges != ctx.callgraph.end()) {
+        path.push_back(callee);
+        next.push_back(edges->second.begin());
+        ends.push_back(edges->second.end());
+      }
+    }
+    if (!found) continue;
+    std::string cycle;
+    for (const std::string& name : path) cycle += shown(name) + " -> ";
+    cycle += shown(start);
+    ctx.function = start;
+    reporterr(ctx, CgMsg::indirectrecursion, cycle);
+  }
+}
+
+}  // namespace cg05

@@ -1,0 +1,28 @@
+// Recursion with static frames. A function's frame has one place in memory, so a function
+// that calls itself saves its whole frame (locals, arguments, temporaries) on the run-time
+// library's frame stack before the call and takes it back after it (c_fpush and c_fpop,
+// runtime/CONTRACT.md). The arguments of such a call are first evaluated into a staging area
+// at the end of the frame's argument bytes, so that no argument reads a parameter that another
+// has already replaced, and then moved into place. A cycle through other functions cannot be
+// made safe this way: it is reported at the end of the unit.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "codegen/context.h"
+#include "codegen/operand.h"
+
+namespace cg05 {
+
+// The call `node` of the function being compiled, by itself: the frame saved, the arguments
+// staged, the call, the frame restored; the result where the call leaves it.
+std::optional<OperandDesc> selfcall(CgContext& ctx, const GenNode& node, unsigned& regs);
+
+// Remembers the call-graph edge from `caller` to `callee` for the check at the end of the unit.
+void notecall(CgContext& ctx, const std::string& caller, const std::string& callee);
+
+// Reports each function that can reach itself through other functions of the unit.
+void checkrecursion(CgContext& ctx);
+
+}  // namespace cg05
