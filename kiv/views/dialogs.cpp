@@ -370,6 +370,8 @@ void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
 }
 
 bool framecommand(gui::Shell& s, int id) {
+  // The frame keeps the coverage mode; the panes repaint after it changed it.
+  if (id >= CM_COVERICONIC && id <= CM_COVERADDRESS) repaintsourceviews(s);
   switch (id) {
     case itemGoTill:
     case itemStepUntil:

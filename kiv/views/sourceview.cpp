@@ -6,6 +6,10 @@
 // another file only when the position moved to one, and scrolls only when the marked line
 // left the window. The pane's window text names the file, the marked line and its text
 // ("cprog.c:12 |     count = 3;"), so tools and tests read the position without pixels.
+// After each line number come the coverage columns of the frame's Source Information mode
+// (model/viewtext's coverageCells); a double click or right press on the text acts on the
+// word there (popups.cpp). Browsers of a file and frame browsers of a function's line are
+// panes of the same kind.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -71,6 +75,44 @@ void settext(HWND pane, const SourcePane& r) {
   SetWindowTextA(pane, t.c_str());
 }
 
+// The coverage mode that the frame's Source Information menu chose.
+CoverageMode coveragemode(const gui::Shell& s) {
+  if (s.addressdisplay) return CoverageMode::address;
+  switch (s.coverage) {
+    case CM_COVERICONIC: return CoverageMode::iconic;
+    case CM_COVERTIMING: return CoverageMode::timing;
+    case CM_COVEREXECUTIONS: return CoverageMode::executions;
+    default: return CoverageMode::none;
+  }
+}
+
+// The line record of a line of a file: its address, executions and cycles.
+std::optional<LineCoverage> linecoverage(gui::Shell& s, const std::string& file, int line) {
+  for (const DebugRecord& d : s.dbg->debugrecs)
+    if (d.kind == rkline && d.line == line && d.text == file) return LineCoverage{d.loc, d.count, d.cycles};
+  return std::nullopt;
+}
+
+// The cells before a line's text: the number's digits, the marker cell and the number column.
+int textstart(const gui::Shell& s, const SourcePane& r) {
+  return static_cast<int>(std::to_string(std::max(1, r.lines)).size()) + 1 +
+         coverageTextWidth(coveragemode(s), 0, kCoverageNumberWidth);
+}
+
+void paintmarker(HDC dc, HINSTANCE instance, CoverageCells::Marker marker, int x, int y, int width, int height) {
+  if (marker == CoverageCells::blank) return;
+  HBITMAP map = LoadBitmapA(instance, marker == CoverageCells::markRun ? "COVERONMAP" : "COVEROFFMAP");
+  if (!map) return;
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, map);
+  BITMAP info{};
+  GetObjectA(map, sizeof info, &info);
+  StretchBlt(dc, x, y, width, height, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(map);
+}
+
 void paint(HWND pane, SourcePane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
@@ -80,6 +122,7 @@ void paint(HWND pane, SourcePane& r) {
   GetClientRect(pane, &client);
   const int digits = static_cast<int>(std::to_string(std::max(1, r.lines)).size());
   const shell::Colors& colours = s.settings.colors;
+  const CoverageMode mode = coveragemode(s);
   for (int row = ps.rcPaint.top / r.lineheight; row * r.lineheight < ps.rcPaint.bottom; ++row) {
     int n = r.first + row + 1;
     if (n > r.lines) break;
@@ -93,13 +136,19 @@ void paint(HWND pane, SourcePane& r) {
     SetBkColor(dc, background);
     std::string number = std::to_string(n);
     number.insert(0, static_cast<std::size_t>(digits) - number.size(), ' ');
-    number += ' ';
     LinePaint p{dc, band.top, 0, r.charwidth, marked ? RGB(255, 255, 255) : RGB(0, 0, 0),
                 s.syntaxcolouring && !marked, -1};
     // A line with a code event shows its number in the event's colour.
     if (const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, n); e && !marked)
       p.text = static_cast<COLORREF>(colours.highlight[static_cast<int>(e->on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff)]);
     int cell = paintline(p, colours, number, 0);
+    CoverageCells cover = coverageCells(mode, mode == CoverageMode::none ? std::nullopt : linecoverage(s, r.file, n));
+    paintmarker(dc, s.instance, cover.marker, cell * r.charwidth, band.top, r.charwidth, r.lineheight);
+    ++cell;
+    if (!cover.number.empty()) {
+      p.text = cover.number.front() == ' ' ? p.text : cover.executed ? RGB(0, 128, 0) : RGB(255, 0, 0);
+      cell = paintline(p, colours, cover.number, cell);
+    }
     p.text = marked ? RGB(255, 255, 255) : RGB(0, 0, 0);
     paintline(p, colours, textLine(r.text, n), cell);
   }
@@ -136,11 +185,11 @@ void lineclick(HWND pane, SourcePane& r, UINT message, WPARAM keys, LPARAM lpara
   int cell = static_cast<short>(LOWORD(lparam)) / r.charwidth;
   int digits = numberdigits(r);
   if (r.file.empty() || line > r.lines) return;
-  if (cell > digits) {
-    wordclick(pane, r, line, cell - digits - 1, static_cast<UINT>(keys), lparam);
+  if (int text = textstart(s, r); cell >= text) {
+    wordclick(pane, r, line, cell - text, static_cast<UINT>(keys), lparam);
     return;
   }
-  if (cell == digits) return;
+  if (cell >= digits) return;
   const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, line);
   bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
   bool wheld = GetKeyState('W') < 0;
@@ -200,7 +249,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case kViewWordAt:
       if (r && static_cast<int>(wparam) >= 1 && static_cast<int>(wparam) <= r->lines) {
         int line = static_cast<int>(wparam), cell = LOWORD(lparam);
-        LPARAM point = MAKELPARAM((cell + numberdigits(*r) + 1) * r->charwidth, (line - r->first - 1) * r->lineheight);
+        LPARAM point = MAKELPARAM((cell + textstart(*r->shell, *r)) * r->charwidth, (line - r->first - 1) * r->lineheight);
         wordclick(pane, *r, line, cell, HIWORD(lparam), point);
       }
       return 0;
@@ -310,6 +359,17 @@ HWND openbrowser(gui::Shell& s, const std::string& title, const std::string& nam
 }
 
 }  // namespace
+
+namespace {
+BOOL CALLBACK repaintpane(HWND w, LPARAM) {
+  char name[16] = {};
+  GetClassNameA(w, name, sizeof name);
+  if (std::string_view(name) == kSourcePaneClass) InvalidateRect(w, nullptr, TRUE);
+  return TRUE;
+}
+}  // namespace
+
+void repaintsourceviews(gui::Shell& s) { EnumChildWindows(s.client, repaintpane, 0); }
 
 HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, int line) {
   return openbrowser(s, "Browser: " + name, name, file, line, 0);

@@ -84,6 +84,9 @@ void showbreakpoints(gui::Shell& s);
 // own. Nothing happens for an unknown function.
 HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* file, int line);
 
+// Every source pane repainted (after the coverage mode changed).
+void repaintsourceviews(gui::Shell& s);
+
 // ---- word popups (popups.cpp) ----
 // The selected word (the views' state) acted on by the language of its view: a C word's
 // popup, an assembler word's popup (from a view of `viewfile`), nothing for plain text.

@@ -70,6 +70,28 @@ int coverageTextWidth(CoverageMode mode, int longest, int numberWidth) {
   }
 }
 
+CoverageCells coverageCells(CoverageMode mode, const std::optional<LineCoverage>& line) {
+  CoverageCells c;
+  c.executed = line && line->count != 0;
+  if (mode == CoverageMode::iconic && line) c.marker = c.executed ? CoverageCells::markRun : CoverageCells::markNotRun;
+  char buf[32];
+  switch (mode) {
+    case CoverageMode::address:
+      if (line) std::snprintf(buf, sizeof buf, "%04x ", static_cast<unsigned>(line->address));
+      c.number = line ? buf : std::string(5, ' ');
+      break;
+    case CoverageMode::executions:
+    case CoverageMode::timing:
+      if (line)
+        std::snprintf(buf, sizeof buf, "%0*x ", kCoverageNumberWidth,
+                      static_cast<unsigned>(mode == CoverageMode::executions ? line->count : line->cycles));
+      c.number = line ? buf : std::string(kCoverageNumberWidth + 1, ' ');
+      break;
+    default: break;
+  }
+  return c;
+}
+
 namespace {
 
 // One display unit of a line: its byte range, its first cell and its width in cells.

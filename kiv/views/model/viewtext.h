@@ -45,6 +45,22 @@ std::optional<LineBand> eventLineBand(int first, int visible, int s, int e, int 
 // The view's text width in each coverage mode.
 enum class CoverageMode { none, iconic, timing, executions, address };
 int coverageTextWidth(CoverageMode mode, int longestLine, int numberWidth);
+inline constexpr int kCoverageNumberWidth = 5;
+
+// The coverage columns of a source line after its number: one marker cell (the executed or
+// not executed mark in the iconic mode, for a line with a line record) and a number column
+// (the line's address in four digits, or its execution or cycle count in five, each in
+// hexadecimal with a blank after it; blanks for a line without a line record).
+struct CoverageCells {
+  enum Marker { blank, markRun, markNotRun } marker = blank;
+  std::string number;
+  bool executed = false;  // the column's colour: green when executed, else red
+  bool operator==(const CoverageCells&) const = default;
+};
+struct LineCoverage {
+  std::uint32_t address = 0, count = 0, cycles = 0;
+};
+CoverageCells coverageCells(CoverageMode mode, const std::optional<LineCoverage>& line);
 
 // The word at display cell `cell` of a line: letters, digits, '_', '$', '.', '[', ']' and
 // "->" (colour pairs inside it skipped); after the point it ends also at '.' or "->".

@@ -83,6 +83,37 @@ TEST(ViewScrolling, CoverageWidth) {
   EXPECT_EQ(coverageTextWidth(CoverageMode::executions, 40, 6), 47);
 }
 
+// The columns after a line number: the mark only in the iconic mode and only for a line with
+// a record; the number column as wide with or without a record, so the text stays aligned.
+TEST(ViewScrolling, CoverageColumns) {
+  using M = CoverageMode;
+  using C = CoverageCells;
+  const std::optional<LineCoverage> run = LineCoverage{0x10c, 3, 0x2a}, idle = LineCoverage{0x110, 0, 0}, none;
+  struct Case {
+    M mode;
+    std::optional<LineCoverage> line;
+    C cells;
+  };
+  const Case cases[] = {
+      {M::none, run, {C::blank, "", true}},
+      {M::iconic, run, {C::markRun, "", true}},
+      {M::iconic, idle, {C::markNotRun, "", false}},
+      {M::iconic, none, {C::blank, "", false}},
+      {M::address, run, {C::blank, "010c ", true}},
+      {M::address, none, {C::blank, "     ", false}},
+      {M::executions, run, {C::blank, "00003 ", true}},
+      {M::executions, idle, {C::blank, "00000 ", false}},
+      {M::timing, run, {C::blank, "0002a ", true}},
+      {M::timing, none, {C::blank, "      ", false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    C got = coverageCells(c.mode, c.line);
+    EXPECT_EQ(got, c.cells);
+    EXPECT_EQ(static_cast<int>(got.number.size()), coverageTextWidth(c.mode, 0, kCoverageNumberWidth));
+  }
+}
+
 TEST(WordFinder, WordUnderTheCell) {
   const std::string coloured = std::string("x = ") + kColour + char{colKeyword} + "sizeof" + kColour + char{colPlain} + "(a);";
   struct Case {
