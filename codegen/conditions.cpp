@@ -1,6 +1,7 @@
 // Branch kinds and the signed order comparison (see conditions.h).
 #include "codegen/conditions.h"
 
+#include "codegen/evaluate.h"
 #include "codegen/operand.h"
 #include "codegen/select.h"
 
@@ -105,6 +106,24 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     std::swap(cmp.left, cmp.right);
     kind = swappedkind(kind);
   }
+  // Operands of two sizes (a jump's relation as the parser writes it): the narrower widened.
+  if (cmp.right.isconstant() && fitsclass(cmp.right.offset, cmp.left.sizeclass())) {
+    if (!isbitfield(cmp.left.sizeclass()) && cmp.left.sizeclass() != kBit)
+      cmp.right.classword = static_cast<std::uint16_t>((cmp.right.classword & ~0x0F) | cmp.left.sizeclass());
+  } else if (needswiden(cmp.left.sizeclass(), cmp.right.sizeclass())) {
+    std::optional<OperandDesc> wide = convertvalue(ctx, cmp.left, cmp.right.sizeclass(), regs);
+    if (!wide) return 0;
+    cmp.left = *wide;
+  } else if (needswiden(cmp.right.sizeclass(), cmp.left.sizeclass())) {
+    std::optional<OperandDesc> wide = convertvalue(ctx, cmp.right, cmp.left.sizeclass(), regs);
+    if (!wide) return 0;
+    cmp.right = *wide;
+  }
+  // A value in registers compares on the left.
+  if (cmp.left.level > 0 && !cmp.left.inx() && cmp.right.level == 0 && (cmp.right.loc == kLocLongReg || cmp.right.loc == kLocA || cmp.right.loc == kLocXA)) {
+    std::swap(cmp.left, cmp.right);
+    kind = swappedkind(kind);
+  }
   std::uint8_t c = cmp.left.sizeclass();
   bool unsignedclass = c == kUChar || c == kUInt || c == kULong || c == kBits8;
   if (unsignedclass && cmp.right.isconstant() && cmp.right.offset == 0) {
@@ -129,7 +148,8 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
       if (!applyrow(ctx, 174, cmp, *row, regs)) return 0;
       return cmp.carrytest ? carrykind(ctx, kind) : kind;
     }
-    // A byte in memory that no row compares in place is loaded into A first.
+    // A byte in memory that no row compares in place is loaded into A first; a wider value
+    // into X:A, A with the register cell or the long register.
     if (bytesize(c) && cmp.left.level > 0 && (regs & kRegA) && !cmp.left.inx()) {
       RowNode load{cmp.left, cmp.right, c};
       if (!expandtmpl(ctx, load, "Ma BL", regs)) return 0;
@@ -137,6 +157,7 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
       regs &= ~kRegA;
       continue;
     }
+    if (cmp.left.level > 0 && loadregister(ctx, cmp.left, kAccA | kAccX, regs)) continue;
     break;
   }
   return 0;

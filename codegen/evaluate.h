@@ -3,8 +3,8 @@
 // wants them (A, X:A or A with the register cell, X, the long register) and the row applied;
 // an assignment stores its right side by the assignment list.
 //
-// This is the straight part of operand evaluation: when a row's places are taken, the
-// evaluation fails rather than saving a value to a frame temporary.
+// A binary operator whose operands cannot both be held at once (two calls, a long kept across
+// a call) saves one of them to a frame temporary of the statement.
 #pragma once
 
 #include <optional>
@@ -16,6 +16,18 @@ namespace cg05 {
 
 // Evaluates `node`; `regs` holds the free registers and loses those the result occupies.
 std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs);
+
+// A new frame temporary of `bytes` bytes below the locals and the statement's other
+// temporaries; returns its offset from the frame name.
+std::int32_t framealloc(CgContext& ctx, std::int32_t bytes);
+
+// Brings `d` into a register of an access class in `set` (A, X:A, A with the register cell,
+// X, c_h:X, the long register); false when none is free.
+bool loadregister(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs);
+
+// `value` (evaluated) converted to size class `to` in a register: sign or zero extension by
+// its own class, truncation, or the conversion routines, through the assignment list.
+std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::uint8_t to, unsigned& regs);
 
 // An expression statement: the tree evaluated for its effect. False when it cannot be.
 bool genstatement(CgContext& ctx, const GenNode& tree);

@@ -19,6 +19,10 @@ constexpr std::uint8_t kPromoted[16] = {0, 3, 3, 3, 5, 5, 6, 5, 8, 9, 10, 5, 5, 
 constexpr std::uint16_t kConvert = 102, kIndirect = 107, kNegate = 108, kCall0 = 105, kCall = 169;
 constexpr std::uint16_t kOr = 156, kXor = 163, kAnd = 193, kSub = 216, kAdd = 222, kMul = 226, kDiv = 133;
 constexpr std::uint16_t kAssign = 136, kBlockCopy = 164, kCond = 159, kComma = 168;
+constexpr std::uint16_t kMod = 153, kShl = 151, kShr = 160;
+constexpr std::uint16_t kMulAssign = 145, kDivAssign = 135, kModAssign = 140, kAddAssign = 142, kSubAssign = 139;
+constexpr std::uint16_t kAndAssign = 134, kOrAssign = 141, kXorAssign = 146;
+constexpr std::uint16_t kEq = 148, kNe = 155, kLt = 149, kLe = 150, kGt = 143, kGe = 144;
 
 // Storage kinds of a leaf that are places in the frame, not registers.
 constexpr std::uint8_t kAutoLocal = 32, kParameter = 160;
@@ -122,6 +126,125 @@ void rewrite(CgContext& ctx, GenNode& node) {
   if (node.type.sizeclass() == kRecord && !structural) panic(ctx, "STROP");
 }
 
+// Bytes of a value of each size class, as the rows take it (a structure never meets widening).
+constexpr std::uint8_t kValueBytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 4, 2, 2, 1, 0, 1};
+
+bool isfloating(std::uint8_t cls) { return cls == kFloat || cls == kDouble; }
+bool isunsigned(std::uint8_t cls) { return cls == kUChar || cls == kUInt || cls == kULong || cls == kPointer; }
+
+
+// Converts `operand` to class `to` (its own sign or zero extension): a constant takes the
+// class as it is, a value goes under a conversion node.
+void widen(GenNode& operand, std::uint8_t to) {
+  std::uint8_t from = operand.type.sizeclass();
+  if (!needswiden(from, to)) return;
+  if (isconstleaf(operand) && !isfloating(to)) {
+    setclass(operand, to);
+    return;
+  }
+  GenNode conversion;
+  conversion.op = kConvert;
+  conversion.type.classword = to;
+  conversion.operands.push_back(std::move(operand));
+  operand = std::move(conversion);
+}
+
+// An operand wider than its operator's byte or 16-bit result (the parser's uchar + int) is cut
+// to the result's class first: the low bytes of a sum, difference, product or bitwise result
+// depend on the operands' low bytes alone.
+void narrow(GenNode& operand, std::uint8_t to) {
+  std::uint8_t from = operand.type.sizeclass();
+  if (isfloating(from) || isfloating(to) || isbitfield(to) || to == kBit || to == kPointer || !needswiden(to, from)) return;
+  if (isconstleaf(operand)) {
+    auto v = static_cast<std::uint32_t>(operand.value);
+    switch (to) {
+      case kChar: operand.value = static_cast<std::int8_t>(v); break;
+      case kUChar: operand.value = static_cast<std::uint8_t>(v); break;
+      case kInt: operand.value = static_cast<std::int16_t>(v); break;
+      case kUInt: operand.value = static_cast<std::uint16_t>(v); break;
+      default: break;
+    }
+    setclass(operand, to);
+    return;
+  }
+  GenNode conversion;
+  conversion.op = kConvert;
+  conversion.type.classword = to;
+  conversion.operands.push_back(std::move(operand));
+  operand = std::move(conversion);
+}
+
+// Gives the two operands of a relation one class: the narrower widened to the wider, and of
+// two of one size, the signed one taken as unsigned when the other is (a place is re-classed,
+// a computed value converted).
+void balance(GenNode& left, GenNode& right) {
+  std::uint8_t l = left.type.sizeclass(), r = right.type.sizeclass();
+  // A constant that the other side's class holds takes that class instead.
+  // (A bit-field compares with the constant of the class it has.)
+  auto narrow = [](GenNode& constant, std::uint8_t cls) {
+    if (!isbitfield(cls) && cls != kBit) setclass(constant, cls);
+  };
+  if (isconstleaf(right) && fitsclass(right.value, l)) {
+    narrow(right, l);
+  } else if (isconstleaf(left) && fitsclass(left.value, r)) {
+    narrow(left, r);
+  } else if (needswiden(l, r)) {
+    widen(left, r);
+  } else if (needswiden(r, l)) {
+    widen(right, l);
+  } else if (!isfloating(l) && kValueBytes[l] == kValueBytes[r] && isunsigned(l) != isunsigned(r) && l != kPointer && r != kPointer &&
+             !isbitfield(l) && !isbitfield(r)) {
+    GenNode& side = isunsigned(l) ? right : left;
+    std::uint8_t to = isunsigned(l) ? l : r;
+    if (isleaf(side) || side.op == kIndirect) {
+      setclass(side, to);
+    } else {
+      GenNode conversion;
+      conversion.op = kConvert;
+      conversion.type.classword = to;
+      conversion.operands.push_back(std::move(side));
+      side = std::move(conversion);
+    }
+  }
+}
+
+// The parser hands an operator of the higher class its narrower operand unconverted (long -
+// int, int + char, x += c): each operand is widened to the class the operator computes in.
+// A shift count keeps its class.
+void widenoperands(GenNode& node) {
+  if (node.operands.size() != 2) return;
+  std::uint8_t cls = node.type.sizeclass();
+  switch (node.op) {
+    case kMul: case kAdd: case kSub: case kAnd: case kOr: case kXor:
+      if (cls == kPointer) return;
+      narrow(node.operands[0], cls);
+      narrow(node.operands[1], cls);
+      [[fallthrough]];
+    case kDiv: case kMod:
+      if (cls == kPointer) return;
+      widen(node.operands[0], cls);
+      widen(node.operands[1], cls);
+      return;
+    case kShl:
+      narrow(node.operands[0], cls);
+      widen(node.operands[0], cls);
+      return;
+    case kShr:
+      widen(node.operands[0], cls);
+      return;
+    case kMulAssign: case kDivAssign: case kModAssign: case kAddAssign: case kSubAssign: case kAndAssign: case kOrAssign:
+    case kXorAssign:
+      if (cls == kPointer) return;
+      widen(node.operands[1], node.operands[0].type.sizeclass());
+      return;
+    case kEq: case kNe: case kLt: case kLe: case kGt: case kGe:
+      balance(node.operands[0], node.operands[1]);
+      return;
+    default:
+      return;
+  }
+}
+
 // Arithmetic on two floats keeps the float class where the parser made it double.
 void keepfloat(GenNode& node) {
   bool arithmetic = node.op == kMul || node.op == kDiv || node.op == kAdd || node.op == kSub || node.op == kNegate;
@@ -149,6 +272,26 @@ std::uint16_t flagsnorm(std::uint16_t flags) {
   return flags & kSpecial ? flags & kKept : flags;
 }
 
+bool fitsclass(std::int64_t value, std::uint8_t cls) {
+  switch (cls & 0x0F) {
+    case kChar: return value >= -128 && value <= 127;
+    case kUChar: return value >= 0 && value <= 255;
+    case kBits8: case kBits16: case kBit: return value >= 0 && value <= 1;
+    case kInt: return value >= -32768 && value <= 32767;
+    case kUInt: case kPointer: return value >= 0 && value <= 65535;
+    case kLong: case kULong: return true;
+    default: return false;
+  }
+}
+
+bool needswiden(std::uint8_t from, std::uint8_t to) {
+  from &= 0x0F;
+  to &= 0x0F;
+  if (from == 0 || to == 0 || from == kRecord || to == kRecord || from == kArray || to == kArray) return false;
+  if (isfloating(to)) return !isfloating(from);
+  return kValueBytes[from] < kValueBytes[to];
+}
+
 bool isassignop(std::uint16_t code) { return (code >= 134 && code <= 142) || code == 145 || code == 146; }
 
 GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
@@ -166,6 +309,7 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
   }
   node.text = tree.text;
   for (const ir::Node& operand : tree.operands) node.operands.push_back(readexpr(ctx, operand));
+  widenoperands(node);
   keepfloat(node);
   rewrite(ctx, node);
   return node;
