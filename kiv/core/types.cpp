@@ -126,8 +126,12 @@ bool D::isargclass(std::uint8_t cls) {
   }
 }
 
-// A type word is stored code byte first, its derivation fields after it from the top.
-static std::uint32_t storedtype(std::uint32_t word) { return word >> 24 | word << 8; }
+// A type word is stored least significant byte first: the code byte, then the derivation
+// fields upwards, the top field in the last byte. `debugword` reads words most significant
+// byte first, so the bytes are turned round.
+static std::uint32_t storedtype(std::uint32_t word) {
+  return word >> 24 | (word >> 8 & 0xFF00u) | (word << 8 & 0xFF0000u) | word << 24;
+}
 
 MemberList* D::memberlist(std::uint32_t descriptor) {
   for (MemberList& m : memberlists)

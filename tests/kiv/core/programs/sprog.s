@@ -29,8 +29,8 @@ Rmain:  dc.l 0
 Nmain:  dc.b "main",0,6
 Xnone:  dc.l 0, 0
 Lglob:  dc.l Nv, _v, $09000000, Dv
-        dc.l Nfp, _fp, $09400000, Dfp
-        dc.l Nbp, _bp, $09400000, Dbp
+        dc.l Nfp, _fp, $09000040, Dfp
+        dc.l Nbp, _bp, $09000040, Dbp
         dc.l 0, 0, 0, 0
 Nv:     dc.b "v",0,6
 Nfp:    dc.b "fp",0,6

@@ -79,18 +79,18 @@ Lglob:  dc.l Nc, _c, $09000000, 0
         dc.l Nul, _ul, $21000000, 0
         dc.l Nf, _f, $28000000, 0
         dc.l Nd, _d, $29000000, 0
-        dc.l Narr, _arr, $18C00000, Darr
-        dc.l Nstr, _str, $09400000, Dnear
+        dc.l Narr, _arr, $180000C0, Darr
+        dc.l Nstr, _str, $09000040, Dnear
         dc.l Nn1, _n1, $48000000, Dnode
         dc.l Nn2, _n2, $48000000, Dnode
         dc.l Nun, _un, $49000000, Dunion
         dc.l Ncol, _col, $4A000000, Dcolor
         dc.l Nbits, _bits, $48000000, Dbits
         dc.l Nflag, _flag, $01000000, Dbit3
-        dc.l Nfp, _fp, $50600000, Dnear
-        dc.l Nbp, _bp, $09400000, Dbyte
-        dc.l Nfarp, _farp, $09400000, Dfar
-        dc.l Nname, _name, $09C00000, Dname
+        dc.l Nfp, _fp, $50000060, Dnear
+        dc.l Nbp, _bp, $09000040, Dbyte
+        dc.l Nfarp, _farp, $09000040, Dfar
+        dc.l Nname, _name, $090000C0, Dname
         dc.l NNode, 0, $48000000, Dnode
         dc.l 0, 0, 0, 0
 Nc:     dc.b "c",0,6
@@ -128,7 +128,7 @@ Dcolor: dc.l Scolor
 ; struct node { int val; struct node *next; }
 Dnode2: dc.l Tnode
         dc.l Mval, 0, $18000000, 0
-        dc.l Mnext, 2, $48400000, Dnextd
+        dc.l Mnext, 2, $48000040, Dnextd
         dc.l 0, 4
 Dnextd: dc.l 0, Dnode2
 Tnode:  dc.b "node",0
