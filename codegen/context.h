@@ -218,6 +218,10 @@ struct CgContext {
   std::uint8_t spillflags = 0;
   std::uint16_t fnstartline = 0;  // record 188
   bool reachable = true;
+  // Frame temporaries: below the locals (the depth of the function's frame record, taken at
+  // the first temporary), free again at the next statement; `framedepth` keeps the lowest.
+  std::string tempframe;          // the frame `tempbase` belongs to
+  std::int32_t tempbase = 0, tempdepth = 0;
 
   // code buffer: the templates' text in the output layer's form, and its estimated size
   std::string codebuf;
@@ -304,6 +308,12 @@ std::uint32_t fieldmask(std::uint16_t classword);
 // Flags with a builtin or interrupt bit keep only those and volatile, axreg and nosvf.
 std::uint16_t flagsnorm(std::uint16_t flags);
 bool isassignop(std::uint16_t code);
+// Whether a value of class `from` is converted before an operation of class `to` takes it: a
+// narrower value, or an integer meeting a float.
+bool needswiden(std::uint8_t from, std::uint8_t to);
+// Whether a constant of this value keeps its value as a class `cls` operand of a comparison
+// (a bit-field's only 0 and 1, which every field holds).
+bool fitsclass(std::int64_t value, std::uint8_t cls);
 
 // ---- pass.cpp ------------------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // Straight evaluation of expression trees (see evaluate.h).
 #include "codegen/evaluate.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "codegen/builtins.h"
@@ -88,9 +90,10 @@ bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
   std::uint8_t c = d.sizeclass();
   OperandDesc target;
   std::string_view text;
-  if ((set & kAccA) && islong(c) && (regs & kRegLong) && (regs & kRegA)) {
+  if ((set & kAccA) && islong(c) && (regs & kRegLong) && ((regs & kRegA) || ((regs & kRegX) && !d.inx()))) {
+    // Through A, or through X when A is taken (a shift's count waiting there).
     target = registerdesc(c, kLocLongReg);
-    text = "Ma UVR;Ca UVL;Ma UHR;Ca UHL;Ma SVR;Ca VL;Ma HR;Ca HL";
+    text = (regs & kRegA) ? "Ma UVR;Ca UVL;Ma UHR;Ca UHL;Ma SVR;Ca VL;Ma HR;Ca HL" : "Mx UVR;Cx UVL;Mx UHR;Cx UHL;Mx SVR;Cx VL;Mx HR;Cx HL";
     regs &= ~kRegLong;
   } else if ((set & kAccA) && (regs & kRegA) && !islong(c)) {
     if (isbyte(c)) {
@@ -130,6 +133,15 @@ bool fits(const OperandDesc& d, std::uint8_t constraint, bool multibyte) {
   return accessclass(d, multibyte) & classset(constraint);
 }
 
+// A 32-bit constant that a row wants in memory lives in the constant pool.
+void pooled(CgContext& ctx, OperandDesc& d, std::uint8_t constraint, bool multibyte) {
+  if (!d.isconstant() || !islong(d.sizeclass()) || fits(d, constraint, multibyte)) return;
+  if (!(classset(constraint) & (kAccZeroPage | kAccAbs16 | kAccFar | kAccIndexed))) return;
+  std::uint16_t classword = d.classword;
+  d = memorydesc(d.sizeclass(), longconst(ctx, static_cast<std::uint32_t>(d.offset)), 0, false);
+  d.classword = classword;
+}
+
 // Applies operator `op` to operands already evaluated: each is brought where the first
 // matching row wants it, and the row applied; the result lies where the left operand was.
 std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t nodeclass, OperandDesc l, std::optional<OperandDesc> r,
@@ -148,6 +160,7 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   const TemplateRow* row = findrow(ctx, q);
   if (!row) panic(ctx, "MISSING ENTRY");
   bool multibyte = row->flags & kRowMultiByte;
+  if (r) pooled(ctx, *r, row->right, multibyte);
   if (r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
     // A left value in X:A gives up X: its high byte goes to the register cell.
     if (l.loc != kLocXA) return std::nullopt;
@@ -157,7 +170,11 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
     regs |= kRegX;
     if (!load(ctx, *r, classset(row->right), regs)) return std::nullopt;
   }
-  if (!assign && !fits(l, row->left, multibyte) && !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs)) return std::nullopt;
+  // An operator's value is made in registers: a left operand in memory is loaded, never
+  // changed in place.
+  if (!assign && !(accessclass(l, multibyte) & classset(row->left) & (kAccA | kAccX)) &&
+      !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs))
+    return std::nullopt;
   RowNode applied{l, r ? *r : constantdesc(0, 0), nodeclass};
   if (!applyrow(ctx, op, applied, *row, regs)) return std::nullopt;
   OperandDesc result = applied.left;
@@ -165,15 +182,82 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   return result;
 }
 
-std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
-  std::optional<OperandDesc> l = evaluate(ctx, node.operands[0], regs);
-  if (!l) return std::nullopt;
-  std::optional<OperandDesc> r;
-  if (node.operands.size() > 1) {
-    r = evaluate(ctx, node.operands[1], regs);
-    if (!r) return std::nullopt;
+// What an attempt must restore when it fails: the code written, its size, the labels made
+// (never below the constant pool's) and the registers.
+struct Attempt {
+  Attempt(CgContext& ctx, unsigned regs) : ctx(ctx), buf(ctx.codebuf.size()), size(ctx.codesize), labels(ctx.labelcounter), regs(regs) {}
+  void undo(unsigned& r) const {
+    ctx.codebuf.resize(buf);
+    ctx.codesize = size;
+    ctx.labelcounter = std::max(labels, ctx.poolfloor);
+    r = regs;
   }
-  return applyop(ctx, static_cast<std::uint8_t>(node.op), node.type.sizeclass(), *l, r, regs);
+  CgContext& ctx;
+  std::size_t buf;
+  int size, labels;
+  unsigned regs;
+};
+
+// Whether `d` lives in a register, or is reached through X, so that evaluating something
+// else may take it away.
+bool inregisters(const OperandDesc& d) { return (d.level == 0 && registersof(d) != 0) || (d.level > 0 && d.inx()); }
+
+// Saves an operand that occupies registers to a new frame temporary, which then stands for it.
+bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
+  if (!inregisters(d)) return true;
+  if (d.level > 0 && !load(ctx, d, kAccA | kAccX, regs)) return false;
+  std::uint8_t c = d.sizeclass();
+  GenType t;
+  t.classword = d.classword;
+  OperandDesc temp;
+  temp.classword = d.classword;
+  temp.loc = kLocFrame;
+  temp.level = 1;
+  temp.offset = framealloc(ctx, bytesof(t));
+  std::optional<OperandDesc> value = d;
+  if (!applyop(ctx, kAssignOp, c, temp, value, regs)) return false;
+  regs |= registersof(d);
+  d = temp;
+  return true;
+}
+
+// A binary operator: its operands evaluated left first, then right first; when the second
+// needs the registers the first holds (a call, a long in the long register), the first is
+// saved to a frame temporary, the right one before the left one.
+std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  auto op = static_cast<std::uint8_t>(node.op);
+  std::uint8_t c = node.type.sizeclass();
+  if (node.operands.size() < 2) {
+    std::optional<OperandDesc> l = evaluate(ctx, node.operands[0], regs);
+    if (!l) return std::nullopt;
+    return applyop(ctx, op, c, *l, std::nullopt, regs);
+  }
+  const GenNode& left = node.operands[0];
+  const GenNode& right = node.operands[1];
+  for (int strategy = 0; strategy < 4; ++strategy) {
+    Attempt attempt(ctx, regs);
+    unsigned r = regs;
+    std::optional<OperandDesc> l, rv;
+    bool rightfirst = strategy == 1 || strategy == 2;
+    bool push = strategy >= 2;
+    if (rightfirst) {
+      rv = evaluate(ctx, right, r);
+      if (rv && push && !pushtemp(ctx, *rv, r)) rv.reset();
+      if (rv) l = evaluate(ctx, left, r);
+    } else {
+      l = evaluate(ctx, left, r);
+      if (l && push && !pushtemp(ctx, *l, r)) l.reset();
+      if (l) rv = evaluate(ctx, right, r);
+    }
+    if (l && rv) {
+      if (std::optional<OperandDesc> result = applyop(ctx, op, c, *l, rv, r)) {
+        regs = r;
+        return result;
+      }
+    }
+    attempt.undo(regs);
+  }
+  return std::nullopt;
 }
 
 bool isaddressconst(const OperandDesc& d) { return d.loc == kLocMemory && d.level == 0 && !d.name.empty(); }
@@ -196,8 +280,14 @@ std::optional<OperandDesc> addressinpair(CgContext& ctx, const OperandDesc& d, s
 std::optional<OperandDesc> convert(CgContext& ctx, const GenNode& node, unsigned& regs) {
   std::optional<OperandDesc> from = evaluate(ctx, node.operands[0], regs);
   if (!from) return std::nullopt;
-  std::uint8_t to = node.type.sizeclass();
   if (isaddressconst(*from) && bytesof(node.type) == 2) return addressinpair(ctx, *from, node.type.classword, regs);
+  return convertvalue(ctx, *from, node.type.sizeclass(), regs);
+}
+
+}  // namespace
+
+std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::uint8_t to, unsigned& regs) {
+  std::optional<OperandDesc> from = std::move(value);
   if (from->isconstant()) {
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
@@ -232,6 +322,8 @@ std::optional<OperandDesc> convert(CgContext& ctx, const GenNode& node, unsigned
   regs &= ~registersof(target);
   return target;
 }
+
+namespace {
 
 // The operator a compound assignment applies.
 struct Compound {
@@ -506,7 +598,20 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
   return std::nullopt;
 }
 
+std::int32_t framealloc(CgContext& ctx, std::int32_t bytes) {
+  if (ctx.tempframe != ctx.framename) {
+    ctx.tempframe = ctx.framename;
+    ctx.tempbase = ctx.tempdepth = ctx.framedepth;
+  }
+  ctx.tempdepth -= bytes;
+  ctx.framedepth = std::min(ctx.framedepth, ctx.tempdepth);
+  return ctx.tempdepth;
+}
+
+bool loadregister(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) { return load(ctx, d, set, regs); }
+
 bool genstatement(CgContext& ctx, const GenNode& tree) {
+  if (ctx.tempframe == ctx.framename) ctx.tempdepth = ctx.tempbase;
   unsigned regs = kRegA | kRegX | kRegLong;
   return evaluate(ctx, tree, regs).has_value();
 }

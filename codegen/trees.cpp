@@ -21,7 +21,7 @@ constexpr std::uint16_t kOr = 156, kXor = 163, kAnd = 193, kSub = 216, kAdd = 22
 constexpr std::uint16_t kAssign = 136, kBlockCopy = 164, kCond = 159, kComma = 168;
 constexpr std::uint16_t kMod = 153, kShl = 151, kShr = 160;
 constexpr std::uint16_t kMulAssign = 145, kDivAssign = 135, kModAssign = 140, kAddAssign = 142, kSubAssign = 139;
-constexpr std::uint16_t kAndAssign = 134, kOrAssign = 141, kXorAssign = 146;
+constexpr std::uint16_t kAndAssign = 134, kOrAssign = 141, kXorAssign = 146, kShlAssign = 137, kShrAssign = 138;
 constexpr std::uint16_t kEq = 148, kNe = 155, kLt = 149, kLe = 150, kGt = 143, kGe = 144;
 
 // Storage kinds of a leaf that are places in the frame, not registers.
@@ -227,10 +227,13 @@ void widenoperands(GenNode& node) {
       return;
     case kShl:
       narrow(node.operands[0], cls);
-      widen(node.operands[0], cls);
-      return;
+      [[fallthrough]];
     case kShr:
       widen(node.operands[0], cls);
+      narrow(node.operands[1], kUChar);  // a count's low byte is the count
+      return;
+    case kShlAssign: case kShrAssign:
+      narrow(node.operands[1], kUChar);
       return;
     case kMulAssign: case kDivAssign: case kModAssign: case kAddAssign: case kSubAssign: case kAndAssign: case kOrAssign:
     case kXorAssign:
