@@ -175,6 +175,15 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   if (!assign && !(accessclass(l, multibyte) & classset(row->left) & (kAccA | kAccX)) &&
       !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs))
     return std::nullopt;
+  // The 16-bit multiply and divide routines take their left operand in A with the register
+  // cell: a left in X:A gives its high byte to the cell.
+  bool routine = op == 226 || op == 145 || op == 133 || op == 135 || op == 153 || op == 140;
+  if (routine && l.loc == kLocXA && l.level == 0 && !islong(l.sizeclass())) {
+    RowNode split{l, l, l.sizeclass()};
+    if (!expandtmpl(ctx, split, kDirect.pairtocell.text, regs)) return std::nullopt;
+    l.loc = kLocA;
+    regs |= kRegX;
+  }
   RowNode applied{l, r ? *r : constantdesc(0, 0), nodeclass};
   if (!applyrow(ctx, op, applied, *row, regs)) return std::nullopt;
   OperandDesc result = applied.left;
