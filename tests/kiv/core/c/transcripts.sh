@@ -1,0 +1,51 @@
+#!/bin/sh
+# transcripts.sh BUILD: golden kivdbg transcripts over C programs compiled by the project's own
+# tools. Each program NAME.c of this folder is compiled for the debugger (cc05 +debug: C debug
+# tables and line records) and linked by tests/run-c.sh over the tools of the build folder
+# BUILD, in a folder of its own that keeps prog.h05 with the objects and listings; the run that
+# run-c.sh makes must end with the result the program's first line names ("exit N").
+# Each case cases/NAME-WHAT.kd is then run by kivdbg from the folder of program NAME, the
+# program loaded first (the source files are found there). A first line "* stop after N"
+# plays the Stop command at the Nth message pump of every go. The output, the folder's path
+# written "$(DIR)", must equal cases/NAME-WHAT.out; with HC05_UPDATE_GOLDEN=1 it is written
+# there instead. Status 0 when every case matched.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: transcripts.sh BUILD}" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/kivc.XXXXXX") || exit 2
+trap 'rm -rf "$work"' EXIT
+trap 'exit 2' INT TERM
+failed=0
+
+for source in "$here"/*.c; do
+  name=$(basename "$source" .c)
+  mkdir -p "$work/$name"
+  cp "$source" "$work/$name/"
+  expected=$(sed -n '1s/^.*\(exit -\{0,1\}[0-9]*\).*$/\1/p' "$source")
+  result=$(cd "$work/$name" && HC05_BUILD=$build sh "$here/../../../run-c.sh" -k . +debug "$name.c" 2>&1 | tail -n 1)
+  if [ "$result" != "$expected" ]; then
+    echo "FAIL $name.c: $result (expected $expected)"
+    failed=1
+  fi
+done
+
+for case in "$here"/cases/*.kd; do
+  [ -f "$case" ] || continue
+  what=$(basename "$case" .kd)
+  name=${what%%-*}
+  dir=$work/$name
+  [ -f "$dir/prog.h05" ] || { echo "FAIL $what: no program $name"; failed=1; continue; }
+  set --
+  stop=$(sed -n '1s/^\* stop after \([0-9]*\).*$/\1/p' "$case")
+  [ -n "$stop" ] && set -- -s "$stop"
+  actual=$work/$what.out
+  (cd "$dir" && "$build/bin/kivdbg" "$@" -i "$case" prog.h05) | sed "s|$work|\$(DIR)|g" >"$actual"
+  golden=$here/cases/$what.out
+  if [ -n "${HC05_UPDATE_GOLDEN:-}" ]; then
+    cp "$actual" "$golden"
+  elif ! diff -u "$golden" "$actual"; then
+    echo "FAIL $what"
+    failed=1
+  fi
+done
+exit $failed
