@@ -323,7 +323,11 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
   q.regs = regs;
   const TemplateRow* row = findrow(ctx, q);
   if (!row) return std::nullopt;
-  if (!fits(*from, row->right, row->flags & kRowMultiByte) && !load(ctx, *from, classset(row->right), regs)) return std::nullopt;
+  // The source may be loaded into the target's own register: the routines of float to long
+  // and long to float convert the long register in place.
+  unsigned loadregs = regs | registersof(target);
+  if (!fits(*from, row->right, row->flags & kRowMultiByte) && !load(ctx, *from, classset(row->right), loadregs)) return std::nullopt;
+  regs = loadregs & ~registersof(target);
   RowNode applied{target, *from, to};
   if (!applyrow(ctx, kAssignOp, applied, *row, regs)) return std::nullopt;
   // The source is used up; the target holds the value.
