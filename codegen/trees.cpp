@@ -50,6 +50,8 @@ void setclass(GenNode& n, std::uint8_t cls) { n.type.classword = static_cast<std
 bool dropconversion(CgContext& ctx, GenNode& node) {
   GenNode& operand = node.operands[0];
   std::uint8_t to = node.type.sizeclass(), from = operand.type.sizeclass();
+  // A bit-field read is shifted and masked by its own class.
+  if (isbitfield(from) && !isbitfield(to)) return false;
   bool same = promoted(ctx, from) == promoted(ctx, to) && operand.type.flags == node.type.flags;
   if (!same && !(isconstleaf(operand) && to < kLong)) return false;
   operand.type.classword = node.type.classword;
@@ -137,7 +139,9 @@ bool isunsigned(std::uint8_t cls) { return cls == kUChar || cls == kUInt || cls 
 // class as it is, a value goes under a conversion node.
 void widen(GenNode& operand, std::uint8_t to) {
   std::uint8_t from = operand.type.sizeclass();
-  if (!needswiden(from, to)) return;
+  // A bit-field is read (shifted and masked) into its operator's class.
+  bool field = isbitfield(from) && !isbitfield(to) && to != kBit && to != 0 && to != kRecord;
+  if (!field && !needswiden(from, to)) return;
   if (isconstleaf(operand) && !isfloating(to)) {
     setclass(operand, to);
     return;
@@ -188,6 +192,8 @@ void balance(GenNode& left, GenNode& right) {
     narrow(right, l);
   } else if (isconstleaf(left) && fitsclass(left.value, r)) {
     narrow(left, r);
+  } else if (isbitfield(l) != isbitfield(r)) {
+    widen(isbitfield(l) ? left : right, kPromoted[isbitfield(l) ? r : l]);
   } else if (needswiden(l, r)) {
     widen(left, r);
   } else if (needswiden(r, l)) {
