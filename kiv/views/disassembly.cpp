@@ -7,7 +7,8 @@
 // among them, else rebuilt from the start of the PC's source line. Scrolling up steps back
 // one instruction by the lengths the decoder reads; down starts at the second line. The
 // pane's window text is the PC line without markup, for whoever reads windows. A double click
-// or a right press on a word opens the assembler word popup (popups.cpp).
+// or a right press on an address sets or edits its breakpoint, on a word opens the assembler
+// word popup (popups.cpp).
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "kiv/base/decoder.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/model/commands.h"
+#include "kiv/views/model/eventlist.h"
 #include "kiv/gui/model/printing.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
@@ -147,13 +149,35 @@ void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
   InvalidateRect(pane, nullptr, TRUE);
 }
 
-// A word of a line (from 0) at a cell: the selected word, acted on as an assembler word.
-void wordclick(HWND pane, DisassemblyPane& r, int row, int cell, UINT keys, LPARAM point) {
+// The cells of a line: the address, then the opcode bytes, then the instruction's text.
+constexpr int kAddressCells = 4, kTextCell = 17;
+
+// A double click or a right press on a line (from 0) at a cell. On the address: the event
+// there through the breakpoint popup (at once with Shift, Ctrl or both) on a right press, or
+// a new breakpoint (a watchpoint with W held) where there is none. On the text: the word
+// there becomes the selected word and the assembler word popup acts on it.
+void click(HWND pane, DisassemblyPane& r, UINT message, int row, int cell, UINT keys, LPARAM point) {
   if (row < 0 || row >= static_cast<int>(r.texts.size())) return;
+  gui::Shell& s = *r.shell;
+  if (cell < kAddressCells) {
+    std::uint16_t address = r.addresses[static_cast<std::size_t>(row)];
+    const EventRecord* e = addressEventAt(s.dbg->events, address);
+    if (!e) {
+      s.runcommand(addressClickCommand(address, GetKeyState('W') < 0).c_str());
+      return;
+    }
+    if (message != WM_RBUTTONDOWN) return;
+    bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
+    int item = shift && ctrl ? itemEdit : shift ? itemOnOff : ctrl ? itemDelete
+                                                                 : trackpopup(s.instance, "RBKPTPOPUP", pane, point, [](HMENU) {});
+    if (item) eventcommand(s, pane, item, *e);
+    return;
+  }
+  if (cell < kTextCell) return;
   std::optional<WordHit> hit = wordAtCell(r.texts[static_cast<std::size_t>(row)], cell);
   if (!hit || hit->word.empty()) return;
-  stateof(*r.shell).word = hit->word;
-  wordpopup(*r.shell, pane, point, keys, nullptr);
+  stateof(s).word = hit->word;
+  wordpopup(s, pane, point, keys, nullptr);
 }
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -166,13 +190,13 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
       if (r)
-        wordclick(pane, *r, static_cast<short>(HIWORD(lparam)) / r->lineheight,
-                  static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<UINT>(wparam), lparam);
+        click(pane, *r, message, static_cast<short>(HIWORD(lparam)) / r->lineheight,
+              static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<UINT>(wparam), lparam);
       return 0;
     case kViewWordAt:
       if (r)
-        wordclick(pane, *r, static_cast<int>(wparam) - 1, LOWORD(lparam), HIWORD(lparam),
-                  MAKELPARAM(LOWORD(lparam) * r->charwidth, (static_cast<int>(wparam) - 1) * r->lineheight));
+        click(pane, *r, WM_RBUTTONDOWN, static_cast<int>(wparam) - 1, LOWORD(lparam), HIWORD(lparam),
+              MAKELPARAM(LOWORD(lparam) * r->charwidth, (static_cast<int>(wparam) - 1) * r->lineheight));
       return 0;
     case WM_VSCROLL:
       if (r && LOWORD(wparam) != SB_ENDSCROLL && LOWORD(wparam) != SB_THUMBTRACK) scroll(pane, *r, wparam);

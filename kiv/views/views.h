@@ -33,7 +33,8 @@ inline constexpr const char* kSourceHostClass = "KIVCHOST";
 // is cut to fit the buffer and always ended; the result is its length, or -1 without such
 // a line.
 inline constexpr UINT kViewLineText = 0x405;
-// The word at a text cell acted on as a click there would (tests post it): wparam the line
+// The word at a text cell of a source pane, or the cell of a disassembly line, acted on as a
+// click there would (tests post it; a right press in the disassembly): wparam the line
 // (from 1), lparam the cell (low word) and the mouse keys (high word).
 inline constexpr UINT kViewWordAt = 0x40D;
 struct LineRequest {

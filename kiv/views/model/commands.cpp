@@ -159,7 +159,7 @@ Command lineClickCommand(std::string_view file, int line1, int line2, int keys, 
 
 std::string addressClickCommand(std::uint16_t address, bool wHeld) {
   char hex[8];
-  std::snprintf(hex, sizeof hex, "%x", address);
+  std::snprintf(hex, sizeof hex, "0x%x", address);
   return (wHeld ? "watch @" : "break @") + std::string(hex);
 }
 

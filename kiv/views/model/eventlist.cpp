@@ -82,6 +82,16 @@ const EventRecord* codeEventAtLine(const std::list<EventRecord>& events, std::st
   return nullptr;
 }
 
+const EventRecord* addressEventAt(const std::list<EventRecord>& events, std::uint16_t address) {
+  const EventRecord* symbol = nullptr;
+  for (const EventRecord& e : events) {
+    if (!isUser(e) || e.kind == 'D' || e.address != address) continue;
+    if (e.subkind == 'a') return &e;
+    if (e.subkind == 's' && !symbol) symbol = &e;
+  }
+  return symbol;
+}
+
 std::string savedEventsText(std::string_view listText) {
   std::string out = "\n\tEvents\n\n";
   for (int n = 1, count = textLineCount(listText); n <= count; ++n)

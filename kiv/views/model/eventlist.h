@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ std::string eventListText(const std::list<EventRecord>& events);
 const EventRecord* userEventAtLine(const std::list<EventRecord>& events, int line);
 // The first user source-position event of file `file` that holds `line` (first line 0: any).
 const EventRecord* codeEventAtLine(const std::list<EventRecord>& events, std::string_view file, int line);
+// The first user event at an address of the disassembly: an absolute-address event, else a
+// symbol event there.
+const EventRecord* addressEventAt(const std::list<EventRecord>& events, std::uint16_t address);
 // The saved .bkp text of a list text: a heading, then its lines without markup.
 std::string savedEventsText(std::string_view listText);
 

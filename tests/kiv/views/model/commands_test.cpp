@@ -110,8 +110,9 @@ TEST(ViewClicks, LineNumberAndAddress) {
   };
   for (const Case& c : cases) EXPECT_EQ(lineClickCommand("m.c", 10, 14, c.keys, c.w).text, c.text) << c.keys;
   EXPECT_FALSE(lineClickCommand("a;b.c", 1, 1, 0, false).ok());
-  EXPECT_EQ(addressClickCommand(0x1A0, false), "break @1a0");
-  EXPECT_EQ(addressClickCommand(0x1A0, true), "watch @1a0");
+  // The command language reads a number after "@" in C notation, so the address says 0x.
+  EXPECT_EQ(addressClickCommand(0x1A0, false), "break @0x1a0");
+  EXPECT_EQ(addressClickCommand(0x1A0, true), "watch @0x1a0");
 }
 
 TEST(ViewKeys, SourceAndDisassembly) {

@@ -121,4 +121,25 @@ TEST(EventList, CodeEventOnASourceLine) {
   }
 }
 
+// An address of the disassembly: its absolute-address event before a symbol event there;
+// internal, data and source-position events never count.
+TEST(EventList, AddressEventOfTheDisassembly) {
+  Program p;
+  p.add(1, 's').address = 0x108;
+  p.add(2, 'a').address = 0x108;
+  p.add(3, 'a', false).address = 0x10a;
+  p.add(4, 's').address = 0x10c;
+  p.add(5, 'W').address = 0x10e;
+  p.source(6, 5, 5).address = 0x110;
+  struct Case {
+    std::uint16_t address;
+    int number;
+  };
+  const Case cases[] = {{0x108, 2}, {0x10a, 0}, {0x10c, 4}, {0x10e, 0}, {0x110, 0}, {0x200, 0}};
+  for (const Case& c : cases) {
+    const kiv::EventRecord* e = addressEventAt(p.events, c.address);
+    EXPECT_EQ(e ? e->number : 0, c.number) << c.address;
+  }
+}
+
 }  // namespace
