@@ -1,11 +1,11 @@
 #!/bin/sh
 # e2e.sh BUILD: compiles, links and runs each C program of tests/codegen/e2e through
-# tests/run-c.sh over the tools of the build folder BUILD, once with the optimizer, once
-# without (-no), and once compiled for the debugger (+debug: line records, and the returns of
-# each function joined into one). Each program checks its own results against values worked
-# out on the host when it was written and returns 0, or the number of the first check that
-# failed. Frames are allocated by each function (-gnsh): the stand-in linker lays out no
-# shared frames.
+# tests/run-c.sh over the tools of the build folder BUILD: with the optimizer, without it
+# (-no), compiled for the debugger (+debug: line records, and the returns of each function
+# joined into one), all three with frames shared by the stand-in linker from the call graph,
+# and without the optimizer with each function's own frame (-no -gnsh). Each program checks
+# its own results against values worked out on the host when it was written and returns 0,
+# or the number of the first check that failed.
 # Status 0 when every run printed "exit 0".
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
