@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -243,6 +244,14 @@ struct Shell {
 
   HBRUSH gaugebrush = nullptr;
 
+  // ---- the start-up information window (infowin.cpp) ----
+  // Without a title nothing is made (0); while one exists nothing more is made (1).
+  int infowincreate(HWND owner, HICON icon, const char* title, const char* second, const char* third,
+                    const char* fourth);
+  void infowindestroy();
+
+  HWND infowin = nullptr;
+
   // ---- status bar, tool bar and menu hints (bars.cpp) ----
   void placebars();
   void toolbarshow(bool on);
@@ -292,6 +301,11 @@ struct Shell {
   void listwintext(HWND window, std::string text, int line);
   void closelistwindows();
   void showfilelist();
+
+  // What the code views do for a list window (unset: the list's own fallback): the popup
+  // over a program symbol's name in a symbol list, and the address popup's items.
+  std::function<void(HWND list, const std::string& name, LPARAM point, UINT keys)> listsymbolpopup;
+  std::function<void(HWND list, int id)> listaddresscommand;
 
   // ---- search (search.cpp) ----
   struct SearchRecord {

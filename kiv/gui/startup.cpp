@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kVersion = "V5.6.5";
 constexpr const char* kNotice = "68HC05 source-level debugger and simulator";
 constexpr const char* kFormatName = "Norvel Format";
+constexpr const char* kStartupText = "Kiv 68HC05 Debugger";
 
 // Window classes of the shell's own files; each registration's failure message.
 struct ClassRow {
@@ -49,16 +50,6 @@ std::string execdirof(HINSTANCE instance) {
   std::string path(name, n < sizeof name ? n : 0);
   std::size_t cut = path.find_last_of("\\/:");
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
-// The start-up information window: the version and the notice, shown for two seconds.
-HWND showstartupinfo(HINSTANCE instance, HWND owner) {
-  std::string text = std::string("Kiv ") + kVersion + "\n" + kNotice + "\n" + kFormatName;
-  int width = 360, height = 90;
-  return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "STATIC", text.c_str(),
-                         WS_POPUP | WS_BORDER | WS_VISIBLE | SS_CENTER,
-                         (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-                         width, height, owner, nullptr, instance, nullptr);
 }
 
 INT_PTR CALLBACK aboutproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
@@ -179,18 +170,18 @@ int Shell::run(const char* commandline) {
   std::string_view line = commandline ? commandline : "";
   shell::prescanOptions(line, startflags);
   dbg->quiet = startflags.quiet;
-  HWND info = nullptr;
   std::time_t shown = 0;
   if (startflags.showStartupWindow) {
     shown = std::time(nullptr);
-    info = showstartupinfo(instance, nullptr);
+    // No owner: the frame does not exist yet.
+    infowincreate(nullptr, LoadIconA(instance, kivres::kProgramIcon), kVersion, kStartupText, kNotice, kFormatName);
     while (std::time(nullptr) - shown < 2) {
       runmessagepump();
       Sleep(50);
     }
   }
   if (!createmainwindows()) {
-    if (info) DestroyWindow(info);
+    infowindestroy();
     return 0;
   }
   if (shell::varFormatCommand(profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
@@ -202,7 +193,7 @@ int Shell::run(const char* commandline) {
     popups[i] = LoadMenuA(instance, kivres::kPopupMenus[i]);
     popupsubs[i] = popups[i] ? GetSubMenu(popups[i], 0) : nullptr;
   }
-  if (info) DestroyWindow(info);
+  infowindestroy();
   pumpmdimessages();
   layoutopenwindows();
   framecommand(tilemode, 0);

@@ -20,6 +20,10 @@
 //   menuselect ID | popup POS        tells the frame that the menu bar's item ID, or its popup
 //                                    at POS, is highlighted
 //   toolbar ID...                    prints each tool bar button's state (enabled, checked)
+//   info SECONDS                     waits for the start-up information window (of any program
+//                                    before the program is known) and prints its lines and
+//                                    whether it is centred on the screen
+//   noinfo SECONDS                   waits until no information window is up
 //   noboxes SECONDS                  waits until the program shows no dialog box (one that a
 //                                    pressed button ends takes a moment to go)
 //   click TITLE ID                   presses the button as `press` does and waits until the
@@ -32,7 +36,6 @@
 //                                    dialog box and tells the dialog
 //   command ID                       posts the menu command ID to the frame
 //   send ID                          sends it and waits until the frame has carried it out
-//   post CLASS MESSAGE WPARAM LPARAM posts a window message (numbers) to that window
 //   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
 //                                    "\b" Backspace
 //   typeasync CLASS TEXT             the same without waiting for the window to take it
@@ -183,16 +186,30 @@ struct Driver {
     return w;
   }
 
+  // The start-up information window is a dialog without controls; it is no dialog box.
+  static bool infowindow(HWND w) { return classof(w) == "#32770" && !GetWindow(w, GW_CHILD); }
+
   // A dialog box of the program (class #32770) that is up; before the program is known, one
   // of any program, whose process then becomes the program under test.
   HWND dialogbox(const std::string& title) {
     if (!pid) {
       HWND box = findtop("#32770", title);
+      if (box && infowindow(box)) return nullptr;
       if (box) GetWindowThreadProcessId(box, &pid);
       return box;
     }
     for (HWND top : toplevels())
-      if (classof(top) == "#32770" && IsWindowVisible(top) && textof(top).rfind(title, 0) == 0) return top;
+      if (classof(top) == "#32770" && !infowindow(top) && IsWindowVisible(top) && textof(top).rfind(title, 0) == 0)
+        return top;
+    return nullptr;
+  }
+
+  HWND infobox() {
+    Search search;
+    search.pid = pid;
+    EnumWindows(pid ? ofprocess : anychild, reinterpret_cast<LPARAM>(&search));
+    for (HWND top : search.found)
+      if (IsWindowVisible(top) && infowindow(top)) return top;
     return nullptr;
   }
 
@@ -251,7 +268,7 @@ struct Driver {
       if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
       return text;
     };
-    if (verb != "box" && verb != "press" && verb != "click" && verb != "select" && verb != "settext" && verb != "typebox" && verb != "noboxes" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
+    if (verb != "box" && verb != "press" && verb != "click" && verb != "select" && verb != "settext" && verb != "typebox" && verb != "noboxes" && verb != "info" && verb != "noinfo" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
       checkboxes();
     if (verb == "wait") {
       double seconds;
@@ -358,6 +375,24 @@ struct Driver {
         std::cout << id << ((state & TBSTATE_ENABLED) ? " enabled" : " grey")
                   << ((state & TBSTATE_CHECKED) ? " checked" : "") << "\n";
       }
+    } else if (verb == "info") {
+      double seconds;
+      in >> seconds;
+      HWND info = nullptr;
+      until(seconds, [&] { return (info = infobox()) != nullptr; }, "the information window");
+      if (!pid) GetWindowThreadProcessId(info, &pid);
+      std::string text = textof(info);
+      for (char& ch : text)
+        if (ch == '\n') ch = '|';
+      RECT r{};
+      GetWindowRect(info, &r);
+      bool centred = std::abs(r.left + r.right - GetSystemMetrics(SM_CXSCREEN)) <= 1 &&
+                     std::abs(r.top + r.bottom - GetSystemMetrics(SM_CYSCREEN)) <= 1;
+      std::cout << "[info] " << text << (centred ? " (centred)" : " (not centred)") << "\n";
+    } else if (verb == "noinfo") {
+      double seconds;
+      in >> seconds;
+      until(seconds, [&] { return infobox() == nullptr; }, "the information window to go");
     } else if (verb == "noboxes") {
       double seconds;
       in >> seconds;
@@ -408,12 +443,6 @@ struct Driver {
       int id = 0;
       in >> id;
       PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
-    } else if (verb == "post") {
-      std::string cls;
-      unsigned message = 0;
-      long long wparam = 0, lparam = 0;
-      in >> cls >> message >> wparam >> lparam;
-      PostMessageA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
     } else if (verb == "send") {
       int id = 0;
       in >> id;
