@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "kiv/gui/model/listtext.h"
 #include "kiv/gui/shell.h"
-#include "kiv/views/views.h"
 
 namespace kiv::gui {
 
@@ -29,6 +29,9 @@ constexpr int kBarWord = 0, kRecordWord = 1;
 // Private messages of the class (lines from 1).
 constexpr UINT kLineLength = 1026, kCopyLine = 1028, kShowAt = 1030, kMeasureAt = 1031, kFirstLine = 1032,
                kFontColour = 1034, kSetScrollBars = 1038;
+// A click on a character cell, as the mouse would make it (tests post it): wparam the line
+// (from 1), lparam the visible column (low word) and the mouse keys (high word).
+constexpr UINT kClickCell = 1050;
 // The text views' messages that the search uses, answered so that a list can be searched.
 constexpr UINT kShowLine = 1036, kViewCopyLine = 1044, kLineCount = 1045;
 
@@ -104,6 +107,8 @@ void setscrollbars(HWND window, ListWinRecord& r) {
   r.guard = false;
 }
 
+// Each line in the runs of the model's painter: a colour pair picks the display colour table,
+// the line's end brings the window's colour back, the rest of the row is blank.
 void paint(Shell& s, HWND window, ListWinRecord& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
@@ -112,34 +117,22 @@ void paint(Shell& s, HWND window, ListWinRecord& r) {
   GetTextMetricsA(dc, &tm);
   int height = std::max<int>(tm.tmHeight, 1), width = std::max<int>(tm.tmAveCharWidth, 1);
   SetBkColor(dc, RGB(255, 255, 255));
+  const int columns = static_cast<int>((ps.rcPaint.right + width - 1) / width);
   for (int row = ps.rcPaint.top / height; row * height < ps.rcPaint.bottom; ++row) {
-    std::string_view line = shell::listLine(r.text, r.firstline + row + 1);
-    SetTextColor(dc, r.colour);
-    std::string shown;
-    int column = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(line[i]);
-      if (c == 0x01 && i + 1 < line.size()) {
-        ++i;  // colours are drawn in the window's colour: list texts carry them for the views
-        continue;
-      }
-      if (c == 0x15) {
-        ++i;
-        continue;
-      }
-      int next = shell::nextColumn(column, c);
-      for (int col = column; col < next; ++col)
-        if (col >= r.firstcolumn) shown += c == '\t' ? ' ' : static_cast<char>(c);
-      column = next;
+    int x = 0;
+    for (const shell::ListRun& run : shell::listRuns(shell::listLine(r.text, r.firstline + row + 1), r.firstcolumn)) {
+      SetTextColor(dc, run.colour < 0 ? r.colour : static_cast<COLORREF>(s.settings.colors.display(run.colour)));
+      TextOutA(dc, x * width, row * height, run.text.data(), static_cast<int>(run.text.size()));
+      x += static_cast<int>(run.text.size());
     }
-    int fill = std::max(0, static_cast<int>((ps.rcPaint.right + width - 1) / width) - static_cast<int>(shown.size()));
-    shown.append(static_cast<std::size_t>(fill), ' ');
-    TextOutA(dc, 0, row * height, shown.data(), static_cast<int>(shown.size()));
+    if (x < columns) {
+      std::string blanks(static_cast<std::size_t>(columns - x), ' ');
+      TextOutA(dc, x * width, row * height, blanks.data(), static_cast<int>(blanks.size()));
+    }
   }
   if (old) SelectObject(dc, old);
   EndPaint(window, &ps);
   r.painted = true;
-  (void)s;
 }
 
 void scroll(HWND window, ListWinRecord& r, bool vertical, int request, int thumb) {
@@ -164,16 +157,58 @@ void scroll(HWND window, ListWinRecord& r, bool vertical, int request, int thumb
   InvalidateRect(window, nullptr, TRUE);
 }
 
+// The value of a #define of the window's source file (the file's define records name the
+// macro after their '#'), or none.
+std::optional<std::string> definevalue(Shell& s, const ListWinRecord& r, std::string_view word) {
+  if (r.extra.empty() || !s.dbg) return std::nullopt;
+  const FileRecord* file = s.dbg->findfile(r.extra);
+  if (!file) return std::nullopt;
+  for (std::size_t i = 0; i < file->defrecs.size() && i < file->deftexts.size(); ++i) {
+    std::string_view name = file->defrecs[i]->text;
+    if (std::size_t hash = name.find('#'); hash != std::string_view::npos) name.remove_prefix(hash + 1);
+    if (name == word) return file->deftexts[i];
+  }
+  return std::nullopt;
+}
+
+// A word of the list: a program symbol's address popup (symbol lists), the C keyword or
+// library help, or a #define's value box.
+void wordaction(Shell& s, HWND window, const ListWinRecord& r, const std::string& word, LPARAM point, UINT keys) {
+  shell::ListWordLookups lookups;
+  lookups.symbol = [&s](std::string_view w) { return s.dbg && s.dbg->core.syms.rensym(std::string(w)) != nullptr; };
+  lookups.keyword = [](std::string_view w) { return shell::helpCKeyword(w).length != 0; };
+  lookups.library = [](std::string_view w) { return shell::helpCLibrary(w).length != 0; };
+  lookups.define = [&](std::string_view w) { return definevalue(s, r, w).has_value(); };
+  switch (shell::listWordKind(word, r.kind, lookups)) {
+    case shell::ListWord::symbol:
+      if (s.listsymbolpopup) {
+        s.listsymbolpopup(window, word, point, keys);
+      } else if (const SymbolRecord* sym = s.dbg->core.syms.rensym(word)) {
+        s.messagedialog(window, false, false, "Address of: " + word,
+                        "&" + word + " = " + shell::hexFieldText(sym->value, 4));
+      }
+      break;
+    case shell::ListWord::keyword:
+    case shell::ListWord::library:
+      s.helpword(word, true, keys);
+      break;
+    case shell::ListWord::define:
+      s.messagedialog(window, false, false, {}, shell::defineBoxText(word, *definevalue(s, r, word)));
+      break;
+    case shell::ListWord::none:
+      break;
+  }
+}
+
 // A double click or right click: a tag's action belongs to the code views, which wrote the
-// tag; a word gets the C keyword or library help.
+// tag (only in a window whose kind lets tags act); a word is looked up.
 void clicked(Shell& s, HWND window, ListWinRecord& r, LPARAM lparam, WPARAM keys) {
   TEXTMETRICA tm = metricsof(window, r.font);
   int y = static_cast<short>(HIWORD(lparam)), x = static_cast<short>(LOWORD(lparam));
   int n = r.firstline + y / tm.tmHeight + 1;
   std::string_view line = shell::listLine(r.text, n);
-  shell::ListHit hit = shell::listHitAt(line, r.firstcolumn, x / tm.tmAveCharWidth);
-  if (hit.kind == shell::ListHit::tag) views::listtag(s, window, hit.tagKind, hit.text, n, static_cast<UINT>(keys), lparam);
-  if (hit.kind == shell::ListHit::word) s.helpword(hit.text, true, static_cast<UINT>(keys));
+  shell::ListHit hit = shell::listHitAt(line, r.firstcolumn, x / tm.tmAveCharWidth, shell::listTagsAct(r.kind));
+  if (hit.kind == shell::ListHit::word) wordaction(s, window, r, hit.text, lparam, static_cast<UINT>(keys));
 }
 
 const char* printline(int first, void* window, void*) {
@@ -231,6 +266,13 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     }
     case kLineCount:
       return r->lines;
+    case kClickCell: {
+      TEXTMETRICA tm = metricsof(window, r->font);
+      int x = LOWORD(lparam) * tm.tmAveCharWidth + tm.tmAveCharWidth / 2;
+      int y = (static_cast<int>(wparam) - 1 - r->firstline) * tm.tmHeight + tm.tmHeight / 2;
+      clicked(*s, window, *r, MAKELPARAM(x, y), HIWORD(lparam));
+      return 0;
+    }
     case kShowLine:
       r->firstline = shell::pulledBack(shell::firstLineFor(static_cast<int>(lparam)), r->lines, r->visiblelines);
       SetScrollPos(scrollowner(window, *r), SB_VERT, r->firstline, TRUE);
@@ -273,12 +315,15 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       setscrollbars(window, *r);
       return 0;
     case WM_COMMAND:
-      if (views::listcommand(*s, LOWORD(wparam), r->options)) return 0;
       if (LOWORD(wparam) == CM_CHILDPRINT && r->options) {
         s->printfile(r->extra.empty() ? nullptr : r->extra.c_str(), printline, window, nullptr);
         return 0;
       }
       if (LOWORD(wparam) == CM_HELPF1) return 0;
+      if (shell::listAddressItem(LOWORD(wparam))) {
+        if (s->listaddresscommand) s->listaddresscommand(window, LOWORD(wparam));
+        return 0;
+      }
       if (LOWORD(wparam) >= CM_FIND && LOWORD(wparam) <= CM_FINDCANCEL) {
         s->searchcommand(window, LOWORD(wparam));
         return 0;

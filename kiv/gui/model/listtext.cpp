@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace kiv::shell {
 
@@ -13,6 +14,37 @@ bool takesNoColumn(unsigned char c) {
 }
 
 bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; }
+
+// The bytes of 0x16 markup from `i` (0x16 and the 8 after it when they begin with H, else 0x16 and 4), else 0.
+std::size_t markupLength(std::string_view line, std::size_t i) {
+  if (static_cast<unsigned char>(line[i]) != 0x16) return 0;
+  return std::min(line.size() - i, i + 1 < line.size() && line[i + 1] == 'H' ? std::size_t{9} : std::size_t{5});
+}
+
+// The word of letters, digits, '_' and '$' around byte `at`, markup taken out; a tag's
+// kind letter and a colour pair's index end a word.
+std::string wordAround(std::string_view line, std::size_t at) {
+  std::vector<bool> markup(line.size(), false), breaks(line.size(), false);
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (std::size_t n = markupLength(line, i)) {
+      for (std::size_t k = i; k < i + n; ++k) markup[k] = true;
+      i += n - 1;
+    } else if ((c == 0x15 || c == 0x01) && i + 1 < line.size()) {
+      breaks[++i] = true;
+    }
+  }
+  auto inword = [&](std::size_t i) {
+    return !breaks[i] && (markup[i] || wordChar(static_cast<unsigned char>(line[i])));
+  };
+  std::size_t b = at, e = at;
+  while (b > 0 && inword(b - 1)) --b;
+  while (e < line.size() && inword(e)) ++e;
+  std::string word;
+  for (std::size_t i = b; i < e; ++i)
+    if (!markup[i]) word += line[i];
+  return word;
+}
 
 }  // namespace
 
@@ -61,15 +93,16 @@ int pulledBack(int first, int count, int visible) { return std::max(0, std::min(
 
 // The line is walked as the painter draws it; a tag runs to its 0x1A, or to a blank unless
 // its kind is F or L (file tags hold names with blanks).
-ListHit listHitAt(std::string_view line, int firstColumn, int column) {
+ListHit listHitAt(std::string_view line, int firstColumn, int column, bool tagsAct) {
   int at = -firstColumn;
   char tagKind = 0;
   std::size_t tagStart = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
     if (c == 0x15 && i + 1 < line.size()) {
-      tagKind = line[++i];
-      tagStart = i + 1;
+      if (tagsAct) tagKind = line[i + 1];
+      tagStart = i + 2;
+      ++i;
       continue;
     }
     if (c == 0x1A) {
@@ -80,6 +113,10 @@ ListHit listHitAt(std::string_view line, int firstColumn, int column) {
       ++i;
       continue;
     }
+    if (std::size_t n = markupLength(line, i)) {
+      i += n - 1;
+      continue;
+    }
     if (c == ' ' && tagKind != 'F' && tagKind != 'L') tagKind = 0;
     int next = c == '\t' ? nextColumn(at + firstColumn, c) - firstColumn : takesNoColumn(c) ? at : at + 1;
     if (column >= at && column < next) {
@@ -88,14 +125,59 @@ ListHit listHitAt(std::string_view line, int firstColumn, int column) {
         return {ListHit::tag, tagKind, std::string(line.substr(tagStart, end == std::string_view::npos ? std::string_view::npos : end - tagStart))};
       }
       if (!wordChar(c)) return {};
-      std::size_t b = i, e = i;
-      while (b > 0 && wordChar(static_cast<unsigned char>(line[b - 1]))) --b;
-      while (e < line.size() && wordChar(static_cast<unsigned char>(line[e]))) ++e;
-      return {ListHit::word, 0, std::string(line.substr(b, e - b))};
+      return {ListHit::word, 0, wordAround(line, i)};
     }
     at = next;
   }
   return {};
+}
+
+ListWord listWordKind(std::string_view word, int kind, const ListWordLookups& lookups) {
+  auto is = [word](const std::function<bool(std::string_view)>& lookup) { return lookup && lookup(word); };
+  if ((kind & kListSymbolWords) && is(lookups.symbol)) return ListWord::symbol;
+  if (is(lookups.keyword)) return ListWord::keyword;
+  if (is(lookups.library)) return ListWord::library;
+  if (is(lookups.define)) return ListWord::define;
+  return ListWord::none;
+}
+
+std::string defineBoxText(std::string_view name, std::string_view value) {
+  return "#define \x01\x10" + std::string(name) + "\x01\x01 " + std::string(value);
+}
+
+std::vector<ListRun> listRuns(std::string_view line, int firstColumn) {
+  std::vector<ListRun> runs;
+  int colour = -1, column = 0;
+  auto put = [&](char ch) {
+    if (column++ < firstColumn) return;
+    if (runs.empty() || runs.back().colour != colour) runs.push_back({colour, {}});
+    runs.back().text += ch;
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == 0x01) {
+      if (++i < line.size()) {
+        int index = static_cast<unsigned char>(line[i]);
+        colour = index >= kListColours ? 1 : index;
+      }
+      continue;
+    }
+    if (c == 0x15) {
+      ++i;  // the tag's kind letter is not drawn
+      continue;
+    }
+    if (c == '\t') {
+      for (int stop = nextColumn(column, c); column < stop;) put(' ');
+      continue;
+    }
+    if (std::size_t n = markupLength(line, i)) {
+      i += n - 1;
+      continue;
+    }
+    if (takesNoColumn(c)) continue;
+    put(static_cast<char>(c));
+  }
+  return runs;
 }
 
 std::string hexFieldText(std::uint32_t value, int digits) {

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kiv::shell {
 
@@ -36,14 +38,47 @@ int firstLineFor(int line);
 int pulledBack(int first, int count, int visible);
 
 // What a click at display column `column` of a line hits (the line's first `firstColumn`
-// columns are scrolled away).
+// columns are scrolled away). Tags hit only when `tagsAct` (a window whose kind lets tags
+// act); otherwise the click takes the word under it, tag or not. A word is a run of
+// letters, digits, '_' and '$' with the 0x16 markup taken out (0x16 and the 8 bytes after it when they begin with 'H', or
+// 0x16 and 4 bytes).
 struct ListHit {
   enum Kind { nothing, tag, word } kind = nothing;
   char tagKind = 0;
   std::string text;  // the tag's text up to its end, or the word
   bool operator==(const ListHit&) const = default;
 };
-ListHit listHitAt(std::string_view line, int firstColumn, int column);
+ListHit listHitAt(std::string_view line, int firstColumn, int column, bool tagsAct = true);
+
+// Window kinds: exactly 1 is a hosted window (and lets tags act); as bits, 1 or 4 let tags
+// act and 32 makes words name program symbols.
+inline constexpr int kListHosted = 1, kListTagBits = 1 | 4, kListSymbolWords = 32;
+inline bool listTagsAct(int kind) { return (kind & kListTagBits) != 0; }
+
+// What a word of a list window is, tried in order: a program symbol (windows of kind bit 32
+// only), a C keyword, a C library function, a #define of the window's source file.
+enum class ListWord { none, symbol, keyword, library, define };
+struct ListWordLookups {
+  std::function<bool(std::string_view)> symbol, keyword, library, define;  // unset: never
+};
+ListWord listWordKind(std::string_view word, int kind, const ListWordLookups& lookups);
+
+// The address popup's items that a list window hands on: 920 to 939 and 941 to 943.
+inline bool listAddressItem(int id) { return (id >= 920 && id <= 939) || (id >= 941 && id <= 943); }
+
+// The box text of a #define: its name in the defines' colour, then its value.
+std::string defineBoxText(std::string_view name, std::string_view value);
+
+// One line as the painter draws it from `firstColumn` on: runs of text in one colour, tabs
+// expanded to blanks, markup taken out. A run's colour is -1 for the window's own colour,
+// else an entry of the display colour table (an index of 19 or more gives entry 1).
+inline constexpr int kListColours = 19;
+struct ListRun {
+  int colour = -1;
+  std::string text;
+  bool operator==(const ListRun&) const = default;
+};
+std::vector<ListRun> listRuns(std::string_view line, int firstColumn);
 
 // "0x" and at least `digits` hexadecimal digits, zero-filled; a wider value keeps all of
 // its digits.

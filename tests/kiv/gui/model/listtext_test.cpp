@@ -66,6 +66,84 @@ TEST(ListText, ClickHits) {
   for (const Case& c : cases) EXPECT_EQ(listHitAt(*c.line, c.first, c.column), c.hit) << c.column;
 }
 
+// In a window whose tags do not act, a click on a tag takes the word under it; 0x16 markup
+// (with 'H': 8 bytes after it, else 4) takes no width and is no part of a word.
+TEST(ListText, WordsWithoutTagsAndMarkup) {
+  const std::string fileLine = "\x15" "Fmy file.c\x1A";
+  const std::string marked = "ab\x16" "H1234567cd e\x16" "wxyzf g";
+  struct Case {
+    const std::string* line;
+    int column;
+    ListHit hit;
+  };
+  const Case cases[] = {
+      {&fileLine, 0, {ListHit::word, 0, "my"}},
+      {&fileLine, 4, {ListHit::word, 0, "file"}},
+      {&fileLine, 7, {}},
+      {&fileLine, 8, {ListHit::word, 0, "c"}},
+      {&marked, 0, {ListHit::word, 0, "abcd"}},
+      {&marked, 3, {ListHit::word, 0, "abcd"}},
+      {&marked, 4, {}},
+      {&marked, 5, {ListHit::word, 0, "ef"}},
+      {&marked, 6, {ListHit::word, 0, "ef"}},
+      {&marked, 8, {ListHit::word, 0, "g"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(listHitAt(*c.line, 0, c.column, false), c.hit) << c.column;
+}
+
+// Words are tried as program symbols (kind bit 32 only), C keywords, library functions and
+// #defines of the window's file, in that order; unset lookups never match.
+TEST(ListText, WordKinds) {
+  ListWordLookups all;
+  all.symbol = [](std::string_view w) { return w == "start" || w == "while"; };
+  all.keyword = [](std::string_view w) { return w == "while" || w == "printf"; };
+  all.library = [](std::string_view w) { return w == "printf" || w == "SIZE"; };
+  all.define = [](std::string_view w) { return w == "SIZE" || w == "LIMIT"; };
+  struct Case {
+    const char* word;
+    int kind;
+    ListWord expected;
+  };
+  const Case cases[] = {
+      {"start", 0x21, ListWord::symbol}, {"start", 1, ListWord::none},    {"while", 0x21, ListWord::symbol},
+      {"while", 1, ListWord::keyword},   {"printf", 1, ListWord::keyword}, {"SIZE", 1, ListWord::library},
+      {"LIMIT", 1, ListWord::define},    {"other", 0x21, ListWord::none},
+  };
+  for (const Case& c : cases) EXPECT_EQ(listWordKind(c.word, c.kind, all), c.expected) << c.word << " " << c.kind;
+  EXPECT_EQ(listWordKind("LIMIT", 0x21, ListWordLookups{}), ListWord::none);
+  EXPECT_TRUE(listTagsAct(1));
+  EXPECT_TRUE(listTagsAct(0x21));
+  EXPECT_TRUE(listTagsAct(4));
+  EXPECT_FALSE(listTagsAct(0x40));
+  for (int id : {920, 939, 941, 943}) EXPECT_TRUE(listAddressItem(id)) << id;
+  for (int id : {919, 940, 944, 13005}) EXPECT_FALSE(listAddressItem(id)) << id;
+  EXPECT_EQ(defineBoxText("SIZE", "(4 * 8)"), "#define \x01\x10SIZE\x01\x01 (4 * 8)");
+}
+
+// The painter's runs: colour pairs pick table entries (19 and beyond give entry 1), tags and
+// their kind letters and the other markup are not drawn, tabs become blanks to the next stop,
+// and the first columns are skipped after tabs are expanded.
+TEST(ListText, PaintRuns) {
+  struct Case {
+    const char* line;
+    int first;
+    std::vector<ListRun> runs;
+  };
+  const Case cases[] = {
+      {"plain", 0, {{-1, "plain"}}},
+      {"", 0, {}},
+      {"a\x01\x04" "bc\x01\x01" "d", 0, {{-1, "a"}, {4, "bc"}, {1, "d"}}},
+      {"\x01\x20" "x", 0, {{1, "x"}}},
+      {"  \x01\x04\x15" "Ffile.c\x1A\x01\x01  ", 0, {{-1, "  "}, {4, "file.c"}, {1, "  "}}},
+      {"ab\tc", 0, {{-1, "ab  c"}}},
+      {"ab\tc", 3, {{-1, " c"}}},
+      {"abcd\tef", 6, {{-1, "  ef"}}},
+      {"\x01\x03" "abc", 2, {{3, "c"}}},  // a colour in the skipped columns still counts
+      {"a\r\x0E\x0F\x13\x16" "wxyzb", 0, {{-1, "ab"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(listRuns(c.line, c.first), c.runs) << c.line;
+}
+
 TEST(ListText, HexField) {
   EXPECT_EQ(hexFieldText(0x1A, 4), "0x001A");
   EXPECT_EQ(hexFieldText(0, 4), "0x0000");
