@@ -19,11 +19,18 @@ export QVLIB
 
 rm -rf "$out" && mkdir -p "$out"
 cp "$here"/../tests/codegen/e2e/*.c "$out"/
+# Both compilers time the same set: a program that either one refuses is left out, and named.
+for f in "$out"/*.c; do
+  if ! (cd "$out" && "$cc05" -no "$f" >/dev/null 2>&1 && sdcc -mhc08 -c "$f" >/dev/null 2>&1); then
+    echo "skipped $(basename "$f"): not compiled by both"
+    rm -f "$f"
+  fi
+done
 cat > "$out/all.sh" <<SH
 #!/bin/sh
 for f in *.c; do "\$@" "\$f" >/dev/null 2>&1 || exit 1; done
 SH
-t_cc=$(best "$out" sh all.sh "$cc05" -no -gnsh)
+t_cc=$(best "$out" sh all.sh "$cc05" -no)
 t_sdcc=$(best "$out" sh all.sh sdcc -mhc08 -c)
 echo "cc05 -no:      ${t_cc} s"
 echo "sdcc -mhc08 -c: ${t_sdcc} s"

@@ -5,6 +5,7 @@
 // with co05, links both behind crt0 with the run-time library (assembled by ca05 for the run),
 // runs both in the simulator and compares main's value and the program's own data;
 // the optimized code must not be longer. The code sizes are printed, with their sum at the end.
+// Generated programs of byte or word variables go through the same differential run.
 //
 // A program the compiler or the linker does not take yet is skipped with the reason, never
 // failed: the differential run is about co05, not about the code generator's coverage.
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <sstream>
 
 #include "kiv/base/core.h"
@@ -228,8 +231,10 @@ class CompiledDifferential : public testing::TestWithParam<fs::path> {
   }
 };
 
-TEST_P(CompiledDifferential, SameResultsNeverLonger) {
-  const fs::path& source = GetParam();
+// Compiles `source` with and without co05, runs both and compares them; the sizes join the
+// sum unless `counted` is false. A program that the code generator or the link does not take
+// yet is skipped.
+void differential(const fs::path& source, bool counted = true) {
   ASSERT_EQ(library().error, "");
   TempDir plaindir, optdir;
   Compiled plain = compile(plaindir, source, "-no");
@@ -252,11 +257,122 @@ TEST_P(CompiledDifferential, SameResultsNeverLonger) {
   EXPECT_LE(after, before);
   std::printf("%s: main returns %d; code %zu bytes without co05, %zu with\n", source.filename().string().c_str(),
               plainrun.value, before, after);
+  if (!counted) return;
   sizes().before += before;
   sizes().after += after;
   sizes().ran.push_back(source.filename().string());
 }
 
+TEST_P(CompiledDifferential, SameResultsNeverLonger) { differential(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(C, CompiledDifferential, testing::ValuesIn(programs()), testname);
+
+// Generated programs: globals, locals and a parameter of one integer type in straight code,
+// branches, loops and calls, in combinations that no hand-written program holds, so that the
+// rules meet stores, reloads and calls between them in ever new orders. main leaves a
+// checksum in a global, which the differential run compares with the other globals.
+class Generator {
+ public:
+  Generator(unsigned seed, bool word) : random_(seed), word_(word) {}
+
+  std::string program() {
+    std::string type = word_ ? "int" : "unsigned char";
+    std::string text;
+    for (const char* g : kGlobals) text += type + " " + g + ";\n";
+    text += type + " check;\n";
+    // f1 may call f0; run may call both; nothing calls itself.
+    for (int f = 0; f < 2; ++f) {
+      callees_ = f == 0 ? std::vector<std::string>{} : std::vector<std::string>{"f0"};
+      locals_ = {"a", "b", "c"};
+      text += "\nvoid f" + std::to_string(f) + "(" + type + " v)\n{\n\t" + type + " a, b, c, i, j;\n\n\ta = v;\n\tb = " +
+              atom() + ";\n\tc = 0;\n" + statements(4, 0) + "}\n";
+    }
+    callees_ = {"f0", "f1"};
+    text += "\n" + type + " run(void)\n{\n\t" + type + " a, b, c, i, j;\n\n\ta = 1;\n\tb = 2;\n\tc = 3;\n" + statements(8, 0) +
+            "\ta = a ^ b;\n\ta = a ^ c;\n\treturn a;\n}\n";
+    text += "\nint main(void)\n{\n";
+    for (const char* g : kGlobals) text += std::string("\t") + g + " = " + constant() + ";\n";
+    text += "\tcheck = run();\n";
+    for (const char* g : kGlobals) text += std::string("\tcheck = check ^ ") + g + ";\n";
+    return text + "\treturn 0;\n}\n";
+  }
+
+ private:
+  static constexpr const char* kGlobals[] = {"g0", "g1", "g2", "g3", "g4"};
+
+  unsigned pick(unsigned n) { return static_cast<unsigned>(random_() % n); }
+  std::string constant() { return std::to_string(word_ ? static_cast<int>(pick(6001)) - 3000 : static_cast<int>(pick(256))); }
+  std::string variable() {
+    unsigned n = pick(std::size(kGlobals) + locals_.size());
+    return n < std::size(kGlobals) ? kGlobals[n] : locals_[n - std::size(kGlobals)];
+  }
+  std::string atom() { return pick(10) < 3 ? constant() : variable(); }
+  // expression = atom | "(" expression op expression ")" | "(" expression shift constant ")"
+  std::string expression(int depth) {
+    if (depth > 1 || pick(10) < 3) return atom();
+    static const char* const kOperators[] = {"+", "-", "&", "|", "^", "<<", ">>"};
+    std::string op = kOperators[pick(std::size(kOperators))];
+    if (op == "<<" || op == ">>") return "(" + expression(depth + 1) + " " + op + " " + std::to_string(pick(4)) + ")";
+    return "(" + expression(depth + 1) + " " + op + " " + expression(depth + 1) + ")";
+  }
+  std::string condition() {
+    static const char* const kRelations[] = {"<", ">", "<=", ">=", "==", "!="};
+    return atom() + " " + kRelations[pick(std::size(kRelations))] + " " + atom();
+  }
+  // Loops count with i, or j inside another loop, which no statement assigns.
+  std::string statements(int count, int depth) {
+    std::string indent(static_cast<std::size_t>(depth) + 1, '\t'), text;
+    for (int n = 0; n < count; ++n) {
+      unsigned kind = pick(20);
+      if (kind < 10 || depth > 1) {
+        text += indent + variable() + " = " + expression(0) + ";\n";
+      } else if (kind < 13) {
+        text += indent + "if (" + condition() + ") {\n" + statements(2, depth + 1) + indent + "} else {\n" +
+                statements(1, depth + 1) + indent + "}\n";
+      } else if (kind < 15) {
+        text += indent + variable() + "++;\n";
+      } else if (kind < 17 && !callees_.empty()) {
+        text += indent + callees_[pick(static_cast<unsigned>(callees_.size()))] + "(" + atom() + ");\n";
+      } else {
+        std::string k = depth == 0 ? "i" : "j";
+        text += indent + "for (" + k + " = 0; " + k + " < " + std::to_string(1 + pick(4)) + "; " + k + "++) {\n" +
+                statements(2, depth + 1) + indent + "}\n";
+      }
+    }
+    return text;
+  }
+
+  std::mt19937 random_;
+  bool word_;
+  std::vector<std::string> callees_;
+  std::vector<std::string> locals_;
+};
+
+struct Generated {
+  unsigned seed;
+  bool word;
+};
+
+class GeneratedDifferential : public testing::TestWithParam<Generated> {};
+
+TEST_P(GeneratedDifferential, SameResultsNeverLonger) {
+  TempDir dir;
+  std::string name = std::string(GetParam().word ? "words" : "bytes") + std::to_string(GetParam().seed) + ".c";
+  testing_support::writefile(dir.file(name), Generator(GetParam().seed, GetParam().word).program());
+  differential(dir.file(name), false);
+}
+
+std::vector<Generated> seeds() {
+  std::vector<Generated> all;
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    all.push_back({seed, false});
+    all.push_back({seed, true});
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(C, GeneratedDifferential, testing::ValuesIn(seeds()), [](const auto& info) {
+  return std::string(info.param.word ? "words" : "bytes") + std::to_string(info.param.seed);
+});
 
 }  // namespace
