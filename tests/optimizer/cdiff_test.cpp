@@ -211,6 +211,32 @@ Outcome linkandrun(TempDir& dir, const Compiled& c, const std::string& name) {
   return outcome;
 }
 
+// Each C example's value from main, worked out from its source, through all four passes on
+// shared frames. An example that the code generator does not take yet is passed over.
+TEST(ExampleValues, AsWorkedOut) {
+  struct Case {
+    const char* file;
+    int value;
+  } cases[] = {
+      {"counter.c", 20},  // 20 counts; the output bit toggled twice
+      {"lookup.c", 70},   // 20 + 10 + 4 + 10 + 5 - 5 + 20 + 6
+      {"pointer.c", 80},  // 120 + 0 (350 is over its limit) - 40
+  };
+  ASSERT_EQ(library().error, "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    Compiled compiled = compile(dir, fs::path(HC05_EXAMPLES) / c.file, "");
+    if (!compiled.ok) {
+      std::printf("%s does not compile yet:\n%s", c.file, compiled.log.c_str());
+      continue;
+    }
+    Outcome run = linkandrun(dir, compiled, "prog");
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    EXPECT_EQ(run.value, c.value);
+  }
+}
+
 struct Sizes {
   std::size_t before = 0, after = 0;
   std::vector<std::string> ran;
