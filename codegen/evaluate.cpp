@@ -9,6 +9,7 @@
 #include "codegen/conditions.h"
 #include "codegen/expand.h"
 #include "codegen/flow.h"
+#include "codegen/indirectcall.h"
 #include "codegen/recursion.h"
 #include "codegen/select.h"
 #include "codegen/templates.h"
@@ -145,7 +146,7 @@ void pooled(CgContext& ctx, OperandDesc& d, std::uint8_t constraint, bool multib
 // Applies operator `op` to operands already evaluated: each is brought where the first
 // matching row wants it, and the row applied; the result lies where the left operand was.
 std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t nodeclass, OperandDesc l, std::optional<OperandDesc> r,
-                                   unsigned& regs) {
+                                   unsigned& regs, std::int32_t length = 0) {
   bool assign = op == kAssignOp;
   RowQuery q;
   q.op = op;
@@ -153,7 +154,7 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   q.right = r ? &*r : nullptr;
   q.nodeclass = nodeclass;
   q.regs = regs;
-  if (assign) {
+  if (assign || op == 164) {
     q.leftaccess = accessclass(l, false);
     q.rightaccess = r ? accessclass(*r, false) : 0;
   }
@@ -172,7 +173,7 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   }
   // An operator's value is made in registers: a left operand in memory is loaded, never
   // changed in place.
-  if (!assign && !(accessclass(l, multibyte) & classset(row->left) & (kAccA | kAccX)) &&
+  if (!assign && op != 164 && !(accessclass(l, multibyte) & classset(row->left) & (kAccA | kAccX)) &&
       !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs))
     return std::nullopt;
   // The 16-bit multiply and divide routines take their left operand in A with the register
@@ -185,6 +186,7 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
     regs |= kRegX;
   }
   RowNode applied{l, r ? *r : constantdesc(0, 0), nodeclass};
+  applied.length = length;
   if (!applyrow(ctx, op, applied, *row, regs)) return std::nullopt;
   OperandDesc result = applied.left;
   result.classword = static_cast<std::uint16_t>((result.classword & ~0x0F) | (assign ? l.sizeclass() : nodeclass));
@@ -259,7 +261,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
       if (l) rv = evaluate(ctx, right, r);
     }
     if (l && rv) {
-      if (std::optional<OperandDesc> result = applyop(ctx, op, c, *l, rv, r)) {
+      if (std::optional<OperandDesc> result = applyop(ctx, op, c, *l, rv, r, op == 164 ? bytesof(node.type) : 0)) {
         regs = r;
         return result;
       }
@@ -269,12 +271,15 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   return std::nullopt;
 }
 
-bool isaddressconst(const OperandDesc& d) { return d.loc == kLocMemory && d.level == 0 && !d.name.empty(); }
+bool isaddressconst(const OperandDesc& d) {
+  return d.level == 0 && ((d.loc == kLocMemory && !d.name.empty()) || d.loc == kLocFrame);
+}
 
 // An address constant as a two-byte number in X:A: its bytes loaded as immediates.
 std::optional<OperandDesc> addressinpair(CgContext& ctx, const OperandDesc& d, std::uint16_t classword, unsigned& regs) {
   if ((regs & (kRegA | kRegX)) != (kRegA | kRegX)) return std::nullopt;
-  std::string address = d.offset ? d.name + (d.offset > 0 ? "+" : "") + std::to_string(d.offset) : d.name;
+  std::string name = d.loc == kLocFrame ? ctx.framename : d.name;
+  std::string address = d.offset ? name + (d.offset > 0 ? "+" : "") + std::to_string(d.offset) : name;
   ctx.codebuf += "\x0B" "a #low(" + address + ");\x0Bx #high(" + address + ");";
   ctx.codesize += 4;
   regs &= ~(kRegA | kRegX);
@@ -411,7 +416,7 @@ int registerbytes(const CgContext& ctx, const NameText& callee, const GenType& f
 // where the function returns it (A, X:A or the long register).
 std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& regs) {
   const GenNode& callee = node.operands[0];
-  if (callee.op != 0 || callee.name.text.empty() || callee.storage != 0) return std::nullopt;
+  if (callee.op != 0 || callee.name.text.empty() || callee.storage != 0) return indirectcall(ctx, node, regs);
   if (callee.type.pointee & kModBuiltin)
     if (std::optional<OperandDesc> value = genbuiltin(ctx, node, regs)) return value;
   if (callee.name.text == ctx.fn.text && !std::exchange(ctx.selfcall, false)) return selfcall(ctx, node, regs);
