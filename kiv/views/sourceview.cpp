@@ -11,6 +11,7 @@
 // word there (popups.cpp). Browsers of a file and frame browsers of a function's line are
 // panes of the same kind.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -91,6 +92,18 @@ std::optional<LineCoverage> linecoverage(gui::Shell& s, const std::string& file,
   for (const DebugRecord& d : s.dbg->debugrecs)
     if (d.kind == rkline && d.line == line && d.text == file) return LineCoverage{d.loc, d.count, d.cycles};
   return std::nullopt;
+}
+
+// The "Address of" box of a line's code, or the message that it has none.
+void showlineaddress(gui::Shell& s, const std::string& file, int line) {
+  std::optional<LineCoverage> c = linecoverage(s, file, line);
+  if (!c) {
+    s.dbg->puterror(" No code at that location\n");
+    return;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(c->address));
+  MessageBoxA(s.frame, text, "Address of", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 // The cells before a line's text: the number's digits, the marker cell and the number column.
@@ -189,7 +202,12 @@ void lineclick(HWND pane, SourcePane& r, UINT message, WPARAM keys, LPARAM lpara
     wordclick(pane, r, line, cell - text, static_cast<UINT>(keys), lparam);
     return;
   }
-  if (cell >= digits) return;
+  if (cell >= digits) {
+    if (coverageColumnAt(coveragemode(s), digits, cell))
+      if (std::optional<LineCoverage> c = linecoverage(s, r.file, line))
+        s.messagedialog(pane, false, false, r.file + ":" + std::to_string(line) + " ", lineCoverageText(*c));
+    return;
+  }
   const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, line);
   bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
   bool wheld = GetKeyState('W') < 0;
@@ -207,10 +225,12 @@ void lineclick(HWND pane, SourcePane& r, UINT message, WPARAM keys, LPARAM lpara
     item = trackpopup(s.instance, "CLINEPOPUP", pane, lparam, [&](HMENU popup) {
       EnableMenuItem(popup, itemSetBreak, MF_BYCOMMAND | (e ? MF_GRAYED : MF_ENABLED));
       for (int id : {itemOnOff, itemDelete, itemEdit}) EnableMenuItem(popup, id, MF_BYCOMMAND | (e ? MF_ENABLED : MF_GRAYED));
-      EnableMenuItem(popup, CM_LINEADDRESSOF, MF_BYCOMMAND | MF_GRAYED);
     });
   }
-  if (item == itemSetBreak) {
+  if (item == CM_LINEADDRESSOF) {
+    showlineaddress(s, r.file, line);
+    if (e) refreshbreakpoints(s);
+  } else if (item == itemSetBreak) {
     if (Command c = lineClickCommand(r.file, line, line, 0, false); c.ok()) s.runcommand(c.text.c_str());
   } else if (e) {
     eventcommand(s, pane, item, *e);
@@ -246,11 +266,11 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case kShowPosition:
       if (r) showposition(*r->shell);
       return 0;
-    case kViewWordAt:
-      if (r && static_cast<int>(wparam) >= 1 && static_cast<int>(wparam) <= r->lines) {
+    case kViewClickAt:
+      if (r) {
         int line = static_cast<int>(wparam), cell = LOWORD(lparam);
-        LPARAM point = MAKELPARAM((cell + textstart(*r->shell, *r)) * r->charwidth, (line - r->first - 1) * r->lineheight);
-        wordclick(pane, *r, line, cell, HIWORD(lparam), point);
+        LPARAM point = MAKELPARAM(cell * r->charwidth + r->charwidth / 2, (line - r->first - 1) * r->lineheight);
+        lineclick(pane, *r, WM_RBUTTONDOWN, HIWORD(lparam), point);
       }
       return 0;
   }

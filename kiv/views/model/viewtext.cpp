@@ -92,6 +92,20 @@ CoverageCells coverageCells(CoverageMode mode, const std::optional<LineCoverage>
   return c;
 }
 
+bool coverageColumnAt(CoverageMode mode, int digits, int cell) {
+  switch (mode) {
+    case CoverageMode::iconic: return cell == digits;
+    case CoverageMode::timing:
+    case CoverageMode::executions: return cell > digits && cell <= digits + kCoverageNumberWidth;
+    default: return false;
+  }
+}
+
+std::string lineCoverageText(const LineCoverage& line) {
+  return std::string{kColour, 2} + std::to_string(line.count) + kColour + '\x01' + " Execution(s) " + kColour + '\x03' +
+         std::to_string(line.cycles) + kColour + '\x01' + " Cycle(s)";
+}
+
 namespace {
 
 // One display unit of a line: its byte range, its first cell and its width in cells.

@@ -61,6 +61,12 @@ struct LineCoverage {
   std::uint32_t address = 0, count = 0, cycles = 0;
 };
 CoverageCells coverageCells(CoverageMode mode, const std::optional<LineCoverage>& line);
+// Whether a click at a cell of a line whose number has `digits` digits lies on the coverage
+// columns that answer it: the marker cell in the iconic mode, the count column in the timing
+// and executions modes; never in the address or no-coverage modes.
+bool coverageColumnAt(CoverageMode mode, int digits, int cell);
+// The text of a line's coverage box: its executions in colour 2 and its cycles in colour 3.
+std::string lineCoverageText(const LineCoverage& line);
 
 // The word at display cell `cell` of a line: letters, digits, '_', '$', '.', '[', ']' and
 // "->" (colour pairs inside it skipped); after the point it ends also at '.' or "->".

@@ -114,6 +114,23 @@ TEST(ViewScrolling, CoverageColumns) {
   }
 }
 
+TEST(ViewScrolling, CoverageColumnClicks) {
+  using M = CoverageMode;
+  struct Case {
+    M mode;
+    int cell;
+    bool hit;
+  };
+  // A line number of two digits: cells 0 and 1; the marker cell 2; the count column 3 to 7.
+  const Case cases[] = {
+      {M::iconic, 1, false},     {M::iconic, 2, true},      {M::iconic, 3, false},     {M::executions, 2, false},
+      {M::executions, 3, true},  {M::executions, 7, true},  {M::executions, 8, false}, {M::timing, 5, true},
+      {M::address, 3, false},    {M::none, 2, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(coverageColumnAt(c.mode, 2, c.cell), c.hit) << static_cast<int>(c.mode) << " " << c.cell;
+  EXPECT_EQ(lineCoverageText({0x10c, 3, 42}), "\x01\x02" "3\x01\x01 Execution(s) \x01\x03" "42\x01\x01 Cycle(s)");
+}
+
 TEST(WordFinder, WordUnderTheCell) {
   const std::string coloured = std::string("x = ") + kColour + char{colKeyword} + "sizeof" + kColour + char{colPlain} + "(a);";
   struct Case {
