@@ -10,6 +10,7 @@
 // nothing here is global.
 #include <windows.h>
 
+#include "kiv/gui/infowin.h"
 #include "kiv/gui/model/controls.h"
 #include "kiv/gui/shell.h"
 
@@ -217,5 +218,13 @@ void Shell::paintdialogframes(HWND dialog, int wider) {
   draw3dframe(dc, {r.left + 7, r.top + 7, r.right - 7 - 2 * wider, r.bottom - 7 - 2 * wider}, false);
   EndPaint(dialog, &ps);
 }
+
+// The start-up information window (infowin.cpp), one at a time in the Shell's slot.
+int Shell::infowincreate(HWND owner, HICON icon, const char* title, const char* second, const char* third,
+                         const char* fourth) {
+  return gui::infowincreate(infowin, owner, icon, instance, title, second, third, fourth);
+}
+
+void Shell::infowindestroy() { gui::infowindestroy(infowin); }
 
 }  // namespace kiv::gui

@@ -1,8 +1,8 @@
 // The start-up information window: a borderless box with the version, a line of text, the
 // notice and the object format in large italic type, and the program's icon.
 //
-// One at a time: the Shell keeps its handle, the window keeps its icon, texts and fonts in a
-// record of its own (freed with it). It is a dialog made from a template in memory without
+// One at a time: the caller keeps its handle in a slot, the window keeps its icon, texts and
+// fonts in a record of its own (freed with it) and empties the slot when it goes. It is a dialog made from a template in memory without
 // controls or title; its text holds its lines, one a line, so that they can be read from
 // outside (no caption shows it). The layout arithmetic is the model's (model/infowin.h).
 #include <windows.h>
@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "kiv/gui/infowin.h"
 #include "kiv/gui/model/infowin.h"
-#include "kiv/gui/shell.h"
 
 namespace kiv::gui {
 
@@ -32,7 +32,7 @@ constexpr std::array<InfoColours, 4> kInfoColours = {{
 }};
 
 struct InfoRecord {
-  Shell* shell = nullptr;
+  HWND* slot = nullptr;
   HICON icon = nullptr;
   std::array<std::string, 4> texts;
   std::array<bool, 4> present{};
@@ -128,7 +128,7 @@ INT_PTR CALLBACK infowinproc(HWND window, UINT message, WPARAM, LPARAM lparam) {
         SetWindowLongPtrA(window, DWLP_USER, 0);
         for (HFONT font : r->fonts)
           if (font) DeleteObject(font);
-        if (r->shell->infowin == window) r->shell->infowin = nullptr;
+        if (*r->slot == window) *r->slot = nullptr;
       }
       break;
   }
@@ -143,12 +143,12 @@ struct alignas(4) InfoTemplate {
 
 }  // namespace
 
-int Shell::infowincreate(HWND owner, HICON icon, const char* title, const char* second, const char* third,
-                         const char* fourth) {
-  if (infowin) return 1;
+int infowincreate(HWND& slot, HWND owner, HICON icon, HINSTANCE instance, const char* title, const char* second,
+                  const char* third, const char* fourth) {
+  if (slot) return 1;
   if (!title) return 0;
   auto record = std::make_unique<InfoRecord>();
-  record->shell = this;
+  record->slot = &slot;
   record->icon = icon;
   const char* texts[] = {title, second, third, fourth};
   for (std::size_t i = 0; i < record->texts.size(); ++i) {
@@ -160,14 +160,14 @@ int Shell::infowincreate(HWND owner, HICON icon, const char* title, const char* 
   HWND window = CreateDialogIndirectParamA(instance, &tmpl.dialog, owner, infowinproc,
                                            reinterpret_cast<LPARAM>(&record));
   if (!window) return 0;
-  infowin = window;
+  slot = window;
   UpdateWindow(window);
   return 1;
 }
 
-void Shell::infowindestroy() {
-  if (infowin) DestroyWindow(infowin);
-  infowin = nullptr;
+void infowindestroy(HWND& slot) {
+  if (slot) DestroyWindow(slot);
+  slot = nullptr;
 }
 
 }  // namespace kiv::gui
