@@ -3,12 +3,15 @@
 // the chosen name in the views' selection; the file, function and symbol list windows with
 // their tags (F opens a file, Shift+F the file's function list, L a file, E a function, S
 // switches a function on or off, V opens the word popup); the Save and Print of the file and
-// function lists; and the interrupt list read from a file and shown in "Interrupt Vectors".
+// function lists; Any Source, a browser of a file chosen in the open dialog; and the interrupt
+// list read from a file and shown in "Interrupt Vectors".
 //
 // The texts are model/browselists'; the list windows are the shell's (Shell::createlistwindow).
 // A hosted list's own window text is its text without markup or blank lines, for whoever
 // reads windows.
 #include <windows.h>
+
+#include <commdlg.h>
 
 #include <cstdio>
 #include <fstream>
@@ -303,6 +306,26 @@ void printlist(gui::Shell& s, int options) {
   s.cursorstd();
 }
 
+// Any Source: a source file chosen in the open dialog "Source Browser", in a browser. The
+// dialog starts from the last choice.
+void openanysource(gui::Shell& s) {
+  std::string& last = stateof(s).anysource;
+  char name[511] = "";
+  last.copy(name, sizeof name - 1);
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = s.frame;
+  dialog.lpstrFilter = "Source Files\0*.c;*.h;*.s\0";
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name;
+  dialog.nMaxFile = sizeof name;
+  dialog.lpstrTitle = "Source Browser";
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
+  if (!GetOpenFileNameA(&dialog)) return;
+  last = name;
+  browsefile(s, last, nullptr, 0);
+}
+
 }  // namespace
 
 void preselectfile(gui::Shell& s, HWND dialog, const std::string& name) {
@@ -424,6 +447,7 @@ bool listframecommand(gui::Shell& s, int id) {
         browsefunction(s, stateof(s).selection, nullptr, 0);
       return true;
     case CM_SYMBOLS: selectsymbol(s, s.frame, false); return true;
+    case CM_ANYSOURCE: openanysource(s); return true;
     default: return false;
   }
 }

@@ -66,7 +66,7 @@ void projecttrees(gui::Shell& s, bool build);
 // The frame's commands that the views carry out: the step and go editors (202, 206, 212,
 // 213), the code, data and time event editors (805, 806, 807), the breakpoint browser (621),
 // the project browser (301, 626), Monitor of the remembered word (703), and the Browse
-// menu's dialogs and lists (620, 622, 640, 650, 670, 671, 672); false for others.
+// menu's dialogs and lists (620, 622, 625, 640, 650, 670, 671, 672); false for others.
 bool framecommand(gui::Shell& s, int id);
 // The code event editor over `owner`, for a new event or to replace `edit`.
 void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit);
