@@ -232,19 +232,12 @@ bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
   return true;
 }
 
-// A binary operator: its operands evaluated left first, then right first; when the second
-// needs the registers the first holds (a call, a long in the long register), the first is
-// saved to a frame temporary, the right one before the left one.
-std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
-  auto op = static_cast<std::uint8_t>(node.op);
-  std::uint8_t c = node.type.sizeclass();
-  if (node.operands.size() < 2) {
-    std::optional<OperandDesc> l = evaluate(ctx, node.operands[0], regs);
-    if (!l) return std::nullopt;
-    return applyop(ctx, op, c, *l, std::nullopt, regs);
-  }
-  const GenNode& left = node.operands[0];
-  const GenNode& right = node.operands[1];
+// Both operands of a binary operator or a relation, left first, then right first; when the
+// second needs the registers the first holds (a call, a long in the long register), the first
+// is saved to a frame temporary, the right one before the left one. `done` applies the
+// operator and fails the attempt by returning none; a failed attempt leaves no code.
+template <class Done>
+auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, unsigned& regs, Done done) -> decltype(done(std::declval<OperandDesc&>(), std::declval<OperandDesc&>(), regs)) {
   for (int strategy = 0; strategy < 4; ++strategy) {
     Attempt attempt(ctx, regs);
     unsigned r = regs;
@@ -261,14 +254,28 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
       if (l) rv = evaluate(ctx, right, r);
     }
     if (l && rv) {
-      if (std::optional<OperandDesc> result = applyop(ctx, op, c, *l, rv, r, op == 164 ? bytesof(node.type) : 0)) {
+      if (auto result = done(*l, *rv, r)) {
         regs = r;
         return result;
       }
     }
     attempt.undo(regs);
   }
-  return std::nullopt;
+  return {};
+}
+
+std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  auto op = static_cast<std::uint8_t>(node.op);
+  std::uint8_t c = node.type.sizeclass();
+  if (node.operands.size() < 2) {
+    std::optional<OperandDesc> l = evaluate(ctx, node.operands[0], regs);
+    if (!l) return std::nullopt;
+    return applyop(ctx, op, c, *l, std::nullopt, regs);
+  }
+  std::int32_t length = op == 164 ? bytesof(node.type) : 0;
+  return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
+    return applyop(ctx, op, c, l, r, free, length);
+  });
 }
 
 bool isaddressconst(const OperandDesc& d) {
@@ -514,12 +521,7 @@ bool jumpif(CgContext& ctx, const GenNode& node, bool sense, const std::string& 
     if (node.op == kTruth && node.operands.size() == 1) left = &node.operands[0];
     zero.type = left->type;
   }
-  unsigned regs = kRegA | kRegX | kRegLong;
-  std::optional<OperandDesc> l = evaluate(ctx, *left, regs);
-  std::optional<OperandDesc> r = l ? evaluate(ctx, *right, regs) : std::nullopt;
-  if (!r) return false;
-  RowNode cmp{*l, *r, 0};
-  std::uint8_t branch = gencompare(ctx, cmp, kind, regs);
+  std::uint8_t branch = comparetrees(ctx, *left, *right, kind);
   if (branch == 0) return false;
   if (!sense) branch = branch == kAlways ? kNever : branch == kNever ? kAlways : opposite(branchkind(branch)->longcode);
   textbranch(ctx, branch, target);
@@ -614,6 +616,16 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
   }
   if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) return binary(ctx, node, regs);
   return std::nullopt;
+}
+
+std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& right, std::uint8_t kind) {
+  unsigned regs = kRegA | kRegX | kRegLong;
+  std::optional<std::uint8_t> found = evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
+    RowNode cmp{l, r, 0};
+    std::uint8_t branch = gencompare(ctx, cmp, kind, free);
+    return branch ? std::optional<std::uint8_t>(branch) : std::nullopt;
+  });
+  return found ? *found : 0;
 }
 
 std::int32_t framealloc(CgContext& ctx, std::int32_t bytes) {

@@ -17,6 +17,10 @@ namespace cg05 {
 // Evaluates `node`; `regs` holds the free registers and loses those the result occupies.
 std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs);
 
+// The comparison of two trees for the branch `kind` (see gencompare), their operands
+// evaluated as a binary operator's; 0 when it cannot be made.
+std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& right, std::uint8_t kind);
+
 // A new frame temporary of `bytes` bytes below the locals and the statement's other
 // temporaries; returns its offset from the frame name.
 std::int32_t framealloc(CgContext& ctx, std::int32_t bytes);

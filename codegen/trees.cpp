@@ -24,6 +24,9 @@ constexpr std::uint16_t kMulAssign = 145, kDivAssign = 135, kModAssign = 140, kA
 constexpr std::uint16_t kAndAssign = 134, kOrAssign = 141, kXorAssign = 146, kShlAssign = 137, kShrAssign = 138;
 constexpr std::uint16_t kEq = 148, kNe = 155, kLt = 149, kLe = 150, kGt = 143, kGe = 144;
 
+// Bytes of a value of each size class, as the rows take it (a structure never meets widening).
+constexpr std::uint8_t kValueBytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 4, 2, 2, 1, 0, 1};
+
 // Storage kinds of a leaf that are places in the frame, not registers.
 constexpr std::uint8_t kAutoLocal = 32, kParameter = 160;
 
@@ -52,7 +55,8 @@ bool dropconversion(CgContext& ctx, GenNode& node) {
   std::uint8_t to = node.type.sizeclass(), from = operand.type.sizeclass();
   // A bit-field read is shifted and masked by its own class.
   if (isbitfield(from) && !isbitfield(to)) return false;
-  bool same = promoted(ctx, from) == promoted(ctx, to) && operand.type.flags == node.type.flags;
+  bool same = promoted(ctx, from) == promoted(ctx, to) && operand.type.flags == node.type.flags &&
+              kValueBytes[from] == kValueBytes[to];
   if (!same && !(isconstleaf(operand) && to < kLong)) return false;
   operand.type.classword = node.type.classword;
   GenNode kept = std::move(operand);
@@ -128,8 +132,6 @@ void rewrite(CgContext& ctx, GenNode& node) {
   if (node.type.sizeclass() == kRecord && !structural) panic(ctx, "STROP");
 }
 
-// Bytes of a value of each size class, as the rows take it (a structure never meets widening).
-constexpr std::uint8_t kValueBytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 4, 2, 2, 1, 0, 1};
 
 bool isfloating(std::uint8_t cls) { return cls == kFloat || cls == kDouble; }
 bool isunsigned(std::uint8_t cls) { return cls == kUChar || cls == kUInt || cls == kULong || cls == kPointer; }

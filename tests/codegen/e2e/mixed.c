@@ -26,6 +26,10 @@ int masked(void) { return (ma & mb) == 3; }
 unsigned char both(void) { return ma & mb; }
 unsigned char either(void) { return ma | mb; }
 unsigned char differ(void) { return ma ^ mb; }
+unsigned char ub = 200; signed char sb = -3;
+int ubless(void) { return ub < sb; }
+int sbless(void) { return sb < ub; }
+int ubplus(void) { return ub + sb; }
 
 int main(void) {
   long l;
@@ -85,5 +89,8 @@ int main(void) {
   if (both() != 0x0C) return 37;
   if (either() != 0x3F) return 38;
   if (differ() != 0x33) return 39;
+  if (ubless() != 0) return 40;
+  if (sbless() != 1) return 41;
+  if (ubplus() != 197) return 42;
   return 0;
 }
