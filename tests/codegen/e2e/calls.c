@@ -1,6 +1,7 @@
 /* Calls: arguments of each size (the first in registers or in the frame), results of each
-   size, calls in arguments (the receiving function's frame half filled meanwhile) and a chain
-   of calls whose frames the linker may share. Results worked out on the host. Returns 0, or
+   size, calls in arguments (the receiving function's frame half filled meanwhile), a chain
+   of calls whose frames the linker may share, and calls through function pointers (no
+   argument or one byte, results in registers). Results worked out on the host. Returns 0, or
    the number of the first check that failed. */
 int total;
 
@@ -42,6 +43,13 @@ int add3(int a, int b, int c)
     return r + c;
 }
 
+char twice(char c) { return c + c; }
+int seven(void) { return 7; }
+long big(void) { return 123456L; }
+char (*hp)(char) = twice;
+int (*gp)(void) = seven;
+long (*lp)(void) = big;
+
 int main(void)
 {
     long l;
@@ -70,5 +78,11 @@ int main(void)
         return 9;
     if (add3(inner(1), 2, inner(2)) != 427)
         return 10;
+    if ((*hp)(21) != 42)
+        return 11;
+    if ((*gp)() + (*gp)() != 14)
+        return 12;
+    if ((*lp)() != 123456L)
+        return 13;
     return 0;
 }
