@@ -583,7 +583,11 @@ class Debugger {
       if (e.flags & afentrycounted) ++e.line->count;
     }
   }
-  int addrctx(std::uint32_t address);
+  // The execution context of an address (0 main, 1 second), inline: every frame push asks.
+  int addrctx(std::uint32_t address) {
+    if (address < addrindex.size()) return addrindex[address].flags & afsecond ? 1 : 0;
+    return addrctxwalk(address);
+  }
   int addrctxwalk(std::uint32_t address);
   bool islineaddr(std::uint32_t address);
   std::optional<std::string> getsrcline(const std::string& file, int line);

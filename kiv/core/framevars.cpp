@@ -105,11 +105,15 @@ std::string D::frameentrytext(const FrameRecord& frame) {
 
 void D::pushframeentry(const FrameRecord& frame) {
   FuncRecord* fn = frame.func;
+  if (fn && !fn->entrytext.empty()) {
+    services.pushframeentry(0, fn->entrytext);
+    return;
+  }
   if (!fn || frameargs(*fn) != 0) {
     services.pushframeentry(0, frameentrytext(frame));
     return;
   }
-  if (fn->entrytext.empty()) fn->entrytext = frameentrytext(frame);
+  fn->entrytext = frameentrytext(frame);
   services.pushframeentry(0, fn->entrytext);
 }
 

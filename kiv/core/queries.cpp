@@ -204,11 +204,6 @@ RecordIt Debugger::findlinerec(RecordIt from, std::string_view file, int line, i
   return debugrecs.end();
 }
 
-int Debugger::addrctx(std::uint32_t address) {
-  if (address < addrindex.size()) return addrindex[address].flags & afsecond ? 1 : 0;
-  return addrctxwalk(address);
-}
-
 int Debugger::addrctxwalk(std::uint32_t address) {
   if (secondcontext)
     for (FileRecord& f : files) {
