@@ -16,6 +16,7 @@
 
 #include "kiv/gui/model/listtext.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 
 namespace kiv::gui {
 
@@ -208,6 +209,7 @@ void clicked(Shell& s, HWND window, ListWinRecord& r, LPARAM lparam, WPARAM keys
   int n = r.firstline + y / tm.tmHeight + 1;
   std::string_view line = shell::listLine(r.text, n);
   shell::ListHit hit = shell::listHitAt(line, r.firstcolumn, x / tm.tmAveCharWidth, shell::listTagsAct(r.kind));
+  if (hit.kind == shell::ListHit::tag) views::listtag(s, window, hit.tagKind, hit.text, n, static_cast<UINT>(keys), lparam);
   if (hit.kind == shell::ListHit::word) wordaction(s, window, r, hit.text, lparam, static_cast<UINT>(keys));
 }
 
@@ -315,6 +317,7 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       setscrollbars(window, *r);
       return 0;
     case WM_COMMAND:
+      if (views::listcommand(*s, LOWORD(wparam), r->options)) return 0;
       if (LOWORD(wparam) == CM_CHILDPRINT && r->options) {
         s->printfile(r->extra.empty() ? nullptr : r->extra.c_str(), printline, window, nullptr);
         return 0;

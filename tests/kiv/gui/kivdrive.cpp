@@ -36,6 +36,7 @@
 //                                    dialog box and tells the dialog
 //   command ID                       posts the menu command ID to the frame
 //   send ID                          sends it and waits until the frame has carried it out
+//   post CLASS MESSAGE WPARAM LPARAM posts a window message (numbers) to that window
 //   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
 //                                    "\b" Backspace
 //   typeasync CLASS TEXT             the same without waiting for the window to take it
@@ -443,6 +444,12 @@ struct Driver {
       int id = 0;
       in >> id;
       PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    } else if (verb == "post") {
+      std::string cls;
+      unsigned message = 0;
+      long long wparam = 0, lparam = 0;
+      in >> cls >> message >> wparam >> lparam;
+      PostMessageA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
     } else if (verb == "send") {
       int id = 0;
       in >> id;
