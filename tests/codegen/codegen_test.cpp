@@ -220,7 +220,7 @@ class ParserFixture : public testing::TestWithParam<std::string> {};
 // address of a local as an argument, a structure copy, a long shift into a byte, a pointer
 // read into a long, locals held in registers): their goldens still hold the output from before function bodies were
 // compiled, and the cases are skipped, not passed, until the generator takes them.
-const char* const kNotYetCompiled[] = {"asmbody", "debugx", "initauto", "narrowing", "usebeforeset", "function", "expressions"};
+const char* const kNotYetCompiled[] = {"asmbody", "function", "expressions"};
 
 bool notyetcompiled(const std::string& name) {
   return std::find(std::begin(kNotYetCompiled), std::end(kNotYetCompiled), name) != std::end(kNotYetCompiled);

@@ -8,8 +8,8 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
-	.dfile	"t.c"
 	switch	.debug
+	.dfile	"t.c"
 L5:
 	dc.l	L7
 	dc.l	L11
@@ -44,9 +44,81 @@ L12:
 	.dstring	"~count"
 	dc.l	1
 	switch	.text
+	.dcall	"8,3,_area.L"
+	xref.b	_area.L
+	switch	.text
 _area:
 FL:
-	.dendfn	"t.c:9-9"
+	.dstart	"t.c~area:4-4"
+	sta	_area.L+1
+	stx	_area.L
+	.dentry	"t.c~area:-0.0"
+	.dline	"t.c:5.8.13"
+	lda	_area.L
+	sta	c_h
+	ldx	_area.L+1
+	lda	,x
+	sta	c_reg
+	lda	1,x
+	sta	_area.L-1
+	lda	c_reg
+	sta	_area.L-2
+	.dline	"t.c:7.11.16"
+	lda	_area.L+1
+	ldx	_area.L
+	add	#2
+	bcc	L2
+	incx
+L2:
+	stx	c_h
+	tax
+	lda	,x
+	sta	c_reg
+	lda	1,x
+	sta	c_reg+1
+	lda	a
+	sta	_area.L-3
+	lda	a
+	sta	_area.L-4
+	lda	a
+	sta	_area.L-5
+	lda	a
+	sta	_area.L-6
+	lda	c_reg+1
+	.dline	"t.c:8.4.11"
+	lda	L3_count+1
+	add	#1
+	sta	L3_count+1
+	lda	L3_count
+	adc	#0
+	sta	L3_count
+	.dline	"t.c:9.4.31"
+	clrx
+	lda	_area.L+2
+	bpl	L4
+	comx
+L4:
+	sta	_area.L-7
+	stx	_area.L-8
+	lda	_area.L-1
+	ldx	_area.L-2
+	jsr	c_xtol
+	.dcall	"_area:c_xtol"
+	ldx	#_area.L-6
+	jsr	c_xlmul
+	.dcall	"_area:c_xlmul"
+	lda	c_lreg+2
+	sta	c_reg
+	lda	c_lreg+3
+	ldx	_area.L-8
+	stx	c_h
+	ldx	_area.L-7
+	jsr	c_imul
+	.dcall	"_area:c_imul"
+	ldx	c_reg
+	.dquit	"t.c~area:1"
+	.dendfn	"t.c:4-4"
+	rts
 FL:
 	switch	.debug
 L51:
@@ -71,4 +143,10 @@ L52:
 L3_count:
 	ds.b	2
 	xdef	_area
+	xref.b	c_lreg
+	xref.b	c_reg
+	xref.b	c_h
+	xref	c_imul
+	xref	c_xlmul
+	xref	c_xtol
 	end

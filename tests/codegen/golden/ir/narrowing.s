@@ -9,6 +9,51 @@
 	.info
 _narrow:
 FL:
+	lda	_l+3
+	sta	_c
+	lda	_i+1
+	sta	_c
+	lda	_l
+	sta	_c
+	lda	_i
+	sta	_c
+	lda	_port+3
+VL:
+	sta	c_lreg+3
+	lda	_port+2
+VL:
+	sta	c_lreg+2
+	lda	_port+1
+VL:
+	sta	c_lreg+1
+	lda	_port
+VL:
+	sta	c_lreg
+	lda	c_lreg+3
+	sta	_c
+	lda	#24
+	ldx	_port+3
+VL:
+	stx	c_lreg+3
+	ldx	_port+2
+VL:
+	stx	c_lreg+2
+	ldx	_port+1
+VL:
+	stx	c_lreg+1
+	ldx	_port
+VL:
+	stx	c_lreg
+	jsr	c_lrsh
+	.dcall	"_narrow:c_lrsh"
+	lda	c_lreg+3
+	sta	_c
+	ldx	_l+2
+	stx	_i
+	lda	_l+3
+	sta	_i+1
+	noa
+	rts
 FL:
 	switch	.bss
 _c:
@@ -24,4 +69,6 @@ _l:
 	xdef	_port
 	xdef	_i
 	xdef	_l
+	xref.b	c_lreg
+	xref	c_lrsh
 	end
