@@ -42,7 +42,8 @@ TEST(Trees, RewrittenForTheTemplates) {
     std::string input;
     const char* shape;
   } rows[] = {
-      {"a conversion that keeps the promoted class goes", false, "(cvt {int} " VAR("char", "c") ")", "c:3"},
+      {"a conversion that keeps the size and the promoted class goes", false, "(cvt {char} " VAR("uchar", "u") ")", "u:1"},
+      {"a char widened to int is kept: read as an int it would read past its byte", false, "(cvt {int} " VAR("char", "c") ")", "(102:3 c:1)"},
       {"without promotion it stays", true, "(cvt {int} " VAR("char", "c") ")", "(102:3 c:1)"},
       {"a constant takes a class below long", false, "(cvt {uint} " NUM("int", "5") ")", "#5:5"},
       {"but not long", false, "(cvt {long} " NUM("int", "5") ")", "(102:6 #5:3)"},
