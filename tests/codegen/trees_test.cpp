@@ -74,6 +74,37 @@ TEST(Trees, RewrittenForTheTemplates) {
   }
 }
 
+// The parser hands an operator of the higher class its narrower operand as it stands: the
+// generator converts it by its own sign first, cuts a wider one to a byte or 16-bit result,
+// and gives the two sides of a relation one class.
+TEST(Trees, OperandsTakeTheOperatorsClass) {
+  const struct {
+    const char* name;
+    std::string input;
+    const char* shape;
+  } rows[] = {
+      {"long - int widens the int", "(- {long} " VAR("long", "l") " " VAR("int", "i") ")", "(216:6 l:6 (102:6 i:3))"},
+      {"int + char widens the char (the sum puts the complex side left)", "(+ {int} " VAR("int", "i") " " VAR("char", "c") ")", "(222:3 (102:3 c:1) i:3)"},
+      {"a constant takes the class without code", "(* {ulong} " VAR("ulong", "u") " " NUM("uchar", "200") ")", "(226:8 u:8 #200:8)"},
+      {"x -= i widens the right side to x's class", "(-= {long} " VAR("long", "l") " " VAR("int", "i") ")", "(139:6 l:6 (102:6 i:3))"},
+      {"a float meets an int", "(+ {float} " VAR("float", "f") " " VAR("int", "i") ")", "(222:9 (102:9 i:3) f:9)"},
+      {"a byte sum cuts its int operand", "(+ {uchar} " VAR("uchar", "u") " " VAR("int", "i") ")", "(222:2 (102:2 i:3) u:2)"},
+      {"a shift count is cut to a byte, the shifted value widened", "(<< {long} " VAR("int", "i") " " VAR("int", "n") ")",
+       "(151:6 (102:6 i:3) (102:2 n:3))"},
+      {"a relation widens its narrower side", "(< {int} " VAR("long", "l") " " VAR("int", "i") ")", "(149:3 l:6 (102:6 i:3))"},
+      {"a constant that the other side holds takes its class", "(== {int} " VAR("uchar", "u") " " NUM("int", "3") ")",
+       "(148:3 u:2 #3:2)"},
+      {"int against unsigned compares unsigned", "(< {int} " VAR("int", "i") " " VAR("uint", "u") ")", "(149:3 i:5 u:5)"},
+      {"a bit-field in a sum is read into the sum's class", "(+ {uint} " VAR("bits16 4 4", "f") " " NUM("int", "1") ")",
+       "(222:5 (102:5 f:4) #1:3)"},
+  };
+  for (const auto& row : rows) {
+    std::ostringstream out, err;
+    CgContext ctx(out, err);
+    EXPECT_EQ(show(readexpr(ctx, tree(row.input))), row.shape) << row.name;
+  }
+}
+
 TEST(Trees, OperatorOnAStructurePanics) {
   std::ostringstream out, err;
   CgContext ctx(out, err);
