@@ -37,6 +37,8 @@
 //   command ID                       posts the menu command ID to the frame
 //   send ID                          sends it and waits until the frame has carried it out
 //   post CLASS MESSAGE WPARAM LPARAM posts a window message (numbers) to that window
+//   sendto CLASS MESSAGE WPARAM LPARAM sends a window message (numbers) to that window and
+//                                    waits until the window has carried it out
 //   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
 //                                    "\b" Backspace
 //   typeasync CLASS TEXT             the same without waiting for the window to take it
@@ -450,6 +452,15 @@ struct Driver {
       long long wparam = 0, lparam = 0;
       in >> cls >> message >> wparam >> lparam;
       PostMessageA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+    } else if (verb == "sendto") {
+      std::string cls;
+      unsigned message = 0;
+      long long wparam = 0, lparam = 0;
+      in >> cls >> message >> wparam >> lparam;
+      DWORD_PTR result = 0;
+      if (!SendMessageTimeoutA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam), SMTO_NORMAL,
+                               30000, &result))
+        fail("the window did not carry out message " + std::to_string(message));
     } else if (verb == "send") {
       int id = 0;
       in >> id;
