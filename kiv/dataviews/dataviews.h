@@ -1,5 +1,5 @@
 // The data views of kiv.exe: the registers window, the stack window, the Locals and Globals
-// trees, the Monitors window and the data memory windows. The shell makes their
+// trees, the Monitors window and the code and data memory windows. The shell makes their
 // hosts from the Show menu and the core's window requests, then asks these panes to fill them
 // and to refresh after every stop; each pane keeps its own record in its window words (nothing
 // here is global), built from the portable model in model/.
@@ -33,10 +33,29 @@ HWND createmonitorspane(gui::Shell& s, HWND host);
 // A data memory window of its own host at a start address, with its unit, format and
 // character column; null when the layout or the window cannot be made.
 HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title);
+// A code memory window of its own host at a start address.
+HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title);
+// The Memory item's configuration dialog (no word: a code or a data window), or the address
+// popups' Show Data with the word under the mouse (the assembler form takes a symbol's name
+// only); on Ok the window it asks for. Null when cancelled or not made.
+HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler);
 // Every memory window marks what changed since its last full repaint.
 void refreshmemorywindows(gui::Shell& s);
-// The frame's Memory item (asks for the start address, then opens a data window); false for
-// other commands.
+// After memory was changed by the user (an opcode edit, a fill): the extensions' update
+// callbacks, then every memory window repainted in full.
+void memoryedited(gui::Shell& s);
+// A click at a cell of a memory or registers window as a left double click there would make
+// it (tests post it): wparam the row, lparam the column (low word) and the mouse keys (high
+// word), with kCellKeyW for the W key held.
+inline constexpr UINT kCellClick = 0x420;
+inline constexpr UINT kCellKeyW = 0x4000;
+// A popup command on an item of a variables or monitors tree as the item's popup would
+// carry it out (tests post it): wparam the command (0: a right click with the keys held),
+// lparam the item's index in display order (low word) and the mouse keys (high word). A
+// command the popup would grey beeps.
+inline constexpr UINT kTreeItemCommand = 0x421;
+// The frame's Memory item (the configuration dialog, then the window); false for other
+// commands.
 bool framecommand(gui::Shell& s, int id);
 // After a stop, a load or a change of the registers: a data pane of a host shows the new
 // state (the registers pane draws only when its text changed). False for a host whose view

@@ -1,23 +1,33 @@
-// The data memory windows (MEMWIN panes inside MEMHOST hosts): a stretch of target memory as
-// lines of units of 1, 2 or 4 bytes in binary, octal, decimal or hexadecimal with the
-// character column, from model/memtext. Units whose memory changed since the last full
-// repaint are drawn in the "Memory" colour. A click on a digit or a character places the
-// caret there; typed digits of the format replace the unit's digits and the unit is written
-// after 2 x unit-size digits or its last digit; typed characters are written at once. Enter
-// and focus loss commit a pending unit. The Address item asks for a new start ("Data Window
-// Address"), Dump and S-Records write the window's range to a file.
+// The memory windows (MEMWIN panes inside MEMHOST hosts), from model/memtext. A data window
+// shows a stretch of target memory as lines of units of 1, 2 or 4 bytes in binary, octal,
+// decimal or hexadecimal with the character column; units whose memory changed since the
+// last full repaint are drawn in the "Memory" colour. A click on a digit or a character
+// places the caret there; typed digits of the format replace the unit's digits and the unit
+// is written after 2 x unit-size digits or its last digit; typed characters are written at
+// once. Enter, arrows and focus loss commit a pending unit.
 //
-// Any number of windows may be open; each keeps its record in its window words. The pane's
-// window text is its lines without markup, for whoever reads windows.
+// A code window lists one instruction a line (address, opcode bytes, disassembly) with the
+// event marks on the address, the current instruction and the current source line's
+// instructions as backgrounds. A click on the address sets a breakpoint (a watchpoint with W
+// held) or acts on the event there; a click on an opcode byte starts an edit of its digits,
+// each written at once.
+//
+// The bar's Address asks for a new start ("Data Window Address"), Format and Fill run their
+// dialogs (memdialogs.cpp), Dump and S-Records write the window's range to a file. Any number
+// of windows may be open; each keeps its record in its window words. The pane's window text
+// is its lines without markup, for whoever reads windows.
 #include <string>
 #include <vector>
 
 #include "kiv/dataviews/dataviews.h"
+#include "kiv/dataviews/memdialogs.h"
 #include "kiv/dataviews/model/memtext.h"
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/dataviews/panes.h"
 #include "kiv/gui/shell.h"
+#include "kiv/ext/link.h"
 #include "kiv/views/model/sourcetext.h"
+#include "kiv/views/views.h"
 
 namespace kiv::dataviews {
 namespace {
@@ -26,16 +36,21 @@ constexpr UINT kViewCharAlt = 1041;  // a character forwarded by the host
 
 struct MemoryPane {
   gui::Shell* shell = nullptr;
+  bool code = false;
   DataLayout layout;
   std::uint32_t start = 0;
-  std::vector<std::uint32_t> refs;  // one reference value per unit shown
+  std::vector<std::uint32_t> refs;         // data: one reference value per unit shown
+  std::vector<std::uint16_t> addresses;    // code: each line's address and the one after
+  std::uint16_t hlstart = 0, hlend = 0;    // code: the current source line's instructions
   bool full = true;
   int lines = 1;
   int lineheight = 16, charwidth = 8;
-  // The caret: 0 none, 1 in the character column, 2 in the value columns.
+  // The caret: 0 none; data windows 1 in the character column, 2 in the value columns; code
+  // windows any other value on an opcode digit.
   int editstate = 0;
   int column = 0, row = 0, position = 0;
   int pendingunit = -1, typed = 0;
+  std::uint16_t editaddress = 0;  // code: the byte under the caret
 };
 
 std::string plain(const std::string& line) {
@@ -53,18 +68,91 @@ void settext(HWND pane, const std::vector<std::string>& lines) {
   SetWindowTextA(pane, text.c_str());
 }
 
-// The lines shown; a full build takes the reference values anew.
+// The current source line's instructions: from the line record at or below the PC up to the
+// next line start.
+void highlight(MemoryPane& r) {
+  Debugger& d = *r.shell->dbg;
+  std::uint16_t pc = d.core.regs.pc;
+  r.hlstart = r.hlend = pc;
+  const DebugRecord* line = d.linerecat(pc);
+  if (!line || line->value > pc) return;
+  r.hlstart = static_cast<std::uint16_t>(line->value);
+  std::uint16_t a = r.hlstart;
+  for (int i = 0; i < 64 && (a == r.hlstart || !d.islineaddr(a)); ++i) {
+    std::uint16_t next = 0;
+    codeline(d.core, a, next);
+    a = next;
+  }
+  r.hlend = a;
+}
+
+// The lines shown; a full build of a data window takes the reference values anew.
 std::vector<std::string> build(MemoryPane& r) {
   Core& core = r.shell->dbg->core;
-  r.refs.resize(static_cast<std::size_t>(r.lines * r.layout.unitsperline));
   std::vector<std::string> lines;
-  for (int i = 0; i < r.lines; ++i) {
-    std::span<std::uint32_t> refs(r.refs.data() + static_cast<std::size_t>(i * r.layout.unitsperline),
-                                  static_cast<std::size_t>(r.layout.unitsperline));
-    lines.push_back(dataline(core, r.layout, lineaddress(r.start, i, r.layout.bytesperline), refs, r.full));
+  if (r.code) {
+    r.addresses.clear();
+    auto a = static_cast<std::uint16_t>(r.start);
+    for (int i = 0; i < r.lines; ++i) {
+      r.addresses.push_back(a);
+      std::uint16_t next = 0;
+      lines.push_back(codeline(core, a, next));
+      a = next;
+    }
+    r.addresses.push_back(a);
+    highlight(r);
+  } else {
+    r.refs.resize(static_cast<std::size_t>(r.lines * r.layout.unitsperline));
+    for (int i = 0; i < r.lines; ++i) {
+      std::span<std::uint32_t> refs(r.refs.data() + static_cast<std::size_t>(i * r.layout.unitsperline),
+                                    static_cast<std::size_t>(r.layout.unitsperline));
+      lines.push_back(dataline(core, r.layout, lineaddress(r.start, i, r.layout.bytesperline), refs, r.full));
+    }
   }
   r.full = false;
   return lines;
+}
+
+// A user code event at an address: active or suspended; null for none.
+const EventRecord* eventat(Debugger& d, std::uint16_t address) {
+  for (const EventRecord& e : d.events)
+    if (e.kind != 'D' && e.number > 0 && e.address == address) return &e;
+  return nullptr;
+}
+
+COLORREF highlightcolour(const gui::Shell& s, shell::Highlight h) {
+  return static_cast<COLORREF>(s.settings.colors.highlight[static_cast<int>(h)]);
+}
+
+void band(HDC dc, RECT area, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+}
+
+// A code line: the address on its event's background, then the rest on the current
+// instruction's, the source line's or the window's.
+void paintcodeline(MemoryPane& r, HDC dc, int row, const std::string& line, LONG right) {
+  gui::Shell& s = *r.shell;
+  Debugger& d = *s.dbg;
+  std::uint16_t a = r.addresses[static_cast<std::size_t>(row)];
+  int y = row * r.lineheight;
+  const EventRecord* e = eventat(d, a);
+  COLORREF white = RGB(255, 255, 255);
+  COLORREF eventback = !e ? white : highlightcolour(s, e->on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff);
+  bool pcline = a == d.core.regs.pc;
+  bool inside = !pcline && a >= r.hlstart && a < r.hlend;
+  COLORREF back = pcline ? highlightcolour(s, shell::Highlight::instruction)
+                  : inside ? highlightcolour(s, shell::Highlight::assembler) : white;
+  band(dc, {0, y, 4 * r.charwidth, y + r.lineheight}, eventback);
+  band(dc, {4 * r.charwidth, y, right, y + r.lineheight}, back);
+  SetBkColor(dc, eventback);
+  views::LinePaint address{dc, y, 0, r.charwidth, RGB(0, 0, 0), false, colourplain};
+  views::paintline(address, s.settings.colors, line.substr(0, 4), 0);
+  SetBkColor(dc, back);
+  views::LinePaint rest{dc, y, 0, r.charwidth, pcline ? RGB(255, 255, 255) : RGB(0, 0, 0), s.syntaxcolouring && !pcline,
+                        colourplain};
+  views::paintline(rest, s.settings.colors, line.substr(4), 4);
 }
 
 void draw(HWND pane, HDC dc, MemoryPane& r) {
@@ -77,6 +165,10 @@ void draw(HWND pane, HDC dc, MemoryPane& r) {
   r.lines = std::max(1, (static_cast<int>(c.bottom) + r.lineheight - 1) / r.lineheight);
   std::vector<std::string> lines = build(r);
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (r.code) {
+      paintcodeline(r, dc, static_cast<int>(i), lines[i], c.right);
+      continue;
+    }
     views::LinePaint p{dc, static_cast<int>(i) * r.lineheight, 0, r.charwidth, RGB(0, 0, 0), true, colourplain};
     views::paintline(p, s.settings.colors, lines[i], 0);
   }
@@ -109,7 +201,7 @@ void place(MemoryPane& r, int column, int row) {
   r.position = hit.position;
 }
 
-// A pending unit is written and the extensions are told of the change.
+// A pending unit is written; the extensions are told that memory may have changed.
 void commit(MemoryPane& r) {
   if (r.pendingunit >= 0 && r.typed != 0) {
     auto unit = static_cast<std::size_t>(r.pendingunit);
@@ -119,6 +211,7 @@ void commit(MemoryPane& r) {
   }
   r.typed = 0;
   r.pendingunit = -1;
+  ext::fireupdate(2);
 }
 
 // The caret one column on; at the end of a line to the first digit of the next line; the
@@ -150,6 +243,7 @@ void typevalue(MemoryPane& r, char ch) {
   if (r.typed >= 2 * r.layout.unitsize || last) {
     pokeunit(r.shell->dbg->core, r.start + static_cast<std::uint32_t>(ud.unit * r.layout.unitsize), r.layout.unitsize, *value);
     if (r.typed >= 2 * r.layout.unitsize) r.typed = 0;
+    ext::fireupdate(2);
   }
   advance(r, r.layout.valuechars - 1, firstunitcolumn);
 }
@@ -165,15 +259,48 @@ void typechar(MemoryPane& r, char ch) {
   advance(r, r.layout.bytesperline, firstunitcolumn + r.layout.valuechars);
 }
 
+// An opcode digit: the nibble written at once, the caret on to the next digit, over the
+// byte's end to the next byte's high digit while that byte is shown.
+void typeopcode(MemoryPane& r, char ch) {
+  Core& core = r.shell->dbg->core;
+  std::optional<std::uint8_t> byte = typenibble(core.mem.peekbyte(r.editaddress), r.position, ch);
+  if (!byte) {
+    gui::Shell::messbeep();
+    return;
+  }
+  core.mem.pokebyte(r.editaddress, *byte);
+  memoryedited(*r.shell);
+  if (r.position % 2 == 0) {
+    ++r.position;
+    ++r.column;
+    return;
+  }
+  r.editstate = 0;
+  auto next = static_cast<std::uint16_t>(r.editaddress + 1);
+  for (std::size_t i = 0; i + 1 < r.addresses.size(); ++i) {
+    std::uint16_t first = r.addresses[i], after = r.addresses[i + 1];
+    if (static_cast<std::uint16_t>(next - first) < static_cast<std::uint16_t>(after - first)) {
+      r.editaddress = next;
+      r.row = static_cast<int>(i);
+      r.position = 2 * (next - first);
+      r.column = r.position + firstunitcolumn;
+      r.editstate = 1;
+      return;
+    }
+  }
+}
+
 void key(HWND pane, MemoryPane& r, char ch) {
   if (r.editstate == 0) {
     gui::Shell::messbeep();
     return;
   }
   if (ch == '\r') {
-    commit(r);
+    if (!r.code) commit(r);
     r.editstate = 0;
     r.shell->refreshplaceholders();
+  } else if (r.code) {
+    typeopcode(r, ch);
   } else if (r.editstate == 2) {
     typevalue(r, ch);
   } else {
@@ -182,22 +309,125 @@ void key(HWND pane, MemoryPane& r, char ch) {
   redraw(pane);
 }
 
+// Arrows move a data window's caret as a click at the new cell would place it; a move out
+// of the lines beeps and leaves it.
+void arrow(HWND pane, MemoryPane& r, WPARAM vk) {
+  if (r.code || r.editstate == 0) return;
+  commit(r);
+  int column = r.column, row = r.row;
+  bool characters = r.editstate == 1;
+  int first = characters ? firstunitcolumn + r.layout.valuechars : firstunitcolumn;
+  int last = characters ? first + r.layout.bytesperline - 1 : firstunitcolumn + r.layout.valuechars - 2;
+  switch (vk) {
+    case VK_LEFT:
+      if (column > first) {
+        --column;
+        if (!characters && unithit(r.layout, column).place != UnitHit::Place::value) --column;
+      } else {
+        column = last;
+        --row;
+      }
+      break;
+    case VK_RIGHT:
+      if (column < last) {
+        ++column;
+        if (!characters && unithit(r.layout, column).place != UnitHit::Place::value) ++column;
+      } else {
+        column = first;
+        ++row;
+      }
+      break;
+    case VK_UP: --row; break;
+    case VK_DOWN: ++row; break;
+    default: return;
+  }
+  if (row < 0 || row >= r.lines) {
+    gui::Shell::messbeep();
+    return;
+  }
+  place(r, column, row);
+  redraw(pane);
+}
+
+// A click at a cell (a left double click or a right press).
+void click(HWND pane, MemoryPane& r, int column, int row, UINT keys, bool wheld, LPARAM point) {
+  gui::Shell& s = *r.shell;
+  SetFocus(pane);
+  if (s.runningflag) {
+    gui::Shell::messbeep();
+    return;
+  }
+  if (!r.code) {
+    commit(r);
+    place(r, column, row);
+    redraw(pane);
+    return;
+  }
+  if (row < 0 || row + 1 >= static_cast<int>(r.addresses.size())) return;
+  std::uint16_t a = r.addresses[static_cast<std::size_t>(row)];
+  CodeHit hit = codehit(column);
+  if (hit.place == CodeHit::Place::event) {
+    const EventRecord* e = eventat(*s.dbg, a);
+    bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
+    if (!e) {
+      s.runcommand(((wheld ? "watch @" : "break @") + Debugger::hexstrpad(a)).c_str());
+    } else if (shift || ctrl) {
+      views::eventcommand(s, pane, shift && ctrl ? CM_EVENTEDIT : shift ? CM_EVENTONOFF : CM_EVENTDELETE, *e);
+    } else {
+      int item = views::trackpopup(s.instance, "BKPTPOPUP", pane, point, [&](HMENU popup) {
+        EnableMenuItem(popup, CM_EVENTSHOW, MF_BYCOMMAND | (e->subkind == 't' ? MF_ENABLED : MF_GRAYED));
+      });
+      if (item) views::eventcommand(s, pane, item, *e);
+    }
+    s.refreshplaceholders();
+    redraw(pane);
+  } else if (hit.place == CodeHit::Place::opcode) {
+    r.editaddress = static_cast<std::uint16_t>(a + hit.position / 2);
+    r.position = hit.position;
+    r.column = column;
+    r.row = row;
+    r.editstate = 2;
+    redraw(pane);
+  }
+}
+
 void scroll(HWND pane, MemoryPane& r, WPARAM request) {
   if (r.shell->runningflag) {
     gui::Shell::messbeep();
     return;
   }
-  commit(r);
+  if (!r.code) commit(r);
   r.editstate = 0;
+  Core& core = r.shell->dbg->core;
+  auto start = static_cast<std::uint16_t>(r.start);
   int step = r.layout.bytesperline;
-  switch (LOWORD(request)) {
-    case SB_LINEUP: r.start -= static_cast<std::uint32_t>(step); break;
-    case SB_LINEDOWN: r.start += static_cast<std::uint32_t>(step); break;
-    case SB_PAGEUP: r.start -= static_cast<std::uint32_t>(step * r.lines); break;
-    case SB_PAGEDOWN: r.start += static_cast<std::uint32_t>(step * r.lines); break;
-    default: return;
+  int request_ = LOWORD(request);
+  if (r.code) {
+    std::uint16_t next = 0;
+    switch (request_) {
+      case SB_LINEUP: start = codelineup(core, start, false); break;
+      case SB_PAGEUP:
+        for (int i = 0; i < std::max(1, r.lines - 1); ++i) start = codelineup(core, start, true);
+        break;
+      case SB_LINEDOWN: codeline(core, start, next); start = next; break;
+      case SB_PAGEDOWN:
+        for (int i = 0; i < std::max(1, r.lines - 1); ++i) {
+          codeline(core, start, next);
+          start = next;
+        }
+        break;
+      default: return;
+    }
+  } else {
+    switch (request_) {
+      case SB_LINEUP: start = static_cast<std::uint16_t>(start - step); break;
+      case SB_LINEDOWN: start = static_cast<std::uint16_t>(start + step); break;
+      case SB_PAGEUP: start = static_cast<std::uint16_t>(start - step * r.lines); break;
+      case SB_PAGEDOWN: start = static_cast<std::uint16_t>(start + step * r.lines); break;
+      default: return;
+    }
   }
-  r.start &= 0xFFFF;
+  r.start = start;
   r.full = true;
   SetScrollPos(pane, SB_VERT, 1, TRUE);
   redraw(pane);
@@ -207,25 +437,54 @@ std::optional<UpdateAnswer> askaddress(gui::Shell& s, HWND owner, std::uint32_t 
   return askvalue(s, owner, "Data Window Address", Debugger::hexstr(address));
 }
 
+void reformat(HWND pane, MemoryPane& r) {
+  int unit = r.layout.unitsize, format = r.layout.format;
+  bool ascii = r.layout.ascii;
+  if (!memoryformatdialog(*r.shell, pane, unit, format, ascii)) return;
+  if (std::optional<DataLayout> l = datalayout(bytesperlinefor(format), unit, format, ascii)) r.layout = *l;
+  r.editstate = 0;
+  r.full = true;
+  redraw(pane);
+}
+
+void dump(MemoryPane& r, bool srecords) {
+  gui::Shell& s = *r.shell;
+  if (s.runningflag) return;
+  std::uint32_t end = r.code && r.addresses.size() > 1 ? static_cast<std::uint32_t>(r.addresses.back()) - 1
+                                                       : r.start + static_cast<std::uint32_t>(r.lines * r.layout.bytesperline) - 1;
+  s.cursorwait();
+  s.services.statustext(StatusField::left, "Dumping Memory");
+  if (srecords)
+    savetextfile(s, "S-Record Files(*.mem)\0*.S19\0", "Memory Data Dump", "MemoryFile", dataviews::srecords(s.dbg->core, r.start, end));
+  else if (r.code)
+    savetextfile(s, "Dump Files(*.mem)\0*.mem\0", "Memory Code Dump", "MemoryFile", codedump(s.dbg->core, r.start, end));
+  else
+    savetextfile(s, "Dump Files(*.mem)\0*.mem\0", "Memory Data Dump", "MemoryFile", datadump(s.dbg->core, r.layout, r.start, end));
+  s.services.statustext(StatusField::left, "Command");
+  s.cursorstd();
+}
+
 void command(HWND pane, MemoryPane& r, int id) {
   gui::Shell& s = *r.shell;
-  std::uint32_t end = r.start + static_cast<std::uint32_t>(r.lines * r.layout.bytesperline) - 1;
   switch (id) {
     case CM_MEMADDRESS:
       if (std::optional<UpdateAnswer> a = askaddress(s, pane, r.start)) {
         r.start = a->value;
         r.full = true;
-        SetWindowTextA(GetParent(pane), ("data:" + a->text).c_str());
+        r.editstate = 0;
+        SetWindowTextA(GetParent(pane), ((r.code ? "code:" : "data:") + a->text).c_str());
         redraw(pane);
       }
       break;
-    case CM_MEMDUMP:
-      if (!s.runningflag)
-        savetextfile(s, "Dump Files(*.mem)\0*.mem\0", "Memory Data Dump", "MemoryFile", datadump(s.dbg->core, r.layout, r.start, end));
+    case CM_MEMFORMAT:
+      if (!r.code) reformat(pane, r);
       break;
+    case CM_MEMFILL:
+      if (!r.code && memoryfilldialog(s, pane)) memoryedited(s);
+      break;
+    case CM_MEMDUMP: dump(r, false); break;
     case CM_MEMSRECORDS:
-      if (!s.runningflag)
-        savetextfile(s, "S-Record Files(*.mem)\0*.S19\0", "Memory Data Dump", "MemoryFile", srecords(s.dbg->core, r.start, end));
+      if (!r.code) dump(r, true);
       break;
   }
 }
@@ -236,20 +495,25 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   switch (message) {
     case WM_PAINT: paint(pane, *r); return 0;
     case WM_SIZE: r->full = true; break;
-    case WM_LBUTTONDOWN:
-      SetFocus(pane);
-      if (r->shell->runningflag) {
-        gui::Shell::messbeep();
-        return 0;
-      }
-      commit(*r);
-      place(*r, LOWORD(lparam) / r->charwidth, HIWORD(lparam) / r->lineheight);
-      redraw(pane);
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+      click(pane, *r, static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<short>(HIWORD(lparam)) / r->lineheight,
+            static_cast<UINT>(wparam), GetKeyState('W') < 0, lparam);
       return 0;
+    case kCellClick: {
+      int column = LOWORD(lparam), row = static_cast<int>(wparam);
+      UINT keys = HIWORD(lparam);
+      click(pane, *r, column, row, keys & ~kCellKeyW, (keys & kCellKeyW) != 0,
+            MAKELPARAM(column * r->charwidth, row * r->lineheight));
+      return 0;
+    }
+    case WM_KEYDOWN:
+      arrow(pane, *r, wparam);
+      break;
     case WM_CHAR:
     case kViewCharAlt: key(pane, *r, static_cast<char>(wparam)); return 0;
     case WM_KILLFOCUS:
-      commit(*r);
+      if (!r->code && r->editstate) commit(*r);
       r->editstate = 0;
       redraw(pane);
       return 0;
@@ -263,19 +527,14 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   return DefWindowProcA(pane, message, wparam, lparam);
 }
 
-}  // namespace
-
-HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title) {
-  std::optional<DataLayout> layout = datalayout(bytesperlinefor(format), unitsize, format, ascii);
-  if (!layout || !s.dbg) return nullptr;
+HWND openmemory(gui::Shell& s, std::unique_ptr<MemoryPane> record, const std::string& title) {
+  if (!s.dbg) return nullptr;
   HWND host = s.createhost("MEMHOST", title.c_str(), shell::Placed::locals);
   if (!host) return nullptr;
-  auto record = std::make_unique<MemoryPane>();
-  MemoryPane* r = record.get();
-  r->shell = &s;
-  r->layout = *layout;
-  r->start = start & 0xFFFF;
-  HWND pane = createpane(s, host, kMemoryPaneClass, paneproc, kivres::kDataMemoryBarMenu, WS_VSCROLL, std::move(record));
+  record->shell = &s;
+  record->start &= 0xFFFF;
+  const char* menu = record->code ? kivres::kCodeMemoryBarMenu : kivres::kDataMemoryBarMenu;
+  HWND pane = createpane(s, host, kMemoryPaneClass, paneproc, menu, WS_VSCROLL, std::move(record));
   if (!pane) {
     SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
     return nullptr;
@@ -285,24 +544,65 @@ HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format
   return pane;
 }
 
+BOOL CALLBACK collectmemorypane(HWND window, LPARAM list) {
+  char name[32];
+  GetClassNameA(window, name, sizeof name);
+  if (std::string_view(name) == kMemoryPaneClass) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+// Every memory pane of the MDI client, with its record.
+template <typename Act>
+void eachmemorypane(gui::Shell& s, Act act) {
+  if (!s.client) return;
+  std::vector<HWND> panes;
+  EnumChildWindows(s.client, collectmemorypane, reinterpret_cast<LPARAM>(&panes));
+  for (HWND pane : panes)
+    if (MemoryPane* r = views::recordof<MemoryPane>(pane)) act(pane, *r);
+}
+
+}  // namespace
+
+HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title) {
+  std::optional<DataLayout> layout = datalayout(bytesperlinefor(format), unitsize, format, ascii);
+  if (!layout) return nullptr;
+  auto record = std::make_unique<MemoryPane>();
+  record->layout = *layout;
+  record->start = start;
+  return openmemory(s, std::move(record), title);
+}
+
+HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title) {
+  auto record = std::make_unique<MemoryPane>();
+  record->code = true;
+  record->start = start;
+  return openmemory(s, std::move(record), title);
+}
+
+HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler) {
+  const char* name = !word ? "KIVMEM_CONF" : assembler ? "KIVASMDATA_CONF" : "KIVDATA_CONF";
+  if (!memoryconfigdialog(s, s.frame, name, word)) return nullptr;
+  const MemoryChoices& m = dataviewsstate(s).memory;
+  if (!word && m.code) return opencodememory(s, m.codeaddress, m.codetext + " ");
+  return opendatamemory(s, m.dataaddress, m.unit, m.format, m.ascii, m.datatext);
+}
+
 bool framecommand(gui::Shell& s, int id) {
   if (id != CM_MEMORY) return false;
-  if (std::optional<UpdateAnswer> a = askaddress(s, s.frame, 0)) opendatamemory(s, a->value, 2, fmhex, true, "data:" + a->text);
+  openmemorydialog(s, nullptr, false);
   return true;
 }
 
-namespace {
-BOOL CALLBACK redrawmemorypane(HWND window, LPARAM) {
-  char name[32];
-  GetClassNameA(window, name, sizeof name);
-  if (std::string_view(name) == kMemoryPaneClass) redraw(window);
-  return TRUE;
-}
-}  // namespace
-
 void refreshmemorywindows(gui::Shell& s) {
-  if (!s.client) return;
-  EnumChildWindows(s.client, redrawmemorypane, 0);
+  eachmemorypane(s, [](HWND pane, MemoryPane&) { redraw(pane); });
+}
+
+void memoryedited(gui::Shell& s) {
+  ext::fireupdate(2);
+  eachmemorypane(s, [](HWND pane, MemoryPane& r) {
+    r.full = true;
+    redraw(pane);
+  });
 }
 
 }  // namespace kiv::dataviews

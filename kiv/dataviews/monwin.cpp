@@ -8,10 +8,16 @@
 // After every stop and command the top-level items are made again from the monitor list (so
 // added and removed monitors show) and the expanded aggregates keep their children's texts
 // current. The pane's window text is the tree's texts, one tab per depth.
+//
+// A right click on an item opens the Monitors popup (Shift removes a top-level monitor at
+// once): Address of shows the expression's address, Delete and Delete All remove monitors,
+// the Format items give the monitor and its children a format letter (or make it the
+// address of its expression), Update asks for a value and assigns it with `updat`.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,12 +28,15 @@
 #include "kiv/dataviews/model/stacktext.h"
 #include "kiv/dataviews/panes.h"
 #include "kiv/dataviews/trees.h"
+#include "kiv/dataviews/model/choices.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/painting.h"
 
 namespace kiv::dataviews {
 namespace {
 
 struct MonitorItem {
+  int number = 0;  // of a monitor of the list; 0 for a member or element
   std::string expression;
   char format = 0;
   char size = 0;  // of an address monitor: 'b', 'w' or 'l'
@@ -105,7 +114,7 @@ void expanding(MonitorsPane& r, const NMTREEVIEWA& n) {
     return;
   }
   for (const std::string& child : evaluate(*r.shell, *m).children)
-    additem(r, n.itemNew.hItem, {child, m->format, 0, 0});
+    additem(r, n.itemNew.hItem, {0, child, m->format, 0, 0});
 }
 
 // New texts for the expanded children below `from`.
@@ -122,9 +131,10 @@ void refresh(HWND pane, MonitorsPane& r) {
   Debugger& d = *r.shell->dbg;
   HTREEITEM at = treenext(r.tree, nullptr, TVGN_ROOT);
   for (const MonitorRecord& m : d.monitors) {
-    MonitorItem wanted{m.text, m.format, m.size, m.address};
+    MonitorItem wanted{m.number, m.text, m.format, m.size, m.address};
     auto* have = at ? static_cast<MonitorItem*>(treedata(r.tree, at)) : nullptr;
-    if (have && have->expression == wanted.expression && have->format == wanted.format && have->size == wanted.size) {
+    if (have && have->number == wanted.number && have->expression == wanted.expression && have->format == wanted.format &&
+        have->size == wanted.size) {
       treesettext(r.tree, at, evaluate(*r.shell, *have).text);
       update(r, treenext(r.tree, at, TVGN_CHILD));
       at = treenext(r.tree, at, TVGN_NEXT);
@@ -143,11 +153,195 @@ void save(MonitorsPane& r) {
                treefile(treelines(r.tree), true));
 }
 
+// ---- the Monitors popup ----
+
+// Storage kinds of variables held in registers: "reg. a" or "reg. x:a" stands for their address.
+bool registerheld(int kind) {
+  for (int k : {4, 5, 7, 15, 22, 23, 24})
+    if (kind == k) return true;
+  return false;
+}
+
+// What the popup offers for a monitor, from an evaluation that reads nothing.
+struct Offer {
+  bool evaluated = false, storage = false, aggregate = false, structure = false, string = false;
+  int kind = 0;
+  std::uint32_t type = 0;
+};
+
+Offer offerfor(gui::Shell& s, const MonitorItem& m) {
+  Offer o;
+  const char* p = m.expression.c_str();
+  int error = 0;
+  std::unique_ptr<ExprResult> r = s.dbg->xexpr(p, error, false);
+  if (!r || error) return o;
+  o.evaluated = true;
+  o.kind = r->kind;
+  o.type = r->type;
+  o.storage = r->kind != rkvalue;
+  o.aggregate = r->isaggregate();
+  o.structure = o.aggregate && topderivation(r->type) != dvarray;
+  o.string = !m.size && Debugger::isstringtype(r->type);
+  return o;
+}
+
+bool offered(gui::Shell& s, const MonitorItem& m, const Offer& o, int command) {
+  switch (command) {
+    case CM_DATAUPDATE:
+    case CM_FMTADDRESSOF: return o.evaluated && o.storage && !o.aggregate;
+    case CM_MONADDRESSOF: return o.evaluated && o.storage;
+    case CM_MONDELETE: return m.number != 0;
+    case CM_MONDELETEALL: return !s.dbg->monitors.empty();
+    case CM_FMTSTRING: return o.string;
+    default: return formatcommand(command) ? !o.structure : false;
+  }
+}
+
+MonitorRecord* recordof(gui::Shell& s, int number) {
+  for (MonitorRecord& m : s.dbg->monitors)
+    if (m.number == number) return &m;
+  return nullptr;
+}
+
+// A format letter for the item's monitor and every child below it.
+void setletter(MonitorsPane& r, HTREEITEM at, char letter) {
+  if (auto* m = static_cast<MonitorItem*>(treedata(r.tree, at))) {
+    m->format = letter;
+    if (MonitorRecord* record = m->number ? recordof(*r.shell, m->number) : nullptr) record->format = letter;
+  }
+  for (HTREEITEM child = treenext(r.tree, at, TVGN_CHILD); child; child = treenext(r.tree, child, TVGN_NEXT)) setletter(r, child, letter);
+}
+
+// The text after the first '=' of a command's captured answer.
+std::string answer(gui::Shell& s, const std::string& command) {
+  shell::CaptureBuffer& buffer = s.capture.number(2);
+  buffer.start();
+  s.dbg->docmd(command.c_str(), 0);
+  std::string text(buffer.text());
+  buffer.stop();
+  return text;
+}
+
+// Controls of the Update dialog.
+enum Control : int { idOk = 701, idCancel = 702, idValue = 704 };
+constexpr int kFramePixels = 18;  // the dialog opens this far below the popup's point
+
+struct UpdateRequest {
+  gui::Shell* shell;
+  std::string expression;
+  POINT at;
+};
+
+INT_PTR CALLBACK updateproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* q = reinterpret_cast<UpdateRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      q = reinterpret_cast<UpdateRequest*>(lparam);
+      SetWindowTextA(dialog, ("Update  " + q->expression).c_str());
+      SetWindowPos(dialog, nullptr, q->at.x, q->at.y + kFramePixels, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      SetDlgItemTextA(dialog, idValue, afterequals(answer(*q->shell, "eval " + q->expression)).c_str());
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wparam) == idOk) {
+        char text[256] = "";
+        GetDlgItemTextA(dialog, idValue, text, sizeof text);
+        if (!*text) return TRUE;
+        q->shell->runcommand(("updat " + q->expression + "=" + text).c_str());
+        EndDialog(dialog, 1);
+        return TRUE;
+      }
+      if (LOWORD(wparam) == idCancel || LOWORD(wparam) == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+void addressof(HWND pane, gui::Shell& s, const MonitorItem& m, const Offer& o) {
+  std::string text;
+  if (registerheld(o.kind)) text = "&" + m.expression + " = " + ((o.type & 0xFFFF) < 16 ? "reg. a" : "reg. x:a");
+  else text = answer(s, "eval &" + m.expression);
+  if (!text.empty()) MessageBoxA(pane, text.c_str(), "Address of", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+void popupcommand(HWND pane, MonitorsPane& r, HTREEITEM at, int command, POINT screen) {
+  gui::Shell& s = *r.shell;
+  auto* m = at ? static_cast<MonitorItem*>(treedata(r.tree, at)) : nullptr;
+  if (!m) return;
+  Offer o = offerfor(s, *m);
+  if (!offered(s, *m, o, command)) {
+    gui::Shell::messbeep();
+    return;
+  }
+  MonitorItem chosen = *m;  // the item may go with the refresh that a command makes
+  if (const FormatCommand* f = formatcommand(command)) {
+    setletter(r, at, f->letter);
+    treesettext(r.tree, at, evaluate(s, *m).text);
+  } else if (command == CM_MONADDRESSOF) {
+    addressof(pane, s, chosen, o);
+  } else if (command == CM_MONDELETE) {
+    s.dbg->rmmonitor(chosen.number);
+  } else if (command == CM_MONDELETEALL) {
+    s.dbg->rmmonitor(-1);
+  } else if (command == CM_FMTADDRESSOF) {
+    if (MonitorRecord* record = chosen.number ? recordof(s, chosen.number) : nullptr) record->text = "&" + record->text;
+    else m->expression = "&" + m->expression;
+  } else if (command == CM_DATAUPDATE) {
+    UpdateRequest q{&s, chosen.expression, screen};
+    DialogBoxParamA(s.instance, "WINVARUPDATE", s.frame, updateproc, reinterpret_cast<LPARAM>(&q));
+  }
+  s.refreshplaceholders();
+}
+
+// A right click over an item: with Shift the monitor goes at once, else the popup.
+void popup(HWND pane, MonitorsPane& r, HTREEITEM at, POINT client, bool shift) {
+  gui::Shell& s = *r.shell;
+  auto* m = at ? static_cast<MonitorItem*>(treedata(r.tree, at)) : nullptr;
+  if (!m) return;
+  if (shift) {
+    s.dbg->rmmonitor(m->number);  // a member or element (number 0) is "monitor not found"
+    s.refreshplaceholders();
+    return;
+  }
+  Offer o = offerfor(s, *m);
+  POINT screen = client;
+  ClientToScreen(r.tree, &screen);
+  int command = views::trackpopup(s.instance, "MONPOPUP", pane, MAKELPARAM(client.x, client.y), [&](HMENU menu) {
+    for (int id : {CM_DATAUPDATE, CM_FMTADDRESSOF, CM_MONADDRESSOF, CM_MONDELETE, CM_MONDELETEALL, CM_FMTSTRING})
+      EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (offered(s, *m, o, id) ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, 2, MF_BYPOSITION | (o.structure ? MF_GRAYED : MF_ENABLED));
+  });
+  if (command) popupcommand(pane, r, at, command, screen);
+}
+
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   MonitorsPane* r = views::recordof<MonitorsPane>(pane);
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
+  if (message == WM_NOTIFY && r->tree && reinterpret_cast<const NMHDR*>(lparam)->code == NM_RCLICK) {
+    POINT client;
+    GetCursorPos(&client);
+    ScreenToClient(r->tree, &client);
+    popup(pane, *r, treeundermouse(r->tree), client, GetKeyState(VK_SHIFT) < 0);
+    return TRUE;
+  }
   if (treepanemessage(pane, r->tree, message, lparam, [&](const NMTREEVIEWA& n) { expanding(*r, n); })) return 0;
   switch (message) {
+    case kTreeItemCommand:
+      if (r->tree) {
+        HTREEITEM at = treeshown(r->tree, LOWORD(lparam));
+        RECT box{};
+        std::memcpy(&box, &at, sizeof at);  // the item goes in, its rectangle comes back
+        if (at) SendMessageA(r->tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
+        POINT client{box.left, box.bottom}, screen = client;
+        ClientToScreen(r->tree, &screen);
+        if (wparam == 0) popup(pane, *r, at, client, (HIWORD(lparam) & MK_SHIFT) != 0);
+        else popupcommand(pane, *r, at, static_cast<int>(wparam), screen);
+      }
+      return 0;
     case WM_COMMAND:
       if (LOWORD(wparam) == CM_CHILDSAVE && r->tree) save(*r);
       return 0;

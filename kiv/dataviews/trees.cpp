@@ -77,6 +77,24 @@ void treedeletefrom(HWND tree, HTREEITEM at) {
   }
 }
 
+HTREEITEM treeshown(HWND tree, int index) {
+  HTREEITEM at = treenext(tree, nullptr, TVGN_ROOT);
+  for (; at && index > 0; --index) at = treenext(tree, at, TVGN_NEXTVISIBLE);
+  return index == 0 ? at : nullptr;
+}
+
+HTREEITEM treeundermouse(HWND tree) {
+  TVHITTESTINFO hit{};
+  GetCursorPos(&hit.pt);
+  ScreenToClient(tree, &hit.pt);
+  HTREEITEM at = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  return hit.flags & TVHT_ONITEM ? at : nullptr;
+}
+
+bool treeexpanded(HWND tree, HTREEITEM at) {
+  return (SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(at), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
 std::vector<TreeLine> treelines(HWND tree) {
   std::vector<TreeLine> lines;
   collect(tree, treenext(tree, nullptr, TVGN_ROOT), 0, lines);

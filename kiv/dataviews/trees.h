@@ -29,6 +29,12 @@ void treesettext(HWND tree, HTREEITEM at, const std::string& text);
 void treedeletechildren(HWND tree, HTREEITEM parent);
 // Deletes `at` and every item after it at its level.
 void treedeletefrom(HWND tree, HTREEITEM at);
+// The item shown at an index in display order (children of expanded items counted); null
+// past the last.
+HTREEITEM treeshown(HWND tree, int index);
+// The item under the mouse pointer, or null.
+HTREEITEM treeundermouse(HWND tree);
+bool treeexpanded(HWND tree, HTREEITEM at);
 // The items shown (children of expanded items included), depth first.
 std::vector<TreeLine> treelines(HWND tree);
 // The pane's window text: the shown items, one tab per depth.

@@ -6,24 +6,37 @@
 // After every stop the texts are rebuilt in place when the Locals window's frame is the one
 // its tree was built for (the Globals tree always stays), otherwise the tree is filled anew.
 // The pane's window text is the tree's texts, one tab per depth, for whoever reads windows.
+//
+// A right click on a variable (not a structure or union) opens the Data popup: Info shows its
+// description, the Format items give the item and its direct children a display format of
+// their own (String shows a character array as its text), Update asks for a new value and
+// writes it into the target. Save writes the shown tree as a .var file.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kiv/core/expr.h"
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/stacktext.h"
 #include "kiv/dataviews/panes.h"
 #include "kiv/dataviews/trees.h"
+#include "kiv/dataviews/model/choices.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/painting.h"
 
 namespace kiv::dataviews {
 namespace {
 
-using Item = Debugger::VarItem;
+// A tree item's variable with the display format chosen for it (empty: the automatic one).
+struct Item {
+  Debugger::VarItem var;
+  std::string format;
+};
 
 struct VariablesPane {
   gui::Shell* shell = nullptr;
@@ -33,19 +46,25 @@ struct VariablesPane {
   std::vector<std::unique_ptr<Item>> items;  // owned by the pane, one per tree item
 };
 
-bool expandable(const VarRecord& v) {
-  std::uint32_t top = topderivation(v.type), code = v.type & 0xFF;
-  return top == dvarray || (top == dvnone && (code == tcstruct || code == tcunion));
+bool isarray(const VarRecord& v) { return topderivation(v.type) == dvarray; }
+bool isstructure(const VarRecord& v) {
+  std::uint32_t code = v.type & 0xFF;
+  return topderivation(v.type) == dvnone && (code == tcstruct || code == tcunion);
 }
+// A character array shown as its text has no children.
+bool showsstring(const Item& item) { return isarray(item.var.var) && Debugger::isstringtype(item.var.var.type) && item.format == "%p"; }
+bool expandable(const Item& item) { return isstructure(item.var.var) || (isarray(item.var.var) && !showsstring(item)); }
+
+std::string linetext(VariablesPane& r, const Item& item) { return r.shell->dbg->itemline(item.var, true, true, item.format); }
 
 HTREEITEM additem(VariablesPane& r, HTREEITEM parent, const std::string& text, Item* item) {
   HTREEITEM handle = treeinsert(r.tree, parent, text, item);
-  if (item && expandable(item->var)) treeinsert(r.tree, handle, std::string(placeholdertext), nullptr);
+  if (item && expandable(*item)) treeinsert(r.tree, handle, std::string(placeholdertext), nullptr);
   return handle;
 }
 
-Item* own(VariablesPane& r, Item item) {
-  r.items.push_back(std::make_unique<Item>(std::move(item)));
+Item* own(VariablesPane& r, Debugger::VarItem var, std::string format = {}) {
+  r.items.push_back(std::make_unique<Item>(Item{std::move(var), std::move(format)}));
   return r.items.back().get();
 }
 
@@ -55,12 +74,12 @@ void fill(HWND pane, VariablesPane& r) {
   r.items.clear();
   r.frame = d.curframe;
   HTREEITEM header = TVI_ROOT;
-  for (Item& item : d.browseritems(r.locals ? 630 : 632, true, true)) {
-    if (item.header) {
-      header = additem(r, TVI_ROOT, item.text, nullptr);
+  for (Debugger::VarItem& var : d.browseritems(r.locals ? 630 : 632, true, true)) {
+    if (var.header) {
+      header = additem(r, TVI_ROOT, var.text, nullptr);
     } else {
-      std::string text = item.text;
-      additem(r, header, text, own(r, std::move(item)));
+      std::string text = var.text;
+      additem(r, header, text, own(r, std::move(var)));
     }
   }
   for (HTREEITEM h = treenext(r.tree, nullptr, TVGN_ROOT); h; h = treenext(r.tree, h, TVGN_NEXT))
@@ -70,10 +89,17 @@ void fill(HWND pane, VariablesPane& r) {
 
 // New texts for the items below `from` (children of expanded aggregates included).
 void update(VariablesPane& r, HTREEITEM from) {
-  Debugger& d = *r.shell->dbg;
   for (HTREEITEM at = from; at; at = treenext(r.tree, at, TVGN_NEXT)) {
-    if (auto* item = static_cast<Item*>(treedata(r.tree, at))) treesettext(r.tree, at, d.itemline(*item, true, true));
+    if (auto* item = static_cast<Item*>(treedata(r.tree, at))) treesettext(r.tree, at, linetext(r, *item));
     update(r, treenext(r.tree, at, TVGN_CHILD));
+  }
+}
+
+// The children of an expanded aggregate, each with the parent's format.
+void addchildren(VariablesPane& r, HTREEITEM at, const Item& item) {
+  for (Debugger::VarItem& child : r.shell->dbg->expanditem(item.var, true, true)) {
+    Item* owned = own(r, std::move(child), item.format);
+    additem(r, at, linetext(r, *owned), owned);
   }
 }
 
@@ -82,20 +108,164 @@ void expanding(VariablesPane& r, const NMTREEVIEWA& n) {
   if (!item) return;
   treedeletechildren(r.tree, n.itemNew.hItem);
   if (n.action == TVE_COLLAPSE) {
-    treeinsert(r.tree, n.itemNew.hItem, std::string(placeholdertext), nullptr);
+    if (expandable(*item)) treeinsert(r.tree, n.itemNew.hItem, std::string(placeholdertext), nullptr);
   } else {
-    for (Item& child : r.shell->dbg->expanditem(*item, true, true)) {
-      std::string text = child.text;
-      additem(r, n.itemNew.hItem, text, own(r, std::move(child)));
-    }
+    addchildren(r, n.itemNew.hItem, *item);
   }
+}
+
+// ---- the Data popup ----
+
+// Controls of the Update dialog.
+enum Control : int { idOk = 701, idCancel = 702, idValue = 704 };
+constexpr int kFramePixels = 18;  // the dialog opens this far below the popup's point
+
+struct UpdateRequest {
+  gui::Shell* shell;
+  const Item* item;
+  POINT at;  // screen point of the popup
+  std::string text;
+};
+
+INT_PTR CALLBACK updateproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* q = reinterpret_cast<UpdateRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      q = reinterpret_cast<UpdateRequest*>(lparam);
+      SetWindowTextA(dialog, q->item->var.var.name.c_str());
+      SetDlgItemTextA(dialog, idValue, q->text.c_str());
+      SetWindowPos(dialog, nullptr, q->at.x, q->at.y + kFramePixels, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wparam) == idOk) {
+        char text[256] = "";
+        GetDlgItemTextA(dialog, idValue, text, sizeof text);
+        if (!*text) return TRUE;
+        q->text = text;
+        EndDialog(dialog, 1);
+        return TRUE;
+      }
+      if (LOWORD(wparam) == idCancel || LOWORD(wparam) == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+// The value typed, evaluated as a C expression and written with the variable's type.
+void updatevalue(VariablesPane& r, const Item& item, POINT at) {
+  Debugger& d = *r.shell->dbg;
+  const VarRecord& v = item.var.var;
+  std::uint32_t deriv = v.derivs.empty() ? 0 : v.derivs[0];
+  Debugger::TargetValue cached = d.readvar(item.var.address, deriv, v.cls, v.type);
+  UpdateRequest q{r.shell, &item, at, variableupdatetext(v.type, cached)};
+  if (DialogBoxParamA(r.shell->instance, "WINVARUPDATE", r.shell->frame, updateproc, reinterpret_cast<LPARAM>(&q)) != 1)
+    return;
+  const char* p = q.text.c_str();
+  int error = 0;
+  std::unique_ptr<ExprResult> result = d.xexpr(p, error, true);
+  if (!result || error) return;
+  Debugger::TargetValue value;
+  std::uint32_t code = v.type & 0xFF;
+  bool real = topderivation(v.type) == dvnone && code >= tcfloat && code <= tclongdouble;
+  if (real) value.real = result->isfloat() ? result->data.real : result->data.integer;
+  else value.integer = result->isfloat() ? static_cast<std::int32_t>(result->data.real) : result->data.integer;
+  d.writevar(value, item.var.address, v.type, v.cls, deriv);
+}
+
+// A format for the item and its direct children; a character array shown as its text loses
+// its children, an array that is no longer one gets its placeholder back.
+void setformat(VariablesPane& r, HTREEITEM at, Item& item, const std::string& format) {
+  item.format = format;
+  if (showsstring(item)) {
+    SendMessageA(r.tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(at));
+    treedeletechildren(r.tree, at);
+  } else {
+    for (HTREEITEM child = treenext(r.tree, at, TVGN_CHILD); child; child = treenext(r.tree, child, TVGN_NEXT))
+      if (auto* c = static_cast<Item*>(treedata(r.tree, child))) setformat(r, child, *c, format);
+    if (expandable(item) && !treenext(r.tree, at, TVGN_CHILD)) treeinsert(r.tree, at, std::string(placeholdertext), nullptr);
+  }
+  treesettext(r.tree, at, linetext(r, item));
+}
+
+// Update is greyed for a variable without storage and for arrays; String is offered only
+// for a chain of pointers and arrays that ends in a character type.
+bool offered(const Item& item, int command) {
+  const VarRecord& v = item.var.var;
+  if (command == CM_DATAUPDATE) return v.cls != 0 && !isarray(v);
+  if (command == CM_FMTSTRING) return Debugger::isstringtype(v.type);
+  return true;
+}
+
+void popupcommand(HWND pane, VariablesPane& r, HTREEITEM at, int command, POINT screen) {
+  auto* item = at ? static_cast<Item*>(treedata(r.tree, at)) : nullptr;
+  if (!item || isstructure(item->var.var)) return;
+  if (!offered(*item, command)) {
+    gui::Shell::messbeep();
+    return;
+  }
+  if (const FormatCommand* f = formatcommand(command)) {
+    setformat(r, at, *item, f->format);
+  } else if (command == CM_DATAUPDATE) {
+    updatevalue(r, *item, screen);
+    r.shell->refreshplaceholders();
+  } else if (command == CM_DATAINFO) {
+    MessageBoxA(pane, Debugger::describeitem(item->var.var).c_str(), item->var.var.name.c_str(), MB_OK);
+  }
+  settreetext(pane, r.tree);
+}
+
+// The popup over an item at a client point of the tree.
+void popup(HWND pane, VariablesPane& r, HTREEITEM at, POINT client) {
+  auto* item = at ? static_cast<Item*>(treedata(r.tree, at)) : nullptr;
+  if (!item || isstructure(item->var.var)) return;
+  POINT screen = client;
+  ClientToScreen(r.tree, &screen);
+  int command = views::trackpopup(r.shell->instance, "GDATAPOPUP", pane,
+                                  MAKELPARAM(client.x, client.y), [&](HMENU menu) {
+                                    for (int id : {CM_DATAUPDATE, CM_FMTSTRING})
+                                      EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (offered(*item, id) ? MF_ENABLED : MF_GRAYED));
+                                  });
+  if (command) popupcommand(pane, r, at, command, screen);
+}
+
+void save(VariablesPane& r) {
+  savetextfile(*r.shell, "Variable Files(*.var)\0*.var\0All Files(*.*)\0*.*\0", "Save Data", "VariableFile",
+               treefile(treelines(r.tree), false));
 }
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   VariablesPane* r = views::recordof<VariablesPane>(pane);
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
+  if (message == WM_NOTIFY && r->tree && reinterpret_cast<const NMHDR*>(lparam)->code == NM_RCLICK) {
+    HTREEITEM at = treeundermouse(r->tree);
+    POINT client;
+    GetCursorPos(&client);
+    ScreenToClient(r->tree, &client);
+    popup(pane, *r, at, client);
+    return TRUE;
+  }
   if (treepanemessage(pane, r->tree, message, lparam, [&](const NMTREEVIEWA& n) { expanding(*r, n); })) return 0;
   switch (message) {
+    case kTreeItemCommand:
+      if (r->tree) {
+        HTREEITEM at = treeshown(r->tree, LOWORD(lparam));
+        RECT box{};
+        std::memcpy(&box, &at, sizeof at);  // the item goes in, its rectangle comes back
+        if (at) SendMessageA(r->tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
+        POINT client{box.left, box.bottom}, screen = client;
+        ClientToScreen(r->tree, &screen);
+        if (wparam == 0) popup(pane, *r, at, client);
+        else popupcommand(pane, *r, at, static_cast<int>(wparam), screen);
+      }
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == CM_CHILDSAVE && r->tree) save(*r);
+      return 0;
     case WM_DESTROY:
       delete r;
       views::setrecord<VariablesPane>(pane, nullptr);
