@@ -1,4 +1,4 @@
-/* loop.c: the benchmark's program, as the compiler would debug it */
+/* loop.c: the benchmark: nested loops around a call, then line 23's endless loop */
 char total;
 char i, j, k;
 
@@ -20,5 +20,5 @@ void main(void)
         } while (--j);
     } while (--i);
     for (;;)
-        ;
+        i = 0;
 }

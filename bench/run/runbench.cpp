@@ -1,11 +1,12 @@
 // runbench PROGRAM [ROUNDS]: times a source-level run against the bare simulator. PROGRAM is
-// the linked benchmark program (loop.s); its line 23 is an endless loop. Each round loads it,
-// resets the CPU, sets a breakpoint on line 23 and a watch event on writes to `i`, and runs
-// `go` through the command language (the line profile is always on). The watch is on the
-// outer counter, written 41 times, so that it fires and prints without the run measuring
-// the printing of millions of hit lines (as a watch on `total` would); then it runs the
-// same number of instructions through the bare execute step (kivstep's path) on a fresh
-// load. Prints the instruction count, both speeds (best round) and their ratio.
+// the linked benchmark program (loop.c compiled for the debugger); its line 23 is an endless
+// loop. Each round loads it, resets the CPU, sets a breakpoint on line 23 and a watch event
+// on writes to `i`, and runs `go` through the command language (the line profile is always
+// on). The watch is on the outer counter, written 41 times, so that it fires and prints
+// without the run measuring the printing of millions of hit lines (as a watch on `total`
+// would); then it runs the same number of instructions through the bare execute step
+// (kivstep's path) on a fresh load. Prints the instruction count, both speeds (best round)
+// and their ratio.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
