@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -131,12 +132,41 @@ TEST_P(Examples, CompileThroughAllPasses) {
 INSTANTIATE_TEST_SUITE_P(C, Examples, testing::ValuesIn(examples()), testname);
 
 // What a linked program leaves behind: main's value and the bytes of the data the user's own
-// object defines (its non-code sections, read back at their linked addresses).
+// object defines (its non-code sections, read back at their linked addresses), and the
+// program's functions by address.
 struct Outcome {
   std::string error;
   int value = 0;
   std::vector<std::uint8_t> data;
+  std::map<std::uint32_t, std::string> functions;
 };
+
+// Empty when two runs left the same data, else where they differ. co05 moves the functions:
+// two words that differ are the same when they hold the addresses of one function.
+std::string datadiffer(const Outcome& one, const Outcome& other) {
+  if (one.data.size() != other.data.size()) return "the data differ in size";
+  auto function = [](const Outcome& run, std::size_t at) -> std::string {
+    if (at + 1 >= run.data.size()) return "";
+    auto found = run.functions.find(static_cast<std::uint32_t>(run.data[at] << 8 | run.data[at + 1]));
+    return found == run.functions.end() ? "" : found->second;
+  };
+  for (std::size_t at = 0; at < one.data.size(); ++at) {
+    if (one.data[at] == other.data[at]) continue;
+    // The differing byte may be the low one of an address whose high bytes agree.
+    bool same = false;
+    for (std::size_t from : {at, at - 1}) {
+      if (from > at) continue;
+      std::string name = function(one, from);
+      if (!name.empty() && name == function(other, from)) {
+        same = true;
+        at = from + 1;
+        break;
+      }
+    }
+    if (!same) return "the data differ at byte " + std::to_string(at);
+  }
+  return "";
+}
 
 // The run-time library, assembled once by this build's ca05: the link's inputs after the
 // program's object (crt0 first), or the reason it could not be made.
@@ -193,6 +223,9 @@ Outcome linkandrun(TempDir& dir, const Compiled& c, const std::string& name) {
                                             core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell + 1)));
   // The user's data: each defined data symbol up to the next one in its section or the
   // section's end.
+  for (const auto& symbol : linked.symbols)
+    if ((symbol.flags & objfile::kDefined) && (symbol.flags & objfile::kCodeSym))
+      outcome.functions.emplace(symbol.value, symbol.name);
   auto object = readobject(c.object, outcome.error);
   if (!object) return outcome;
   for (const auto& symbol : object->symbols) {
@@ -273,7 +306,7 @@ void differential(const fs::path& source, bool counted = true) {
   Outcome optrun = linkandrun(optdir, opt, "opt");
   ASSERT_TRUE(optrun.error.empty()) << "runs without co05 but not with it: " << optrun.error;
   EXPECT_EQ(optrun.value, plainrun.value);
-  EXPECT_EQ(optrun.data, plainrun.data);
+  EXPECT_EQ(datadiffer(optrun, plainrun), "");
 
   std::string error;
   auto plainobject = readobject(plain.object, error);
