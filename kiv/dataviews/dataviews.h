@@ -52,8 +52,10 @@ inline constexpr UINT kCellKeyW = 0x4000;
 // A popup command on an item of a variables or monitors tree as the item's popup would
 // carry it out (tests post it): wparam the command (0: a right click with the keys held),
 // lparam the item's index in display order (low word) and the mouse keys (high word). A
-// command the popup would grey beeps.
+// command the popup would grey beeps. The command kTreeItemToggle expands or collapses the
+// item as a click on its button would.
 inline constexpr UINT kTreeItemCommand = 0x421;
+inline constexpr WPARAM kTreeItemToggle = 0xFFFF;
 // The frame's Memory item (the configuration dialog, then the window); false for other
 // commands.
 bool framecommand(gui::Shell& s, int id);

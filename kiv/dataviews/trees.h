@@ -35,6 +35,17 @@ HTREEITEM treeshown(HWND tree, int index);
 // The item under the mouse pointer, or null.
 HTREEITEM treeundermouse(HWND tree);
 bool treeexpanded(HWND tree, HTREEITEM at);
+// Expands a collapsed item or collapses an expanded one, telling `expanding` first as the
+// tree tells its pane of a click on the item's button.
+template <typename Expanding>
+void treetoggle(HWND tree, HTREEITEM at, Expanding expanding) {
+  NMTREEVIEWA n{};
+  n.action = treeexpanded(tree, at) ? TVE_COLLAPSE : TVE_EXPAND;
+  n.itemNew.hItem = at;
+  n.itemNew.lParam = reinterpret_cast<LPARAM>(treedata(tree, at));
+  expanding(n);
+  SendMessageA(tree, TVM_EXPAND, n.action, reinterpret_cast<LPARAM>(at));
+}
 // The items shown (children of expanded items included), depth first.
 std::vector<TreeLine> treelines(HWND tree);
 // The pane's window text: the shown items, one tab per depth.

@@ -259,7 +259,10 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
         if (at) SendMessageA(r->tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
         POINT client{box.left, box.bottom}, screen = client;
         ClientToScreen(r->tree, &screen);
-        if (wparam == 0) popup(pane, *r, at, client);
+        if (wparam == kTreeItemToggle && at) {
+          treetoggle(r->tree, at, [&](const NMTREEVIEWA& n) { expanding(*r, n); });
+          settreetext(pane, r->tree);
+        } else if (wparam == 0) popup(pane, *r, at, client);
         else popupcommand(pane, *r, at, static_cast<int>(wparam), screen);
       }
       return 0;
