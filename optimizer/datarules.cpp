@@ -250,7 +250,9 @@ bool ruleS2(OptContext& ctx, Line*& line) {
       moveafter(ctx, p, label);
       return dead();
     }
-    if (local && isreturn(p)) return dead();
+    // A return ends the frame's life, but only on the way walked: past a conditional branch
+    // the other way may still read the cell.
+    if (local && isreturn(p)) return branch ? false : dead();
     if (touches(p, operand) || callslike(p) || (p->set & eEnd) || indexed(p)) return false;
     if (byindex && (p->set & rX)) return false;
     if (isconditional(p)) {
