@@ -167,6 +167,7 @@ struct CgContext {
   std::string sourcefile;       // " name" of the last file record, for "#error" lines
   std::string sourcefileverb;   // the same name between two verbatim bytes, for directives
   std::string sourcedir;
+  long listedline = 0;          // the last source line listed (-l) of that file
   long line = 0;
   std::string function;         // name text of the current function
 

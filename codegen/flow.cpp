@@ -184,12 +184,22 @@ std::int32_t shortenbr(FlowGraph& graph) {
   return size;
 }
 
+void listsource(CgContext& ctx, long first, long last) {
+  if (!ctx.opt.l || last <= ctx.listedline || first <= 0) return;
+  if (ctx.opt.f || first <= ctx.listedline) first = ctx.listedline + 1;
+  std::string range = std::to_string(first);
+  if (last != first) range += "-" + std::to_string(last);
+  emit(ctx, " .source \"%p%p:%p\";", {ctx.sourcedir, ctx.sourcefileverb, range});
+  ctx.listedline = last;
+}
+
 void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returntext) {
   int returns = 0;
   for (int index : graph.written()) {
     const FlowBlock& b = graph.blocks[static_cast<std::size_t>(index)];
     if (b.uses > 0 && !b.label.empty()) emit(ctx, "%p:;", {b.label});
     for (const FlowItem& item : b.items) {
+      if (item.kind == kFlowCode && item.line > 0) listsource(ctx, item.line, item.line);
       if (item.kind == kFlowCode) emit(ctx, item.text);
       else if (item.kind == kFlowReturn) {
         // The debugger sees the function left at each of its returns.

@@ -23,6 +23,7 @@ struct FlowItem {
   int size = 0;
   int target = -1;                // block index of a branch or jump
   std::string text;               // the code of a kFlowCode item, in the output layer's form
+  long line = 0;                  // the source line of a statement's code, for -l listings
 };
 
 struct FlowBlock {
@@ -57,6 +58,11 @@ bool isshort(std::int32_t target, std::int32_t here);
 std::int32_t shortenbr(FlowGraph& graph);
 // Writes the blocks: label lines of used labels, code, branches with their mnemonics (the
 // forms for the optimizer, or with -no plain branches and jumps), and `returntext` at returns.
+// With -l each statement's code is preceded by its source lines not listed yet.
 void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returntext);
+
+// With -l: a .source line that lists the C source up to `last` (from `first`, or with -f from
+// the line after the last one listed) in the assembler's listing, unless it was listed.
+void listsource(CgContext& ctx, long first, long last);
 
 }  // namespace cg05

@@ -177,7 +177,9 @@ int labelblock(Body& body, std::uint16_t n) {
 // into a code item of its own, so that it is written where it was made.
 void closepending(CgContext& ctx, Body& body) {
   if (ctx.codebuf.empty()) return;
-  body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(FlowItem{kFlowCode, ctx.codesize, -1, ctx.codebuf});
+  FlowItem code{kFlowCode, ctx.codesize, -1, ctx.codebuf};
+  code.line = ctx.line;
+  body.graph.blocks[static_cast<std::size_t>(body.block)].items.push_back(std::move(code));
   ctx.codebuf.clear();
   ctx.codesize = 0;
 }
@@ -397,6 +399,8 @@ void writefunction(CgContext& ctx, Body& body) {
   body.use.depth = ctx.framedepth;
   body.use.argsize = ctx.argsize + ctx.stagebytes;
   body.use.recursive = ctx.recursive;
+  // The listing shows the function's head (its declarator to its opening brace) first.
+  listsource(ctx, ctx.fnfirstline, ctx.fnlastline);
   Epilogue epi = genframe(ctx, body.use);
   body.graph.epilogue = epi.size;
   shortenbr(body.graph);

@@ -362,6 +362,7 @@ std::optional<InRecord> sourcefile(CgContext& ctx, InRecord& r) {
   const std::string& text = r.fields[0].name.text;
   std::size_t zero = text.find('\0');
   std::string file = text.substr(0, zero);
+  if (ctx.sourcefile != " " + file) ctx.listedline = 0;
   ctx.sourcefile = " " + file;
   ctx.sourcefileverb = "\x06" + file + "\x06";
   ctx.sourcedir = zero == std::string::npos ? std::string() : "\x06" + text.substr(zero + 1) + "\x06";

@@ -14,7 +14,9 @@ constexpr std::uint8_t kAlways = 139, kNever = 161;
 
 void closecode(CgContext& ctx, FlowGraph& graph, int block) {
   if (ctx.codebuf.empty()) return;
-  graph.blocks[static_cast<std::size_t>(block)].items.push_back(FlowItem{kFlowCode, ctx.codesize, -1, ctx.codebuf});
+  FlowItem code{kFlowCode, ctx.codesize, -1, ctx.codebuf};
+  code.line = ctx.line;
+  graph.blocks[static_cast<std::size_t>(block)].items.push_back(std::move(code));
   ctx.codebuf.clear();
   ctx.codesize = 0;
 }

@@ -339,3 +339,41 @@ TEST(CallGraph, CallsInArgumentsBelongToTheReceiver) {
     EXPECT_EQ(edges, row.edges) << row.options;
   }
 }
+
+// -l: each function's head (its declarator to its opening brace) and each statement's line go
+// to the assembler's listing through .source lines, once each; with -f the lines between
+// them (comments, declarations) as well.
+TEST(Listing, SourceLinesBeforeTheirCode) {
+  const std::string unit =
+      "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n"
+      "file [0 0x00 \"f.c\"]\n"
+      "function [0 0x84 \"main\"] 0x0000 0\nfnlines 1 2\nparamsize 0\nfreeslots 12\n"
+      "line 4\nstmt (= {char} (leaf {char} [0 0x81 \"x\"] 0 0 1) (leaf {char} [0] 1 0 0))\n"
+      "line 4\nstmt (= {char} (leaf {char} [0 0x81 \"x\"] 0 0 1) (leaf {char} [0] 2 0 0))\n"
+      "line 6\nstmt (= {char} (leaf {char} [0 0x81 \"x\"] 0 0 1) (leaf {char} [0] 3 0 0))\n"
+      "return\nendfunction\npublic [0 0x84 \"main\"] 0x0000 0\n"
+      "object 0 [0 0x81 \"x\"]\nreserve 1\nenddata\n";
+  const struct {
+    const char* options;
+    std::vector<std::string> ranges;
+  } rows[] = {
+      {"-l -no", {"f.c:1-2", "f.c:4", "f.c:6"}},
+      {"-l -f -no", {"f.c:1-2", "f.c:3-4", "f.c:5-6"}},
+      {"-no", {}},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    Generated run = generate(dir, unit, row.options);
+    std::vector<std::string> ranges;
+    std::istringstream in(run.assembly);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("\t.source\t\"")) ranges.push_back(line.substr(10, line.size() - 11));
+    EXPECT_EQ(ranges, row.ranges) << row.options;
+    // Each line comes before the code of its statement.
+    if (!row.ranges.empty()) {
+      EXPECT_LT(run.assembly.find("\t.source\t\"" + row.ranges[0]), run.assembly.find("_main:"));
+      EXPECT_LT(run.assembly.find("\t.source\t\"" + row.ranges[2]), run.assembly.find("#3"));
+      EXPECT_GT(run.assembly.find("\t.source\t\"" + row.ranges[2]), run.assembly.find("#2"));
+    }
+  }
+}
