@@ -91,6 +91,31 @@ bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
   std::uint8_t c = d.sizeclass();
   OperandDesc target;
   std::string_view text;
+  if (d.loc == kLocHX && d.level == 1 && !isbitfield(c)) {
+    // Memory at c_h:X is read by the access routines only.
+    if (islong(c)) {
+      if (!(set & kAccA) || !(regs & kRegLong)) return false;
+      target = registerdesc(c, kLocLongReg);
+      text = "Kgetl";
+      regs &= ~kRegLong;
+    } else if (isbyte(c)) {
+      if (!(set & kAccA) || !(regs & kRegA)) return false;
+      target = registerdesc(c, kLocA);
+      text = "Kgetb";
+      regs &= ~kRegA;
+    } else {
+      if (!(set & kAccA) || !(regs & kRegA)) return false;
+      target = registerdesc(c, kLocXA);
+      text = "Kgetw";
+      regs &= ~(kRegA | kRegX);
+    }
+    RowNode move{target, d, c};
+    if (!expandtmpl(ctx, move, text, regs | kRegA | kRegX)) return false;
+    if (target.loc != kLocXA) regs |= kRegX;  // the pointer in c_h:X is used up
+    target.classword = d.classword;
+    d = target;
+    return true;
+  }
   if ((set & kAccA) && islong(c) && (regs & kRegLong) && ((regs & kRegA) || ((regs & kRegX) && !d.inx()))) {
     // Through A, or through X when A is taken (a shift's count waiting there).
     target = registerdesc(c, kLocLongReg);
@@ -134,6 +159,8 @@ bool fits(const OperandDesc& d, std::uint8_t constraint, bool multibyte) {
   return accessclass(d, multibyte) & classset(constraint);
 }
 
+bool isaddressconst(const OperandDesc& d);
+
 // A 32-bit constant that a row wants in memory lives in the constant pool.
 void pooled(CgContext& ctx, OperandDesc& d, std::uint8_t constraint, bool multibyte) {
   if (!d.isconstant() || !islong(d.sizeclass()) || fits(d, constraint, multibyte)) return;
@@ -148,6 +175,11 @@ void pooled(CgContext& ctx, OperandDesc& d, std::uint8_t constraint, bool multib
 std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t nodeclass, OperandDesc l, std::optional<OperandDesc> r,
                                    unsigned& regs, std::int32_t length = 0) {
   bool assign = op == kAssignOp;
+  // A value stored into a wider place is converted first: the long rows move four bytes.
+  if (assign && r && !r->isconstant() && islong(l.sizeclass()) && !islong(r->sizeclass()) && !isaddressconst(*r)) {
+    r = convertvalue(ctx, *r, l.sizeclass(), regs);
+    if (!r) return std::nullopt;
+  }
   RowQuery q;
   q.op = op;
   q.left = &l;
@@ -190,6 +222,8 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   if (!applyrow(ctx, op, applied, *row, regs)) return std::nullopt;
   OperandDesc result = applied.left;
   result.classword = static_cast<std::uint16_t>((result.classword & ~0x0F) | (assign ? l.sizeclass() : nodeclass));
+  // The right operand is used up: its registers are free again, unless the result took them.
+  if (r) regs |= registersof(applied.right) & ~registersof(result);
   return result;
 }
 

@@ -311,7 +311,8 @@ std::optional<std::string> bitfieldlogic(CgContext&, RowNode& node, unsigned, co
 std::optional<std::string> wordmove(CgContext&, RowNode& node, unsigned regs, const TemplateRow&) {
   const OperandDesc& l = node.left;
   const OperandDesc& r = node.right;
-  bool lmem = l.level > 0, rmem = r.level > 0 || r.isconstant();
+  // An address (a name or a frame place without indirection) moves as an immediate.
+  bool lmem = l.level > 0, rmem = r.level > 0 || r.loc == kLocMemory || r.loc == kLocFrame;
   if (!lmem && !rmem) {
     if (l.loc == r.loc) return std::string();
     if (r.loc == kLocHX && l.loc == kLocXA) return std::string("CxYX;E");

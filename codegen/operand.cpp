@@ -101,8 +101,9 @@ int putoperand(CgContext& ctx, const OperandDesc& d, int pending, int part) {
   if (d.level == 0) {
     out += "#";
     if (!name.empty()) {
+      // An odd pending offset names the low byte whatever part the text selected last.
       if (high || (pending & 1)) {
-        out += high ? "high(" : "low(";
+        out += high && !(pending & 1) ? "high(" : "low(";
         out += withoffset(name, d.offset);
         out += ')';
         return 1;

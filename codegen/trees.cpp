@@ -220,8 +220,13 @@ void balance(GenNode& left, GenNode& right) {
 // int, int + char, x += c): each operand is widened to the class the operator computes in.
 // A shift count keeps its class.
 void widenoperands(GenNode& node) {
-  if (node.operands.size() != 2) return;
   std::uint8_t cls = node.type.sizeclass();
+  if (node.op == kCond && node.operands.size() == 3) {
+    widen(node.operands[1], cls);
+    widen(node.operands[2], cls);
+    return;
+  }
+  if (node.operands.size() != 2) return;
   switch (node.op) {
     case kMul: case kAdd: case kSub: case kAnd: case kOr: case kXor:
       if (cls == kPointer) return;

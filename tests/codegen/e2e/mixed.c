@@ -27,6 +27,8 @@ unsigned char both(void) { return ma & mb; }
 unsigned char either(void) { return ma | mb; }
 unsigned char differ(void) { return ma ^ mb; }
 unsigned char ub = 200; signed char sb = -3;
+long widened(int *vp) { long lv = *vp; return lv; }
+long local(void) { int v = -300; int *vp = &v; long lv = *vp; return lv; }
 int ubless(void) { return ub < sb; }
 int sbless(void) { return sb < ub; }
 int ubplus(void) { return ub + sb; }
@@ -92,5 +94,8 @@ int main(void) {
   if (ubless() != 0) return 40;
   if (sbless() != 1) return 41;
   if (ubplus() != 197) return 42;
+  I = -2;
+  if (widened(&I) != -2L) return 43;
+  if (local() != -300L) return 44;
   return 0;
 }

@@ -57,12 +57,10 @@ FL:
 	lda	_area.L
 	sta	c_h
 	ldx	_area.L+1
-	lda	,x
-	sta	c_reg
-	lda	1,x
+	jsr	c_getw
+	.dcall	"_area:c_getw"
 	sta	_area.L-1
-	lda	c_reg
-	sta	_area.L-2
+	stx	_area.L-2
 	.dline	"t.c:7.11.16"
 	lda	_area.L+1
 	ldx	_area.L
@@ -72,19 +70,13 @@ FL:
 L2:
 	stx	c_h
 	tax
-	lda	,x
-	sta	c_reg
-	lda	1,x
-	sta	c_reg+1
-	lda	a
-	sta	_area.L-3
-	lda	a
-	sta	_area.L-4
-	lda	a
-	sta	_area.L-5
-	lda	a
-	sta	_area.L-6
-	lda	c_reg+1
+	jsr	c_getw
+	.dcall	"_area:c_getw"
+	jsr	c_xtol
+	.dcall	"_area:c_xtol"
+	ldx	#_area.L-6
+	jsr	c_rtoxl
+	.dcall	"_area:c_rtoxl"
 	.dline	"t.c:8.4.11"
 	lda	L3_count+1
 	add	#1
@@ -148,5 +140,7 @@ L3_count:
 	xref.b	c_h
 	xref	c_imul
 	xref	c_xlmul
+	xref	c_rtoxl
 	xref	c_xtol
+	xref	c_getw
 	end
