@@ -13,7 +13,8 @@
 # the settings shown in the report after the last run), and expected (the report, a golden file accepted
 # anew with HC05_UPDATE_GOLDEN=1). Every run starts from the settings file the previous run
 # left, with no swap file behind. The program prog.h05 is the debugger core tests' assembler
-# module (a counted loop calling a subroutine, then a loop on itself), as prog.s.
+# module (a counted loop calling a subroutine, then a loop on itself), as prog.s, or the one
+# of those programs that the case's file `program` names.
 #
 # A watchdog ends kiv and saves a screenshot of the screen (failure.png in WORK) when a
 # driver step fails or time runs out; the driver fails on any unexpected dialog box and
@@ -35,9 +36,11 @@ windir=$WINEPREFIX/drive_c/windows
 tempdir=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | head -1)
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
-cp "$here/../core/programs/aprog.s" "$work/prog.s"
+program=aprog.s
+[ -f "$case/program" ] && program=$(cat "$case/program")
+cp "$here/../core/programs/$program" "$work/prog.s" || exit 1
 for f in "$case"/*; do
-  case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini) ;; *) cp "$f" "$work"/ ;; esac
+  case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini|program) ;; *) cp "$f" "$work"/ ;; esac
 done
 cd "$work" || exit 1
 if ! { "$wine" "$bin/ca05.exe" -x -o prog.o prog.s && "$wine" "$bin/ld05.exe" -o prog.h05 prog.o; } >build.log 2>&1; then
