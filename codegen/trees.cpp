@@ -137,6 +137,15 @@ bool isfloating(std::uint8_t cls) { return cls == kFloat || cls == kDouble; }
 bool isunsigned(std::uint8_t cls) { return cls == kUChar || cls == kUInt || cls == kULong || cls == kPointer; }
 
 
+// Puts `operand` under a conversion node of class `to`.
+void underconversion(GenNode& operand, std::uint8_t to) {
+  GenNode conversion;
+  conversion.op = kConvert;
+  conversion.type.classword = to;
+  conversion.operands.push_back(std::move(operand));
+  operand = std::move(conversion);
+}
+
 // Converts `operand` to class `to` (its own sign or zero extension): a constant takes the
 // class as it is, a value goes under a conversion node.
 void widen(GenNode& operand, std::uint8_t to) {
@@ -148,11 +157,7 @@ void widen(GenNode& operand, std::uint8_t to) {
     setclass(operand, to);
     return;
   }
-  GenNode conversion;
-  conversion.op = kConvert;
-  conversion.type.classword = to;
-  conversion.operands.push_back(std::move(operand));
-  operand = std::move(conversion);
+  underconversion(operand, to);
 }
 
 // An operand wider than its operator's byte or 16-bit result (the parser's uchar + int) is cut
@@ -173,11 +178,7 @@ void narrow(GenNode& operand, std::uint8_t to) {
     setclass(operand, to);
     return;
   }
-  GenNode conversion;
-  conversion.op = kConvert;
-  conversion.type.classword = to;
-  conversion.operands.push_back(std::move(operand));
-  operand = std::move(conversion);
+  underconversion(operand, to);
 }
 
 // Gives the two operands of a relation one class: the narrower widened to the wider, and of
@@ -187,13 +188,13 @@ void balance(GenNode& left, GenNode& right) {
   std::uint8_t l = left.type.sizeclass(), r = right.type.sizeclass();
   // A constant that the other side's class holds takes that class instead.
   // (A bit-field compares with the constant of the class it has.)
-  auto narrow = [](GenNode& constant, std::uint8_t cls) {
+  auto takeclass = [](GenNode& constant, std::uint8_t cls) {
     if (!isbitfield(cls) && cls != kBit) setclass(constant, cls);
   };
   if (isconstleaf(right) && fitsclass(right.value, l)) {
-    narrow(right, l);
+    takeclass(right, l);
   } else if (isconstleaf(left) && fitsclass(left.value, r)) {
-    narrow(left, r);
+    takeclass(left, r);
   } else if (isbitfield(l) != isbitfield(r)) {
     widen(isbitfield(l) ? left : right, kPromoted[isbitfield(l) ? r : l]);
   } else if (needswiden(l, r)) {
@@ -207,11 +208,7 @@ void balance(GenNode& left, GenNode& right) {
     if (isleaf(side) || side.op == kIndirect) {
       setclass(side, to);
     } else {
-      GenNode conversion;
-      conversion.op = kConvert;
-      conversion.type.classword = to;
-      conversion.operands.push_back(std::move(side));
-      side = std::move(conversion);
+      underconversion(side, to);
     }
   }
 }
