@@ -28,6 +28,12 @@ HWND createregisterspane(gui::Shell& s, HWND host);
 HWND createstackpane(gui::Shell& s, HWND host);
 // The Locals (current function) or Globals (every file's globals) pane inside a KIVVHOST host.
 HWND createvariablespane(gui::Shell& s, HWND host, bool locals);
+// The Variables menu's browsers (630 current function, 631 current file, 632 application,
+// and 382-384 the current function in brief, standard and expanded form), each open at most
+// once; false for other commands.
+bool browsercommand(gui::Shell& s, int id);
+// Every variables browser in Auto Refresh follows the new state.
+void refreshbrowsers(gui::Shell& s);
 // The Monitors pane inside a MONHOST host.
 HWND createmonitorspane(gui::Shell& s, HWND host);
 // A data memory window of its own host at a start address, with its unit, format and
@@ -56,8 +62,8 @@ inline constexpr UINT kCellKeyW = 0x4000;
 // item as a click on its button would.
 inline constexpr UINT kTreeItemCommand = 0x421;
 inline constexpr WPARAM kTreeItemToggle = 0xFFFF;
-// The frame's Memory item (the configuration dialog, then the window); false for other
-// commands.
+// The frame's Memory item (the configuration dialog, then the window) and the Variables
+// menu's browsers; false for other commands.
 bool framecommand(gui::Shell& s, int id);
 // After a stop, a load or a change of the registers: a data pane of a host shows the new
 // state (the registers pane draws only when its text changed). False for a host whose view

@@ -588,6 +588,7 @@ HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler) {
 }
 
 bool framecommand(gui::Shell& s, int id) {
+  if (browsercommand(s, id)) return true;
   if (id != CM_MEMORY) return false;
   openmemorydialog(s, nullptr, false);
   return true;

@@ -1,4 +1,6 @@
-// The Locals and Globals windows' pane (VARWIN) inside a KIVVHOST host: a tree of the core's
+// The variable trees' pane (VARWIN) inside a KIVVHOST host, for the Locals and Globals
+// windows and the three variables browsers (current function, current file, application,
+// each open at most once, frozen or refreshed after every stop): a tree of the core's
 // browser items (a header per function or file, its variables below), whose structures,
 // unions and arrays carry a placeholder child until they are expanded; expanding asks the
 // core for the members or elements at the item's address, collapsing drops them again.
@@ -40,9 +42,14 @@ struct Item {
 
 struct VariablesPane {
   gui::Shell* shell = nullptr;
-  bool locals = true;
+  int kind = CM_VARSFUNCTION;  // the core's browser kind: 630 function, 631 file, 632 application
+  bool browser = false;        // a variables browser, not the Locals or Globals window
+  bool location = true, value = true;
+  bool autorefresh = true;
+  int command = 0;  // the frame's 382-384 item that opened it, checked while it is open
   HWND tree = nullptr;
   const FrameRecord* frame = nullptr;       // the frame the tree was built for
+  const FileRecord* file = nullptr;         // the file the tree was built for
   std::vector<std::unique_ptr<Item>> items;  // owned by the pane, one per tree item
 };
 
@@ -55,7 +62,11 @@ bool isstructure(const VarRecord& v) {
 bool showsstring(const Item& item) { return isarray(item.var.var) && Debugger::isstringtype(item.var.var.type) && item.format == "%p"; }
 bool expandable(const Item& item) { return isstructure(item.var.var) || (isarray(item.var.var) && !showsstring(item)); }
 
-std::string linetext(VariablesPane& r, const Item& item) { return r.shell->dbg->itemline(item.var, true, true, item.format); }
+std::string linetext(VariablesPane& r, const Item& item) {
+  return r.shell->dbg->itemline(item.var, r.location, r.value, item.format);
+}
+
+const FileRecord* fileof(const FrameRecord* frame) { return frame && frame->func ? frame->func->file : nullptr; }
 
 HTREEITEM additem(VariablesPane& r, HTREEITEM parent, const std::string& text, Item* item) {
   HTREEITEM handle = treeinsert(r.tree, parent, text, item);
@@ -73,8 +84,9 @@ void fill(HWND pane, VariablesPane& r) {
   SendMessageA(r.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   r.items.clear();
   r.frame = d.curframe;
+  r.file = fileof(d.curframe);
   HTREEITEM header = TVI_ROOT;
-  for (Debugger::VarItem& var : d.browseritems(r.locals ? 630 : 632, true, true)) {
+  for (Debugger::VarItem& var : d.browseritems(r.kind, r.location, r.value)) {
     if (var.header) {
       header = additem(r, TVI_ROOT, var.text, nullptr);
     } else {
@@ -97,7 +109,7 @@ void update(VariablesPane& r, HTREEITEM from) {
 
 // The children of an expanded aggregate, each with the parent's format.
 void addchildren(VariablesPane& r, HTREEITEM at, const Item& item) {
-  for (Debugger::VarItem& child : r.shell->dbg->expanditem(item.var, true, true)) {
+  for (Debugger::VarItem& child : r.shell->dbg->expanditem(item.var, r.location, r.value)) {
     Item* owned = own(r, std::move(child), item.format);
     additem(r, at, linetext(r, *owned), owned);
   }
@@ -213,7 +225,7 @@ void popupcommand(HWND pane, VariablesPane& r, HTREEITEM at, int command, POINT 
   } else if (command == CM_DATAUPDATE) {
     updatevalue(r, *item, screen);
     r.shell->refreshplaceholders();
-  } else if (command == CM_DATAINFO) {
+  } else if (command == CM_DATAINFO && !r.browser) {
     MessageBoxA(pane, Debugger::describeitem(item->var.var).c_str(), item->var.var.name.c_str(), MB_OK);
   }
   settreetext(pane, r.tree);
@@ -225,7 +237,7 @@ void popup(HWND pane, VariablesPane& r, HTREEITEM at, POINT client) {
   if (!item || isstructure(item->var.var)) return;
   POINT screen = client;
   ClientToScreen(r.tree, &screen);
-  int command = views::trackpopup(r.shell->instance, "GDATAPOPUP", pane,
+  int command = views::trackpopup(r.shell->instance, r.browser ? "DATAPOPUP" : "GDATAPOPUP", pane,
                                   MAKELPARAM(client.x, client.y), [&](HMENU menu) {
                                     for (int id : {CM_DATAUPDATE, CM_FMTSTRING})
                                       EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (offered(*item, id) ? MF_ENABLED : MF_GRAYED));
@@ -268,8 +280,13 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       return 0;
     case WM_COMMAND:
       if (LOWORD(wparam) == CM_CHILDSAVE && r->tree) save(*r);
+      if (r->browser && (LOWORD(wparam) == CM_AUTOREFRESH || LOWORD(wparam) == CM_FROZEN)) {
+        r->autorefresh = LOWORD(wparam) == CM_AUTOREFRESH;
+        SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(pane, 0)), r->autorefresh ? "Auto Refresh" : "Frozen");
+      }
       return 0;
     case WM_DESTROY:
+      if (r->command) r->shell->checkitem(r->command, false);
       delete r;
       views::setrecord<VariablesPane>(pane, nullptr);
       break;
@@ -283,7 +300,7 @@ HWND createvariablespane(gui::Shell& s, HWND host, bool locals) {
   auto record = std::make_unique<VariablesPane>();
   VariablesPane* r = record.get();
   r->shell = &s;
-  r->locals = locals;
+  r->kind = locals ? CM_VARSFUNCTION : CM_VARSGLOBAL;
   HWND pane = createpane(s, host, kVariablesPaneClass, paneproc, kivres::kGenericBarMenu, 0, std::move(record));
   if (!pane) return nullptr;
   r->tree = maketree(s, pane, shell::FontKind::browser, true);
@@ -294,14 +311,90 @@ HWND createvariablespane(gui::Shell& s, HWND host, bool locals) {
 
 bool refreshvariablespane(HWND pane) {
   VariablesPane* r = views::recordof<VariablesPane>(pane);
-  if (!r || !r->tree) return true;
-  if (r->locals && r->frame != r->shell->dbg->curframe) {
+  if (!r || !r->tree || !r->autorefresh) return true;
+  const FrameRecord* now = r->shell->dbg->curframe;
+  bool rebuild = r->kind == CM_VARSFUNCTION ? r->frame != now : r->kind == CM_VARSFILE && r->file != fileof(now);
+  if (rebuild) {
     fill(pane, *r);
   } else {
     update(*r, treenext(r->tree, nullptr, TVGN_ROOT));
     settreetext(pane, r->tree);
   }
   return true;
+}
+
+namespace {
+
+BOOL CALLBACK collectbrowser(HWND window, LPARAM list) {
+  char name[32];
+  GetClassNameA(window, name, sizeof name);
+  if (std::string_view(name) == kVariablesPaneClass)
+    if (VariablesPane* r = views::recordof<VariablesPane>(window); r && r->browser)
+      reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> browsers(gui::Shell& s) {
+  std::vector<HWND> panes;
+  if (s.client) EnumChildWindows(s.client, collectbrowser, reinterpret_cast<LPARAM>(&panes));
+  return panes;
+}
+
+// The browser's title by its kind.
+const char* browsertitle(int kind) {
+  if (kind == CM_VARSFUNCTION) return "Current Function Variables Browser";
+  if (kind == CM_VARSFILE) return "Current File Variables Browser";
+  return "Application Variables Browser";
+}
+
+// A browser of a kind unless one is open; the frame's item `command` (382-384) is checked
+// while it lives.
+void openbrowser(gui::Shell& s, int kind, bool value, bool location, int command) {
+  for (HWND pane : browsers(s))
+    if (views::recordof<VariablesPane>(pane)->kind == kind) return;
+  HWND host = s.createhost("KIVVHOST", browsertitle(kind), shell::Placed::locals);
+  auto record = std::make_unique<VariablesPane>();
+  VariablesPane* r = record.get();
+  r->shell = &s;
+  r->kind = kind;
+  r->browser = true;
+  r->value = value;
+  r->location = location;
+  r->command = command;
+  HWND pane = host ? createpane(s, host, kVariablesPaneClass, paneproc, kivres::kVariablesBarMenu, 0, std::move(record)) : nullptr;
+  if (!pane) {
+    if (host) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+    s.dbg->puterror("Can't create Variable window for BROWSING\n");
+    return;
+  }
+  SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(pane, 0)), "Auto Refresh");
+  if (command) s.checkitem(command, true);
+  r->tree = maketree(s, pane, shell::FontKind::browser, true);
+  if (!r->tree) {
+    s.dbg->puterror("CAN'T CREATE VARIABLE TREE WINDOW \n");
+    return;
+  }
+  fill(pane, *r);
+}
+
+}  // namespace
+
+bool browsercommand(gui::Shell& s, int id) {
+  if (!s.dbg) return false;
+  bool value = s.varformat != CM_VARFORMATBRIEF, location = s.varformat == CM_VARFORMATFULL;
+  switch (id) {
+    case CM_VARSFUNCTION:
+    case CM_VARSFILE:
+    case CM_VARSGLOBAL: openbrowser(s, id, value, location, 0); return true;
+    case CM_FUNCVARS382:
+    case CM_FUNCVARS383:
+    case CM_FUNCVARS384: openbrowser(s, CM_VARSFUNCTION, id != CM_FUNCVARS382, id == CM_FUNCVARS384, id); return true;
+  }
+  return false;
+}
+
+void refreshbrowsers(gui::Shell& s) {
+  for (HWND pane : browsers(s)) refreshvariablespane(pane);
 }
 
 }  // namespace kiv::dataviews

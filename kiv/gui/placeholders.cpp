@@ -113,6 +113,7 @@ void Shell::refreshplaceholders() {
     else if (host) SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), placeholdertext(p.id).c_str());
   }
   dataviews::refreshmemorywindows(*this);
+  dataviews::refreshbrowsers(*this);
 }
 
 // A closed placeholder's host tells the shell through its destroy message (hosts.cpp).
