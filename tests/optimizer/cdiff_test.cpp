@@ -133,22 +133,26 @@ INSTANTIATE_TEST_SUITE_P(C, Examples, testing::ValuesIn(examples()), testname);
 
 // What a linked program leaves behind: main's value and the bytes of the data the user's own
 // object defines (its non-code sections, read back at their linked addresses), and the
-// program's functions by address.
+// program's symbols by address.
 struct Outcome {
   std::string error;
   int value = 0;
   std::vector<std::uint8_t> data;
-  std::map<std::uint32_t, std::string> functions;
+  std::map<std::uint32_t, std::string> symbols;
 };
 
-// Empty when two runs left the same data, else where they differ. co05 moves the functions:
-// two words that differ are the same when they hold the addresses of one function.
+// Empty when two runs left the same data, else where they differ. co05 changes the code's
+// size, which moves the functions and the data behind the code: two words that differ are the
+// same when they hold the same place, a symbol and an offset, each in its own program.
 std::string datadiffer(const Outcome& one, const Outcome& other) {
   if (one.data.size() != other.data.size()) return "the data differ in size";
-  auto function = [](const Outcome& run, std::size_t at) -> std::string {
+  auto place = [](const Outcome& run, std::size_t at) -> std::string {
     if (at + 1 >= run.data.size()) return "";
-    auto found = run.functions.find(static_cast<std::uint32_t>(run.data[at] << 8 | run.data[at + 1]));
-    return found == run.functions.end() ? "" : found->second;
+    std::uint32_t value = static_cast<std::uint32_t>(run.data[at] << 8 | run.data[at + 1]);
+    auto found = run.symbols.upper_bound(value);
+    if (found == run.symbols.begin()) return "";
+    --found;
+    return found->second + "+" + std::to_string(value - found->first);
   };
   for (std::size_t at = 0; at < one.data.size(); ++at) {
     if (one.data[at] == other.data[at]) continue;
@@ -156,8 +160,8 @@ std::string datadiffer(const Outcome& one, const Outcome& other) {
     bool same = false;
     for (std::size_t from : {at, at - 1}) {
       if (from > at) continue;
-      std::string name = function(one, from);
-      if (!name.empty() && name == function(other, from)) {
+      std::string name = place(one, from);
+      if (!name.empty() && name == place(other, from)) {
         same = true;
         at = from + 1;
         break;
@@ -224,10 +228,11 @@ Outcome linkandrun(TempDir& dir, const Compiled& c, const std::string& name) {
   // The user's data: each defined data symbol up to the next one in its section or the
   // section's end.
   for (const auto& symbol : linked.symbols)
-    if ((symbol.flags & objfile::kDefined) && (symbol.flags & objfile::kCodeSym))
-      outcome.functions.emplace(symbol.value, symbol.name);
+    if ((symbol.flags & objfile::kDefined) && symbol.section) outcome.symbols.emplace(symbol.value, symbol.name);
   auto object = readobject(c.object, outcome.error);
   if (!object) return outcome;
+  // By name: the two compilations may list the symbols in different orders.
+  std::map<std::string, std::vector<std::uint8_t>> objects;
   for (const auto& symbol : object->symbols) {
     if (!(symbol.flags & objfile::kDefined) || symbol.section == 0 || symbol.section > object->sections.size())
       continue;
@@ -239,8 +244,9 @@ Outcome linkandrun(TempDir& dir, const Compiled& c, const std::string& name) {
     auto address = kiv::tools::symbolvalue(linked, symbol.name);
     if (!address) continue;
     for (std::uint32_t i = 0; i < end - symbol.value; ++i)
-      outcome.data.push_back(core.mem.peekbyte(static_cast<std::uint16_t>(*address + i)));
+      objects[symbol.name].push_back(core.mem.peekbyte(static_cast<std::uint16_t>(*address + i)));
   }
+  for (const auto& [name, bytes] : objects) outcome.data.insert(outcome.data.end(), bytes.begin(), bytes.end());
   return outcome;
 }
 
