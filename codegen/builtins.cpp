@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "codegen/arguments.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
 
@@ -14,23 +15,10 @@ namespace cg05 {
 
 namespace {
 
-constexpr std::uint16_t kCall = 169, kArg = 165, kConvert = 102;
+constexpr std::uint16_t kConvert = 102;
 constexpr std::size_t kMaxArguments = 9;
 // A macro's size is not known here: an estimate no smaller than the library's macros.
 constexpr int kMacroSize = 3;
-
-// The arguments of an argument list, first to last.
-std::vector<const GenNode*> argumentlist(const GenNode& node) {
-  std::vector<const GenNode*> out;
-  if (node.op != kCall || node.operands.size() < 2) return out;
-  const GenNode* n = &node.operands[1];
-  while (n->op == kArg && n->operands.size() == 2) {
-    out.push_back(&n->operands[0]);
-    n = &n->operands[1];
-  }
-  out.push_back(n);
-  return out;
-}
 
 bool isbyte(std::uint8_t sizeclass) { return sizeclass == kChar || sizeclass == kUChar; }
 
@@ -74,7 +62,7 @@ OperandDesc result(const GenNode& node, unsigned& regs) {
 std::optional<OperandDesc> genbuiltin(CgContext& ctx, const GenNode& node, unsigned& regs) {
   const NameText& name = node.operands[0].name;
   std::uint16_t flags = node.operands[0].type.pointee;
-  std::vector<const GenNode*> args = argumentlist(node);
+  std::vector<const GenNode*> args = callarguments(node);
   if (name.chars.empty()) {
     reporterr(ctx, CgMsg::badbuiltin);
     return result(node, regs);

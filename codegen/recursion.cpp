@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "codegen/arguments.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
 #include "parser/ir/irformat.h"
@@ -13,7 +14,6 @@ namespace cg05 {
 
 namespace {
 
-constexpr std::uint16_t kCall = 169, kArg = 165;
 constexpr std::uint8_t kParameter = 160;
 constexpr unsigned kAllRegisters = kRegA | kRegX | kRegLong;
 
@@ -25,19 +25,6 @@ std::int32_t bytesoftype(const GenType& t) {
     case kRecord: case kArray: return t.size;
     default: return 2;
   }
-}
-
-// The argument slots of an argument list (arg first (arg second ... last)), first to last.
-std::vector<GenNode*> argumentslots(GenNode& node) {
-  std::vector<GenNode*> out;
-  if (node.op != kCall || node.operands.size() < 2) return out;
-  GenNode* n = &node.operands[1];
-  while (n->op == kArg && n->operands.size() == 2) {
-    out.push_back(&n->operands[0]);
-    n = &n->operands[1];
-  }
-  out.push_back(n);
-  return out;
 }
 
 // A routine of the frame stack, called as the templates call run-time routines.
@@ -63,7 +50,7 @@ std::optional<OperandDesc> selfcall(CgContext& ctx, const GenNode& node, unsigne
   ctx.codesize += 4;
   callroutine(ctx, "fpush");
   GenNode call = node;
-  std::vector<GenNode*> args = argumentslots(call);
+  std::vector<GenNode*> args = callarguments(call);
   std::int32_t at = ctx.argsize;
   for (GenNode* a : args) {
     GenNode stage;
