@@ -10,6 +10,7 @@
 // nothing here is global.
 #include <windows.h>
 
+#include "kiv/gui/controlclasses.h"
 #include "kiv/gui/infowin.h"
 #include "kiv/gui/model/controls.h"
 #include "kiv/gui/shell.h"
@@ -153,42 +154,44 @@ constexpr const char* kGaugeClass = "GAUGE";
 
 }  // namespace
 
-bool Shell::registercontrols() {
+const char* registercontrolclasses(HINSTANCE instance, HBRUSH& gaugebrush) {
   for (const Superclass& c : kSuperclasses) {
     WNDCLASSA wc{};
-    if (!GetClassInfoA(nullptr, c.base, &wc)) return false;
+    if (!GetClassInfoA(nullptr, c.base, &wc)) return c.name;
     wc.lpfnWndProc = c.proc;
     wc.hInstance = instance;
     wc.lpszClassName = c.name;
     wc.lpszMenuName = nullptr;
     wc.cbWndExtra += c.extrabytes;
     wc.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
-    if (!RegisterClassA(&wc)) {
-      dbg->puterror({"Can't Register ", c.name, " Class ", "\n"});
-      return false;
-    }
+    if (!RegisterClassA(&wc)) return c.name;
   }
   WNDCLASSA gauge{};
   gauge.style = CS_DBLCLKS;
   gauge.lpfnWndProc = DefWindowProcA;
   gauge.hInstance = instance;
-  gaugebrush = CreateSolidBrush(RGB(255, 0, 0));
+  if (!gaugebrush) gaugebrush = CreateSolidBrush(RGB(255, 0, 0));
   gauge.hbrBackground = gaugebrush;
   gauge.lpszClassName = kGaugeClass;
-  if (!RegisterClassA(&gauge)) {
-    dbg->puterror({"Can't Register ", kGaugeClass, " Class ", "\n"});
+  return RegisterClassA(&gauge) ? nullptr : kGaugeClass;
+}
+
+void unregistercontrolclasses(HINSTANCE instance, HBRUSH& gaugebrush) {
+  for (const Superclass& c : kSuperclasses) UnregisterClassA(c.name, instance);
+  UnregisterClassA(kGaugeClass, instance);
+  if (gaugebrush) DeleteObject(gaugebrush);
+  gaugebrush = nullptr;
+}
+
+bool Shell::registercontrols() {
+  if (const char* failed = registercontrolclasses(instance, gaugebrush)) {
+    dbg->puterror({"Can't Register ", failed, " Class ", "\n"});
     return false;
   }
   return true;
 }
 
-void Shell::unregistercontrols() {
-  for (const Superclass& c : kSuperclasses) UnregisterClassA(c.name, instance);
-  if (UnregisterClassA(kGaugeClass, instance) || gaugebrush) {
-    if (gaugebrush) DeleteObject(gaugebrush);
-    gaugebrush = nullptr;
-  }
-}
+void Shell::unregistercontrols() { unregistercontrolclasses(instance, gaugebrush); }
 
 // One pixel outside the rectangle: the dark edge top and left for a sunken frame, the light
 // one for a raised frame.

@@ -1,0 +1,18 @@
+// The dialogs' own control classes (GENEDIT, HEXEDIT, MASKEDIT, NUMEDIT, READEDIT,
+// DISABLEDBOX, GROUP3D, TEXT3D and GAUGE), registered apart from the rest of the shell so that
+// a test can make them and type into them. The Shell registers them at start-up
+// (`Shell::registercontrols`, which reports a failure).
+#pragma once
+
+#include <windows.h>
+
+namespace kiv::gui {
+
+// Registers every class with `instance`; none when all went, else the name of the class
+// that could not be registered (the ones before it stay registered). GAUGE's red brush is
+// made in `gaugebrush`.
+const char* registercontrolclasses(HINSTANCE instance, HBRUSH& gaugebrush);
+// Unregisters them; the GAUGE brush is deleted and `gaugebrush` emptied.
+void unregistercontrolclasses(HINSTANCE instance, HBRUSH& gaugebrush);
+
+}  // namespace kiv::gui
