@@ -721,6 +721,7 @@ class Debugger {
   int pushframe(DebugRecord* record);
   int popframe();
   void setlinerange(DebugRecord* record);
+  static constexpr std::uint32_t wholeline = 1024;  // the end column of a statement of several lines
   bool framematches(const FrameRecord& frame, const PosSpec& spec) const;
   // The position of a frame in `frames` (oldest 0); the newest when it is not there.
   std::size_t frameindex(const FrameRecord* frame) const;
@@ -827,6 +828,26 @@ bool Debugger::options(const char*& p, Take take) {
     p = skipblanks(p);
   }
   return true;
+}
+
+// The line range of the top frame from a record reached: inline, as the run loops place the
+// frame at every line they pass.
+inline void Debugger::setlinerange(DebugRecord* record) {
+  FrameRecord* top = frametop();
+  if (!top || !record) return;
+  top->linerec = record;
+  std::uint32_t line = record->line, column = record->col;
+  std::uint32_t endline = record->line2 > record->line ? record->line2 - 1u : line;
+  if (column == 0 && line == top->line) {
+    if (top->endline == 0) top->endline = endline;
+    return;
+  }
+  if (!justentered || line <= top->line) {
+    top->line = line;
+    top->column = column;
+    top->endcolumn = endline > line ? wholeline : record->col2;
+  }
+  top->endline = endline;
 }
 
 }  // namespace kiv

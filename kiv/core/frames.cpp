@@ -16,13 +16,6 @@
 #include "kiv/core/debugger.h"
 
 namespace kiv {
-namespace {
-
-// The end column of a statement that spans several lines.
-constexpr std::uint32_t wholeline = 1024;
-
-}  // namespace
-
 int Debugger::enterframe(DebugRecord* record) {
   if (!record) return 0;
   // The records from this one on at its address: from the index for the record a source
@@ -156,24 +149,6 @@ int Debugger::popframe() {
   chronpop(lastpopped->func, curframe ? curframe->func : nullptr);
   services.dropframeentry(0);
   return 1;
-}
-
-void Debugger::setlinerange(DebugRecord* record) {
-  FrameRecord* top = frametop();
-  if (!top || !record) return;
-  top->linerec = record;
-  std::uint32_t line = record->line, column = record->col;
-  std::uint32_t endline = record->line2 > record->line ? record->line2 - 1u : line;
-  if (column == 0 && line == top->line) {
-    if (top->endline == 0) top->endline = endline;
-    return;
-  }
-  if (!justentered || line <= top->line) {
-    top->line = line;
-    top->column = column;
-    top->endcolumn = endline > line ? wholeline : record->col2;
-  }
-  top->endline = endline;
 }
 
 void Debugger::handtiming() {
