@@ -106,6 +106,15 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     std::swap(cmp.left, cmp.right);
     kind = swappedkind(kind);
   }
+  // A byte just widened, compared with a constant its byte holds: the byte alone.
+  if ((cmp.left.flags & (kDescZeroExtended | kDescSignExtended)) && cmp.left.level == 0 &&
+      (cmp.left.loc == kLocA || cmp.left.loc == kLocXA) && cmp.right.isconstant()) {
+    std::uint8_t byte = cmp.left.flags & kDescZeroExtended ? kUChar : kChar;
+    if (fitsclass(cmp.right.offset, byte)) {
+      cmp.left = registerdesc(byte, kLocA);
+      cmp.right.classword = byte;
+    }
+  }
   // Operands of two sizes (a jump's relation as the parser writes it): the narrower widened.
   if (cmp.right.isconstant() && fitsclass(cmp.right.offset, cmp.left.sizeclass())) {
     if (!isbitfield(cmp.left.sizeclass()) && cmp.left.sizeclass() != kBit)

@@ -222,6 +222,7 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   if (!applyrow(ctx, op, applied, *row, regs)) return std::nullopt;
   OperandDesc result = applied.left;
   result.classword = static_cast<std::uint16_t>((result.classword & ~0x0F) | (assign ? l.sizeclass() : nodeclass));
+  result.flags &= ~(kDescZeroExtended | kDescSignExtended);
   // The right operand is used up: its registers are free again, unless the result took them.
   if (r) regs |= registersof(applied.right) & ~registersof(result);
   return result;
@@ -379,6 +380,8 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
   // The source is used up; the target holds the value.
   regs |= registersof(*from);
   regs &= ~registersof(target);
+  if (isbyte(from->sizeclass()) && !isbitfield(from->sizeclass()) && bytesof(GenType{to}) == 2)
+    target.flags |= from->sizeclass() == kChar ? kDescSignExtended : kDescZeroExtended;
   return target;
 }
 

@@ -25,6 +25,9 @@ inline constexpr std::uint8_t kLocPushed = 0x20;
 // Descriptor flags.
 enum DescFlag : std::uint16_t {
   kDescZeroPage = 0x02, kDescEeprom = 0x04, kDescRegLocal = 0x08, kDescVolatile = 0x80, kDescPool = 0x100,
+  // A 16-bit value in registers just widened from an unsigned or a signed byte: its low byte
+  // in A says all (a comparison with a byte constant looks at A alone).
+  kDescZeroExtended = 0x200, kDescSignExtended = 0x400,
 };
 
 // Node flags of an evaluated operand.

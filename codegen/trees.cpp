@@ -213,6 +213,41 @@ void balance(GenNode& left, GenNode& right) {
   }
 }
 
+// &, | and ^ of two bytes are made in a byte and then widened: the high byte of the result is
+// the same operator on the operands' extensions, which for two bytes of one signedness is the
+// extension of the byte result. An & with an unsigned byte has a high byte of 0 whatever the
+// other operand is, so that operand is cut to its low byte.
+void bytelogic(GenNode& node) {
+  if ((node.op != kAnd && node.op != kOr && node.op != kXor) || node.operands.size() != 2) return;
+  std::uint8_t cls = node.type.sizeclass();
+  if (kValueBytes[cls] != 2 || cls == kPointer || isbitfield(cls)) return;
+  GenNode& a = node.operands[0];
+  GenNode& b = node.operands[1];
+  auto isbyte = [](const GenNode& n) {
+    std::uint8_t c = n.type.sizeclass();
+    return (c == kChar || c == kUChar) && !isconstleaf(n);
+  };
+  std::uint8_t byteclass = 0;
+  if (isbyte(a) && isbyte(b) && a.type.sizeclass() == b.type.sizeclass()) {
+    byteclass = a.type.sizeclass();
+  } else if (isbyte(a) != isbyte(b)) {
+    GenNode& other = isbyte(a) ? b : a;
+    std::uint8_t c = (isbyte(a) ? a : b).type.sizeclass();
+    if (isconstleaf(other) && fitsclass(other.value, c)) byteclass = c;
+    else if (node.op == kAnd && c == kUChar) byteclass = kUChar;
+  }
+  if (byteclass == 0) return;
+  narrow(a, byteclass);
+  narrow(b, byteclass);
+  GenNode inner = std::move(node);
+  setclass(inner, byteclass);
+  node = GenNode{};
+  node.op = kConvert;
+  node.type = inner.type;
+  setclass(node, cls);
+  node.operands.push_back(std::move(inner));
+}
+
 // The parser hands an operator of the higher class its narrower operand unconverted (long -
 // int, int + char, x += c): each operand is widened to the class the operator computes in.
 // A shift count keeps its class.
@@ -322,7 +357,8 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
   }
   node.text = tree.text;
   for (const ir::Node& operand : tree.operands) node.operands.push_back(readexpr(ctx, operand));
-  widenoperands(node);
+  bytelogic(node);
+  if (node.op != kConvert) widenoperands(node);
   keepfloat(node);
   rewrite(ctx, node);
   return node;
