@@ -1,8 +1,9 @@
 #!/bin/sh
 # Compiler benchmark: the end-to-end C programs of tests/codegen/e2e compiled by cc05 -no
-# (parser, code generator, assembler) and by sdcc -mhc08 -c side by side; prints the best of five times of
-# each and their ratio, then the code size in bytes of each program from both compilers (the
-# text section of cc05's object; sdcc's code areas). sdcc comes from scripts/deps.sh bench.
+# (parser, code generator, assembler) and by sdcc -mhc08 -c side by side; prints the best of
+# five times of each and their ratio, the same for their processor time, then the code size
+# in bytes of each program from both compilers (the text section of cc05's object; sdcc's
+# code areas). sdcc comes from scripts/deps.sh bench.
 # Usage: bench/cc.sh [build-folder]   (default: build; a Release build gives fair figures)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,6 +36,22 @@ t_sdcc=$(best "$out" sh all.sh sdcc -mhc08 -c)
 echo "cc05 -no:      ${t_cc} s"
 echo "sdcc -mhc08 -c: ${t_sdcc} s"
 python3 -c "print('ratio cc05/sdcc: %.2f' % ($t_cc / $t_sdcc))"
+# The processor time of the same runs (user and system, every process of the run), which a
+# busy machine disturbs less than the wall clock.
+python3 - "$out" "$cc05" <<'PY'
+import resource, subprocess, sys
+def cpu(words):
+    best = None
+    for _ in range(5):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        subprocess.run(["sh", "all.sh"] + words, cwd=sys.argv[1], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        used = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+        best = used if best is None else min(best, used)
+    return best
+cc, sd = cpu([sys.argv[2], "-no"]), cpu(["sdcc", "-mhc08", "-c"])
+print("processor time: cc05 -no %.4f s, sdcc %.4f s, ratio %.2f" % (cc, sd, cc / sd))
+PY
 
 echo "code size in bytes:"
 printf '  %-16s %8s %8s\n' program cc05 sdcc
