@@ -29,7 +29,7 @@ constexpr int kBarWord = 0, kRecordWord = 1;
 
 // Private messages of the class (lines from 1).
 constexpr UINT kLineLength = 1026, kCopyLine = 1028, kShowAt = 1030, kMeasureAt = 1031, kFirstLine = 1032,
-               kFontColour = 1034, kSetScrollBars = 1038;
+               kFontColour = 1034, kPaintNow = 1037, kSetScrollBars = 1038, kOverwriteLine = 1042;
 // A click on a character cell, as the mouse would make it (tests post it): wparam the line
 // (from 1), lparam the visible column (low word) and the mouse keys (high word).
 constexpr UINT kClickCell = 1050;
@@ -316,6 +316,16 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     case kSetScrollBars:
       setscrollbars(window, *r);
       return 0;
+    case kPaintNow:
+      InvalidateRect(window, nullptr, FALSE);
+      UpdateWindow(window);
+      return 0;
+    case kOverwriteLine:
+      if (const auto* write = reinterpret_cast<const shell::ListLineWrite*>(lparam); write && write->source) {
+        shell::overwriteListLine(r->text, static_cast<int>(wparam), {write->source, write->count});
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      return 0;
     case WM_COMMAND:
       if (views::listcommand(*s, LOWORD(wparam), r->options)) return 0;
       if (LOWORD(wparam) == CM_CHILDPRINT && r->options) {
@@ -389,6 +399,9 @@ HWND Shell::createlistwindow(const char* title, int kind, int options, std::stri
   }
   SetWindowLongPtrA(window, kRecordWord * static_cast<int>(sizeof(LONG_PTR)),
                     reinterpret_cast<LONG_PTR>(record.release()));
+  // The list scrolls itself: its parent (the host or the MDI client) shows no scroll bars.
+  SetScrollRange(GetParent(window), SB_VERT, 0, 0, FALSE);
+  SetScrollRange(GetParent(window), SB_HORZ, 0, 0, FALSE);
   mdiupdate();
   SendMessageA(window, kFontColour, reinterpret_cast<WPARAM>(fontof(shell::FontKind::browser)),
                static_cast<LPARAM>(settings.colors.display(1)));

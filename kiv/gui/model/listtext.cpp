@@ -87,6 +87,13 @@ std::string_view listLine(std::string_view text, int n) {
   return text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
 }
 
+void overwriteListLine(std::string& text, int n, std::string_view bytes) {
+  std::string_view line = listLine(text, n);
+  if (line.data() == nullptr || line.empty()) return;
+  const std::size_t at = static_cast<std::size_t>(line.data() - text.data());
+  text.replace(at, std::min(bytes.size(), line.size()), bytes.substr(0, line.size()));
+}
+
 int firstLineFor(int line) { return line < 4 ? 0 : line - 3; }
 
 int pulledBack(int first, int count, int visible) { return std::max(0, std::min(first, count - visible)); }

@@ -31,6 +31,15 @@ int nextColumn(int column, unsigned char byte);
 // Line n (from 1) without its line feed; empty for n < 1 or beyond the text.
 std::string_view listLine(std::string_view text, int n);
 
+// Message 1042 of a list window overwrites the first bytes of a line in place: wparam the
+// line (from 1), lparam a ListLineWrite. The text keeps its length: bytes beyond the line's
+// end (its line feed included) are not written.
+struct ListLineWrite {
+  const char* source;
+  std::uint16_t count;
+};
+void overwriteListLine(std::string& text, int n, std::string_view bytes);
+
 // The first line shown when a text is shown at `line`: three lines above it, not below 0.
 int firstLineFor(int line);
 // A first position pulled back so the last page is full: not beyond count - visible, not

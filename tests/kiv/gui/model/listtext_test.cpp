@@ -144,6 +144,31 @@ TEST(ListText, PaintRuns) {
   for (const Case& c : cases) EXPECT_EQ(listRuns(c.line, c.first), c.runs) << c.line;
 }
 
+// The on/off tag of a function line is rewritten in place: the text keeps its length and no
+// byte past the line's end is touched.
+TEST(ListText, OverwriteInPlace) {
+  const std::string on = " (\x01\x0C\x15Son\x1A\x01\x01) ", off = " (\x01\x0D\x15Soff\x1A\x01\x01)";
+  struct Case {
+    int line;
+    std::string bytes, text;
+  };
+  const std::string text = "head\n" + on + "  int f()\nlast";
+  const Case cases[] = {
+      {2, off, "head\n" + off + "  int f()\nlast"},
+      {1, "HE", "HEad\n" + on + "  int f()\nlast"},
+      {1, "123456", "1234\n" + on + "  int f()\nlast"},  // cut at the line's end
+      {3, "LA", "head\n" + on + "  int f()\nLAst"},
+      {4, "xx", text},
+      {0, "xx", text},
+  };
+  for (const Case& c : cases) {
+    std::string t = text;
+    overwriteListLine(t, c.line, c.bytes);
+    EXPECT_EQ(t, c.text) << c.line;
+    EXPECT_EQ(t.size(), text.size());
+  }
+}
+
 TEST(ListText, HexField) {
   EXPECT_EQ(hexFieldText(0x1A, 4), "0x001A");
   EXPECT_EQ(hexFieldText(0, 4), "0x0000");
