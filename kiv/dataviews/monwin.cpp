@@ -17,7 +17,6 @@
 
 #include <commctrl.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,45 +221,6 @@ std::string answer(gui::Shell& s, const std::string& command) {
   return text;
 }
 
-// Controls of the Update dialog.
-enum Control : int { idOk = 701, idCancel = 702, idValue = 704 };
-constexpr int kFramePixels = 18;  // the dialog opens this far below the popup's point
-
-struct UpdateRequest {
-  gui::Shell* shell;
-  std::string expression;
-  POINT at;
-};
-
-INT_PTR CALLBACK updateproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* q = reinterpret_cast<UpdateRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      q = reinterpret_cast<UpdateRequest*>(lparam);
-      SetWindowTextA(dialog, ("Update  " + q->expression).c_str());
-      SetWindowPos(dialog, nullptr, q->at.x, q->at.y + kFramePixels, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      SetDlgItemTextA(dialog, idValue, afterequals(answer(*q->shell, "eval " + q->expression)).c_str());
-      return TRUE;
-    }
-    case WM_COMMAND:
-      if (LOWORD(wparam) == idOk) {
-        char text[256] = "";
-        GetDlgItemTextA(dialog, idValue, text, sizeof text);
-        if (!*text) return TRUE;
-        q->shell->runcommand(("updat " + q->expression + "=" + text).c_str());
-        EndDialog(dialog, 1);
-        return TRUE;
-      }
-      if (LOWORD(wparam) == idCancel || LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-      }
-      break;
-  }
-  return FALSE;
-}
-
 void addressof(HWND pane, gui::Shell& s, const MonitorItem& m, const Offer& o) {
   std::string text;
   if (registerheld(o.kind)) text = "&" + m.expression + " = " + ((o.type & 0xFFFF) < 16 ? "reg. a" : "reg. x:a");
@@ -291,8 +251,9 @@ void popupcommand(HWND pane, MonitorsPane& r, HTREEITEM at, int command, POINT s
     if (MonitorRecord* record = chosen.number ? recordof(s, chosen.number) : nullptr) record->text = "&" + record->text;
     else m->expression = "&" + m->expression;
   } else if (command == CM_DATAUPDATE) {
-    UpdateRequest q{&s, chosen.expression, screen};
-    DialogBoxParamA(s.instance, "WINVARUPDATE", s.frame, updateproc, reinterpret_cast<LPARAM>(&q));
+    std::string now = afterequals(answer(s, "eval " + chosen.expression));
+    if (std::optional<std::string> text = asktext(s, "Update  " + chosen.expression, now, screen))
+      s.runcommand(("updat " + chosen.expression + "=" + *text).c_str());
   }
   s.refreshplaceholders();
 }
@@ -321,30 +282,13 @@ void popup(HWND pane, MonitorsPane& r, HTREEITEM at, POINT client, bool shift) {
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   MonitorsPane* r = views::recordof<MonitorsPane>(pane);
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
-  if (message == WM_NOTIFY && r->tree && reinterpret_cast<const NMHDR*>(lparam)->code == NM_RCLICK) {
-    POINT client;
-    GetCursorPos(&client);
-    ScreenToClient(r->tree, &client);
-    popup(pane, *r, treeundermouse(r->tree), client, GetKeyState(VK_SHIFT) < 0);
-    return TRUE;
-  }
-  if (treepanemessage(pane, r->tree, message, lparam, [&](const NMTREEVIEWA& n) { expanding(*r, n); })) return 0;
+  auto expand = [&](const NMTREEVIEWA& n) { expanding(*r, n); };
+  if (treepopupmessage(
+          pane, r->tree, message, wparam, lparam, [&](HTREEITEM at, POINT client, bool shift) { popup(pane, *r, at, client, shift); },
+          [&](HTREEITEM at, int id, POINT screen) { popupcommand(pane, *r, at, id, screen); }, expand))
+    return message == WM_NOTIFY;  // a right click handled: no default processing
+  if (treepanemessage(pane, r->tree, message, lparam, expand)) return 0;
   switch (message) {
-    case kTreeItemCommand:
-      if (r->tree) {
-        HTREEITEM at = treeshown(r->tree, LOWORD(lparam));
-        RECT box{};
-        std::memcpy(&box, &at, sizeof at);  // the item goes in, its rectangle comes back
-        if (at) SendMessageA(r->tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
-        POINT client{box.left, box.bottom}, screen = client;
-        ClientToScreen(r->tree, &screen);
-        if (wparam == kTreeItemToggle && at) {
-          treetoggle(r->tree, at, [&](const NMTREEVIEWA& n) { expanding(*r, n); });
-          settreetext(pane, r->tree);
-        } else if (wparam == 0) popup(pane, *r, at, client, (HIWORD(lparam) & MK_SHIFT) != 0);
-        else popupcommand(pane, *r, at, static_cast<int>(wparam), screen);
-      }
-      return 0;
     case WM_COMMAND:
       if (LOWORD(wparam) == CM_CHILDSAVE && r->tree) save(*r);
       return 0;

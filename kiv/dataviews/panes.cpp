@@ -1,4 +1,4 @@
-// Pane creation, the update dialog and text files shared by the data panes.
+// Pane creation, the update dialogs and text files shared by the data panes.
 #include "kiv/dataviews/panes.h"
 
 #include <algorithm>
@@ -78,6 +78,51 @@ std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::strin
   if (DialogBoxParamA(s.instance, kivres::kRegisterUpdateDialog, owner, updateproc, reinterpret_cast<LPARAM>(&request)) != 1)
     return std::nullopt;
   return request.answer;
+}
+
+namespace {
+
+struct TextRequest {
+  const std::string* caption;
+  POINT at;
+  std::string text;
+};
+
+INT_PTR CALLBACK textproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* q = reinterpret_cast<TextRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  constexpr int kBelowPoint = 18;
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      q = reinterpret_cast<TextRequest*>(lparam);
+      SetWindowTextA(dialog, q->caption->c_str());
+      SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, q->text.c_str());
+      SetWindowPos(dialog, nullptr, q->at.x, q->at.y + kBelowPoint, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDC_UPDATE_OK) {
+        char text[256] = "";
+        GetDlgItemTextA(dialog, IDC_UPDATE_VALUE, text, sizeof text);
+        if (!*text) return TRUE;
+        q->text = text;
+        EndDialog(dialog, 1);
+        return TRUE;
+      }
+      if (LOWORD(wparam) == IDC_UPDATE_CANCEL || LOWORD(wparam) == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+std::optional<std::string> asktext(gui::Shell& s, const std::string& caption, const std::string& initial, POINT at) {
+  TextRequest q{&caption, at, initial};
+  if (DialogBoxParamA(s.instance, "WINVARUPDATE", s.frame, textproc, reinterpret_cast<LPARAM>(&q)) != 1) return std::nullopt;
+  return q.text;
 }
 
 void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text) {

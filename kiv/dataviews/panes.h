@@ -53,6 +53,10 @@ struct UpdateAnswer {
 };
 std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::string& caption, const std::string& initial);
 
+// The variables' update dialog (WINVARUPDATE) with a caption and a first text, placed 18
+// pixels below a screen point; Ok with an empty field keeps it open. None when cancelled.
+std::optional<std::string> asktext(gui::Shell& s, const std::string& caption, const std::string& initial, POINT at);
+
 // Writes a text to a file chosen in the save dialog ("Can't write " and the name on failure).
 void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text);
 

@@ -8,9 +8,11 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/stacktext.h"
 #include "kiv/gui/model/settings.h"
 
@@ -63,6 +65,39 @@ bool treepanemessage(HWND pane, HWND tree, UINT message, LPARAM lparam, Expandin
   const auto* n = reinterpret_cast<const NMTREEVIEWA*>(lparam);
   if (n->hdr.code == TVN_ITEMEXPANDINGA) expanding(*n);
   if (n->hdr.code == TVN_ITEMEXPANDEDA) settreetext(pane, tree);
+  return true;
+}
+
+// The popup messages of a tree pane: a right click on an item goes to `popup(item, client
+// point, Shift held)`; kTreeItemCommand carries out `command(item, id, screen point)` on the
+// item of an index, opens its popup (id 0), or expands or collapses it. True when the message
+// was one of them.
+template <typename Popup, typename Command, typename Expanding>
+bool treepopupmessage(HWND pane, HWND tree, UINT message, WPARAM wparam, LPARAM lparam, Popup popup, Command command,
+                      Expanding expanding) {
+  if (!tree) return false;
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lparam)->code == NM_RCLICK) {
+    POINT client;
+    GetCursorPos(&client);
+    ScreenToClient(tree, &client);
+    popup(treeundermouse(tree), client, GetKeyState(VK_SHIFT) < 0);
+    return true;
+  }
+  if (message != kTreeItemCommand) return false;
+  HTREEITEM at = treeshown(tree, LOWORD(lparam));
+  RECT box{};
+  std::memcpy(&box, &at, sizeof at);  // the item goes in, its rectangle comes back
+  if (at) SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
+  POINT client{box.left, box.bottom}, screen = client;
+  ClientToScreen(tree, &screen);
+  if (wparam == kTreeItemToggle && at) {
+    treetoggle(tree, at, expanding);
+    settreetext(pane, tree);
+  } else if (wparam == 0) {
+    popup(at, client, (HIWORD(lparam) & MK_SHIFT) != 0);
+  } else {
+    command(at, static_cast<int>(wparam), screen);
+  }
   return true;
 }
 

@@ -17,7 +17,6 @@
 
 #include <commctrl.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,56 +127,15 @@ void expanding(VariablesPane& r, const NMTREEVIEWA& n) {
 
 // ---- the Data popup ----
 
-// Controls of the Update dialog.
-enum Control : int { idOk = 701, idCancel = 702, idValue = 704 };
-constexpr int kFramePixels = 18;  // the dialog opens this far below the popup's point
-
-struct UpdateRequest {
-  gui::Shell* shell;
-  const Item* item;
-  POINT at;  // screen point of the popup
-  std::string text;
-};
-
-INT_PTR CALLBACK updateproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* q = reinterpret_cast<UpdateRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      q = reinterpret_cast<UpdateRequest*>(lparam);
-      SetWindowTextA(dialog, q->item->var.var.name.c_str());
-      SetDlgItemTextA(dialog, idValue, q->text.c_str());
-      SetWindowPos(dialog, nullptr, q->at.x, q->at.y + kFramePixels, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      return TRUE;
-    }
-    case WM_COMMAND:
-      if (LOWORD(wparam) == idOk) {
-        char text[256] = "";
-        GetDlgItemTextA(dialog, idValue, text, sizeof text);
-        if (!*text) return TRUE;
-        q->text = text;
-        EndDialog(dialog, 1);
-        return TRUE;
-      }
-      if (LOWORD(wparam) == idCancel || LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-      }
-      break;
-  }
-  return FALSE;
-}
-
 // The value typed, evaluated as a C expression and written with the variable's type.
 void updatevalue(VariablesPane& r, const Item& item, POINT at) {
   Debugger& d = *r.shell->dbg;
   const VarRecord& v = item.var.var;
   std::uint32_t deriv = v.derivs.empty() ? 0 : v.derivs[0];
   Debugger::TargetValue cached = d.readvar(item.var.address, deriv, v.cls, v.type);
-  UpdateRequest q{r.shell, &item, at, variableupdatetext(v.type, cached)};
-  if (DialogBoxParamA(r.shell->instance, "WINVARUPDATE", r.shell->frame, updateproc, reinterpret_cast<LPARAM>(&q)) != 1)
-    return;
-  const char* p = q.text.c_str();
+  std::optional<std::string> text = asktext(*r.shell, v.name, variableupdatetext(v.type, cached), at);
+  if (!text) return;
+  const char* p = text->c_str();
   int error = 0;
   std::unique_ptr<ExprResult> result = d.xexpr(p, error, true);
   if (!result || error) return;
@@ -253,31 +211,13 @@ void save(VariablesPane& r) {
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   VariablesPane* r = views::recordof<VariablesPane>(pane);
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
-  if (message == WM_NOTIFY && r->tree && reinterpret_cast<const NMHDR*>(lparam)->code == NM_RCLICK) {
-    HTREEITEM at = treeundermouse(r->tree);
-    POINT client;
-    GetCursorPos(&client);
-    ScreenToClient(r->tree, &client);
-    popup(pane, *r, at, client);
-    return TRUE;
-  }
-  if (treepanemessage(pane, r->tree, message, lparam, [&](const NMTREEVIEWA& n) { expanding(*r, n); })) return 0;
+  auto expand = [&](const NMTREEVIEWA& n) { expanding(*r, n); };
+  if (treepopupmessage(
+          pane, r->tree, message, wparam, lparam, [&](HTREEITEM at, POINT client, bool) { popup(pane, *r, at, client); },
+          [&](HTREEITEM at, int id, POINT screen) { popupcommand(pane, *r, at, id, screen); }, expand))
+    return message == WM_NOTIFY;  // a right click handled: no default processing
+  if (treepanemessage(pane, r->tree, message, lparam, expand)) return 0;
   switch (message) {
-    case kTreeItemCommand:
-      if (r->tree) {
-        HTREEITEM at = treeshown(r->tree, LOWORD(lparam));
-        RECT box{};
-        std::memcpy(&box, &at, sizeof at);  // the item goes in, its rectangle comes back
-        if (at) SendMessageA(r->tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
-        POINT client{box.left, box.bottom}, screen = client;
-        ClientToScreen(r->tree, &screen);
-        if (wparam == kTreeItemToggle && at) {
-          treetoggle(r->tree, at, [&](const NMTREEVIEWA& n) { expanding(*r, n); });
-          settreetext(pane, r->tree);
-        } else if (wparam == 0) popup(pane, *r, at, client);
-        else popupcommand(pane, *r, at, static_cast<int>(wparam), screen);
-      }
-      return 0;
     case WM_COMMAND:
       if (LOWORD(wparam) == CM_CHILDSAVE && r->tree) save(*r);
       if (r->browser && (LOWORD(wparam) == CM_AUTOREFRESH || LOWORD(wparam) == CM_FROZEN)) {
