@@ -174,6 +174,19 @@ void pooled(CgContext& ctx, OperandDesc& d, std::uint8_t constraint, bool multib
 // matching row wants it, and the row applied; the result lies where the left operand was.
 std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t nodeclass, OperandDesc l, std::optional<OperandDesc> r,
                                    unsigned& regs, std::int32_t length = 0) {
+  if (op == kAssignOp && l.sizeclass() == kRecord) op = 164;
+  if (op == 164 && l.level == 2 && l.loc == kLocFrame) {
+    // Through the pointer in the frame: the pointer into X.
+    if (!(regs & kRegX)) return std::nullopt;
+    OperandDesc pointer = l;
+    pointer.level = 1;
+    RowNode load{pointer, pointer, kUChar};
+    if (!expandtmpl(ctx, load, "Mx BL", regs)) return std::nullopt;
+    l = registerdesc(kRecord, kLocX);
+    l.classword = pointer.classword;
+    l.level = 1;
+    regs &= ~kRegX;
+  }
   bool assign = op == kAssignOp;
   // A value stored into a wider place is converted first: the long rows move four bytes.
   if (assign && r && !r->isconstant() && islong(l.sizeclass()) && !islong(r->sizeclass()) && !isaddressconst(*r)) {
@@ -307,7 +320,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
     if (!l) return std::nullopt;
     return applyop(ctx, op, c, *l, std::nullopt, regs);
   }
-  std::int32_t length = op == 164 ? bytesof(node.type) : 0;
+  std::int32_t length = op == 164 || c == kRecord ? bytesof(node.type) : 0;
   return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     return applyop(ctx, op, c, l, r, free, length);
   });
@@ -488,9 +501,24 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
     if (!value) return std::nullopt;
     OperandDesc place = memorydesc(args[i]->type.sizeclass(), frame, offsets[i], true);
     place.classword = args[i]->type.classword;
-    if (!applyop(ctx, kAssignOp, args[i]->type.sizeclass(), place, value, free)) return std::nullopt;
+    // A structure passed by value is copied into the callee's frame.
+    bool record = args[i]->type.sizeclass() == kRecord;
+    std::uint8_t how = record ? std::uint8_t{164} : kAssignOp;
+    if (!applyop(ctx, how, args[i]->type.sizeclass(), place, value, free, record ? bytesof(args[i]->type) : 0)) return std::nullopt;
   }
-  if (!args.empty()) needzp(ctx, frame);
+  // A structure result is written where the byte before the arguments points: a frame
+  // temporary of the caller, which then stands for the call's value.
+  std::optional<OperandDesc> record;
+  if (callee.name.mark == '&') {
+    record = OperandDesc{};
+    record->classword = node.type.classword;
+    record->loc = kLocFrame;
+    record->level = 1;
+    record->offset = framealloc(ctx, bytesof(node.type));
+    ctx.codebuf += "\x0B" "a #" + ctx.framename + std::to_string(record->offset) + ";\x09" "a " + frame + ";";
+    ctx.codesize += 4;
+  }
+  if (!args.empty() || record) needzp(ctx, frame);
   unsigned free = kRegA | kRegX | kRegLong;
   if (inregs) {
     std::optional<OperandDesc> first = evaluate(ctx, *args[0], free);
@@ -508,6 +536,7 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   notecall(ctx, ctx.caller, callee.name.text);
   if (!ctx.opt.nsh && ctx.caller != callee.name.text) ctx.codebuf += " .dcall \"" + ctx.caller + ":" + callee.name.text + "\";";
   ctx.codesize += 3;
+  if (record) return record;
   std::uint8_t rc = node.type.sizeclass();
   Location loc = bytesof(node.type) == 1 ? kLocA : islong(rc) ? kLocLongReg : kLocXA;
   OperandDesc result = registerdesc(rc, loc);
@@ -610,7 +639,16 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     if (node.storage != 0 && node.storage != kResult && node.storage != kSwitchValue && node.storage != kAutoLocal &&
         node.storage != kParameter)
       return std::nullopt;
-    return leafdesc(node);
+    OperandDesc d = leafdesc(node);
+    if (node.storage == kParameter) d.offset += ctx.fnvalue;
+    // The result of a function returning a structure is where the frame's first byte points.
+    if (node.storage == kResult && node.level == 0 && ctx.fnvalue && node.type.sizeclass() == kRecord) {
+      d = OperandDesc{};
+      d.classword = node.type.classword;
+      d.loc = kLocFrame;
+      d.level = 2;
+    }
+    return d;
   }
   if (node.op == kConvert && node.operands.size() == 1) return convert(ctx, node, regs);
   if ((node.op == kCall || node.op == kCall0) && !node.operands.empty()) return call(ctx, node, regs);

@@ -212,7 +212,15 @@ std::optional<std::string> blockcopy(CgContext&, RowNode& node, unsigned regs, c
   std::int32_t s = node.length;
   std::string cell = kRegisterCell;
   if (eeprom(l)) return "Ca " + cell + "+1I;Ma #" + std::to_string(s) + "I;Keewstr";
-  if (l.inx() || r.inx()) return std::nullopt;  // copies through a register pointer: not formed here
+  if (l.loc == kLocX && l.level == 1 && !r.inx()) {
+    // Into the place a page-zero pointer in X names (a structure result): byte by byte.
+    if (!(regs & kRegA)) return std::nullopt;
+    std::string text;
+    for (std::int32_t i = 0; i < s; ++i)
+      text += (i ? ";Ma R+" + std::to_string(i) : std::string("Ma R")) + ";Ca " + std::to_string(l.offset + i) + ",x";
+    return text;
+  }
+  if (l.inx() || r.inx()) return std::nullopt;  // other copies through a register pointer: not formed here
   bool zeropage = direct(l) && direct(r);
   if ((!zeropage && s >= 3) || (zeropage && s > 4)) {
     if (!(regs & kRegX) || !(regs & kRegA)) return std::nullopt;
