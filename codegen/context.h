@@ -168,6 +168,7 @@ struct CgContext {
   std::string sourcefileverb;   // the same name between two verbatim bytes, for directives
   std::string sourcedir;
   long listedline = 0;          // the last source line listed (-l) of that file
+  std::string asmlabel;         // the local label of #asm text in functions ($L)
   long line = 0;
   std::string function;         // name text of the current function
 

@@ -49,6 +49,9 @@ const OptionRow kOptions[] = {
 // The initial register state of a function: A, X and the long register preserved.
 constexpr std::uint8_t kSpillXor = 0x0C;
 
+// The size a line of #asm text counts for: one extended-address instruction.
+constexpr int kAsmLineSize = 3;
+
 void oninterrupt(int) { std::_Exit(2); }
 
 [[noreturn]] void fail(CgContext& ctx, CgLine line, std::string_view argument = {}) {
@@ -156,6 +159,7 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.caller = ctx.fn.text;
   ctx.recursive = ctx.selfcall = false;
   ctx.stagebytes = 0;
+  ctx.asmlabel.clear();
   ctx.framedepth = 0;
   ctx.argsize = 0;
   ctx.spillflags = 0;
@@ -309,6 +313,27 @@ void linerecord(CgContext& ctx, const InRecord& r) {
   ctx.codebuf += text + "\";";
 }
 
+// A line of #asm text inside a function: "$N" starts a new local label and "$L" writes the
+// current one, made at its first use, so that the text can branch within itself.
+std::string asmlocals(CgContext& ctx, const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char next = i + 1 < text.size() ? text[i + 1] : 0;
+    if (text[i] != '$' || (next != 'N' && next != 'L')) {
+      out += text[i];
+      continue;
+    }
+    if (next == 'N') ctx.asmlabel.clear();
+    if (next == 'L') {
+      // Written verbatim: the label's name as the output layer would spell it.
+      if (ctx.asmlabel.empty()) ctx.asmlabel = "L" + newlabel(ctx).substr(1);
+      out += ctx.asmlabel;
+    }
+    ++i;
+  }
+  return out;
+}
+
 // The records of a function body: statements and jumps into the flow graph, labels as its
 // blocks, and what the frame needs.
 void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
@@ -351,14 +376,17 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
       switchbody(ctx, body);
       break;
     case ir::kRAsm: {
-      // #asm text inside a function: copied as it stands; the optimizer keeps it unless -a.
-      std::string text = "\x06" + r.fields[0].text;
+      // #asm text inside a function: copied with its local labels; the optimizer keeps it
+      // unless -a. A line counts as one 3-byte instruction for branch shortening.
+      std::string text = "\x06" + asmlocals(ctx, r.fields[0].text);
+      int size = 0;
       if (!continuesline(ctx, r)) {
         text += '\n';
         if (!ctx.opt.no && !ctx.opt.a) text += "VL:\n";
+        size = kAsmLineSize;
       }
       text += "\x06";
-      if (live(ctx)) additem(ctx, body, FlowItem{kFlowCode, 0, -1, text});
+      if (live(ctx)) additem(ctx, body, FlowItem{kFlowCode, size, -1, text});
       break;
     }
     case ir::kRParamSize:

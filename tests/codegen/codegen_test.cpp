@@ -377,3 +377,36 @@ TEST(Listing, SourceLinesBeforeTheirCode) {
     }
   }
 }
+
+// #asm text inside a function: "$L" names the block's local label, "$N" starts another; each
+// line counts as 3 bytes, so that a branch over many lines takes its long form and the unit
+// assembles.
+TEST(AsmText, LocalLabelsAndSize) {
+  std::string lines;
+  for (int i = 0; i < 50; ++i) lines += "asm \" lda _x\"\n";
+  const std::string unit =
+      "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n"
+      "function [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 12\n"
+      "jeq 3 (leaf {char} [0 0x81 \"x\"] 0 0 1) (leaf {char} [0] 0 0 0)\n"
+      "asm \" bra $L\"\nasm \"$L:\"\nasm \"$N bra $L\"\nasm \"$L:\"\n" + lines +
+      "label 3 5\nreturn\nendfunction\npublic [0 0x84 \"main\"] 0x0000 0\n"
+      "object 0 [0 0x81 \"x\"]\nreserve 1\nenddata\n";
+  const struct {
+    const char* options;
+    const char* branch;  // the long branch over the text to label 3
+  } rows[] = {{"-no", "\tjmp\tL3\n"}, {"", "\tjbeq\tL3\n"}};
+  for (const auto& [options, branch] : rows) {
+    TempDir dir;
+    Generated run = generate(dir, unit, options);
+    EXPECT_EQ(run.status, 0) << run.messages;
+    EXPECT_NE(run.assembly.find(branch), std::string::npos) << options << "\n" << run.assembly;
+    std::size_t first = run.assembly.find(" bra L");
+    ASSERT_NE(first, std::string::npos) << run.assembly;
+    std::string label = run.assembly.substr(first + 5, run.assembly.find('\n', first) - first - 5);
+    EXPECT_NE(run.assembly.find("\n" + label + ":\n"), std::string::npos) << run.assembly;
+    std::size_t second = run.assembly.find(" bra L", first + 1);
+    ASSERT_NE(second, std::string::npos) << run.assembly;
+    EXPECT_NE(run.assembly.substr(second + 5, label.size() + 1), label + "\n") << "$N made no new label";
+    EXPECT_FALSE(cgtest::assemble(dir, run.assembly, "unit").empty()) << options << "\n" << run.assembly;
+  }
+}
