@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/gui/shell.h"
@@ -33,58 +34,12 @@ PaneFont::PaneFont(gui::Shell& s, HDC dc, shell::FontKind kind) : dc_(dc) {
 
 namespace {
 
-struct UpdateRequest {
-  gui::Shell* shell;
-  const std::string* caption;
-  const std::string* initial;
-  UpdateAnswer answer;
-};
-
-INT_PTR CALLBACK updateproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* request = reinterpret_cast<UpdateRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      request = reinterpret_cast<UpdateRequest*>(lparam);
-      SetWindowTextA(dialog, request->caption->c_str());
-      SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, request->initial->c_str());
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wparam) == IDC_UPDATE_OK) {
-        char text[128] = "";
-        GetDlgItemTextA(dialog, IDC_UPDATE_VALUE, text, sizeof text);
-        std::optional<std::uint16_t> value = updatevalue(request->shell->dbg->core, text);
-        if (!value) {
-          gui::Shell::messbeep();
-          return TRUE;
-        }
-        request->answer = {*value, text};
-        EndDialog(dialog, 1);
-        return TRUE;
-      }
-      if (LOWORD(wparam) == IDC_UPDATE_CANCEL || LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-      }
-      break;
-  }
-  return FALSE;
-}
-
-}  // namespace
-
-std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::string& caption, const std::string& initial) {
-  UpdateRequest request{&s, &caption, &initial, {}};
-  if (DialogBoxParamA(s.instance, kivres::kRegisterUpdateDialog, owner, updateproc, reinterpret_cast<LPARAM>(&request)) != 1)
-    return std::nullopt;
-  return request.answer;
-}
-
-namespace {
-
+// A one-field dialog: its caption and first text, where it opens (none: where the resource
+// puts it), and the check that Ok makes of the text; a text it refuses keeps the dialog open.
 struct TextRequest {
   const std::string* caption;
-  POINT at;
+  std::optional<POINT> at;
+  std::function<bool(const std::string&)> accept;
   std::string text;
 };
 
@@ -97,13 +52,13 @@ INT_PTR CALLBACK textproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
       q = reinterpret_cast<TextRequest*>(lparam);
       SetWindowTextA(dialog, q->caption->c_str());
       SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, q->text.c_str());
-      SetWindowPos(dialog, nullptr, q->at.x, q->at.y + kBelowPoint, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      if (q->at) SetWindowPos(dialog, nullptr, q->at->x, q->at->y + kBelowPoint, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDC_UPDATE_OK) {
         char text[256] = "";
         GetDlgItemTextA(dialog, IDC_UPDATE_VALUE, text, sizeof text);
-        if (!*text) return TRUE;
+        if (!q->accept(text)) return TRUE;
         q->text = text;
         EndDialog(dialog, 1);
         return TRUE;
@@ -117,12 +72,28 @@ INT_PTR CALLBACK textproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
   return FALSE;
 }
 
+std::optional<std::string> runtextdialog(gui::Shell& s, HWND owner, const char* resource, TextRequest& q) {
+  if (DialogBoxParamA(s.instance, resource, owner, textproc, reinterpret_cast<LPARAM>(&q)) != 1) return std::nullopt;
+  return q.text;
+}
+
 }  // namespace
 
+std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::string& caption, const std::string& initial) {
+  std::optional<std::uint16_t> value;
+  TextRequest q{&caption, std::nullopt, [&](const std::string& text) {
+                  value = updatevalue(s.dbg->core, text);
+                  if (!value) gui::Shell::messbeep();
+                  return value.has_value();
+                }, initial};
+  std::optional<std::string> text = runtextdialog(s, owner, kivres::kRegisterUpdateDialog, q);
+  if (!text) return std::nullopt;
+  return UpdateAnswer{*value, *text};
+}
+
 std::optional<std::string> asktext(gui::Shell& s, const std::string& caption, const std::string& initial, POINT at) {
-  TextRequest q{&caption, at, initial};
-  if (DialogBoxParamA(s.instance, "WINVARUPDATE", s.frame, textproc, reinterpret_cast<LPARAM>(&q)) != 1) return std::nullopt;
-  return q.text;
+  TextRequest q{&caption, at, [](const std::string& text) { return !text.empty(); }, initial};
+  return runtextdialog(s, s.frame, "WINVARUPDATE", q);
 }
 
 void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text) {
