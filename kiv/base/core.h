@@ -61,6 +61,8 @@ class Core {
   std::uint32_t hooklow = 0;
   std::uint32_t hookhigh = 0;
   bool hookwants(std::uint16_t address) const { return address - hooklow < hookhigh - hooklow; }
+  // Set by the extension layer while extensions follow every executed instruction.
+  bool instrhooks = false;
 
   // Flags of the symbolic core that the base reads.
   bool secondcontext = false;

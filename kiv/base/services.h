@@ -126,6 +126,13 @@ class CoreServices {
   // A monitor was added or its format changed (its number): the Monitors window shows its
   // item when it is open, else it opens.
   virtual void monitoradded(int number) { (void)number; }
+  // The extensions' callbacks: after an executed instruction has taken effect (the cycle
+  // counter then; the run loops call it only while `Core::instrhooks` is set), when an event
+  // fires (its number, after its counts changed), and after a session file was loaded (true)
+  // or saved (false).
+  virtual void instructioncallbacks(std::uint32_t cycles) { (void)cycles; }
+  virtual void eventcallbacks(int number) { (void)number; }
+  virtual void sessioncallbacks(std::string_view name, bool loaded) { (void)name, (void)loaded; }
 };
 
 }  // namespace kiv

@@ -152,10 +152,8 @@ const char* D::sessioncmd(const char* p, bool session) {
     p = skipblanks(p);
   }
   std::string name = p;
-  if (save)
-    savesession(name, session);
-  else
-    loadsession(name, session);
+  bool done = save ? savesession(name, session) : loadsession(name, session);
+  if (done && session) services.sessioncallbacks(name, !save);
   return empty;
 }
 

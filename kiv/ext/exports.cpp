@@ -1,6 +1,6 @@
 // Functions exported by name from KIV.EXE for extension DLLs (kiv.def lists them): the
-// register and unregister calls of the callback lists and the control and target calls
-// built so far. Each is a C function, one 32-bit slot an argument; a 16-bit target quantity
+// register and unregister calls of the callback lists and the control and target calls:
+// commands, events, runs, memory, registers, sections, the source path and the folders. Each is a C function, one 32-bit slot an argument; a 16-bit target quantity
 // is the low half of its slot. They reach the program through the process's `Runtime`.
 #include <windows.h>
 
@@ -14,6 +14,8 @@
 #include "kiv/base/decoder.h"
 #include "kiv/base/registers.h"
 #include "kiv/base/semantics.h"
+#include "kiv/ext/link.h"
+#include "kiv/ext/model/sourcepath.h"
 #include "kiv/ext/runtime.h"
 #include "kiv/gui/shell.h"
 
@@ -35,6 +37,13 @@ kiv::Core& core() { return kiv::ext::runtime()->shell.dbg->core; }
 bool ready() { return kiv::ext::runtime() && kiv::ext::runtime()->shell.dbg; }
 std::uint16_t low16(std::uint32_t v) { return static_cast<std::uint16_t>(v); }
 
+// A merge into the source path; with `refresh` the views follow the current position again.
+void mergesource(std::string_view text, bool refresh) {
+  std::string& path = kiv::ext::debugger()->sourcepath;
+  path = kiv::ext::mergepath(path, text);
+  if (refresh) kiv::ext::runtime()->shell.showcurrentposition();
+}
+
 std::uint32_t registerplain(Plain list, void* function) {
   return ready() ? lists().registerplain(list, reinterpret_cast<AnyFunction>(function)) : 0;
 }
@@ -46,11 +55,16 @@ void unregisterplain(Plain list) {
 
 extern "C" {
 
+// The run loops call the per-instruction list only once a function has been registered.
 std::uint32_t KIVCALL RegisterCBFunction(kiv::ext::CycleFunction function) {
-  return ready() ? lists().registercb(function) : 0;
+  if (!ready()) return 0;
+  core().instrhooks = true;
+  return lists().registercb(function);
 }
 std::uint32_t KIVCALL RegisterCBParamFunction(kiv::ext::CycleParamFunction function, std::uint32_t parameter) {
-  return ready() ? lists().registercbparam(function, parameter) : 0;
+  if (!ready()) return 0;
+  core().instrhooks = true;
+  return lists().registercbparam(function, parameter);
 }
 void KIVCALL UnRegisterCBFunction(std::uint32_t handle) {
   if (ready()) lists().unregistercb(handle);
@@ -184,24 +198,170 @@ void KIVCALL StepTargetCode(int count) {
   if (ready() && !IsTargetRunning()) kiv::ext::runtime()->shell.runcommand(("istep " + std::to_string(count)).c_str());
 }
 
-// Runs a command; with an out text, the command's output is captured into it, cut to fit
-// `size` bytes with its NUL.
+// Runs a command. With an out text, the command runs as if typed in the command window, its
+// output is captured, and its last error is kept instead of shown: the answer, or the error
+// with the result 0, is cut to fit `size` bytes with its NUL.
 int KIVCALL ExecKivCommand(const char* command, char* out, std::uint32_t size) {
   if (!ready() || !command) return 0;
-  kiv::gui::Shell& shell = kiv::ext::runtime()->shell;
-  if (!out || size == 0) {
-    shell.runcommand(command);
-    return 1;
-  }
+  kiv::ext::Runtime& r = *kiv::ext::runtime();
+  kiv::gui::Shell& shell = r.shell;
+  bool noted = shell.commandfromwindow;
+  bool capturing = out && size != 0;
   kiv::shell::CaptureBuffer& buffer = shell.capture.number(3);
-  buffer.start();
+  if (capturing) {
+    r.errorcapture = true;
+    buffer.start();
+    shell.commandfromwindow = true;
+  }
   shell.runcommand(command);
-  std::string text(buffer.text());
-  buffer.stop();
-  std::size_t n = std::min<std::size_t>(text.size(), size - 1);
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
+  int result = 1;
+  if (capturing) {
+    out[0] = '\0';
+    std::string text(buffer.text());
+    buffer.stop();
+    r.errorcapture = false;
+    if (r.kepterror) {
+      text = *r.kepterror;
+      r.kepterror.reset();
+      result = 0;
+    }
+    std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+  }
+  shell.commandfromwindow = noted;
+  return result;
+}
+
+// Called before an error box is shown: while ExecKivCommand collects, the text is kept (the
+// last one wins) and no box is shown.
+int KIVCALL StoreCommandError(const char* text) { return kiv::ext::keeperror(text ? text : ""); }
+
+int KIVCALL AddEventByCommand(const char* command) {
+  if (!ready() || !command) return 0;
+  kiv::ext::runtime()->shell.runcommand(command);
+  return static_cast<std::uint16_t>(kiv::ext::debugger()->lastevent);
+}
+
+// The event test alone: an address, label or symbol event at the program counter, or a data
+// hit pending; nothing is printed or run.
+int KIVCALL CheckEvent() {
+  if (!ready()) return 0;
+  kiv::Debugger& d = *kiv::ext::debugger();
+  if (d.core.lastdatahit) return 1;
+  std::uint16_t pc = kiv::getpc(d.core);
+  for (const kiv::EventRecord& e : d.events)
+    if (e.on && e.kind == 'B' && (e.subkind == 'a' || e.subkind == 'l' || e.subkind == 's') && e.address == pc) return 1;
+  return 0;
+}
+
+}  // extern "C"
+
+namespace {
+DWORD WINAPI rungo(void*) {
+  kiv::ext::runtime()->shell.runcommand("go");
   return 1;
+}
+}  // namespace
+
+extern "C" {
+
+// The go command on a thread of its own; nothing waits for it.
+void KIVCALL StartTargetCode() {
+  if (!ready() || IsTargetRunning()) return;
+  HANDLE thread = CreateThread(nullptr, 0, rungo, nullptr, 0, nullptr);
+  if (thread) CloseHandle(thread);
+}
+void KIVCALL AnimateTargetCode() {
+  if (!ready() || IsTargetRunning()) return;
+  kiv::Debugger& d = *kiv::ext::debugger();
+  d.animate = true;
+  kiv::ext::runtime()->shell.runcommand("step");
+  d.animate = false;
+}
+int KIVCALL CheckForStop() {
+  if (ready()) kiv::ext::runtime()->shell.runmessagepump();
+  return 0;
+}
+// The frame loads the program named by a copy that lives until it has handled the command.
+void KIVCALL LoadTargetFile(const char* name) {
+  if (!ready() || !name) return;
+  char* copy = kiv::ext::heapcopy(name);
+  SendMessageA(kiv::ext::runtime()->shell.frame, WM_COMMAND, CM_LOADNAMED, reinterpret_cast<LPARAM>(copy));
+  std::free(copy);
+}
+
+std::uint32_t KIVCALL ReadSavedRegister(const kiv::RegBlock* block, std::uint32_t code) {
+  return block ? kiv::savedreg(*block, low16(code)) : 0;
+}
+std::uint32_t KIVCALL ReadSavedNamedRegister(const kiv::RegBlock* block, const char* name) {
+  return ReadSavedRegister(block, name ? kiv::regcode(name) : 0);
+}
+std::uint32_t KIVCALL ReadSavedPC(const kiv::RegBlock* block) { return block ? block->pc : 0; }
+
+// The entry GetSectionInfo fills, as 32-bit extensions lay it out.
+struct SectionInfo {
+  std::uint8_t flags;
+  std::uint8_t unused[3];
+  std::uint32_t address;
+  std::uint32_t size;
+  char name[16];
+};
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(SectionInfo) == 28);
+static_assert(offsetof(SectionInfo, address) == 4 && offsetof(SectionInfo, size) == 8 && offsetof(SectionInfo, name) == 12);
+#endif
+constexpr std::uint8_t kSectionMarked = 1, kSectionRelocated = 2;
+
+int KIVCALL GetSectionCount() { return ready() ? static_cast<int>(kiv::ext::debugger()->segments.size()) : 0; }
+// Entries are filled in the order of the sections; the caller zeroes the array, as the flags
+// byte is written only when a flag is set.
+int KIVCALL GetSectionInfo(SectionInfo* entries, int maximum) {
+  if (!ready() || !entries) return 0;
+  int filled = 0;
+  for (const kiv::SegmentRecord& seg : kiv::ext::debugger()->segments) {
+    if (filled >= maximum) break;
+    SectionInfo& e = entries[filled++];
+    if (seg.attributes & 0x80) e.flags = kSectionMarked;
+    if (seg.address != seg.address2) e.flags |= kSectionRelocated;
+    e.address = seg.address;
+    e.size = seg.size;
+    std::memset(e.name, 0, sizeof e.name);
+    std::memcpy(e.name, seg.name.data(), std::min(seg.name.size(), sizeof e.name - 2));
+  }
+  return filled;
+}
+
+// The source path. The path editor dialog is not built: EditKivPath answers as after Cancel.
+int KIVCALL EditKivPath() { return 0; }
+char* KIVCALL GetKivPath() {
+  return ready() && !kiv::ext::debugger()->sourcepath.empty() ? kiv::ext::heapcopy(kiv::ext::debugger()->sourcepath) : nullptr;
+}
+void KIVCALL SetKivPath(const char* text) {
+  if (ready() && text) mergesource(text, true);
+}
+void KIVCALL AppendToPath(const char* folder) {
+  if (ready() && folder && !kiv::ext::pathhaselement(kiv::ext::debugger()->sourcepath, folder))
+    mergesource("|" + std::string(folder), true);
+}
+void KIVCALL AddPath(const char* folder) {
+  if (ready() && folder && !kiv::ext::pathhaselement(kiv::ext::debugger()->sourcepath, folder))
+    mergesource("|" + std::string(folder), false);
+}
+void KIVCALL PrependToPath(const char* folder) {
+  if (ready() && folder) mergesource(std::string(folder) + "|", true);
+}
+
+// The program's folder: with its trailing backslash as found at start-up, and without it as
+// the module's file name gives it now.
+const char* KIVCALL GetKivDir() { return ready() ? kiv::ext::runtime()->shell.execdir.c_str() : ""; }
+const char* KIVCALL GetKivInstallDir() {
+  static char folder[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) length = 0;
+  folder[length] = '\0';
+  if (char* slash = std::strrchr(folder, '\\')) *slash = '\0';
+  return folder;
 }
 
 }  // extern "C"

@@ -102,6 +102,8 @@ Runtime::~Runtime() = default;
 
 Runtime* runtime() { return current.get(); }
 
+Debugger* debugger() { return current ? current->shell.dbg.get() : nullptr; }
+
 void startup(gui::Shell& shell) {
   current = std::make_unique<Runtime>(shell);
   Runtime& r = *current;
@@ -130,6 +132,22 @@ void firememhooks(std::uint16_t address, int kind, int size) {
   if (current) current->callbacks.firememhooks(address, static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(size));
 }
 
+void firecycle(std::uint32_t cycles) {
+  if (current) current->callbacks.firecb(cycles);
+}
+
+void fireevent(int number) {
+  if (!current) return;
+  current->callbacks.fireevent(static_cast<std::uint16_t>(number));
+  current->animation.bkptcheck(static_cast<std::uint16_t>(number));
+}
+
+void firesession(std::string_view name, bool loaded) {
+  if (!current) return;
+  std::string copy(name);
+  current->callbacks.firesession(copy.c_str(), loaded ? 1 : 0);
+}
+
 void fireload(std::string_view name, int phase) {
   if (!current) return;
   std::string copy(name);
@@ -152,6 +170,12 @@ void afterrunstate(bool running) {
   if (!current) return;
   if (running) current->animation.running();
   else current->animation.stopped();
+}
+
+bool keeperror(std::string_view text) {
+  if (!current || !current->errorcapture) return false;
+  current->kepterror = std::string(text);
+  return true;
 }
 
 bool menucommand(int id) {

@@ -24,12 +24,18 @@ bool command(std::string_view line);
 // Whether a loaded extension would take a line beginning so ("xref" for the project browser).
 bool iscommand(std::string_view text);
 void firememhooks(std::uint16_t address, int kind, int size);
+void firecycle(std::uint32_t cycles);
+// An event fired: the event callbacks first, the animation link last.
+void fireevent(int number);
+void firesession(std::string_view name, bool loaded);
 void fireload(std::string_view name, int phase);
 void firereset();
 void fireupdate(int kind);  // 4 the data displays were refreshed, 2 memory edited
 // A switch of the run state: the status callbacks come first, the animation link last.
 void beforerunstate(bool running);
 void afterrunstate(bool running);
+// An error about to be shown in a box: true when ExecKivCommand keeps it instead.
+bool keeperror(std::string_view text);
 // The frame's menu commands of the extension interface; true when the id was one of them.
 bool menucommand(int id);
 

@@ -1,12 +1,20 @@
 // The extension interface's one state object for the process (see link.h), for the exports.
 #pragma once
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "kiv/ext/model/animation.h"
 #include "kiv/ext/model/callbacks.h"
 #include "kiv/ext/model/manager.h"
 
+namespace kiv {
+class Debugger;
+}
 namespace kiv::gui {
 struct Shell;
 }
@@ -22,9 +30,24 @@ struct Runtime {
   std::unique_ptr<AnimationHost> animhost;
   Extensions extensions;
   AnimationLink animation;
+  // ExecKivCommand collects the last error of its command instead of a box.
+  bool errorcapture = false;
+  std::optional<std::string> kepterror;
 };
 
 // None before start-up.
 Runtime* runtime();
+// The symbolic core of the program; none before start-up.
+Debugger* debugger();
+
+// A copy of a text in the C run-time heap that the program shares with extensions, which free
+// it. A name list's block is copied whole with its own closing NULs, then one more.
+inline char* heapcopy(std::string_view text) {
+  auto* block = static_cast<char*>(std::malloc(text.size() + 1));
+  if (!block) return nullptr;
+  std::memcpy(block, text.data(), text.size());
+  block[text.size()] = '\0';
+  return block;
+}
 
 }  // namespace kiv::ext

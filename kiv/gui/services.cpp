@@ -25,7 +25,7 @@ void GuiServices::puterror(std::string_view text) {
 
 bool GuiServices::messagebox(std::string_view title, std::string_view text, bool more) {
   if (title == "Error") {
-    shell_.errorbox(text);
+    if (!ext::keeperror(text)) shell_.errorbox(text);
     return false;
   }
   if (title == "Warning") {
@@ -80,6 +80,10 @@ void GuiServices::setrunningstate(bool running, bool) {
 }
 
 bool GuiServices::extensioncommand(std::string_view text) { return ext::command(text); }
+
+void GuiServices::instructioncallbacks(std::uint32_t cycles) { ext::firecycle(cycles); }
+void GuiServices::eventcallbacks(int number) { ext::fireevent(number); }
+void GuiServices::sessioncallbacks(std::string_view name, bool loaded) { ext::firesession(name, loaded); }
 
 void GuiServices::statustext(StatusField field, std::string_view text) {
   if (!shell_.statusbar) return;

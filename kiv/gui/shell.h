@@ -61,6 +61,9 @@ class GuiServices : public CoreServices {
   bool windowshown(GuiWindow window) override;
   void shellcommand(std::string_view command) override;
   bool extensioncommand(std::string_view text) override;
+  void instructioncallbacks(std::uint32_t cycles) override;
+  void eventcallbacks(int number) override;
+  void sessioncallbacks(std::string_view name, bool loaded) override;
 
  private:
   Shell& shell_;

@@ -8,6 +8,7 @@
 // variables. The exports in kiv.exe turn these answers into heap blocks and out-parameters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -25,6 +26,9 @@ using FileName = std::optional<std::string_view>;
 inline constexpr std::uint8_t kClassStatic = 1, kClassExtern = 6, kClassAbsolute = 8;
 inline constexpr std::uint8_t kClassLabel = 18, kClassLabel2 = 19;
 inline constexpr const char* kEnumOutOfBounds = "ENUM VALUE OUT OF BOUNDS!!!!";
+// The longest enumerator name written to a caller's text: a symbol name's limit. The caller's
+// buffer holds it and its NUL.
+inline constexpr std::size_t kMaxEnumName = 255;
 
 // A list of names as extensions get it: each name and its NUL, one more NUL at the end; empty
 // when no name was added (the export then returns none).

@@ -10,7 +10,11 @@
 # kiv.exe is copied into WORK/kiv with full.dll in its AUTOLOAD folder; the extension path
 # names a folder with the two refused variants, the same folder with a trailing '\', and a
 # folder that does not exist. A start-up command file sends the full extension a command,
-# loads, steps and resets a program; the driver then asks for the two extension dialogs and
+# loads, steps and resets a program, then loads a C program and has the extension query its
+# debug information, run commands and step, and use the menus and windows; a session and a
+# layout are saved (only the session reaches the extension). Typed in the command window,
+# the extension's command collects an error and starts and stops a run on a second thread.
+# The driver then asks for the two extension dialogs and
 # connects and disconnects the animation link, whose stand-in DLL sits beside kiv.exe. The
 # report is the extension's log, the stand-in's log, the driver's output and the command output.
 set -u
@@ -30,8 +34,10 @@ rm -rf "$work" && mkdir -p "$work/kiv/AUTOLOAD" "$work/path" || exit 1
 cp "$bin/kiv.exe" "$extdir/kivamc.dll" "$work/kiv/" && cp "$extdir/full.dll" "$work/kiv/AUTOLOAD/" || exit 1
 cp "$extdir/noinit.dll" "$extdir/refuse.dll" "$work/path/" || exit 1
 cp "$here/../core/programs/aprog.s" "$work/prog.s"
+cp "$here/../core/programs/tprog.s" "$work/tprog.s"
 cd "$work" || exit 1
-if ! { "$wine" "$bin/ca05.exe" -x -o prog.o prog.s && "$wine" "$bin/ld05.exe" -o prog.h05 prog.o; } >build.log 2>&1; then
+if ! { "$wine" "$bin/ca05.exe" -x -o prog.o prog.s && "$wine" "$bin/ld05.exe" -o prog.h05 prog.o &&
+      "$wine" "$bin/ca05.exe" -o tprog.o tprog.s && "$wine" "$bin/ld05.exe" -b .vect=0x3ffe -o tprog.h05 tprog.o; } >build.log 2>&1; then
   cat build.log
   exit 1
 fi
@@ -44,11 +50,22 @@ extcmd hello world
 step 4
 reset
 regs
+load tprog.h05
+extcmd info
+extcmd control
+extcmd ui
+session /s s.kss
+layout /s l.kly
+rem finished
 output
 IN
 cat >drive.txt <<'IN'
 wait 30 KIV Kiv
-waitfile 30 out.txt regs
+waitfile 30 out.txt finished
+type WINCMD "extcmd errors\r"
+waitfile 30 ext.log "exec error"
+type WINCMD "extcmd start\r"
+waitfile 30 ext.log "second run"
 command 1350
 box 10 Warning
 press Warning 1

@@ -1,7 +1,8 @@
 // A test extension DLL, built in variants (tests only). The full one (TESTEXT_FULL) loads at
 // start-up, registers a callback of every kind, logs each call with its arguments to
-// ext.log in the current folder, adds the command word "extcmd" and calls the exported
-// functions of KIV.EXE. TESTEXT_NOINIT lacks InitExtension; TESTEXT_REFUSE registers a
+// ext.log in the current folder, adds the command word "extcmd" (its words hello, info,
+// control and ui call the exported functions of KIV.EXE and log what they answer) and an
+// item of the Extensions menu. TESTEXT_NOINIT lacks InitExtension; TESTEXT_REFUSE registers a
 // status callback in InitExtension and returns 0, so a run after it shows that its
 // callback went with it.
 #include <windows.h>
@@ -39,11 +40,92 @@ IMPORT void WriteLong(std::uint32_t, std::uint32_t);
 IMPORT char* GetRegisterList();
 IMPORT int GetRegisterCode(const char*);
 IMPORT std::uint32_t ReadPC();
+IMPORT void WritePC(std::uint32_t);
 IMPORT void WriteRegister(std::uint32_t, std::uint32_t);
 IMPORT std::uint32_t ReadNamedRegister(const char*);
 IMPORT int Disassemble(std::uint32_t, char*);
 IMPORT int IsTargetRunning();
 IMPORT void StepTargetCode(int);
+// Debug information.
+IMPORT char* GetFileList();
+IMPORT char* GetFunctionList(const char*);
+IMPORT char* GetVarList(const char*);
+IMPORT char* GetSizedVarList(const char*, std::uint32_t);
+IMPORT char* GetFileVariables(const char*);
+IMPORT void* GetFileInfo(const char*);
+IMPORT void* GetFunctionInfo(const char*, const char*);
+IMPORT void* GetGlobalVariable(const char*, const char*);
+IMPORT const char* GetVariableDescription(void*);
+IMPORT std::uint32_t GetVariableSize(void*);
+IMPORT void* GetDebugSymbol(std::uint32_t);
+IMPORT void* CheckDebugSymbol(std::uint32_t);
+IMPORT void* GetLineDebugSymbol(void*);
+IMPORT void* GetStartDebugSymbol(void*);
+IMPORT void* GetDebugList();
+IMPORT void* GetFileChain();
+IMPORT void* GetCurrentStack();
+IMPORT int GetXrefsFlag();
+IMPORT const char* GetTargetFileName();
+IMPORT int GetSourceSelection(std::uint32_t, char**, char**);
+IMPORT char* GetFunctionArgs(const char*, const char*);
+IMPORT char* GetFunctionDescription(const char*, const char*);
+IMPORT int GetFileLineRange(const char*, std::uint32_t*, std::uint32_t*);
+IMPORT int GetFunctionStartAddress(const char*, const char*, std::uint32_t*);
+IMPORT int GetFunctionAddressRange(const char*, const char*, std::uint32_t*, std::uint32_t*);
+IMPORT int GetFunctionLineRange(const char*, const char*, std::uint32_t*, std::uint32_t*);
+IMPORT int GetLabelAddress(const char*, const char*, const char*, std::uint32_t*);
+IMPORT int GetLineAddress(const char*, std::uint32_t, std::uint32_t*);
+IMPORT int GetVarAddress(const char*, const char*, std::uint32_t*);
+IMPORT int GetVarInformation(const char*, const char*, std::uint32_t*);
+IMPORT int GetEnumValue(const char*, const char*, char*);
+IMPORT const char* AnalyzeString(const char*, void*);
+// Control and target.
+IMPORT int AddEventByCommand(const char*);
+IMPORT int CheckEvent();
+IMPORT int GetSectionCount();
+IMPORT int GetSectionInfo(void*, int);
+IMPORT std::uint32_t GetCycleCount();
+IMPORT int SetChronology(int);
+IMPORT void StepCode(int);
+IMPORT void RaiseInterrupt(std::uint32_t);
+IMPORT int GetRegistersBlockSize();
+IMPORT void SaveRegisters(void*);
+IMPORT void RestoreRegisters(const void*);
+IMPORT std::uint32_t ReadSavedRegister(const void*, std::uint32_t);
+IMPORT std::uint32_t ReadSavedNamedRegister(const void*, const char*);
+IMPORT std::uint32_t ReadSavedPC(const void*);
+IMPORT char* GetKivPath();
+IMPORT void SetKivPath(const char*);
+IMPORT void AddPath(const char*);
+IMPORT void AppendToPath(const char*);
+IMPORT void PrependToPath(const char*);
+IMPORT const char* GetKivDir();
+IMPORT const char* GetKivInstallDir();
+IMPORT void StartTargetCode();
+IMPORT void StopExecution();
+IMPORT int SetStopFlag(int);
+IMPORT int CheckForStop();
+// Menus and windows.
+IMPORT std::uint32_t AllocateMenuIDs(std::uint32_t);
+IMPORT std::uint32_t AllocateMessageIDs(std::uint32_t);
+IMPORT std::uint32_t GetMenuInsertPos();
+IMPORT int GetExtensionsMenuInsertPos();
+IMPORT int GetMenuPosition(const char*);
+IMPORT int GetExtensionsMenuPosition();
+IMPORT int GetHelpMenuPosition();
+IMPORT const char* GetINIFileName();
+IMPORT int GetKivTabWidth();
+IMPORT std::uint32_t GetKivColor(std::uint32_t);
+IMPORT std::uint32_t GetKivMainWindow();
+IMPORT std::uint32_t GetKivMDIWindow();
+IMPORT int GetKivWindowsStyle();
+IMPORT void SetKivWindowsStyle(int);
+IMPORT void RegistersDisplay(int);
+IMPORT std::uint32_t CreateMemoryDataBrowser(const char*, std::uint32_t, int, int, int, int);
+IMPORT void DeleteMemoryBrowser(std::uint32_t);
+IMPORT void* GetFunctionPopupMenu();
+IMPORT void* GetKivFontObject();
+IMPORT void CommandDisplay(int);
 
 namespace {
 
@@ -60,7 +142,9 @@ void say(const char* format, ...) {
 }
 
 int cbcalls = 0, hookcalls = 0;
-std::uint32_t cbhandle = 0;
+[[maybe_unused]] std::uint32_t cbhandle = 0, paramhandle = 0;
+[[maybe_unused]] bool stopped = false;  // the last status callback told of a stop
+[[maybe_unused]] bool updated = false;  // an update callback came since
 
 [[maybe_unused]] void oncycle(std::uint32_t cycles) {
   // The first calls of a run only: one per executed instruction.
@@ -78,8 +162,14 @@ std::uint32_t cbhandle = 0;
 [[maybe_unused]] void onload(const char* name, std::uint32_t phase) { say("load %s %lu", name, static_cast<unsigned long>(phase)); }
 [[maybe_unused]] void onreset(std::uint32_t zero) { say("reset %lu", static_cast<unsigned long>(zero)); }
 [[maybe_unused]] void onsession(const char* name, std::uint32_t loaded) { say("session %s %lu", name, static_cast<unsigned long>(loaded)); }
-[[maybe_unused]] void onstatus(std::uint32_t running) { say("status %lu", static_cast<unsigned long>(running)); }
-[[maybe_unused]] void onupdate(std::uint32_t kind) { say("update %lu", static_cast<unsigned long>(kind)); }
+[[maybe_unused]] void onstatus(std::uint32_t running) {
+  stopped = running == 0;
+  say("status %lu", static_cast<unsigned long>(running));
+}
+[[maybe_unused]] void onupdate(std::uint32_t kind) {
+  updated = true;
+  say("update %lu", static_cast<unsigned long>(kind));
+}
 
 }  // namespace
 
@@ -100,7 +190,7 @@ EXPORT int InitExtension(HWND frame, HINSTANCE instance, HMODULE module) {
 #else
   say("target %s %d", GetTargetProcessor(), GetExecutionType());
   cbhandle = RegisterCBFunction(oncycle);
-  RegisterCBParamFunction(oncycleparam, 77);
+  paramhandle = RegisterCBParamFunction(oncycleparam, 77);
   RegisterMemHook(0x50, 2, 3, 9, onhook);
   RegisterEventFunction(onevent);
   RegisterLoadFunction(onload);
@@ -117,8 +207,193 @@ EXPORT int InitExtension(HWND frame, HINSTANCE instance, HMODULE module) {
 EXPORT const char* GetCommandName() { return "extcmd"; }
 EXPORT const char* GetExtensionVersion() { return "1.0"; }
 
+namespace {
+
+unsigned long ul(std::uint32_t v) { return static_cast<unsigned long>(v); }
+
+// A name list as "a,b," (freed here), or "none".
+std::string names(char* list) {
+  if (!list) return "none";
+  std::string text;
+  for (const char* p = list; *p; p += std::strlen(p) + 1) text += std::string(p) + ",";
+  std::free(list);
+  return text;
+}
+
+void info() {
+  say("files %s functions %s vars %s", names(GetFileList()).c_str(), names(GetFunctionList(nullptr)).c_str(),
+      names(GetVarList("tprog.c")).c_str());
+  say("sized %s filevars %s other %s", names(GetSizedVarList(nullptr, 1)).c_str(), names(GetFileVariables("tprog.c")).c_str(),
+      names(GetFunctionList("other.c")).c_str());
+  std::uint32_t a = 0, b = 0;
+  int ok = GetFunctionAddressRange("add", nullptr, &a, &b);
+  say("add range %d %04lx %04lx", ok, ul(a), ul(b));
+  ok = GetFunctionLineRange("main", "tprog.c", &a, &b);
+  say("main lines %d %lu %lu", ok, ul(a), ul(b));
+  ok = GetFunctionStartAddress("main", nullptr, &a);
+  say("main start %d %04lx", ok, ul(a));
+  ok = GetLineAddress("tprog.c", 22, &a);
+  say("line 22 %d %04lx", ok, ul(a));
+  a = 0xDEAD;
+  ok = GetLineAddress("tprog.c", 25, &a);
+  say("line 25 %d %04lx", ok, ul(a));
+  ok = GetFileLineRange("tprog.c", &a, &b);
+  say("file lines %d %lu %lu", ok, ul(a), ul(b));
+  std::uint32_t cells[3] = {};
+  ok = GetVarAddress("i", nullptr, &a);
+  int ok2 = GetVarInformation("l", nullptr, cells);
+  say("i %d %04lx l %d size %lu type %08lx address %04lx", ok, ul(a), ok2, ul(cells[0]), ul(cells[1]), ul(cells[2]));
+  char* args = GetFunctionArgs(nullptr, "add");
+  char* ret = GetFunctionDescription(nullptr, "add");
+  say("add args \"%s\" description \"%s\"", args ? args : "none", ret ? ret : "none");
+  std::free(args);
+  std::free(ret);
+  void* count = GetGlobalVariable("n1", nullptr);
+  say("describe \"%s\" size %lu", count ? GetVariableDescription(count) : "none", ul(count ? GetVariableSize(count) : 0));
+  GetFunctionStartAddress("main", nullptr, &a);
+  void* record = GetDebugSymbol(a);
+  say("records at main: line %d start %d code %d list %d chain %d file %d function %d",
+      GetLineDebugSymbol(record) != nullptr, GetStartDebugSymbol(record) != nullptr, CheckDebugSymbol(a) != nullptr,
+      GetDebugList() != nullptr, GetFileChain() != nullptr, GetFileInfo("tprog.c") != nullptr,
+      GetFunctionInfo("add", nullptr) != nullptr);
+  char* word = nullptr;
+  char* plain = nullptr;
+  say("program %s xrefs %d stack %d selection %d", GetTargetFileName(), GetXrefsFlag(), GetCurrentStack() != nullptr,
+      GetSourceSelection(0, &word, &plain));
+  const char* text = "tprog.c:22 rest";
+  say("position rest \"%s\"", AnalyzeString(text, nullptr));
+  char enumname[256] = "unchanged";
+  say("enum %d %s", GetEnumValue("col", nullptr, enumname), enumname);
+  say("not enum %d %s", GetEnumValue("arr", nullptr, enumname), enumname);
+}
+
+void control() {
+  char out[64];
+  int ok = ExecKivCommand("eval 7*6", out, 1);
+  say("exec size 1 %d \"%s\"", ok, out);
+  ok = ExecKivCommand("eval 7*6", out, sizeof out);
+  say("exec answer %d \"%s\"", ok, out);
+  // An address event at add's start; the event test sees it only with the PC there.
+  std::uint32_t start = 0;
+  GetFunctionStartAddress("add", nullptr, &start);
+  char command[32];
+  std::snprintf(command, sizeof command, "break @0x%lx", ul(start));
+  int event = AddEventByCommand(command);
+  std::uint32_t pc = ReadPC();
+  WritePC(start);
+  int at = CheckEvent();
+  WritePC(pc);
+  say("event %d hit %d elsewhere %d", event, at, CheckEvent());
+  struct Section {
+    unsigned char flags, unused[3];
+    std::uint32_t address, size;
+    char name[16];
+  } sections[8] = {};
+  int n = GetSectionInfo(sections, 8);
+  say("sections %d filled %d none %d", GetSectionCount(), n, GetSectionInfo(sections, 0));
+  for (int i = 0; i < n; ++i)
+    say("section %s %04lx %lu flags %d", sections[i].name, ul(sections[i].address), ul(sections[i].size), sections[i].flags);
+  SetKivPath("src");
+  AddPath("src");
+  AddPath("sr");
+  AppendToPath("lib");
+  PrependToPath("inc");
+  char* path = GetKivPath();
+  say("path %s", path ? path : "none");
+  std::free(path);
+  SetKivPath("");
+  std::string dir = GetKivDir(), install = GetKivInstallDir();
+  say("folders %d %d", !dir.empty() && dir.back() == '\\', install + "\\" == dir);
+  unsigned char block[8];
+  SaveRegisters(block);
+  WriteRegister(GetRegisterCode("a"), 0x42);
+  say("saved a %02lx now %02lx pc %04lx size %d", ul(ReadSavedNamedRegister(block, "a")), ul(ReadNamedRegister("a")),
+      ul(ReadSavedPC(block)), GetRegistersBlockSize());
+  RestoreRegisters(block);
+  say("restored a %02lx", ul(ReadNamedRegister("a")));
+  say("chronology %d", SetChronology(5));
+  SetChronology(0);
+  std::uint32_t before = GetCycleCount();
+  StepCode(1);
+  say("step cycles grew %d pc %04lx", GetCycleCount() > before, ul(ReadPC()));
+}
+
+// Outside a command file an error goes to a box, which ExecKivCommand collects instead.
+void errors() {
+  char out[64] = "unchanged";
+  int ok = ExecKivCommand("nonsense", out, sizeof out);
+  say("exec error %d \"%s\"", ok, out);
+}
+
+// Pumps the frame's messages (the run thread's window changes wait for them) until the
+// condition holds, for at most five seconds.
+template <typename Condition>
+bool pumpuntil(Condition condition) {
+  for (int i = 0; i < 500; ++i) {
+    if (condition()) return true;
+    CheckForStop();
+    Sleep(10);
+  }
+  return condition();
+}
+
+// Two runs on a thread of their own: the first ends at the event at add; the second, with
+// the event gone and the per-instruction callbacks removed, runs on until stopped from here.
+// A run is over once its stop and its refresh were told and the running flag is down.
+void start() {
+  stopped = updated = false;
+  StartTargetCode();
+  bool first = pumpuntil([] { return stopped && updated && !IsTargetRunning(); });
+  say("first run ended %d pc %04lx", first, ul(ReadPC()));
+  ExecKivCommand("delete 1", nullptr, 0);
+  UnRegisterCBFunction(paramhandle);
+  stopped = updated = false;
+  StartTargetCode();
+  bool running = pumpuntil([] { return IsTargetRunning() != 0; });
+  // The run may clear the flag as it begins: stop until it has stopped, then clear it.
+  bool second = pumpuntil([] {
+    if (IsTargetRunning()) StopExecution();
+    return stopped && updated && !IsTargetRunning();
+  });
+  SetStopFlag(0);
+  say("second run running %d stopped %d", running, second);
+}
+
+void ui() {
+  CommandDisplay(1);
+  std::uint32_t m1 = AllocateMenuIDs(3), m2 = AllocateMenuIDs(1), m3 = AllocateMenuIDs(0);
+  std::uint32_t g1 = AllocateMessageIDs(0), g2 = AllocateMessageIDs(2), g3 = AllocateMessageIDs(0);
+  say("menu ids %lu %lu %lu messages %lu %lu %lu", ul(m1), ul(m2), ul(m3), ul(g1), ul(g2), ul(g3));
+  int p1 = GetMenuInsertPos(), p2 = GetMenuInsertPos();
+  say("insert %d %d extensions %d file %d plain %d positions %d %d", p1, p2, GetExtensionsMenuInsertPos(),
+      GetMenuPosition("&File"), GetMenuPosition("File"), GetExtensionsMenuPosition(), GetHelpMenuPosition());
+  // The extension's own item at the end of the Extensions menu.
+  HMENU bar = GetMenu(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(GetKivMainWindow())));
+  AppendMenuA(GetSubMenu(bar, GetExtensionsMenuPosition()), MF_STRING, m2, "Test Extension");
+  say("items now %d", GetExtensionsMenuInsertPos());
+  say("colors %d %d tab %d ini %s popup %d font %d mdi %d", GetKivColor(19) == GetKivColor(1), GetKivColor(256) == GetKivColor(0),
+      GetKivTabWidth(), GetINIFileName(), GetFunctionPopupMenu() != nullptr, GetKivFontObject() != nullptr, GetKivMDIWindow() != 0);
+  int style = GetKivWindowsStyle();
+  SetKivWindowsStyle(0);
+  SetKivWindowsStyle(5);
+  int same = GetKivWindowsStyle() == style;
+  SetKivWindowsStyle(3);
+  say("style unchanged %d then %d", same, GetKivWindowsStyle());
+  SetKivWindowsStyle(style);
+  std::uint32_t memory = CreateMemoryDataBrowser("Extension memory", 0x50, 16, 1, 4, 1);
+  say("memory window %d", memory != 0);
+  DeleteMemoryBrowser(memory);
+}
+
+}  // namespace
+
 EXPORT void CallExtension(const char* line) {
   say("call \"%s\"", line);
+  if (std::strstr(line, "info")) return info();
+  if (std::strstr(line, "control")) return control();
+  if (std::strstr(line, "ui")) return ui();
+  if (std::strstr(line, "errors")) return errors();
+  if (std::strstr(line, "start")) return start();
   WriteWord(0xE0, 0x1234);
   say("memory %02lx %04lx", static_cast<unsigned long>(ReadByte(0xE0)), static_cast<unsigned long>(ReadWord(0xE0)));
   char small[4] = {'#', '#', '#', '#'};
