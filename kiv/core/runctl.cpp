@@ -256,6 +256,7 @@ const EventRecord* Debugger::checkevents(bool attheturn) {
 // A hit: the event's block runs (not recorded; temporary events stay while a watchpoint's
 // block runs); a watchpoint counts and lets the run go on.
 const EventRecord* Debugger::runevent(EventRecord& e) {
+  services.eventcallbacks(e.number);
   if (!e.block.empty()) {
     bool cleanup = tempcleanup;
     eventblock = true;
@@ -425,6 +426,7 @@ inline void Debugger::executeone(bool firstafterexit) {
   lineprofile(pc, after - before);
   if (traceinstr && tracesrc) traceinstruction(pc);
   frametiming(after - before);
+  if (core.instrhooks) services.instructioncallbacks(after);
 }
 
 // The trace line of an instruction run at the address: registers and disassembly.
