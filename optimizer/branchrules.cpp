@@ -332,6 +332,8 @@ bool ruleJ2(OptContext& ctx, Line*& line) {
   if (!ismnemonic(call, "jsr")) return false;
   Line* jump = newline(ctx, insntext("jmp", call->text), line, false);
   jump->set = eEnd | rPC | rA | rX;
+  // The jump still passes the call's arguments: what the call read stays live up to it.
+  jump->used |= static_cast<std::uint16_t>(call->used & ~rSP);
   const char* id = ctx.ruleid;
   delline(ctx, call);
   ctx.ruleid = id;
