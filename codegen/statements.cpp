@@ -36,12 +36,11 @@ void genbranch(FlowGraph& graph, int block, int target) {
 
 bool genjump(CgContext& ctx, FlowGraph& graph, int block, std::uint8_t kind, const GenNode& left, const GenNode& right, int target) {
   closecode(ctx, graph, block);
-  unsigned regs = kRegA | kRegX | kRegLong;
-  std::optional<OperandDesc> l = evaluate(ctx, left, regs);
-  std::optional<OperandDesc> r = l ? evaluate(ctx, right, regs) : std::nullopt;
-  if (!r) return false;
-  RowNode cmp{*l, *r, 0};
-  std::uint8_t branch = gencompare(ctx, cmp, kind, regs);
+  // A new statement: the frame temporaries of the last one are free again.
+  if (ctx.tempframe == ctx.framename) ctx.tempdepth = ctx.tempbase;
+  // Both sides as a binary operator's: a side that needs the registers the other holds (a
+  // call, a long) has the other saved to a frame temporary.
+  std::uint8_t branch = comparetrees(ctx, left, right, kind);
   if (branch == 0) return false;
   closecode(ctx, graph, block);
   if (branch == kNever) return true;
