@@ -12,10 +12,11 @@
 // held) or acts on the event there; a click on an opcode byte starts an edit of its digits,
 // each written at once.
 //
-// The bar's Address asks for a new start ("Data Window Address"), Format and Fill run their
+// Lines longer than the window scroll sideways. The bar's Address asks for a new start ("Data Window Address"), Format and Fill run their
 // dialogs (memdialogs.cpp), Dump and S-Records write the window's range to a file. Any number
 // of windows may be open; each keeps its record in its window words. The pane's window text
 // is its lines without markup, for whoever reads windows.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct MemoryPane {
   bool full = true;
   int lines = 1;
   int lineheight = 16, charwidth = 8;
+  int hscroll = 0;     // characters scrolled away on the left
+  int linelength = 0;  // of the longest line shown, in characters
+  int columns = 1;     // characters the client area shows
   // The caret: 0 none; data windows 1 in the character column, 2 in the value columns; code
   // windows any other value on an opcode digit.
   int editstate = 0;
@@ -144,15 +148,32 @@ void paintcodeline(MemoryPane& r, HDC dc, int row, const std::string& line, LONG
   bool inside = !pcline && a >= r.hlstart && a < r.hlend;
   COLORREF back = pcline ? highlightcolour(s, shell::Highlight::instruction)
                   : inside ? highlightcolour(s, shell::Highlight::assembler) : white;
-  band(dc, {0, y, 4 * r.charwidth, y + r.lineheight}, eventback);
-  band(dc, {4 * r.charwidth, y, right, y + r.lineheight}, back);
+  int left = -r.hscroll * r.charwidth;
+  band(dc, {left, y, left + 4 * r.charwidth, y + r.lineheight}, eventback);
+  band(dc, {left + 4 * r.charwidth, y, right, y + r.lineheight}, back);
   SetBkColor(dc, eventback);
-  views::LinePaint address{dc, y, 0, r.charwidth, RGB(0, 0, 0), false, colourplain};
+  views::LinePaint address{dc, y, r.hscroll, r.charwidth, RGB(0, 0, 0), false, colourplain};
   views::paintline(address, s.settings.colors, line.substr(0, 4), 0);
   SetBkColor(dc, back);
-  views::LinePaint rest{dc, y, 0, r.charwidth, pcline ? RGB(255, 255, 255) : RGB(0, 0, 0), s.syntaxcolouring && !pcline,
+  views::LinePaint rest{dc, y, r.hscroll, r.charwidth, pcline ? RGB(255, 255, 255) : RGB(0, 0, 0), s.syntaxcolouring && !pcline,
                         colourplain};
   views::paintline(rest, s.settings.colors, line.substr(4), 4);
+}
+
+// The horizontal bar: gone while the longest line fits, else ranging over what does not.
+void sethorizontal(HWND pane, MemoryPane& r, const std::vector<std::string>& lines, LONG width) {
+  r.linelength = r.code ? 0 : r.layout.linelength;
+  for (const std::string& line : lines)
+    if (r.code) r.linelength = std::max(r.linelength, static_cast<int>(plain(line).size()));
+  r.columns = std::max(1, static_cast<int>(width) / r.charwidth);
+  if (r.columns >= r.linelength) {
+    r.hscroll = 0;
+    SetScrollRange(pane, SB_HORZ, 0, 0, TRUE);
+    return;
+  }
+  r.hscroll = std::min(r.hscroll, r.linelength - r.columns);
+  SetScrollRange(pane, SB_HORZ, 0, r.linelength - r.columns, FALSE);
+  SetScrollPos(pane, SB_HORZ, r.hscroll, TRUE);
 }
 
 void draw(HWND pane, HDC dc, MemoryPane& r) {
@@ -169,14 +190,16 @@ void draw(HWND pane, HDC dc, MemoryPane& r) {
       paintcodeline(r, dc, static_cast<int>(i), lines[i], c.right);
       continue;
     }
-    views::LinePaint p{dc, static_cast<int>(i) * r.lineheight, 0, r.charwidth, RGB(0, 0, 0), true, colourplain};
+    views::LinePaint p{dc, static_cast<int>(i) * r.lineheight, r.hscroll, r.charwidth, RGB(0, 0, 0), true, colourplain};
     views::paintline(p, s.settings.colors, lines[i], 0);
   }
   if (r.editstate) {
-    RECT cell{r.column * r.charwidth, r.row * r.lineheight, (r.column + 1) * r.charwidth, (r.row + 1) * r.lineheight};
+    int x = (r.column - r.hscroll) * r.charwidth;
+    RECT cell{x, r.row * r.lineheight, x + r.charwidth, (r.row + 1) * r.lineheight};
     InvertRect(dc, &cell);
   }
   settext(pane, lines);
+  sethorizontal(pane, r, lines, c.right);
 }
 
 void paint(HWND pane, MemoryPane& r) {
@@ -433,6 +456,24 @@ void scroll(HWND pane, MemoryPane& r, WPARAM request) {
   redraw(pane);
 }
 
+void hscroll(HWND pane, MemoryPane& r, WPARAM request) {
+  int most = std::max(0, r.linelength - r.columns), at = r.hscroll;
+  switch (LOWORD(request)) {
+    case SB_LINELEFT: --at; break;
+    case SB_LINERIGHT: ++at; break;
+    case SB_PAGELEFT: at -= r.columns; break;
+    case SB_PAGERIGHT: at += r.columns; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: at = HIWORD(request); break;
+    case SB_LEFT: at = 0; break;
+    case SB_RIGHT: at = most; break;
+    default: return;
+  }
+  r.hscroll = std::clamp(at, 0, most);
+  SetScrollPos(pane, SB_HORZ, r.hscroll, TRUE);
+  redraw(pane);
+}
+
 std::optional<UpdateAnswer> askaddress(gui::Shell& s, HWND owner, std::uint32_t address) {
   return askvalue(s, owner, "Data Window Address", Debugger::hexstr(address));
 }
@@ -497,7 +538,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SIZE: r->full = true; break;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-      click(pane, *r, static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<short>(HIWORD(lparam)) / r->lineheight,
+      click(pane, *r, r->hscroll + static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<short>(HIWORD(lparam)) / r->lineheight,
             static_cast<UINT>(wparam), GetKeyState('W') < 0, lparam);
       return 0;
     case kCellClick: {
@@ -518,6 +559,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       redraw(pane);
       return 0;
     case WM_VSCROLL: scroll(pane, *r, wparam); return 0;
+    case WM_HSCROLL: hscroll(pane, *r, wparam); return 0;
     case WM_COMMAND: command(pane, *r, LOWORD(wparam)); return 0;
     case WM_DESTROY:
       delete r;
@@ -534,7 +576,7 @@ HWND openmemory(gui::Shell& s, std::unique_ptr<MemoryPane> record, const std::st
   record->shell = &s;
   record->start &= 0xFFFF;
   const char* menu = record->code ? kivres::kCodeMemoryBarMenu : kivres::kDataMemoryBarMenu;
-  HWND pane = createpane(s, host, kMemoryPaneClass, paneproc, menu, WS_VSCROLL, std::move(record));
+  HWND pane = createpane(s, host, kMemoryPaneClass, paneproc, menu, WS_VSCROLL | WS_HSCROLL, std::move(record));
   if (!pane) {
     SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
     return nullptr;
