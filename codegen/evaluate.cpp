@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::uint8_t kAssignOp = 136;
 constexpr std::uint16_t kConvert = 102, kCall0 = 105, kCall = 169, kArg = 165, kComma = 168, kIndirect = 107, kAsm = 113;
+constexpr std::uint16_t kPostInc = 170, kPostDec = 167;
 constexpr std::uint16_t kNot = 90, kTruth = 100, kAndAnd = 130, kOrOr = 157, kCond = 159;
 constexpr std::uint8_t kAlways = 139, kNever = 161, kEqual = 138, kNotEqual = 143;
 
@@ -449,6 +450,32 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
   return applyop(ctx, kAssignOp, node.type.sizeclass(), *l, value, regs);
 }
 
+// x++ and x-- as values: the old value loaded into registers (or, when the update needs
+// them, saved to a frame temporary), then the variable updated in place as by += and -=.
+std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  GenNode update;
+  update.op = node.op == kPostInc ? 142 : 139;
+  update.type = node.type;
+  update.operands = node.operands;
+  GenNode& step = update.operands[1];
+  if (isconstleaf(step) && node.type.sizeclass() <= kULong) step.type.classword = static_cast<std::uint16_t>((step.type.classword & ~0x0F) | node.type.sizeclass());
+  for (int tries = 0; tries < 2; ++tries) {
+    Attempt attempt(ctx, regs);
+    unsigned r = regs;
+    std::optional<OperandDesc> place = evaluate(ctx, node.operands[0], r);
+    if (place) {
+      OperandDesc old = *place;
+      old.flags &= ~kDescVolatile;
+      if (load(ctx, old, kAccA | kAccX, r) && (tries == 0 || pushtemp(ctx, old, r)) && compound(ctx, update, r)) {
+        regs = r;
+        return old;
+      }
+    }
+    attempt.undo(regs);
+  }
+  return std::nullopt;
+}
+
 // The arguments of an argument list (arg first (arg second ... last)), first to last.
 void arguments(const GenNode& list, std::vector<const GenNode*>& out) {
   const GenNode* n = &list;
@@ -660,6 +687,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     if (regs != free || !evaluate(ctx, node.operands[0], free)) return std::nullopt;
     return evaluate(ctx, node.operands[1], regs);
   }
+  if ((node.op == kPostInc || node.op == kPostDec) && node.operands.size() == 2) return postfix(ctx, node, regs);
   if (isassignop(node.op) && node.op != kAssignOp && node.operands.size() == 2) return compound(ctx, node, regs);
   if (node.op == kIndirect && node.operands.size() == 1) {
     // *p: the pointer brought into c_h:X (an address constant is the object itself), and the
