@@ -345,12 +345,13 @@ class Generator {
     std::string text;
     for (const char* g : kGlobals) text += type + " " + g + ";\n";
     text += type + " check;\n";
-    // f1 may call f0; run may call both; nothing calls itself.
+    // f1 may call f0, and ends with a call of it; run may call both; nothing calls itself.
+    // Each adds its argument to g4, so that every argument counts.
     for (int f = 0; f < 2; ++f) {
       callees_ = f == 0 ? std::vector<std::string>{} : std::vector<std::string>{"f0"};
       locals_ = {"a", "b", "c"};
       text += "\nvoid f" + std::to_string(f) + "(" + type + " v)\n{\n\t" + type + " a, b, c, i, j;\n\n\ta = v;\n\tb = " +
-              atom() + ";\n\tc = 0;\n" + statements(4, 0) + "}\n";
+              atom() + ";\n\tc = 0;\n\tg4 = g4 + v;\n" + statements(4, 0) + (f ? "\tf0(" + atom() + ");\n" : "") + "}\n";
     }
     callees_ = {"f0", "f1"};
     text += "\n" + type + " run(void)\n{\n\t" + type + " a, b, c, i, j;\n\n\ta = 1;\n\tb = 2;\n\tc = 3;\n" + statements(8, 0) +
@@ -429,7 +430,7 @@ TEST_P(GeneratedDifferential, SameResultsNeverLonger) {
 
 std::vector<Generated> seeds() {
   std::vector<Generated> all;
-  for (unsigned seed = 1; seed <= 8; ++seed) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
     all.push_back({seed, false});
     all.push_back({seed, true});
   }
