@@ -14,6 +14,7 @@
 
 #include "kiv/ext/model/debuginfo.h"
 #include "kiv/ext/runtime.h"
+#include "kiv/views/state.h"
 
 using kiv::DebugRecord;
 using kiv::FileRecord;
@@ -91,10 +92,18 @@ std::uint32_t KIVCALL GetVariableSize(const VarRecord* var) { return var ? kiv::
 int KIVCALL GetXrefsFlag() { return dbg() && dbg()->stringsflag; }
 kiv::FrameRecord* KIVCALL GetCurrentStack() { return dbg() ? dbg()->frametop() : nullptr; }
 const char* KIVCALL GetTargetFileName() { return dbg() && !dbg()->progname.empty() ? dbg()->progname.c_str() : nullptr; }
-// No view keeps a selected word for extensions yet: nothing is selected.
+// The word of the views' last word popup: an allocated copy, and its plain name after a
+// "function():" or "file:" qualifier.
 int KIVCALL GetSourceSelection(std::uint32_t unused, char** word, char** plain) {
-  (void)unused, (void)word, (void)plain;
-  return 0;
+  (void)unused;
+  if (!kiv::ext::runtime() || !word || !plain) return 0;
+  const std::string& selected = kiv::views::stateof(kiv::ext::runtime()->shell).word;
+  if (selected.empty()) return 0;
+  *word = kiv::ext::heapcopy(selected);
+  if (!*word) return 0;
+  std::size_t colon = selected.rfind(':');
+  *plain = *word + (colon == std::string::npos ? 0 : colon + 1);
+  return 1;
 }
 
 char* KIVCALL GetFileList() { return dbg() ? listblock(kiv::ext::filelist(*dbg())) : nullptr; }

@@ -15,8 +15,6 @@
 
 #include "kiv/base/numtext.h"
 #include "kiv/dataviews/dataviews.h"
-#include "kiv/dataviews/model/memtext.h"
-#include "kiv/ext/model/debuginfo.h"
 #include "kiv/ext/runtime.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
@@ -121,9 +119,17 @@ std::uint32_t KIVCALL GetKivColor(std::uint32_t index) {
   return ready() ? shell().settings.colors.display(static_cast<int>(index & 0xFF)) : 0;
 }
 
-// The browse dialogs are not offered to extensions yet: nothing is chosen.
-const char* KIVCALL SelectSourceFile() { return nullptr; }
-const char* KIVCALL SelectSourceFunction() { return nullptr; }
+// The chosen name belongs to the program until the next browse or select dialog.
+const char* KIVCALL SelectSourceFile() {
+  if (!ready() || !kiv::views::selectfile(shell(), shell().frame)) return nullptr;
+  const std::string& chosen = kiv::views::browserselection(shell());
+  return chosen.empty() ? nullptr : chosen.c_str();
+}
+const char* KIVCALL SelectSourceFunction() {
+  if (!ready() || !kiv::views::selectfunction(shell(), shell().frame, false)) return nullptr;
+  const std::string& chosen = kiv::views::browserselection(shell());
+  return chosen.empty() ? nullptr : chosen.c_str();
+}
 
 // One check button with the command 1000 and the module's bitmap; the bitmap's handle is
 // shown first, as the box "nId = N ".
@@ -195,21 +201,15 @@ std::uint32_t KIVCALL BrowseFile(const char* file, int line) {
   return handle(kiv::views::browsefile(shell(), file, kiv::ext::debugger()->findfile(file), line));
 }
 std::uint32_t KIVCALL CreateSourceBrowser(const char* file) { return BrowseFile(file, 0); }
-// The function's file opened at the line, or at the function's first line for line 0.
 void KIVCALL BrowseFunction(const char* function, const char* file, int line) {
   if (!ready() || !function) return;
-  const kiv::FuncRecord* f =
-      kiv::ext::findfunction(*kiv::ext::debugger(), function, file ? kiv::ext::FileName(file) : std::nullopt);
-  if (!f || !f->file) return;
-  kiv::views::browsefile(shell(), f->file->name, f->file, line ? line : static_cast<int>(f->firstline));
+  std::string name(file ? file : "");
+  kiv::views::browsefunction(shell(), function, file ? &name : nullptr, line);
 }
-// The file and function list windows are not offered to extensions yet.
-std::uint32_t KIVCALL CreateFileBrowser() { return 0; }
-std::uint32_t KIVCALL CreateFunctionBrowser() { return 0; }
-// A code memory window is a data window of bytes in hexadecimal here.
+std::uint32_t KIVCALL CreateFileBrowser() { return ready() ? handle(kiv::views::openfilebrowser(shell())) : 0; }
+std::uint32_t KIVCALL CreateFunctionBrowser() { return ready() ? handle(kiv::views::openfunctionbrowser(shell(), nullptr)) : 0; }
 std::uint32_t KIVCALL CreateMemoryCodeBrowser(const char* title, std::uint32_t start) {
-  if (!ready()) return 0;
-  return handle(kiv::dataviews::opendatamemory(shell(), start & 0xFFFF, 1, kiv::dataviews::fmhex, false, title ? title : ""));
+  return ready() ? handle(kiv::dataviews::opencodememory(shell(), start & 0xFFFF, title ? title : "")) : 0;
 }
 std::uint32_t KIVCALL CreateMemoryDataBrowser(const char* title, std::uint32_t start, int bytesperline, int unitsize,
                                               int format, int ascii) {

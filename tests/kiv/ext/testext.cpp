@@ -123,6 +123,9 @@ IMPORT void SetKivWindowsStyle(int);
 IMPORT void RegistersDisplay(int);
 IMPORT std::uint32_t CreateMemoryDataBrowser(const char*, std::uint32_t, int, int, int, int);
 IMPORT void DeleteMemoryBrowser(std::uint32_t);
+IMPORT std::uint32_t CreateMemoryCodeBrowser(const char*, std::uint32_t);
+IMPORT std::uint32_t CreateFileBrowser();
+IMPORT void DeleteFileBrowser(std::uint32_t);
 IMPORT void* GetFunctionPopupMenu();
 IMPORT void* GetKivFontObject();
 IMPORT void CommandDisplay(int);
@@ -381,8 +384,12 @@ void ui() {
   say("style unchanged %d then %d", same, GetKivWindowsStyle());
   SetKivWindowsStyle(style);
   std::uint32_t memory = CreateMemoryDataBrowser("Extension memory", 0x50, 16, 1, 4, 1);
-  say("memory window %d", memory != 0);
+  std::uint32_t code = CreateMemoryCodeBrowser("Extension code", 0x100);
+  std::uint32_t files = CreateFileBrowser();
+  say("memory window %d code window %d file browser %d", memory != 0, code != 0, files != 0);
   DeleteMemoryBrowser(memory);
+  DeleteMemoryBrowser(code);
+  DeleteFileBrowser(files);
 }
 
 }  // namespace
