@@ -32,6 +32,9 @@ HWND createvariablespane(gui::Shell& s, HWND host, bool locals);
 // and 382-384 the current function in brief, standard and expanded form), each open at most
 // once; false for other commands.
 bool browsercommand(gui::Shell& s, int id);
+// Before a load: the variables browsers close and the Locals and Globals trees are emptied
+// (their items name the old debug tables); the trees fill again at the next refresh.
+void closevariablewindows(gui::Shell& s);
 // Every variables browser in Auto Refresh follows the new state.
 void refreshbrowsers(gui::Shell& s);
 // The Monitors pane inside a MONHOST host.
@@ -47,6 +50,9 @@ HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title
 HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler);
 // Every memory window marks what changed since its last full repaint.
 void refreshmemorywindows(gui::Shell& s);
+// Every memory window repainted in full (after a load, a fill or a memory command): the
+// change marks start again from what memory holds now.
+void memoryrepaint(gui::Shell& s);
 // After memory was changed by the user (an opcode edit, a fill): the extensions' update
 // callbacks, then every memory window repainted in full.
 void memoryedited(gui::Shell& s);

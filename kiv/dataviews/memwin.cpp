@@ -640,12 +640,16 @@ void refreshmemorywindows(gui::Shell& s) {
   eachmemorypane(s, [](HWND pane, MemoryPane&) { redraw(pane); });
 }
 
-void memoryedited(gui::Shell& s) {
-  ext::fireupdate(2);
+void memoryrepaint(gui::Shell& s) {
   eachmemorypane(s, [](HWND pane, MemoryPane& r) {
     r.full = true;
     redraw(pane);
   });
+}
+
+void memoryedited(gui::Shell& s) {
+  ext::fireupdate(2);
+  memoryrepaint(s);
 }
 
 }  // namespace kiv::dataviews

@@ -49,6 +49,7 @@ struct VariablesPane {
   HWND tree = nullptr;
   const FrameRecord* frame = nullptr;       // the frame the tree was built for
   const FileRecord* file = nullptr;         // the file the tree was built for
+  bool stale = false;                       // emptied before a load: filled at the next refresh
   std::vector<std::unique_ptr<Item>> items;  // owned by the pane, one per tree item
 };
 
@@ -253,7 +254,8 @@ bool refreshvariablespane(HWND pane) {
   VariablesPane* r = views::recordof<VariablesPane>(pane);
   if (!r || !r->tree || !r->autorefresh) return true;
   const FrameRecord* now = r->shell->dbg->curframe;
-  bool rebuild = r->kind == CM_VARSFUNCTION ? r->frame != now : r->kind == CM_VARSFILE && r->file != fileof(now);
+  bool rebuild = r->stale || (r->kind == CM_VARSFUNCTION ? r->frame != now : r->kind == CM_VARSFILE && r->file != fileof(now));
+  r->stale = false;
   if (rebuild) {
     fill(pane, *r);
   } else {
@@ -331,6 +333,30 @@ bool browsercommand(gui::Shell& s, int id) {
     case CM_FUNCVARS384: openbrowser(s, CM_VARSFUNCTION, id != CM_FUNCVARS382, id == CM_FUNCVARS384, id); return true;
   }
   return false;
+}
+
+BOOL CALLBACK collectvariablespane(HWND window, LPARAM list) {
+  char name[32];
+  GetClassNameA(window, name, sizeof name);
+  if (std::string_view(name) == kVariablesPaneClass) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+void closevariablewindows(gui::Shell& s) {
+  std::vector<HWND> panes;
+  if (s.client) EnumChildWindows(s.client, collectvariablespane, reinterpret_cast<LPARAM>(&panes));
+  for (HWND pane : panes) {
+    VariablesPane* r = views::recordof<VariablesPane>(pane);
+    if (!r) continue;
+    if (r->browser) {
+      SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(pane)), 0);
+      continue;
+    }
+    if (r->tree) SendMessageA(r->tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    r->items.clear();
+    r->stale = true;
+    SetWindowTextA(pane, "");
+  }
 }
 
 void refreshbrowsers(gui::Shell& s) {

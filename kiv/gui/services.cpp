@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "kiv/base/registers.h"
+#include "kiv/dataviews/dataviews.h"
 #include "kiv/ext/link.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
@@ -128,6 +129,10 @@ void GuiServices::request(GuiRequest what, int arg) {
       ext::fireload(shell_.dbg->progname, arg);
       break;
     case GuiRequest::projecttrees: views::projecttrees(shell_, arg != 0); break;
+    case GuiRequest::closewindows: dataviews::closevariablewindows(shell_); break;
+    case GuiRequest::memoryupdate:
+      if (arg) dataviews::memoryrepaint(shell_);
+      break;
     case GuiRequest::resetcallbacks: ext::firereset(); break;
     case GuiRequest::updatecallbacks: ext::fireupdate(4); break;
     case GuiRequest::refreshafterstop:
