@@ -401,6 +401,15 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
 
 namespace {
 
+// Whether evaluating `n` again changes nothing: leaves, and indirections, conversions and
+// arithmetic over them.
+bool pure(const GenNode& n) {
+  if (n.op != 0 && n.op != kIndirect && n.op != kConvert && n.op != 222 && n.op != 216 && n.op != 226) return false;
+  for (const GenNode& operand : n.operands)
+    if (!pure(operand)) return false;
+  return true;
+}
+
 // The operator a compound assignment applies.
 struct Compound {
   std::uint16_t assign, op;
@@ -447,6 +456,13 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
   }
   std::optional<OperandDesc> value = applyop(ctx, static_cast<std::uint8_t>(base), node.type.sizeclass(), *l, r, regs);
   if (!value) return std::nullopt;
+  if (l->level > 0 && l->inx() && pure(node.operands[0])) {
+    // The operation may have used the pointer in X: the value waits in a frame temporary
+    // while the place is reached again.
+    if (!pushtemp(ctx, *value, regs)) return std::nullopt;
+    l = evaluate(ctx, node.operands[0], regs);
+    if (!l) return std::nullopt;
+  }
   return applyop(ctx, kAssignOp, node.type.sizeclass(), *l, value, regs);
 }
 
@@ -700,6 +716,16 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
       ctx.usedh = true;
       regs |= kRegA;
       p->loc = kLocHX;
+    } else if (p->loc == kLocA && p->level == 0 && bytesof(node.operands[0].type) == 1) {
+      // A page-zero pointer computed in A: into X, which then indexes page zero.
+      if (!(regs & kRegX)) return std::nullopt;
+      ctx.codebuf += "\x0A;";
+      ctx.codesize += 2;
+      regs = (regs | kRegA) & ~kRegX;
+      p->loc = kLocX;
+    } else if (!isaddressconst(*p) && bytesof(node.operands[0].type) == 1) {
+      // A page-zero pointer: its byte into X, which indexes page zero.
+      if (p->level != 1 || p->inx() || !load(ctx, *p, kAccX, regs) || p->loc != kLocX) return std::nullopt;
     } else if (!isaddressconst(*p)) {
       if (p->level != 1 || (p->loc != kLocMemory && p->loc != kLocFrame) || bytesof(node.operands[0].type) != 2) return std::nullopt;
       if (!load(ctx, *p, kAccX, regs)) return std::nullopt;
