@@ -86,6 +86,12 @@ void GuiServices::instructioncallbacks(std::uint32_t cycles) { ext::firecycle(cy
 void GuiServices::eventcallbacks(int number) { ext::fireevent(number); }
 void GuiServices::sessioncallbacks(std::string_view name, bool loaded) { ext::firesession(name, loaded); }
 
+// A monitor added while the Monitors window is closed opens it; an open one shows the new
+// item at its refresh after the command.
+void GuiServices::monitoradded(int) {
+  if (!shell_.placeholdershown(CM_SHOWMONITORS)) shell_.showplaceholder(CM_SHOWMONITORS, true);
+}
+
 void GuiServices::statustext(StatusField field, std::string_view text) {
   if (!shell_.statusbar) return;
   std::string copy(text);

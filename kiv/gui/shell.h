@@ -64,6 +64,7 @@ class GuiServices : public CoreServices {
   void instructioncallbacks(std::uint32_t cycles) override;
   void eventcallbacks(int number) override;
   void sessioncallbacks(std::string_view name, bool loaded) override;
+  void monitoradded(int number) override;
 
  private:
   Shell& shell_;
