@@ -59,6 +59,12 @@ struct DialogRecord {
   bool select;  // FUNCSELECT or SYMBSELECT
 };
 
+// A browse dialog's record: handed over with its first message and kept in its user word.
+DialogRecord* dialogrecord(HWND dialog, UINT message, LPARAM lparam) {
+  if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+  return reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
 void listfiles(gui::Shell& s, HWND dialog, bool allentry) {
   HWND box = GetDlgItem(dialog, idFile);
   for (const std::string& name : browserFiles(s.dbg->files)) addstring(box, name);
@@ -80,10 +86,8 @@ void enddialog(gui::Shell& s, HWND dialog, bool chosen) {
 }
 
 INT_PTR CALLBACK filebrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* d = reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  DialogRecord* d = dialogrecord(dialog, message, lparam);
   if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-    d = reinterpret_cast<DialogRecord*>(lparam);
     listfiles(*d->shell, dialog, false);
     return TRUE;
   }
@@ -105,10 +109,8 @@ INT_PTR CALLBACK filebrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARA
 }
 
 INT_PTR CALLBACK functionbrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* d = reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  DialogRecord* d = dialogrecord(dialog, message, lparam);
   if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-    d = reinterpret_cast<DialogRecord*>(lparam);
     listfiles(*d->shell, dialog, true);
     listfunctions(*d->shell, dialog, kAllFiles);
     if (const FuncRecord* fn = currentfunction(*d->shell)) preselectfunction(*d->shell, dialog, fn->name);
@@ -158,10 +160,8 @@ void showsymbolvalue(gui::Shell& s, HWND dialog) {
 }
 
 INT_PTR CALLBACK symbolbrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* d = reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  DialogRecord* d = dialogrecord(dialog, message, lparam);
   if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-    d = reinterpret_cast<DialogRecord*>(lparam);
     HWND box = GetDlgItem(dialog, idSymbol);
     for (const SymbolRecord& sym : d->shell->dbg->core.syms.records())
       if (!sym.name.empty() && sym.name[0] != '.') addstring(box, sym.name);

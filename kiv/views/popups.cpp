@@ -343,17 +343,32 @@ void wordpopup(gui::Shell& s, HWND window, LPARAM point, UINT keys, const std::s
     variablepopup(s, window, point, keys);
     return;
   }
-  if (const SymbolRecord* sym = s.dbg->core.syms.rensym(word)) {
-    st.symbolname = sym->name;
-    st.symbolvalue = sym->value;
-    int item = symbolAction(static_cast<int>(keys));
-    if (!item)
-      item = trackpopup(s.instance, "ASMPOPUP", window, point,
-                        [&](HMENU popup) { relabel(popup, popAsmAddressOf, "Address &of " + sym->name); });
-    if (item) codeaddresscommand(s, window, item);
+  if (s.dbg->core.syms.rensym(word)) {
+    symbolpopup(s, window, word, point, keys);
     return;
   }
   variablepopup(s, window, point, keys);
+}
+
+void symbolpopup(gui::Shell& s, HWND window, const std::string& name, LPARAM point, UINT keys) {
+  const SymbolRecord* sym = s.dbg->core.syms.rensym(name);
+  if (!sym) return;
+  ViewsState& st = stateof(s);
+  st.symbolname = sym->name;
+  st.symbolvalue = sym->value;
+  int item = symbolAction(static_cast<int>(keys));
+  if (!item)
+    item = trackpopup(s.instance, "ASMPOPUP", window, point,
+                      [&](HMENU popup) { relabel(popup, popAsmAddressOf, "Address &of " + st.symbolname); });
+  if (item) codeaddresscommand(s, window, item);
+}
+
+void listhooks(gui::Shell& s) {
+  if (!s.listsymbolpopup)
+    s.listsymbolpopup = [&s](HWND list, const std::string& name, LPARAM point, UINT keys) {
+      symbolpopup(s, list, name, point, keys);
+    };
+  if (!s.listaddresscommand) s.listaddresscommand = [&s](HWND list, int id) { codeaddresscommand(s, list, id); };
 }
 
 void viewwordaction(gui::Shell& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile) {

@@ -189,6 +189,7 @@ void toggleproject(gui::Shell& s) {
 }
 
 void projecttrees(gui::Shell& s, bool build) {
+  listhooks(s);  // before any list of the loaded program's symbols exists
   HWND pane = projectpane(s);
   ProjectPane* p = pane ? recordof<ProjectPane>(pane) : nullptr;
   if (!p) return;

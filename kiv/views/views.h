@@ -94,6 +94,10 @@ void repaintsourceviews(gui::Shell& s);
 void viewwordaction(gui::Shell& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile);
 void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys);
 void wordpopup(gui::Shell& s, HWND window, LPARAM point, UINT keys, const std::string* viewfile);
+// The popup over a program symbol's name (the assembler popup with "Address of"), and the
+// list windows' hooks set to it and to the address popup's items.
+void symbolpopup(gui::Shell& s, HWND window, const std::string& name, LPARAM point, UINT keys);
+void listhooks(gui::Shell& s);
 // The items of the variable popup (901-915), the symbol popup (920-933) and the label popup
 // (960-983).
 void evaluatecommand(gui::Shell& s, HWND window, int id);
