@@ -13,13 +13,7 @@ using testing_support::TempDir;
 // A function main whose one statement is `statement`, with the builtin space declared (its
 // space word 0x0080) and a page-zero byte p.
 std::string unit(const std::string& statement) {
-  return cgtest::irbytes(
-      "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n"
-      "space [0 0x00 \"builtin\"]\n"
-      "function [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 12\n"
-      "stmt " + statement + "\nreturn\nendfunction\n"
-      "public [0 0x84 \"main\"] 0x0000 0\n"
-      "object 0 [0 0x81 \"p\"]\nreserve 1\nenddata\n");
+  return cgtest::mainstatement("space [0 0x00 \"builtin\"]\n", statement, "object 0 [0 0x81 \"p\"]\nreserve 1\nenddata\n");
 }
 
 // The callee leaf of a builtin named `name`.

@@ -19,6 +19,14 @@ inline testing_support::ToolOutcome cg05(std::vector<std::string> args) {
 // read is a failure of the test itself.
 std::string irbytes(const std::string& text);
 
+// The bytes of a unit whose function main has the one statement `statement` (codec text),
+// with `before` written ahead of the function and `after` behind it.
+inline std::string mainstatement(const std::string& before, const std::string& statement, const std::string& after) {
+  return irbytes("header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n" + before +
+                 "function [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 12\nstmt " + statement +
+                 "\nreturn\nendfunction\npublic [0 0x84 \"main\"] 0x0000 0\n" + after);
+}
+
 // Writes `bytes` as dir/name and returns the path.
 std::string put(testing_support::TempDir& dir, const std::string& name, const std::string& bytes);
 

@@ -12,12 +12,7 @@ using testing_support::TempDir;
 
 // main's one statement is `statement`; p is a global function pointer.
 std::string unit(const std::string& statement) {
-  return cgtest::irbytes(
-      "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n"
-      "function [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 12\n"
-      "stmt " + statement + "\nreturn\nendfunction\n"
-      "public [0 0x84 \"main\"] 0x0000 0\n"
-      "object 0 [0 0x81 \"p\"]\nreserve 2\nenddata\n");
+  return cgtest::mainstatement("", statement, "object 0 [0 0x81 \"p\"]\nreserve 2\nenddata\n");
 }
 
 const std::string callee = "(deref {ptr 0x0000} (leaf {ptr s=0x0800 0x0000} [0 0x81 \"p\"] 0 0 1))";
