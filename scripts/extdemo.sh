@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# extdemo.sh: the whole package with an extension: examples/counter.c compiled by cc05 through
+# all four passes with line records (+debug), linked by ld05 with the run-time library, and
+# debugged in kiv.exe under Wine with the test extension loaded at start-up from the AUTOLOAD
+# folder. A start-up command file breaks in delay(), runs, steps and shows a global and the
+# stack, then has the extension answer its queries; the command output, the extension's log
+# (every callback it received) and a screenshot are shown.
+#
+# The native tools come from HC05_BUILD (default build/), the Windows program, the driver and
+# the test extension from HC05_WINBUILD (default build/demo-win); both are built here when
+# their targets are missing or old. The work folder is WORK (default a new temporary folder).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+native=${HC05_BUILD:-$root/build}
+winbuild=${HC05_WINBUILD:-$root/build/demo-win}
+work=${1:-$(mktemp -d /tmp/extdemo.XXXXXX)}
+
+source scripts/winenv.sh
+cmake -S . -B "$native" >/dev/null
+cmake --build "$native" -j2 --target cc05 cp05 cg05 co05 ca05 ld05 kivrun runtime >/dev/null
+cmake -S . -B "$winbuild" -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" >/dev/null
+cmake --build "$winbuild" -j2 --target kiv kivdrive testext_full >/dev/null
+hc05_wineprep
+
+echo "== counter.c compiled for the debugger (cc05 +debug) and linked"
+mkdir -p "$work/kiv/AUTOLOAD"
+HC05_BUILD=$native tests/run-c.sh -k "$work" +debug examples/counter.c
+mkdir -p "$work/examples" && cp examples/counter.c "$work/examples/"  # as the line records name it
+cp "$winbuild/bin/kiv.exe" "$work/kiv/"
+cp "$winbuild/tests/kiv/ext/ext/full.dll" "$work/kiv/AUTOLOAD/"
+cat >"$work/demo.in" <<'CMDS'
+output demo.out
+path "."
+break delay()
+go
+step
+step
+eval count
+stack
+extcmd info
+output
+CMDS
+rm -f "$WINEPREFIX/drive_c/windows/KIVS05.INI" "$work/ext.log"
+
+echo "== kiv.exe under Wine with the test extension"
+(
+  cd "$work"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$0" kiv/kiv.exe -b -i demo.in prog.h05 &
+    kiv=$!
+    # The command file has run once its last line reached the redirection file (a first
+    # start of Wine on a busy machine may take a minute).
+    for _ in $(seq 1200); do tail -n 1 demo.out 2>/dev/null | tr -d "\r" | grep -qx output && break; sleep 0.1; done
+    sleep 1
+    import -window root kiv.png
+    printf "wait 60 KIV Kiv\nclose\ngone 20\n" | "$0" "$1/kivdrive.exe" || kill "$kiv"
+    wait "$kiv"' "$hc05_wine" "$winbuild/bin"
+)
+echo "-- the command window's text, written through the output redirection:"
+tr -d '\r' <"$work/demo.out"
+echo "-- the extension's log (the callbacks it received and its queries' answers):"
+tr -d '\r' <"$work/ext.log"
+echo "-- a screenshot of the debugger: $work/kiv.png"
