@@ -369,6 +369,9 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
     if (!(regs & kRegLong)) return std::nullopt;
     target = registerdesc(to, kLocLongReg);
     regs &= ~kRegLong;
+  } else if (!(regs & kRegA)) {
+    // A (and with it the register cell) holds another value.
+    return std::nullopt;
   } else if (isbyte(to)) {
     target = registerdesc(to, kLocA);
   } else {
@@ -425,6 +428,8 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
   std::optional<OperandDesc> l = evaluate(ctx, node.operands[0], regs);
   std::optional<OperandDesc> r = l ? evaluate(ctx, node.operands[1], regs) : std::nullopt;
   if (!r) return std::nullopt;
+  // A right side at c_h:X is read at once: no row takes it there.
+  if (r->level > 0 && r->loc == kLocHX) load(ctx, *r, kAccA | kAccX, regs);
   std::uint16_t base = 0;
   for (const Compound& c : kCompounds)
     if (c.assign == node.op) base = c.op;
@@ -715,6 +720,14 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
       ctx.codesize += 3;
       ctx.usedh = true;
       regs |= kRegA;
+      p->loc = kLocHX;
+    } else if (p->loc == kLocA && p->level == 0 && bytesof(node.operands[0].type) == 2) {
+      // A 16-bit pointer in A with the register cell: its high byte to c_h, its low byte to X.
+      if (!(regs & kRegX)) return std::nullopt;
+      ctx.codebuf += std::string("\x0Bx ") + kRegisterCell + ";\x09x " + kHighCell + ";\x0A;";
+      ctx.codesize += 5;
+      ctx.usedreg = ctx.usedh = true;
+      regs = (regs | kRegA) & ~kRegX;
       p->loc = kLocHX;
     } else if (p->loc == kLocA && p->level == 0 && bytesof(node.operands[0].type) == 1) {
       // A page-zero pointer computed in A: into X, which then indexes page zero.

@@ -261,7 +261,12 @@ void widenoperands(GenNode& node) {
   if (node.operands.size() != 2) return;
   switch (node.op) {
     case kMul: case kAdd: case kSub: case kAnd: case kOr: case kXor:
-      if (cls == kPointer) return;
+      if (cls == kPointer) {
+        // An address plus a byte index: the index widened to 16 bits by its own sign.
+        for (GenNode& operand : node.operands)
+          if (kValueBytes[operand.type.sizeclass()] == 1 && !isconstleaf(operand)) widen(operand, kUInt);
+        return;
+      }
       narrow(node.operands[0], cls);
       narrow(node.operands[1], cls);
       [[fallthrough]];
