@@ -1,9 +1,10 @@
 // The Monitors window's pane (MONWIN) inside the MONHOST host: a tree with one item per
 // monitor of the core's list, "expression = value" as the core prints the result with the
 // monitor's format letter, or the expression and "   <not in scope>" when it does not
-// evaluate. A structure, union or array shows its expression alone with a placeholder child;
-// expanding it evaluates its members ("s.a", "(*p).a") or elements ("arr[0]") as monitors of
-// their own, with the parent's format; collapsing drops them.
+// evaluate (a variable held in registers shows "reg. a" or "reg. x:a"). A structure, union
+// or array shows its expression alone and opens at once: its members ("s.a", "(*p).a") or
+// elements ("arr[0]") become monitors of their own, with the parent's format; collapsing
+// drops them, expanding evaluates them anew.
 //
 // After every stop and command the top-level items are made again from the monitor list (so
 // added and removed monitors show) and the expanded aggregates keep their children's texts
@@ -55,6 +56,16 @@ struct Evaluation {
   std::vector<std::string> children;
 };
 
+// Storage kinds of variables held in registers: "reg. a" or "reg. x:a" stands for their address.
+bool registerheld(int kind) {
+  for (int k : {4, 5, 7, 15, 22, 23, 24})
+    if (kind == k) return true;
+  return false;
+}
+
+// The register pair that stands for a register-held variable's value or address.
+const char* registertext(std::uint32_t type) { return type < 16 ? "reg. a" : "reg. x:a"; }
+
 Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
   Debugger& d = *s.dbg;
   Evaluation e;
@@ -68,6 +79,11 @@ Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
   const char* p = m.expression.c_str();
   int error = 0;
   std::unique_ptr<ExprResult> r = d.xexpr(p, error, true);
+  constexpr int kNotAddressable = 53;
+  if (error == kNotAddressable && r && registerheld(r->kind)) {
+    e.text = m.expression + " = " + registertext(r->type);
+    return e;
+  }
   if (error || !r) {
     e.text = m.expression + "   <not in scope>";
     return e;
@@ -96,12 +112,17 @@ Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
   return e;
 }
 
+void expanding(MonitorsPane& r, const NMTREEVIEWA& n);
+
 void additem(MonitorsPane& r, HTREEITEM parent, MonitorItem item) {
   r.items.push_back(std::make_unique<MonitorItem>(std::move(item)));
   MonitorItem* m = r.items.back().get();
   Evaluation e = evaluate(*r.shell, *m);
   HTREEITEM at = treeinsert(r.tree, parent, e.text, m);
-  if (e.aggregate) treeinsert(r.tree, at, std::string(placeholdertext), nullptr);
+  if (!e.aggregate) return;
+  // An aggregate opens at once, so nested ones show down to their leaves.
+  treeinsert(r.tree, at, std::string(placeholdertext), nullptr);
+  treetoggle(r.tree, at, [&](const NMTREEVIEWA& n) { expanding(r, n); });
 }
 
 void expanding(MonitorsPane& r, const NMTREEVIEWA& n) {
@@ -153,13 +174,6 @@ void save(MonitorsPane& r) {
 }
 
 // ---- the Monitors popup ----
-
-// Storage kinds of variables held in registers: "reg. a" or "reg. x:a" stands for their address.
-bool registerheld(int kind) {
-  for (int k : {4, 5, 7, 15, 22, 23, 24})
-    if (kind == k) return true;
-  return false;
-}
 
 // What the popup offers for a monitor, from an evaluation that reads nothing.
 struct Offer {
@@ -223,7 +237,7 @@ std::string answer(gui::Shell& s, const std::string& command) {
 
 void addressof(HWND pane, gui::Shell& s, const MonitorItem& m, const Offer& o) {
   std::string text;
-  if (registerheld(o.kind)) text = "&" + m.expression + " = " + ((o.type & 0xFFFF) < 16 ? "reg. a" : "reg. x:a");
+  if (registerheld(o.kind)) text = "&" + m.expression + " = " + registertext(o.type);
   else text = answer(s, "eval &" + m.expression);
   if (!text.empty()) MessageBoxA(pane, text.c_str(), "Address of", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
