@@ -2,8 +2,9 @@
 // function, "name(arguments)", newest at the top and the block aligned to the pane's bottom
 // edge, so that with more frames than fit the oldest show first. The lines are read from the
 // core's shadow call stack at every refresh, from the current frame down (after `move` the
-// frames above it are not shown). The pane's window text is the lines, newest first, for
-// whoever reads windows.
+// frames above it are not shown). A double click or a right press on a line opens the frame
+// browser on that frame. The pane's window text is the lines, newest first, for whoever
+// reads windows.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "kiv/dataviews/model/stacktext.h"
 #include "kiv/dataviews/panes.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 #include "kiv/views/painting.h"
 
 namespace kiv::dataviews {
@@ -108,6 +110,16 @@ void keydown(HWND pane, StackPane& r, WPARAM key) {
   scroll(pane, r, request);
 }
 
+// A double click or a right press on an entry opens the frame browser on its frame.
+void click(StackPane& r, HWND pane, int y) {
+  std::optional<int> at = stackentryat(static_cast<int>(r.entries.size()), height(pane), r.lineheight, r.offset, y);
+  if (!at) return;
+  const FrameRecord* frame = r.entries[static_cast<std::size_t>(*at)].frame;
+  if (!frame || !frame->func) return;
+  const std::string* file = frame->func->file ? &frame->func->file->name : nullptr;
+  views::browsefunction(*r.shell, frame->func->name, file, static_cast<int>(frame->line));
+}
+
 void save(StackPane& r) {
   savetextfile(*r.shell, "Stack Files(*.stk)\0*.stk\0All Files(*.*)\0*.*\0", "Save Stack", "StackFile",
                stackfile(r.entries));
@@ -130,6 +142,8 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_PAINT: paint(pane, *r); return 0;
     case WM_VSCROLL: scroll(pane, *r, wparam); return 0;
     case WM_KEYDOWN: keydown(pane, *r, wparam); return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: click(*r, pane, static_cast<short>(HIWORD(lparam))); return 0;
     case WM_CHAR:
     case kViewCharAlt: return 0;
     case WM_SIZE:
