@@ -18,6 +18,7 @@
 #include <iterator>
 #include <string>
 
+#include "kiv/gui/model/listtext.h"
 #include "kiv/gui/model/printing.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/model/browselists.h"
@@ -206,11 +207,8 @@ int browsedialog(gui::Shell& s, HWND owner, const char* name, DLGPROC proc, int 
   return static_cast<int>(DialogBoxParamA(s.instance, name, owner, proc, reinterpret_cast<LPARAM>(&d)));
 }
 
-// Hands a list its text; a hosted list's window text is its lines without markup, blank
-// lines or the blanks around them.
-void filllist(gui::Shell& s, HWND list, const std::string& text, bool hosted) {
-  s.listwintext(list, text, 0);
-  if (!hosted) return;
+// A hosted list's window text: its lines without markup, blank lines or the blanks around them.
+void setplaintext(HWND list, const std::string& text) {
   std::string plain;
   for (int n = 1, count = textLineCount(text); n <= count; ++n) {
     std::string line = shell::printableLine(textLine(text, n));
@@ -218,6 +216,12 @@ void filllist(gui::Shell& s, HWND list, const std::string& text, bool hosted) {
     if (first != std::string::npos) plain += line.substr(first, last - first + 1) + "\n";
   }
   SetWindowTextA(list, plain.c_str());
+}
+
+// Hands a list its text.
+void filllist(gui::Shell& s, HWND list, const std::string& text, bool hosted) {
+  s.listwintext(list, text, 0);
+  if (hosted) setplaintext(list, text);
 }
 
 void opensymbolslist(gui::Shell& s, int id) {
@@ -236,38 +240,38 @@ void opensymbolslist(gui::Shell& s, int id) {
   s.cursorstd();
 }
 
-// The list lines from 1 to the window's line count, through the list window's messages.
+// List window messages: a line's length and a copy of it, the line count, and the
+// overwrite of a line's first bytes (the text keeping its length).
+constexpr UINT kLineLength = 1026, kCopyLine = 1028, kOverwriteLine = 1042, kLineCount = 1045;
+
+std::string listline(HWND list, int n) {
+  std::string line(static_cast<std::size_t>(SendMessageA(list, kLineLength, static_cast<WPARAM>(n), 0)) + 1, '\0');
+  SendMessageA(list, kCopyLine, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(line.data()));
+  line.resize(line.size() - 1);
+  return line;
+}
+
+// The list's text, line by line through its messages.
 std::string listtext(HWND list) {
-  constexpr UINT kCopyLine = 1028, kLineCount = 1045, kLineLength = 1026;
   std::string text;
-  for (int n = 1, count = static_cast<int>(SendMessageA(list, kLineCount, 0, 0)); n <= count; ++n) {
-    std::string line(static_cast<std::size_t>(SendMessageA(list, kLineLength, static_cast<WPARAM>(n), 0)) + 1, '\0');
-    SendMessageA(list, kCopyLine, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(line.data()));
-    line.resize(line.size() - 1);
-    text += line + "\n";
-  }
+  for (int n = 1, count = static_cast<int>(SendMessageA(list, kLineCount, 0, 0)); n <= count; ++n)
+    text += listline(list, n) + "\n";
   return text;
 }
 
 // A click on an on/off tag: the function switched through the command language, and the
 // line's tag rewritten in place with the state the function now has.
 void toggleactivity(gui::Shell& s, HWND list, int line) {
-  std::string text = listtext(list);
-  std::string shown(textLine(text, line));
+  std::string shown = listline(list, line);
   std::string name = functionTagName(shown);
   std::optional<std::string> command = onOffCommand(shown);
   const FuncRecord* fn = name.empty() ? nullptr : s.dbg->findfunc(name, nullptr);
   if (!fn || !command) return;
   s.runcommand(command->c_str());
-  std::string replaced = shown;
-  replaced.replace(0, std::min<std::size_t>(13, replaced.size()), onOffReplacement(fn->activity != 0));
-  std::size_t at = 0;
-  for (int n = 1; n < line; ++n) at = text.find('\n', at) + 1;
-  text.replace(at, shown.size(), replaced);
-  HWND host = GetParent(list);
-  int first = GetScrollPos(host, SB_VERT);
-  filllist(s, list, text, true);
-  SendMessageA(list, 1032, 0, first);  // back to the first line it showed
+  std::string replacement = onOffReplacement(fn->activity != 0);
+  shell::ListLineWrite write{replacement.data(), static_cast<std::uint16_t>(replacement.size())};
+  SendMessageA(list, kOverwriteLine, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&write));
+  setplaintext(list, listtext(list));
 }
 
 // The saved file and function lists, chosen in a save dialog.
