@@ -1,6 +1,7 @@
 /* calls.c (exit 0): nested calls with arguments and locals, and recursion, for the
    debugger's frames, events, monitors and run control. */
 int depth;
+int last;
 int results[5];
 
 int square(int n)
@@ -32,8 +33,9 @@ int main(void)
     int k, t;
     for (k = 0; k < 5; k++) {
         t = sum(k, 1);
-        results[k] = t;
+        last = t;
     }
+    results[1] = last;
     depth = 0;
     t = fact(4);
     results[0] = t;
