@@ -10,7 +10,7 @@
 // event marks on the address, the current instruction and the current source line's
 // instructions as backgrounds. A click on the address sets a breakpoint (a watchpoint with W
 // held) or acts on the event there; a click on an opcode byte starts an edit of its digits,
-// each written at once.
+// each written at once; a click on a word of the disassembly opens its word popup.
 //
 // Lines longer than the window scroll sideways. The bar's Address asks for a new start ("Data Window Address"), Format and Fill run their
 // dialogs (memdialogs.cpp), Dump and S-Records write the window's range to a file. Any number
@@ -28,6 +28,8 @@
 #include "kiv/gui/shell.h"
 #include "kiv/ext/link.h"
 #include "kiv/views/model/sourcetext.h"
+#include "kiv/views/model/viewtext.h"
+#include "kiv/views/state.h"
 #include "kiv/views/views.h"
 
 namespace kiv::dataviews {
@@ -404,6 +406,13 @@ void click(HWND pane, MemoryPane& r, int column, int row, UINT keys, bool wheld,
     }
     s.refreshplaceholders();
     redraw(pane);
+  } else if (hit.place == CodeHit::Place::text) {
+    // The word under the mouse: the assembler word's popup, as in the disassembly window.
+    std::uint16_t next = 0;
+    std::optional<views::WordHit> word = views::wordAtCell(plain(codeline(s.dbg->core, a, next)), column);
+    if (!word || word->word.empty()) return;
+    views::stateof(s).word = word->word;
+    views::wordpopup(s, pane, point, keys, nullptr);
   } else if (hit.place == CodeHit::Place::opcode) {
     r.editaddress = static_cast<std::uint16_t>(a + hit.position / 2);
     r.position = hit.position;
