@@ -208,6 +208,16 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   if (!row) panic(ctx, "MISSING ENTRY");
   bool multibyte = row->flags & kRowMultiByte;
   if (r) pooled(ctx, *r, row->right, multibyte);
+  if (r && !fits(*r, row->right, multibyte) && r->level > 0) {
+    // A later row for the same left operand may take the right one where it is (a long in
+    // 16-bit memory, which the page-zero row before it does not reach).
+    std::span<const TemplateRow> rows = rowlist(findoperator(op)->list);
+    for (const TemplateRow* other = row + 1; other < rows.data() + rows.size(); ++other)
+      if (other->left == row->left && other->flags == row->flags && fits(*r, other->right, multibyte)) {
+        row = other;
+        break;
+      }
+  }
   if (r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
     // A left value in X:A gives up X: its high byte goes to the register cell.
     if (l.loc != kLocXA) return std::nullopt;
@@ -285,9 +295,11 @@ bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
 // second needs the registers the first holds (a call, a long in the long register), the first
 // is saved to a frame temporary, the right one before the left one. `done` applies the
 // operator and fails the attempt by returning none; a failed attempt leaves no code.
+// `strategies` 3 never saves the left operand (a place that is assigned to).
 template <class Done>
-auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, unsigned& regs, Done done) -> decltype(done(std::declval<OperandDesc&>(), std::declval<OperandDesc&>(), regs)) {
-  for (int strategy = 0; strategy < 4; ++strategy) {
+auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, unsigned& regs, Done done, int strategies = 4)
+    -> decltype(done(std::declval<OperandDesc&>(), std::declval<OperandDesc&>(), regs)) {
+  for (int strategy = 0; strategy < strategies; ++strategy) {
     Attempt attempt(ctx, regs);
     unsigned r = regs;
     std::optional<OperandDesc> l, rv;
@@ -424,10 +436,8 @@ constexpr Compound kCompounds[] = {
 // x op= y: the row of the compound operator applied in place when one fits the variable where
 // it is; otherwise x op y evaluated into registers and stored back. Operators whose result
 // does not depend on the sign match the variable by its unsigned class, as the rows name it.
-std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
-  std::optional<OperandDesc> l = evaluate(ctx, node.operands[0], regs);
-  std::optional<OperandDesc> r = l ? evaluate(ctx, node.operands[1], regs) : std::nullopt;
-  if (!r) return std::nullopt;
+std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std::optional<OperandDesc> l, std::optional<OperandDesc> r,
+                                        unsigned& regs) {
   // A right side at c_h:X is read at once: no row takes it there.
   if (r->level > 0 && r->loc == kLocHX) load(ctx, *r, kAccA | kAccX, regs);
   std::uint16_t base = 0;
@@ -469,6 +479,12 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
     if (!l) return std::nullopt;
   }
   return applyop(ctx, kAssignOp, node.type.sizeclass(), *l, value, regs);
+}
+
+std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  return evaluatepair(
+      ctx, node.operands[0], node.operands[1], regs,
+      [&](OperandDesc& l, OperandDesc& r, unsigned& free) { return compoundwith(ctx, node, l, r, free); }, 3);
 }
 
 // x++ and x-- as values: the old value loaded into registers (or, when the update needs

@@ -31,5 +31,11 @@ int main(void) {
   if (ca[2] != -6) return 7;
   for (k = 0; k < 3; k++) loc[k] = k + 10;
   if (loc[0] + loc[1] + loc[2] != 33) return 8;
+  k = 4; s = 5;
+  ia[k] += ia[s];
+  if (ia[4] != 400) return 9;
+  la[1] = 700000L; la[2] = 7L;
+  la[1] /= la[2] + 3;
+  if (la[1] != 70000L) return 10;
   return 0;
 }
