@@ -123,11 +123,11 @@ int FrameLayout::node(const std::string& name) {
   return at->second;
 }
 
-void FrameLayout::lay() {
+bool FrameLayout::lay() {
   // The graph: one node per function or table, in order of first mention.
   std::vector<int> framenode;
   for (const Frame& frame : frames_) framenode.push_back(node(function(frame.name)));
-  std::vector<std::pair<int, int>> calls;
+  std::vector<std::pair<int, int>> named, calls;  // calls by name; through tables and pointers
   std::vector<int> unknown, reachable, ownroots;  // callers through unknown pointers; targets of pointers
   for (const auto& [caller, callee] : edges_) {
     if (caller.empty()) {
@@ -135,15 +135,25 @@ void FrameLayout::lay() {
       reachable.push_back(node(callee));
     } else if (callee.empty()) {
       unknown.push_back(node(caller));
-    } else {
+    } else if (istable(caller) || istable(callee)) {
       calls.emplace_back(node(caller), node(callee));
       if (istable(caller)) reachable.push_back(node(callee));
+    } else {
+      named.emplace_back(node(caller), node(callee));
     }
   }
   for (int caller : unknown)
     for (int callee : reachable) calls.emplace_back(caller, callee);
   const int n = static_cast<int>(nodenames_.size());
+  // Functions that call one another by name would overwrite each other's frames.
   std::vector<std::vector<int>> callees(n);
+  for (auto [caller, callee] : named)
+    if (caller != callee) callees[caller].push_back(callee);
+  for (const auto& component : components(callees)) {
+    if (component.size() < 2) continue;
+    for (int v : component) cycle_.push_back(nodenames_[v]);
+    return false;
+  }
   for (auto [caller, callee] : calls) callees[caller].push_back(callee);
 
   // What can run at any moment: interrupt functions, functions taken as values, and their callees.
@@ -190,6 +200,7 @@ void FrameLayout::lay() {
     frames_[f].offset = size_;
     size_ += frames_[f].size();
   }
+  return true;
 }
 
 }  // namespace ld05

@@ -11,10 +11,12 @@
 // The layout is a call-depth overlay: a block starts above the blocks of every function that
 // can call it, directly or through others, so no two functions that may be active at once
 // share a byte, while functions on separate call paths reuse the same bytes. The functions of
-// a call cycle take consecutive blocks (recursion saves its frames at run time), and the
-// functions that can run at any moment, interrupt functions, those whose address is taken,
-// and everything they call, get blocks of their own above the overlay. A call of unknown
-// origin may reach every function whose address was taken or stored in a table.
+// a call cycle through tables or pointers take consecutive blocks, and the functions that can
+// run at any moment, interrupt functions, those whose address is taken, and everything they
+// call, get blocks of their own above the overlay. A call of unknown origin may reach every
+// function whose address was taken or stored in a table. A function that calls itself saves
+// its frame at run time (and writes no edge for it); functions that call one another by name
+// cannot keep static frames apart, so such a cycle is refused.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +43,10 @@ class FrameLayout {
   // when the frame was described before: twice() is the earlier description.
   Added add(const std::string& text, const std::string& origin);
   const Frame& twice() const { return twice_; }
-  // Gives every frame its offset; the area's size is known after this.
-  void lay();
+  // Gives every frame its offset; the area's size is known after this. False when functions
+  // call one another by name: cycle() names them.
+  bool lay();
+  const std::vector<std::string>& cycle() const { return cycle_; }
 
   const std::vector<Frame>& frames() const { return frames_; }
   std::uint32_t size() const { return size_; }
@@ -57,6 +61,7 @@ class FrameLayout {
   std::vector<std::string> nodenames_;
   std::uint32_t size_ = 0;
   Frame twice_;
+  std::vector<std::string> cycle_;
 };
 
 }  // namespace ld05

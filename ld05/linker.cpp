@@ -214,7 +214,12 @@ bool Link::frames() {
     }
   }
   if (!ok || frames_.frames().empty()) return ok;
-  frames_.lay();
+  if (!frames_.lay()) {
+    std::string names;
+    for (std::size_t i = 0; i < frames_.cycle().size(); ++i)
+      names += (i == 0 ? "" : i + 1 == frames_.cycle().size() ? " and " : ", ") + frames_.cycle()[i];
+    return error("functions " + names + " call one another: static frames cannot hold recursion through more than one function");
+  }
   OutSection out;
   out.name = kFramesSection;
   out.attributes = objfile::kBss | objfile::kZpage;

@@ -110,9 +110,10 @@ TEST(Frames, BlocksOverlayAlongTheCallGraph) {
        {frame("_main", 1, 0) + frame("_cb", 2, 0) + edge("_main:c_call") + edge("c_call:_cb")},
        {{"_main", 1}, {"_cb", 2}},
        {{"_main", 0x50}, {"_cb", 0x51}}},
-      {"the functions of a cycle take one block each, their callees go above",
+      {"the functions of a cycle through a table take one block each, their callees go above",
        {frame("_main", 1, 0) + frame("_f", 1, 1) + frame("_g", 2, 0) + frame("_h", 1, 0) + frame("_r", 1, 1) +
-        edge("_main:_f") + edge("_f:_g") + edge("_g:_f") + edge("_g:_h") + edge("_main:_r") + edge("_r:_r")},
+        edge("_main:_f") + edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_f") + edge("_g:_h") + edge("_main:_r") +
+        edge("_r:_r")},
        {{"_main", 1}, {"_f", 1}, {"_g", 2}, {"_h", 1}, {"_r", 1}},
        {{"_main", 0x50}, {"_f", 0x51}, {"_g", 0x53}, {"_h", 0x55}, {"_r", 0x51}}},
       {"interrupt functions and their callees get bytes of their own",
@@ -226,6 +227,9 @@ TEST(Frames, Errors) {
        "ld05: m0.o: bad .dcall record \"1,2_f.L\" (frame locals,args,name or call caller:callee)\n"},
       {"a record that is neither", {" .dcall \"_main\"\n"},
        "ld05: m0.o: bad .dcall record \"_main\" (frame locals,args,name or call caller:callee)\n"},
+      {"recursion through two functions by name", {frame("_main", 1, 0) + edge("_main:_f"), frame("_f", 1, 0) + frame("_g", 1, 0) +
+        edge("_f:_g") + edge("_g:_f") + edge("_g:_g")},
+       "ld05: functions _f and _g call one another: static frames cannot hold recursion through more than one function\n"},
       {"a frame described twice", {frame("_f", 1, 0), frame("_f", 2, 0)}, "ld05: frame _f.L described in m0.o and in m1.o\n"},
       {"a frame the other object defines", {frame("_f", 1, 0), " switch .bsct\n_f.L: ds.b 1\n xdef _f.L\n"},
        "ld05: frame _f.L of m0.o is also defined in m1.o\n"},
