@@ -13,6 +13,7 @@
 #include "kiv/views/model/browselists.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/painting.h"
+#include "kiv/views/state.h"
 #include "kiv/views/views.h"
 
 namespace kiv::views {
@@ -155,7 +156,7 @@ void eventonoff(HWND dialog, gui::Shell& s, const EventRecord* e) {
 struct EventState {
   gui::Shell* shell;
   const EventRecord* edit;
-  bool whole = false;  // the Whole / On Entry choice of this opening
+  bool whole = false;  // the Whole / On Entry choice, kept in the views' state between openings
 };
 
 void filllinerange(HWND dialog, const FuncRecord* fn, bool whole) {
@@ -164,6 +165,7 @@ void filllinerange(HWND dialog, const FuncRecord* fn, bool whole) {
 }
 
 void eventinit(HWND dialog, EventState& st) {
+  st.whole = stateof(*st.shell).wholeentry;
   listfiles(*st.shell, GetDlgItem(dialog, idFile), true);
   listfunctions(*st.shell, GetDlgItem(dialog, idFunction), {});
   showeventfields(dialog, st.edit);
@@ -185,6 +187,7 @@ void eventinit(HWND dialog, EventState& st) {
       SetDlgItemTextA(dialog, idEventAddress, e->text.c_str());
     }
   }
+  stateof(*st.shell).wholeentry = st.whole;
   CheckRadioButton(dialog, idWhole, idOnEntry, st.whole ? idWhole : idOnEntry);
 }
 
@@ -237,7 +240,7 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       int id = LOWORD(wparam), code = HIWORD(wparam);
       gui::Shell& s = *st->shell;
       if (id == idWhole || id == idOnEntry) {
-        st->whole = id == idWhole;
+        st->whole = stateof(s).wholeentry = id == idWhole;
         if (const FuncRecord* fn = s.dbg->findfunc(comboselection(dialog, idFunction), nullptr))
           filllinerange(dialog, fn, st->whole);
       } else if (id == idFile && code == CBN_SELCHANGE) {

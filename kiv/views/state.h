@@ -22,6 +22,7 @@ namespace kiv::views {
 struct ViewsState {
   std::string selection;  // the browse and select dialogs' choice
   std::string anysource;  // the last file Any Source opened
+  bool wholeentry = false;  // the code event editor's Whole (true) or On Entry choice
   std::optional<std::vector<InterruptEntry>> interrupts;
   // The word popups.
   std::string word;      // the selected word
