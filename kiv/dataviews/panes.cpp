@@ -7,6 +7,7 @@
 
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 
 namespace kiv::dataviews {
 
@@ -37,11 +38,25 @@ namespace {
 // A one-field dialog: its caption and first text, where it opens (none: where the resource
 // puts it), and the check that Ok makes of the text; a text it refuses keeps the dialog open.
 struct TextRequest {
+  gui::Shell* shell;
   const std::string* caption;
   std::optional<POINT> at;
   std::function<bool(const std::string&)> accept;
   std::string text;
 };
+
+// Symbol and C Function: the address of a program symbol or of a C function chosen in the
+// select dialog goes into the field as "0x" and hexadecimal digits.
+void chooseaddress(gui::Shell& s, HWND dialog, bool symbol) {
+  std::optional<std::uint32_t> address;
+  if (symbol) {
+    if (views::selectsymbol(s, dialog, true) == 1)
+      if (const SymbolRecord* sym = s.dbg->core.syms.rensym(views::browserselection(s))) address = sym->value;
+  } else if (views::selectfunction(s, dialog, true) == 1) {
+    if (const FuncRecord* f = s.dbg->findfunc(views::browserselection(s), nullptr); f && f->start) address = f->start->loc;
+  }
+  if (address) SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, Debugger::hexstr(*address).c_str());
+}
 
 INT_PTR CALLBACK textproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* q = reinterpret_cast<TextRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
@@ -55,6 +70,10 @@ INT_PTR CALLBACK textproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
       if (q->at) SetWindowPos(dialog, nullptr, q->at->x, q->at->y + kBelowPoint, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
       return TRUE;
     case WM_COMMAND:
+      if (LOWORD(wparam) == IDC_UPDATE_SYMBOL || LOWORD(wparam) == IDC_UPDATE_FUNCTION) {
+        chooseaddress(*q->shell, dialog, LOWORD(wparam) == IDC_UPDATE_SYMBOL);
+        return TRUE;
+      }
       if (LOWORD(wparam) == IDC_UPDATE_OK) {
         char text[256] = "";
         GetDlgItemTextA(dialog, IDC_UPDATE_VALUE, text, sizeof text);
@@ -81,7 +100,7 @@ std::optional<std::string> runtextdialog(gui::Shell& s, HWND owner, const char* 
 
 std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::string& caption, const std::string& initial) {
   std::optional<std::uint16_t> value;
-  TextRequest q{&caption, std::nullopt, [&](const std::string& text) {
+  TextRequest q{&s, &caption, std::nullopt, [&](const std::string& text) {
                   value = updatevalue(s.dbg->core, text);
                   if (!value) gui::Shell::messbeep();
                   return value.has_value();
@@ -92,7 +111,7 @@ std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::strin
 }
 
 std::optional<std::string> asktext(gui::Shell& s, const std::string& caption, const std::string& initial, POINT at) {
-  TextRequest q{&caption, at, [](const std::string& text) { return !text.empty(); }, initial};
+  TextRequest q{&s, &caption, at, [](const std::string& text) { return !text.empty(); }, initial};
   return runtextdialog(s, s.frame, "WINVARUPDATE", q);
 }
 
