@@ -595,20 +595,10 @@ HWND openmemory(gui::Shell& s, std::unique_ptr<MemoryPane> record, const std::st
   return pane;
 }
 
-BOOL CALLBACK collectmemorypane(HWND window, LPARAM list) {
-  char name[32];
-  GetClassNameA(window, name, sizeof name);
-  if (std::string_view(name) == kMemoryPaneClass) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-  return TRUE;
-}
-
 // Every memory pane of the MDI client, with its record.
 template <typename Act>
 void eachmemorypane(gui::Shell& s, Act act) {
-  if (!s.client) return;
-  std::vector<HWND> panes;
-  EnumChildWindows(s.client, collectmemorypane, reinterpret_cast<LPARAM>(&panes));
-  for (HWND pane : panes)
+  for (HWND pane : panesofclass(s, kMemoryPaneClass))
     if (MemoryPane* r = views::recordof<MemoryPane>(pane)) act(pane, *r);
 }
 

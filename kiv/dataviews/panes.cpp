@@ -24,6 +24,29 @@ HWND makepane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const cha
   return pane;
 }
 
+namespace {
+
+struct ClassSearch {
+  const char* cls;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectpane(HWND window, LPARAM search) {
+  auto* q = reinterpret_cast<ClassSearch*>(search);
+  char name[32];
+  GetClassNameA(window, name, sizeof name);
+  if (std::string_view(name) == q->cls) q->found.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> panesofclass(gui::Shell& s, const char* cls) {
+  ClassSearch q{cls, {}};
+  if (s.client) EnumChildWindows(s.client, collectpane, reinterpret_cast<LPARAM>(&q));
+  return q.found;
+}
+
 PaneFont::PaneFont(gui::Shell& s, HDC dc, shell::FontKind kind) : dc_(dc) {
   HFONT font = s.fontof(kind);
   old_ = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kiv/gui/model/settings.h"
 #include "kiv/views/painting.h"
@@ -28,6 +29,9 @@ HWND createpane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const c
   if (pane) views::setrecord(pane, record.release());
   return pane;
 }
+
+// Every pane of a class in the MDI client (at any depth), in window order.
+std::vector<HWND> panesofclass(gui::Shell& s, const char* cls);
 
 // A paint's font: the pane's font of that kind (the fixed system font when none was made) is
 // selected into the device context for the object's life, and its cell size measured.

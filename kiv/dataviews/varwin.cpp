@@ -267,18 +267,10 @@ bool refreshvariablespane(HWND pane) {
 
 namespace {
 
-BOOL CALLBACK collectbrowser(HWND window, LPARAM list) {
-  char name[32];
-  GetClassNameA(window, name, sizeof name);
-  if (std::string_view(name) == kVariablesPaneClass)
-    if (VariablesPane* r = views::recordof<VariablesPane>(window); r && r->browser)
-      reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-  return TRUE;
-}
-
 std::vector<HWND> browsers(gui::Shell& s) {
   std::vector<HWND> panes;
-  if (s.client) EnumChildWindows(s.client, collectbrowser, reinterpret_cast<LPARAM>(&panes));
+  for (HWND pane : panesofclass(s, kVariablesPaneClass))
+    if (VariablesPane* r = views::recordof<VariablesPane>(pane); r && r->browser) panes.push_back(pane);
   return panes;
 }
 
@@ -335,17 +327,8 @@ bool browsercommand(gui::Shell& s, int id) {
   return false;
 }
 
-BOOL CALLBACK collectvariablespane(HWND window, LPARAM list) {
-  char name[32];
-  GetClassNameA(window, name, sizeof name);
-  if (std::string_view(name) == kVariablesPaneClass) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-  return TRUE;
-}
-
 void closevariablewindows(gui::Shell& s) {
-  std::vector<HWND> panes;
-  if (s.client) EnumChildWindows(s.client, collectvariablespane, reinterpret_cast<LPARAM>(&panes));
-  for (HWND pane : panes) {
+  for (HWND pane : panesofclass(s, kVariablesPaneClass)) {
     VariablesPane* r = views::recordof<VariablesPane>(pane);
     if (!r) continue;
     if (r->browser) {
