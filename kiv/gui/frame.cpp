@@ -86,7 +86,6 @@ void reloadsegment(Shell& s, int, LPARAM) { s.reloadsegmentdialog(); }
 void recentfile(Shell& s, int id, LPARAM) { s.loadrecentfile(id); }
 void keybinding(Shell& s, int, LPARAM) { s.keybinddialog(); }
 void website(Shell& s, int, LPARAM) { s.openwebsite(); }
-void filelist(Shell& s, int, LPARAM) { s.showfilelist(); }
 void searchclose(Shell& s, int, LPARAM lparam) { s.searchdialogclose(reinterpret_cast<HWND>(lparam)); }
 
 void restart(Shell& s, int, LPARAM) {
@@ -307,7 +306,6 @@ constexpr CommandRow kCommands[] = {
     {CM_COLORSOURCE, CM_COLORSEARCH, false, colour},
     {CM_INTDECIMAL, CM_INTBINARY, false, intformat},
     {CM_VARFORMATBRIEF, CM_VARFORMATFULL, false, varformat},
-    {CM_FILELIST, CM_FILELIST, true, filelist},
     {CM_COMMANDWINDOW, CM_COMMANDWINDOW, false, nothing},
     {CM_KEYBINDING, CM_KEYBINDING, false, keybinding},
     {CM_SYNTAXCOLORING, CM_SYNTAXCOLORING, false, syntaxcolouring},

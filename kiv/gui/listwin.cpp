@@ -430,13 +430,4 @@ void Shell::closelistwindows() {
   for (HWND w : closing) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
 }
 
-// The file list of the loaded program (a file tag per line), in a hosted list window with
-// Save and Print.
-void Shell::showfilelist() {
-  std::string text;
-  for (const FileRecord& file : dbg->files) text += "\x15" "F" + file.name + "\x1A\n";
-  HWND list = createlistwindow("Files", 1, 2, {});
-  if (list) listwintext(list, text.empty() ? std::string("\n") : text, 0);
-}
-
 }  // namespace kiv::gui

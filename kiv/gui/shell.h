@@ -304,7 +304,6 @@ struct Shell {
   HWND createlistwindow(const char* title, int kind, int options, std::string_view extra);
   void listwintext(HWND window, std::string text, int line);
   void closelistwindows();
-  void showfilelist();
 
   // What the code views do for a list window (unset: the list's own fallback): the popup
   // over a program symbol's name in a symbol list, and the address popup's items.
