@@ -88,7 +88,9 @@ Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
     e.text = m.expression + "   <not in scope>";
     return e;
   }
-  if (r->isaggregate()) {
+  // A character array in the String format shows as its text, without elements.
+  bool text = m.format == 'S' && topderivation(r->type) == dvarray && Debugger::isstringtype(r->type);
+  if (r->isaggregate() && !text) {
     e.aggregate = true;
     e.text = m.expression;
     if (topderivation(r->type) == dvarray) {
@@ -254,7 +256,14 @@ void popupcommand(HWND pane, MonitorsPane& r, HTREEITEM at, int command, POINT s
   MonitorItem chosen = *m;  // the item may go with the refresh that a command makes
   if (const FormatCommand* f = formatcommand(command)) {
     setletter(r, at, f->letter);
-    treesettext(r.tree, at, evaluate(s, *m).text);
+    Evaluation e = evaluate(s, *m);
+    treesettext(r.tree, at, e.text);
+    if (!e.aggregate) {
+      treedeletechildren(r.tree, at);
+    } else if (!treenext(r.tree, at, TVGN_CHILD)) {
+      treeinsert(r.tree, at, std::string(placeholdertext), nullptr);
+      treetoggle(r.tree, at, [&](const NMTREEVIEWA& n) { expanding(r, n); });
+    }
   } else if (command == CM_MONADDRESSOF) {
     addressof(pane, s, chosen, o);
   } else if (command == CM_MONDELETE) {
