@@ -183,13 +183,8 @@ bool menucommand(int id) {
   switch (id) {
     case CM_ANIMCONNECT: current->animation.connect(); return true;
     case CM_ANIMDISCONNECT: current->animation.disconnect(); return true;
-    // The two dialogs are not built yet: only their refusals of an empty list.
-    case CM_AVAILABLEEXTENSIONS:
-      if (current->extensions.available().empty()) current->shell.warningbox("No avalaible extensions");
-      return true;
-    case CM_CURRENTEXTENSIONS:
-      if (current->extensions.loaded().empty()) current->shell.warningbox("No Loaded Extensions");
-      return true;
+    case CM_AVAILABLEEXTENSIONS: availabledialog(*current); return true;
+    case CM_CURRENTEXTENSIONS: loadeddialog(*current); return true;
     default: return false;
   }
 }

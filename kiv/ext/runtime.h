@@ -37,6 +37,11 @@ struct Runtime {
 
 // None before start-up.
 Runtime* runtime();
+// The Extensions menu's dialogs of the available and of the loaded extensions (each refuses
+// an empty list with a warning).
+void availabledialog(Runtime& r);
+void loadeddialog(Runtime& r);
+
 // The symbolic core of the program; none before start-up.
 Debugger* debugger();
 

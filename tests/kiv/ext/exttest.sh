@@ -70,7 +70,10 @@ command 1350
 box 10 Warning
 press Warning 1
 noboxes 10
-send 1351
+command 1351
+box 10 Loaded
+press Loaded 102
+noboxes 10
 send 9200
 send 9200
 send 9200

@@ -1,0 +1,268 @@
+// The extension manager's dialogs: the available extensions (load one), the loaded
+// extensions (their facts, Close Extension, Show Calls) and the command lines sent to one.
+// Each lists its extensions in a list view under an "Icons" / "List" tab; the default icon
+// stands for every extension. The records come from the manager (model/manager.h).
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kiv/ext/runtime.h"
+#include "kiv/gui/shell.h"
+
+namespace kiv::ext {
+
+namespace {
+
+// Controls of the three dialogs.
+enum Control : int {
+  kLoad = 100,
+  kLoadAndDone = 101,
+  kDone = 102,
+  kList = 200,
+  kHelp = 201,
+  kVersion = 202,
+  kCommand = 203,
+  kAutoLoad = 204,
+  kShowCalls = 205,
+  kCloseExtension = 206,
+  kOptions = 207,
+  kTab = 208,
+};
+
+struct AvailableState {
+  Runtime* runtime;
+  std::vector<std::shared_ptr<ExtensionRecord>> records;
+  std::shared_ptr<ExtensionRecord> chosen;
+};
+
+struct LoadedState {
+  Runtime* runtime;
+};
+
+// The tab and the list view: tabs "Icons" and "List", one item per record with its
+// description, the record's place in the item data.
+template <typename Record>
+void filllist(HWND dialog, const std::vector<Record>& records, std::string (*describe)(const Record&)) {
+  HWND tab = GetDlgItem(dialog, kTab);
+  SendMessageA(tab, WM_SETFONT, SendDlgItemMessageA(dialog, kVersion, WM_GETFONT, 0, 0), FALSE);
+  const char* tabs[] = {"Icons", "List"};
+  for (int i = 0; i < 2; ++i) {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(tabs[i]);
+    SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+  HWND list = GetDlgItem(dialog, kList);
+  HIMAGELIST large = ImageList_Create(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), ILC_COLOR | ILC_MASK, 1, 1);
+  HIMAGELIST small = ImageList_Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CXSMICON), ILC_COLOR | ILC_MASK, 1, 1);
+  HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+  ImageList_AddIcon(large, icon);
+  ImageList_AddIcon(small, icon);
+  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(large));
+  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string text = describe(records[i]);
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
+    item.iItem = static_cast<int>(i);
+    item.pszText = text.data();
+    item.lParam = static_cast<LPARAM>(i);
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+// The item data of the selected item, or -1.
+LPARAM selected(HWND dialog) {
+  HWND list = GetDlgItem(dialog, kList);
+  auto index = SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+  if (index < 0) return -1;
+  LVITEMA item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = static_cast<int>(index);
+  SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  return item.lParam;
+}
+
+// The tab switches the list view between icons and a list.
+void tabchanged(HWND dialog) {
+  HWND list = GetDlgItem(dialog, kList);
+  bool aslist = SendDlgItemMessageA(dialog, kTab, TCM_GETCURSEL, 0, 0) == 1;
+  LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
+  SetWindowLongPtrA(list, GWL_STYLE, (style & ~LVS_TYPEMASK) | (aslist ? LVS_LIST : LVS_ICON));
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void showfacts(HWND dialog, const ExtensionRecord& r) {
+  SetDlgItemTextA(dialog, kHelp, r.help.c_str());
+  SetDlgItemTextA(dialog, kVersion, r.version ? r.version->c_str() : "Unknown");
+}
+
+// A notification of the list or the tab: the selection changed, an item was double clicked,
+// or another tab was chosen. True for a double click.
+bool listnotice(HWND dialog, const NMHDR& notice, void (*select)(HWND, LPARAM)) {
+  if (notice.idFrom == kTab && notice.code == TCN_SELCHANGE) tabchanged(dialog);
+  if (notice.idFrom != kList) return false;
+  if (notice.code == LVN_ITEMCHANGED) {
+    const auto& change = reinterpret_cast<const NMLISTVIEW&>(notice);
+    if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED)) select(dialog, change.lParam);
+  }
+  return notice.code == NM_DBLCLK && selected(dialog) >= 0;
+}
+
+std::string describerecord(const std::shared_ptr<ExtensionRecord>& r) { return r->description; }
+std::string describeloaded(const LoadedExtension* const& e) { return e->record->description; }
+
+INT_PTR CALLBACK availableproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* state = reinterpret_cast<AvailableState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      state = reinterpret_cast<AvailableState*>(lparam);
+      filllist(dialog, state->records, describerecord);
+      // The list at 5 % of the width and an eighth of the height, 45 % wide and 72 % high;
+      // the tab above it, as wide and a sixteenth of that width high.
+      RECT client;
+      GetClientRect(dialog, &client);
+      int w = client.right, h = client.bottom;
+      int left = w * 5 / 100, top = h / 8, width = w * 45 / 100, tabheight = width / 16;
+      MoveWindow(GetDlgItem(dialog, kList), left, top, width, h * 72 / 100, TRUE);
+      MoveWindow(GetDlgItem(dialog, kTab), left, top - tabheight, width, tabheight, TRUE);
+      return TRUE;
+    }
+    case WM_NOTIFY:
+      if (listnotice(dialog, *reinterpret_cast<const NMHDR*>(lparam), [](HWND d, LPARAM index) {
+            auto* s = reinterpret_cast<AvailableState*>(GetWindowLongPtrA(d, DWLP_USER));
+            showfacts(d, *s->records[static_cast<std::size_t>(index)]);
+          })) {
+        state->chosen = state->records[static_cast<std::size_t>(selected(dialog))];
+        EndDialog(dialog, 1);
+      }
+      return TRUE;
+    case WM_COMMAND: {
+      LPARAM index = selected(dialog);
+      switch (LOWORD(wparam)) {
+        case kLoad:
+          if (index >= 0) {
+            const auto& record = state->records[static_cast<std::size_t>(index)];
+            state->runtime->extensions.loadextension(record, record->path, false);
+          }
+          return TRUE;
+        case kLoadAndDone:
+          if (index < 0) return TRUE;
+          state->chosen = state->records[static_cast<std::size_t>(index)];
+          EndDialog(dialog, 1);
+          return TRUE;
+        case kDone:
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+      }
+    }
+    default: return FALSE;
+  }
+}
+
+INT_PTR CALLBACK callsproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      for (const std::string& line : reinterpret_cast<const LoadedExtension*>(lparam)->calls)
+        SendDlgItemMessageA(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == kDone || LOWORD(wparam) == IDCANCEL) EndDialog(dialog, 0);
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+// The loaded extension of a list item: the item data is its address.
+const LoadedExtension* loadedat(LPARAM data) { return reinterpret_cast<const LoadedExtension*>(data); }
+
+void showloaded(HWND dialog, LPARAM data) {
+  const LoadedExtension& e = *loadedat(data);
+  const ExtensionRecord& r = *e.record;
+  showfacts(dialog, r);
+  CheckDlgButton(dialog, kAutoLoad, e.atstart ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemTextA(dialog, kOptions, r.commandoptions ? r.commandoptions->c_str() : "");
+  bool command = r.commandname && r.call;
+  SetDlgItemTextA(dialog, kCommand, command ? r.commandname->c_str() : "");
+  ShowWindow(GetDlgItem(dialog, kCloseExtension), !e.atstart && e.close ? SW_SHOW : SW_HIDE);
+  ShowWindow(GetDlgItem(dialog, kShowCalls), command && !e.calls.empty() ? SW_SHOW : SW_HIDE);
+}
+
+INT_PTR CALLBACK loadedproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* state = reinterpret_cast<LoadedState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      state = reinterpret_cast<LoadedState*>(lparam);
+      std::vector<const LoadedExtension*> loaded;
+      for (const auto& e : state->runtime->extensions.loaded()) loaded.push_back(e.get());
+      filllist(dialog, loaded, describeloaded);
+      // Item data: the extension itself, so that an item still names it after a removal.
+      HWND list = GetDlgItem(dialog, kList);
+      for (std::size_t i = 0; i < loaded.size(); ++i) {
+        LVITEMA item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = static_cast<int>(i);
+        item.lParam = reinterpret_cast<LPARAM>(loaded[i]);
+        SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+      }
+      MoveWindow(list, 10, 52, 320, 268, TRUE);
+      MoveWindow(GetDlgItem(dialog, kTab), 10, 30, 320, 22, TRUE);
+      return TRUE;
+    }
+    case WM_NOTIFY:
+      listnotice(dialog, *reinterpret_cast<const NMHDR*>(lparam), showloaded);
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case kShowCalls:
+          if (LPARAM data = selected(dialog); data != -1)
+            DialogBoxParamA(state->runtime->shell.instance, "CALLS", dialog, callsproc, data);
+          return TRUE;
+        case kCloseExtension: {
+          LPARAM data = selected(dialog);
+          if (data == -1) return TRUE;
+          HWND list = GetDlgItem(dialog, kList);
+          SendMessageA(list, LVM_DELETEITEM, static_cast<WPARAM>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)), 0);
+          state->runtime->extensions.closeextension(loadedat(data));
+          for (int id : {kHelp, kVersion, kCommand, kOptions}) SetDlgItemTextA(dialog, id, "");
+          CheckDlgButton(dialog, kAutoLoad, BST_UNCHECKED);
+          ShowWindow(GetDlgItem(dialog, kShowCalls), SW_HIDE);
+          ShowWindow(GetDlgItem(dialog, kCloseExtension), SW_HIDE);
+          return TRUE;
+        }
+        case kDone:
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+      }
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+void availabledialog(Runtime& r) {
+  if (r.extensions.available().empty()) {
+    r.shell.warningbox("No avalaible extensions");
+    return;
+  }
+  AvailableState state{&r, r.extensions.available(), nullptr};
+  DialogBoxParamA(r.shell.instance, "EXTENSIONS", r.shell.frame, availableproc, reinterpret_cast<LPARAM>(&state));
+  if (state.chosen) r.extensions.loadextension(state.chosen, state.chosen->path, false);
+}
+
+void loadeddialog(Runtime& r) {
+  if (r.extensions.loaded().empty()) {
+    r.shell.warningbox("No Loaded Extensions");
+    return;
+  }
+  LoadedState state{&r};
+  DialogBoxParamA(r.shell.instance, "CURREXTENSIONS", r.shell.frame, loadedproc, reinterpret_cast<LPARAM>(&state));
+}
+
+}  // namespace kiv::ext
