@@ -164,6 +164,7 @@ void click(HWND pane, DisassemblyPane& r, UINT message, int row, int cell, UINT 
     const EventRecord* e = addressEventAt(s.dbg->events, address);
     if (!e) {
       s.runcommand(addressClickCommand(address, GetKeyState('W') < 0).c_str());
+      eventschanged(s);
       return;
     }
     if (message != WM_RBUTTONDOWN) return;

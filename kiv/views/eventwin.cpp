@@ -142,6 +142,15 @@ void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e) {
   if (item == itemOnOff || item == itemDelete) s.runcommand(eventItemCommand(item, e.number, e.on).c_str());
   else if (item == itemEdit && e.kind == 'D') dataeventdialog(s, owner, &e);
   else if (item == itemEdit) codeeventdialog(s, owner, &e);
+  eventschanged(s);
+}
+
+void eventschanged(gui::Shell& s) {
+  refreshbreakpoints(s);
+  repaintsourceviews(s);
+  for (HWND host = FindWindowExA(s.client, nullptr, "ASMHOST", nullptr); host;
+       host = FindWindowExA(s.client, host, "ASMHOST", nullptr))
+    InvalidateRect(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), nullptr, TRUE);
 }
 
 void showbreakpoints(gui::Shell& s) {

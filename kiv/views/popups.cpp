@@ -54,9 +54,11 @@ void showanswer(gui::Shell& s, const Command& c, const std::string& title, const
   if (!answer.empty()) infobox(s, title, answer);
 }
 
+// A popup's command; the views follow any event it made.
 void run(gui::Shell& s, const Command& c) {
   if (c.ok()) s.runcommand(c.text.c_str());
   else s.dbg->puterror({c.error, "\n"});
+  eventschanged(s);
 }
 
 // The word evaluated without reading the target, remembered as the last popup's kind.
@@ -247,6 +249,7 @@ void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys) {
   if (!action->command.empty()) {
     if (heldkey() == 'A') s.dbg->puterror({"ACCESS BKPT ", word, "\n"});
     s.runcommand(action->command.c_str());
+    eventschanged(s);
     return;
   }
   int item = action->item;

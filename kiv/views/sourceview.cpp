@@ -215,6 +215,7 @@ void lineclick(HWND pane, SourcePane& r, UINT message, WPARAM keys, LPARAM lpara
     if (e) eventcommand(s, pane, itemOnOff, *e);
     else if (Command c = lineClickCommand(r.file, line, line, static_cast<int>((shift ? keyShift : 0) | (ctrl ? keyCtrl : 0)), wheld); c.ok())
       s.runcommand(c.text.c_str());
+    eventschanged(s);
     return;
   }
   int item = 0;
@@ -232,6 +233,7 @@ void lineclick(HWND pane, SourcePane& r, UINT message, WPARAM keys, LPARAM lpara
     if (e) refreshbreakpoints(s);
   } else if (item == itemSetBreak) {
     if (Command c = lineClickCommand(r.file, line, line, 0, false); c.ok()) s.runcommand(c.text.c_str());
+    eventschanged(s);
   } else if (e) {
     eventcommand(s, pane, item, *e);
   }

@@ -78,6 +78,9 @@ void timeeventdialog(gui::Shell& s, HWND owner);
 void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e);
 // The breakpoint browser rebuilt from the event list (after every command).
 void refreshbreakpoints(gui::Shell& s);
+// After an event was made, changed or removed: the breakpoint browser rebuilt, the source
+// panes' event marks and the disassembly repainted. Called on the GUI thread.
+void eventschanged(gui::Shell& s);
 void showbreakpoints(gui::Shell& s);
 
 // A function shown in a source browser scrolled to its first line, or, with a line, in a
