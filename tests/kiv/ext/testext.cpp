@@ -383,6 +383,10 @@ void ui() {
   SetKivWindowsStyle(3);
   say("style unchanged %d then %d", same, GetKivWindowsStyle());
   SetKivWindowsStyle(style);
+  // The dump dialogs' hook is the program's export at ordinal 1.
+  HMODULE program = GetModuleHandleA(nullptr);
+  FARPROC first = GetProcAddress(program, MAKEINTRESOURCEA(1));
+  say("ordinal 1 is MemHookProc %d", first != nullptr && first == GetProcAddress(program, "MemHookProc"));
   std::uint32_t memory = CreateMemoryDataBrowser("Extension memory", 0x50, 16, 1, 4, 1);
   std::uint32_t code = CreateMemoryCodeBrowser("Extension code", 0x100);
   std::uint32_t files = CreateFileBrowser();
