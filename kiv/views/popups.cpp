@@ -308,8 +308,10 @@ void codeaddresscommand(gui::Shell& s, HWND window, int id) {
     DialogBoxParamA(s.instance, "WINAVARUPDATE", window, addressupdateproc, reinterpret_cast<LPARAM>(&u));
   } else if (id >= popAsmMonitorByte && id <= popAsmMonitorLong) {
     s.dbg->addaddrmonitor(name, static_cast<std::uint16_t>(at), unitLetter(id, popAsmMonitorByte));
-  } else if (id == popAsmShowCode || id == popAsmShowData) {
-    dataviews::opendatamemory(s, at, 1, 0, true, name);
+  } else if (id == popAsmShowCode) {
+    dataviews::opencodememory(s, at, "code:" + name);
+  } else if (id == popAsmShowData) {
+    dataviews::openmemorydialog(s, name.c_str(), true);
   } else if (id == popAsmBreak || id == popAsmWatch) {
     run(s, bounded((id == popAsmBreak ? "break " : "watch ") + name));
   }
@@ -330,6 +332,7 @@ void labeladdresscommand(gui::Shell& s, HWND window, int id) {
   // The label items follow the symbol items 40 numbers below.
   constexpr int kLabelToSymbol = popLblAddressOf - popAsmAddressOf;
   if (id == popLblBreak || id == popLblWatch) run(s, bounded((id == popLblBreak ? "break " : "watch ") + st.symbolname));
+  else if (id == popLblShowData) dataviews::openmemorydialog(s, st.symbolname.c_str(), false);
   else codeaddresscommand(s, window, id - kLabelToSymbol);
 }
 
