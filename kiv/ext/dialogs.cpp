@@ -1,10 +1,13 @@
 // The extension manager's dialogs: the available extensions (load one), the loaded
-// extensions (their facts, Close Extension, Show Calls) and the command lines sent to one.
+// extensions (their facts, Close Extension, Show Calls), the command lines sent to one, and
+// the path editor over a '|'-separated folder list (the extension path, and the source path
+// for the export EditKivPath).
 // Each lists its extensions in a list view under an "Icons" / "List" tab; the default icon
 // stands for every extension. The records come from the manager (model/manager.h).
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <memory>
 #include <string>
@@ -244,7 +247,134 @@ INT_PTR CALLBACK loadedproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
   }
 }
 
+// ---- the path editor ------------------------------------------------------------------------
+
+enum PathControl : int {
+  kPathList = 101,
+  kAppend = 102,
+  kAddBefore = 103,
+  kAddAfter = 104,
+  kRemove = 105,
+  kDirectory = 107,
+  kSelectFolder = 108,
+  kPathOk = 109,
+  kPathCancel = 110,
+};
+
+// The directory field's text, cut to the longest path.
+std::string directoryfield(HWND dialog) {
+  char text[MAX_PATH] = {};
+  GetDlgItemTextA(dialog, kDirectory, text, sizeof text);
+  return text;
+}
+
+void pathbuttons(HWND dialog) {
+  bool text = !directoryfield(dialog).empty();
+  bool line = SendDlgItemMessageA(dialog, kPathList, LB_GETCURSEL, 0, 0) != LB_ERR;
+  EnableWindow(GetDlgItem(dialog, kAppend), text);
+  EnableWindow(GetDlgItem(dialog, kAddBefore), text && line);
+  EnableWindow(GetDlgItem(dialog, kAddAfter), text && line);
+}
+
+// The list widened to show its longest line.
+void addpathline(HWND dialog, const std::string& line, int at) {
+  HWND list = GetDlgItem(dialog, kPathList);
+  SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(line.c_str()));
+  HDC dc = GetDC(list);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &size);
+  ReleaseDC(list, dc);
+  if (size.cx > SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)) SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(size.cx + 8), 0);
+}
+
+// Append, Add Before and Add After: a line already listed (in any case) beeps, a text that
+// is no directory is refused in a box, anything else goes in.
+void addpath(HWND dialog, int button) {
+  std::string folder = directoryfield(dialog);
+  HWND list = GetDlgItem(dialog, kPathList);
+  if (SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(folder.c_str())) != LB_ERR) {
+    MessageBeep(MB_OK);
+    return;
+  }
+  DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    MessageBoxA(dialog, folder.c_str(), "Not a directory", MB_OK);
+    return;
+  }
+  auto selection = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+  int at = button == kAppend ? -1 : button == kAddBefore ? selection : selection + 1;
+  addpathline(dialog, folder, at);
+}
+
+INT_PTR CALLBACK pathproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* path = reinterpret_cast<std::string*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      const std::string& text = *reinterpret_cast<std::string*>(lparam);
+      for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('|', at);
+        if (end == std::string::npos) end = text.size();
+        if (end > at) addpathline(dialog, text.substr(at, end - at), -1);
+        at = end + 1;
+      }
+      return TRUE;
+    }
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case kDirectory:
+          if (HIWORD(wparam) == EN_CHANGE) pathbuttons(dialog);
+          return TRUE;
+        case kPathList:
+          if (HIWORD(wparam) == LBN_SELCHANGE) pathbuttons(dialog);
+          return TRUE;
+        case kAppend:
+        case kAddBefore:
+        case kAddAfter: addpath(dialog, LOWORD(wparam)); return TRUE;
+        case kRemove: {
+          auto selection = SendDlgItemMessageA(dialog, kPathList, LB_GETCURSEL, 0, 0);
+          if (selection != LB_ERR) SendDlgItemMessageA(dialog, kPathList, LB_DELETESTRING, static_cast<WPARAM>(selection), 0);
+          EnableWindow(GetDlgItem(dialog, kAddBefore), FALSE);
+          EnableWindow(GetDlgItem(dialog, kAddAfter), FALSE);
+          return TRUE;
+        }
+        case kSelectFolder: {
+          char folder[MAX_PATH] = {};
+          BROWSEINFOA browse{};
+          browse.hwndOwner = GetParent(dialog);
+          browse.pszDisplayName = folder;
+          browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_VALIDATE | BIF_BROWSEINCLUDEFILES;
+          if (LPITEMIDLIST chosen = SHBrowseForFolderA(&browse)) {
+            if (SHGetPathFromIDListA(chosen, folder)) SetDlgItemTextA(dialog, kDirectory, folder);
+            CoTaskMemFree(chosen);
+          }
+          return TRUE;
+        }
+        case kPathOk: {
+          std::string joined;
+          auto count = SendDlgItemMessageA(dialog, kPathList, LB_GETCOUNT, 0, 0);
+          for (LRESULT i = 0; i < count; ++i) {
+            std::string line(static_cast<std::size_t>(SendDlgItemMessageA(dialog, kPathList, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)), '\0');
+            SendDlgItemMessageA(dialog, kPathList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+            joined += (i ? "|" : "") + line;
+          }
+          *path = joined;
+          EndDialog(dialog, 1);
+          return TRUE;
+        }
+        case kPathCancel:
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+      }
+    default: return FALSE;
+  }
+}
+
 }  // namespace
+
+bool editpath(Runtime& r, std::string& path) {
+  return DialogBoxParamA(r.shell.instance, "PATHEDIT", r.shell.frame, pathproc, reinterpret_cast<LPARAM>(&path)) == 1;
+}
 
 void availabledialog(Runtime& r) {
   if (r.extensions.available().empty()) {

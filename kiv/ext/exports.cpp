@@ -332,8 +332,10 @@ int KIVCALL GetSectionInfo(SectionInfo* entries, int maximum) {
   return filled;
 }
 
-// The source path. The path editor dialog is not built: EditKivPath answers as after Cancel.
-int KIVCALL EditKivPath() { return 0; }
+// The source path in the path editor; 1 after OK.
+int KIVCALL EditKivPath() {
+  return ready() && kiv::ext::editpath(*kiv::ext::runtime(), kiv::ext::debugger()->sourcepath) ? 1 : 0;
+}
 char* KIVCALL GetKivPath() {
   return ready() && !kiv::ext::debugger()->sourcepath.empty() ? kiv::ext::heapcopy(kiv::ext::debugger()->sourcepath) : nullptr;
 }

@@ -185,6 +185,14 @@ bool menucommand(int id) {
     case CM_ANIMDISCONNECT: current->animation.disconnect(); return true;
     case CM_AVAILABLEEXTENSIONS: availabledialog(*current); return true;
     case CM_CURRENTEXTENSIONS: loadeddialog(*current); return true;
+    // A new search of the whole path: known DLLs are skipped, start-up ones load again.
+    case CM_EXTENSIONSPATH:
+      if (editpath(*current, current->extensions.extenpath)) {
+        current->shell.extensionpath = current->extensions.extenpath;
+        current->extensions.searchpath();
+        current->shell.services.statustext(StatusField::left, " Command");
+      }
+      return true;
     default: return false;
   }
 }

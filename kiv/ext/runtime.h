@@ -41,6 +41,8 @@ Runtime* runtime();
 // an empty list with a warning).
 void availabledialog(Runtime& r);
 void loadeddialog(Runtime& r);
+// The path editor over a '|'-separated folder list; true after OK (the list then replaced).
+bool editpath(Runtime& r, std::string& path);
 
 // The symbolic core of the program; none before start-up.
 Debugger* debugger();

@@ -14,7 +14,8 @@
 # debug information, run commands and step, and use the menus and windows; a session and a
 # layout are saved (only the session reaches the extension). Typed in the command window,
 # the extension's command collects an error and starts and stops a run on a second thread.
-# The driver then asks for the two extension dialogs and
+# The driver then asks for the two extension dialogs, has the path editor refuse a folder
+# that does not exist, and
 # connects and disconnects the animation link, whose stand-in DLL sits beside kiv.exe. The
 # report is the extension's log, the stand-in's log, the driver's output and the command output.
 set -u
@@ -73,6 +74,15 @@ noboxes 10
 command 1351
 box 10 Loaded
 press Loaded 102
+noboxes 10
+command 1352
+box 10 Path
+settext Path 107 C:\nowhere
+press Path 102
+box 10 Not
+press Not 1
+box 10 Path
+press Path 110
 noboxes 10
 send 9200
 send 9200
