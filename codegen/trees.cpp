@@ -19,7 +19,7 @@ constexpr std::uint8_t kPromoted[16] = {0, 3, 3, 3, 5, 5, 6, 5, 8, 9, 10, 5, 5, 
 constexpr std::uint16_t kConvert = 102, kIndirect = 107, kNegate = 108, kCall0 = 105, kCall = 169;
 constexpr std::uint16_t kOr = 156, kXor = 163, kAnd = 193, kSub = 216, kAdd = 222, kMul = 226, kDiv = 133;
 constexpr std::uint16_t kAssign = 136, kBlockCopy = 164, kCond = 159, kComma = 168;
-constexpr std::uint16_t kMod = 153, kShl = 151, kShr = 160;
+constexpr std::uint16_t kMod = 153, kShl = 151, kShr = 160, kNegateSelf = 114, kComplementSelf = 115;
 constexpr std::uint16_t kMulAssign = 145, kDivAssign = 135, kModAssign = 140, kAddAssign = 142, kSubAssign = 139;
 constexpr std::uint16_t kAndAssign = 134, kOrAssign = 141, kXorAssign = 146, kShlAssign = 137, kShrAssign = 138;
 constexpr std::uint16_t kEq = 148, kNe = 155, kLt = 149, kLe = 150, kGt = 143, kGe = 144;
@@ -37,6 +37,9 @@ std::uint8_t promoted(const CgContext& ctx, std::uint8_t cls) {
 }
 
 bool isleaf(const GenNode& n) { return n.op == 0; }
+void widenoperands(GenNode& node);
+void widen(GenNode& operand, std::uint8_t to);
+void underconversion(GenNode& operand, std::uint8_t to);
 bool inregister(const GenNode& n) {
   return isleaf(n) && n.storage != 0 && n.storage != kAutoLocal && n.storage != kParameter;
 }
@@ -107,9 +110,35 @@ void addition(CgContext& ctx, GenNode& node) {
   }
 }
 
+// A bit-field complemented or negated in place (no row reaches a field): x ^= all ones of
+// its width, x = -x.
+void fieldinplace(GenNode& node) {
+  if (node.operands.size() != 1 || !isbitfield(node.operands[0].type.sizeclass())) return;
+  GenNode& field = node.operands[0];
+  GenNode value;
+  value.type.classword = kInt;
+  if (node.op == kComplementSelf) {
+    node.op = kXorAssign;
+    value.value = static_cast<std::int32_t>(fieldmask(field.type.classword) >> ((field.type.classword >> 4) & 0x3F));
+  } else {
+    node.op = kAssign;
+    value.op = kNegate;
+    value.type.classword = kUChar;
+    value.operands.push_back(field);
+    widen(value.operands[0], kUChar);
+  }
+  node.operands.push_back(std::move(value));
+}
+
 void rewrite(CgContext& ctx, GenNode& node) {
   switch (node.op) {
-    case kConvert: dropconversion(ctx, node); return;
+    case kNegateSelf: case kComplementSelf: fieldinplace(node); break;
+    case kConvert:
+      // An 8-bit field is read into a byte, which is then widened: no row reads it wider.
+      if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kBits8 && kValueBytes[node.type.sizeclass()] > 1)
+        underconversion(node.operands[0], kUChar);
+      dropconversion(ctx, node);
+      return;
     case kCall0:
     case kCall:
       if (node.type.sizeclass() == kBit) setclass(node, kUChar);
@@ -139,6 +168,8 @@ bool isunsigned(std::uint8_t cls) { return cls == kUChar || cls == kUInt || cls 
 
 // Puts `operand` under a conversion node of class `to`.
 void underconversion(GenNode& operand, std::uint8_t to) {
+  // An 8-bit field is read into a byte, which is then widened: no row reads it wider.
+  if (operand.type.sizeclass() == kBits8 && kValueBytes[to] > 1) underconversion(operand, kUChar);
   GenNode conversion;
   conversion.op = kConvert;
   conversion.type.classword = to;
@@ -248,6 +279,64 @@ void bytelogic(GenNode& node) {
   node.operands.push_back(std::move(inner));
 }
 
+// The binary operator of each compound assignment.
+struct CompoundOp {
+  std::uint16_t assign, op;
+};
+constexpr CompoundOp kCompoundOps[] = {
+    {kAddAssign, kAdd}, {kSubAssign, kSub}, {kMulAssign, kMul}, {kDivAssign, kDiv}, {kModAssign, kMod},
+    {kAndAssign, kAnd}, {kOrAssign, kOr},   {kXorAssign, kXor},
+};
+
+// Whether x op= y computes in another class than x's own: y wider or floating, or, for / and
+// %, y of the other signedness where that changes the quotient (bytes are promoted to int,
+// an unsigned y of x's size makes the division unsigned).
+bool widercompound(const GenNode& node) {
+  std::uint8_t l = node.operands[0].type.sizeclass(), r = node.operands[1].type.sizeclass();
+  if (isbitfield(l) || l == kBit || isfloating(l) || r == kPointer) return false;
+  if (needswiden(l, r)) return true;
+  if (node.op != kDivAssign && node.op != kModAssign) return false;
+  if (isbitfield(r) || r == kBit || kValueBytes[l] != kValueBytes[r] || isunsigned(l) == isunsigned(r)) return false;
+  return kValueBytes[l] == 1 || !isunsigned(l);
+}
+
+// x op= y where y is wider than x: the low bytes of a sum, difference, product or bitwise
+// result depend on the low bytes of y alone, so y is cut to x's class; a quotient, a
+// remainder or a floating y needs the whole computation, x = (x's class)(x op y), spelled
+// out when x can be reached twice (a leaf, or an indirection of one). Otherwise y is widened
+// to x's class.
+void compoundoperands(GenNode& node) {
+  GenNode& left = node.operands[0];
+  GenNode& right = node.operands[1];
+  std::uint8_t l = left.type.sizeclass(), r = right.type.sizeclass();
+  if (!widercompound(node)) {
+    widen(right, l);
+    return;
+  }
+  bool modular = node.op != kDivAssign && node.op != kModAssign && !isfloating(r);
+  if (modular) {
+    narrow(right, l);
+    return;
+  }
+  bool twice = isleaf(left) || (left.op == kIndirect && left.operands.size() == 1 && isleaf(left.operands[0]));
+  std::uint16_t op = 0;
+  for (const CompoundOp& c : kCompoundOps)
+    if (c.assign == node.op) op = c.op;
+  if (!twice || op == 0 || inregister(left)) return;
+  std::uint8_t cls = isfloating(r) || kValueBytes[r] > kValueBytes[l] ? r : kValueBytes[l] == 1 ? std::uint8_t{kInt} : isunsigned(l) ? l : r;
+  GenNode binary;
+  binary.op = op;
+  binary.type = right.type;
+  setclass(binary, cls);
+  binary.operands.push_back(left);
+  binary.operands.push_back(std::move(right));
+  widenoperands(binary);
+  underconversion(binary, l);
+  binary.type = left.type;
+  node.op = kAssign;
+  node.operands[1] = std::move(binary);
+}
+
 // The parser hands an operator of the higher class its narrower operand unconverted (long -
 // int, int + char, x += c): each operand is widened to the class the operator computes in.
 // A shift count keeps its class.
@@ -288,7 +377,7 @@ void widenoperands(GenNode& node) {
     case kMulAssign: case kDivAssign: case kModAssign: case kAddAssign: case kSubAssign: case kAndAssign: case kOrAssign:
     case kXorAssign:
       if (cls == kPointer) return;
-      widen(node.operands[1], node.operands[0].type.sizeclass());
+      compoundoperands(node);
       return;
     case kEq: case kNe: case kLt: case kLe: case kGt: case kGe:
       balance(node.operands[0], node.operands[1]);
@@ -343,6 +432,10 @@ bool needswiden(std::uint8_t from, std::uint8_t to) {
   if (from == 0 || to == 0 || from == kRecord || to == kRecord || from == kArray || to == kArray) return false;
   if (isfloating(to)) return !isfloating(from);
   return kValueBytes[from] < kValueBytes[to];
+}
+
+void balancefield(GenNode& left, GenNode& right) {
+  if (isbitfield(left.type.sizeclass()) || isbitfield(right.type.sizeclass())) balance(left, right);
 }
 
 bool isassignop(std::uint16_t code) { return (code >= 134 && code <= 142) || code == 145 || code == 146; }
