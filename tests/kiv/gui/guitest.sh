@@ -49,6 +49,9 @@ if ! { "$wine" "$bin/ca05.exe" -x -o prog.o prog.s && "$wine" "$bin/ld05.exe" -o
 fi
 
 rm -f "$windir/KIVS05.INI"
+# The file dialogs open in the folder last chosen in them, kept in the prefix's registry:
+# each test starts without one, as on a fresh system.
+"$wine" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32' /f >/dev/null 2>&1
 [ -f "$case/kivs05.ini" ] && cp "$case/kivs05.ini" "$windir/KIVS05.INI"
 
 fail() {
