@@ -68,8 +68,9 @@ inline constexpr UINT kCellKeyW = 0x4000;
 // item as a click on its button would.
 inline constexpr UINT kTreeItemCommand = 0x421;
 inline constexpr WPARAM kTreeItemToggle = 0xFFFF;
-// The frame's Memory item (the configuration dialog, then the window) and the Variables
-// menu's browsers; false for other commands.
+// The frame's Memory item (the configuration dialog, then the window), Application Map (a
+// list of the program's sections) and the Variables menu's browsers; false for other
+// commands.
 bool framecommand(gui::Shell& s, int id);
 // After a stop, a load or a change of the registers: a data pane of a host shows the new
 // state (the registers pane draws only when its text changed). False for a host whose view

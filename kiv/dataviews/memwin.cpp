@@ -628,8 +628,25 @@ HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler) {
   return opendatamemory(s, m.dataaddress, m.unit, m.format, m.ascii, m.datatext);
 }
 
+// The Application Map: a list window "Map" of the loaded program's sections.
+void openmap(gui::Shell& s) {
+  std::vector<MapSection> sections;
+  for (const SegmentRecord& segment : s.dbg->segments)
+    if (segment.size) sections.push_back({segment.name, segment.address, segment.address + segment.size - 1});
+  HWND list = s.createlistwindow("Map", 0, 0, {});
+  if (!list) {
+    s.dbg->puterror("Can't create window for Mapping\n");
+    return;
+  }
+  s.listwintext(list, maptext(sections), 0);
+}
+
 bool framecommand(gui::Shell& s, int id) {
   if (browsercommand(s, id)) return true;
+  if (id == CM_APPMAP && s.dbg) {
+    openmap(s);
+    return true;
+  }
   if (id != CM_MEMORY) return false;
   openmemorydialog(s, nullptr, false);
   return true;
