@@ -531,6 +531,18 @@ int registerbytes(const CgContext& ctx, const NameText& callee, const GenType& f
   return ((c == kChar || c == kUChar) && ctx.nopromote) || (c == kPointer && (first.pointee & kModTiny)) ? 1 : 2;
 }
 
+// The first argument (evaluated) into A (1 byte) or X:A (2 bytes), where the callee takes it.
+bool placefirst(CgContext& ctx, std::optional<OperandDesc> first, std::uint16_t classword, int inregs) {
+  unsigned free = kRegA | kRegX | kRegLong;
+  if (first && inregs == 2 && isaddressconst(*first)) first = addressinpair(ctx, *first, classword, free);
+  if (!first) return false;
+  std::uint8_t c = inregs == 1 ? std::uint8_t{kUChar} : std::uint8_t{kUInt};
+  OperandDesc target = registerdesc(c, inregs == 1 ? kLocA : kLocXA);
+  if (first->loc == target.loc && first->level == 0) return true;
+  unsigned all = kRegA | kRegX | kRegLong;
+  return applyop(ctx, kAssignOp, c, target, first, all).has_value();
+}
+
 // A call of a named function: the arguments stored into the callee's frame from the last to
 // the first, the first one into A or X:A when it arrives there, then the jump to the
 // subroutine. Every register is the callee's: the call needs them all free, and its result is
@@ -584,17 +596,7 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   }
   if (!args.empty() || record) needzp(ctx, frame);
   unsigned free = kRegA | kRegX | kRegLong;
-  if (inregs) {
-    std::optional<OperandDesc> first = evaluate(ctx, *args[0], free);
-    if (first && inregs == 2 && isaddressconst(*first)) first = addressinpair(ctx, *first, args[0]->type.classword, free);
-    if (!first) return std::nullopt;
-    std::uint8_t c = inregs == 1 ? std::uint8_t{kUChar} : std::uint8_t{kUInt};
-    OperandDesc target = registerdesc(c, inregs == 1 ? kLocA : kLocXA);
-    if (!(first->loc == target.loc && first->level == 0)) {
-      unsigned all = kRegA | kRegX | kRegLong;
-      if (!applyop(ctx, kAssignOp, c, target, first, all)) return std::nullopt;
-    }
-  }
+  if (inregs && !placefirst(ctx, evaluate(ctx, *args[0], free), args[0]->type.classword, inregs)) return std::nullopt;
   ctx.caller = scope.saved;
   ctx.codebuf += " jsr " + callee.name.text + ";";
   notecall(ctx, ctx.caller, callee.name.text);
@@ -797,6 +799,14 @@ std::int32_t framealloc(CgContext& ctx, std::int32_t bytes) {
 }
 
 bool loadregister(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) { return load(ctx, d, set, regs); }
+
+bool savetemp(CgContext& ctx, OperandDesc& d, unsigned& regs) { return pushtemp(ctx, d, regs); }
+
+int firstargbytes(const CgContext& ctx, const GenType& first) { return registerbytes(ctx, NameText{}, first); }
+
+bool firstargument(CgContext& ctx, const OperandDesc& first, std::uint16_t classword, int inregs) {
+  return placefirst(ctx, first, classword, inregs);
+}
 
 bool genstatement(CgContext& ctx, const GenNode& tree) {
   if (ctx.tempframe == ctx.framename) ctx.tempdepth = ctx.tempbase;

@@ -29,6 +29,17 @@ std::int32_t framealloc(CgContext& ctx, std::int32_t bytes);
 // X, c_h:X, the long register); false when none is free.
 bool loadregister(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs);
 
+// Saves `d` to a new frame temporary when it occupies registers (or is reached through X);
+// `d` then stands for the temporary. False when it cannot be loaded.
+bool savetemp(CgContext& ctx, OperandDesc& d, unsigned& regs);
+
+// How many bytes of a first argument of type `first` arrive in registers (A: 1, X:A: 2), for
+// a callee that returns its value in registers; 0 when it is passed in the frame.
+int firstargbytes(const CgContext& ctx, const GenType& first);
+
+// Brings the evaluated first argument into A (`inregs` 1) or X:A (2) as a callee takes it.
+bool firstargument(CgContext& ctx, const OperandDesc& first, std::uint16_t classword, int inregs);
+
 // `value` (evaluated) converted to size class `to` in a register: sign or zero extension by
 // its own class, truncation, or the conversion routines, through the assignment list.
 std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::uint8_t to, unsigned& regs);

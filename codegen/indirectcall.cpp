@@ -1,10 +1,11 @@
-// Calls through a function pointer (see indirectcall.h). The argument is evaluated first and
-// kept in the register cell's low byte while the pointer is loaded, which may need A; then
-// A takes it back and c_call is called. The call-graph lines name c_call and then the caller
-// with no callee: the linker learns that the caller's frame is in use across a call it
-// cannot see.
+// Calls through a function pointer (see indirectcall.h). The first argument is evaluated
+// first and waits in a frame temporary while the pointer is loaded into c_h:X, which may need
+// every register; then it goes to A (c_call) or X:A (c_callw, the pointer's low byte beside
+// c_h). The call-graph lines name the routine and then the caller with no callee: the linker
+// learns that the caller's frame is in use across a call it cannot see.
 #include "codegen/indirectcall.h"
 
+#include "codegen/arguments.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
 
@@ -12,7 +13,7 @@ namespace cg05 {
 
 namespace {
 
-constexpr std::uint16_t kCall = 169, kArg = 165, kIndirect = 107;
+constexpr std::uint16_t kIndirect = 107;
 constexpr unsigned kAllRegisters = kRegA | kRegX | kRegLong;
 
 bool isbyteclass(std::uint8_t c) { return c == kChar || c == kUChar || c == kBits8 || c == kBit; }
@@ -24,16 +25,12 @@ std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, uns
   if (callee.op != kIndirect || callee.operands.size() != 1) return std::nullopt;
   if ((regs & kAllRegisters) != kAllRegisters) return std::nullopt;
   std::uint8_t rc = node.type.sizeclass();
-  const GenNode* arg = nullptr;
-  bool valid = rc != kRecord && rc != kDouble;
-  if (node.op == kCall && node.operands.size() > 1) {
-    const GenNode& list = node.operands[1];
-    arg = &list;
-    if (list.op == kArg || !isbyteclass(list.type.sizeclass())) valid = false;
-  }
-  if (!valid) {
+  std::vector<const GenNode*> args = callarguments(node);
+  int inregs = args.empty() ? 0 : firstargbytes(ctx, args[0]->type);
+  if (rc == kRecord || rc == kDouble || args.size() > 1 || (!args.empty() && inregs == 0)) {
     reporterr(ctx, CgMsg::badindirect);
-    arg = nullptr;
+    args.clear();
+    inregs = 0;
   }
   std::size_t mark = ctx.codebuf.size();
   int size = ctx.codesize;
@@ -43,30 +40,41 @@ std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, uns
     return std::nullopt;
   };
   unsigned free = kAllRegisters;
-  if (arg) {
-    std::optional<OperandDesc> value = evaluate(ctx, *arg, free);
-    if (!value || (!(value->ina() && value->level == 0) && !loadregister(ctx, *value, kAccA, free))) return fail();
-    ctx.codebuf += std::string(" sta ") + kRegisterCell + "+1;";
-    ctx.codesize += 2;
-    ctx.usedreg = true;
+  std::optional<OperandDesc> argument;
+  if (inregs) {
+    // Loading the pointer may need any register and the register cell: the argument waits
+    // in a frame temporary unless it is a constant or a place that X and c_h do not reach.
+    argument = evaluate(ctx, *args[0], free);
+    if (!argument || (argument->level > 1 && !loadregister(ctx, *argument, kAccA | kAccX, free)) || !savetemp(ctx, *argument, free))
+      return fail();
     free = kAllRegisters;
   }
   std::optional<OperandDesc> pointer = evaluate(ctx, callee.operands[0], free);
   if (!pointer) return fail();
-  if (pointer->level == 0 && pointer->register_loc() == kLocXA) {
+  // A pointer read through c_h:X (an element of a table of functions) is loaded first.
+  if (pointer->level > 0 && pointer->inx() && !loadregister(ctx, *pointer, kAccA, free)) return fail();
+  if (pointer->level == 0 && pointer->register_loc() == kLocA) {
+    ctx.codebuf += std::string(" ldx ") + kRegisterCell + "; stx " + kHighCell + "; tax;";
+    ctx.codesize += 5;
+    ctx.usedreg = true;
+  } else if (pointer->level == 0 && pointer->register_loc() == kLocXA) {
     ctx.codebuf += std::string(" stx ") + kHighCell + "; tax;";
     ctx.codesize += 3;
   } else if (!(pointer->level == 0 && pointer->register_loc() == kLocHX) && !loadregister(ctx, *pointer, kAccX, free)) {
     return fail();
   }
   ctx.usedh = true;
-  if (arg) {
-    ctx.codebuf += std::string(" lda ") + kRegisterCell + "+1;";
+  // A two-byte argument takes X as well: the pointer's low byte goes beside c_h, where
+  // c_callw jumps through them.
+  const char* routine = inregs == 2 ? "callw" : "call";
+  if (inregs == 2) {
+    ctx.codebuf += std::string(" stx ") + kHighCell + "+1;";
     ctx.codesize += 2;
   }
-  ctx.codebuf += " jsr c~call; .dcall \"" + ctx.caller + ":c~call\"; .dcall \"" + ctx.caller + ":\";";
+  if (inregs && !firstargument(ctx, *argument, args[0]->type.classword, inregs)) return fail();
+  ctx.codebuf += std::string(" jsr c~") + routine + "; .dcall \"" + ctx.caller + ":c~" + routine + "\"; .dcall \"" + ctx.caller + ":\";";
   ctx.codesize += 3;
-  needroutine(ctx, "call");
+  needroutine(ctx, routine);
   Location loc = isbyteclass(rc) ? kLocA : (rc >= kLong && rc <= kFloat) ? kLocLongReg : kLocXA;
   OperandDesc result = registerdesc(rc, loc);
   result.classword = node.type.classword;

@@ -1,7 +1,8 @@
 // Calls through a function pointer. The callee is not known, so no argument can be stored
-// into its frame: only a first argument of one byte, which arrives in A, is passed, and the
-// result must come back in registers. The pointer goes to c_h:X and the run-time routine
-// c_call jumps there (runtime/CONTRACT.md).
+// into its frame: only a first argument that arrives in registers (A, or X:A, as for a direct
+// call) is passed, and the result must come back in registers. The pointer goes to c_h:X and
+// the run-time routine c_call (or c_callw for a two-byte argument) jumps there
+// (runtime/CONTRACT.md).
 #pragma once
 
 #include <optional>

@@ -9,7 +9,7 @@
         xdef    c_getb,c_getw,c_getl,c_putb,c_putw,c_putl
         xdef    c_ltor,c_xltor,c_rtol,c_rtoxl
         xdef    c_bitf0,c_bitf1,c_eewbf,c_eewrc,c_eewrw,c_eewrl,c_eewstr
-        xdef    c_xxmov,c_stmov,c_xdmov,c_dxmov,c_call,c_calla,c_jltab
+        xdef    c_xxmov,c_stmov,c_xdmov,c_dxmov,c_call,c_calla,c_callw,c_jltab
         xdef    c_lfet,c_lxfet,c_lsto,c_lxsto,c_lswap
         xref.b  c_reg,c_h,c_lreg,c_hop,c_hlo,c_ta,c_tb,c_xs,c_tw,c_cnt,c_sgn
         xref    c_pget,c_pput
@@ -232,6 +232,12 @@ c_call: stx     c_hlo
 c_calla: sta    c_hlo
         lda     #$CC
         sta     c_hop
+        jmp     c_hop
+; c_callw: calls the function at c_h (high byte) and c_h+1 (low byte), X:A passed on.
+c_callw: sta    c_ta
+        lda     #$CC
+        sta     c_hop
+        lda     c_ta
         jmp     c_hop
 
 ; c_jltab: jumps by the table at c_h:X for the value in c_lreg. The table: a count word, that

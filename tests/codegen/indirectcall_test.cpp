@@ -1,6 +1,7 @@
-// Calls through a function pointer: the byte argument kept in the register cell while the
-// pointer goes to c_h:X, the call of c_call with its call-graph lines, and the calls that
-// cannot pass their arguments or take their result ("invalid indirect call").
+// Calls through a function pointer: the pointer goes to c_h:X, then the first argument to A
+// (c_call) or X:A (c_callw, the pointer's low byte beside c_h), a computed argument waiting
+// in a frame temporary meanwhile; the call-graph lines; and the calls that cannot pass their
+// arguments or take their result ("invalid indirect call").
 #include <gtest/gtest.h>
 
 #include "tests/codegen/cgtest.h"
@@ -18,22 +19,29 @@ std::string unit(const std::string& statement) {
 const std::string callee = "(deref {ptr 0x0000} (leaf {ptr s=0x0800 0x0000} [0 0x81 \"p\"] 0 0 1))";
 std::string byte(int n) { return "(leaf {char} [0] " + std::to_string(n) + " 0 0)"; }
 std::string word(int n) { return "(leaf {int} [0] " + std::to_string(n) + " 0 0)"; }
+std::string along(int n) { return "(leaf {long} [0] " + std::to_string(n) + " 0 0)"; }
 
 struct IndirectCase {
   const char* name;
   std::string statement;
   std::string code;  // the lines between the entry label and the return
   bool valid;
+  const char* routine = "c_call";
 };
 
-const std::string through = "\tsta\tc_reg+1\n\tlda\t_p\n\tsta\tc_h\n\tldx\t_p+1\n\tlda\tc_reg+1\n";
 const std::string noargument = "\tlda\t_p\n\tsta\tc_h\n\tldx\t_p+1\n";
 const std::string callc = "\tjsr\tc_call\n\t.dcall\t\"_main:c_call\"\n\t.dcall\t\"_main:\"\n";
+const std::string callw = "\tjsr\tc_callw\n\t.dcall\t\"_main:c_callw\"\n\t.dcall\t\"_main:\"\n";
+// p(p(5)): the inner call's result waits in a frame temporary while p is loaded again.
+const std::string nested = noargument + "\tstx\tc_h+1\n\tclrx\n\tlda\t#5\n" + callw + "\tsta\t_main.L-1\n\tstx\t_main.L-2\n" +
+                           noargument + "\tstx\tc_h+1\n\tlda\t_main.L-1\n\tldx\t_main.L-2\n" + callw;
 
 const IndirectCase kIndirectCases[] = {
     {"no_argument", "(call0 {int} " + callee + ")", noargument + callc, true},
-    {"byte_argument", "(call {char} " + callee + " " + byte(5) + ")", "\tlda\t#5\n" + through + callc, true},
-    {"word_argument", "(call {int} " + callee + " " + word(5) + ")", noargument + callc, false},
+    {"byte_argument", "(call {char} " + callee + " " + byte(5) + ")", noargument + "\tlda\t#5\n" + callc, true},
+    {"word_argument", "(call {int} " + callee + " " + word(5) + ")", noargument + "\tstx\tc_h+1\n\tclrx\n\tlda\t#5\n" + callw, true, "c_callw"},
+    {"computed_argument", "(call {int} " + callee + " (call {int} " + callee + " " + word(5) + "))", nested, true, "c_callw"},
+    {"long_argument", "(call {int} " + callee + " " + along(5) + ")", noargument + callc, false},
     {"two_arguments", "(call {int} " + callee + " (arg {char} " + byte(1) + " " + byte(2) + "))", noargument + callc, false},
     {"double_result", "(call0 {double} " + callee + ")", noargument + callc, false},
 };
@@ -50,7 +58,7 @@ TEST_P(Indirect, CallsThroughTheRoutine) {
   std::size_t to = out.find("\trts\n", from);
   ASSERT_NE(to, std::string::npos) << out;
   EXPECT_EQ(out.substr(from, to - from), c.code);
-  EXPECT_NE(out.find("\txref\tc_call\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\txref\t" + std::string(c.routine) + "\n"), std::string::npos) << out;
   if (c.valid) {
     EXPECT_EQ(run.status, 0) << run.err;
   } else {
