@@ -2,7 +2,8 @@
 // the carry from the IRQ pin or the interrupt mask through the pseudo-instructions sci and
 // scm, which the optimizer resolves (so not under -no). Any other builtin is one line: its
 // name as the mnemonic and its arguments, each a constant, X or an addressable memory operand,
-// between single quotes, for macro.h05's macro of that name.
+// between single quotes, for macro.h05's macro of that name. Inline text with arguments
+// takes its arguments the same way: "%1" to "%9" in the text stand for them.
 #include "codegen/builtins.h"
 
 #include <vector>
@@ -116,6 +117,69 @@ std::optional<OperandDesc> genbuiltin(CgContext& ctx, const GenNode& node, unsig
   ctx.codebuf += ";";
   ctx.codesize += kMacroSize;
   return result(node, regs);
+}
+
+std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  std::vector<const GenNode*> args;
+  if (node.operands.size() > 1) {
+    const GenNode* n = &node.operands[1];
+    while (n->op == 165 && n->operands.size() == 2) {
+      args.push_back(&n->operands[0]);
+      n = &n->operands[1];
+    }
+    args.push_back(n);
+  }
+  if (args.size() > kMaxArguments) {
+    reporterr(ctx, CgMsg::manybuiltinargs);
+    return result(node, regs);
+  }
+  std::size_t mark = ctx.codebuf.size();
+  int size = ctx.codesize;
+  unsigned saved = regs;
+  std::vector<std::string> texts;
+  for (const GenNode* a : args) {
+    std::optional<OperandDesc> value = evaluate(ctx, unconverted(*a), regs);
+    if (!value) {
+      ctx.codebuf.resize(mark);
+      ctx.codesize = size;
+      regs = saved;
+      return std::nullopt;
+    }
+    // The operand is printed at the end of the buffer and taken out again for the text.
+    std::size_t at = ctx.codebuf.size();
+    if (!putargument(ctx, *value)) {
+      ctx.codebuf.resize(mark);
+      ctx.codesize = size;
+      reporterr(ctx, CgMsg::badbuiltinarg);
+      return result(node, regs);
+    }
+    texts.push_back(ctx.codebuf.substr(at));
+    ctx.codebuf.resize(at);
+    regs |= value->level == 0 && value->inx() ? kRegX : 0u;
+  }
+  // %N gives the N-th argument, %% a percent sign; anything else is copied.
+  std::string line;
+  for (std::size_t i = 0; i < node.text.size(); ++i) {
+    char c = node.text[i];
+    char next = i + 1 < node.text.size() ? node.text[i + 1] : '\0';
+    if (c == '%' && next == '%') {
+      line += '%';
+      ++i;
+    } else if (c == '%' && next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < texts.size()) {
+      // The operand leaves the verbatim text: its names are spelled by the output layer.
+      line += "\x06" + texts[static_cast<std::size_t>(next - '1')] + "\x06";
+      ++i;
+    } else {
+      line += c;
+    }
+  }
+  ctx.codebuf += "\x06\t" + line + "\n\x06";
+  ctx.codesize += 3;
+  bool byte = isbyte(node.type.sizeclass());
+  OperandDesc d = registerdesc(node.type.sizeclass(), byte ? kLocA : kLocXA);
+  d.classword = node.type.classword;
+  regs &= ~(byte ? kRegA : kRegA | kRegX);
+  return d;
 }
 
 }  // namespace cg05

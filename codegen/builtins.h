@@ -15,4 +15,9 @@ namespace cg05 {
 // reported as wrong gives its result there too, with nothing written).
 std::optional<OperandDesc> genbuiltin(CgContext& ctx, const GenNode& node, unsigned& regs);
 
+// Inline text with arguments (operator 180): the arguments evaluated as a builtin's, the text
+// written as a line of its own with "%1" to "%9" replaced by them and "%%" by '%'. Nothing
+// when an argument cannot be evaluated with the registers free.
+std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsigned& regs);
+
 }  // namespace cg05

@@ -19,7 +19,7 @@ namespace cg05 {
 namespace {
 
 constexpr std::uint8_t kAssignOp = 136;
-constexpr std::uint16_t kConvert = 102, kCall0 = 105, kCall = 169, kArg = 165, kComma = 168, kIndirect = 107, kAsm = 113;
+constexpr std::uint16_t kConvert = 102, kCall0 = 105, kCall = 169, kArg = 165, kComma = 168, kIndirect = 107, kAsm = 113, kAsmArgs = 180;
 constexpr std::uint16_t kPostInc = 170, kPostDec = 167;
 constexpr std::uint16_t kNot = 90, kTruth = 100, kAndAnd = 130, kOrOr = 157, kCond = 159;
 constexpr std::uint8_t kAlways = 139, kNever = 161, kEqual = 138, kNotEqual = 143;
@@ -766,6 +766,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     p->classword = node.type.classword;
     return p;
   }
+  if (node.op == kAsmArgs) return genasmargs(ctx, node, regs);
   if (node.op == kAsm && !node.text.empty()) {
     // Inline text between verbatim bytes, a line of its own; its size is a guess of one
     // instruction.

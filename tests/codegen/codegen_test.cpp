@@ -216,10 +216,14 @@ std::vector<std::string> parserfixtures() {
 
 class ParserFixture : public testing::TestWithParam<std::string> {};
 
-// Units with a statement the generator cannot compile yet (inline text with arguments, an
-// address of a local as an argument, a structure copy, a long shift into a byte, a pointer
-// read into a long, locals held in registers): their goldens still hold the output from before function bodies were
-// compiled, and the cases are skipped, not passed, until the generator takes them.
+// Units with a statement the generator cannot compile yet; their goldens still hold the
+// output from before function bodies were compiled, and the cases are skipped, not passed:
+//  - asmbody: `_asm("sta %%1", g)` writes the literal line "sta %1" (%% is a percent sign in
+//    inline text with arguments), which the assembler refuses;
+//  - function (writer): line 11 assigns a char local of register kind 4 (the OFFSX cell):
+//    locals held in registers are not compiled;
+//  - expressions (writer): line 18 complements in place the bit variable `flag` (a name the
+//    unit never defines), which panics VOID; every other statement compiles.
 const char* const kNotYetCompiled[] = {"asmbody", "function", "expressions"};
 
 bool notyetcompiled(const std::string& name) {
