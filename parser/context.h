@@ -270,7 +270,7 @@ struct CpContext {
   ir::Encoder ir;
   std::string irfile;             // the file name written last
   bool irfilewritten = false;
-  // The local block of a nostack function being written: its name, label and space word.
+  // The frame block of the function being written: its name, label and space word.
   std::string localblock;
   std::uint16_t localblocklabel = 0, localblockspace = 0;
   // Debug tables (-x): the open file entry, the first label of its section (types described
@@ -492,7 +492,8 @@ ir::SymbolName irsymname(const CpContext& ctx, const Symbol* s);
 // What `putfunction` needs of a function whose passes are done.
 struct FunctionRecord {
   Symbol* function = nullptr;
-  StmtNode* body = nullptr;          // the kind-16 body; its blocks chain through `other`
+  StmtNode* body = nullptr;          // the kind-16 body
+  Symbol* params = nullptr;          // the parameters as locals, newest first (through `next`)
   long declline = 0, braceline = 0;  // the declarator's line and the opening brace's
   std::int32_t frame = 0;            // lowest frame offset of the locals (negative), 0 for none
   std::uint8_t freeslots = 0;        // register slots left unused: bits 0x1 and 0x2

@@ -199,6 +199,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
     FunctionRecord record;
     record.function = fn;
     record.body = body;
+    record.params = params;
     record.declline = declline;
     record.braceline = braceline;
     record.frame = low;

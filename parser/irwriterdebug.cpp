@@ -9,9 +9,17 @@
 // has a name entry (description: label, name, class, type description) and a value entry
 // (where it lives, its type word and the address of its type description). A struct, union or
 // enumeration is described once per file section and only referred to after that.
+//
+// Every function keeps its parameters and locals in a frame of fixed place, the block named
+// after the function with ".L" (cg05 writes `sta _f.L-1`; the linker lays the blocks out): the
+// tables give them the classes of such frames (14 for a parameter, 16 for an auto) with the
+// address of the block plus the offset, so the debugger reads them where the code keeps them,
+// at any call depth. A function calling itself saves its frame elsewhere during the inner call,
+// so the block always holds the innermost activation.
 #include <cstdlib>
 
 #include "parser/context.h"
+#include "parser/function.h"
 #include "support/process.h"
 
 namespace cp05 {
@@ -34,10 +42,10 @@ constexpr std::uint8_t kEnumBase[] = {75, 76, 77, 78};
 constexpr std::uint32_t kDerivedPointer = 1, kDerivedFunction = 2, kDerivedArray = 3;
 constexpr int kMaxDerived = 12;
 
-// Debug classes of a name entry.
-constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcParam = 2, kDcParamRegs = 7, kDcNostackParam = 14,
-                       kDcNostackParamRegs = 15, kDcRegParam = 5, kDcRegParamRegs = 22, kDcAuto = 3,
-                       kDcNostackAuto = 16, kDcEnumMember = 12, kDcRegister = 4, kDcStatic = 1, kDcMember = 9,
+// Debug classes of a name entry. Parameters and autos live in frames of fixed place, whose
+// classes the debugger reads at the address the entry gives.
+constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcFrameParam = 14, kDcRegParam = 5, kDcRegParamRegs = 22,
+                       kDcFrameAuto = 16, kDcEnumMember = 12, kDcRegister = 4, kDcStatic = 1, kDcMember = 9,
                        kDcTypedef = 17, kDcLabel = 18;
 constexpr std::uint8_t kDcStruct = 10, kDcUnion = 11, kDcEnum = 13;
 // The model byte after a file's name.
@@ -45,8 +53,6 @@ constexpr std::uint8_t kFileModel = 140;
 
 struct DebugWriter {
   CpContext& ctx;
-  bool nostack = false;    // the function being written is nostack
-  bool resultinregs = true;  // its parameters may arrive in registers
 
   void label(std::int32_t l) {
     ir::SymbolName n;
@@ -128,8 +134,9 @@ struct DebugWriter {
       return;
     }
     if (!isrecord(t)) return;
+    // Already described in this section: a derivation list names the descriptor itself.
     if (t->dbglabel > ctx.dbg.sectionfirst) {
-      if (derived) address(t->dbglabel + 2);
+      if (derived) address(t->dbglabel);
       return;
     }
     std::int32_t d = newlabel(ctx);
@@ -161,27 +168,31 @@ struct DebugWriter {
     label(d);
     address(tagentry);
     for (Symbol* m : members) valueentry(m);
+    // The end entry's second word is the size, an enumeration's too (its integer type's).
     address(0);
-    if (t->code != kTyEnum) integer(4, t->size);
+    integer(4, t->code == kTyEnum ? typesize(ctx, t, true) : t->size);
   }
 
   // ---- names -------------------------------------------------------------------------------
 
+  // A register parameter that arrives in registers: the first (flag `last`), of two bytes at
+  // most, unless the function returns through a hidden pointer.
   bool paraminregs(const Symbol* s) {
     if (!(s->flags & kFLast) || !resultinregs) return false;
     const TypeNode* t = s->type;
     return !(t->code == kTyStruct || t->code == kTyUnion) && typesize(ctx, t, true) <= 2;
   }
+  bool resultinregs = true;
 
+  // A parameter that arrives in registers is stored into the frame at the entry, so every
+  // parameter has the frame class.
   std::uint8_t debugclass(const Symbol* s) {
     switch (s->kind) {
       case kKPlain: case kKExtern: return kDcPlain;
       case kKAlias: return kDcAlias;
-      case kKParam:
-        if (nostack) return paraminregs(s) ? kDcNostackParamRegs : kDcNostackParam;
-        return paraminregs(s) ? kDcParamRegs : kDcParam;
+      case kKParam: return kDcFrameParam;
       case kKRegParam: return paraminregs(s) ? kDcRegParamRegs : kDcRegParam;
-      case kKAuto: return nostack ? kDcNostackAuto : kDcAuto;
+      case kKAuto: return kDcFrameAuto;
       case kKEnumMember: return kDcEnumMember;
       case kKRegister: return kDcRegister;
       case kKStatic: return kDcStatic;
@@ -215,18 +226,15 @@ struct DebugWriter {
       case kKTypedef: integer(4, 0); break;
       case kKMember: integer(4, s->value); break;
       case kKParam:
-      case kKAuto:
-        if (nostack && !ctx.localblock.empty()) {
-          ir::SymbolName n;
-          n.hastext = true;
-          n.cls = ir::kClassObject;
-          n.label = ctx.localblocklabel;
-          n.text = ctx.localblock;
-          named(n, s->value);
-        } else {
-          integer(4, std::abs(s->value));
-        }
+      case kKAuto: {
+        ir::SymbolName n;
+        n.hastext = true;
+        n.cls = ir::kClassObject;
+        n.label = ctx.localblocklabel;
+        n.text = ctx.localblock;
+        named(n, s->value);
         break;
+      }
       case kKRegister:
       case kKRegParam: integer(4, registerclass(s->space)); break;
       default: named(irsymname(ctx, s), 0);
@@ -261,6 +269,23 @@ struct DebugWriter {
     return s->kind != kKMerged;
   }
 };
+
+// The blocks of a function body, outer ones first, as the frame layout walks them.
+void collectblocks(const StmtNode* s, std::vector<const StmtNode*>& out) {
+  if (!s) return;
+  switch (s->kind) {
+    case kStBlock:
+      out.push_back(s);
+      for (const StmtNode* t = s->body; t; t = t->succ) collectblocks(t, out);
+      return;
+    case kStIf: collectblocks(s->other, out); [[fallthrough]];
+    case kStTestless:
+    case kStDo:
+    case kStFor:
+    case kStSwitch:
+    case kStWhile: collectblocks(s->body, out); return;
+  }
+}
 
 }  // namespace
 
@@ -321,7 +346,6 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   const std::string& file = f.body && f.body->file ? *f.body->file : ctx.dbg.file;
   if (!ctx.dbg.entry || ctx.dbg.file != file) putdbgfile(ctx, file);
   DebugWriter d{ctx};
-  d.nostack = (fn->space & kSNoStack) != 0;
   const TypeNode* result = fn->type->sub;
   d.resultinregs = !(result && (result->code == kTyStruct || result->code == kTyUnion || result == &ctx.builtin.dbl));
   // The function's entry: name entry, then its descriptor on the file's chain.
@@ -349,8 +373,13 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   d.integer(4, static_cast<std::int32_t>(endline));
   d.word(typeword(ctx, fn->type->sub));
   d.address(DebugWriter::descaddress(fn->type->sub));
+  // The parameters (newest first, as every scope lists its names), then the blocks' locals.
   std::vector<Symbol*> locals;
-  for (const StmtNode* b = f.body; b; b = b->other)
+  for (Symbol* p = f.params; p; p = p->next)
+    if ((p->kind == kKParam || p->kind == kKRegParam) && d.listed(p)) locals.push_back(p);
+  std::vector<const StmtNode*> blocks;
+  collectblocks(f.body, blocks);
+  for (const StmtNode* b : blocks)
     for (Symbol* s = b->locals; s; s = s->next)
       if (d.listed(s)) locals.push_back(s);
   std::vector<Symbol*> labels;

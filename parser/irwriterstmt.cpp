@@ -745,11 +745,10 @@ void putstmt(CpContext& ctx, const StmtNode* s, std::int32_t cont, std::int32_t 
 
 void putfunction(CpContext& ctx, const FunctionRecord& f) {
   Symbol* fn = f.function;
-  if (fn->space & kSNoStack) {
-    ctx.localblock = fn->name ? fn->name->text + ".L" : std::string(".L");
-    ctx.localblocklabel = fn->kind == kKStatic ? static_cast<std::uint16_t>(fn->value) : 0;
-    ctx.localblockspace = fn->space;
-  }
+  // Every function's frame is a block of fixed place named after it.
+  ctx.localblock = fn->name ? fn->name->text + ".L" : std::string(".L");
+  ctx.localblocklabel = fn->kind == kKStatic ? static_cast<std::uint16_t>(fn->value) : 0;
+  ctx.localblockspace = fn->space;
   if (ctx.opt.x && !ctx.opt.xd) putdbgfunction(ctx, f);
   if (f.body && f.body->file) putfilename(ctx, *f.body->file);
   putxref(ctx, fn, 0x800);

@@ -197,10 +197,12 @@ class Writer : public cptest::InContext {
     putpending(ctx);
     return dumped();
   }
-  void putfn(Symbol* f, StmtNode* body, std::int32_t frame, std::uint8_t freeslots) {
+  // `params`: the parameters as the body's locals (through `next`), for the debug tables.
+  void putfn(Symbol* f, StmtNode* body, std::int32_t frame, std::uint8_t freeslots, Symbol* params = nullptr) {
     FunctionRecord r;
     r.function = f;
     r.body = body;
+    r.params = params;
     r.declline = 3;
     r.braceline = 4;
     r.frame = frame;
@@ -483,7 +485,8 @@ TEST_F(Writer, DebugTables) {
   body->locals = n;
   Symbol* callee = fn("helper", t(kTyVoid), {});
   callee->flags |= kFCallName;
-  putfn(f, body, -4, 3);
+  p->next = nullptr;
+  putfn(f, body, -4, 3, p);
   putdbgtable(ctx, 30);
   golden(dumped(), "debug");
   EXPECT_EQ(said(), "");
@@ -556,6 +559,8 @@ TEST_F(Writer, ExtendedDebugTables) {
   rec.declline = 3;
   rec.braceline = 4;
   rec.gotolabels = l;
+  rec.params = a;
+  a->next = nullptr;
   l->next = nullptr;
   putfunction(ctx, rec);
   putdbgtable(ctx, 40);

@@ -8,6 +8,12 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
+	switch	.data
+_lv:
+	dc.b	3
+.bit:	section	.bsct,bit
+_ready:
+	dc.b	1
 	switch	.debug
 	.dfile	"t.c"
 L5:
@@ -24,19 +30,65 @@ L11:
 	dc.l	L51
 	dc.l	L5
 	dc.l	L31
-	dc.l	4
-	dc.l	11
+	dc.l	14
+	dc.l	21
 	dc.l	402653184
 	dc.l	0
 	dc.l	L71
 	dc.l	L12
 L32:
-	dc.b	"w",0
-	dc.b	3
-L71:
-	dc.l	L32
+	dc.b	"scale",0
+	dc.b	14
+L52:
+	dc.b	"p",0
+	dc.b	14
+L72:
+	dc.l	0
+L33:
+	dc.l	L13
+L53:
+	dc.b	"x",0
+	dc.b	9
+L73:
+	dc.b	"y",0
+	dc.b	9
+L14:
+	dc.b	"point",0
+	dc.b	10
+L13:
+	dc.l	L14
+	dc.l	L53
+	dc.l	0
+	dc.l	402653184
+	dc.l	0
+	dc.l	L73
 	dc.l	2
 	dc.l	402653184
+	dc.l	0
+	dc.l	0
+	dc.l	4
+L34:
+	dc.b	"w",0
+	dc.b	16
+L54:
+	dc.b	"h",0
+	dc.b	16
+L71:
+	dc.l	L32
+	dc.l	_area.L+2
+	dc.l	134217728
+	dc.l	0
+	dc.l	L52
+	dc.l	_area.L
+	dc.l	1207959616
+	dc.l	L72
+	dc.l	L34
+	dc.l	_area.L-2
+	dc.l	402653184
+	dc.l	0
+	dc.l	L54
+	dc.l	_area.L-6
+	dc.l	536870912
 	dc.l	0
 	dc.l	0
 L12:
@@ -44,16 +96,16 @@ L12:
 	.dstring	"~count"
 	dc.l	1
 	switch	.text
-	.dcall	"8,3,_area.L"
+	.dcall	"10,3,_area.L"
 	xref.b	_area.L
 	switch	.text
 _area:
 FL:
-	.dstart	"t.c~area:4-4"
+	.dstart	"t.c~area:14-14"
 	sta	_area.L+1
 	stx	_area.L
 	.dentry	"t.c~area:-0.0"
-	.dline	"t.c:5.8.13"
+	.dline	"t.c:15.8.13"
 	lda	_area.L
 	sta	c_h
 	ldx	_area.L+1
@@ -61,7 +113,7 @@ FL:
 	.dcall	"_area:c_getw"
 	sta	_area.L-1
 	stx	_area.L-2
-	.dline	"t.c:7.11.16"
+	.dline	"t.c:17.11.16"
 	lda	_area.L+1
 	ldx	_area.L
 	add	#2
@@ -77,21 +129,25 @@ L2:
 	ldx	#_area.L-6
 	jsr	c_rtoxl
 	.dcall	"_area:c_rtoxl"
-	.dline	"t.c:8.4.11"
+	.dline	"t.c:18.4.11"
 	lda	L3_count+1
 	add	#1
 	sta	L3_count+1
 	lda	L3_count
 	adc	#0
 	sta	L3_count
-	.dline	"t.c:9.4.31"
-	clrx
+	.dline	"t.c:19.4.39"
 	lda	_area.L+2
-	bpl	L4
-	comx
-L4:
-	sta	_area.L-7
-	stx	_area.L-8
+	sta	c_lreg+3
+	lsla
+	clra
+	sbc	#0
+	sta	c_lreg+2
+	sta	c_lreg+1
+	sta	c_lreg
+	ldx	#_area.L-10
+	jsr	c_rtoxl
+	.dcall	"_area:c_rtoxl"
 	lda	_area.L-1
 	ldx	_area.L-2
 	jsr	c_xtol
@@ -99,17 +155,20 @@ L4:
 	ldx	#_area.L-6
 	jsr	c_xlmul
 	.dcall	"_area:c_xlmul"
+	ldx	#_area.L-10
+	jsr	c_xlmul
+	.dcall	"_area:c_xlmul"
 	lda	c_lreg+2
 	sta	c_reg
 	lda	c_lreg+3
-	ldx	_area.L-8
+	ldx	#0
 	stx	c_h
-	ldx	_area.L-7
+	ldx	#3
 	jsr	c_imul
 	.dcall	"_area:c_imul"
 	ldx	c_reg
 	.dquit	"t.c~area:1"
-	.dendfn	"t.c:4-4"
+	.dendfn	"t.c:14-14"
 	rts
 FL:
 	switch	.debug
@@ -118,23 +177,137 @@ L51:
 	dc.l	L5
 	dc.l	0
 	dc.l	1
-	dc.l	11
+	dc.l	21
 	dc.l	0
 	dc.l	0
-	dc.l	L52
-L72:
+	dc.l	L74
+L15:
+	dc.b	"ready",0
+	dc.b	6
+L35:
+	dc.b	"bits",0
+	dc.b	6
+L75:
+	dc.l	L55
+L16:
+	dc.b	"lo",0
+	dc.b	9
+L36:
+	dc.l	2
+L56:
+	dc.b	"mid",0
+	dc.b	9
+L76:
+	dc.l	5
+L17:
+	dc.b	"flags",0
+	dc.b	10
+L55:
+	dc.l	L17
+	dc.l	L16
+	dc.l	0
+	dc.l	184549376
+	dc.l	L36
+	dc.l	L56
+	dc.l	1
+	dc.l	184549376
+	dc.l	L76
+	dc.l	0
+	dc.l	2
+L37:
+	dc.b	"lv",0
+	dc.b	6
+L77:
+	dc.l	L57
+L101:
+	dc.b	"low",0
+	dc.b	12
+L301:
+	dc.b	"high",0
+	dc.b	12
+L501:
+	dc.b	"level",0
+	dc.b	13
+L57:
+	dc.l	L501
+	dc.l	L101
+	dc.l	0
+	dc.l	167772160
+	dc.l	0
+	dc.l	L301
+	dc.l	3
+	dc.l	167772160
+	dc.l	0
+	dc.l	0
+	dc.l	1
+L701:
+	dc.b	"head",0
+	dc.b	6
+L111:
+	dc.l	0
+L511:
+	dc.l	L311
+L711:
+	dc.b	"value",0
+	dc.b	9
+L121:
+	dc.b	"next",0
+	dc.b	9
+L321:
+	dc.l	0
+	dc.l	L311
+L521:
+	dc.b	"node",0
+	dc.b	10
+L311:
+	dc.l	L521
+	dc.l	L711
+	dc.l	0
+	dc.l	402653184
+	dc.l	0
+	dc.l	L121
+	dc.l	2
+	dc.l	1207959616
+	dc.l	L321
+	dc.l	0
+	dc.l	4
+L721:
 	dc.b	"count",0
 	dc.b	1
-L52:
-	dc.l	L72
+L74:
+	dc.l	L15
+	dc.l	_ready
+	dc.l	16777216
+	dc.l	0
+	dc.l	L35
+	dc.l	_bits
+	dc.l	1207959552
+	dc.l	L75
+	dc.l	L37
+	dc.l	_lv
+	dc.l	1258291200
+	dc.l	L77
+	dc.l	L701
+	dc.l	_head
+	dc.l	1207959616
+	dc.l	L111
+	dc.l	L721
 	dc.l	L3_count
 	dc.l	402653184
 	dc.l	0
 	dc.l	0
 	switch	.bss
+_bits:
+	ds.b	2
+_head:
+	ds.b	2
 L3_count:
 	ds.b	2
 	xdef	_area
+	xdef	_ready
+	xdef	_bits
+	xdef	_lv
+	xdef	_head
 	xref.b	c_lreg
 	xref.b	c_reg
 	xref.b	c_h

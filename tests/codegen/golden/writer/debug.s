@@ -30,11 +30,43 @@ L7:
 	dc.l	L51
 	dc.l	L71
 L12:
+	dc.b	"p",0
+	dc.b	14
+L32:
+	dc.l	0
+L72:
+	dc.l	L52
+L13:
+	dc.b	"mx",0
+	dc.b	9
+L33:
+	dc.b	"my",0
+	dc.b	9
+L53:
+	dc.b	"pt",0
+	dc.b	10
+L52:
+	dc.l	L53
+	dc.l	L13
+	dc.l	0
+	dc.l	134217728
+	dc.l	0
+	dc.l	L33
+	dc.l	1
+	dc.l	402653184
+	dc.l	0
+	dc.l	0
+	dc.l	3
+L73:
 	dc.b	"n",0
-	dc.b	3
+	dc.b	16
 L51:
 	dc.l	L12
-	dc.l	2
+	dc.l	_area.L+1
+	dc.l	1207959616
+	dc.l	L32
+	dc.l	L73
+	dc.l	_area.L-2
 	dc.l	402653184
 	dc.l	0
 	dc.l	0
@@ -65,38 +97,15 @@ L31:
 	dc.l	30
 	dc.l	0
 	dc.l	0
-	dc.l	L32
-L52:
+	dc.l	L14
+L34:
 	dc.b	"origin",0
 	dc.b	6
-L13:
-	dc.l	L72
-L33:
-	dc.b	"mx",0
-	dc.b	9
-L53:
-	dc.b	"my",0
-	dc.b	9
-L73:
-	dc.b	"pt",0
-	dc.b	10
-L72:
-	dc.l	L73
-	dc.l	L33
-	dc.l	0
-	dc.l	134217728
-	dc.l	0
-	dc.l	L53
-	dc.l	1
-	dc.l	402653184
-	dc.l	0
-	dc.l	0
-	dc.l	3
-L32:
-	dc.l	L52
+L14:
+	dc.l	L34
 	dc.l	_origin
 	dc.l	1207959552
-	dc.l	L13
+	dc.l	L72
 	dc.l	0
 	xref	c_xtol
 	end
