@@ -299,9 +299,9 @@ std::string longconst(CgContext& ctx, std::uint32_t value);
 // ---- trees.cpp -----------------------------------------------------------------------------
 
 GenNode readexpr(CgContext& ctx, const ir::Node& tree);
-// The two sides of a conditional jump given one class as a relation's are, when one of them is
-// a bit-field (read into the other's class).
-void balancefield(GenNode& left, GenNode& right);
+// The two sides of a conditional jump given one class as a relation's are (a bit-field read
+// into the other's class, an int against an unsigned compared unsigned).
+void balancejump(GenNode& left, GenNode& right);
 // A leaf of a class up to unsigned long without storage kind and address level (a number or
 // an address constant); a constant when it has no name either; a named one when it has.
 bool isplainleaf(const GenNode& node);

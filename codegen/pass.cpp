@@ -237,7 +237,7 @@ void statement(CgContext& ctx, Body& body, const ir::Node& tree) {
 void conditional(CgContext& ctx, Body& body, const InRecord& r) {
   GenNode left = readexpr(ctx, r.fields[1].tree);
   GenNode right = readexpr(ctx, r.fields[2].tree);
-  balancefield(left, right);
+  balancejump(left, right);
   if (!live(ctx)) return;
   int target = labelblock(body, static_cast<std::uint16_t>(r.fields[0].number));
   if (!genjump(ctx, body.graph, body.block, r.code, left, right, target)) panic(ctx, "NO CC");

@@ -16,7 +16,7 @@ namespace {
 // The promoted class and the unsigned class of each size class.
 constexpr std::uint8_t kPromoted[16] = {0, 3, 3, 3, 5, 5, 6, 5, 8, 9, 10, 5, 5, 5, 14, 15};
 
-constexpr std::uint16_t kConvert = 102, kIndirect = 107, kNegate = 108, kCall0 = 105, kCall = 169;
+constexpr std::uint16_t kConvert = 102, kIndirect = 107, kNegate = 108, kComplement = 67, kCall0 = 105, kCall = 169;
 constexpr std::uint16_t kOr = 156, kXor = 163, kAnd = 193, kSub = 216, kAdd = 222, kMul = 226, kDiv = 133;
 constexpr std::uint16_t kAssign = 136, kBlockCopy = 164, kCond = 159, kComma = 168;
 constexpr std::uint16_t kMod = 153, kShl = 151, kShr = 160, kNegateSelf = 114, kComplementSelf = 115;
@@ -40,6 +40,7 @@ bool isleaf(const GenNode& n) { return n.op == 0; }
 void widenoperands(GenNode& node);
 void widen(GenNode& operand, std::uint8_t to);
 void underconversion(GenNode& operand, std::uint8_t to);
+bool isfloating(std::uint8_t cls);
 bool inregister(const GenNode& n) {
   return isleaf(n) && n.storage != 0 && n.storage != kAutoLocal && n.storage != kParameter;
 }
@@ -134,6 +135,19 @@ void rewrite(CgContext& ctx, GenNode& node) {
   switch (node.op) {
     case kNegateSelf: case kComplementSelf: fieldinplace(node); break;
     case kConvert:
+      // ~ and - of a byte that the parser narrowed and then widened: the high bytes of the
+      // promoted operation are not the extension of the byte result, so the operand is
+      // widened and the operation made in the wider class.
+      if (node.operands.size() == 1 && (node.operands[0].op == kComplement || node.operands[0].op == kNegate) &&
+          node.operands[0].operands.size() == 1 && !isfloating(node.type.sizeclass()) && !isbitfield(node.type.sizeclass()) &&
+          node.type.sizeclass() != kPointer && needswiden(node.operands[0].type.sizeclass(), node.type.sizeclass())) {
+        GenNode operation = std::move(node.operands[0]);
+        std::uint8_t to = node.type.sizeclass();
+        operation.type = node.type;
+        widen(operation.operands[0], to);
+        node = std::move(operation);
+        return;
+      }
       // An 8-bit field is read into a byte, which is then widened: no row reads it wider.
       if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kBits8 && kValueBytes[node.type.sizeclass()] > 1)
         underconversion(node.operands[0], kUChar);
@@ -434,9 +448,7 @@ bool needswiden(std::uint8_t from, std::uint8_t to) {
   return kValueBytes[from] < kValueBytes[to];
 }
 
-void balancefield(GenNode& left, GenNode& right) {
-  if (isbitfield(left.type.sizeclass()) || isbitfield(right.type.sizeclass())) balance(left, right);
-}
+void balancejump(GenNode& left, GenNode& right) { balance(left, right); }
 
 bool isassignop(std::uint16_t code) { return (code >= 134 && code <= 142) || code == 145 || code == 146; }
 

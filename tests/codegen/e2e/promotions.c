@@ -1,0 +1,20 @@
+/* Operands promoted as C promotes them, from programs the random-expression test found:
+   ~ of a byte widened before the complement, int against unsigned compared unsigned in
+   jumps, equality of two classes made as a relation's. */
+unsigned char uc = 255;
+char c = 1;
+int i = -1, big = 128;
+unsigned u = 0, one = 1;
+long l = 1;
+unsigned long ul = 1;
+int main(void) {
+  int t;
+  t = ~uc; if (t != -256) return 1;
+  if (~c != -2) return 2;
+  if ((i <= u) != 0) return 3;
+  if (i <= u) return 4;
+  if ((big == one) != 0) return 5;
+  if ((l == ul) != 1) return 6;
+  t = -uc; if (t != -255) return 7;
+  return 0;
+}
