@@ -444,6 +444,7 @@ class Debugger {
   void readdebuginfo(const DebugRecord& marker, const DebugRecord* option);
   void freedebuginfo(bool all);
   void readmodulesections();
+  void builddefines();
   // The address indexes of the run loops (queries.cpp).
   void buildindex();
   std::uint32_t get32at(std::size_t at) const;

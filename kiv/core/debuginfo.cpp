@@ -381,6 +381,7 @@ void Debugger::builddebuginfo() {
   }
   services.statustext(StatusField::right, "Updating Markers");
   readmodulesections();
+  builddefines();
   buildindex();
   services.progress(ProgressStep::close, "", 0);
 }
@@ -404,6 +405,24 @@ void Debugger::readmodulesections() {
       auto at = list.begin();
       while (at != list.end() && at->start < ms.start) ++at;
       list.insert(at, std::move(ms));
+    }
+  }
+}
+
+// A file's #define texts: the string records named '#' and the macro's name (after the
+// compiler's '~') that lie in its tables, after its file marker and up to the next one; each
+// record's place in the tables holds the macro's text.
+void Debugger::builddefines() {
+  for (RecordIt m = debugrecs.begin(); m != debugrecs.end(); ++m) {
+    if (m->kind != rkfile) continue;
+    RecordIt next = std::find_if(std::next(m), debugrecs.end(), [](const DebugRecord& r) { return r.kind == rkfile; });
+    FileRecord* file = findfile(m->text);
+    if (!file) continue;
+    for (const DebugRecord& s : stringrecs) {
+      if (s.loc <= m->loc || (next != debugrecs.end() && s.loc > next->loc)) continue;
+      if (s.text.size() < 2 || s.text[1] != '#') continue;
+      file->defrecs.push_back(&s);
+      file->deftexts.push_back(debugstr(s.loc));
     }
   }
 }

@@ -79,6 +79,7 @@ void printtree(Debugger& d, const std::vector<Debugger::VarItem>& items, bool lo
 // gui rmmonitor NUMBER           the Monitors window's Delete (-1: Delete All)
 // gui variables KIND [v] [l] [2] a variables browser's tree, with values and locations, of
 //                                the first context or the second
+// gui defines                    each file's #define names and texts, as the views look them up
 bool DbgSession::extensioncommand(std::string_view text) {
   if (!text.starts_with("gui") || (text.size() > 3 && text[3] != ' ')) return false;
   auto [what, rest] = verb(text.size() > 3 ? text.substr(4) : std::string_view());
@@ -127,6 +128,10 @@ bool DbgSession::extensioncommand(std::string_view text) {
     bool value = flags.find('v') != std::string::npos, location = flags.find('l') != std::string::npos;
     int context = flags.find('2') != std::string::npos ? 1 : 0;
     printtree(d, d.browseritems(std::atoi(kind.c_str()), location, value, context), location, value);
+  } else if (what == "defines") {
+    for (const FileRecord& f : d.files)
+      for (std::size_t i = 0; i < f.defrecs.size() && i < f.deftexts.size(); ++i)
+        d.putstrings({f.name, ": ", f.defrecs[i]->text, " = ", f.deftexts[i], "\n"});
   } else {
     d.puterror({"gui: what is ", what, "?\n"});
   }
