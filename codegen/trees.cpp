@@ -361,6 +361,12 @@ void widenoperands(GenNode& node) {
     widen(node.operands[2], cls);
     return;
   }
+  // ~ and - of a wider operand whose result the parser narrowed: the low bytes depend on
+  // the operand's low bytes alone.
+  if ((node.op == kComplement || node.op == kNegate) && node.operands.size() == 1) {
+    narrow(node.operands[0], cls);
+    return;
+  }
   if (node.operands.size() != 2) return;
   switch (node.op) {
     case kMul: case kAdd: case kSub: case kAnd: case kOr: case kXor:
@@ -385,6 +391,14 @@ void widenoperands(GenNode& node) {
       widen(node.operands[0], cls);
       narrow(node.operands[1], kUChar);  // a count's low byte is the count
       return;
+    case kAssign: {
+      // A byte stored into a word (or a narrower value into a long) is extended by its sign
+      // first: the rows move the place's bytes.
+      std::uint8_t to = node.operands[0].type.sizeclass(), from = node.operands[1].type.sizeclass();
+      if (!isfloating(to) && !isfloating(from) && to != kPointer && !isbitfield(to) && to != kBit && needswiden(from, to))
+        widen(node.operands[1], to);
+      return;
+    }
     case kShlAssign: case kShrAssign:
       narrow(node.operands[1], kUChar);
       return;

@@ -1,12 +1,14 @@
 /* Operands promoted as C promotes them, from programs the random-expression test found:
    ~ of a byte widened before the complement, int against unsigned compared unsigned in
-   jumps, equality of two classes made as a relation's. */
+   jumps, equality of two classes made as a relation's, ~ of a long cut to a byte, a byte
+   stored into a word extended by its sign. */
 unsigned char uc = 255;
 char c = 1;
 int i = -1, big = 128;
 unsigned u = 0, one = 1;
 long l = 1;
-unsigned long ul = 1;
+unsigned long ul = 1, sixteen = 16;
+char minus = -1;
 int main(void) {
   int t;
   t = ~uc; if (t != -256) return 1;
@@ -16,5 +18,8 @@ int main(void) {
   if ((big == one) != 0) return 5;
   if ((l == ul) != 1) return 6;
   t = -uc; if (t != -255) return 7;
+  if ((unsigned char)~sixteen != 239) return 8;
+  if ((u = minus) != 65535u) return 9;
+  if ((u = c) != 1u) return 10;
   return 0;
 }
