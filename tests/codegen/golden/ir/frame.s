@@ -31,10 +31,13 @@ FL:
 	sta	_g+1
 	lda	_f.L
 	sta	_f.L-3
-	ldx	_f.L-3
-	stx	_f.L-5
-	lda	_f.L-2
+	clrx
+	lda	_f.L-3
+	bpl	L2
+	comx
+L2:
 	sta	_f.L-4
+	stx	_f.L-5
 	lda	_g+1
 	add	_f.L-4
 	sta	_g+1
@@ -58,31 +61,31 @@ FL:
 	sub	_flags.L+2
 	lda	#128
 	sbc	c_reg
-	jbhs	L2
+	jbhs	L4
 	clrx
 	lda	#1
-	jbr	L4
-L2:
+	jbr	L6
+L4:
 	clrx
 	clra
-L4:
+L6:
 	eor		_flags.L-1
 	and	#1
 	eor		_flags.L-1
 	sta	_flags.L-1
 	lda	_flags.L-1
 	bit	#1
-	jbeq	L6
+	jbeq	L01
 	lda	_flags.L
 	bit	#1
-	jbeq	L6
+	jbeq	L01
 	clrx
 	lda	#1
-	jbr	L01
-L6:
+	jbr	L21
+L01:
 	clrx
 	clra
-L01:
+L21:
 	rts
 FL:
 	switch	.bss
