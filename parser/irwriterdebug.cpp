@@ -183,6 +183,11 @@ struct DebugWriter {
     return !(t->code == kTyStruct || t->code == kTyUnion) && typesize(ctx, t, true) <= 2;
   }
   bool resultinregs = true;
+  // Added to a parameter's frame offset: a function whose result goes through memory (a
+  // structure, a union, a double) has the result's address in its frame's first byte, so its
+  // parameters lie one byte further; the debugger moves the arguments of a function returning
+  // a structure 2 bytes up (a hidden argument on a stack), which is taken off here again.
+  std::int32_t paramshift = 0;
 
   // A parameter that arrives in registers is stored into the frame at the entry, so every
   // parameter has the frame class.
@@ -232,7 +237,7 @@ struct DebugWriter {
         n.cls = ir::kClassObject;
         n.label = ctx.localblocklabel;
         n.text = ctx.localblock;
-        named(n, s->value);
+        named(n, s->value + (s->kind == kKParam ? paramshift : 0));
         break;
       }
       case kKRegister:
@@ -348,6 +353,7 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   DebugWriter d{ctx};
   const TypeNode* result = fn->type->sub;
   d.resultinregs = !(result && (result->code == kTyStruct || result->code == kTyUnion || result == &ctx.builtin.dbl));
+  d.paramshift = (d.resultinregs ? 0 : 1) - (result && result->code == kTyStruct ? 2 : 0);
   // The function's entry: name entry, then its descriptor on the file's chain.
   std::int32_t name = newlabel(ctx);
   d.label(name);

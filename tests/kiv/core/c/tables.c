@@ -1,5 +1,6 @@
 /* tables.c (exit 0): what the C debug tables tell the debugger: the parameters and locals of
-   functions at each call depth (a nested block's local, a static function, recursion), a list
+   functions at each call depth (a nested block's local, a static function, recursion, a
+   function returning a structure), a list
    of nodes that point to their own kind, an enumeration, bit-fields in byte and int units, and
    the #define names the file uses. */
 #define LIMIT 3
@@ -8,6 +9,7 @@
 enum mode { idle, busy = 4, done };
 struct node { int value; struct node *next; };
 struct bits { unsigned char low : 3; unsigned char high : 5; unsigned wide : 12; };
+struct pair { int left; char right; };
 
 struct node third = { 30, 0 };
 struct node second = { 20, &third };
@@ -50,14 +52,25 @@ int down(int n)
     return k;
 }
 
+struct pair make(int x, char y)
+{
+    struct pair p;
+    p.left = x;
+    p.right = y;
+    return p;
+}
+
 int main(void)
 {
     int sum;
+    struct pair q;
     packed.low = 5;
     packed.high = 19;
     packed.wide = 3000;
     sum = walk(list, LIMIT);
     state = done;
     sum = sum + down(2);
-    return sum == 150 ? 0 : 1;
+    q = make(7, 8);
+    sum = sum + q.left + q.right;
+    return sum == 165 ? 0 : 1;
 }
