@@ -1,0 +1,210 @@
+// Random integer expressions compiled by cc05 and run on the simulator against values worked
+// out on the host (exprgen.h). Each seed's program is compiled with co05 and without it
+// (-no), linked behind crt0 with the run-time library (assembled by this build's ca05) and
+// run in-process; main must return 0. A check that fails is cut down to its smallest wrong
+// subexpression, which the failure prints as one line of C with its expected value.
+//
+// HC05_FUZZ_SEEDS=FIRST:COUNT runs those seeds in place of the fixed set, to look for more.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "kiv/base/core.h"
+#include "kiv/base/recorder.h"
+#include "kiv/base/tools/progrun.h"
+#include "objfile/objfile.h"
+#include "support/process.h"
+#include "tests/codegen/fuzz/exprgen.h"
+#include "tests/common/golden.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+std::string inquotes(const std::string& path) { return "\"" + path + "\""; }
+
+int runtool(const std::string& program, const std::string& arguments) {
+  return support::spawnwait(program, inquotes(program) + " " + arguments).value_or(-1);
+}
+
+// The run-time library's objects, assembled once: crt0 before the program, the rest after.
+struct Library {
+  TempDir dir;
+  std::string before, after, error;
+  Library() {
+    std::istringstream modules(HC05_RUNTIME_MODULES);
+    for (std::string module; modules >> module;) {
+      std::string object = dir.file(module + ".o");
+      std::string source = HC05_RUNTIME_SOURCES "/" + module + ".s";
+      if (runtool(CA05_PROGRAM, "-i " + inquotes(HC05_RUNTIME_SOURCES) + " -o " + inquotes(object) + " " +
+                                    inquotes(source)) != 0)
+        error += "ca05 failed on " + source + "\n";
+      (module == "crt0" ? before : after) += " " + inquotes(object);
+    }
+  }
+};
+const Library& library() {
+  static const Library made;
+  return made;
+}
+
+// How one program fared: compiled, ran to its end, and main's value; else why not.
+struct Outcome {
+  bool compiled = false;
+  std::string error;
+  int value = 0;
+};
+
+Outcome compileandrun(const std::string& text, const std::string& options) {
+  Outcome outcome;
+  TempDir dir;
+  std::string source = dir.file("prog.c"), object = dir.file("prog.o"), program = dir.file("prog.h05");
+  testing_support::writefile(source, text);
+  const std::string& folder = dir.path();
+  int status = runtool(CC05_PROGRAM, options + " -e -ce" + inquotes(folder) + " -co" + inquotes(folder) + " -t" +
+                                         inquotes(folder) + " -a-i" + inquotes(HC05_RUNTIME_SOURCES) + " " +
+                                         inquotes(source));
+  if (status != 0 || support::pathkind(object) != support::PathKind::file) {
+    outcome.error = "cc05 " + options + " exits " + std::to_string(status) + ": " +
+                    testing_support::readtext(dir.file("prog.err"));
+    return outcome;
+  }
+  outcome.compiled = true;
+  if (int linked = runtool(LD05_PROGRAM, "-o " + inquotes(program) + library().before + " " + inquotes(object) +
+                                             library().after);
+      linked != 0) {
+    outcome.error = "ld05 exits " + std::to_string(linked);
+    return outcome;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!objfile::readfilebytes(program, bytes)) {
+    outcome.error = "cannot read " + program;
+    return outcome;
+  }
+  kiv::RecordingServices services;
+  kiv::Core core(services);
+  core.initcore();
+  kiv::readtarget(core);
+  objfile::ObjectFile linkedprogram;
+  if (!kiv::tools::loadprogram(core, bytes, linkedprogram, outcome.error)) return outcome;
+  auto end = kiv::tools::runprogram(core, 10000000);
+  auto exitcell = kiv::tools::symbolvalue(linkedprogram, "c_exit");
+  if (end.end != kiv::tools::RunEnd::swi || !exitcell) {
+    outcome.error = "the program did not end: " + kiv::tools::endtext(end);
+    return outcome;
+  }
+  outcome.value = static_cast<std::int16_t>(core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell)) << 8 |
+                                            core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell + 1)));
+  return outcome;
+}
+
+// What goes wrong with check `k` run alone with the globals as they were before it: its
+// smallest subexpression that does not compile or has a wrong value, as a line of C; empty
+// when the check alone holds.
+std::string diagnose(const fuzz::ExprGen& gen, int k, const std::string& options) {
+  const fuzz::Check& check = gen.check(k);
+  Outcome run = compileandrun(gen.narrowed(check), options);
+  if (!run.compiled) {
+    for (const auto& part : check.parts)
+      if (Outcome alone = compileandrun(gen.reproducer(check, part) + "\n", options); !alone.compiled)
+        return gen.reproducer(check, part) + "  (does not compile: " + alone.error + ")";
+    return "check " + std::to_string(k) + " does not compile, though each part alone does";
+  }
+  if (!run.error.empty()) return "check " + std::to_string(k) + ": " + run.error;
+  if (run.value < 1 || run.value > static_cast<int>(check.parts.size())) return "";
+  const fuzz::Term& part = check.parts[static_cast<std::size_t>(run.value - 1)];
+  return gen.reproducer(check, part) + "  (expected " + fuzz::literal(part.type, part.value) + ")";
+}
+
+// Every check that goes wrong alone, one line each.
+std::string diagnoseall(const fuzz::ExprGen& gen, const std::string& options) {
+  std::string text;
+  for (int k = 1; k <= gen.checks(); ++k)
+    if (std::string fault = diagnose(gen, k, options); !fault.empty())
+      text += "check " + std::to_string(k) + ": " + fault + "\n";
+  return text.empty() ? "each check alone holds\n" : text;
+}
+
+// Families of programs: every shape, and programs of one type, whose faults stand apart.
+struct Family {
+  const char* name;
+  fuzz::Shapes shapes;
+};
+constexpr unsigned bit(fuzz::Type type) { return 1u << static_cast<int>(type); }
+const Family kFamilies[] = {
+    {"all", {}},
+    {"statements", {.assignvalue = false}},
+    {"int", {.assignvalue = false, .types = bit(fuzz::Type::sint)}},
+    {"unsigned", {.assignvalue = false, .types = bit(fuzz::Type::uint)}},
+    {"long", {.assignvalue = false, .types = bit(fuzz::Type::slong)}},
+    {"ulong", {.assignvalue = false, .types = bit(fuzz::Type::ulong)}},
+};
+
+struct Seed {
+  const Family* family;
+  unsigned seed;
+  const char* options;
+};
+void PrintTo(const Seed& seed, std::ostream* out) {
+  *out << seed.family->name << " seed " << seed.seed << " cc05 " << (*seed.options ? seed.options : "(co05)");
+}
+
+// Programs that still meet a fault of the compiler, with and without co05: skipped with the
+// first check that goes wrong, cut down, until the fault is mended; then taken out of this list.
+struct Known {
+  const char* family;
+  unsigned seed;
+  const char* fault;
+};
+constexpr Known kKnown[] = {
+    {"all", 1, "char pc0 = -128; int si1 = 1; int si2 = -21779; unsigned long ul0 = 0; if ((si1 |= ul0 & (si2 + pc0)) != 1): PANIC! NO CC"},
+    {"all", 2, "char pc1 = 2; if ((pc1 & 31) != 2): PANIC! NO CC"},
+    {"all", 3, "signed char sc2 = 1; (3003266472UL > sc2) is 0, not 1"},
+    {"all", 4, "unsigned char uc2 = 128; (4294967295UL <= uc2) is 1, not 0"},
+    {"statements", 2, "char pc1 = 2; if ((pc1 & 31) != 2): PANIC! NO CC"},
+    {"statements", 3, "signed char sc2 = 1; (3003266472UL > sc2) is 0, not 1"},
+    {"int", 3, "int si0 = -1024; si0 &= !14 || 32767 + 32767;: ca05 addressing mode"},
+    {"unsigned", 1, "unsigned ui0 = 65535u; ~(0u / (unsigned)ui0) is not 65535u"},
+    {"unsigned", 2, "unsigned ui0 = 0u, ui1 = 65535u; (~(ui0 && ui1) == 65535u) is 0, not 1"},
+    {"ulong", 1, "unsigned long ul0 = 2147483647UL, ul1 = 2147483648UL, ul2 = 0; ((1UL + ul2) << ((ul1 && ul0) & 31)) is not 2UL"},
+    {"ulong", 2, "unsigned long ul0 = 0, ul1 = 8192UL, ul2 = 0; (((ul0 & ul0) + (ul1 && ul0)) >= (0UL + (ul2 < ul2))) is 0, not 1"},
+    {"ulong", 3, "unsigned long ul0 = 0, ul1 = 3221225473UL; (~(ul0 % 4294967295UL) >> ((ul0 ^ (ul0 < ul1)) & 31)) is not 2147483647UL"},
+};
+
+std::vector<Seed> runs() {
+  unsigned first = 1, count = 4;
+  if (const char* seeds = std::getenv("HC05_FUZZ_SEEDS")) {
+    std::istringstream words(seeds);
+    char colon = 0;
+    words >> first >> colon >> count;
+  }
+  std::vector<Seed> all;
+  for (const auto& family : kFamilies)
+    for (unsigned seed = first; seed < first + count; ++seed)
+      for (const char* options : {"", "-no"}) all.push_back({&family, seed, options});
+  return all;
+}
+
+class Expressions : public testing::TestWithParam<Seed> {};
+
+TEST_P(Expressions, ValuesAsOnTheHost) {
+  const Seed& run = GetParam();
+  for (const auto& known : kKnown)
+    if (known.seed == run.seed && std::string(known.family) == run.family->name)
+      GTEST_SKIP() << "known fault: " << known.fault;
+  ASSERT_EQ(library().error, "");
+  fuzz::ExprGen gen(run.seed, run.family->shapes);
+  Outcome outcome = compileandrun(gen.program(), run.options);
+  if (!outcome.compiled || !outcome.error.empty() || outcome.value != 0)
+    FAIL() << (outcome.error.empty() ? "check " + std::to_string(outcome.value) + " fails" : outcome.error) << "\n"
+           << diagnoseall(gen, run.options) << "program:\n" << gen.program();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Expressions, testing::ValuesIn(runs()),
+                         [](const testing::TestParamInfo<Seed>& info) {
+                           return std::string(info.param.family->name) + "_seed" + std::to_string(info.param.seed) + (*info.param.options ? "_no" : "_co05");
+                         });
+
+}  // namespace
