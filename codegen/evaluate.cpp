@@ -374,6 +374,13 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
   }
+  // A byte in A taken as a byte of the other sign needs no instruction.
+  if (from->level == 0 && from->loc == kLocA && isbyte(to) && isbyte(from->sizeclass()) && !isbitfield(from->sizeclass()) &&
+      !isbitfield(to)) {
+    from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
+    from->flags &= ~(kDescZeroExtended | kDescSignExtended);
+    return from;
+  }
   // The source's registers are free for the target: the row reads the source first.
   if (from->level == 0) regs |= registersof(*from);
   OperandDesc target;

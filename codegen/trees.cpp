@@ -258,6 +258,19 @@ void balance(GenNode& left, GenNode& right) {
   }
 }
 
+// &, | and ^ of signed bytes are made by the unsigned byte rows (the bits are the same) and
+// the result taken as signed again: an operand and the operator are re-classed, a constant
+// cut to its low byte.
+void unsignedbytes(GenNode& node) {
+  for (GenNode& operand : node.operands) {
+    if (isconstleaf(operand)) operand.value &= 0xFF;
+    if (isleaf(operand) || operand.op == kIndirect) setclass(operand, kUChar);
+    else if (operand.type.sizeclass() == kChar) underconversion(operand, kUChar);
+  }
+  setclass(node, kUChar);
+  underconversion(node, kChar);
+}
+
 // &, | and ^ of two bytes are made in a byte and then widened: the high byte of the result is
 // the same operator on the operands' extensions, which for two bytes of one signedness is the
 // extension of the byte result. An & with an unsigned byte has a high byte of 0 whatever the
@@ -286,6 +299,7 @@ void bytelogic(GenNode& node) {
   narrow(b, byteclass);
   GenNode inner = std::move(node);
   setclass(inner, byteclass);
+  if (byteclass == kChar) unsignedbytes(inner);
   node = GenNode{};
   node.op = kConvert;
   node.type = inner.type;
@@ -378,6 +392,10 @@ void widenoperands(GenNode& node) {
       }
       narrow(node.operands[0], cls);
       narrow(node.operands[1], cls);
+      if (cls == kChar && (node.op == kAnd || node.op == kOr || node.op == kXor)) {
+        unsignedbytes(node);
+        return;
+      }
       [[fallthrough]];
     case kDiv: case kMod:
       if (cls == kPointer) return;

@@ -1,7 +1,7 @@
 /* Operands promoted as C promotes them, from programs the random-expression test found:
    ~ of a byte widened before the complement, int against unsigned compared unsigned in
    jumps, equality of two classes made as a relation's, ~ of a long cut to a byte, a byte
-   stored into a word extended by its sign. */
+   stored into a word extended by its sign, &, | and ^ of a signed byte and a constant. */
 unsigned char uc = 255;
 char c = 1;
 int i = -1, big = 128;
@@ -21,5 +21,9 @@ int main(void) {
   if ((unsigned char)~sixteen != 239) return 8;
   if ((u = minus) != 65535u) return 9;
   if ((u = c) != 1u) return 10;
+  t = minus & 31; if (t != 31) return 11;
+  if ((minus & 15) != 15) return 12;
+  t = minus ^ 3; if (t != -4) return 13;
+  t = c | 0x80; if (t != 129) return 14;
   return 0;
 }
