@@ -8,7 +8,8 @@
 // one instruction by the lengths the decoder reads; down starts at the second line. The
 // pane's window text is the PC line without markup, for whoever reads windows. A double click
 // or a right press on an address sets or edits its breakpoint, on a word opens the assembler
-// word popup (popups.cpp).
+// word popup (popups.cpp). While the program has a second execution context a lower pane
+// follows the PC for it, its highlight the line record at the PC (that context has no frames).
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ struct DisassemblyPane {
   std::vector<std::uint16_t> addresses;
   std::vector<std::string> texts;
   int lineheight = 16, charwidth = 8;
+  int context = 0;  // 0 the upper pane, 1 the second context's lower pane
 };
 
 // The length of the instruction at an address (an illegal opcode counts as 1 byte).
@@ -72,9 +74,10 @@ void build(HWND pane, DisassemblyPane& r, std::uint16_t from) {
 void highlight(DisassemblyPane& r, std::uint16_t pc) {
   Debugger& d = *r.shell->dbg;
   r.hlstart = r.hlend = pc;
-  const FrameRecord* at = d.frametop();
-  if (at && at->linerec && at->linerec->loc <= pc) {
-    r.hlstart = static_cast<std::uint16_t>(at->linerec->loc);
+  const FrameRecord* at = r.context == 0 ? d.frametop() : nullptr;
+  const DebugRecord* line = at ? at->linerec : r.context == 1 ? d.linerecat(pc) : nullptr;
+  if (line && line->loc <= pc) {
+    r.hlstart = static_cast<std::uint16_t>(line->loc);
     std::uint16_t a = r.hlstart;
     for (int i = 0; i < 64 && (a == r.hlstart || !d.islineaddr(a)); ++i) a = static_cast<std::uint16_t>(a + lengthat(d.core, a));
     r.hlend = a;
@@ -186,7 +189,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   if (panebasics(pane, message, r, paint)) return 0;
   switch (message) {
     case kFollowPc:
-      if (r) follow(pane, *r);
+      if (r) followpc(GetParent(pane));
       return 0;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
@@ -215,15 +218,39 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 }  // namespace
 
-HWND createdisassemblypane(gui::Shell& s, HWND host) {
-  HWND pane = s.dbg ? makepane(s, host, kDisassemblyPaneClass, paneproc) : nullptr;
-  if (!pane) return nullptr;
+namespace {
+
+HWND newpane(gui::Shell& s, HWND pane, int context) {
   auto* r = new DisassemblyPane;
   r->shell = &s;
+  r->context = context;
   setrecord(pane, r);
   SetScrollRange(pane, SB_VERT, 0, 2, FALSE);
   SetScrollPos(pane, SB_VERT, 1, TRUE);
   follow(pane, *r);
+  return pane;
+}
+
+// The lower pane made or removed as the loaded program has a second context, and followed.
+void secondpane(gui::Shell& s, HWND host) {
+  const bool two = s.dbg && s.dbg->secondcontext;
+  HWND second = secondpaneof(host);
+  if (two && !second) {
+    if ((second = setsecondpane(s, host, true, kDisassemblyPaneClass, paneproc))) newpane(s, second, 1);
+  } else if (!two && second) {
+    setsecondpane(s, host, false, kDisassemblyPaneClass, paneproc);
+  } else if (DisassemblyPane* r = second ? recordof<DisassemblyPane>(second) : nullptr) {
+    follow(second, *r);
+  }
+}
+
+}  // namespace
+
+HWND createdisassemblypane(gui::Shell& s, HWND host) {
+  HWND pane = s.dbg ? makepane(s, host, kDisassemblyPaneClass, paneproc) : nullptr;
+  if (!pane) return nullptr;
+  newpane(s, pane, 0);
+  secondpane(s, host);
   return pane;
 }
 
@@ -234,7 +261,10 @@ void followpc(HWND host) {
     PostMessageA(pane, kFollowPc, 0, 0);  // windows are touched by the GUI thread only
     return;
   }
-  if (DisassemblyPane* r = recordof<DisassemblyPane>(pane)) follow(pane, *r);
+  DisassemblyPane* r = recordof<DisassemblyPane>(pane);
+  if (!r) return;
+  follow(pane, *r);
+  secondpane(*r->shell, host);
 }
 
 }  // namespace kiv::views

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kiv/gui/model/layout.h"
 #include "kiv/gui/model/listtext.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/model/sourcetext.h"
@@ -80,6 +81,54 @@ HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc) {
                               nullptr, s.instance, nullptr);
   if (pane) SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
   return pane;
+}
+
+namespace {
+
+constexpr const char* kHostProcProperty = "KivViewsHostProc";
+
+// A host with a second pane: the host's own procedure runs, then a size change places the
+// first pane in the upper half and the second in the lower.
+LRESULT CALLBACK twopanehost(HWND host, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto old = reinterpret_cast<WNDPROC>(GetPropA(host, kHostProcProperty));
+  LRESULT result = old ? CallWindowProcA(old, host, message, wparam, lparam) : DefMDIChildProcA(host, message, wparam, lparam);
+  if (message == WM_SIZE) placepanes(host);
+  if (message == WM_NCDESTROY) RemovePropA(host, kHostProcProperty);
+  return result;
+}
+
+}  // namespace
+
+HWND secondpaneof(HWND host) { return host ? reinterpret_cast<HWND>(GetWindowLongPtrA(host, sizeof(LONG_PTR))) : nullptr; }
+
+void placepanes(HWND host) {
+  HWND first = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), second = secondpaneof(host);
+  RECT c;
+  GetClientRect(host, &c);
+  shell::PaneLayout panes = shell::layoutPanes(c.right, c.bottom, 0, second != nullptr);
+  if (first) MoveWindow(first, panes.view1.x, panes.view1.y, panes.view1.width, panes.view1.height, TRUE);
+  if (second) MoveWindow(second, panes.view2.x, panes.view2.y, panes.view2.width, panes.view2.height, TRUE);
+}
+
+HWND setsecondpane(gui::Shell& s, HWND host, bool two, const char* name, WNDPROC proc) {
+  HWND second = secondpaneof(host);
+  if (!host || (second != nullptr) == two) return second;
+  if (second) {
+    SetWindowLongPtrA(host, sizeof(LONG_PTR), 0);
+    DestroyWindow(second);
+    placepanes(host);
+    return nullptr;
+  }
+  if (!registerpane(s.instance, name, proc)) return nullptr;
+  second = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 1, 1, host, nullptr, s.instance, nullptr);
+  if (!second) return nullptr;
+  SetWindowLongPtrA(host, sizeof(LONG_PTR), reinterpret_cast<LONG_PTR>(second));
+  if (!GetPropA(host, kHostProcProperty)) {
+    SetPropA(host, kHostProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrA(host, GWLP_WNDPROC)));
+    SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(twopanehost));
+  }
+  placepanes(host);
+  return second;
 }
 
 int trackpopup(HINSTANCE instance, const char* name, HWND owner, LPARAM point, const std::function<void(HMENU)>& prepare) {

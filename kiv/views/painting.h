@@ -47,6 +47,14 @@ HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth);
 // A pane of class `name` filling `host`, kept in the host's first window word; none when
 // it cannot be made (the host is then left to the caller).
 HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc);
+// A host's second pane (its second window word): the pane of the second execution context,
+// present only while the program has one; none otherwise.
+HWND secondpaneof(HWND host);
+// Makes (two) or destroys the second pane of class `name` below the first, so that the host
+// has it exactly when asked; returns it (none when removed or not made).
+HWND setsecondpane(gui::Shell& s, HWND host, bool two, const char* name, WNDPROC proc);
+// The host's panes placed: the whole client area for one, upper and lower halves for two.
+void placepanes(HWND host);
 // The command chosen in the first popup of menu `name`, opened at a client point of
 // `owner` after `prepare` enabled or grayed its items; 0 when none is chosen.
 int trackpopup(HINSTANCE instance, const char* name, HWND owner, LPARAM point, const std::function<void(HMENU)>& prepare);

@@ -1,5 +1,7 @@
 // The main source window: a KIVCHOST host "Source" holding one KIVWIN pane that shows the
-// file of the current position with its lines numbered and the current line marked.
+// file of the current position with its lines numbered and the current line marked, and,
+// while the loaded program has a second execution context, a lower pane that shows the
+// line of the PC in that context's terms (it has no frames: the line record at the PC).
 //
 // The pane's record holds the display text (coloured by model/sourcetext), the file it came
 // from, the first visible line and the marked line. After every stop `showposition` loads
@@ -41,6 +43,7 @@ struct SourcePane {
   int marked = 0;    // the current line, 0 for none
   int lineheight = 16, charwidth = 8;
   bool browser = false;  // a source browser: no current position, no run keys
+  int context = 0;        // of a main source pane: 0 upper, 1 the second context's lower
 };
 
 // The file's display text, found along the source path; none when no candidate opens.
@@ -279,7 +282,15 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   return DefWindowProcA(pane, message, wparam, lparam);
 }
 
-// The main source window's pane, made with its host when missing.
+SourcePane* newsourcepane(gui::Shell& s, HWND pane, int context) {
+  auto* r = new SourcePane;
+  r->shell = &s;
+  r->context = context;
+  setrecord(pane, r);
+  return r;
+}
+
+// The main source window's pane of context 0, made with its host when missing.
 HWND sourcepane(gui::Shell& s, bool make) {
   HWND host = FindWindowExA(s.client, nullptr, kSourceHostClass, nullptr);
   if (host) return reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
@@ -290,10 +301,58 @@ HWND sourcepane(gui::Shell& s, bool make) {
     if (host) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
     return nullptr;
   }
-  auto* r = new SourcePane;
-  r->shell = &s;
-  setrecord(pane, r);
+  newsourcepane(s, pane, 0);
   return pane;
+}
+
+// Where a context stands in its source: context 0 at the line of its newest frame; the
+// second context, which has no frames, at the line record of the PC.
+struct Position {
+  const FileRecord* file = nullptr;
+  int line = 0;
+};
+Position contextposition(Debugger& d, int context) {
+  if (context == 0) {
+    const FrameRecord* at = d.frametop();
+    if (at && at->func && at->func->file) return {at->func->file, static_cast<int>(at->line)};
+    return {};
+  }
+  const DebugRecord* line = d.linerecat(d.core.regs.pc);
+  // A function's start record shares its address with its first statement's line record,
+  // which is the line shown.
+  if (line && line->kind == rkfuncstart)
+    for (auto it = std::next(d.iteratorof(line)); it != d.debugrecs.end() && it->loc == line->loc; ++it)
+      if (it->kind == rkline) {
+        line = &*it;
+        break;
+      }
+  if (line && line->func && line->func->file) return {line->func->file, line->line};
+  return {};
+}
+
+// A main pane shown at its context's position: the file loaded when it changed, the line
+// marked and kept in view; a position without source blanks the pane.
+void showinpane(HWND pane, SourcePane& r) {
+  gui::Shell& s = *r.shell;
+  Position at = contextposition(*s.dbg, r.context);
+  if (!at.file) {
+    r = SourcePane{r.shell, {}, {}, 0, 0, 0, r.lineheight, r.charwidth, false, r.context};
+  } else {
+    if (at.file->name != r.file) {
+      std::optional<std::string> text = loadsource(s, at.file, at.file->name);
+      r.file = at.file->name;
+      r.text = text ? std::move(*text) : std::string();
+      r.lines = textLineCount(r.text);
+      r.first = 0;
+    }
+    r.marked = at.line <= r.lines ? at.line : 0;
+    int visible = visiblelines(pane, r);
+    if (r.marked && (r.marked <= r.first || r.marked > r.first + visible))
+      r.first = clampFirstLine(firstLineShowing(r.marked), r.lines, visible);
+  }
+  updatescroll(pane, r);
+  settext(pane, r);
+  InvalidateRect(pane, nullptr, TRUE);
 }
 
 }  // namespace
@@ -306,31 +365,18 @@ void showposition(gui::Shell& s) {
   }
   if (!s.dbg || s.dbg->loadcancel) return;
   refreshbreakpoints(s);
-  const FrameRecord* at = s.dbg->frametop();
-  const FileRecord* file = at && at->func ? at->func->file : nullptr;
-  if (!pane && !file) return;
+  const bool two = s.dbg->secondcontext;
+  if (!pane && !contextposition(*s.dbg, 0).file && !(two && contextposition(*s.dbg, 1).file)) return;
   pane = pane ? pane : sourcepane(s, true);
   SourcePane* r = pane ? recordof<SourcePane>(pane) : nullptr;
   if (!r) return;
-  if (!file) {
-    // No source at the PC: the pane is blanked until the next position with source.
-    *r = SourcePane{r->shell, {}, {}, 0, 0, 0, r->lineheight, r->charwidth, false};
-  } else {
-    if (file->name != r->file) {
-      std::optional<std::string> text = loadsource(s, file, file->name);
-      r->file = file->name;
-      r->text = text ? std::move(*text) : std::string();
-      r->lines = textLineCount(r->text);
-      r->first = 0;
-    }
-    r->marked = at->line <= static_cast<std::uint32_t>(r->lines) ? static_cast<int>(at->line) : 0;
-    int visible = visiblelines(pane, *r);
-    if (r->marked && (r->marked <= r->first || r->marked > r->first + visible))
-      r->first = clampFirstLine(firstLineShowing(r->marked), r->lines, visible);
-  }
-  updatescroll(pane, *r);
-  settext(pane, *r);
-  InvalidateRect(pane, nullptr, TRUE);
+  showinpane(pane, *r);
+  // The lower pane of the second context, made or removed as the loaded program has one.
+  HWND host = GetParent(pane);
+  HWND second = secondpaneof(host);
+  if (two && !second && (second = setsecondpane(s, host, true, kSourcePaneClass, paneproc))) newsourcepane(s, second, 1);
+  if (!two && second) setsecondpane(s, host, false, kSourcePaneClass, paneproc);
+  if (SourcePane* lower = two && second ? recordof<SourcePane>(second) : nullptr) showinpane(second, *lower);
 }
 
 namespace {

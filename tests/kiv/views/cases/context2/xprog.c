@@ -1,0 +1,6 @@
+/* xprog.c: the second context's part */
+char total;
+void inc(void)
+{
+    total++;
+}
