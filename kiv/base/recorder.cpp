@@ -101,11 +101,18 @@ void RecordingServices::request(GuiRequest what, int arg) {
 }
 
 void RecordingServices::pushframeentry(int context, std::string_view text) {
-  if (context == 0) stackentries.emplace_back(text);
+  if (context != 0) return;
+  if (stackdepth < stackentries.size()) {
+    // Mostly the same function called again at the same depth: the kept text stands.
+    if (std::string& kept = stackentries[stackdepth]; kept != text) kept.assign(text);
+  } else {
+    stackentries.emplace_back(text);
+  }
+  ++stackdepth;
 }
 
 void RecordingServices::dropframeentry(int context) {
-  if (context == 0 && !stackentries.empty()) stackentries.pop_back();
+  if (context == 0 && stackdepth > 0) --stackdepth;
 }
 
 bool RecordingServices::windowshown(GuiWindow window) {

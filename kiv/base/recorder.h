@@ -7,8 +7,8 @@
 // and names the swap file with the real process id. What the symbolic core asks of the GUI
 // (run state, status texts, progress, window requests, shell commands) goes into `gui`, one
 // line each, with window states answered from `shown`; the stack window's lines are kept as
-// the window keeps them, in `stackentries` (calls come with every function entry, too many
-// to log).
+// the window keeps them, in `stackentries` up to `stackdepth` (calls come with every function
+// entry, too many to log).
 #pragma once
 
 #include <cstdint>
@@ -36,9 +36,15 @@ class RecordingServices : public CoreServices {
   void putstrings(std::string_view text) override;
   void puterror(std::string_view text) override;
   bool messagebox(std::string_view title, std::string_view text, bool more) override;
+  RecordingServices() { pumpcounter = &pumps; }
   void pump() override {
     ++pumps;
     if (onpump) onpump();
+  }
+  // Sets the call made at every pump (none: the pumps are only counted, inline).
+  void setonpump(std::function<void()> call) {
+    onpump = std::move(call);
+    pumpcounter = onpump ? nullptr : &pumps;
   }
   void exitprogram(int status) override { exitstatus = status; }
   std::string processidtext() override;
@@ -83,14 +89,19 @@ class RecordingServices : public CoreServices {
   // Newest hook last; called newest first.
   std::vector<MemHook> hooks;
 
-  std::function<void()> onpump;
   // The GUI side: one line per call ("state running go", "status left Command", ...).
   std::vector<std::string> gui;
-  std::vector<std::string> stackentries;  // the first context's, oldest first
+  // The first context's, oldest first: the first `stackdepth` of them (the others are kept
+  // for the next entries, so that a call builds no string).
+  std::vector<std::string> stackentries;
+  std::size_t stackdepth = 0;
   // Progress advances are summed here rather than logged one by one.
   long progressed = 0;
   // Shown windows: registers, disassembly, command (the command window is shown).
   std::map<GuiWindow, bool> shown{{GuiWindow::command, true}};
+
+ private:
+  std::function<void()> onpump;
 };
 
 }  // namespace kiv

@@ -70,6 +70,15 @@ class CoreServices {
   virtual bool messagebox(std::string_view title, std::string_view text, bool more) = 0;
   // Dispatches pending window messages.
   virtual void pump() = 0;
+  // The pump of the run loops, before every instruction: a provider whose pump would only
+  // count sets `pumpcounter`, and the count then goes up here without the call.
+  void runpump() {
+    if (pumpcounter)
+      ++*pumpcounter;
+    else
+      pump();
+  }
+  int* pumpcounter = nullptr;
   // Ends the process at once with that status.
   virtual void exitprogram(int status) = 0;
   // The decimal text of the current process id.

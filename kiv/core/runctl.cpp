@@ -486,7 +486,7 @@ DebugRecord* Debugger::runsource() {
   stopflag = false;
   DebugRecord* record = nullptr;
   for (;;) {
-    services.pump();
+    services.runpump();
     executeone(firstafterexit);
     firstafterexit = false;
     std::uint16_t pc = core.regs.pc;
@@ -559,14 +559,14 @@ DebugRecord* Debugger::runinstr() {
   std::optional<bool> begun = beginrun();
   if (!begun) return nullptr;
   bool firstafterexit = *begun;
-  services.pump();
+  services.runpump();
   executeone(firstafterexit);
   flushtiming();
   std::uint16_t pc = core.regs.pc;
   checkevents(false);
   noline = !islineaddr(pc);
   core.mem.accesson = false;
-  services.pump();
+  services.runpump();
   DebugRecord* record = funcrecat(pc);
   if (!record) {
     if (pendingend) {

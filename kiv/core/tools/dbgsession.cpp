@@ -89,7 +89,7 @@ bool DbgSession::extensioncommand(std::string_view text) {
   } else if (what == "intformat") {
     d.setintformat(std::atoi(rest.c_str()));
   } else if (what == "stack") {
-    for (auto e = stackentries.rbegin(); e != stackentries.rend(); ++e) d.putstrings({*e, "\n"});
+    for (std::size_t i = stackdepth; i-- > 0;) d.putstrings({stackentries[i], "\n"});
   } else if (what == "expression") {
     auto [read, expr] = verb(rest);
     int isfloat = -1;
@@ -147,16 +147,16 @@ void DbgSession::stopafter(long count) {
   stopafter_ = count > 0 ? count : 0;
   gopumps_ = 0;
   if (stopafter_ == 0) {
-    onpump = nullptr;
+    setonpump(nullptr);
     return;
   }
-  onpump = [this] {
+  setonpump([this] {
     if (dbg->runnest == 0 || dbg->stepmode) {
       gopumps_ = 0;
       return;
     }
     if (++gopumps_ == stopafter_) dbg->stopflag = true;
-  };
+  });
 }
 
 std::string DbgSession::report() const {
