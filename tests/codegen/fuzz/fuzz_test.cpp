@@ -7,6 +7,7 @@
 // HC05_FUZZ_SEEDS=FIRST:COUNT runs those seeds in place of the fixed set, to look for more.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -55,6 +56,7 @@ struct Outcome {
   bool compiled = false;
   std::string error;
   int value = 0;
+  std::size_t code = 0;  // bytes of the program's own code
 };
 
 Outcome compileandrun(const std::string& text, const std::string& options) {
@@ -72,6 +74,11 @@ Outcome compileandrun(const std::string& text, const std::string& options) {
     return outcome;
   }
   outcome.compiled = true;
+  std::vector<std::uint8_t> objectbytes;
+  if (objfile::readfilebytes(object, objectbytes))
+    if (auto decoded = objfile::decodeobject(objectbytes, outcome.error))
+      for (const auto& section : decoded->sections)
+        if (section.attributes & objfile::kCode) outcome.code += section.size;
   if (int linked = runtool(LD05_PROGRAM, "-o " + inquotes(program) + library().before + " " + inquotes(object) +
                                              library().after);
       linked != 0) {
@@ -163,18 +170,29 @@ constexpr Known kKnown[] = {
     {"all", 2, "char pc1 = 2; if ((pc1 & 31) != 2): PANIC! NO CC"},
     {"all", 3, "signed char sc2 = 1; (3003266472UL > sc2) is 0, not 1"},
     {"all", 4, "unsigned char uc2 = 128; (4294967295UL <= uc2) is 1, not 0"},
+    {"all", 5, "signed char sc1 = -25; 33554432L * sc1 is not -838860800L"},
+    {"all", 6, "unsigned ui1 = 1u; (4294967295UL < ui1) is 1, not 0"},
+    {"all", 7, "int si0 = -11943; si0 / 2147483648UL is not 1UL"},
+    {"all", 8, "signed char sc1 = 127; int si1 = -5; long sl1 = 2147483647L; unsigned long ul0 = 2147483648UL, ul1 = 10UL, ul2 = 4294967246UL; if ((ul2 |= sl1 ? si1 > sc1 : ul1 || ul0) != 4294967246UL): PANIC! NO CC"},
     {"statements", 2, "char pc1 = 2; if ((pc1 & 31) != 2): PANIC! NO CC"},
     {"statements", 3, "signed char sc2 = 1; (3003266472UL > sc2) is 0, not 1"},
+    {"statements", 5, "signed char sc1 = -25; 33554432L * sc1 is not -838860800L"},
+    {"statements", 6, "unsigned ui1 = 1u; (4294967295UL < ui1) is 1, not 0"},
+    {"statements", 7, "int si0 = -11943; si0 / 2147483648UL is not 1UL"},
+    {"statements", 8, "char pc2 = -1; (pc2 <= 19782u) is 1, not 0"},
     {"int", 3, "int si0 = -1024; si0 &= !14 || 32767 + 32767;: ca05 addressing mode"},
     {"unsigned", 1, "unsigned ui0 = 65535u; ~(0u / (unsigned)ui0) is not 65535u"},
     {"unsigned", 2, "unsigned ui0 = 0u, ui1 = 65535u; (~(ui0 && ui1) == 65535u) is 0, not 1"},
+    {"unsigned", 6, "unsigned ui1 = 17u; ~(0u % ui1) is not 65535u"},
+    {"long", 6, "long sl0 = -225588535L, sl1 = 1048576L, sl2 = -55L; ((sl2 & sl0) >> ((sl1 >= sl0) & 31)) is not -112794268L"},
     {"ulong", 1, "unsigned long ul0 = 2147483647UL, ul1 = 2147483648UL, ul2 = 0; ((1UL + ul2) << ((ul1 && ul0) & 31)) is not 2UL"},
     {"ulong", 2, "unsigned long ul0 = 0, ul1 = 8192UL, ul2 = 0; (((ul0 & ul0) + (ul1 && ul0)) >= (0UL + (ul2 < ul2))) is 0, not 1"},
     {"ulong", 3, "unsigned long ul0 = 0, ul1 = 3221225473UL; (~(ul0 % 4294967295UL) >> ((ul0 ^ (ul0 < ul1)) & 31)) is not 2147483647UL"},
+    {"ulong", 5, "unsigned long ul0 = 0, ul1 = 0, ul2 = 1909719040UL; (((unsigned long)4294967295UL << 21) > ((ul2 != ul0) >= -ul1)) is 0, not 1"},
 };
 
 std::vector<Seed> runs() {
-  unsigned first = 1, count = 4;
+  unsigned first = 1, count = 8;
   if (const char* seeds = std::getenv("HC05_FUZZ_SEEDS")) {
     std::istringstream words(seeds);
     char colon = 0;
@@ -197,6 +215,9 @@ TEST_P(Expressions, ValuesAsOnTheHost) {
   ASSERT_EQ(library().error, "");
   fuzz::ExprGen gen(run.seed, run.family->shapes);
   Outcome outcome = compileandrun(gen.program(), run.options);
+  // A program must fit a small part's memory, so that a fault shows as a wrong value.
+  EXPECT_LE(outcome.code, 6144u);
+  std::printf("%u bytes of code\n", static_cast<unsigned>(outcome.code));
   if (!outcome.compiled || !outcome.error.empty() || outcome.value != 0)
     FAIL() << (outcome.error.empty() ? "check " + std::to_string(outcome.value) + " fails" : outcome.error) << "\n"
            << diagnoseall(gen, run.options) << "program:\n" << gen.program();
