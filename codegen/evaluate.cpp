@@ -485,7 +485,12 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
     l = evaluate(ctx, node.operands[0], regs);
     if (!l) return std::nullopt;
   }
-  return applyop(ctx, kAssignOp, node.type.sizeclass(), *l, value, regs);
+  OperandDesc variable = *l;
+  std::optional<OperandDesc> stored = applyop(ctx, kAssignOp, node.type.sizeclass(), *l, value, regs);
+  // The store may have reached the variable through X (a long by c_rtol): its value is read
+  // again where it lives.
+  if (stored && variable.level == 1 && !variable.inx() && (variable.loc == kLocMemory || variable.loc == kLocFrame)) return variable;
+  return stored;
 }
 
 std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {

@@ -1,12 +1,13 @@
 /* Operands promoted as C promotes them, from programs the random-expression test found:
    ~ of a byte widened before the complement, int against unsigned compared unsigned in
    jumps, equality of two classes made as a relation's, ~ of a long cut to a byte, a byte
-   stored into a word extended by its sign, &, | and ^ of a signed byte and a constant. */
+   stored into a word extended by its sign, &, | and ^ of a signed byte and a constant,
+   a long shifted in place as a value. */
 unsigned char uc = 255;
 char c = 1;
 int i = -1, big = 128;
 unsigned u = 0, one = 1;
-long l = 1;
+long l = 1, big2 = 2147483647L;
 unsigned long ul = 1, sixteen = 16;
 char minus = -1;
 int main(void) {
@@ -25,5 +26,6 @@ int main(void) {
   if ((minus & 15) != 15) return 12;
   t = minus ^ 3; if (t != -4) return 13;
   t = c | 0x80; if (t != 129) return 14;
+  if ((big2 >>= 19) != 4095L) return 15;
   return 0;
 }
