@@ -22,10 +22,10 @@
 namespace {
 
 // The three numbers handed out; they only grow. The first message number is the
-// applications' window-message base plus 100; the first insertion index is Help's.
+// applications' window-message base (WM_USER) plus 100; the first insertion index is Help's.
 struct Counters {
   std::uint32_t menuid = 30000;
-  std::uint32_t messageid = WM_APP + 100;
+  std::uint32_t messageid = WM_USER + 100;
   std::uint32_t insertpos = 9;
 } counters;
 

@@ -56,11 +56,17 @@ class Programs : public testing::Environment {
 
 const auto* environment = testing::AddGlobalTestEnvironment(new Programs);
 
+// A name for the load command: relative where there is such a name, as a '/' at the start of
+// a word would read as an option; else (another drive) the name as it is, with '/'.
+std::string loadname(const std::string& path) {
+  std::filesystem::path r = std::filesystem::relative(path);
+  return r.empty() ? std::filesystem::path(path).generic_string() : r.generic_string();
+}
+
 // A session with one program loaded (none for an empty name).
 struct Loaded {
   explicit Loaded(const std::string& name) {
-    // A relative name, as a '/' at the start of a word would read as an option.
-    if (!name.empty()) session.command("load " + std::filesystem::relative(Programs::dir->file(name)).generic_string());
+    if (!name.empty()) session.command("load " + loadname(Programs::dir->file(name)));
   }
   kiv::Debugger& dbg() { return *session.dbg; }
   kiv::tools::DbgSession session;
