@@ -18,6 +18,8 @@
 
 namespace kiv {
 
+struct ExprResult;
+
 // The part of an event record that the data-breakpoint test reads. The core's event records
 // begin with it and chain through `next`.
 struct EventHeader {
@@ -142,6 +144,14 @@ class CoreServices {
   virtual void instructioncallbacks(std::uint32_t cycles) { (void)cycles; }
   virtual void eventcallbacks(int number) { (void)number; }
   virtual void sessioncallbacks(std::string_view name, bool loaded) { (void)name, (void)loaded; }
+  // A printed array, structure or union, its expression text and format letter: a window
+  // shows it when the print is neither captured nor typed in the command window (then true:
+  // nothing is printed inline).
+  virtual bool showaggregate(const ExprResult& result, std::string_view text, char letter) {
+    return (void)result, (void)text, (void)letter, false;
+  }
+  // Before every event test: the windows of printed aggregates close, or are marked stale.
+  virtual void markstructurewindows() {}
 };
 
 }  // namespace kiv

@@ -188,6 +188,7 @@ void Debugger::rmevents() {
 // its hits, runs its block and lets the run go on; a stopping event becomes the pending hit
 // that the run's turn reads (`attheturn`).
 const EventRecord* Debugger::checkevents(bool attheturn) {
+  services.markstructurewindows();
   if (attheturn) {
     const EventRecord* hit = pendinghit;
     pendinghit = nullptr;

@@ -151,6 +151,7 @@ void D::putvalue(const ExprResult& r, char letter) {
     return;
   }
   bool aggregate = top == dvnone && (code == tcstruct || code == tcunion);
+  if ((aggregate || top == dvarray) && services.showaggregate(r, r.text, letter)) return;
   if (aggregate) {
     bool first = true;
     if (r.members)

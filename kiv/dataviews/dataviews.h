@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "kiv/core/expr.h"
 
 namespace kiv::gui {
 struct Shell;
@@ -21,6 +24,7 @@ inline constexpr const char* kStackPaneClass = "STACKWIN";
 inline constexpr const char* kVariablesPaneClass = "VARWIN";
 inline constexpr const char* kMonitorsPaneClass = "MONWIN";
 inline constexpr const char* kMemoryPaneClass = "MEMWIN";
+inline constexpr const char* kStructurePaneClass = "STRUCTWIN";
 
 // The registers pane inside a REGHOST host that the shell made.
 HWND createregisterspane(gui::Shell& s, HWND host);
@@ -76,6 +80,19 @@ bool framecommand(gui::Shell& s, int id);
 // state (the registers pane draws only when its text changed). False for a host whose view
 // is no data pane.
 bool refreshpane(HWND host);
+// The structure windows (structwin.cpp). A printed array, structure or union in a MONHOST host
+// of its own, titled with the expression, its address and the cycle count, its root expanded;
+// false when the print belongs inline (captured for a window, or typed in the command window).
+// A result at address 0 is refused with "Object EXPR has NULL address".
+bool showaggregate(gui::Shell& s, const ExprResult& result, std::string_view text, char letter);
+// At every event test: windows in Auto Remove close, the others show "Frozen - Manual Remove".
+void markstructurewindows(gui::Shell& s);
+// Every structure window closes (before a load, at exit).
+void closestructurewindows(gui::Shell& s);
+// The pane of a structure window over its root item with a display format (varwin.cpp), and
+// its removal policy: true when it is to close, else it is marked stale.
+HWND createstructurepane(gui::Shell& s, HWND host, Debugger::VarItem root, const std::string& format);
+bool structureremoved(HWND pane);
 // The stack, variables and monitors panes' refreshes (stackwin.cpp, varwin.cpp, monwin.cpp),
 // reached through `refreshpane`.
 bool refreshstackpane(HWND pane);

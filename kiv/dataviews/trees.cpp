@@ -39,10 +39,10 @@ HTREEITEM treenext(HWND tree, HTREEITEM at, WPARAM how) {
   return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(at)));
 }
 
-HTREEITEM treeinsert(HWND tree, HTREEITEM parent, const std::string& text, void* data) {
+HTREEITEM treeinsert(HWND tree, HTREEITEM parent, const std::string& text, void* data, HTREEITEM after) {
   TVINSERTSTRUCTA in{};
   in.hParent = parent;
-  in.hInsertAfter = TVI_LAST;
+  in.hInsertAfter = after;
   in.item.mask = TVIF_TEXT | TVIF_PARAM;
   in.item.pszText = const_cast<char*>(text.c_str());
   in.item.lParam = reinterpret_cast<LPARAM>(data);

@@ -25,7 +25,8 @@ namespace kiv::dataviews {
 // A tree filling the pane, with expand buttons, in the font of that kind.
 HWND maketree(gui::Shell& s, HWND pane, shell::FontKind font, bool linesatroot);
 HTREEITEM treenext(HWND tree, HTREEITEM at, WPARAM how);
-HTREEITEM treeinsert(HWND tree, HTREEITEM parent, const std::string& text, void* data);
+// Inserts after the last child, or in text order with TVI_SORT.
+HTREEITEM treeinsert(HWND tree, HTREEITEM parent, const std::string& text, void* data, HTREEITEM after = TVI_LAST);
 void* treedata(HWND tree, HTREEITEM at);
 void treesettext(HWND tree, HTREEITEM at, const std::string& text);
 void treedeletechildren(HWND tree, HTREEITEM parent);

@@ -13,6 +13,11 @@
 // description, the Format items give the item and its direct children a display format of
 // their own (String shows a character array as its text), Update asks for a new value and
 // writes it into the target. Save writes the shown tree as a .var file.
+//
+// A structure window (STRUCTWIN, structwin.cpp) is the same pane over one printed aggregate:
+// its items are inserted in text order (their texts begin with the address, so members stay in
+// address order), its placeholders read "??Dummy??", it keeps the values of the print, and its
+// Status menu chooses Auto Remove (closed at the next event test) or Manual Remove (Frozen).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -45,6 +50,9 @@ struct VariablesPane {
   bool browser = false;        // a variables browser, not the Locals or Globals window
   bool location = true, value = true;
   bool autorefresh = true;
+  bool structure = false;   // a structure window
+  bool autoremove = true;   // a structure window closes at the next event test
+  bool stalemark = false;   // a manual structure window that outlived its stop
   int command = 0;  // the frame's 382-384 item that opened it, checked while it is open
   HWND tree = nullptr;
   const FrameRecord* frame = nullptr;       // the frame the tree was built for
@@ -68,9 +76,13 @@ std::string linetext(VariablesPane& r, const Item& item) {
 
 const FileRecord* fileof(const FrameRecord* frame) { return frame && frame->func ? frame->func->file : nullptr; }
 
+std::string placeholder(const VariablesPane& r) {
+  return r.structure ? "??" + std::string(placeholdertext) + "??" : std::string(placeholdertext);
+}
+
 HTREEITEM additem(VariablesPane& r, HTREEITEM parent, const std::string& text, Item* item) {
-  HTREEITEM handle = treeinsert(r.tree, parent, text, item);
-  if (item && expandable(*item)) treeinsert(r.tree, handle, std::string(placeholdertext), nullptr);
+  HTREEITEM handle = treeinsert(r.tree, parent, text, item, r.structure ? TVI_SORT : TVI_LAST);
+  if (item && expandable(*item)) treeinsert(r.tree, handle, placeholder(r), nullptr);
   return handle;
 }
 
@@ -120,7 +132,7 @@ void expanding(VariablesPane& r, const NMTREEVIEWA& n) {
   if (!item) return;
   treedeletechildren(r.tree, n.itemNew.hItem);
   if (n.action == TVE_COLLAPSE) {
-    if (expandable(*item)) treeinsert(r.tree, n.itemNew.hItem, std::string(placeholdertext), nullptr);
+    if (expandable(*item)) treeinsert(r.tree, n.itemNew.hItem, placeholder(r), nullptr);
   } else {
     addchildren(r, n.itemNew.hItem, *item);
   }
@@ -158,7 +170,7 @@ void setformat(VariablesPane& r, HTREEITEM at, Item& item, const std::string& fo
   } else {
     for (HTREEITEM child = treenext(r.tree, at, TVGN_CHILD); child; child = treenext(r.tree, child, TVGN_NEXT))
       if (auto* c = static_cast<Item*>(treedata(r.tree, child))) setformat(r, child, *c, format);
-    if (expandable(item) && !treenext(r.tree, at, TVGN_CHILD)) treeinsert(r.tree, at, std::string(placeholdertext), nullptr);
+    if (expandable(item) && !treenext(r.tree, at, TVGN_CHILD)) treeinsert(r.tree, at, placeholder(r), nullptr);
   }
   treesettext(r.tree, at, linetext(r, item));
 }
@@ -184,7 +196,7 @@ void popupcommand(HWND pane, VariablesPane& r, HTREEITEM at, int command, POINT 
   } else if (command == CM_DATAUPDATE) {
     updatevalue(r, *item, screen);
     r.shell->refreshplaceholders();
-  } else if (command == CM_DATAINFO && !r.browser) {
+  } else if (command == CM_DATAINFO && !r.browser && !r.structure) {
     MessageBoxA(pane, Debugger::describeitem(item->var.var).c_str(), item->var.var.name.c_str(), MB_OK);
   }
   settreetext(pane, r.tree);
@@ -196,7 +208,7 @@ void popup(HWND pane, VariablesPane& r, HTREEITEM at, POINT client) {
   if (!item || isstructure(item->var.var)) return;
   POINT screen = client;
   ClientToScreen(r.tree, &screen);
-  int command = views::trackpopup(r.shell->instance, r.browser ? "DATAPOPUP" : "GDATAPOPUP", pane,
+  int command = views::trackpopup(r.shell->instance, r.browser || r.structure ? "DATAPOPUP" : "GDATAPOPUP", pane,
                                   MAKELPARAM(client.x, client.y), [&](HMENU menu) {
                                     for (int id : {CM_DATAUPDATE, CM_FMTSTRING})
                                       EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (offered(*item, id) ? MF_ENABLED : MF_GRAYED));
@@ -221,13 +233,21 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   switch (message) {
     case WM_COMMAND:
       if (LOWORD(wparam) == CM_CHILDSAVE && r->tree) save(*r);
-      if (r->browser && (LOWORD(wparam) == CM_AUTOREFRESH || LOWORD(wparam) == CM_FROZEN)) {
+      if (r->structure && (LOWORD(wparam) == CM_AUTOREFRESH || LOWORD(wparam) == CM_FROZEN)) {
+        r->autoremove = LOWORD(wparam) == CM_AUTOREFRESH;
+        if (r->autoremove) r->stalemark = false;
+        SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(pane, 0)), r->autoremove ? "Auto Remove" : "Manual Remove (Frozen)");
+      } else if (r->browser && (LOWORD(wparam) == CM_AUTOREFRESH || LOWORD(wparam) == CM_FROZEN)) {
         r->autorefresh = LOWORD(wparam) == CM_AUTOREFRESH;
         SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(pane, 0)), r->autorefresh ? "Auto Refresh" : "Frozen");
       }
       return 0;
     case WM_DESTROY:
       if (r->command) r->shell->checkitem(r->command, false);
+      if (r->structure) {
+        --r->shell->structurewindows;
+        if (r->tree) SendMessageA(r->tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+      }
       delete r;
       views::setrecord<VariablesPane>(pane, nullptr);
       break;
@@ -248,6 +268,36 @@ HWND createvariablespane(gui::Shell& s, HWND host, bool locals) {
   if (!r->tree) return pane;
   fill(pane, *r);
   return pane;
+}
+
+HWND createstructurepane(gui::Shell& s, HWND host, Debugger::VarItem root, const std::string& format) {
+  auto record = std::make_unique<VariablesPane>();
+  VariablesPane* r = record.get();
+  r->shell = &s;
+  r->structure = true;
+  r->autorefresh = false;
+  HWND pane = createpane(s, host, kStructurePaneClass, paneproc, kivres::kStructureBarMenu, 0, std::move(record));
+  if (!pane) return nullptr;
+  ++s.structurewindows;
+  SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(pane, 0)), "Auto Remove");
+  r->tree = maketree(s, pane, shell::FontKind::browser, true);
+  if (!r->tree) return pane;
+  Item* item = own(*r, std::move(root), format);
+  HTREEITEM at = additem(*r, TVI_ROOT, linetext(*r, *item), item);
+  if (expandable(*item)) treetoggle(r->tree, at, [&](const NMTREEVIEWA& n) { expanding(*r, n); });
+  settreetext(pane, r->tree);
+  return pane;
+}
+
+bool structureremoved(HWND pane) {
+  VariablesPane* r = views::recordof<VariablesPane>(pane);
+  if (!r || !r->structure) return false;
+  if (r->autoremove) return true;
+  if (!r->stalemark) {
+    r->stalemark = true;
+    SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(pane, 0)), "Frozen - Manual Remove");
+  }
+  return false;
 }
 
 bool refreshvariablespane(HWND pane) {

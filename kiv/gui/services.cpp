@@ -85,6 +85,10 @@ bool GuiServices::extensioncommand(std::string_view text) { return ext::command(
 void GuiServices::instructioncallbacks(std::uint32_t cycles) { ext::firecycle(cycles); }
 void GuiServices::eventcallbacks(int number) { ext::fireevent(number); }
 void GuiServices::sessioncallbacks(std::string_view name, bool loaded) { ext::firesession(name, loaded); }
+bool GuiServices::showaggregate(const ExprResult& result, std::string_view text, char letter) {
+  return dataviews::showaggregate(shell_, result, text, letter);
+}
+void GuiServices::markstructurewindows() { dataviews::markstructurewindows(shell_); }
 
 // A monitor added while the Monitors window is closed opens it; an open one shows the new
 // item at its refresh after the command.
@@ -135,7 +139,10 @@ void GuiServices::request(GuiRequest what, int arg) {
       ext::fireload(shell_.dbg->progname, arg);
       break;
     case GuiRequest::projecttrees: views::projecttrees(shell_, arg != 0); break;
-    case GuiRequest::closewindows: dataviews::closevariablewindows(shell_); break;
+    case GuiRequest::closewindows:
+      dataviews::closevariablewindows(shell_);
+      dataviews::closestructurewindows(shell_);
+      break;
     case GuiRequest::memoryupdate:
       if (arg) dataviews::memoryrepaint(shell_);
       break;

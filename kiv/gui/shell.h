@@ -65,6 +65,8 @@ class GuiServices : public CoreServices {
   void eventcallbacks(int number) override;
   void sessioncallbacks(std::string_view name, bool loaded) override;
   void monitoradded(int number) override;
+  bool showaggregate(const ExprResult& result, std::string_view text, char letter) override;
+  void markstructurewindows() override;
 
  private:
   Shell& shell_;
@@ -131,6 +133,7 @@ struct Shell {
   bool saveonexit = true;
   bool syntaxcolouring = true;
   int varformat = CM_VARFORMATSTANDARD;
+  int structurewindows = 0;  // open structure windows (kiv/dataviews/structwin.cpp)
   int coverage = CM_COVERICONIC;
   bool addressdisplay = false;
   bool commandshown = false;  // the other standard windows' flags are their placeholders

@@ -96,6 +96,14 @@ const FormatCommand* formatcommand(int command) {
   return nullptr;
 }
 
+const FormatCommand* letterformat(char letter) {
+  char key = letter == 'h' ? 'x' : letter == 's' ? 'S' : letter == 'C' ? 'c' : letter;
+  if (key == 0) return nullptr;
+  for (const FormatCommand& row : formatrows)
+    if (row.letter == key) return &row;
+  return nullptr;
+}
+
 std::string variableupdatetext(std::uint32_t type, const Debugger::TargetValue& value) {
   std::uint32_t code = type & 0xFF;
   char text[64];

@@ -83,6 +83,9 @@ struct FormatCommand {
 };
 // None for a command that is no Format item.
 const FormatCommand* formatcommand(int command);
+// The item format of a print's format letter ('h' and 'x' hexadecimal, 's' and 'S' string, 'c'
+// and 'C' character); none for the automatic one.
+const FormatCommand* letterformat(char letter);
 // The Update dialog's first text of a variable: its cached value as a float, a pointer in
 // hexadecimal, else an integer.
 std::string variableupdatetext(std::uint32_t type, const Debugger::TargetValue& value);
