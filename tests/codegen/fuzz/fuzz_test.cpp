@@ -4,7 +4,8 @@
 // run in-process; main must return 0. A check that fails is cut down to its smallest wrong
 // subexpression, which the failure prints as one line of C with its expected value.
 //
-// HC05_FUZZ_SEEDS=FIRST:COUNT runs those seeds in place of the fixed set, to look for more.
+// HC05_FUZZ_SEEDS=FIRST:COUNT runs those seeds in place of the fixed set, to look for more;
+// HC05_FUZZ_KNOWN=1 runs the programs of known faults too, to see which are mended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -210,7 +211,7 @@ class Expressions : public testing::TestWithParam<Seed> {};
 TEST_P(Expressions, ValuesAsOnTheHost) {
   const Seed& run = GetParam();
   for (const auto& known : kKnown)
-    if (known.seed == run.seed && std::string(known.family) == run.family->name)
+    if (!std::getenv("HC05_FUZZ_KNOWN") && known.seed == run.seed && std::string(known.family) == run.family->name)
       GTEST_SKIP() << "known fault: " << known.fault;
   ASSERT_EQ(library().error, "");
   fuzz::ExprGen gen(run.seed, run.family->shapes);
