@@ -44,7 +44,13 @@ struct SourcePane {
   int lineheight = 16, charwidth = 8;
   bool browser = false;  // a source browser: no current position, no run keys
   int context = 0;        // of a main source pane: 0 upper, 1 the second context's lower
+  int printed = 0;        // lines handed to the printer
+  std::string printline;  // the line last handed out
 };
+
+// The messages of the shell's search: line count, a line's length, a line copied (into a
+// buffer one longer than its length), and a found line brought into view.
+constexpr UINT kSearchLineLength = 1026, kSearchShowLine = 1036, kSearchCopyLine = 1044, kSearchLineCount = 1045;
 
 // The file's display text, found along the source path; none when no candidate opens.
 std::optional<std::string> loadsource(gui::Shell& s, const FileRecord* file, const std::string& name) {
@@ -242,6 +248,28 @@ void lineclick(HWND pane, SourcePane& r, UINT message, WPARAM keys, LPARAM lpara
   }
 }
 
+// The printer's line source: the file's name, then each line without markup, then none.
+const char* printsource(int first, void* a, void*) {
+  auto& r = *static_cast<SourcePane*>(a);
+  if (first) {
+    r.printed = 0;
+    r.printline = r.file + "\n";
+    return r.printline.c_str();
+  }
+  if (r.printed >= r.lines) return nullptr;
+  r.printline = shell::printableLine(textLine(r.text, ++r.printed)) + "\n";
+  return r.printline.c_str();
+}
+
+// The commands that reach a pane from the frame through its host: Print, the search, and
+// the coverage choices, which set the mode that every source pane shows.
+void panecommand(HWND pane, SourcePane& r, int id) {
+  gui::Shell& s = *r.shell;
+  if (id == CM_CHILDPRINT && !r.file.empty()) s.printfile(r.file.c_str(), printsource, &r, nullptr);
+  else if (id >= CM_FIND && id <= CM_FINDCANCEL) s.searchcommand(pane, id);
+  else if (id >= CM_COVERICONIC && id <= CM_COVERADDRESS) SendMessageA(s.frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   SourcePane* r = recordof<SourcePane>(pane);
   if (panebasics(pane, message, r, paint)) return 0;
@@ -270,6 +298,26 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     }
     case kShowPosition:
       if (r) showposition(*r->shell);
+      return 0;
+    case WM_COMMAND:
+      if (r) panecommand(pane, *r, LOWORD(wparam));
+      return 0;
+    case kSearchLineCount:
+      return r ? r->lines : 0;
+    case kSearchLineLength:
+      return r ? static_cast<LRESULT>(shell::printableLine(textLine(r->text, static_cast<int>(wparam))).size()) : 0;
+    case kSearchCopyLine: {
+      if (!r || !lparam || static_cast<int>(wparam) < 1) return 0;
+      std::string line = shell::printableLine(textLine(r->text, static_cast<int>(wparam)));
+      std::copy(line.begin(), line.end(), reinterpret_cast<char*>(lparam));
+      reinterpret_cast<char*>(lparam)[line.size()] = '\0';
+      return static_cast<LRESULT>(line.size());
+    }
+    case kSearchShowLine:
+      if (r) {
+        int line = static_cast<int>(lparam), visible = visiblelines(pane, *r);
+        if (line <= r->first || line > r->first + visible) scrollto(pane, *r, firstLineShowing(line));
+      }
       return 0;
     case kViewClickAt:
       if (r) {
@@ -336,7 +384,9 @@ void showinpane(HWND pane, SourcePane& r) {
   gui::Shell& s = *r.shell;
   Position at = contextposition(*s.dbg, r.context);
   if (!at.file) {
-    r = SourcePane{r.shell, {}, {}, 0, 0, 0, r.lineheight, r.charwidth, false, r.context};
+    r.file.clear();
+    r.text.clear();
+    r.lines = r.first = r.marked = 0;
   } else {
     if (at.file->name != r.file) {
       std::optional<std::string> text = loadsource(s, at.file, at.file->name);
