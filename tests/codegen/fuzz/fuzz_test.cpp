@@ -168,14 +168,13 @@ struct Known {
 };
 constexpr Known kKnown[] = {
     {"all", 1, "char pc0 = -128; int si1 = 1; int si2 = -21779; unsigned long ul0 = 0; if ((si1 |= ul0 & (si2 + pc0)) != 1): PANIC! NO CC"},
-    {"all", 2, "char pc1 = 2; if ((pc1 & 31) != 2): PANIC! NO CC"},
+    {"all", 2, "char pc0 = 7; int si1 = -32768; (si1 < pc0) is 0, not 1"},
     {"all", 3, "signed char sc2 = 1; (3003266472UL > sc2) is 0, not 1"},
     {"all", 4, "unsigned char uc2 = 128; (4294967295UL <= uc2) is 1, not 0"},
     {"all", 5, "signed char sc1 = -25; 33554432L * sc1 is not -838860800L"},
     {"all", 6, "unsigned ui1 = 1u; (4294967295UL < ui1) is 1, not 0"},
     {"all", 7, "int si0 = -11943; si0 / 2147483648UL is not 1UL"},
     {"all", 8, "signed char sc1 = 127; int si1 = -5; long sl1 = 2147483647L; unsigned long ul0 = 2147483648UL, ul1 = 10UL, ul2 = 4294967246UL; if ((ul2 |= sl1 ? si1 > sc1 : ul1 || ul0) != 4294967246UL): PANIC! NO CC"},
-    {"statements", 2, "char pc1 = 2; if ((pc1 & 31) != 2): PANIC! NO CC"},
     {"statements", 3, "signed char sc2 = 1; (3003266472UL > sc2) is 0, not 1"},
     {"statements", 5, "signed char sc1 = -25; 33554432L * sc1 is not -838860800L"},
     {"statements", 6, "unsigned ui1 = 1u; (4294967295UL < ui1) is 1, not 0"},
