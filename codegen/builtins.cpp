@@ -51,6 +51,25 @@ bool putargument(CgContext& ctx, const OperandDesc& d) {
   return true;
 }
 
+// The arguments evaluated in order into `values`; false, with their code taken back and the
+// registers as they were, when one cannot be.
+bool evaluateall(CgContext& ctx, const std::vector<const GenNode*>& args, unsigned& regs, std::vector<OperandDesc>& values) {
+  std::size_t mark = ctx.codebuf.size();
+  int size = ctx.codesize;
+  unsigned saved = regs;
+  for (const GenNode* a : args) {
+    std::optional<OperandDesc> value = evaluate(ctx, unconverted(*a), regs);
+    if (!value) {
+      ctx.codebuf.resize(mark);
+      ctx.codesize = size;
+      regs = saved;
+      return false;
+    }
+    values.push_back(*value);
+  }
+  return true;
+}
+
 OperandDesc result(const GenNode& node, unsigned& regs) {
   regs &= ~kRegA;
   OperandDesc a = registerdesc(node.type.sizeclass(), kLocA);
@@ -88,19 +107,9 @@ std::optional<OperandDesc> genbuiltin(CgContext& ctx, const GenNode& node, unsig
   std::string line = " " + name.text;
   std::size_t mark = ctx.codebuf.size();
   int size = ctx.codesize;
-  unsigned saved = regs;
   std::vector<OperandDesc> values;
-  for (const GenNode* a : args) {
-    std::optional<OperandDesc> value = evaluate(ctx, unconverted(*a), regs);
-    if (!value) {
-      // Called as a function instead: what was written for the arguments goes.
-      ctx.codebuf.resize(mark);
-      ctx.codesize = size;
-      regs = saved;
-      return std::nullopt;
-    }
-    values.push_back(*value);
-  }
+  // Called as a function instead when they cannot be evaluated.
+  if (!evaluateall(ctx, args, regs, values)) return std::nullopt;
   // The arguments' own code (an address into X) comes first, then the line.
   ctx.codebuf += line;
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -135,19 +144,13 @@ std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsig
   }
   std::size_t mark = ctx.codebuf.size();
   int size = ctx.codesize;
-  unsigned saved = regs;
+  std::vector<OperandDesc> values;
+  if (!evaluateall(ctx, args, regs, values)) return std::nullopt;
   std::vector<std::string> texts;
-  for (const GenNode* a : args) {
-    std::optional<OperandDesc> value = evaluate(ctx, unconverted(*a), regs);
-    if (!value) {
-      ctx.codebuf.resize(mark);
-      ctx.codesize = size;
-      regs = saved;
-      return std::nullopt;
-    }
+  for (const OperandDesc& value : values) {
     // The operand is printed at the end of the buffer and taken out again for the text.
     std::size_t at = ctx.codebuf.size();
-    if (!putargument(ctx, *value)) {
+    if (!putargument(ctx, value)) {
       ctx.codebuf.resize(mark);
       ctx.codesize = size;
       reporterr(ctx, CgMsg::badbuiltinarg);
@@ -155,7 +158,7 @@ std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsig
     }
     texts.push_back(ctx.codebuf.substr(at));
     ctx.codebuf.resize(at);
-    regs |= value->level == 0 && value->inx() ? kRegX : 0u;
+    regs |= value.level == 0 && value.inx() ? kRegX : 0u;
   }
   // %N gives the N-th argument, %% a percent sign; anything else is copied.
   std::string line;
