@@ -447,6 +447,8 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
                                         unsigned& regs) {
   // A right side at c_h:X is read at once: no row takes it there.
   if (r->level > 0 && r->loc == kLocHX) load(ctx, *r, kAccA | kAccX, regs);
+  // What is free once the right side is used up and the variable stays where it is.
+  unsigned after = (regs | registersof(*r)) & ~registersof(*l);
   std::uint16_t base = 0;
   for (const Compound& c : kCompounds)
     if (c.assign == node.op) base = c.op;
@@ -470,7 +472,11 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
     int size = ctx.codesize;
     if (fits(right, row->right, row->flags & kRowMultiByte) || load(ctx, right, classset(row->right), regs)) {
       RowNode applied{place, right, q.nodeclass};
-      if (applyrow(ctx, q.op, applied, *row, regs)) return *l;
+      if (applyrow(ctx, q.op, applied, *row, regs)) {
+        // The row's work registers (the long register of a c_lg... routine) are free again.
+        regs = after;
+        return *l;
+      }
     }
     regs = saved;
     ctx.codebuf.resize(mark);

@@ -2,7 +2,7 @@
    ~ of a byte widened before the complement, int against unsigned compared unsigned in
    jumps, equality of two classes made as a relation's, ~ of a long cut to a byte, a byte
    stored into a word extended by its sign, &, | and ^ of a signed byte and a constant,
-   a long shifted in place as a value. */
+   a long shifted or decremented in place as a value. */
 unsigned char uc = 255;
 char c = 1;
 int i = -1, big = 128;
@@ -27,5 +27,7 @@ int main(void) {
   t = minus ^ 3; if (t != -4) return 13;
   t = c | 0x80; if (t != 129) return 14;
   if ((big2 >>= 19) != 4095L) return 15;
+  if (--big2 != 4094L) return 16;
+  if ((big2 -= 1) != 4093L) return 17;
   return 0;
 }
