@@ -2,8 +2,11 @@
 # transcripts.sh BUILD: golden kivdbg transcripts over C programs compiled by the project's own
 # tools. Each program NAME.c of this folder is compiled for the debugger (cc05 +debug: C debug
 # tables and line records) and linked by tests/run-c.sh over the tools of the build folder
-# BUILD, in a folder of its own that keeps prog.h05 with the objects and listings; the run that
-# run-c.sh makes must end with the result the program's first line names ("exit N").
+# BUILD, in a folder of its own that keeps the objects and listings; the run that run-c.sh
+# makes must end with the result the program's first line names ("exit N"). The program is
+# then linked anew, as run-c.sh links it, from copies of the run-time objects in the work
+# folder named by relative paths: the linked program's module names (the symbol records) are
+# then the same whatever the build folder's path is.
 # Each case cases/NAME-WHAT.kd is then run by kivdbg from the folder of program NAME, the
 # program loaded first (the source files are found there). A first line "* stop after N"
 # plays the Stop command at the Nth message pump of every go. The output, the folder's path
@@ -16,6 +19,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kivc.XXXXXX") || exit 2
 trap 'rm -rf "$work"' EXIT
 trap 'exit 2' INT TERM
 failed=0
+mkdir "$work/runtime" && cp "$build"/runtime/*.o "$work/runtime/" || exit 2
 
 for source in "$here"/*.c; do
   name=$(basename "$source" .c)
@@ -27,6 +31,15 @@ for source in "$here"/*.c; do
     echo "FAIL $name.c: $result (expected $expected)"
     failed=1
   fi
+  (
+    cd "$work/$name" || exit 1
+    set -- ../runtime/crt0.o "$name.o"
+    for module in ../runtime/*.o; do
+      [ "$module" = ../runtime/crt0.o ] || set -- "$@" "$module"
+    done
+    rm -f prog.h05
+    "$build/bin/ld05" -m -o prog.h05 "$@" >prog.map
+  ) || { echo "FAIL $name.c: the link failed"; failed=1; }
 done
 
 for case in "$here"/cases/*.kd; do
