@@ -136,4 +136,21 @@ TEST(PopupFormats, ItemsLettersAndUpdateTexts) {
   EXPECT_EQ(afterequals("no equals"), "no equals");
 }
 
+// A print's format letter gives a structure window's items their format; the automatic print
+// (no letter) and letters that name no item format give none.
+TEST(Choices, LetterFormats) {
+  struct Case {
+    char letter;
+    const char* format;
+  };
+  const Case cases[] = {{'c', "%ac"}, {'C', "%ac"}, {'b', "0b%z"}, {'o', "0%ol"}, {'d', "%l"},
+                        {'u', "%ul"}, {'x', "0x%hl"}, {'h', "0x%hl"}, {'s', "%p"}, {'S', "%p"}};
+  for (const Case& c : cases) {
+    const FormatCommand* f = letterformat(c.letter);
+    ASSERT_TRUE(f) << c.letter;
+    EXPECT_STREQ(f->format, c.format) << c.letter;
+  }
+  for (char none : {'\0', 'z', 'X'}) EXPECT_FALSE(letterformat(none)) << int(none);
+}
+
 }  // namespace

@@ -1,0 +1,3 @@
+go add()
+eval n1
+eval *n2.next
