@@ -44,7 +44,9 @@ struct LineRequest {
 
 // Shows the current position in the main source window (made when first needed): the file
 // of the innermost frame loaded and the line marked and kept in view; a position without
-// source blanks the pane. Asked for on another thread, the work is posted to the pane.
+// source blanks the pane. While the program has a second execution context a lower pane
+// shows the line record at the PC (that context has no frames); the disassembly window
+// then has a lower pane as well. Asked for on another thread, the work is posted to the pane.
 void showposition(gui::Shell& s);
 // The disassembly pane inside a host that the shell made, filled from the PC.
 HWND createdisassemblypane(gui::Shell& s, HWND host);
