@@ -113,21 +113,23 @@ bool compareconstants(CpContext& ctx, std::uint8_t op, const ExprNode* a, const 
   return comparevalues(op, static_cast<double>(x), static_cast<double>(y));
 }
 
+// The type the usual conversions compare x and k in, and whether it is unsigned.
+TypeNode* commontype(CpContext& ctx, const ExprNode* x, const ExprNode* k) {
+  return higher(promote(ctx, x->type, false), promote(ctx, k->type, false));
+}
+bool unsignedcompare(CpContext& ctx, const ExprNode* x, const ExprNode* k) { return isunsignedtype(commontype(ctx, x, k)); }
+
 // The comparison of x with k decided by x's range: 0 or 1, or -1 when it is not.
+// Both sides are compared in the higher of their promoted types: a signed x compared unsigned
+// has its negative values wrapped to the top of the range, so nothing follows from its range.
 int byrange(CpContext& ctx, std::uint8_t op, const ExprNode* x, const ExprNode* k) {
   int w = bitwidth(ctx, x->type);
   bool xunsigned = isunsignedtype(x->type) || tcode(x->type) == kTyBool;
-  std::int64_t r;
-  std::uint64_t m;
-  if (w < 32) {
-    r = cutto(k->value, k->type);
-    m = maskof(w);
-  } else {
-    bool kunsigned = isunsignedtype(k->type);
-    if (kunsigned == xunsigned) return -1;
-    r = kunsigned ? static_cast<std::int64_t>(static_cast<std::uint32_t>(k->value)) : k->value;
-    m = 0xFFFFFFFFu;
-  }
+  if (w >= 32 && isunsignedtype(k->type) == xunsigned) return -1;
+  if (unsignedcompare(ctx, x, k) && !xunsigned) return -1;
+  std::int64_t r = cutto(k->value, k->type);
+  if (unsignedcompare(ctx, x, k)) r = static_cast<std::uint32_t>(r) & maskof(bitwidth(ctx, commontype(ctx, x, k)));
+  std::uint64_t m = maskof(w);
   if (r < 0 || (r == 0 && xunsigned)) {
     std::uint64_t mag = static_cast<std::uint64_t>(-r);
     m = xunsigned ? 0 : m / 2 + 1;
@@ -170,7 +172,7 @@ ExprNode* comparewithconstant(CpContext& ctx, ExprNode* node, ExprNode* x, ExprN
   if (tcode(x->type) > 0x4B) return node;
   if (op == kGe && k->value == 1) op = kGt, k->value = 0;
   else if (op == kLt && k->value == 1 && isunsignedtype(x->type)) op = kEqEq, k->value = 0;
-  else if (op == kLe && k->value == -1 && !isunsignedtype(k->type)) op = kLt, k->value = 0;
+  else if (op == kLe && k->value == -1 && !isunsignedtype(k->type) && !unsignedcompare(ctx, x, k)) op = kLt, k->value = 0;
   int known = byrange(ctx, op, x, k);
   if (known < 0) {
     done = false;
@@ -505,8 +507,10 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   bool xunsigned = isunsignedtype(x->type);
   int n;
   if (ispoweroftwo(k, n)) {
-    if (op == kStar) return again(ctx, kShl, t, x, intconst(ctx, n, t));
-    if (op == kSlash && (xunsigned || nodeunsigned)) return again(ctx, kShr, t, x, intconst(ctx, n, t));
+    // A shift takes its left operand's promoted type: x is converted to the node's type first.
+    ExprNode* wide = sametype(ctx, promote(ctx, x->type, false), t) ? x : convert(ctx, x, t);
+    if (op == kStar) return again(ctx, kShl, t, wide, intconst(ctx, n, t));
+    if (op == kSlash && (xunsigned || nodeunsigned)) return again(ctx, kShr, t, wide, intconst(ctx, n, t));
     if (op == kPercent && (xunsigned || nodeunsigned)) return again(ctx, kAmp, t, x, intconst(ctx, wrapadd(k, -1), t));
   }
   int w = bitwidth(ctx, x->type);
