@@ -167,28 +167,18 @@ struct Known {
   const char* fault;
 };
 constexpr Known kKnown[] = {
-    {"all", 1, "char pc0 = -128; int si1 = 1; int si2 = -21779; unsigned long ul0 = 0; if ((si1 |= ul0 & (si2 + pc0)) != 1): PANIC! NO CC"},
-    {"all", 2, "char pc0 = 7; int si1 = -32768; (si1 < pc0) is 0, not 1"},
-    {"all", 3, "signed char sc2 = 1; (3003266472UL > sc2) is 0, not 1"},
-    {"all", 4, "unsigned char uc2 = 128; (4294967295UL <= uc2) is 1, not 0"},
-    {"all", 5, "signed char sc1 = -25; 33554432L * sc1 is not -838860800L"},
-    {"all", 6, "unsigned ui1 = 1u; (4294967295UL < ui1) is 1, not 0"},
-    {"all", 7, "int si0 = -11943; si0 / 2147483648UL is not 1UL"},
-    {"all", 8, "signed char sc1 = 127; int si1 = -5; long sl1 = 2147483647L; unsigned long ul0 = 2147483648UL, ul1 = 10UL, ul2 = 4294967246UL; if ((ul2 |= sl1 ? si1 > sc1 : ul1 || ul0) != 4294967246UL): PANIC! NO CC"},
-    {"statements", 3, "signed char sc2 = 1; (3003266472UL > sc2) is 0, not 1"},
-    {"statements", 5, "signed char sc1 = -25; 33554432L * sc1 is not -838860800L"},
-    {"statements", 6, "unsigned ui1 = 1u; (4294967295UL < ui1) is 1, not 0"},
-    {"statements", 7, "int si0 = -11943; si0 / 2147483648UL is not 1UL"},
-    {"statements", 8, "char pc2 = -1; (pc2 <= 19782u) is 1, not 0"},
+    {"all", 3, "unsigned char uc0 = 0; int si1 = -1, si2 = 0; long sl1; (sl1 = !si2 >> ((0u ? si1 : uc0) & 15)) is not 1L"},
+    {"all", 5, "unsigned long ul0 = 0; (0UL > (unsigned long)(ul0 && 65535u)) is 1, not 0"},
+    {"all", 7, "int si1 = -1; long sl0 = 16L, sl1 = 2147483647L; (4294967295UL <= ((sl0 <= 0u) & (si1 != sl1))) is 1, not 0"},
+    {"statements", 5, "unsigned long ul0 = 0; (0UL > (unsigned long)(ul0 && 65535u)) is 1, not 0"},
+    {"statements", 7, "int si1 = -1; long sl0 = 16L, sl1 = 2147483647L; (4294967295UL <= ((sl0 <= 0u) & (si1 != sl1))) is 1, not 0"},
     {"int", 3, "int si0 = -1024; si0 &= !14 || 32767 + 32767;: ca05 addressing mode"},
     {"unsigned", 1, "unsigned ui0 = 65535u; ~(0u / (unsigned)ui0) is not 65535u"},
-    {"unsigned", 2, "unsigned ui0 = 0u, ui1 = 65535u; (~(ui0 && ui1) == 65535u) is 0, not 1"},
     {"unsigned", 6, "unsigned ui1 = 17u; ~(0u % ui1) is not 65535u"},
     {"long", 6, "long sl0 = -225588535L, sl1 = 1048576L, sl2 = -55L; ((sl2 & sl0) >> ((sl1 >= sl0) & 31)) is not -112794268L"},
     {"ulong", 1, "unsigned long ul0 = 2147483647UL, ul1 = 2147483648UL, ul2 = 0; ((1UL + ul2) << ((ul1 && ul0) & 31)) is not 2UL"},
     {"ulong", 2, "unsigned long ul0 = 0, ul1 = 8192UL, ul2 = 0; (((ul0 & ul0) + (ul1 && ul0)) >= (0UL + (ul2 < ul2))) is 0, not 1"},
     {"ulong", 3, "unsigned long ul0 = 0, ul1 = 3221225473UL; (~(ul0 % 4294967295UL) >> ((ul0 ^ (ul0 < ul1)) & 31)) is not 2147483647UL"},
-    {"ulong", 5, "unsigned long ul0 = 0, ul1 = 0, ul2 = 1909719040UL; (((unsigned long)4294967295UL << 21) > ((ul2 != ul0) >= -ul1)) is 0, not 1"},
 };
 
 std::vector<Seed> runs() {
