@@ -125,7 +125,7 @@ bool unsignedcompare(CpContext& ctx, const ExprNode* x, const ExprNode* k) { ret
 int byrange(CpContext& ctx, std::uint8_t op, const ExprNode* x, const ExprNode* k) {
   int w = bitwidth(ctx, x->type);
   bool xunsigned = isunsignedtype(x->type) || tcode(x->type) == kTyBool;
-  if (w >= 32 && isunsignedtype(k->type) == xunsigned) return -1;
+  if (w >= 32 && !xunsigned && isunsignedtype(k->type) == xunsigned) return -1;
   if (unsignedcompare(ctx, x, k) && !xunsigned) return -1;
   std::int64_t r = cutto(k->value, k->type);
   if (unsignedcompare(ctx, x, k)) r = static_cast<std::uint32_t>(r) & maskof(bitwidth(ctx, commontype(ctx, x, k)));
@@ -206,6 +206,8 @@ ExprNode* compare(CpContext& ctx, ExprNode* node) {
     bool done;
     ExprNode* e = comparewithconstant(ctx, node, l, r, done);
     if (done) return e;
+    // A signed operand compared unsigned is converted, so that the comparison is made unsigned.
+    if (isintegral(l->type) && !isunsignedtype(l->type) && unsignedcompare(ctx, l, r)) l = convert(ctx, l, commontype(ctx, l, r));
   }
   // Final step: a '?:' of two constants compared for equality, and 8-bit operands of mixed sign.
   if ((node->op == kEqEq || node->op == kNe) && isintconst(r) && l->op == kQuestion && isintconst(l->middle) &&

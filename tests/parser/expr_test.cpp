@@ -95,7 +95,7 @@ const Case kRanges[] = {
     {"CharEdges", "ch > 127; ch > 126; ch < -128; ch >= -128;", "0:int\n(>:int ch:char 126:int)\n0:int\n1:int\n"},
     {"SideEffectsKeptByComma", "f() == 300; f() != 300;",
      "(,:int (call:uchar &f:*fn()uchar) 0:int)\n(,:int (call:uchar &f:*fn()uchar) 1:int)\n"},
-    {"LongAgainstUnsignedConstant", "l < 4294967295; ul >= 0; l < 0;", "(<:int l:long 4294967295:ulong)\n1:int\n(<:int l:long 0:int)\n"},
+    {"LongAgainstUnsignedConstant", "l < 4294967295; ul >= 0; l < 0;", "(<:int (cvt:ulong l:long) 4294967295:ulong)\n1:int\n(<:int l:long 0:int)\n"},
     {"NormalForms", "x >= 1; u < 1; x <= -1;", "(>:int x:int 0:int)\n(==:int u:uint 0:int)\n(<:int x:int 0:int)\n"},
     {"OneBitCompares", "s.b1 == 1; s.b1 != 1; s.b1 < 1;",
      "(!=:int s:bits8<0,1> 0:int)\n(==:int s:bits8<0,1> 0:int)\n(==:int s:bits8<0,1> 0:int)\n"},
@@ -112,12 +112,13 @@ INSTANTIATE_TEST_SUITE_P(RangeFolding, Trees, testing::ValuesIn(kRanges), casena
 // The usual conversions come first: a signed operand compared unsigned wraps, so its range
 // decides nothing; an unsigned one is compared with the constant as converted.
 const Case kMixedRanges[] = {
-    {"SignedAgainstUnsigned", "ch <= 19782u; x > 65535u; sc < 3003266472; l < 4294967295;",
-     "(<=:int ch:char 19782:uint)\n(>:int x:int 65535:uint)\n(<:int sc:char 3003266472:ulong)\n"
-     "(<:int l:long 4294967295:ulong)\n",
+    {"SignedAgainstUnsigned", "ch <= 19782u; x > 65535u; sc < 3003266472; l < 4294967295; x <= 0u;",
+     "(<=:int (cvt:uint ch:char) 19782:uint)\n(>:int (cvt:uint x:int) 65535:uint)\n"
+     "(<:int (cvt:ulong sc:char) 3003266472:ulong)\n(<:int (cvt:ulong l:long) 4294967295:ulong)\n"
+     "(<=:int (cvt:uint x:int) 0:uint)\n",
      {}, "char ch; int x; signed char sc; long l;"},
-    {"UnsignedAgainstWiderConstant", "4294967295 < u; uc >= 4294967295; u <= -1; ul <= -1; ul < -1;",
-     "0:int\n0:int\n1:int\n1:int\n(<:int ul:ulong -1:int)\n",
+    {"UnsignedAgainstWiderConstant", "4294967295 < u; uc >= 4294967295; u <= -1; ul <= -1; ul < -1; 0UL > ul; ul >= 0UL;",
+     "0:int\n0:int\n1:int\n1:int\n(<:int ul:ulong -1:int)\n0:int\n1:int\n",
      {}, "unsigned u; unsigned char uc; unsigned long ul;"},
     {"SignedStaysSigned", "ch <= 19782; uc > -1; x <= -1;", "1:int\n1:int\n(<:int x:int 0:int)\n",
      {}, "char ch; unsigned char uc; int x;"},
