@@ -168,10 +168,7 @@ struct Known {
 };
 constexpr Known kKnown[] = {
     {"all", 3, "unsigned char uc0 = 0; int si1 = -1, si2 = 0; long sl1; (sl1 = !si2 >> ((0u ? si1 : uc0) & 15)) is not 1L"},
-    {"all", 5, "unsigned long ul0 = 0; (0UL > (unsigned long)(ul0 && 65535u)) is 1, not 0"},
-    {"all", 7, "int si1 = -1; long sl0 = 16L, sl1 = 2147483647L; (4294967295UL <= ((sl0 <= 0u) & (si1 != sl1))) is 1, not 0"},
-    {"statements", 5, "unsigned long ul0 = 0; (0UL > (unsigned long)(ul0 && 65535u)) is 1, not 0"},
-    {"statements", 7, "int si1 = -1; long sl0 = 16L, sl1 = 2147483647L; (4294967295UL <= ((sl0 <= 0u) & (si1 != sl1))) is 1, not 0"},
+    {"all", 5, "int si0 = 1; long sl2 = 1L; (ul1 = ~si0 || (signed char)sl2) is not 1UL; also (sl1 = (pc1 - 9L) ? 8192u ^ uc1 : si1 / uc0) is not 8447L"},
     {"int", 3, "int si0 = -1024; si0 &= !14 || 32767 + 32767;: ca05 addressing mode"},
     {"unsigned", 1, "unsigned ui0 = 65535u; ~(0u / (unsigned)ui0) is not 65535u"},
     {"unsigned", 6, "unsigned ui1 = 17u; ~(0u % ui1) is not 65535u"},
