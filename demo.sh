@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the package and shows the furthest it goes so far: an example 68HC05 program is
 # assembled with its listing, decoded, linked with a map; two modules go through the driver,
-# the linker and the jump-table tool; the simulator disassembles and runs code; the debugger
-# kiv runs under Wine with a start-up command file and leaves a screenshot.
+# the linker and the jump-table tool; the simulator disassembles and runs code; C examples are
+# compiled through the four passes, linked with the run-time library and run; the debugger kiv
+# runs under Wine with a start-up command file, then debugs a compiled C program with an
+# extension loaded, and leaves screenshots.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh build
@@ -66,6 +68,16 @@ SRC
 (cd "$work" && "$bin/cp05" -e -cr -dDEBUG=2 led.c && "$bin/cp05" -md -o led.o led.c)
 
 echo
+echo "== cc05 (cp05, cg05, co05, ca05) on the C examples, linked with the run-time library and run"
+for example in examples/*.c; do
+  printf '%s: ' "$example"
+  HC05_BUILD=$PWD/build/demo tests/run-c.sh "$example" | tail -n 1
+done
+echo "-- the code cc05 makes of examples/lookup.c (cg05 and co05, before the assembler):"
+mkdir -p "$work/cc" && cp examples/lookup.c "$work/cc/"
+(cd "$work/cc" && QVLIB=$OLDPWD/runtime "$bin/cc05" -s lookup.c && cat lookup.s)
+
+echo
 echo "== kiv under Wine: blink.s assembled with line records, linked, and debugged by a"
 echo "   start-up command file (a breakpoint, a run to it, a step, the registers)"
 scripts/deps.sh test
@@ -104,3 +116,9 @@ rm -f "$WINEPREFIX/drive_c/windows/KIVS05.INI"
 echo "-- the command window's text, written through the output redirection:"
 tr -d '\r' < "$kivwork/demo.out"
 echo "-- a screenshot of the debugger: $kivwork/kiv.png"
+
+echo
+echo "== the whole package: examples/counter.c compiled for the debugger, linked, and debugged in"
+echo "   kiv under Wine with an extension loaded (a breakpoint in delay(), steps, its parameter and local, a global, the stack)"
+rm -rf "$work/ext"
+HC05_BUILD=$PWD/build/demo HC05_WINBUILD=$PWD/build/demo-win scripts/extdemo.sh "$PWD/$work/ext"

@@ -2,8 +2,8 @@
 # extdemo.sh: the whole package with an extension: examples/counter.c compiled by cc05 through
 # all four passes with line records (+debug), linked by ld05 with the run-time library, and
 # debugged in kiv.exe under Wine with the test extension loaded at start-up from the AUTOLOAD
-# folder. A start-up command file breaks in delay(), runs, steps and shows a global and the
-# stack, then has the extension answer its queries; the command output, the extension's log
+# folder. A start-up command file breaks in delay(), runs, steps and shows its parameter, its
+# local, a global and the stack, then has the extension answer its queries; the command output, the extension's log
 # (every callback it received) and a screenshot are shown.
 #
 # The native tools come from HC05_BUILD (default build/), the Windows program, the driver and
@@ -36,6 +36,8 @@ break delay()
 go
 step
 step
+eval ticks
+eval i
 eval count
 stack
 extcmd info
