@@ -174,7 +174,6 @@ constexpr Known kKnown[] = {
     {"unsigned", 6, "unsigned ui1 = 17u; ~(0u % ui1) is not 65535u"},
     {"long", 6, "long sl0 = -225588535L, sl1 = 1048576L, sl2 = -55L; ((sl2 & sl0) >> ((sl1 >= sl0) & 31)) is not -112794268L"},
     {"ulong", 1, "unsigned long ul0 = 2147483647UL, ul1 = 2147483648UL, ul2 = 0; ((1UL + ul2) << ((ul1 && ul0) & 31)) is not 2UL"},
-    {"ulong", 2, "unsigned long ul0 = 0, ul1 = 8192UL, ul2 = 0; (((ul0 & ul0) + (ul1 && ul0)) >= (0UL + (ul2 < ul2))) is 0, not 1"},
     {"ulong", 3, "unsigned long ul0 = 0, ul1 = 3221225473UL; (~(ul0 % 4294967295UL) >> ((ul0 ^ (ul0 < ul1)) & 31)) is not 2147483647UL"},
 };
 
