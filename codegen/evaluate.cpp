@@ -52,7 +52,8 @@ unsigned registersof(const OperandDesc& d) {
 bool isbyte(std::uint8_t c) { return c == kChar || c == kUChar || c == kBits8; }
 bool islong(std::uint8_t c) { return c >= kLong && c <= kDouble; }
 
-// Bytes of a value of size class `c` (a structure's size comes with its type).
+}  // namespace
+
 std::int32_t bytesof(const GenType& t) {
   switch (t.sizeclass()) {
     case kChar: case kUChar: case kBits8: case kBit: return 1;
@@ -62,6 +63,8 @@ std::int32_t bytesof(const GenType& t) {
     default: return 2;
   }
 }
+
+namespace {
 
 OperandDesc leafdesc(const GenNode& n) {
   std::uint8_t c = n.type.sizeclass();

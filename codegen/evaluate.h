@@ -14,6 +14,9 @@
 
 namespace cg05 {
 
+// Bytes of a value of type `t` (a structure's or an array's size comes with its type).
+std::int32_t bytesof(const GenType& t);
+
 // Evaluates `node`; `regs` holds the free registers and loses those the result occupies.
 std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs);
 

@@ -17,16 +17,6 @@ namespace {
 constexpr std::uint8_t kParameter = 160;
 constexpr unsigned kAllRegisters = kRegA | kRegX | kRegLong;
 
-std::int32_t bytesoftype(const GenType& t) {
-  switch (t.sizeclass()) {
-    case kChar: case kUChar: case kBits8: case kBit: return 1;
-    case kLong: case kBits32: case kULong: case kFloat: return 4;
-    case kDouble: return 8;
-    case kRecord: case kArray: return t.size;
-    default: return 2;
-  }
-}
-
 // A routine of the frame stack, called as the templates call run-time routines.
 void callroutine(CgContext& ctx, const char* name) {
   ctx.codebuf += std::string(" jsr c~") + name + "; .dcall \"" + ctx.caller + ":c~" + name + "\";";
@@ -58,7 +48,7 @@ std::optional<OperandDesc> selfcall(CgContext& ctx, const GenNode& node, unsigne
     stage.storage = kParameter;
     stage.level = 1;
     stage.value = at;
-    at += bytesoftype(a->type);
+    at += bytesof(a->type);
     GenNode assign;
     assign.op = ir::kXAssign;
     assign.type = a->type;

@@ -25,18 +25,16 @@
 #include "objfile/objfile.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/runtimelib.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-std::string inquotes(const std::string& path) { return "\"" + path + "\""; }
+using testing_support::inquotes;
 
-// Runs a tool; returns its exit status.
-int runtool(const std::string& program, const std::string& arguments) {
-  return support::spawnwait(program, inquotes(program) + " " + arguments).value_or(-1);
-}
+int runtool(const std::string& program, const std::string& arguments) { return testing_support::spawntool(program, arguments); }
 
 std::vector<fs::path> csources(const std::vector<std::string>& folders) {
   std::vector<fs::path> found;
@@ -172,27 +170,7 @@ std::string datadiffer(const Outcome& one, const Outcome& other) {
   return "";
 }
 
-// The run-time library, assembled once by this build's ca05: the link's inputs after the
-// program's object (crt0 first), or the reason it could not be made.
-struct Library {
-  TempDir dir;
-  std::string before, after, error;
-  Library() {
-    std::istringstream modules(HC05_RUNTIME_MODULES);
-    for (std::string module; modules >> module;) {
-      std::string object = dir.file(module + ".o");
-      std::string source = HC05_RUNTIME_SOURCES "/" + module + ".s";
-      if (runtool(CA05_PROGRAM, "-i " + inquotes(HC05_RUNTIME_SOURCES) + " -o " + inquotes(object) + " " +
-                                    inquotes(source)) != 0)
-        error += "ca05 failed on " + source + "\n";
-      (module == "crt0" ? before : after) += " " + inquotes(object);
-    }
-  }
-};
-const Library& library() {
-  static const Library made;
-  return made;
-}
+const testing_support::RuntimeLibrary& library() { return testing_support::runtimelibrary(); }
 
 Outcome linkandrun(TempDir& dir, const Compiled& c, const std::string& name) {
   Outcome outcome;

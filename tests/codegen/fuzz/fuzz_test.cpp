@@ -20,37 +20,17 @@
 #include "support/process.h"
 #include "tests/codegen/fuzz/exprgen.h"
 #include "tests/common/golden.h"
+#include "tests/common/runtimelib.h"
 
 namespace {
 
 using testing_support::TempDir;
 
-std::string inquotes(const std::string& path) { return "\"" + path + "\""; }
+using testing_support::inquotes;
 
-int runtool(const std::string& program, const std::string& arguments) {
-  return support::spawnwait(program, inquotes(program) + " " + arguments).value_or(-1);
-}
+int runtool(const std::string& program, const std::string& arguments) { return testing_support::spawntool(program, arguments); }
 
-// The run-time library's objects, assembled once: crt0 before the program, the rest after.
-struct Library {
-  TempDir dir;
-  std::string before, after, error;
-  Library() {
-    std::istringstream modules(HC05_RUNTIME_MODULES);
-    for (std::string module; modules >> module;) {
-      std::string object = dir.file(module + ".o");
-      std::string source = HC05_RUNTIME_SOURCES "/" + module + ".s";
-      if (runtool(CA05_PROGRAM, "-i " + inquotes(HC05_RUNTIME_SOURCES) + " -o " + inquotes(object) + " " +
-                                    inquotes(source)) != 0)
-        error += "ca05 failed on " + source + "\n";
-      (module == "crt0" ? before : after) += " " + inquotes(object);
-    }
-  }
-};
-const Library& library() {
-  static const Library made;
-  return made;
-}
+const testing_support::RuntimeLibrary& library() { return testing_support::runtimelibrary(); }
 
 // How one program fared: compiled, ran to its end, and main's value; else why not.
 struct Outcome {
