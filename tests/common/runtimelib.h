@@ -4,9 +4,15 @@
 // HC05_RUNTIME_MODULES (the module names, blank-separated, crt0 among them).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "kiv/base/core.h"
+#include "kiv/base/tools/progrun.h"
+#include "objfile/objfile.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
 
@@ -41,6 +47,40 @@ struct RuntimeLibrary {
 inline const RuntimeLibrary& runtimelibrary() {
   static const RuntimeLibrary made;
   return made;
+}
+
+// Links `object` behind crt0 with the library into `program` by LD05_PROGRAM, loads it into
+// `core` (kept in `linked`) and runs it to its SWI: main's value as the start-up stub stored it
+// in c_exit, or nothing with the reason in `error`.
+inline std::optional<int> linkandrunc(kiv::Core& core, const std::string& program, const std::string& object,
+                                      objfile::ObjectFile& linked, std::string& error) {
+  const RuntimeLibrary& library = runtimelibrary();
+  if (int status = spawntool(LD05_PROGRAM, "-o " + inquotes(program) + library.before + " " + inquotes(object) +
+                                               library.after);
+      status != 0) {
+    error = "ld05 exits " + std::to_string(status) + " (its messages above)";
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!objfile::readfilebytes(program, bytes)) {
+    error = "cannot read " + program;
+    return std::nullopt;
+  }
+  core.initcore();
+  kiv::readtarget(core);
+  if (!kiv::tools::loadprogram(core, bytes, linked, error)) return std::nullopt;
+  auto end = kiv::tools::runprogram(core, 10000000);
+  if (end.end != kiv::tools::RunEnd::swi) {
+    error = "the program did not end: " + kiv::tools::endtext(end);
+    return std::nullopt;
+  }
+  auto exitcell = kiv::tools::symbolvalue(linked, "c_exit");
+  if (!exitcell) {
+    error = "no c_exit";
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell)) << 8 |
+                                   core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell + 1)));
 }
 
 }  // namespace testing_support

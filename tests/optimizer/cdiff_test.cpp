@@ -175,34 +175,12 @@ const testing_support::RuntimeLibrary& library() { return testing_support::runti
 Outcome linkandrun(TempDir& dir, const Compiled& c, const std::string& name) {
   Outcome outcome;
   std::string program = dir.file(name + ".h05");
-  std::string arguments = "-o " + inquotes(program) + library().before + " " + inquotes(c.object) + library().after;
-  if (int status = runtool(LD05_PROGRAM, arguments); status != 0) {
-    outcome.error = "ld05 exits " + std::to_string(status) + " (its messages above)";
-    return outcome;
-  }
-  std::vector<std::uint8_t> bytes;
-  if (!objfile::readfilebytes(program, bytes)) {
-    outcome.error = "cannot read " + program;
-    return outcome;
-  }
   kiv::RecordingServices services;
   kiv::Core core(services);
-  core.initcore();
-  kiv::readtarget(core);
   objfile::ObjectFile linked;
-  if (!kiv::tools::loadprogram(core, bytes, linked, outcome.error)) return outcome;
-  auto end = kiv::tools::runprogram(core, 10000000);
-  if (end.end != kiv::tools::RunEnd::swi) {
-    outcome.error = "the program did not end: " + kiv::tools::endtext(end);
-    return outcome;
-  }
-  auto exitcell = kiv::tools::symbolvalue(linked, "c_exit");
-  if (!exitcell) {
-    outcome.error = "no c_exit";
-    return outcome;
-  }
-  outcome.value = static_cast<std::int16_t>(core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell)) << 8 |
-                                            core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell + 1)));
+  auto value = testing_support::linkandrunc(core, program, c.object, linked, outcome.error);
+  if (!value) return outcome;
+  outcome.value = *value;
   // The user's data: each defined data symbol up to the next one in its section or the
   // section's end.
   for (const auto& symbol : linked.symbols)

@@ -60,31 +60,11 @@ Outcome compileandrun(const std::string& text, const std::string& options) {
     if (auto decoded = objfile::decodeobject(objectbytes, outcome.error))
       for (const auto& section : decoded->sections)
         if (section.attributes & objfile::kCode) outcome.code += section.size;
-  if (int linked = runtool(LD05_PROGRAM, "-o " + inquotes(program) + library().before + " " + inquotes(object) +
-                                             library().after);
-      linked != 0) {
-    outcome.error = "ld05 exits " + std::to_string(linked);
-    return outcome;
-  }
-  std::vector<std::uint8_t> bytes;
-  if (!objfile::readfilebytes(program, bytes)) {
-    outcome.error = "cannot read " + program;
-    return outcome;
-  }
   kiv::RecordingServices services;
   kiv::Core core(services);
-  core.initcore();
-  kiv::readtarget(core);
-  objfile::ObjectFile linkedprogram;
-  if (!kiv::tools::loadprogram(core, bytes, linkedprogram, outcome.error)) return outcome;
-  auto end = kiv::tools::runprogram(core, 10000000);
-  auto exitcell = kiv::tools::symbolvalue(linkedprogram, "c_exit");
-  if (end.end != kiv::tools::RunEnd::swi || !exitcell) {
-    outcome.error = "the program did not end: " + kiv::tools::endtext(end);
-    return outcome;
-  }
-  outcome.value = static_cast<std::int16_t>(core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell)) << 8 |
-                                            core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell + 1)));
+  objfile::ObjectFile linked;
+  auto value = testing_support::linkandrunc(core, program, object, linked, outcome.error);
+  if (value) outcome.value = *value;
   return outcome;
 }
 
