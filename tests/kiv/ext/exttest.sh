@@ -63,6 +63,9 @@ IN
 cat >drive.txt <<'IN'
 wait 30 KIV Kiv
 waitfile 30 out.txt finished
+# "finished" is written two lines before the start-up file ends, and keys typed meanwhile are
+# taken by the file's message pump, where an error is a "#error: " line instead of a box
+sleep 3000
 type WINCMD "extcmd errors\r"
 waitfile 30 ext.log "exec error"
 type WINCMD "extcmd start\r"
