@@ -46,6 +46,8 @@ constexpr Single kSingles[] = {
     {'A', kTxa, 0}, {'C', kSt, 0}, {'E', kTax, 4}, {'M', kLd, 0}, {'Q', kClr, 0}, {'X', kCmp, 0},
 };
 
+bool holdsa(const OperandDesc& d) { return d.level == 0 && (d.ina() || d.loc == kLocXA); }
+
 bool issigned(std::uint8_t sizeclass) { return sizeclass == kChar || sizeclass == kInt || sizeclass == kLong || sizeclass == kFloat || sizeclass == kDouble; }
 
 struct Expansion {
@@ -231,6 +233,12 @@ struct Expansion {
           continue;
         }
         case 'K': {
+          // A run-time routine keeps X alone: a value in A that is neither operand of the row
+          // would be lost, so the attempt fails and the caller saves that value first.
+          if (!(regs & kRegA) && !holdsa(node.left) && !holdsa(node.right)) {
+            failed = true;
+            return;
+          }
           std::size_t end = t.find_first_of(";?", i + 1);
           if (end == std::string_view::npos) end = t.size();
           std::string name(t.substr(i + 1, end - i - 1));

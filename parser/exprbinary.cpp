@@ -65,9 +65,10 @@ ExprNode* notlvalue(CpContext& ctx, ExprNode* e, TypeNode* t) {
 
 // A constant result that dropped the non-constant operand x: `value`, with x's side effects
 // kept by ',' when there are any. It is marked not-an-lvalue, which also tells a constant
-// expression that a non-constant operand was dropped.
-ExprNode* decided(CpContext& ctx, ExprNode* x, std::int32_t value) {
-  ExprNode* k = intconst(ctx, value, &ctx.builtin.sint);
+// expression that a non-constant operand was dropped. An arithmetic result keeps its operator's
+// type t (0u % a is unsigned); a relation's result is an int.
+ExprNode* decided(CpContext& ctx, ExprNode* x, std::int32_t value, TypeNode* t = nullptr) {
+  ExprNode* k = intconst(ctx, value, t && !isfloating(t) ? t : &ctx.builtin.sint);
   k->flags |= kENotLvalue;
   if (!x || hasnoeffect(ctx, x)) return k;
   return newnode(ctx, kOpComma, k->type, x, k);
@@ -486,7 +487,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   if (k == 0) {
     switch (op) {
       case kSlash: case kPercent: markzero(kn, op); return node;
-      case kStar: case kAmp: return decided(ctx, x, 0);
+      case kStar: case kAmp: return decided(ctx, x, 0, t);
       case kShl: case kShr: case kCaret: case kBar: case kPlus: case kMinus: return notlvalue(ctx, x, t);
     }
   }
@@ -497,7 +498,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   }
   if (k == 1) {
     if (op == kSlash || op == kStar) return notlvalue(ctx, x, t);
-    if (op == kPercent) return decided(ctx, x, 0);
+    if (op == kPercent) return decided(ctx, x, 0, t);
   }
   if (k == -1) {
     if ((op == kSlash && !nodeunsigned) || op == kStar) return unaryop(ctx, newnode(ctx, kOpNegate, t, x));
@@ -520,8 +521,8 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   auto uk = static_cast<std::uint32_t>(k);
   bool covers = (uk & mask) == mask;
   bool samesize = typesize(ctx, plain(x->type), true) == typesize(ctx, plain(t), true) && !isbitfield(x->type);
-  if (op == kShl && k >= 8 * typesize(ctx, promote(ctx, x->type, false), true)) return decided(ctx, x, 0);
-  if (op == kShr && xunsigned && k >= w) return decided(ctx, x, 0);
+  if (op == kShl && k >= 8 * typesize(ctx, promote(ctx, x->type, false), true)) return decided(ctx, x, 0, t);
+  if (op == kShr && xunsigned && k >= w) return decided(ctx, x, 0, t);
   if (op == kCaret && covers && ((w == 16 && tcode(t) < 0x40) || w == 32) && (samesize || (xunsigned && !(uk & ~mask))))
     return unaryop(ctx, newnode(ctx, kTilde, t, convert(ctx, x, t)));
   if (op == kBar && covers && (samesize || (xunsigned && !(uk & ~mask)))) return intconst(ctx, static_cast<std::int32_t>(mask), t);
@@ -594,7 +595,7 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
     if (diff < 1) return nullptr;
     std::uint32_t m = maskof(diff);
     auto uk = static_cast<std::uint32_t>(k);
-    if (uk > m && !(uk & m) && isunsignedtype(y->type)) return decided(ctx, x, 0);
+    if (uk > m && !(uk & m) && isunsignedtype(y->type)) return decided(ctx, x, 0, t);
     if (uk <= m) {
       x->left = convert(ctx, y, builtintype(ctx, static_cast<std::uint8_t>((tcode(y->type) & 0xF0) | 1)));
       if (uk == m) return notlvalue(ctx, x, t);
@@ -671,7 +672,7 @@ ExprNode* arithmetic(CpContext& ctx, ExprNode* node) {
   if (!isfloating(t) || isintconst(r)) {
     if (!isintconst(r)) {
       if (isintconst(l) && l->value == 0) {
-        if (op == kSlash || op == kPercent) return decided(ctx, r, 0);
+        if (op == kSlash || op == kPercent) return decided(ctx, r, 0, t);
         if (op == kMinus) return unaryop(ctx, newnode(ctx, kOpNegate, t, r));
       }
       ExprNode* lx = l->op == kOpCast ? l->left : l;

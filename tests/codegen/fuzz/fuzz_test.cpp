@@ -130,11 +130,7 @@ constexpr Known kKnown[] = {
     {"all", 3, "unsigned char uc0 = 0; int si1 = -1, si2 = 0; long sl1; (sl1 = !si2 >> ((0u ? si1 : uc0) & 15)) is not 1L"},
     {"all", 5, "int si0 = 1; long sl2 = 1L; (ul1 = ~si0 || (signed char)sl2) is not 1UL; also (sl1 = (pc1 - 9L) ? 8192u ^ uc1 : si1 / uc0) is not 8447L"},
     {"int", 3, "int si0 = -1024; si0 &= !14 || 32767 + 32767;: ca05 addressing mode"},
-    {"unsigned", 1, "unsigned ui0 = 65535u; ~(0u / (unsigned)ui0) is not 65535u"},
-    {"unsigned", 6, "unsigned ui1 = 17u; ~(0u % ui1) is not 65535u"},
-    {"long", 6, "long sl0 = -225588535L, sl1 = 1048576L, sl2 = -55L; ((sl2 & sl0) >> ((sl1 >= sl0) & 31)) is not -112794268L"},
-    {"ulong", 1, "unsigned long ul0 = 2147483647UL, ul1 = 2147483648UL, ul2 = 0; ((1UL + ul2) << ((ul1 && ul0) & 31)) is not 2UL"},
-    {"ulong", 3, "unsigned long ul0 = 0, ul1 = 3221225473UL; (~(ul0 % 4294967295UL) >> ((ul0 ^ (ul0 < ul1)) & 31)) is not 2147483647UL"},
+    {"ulong", 1, "unsigned long ul0 = 2147483647UL, ul1 = 0, ul2 = 0; ((ul2 >> (ul0 & 31)) || ul0 == ul1) >= ((0UL > 4294967211UL) + (618229817UL >> 31)) is not 1"},
 };
 
 std::vector<Seed> runs() {
