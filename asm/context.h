@@ -163,6 +163,9 @@ struct StubHash {
 
 enum SectionState : std::uint16_t { kAuxiliary = 0x01, kInUse = 0x02, kClosed = 0x04 };
 
+// The bytes that hold a run of bits.
+constexpr std::uint32_t bitbytes(std::uint32_t bits) { return bits / 8 + (bits % 8 != 0); }
+
 struct AsmSection {
   std::uint8_t attrs = 0;  // objfile::SectionAttr bits
   std::string name;
@@ -176,7 +179,10 @@ struct AsmSection {
   std::vector<std::uint8_t> data;
   std::vector<std::uint8_t> relocs;
   int boundnumber = -1;  // old-syntax section number bound to it
-  std::uint32_t address() const { return origin + loc; }
+  // In a bit section the location counts bits, so that an address there is byte x 8 + bit,
+  // as a bit symbol's value is.
+  bool bits() const { return (attrs & objfile::kBit) != 0; }
+  std::uint32_t address() const { return bits() ? origin * 8 + loc : origin + loc; }
 };
 
 // ---- scanner -------------------------------------------------------------------------------

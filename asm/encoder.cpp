@@ -178,12 +178,15 @@ void branch(AsmContext& ctx, const OpcodeRow& row, Site& site) {
 void bitinsn(AsmContext& ctx, const OpcodeRow& row, Site& site) {
   AsmValue first = evalexpr(ctx), address;
   int bit = 0;
-  bool external = false;
+  bool external = false, inbits = false;
   if (first.sym && (first.sym->state & kBitSymbol) && isdefined(first.sym)) {
     address = first;
     address.value = first.value >> 3;
     bit = first.value & 7;
     if (address.absolute()) address.sym = nullptr;
+    // A bit section is relocated by its bit address: the entry that adds address x 8 + bit
+    // to the instruction's opcode and address byte.
+    inbits = !address.absolute() && address.section && address.section->bits();
   } else if (first.sym && !isdefined(first.sym) && (first.sym->flags & objfile::kBitSym)) {
     external = true;
   } else {
@@ -208,6 +211,11 @@ void bitinsn(AsmContext& ctx, const OpcodeRow& row, Site& site) {
       putreloc(ctx, objfile::kRelocBitInsn, first);
       emitbyte(ctx, opcode);
       emitbyte(ctx, static_cast<std::uint8_t>(first.value));
+      markfield(ctx);
+    } else if (inbits) {
+      putreloc(ctx, objfile::kRelocBitInsn, address);
+      emitbyte(ctx, static_cast<std::uint8_t>(opcode + 2 * bit));
+      emitbyte(ctx, static_cast<std::uint8_t>(address.value));
       markfield(ctx);
     } else {
       emitbyte(ctx, static_cast<std::uint8_t>(opcode + 2 * bit));

@@ -45,7 +45,7 @@ bool writeobject(AsmContext& ctx) {
     e.attributes = s->attrs;
     e.name = s->name.substr(0, objfile::kMaxSectionName);
     if (s->attrs & objfile::kBss) {
-      e.size = s->loc;
+      e.size = s->bits() ? bitbytes(s->loc) : s->loc;
     } else {
       e.data = s->data;
       e.size = static_cast<std::uint32_t>(s->data.size());

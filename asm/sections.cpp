@@ -107,7 +107,7 @@ void startsections(AsmContext& ctx) {
 
 void endsections(AsmContext& ctx) {
   for (auto& s : ctx.sections) {
-    if (!(s->attrs & objfile::kEven) || !(s->address() & 1)) continue;
+    if (!(s->attrs & objfile::kEven) || !(s->address() & 1) || s->bits()) continue;
     if (!(s->attrs & objfile::kBss)) s->data.push_back(static_cast<std::uint8_t>(ctx.opt.fill));
     ++s->loc;
   }
@@ -133,7 +133,13 @@ void emitbyte(AsmContext& ctx, std::uint8_t b) {
     return;
   }
   if (ctx.passno > 1 && !(s->attrs & objfile::kBss)) {
-    s->data.push_back(b);
+    if (!s->bits()) {
+      s->data.push_back(b);
+    } else {
+      // One bit a value, set when the value is not zero, the first in bit 0 of a byte.
+      if (s->loc % 8 == 0) s->data.push_back(0);
+      if (b) s->data.back() = static_cast<std::uint8_t>(s->data.back() | 1u << (s->loc % 8));
+    }
     if (ctx.listing) listbyte(ctx, b);
   }
   ++s->loc;
@@ -148,7 +154,9 @@ void advance(AsmContext& ctx, std::uint32_t count) {
     seterror(ctx, asmmsg(AsmMsg::valuetoolarge), true);
     return;
   }
-  if (ctx.passno > 1 && !(s->attrs & objfile::kBss)) {
+  if (ctx.passno > 1 && !(s->attrs & objfile::kBss) && s->bits()) {
+    s->data.resize(bitbytes(s->loc + count), 0);  // reserved bits are clear
+  } else if (ctx.passno > 1 && !(s->attrs & objfile::kBss)) {
     s->data.insert(s->data.end(), count, static_cast<std::uint8_t>(ctx.opt.fill));
     for (std::uint32_t i = 0; i < count && i < 6; ++i) listbyte(ctx, static_cast<std::uint8_t>(ctx.opt.fill));
   }
@@ -160,6 +168,11 @@ void advance(AsmContext& ctx, std::uint32_t count) {
 void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte) {
   if (ctx.layout.recording) layoutstored(ctx);
   bool reloc = !v.absolute();
+  if (reloc && ctx.cur->bits()) {
+    // A field of a bit section is one bit: no address fits it.
+    seterror(ctx, asmmsg(AsmMsg::badreloc));
+    reloc = false;
+  }
   if (reloc) {
     objfile::RelocType type;
     if (isbyte) {
@@ -190,6 +203,10 @@ void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte) {
 void emitlong(AsmContext& ctx, const AsmValue& v) {
   if (ctx.layout.recording) layoutstored(ctx);
   bool reloc = !v.absolute();
+  if (reloc && ctx.cur->bits()) {
+    seterror(ctx, asmmsg(AsmMsg::badreloc));
+    reloc = false;
+  }
   if (reloc) putreloc(ctx, objfile::kRelocLong, v);
   std::uint32_t u = static_cast<std::uint32_t>(v.value);
   bool hilo = (ctx.cur->attrs & objfile::kHilo) != 0;

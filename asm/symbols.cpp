@@ -185,6 +185,8 @@ void definelabel(AsmContext& ctx, const std::string& name) {
   sym->state &= static_cast<std::uint16_t>(~(kAlias | kSetSym));
   sym->alias = nullptr;
   if (s->state & kAuxiliary) sym->state |= kAuxLabel;
+  // A label in a bit section names the bit at its address, for the bit instructions too.
+  if (s->bits()) sym->state |= kBitSymbol;
   sym->line = ctx.linenumber;
   if (ctx.linefile) sym->file = ctx.linefile->name;
   sym->defglobal = ctx.globalline;

@@ -361,7 +361,9 @@ bool Link::apply(Input& input, int section, const objfile::Relocation& r) {
   bool zeropage = false;
   std::string what;  // the section or symbol the entry names, for messages
   if (r.index >= 1 && r.index <= n) {
+    // A value in a bit section counts bits: the section's base is its address x 8.
     target = base(input, r.index - 1);
+    if (input.object.sections[r.index - 1].attributes & objfile::kBit) target *= 8;
     zeropage = input.object.sections[r.index - 1].attributes & objfile::kZpage;
     what = "section " + input.object.sections[r.index - 1].name;
   } else if (r.index > n && r.index - n <= input.indexed.size()) {

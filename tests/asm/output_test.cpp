@@ -36,6 +36,22 @@ TEST(Goldens, DebugTables) {
   testing_support::expectgolden(r.dump, data("debug.o.txt"));
 }
 
+// Labels in bit sections, their bits, the bit instructions on them and the 32-bit values of
+// their addresses, each relocated by the section's bit address.
+TEST(Goldens, BitSections) {
+  std::string source = testing_support::readfile(data("bits.s"));
+  auto r = assemble(source, {"-l"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  testing_support::expectgolden(r.listing, data("bits.ls"));
+  testing_support::expectgolden(r.dump, data("bits.o.txt"));
+}
+
+TEST(Objects, NoAddressFitsABitSectionField) {
+  auto r = assemble(".b: section .bsct,bit\nb: dc.b 1\n dc.w b\n");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("bad relocatable expression"), std::string::npos) << r.err;
+}
+
 TEST(Objects, MinimalSource) {
   auto r = assemble(" nop\n");
   ASSERT_EQ(r.status, 0) << r.err;

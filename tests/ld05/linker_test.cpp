@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "objfile/objfile.h"
@@ -42,6 +43,25 @@ std::vector<std::uint8_t> relocs(std::initializer_list<std::tuple<std::uint32_t,
 }
 
 void save(const std::string& path, const ObjectFile& object) { ASSERT_TRUE(objfile::writeobjectfile(path, object)); }
+
+// The linked program of `path`, decoded; none (with the reason reported) when it cannot be read.
+std::optional<ObjectFile> readlinked(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (!objfile::readfilebytes(path, bytes)) {
+    ADD_FAILURE() << "cannot read " << path;
+    return std::nullopt;
+  }
+  std::string why;
+  auto linked = objfile::decodeobject(bytes, why);
+  if (!linked) ADD_FAILURE() << why;
+  return linked;
+}
+
+// The linked section of that name, or null.
+const Section* sectionnamed(const ObjectFile& linked, const std::string& name) {
+  auto at = std::find_if(linked.sections.begin(), linked.sections.end(), [&](const Section& s) { return s.name == name; });
+  return at == linked.sections.end() ? nullptr : &*at;
+}
 
 using Outcome = testing_support::ToolOutcome;
 
@@ -292,17 +312,49 @@ TEST(Ld05, BssAndStoredPiecesJoinInEitherOrder) {
   for (const auto& c : cases) {
     Outcome run = link({"-o", dir.file("p.h05"), dir.file(c.order[0]), dir.file(c.order[1])});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(objfile::readfilebytes(dir.file("p.h05"), bytes));
-    std::string why;
-    auto linked = objfile::decodeobject(bytes, why);
-    ASSERT_TRUE(linked) << why;
-    auto mine = std::find_if(linked->sections.begin(), linked->sections.end(), [](const Section& s) { return s.name == "mine"; });
-    ASSERT_NE(mine, linked->sections.end());
+    auto linked = readlinked(dir.file("p.h05"));
+    ASSERT_TRUE(linked);
+    const Section* mine = sectionnamed(*linked, "mine");
+    ASSERT_NE(mine, nullptr);
     EXPECT_FALSE(mine->attributes & objfile::kBss) << c.order[0];
     EXPECT_EQ(mine->size, 7u);
     EXPECT_EQ(mine->data, c.data) << c.order[0];
   }
+}
+
+// A value relative to a bit section counts bits: the section's base is added as its address
+// x 8, to a 32-bit value and to a bit instruction alike (whose opcode then keeps its bit).
+TEST(Ld05, BitSectionsRelocateByBitAddress) {
+  TempDir dir;
+  constexpr std::uint8_t kBitSection = objfile::kBit | objfile::kZpage | objfile::kHilo;
+  ObjectFile a, b;
+  a.sections.push_back(section(".text", 0x82,
+                               {0x12, 0x01,               // bset b9: bit 1 of byte 1 (type 8, .bit)
+                                0x00, 0x00, 0x00, 0x09},  // dc.l b9 (type 2, .bit)
+                               relocs({{0, 8, 2, 1}, {2, 2, 2, 9}})));
+  a.sections.push_back(section(".bit", kBitSection, {0x00, 0x02}));
+  b.sections.push_back(section(".text", 0x82, {0x17, 0x00}, relocs({{0, 8, 2, 0}})));  // bclr b3: bit 3 of byte 0
+  b.sections.push_back(section(".bit", kBitSection, {0x08}));
+  b.symbols = {{3, objfile::kDefined | objfile::kIndexed | objfile::kBitSym | objfile::kZeroPage, 2, "b3"}};
+  save(dir.file("a.o"), a);
+  save(dir.file("b.o"), b);
+  Outcome run = link({"-o", dir.file("p.h05"), dir.file("a.o"), dir.file("b.o")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto linked = readlinked(dir.file("p.h05"));
+  ASSERT_TRUE(linked);
+  const Section* bits = sectionnamed(*linked, ".bit");
+  const Section* text = sectionnamed(*linked, ".text");
+  ASSERT_NE(bits, nullptr);
+  ASSERT_NE(text, nullptr);
+  std::uint32_t base = bits->address;  // a's two bytes, then b's byte
+  std::uint32_t b9 = base * 8 + 9;
+  std::vector<std::uint8_t> expected = {0x12, static_cast<std::uint8_t>(base + 1), 0x00, 0x00, static_cast<std::uint8_t>(b9 >> 8),
+                                        static_cast<std::uint8_t>(b9), 0x17, static_cast<std::uint8_t>(base + 2)};
+  EXPECT_EQ(text->data, expected);
+  EXPECT_EQ(bits->data, (std::vector<std::uint8_t>{0x00, 0x02, 0x08}));
+  auto symbol = std::find_if(linked->symbols.begin(), linked->symbols.end(), [](const objfile::Symbol& s) { return s.name == "b3"; });
+  ASSERT_NE(symbol, linked->symbols.end());
+  EXPECT_EQ(symbol->value, (base + 2) * 8 + 3);
 }
 
 // The map goes to standard output; a map that cannot be written fails the link.
