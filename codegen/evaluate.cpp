@@ -66,6 +66,16 @@ std::int32_t bytesof(const GenType& t) {
 
 namespace {
 
+// A bit variable as the unsigned char 0 or 1: what a comparison with anything but a constant,
+// and a function's frame, take.
+GenNode bitasbyte(const GenNode& n) {
+  GenNode byte;
+  byte.op = kConvert;
+  byte.type.classword = kUChar;
+  byte.operands.push_back(n);
+  return byte;
+}
+
 OperandDesc leafdesc(const GenNode& n) {
   std::uint8_t c = n.type.sizeclass();
   if (isconstleaf(n)) return constantdesc(c, n.value);
@@ -160,7 +170,9 @@ bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
 // Whether `d` can stay where it is for a constraint; a constant always can (the row prints it).
 bool fits(const OperandDesc& d, std::uint8_t constraint, bool multibyte) {
   if (constraint <= 0x0F || (constraint >= 0x20 && constraint <= 0x2F)) return true;
-  return accessclass(d, multibyte) & classset(constraint);
+  unsigned access = accessclass(d, multibyte);
+  if (access == kAccBit) return (constraint & 0x0F) == kBit;
+  return access & classset(constraint);
 }
 
 bool isaddressconst(const OperandDesc& d);
@@ -192,6 +204,11 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
     regs &= ~kRegX;
   }
   bool assign = op == kAssignOp;
+  // One bit variable from another: through A, as 0 or 1.
+  if (assign && r && l.sizeclass() == kBit && r->sizeclass() == kBit && accessclass(*r, false) == kAccBit) {
+    r = convertvalue(ctx, *r, kUChar, regs);
+    if (!r) return std::nullopt;
+  }
   // A value stored into a wider place is converted first: the long rows move four bytes.
   if (assign && r && !r->isconstant() && islong(l.sizeclass()) && !islong(r->sizeclass()) && !isaddressconst(*r)) {
     r = convertvalue(ctx, *r, l.sizeclass(), regs);
@@ -594,14 +611,18 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   }
   for (std::size_t i = args.size(); i-- > (inregs ? 1u : 0u);) {
     unsigned free = kRegA | kRegX | kRegLong;
-    std::optional<OperandDesc> value = evaluate(ctx, *args[i], free);
+    // A bit variable's parameter is a byte holding 0 or 1.
+    GenNode byte;
+    if (args[i]->type.sizeclass() == kBit) byte = bitasbyte(*args[i]);
+    const GenNode& arg = byte.op ? byte : *args[i];
+    std::optional<OperandDesc> value = evaluate(ctx, arg, free);
     if (!value) return std::nullopt;
-    OperandDesc place = memorydesc(args[i]->type.sizeclass(), frame, offsets[i], true);
-    place.classword = args[i]->type.classword;
+    OperandDesc place = memorydesc(arg.type.sizeclass(), frame, offsets[i], true);
+    place.classword = arg.type.classword;
     // A structure passed by value is copied into the callee's frame.
-    bool record = args[i]->type.sizeclass() == kRecord;
+    bool record = arg.type.sizeclass() == kRecord;
     std::uint8_t how = record ? std::uint8_t{164} : kAssignOp;
-    if (!applyop(ctx, how, args[i]->type.sizeclass(), place, value, free, record ? bytesof(args[i]->type) : 0)) return std::nullopt;
+    if (!applyop(ctx, how, arg.type.sizeclass(), place, value, free, record ? bytesof(arg.type) : 0)) return std::nullopt;
   }
   // A structure result is written where the byte before the arguments points: a frame
   // temporary of the caller, which then stands for the call's value.
@@ -801,6 +822,11 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
 }
 
 std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& right, std::uint8_t kind) {
+  if ((left.type.sizeclass() == kBit && !isconstleaf(right)) || (right.type.sizeclass() == kBit && !isconstleaf(left))) {
+    GenNode l = left.type.sizeclass() == kBit ? bitasbyte(left) : left;
+    GenNode r = right.type.sizeclass() == kBit ? bitasbyte(right) : right;
+    return comparetrees(ctx, l, r, kind);
+  }
   unsigned regs = kRegA | kRegX | kRegLong;
   std::optional<std::uint8_t> found = evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     RowNode cmp{l, r, 0};

@@ -143,6 +143,8 @@ bool matchclass(const OperandDesc& operand, std::uint8_t k, unsigned access, std
   }
   unsigned nibble = k >> 4;
   if (access == 0) return nibble != 3 && nibble != 9;
+  // No class set names a bit variable: the rows of class 15 take it where it lives.
+  if (access == kAccBit) return d == kBit;
   return (access & kClassSets[nibble]) != 0;
 }
 

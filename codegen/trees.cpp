@@ -114,6 +114,21 @@ void addition(CgContext& ctx, GenNode& node) {
 // A bit-field complemented or negated in place (no row reaches a field): x ^= all ones of
 // its width, x = -x.
 void fieldinplace(GenNode& node) {
+  if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kBit) {
+    // A bit variable: its complement in place is a toggle, x ^= 1; its negation leaves it as
+    // it is (-1 is true), so the variable alone remains.
+    if (node.op == kNegateSelf) {
+      GenNode kept = std::move(node.operands[0]);
+      node = std::move(kept);
+      return;
+    }
+    GenNode one;
+    one.type.classword = kInt;
+    one.value = 1;
+    node.op = kXorAssign;
+    node.operands.push_back(std::move(one));
+    return;
+  }
   if (node.operands.size() != 1 || !isbitfield(node.operands[0].type.sizeclass())) return;
   GenNode& field = node.operands[0];
   GenNode value;
