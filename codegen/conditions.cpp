@@ -57,6 +57,22 @@ std::uint8_t signedcompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsi
   if (!rightconst && !inmemory(r)) return 0;
   bool leftmemory = inmemory(l);
   if (!leftmemory && !l.ina() && l.loc != kLocXA) return 0;
+  // An int in registers goes to a frame temporary first: the sign of a subtraction is wrong
+  // when it overflows, so only the flipped high bytes' carry gives a signed order (a test of
+  // the sign against 0 needs none of this).
+  bool signtest = rightconst && r.offset == 0 && (kind == kLess || kind == kGreaterEqual);
+  if (!leftmemory && l.level == 0 && l.sizeclass() == kInt && (rightconst || r.sizeclass() <= kUInt) && !signtest) {
+    OperandDesc temp;
+    temp.classword = l.classword;
+    temp.loc = kLocFrame;
+    temp.level = 1;
+    temp.offset = framealloc(ctx, 2);
+    RowNode save{temp, l, kInt};
+    if (!expandtmpl(ctx, save, l.loc == kLocXA ? "Ca VL;Cx HL" : "Ca VL;YM;Ca HL", regs)) return 0;
+    regs |= kRegA | kRegX;
+    l = temp;
+    leftmemory = true;
+  }
   auto flipped = static_cast<std::uint32_t>(r.offset);
   std::string text;
   if (l.sizeclass() == kChar && (rightconst || r.sizeclass() <= kUChar)) {

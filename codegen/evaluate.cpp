@@ -355,7 +355,15 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   }
   std::int32_t length = op == 164 || c == kRecord ? bytesof(node.type) : 0;
   return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
-    return applyop(ctx, op, c, l, r, free, length);
+    std::optional<OperandDesc> result = applyop(ctx, op, c, l, r, free, length);
+    // A long stored from the long register (by c_rtol through X, or byte by byte) leaves it
+    // there: the assignment's value is read from it, not from a place X no longer points at.
+    if (result && op == kAssignOp && islong(c) && r.loc == kLocLongReg && r.level == 0 && result->loc != kLocLongReg && (free & kRegLong)) {
+      free = (free | registersof(*result)) & ~kRegLong;
+      r.classword = result->classword;
+      return std::optional<OperandDesc>(r);
+    }
+    return result;
   });
 }
 

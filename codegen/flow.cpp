@@ -148,8 +148,9 @@ struct Marker {
         item.target = final;
       }
       FlowBlock& target = g.blocks[static_cast<std::size_t>(final)];
-      if (isjump(item.kind) && !placed[static_cast<std::size_t>(final)] && !target.entry) {
-        // Moved in line: the jump becomes a fall into the block written next.
+      // A jump that ends its block is moved in line: it becomes a fall into the block written
+      // next. (Code after a jump decided always, as a constant relation makes, stays behind it.)
+      if (isjump(item.kind) && i + 1 == b.items.size() && !placed[static_cast<std::size_t>(final)] && !target.entry) {
         --target.uses;
         item = FlowItem{kFlowFall, 0, final, {}};
         visit(final);

@@ -214,6 +214,7 @@ ExprNode* compare(CpContext& ctx, ExprNode* node) {
   if ((node->op == kEqEq || node->op == kNe) && isintconst(r) && l->op == kQuestion && isintconst(l->middle) &&
       isintconst(l->right)) {
     bool eq = node->op == kEqEq;
+    if (l->middle->value == l->right->value) return decided(ctx, l->left, (r->value == l->middle->value) == eq);
     if (r->value == l->middle->value) return eq ? l->left : negatetest(ctx, l->left);
     if (r->value != l->right->value) return intconst(ctx, eq ? 0 : 1, &ctx.builtin.sint);
     return eq ? negatetest(ctx, l->left) : l->left;

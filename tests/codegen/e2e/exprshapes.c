@@ -1,9 +1,16 @@
 /* Expression shapes the random-expression test found: a result that folding decides without
    its variable operand keeps its operator's type (0u % a is an unsigned 0, so ~ of it is
    65535u), and a shift count or other byte held in A survives a long operand computed by
-   run-time routines after it. */
+   run-time routines after it, a long assigned through a pointer or stored from the long
+   register is the assignment's value, a relation decided at compile time jumps past the code
+   after it, and an int in registers is ordered by its sign even when the difference overflows. */
 unsigned u17 = 17u, umax = 65535u;
 long lneg = -225588535L, lbit = 1048576L, l55 = -55L;
+char c7 = 7, cm = -128;
+int imin = -32767 - 1, imax = 32767, i0 = 0, im1 = -1, two = 2;
+unsigned char uc0 = 0;
+long x5 = 5, y, sl1;
+long *py = &y;
 unsigned long ubig = 2147483647UL, utop = 2147483648UL, uzero = 0, u3 = 3221225473UL;
 int main(void) {
   if (~(0u % u17) != 65535u) return 1;
@@ -12,5 +19,18 @@ int main(void) {
   if (((1UL + uzero) << ((utop && ubig) & 31)) != 2UL) return 4;
   if ((~(uzero % 4294967295UL) >> ((uzero ^ (uzero < u3)) & 31)) != 2147483647UL) return 5;
   if ((0u * u17 - 1) != 65535u) return 6;
+  if (!(imin < c7)) return 7;
+  if (c7 <= imin) return 8;
+  if (!(imax > cm)) return 9;
+  if (imin + i0 >= imax - i0) return 10;
+  if (!((imax + i0) > -1000)) return 11;
+  if ((imin + i0) > 1000) return 12;
+  if (!(cm < imax)) return 13;
+  if ((*py = x5 + two) != 7L || y != 7L) return 14;
+  if ((sl1 = !i0 >> ((0u ? im1 : uc0) & 15)) != 1L) return 15;
+  if ((((uzero >> (ubig & 31)) || (ubig == uzero)) >= 0UL) != 1) return 16;
+  if ((i0 ? 32767 : 32767) != 32767) return 17;
+  imax &= 32256;
+  if (imax != 32256) return 18;
   return 0;
 }
