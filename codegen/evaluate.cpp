@@ -204,8 +204,9 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
     regs &= ~kRegX;
   }
   bool assign = op == kAssignOp;
-  // One bit variable from another: through A, as 0 or 1.
-  if (assign && r && l.sizeclass() == kBit && r->sizeclass() == kBit && accessclass(*r, false) == kAccBit) {
+  // A bit variable is read where it lives only by the rows that load a register from it;
+  // any other place takes it through A, as 0 or 1.
+  if (r && accessclass(*r, false) == kAccBit && !(assign && l.level == 0 && registersof(l))) {
     r = convertvalue(ctx, *r, kUChar, regs);
     if (!r) return std::nullopt;
   }

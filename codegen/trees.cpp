@@ -343,6 +343,34 @@ bool widercompound(const GenNode& node) {
   return kValueBytes[l] == 1 || !isunsigned(l);
 }
 
+// x op= y on a bit variable. The rows set, clear and toggle it for a constant y of += -= &= |=
+// and ^=; otherwise x = x op y is spelled out in int (or y's wider class), and the assignment
+// to the bit tests the value (any non-zero value gives 1).
+void bitcompound(GenNode& node) {
+  GenNode& left = node.operands[0];
+  GenNode& right = node.operands[1];
+  bool rows = node.op == kAddAssign || node.op == kSubAssign || node.op == kAndAssign || node.op == kOrAssign || node.op == kXorAssign;
+  if (rows && isconstleaf(right)) return;
+  std::uint16_t op = 0;
+  for (const CompoundOp& c : kCompoundOps)
+    if (c.assign == node.op) op = c.op;
+  if (op == 0) return;
+  std::uint8_t r = right.type.sizeclass();
+  std::uint8_t cls = isfloating(r) || kValueBytes[r] > 2 || r == kUInt ? r : std::uint8_t{kInt};
+  GenNode value;
+  value.op = kConvert;
+  value.type.classword = cls;
+  value.operands.push_back(left);
+  GenNode binary;
+  binary.op = op;
+  binary.type.classword = cls;
+  binary.operands.push_back(std::move(value));
+  binary.operands.push_back(std::move(right));
+  widenoperands(binary);
+  node.op = kAssign;
+  node.operands[1] = std::move(binary);
+}
+
 // x op= y where y is wider than x: the low bytes of a sum, difference, product or bitwise
 // result depend on the low bytes of y alone, so y is cut to x's class; a quotient, a
 // remainder or a floating y needs the whole computation, x = (x's class)(x op y), spelled
@@ -352,6 +380,10 @@ void compoundoperands(GenNode& node) {
   GenNode& left = node.operands[0];
   GenNode& right = node.operands[1];
   std::uint8_t l = left.type.sizeclass(), r = right.type.sizeclass();
+  if (l == kBit) {
+    bitcompound(node);
+    return;
+  }
   if (!widercompound(node)) {
     widen(right, l);
     return;
