@@ -122,8 +122,12 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     std::swap(cmp.left, cmp.right);
     kind = swappedkind(kind);
   }
-  // A byte just widened, compared with a constant its byte holds: the byte alone.
+  // A byte just widened, compared with a constant its byte holds: the byte alone. (Not a signed
+  // byte ordered unsigned: its negative values are the top of the wide range.)
+  bool orderedunsigned = cmp.left.sizeclass() == kUInt || cmp.left.sizeclass() == kULong;
+  bool order = kind != kEqual && kind != kNotEqual;
   if ((cmp.left.flags & (kDescZeroExtended | kDescSignExtended)) && cmp.left.level == 0 &&
+      !((cmp.left.flags & kDescSignExtended) && orderedunsigned && order) &&
       (cmp.left.loc == kLocA || cmp.left.loc == kLocXA) && cmp.right.isconstant()) {
     std::uint8_t byte = cmp.left.flags & kDescZeroExtended ? kUChar : kChar;
     if (fitsclass(cmp.right.offset, byte)) {

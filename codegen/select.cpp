@@ -84,9 +84,9 @@ struct Walk {
       if (nibble >= 1 && nibble <= 3 && q.left && q.left->inx() && q.left->level > 0 && right.inx() && right.level > 0) return true;
     }
     std::uint8_t leftrow = row.left & 0x0F;
-    // The rows of a 16-bit bit-field unit are for fields alone: a byte's class is below theirs
-    // and would otherwise meet them.
-    if (leftrow == kBits16 && !isbitfield(q.left->sizeclass()) && row.left > 0x0F && !(row.left >= 0x20 && row.left <= 0x2F))
+    // The rows of a bit-field unit are for fields alone: a byte's class is below theirs and
+    // would otherwise meet them (a signed char those of an 8-bit unit).
+    if ((leftrow == kBits16 || leftrow == kBits8) && !isbitfield(q.left->sizeclass()) && row.left > 0x0F && !(row.left >= 0x20 && row.left <= 0x2F))
       return true;
     if (!matchclass(*q.left, row.left, la, b, leftrow)) return true;
     if (!matchclass(right, row.right, ra, a, leftrow)) return true;

@@ -152,8 +152,10 @@ void rewrite(CgContext& ctx, GenNode& node) {
     case kConvert:
       // ~ and - of a byte that the parser narrowed and then widened: the high bytes of the
       // promoted operation are not the extension of the byte result, so the operand is
-      // widened and the operation made in the wider class.
+      // widened and the operation made in the wider class. (An unsigned int's ~ or - is made
+      // in 16 bits and then zero-extended, as C has it.)
       if (node.operands.size() == 1 && (node.operands[0].op == kComplement || node.operands[0].op == kNegate) &&
+          node.operands[0].type.sizeclass() != kUInt &&
           node.operands[0].operands.size() == 1 && !isfloating(node.type.sizeclass()) && !isbitfield(node.type.sizeclass()) &&
           node.type.sizeclass() != kPointer && needswiden(node.operands[0].type.sizeclass(), node.type.sizeclass())) {
         GenNode operation = std::move(node.operands[0]);

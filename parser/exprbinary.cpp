@@ -57,6 +57,13 @@ ExprNode* again(CpContext& ctx, std::uint8_t op, TypeNode* t, ExprNode* l, ExprN
   return binaryop(ctx, newnode(ctx, op, t, l, r));
 }
 
+// -x in the type t of the node it stands for: a narrow x negated is promoted to int, and
+// '0u - c' stays unsigned.
+ExprNode* negated(CpContext& ctx, ExprNode* x, TypeNode* t) {
+  ExprNode* e = unaryop(ctx, newnode(ctx, kOpNegate, t, x));
+  return sametype(ctx, e->type, t) ? e : convert(ctx, e, t);
+}
+
 ExprNode* notlvalue(CpContext& ctx, ExprNode* e, TypeNode* t) {
   e = convert(ctx, e, t);
   e->flags |= kENotLvalue;
@@ -419,7 +426,7 @@ ExprNode* rewrite(CpContext& ctx, ExprNode* node) {
   if ((op == kAmp || op == kBar) && l->op == kTilde && r->op == kTilde)
     return unaryop(ctx, newnode(ctx, kTilde, t, again(ctx, op == kAmp ? kBar : kAmp, t, l->left, r->left)));
   if ((op == kPlus || op == kMinus) && l->op == kOpNegate && r->op == kOpNegate)
-    return unaryop(ctx, newnode(ctx, kOpNegate, t, again(ctx, op, t, l->left, r->left)));
+    return negated(ctx, again(ctx, op, t, l->left, r->left), t);
   if ((op == kStar || op == kSlash) && l->op == kOpNegate && r->op == kOpNegate) return again(ctx, op, t, l->left, r->left);
   if (op == kMinus && isintconst(l) && l->value == 1 &&
       (tcode(r->type) == kTyBool || (isbitfield(r->type) && plain(r->type)->width == 1)))
@@ -494,7 +501,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   }
   if ((op == kPlus || op == kMinus) && x->op == kMinus && isintconst(x->left) && sametype(ctx, x->type, t)) {
     x->left->value = fold(op, x->left->value, k, nodeunsigned);
-    if (x->left->value == 0) return unaryop(ctx, newnode(ctx, kOpNegate, t, x->right));
+    if (x->left->value == 0) return negated(ctx, x->right, t);
     return x;
   }
   if (k == 1) {
@@ -502,7 +509,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
     if (op == kPercent) return decided(ctx, x, 0, t);
   }
   if (k == -1) {
-    if ((op == kSlash && !nodeunsigned) || op == kStar) return unaryop(ctx, newnode(ctx, kOpNegate, t, x));
+    if ((op == kSlash && !nodeunsigned) || op == kStar) return negated(ctx, x, t);
     if (op == kCaret) return unaryop(ctx, newnode(ctx, kTilde, t, x));
     if (op == kBar) return intconst(ctx, -1, t);
     if (op == kAmp) return notlvalue(ctx, x, t);
@@ -621,7 +628,7 @@ ExprNode* constantminus(CpContext& ctx, ExprNode* node) {
   ExprNode* e = nullptr;
   if ((s->op == kPlus || s->op == kMinus) && isintconst(s->right)) {
     std::int32_t k2 = cutto(fold(s->op == kPlus ? kMinus : kPlus, big, s->right->value, isunsigned), t);
-    e = k2 == 0 ? unaryop(ctx, newnode(ctx, kOpNegate, t, s->left)) : again(ctx, kMinus, t, intconst(ctx, k2, t), s->left);
+    e = k2 == 0 ? negated(ctx, s->left, t) : again(ctx, kMinus, t, intconst(ctx, k2, t), s->left);
   } else if (s->op == kMinus && isintconst(s->left)) {
     std::int32_t k2 = cutto(fold(kMinus, big, s->left->value, isunsigned), t);
     e = k2 == 0 ? convert(ctx, s->right, t) : again(ctx, kPlus, t, s->right, intconst(ctx, k2, t));
@@ -674,7 +681,7 @@ ExprNode* arithmetic(CpContext& ctx, ExprNode* node) {
     if (!isintconst(r)) {
       if (isintconst(l) && l->value == 0) {
         if (op == kSlash || op == kPercent) return decided(ctx, r, 0, t);
-        if (op == kMinus) return unaryop(ctx, newnode(ctx, kOpNegate, t, r));
+        if (op == kMinus) return negated(ctx, r, t);
       }
       ExprNode* lx = l->op == kOpCast ? l->left : l;
       if (!isintconst(l) && sameexpr(ctx, lx, r, false)) {

@@ -2,11 +2,14 @@
    its variable operand keeps its operator's type (0u % a is an unsigned 0, so ~ of it is
    65535u), and a shift count or other byte held in A survives a long operand computed by
    run-time routines after it, a long assigned through a pointer or stored from the long
-   register is the assignment's value, a relation decided at compile time jumps past the code
+   register is the assignment's value, 0u - c is unsigned, a signed byte widened is ordered
+   unsigned against a constant as the wide value it is, ~ of a signed byte is made by the byte
+   rows (not a bit-field's), ~ of an unsigned int widened to a long is made in 16 bits, a relation decided at compile time jumps past the code
    after it, and an int in registers is ordered by its sign even when the difference overflows. */
 unsigned u17 = 17u, umax = 65535u;
 long lneg = -225588535L, lbit = 1048576L, l55 = -55L;
 char c7 = 7, cm = -128;
+signed char s1 = 1;
 int imin = -32767 - 1, imax = 32767, i0 = 0, im1 = -1, two = 2;
 unsigned char uc0 = 0;
 long x5 = 5, y, sl1;
@@ -30,6 +33,12 @@ int main(void) {
   if ((sl1 = !i0 >> ((0u ? im1 : uc0) & 15)) != 1L) return 15;
   if ((((uzero >> (ubig & 31)) || (ubig == uzero)) >= 0UL) != 1) return 16;
   if ((i0 ? 32767 : 32767) != 32767) return 17;
+  if ((((ubig && ubig) <= (0u - s1))) != 1) return 19;
+  if ((cm <= 2u) != 0) return 20;
+  if ((signed char)~imin != -1) return 21;
+  if ((signed char)~(uc0 / x5) != -1) return 22;
+  if ((0u ? -(lneg * ubig) : ~(65535u << (u3 & 15))) != 1UL) return 23;
+  if (-cm != 128) return 24;
   imax &= 32256;
   if (imax != 32256) return 18;
   return 0;

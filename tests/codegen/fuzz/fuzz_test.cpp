@@ -127,14 +127,6 @@ struct Known {
   const char* fault;
 };
 constexpr Known kKnown[] = {
-    {"all", 11, "signed char sc1 = 1; unsigned long ul0 = 31UL; ((ul0 && ul0) <= (0u - sc1)) is not 1"},
-    {"all", 16, "int si0 = -32768; (signed char)~si0 is not -1: PANIC! NO CC"},
-    {"all", 22, "char pc1 = -128; (pc1 <= 2u) is not 0"},
-    {"all", 27, "(0u ? -(sl0 * ul0) : ~(65535u << (ul1 & 15))) is not 1023UL; (signed char)~(uc1 / sl2): PANIC! NO CC"},
-    {"statements", 11, "as all 11"},
-    {"statements", 16, "as all 16"},
-    {"statements", 22, "as all 22"},
-    {"statements", 27, "as all 27"},
     {"unsigned", 24, "with co05 only: unsigned ui0 = 32768u, ui1 = 14528u, ui2 = 1u; ((1u & ui0) ? ui2 >= 14396u : ui1) ^ ((ui2 < ui1) >> (ui0 & 15)) is not 14529u"},
 };
 
