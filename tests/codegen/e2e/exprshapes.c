@@ -4,7 +4,8 @@
    run-time routines after it, a long assigned through a pointer or stored from the long
    register is the assignment's value, 0u - c is unsigned, a signed byte widened is ordered
    unsigned against a constant as the wide value it is, ~ of a signed byte is made by the byte
-   rows (not a bit-field's), ~ of an unsigned int widened to a long is made in 16 bits, a relation decided at compile time jumps past the code
+   rows (not a bit-field's), ~ of an unsigned int widened to a long is made in 16 bits, and a
+   variable divided or multiplied by -1 in place is stored back, a relation decided at compile time jumps past the code
    after it, and an int in registers is ordered by its sign even when the difference overflows. */
 unsigned u17 = 17u, umax = 65535u;
 long lneg = -225588535L, lbit = 1048576L, l55 = -55L;
@@ -15,6 +16,8 @@ unsigned char uc0 = 0;
 long x5 = 5, y, sl1;
 long *py = &y;
 unsigned long ubig = 2147483647UL, utop = 2147483648UL, uzero = 0, u3 = 3221225473UL;
+int negint(int a) { a /= -1; return a; }
+long neglong(long a) { a *= -1; return a; }
 int main(void) {
   if (~(0u % u17) != 65535u) return 1;
   if (~(0u / umax) != 65535u) return 2;
@@ -39,6 +42,10 @@ int main(void) {
   if ((signed char)~(uc0 / x5) != -1) return 22;
   if ((0u ? -(lneg * ubig) : ~(65535u << (u3 & 15))) != 1UL) return 23;
   if (-cm != 128) return 24;
+  if (negint(-14) != 14 || neglong(-14L) != 14L) return 25;
+  i0 = -14; i0 /= -1; if (i0 != 14) return 26;
+  uc0 = 3; uc0 = -uc0; if (uc0 != 253) return 27;
+  ubig = 4294967221UL; ubig *= -1; if (ubig != 75UL) return 28;
   imax &= 32256;
   if (imax != 32256) return 18;
   return 0;
