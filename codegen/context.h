@@ -218,6 +218,7 @@ struct CgContext {
   std::int32_t framedepth = 0;
   std::int32_t argsize = 0;
   std::uint8_t spillflags = 0;
+  std::uint8_t spillcells = 0;    // the spill cells the code uses (SpillCell bits, function.h)
   std::uint16_t fnstartline = 0;  // record 188
   bool reachable = true;
   // Frame temporaries: below the locals (the depth of the function's frame record, taken at

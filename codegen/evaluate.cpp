@@ -9,6 +9,7 @@
 #include "codegen/conditions.h"
 #include "codegen/expand.h"
 #include "codegen/flow.h"
+#include "codegen/function.h"
 #include "codegen/indirectcall.h"
 #include "codegen/recursion.h"
 #include "codegen/select.h"
@@ -212,6 +213,13 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   }
   // A value stored into a wider place is converted first: the long rows move four bytes.
   if (assign && r && !r->isconstant() && islong(l.sizeclass()) && !islong(r->sizeclass()) && !isaddressconst(*r)) {
+    r = convertvalue(ctx, *r, l.sizeclass(), regs);
+    if (!r) return std::nullopt;
+  }
+  // A wider value stored into a byte through c_h:X: the byte rows there take A alone, so the
+  // low byte is brought into A first.
+  if (assign && r && !r->isconstant() && isbyte(l.sizeclass()) && !isbitfield(l.sizeclass()) && !isbyte(r->sizeclass()) &&
+      r->sizeclass() != kBit && accessclass(l, false) == kAccPointer16 && !isaddressconst(*r)) {
     r = convertvalue(ctx, *r, l.sizeclass(), regs);
     if (!r) return std::nullopt;
   }
@@ -752,10 +760,9 @@ std::optional<OperandDesc> branchvalue(CgContext& ctx, const GenNode& node, unsi
 
 std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs) {
   if (node.op == 0) {
-    // The register classes of locals held in registers are not evaluated here.
     if (node.storage != 0 && node.storage != kResult && node.storage != kSwitchValue && node.storage != kAutoLocal &&
         node.storage != kParameter)
-      return std::nullopt;
+      return registerlocal(ctx, node);
     OperandDesc d = leafdesc(node);
     if (node.storage == kParameter) d.offset += ctx.fnvalue;
     // The result of a function returning a structure is where the frame's first byte points.

@@ -106,4 +106,19 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   return epi;
 }
 
+std::optional<OperandDesc> registerlocal(CgContext& ctx, const GenNode& leaf) {
+  std::uint8_t kind = leaf.storage;
+  if ((ctx.fnflags & kModAxReg) && (kind & (kCellX | kCellA))) kind ^= kCellX | kCellA;
+  if (kind != kCellX && kind != kCellA) return std::nullopt;
+  ctx.spillcells |= kind;
+  OperandDesc d;
+  d.classword = leaf.type.classword;
+  d.name = ctx.framename + (kind == kCellX ? "-OFFSX" : "-OFFSA");
+  d.offset = leaf.value;
+  d.level = static_cast<std::uint8_t>(leaf.level + 1);
+  d.flags = kDescZeroPage;
+  if (leaf.type.flags & kModVolatile) d.flags |= kDescVolatile;
+  return d;
+}
+
 }  // namespace cg05

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "codegen/context.h"
+#include "codegen/operand.h"
 
 namespace cg05 {
 
@@ -31,5 +33,15 @@ struct Epilogue {
 // through .dcall), the entry label and marker, and for an interrupt function the saving of
 // the run-time cells it uses; returns the epilogue.
 Epilogue genframe(CgContext& ctx, FrameUse use);
+
+// The spill cells of a function, as record 145 and ctx.spillcells give them.
+enum SpillCell : std::uint8_t { kCellX = 0x04, kCellA = 0x08 };
+
+// A local the parser put in a register slot (storage kind 4: the X cell, 8: the A cell; the
+// two exchanged in an axreg function) is kept in its spill cell, a page-zero byte of the
+// frame named by OFFSX or OFFSA, so it stays right across calls and branches; the leaf is
+// memory at that cell, and the cell is marked used in ctx.spillcells. Empty for any other
+// storage kind.
+std::optional<OperandDesc> registerlocal(CgContext& ctx, const GenNode& leaf);
 
 }  // namespace cg05

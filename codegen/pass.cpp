@@ -163,6 +163,7 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.framedepth = 0;
   ctx.argsize = 0;
   ctx.spillflags = 0;
+  ctx.spillcells = 0;
   ctx.fnstartline = 0;
   ctx.fnfirstline = ctx.fnlastline = 0;  // until the function's record 251
   ctx.reachable = true;
@@ -252,8 +253,11 @@ void firstparam(CgContext& ctx, Body& body, const InRecord& r) {
   if (c >= kLong && c != kPointer) return;
   bool onebyte = ((c == kChar || c == kUChar) && ctx.nopromote) || (c == kPointer && (t.pointee & kModTiny));
   body.use.registerargs = onebyte ? 1 : 2;
+  // A register parameter arrives the same way; its cell is its own place in the frame, so
+  // it is stored there at entry like any other.
   body.use.registerbyte = static_cast<std::uint8_t>(r.fields[1].number);
-  body.use.storeargs = body.use.registerbyte == 0;
+  if ((ctx.fnflags & kModAxReg) && (body.use.registerbyte & (kCellX | kCellA))) body.use.registerbyte ^= kCellX | kCellA;
+  body.use.storeargs = true;
 }
 
 // A label that code text jumps to: the flow graph does not see those jumps, so its block is
@@ -428,6 +432,8 @@ void writefunction(CgContext& ctx, Body& body) {
   body.use.depth = ctx.framedepth;
   body.use.argsize = ctx.argsize + ctx.stagebytes;
   body.use.recursive = ctx.recursive;
+  body.use.acell = ctx.spillcells & kCellA;
+  body.use.xcell = ctx.spillcells & kCellX;
   // The listing shows the function's head (its declarator to its opening brace) first.
   listsource(ctx, ctx.fnfirstline, ctx.fnlastline);
   Epilogue epi = genframe(ctx, body.use);

@@ -216,22 +216,7 @@ std::vector<std::string> parserfixtures() {
 
 class ParserFixture : public testing::TestWithParam<std::string> {};
 
-// Units with a statement the generator cannot compile yet; their goldens still hold the
-// output from before function bodies were compiled, and the cases are skipped, not passed:
-//  - asmbody: `_asm("sta %%1", g)` writes the literal line "sta %1" (%% is a percent sign in
-//    inline text with arguments), which the assembler refuses;
-//  - function (writer): line 11 assigns a char local of register kind 4 (the OFFSX cell):
-//    locals held in registers are not compiled;
-//  - expressions (writer): line 18 complements in place the bit variable `flag` (a name the
-//    unit never defines), which panics VOID; every other statement compiles.
-const char* const kNotYetCompiled[] = {"asmbody", "function", "expressions"};
-
-bool notyetcompiled(const std::string& name) {
-  return std::find(std::begin(kNotYetCompiled), std::end(kNotYetCompiled), name) != std::end(kNotYetCompiled);
-}
-
 TEST_P(ParserFixture, AssemblyAssembles) {
-  if (notyetcompiled(GetParam())) GTEST_SKIP() << GetParam() << " holds a statement not compiled yet";
   TempDir dir;
   Generated run = generate(dir, testing_support::readfile(IR_FIXTURES "/" + GetParam() + "/dump.txt"), "");
   checkgolden(run, HC05_TEST_DATA "/golden/ir/" + GetParam() + ".s", dir);
@@ -239,11 +224,11 @@ TEST_P(ParserFixture, AssemblyAssembles) {
 
 INSTANTIATE_TEST_SUITE_P(Units, ParserFixture, testing::ValuesIn(parserfixtures()));
 
-// The function groups of the parser's writer tests (tests/ir/writer). Three of them the
+// The function groups of the parser's writer tests (tests/ir/writer). Four of them the
 // assembler cannot take whatever the generator writes: a debug table and the code of the
-// branches name objects that no record of the unit declares, and #asm text that is no
-// instruction.
-const char* const kNotAssembly[] = {"debug", "ranges", "branches"};
+// branches and of the expressions name objects that no record of the unit declares, and #asm
+// text that is no instruction.
+const char* const kNotAssembly[] = {"debug", "ranges", "branches", "expressions"};
 
 std::vector<std::string> writerfixtures() {
   return fixtures(IR_FIXTURES "/writer", [](const std::filesystem::path& path) {
@@ -254,7 +239,6 @@ std::vector<std::string> writerfixtures() {
 class WriterFixture : public testing::TestWithParam<std::string> {};
 
 TEST_P(WriterFixture, FunctionGroupsRead) {
-  if (notyetcompiled(GetParam())) GTEST_SKIP() << GetParam() << " holds a statement not compiled yet";
   TempDir dir;
   Generated run = generate(dir, testing_support::readfile(IR_FIXTURES "/writer/" + GetParam() + ".txt"), "");
   EXPECT_EQ(run.status, 0) << run.messages;

@@ -9,10 +9,18 @@
 	.info
 _f:
 FL:
+	lda	#1
+	sta	_g+1
+	clra
+	sta	_g
 nop
 VL:
 lda #1
 VL:
+	clra
+	sta %1
+	noa
+	rts
 FL:
 	switch	.bss
 _g:
