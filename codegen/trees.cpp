@@ -440,8 +440,13 @@ void compoundoperands(GenNode& node) {
 void widenoperands(GenNode& node) {
   std::uint8_t cls = node.type.sizeclass();
   if (node.op == kCond && node.operands.size() == 3) {
-    widen(node.operands[1], cls);
-    widen(node.operands[2], cls);
+    // A constant branch takes the node's class as well: the node's class follows its last
+    // operand, and 32767 of an unsigned ?: must not make it signed.
+    for (GenNode* branch : {&node.operands[1], &node.operands[2]}) {
+      widen(*branch, cls);
+      if (isconstleaf(*branch) && !isfloating(cls) && kValueBytes[branch->type.sizeclass()] == kValueBytes[cls] && cls != kPointer)
+        setclass(*branch, cls);
+    }
     return;
   }
   // ~ and - of a wider operand whose result the parser narrowed: the low bytes depend on

@@ -580,13 +580,13 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
     return again(ctx, op, t, y, intconst(ctx, static_cast<std::int32_t>(product), t));
   }
   if (op == kStar && same && (x->op == kPlus || x->op == kMinus))
-    return again(ctx, x->op, t, again(ctx, kStar, t, y, intconst(ctx, k, t)), intconst(ctx, fold(kStar, big, k, isunsigned), t));
+    return again(ctx, x->op, t, again(ctx, kStar, t, convert(ctx, y, t), intconst(ctx, k, t)), intconst(ctx, fold(kStar, big, k, isunsigned), t));
   if ((op == kShl || op == kShr) && x->op == op) {
     std::int64_t total = static_cast<std::int64_t>(static_cast<std::uint32_t>(big)) + static_cast<std::uint32_t>(k);
     return again(ctx, op, t, y, intconst(ctx, static_cast<std::int32_t>(std::min<std::int64_t>(total, 255)), node->right->type));
   }
   if (op == kShl && same && (x->op == kPlus || x->op == kMinus))
-    return again(ctx, x->op, t, again(ctx, kShl, t, y, intconst(ctx, k, t)), intconst(ctx, fold(kShl, big, k, isunsigned), t));
+    return again(ctx, x->op, t, again(ctx, kShl, t, convert(ctx, y, t), intconst(ctx, k, t)), intconst(ctx, fold(kShl, big, k, isunsigned), t));
   if ((op == kPlus || op == kMinus) && same && (x->op == kPlus || x->op == kMinus)) {
     std::int32_t merged = fold(op == x->op ? kPlus : kMinus, big, k, isunsigned);
     merged = cutto(merged, t);

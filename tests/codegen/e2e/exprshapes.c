@@ -5,7 +5,8 @@
    register is the assignment's value, 0u - c is unsigned, a signed byte widened is ordered
    unsigned against a constant as the wide value it is, ~ of a signed byte is made by the byte
    rows (not a bit-field's), ~ of an unsigned int widened to a long is made in 16 bits, and a
-   variable divided or multiplied by -1 in place is stored back, a relation decided at compile time jumps past the code
+   variable divided or multiplied by -1 in place is stored back, an unsigned ?: with an int
+   constant branch stays unsigned, and (x + k) << n distributed shifts x in the wide type, a relation decided at compile time jumps past the code
    after it, and an int in registers is ordered by its sign even when the difference overflows. */
 unsigned u17 = 17u, umax = 65535u;
 long lneg = -225588535L, lbit = 1048576L, l55 = -55L;
@@ -46,6 +47,8 @@ int main(void) {
   i0 = -14; i0 /= -1; if (i0 != 14) return 26;
   uc0 = 3; uc0 = -uc0; if (uc0 != 253) return 27;
   ubig = 4294967221UL; ubig *= -1; if (ubig != 75UL) return 28;
+  if (!(cm > (ubig ? 1u : 32767))) return 29;
+  if ((((lbit >= l55) + 82L) << 23) != 696254464L) return 30;
   imax &= 32256;
   if (imax != 32256) return 18;
   return 0;
