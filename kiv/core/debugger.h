@@ -508,6 +508,10 @@ class Debugger {
   void loadresult(ExprResult& r);
   // A variable as the evaluator designates it, its address from the frame that holds it.
   void varresult(ExprResult& r, const VarRecord& v, const FrameRecord* frame, bool read);
+  // The address at which a frame's variable lives: an outer activation of a function that
+  // called itself keeps its frame in a record of the run-time frame stack (framestack.cpp).
+  std::uint16_t frameplace(const FrameRecord& frame, std::uint16_t address);
+  std::uint16_t framestackbase();
   // The export for extensions: 0 and the value (`isfloat` says which out-parameter), or the
   // error number; 58 when text is left after the expression.
   int expression(bool read, const char* text, int& isfloat, std::int32_t& integer, double& real);
@@ -832,10 +836,12 @@ bool Debugger::options(const char*& p, Take take) {
 }
 
 // The line range of the top frame from a record reached: inline, as the run loops place the
-// frame at every line they pass.
+// frame at every line they pass. A line of the second context, which has no frames, leaves
+// the caller's frame at its calling line.
 inline void Debugger::setlinerange(DebugRecord* record) {
   FrameRecord* top = frametop();
   if (!top || !record) return;
+  if (record->func && record->func->file && record->func->file->context != 0) return;
   top->linerec = record;
   std::uint32_t line = record->line, column = record->col;
   std::uint32_t endline = record->line2 > record->line ? record->line2 - 1u : line;

@@ -987,6 +987,8 @@ void Debugger::varresult(ExprResult& r, const VarRecord& v, const FrameRecord* f
   FrameView fv{nullptr, nullptr, static_cast<std::uint8_t>(frame ? 1 : 0), frame ? frame->framebase : std::uint16_t{0}};
   auto holds = [](std::uint8_t, const void*, std::string_view) { return true; };
   auto address = [&]() { return varaddr(core, view, frame ? &fv : nullptr, holds); };
+  // A frame's variable in memory; an outer activation's may be in its saved record.
+  auto inframe = [&]() { return frame ? frameplace(*frame, address()) : address(); };
   switch (v.cls) {
     case 18: case 19:
       r.type = 33;
@@ -994,11 +996,11 @@ void Debugger::varresult(ExprResult& r, const VarRecord& v, const FrameRecord* f
     case 4: case 12:
       break;
     case 7:
-      r.value = address();
+      r.value = frame && frame->haslocals ? inframe() : address();
       r.kind = frame && frame->haslocals ? rkmemory : 7;
       break;
     case 15:
-      r.value = address();
+      r.value = inframe();
       r.kind = rkmemory;
       break;
     case 5:
@@ -1006,12 +1008,12 @@ void Debugger::varresult(ExprResult& r, const VarRecord& v, const FrameRecord* f
         r.value = v.value2;
         r.kind = rkregvar;
       } else {
-        r.value = address();
+        r.value = inframe();
         r.kind = rkmemory;
       }
       break;
     default:
-      r.value = address();
+      r.value = isargclass(v.cls) || v.cls == 3 || v.cls == 16 ? inframe() : address();
       break;
   }
   if (read) loadresult(r);

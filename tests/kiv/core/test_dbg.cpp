@@ -47,8 +47,8 @@ class Programs : public testing::Environment {
     auto copy = [&](const std::string& name) {
       std::filesystem::copy_file(folder + "/programs/" + name, dir->file(name));
     };
-    for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
-                             "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex"})
+    for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "sprog.s", "splitprog.s", "xinc.c", "hello.s19",
+                             "hello.hex", "gaps.s19", "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex"})
       copy(name);
     // The types program with its file in the second context (model code 139).
     std::string types = testing_support::readtext(folder + "/programs/tprog.s");
@@ -63,7 +63,9 @@ class Programs : public testing::Environment {
                runtool(CA05_PROGRAM, "-x -o aprog.o aprog.s") | runtool(LD05_PROGRAM, "-o aprog.h05 aprog.o") |
                runtool(CA05_PROGRAM, "-o tprog.o tprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o") |
                runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o") |
-               runtool(CA05_PROGRAM, "-o xprog.o xprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o xprog.h05 xprog.o");
+               runtool(CA05_PROGRAM, "-o xprog.o xprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o xprog.h05 xprog.o") |
+               runtool(CA05_PROGRAM, "-o splitprog.o splitprog.s") |
+               runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o splitprog.h05 splitprog.o");
     std::filesystem::current_path(home);
     ASSERT_EQ(made, 0);
     // A raw image: lda #5, then a loop on itself.
