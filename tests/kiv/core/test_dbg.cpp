@@ -47,9 +47,14 @@ class Programs : public testing::Environment {
     auto copy = [&](const std::string& name) {
       std::filesystem::copy_file(folder + "/programs/" + name, dir->file(name));
     };
-    for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "sprog.s", "splitprog.s", "xinc.c", "hello.s19",
-                             "hello.hex", "gaps.s19", "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex"})
+    for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
+                             "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex"})
       copy(name);
+    // The code views' program of a main-context main calling a second-context function, in a
+    // folder of its own: its cprog.c is another than the one above.
+    std::filesystem::create_directory(dir->file("context2"));
+    for (const char* name : {"prog.s", "cprog.c", "xprog.c"})
+      std::filesystem::copy_file(folder + "/../views/cases/context2/" + name, dir->file("context2/" + std::string(name)));
     // The types program with its file in the second context (model code 139).
     std::string types = testing_support::readtext(folder + "/programs/tprog.s");
     std::size_t model = types.find("dc.b \"tprog.c\",0,$8A");
@@ -64,8 +69,8 @@ class Programs : public testing::Environment {
                runtool(CA05_PROGRAM, "-o tprog.o tprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o") |
                runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o") |
                runtool(CA05_PROGRAM, "-o xprog.o xprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o xprog.h05 xprog.o") |
-               runtool(CA05_PROGRAM, "-o splitprog.o splitprog.s") |
-               runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o splitprog.h05 splitprog.o");
+               runtool(CA05_PROGRAM, "-x -o context2/prog.o context2/prog.s") |
+               runtool(LD05_PROGRAM, "-o context2/prog.h05 context2/prog.o");
     std::filesystem::current_path(home);
     ASSERT_EQ(made, 0);
     // A raw image: lda #5, then a loop on itself.
