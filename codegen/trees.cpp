@@ -440,12 +440,16 @@ void compoundoperands(GenNode& node) {
 void widenoperands(GenNode& node) {
   std::uint8_t cls = node.type.sizeclass();
   if (node.op == kCond && node.operands.size() == 3) {
-    // A constant branch takes the node's class as well: the node's class follows its last
-    // operand, and 32767 of an unsigned ?: must not make it signed.
+    // A branch of the other sign takes the node's class as well: the node's class follows its
+    // last operand, and an int 32767 or x % y of an unsigned ?: must not make it signed.
     for (GenNode* branch : {&node.operands[1], &node.operands[2]}) {
       widen(*branch, cls);
-      if (isconstleaf(*branch) && !isfloating(cls) && kValueBytes[branch->type.sizeclass()] == kValueBytes[cls] && cls != kPointer)
-        setclass(*branch, cls);
+      std::uint8_t b = branch->type.sizeclass();
+      bool othersign = (cls == kInt || cls == kUInt || cls == kLong || cls == kULong) && b != cls && kValueBytes[b] == kValueBytes[cls] &&
+                       (b == kInt || b == kUInt || b == kLong || b == kULong);
+      if (!othersign) continue;
+      if (isleaf(*branch) || branch->op == kIndirect) setclass(*branch, cls);
+      else underconversion(*branch, cls);
     }
     return;
   }

@@ -510,7 +510,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   }
   if (k == -1) {
     if ((op == kSlash && !nodeunsigned) || op == kStar) return negated(ctx, x, t);
-    if (op == kCaret) return unaryop(ctx, newnode(ctx, kTilde, t, x));
+    if (op == kCaret) return unaryop(ctx, newnode(ctx, kTilde, t, convert(ctx, x, t)));
     if (op == kBar) return intconst(ctx, -1, t);
     if (op == kAmp) return notlvalue(ctx, x, t);
   }

@@ -6,7 +6,7 @@
    unsigned against a constant as the wide value it is, ~ of a signed byte is made by the byte
    rows (not a bit-field's), ~ of an unsigned int widened to a long is made in 16 bits, and a
    variable divided or multiplied by -1 in place is stored back, an unsigned ?: with an int
-   constant branch stays unsigned, and (x + k) << n distributed shifts x in the wide type, a relation decided at compile time jumps past the code
+   branch stays unsigned, x ^ -1 is ~ of x in the operator's type, and (x + k) << n distributed shifts x in the wide type, a relation decided at compile time jumps past the code
    after it, and an int in registers is ordered by its sign even when the difference overflows. */
 unsigned u17 = 17u, umax = 65535u;
 long lneg = -225588535L, lbit = 1048576L, l55 = -55L;
@@ -49,6 +49,8 @@ int main(void) {
   ubig = 4294967221UL; ubig *= -1; if (ubig != 75UL) return 28;
   if (!(cm > (ubig ? 1u : 32767))) return 29;
   if ((((lbit >= l55) + 82L) << 23) != 696254464L) return 30;
+  if ((uzero ? 32768u : cm % imin) + 0L != 65408L) return 31;
+  if ((1 / (uc0 ^ 4294967295UL)) != 0UL) return 32;
   imax &= 32256;
   if (imax != 32256) return 18;
   return 0;
