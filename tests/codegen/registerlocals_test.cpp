@@ -80,8 +80,10 @@ TEST_P(RegisterLocals, ProgramReturnsZero) {
 
 // loops: an index and a sum in the two cells over loops and calls, a register parameter
 // stored at entry into its own frame byte; pointers: a page-zero pointer in the X cell walks
-// an array, a signed char in the A cell steps.
+// an array, a signed char in the A cell steps; axreg: a function whose slots are exchanged.
 const Case kCases[] = {
+    {"axreg", ""},
+    {"axreg", "-no"},
     {"loops", ""},
     {"loops", "-no"},
     {"pointers", ""},
