@@ -112,7 +112,7 @@ void addition(CgContext& ctx, GenNode& node) {
 }
 
 // A bit-field complemented or negated in place (no row reaches a field): x ^= all ones of
-// its width, x = -x; any other variable negated in place: x = -x.
+// its width, x = -x; any other variable: x = -x, x = ~x.
 void fieldinplace(GenNode& node) {
   if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kBit) {
     // A bit variable: its complement in place is a toggle, x ^= 1; its negation leaves it as
@@ -130,18 +130,18 @@ void fieldinplace(GenNode& node) {
     return;
   }
   if (node.operands.size() != 1) return;
-  // A variable is negated as x = -x: the rows make the value in registers and would not store
-  // it back. (A leaf is read twice safely.)
+  // A variable is negated or complemented as x = -x, x = ~x: the rows make the value in
+  // registers and would not store it back. (A leaf is read twice safely.)
   const GenNode& x = node.operands[0];
   std::uint8_t xc = x.type.sizeclass();
   bool variable = isleaf(x) && x.level == 1 && (x.storage == 0 || x.storage == kAutoLocal || x.storage == kParameter);
-  if (node.op == kNegateSelf && variable && !isbitfield(xc) && xc != kBit) {
+  if (variable && !isbitfield(xc) && xc != kBit) {
     GenNode value;
-    value.op = kNegate;
+    value.op = node.op == kNegateSelf ? kNegate : kComplement;
     value.type = x.type;
     value.operands.push_back(x);
     // The byte rows negate a signed byte: an unsigned one has the same bits.
-    if (xc == kUChar) {
+    if (xc == kUChar && value.op == kNegate) {
       setclass(value, kChar);
       setclass(value.operands[0], kChar);
     }

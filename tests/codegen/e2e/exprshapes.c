@@ -5,7 +5,7 @@
    register is the assignment's value, 0u - c is unsigned, a signed byte widened is ordered
    unsigned against a constant as the wide value it is, ~ of a signed byte is made by the byte
    rows (not a bit-field's), ~ of an unsigned int widened to a long is made in 16 bits, and a
-   variable divided or multiplied by -1 in place is stored back, an unsigned ?: with an int
+   variable negated or complemented in place is stored back, an unsigned ?: with an int
    branch stays unsigned, x ^ -1 is ~ of x in the operator's type, and (x + k) << n distributed shifts x in the wide type, a relation decided at compile time jumps past the code
    after it, and an int in registers is ordered by its sign even when the difference overflows. */
 unsigned u17 = 17u, umax = 65535u;
@@ -51,6 +51,8 @@ int main(void) {
   if ((((lbit >= l55) + 82L) << 23) != 696254464L) return 30;
   if ((uzero ? 32768u : cm % imin) + 0L != 65408L) return 31;
   if ((1 / (uc0 ^ 4294967295UL)) != 0UL) return 32;
+  imax = 5; imax = ~imax; if (imax != -6) return 33;
+  x5 = ~x5; if (x5 != -6L) return 34;
   imax &= 32256;
   if (imax != 32256) return 18;
   return 0;

@@ -59,12 +59,12 @@
 	and	zp2
 	tax
 	lda	c_reg+1
-; 22 85 0D 01 "Ma VL;N1VR;Ca VL;Q HL"
+; 22 85 0D 01 "Ma VL;N1VR;Ca VL;?AQa;Ca HL?Q HL?"
 	lda	zp+1
 	and	#53
 	sta	zp+1
 	clr	zp
-; 23 85 0E 01 "Q VL;Ma HL;N1HR;Ca HL"
+; 23 85 0E 01 "?AQa;Ca VL?Q VL?;Ma HL;N1HR;Ca HL"
 	clr	zp+1
 	lda	zp
 	and	#18

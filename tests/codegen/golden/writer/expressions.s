@@ -40,10 +40,14 @@ FL:
 	bcs	L2
 	incx
 L2:
+	sta	_expressions.L-1
+	stx	_expressions.L-2
 	lda	_expressions.L-1
 	ldx	_expressions.L-2
 	coma
 	comx
+	sta	_expressions.L-1
+	stx	_expressions.L-2
 	brset	L3_flag,L4
 	bset	L3_flag
 	bra	L6
