@@ -483,10 +483,25 @@ void widenoperands(GenNode& node) {
     case kShl:
       narrow(node.operands[0], cls);
       [[fallthrough]];
-    case kShr:
-      widen(node.operands[0], cls);
+    case kShr: {
       narrow(node.operands[1], kUChar);  // a count's low byte is the count
+      // A right shift whose result the parser narrowed brings the high bytes down: it is made
+      // in the operand's class and then cut.
+      std::uint8_t from = node.operands[0].type.sizeclass();
+      if (node.op == kShr && kValueBytes[from] > kValueBytes[cls] && !isbitfield(from) && !isfloating(from) && from != kPointer &&
+          !isbitfield(cls) && cls != kBit && cls != 0) {
+        GenNode inner = std::move(node);
+        setclass(inner, from);
+        node = GenNode{};
+        node.op = kConvert;
+        node.type = inner.type;
+        setclass(node, cls);
+        node.operands.push_back(std::move(inner));
+        return;
+      }
+      widen(node.operands[0], cls);
       return;
+    }
     case kAssign: {
       // A byte stored into a word (or a narrower value into a long) is extended by its sign
       // first: the rows move the place's bytes.
