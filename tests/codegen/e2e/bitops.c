@@ -1,10 +1,13 @@
 /* _Bool variables in compound assignments (&= |= ^= with values, ++ and --), set from &&,
    relations, longs, conditional values and calls, copied into and out of structure members,
-   and as a loop's condition. Returns 0, or the number of the first check that failed. */
+   as a loop's condition, and at a fixed address (bit 3 of a byte also named as a whole).
+   Returns 0, or the number of the first check that failed. */
 _Bool a = 1, b, c;
 int x = 5;
 long y = 0;
 struct s { _Bool f; _Bool g; int n; } st;
+volatile _Bool port3 @0x10:3;
+volatile unsigned char port @0x10;
 _Bool ret(int v) { return v > 3; }
 int main(void) {
   b = a && x;            if (!b) return 1;
@@ -24,5 +27,9 @@ int main(void) {
   c &= b;                if (c) return 15;
   c |= b;                if (!c) return 16;
   b--;                   if (b) return 17;
+  port = 0; port3 = 1;   if (port != 8) return 18;
+  port3 = !port3;        if (port) return 19;
+  port = 0xF7;           if (port3) return 20;
+  port = 0x08;           if (!port3) return 21;
   return 0;
 }
