@@ -369,7 +369,8 @@ bool ruleC0(OptContext& ctx, Line*& line) {
     if (!(watched & reg) || (p->set & eEnd) || callslike(p)) return false;
     if (isbranch(p)) {
       if (isconditional(p) && isdead(ctx, p->link->next, reg | kNZ)) continue;
-      if (isconditional(p) || p->link->refs.size() != 1) return false;
+      // Another way into the label (a second jump or the line above) may bring another value.
+      if (isconditional(p) || !onlyentry(p->link)) return false;
       if (p->link->kind & kMark1) return false;
       setmark(ctx, p->link, kMark1);
       p = p->link;

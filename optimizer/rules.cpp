@@ -52,6 +52,13 @@ Line* nextline(Line* line) {
   return p;
 }
 
+bool onlyentry(const Line* label) {
+  if (label->refs.size() != 1) return false;
+  const Line* before = label->prev;
+  while (before && !isinsn(before) && !islabel(before)) before = before->prev;
+  return before && isinsn(before) && !fallsthrough(before);
+}
+
 bool isreturn(const Line* line) { return ismnemonic(line, "rts") || ismnemonic(line, "rti"); }
 
 std::uint16_t otherreg(std::uint16_t reg) { return reg == rA ? rX : rA; }

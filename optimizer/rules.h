@@ -73,6 +73,8 @@ inline bool callslike(const Line* line) {
 }
 // The next line that is not a text line.
 Line* nextline(Line* line);
+// True when a label is entered only by its one reference: nothing falls into it from above.
+bool onlyentry(const Line* label);
 bool isreturn(const Line* line);
 // Text of an instruction for `parseline`.
 std::string insntext(std::string_view mnemonic, std::string_view operand = {});

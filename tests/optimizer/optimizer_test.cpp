@@ -40,7 +40,7 @@ TEST_P(RuleGolden, KeptCommentsAndCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleGolden,
-                         testing::Values("A0", "B0", "B0b", "B1", "B1f", "B1q", "B3", "B3b", "B3c", "B4", "C0", "C0b", "C1", "F0", "J0", "J2", "L0",
+                         testing::Values("A0", "B0", "B0b", "B1", "B1f", "B1q", "B3", "B3b", "B3c", "B4", "C0", "C0b", "C0c", "C1", "F0", "J0", "J2", "L0",
                                          "L1", "L1b", "L2", "L3", "M1", "M2", "M3", "M4", "O0", "P0", "S0", "S2",
                                          "S2b", "S2c", "S3", "S4", "S5", "T0", "T2", "T2b", "T2c", "Z0", "t1"));
 
