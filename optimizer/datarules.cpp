@@ -1,5 +1,7 @@
 // The rules on data operations: loads, stores, compares, clears, logical operations, register
 // transfers and tests. Each rule judges its surroundings only through the flow walks.
+#include <algorithm>
+
 #include "optimizer/rules.h"
 #include "optimizer/tables.h"
 
@@ -43,19 +45,23 @@ bool ruleL1(OptContext& ctx, Line*& line) {
   bool needflags = !deadafter(ctx, line, flags);
   const char* store = reg == rA ? "sta" : "stx";
   std::vector<Line*> tests, deadwriters;  // tst lines that can load instead; writers nobody reads
+  // Paths that part at a label and meet again further back share their lines: each is noted once.
+  auto note = [](std::vector<Line*>& lines, Line* p) {
+    if (std::find(lines.begin(), lines.end(), p) == lines.end()) lines.push_back(p);
+  };
   bool ok = allpathsback(ctx, line->prev, [&](Line* p, unsigned& flagswritten) {
     if (sameinsn(p, line) || (ismnemonic(p, store) && p->text == operand && !isprotected(p)))
       return needflags && flagswritten ? Back::fail : Back::found;
     if (memory && ismnemonic(p, "tst") && p->text == operand && !isprotected(p) && !flagswritten &&
         deadafter(ctx, p, reg)) {
-      tests.push_back(p);
+      note(tests, p);
       return Back::found;
     }
     if (p->set & reg) {
       // A write of the register that nothing reads before this load goes instead.
       bool plain = !(p->set & ~(rA | rX | kFlags)) && !(p->set & otherreg(reg)) && !isprotected(p) && !callslike(p);
       if (plain && deadafter(ctx, p, reg | (p->set & kFlags))) {
-        deadwriters.push_back(p);
+        note(deadwriters, p);
         return Back::more;
       }
       return Back::fail;

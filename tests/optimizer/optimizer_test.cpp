@@ -86,6 +86,9 @@ const EdgeCase kEdgeCases[] = {
      "\tsta\t_a\n\trts\n",
      "\tbset\t1,_z\n\tldx\t_p\n\tlda\t_p+1\n\tsta\tc_h\n\tjsr\tc_getb\n", ""},
     {"volatile lines stay", "", "\tlda\t_v\nVL:\n\tlda\t_v\nVL:\n\tsta\t_a\n\trts\n", "\tlda\t_v\n\tlda\t_v\n\tsta\t_a\n", "VL:"},
+    {"dead write on two paths back goes once", "",
+     "\tlda\t_b\n\tsta\t_c\n\tldx\t_x\n\tinca\n\ttstx\n\tbeq\tL1\n\tclr\t_d\nL1:\n\tlda\t_b\n\tsta\t_e\n\trts\n",
+     "\tlda\t_b\n\tsta\t_c\n\tldx\t_x\n", "inca"},
     {"call in a loop keeps the store", "", "\tlda\t_n\nL1:\n\tdeca\n\tsta\t_a\n\tjsr\t_g\n\tbne\tL1\n\trts\n",
      "\tsta\t_a\n\tjsr\t_g\n", ""},
 };
