@@ -55,6 +55,12 @@ class Core {
   // Data events: the core's event list head and the event of the last data-event hit.
   EventHeader* const* eventhead = nullptr;
   const EventHeader* lastdatahit = nullptr;
+  // The addresses that the list's data events may cover, [datalow, datahigh): the bus walks
+  // the list only for an access inside them. The list's owner narrows it while the list
+  // stands still and widens it to the whole space whenever the list changes.
+  std::uint32_t datalow = 0;
+  std::uint32_t datahigh = 0x10000;
+  bool datawants(std::uint16_t address) const { return address - datalow < datahigh - datalow; }
   // The union of the live memory hooks' ranges, [hooklow, hookhigh), kept by the extension
   // layer (0 to 0x10000 when a hook takes any address; empty when there is no hook). The bus
   // calls the hooks only for addresses inside it.
@@ -87,6 +93,10 @@ class Core {
 // The data-breakpoint test: records the first data event that the access hits, or none.
 inline void hitdataevent(Core& c, std::uint16_t address, int kind) {
   const EventHeader* hit = nullptr;
+  if (!c.datawants(address)) {
+    c.lastdatahit = hit;
+    return;
+  }
   for (const EventHeader* e = c.eventhead ? *c.eventhead : nullptr; e; e = e->next) {
     if (e->kind != 'D' || address < e->start || address - e->start >= e->length) continue;
     if (e->access == 'A' || (e->access == 'W' && kind == 2) || (e->access == 'R' && kind == 1)) {

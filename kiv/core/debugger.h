@@ -576,11 +576,9 @@ class Debugger {
   FileRecord* findfile(std::string_view name);
   FuncRecord* findfunc(std::string_view name, const FileRecord* file);
   RecordIt findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact);
-  // The line profile of an instruction run at the address, inline: the run loops call it
-  // for every instruction.
-  void lineprofile(std::uint16_t address, std::uint32_t cycles) {
-    if (address >= addrindex.size()) return;
-    const AddressEntry& e = addrindex[address];
+  // The line profile of an instruction run at the address of an index entry, inline: the
+  // run loops call it for every instruction.
+  static void lineprofile(const AddressEntry& e, std::uint32_t cycles) {
     if (!e.owner) return;
     e.owner->cycles += cycles;
     if (e.flags & afcounted) {
@@ -636,7 +634,7 @@ class Debugger {
   std::optional<bool> beginrun();
   DebugRecord* runsource();
   DebugRecord* runinstr();
-  void executeone(bool firstafterexit);
+  void executeone(bool firstafterexit, const AddressEntry& at);
   void traceinstruction(std::uint16_t address);
   void refreshdata();
   void resetrunmode();

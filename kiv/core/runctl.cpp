@@ -22,14 +22,28 @@ namespace {
 // The count of a run without a count limit.
 constexpr std::uint32_t unlimited = 32000;
 
-// Whether the event test after an instruction can find anything: a data event hit, an event
-// on the PC's address, or a line start there with an event that tests every line. Without
-// the address index it always looks.
-bool eventsdue(const Debugger& d, std::uint16_t pc) {
+// The entry of an address that has none, before the index is built: it owns no profile and
+// sends every instruction through the event test.
+constexpr AddressEntry unindexed{nullptr, nullptr, nullptr, 0, 0xFF};
+
+// The index entry of an address: the loops look it up once per instruction and share it
+// between the profile, the event test and the step record.
+const AddressEntry& entryat(const Debugger& d, std::uint16_t pc) {
+  return pc < d.addrindex.size() ? d.addrindex[pc] : unindexed;
+}
+
+// The flags of an entry that call for the event test: none without events, else an event on
+// the address, or a line start there when an event tests every line.
+std::uint8_t eventflags(const Debugger& d) {
+  if (d.events.empty()) return 0;
+  return d.lineevents ? afbreak | afline : afbreak;
+}
+
+// Whether the event test after an instruction can find anything: a data event hit, or an
+// entry flagged for it. Without the address index it always looks.
+bool eventsdue(const Debugger& d, const AddressEntry& at) {
   if (d.events.empty()) return false;
-  if (d.core.lastdatahit || pc >= d.addrindex.size()) return true;
-  std::uint8_t flags = d.addrindex[pc].flags;
-  return (flags & afbreak) || (d.lineevents && (flags & afline));
+  return d.core.lastdatahit || (at.flags & eventflags(d));
 }
 
 }  // namespace
@@ -128,6 +142,8 @@ void Debugger::linkevents() {
     head = &*e;
   }
   eventhead = head;
+  core.datalow = 0;  // the list holds every event: the bus tests every access
+  core.datahigh = 0x10000;
 }
 
 EventRecord& Debugger::addevent(std::uint16_t address, bool watch, bool temporary) {
@@ -141,14 +157,21 @@ EventRecord& Debugger::addevent(std::uint16_t address, bool watch, bool temporar
 // every line. Events change only between the turns of a run (commands, event blocks), so
 // the flags are set when a loop starts and after an event's block.
 void Debugger::indexevents() {
-  // The bus tests the data events alone: the others leave its list until the events change.
+  // The bus tests the data events alone (the others leave its list until the events change),
+  // and only at the addresses that they cover.
   EventHeader* head = nullptr;
+  std::uint32_t low = 0x10000, high = 0;
   for (auto e = events.rbegin(); e != events.rend(); ++e)
     if (e->kind == 'D') {
       e->next = head;
       head = &*e;
+      if (e->length == 0) continue;
+      low = std::min(low, e->start);
+      high = std::max(high, e->start + e->length);
     }
   eventhead = head;
+  core.datalow = low < high ? low : 0;
+  core.datahigh = low < high ? high : 0;
   for (std::uint16_t a : breakaddrs)
     if (a < addrindex.size()) addrindex[a].flags &= ~afbreak;
   breakaddrs.clear();
@@ -195,7 +218,7 @@ const EventRecord* Debugger::checkevents(bool attheturn) {
     return hit;
   }
   std::uint16_t pc = getpc(core);
-  if (!eventsdue(*this, pc)) return nullptr;
+  if (!eventsdue(*this, entryat(*this, pc))) return nullptr;
   if (core.lastdatahit) {
     EventRecord* hit = nullptr;
     for (EventRecord& e : events)
@@ -412,7 +435,7 @@ const char* Debugger::runtarget(const char* text) {
 // One instruction as both loops run it: the access test at the PC, an interrupt or the
 // instruction, the line profile, the trace and the frame timing. Inline: the source loop
 // runs it for every instruction.
-inline void Debugger::executeone(bool firstafterexit) {
+inline void Debugger::executeone(bool firstafterexit, const AddressEntry& at) {
   core.accesshit = 0;
   std::uint16_t pc = core.regs.pc;
   if (accesstests) low.chkaccess(pc, 5);
@@ -424,7 +447,7 @@ inline void Debugger::executeone(bool firstafterexit) {
   ++executed;
   core.mem.skiponce = false;
   std::uint32_t after = time ? *time : 0;
-  lineprofile(pc, after - before);
+  lineprofile(at, after - before);
   if (traceinstr && tracesrc) traceinstruction(pc);
   frametiming(after - before);
   if (core.instrhooks) services.instructioncallbacks(after);
@@ -487,12 +510,23 @@ DebugRecord* Debugger::runsource() {
   stopflag = false;
   DebugRecord* record = nullptr;
   for (;;) {
-    services.runpump();
-    executeone(firstafterexit);
-    firstafterexit = false;
+    // Most instructions end where nothing is to be done: no stop request, no data hit, no
+    // event flagged and no step record at the new PC. Their loop is this one; the entry of
+    // the new PC is the next instruction's profile entry unless the PC moved in between.
+    // Events and the index change only outside it, so the test and the entry are taken anew.
+    std::uint8_t flagged = eventflags(*this);
     std::uint16_t pc = core.regs.pc;
+    const AddressEntry* at = &entryat(*this, pc);
+    do {
+      services.runpump();
+      if (core.regs.pc != pc) at = &entryat(*this, core.regs.pc);
+      executeone(firstafterexit, *at);
+      firstafterexit = false;
+      pc = core.regs.pc;
+      at = &entryat(*this, pc);
+    } while (!at->step && !(at->flags & flagged) && !stopflag && !core.lastdatahit);
     const EventRecord* event = nullptr;
-    if (eventsdue(*this, pc)) {
+    if (eventsdue(*this, *at)) {
       flushtiming();  // an event's block may read the timing
       event = checkevents(false);
     }
@@ -513,11 +547,11 @@ DebugRecord* Debugger::runsource() {
       if (stops) break;
       continue;
     }
-    record = steprecat(pc);
+    record = at->step;
     if (!record) continue;
     // A line alone at its address, in a function that is on, with no exit pending: the top
     // frame moves to it, as `enterframe` would do, and the step stops there.
-    if ((addrindex[pc].flags & afplainline) && !pendingend && (!record->func || record->func->activity != 0)) {
+    if ((at->flags & afplainline) && !pendingend && (!record->func || record->func->activity != 0)) {
       entryline = nullptr;
       setlinerange(record);
       if (!turnisidle()) break;
@@ -561,7 +595,7 @@ DebugRecord* Debugger::runinstr() {
   if (!begun) return nullptr;
   bool firstafterexit = *begun;
   services.runpump();
-  executeone(firstafterexit);
+  executeone(firstafterexit, entryat(*this, core.regs.pc));
   flushtiming();
   std::uint16_t pc = core.regs.pc;
   checkevents(false);
