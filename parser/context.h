@@ -298,6 +298,9 @@ struct CpContext {
     std::vector<StmtNode*> inits;         // statements made by local initializers, in order
     std::vector<StmtNode*> blocks;
     std::deque<std::string> texts;        // #asm texts of the body
+    // The register slots (bits 0x1 and 0x2): those no local of the enclosing blocks holds,
+    // those no local of the function ever took (record 145), those a byte value may take.
+    std::uint16_t freeslots = 0, unusedslots = 0, byteslots = 0;
     // While an inline body is expanded: the label its `return`s jump to and the temporary
     // that receives the value (null when the value is not used).
     Symbol* inlineexit = nullptr;

@@ -5,13 +5,21 @@
 // The frame: automatic locals lie below the frame base in declaration order; the locals of
 // sibling blocks share the same bytes (they are never live at once), a nested block's locals
 // lie below those of the blocks around it, and a local that is never used takes no space.
-// Register locals live in the frame like automatic ones, so both register slots stay free.
+//
+// Two one-byte register slots (bits 0x1 and 0x2) hold `register` locals and parameters of a
+// byte type (char, unsigned char, a pointer into tiny space). A register parameter takes one
+// first, unless more of the more-used locals of the inner blocks than there are slots left
+// would want one, and is copied into it by a statement at the body's start. Each block then
+// gives its used register locals the slots that the blocks around it left free, in
+// declaration order; a block's slots are free again after it. A register local that gets none is
+// an automatic one. The slots never taken are written with the function.
 //
 // An inline function is not written: its tokens are kept for the calls (inline.cpp).
 //
 // The statement, expression and type pools are handed back when the function is done; the
 // types and expression nodes made before it are kept for good.
 #include <algorithm>
+#include <bit>
 
 #include "parser/expr.h"
 #include "parser/function.h"
@@ -43,15 +51,18 @@ TypeNode* booltype(CpContext& ctx) {
 
 namespace {
 
-constexpr std::uint8_t kBothSlotsFree = 3;
+constexpr std::uint16_t kBothSlotsFree = 3, kAnyByteSlot = 0xFFFF;
 
 std::string_view text(const Name* n) { return n ? std::string_view(n->text) : std::string_view(); }
 
-// Enters the parameters as locals at their argument offsets; returns the argument size.
-std::int32_t enterparams(CpContext& ctx, TypeNode* type) {
+// Enters the parameters as locals at their argument offsets; returns the argument size. A
+// `register` parameter of a written function stays one until the slots are given out; the
+// prototype's list keeps plain parameters.
+std::int32_t enterparams(CpContext& ctx, TypeNode* type, bool inlinefn) {
   std::int32_t offset = 0;
   for (Symbol* p = type->params; p; p = p->link) {
     if (p->type && p->type->code == kTyVoid && !p->name) break;
+    bool reg = p->kind == kKRegParam && !inlinefn;
     if (p->kind == kKRegParam) p->kind = kKParam;
     if (!p->type) p->type = &ctx.builtin.sint;
     if (!p->name) {
@@ -59,7 +70,8 @@ std::int32_t enterparams(CpContext& ctx, TypeNode* type) {
       offset += typesize(ctx, p->type, true);
       continue;
     }
-    Symbol* local = newsym(ctx, &ctx.idents, p->name, kKParam, p->type->code == kTyBool ? booltype(ctx) : p->type);
+    Symbol* local =
+        newsym(ctx, &ctx.idents, p->name, reg ? kKRegParam : kKParam, p->type->code == kTyBool ? booltype(ctx) : p->type);
     local->space = p->space;
     local->line = p->line;
     local->column = p->column;
@@ -73,16 +85,106 @@ std::int32_t enterparams(CpContext& ctx, TypeNode* type) {
   return offset;
 }
 
+// ---- register slots ------------------------------------------------------------------------
+
+// Takes the lowest slot of `mask` out of the free and the unused slots.
+std::uint16_t takeslot(CpContext& ctx, std::uint16_t mask) {
+  std::uint16_t slot = static_cast<std::uint16_t>(mask & -mask);
+  ctx.fn.freeslots &= static_cast<std::uint16_t>(~slot);
+  ctx.fn.unusedslots &= static_cast<std::uint16_t>(~slot);
+  return slot;
+}
+
+// The slots of `mask` that a value of type `t` may live in: only byte values fit one.
+std::uint16_t slotsfor(CpContext& ctx, TypeNode* t, std::uint16_t mask) {
+  t = plain(t);
+  if (t->code == kTyEnum && t->sub) t = t->sub;
+  bool byte = t->code == kTyChar || t->code == kTyUChar || (t->code == kTyPointer && (t->space & kSMemory) == kSTiny);
+  return byte ? static_cast<std::uint16_t>(mask & ctx.fn.byteslots) : 0;
+}
+
+// A local that may hold its value in a register: a used scalar, not volatile, whose address
+// is not taken explicitly.
+bool wantsslot(const Symbol* l) {
+  if (!l->type || !l->uses || (l->space & kSVolatile) || (l->flags & (kFExpanding | kFAddrExplicit))) return false;
+  if (l->kind != kKAuto && l->kind != kKRegister) return false;
+  std::uint8_t code = plain(const_cast<TypeNode*>(l->type))->code;
+  return code != kTyStruct && code != kTyUnion && code != kTyArray && code != kTyBool;
+}
+
+// Whether a slot of `slots` is left for the parameter `p` once every local of the inner blocks
+// that is used more than `p` had one (the body's own block holds the parameters).
+bool slotfree(CpContext& ctx, const Symbol* p, std::uint16_t slots, const StmtNode* body) {
+  if (ctx.opt.ns) return slots != 0;
+  int left = std::popcount(slots);
+  for (const StmtNode* b : ctx.fn.blocks)
+    if (b != body)
+      for (const Symbol* l = b->locals; l; l = l->next)
+        if (wantsslot(l) && l->uses > p->uses && !(l->flags & kFFramed)) --left;
+  return left > 0;
+}
+
+// A used register parameter takes a slot and is copied into it at the body's start (after the
+// copy of the first parameter, which arrives in registers); any other is a plain parameter.
+void slotparam(CpContext& ctx, StmtNode* body, Symbol* p) {
+  std::uint16_t slots = slotsfor(ctx, p->type, ctx.fn.freeslots);
+  if (!(p->flags & kFUsed) || !slots || !slotfree(ctx, p, slots, body)) {
+    p->kind = kKParam;
+    return;
+  }
+  p->space = takeslot(ctx, slots);
+  StmtNode* copy = ctx.stmts.make();
+  copy->kind = kStRegCopy;
+  copy->line = copy->endline = body->line;
+  copy->col = copy->endcol = body->col;
+  copy->file = body->file;
+  copy->expr = newnode(ctx, 0, plain(p->type));
+  copy->expr->leaf = kLMemory | kLSymbol;
+  copy->expr->symbol = p;
+  StmtNode** at = &body->body;
+  if (*at && (*at)->kind == kStRegCopy && ((*at)->expr->symbol->flags & kFLast)) at = &(*at)->succ;
+  copy->succ = *at;
+  *at = copy;
+}
+
+// The slots of a function start free; its register parameters take theirs first, the first
+// parameter before the others.
+void initslots(CpContext& ctx, StmtNode* body, Symbol* params) {
+  ctx.fn.freeslots = ctx.fn.unusedslots = kBothSlotsFree;
+  ctx.fn.byteslots = kAnyByteSlot;
+  std::vector<Symbol*> order;
+  for (Symbol* p = params; p; p = p->next) order.push_back(p);
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if ((*it)->kind == kKRegParam) slotparam(ctx, body, *it);
+}
+
+// A used register local of a byte type takes the lowest free slot; any other is automatic.
+void assignslot(CpContext& ctx, Symbol* l) {
+  std::uint16_t slots = slotsfor(ctx, l->type, ctx.fn.freeslots);
+  if (!(l->flags & kFUsed) || !slots) {
+    l->kind = kKAuto;
+    return;
+  }
+  l->space = takeslot(ctx, slots);
+  l->value = 0;
+  l->flags |= kFFramed;
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
 // The automatic locals of a block in declaration order, below `base`; nested blocks below them.
 void layout(CpContext& ctx, StmtNode* s, std::int32_t base, std::int32_t& low);
 
 void layoutblock(CpContext& ctx, StmtNode* block, std::int32_t base, std::int32_t& low) {
   std::vector<Symbol*> order;
   for (Symbol* l = block->locals; l; l = l->next) order.push_back(l);
+  // The register locals take their slots first, in declaration order.
+  std::uint16_t outerslots = ctx.fn.freeslots;
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if ((*it)->kind == kKRegister) assignslot(ctx, *it);
   std::int32_t at = base;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Symbol* l = *it;
-    if (l->kind == kKRegister) l->kind = kKAuto;
     if (l->kind != kKAuto) {
       l->flags |= kFFramed;
       continue;
@@ -94,6 +196,7 @@ void layoutblock(CpContext& ctx, StmtNode* block, std::int32_t base, std::int32_
   }
   low = std::min(low, at);
   for (StmtNode* t = block->body; t; t = t->succ) layout(ctx, t, at, low);
+  ctx.fn.freeslots = outerslots;
 }
 
 // The blocks of expanded inline calls, run before an expression, lie below the locals of the
@@ -149,7 +252,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   forgetvalues(ctx);
   if (fn->flags & kFEmitted) diagmsg(ctx, CpMsg::redeclaredfunction, text(fn->name));
   BlockMarks marks = openblock(ctx);
-  std::int32_t argsize = enterparams(ctx, type);
+  std::int32_t argsize = enterparams(ctx, type, fn->space & kSInline);
   (void)argsize;
   ctx.fn = {};
   ctx.fn.function = fn;
@@ -191,6 +294,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   }
   if (ctx.errors == 0 && !recorded) usedbeforeset(ctx, body);
   if (ctx.errors == 0 && !recorded) {
+    initslots(ctx, body, params);
     transformtree(ctx, body);
     std::int32_t low = 0;
     layout(ctx, body, 0, low);
@@ -203,7 +307,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
     record.declline = declline;
     record.braceline = braceline;
     record.frame = low;
-    record.freeslots = kBothSlotsFree;
+    record.freeslots = static_cast<std::uint8_t>(ctx.fn.unusedslots);
     record.gotolabels = ctx.fn.labels;
     Symbol* declared = fn->type->params;
     fn->type->params = type->params;  // the definition's names and kinds

@@ -6,8 +6,10 @@
 
 namespace cp05 {
 
-// Statement kinds: the code of the token that starts the statement.
-inline constexpr std::uint8_t kStExpr = 0, kStTestless = 1, kStBlock = 16, kStAsm = 31, kStBreak = 129, kStContinue = 133,
+// Statement kinds: the code of the token that starts the statement; 28 copies a register
+// parameter into its slot at the function's entry.
+inline constexpr std::uint8_t kStExpr = 0, kStTestless = 1, kStBlock = 16, kStRegCopy = 28, kStAsm = 31,
+                              kStBreak = 129, kStContinue = 133,
                               kStDo = 135, kStFor = 141, kStGoto = 142, kStIf = 143, kStReturn = 147,
                               kStSwitch = 153, kStWhile = 159;
 

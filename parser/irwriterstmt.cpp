@@ -757,12 +757,18 @@ void putfunction(CpContext& ctx, const FunctionRecord& f) {
   ctx.ir.word(lineword(ctx, f.braceline));
   std::int32_t paramsize = 0;
   bool first = true;
+  // The first parameter's local (else the parameter itself) says whether it took a register
+  // slot.
+  const Symbol* firstlocal = f.params;
+  while (firstlocal && !(firstlocal->flags & kFLast)) firstlocal = firstlocal->next;
   for (const Symbol* p = fn->type->params; p; p = p->link) {
     if (!p->type || p->type->code == kTyVoid) break;
     if (first) {
+      const Symbol* holder = firstlocal ? firstlocal : p;
+      std::uint16_t slot = holder->kind == kKRegParam ? holder->space : 0;
       ctx.ir.byte(ir::kRFirstParam);
-      puttype(ctx, p->type, p->kind == kKRegParam ? 0 : p->space);
-      ctx.ir.byte(p->kind == kKRegParam ? registerclass(p->space) : 0);
+      puttype(ctx, p->type, slot ? 0 : p->space);
+      ctx.ir.byte(slot ? registerclass(slot) : 0);
       first = false;
     }
     paramsize += typesize(ctx, p->type, true);

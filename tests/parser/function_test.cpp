@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
                                          Golden{"inlining", {}, ""},
                                          Golden{"narrowing", {}, ""}, Golden{"deadcode", {}, ""},
                                          Golden{"stmtloops", {"-l"}, "ranges"}, Golden{"asmbody", {"-l"}, ""},
-                                         Golden{"blockextern", {}, ""}, Golden{"switchsimple", {}, ""}),
+                                         Golden{"blockextern", {}, ""}, Golden{"switchsimple", {}, ""},
+                                         Golden{"regslots", {}, ""}, Golden{"regslots", {"-ns"}, "ns"},
+                                         Golden{"regslots", {"-x"}, "x"}),
                          [](const testing::TestParamInfo<Golden>& info) {
                            std::string name = info.param.folder;
                            if (*info.param.variant) name += std::string("_") + info.param.variant;
