@@ -95,10 +95,10 @@ std::uint16_t takeslot(CpContext& ctx, std::uint16_t mask) {
   return slot;
 }
 
-// The slots of `mask` that a value of type `t` may live in: only byte values fit one.
+// The slots of `mask` that a value of type `t` may live in: only byte values fit one (an
+// enumeration by its integer type).
 std::uint16_t slotsfor(CpContext& ctx, TypeNode* t, std::uint16_t mask) {
   t = plain(t);
-  if (t->code == kTyEnum && t->sub) t = t->sub;
   bool byte = t->code == kTyChar || t->code == kTyUChar || (t->code == kTyPointer && (t->space & kSMemory) == kSTiny);
   return byte ? static_cast<std::uint16_t>(mask & ctx.fn.byteslots) : 0;
 }
@@ -108,7 +108,7 @@ std::uint16_t slotsfor(CpContext& ctx, TypeNode* t, std::uint16_t mask) {
 bool wantsslot(const Symbol* l) {
   if (!l->type || !l->uses || (l->space & kSVolatile) || (l->flags & (kFExpanding | kFAddrExplicit))) return false;
   if (l->kind != kKAuto && l->kind != kKRegister) return false;
-  std::uint8_t code = plain(const_cast<TypeNode*>(l->type))->code;
+  std::uint8_t code = plain(l->type)->code;
   return code != kTyStruct && code != kTyUnion && code != kTyArray && code != kTyBool;
 }
 
