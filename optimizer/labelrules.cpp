@@ -109,8 +109,11 @@ bool ruleM3(OptContext& ctx, Line* label) {
     bool load = ismnemonic(s, "lda") || ismnemonic(s, "ldx");
     std::uint16_t reg = ismnemonic(s, "ldx") ? rX : rA;
     Line* after = load ? nextinsn(ctx, s, kStopAtLabel | kNoJumps) : nullptr;
+    // Moved up, the load no longer sets the flags where it stood: a later reader past an
+    // instruction that leaves them (tax, a store) would see another path's flags.
     bool candidate = load && !(written & reg) && !(read & (reg | kFlags)) && !(s->used & otherreg(reg)) &&
-                     !isprotected(s) && !(after && (after->used & kFlags)) && !((s->used & rSP) && aftercall);
+                     !isprotected(s) && !(after && (after->used & kFlags)) && !((s->used & rSP) && aftercall) &&
+                     deadafter(ctx, s, s->set & kFlags);
     if (candidate) {
       std::string_view cell = s->text;
       const char* store = reg == rA ? "sta" : "stx";

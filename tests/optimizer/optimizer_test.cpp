@@ -89,6 +89,10 @@ const EdgeCase kEdgeCases[] = {
     {"dead write on two paths back goes once", "",
      "\tlda\t_b\n\tsta\t_c\n\tldx\t_x\n\tinca\n\ttstx\n\tbeq\tL1\n\tclr\t_d\nL1:\n\tlda\t_b\n\tsta\t_e\n\trts\n",
      "\tlda\t_b\n\tsta\t_c\n\tldx\t_x\n", "inca"},
+    {"load whose flags are read past a transfer stays below its label", "",
+     "\tlda\t_m\n\tsta\t_a\n\tldx\t_n\n\tbeq\tL1\n\tinc\t_c\nL1:\n\tlda\t_m\n\ttax\n\tbeq\tL2\n\tinc\t_d\nL2:\n"
+     "\tstx\t_e\n\trts\n",
+     "L1:\n\tlda\t_m\n\ttax\n", ""},
     {"call in a loop keeps the store", "", "\tlda\t_n\nL1:\n\tdeca\n\tsta\t_a\n\tjsr\t_g\n\tbne\tL1\n\trts\n",
      "\tsta\t_a\n\tjsr\t_g\n", ""},
 };
