@@ -340,12 +340,14 @@ bool ruleC0(OptContext& ctx, Line*& line) {
   if (!ruleon(ctx, "C0")) return false;
   std::uint16_t reg = static_cast<std::uint16_t>(regof(line));
   Line* next = following(ctx, line);
+  // The flags are judged on the path walked, which may jump back over the clear itself.
+  bool flagsbetween = false;
   for (Line* p = prevflow(ctx, line, false); p; p = prevflow(ctx, p, false)) {
-    if (!(p->set & reg)) continue;
+    if (!(p->set & reg)) {
+      if (p->set & kNZ) flagsbetween = true;
+      continue;
+    }
     if (sameinsn(p, line) && next && !(next->used & kFlags)) {
-      bool flagsbetween = false;
-      for (Line* q = p->next; q != line; q = q->next)
-        if (isinsn(q) && (q->set & kNZ)) flagsbetween = true;
       if (!flagsbetween || deadafter(ctx, line, kNZ)) {
         line = destroy(ctx, line);
         return true;

@@ -119,7 +119,9 @@ Line* prevflow(OptContext& ctx, Line* p, bool follow) {
       branch = popnext(ctx, false);
     }
     if (!isinsn(branch)) return nullptr;  // a table row
-    p = branch->next;
+    // The branch itself runs just before; it may be the unit's last line.
+    if (follow) pushrefs(ctx, branch);
+    return branch;
   }
 }
 

@@ -93,6 +93,8 @@ const EdgeCase kEdgeCases[] = {
      "\tlda\t_m\n\tsta\t_a\n\tldx\t_n\n\tbeq\tL1\n\tinc\t_c\nL1:\n\tlda\t_m\n\ttax\n\tbeq\tL2\n\tinc\t_d\nL2:\n"
      "\tstx\t_e\n\trts\n",
      "L1:\n\tlda\t_m\n\ttax\n", ""},
+    {"clear reached back from a jump on the unit's last line", "",
+     "\tbra\tL2\nL1:\n\tclrx\n\tstx\t_a\n\trts\nL2:\n\tlda\t_b\n\tclrx\n\tbra\tL1\n", "L1:\n\tstx\t_a\n", ""},
     {"call in a loop keeps the store", "", "\tlda\t_n\nL1:\n\tdeca\n\tsta\t_a\n\tjsr\t_g\n\tbne\tL1\n\trts\n",
      "\tsta\t_a\n\tjsr\t_g\n", ""},
 };
