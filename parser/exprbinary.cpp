@@ -562,8 +562,12 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
   std::int32_t big = x->right->value;
   bool same = sametype(ctx, x->type, t);
   bool isunsigned = isunsignedtype(t);
-  if (op == kSlash && x->op == kStar && k != 0 && !(big == INT32_MIN && k == -1) && big % k == 0) {
-    std::int32_t q = big / k;
+  // An unsigned quotient of the constants is taken unsigned: 4294967295UL is not -1.
+  std::uint32_t mask = static_cast<std::uint32_t>(maskof(bitwidth(ctx, t)));
+  std::uint32_t ubig = static_cast<std::uint32_t>(big) & mask, uk = static_cast<std::uint32_t>(k) & mask;
+  bool divides = isunsigned ? uk != 0 && ubig % uk == 0 : k != 0 && !(big == INT32_MIN && k == -1) && big % k == 0;
+  if (op == kSlash && x->op == kStar && divides) {
+    std::int32_t q = isunsigned ? static_cast<std::int32_t>(ubig / uk) : big / k;
     if (q == 1) return gathered(ctx, y, t);
     return again(ctx, kStar, t, y, intconst(ctx, q, t));
   }
@@ -583,6 +587,13 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
     return again(ctx, x->op, t, again(ctx, kStar, t, convert(ctx, y, t), intconst(ctx, k, t)), intconst(ctx, fold(kStar, big, k, isunsigned), t));
   if ((op == kShl || op == kShr) && x->op == op) {
     std::int64_t total = static_cast<std::int64_t>(static_cast<std::uint32_t>(big)) + static_cast<std::uint32_t>(k);
+    // Two counts that each fit but together pass the width: every bit is shifted out (a
+    // signed value keeps its sign in every bit).
+    int width = bitwidth(ctx, t);
+    if (total >= width && static_cast<std::uint32_t>(big) < static_cast<std::uint32_t>(width) && static_cast<std::uint32_t>(k) < static_cast<std::uint32_t>(width)) {
+      if (op == kShl || isunsignedtype(t)) return decided(ctx, y, 0, t);
+      total = width - 1;
+    }
     return again(ctx, op, t, y, intconst(ctx, static_cast<std::int32_t>(std::min<std::int64_t>(total, 255)), node->right->type));
   }
   if (op == kShl && same && (x->op == kPlus || x->op == kMinus))

@@ -6,7 +6,8 @@
    unsigned against a constant as the wide value it is, ~ of a signed byte is made by the byte
    rows (not a bit-field's), ~ of an unsigned int widened to a long is made in 16 bits, and a
    variable negated or complemented in place is stored back, a right shift cut to a byte is
-   made wide first, an unsigned ?: with an int
+   made wide first, two shift counts gathered past the width shift every bit out, and an unsigned
+   product divided by a constant is gathered only when the unsigned quotient is exact, an unsigned ?: with an int
    branch stays unsigned, x ^ -1 is ~ of x in the operator's type, and (x + k) << n distributed shifts x in the wide type, a relation decided at compile time jumps past the code
    after it, and an int in registers is ordered by its sign even when the difference overflows. */
 unsigned u17 = 17u, umax = 65535u;
@@ -17,7 +18,7 @@ int imin = -32767 - 1, imax = 32767, i0 = 0, im1 = -1, two = 2;
 unsigned char uc0 = 0;
 long x5 = 5, y, sl1;
 long *py = &y;
-unsigned long u32766 = 32766UL;
+unsigned long u32766 = 32766UL, ul1 = 1UL;
 unsigned long ubig = 2147483647UL, utop = 2147483648UL, uzero = 0, u3 = 3221225473UL;
 int negint(int a) { a /= -1; return a; }
 long neglong(long a) { a *= -1; return a; }
@@ -57,6 +58,10 @@ int main(void) {
   x5 = ~x5; if (x5 != -6L) return 34;
   if (((u32766 >> 3) & 15) != 15UL) return 35;
   if ((unsigned char)(lneg >> 16) != 0x8D) return 36;
+  if ((((lbit == x5) >> (1L & 15)) >> 15) != 0) return 37;
+  if ((((lneg < 0) << 9) << 8) != 0) return 38;
+  if ((((lneg >> 1) >> 31)) != -1L) return 39;
+  if (((86444497UL * ul1) / 4294967295UL) != 0UL) return 40;
   imax &= 32256;
   if (imax != 32256) return 18;
   return 0;
