@@ -131,13 +131,6 @@ constexpr Known kKnown[] = {
     {"statements", 53, "as all 53"},
     {"unsigned", 54, "two constants compared by their values: ~!65535u >= (unsigned)(256u != 40484u) is not 1"},
     {"unsigned", 71, "two constants compared by their values: ~(ui1 && 0u) <= (ui0 - ui0) is not 0"},
-    {"int", 49, "with co05 only"},
-    {"int", 63, "with co05 only"},
-    {"int", 75, "with co05 only: si2 &= (32767 % si1) ? (32767 == si2) : si1"},
-    {"int", 82, "with co05 only: ((si2 ? si1 : si2) ? (2048 == si1) : 32767) + si0"},
-    {"unsigned", 41, "with co05 only"},
-    {"unsigned", 74, "with co05 only: (ui2 ? ui2 == ui2 : 33062u) ^ ui1"},
-    {"unsigned", 24, "with co05 only: unsigned ui0 = 32768u, ui1 = 14528u, ui2 = 1u; ((1u & ui0) ? ui2 >= 14396u : ui1) ^ ((ui2 < ui1) >> (ui0 & 15)) is not 14529u"},
 };
 
 std::vector<Seed> runs() {
