@@ -9,11 +9,13 @@
 // `c_fstk` when the program defines it, else the operand of the first indexed store of
 // `c_fpush` (the library keeps its stack private).
 //
-// The shadow call stack says which activation a frame is: a frame whose caller-side successor
-// is the same function has pushed a record, and the records of one function stand on the
-// stack in the order of its activations, so the record of a frame is found by counting, from
-// the bottom, the frames of that function below it that called themselves. Everything else
-// (the newest activation, statics, globals, registers) is read where the evaluator puts it.
+// The shadow call stack says which activation a frame is: a frame that called its own function
+// has pushed a record, and the records of one function stand on the stack in the order of its
+// activations, so the record of a frame is found by counting, from the bottom, the frames of
+// that function below it that called themselves. (Counting from the bottom holds while the
+// newest activation has pushed its record but is still computing the arguments of its call.)
+// Everything else (the newest activation, statics, globals, registers) is read where the
+// evaluator puts it.
 #include "isa/hc05.h"
 #include "kiv/core/debugger.h"
 
