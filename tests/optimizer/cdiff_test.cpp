@@ -5,7 +5,8 @@
 // with co05, links both behind crt0 with the run-time library (assembled by ca05 for the run),
 // runs both in the simulator and compares main's value and the program's own data;
 // the optimized code must not be longer. The code sizes are printed, with their sum at the end.
-// Generated programs of byte or word variables go through the same differential run.
+// Generated programs of byte or word variables go through the same differential run
+// (HC05_CDIFF_SEEDS=FIRST:COUNT picks their seeds).
 //
 // A program the compiler or the linker does not take yet is skipped with the reason, never
 // failed: the differential run is about co05, not about the code generator's coverage.
@@ -306,8 +307,12 @@ class Generator {
     for (int f = 0; f < 2; ++f) {
       callees_ = f == 0 ? std::vector<std::string>{} : std::vector<std::string>{"f0"};
       locals_ = {"a", "b", "c"};
+      // b starts from a value that is set already: a local read before it is set differs from
+      // run to run, with or without co05.
+      std::string first = atom();
+      if (first == "b" || first == "c") first = "a";
       text += "\nvoid f" + std::to_string(f) + "(" + type + " v)\n{\n\t" + type + " a, b, c, i, j;\n\n\ta = v;\n\tb = " +
-              atom() + ";\n\tc = 0;\n\tg4 = g4 + v;\n" + statements(4, 0) + (f ? "\tf0(" + atom() + ");\n" : "") + "}\n";
+              first + ";\n\tc = 0;\n\tg4 = g4 + v;\n" + statements(4, 0) + (f ? "\tf0(" + atom() + ");\n" : "") + "}\n";
     }
     callees_ = {"f0", "f1"};
     text += "\n" + type + " run(void)\n{\n\t" + type + " a, b, c, i, j;\n\n\ta = 1;\n\tb = 2;\n\tc = 3;\n" + statements(8, 0) +
@@ -380,13 +385,22 @@ class GeneratedDifferential : public testing::TestWithParam<Generated> {};
 TEST_P(GeneratedDifferential, SameResultsNeverLonger) {
   TempDir dir;
   std::string name = std::string(GetParam().word ? "words" : "bytes") + std::to_string(GetParam().seed) + ".c";
-  testing_support::writefile(dir.file(name), Generator(GetParam().seed, GetParam().word).program());
+  std::string program = Generator(GetParam().seed, GetParam().word).program();
+  testing_support::writefile(dir.file(name), program);
   differential(dir.file(name), false);
+  if (HasFailure()) std::printf("program:\n%s", program.c_str());
 }
 
+// Seeds 1 to 12, or HC05_CDIFF_SEEDS=FIRST:COUNT for a longer hunt.
 std::vector<Generated> seeds() {
+  unsigned first = 1, count = 12;
+  if (const char* range = std::getenv("HC05_CDIFF_SEEDS")) {
+    std::istringstream words(range);
+    char colon = 0;
+    words >> first >> colon >> count;
+  }
   std::vector<Generated> all;
-  for (unsigned seed = 1; seed <= 12; ++seed) {
+  for (unsigned seed = first; seed < first + count; ++seed) {
     all.push_back({seed, false});
     all.push_back({seed, true});
   }
