@@ -191,7 +191,8 @@ enum AddressFlag : std::uint8_t {
   afentrycounted = 0x04,  // ... and for `line`, a function start followed by its first line
   afbreak = 0x08,         // an event that is on tests this address (run control sets it)
   afsecond = 0x10,        // the address belongs to the second context (`addrctx`)
-  afplainline = 0x20,     // the step record is a line record and the only record of its group
+  afplainline = 0x20,     // the step record's group holds a line, no start, end or locals record
+  afpassed = 0x40,        // ... and none of the four
 };
 struct AddressEntry {
   DebugRecord* line = nullptr;   // the line record at or below the address (`linerecat`)

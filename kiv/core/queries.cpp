@@ -76,7 +76,7 @@ void Debugger::buildindex() {
     if (e.step) {
       e.group = static_cast<std::uint32_t>(groups.size());
       const RecordGroup& g = groups.emplace_back(groupfrom(iteratorof(e.step)));
-      if (e.step->kind == rkline && g.line == e.step && !g.start && !g.end && !g.locals) e.flags |= afplainline;
+      if (!g.start && !g.end && !g.locals) e.flags |= g.line ? afplainline : afpassed;
     }
     for (RecordIt r = recordat[a]; r != debugrecs.end() && r->loc == a; ++r) {
       if (r->kind == rkline) {

@@ -549,12 +549,19 @@ DebugRecord* Debugger::runsource() {
     }
     record = at->step;
     if (!record) continue;
-    // A line alone at its address, in a function that is on, with no exit pending: the top
-    // frame moves to it, as `enterframe` would do, and the step stops there.
+    // A line without a function's start, end or locals at its address, in a function that is
+    // on, with no exit pending: the top frame moves to the last line there, as `enterframe`
+    // would do, and the step stops there.
     if ((at->flags & afplainline) && !pendingend && (!record->func || record->func->activity != 0)) {
       entryline = nullptr;
-      setlinerange(record);
+      setlinerange(groups[at->group].line);
       if (!turnisidle()) break;
+      record = nullptr;
+      continue;
+    }
+    // A code record with nothing for the frames, in a function that is on: `enterframe` would
+    // pass it by.
+    if ((at->flags & afpassed) && !pendingend && (!record->func || record->func->activity != 0)) {
       record = nullptr;
       continue;
     }
