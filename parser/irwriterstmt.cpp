@@ -268,7 +268,8 @@ std::uint8_t inplace(const ExprNode* assign) {
            e->leaf == target->leaf && e->constant == target->constant;
   };
   if (r->op == kOpNegate && same(r->left)) return ir::kXNegateSelf;
-  if (r->op == kTilde && same(r->left)) return ir::kXComplementSelf;
+  // A _Bool's ~ is always true (both ~0 and ~1 are non-zero): no toggle.
+  if (r->op == kTilde && same(r->left) && target->type->code != kTyBool) return ir::kXComplementSelf;
   if (onebit && (r->op == kEqEq || r->op == kCaret) && same(r->left) && r->right && isconstleaf(r->right) &&
       r->right->value == (r->op == kEqEq ? 0 : 1))
     return ir::kXComplementSelf;

@@ -1,6 +1,6 @@
 /* _Bool variables: globals packed into the bits of two bytes, read, set, cleared and toggled,
    tested in conditions and in && || !, used as int operands, assigned from ints (any non-zero
-   value gives 1), passed to and returned from functions, and locals. Returns 0, or the number
+   value gives 1, and ~ of a _Bool is true), passed to and returned from functions, and locals. Returns 0, or the number
    of the first check that failed. */
 _Bool b0 = 1, b1, b2 = 1, b3, b4, b5 = 1, b6, b7 = 1, b8 = 1, b9;
 int i = 256;
@@ -43,5 +43,9 @@ int main(void) {
   if (b5 == b0) return 18;
   b5 = b0;
   if (b5 != b0 || b5) return 19;
+  /* ~ of a _Bool is never 0, so x = ~x sets x rather than toggling it */
+  b5 = ~b5;
+  b7 = ~b7;
+  if (!b5 || !b7) return 20;
   return b1 - 1 + b2 - 1;
 }
