@@ -106,7 +106,9 @@ bool comparevalues(std::uint8_t op, double a, double b) {
   }
 }
 
-// Two integer constants by their mathematical values (with -sa: unsigned when either is).
+// Two integer constants. In code they compare as C does, each converted to the usual arithmetic
+// type of the pair (-1 >= 0UL holds), so a folded comparison gives what the run-time one would;
+// #if compares them by their mathematical values (with -sa: unsigned when either is).
 bool compareconstants(CpContext& ctx, std::uint8_t op, const ExprNode* a, const ExprNode* b) {
   auto side = [&](const ExprNode* e) -> std::int64_t {
     std::uint8_t c = tcode(e->type);
@@ -116,8 +118,17 @@ bool compareconstants(CpContext& ctx, std::uint8_t op, const ExprNode* a, const 
     return e->value;
   };
   std::int64_t x = side(a), y = side(b);
-  if (ctx.opt.sa && (isunsignedtype(a->type) || isunsignedtype(b->type) || ispointer(a->type) || ispointer(b->type)))
-    x = static_cast<std::uint32_t>(x), y = static_cast<std::uint32_t>(y);
+  if (ctx.opt.sa) {
+    if (isunsignedtype(a->type) || isunsignedtype(b->type) || ispointer(a->type) || ispointer(b->type))
+      x = static_cast<std::uint32_t>(x), y = static_cast<std::uint32_t>(y);
+  } else if (!ctx.expr.byvalue && !ispointer(a->type) && !ispointer(b->type)) {
+    TypeNode* common = higher(promote(ctx, a->type, false), promote(ctx, b->type, false));
+    if (isunsignedtype(common)) {
+      std::uint64_t mask = maskof(bitwidth(ctx, common));
+      x = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) & mask);
+      y = static_cast<std::int64_t>(static_cast<std::uint64_t>(y) & mask);
+    }
+  }
   return comparevalues(op, static_cast<double>(x), static_cast<double>(y));
 }
 

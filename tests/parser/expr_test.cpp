@@ -134,7 +134,8 @@ const Case kWideShifts[] = {
 INSTANTIATE_TEST_SUITE_P(WideShifts, Trees, testing::ValuesIn(kWideShifts), casename);
 
 const Case kSignedCompare[] = {
-    {"ByValue", "-1 < 1u; 1u > -1; -1 == 0xFFFF; 0xFFFF > -1;", "1:int\n1:int\n0:int\n1:int\n"},
+    {"UsualConversions", "-1 < 1u; 1u > -1; -1 == 0xFFFF; 0xFFFF > -1; -1 < 1L; -1 >= 0UL; (unsigned char)200 > -1;",
+     "0:int\n0:int\n1:int\n0:int\n1:int\n1:int\n1:int\n"},
     {"ByValueStrict", "-1 < 1u; -1 == 0xFFFF; -1 == 0xFFFFFFFF;", "0:int\n0:int\n1:int\n", {"-sa"}},
     {"FloatingConstants", "1.5 < 2; 2.0 == 2; 3 > 2.5;", "1:int\n1:int\n1:int\n"},
 };

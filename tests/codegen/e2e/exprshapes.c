@@ -64,5 +64,8 @@ int main(void) {
   if (((86444497UL * ul1) / 4294967295UL) != 0UL) return 40;
   imax &= 32256;
   if (imax != 32256) return 18;
+  /* two constants compared after the usual conversions: -1 becomes the largest unsigned value */
+  if (!(-1 >= 0UL) || -1 < 0u || !(-1L < 0u)) return 41;
+  if (!(~!65535u >= (unsigned)(256u != 40484u))) return 42;
   return 0;
 }

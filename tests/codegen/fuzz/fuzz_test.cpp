@@ -7,6 +7,7 @@
 // HC05_FUZZ_SEEDS=FIRST:COUNT runs those seeds in place of the fixed set, to look for more;
 // HC05_FUZZ_KNOWN=1 runs the programs of known faults too, to see which are mended.
 #include <gtest/gtest.h>
+#include <array>
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,12 +127,7 @@ struct Known {
   unsigned seed;
   const char* fault;
 };
-constexpr Known kKnown[] = {
-    {"all", 53, "two constants compared by their values, as cp05's rules have it: (~(sc0 <= 234)) >= (0UL + 0) is not 1"},
-    {"statements", 53, "as all 53"},
-    {"unsigned", 54, "two constants compared by their values: ~!65535u >= (unsigned)(256u != 40484u) is not 1"},
-    {"unsigned", 71, "two constants compared by their values: ~(ui1 && 0u) <= (ui0 - ui0) is not 0"},
-};
+constexpr std::array<Known, 0> kKnown{};
 
 std::vector<Seed> runs() {
   unsigned first = 1, count = 8;
