@@ -657,6 +657,8 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   unsigned free = kRegA | kRegX | kRegLong;
   if (inregs && !placefirst(ctx, evaluate(ctx, *args[0], free), args[0]->type.classword, inregs)) return std::nullopt;
   ctx.caller = scope.saved;
+  // A hint for the optimizer: the register that carries nothing into the callee.
+  if (!ctx.opt.no) ctx.codebuf += inregs == 0 ? " noa;" : inregs == 1 ? " nox;" : "";
   ctx.codebuf += " jsr " + callee.name.text + ";";
   notecall(ctx, ctx.caller, callee.name.text);
   if (!ctx.opt.nsh && ctx.caller != callee.name.text) ctx.codebuf += " .dcall \"" + ctx.caller + ":" + callee.name.text + "\";";

@@ -169,7 +169,7 @@ TEST(OptionEffect, LinesAddedAndTakenAway) {
       {"data", "-l", {"\tnolist", "\tlist"}, {}},
       {"data", "-l -na", {}, {"\txdef\t_alias", "\txdef\t_port"}},
       {"data", "-na", {}, {"\txdef\t_alias", "\txdef\t_port"}},
-      {"function", "-no", {}, {"FL:", "FL:", "FL:", "FL:", "VL:", "\tnoa", "\tnoa", "\tnoa", "\tnoa"}},
+      {"function", "-no", {}, {"FL:", "FL:", "FL:", "FL:", "VL:", "\tnoa", "\tnoa", "\tnoa", "\tnoa", "\tnoa"}},
       {"function", "-a", {"\t.info\t\" -a\""}, {"VL:"}},
       // -dl: line records named by the function (the start's lines, then the statement's range)
       // instead of the debug records.

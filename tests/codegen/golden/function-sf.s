@@ -29,6 +29,7 @@ FL:
 	ldx	#high(_callee)
 	sta	_x+1
 	stx	_x
+	noa
 	jsr	_callee
  nop
 	lda	#high(L5)

@@ -25,6 +25,7 @@ FL:
 	ldx	#high(_callee)
 	sta	_x+1
 	stx	_x
+	noa
 	jsr	_callee
 	.dcall	"_main:_callee"
  nop

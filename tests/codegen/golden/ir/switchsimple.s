@@ -14,6 +14,7 @@ _simple:
 FL:
 	sta	_simple.L+1
 	stx	_simple.L
+	noa
 	jsr	_f
 	.dcall	"_simple:_f"
 	lda	_simple.L+1

@@ -37,6 +37,7 @@ FL:
 _main:
 FL:
 	lda	#4
+	nox
 	jsr	_sum3
 	.dcall	"_main:_sum3"
 	cmp	#30

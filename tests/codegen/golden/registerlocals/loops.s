@@ -43,6 +43,7 @@ L7:
 	rts
 L3:
 	lda	_count.L-OFFSX
+	nox
 	jsr	_twice
 	.dcall	"_count:_twice"
 	add	_count.L-OFFSA
@@ -118,6 +119,7 @@ L12:
 	rts
 L72:
 	lda	_main.L-OFFSA
+	nox
 	jsr	_twice
 	.dcall	"_main:_twice"
 	sta	_main.L-OFFSA
@@ -139,6 +141,7 @@ L33:
 	sta	_main.L-OFFSX
 L53:
 	lda	_main.L-OFFSX
+	nox
 	jsr	_count
 	.dcall	"_main:_count"
 	sub	_main.L-OFFSA

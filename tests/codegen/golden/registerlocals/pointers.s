@@ -81,6 +81,7 @@ L32:
 	lda	#2
 	rts
 L72:
+	noa
 	jsr	_total
 	.dcall	"_main:_total"
 	cmp	#12

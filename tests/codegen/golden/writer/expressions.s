@@ -21,6 +21,7 @@ FL:
 	lda	_expressions.L-1
 	ldx	_expressions.L-2
 	sta	_put.L+2
+	noa
 	jsr	_get
 	.dcall	"_put:_get"
 	jsr	_put
@@ -54,8 +55,10 @@ L2:
 L4:
 	bclr	L3_flag
 L6:
+	noa
 	jsr	_get
 	.dcall	"_expressions:_get"
+	noa
 	jsr	_get
 	.dcall	"_expressions:_get"
 	tst	_expressions.L-1
@@ -63,6 +66,7 @@ L6:
 	tst	_expressions.L-2
 L61:
 	jbne	L41
+	noa
 	jsr	_get
 	.dcall	"_expressions:_get"
 	tsta
@@ -78,6 +82,7 @@ L01:
 	clrx
 	clra
 L21:
+	noa
 	jsr	_get
 	.dcall	"_expressions:_get"
 	lda	_v+3
@@ -101,6 +106,7 @@ L21:
 	clr	_put.L+1
 		clr	_put.L+2
 	lda	L51
+	nox
 	jsr	_put
 	.dcall	"_expressions:_put"
 	tst	_expressions.L-1
