@@ -173,9 +173,9 @@ void rewrite(CgContext& ctx, GenNode& node) {
       // ~ and - of a byte that the parser narrowed and then widened: the high bytes of the
       // promoted operation are not the extension of the byte result, so the operand is
       // widened and the operation made in the wider class. (An unsigned int's ~ or - is made
-      // in 16 bits and then zero-extended, as C has it.)
+      // in 16 bits and then extended, as C has it: -(int)32768u widened stays negative.)
       if (node.operands.size() == 1 && (node.operands[0].op == kComplement || node.operands[0].op == kNegate) &&
-          node.operands[0].type.sizeclass() != kUInt &&
+          kValueBytes[node.operands[0].type.sizeclass()] == 1 &&
           node.operands[0].operands.size() == 1 && !isfloating(node.type.sizeclass()) && !isbitfield(node.type.sizeclass()) &&
           node.type.sizeclass() != kPointer && needswiden(node.operands[0].type.sizeclass(), node.type.sizeclass())) {
         GenNode operation = std::move(node.operands[0]);

@@ -197,7 +197,10 @@ ExprNode* byvalue(CpContext& ctx, ExprNode* node, std::uint8_t op) {
     if (op == kModAssign) return assign(0);
   }
   if (k == -1) {
-    if (op == kMulAssign || (op == kDivAssign && !isunsignedtype(t))) {
+    // x /= -1 is a negation only when the division is signed: 'sc /= 4294967295UL' divides
+    // in unsigned long.
+    TypeNode* optype = higher(promote(ctx, target->type, false), promote(ctx, v->type, false));
+    if (op == kMulAssign || (op == kDivAssign && !isunsignedtype(t) && !isunsignedtype(optype))) {
       node->op = kAssign;
       node->right = unaryop(ctx, newnode(ctx, kOpNegate, t, target));
       node->right->type = t;

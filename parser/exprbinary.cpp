@@ -57,9 +57,10 @@ ExprNode* again(CpContext& ctx, std::uint8_t op, TypeNode* t, ExprNode* l, ExprN
   return binaryop(ctx, newnode(ctx, op, t, l, r));
 }
 
-// -x in the type t of the node it stands for: a narrow x negated is promoted to int, and
-// '0u - c' stays unsigned.
+// -x in the type t of the node it stands for ('0 - x', 'x * -1'): x is converted to t before it
+// is negated, since -x in x's own narrower type differs once widened ('0UL - 32768u').
 ExprNode* negated(CpContext& ctx, ExprNode* x, TypeNode* t) {
+  if (isintegral(t) && isintegral(x->type) && !sametype(ctx, promote(ctx, x->type, false), t)) x = convert(ctx, x, t);
   ExprNode* e = unaryop(ctx, newnode(ctx, kOpNegate, t, x));
   return sametype(ctx, e->type, t) ? e : convert(ctx, e, t);
 }
@@ -232,9 +233,18 @@ ExprNode* compare(CpContext& ctx, ExprNode* node) {
   if ((node->op == kEqEq || node->op == kNe) && isintconst(r) && l->op == kQuestion && isintconst(l->middle) &&
       isintconst(l->right)) {
     bool eq = node->op == kEqEq;
-    if (l->middle->value == l->right->value) return decided(ctx, l->left, (r->value == l->middle->value) == eq);
-    if (r->value == l->middle->value) return eq ? l->left : negatetest(ctx, l->left);
-    if (r->value != l->right->value) return intconst(ctx, eq ? 0 : 1, &ctx.builtin.sint);
+    // Each branch is taken in the '?:' type and then in the comparison's: a -1:int branch of
+    // a '?:' with an unsigned branch equals 65535u.
+    bool integral = isintegral(l->type) && isintegral(r->type);
+    TypeNode* ct = integral ? commontype(ctx, l, r) : nullptr;
+    auto seen = [&](const ExprNode* k, bool branch) {
+      if (!integral) return k->value;
+      return cutto(branch ? cutto(k->value, l->type) : k->value, ct);
+    };
+    std::int32_t middle = seen(l->middle, true), right = seen(l->right, true), value = seen(r, false);
+    if (middle == right) return decided(ctx, l->left, (value == middle) == eq);
+    if (value == middle) return eq ? l->left : negatetest(ctx, l->left);
+    if (value != right) return intconst(ctx, eq ? 0 : 1, &ctx.builtin.sint);
     return eq ? negatetest(ctx, l->left) : l->left;
   }
   if (iscomparison(node) && !isintconst(r)) {
@@ -436,9 +446,11 @@ ExprNode* rewrite(CpContext& ctx, ExprNode* node) {
     return intconst(ctx, op == kAmp ? 0 : -1, t);
   if ((op == kAmp || op == kBar) && l->op == kTilde && r->op == kTilde)
     return unaryop(ctx, newnode(ctx, kTilde, t, again(ctx, op == kAmp ? kBar : kAmp, t, l->left, r->left)));
-  if ((op == kPlus || op == kMinus) && l->op == kOpNegate && r->op == kOpNegate)
-    return negated(ctx, again(ctx, op, t, l->left, r->left), t);
-  if ((op == kStar || op == kSlash) && l->op == kOpNegate && r->op == kOpNegate) return again(ctx, op, t, l->left, r->left);
+  // '-a + -b' is '-(a + b)' and '-a * -b' is 'a * b' when both negations are made in the node's
+  // type; an unsigned quotient of negations is not the quotient of the operands.
+  bool negations = l->op == kOpNegate && r->op == kOpNegate && sametype(ctx, l->type, t) && sametype(ctx, r->type, t);
+  if ((op == kPlus || op == kMinus) && negations) return negated(ctx, again(ctx, op, t, l->left, r->left), t);
+  if ((op == kStar || (op == kSlash && !isunsignedtype(t))) && negations) return again(ctx, op, t, l->left, r->left);
   if (op == kMinus && isintconst(l) && l->value == 1 &&
       (tcode(r->type) == kTyBool || (isbitfield(r->type) && plain(r->type)->width == 1)))
     return again(ctx, kCaret, t, r, intconst(ctx, 1, t));

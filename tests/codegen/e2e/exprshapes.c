@@ -9,7 +9,11 @@
    made wide first, two shift counts gathered past the width shift every bit out, and an unsigned
    product divided by a constant is gathered only when the unsigned quotient is exact, an unsigned ?: with an int
    branch stays unsigned, x ^ -1 is ~ of x in the operator's type, and (x + k) << n distributed shifts x in the wide type, a relation decided at compile time jumps past the code
-   after it, and an int in registers is ordered by its sign even when the difference overflows. */
+   after it, and an int in registers is ordered by its sign even when the difference overflows,
+   0UL - x and x * 4294967295UL negate x widened (not x's narrower negation), -(int)x widened
+   keeps the 16-bit negation, x /= 4294967295UL divides unsigned, a quotient or product of two
+   negations is rewritten only in the negations' own type, and a ?: of constants compared is
+   decided by its branches in the comparison's type. */
 unsigned u17 = 17u, umax = 65535u;
 long lneg = -225588535L, lbit = 1048576L, l55 = -55L;
 char c7 = 7, cm = -128;
@@ -20,6 +24,11 @@ long x5 = 5, y, sl1;
 long *py = &y;
 unsigned long u32766 = 32766UL, ul1 = 1UL;
 unsigned long ubig = 2147483647UL, utop = 2147483648UL, uzero = 0, u3 = 3221225473UL;
+unsigned u32768 = 32768u, u1 = 1u, u1458 = 1458u, u1758 = 1758u, u53392 = 53392u, uz16 = 0u;
+unsigned char uc82 = 82;
+signed char sc104 = -104;
+int i13912 = 13912, in1 = -1;
+unsigned long ulmax = 4294967295UL;
 int negint(int a) { a /= -1; return a; }
 long neglong(long a) { a *= -1; return a; }
 int main(void) {
@@ -67,5 +76,13 @@ int main(void) {
   /* two constants compared after the usual conversions: -1 becomes the largest unsigned value */
   if (!(-1 >= 0UL) || -1 < 0u || !(-1L < 0u)) return 41;
   if (!(~!65535u >= (unsigned)(256u != 40484u))) return 42;
+  if (((unsigned long)(-((int)u32768))) != 4294934528UL) return 43;
+  if ((0UL - u32768) != 4294934528UL || (4294967295UL * umax) != 4294901761UL) return 44;
+  if ((4294967295UL * (uc82 + umax)) != 4294967215UL) return 45;
+  if ((sc104 /= 4294967295UL) != 0 || (in1 /= 4294967295UL) != 1) return 46;
+  if (((-u1) / (-u1458)) != 1u) return 47;
+  if (((-u1) * (-ul1)) != 4294901761UL || ((-u1) + (-ul1)) != 65534UL) return 48;
+  if (((-(ulmax || i13912)) + ((char)(-u1758))) != 33) return 49;
+  if (((((u53392 ? 256u : uz16) + (65457u >= u53392)) ? ~(uz16 != uz16) : 65460u)) != 65535u) return 50;
   return 0;
 }
