@@ -23,3 +23,21 @@ function(hc05_gtest name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# A test that runs target programs in-process: it builds them with the named tools (each tool's
+# path given as TOOL_PROGRAM, in capitals), links them with the run-time library stand-in, whose
+# sources and modules it is told, and runs them on the simulator.
+function(hc05_program_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;TOOLS;DEFINITIONS" ${ARGN})
+  hc05_gtest(${name} SOURCES ${T_SOURCES} ${PROJECT_SOURCE_DIR}/kiv/base/tools/progrun.cpp
+             LIBS ${T_LIBS} kivbase objfile support testcommon)
+  add_dependencies(${name} ${T_TOOLS})
+  set(programs)
+  foreach(tool ${T_TOOLS})
+    string(TOUPPER ${tool} upper)
+    list(APPEND programs "${upper}_PROGRAM=\"$<TARGET_FILE:${tool}>\"")
+  endforeach()
+  string(REPLACE ";" " " modules "${HC05_RUNTIME_MODULES}")
+  target_compile_definitions(${name} PRIVATE ${programs} ${T_DEFINITIONS}
+    HC05_RUNTIME_SOURCES="${PROJECT_SOURCE_DIR}/runtime" HC05_RUNTIME_MODULES="${modules}")
+endfunction()
