@@ -107,6 +107,12 @@ bool comparevalues(std::uint8_t op, double a, double b) {
   }
 }
 
+// The type the usual conversions compare x and k in, and whether it is unsigned.
+TypeNode* commontype(CpContext& ctx, const ExprNode* x, const ExprNode* k) {
+  return higher(promote(ctx, x->type, false), promote(ctx, k->type, false));
+}
+bool unsignedcompare(CpContext& ctx, const ExprNode* x, const ExprNode* k) { return isunsignedtype(commontype(ctx, x, k)); }
+
 // Two integer constants. In code they compare as C does, each converted to the usual arithmetic
 // type of the pair (-1 >= 0UL holds), so a folded comparison gives what the run-time one would;
 // #if compares them by their mathematical values (with -sa: unsigned when either is).
@@ -123,8 +129,7 @@ bool compareconstants(CpContext& ctx, std::uint8_t op, const ExprNode* a, const 
     if (isunsignedtype(a->type) || isunsignedtype(b->type) || ispointer(a->type) || ispointer(b->type))
       x = static_cast<std::uint32_t>(x), y = static_cast<std::uint32_t>(y);
   } else if (!ctx.expr.byvalue && !ispointer(a->type) && !ispointer(b->type)) {
-    TypeNode* common = higher(promote(ctx, a->type, false), promote(ctx, b->type, false));
-    if (isunsignedtype(common)) {
+    if (TypeNode* common = commontype(ctx, a, b); isunsignedtype(common)) {
       std::uint64_t mask = maskof(bitwidth(ctx, common));
       x = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) & mask);
       y = static_cast<std::int64_t>(static_cast<std::uint64_t>(y) & mask);
@@ -132,12 +137,6 @@ bool compareconstants(CpContext& ctx, std::uint8_t op, const ExprNode* a, const 
   }
   return comparevalues(op, static_cast<double>(x), static_cast<double>(y));
 }
-
-// The type the usual conversions compare x and k in, and whether it is unsigned.
-TypeNode* commontype(CpContext& ctx, const ExprNode* x, const ExprNode* k) {
-  return higher(promote(ctx, x->type, false), promote(ctx, k->type, false));
-}
-bool unsignedcompare(CpContext& ctx, const ExprNode* x, const ExprNode* k) { return isunsignedtype(commontype(ctx, x, k)); }
 
 // The comparison of x with k decided by x's range: 0 or 1, or -1 when it is not.
 // Both sides are compared in the higher of their promoted types: a signed x compared unsigned

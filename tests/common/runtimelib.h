@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,20 @@
 #include "tests/common/golden.h"
 
 namespace testing_support {
+
+// The seeds a generating test runs: FIRST:COUNT from the environment variable when it is set,
+// else the defaults.
+struct SeedRange {
+  unsigned first, count;
+};
+inline SeedRange seedrange(const char* variable, SeedRange defaults) {
+  const char* text = std::getenv(variable);
+  if (!text) return defaults;
+  std::istringstream words(text);
+  char colon = 0;
+  words >> defaults.first >> colon >> defaults.count;
+  return defaults;
+}
 
 inline std::string inquotes(const std::string& path) { return "\"" + path + "\""; }
 

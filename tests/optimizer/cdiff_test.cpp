@@ -393,12 +393,7 @@ TEST_P(GeneratedDifferential, SameResultsNeverLonger) {
 
 // Seeds 1 to 12, or HC05_CDIFF_SEEDS=FIRST:COUNT for a longer hunt.
 std::vector<Generated> seeds() {
-  unsigned first = 1, count = 12;
-  if (const char* range = std::getenv("HC05_CDIFF_SEEDS")) {
-    std::istringstream words(range);
-    char colon = 0;
-    words >> first >> colon >> count;
-  }
+  auto [first, count] = testing_support::seedrange("HC05_CDIFF_SEEDS", {1, 12});
   std::vector<Generated> all;
   for (unsigned seed = first; seed < first + count; ++seed) {
     all.push_back({seed, false});

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "kiv/base/core.h"
@@ -130,12 +129,7 @@ struct Known {
 constexpr std::array<Known, 0> kKnown{};
 
 std::vector<Seed> runs() {
-  unsigned first = 1, count = 8;
-  if (const char* seeds = std::getenv("HC05_FUZZ_SEEDS")) {
-    std::istringstream words(seeds);
-    char colon = 0;
-    words >> first >> colon >> count;
-  }
+  auto [first, count] = testing_support::seedrange("HC05_FUZZ_SEEDS", {1, 8});
   std::vector<Seed> all;
   for (const auto& family : kFamilies)
     for (unsigned seed = first; seed < first + count; ++seed)
