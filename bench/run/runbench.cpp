@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   }
   std::string program = argv[1];
   int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  int stopline = argc > 3 ? std::atoi(argv[3]) : 23;
   double bestsource = 1e30, bestbare = 1e30;
   std::uint64_t count = 0;
   for (int round = 0; round < rounds; ++round) {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     source.command("reset");
     std::uint32_t stop = 0;
     for (const kiv::DebugRecord& r : d.debugrecs)
-      if (r.kind == kiv::rkline && r.line == 23) stop = r.loc;
+      if (r.kind == kiv::rkline && r.line == static_cast<std::uint32_t>(stopline)) stop = r.loc;
     const kiv::SymbolRecord* outer = d.core.syms.rensym("_i");
     if (!stop || !outer) {
       std::fprintf(stderr, "runbench: %s is not the benchmark program\n", program.c_str());

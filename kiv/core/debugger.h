@@ -193,6 +193,7 @@ enum AddressFlag : std::uint8_t {
   afsecond = 0x10,        // the address belongs to the second context (`addrctx`)
   afplainline = 0x20,     // the step record's group holds a line, no start, end or locals record
   afpassed = 0x40,        // ... and none of the four
+  afstep = 0x80,          // `step` is set: a source step looks at a record here
 };
 struct AddressEntry {
   DebugRecord* line = nullptr;   // the line record at or below the address (`linerecat`)

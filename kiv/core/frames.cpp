@@ -65,7 +65,7 @@ int Debugger::enterframe(DebugRecord* record) {
     setlinerange(line);
     ++result;
   }
-  if (end && end->loc == getpc(core)) {
+  if (end && end->loc == core.regs.pc) {
     flushtiming();
     if (FuncRecord* fn = end->func; fn && !fn->timing.empty()) {
       auto [own, total] = fn->timing.back();
@@ -107,7 +107,7 @@ int Debugger::closeframe(const DebugRecord* end) {
 int Debugger::pushframe(DebugRecord* record) {
   flushtiming();
   if (!record->func || addrctx(record->loc) != 0 || irqready(core)) return 0;
-  auto sp = static_cast<std::uint16_t>(getreg(core, regsp));
+  std::uint16_t sp = fullsp(core);
   FrameRecord* top = frametop();
   if (top && top->func == record->func && top->entrysp == sp) return 0;
   if (overflag && record->func->name != ".") ++calldepth;
@@ -125,7 +125,7 @@ int Debugger::pushframe(DebugRecord* record) {
   frame->entrysp = sp;
   setframebase(core, static_cast<int>(record->func->type & 0xFF), 0);
   frame->framebase = getframebase(core);
-  chronpush(top ? top->func : nullptr, record->func);
+  if (chronology) chronpush(top ? top->func : nullptr, record->func);
   frames.push_back(std::move(frame));
   curframe = frametop();
   pushframeentry(*curframe);
@@ -140,13 +140,13 @@ int Debugger::popframe() {
     return 0;
   }
   if (irqready(core)) return 0;
-  if (exitpending && getreg(core, regsp) == top->entrysp) return 0;
+  if (exitpending && fullsp(core) == top->entrysp) return 0;
   if (overflag && top->func->name != "." && calldepth > 0) --calldepth;
   if (lastpopped) spareframe = std::move(lastpopped);
   lastpopped = std::move(frames.back());
   frames.pop_back();
   curframe = frametop();
-  chronpop(lastpopped->func, curframe ? curframe->func : nullptr);
+  if (chronology) chronpop(lastpopped->func, curframe ? curframe->func : nullptr);
   services.dropframeentry(0);
   return 1;
 }

@@ -74,6 +74,7 @@ void Debugger::buildindex() {
     for (RecordIt r = recordat[a]; !e.step && r != debugrecs.end() && r->loc == a; ++r)
       if (r->kind == rkfuncend) e.step = &*r;
     if (e.step) {
+      e.flags |= afstep;
       e.group = static_cast<std::uint32_t>(groups.size());
       const RecordGroup& g = groups.emplace_back(groupfrom(iteratorof(e.step)));
       if (!g.start && !g.end && !g.locals) e.flags |= g.line ? afplainline : afpassed;
