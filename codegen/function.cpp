@@ -50,6 +50,34 @@ Epilogue entry(CgContext& ctx, FrameUse& use, bool interrupt, Saves saves) {
   return epi;
 }
 
+// The cell a register slot (storage kind 4: X, 8: A) is kept in: the other one in an axreg
+// function.
+std::uint8_t slotcell(const CgContext& ctx, std::uint8_t kind) {
+  return (ctx.fnflags & kModAxReg) ? static_cast<std::uint8_t>(kind ^ (kCellX | kCellA)) : kind;
+}
+
+std::string cellname(const CgContext& ctx, std::uint8_t cell) {
+  return ctx.framename + (cell == kCellX ? "-OFFSX" : "-OFFSA");
+}
+
+// The slots the parser gave to locals (record 145), for the debug tables: each has its cell,
+// used or not, and an equate of the cell's address, FRAME.LX for the X slot and FRAME.LA for
+// the A slot, where the tables place the slot's local.
+struct SlotNames {
+  std::uint8_t slots = 0;
+  void claim(const CgContext& ctx, FrameUse& use) {
+    if (!ctx.debug || ctx.opt.dl) return;
+    slots = ctx.spillflags & (kCellX | kCellA);
+    for (std::uint8_t kind : {kCellX, kCellA})
+      if (slots & kind) (slotcell(ctx, kind) == kCellX ? use.xcell : use.acell) = true;
+  }
+  void write(CgContext& ctx) const {
+    for (std::uint8_t kind : {kCellX, kCellA})
+      if (slots & kind)
+        emit(ctx, "%p%p: equ %p;", {ctx.framename, kind == kCellX ? "X" : "A", cellname(ctx, slotcell(ctx, kind))});
+  }
+};
+
 }  // namespace
 
 Epilogue genframe(CgContext& ctx, FrameUse use) {
@@ -62,6 +90,9 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   // The save slots are placed below the locals, once the cells' offsets are known.
   std::int32_t savebytes = (savereg ? 1 : 0) + (savepair ? 1 : 0) + (saveh ? 3 : 0) + (savelreg ? 4 : 0);
 
+  SlotNames slotnames;
+  slotnames.claim(ctx, use);
+
   if (ctx.opt.sf) ctx.current = -1;
   selsection(ctx, kSecText);
   if (use.acell) {
@@ -72,6 +103,7 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
     if (use.registerbyte == 4) emit(ctx, "OFFSX: set 0;");
     else emit(ctx, "OFFSX: set %i;", {-(--use.depth)});
   }
+  slotnames.write(ctx);
   std::int32_t locals = -(use.depth - savebytes);
   if (locals > 0 || use.argsize > 0 || use.registerargs > 0 || interrupt || use.recursive) {
     if (ctx.opt.nsh || (ctx.fnflags & kModNoShare)) {
@@ -107,13 +139,12 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
 }
 
 std::optional<OperandDesc> registerlocal(CgContext& ctx, const GenNode& leaf) {
-  std::uint8_t kind = leaf.storage;
-  if ((ctx.fnflags & kModAxReg) && (kind & (kCellX | kCellA))) kind ^= kCellX | kCellA;
-  if (kind != kCellX && kind != kCellA) return std::nullopt;
-  ctx.spillcells |= kind;
+  if (leaf.storage != kCellX && leaf.storage != kCellA) return std::nullopt;
+  std::uint8_t cell = slotcell(ctx, leaf.storage);
+  ctx.spillcells |= cell;
   OperandDesc d;
   d.classword = leaf.type.classword;
-  d.name = ctx.framename + (kind == kCellX ? "-OFFSX" : "-OFFSA");
+  d.name = cellname(ctx, cell);
   d.offset = leaf.value;
   d.level = static_cast<std::uint8_t>(leaf.level + 1);
   d.flags = kDescZeroPage;

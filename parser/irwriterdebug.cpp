@@ -15,9 +15,10 @@
 // tables give them the classes of such frames (14 for a parameter, 16 for an auto) with the
 // address of the block plus the offset, so the debugger reads them where the code keeps them,
 // at any call depth. A function calling itself saves its frame elsewhere during the inner call,
-// so the block always holds the innermost activation.
-#include <cstdlib>
-
+// so the block always holds the innermost activation. A `register` local or parameter that took
+// a register slot lives in one of the block's page-zero cells, whose offset only cg05 learns:
+// its entry has the frame class too, at the address the code generator names after the block
+// and the slot (`_f.LX`, `_f.LA`).
 #include "parser/context.h"
 #include "parser/function.h"
 #include "support/process.h"
@@ -42,11 +43,10 @@ constexpr std::uint8_t kEnumBase[] = {75, 76, 77, 78};
 constexpr std::uint32_t kDerivedPointer = 1, kDerivedFunction = 2, kDerivedArray = 3;
 constexpr int kMaxDerived = 12;
 
-// Debug classes of a name entry. Parameters and autos live in frames of fixed place, whose
-// classes the debugger reads at the address the entry gives.
-constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcFrameParam = 14, kDcRegParam = 5, kDcRegParamRegs = 22,
-                       kDcFrameAuto = 16, kDcEnumMember = 12, kDcRegister = 4, kDcStatic = 1, kDcMember = 9,
-                       kDcTypedef = 17, kDcLabel = 18;
+// Debug classes of a name entry. Parameters and autos, the register slots' ones too, live in
+// frames of fixed place, whose classes the debugger reads at the address the entry gives.
+constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcFrameParam = 14, kDcFrameAuto = 16, kDcEnumMember = 12,
+                       kDcStatic = 1, kDcMember = 9, kDcTypedef = 17, kDcLabel = 18;
 constexpr std::uint8_t kDcStruct = 10, kDcUnion = 11, kDcEnum = 13;
 // The model byte after a file's name.
 constexpr std::uint8_t kFileModel = 140;
@@ -175,31 +175,24 @@ struct DebugWriter {
 
   // ---- names -------------------------------------------------------------------------------
 
-  // A register parameter that arrives in registers: the first (flag `last`), of two bytes at
-  // most, unless the function returns through a hidden pointer.
-  bool paraminregs(const Symbol* s) {
-    if (!(s->flags & kFLast) || !resultinregs) return false;
-    const TypeNode* t = s->type;
-    return !(t->code == kTyStruct || t->code == kTyUnion) && typesize(ctx, t, true) <= 2;
-  }
-  bool resultinregs = true;
-  // Added to a parameter's frame offset: a function whose result goes through memory (a
-  // structure, a union, a double) has the result's address in its frame's first byte, so its
-  // parameters lie one byte further; the debugger moves the arguments of a function returning
-  // a structure 2 bytes up (a hidden argument on a stack), which is taken off here again.
+  // The debugger moves the arguments of a function returning a structure 2 bytes up (a
+  // hidden argument on a stack), which is taken off every parameter's address again.
+  std::int32_t argumentshift = 0;
+  // Added to a parameter's frame offset besides: a function whose result goes through memory
+  // (a structure, a union, a double) has the result's address in its frame's first byte, so
+  // its parameters lie one byte further.
   std::int32_t paramshift = 0;
 
-  // A parameter that arrives in registers is stored into the frame at the entry, so every
-  // parameter has the frame class.
+  // A parameter that arrives in registers is stored into the frame at the entry, and a
+  // register slot is a cell of the frame, so every parameter has the frame class, and every
+  // local too.
   std::uint8_t debugclass(const Symbol* s) {
     switch (s->kind) {
       case kKPlain: case kKExtern: return kDcPlain;
       case kKAlias: return kDcAlias;
-      case kKParam: return kDcFrameParam;
-      case kKRegParam: return paraminregs(s) ? kDcRegParamRegs : kDcRegParam;
-      case kKAuto: return kDcFrameAuto;
+      case kKParam: case kKRegParam: return kDcFrameParam;
+      case kKAuto: case kKRegister: return kDcFrameAuto;
       case kKEnumMember: return kDcEnumMember;
-      case kKRegister: return kDcRegister;
       case kKStatic: return kDcStatic;
       case kKMember: return kDcMember;
       case kKTypedef: return kDcTypedef;
@@ -212,9 +205,19 @@ struct DebugWriter {
     label(s->dbglabel);
     text(s->name ? std::string_view(s->name->text) : std::string_view());
     integer(1, debugclass(s));
-    if (s->kind == kKRegParam) integer(4, std::abs(s->value));
     if (s->kind == kKEnumMember) return;
     describe(s->type);
+  }
+
+  // The function's frame block, or with a suffix a name the code generator defines beside it.
+  ir::SymbolName frameblock(std::string_view suffix) {
+    ir::SymbolName n;
+    n.hastext = true;
+    n.cls = ir::kClassObject;
+    n.label = ctx.localblocklabel;
+    n.text = ctx.localblock;
+    n.text += suffix;
+    return n;
   }
 
   void valueentry(Symbol* s) {
@@ -231,17 +234,12 @@ struct DebugWriter {
       case kKTypedef: integer(4, 0); break;
       case kKMember: integer(4, s->value); break;
       case kKParam:
-      case kKAuto: {
-        ir::SymbolName n;
-        n.hastext = true;
-        n.cls = ir::kClassObject;
-        n.label = ctx.localblocklabel;
-        n.text = ctx.localblock;
-        named(n, s->value + (s->kind == kKParam ? paramshift : 0));
-        break;
-      }
+      case kKAuto: named(frameblock(""), s->value + (s->kind == kKParam ? paramshift : 0)); break;
+      // The slot's cell: storage kind 4 is the X slot, 8 the A slot.
       case kKRegister:
-      case kKRegParam: integer(4, registerclass(s->space)); break;
+      case kKRegParam:
+        named(frameblock(registerclass(s->space) == 4 ? "X" : "A"), s->kind == kKRegParam ? argumentshift : 0);
+        break;
       default: named(irsymname(ctx, s), 0);
     }
     word(typeword(ctx, t));
@@ -352,8 +350,9 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   if (!ctx.dbg.entry || ctx.dbg.file != file) putdbgfile(ctx, file);
   DebugWriter d{ctx};
   const TypeNode* result = fn->type->sub;
-  d.resultinregs = !(result && (result->code == kTyStruct || result->code == kTyUnion || result == &ctx.builtin.dbl));
-  d.paramshift = (d.resultinregs ? 0 : 1) - (result && result->code == kTyStruct ? 2 : 0);
+  bool resultinregs = !(result && (result->code == kTyStruct || result->code == kTyUnion || result == &ctx.builtin.dbl));
+  d.argumentshift = result && result->code == kTyStruct ? -2 : 0;
+  d.paramshift = (resultinregs ? 0 : 1) + d.argumentshift;
   // The function's entry: name entry, then its descriptor on the file's chain.
   std::int32_t name = newlabel(ctx);
   d.label(name);

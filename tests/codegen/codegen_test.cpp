@@ -97,9 +97,11 @@ struct GoldenCase {
   bool debug = false;  // the header says the parser wrote debug information
 };
 
-// A fixture's text with the header of a parser that wrote debug information.
+// A fixture's text with the header of a parser that wrote debug information (the header is
+// the first line that is not a comment).
 std::string withdebug(std::string text) {
-  text.replace(0, text.find('\n'), "header 0 0x07 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"");
+  std::size_t at = text.starts_with("header ") ? 0 : text.find("\nheader ") + 1;
+  text.replace(at, text.find('\n', at) - at, "header 0 0x07 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"");
   return text;
 }
 
@@ -109,7 +111,11 @@ std::string withdebug(std::string text) {
 // objects and equates, pool labels, externals, a named section and top-level #asm text.
 // function: a 4-byte switch table, #asm text, function values, split sections; with debug
 // information the function's start, entry, line and end records, its returns joined into one
-// that the end record stands before; with -dl line records by function name.
+// that the end record stands before; with -dl line records by function name; with debug
+// information each register slot that record 145 names taken gets its cell, used or not, and
+// the equate of the cell's address that the debug tables name.
+// registerlocals/axreg: with debug information the slots' equates of an axreg function name
+// the exchanged cells.
 // spaces: space declarations and the messages of space words and section records.
 const GoldenCase kGoldenCases[] = {
     {"data", "data", ""},
@@ -118,6 +124,7 @@ const GoldenCase kGoldenCases[] = {
     {"function-sf", "function", "-sf -a -nsh -bss -ct"},
     {"function-debug", "function", "", true},
     {"function-debug-no", "function", "-no", true},
+    {"axreg-debug", "registerlocals/axreg", "", true},
     {"spaces", "spaces", ""},
 };
 

@@ -19,6 +19,13 @@ L5:
 	dc.w	L31
 	dc.w	L7
 	switch	.text
+OFFSA:	set	1
+OFFSX:	set	2
+_main.LX:	equ	_main.L-OFFSX
+_main.LA:	equ	_main.L-OFFSA
+	.dcall	"2,0,_main.L"
+	xref.b	_main.L
+	switch	.text
 _main:
 	.dstart	"f.c~main:2-3"
 	.dentry	"f.c~main:-0.0"
@@ -41,6 +48,13 @@ L7:
 	.dendfn	"f.c:2-2"
 	rts
 	xdef	_main
+OFFSA:	set	1
+OFFSX:	set	2
+_second.LX:	equ	_second.L-OFFSX
+_second.LA:	equ	_second.L-OFFSA
+	.dcall	"2,0,_second.L"
+	xref.b	_second.L
+	switch	.text
 _second:
 	.dstart	"f.c~second:0-0"
 	.dentry	"f.c~second:-0.0"
