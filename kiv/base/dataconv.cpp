@@ -126,12 +126,6 @@ void fixframes(std::span<VarView> locals, std::uint32_t firstaddress, std::uint3
   }
 }
 
-std::uint16_t framebase(const Core& c, int typecode, int flag) {
-  int adjust = typecode == 0 ? 1 : (typecode < 16 && flag == 0) ? 0 : -1;
-  return static_cast<std::uint16_t>(readsp(c) + adjust);
-}
-
-void setframebase(Core& c, int typecode, int flag) { c.framebaseword = framebase(c, typecode, flag); }
 
 std::uint16_t ctxsp(const Core& c, int) { return readsp(c); }
 

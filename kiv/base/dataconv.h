@@ -55,8 +55,13 @@ std::uint16_t varaddr(const Core& c, const VarView& var, const FrameView* frames
 // local without a name.
 void fixframes(std::span<VarView> locals, std::uint32_t firstaddress, std::uint32_t lastaddress);
 
-std::uint16_t framebase(const Core& c, int typecode, int flag);
-void setframebase(Core& c, int typecode, int flag);
+// The frame base of a function entered now, from SP and its type code; inline, as every
+// frame push asks.
+inline std::uint16_t framebase(const Core& c, int typecode, int flag) {
+  int adjust = typecode == 0 ? 1 : (typecode < 16 && flag == 0) ? 0 : -1;
+  return static_cast<std::uint16_t>(fullsp(c) + adjust);
+}
+inline void setframebase(Core& c, int typecode, int flag) { c.framebaseword = framebase(c, typecode, flag); }
 inline std::uint16_t getframebase(const Core& c) { return c.framebaseword; }
 std::uint16_t ctxsp(const Core& c, int context);
 inline std::uint16_t callsp(const Core& c) { return ctxsp(c, 0); }

@@ -6,6 +6,7 @@
 // path of the run loops; it lives with the handlers (semantics.cpp), specialised per opcode.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,17 @@ std::uint16_t doinstr(Core& c, std::uint16_t address, int flags, std::string* te
 
 // Executes the instruction at PC (doinstr with flag 2).
 std::uint16_t step(Core& c);
+// The routines behind `step`, one per opcode byte (semantics.cpp).
+using StepRoutine = std::uint16_t (*)(Core& c, std::uint16_t address);
+extern const std::array<StepRoutine, 256> steproutines;
+// `step` in line, for the run loops that execute an instruction at every turn.
+inline std::uint16_t stepinline(Core& c) {
+  std::uint16_t address = c.regs.pc;
+  std::uint8_t opcode = c.mem.peekbyte(address);
+  c.accesshit = 0;
+  c.lastdatahit = nullptr;  // a hit belongs to the instruction that made it
+  return steproutines[opcode](c, address);
+}
 
 // The operand of an instruction: its effective address, and the offset of indexed modes.
 struct Operand {

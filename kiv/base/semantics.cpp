@@ -224,8 +224,6 @@ void opreturn(Core& c, std::uint8_t opcode, std::uint8_t, std::uint16_t) {
 namespace kiv {
 namespace {
 
-using StepRoutine = std::uint16_t (*)(Core& c, std::uint16_t address);
-
 // Each routine takes in the memory accessors, the bus and its handler whole.
 #if defined(__GNUC__)
 #define KIV_FLATTEN __attribute__((flatten))
@@ -254,16 +252,10 @@ constexpr std::array<StepRoutine, 256> makesteps(std::index_sequence<Op...>) {
   return {&execop<static_cast<int>(Op)>...};
 }
 
-constexpr auto steps = makesteps(std::make_index_sequence<256>{});
-
 }  // namespace
 
-std::uint16_t step(Core& c) {
-  std::uint16_t address = c.regs.pc;
-  std::uint8_t opcode = c.mem.peekbyte(address);
-  c.accesshit = 0;
-  c.lastdatahit = nullptr;  // a hit belongs to the instruction that made it
-  return steps[opcode](c, address);
-}
+const std::array<StepRoutine, 256> steproutines = makesteps(std::make_index_sequence<256>{});
+
+std::uint16_t step(Core& c) { return stepinline(c); }
 
 }  // namespace kiv

@@ -544,7 +544,13 @@ class Debugger {
   std::string frameentrytext(const FrameRecord& frame);
   // Tells the stack window of a frame pushed: the line of a function without arguments is
   // the same at every call, so it is made at the first and kept.
-  void pushframeentry(const FrameRecord& frame);
+  void pushframeentry(const FrameRecord& frame) {  // inline: every frame push tells it
+    if (frame.func && !frame.func->entrytext.empty())
+      services.pushframeentry(0, frame.func->entrytext);
+    else
+      pushnewframeentry(frame);
+  }
+  void pushnewframeentry(const FrameRecord& frame);
   // One item of a variables tree: a header (a function or file name) or a variable, member
   // or element at an address, with its nesting depth.
   struct VarItem {

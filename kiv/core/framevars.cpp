@@ -103,12 +103,8 @@ std::string D::frameentrytext(const FrameRecord& frame) {
   return text;
 }
 
-void D::pushframeentry(const FrameRecord& frame) {
+void D::pushnewframeentry(const FrameRecord& frame) {
   FuncRecord* fn = frame.func;
-  if (fn && !fn->entrytext.empty()) {
-    services.pushframeentry(0, fn->entrytext);
-    return;
-  }
   if (!fn || frameargs(*fn) != 0) {
     services.pushframeentry(0, frameentrytext(frame));
     return;

@@ -510,13 +510,10 @@ DebugRecord* Debugger::runsource() {
   stopflag = false;
   DebugRecord* record = nullptr;
   // Most instructions end where nothing is to be done: no stop request, no data hit, no
-  // event flagged and no step record at the new PC. Their loop is the inner one below,
-  // kept small: without access tests or an instruction trace it keeps the instruction count,
-  // the frame cycles and the time cell's last reading to itself and hands them on before
-  // anything that could read them runs (the pump, extension callbacks, the code after the
-  // loop). The entry of the new PC is the next instruction's profile entry unless the pump
-  // moved the PC. Events and the index change only outside the inner loop, so its stop
-  // flags and the entry are taken anew for each turn.
+  // event flagged and no step record at the new PC, or only a plain line that moves the top
+  // frame. Their loops are the inner ones below; the entry of the new PC is the next
+  // instruction's profile entry unless the pump moved the PC. Events and the index change
+  // only outside them, so their stop flags and the entry are taken anew for each turn.
   const bool checked = accesstests || (traceinstr && tracesrc);
   // What of `turnisidle` no turn of this loop changes.
   const bool idlerun = goflag && !stepmode && !animate && !tracesrc && !instrmode && runnest == 1;
@@ -524,66 +521,61 @@ DebugRecord* Debugger::runsource() {
     FrameRecord* top = frametop();
     return idlerun && !stopflag && !pendinghit && (!top || top->func->activity == 1);
   };
-  std::uint32_t none = 0, pending = 0;
-  std::uint64_t count = 0;
-  auto handon = [&] {
-    executed += count;
-    count = 0;
-    pendingcycles += pending;
-    pending = 0;
+  // A line without a function's start, end or locals at its address and no event on it, in a
+  // function that is on, with no exit pending, while the run would only go on: the top frame
+  // moves to the last line there and the run goes on, as the turn below would do.
+  auto passline = [&](const AddressEntry& e, std::uint8_t flags) {
+    if ((e.flags & (flags | afplainline)) != (afstep | afplainline) || pendingend || stopflag || core.lastdatahit)
+      return false;
+    const FuncRecord* fn = e.step->func;
+    if ((fn && fn->activity == 0) || !idle()) return false;
+    entryline = nullptr;
+    setlinerange(groups[e.group].line);
+    return true;
   };
   for (;;) {
-    const std::uint8_t evflags = eventflags(*this), flags = evflags | afstep;
+    const std::uint8_t flags = eventflags(*this) | afstep;
     std::uint16_t pc = core.regs.pc;
     const AddressEntry* at = &entryat(*this, pc);
-    std::uint32_t* time = core.syms.cells().time;
-    if (!time) time = &none;
-    std::uint32_t last = *time;
     int* pumps = services.pumpcounter;
-    do {
-      if (firstafterexit || checked || !pumps) {
-        handon();
+    if (firstafterexit || checked || !pumps || addrindex.size() != 0x10000) {
+      // Each instruction as `executeone` runs it, with the pump.
+      do {
         services.runpump();
         if (core.regs.pc != pc) at = &entryat(*this, core.regs.pc);
         executeone(firstafterexit, *at);
         firstafterexit = false;
-        pumps = services.pumpcounter;
-        time = core.syms.cells().time;
-        if (!time) time = &none;
-        last = *time;
-      } else if (++*pumps, core.irqmap && takeirq(core, core.irqmap)) {
-        last = *time;  // the interrupt's own cycles go to no line and no frame
-      } else {
-        step(core);
-        ++count;
-        std::uint32_t now = *time;
-        lineprofile(*at, now - last);
-        pending += now - last;
-        last = now;
-        if (core.instrhooks) {
-          handon();
-          services.instructioncallbacks(now);
-          last = *time;
+        pc = core.regs.pc;
+        at = &entryat(*this, pc);
+      } while ((!(at->flags & flags) || passline(*at, flags)) && !stopflag && !core.lastdatahit);
+    } else {
+      // The pump only counts, no access tests, no instruction trace: the time cell's last
+      // reading stays in the loop, and the index covers every address.
+      const AddressEntry* const index = addrindex.data();
+      std::uint32_t none = 0;
+      std::uint32_t* time = core.syms.cells().time;
+      if (!time) time = &none;
+      std::uint32_t last = *time;
+      do {
+        ++*pumps;
+        if (core.irqmap && takeirq(core, core.irqmap)) {
+          last = *time;  // the interrupt's own cycles go to no line and no frame
+        } else {
+          stepinline(core);
+          ++executed;
+          std::uint32_t now = *time;
+          lineprofile(*at, now - last);
+          frametiming(now - last);
+          last = now;
+          if (core.instrhooks) {
+            services.instructioncallbacks(now);
+            last = *time;
+          }
         }
-      }
+        at = &index[core.regs.pc];
+      } while ((!(at->flags & flags) || passline(*at, flags)) && !stopflag && !core.lastdatahit);
       pc = core.regs.pc;
-      at = &entryat(*this, pc);
-      if (!(at->flags & flags)) continue;
-      // A line without a function's start, end or locals at its address and no event on it,
-      // in a function that is on, with no exit pending, while the run would only go on: the
-      // top frame moves to the last line there and the run goes on, as the turn below would.
-      if ((at->flags & (flags | afplainline)) == (afstep | afplainline) && !pendingend && !stopflag &&
-          !core.lastdatahit) {
-        DebugRecord* step = at->step;
-        if ((!step->func || step->func->activity != 0) && idle()) {
-          entryline = nullptr;
-          setlinerange(groups[at->group].line);
-          continue;
-        }
-      }
-      break;
-    } while (!stopflag && !core.lastdatahit);
-    handon();
+    }
     const EventRecord* event = nullptr;
     if (eventsdue(*this, *at)) {
       flushtiming();  // an event's block may read the timing
