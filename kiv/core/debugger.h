@@ -726,7 +726,8 @@ class Debugger {
   const char* cmdactiv(const char* p, int);
   const char* cmddeact(const char* p, int);
 
-  int enterframe(DebugRecord* record);
+  // `stepgroup`: the index's group of the record, when it is the step record at its address.
+  int enterframe(DebugRecord* record, const RecordGroup* stepgroup = nullptr);
   int finishframe();
   int closeframe(const DebugRecord* end);
   int pushframe(DebugRecord* record);

@@ -16,19 +16,24 @@
 #include "kiv/core/debugger.h"
 
 namespace kiv {
-int Debugger::enterframe(DebugRecord* record) {
+int Debugger::enterframe(DebugRecord* record, const RecordGroup* stepgroup) {
   if (!record) return 0;
   // The records from this one on at its address: from the index for the record a source
-  // step looks at (the loops' usual case), else from the list.
+  // step looks at (the loops' usual case, where the loop may hand the group on), else from
+  // the list.
   RecordGroup walked;
-  const RecordGroup* group = &walked;
-  bool indexed = record->loc < addrindex.size() && addrindex[record->loc].step == record;
-  if (indexed) {
-    group = &groups[addrindex[record->loc].group];
-  } else {
-    RecordIt at = iteratorof(record);
-    if (at == debugrecs.end()) return 0;
-    walked = groupfrom(at);
+  const RecordGroup* group = stepgroup;
+  bool indexed = true;
+  if (!group) {
+    indexed = record->loc < addrindex.size() && addrindex[record->loc].step == record;
+    if (indexed) {
+      group = &groups[addrindex[record->loc].group];
+    } else {
+      RecordIt at = iteratorof(record);
+      if (at == debugrecs.end()) return 0;
+      walked = groupfrom(at);
+      group = &walked;
+    }
   }
   auto [start, line, end, locals] = *group;
   if (!end && pendingend) {

@@ -630,7 +630,7 @@ DebugRecord* Debugger::runsource() {
     } else if (funcend && !exitpending && lastpopped) {
       spareframe = std::move(lastpopped);  // freed: kept for the next push
     }
-    if (enterframe(record)) {
+    if (enterframe(record, &groups[at->group])) {
       if (!idle()) break;
       // A turn of this run would only settle a function's first line, which `enterframe` has
       // just placed in the top frame (it pops no frame after a line): nothing is left to do.
