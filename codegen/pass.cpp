@@ -443,8 +443,14 @@ void writefunction(CgContext& ctx, Body& body) {
   std::string returntext = epi.text;
   if (!ctx.opt.no) returntext = (body.resultclass == 0 ? " noa;" : body.resultclass < kInt ? " nox;" : "") + returntext;
   emitflow(ctx, body.graph, returntext);
-  // A function that never returns ends here.
-  if (debugreturns(ctx) && body.returnblock < 0) emit(ctx, "%F\"%p:%u-%u\";", {ctx.sourcefileverb, ctx.fnfirstline, ctx.fnfirstline});
+  // A function that never returns ends here, with a return that is never reached: its end
+  // record then stands on an instruction of its own, not on whatever code the linker places
+  // next (the debugger would leave the function's frame whenever that code runs).
+  // The mark after it keeps the optimizer from removing it as unreachable.
+  if (debugreturns(ctx) && body.returnblock < 0) {
+    emit(ctx, "%F\"%p:%u-%u\"; rts;", {ctx.sourcefileverb, ctx.fnfirstline, ctx.fnfirstline});
+    if (!ctx.opt.no) emit(ctx, "%p:;", {"VL"});
+  }
   if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
 }
 

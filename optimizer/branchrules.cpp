@@ -330,6 +330,10 @@ bool ruleJ2(OptContext& ctx, Line*& line) {
   if (!call || !iscall(call) || isprotected(call) || (call->kind & kBareCall) || (call->used & rSP) || !(call->set & kFlags))
     return false;
   if (!ismnemonic(call, "jsr")) return false;
+  // A return where a function's end record stands is where the debugger sees the function
+  // left: it stays a return.
+  for (const Line* p = call->next; p != line; p = p->next)
+    if (p->text.find(".dendfn") != std::string::npos) return false;
   Line* jump = newline(ctx, insntext("jmp", call->text), line, false);
   jump->set = eEnd | rPC | rA | rX;
   // The jump still passes the call's arguments: what the call read stays live up to it.
