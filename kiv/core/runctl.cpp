@@ -558,7 +558,7 @@ DebugRecord* Debugger::runsource() {
       std::uint32_t last = *time;
       do {
         ++*pumps;
-        if (core.irqmap && takeirq(core, core.irqmap)) {
+        if (!(core.regs.cc & cci) && core.irqmap && takeirq(core, core.irqmap)) {  // I masks them all
           last = *time;  // the interrupt's own cycles go to no line and no frame
         } else {
           stepinline(core);
