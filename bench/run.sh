@@ -1,9 +1,11 @@
 #!/bin/sh
 # Source-level run speed: a program run by `go` at source level with a breakpoint, a watch
 # event and the line profile active, against the same instruction count on the bare
-# simulator; prints both speeds and their ratio (1.00: no loss). The program is
-# bench/run/loop.c, compiled for the debugger by the project's own cc05 (+debug: line records
-# and C debug tables) and linked by ld05 with the start-up stub and the run-time library.
+# simulator; prints both speeds and their ratio (1.00: no loss). Two programs, compiled for
+# the debugger by the project's own cc05 (+debug: line records and C debug tables) and linked
+# by ld05 with the start-up stub and the run-time library: bench/run/loop.c, the worst case,
+# a call of a one-statement function every nine instructions (its line 23 ends the run), and
+# bench/run/sort.c, ordinary code, a table filled and bubble-sorted (its line 35).
 # Usage: bench/run.sh [BUILD_DIR] [ROUNDS]   (default bench/out/run and 5 rounds; the best
 # round counts). Builds a Release build of the tools and the bench program there when needed,
 # with HC05_JOBS parallel jobs (default: all processors).
@@ -19,13 +21,17 @@ cmake --build "$build" -j"${HC05_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
   --target runbench cc05 cp05 cg05 co05 ca05 ld05 runtime >/dev/null
 work=$build/program
 mkdir -p "$work"
-cp "$root/bench/run/loop.c" "$work/"
 cd "$work"
-QVLIB=$root/runtime "$bin/cc05" -co . +debug loop.c >/dev/null
 library=$build/hc05/runtime
-set -- "$library/crt0.o" loop.o
-for module in "$library"/*.o; do
-  [ "$module" = "$library/crt0.o" ] || set -- "$@" "$module"
+for program in loop:23 sort:35; do
+  name=${program%:*}
+  cp "$root/bench/run/$name.c" "$work/"
+  QVLIB=$root/runtime "$bin/cc05" -co . +debug "$name.c" >/dev/null
+  set -- "$library/crt0.o" "$name.o"
+  for module in "$library"/*.o; do
+    [ "$module" = "$library/crt0.o" ] || set -- "$@" "$module"
+  done
+  "$bin/ld05" -o "$name.h05" "$@"
+  echo "$name.c:"
+  "$bin/runbench" "$name.h05" "$rounds" "${program#*:}"
 done
-"$bin/ld05" -o loop.h05 "$@"
-"$bin/runbench" loop.h05 "$rounds"

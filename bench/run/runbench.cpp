@@ -1,12 +1,12 @@
-// runbench PROGRAM [ROUNDS]: times a source-level run against the bare simulator. PROGRAM is
-// the linked benchmark program (loop.c compiled for the debugger); its line 23 is an endless
-// loop. Each round loads it, resets the CPU, sets a breakpoint on line 23 and a watch event
-// on writes to `i`, and runs `go` through the command language (the line profile is always
-// on). The watch is on the outer counter, written 41 times, so that it fires and prints
-// without the run measuring the printing of millions of hit lines (as a watch on `total`
-// would); then it runs the same number of instructions through the bare execute step
-// (kivstep's path) on a fresh load. Prints the instruction count, both speeds (best round)
-// and their ratio.
+// runbench PROGRAM [ROUNDS [LINE]]: times a source-level run against the bare simulator.
+// PROGRAM is a linked benchmark program compiled for the debugger (loop.c, or sort.c with
+// LINE 35) whose line LINE (default 23) is an endless loop and whose global `i` is the outer
+// counter. Each round loads it, resets the CPU, sets a breakpoint on that line and a watch
+// event on writes to `i`, and runs `go` through the command language (the line profile is
+// always on). The watch is on the outer counter, written a few hundred times at most, so that
+// it fires and prints without the run measuring the printing of millions of hit lines; then
+// it runs the same number of instructions through the bare execute step (kivstep's path) on
+// a fresh load. Prints the instruction count, both speeds (best round) and their ratio.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +26,7 @@ double seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: runbench PROGRAM [ROUNDS]\n");
+    std::fprintf(stderr, "usage: runbench PROGRAM [ROUNDS [LINE]]\n");
     return 2;
   }
   std::string program = argv[1];
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     bestsource = std::min(bestsource, seconds(start));
     count = d.executed;
     if (kiv::getpc(d.core) != stop) {
-      std::fprintf(stderr, "runbench: the run did not stop at line 23\n");
+      std::fprintf(stderr, "runbench: the run did not stop at line %d\n", stopline);
       return 1;
     }
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     for (std::uint64_t i = 0; i < count; ++i) kiv::step(core);
     bestbare = std::min(bestbare, seconds(start));
     if (kiv::getpc(core) != stop) {
-      std::fprintf(stderr, "runbench: the bare run did not reach line 23\n");
+      std::fprintf(stderr, "runbench: the bare run did not reach line %d\n", stopline);
       return 1;
     }
   }
