@@ -90,7 +90,7 @@ class Core {
   void putformat(std::string_view format, std::initializer_list<FmtArg> args = {});
 };
 
-// SP as the registers show it (with its start bits), inline for the run loops.
+// SP as the registers show it: with its start bits.
 inline std::uint16_t fullsp(const Core& c) { return static_cast<std::uint16_t>(c.regs.sp | c.settings.spstart); }
 
 // The data-breakpoint test: records the first data event that the access hits, or none.

@@ -16,10 +16,6 @@ constexpr double kLargestSingle = 3.4028234663852886e+38;
 
 int pointerkind(std::uint32_t typeword) { return static_cast<int>(typeword & 0x3000); }
 
-std::uint16_t readsp(const Core& c) {
-  return static_cast<std::uint16_t>(c.regs.sp | c.settings.spstart);
-}
-
 }  // namespace
 
 double tgttodbl(std::span<const std::uint8_t> bytes, bool isdouble) {
@@ -126,8 +122,7 @@ void fixframes(std::span<VarView> locals, std::uint32_t firstaddress, std::uint3
   }
 }
 
-
-std::uint16_t ctxsp(const Core& c, int) { return readsp(c); }
+std::uint16_t ctxsp(const Core& c, int) { return fullsp(c); }
 
 std::string ptrtypename(std::uint32_t typeword, bool coloured) {
   int kind = pointerkind(typeword);

@@ -37,7 +37,7 @@ std::uint32_t getreg(Core& c, int code) {
     case rega: return c.regs.a;
     case regx: return c.regs.x;
     case regcc: return c.regs.cc & 0x1F;
-    case regsp: return static_cast<std::uint16_t>(c.regs.sp | c.settings.spstart);
+    case regsp: return fullsp(c);
     case regpc: return c.regs.pc;
     default: return static_cast<std::uint32_t>(c.errmsg(msgunknownreg));
   }
@@ -101,7 +101,7 @@ std::string regline(const Core& c) {
     if (c.regs.cc & (1 << bit)) flags[4 - bit] = "HINZC"[4 - bit];
   int pcwidth = c.settings.pcmask & 0xF000 ? 4 : 3;
   return fmtstring("cc:%p a:%+02hi x:%+02hi sp:%+02hi pc:%+0nhi",
-                   {flags, c.regs.a, c.regs.x, static_cast<std::uint16_t>(c.regs.sp | c.settings.spstart),
+                   {flags, c.regs.a, c.regs.x, fullsp(c),
                     pcwidth, c.regs.pc});
 }
 

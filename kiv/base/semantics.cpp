@@ -24,9 +24,6 @@ std::uint8_t operand(Core& c, std::uint8_t mode, std::uint16_t ea) {
   return (mode & 0x0F) == am_immediate ? static_cast<std::uint8_t>(ea) : cpugetbyte(c, ea);
 }
 
-std::uint16_t readsp(const Core& c) {
-  return static_cast<std::uint16_t>(c.regs.sp | c.settings.spstart);
-}
 void writesp(Core& c, unsigned value) {
   c.regs.sp = static_cast<std::uint16_t>(value & c.settings.spmask);
 }
@@ -138,7 +135,7 @@ void opbranch(Core& c, std::uint8_t opcode, std::uint8_t, std::uint16_t ea) {
     return;
   }
   if ((opcode & 0x0F) == 0x0D) {  // BSR, JSR
-    std::uint16_t sp = readsp(c);
+    std::uint16_t sp = fullsp(c);
     writesp(c, sp - 2u);
     cpuputword(c, static_cast<std::uint16_t>(sp - 1), c.regs.pc);
   }
@@ -179,7 +176,7 @@ void opbit(Core& c, std::uint8_t opcode, std::uint8_t, std::uint16_t ea) {
 }
 
 void pushregs(Core& c, int mask) {
-  std::uint16_t p = readsp(c);
+  std::uint16_t p = fullsp(c);
   if (mask & 0x80) {
     cpuputword(c, static_cast<std::uint16_t>(p - 1), c.regs.pc);
     p = static_cast<std::uint16_t>(p - 2);
@@ -191,7 +188,7 @@ void pushregs(Core& c, int mask) {
 }
 
 void pullregs(Core& c, int mask) {
-  std::uint16_t p = readsp(c);
+  std::uint16_t p = fullsp(c);
   if (mask & 0x01) c.regs.cc = cpugetbyte(c, ++p) & 0x1F;
   if (mask & 0x02) c.regs.a = cpugetbyte(c, ++p);
   if (mask & 0x10) c.regs.x = cpugetbyte(c, ++p);

@@ -638,7 +638,6 @@ class Debugger {
   bool placebreak(const PosSpec& spec);
   void traceline(const DebugRecord* record);
   DebugRecord* steprecat(std::uint16_t address);
-  bool turnisidle();
   std::optional<bool> beginrun();
   DebugRecord* runsource();
   DebugRecord* runinstr();

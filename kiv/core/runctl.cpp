@@ -462,15 +462,6 @@ void Debugger::traceinstruction(std::uint16_t address) {
   if (services.windowshown(GuiWindow::registers)) refreshregs();
 }
 
-// Whether the next turn of the run would do nothing but run the source loop again: a go
-// without a count, trace or pending event, whose top frame is a function that is on. The
-// source loop then goes on by itself rather than return for every line.
-bool Debugger::turnisidle() {
-  FrameRecord* top = frametop();
-  return goflag && !stepmode && !animate && !tracesrc && !instrmode && runnest == 1 && !stopflag &&
-         !pendinghit && (!top || top->func->activity == 1);
-}
-
 // The record at which the source loop looks: the code record at the address, else a
 // function end there (the return of a function); none before the index is built.
 DebugRecord* Debugger::steprecat(std::uint16_t address) {
@@ -515,20 +506,28 @@ DebugRecord* Debugger::runsource() {
   // instruction's profile entry unless the pump moved the PC. Events and the index change
   // only outside them, so their stop flags and the entry are taken anew for each turn.
   const bool checked = accesstests || (traceinstr && tracesrc);
-  // What of `turnisidle` no turn of this loop changes.
+  // Whether the next turn of the run would do nothing but run this loop again: a go without
+  // a count, trace or pending event, whose top frame is a function that is on. The loop then
+  // goes on by itself rather than return for every line. `idlerun` is the part of it that no
+  // turn of this loop changes.
   const bool idlerun = goflag && !stepmode && !animate && !tracesrc && !instrmode && runnest == 1;
   auto idle = [&] {
     FrameRecord* top = frametop();
     return idlerun && !stopflag && !pendinghit && (!top || top->func->activity == 1);
   };
-  // A line without a function's start, end or locals at its address and no event on it, in a
-  // function that is on, with no exit pending, while the run would only go on: the top frame
-  // moves to the last line there and the run goes on, as the turn below would do.
-  auto passline = [&](const AddressEntry& e, std::uint8_t flags) {
-    if ((e.flags & (flags | afplainline)) != (afstep | afplainline) || pendingend || stopflag || core.lastdatahit)
-      return false;
+  // Whether the step record of an entry leaves the frames as they are (but for the line its
+  // group may hold): no exit pending, and its function on.
+  auto framesstay = [&](const AddressEntry& e) {
     const FuncRecord* fn = e.step->func;
-    if ((fn && fn->activity == 0) || !idle()) return false;
+    return !pendingend && (!fn || fn->activity != 0);
+  };
+  // A line without a function's start, end or locals at its address and no event on it, whose
+  // frames stay, while the run would only go on: the top frame moves to the last line there
+  // and the run goes on, as the turn below would do.
+  auto passline = [&](const AddressEntry& e, std::uint8_t flags) {
+    if ((e.flags & (flags | afplainline)) != (afstep | afplainline) || stopflag || core.lastdatahit ||
+        !framesstay(e) || !idle())
+      return false;
     entryline = nullptr;
     setlinerange(groups[e.group].line);
     return true;
@@ -603,7 +602,7 @@ DebugRecord* Debugger::runsource() {
     // A line without a function's start, end or locals at its address, in a function that is
     // on, with no exit pending: the top frame moves to the last line there, as `enterframe`
     // would do, and the step stops there.
-    if ((at->flags & afplainline) && !pendingend && (!record->func || record->func->activity != 0)) {
+    if ((at->flags & afplainline) && framesstay(*at)) {
       entryline = nullptr;
       setlinerange(groups[at->group].line);
       if (!idle()) break;
@@ -612,7 +611,7 @@ DebugRecord* Debugger::runsource() {
     }
     // A code record with nothing for the frames, in a function that is on: `enterframe` would
     // pass it by.
-    if ((at->flags & afpassed) && !pendingend && (!record->func || record->func->activity != 0)) {
+    if ((at->flags & afpassed) && framesstay(*at)) {
       record = nullptr;
       continue;
     }
