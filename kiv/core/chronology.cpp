@@ -41,20 +41,10 @@ int D::setchronology(int on) {
   return on;
 }
 
-// A call: the caller is suspended, the function called is entered.
-void D::chronpush(FuncRecord* caller, FuncRecord* callee) {
-  if (!chronology) return;
+void D::chronrecord(FuncRecord* left, FuncRecord* next) {
   std::uint32_t time = now(*this);
-  if (caller) stop(*caller, time);
-  if (callee) start(*callee, time);
-}
-
-// A return: the function returning is left, its caller resumed.
-void D::chronpop(FuncRecord* callee, FuncRecord* caller) {
-  if (!chronology) return;
-  std::uint32_t time = now(*this);
-  if (callee) stop(*callee, time);
-  if (caller) start(*caller, time);
+  if (left) stop(*left, time);
+  if (next) start(*next, time);
 }
 
 }  // namespace kiv

@@ -750,8 +750,13 @@ class Debugger {
   // The chronology (chronology.cpp): entry, exit, suspend and resume times of C functions.
   bool chronology = false;
   int setchronology(int on);
-  void chronpush(FuncRecord* caller, FuncRecord* callee);
-  void chronpop(FuncRecord* callee, FuncRecord* caller);
+  // A call (the caller suspended, the function called entered) or a return (the function
+  // returning left, its caller resumed) at the time now; inline, as every frame push and pop
+  // asks.
+  void chronswitch(FuncRecord* left, FuncRecord* next) {
+    if (chronology) chronrecord(left, next);
+  }
+  void chronrecord(FuncRecord* left, FuncRecord* next);
   // Position blocks: command blocks bound to a source position, run when it is reached.
   struct PosBlock {
     int number = 0;

@@ -130,7 +130,7 @@ int Debugger::pushframe(DebugRecord* record) {
   frame->entrysp = sp;
   setframebase(core, static_cast<int>(record->func->type & 0xFF), 0);
   frame->framebase = getframebase(core);
-  chronpush(top ? top->func : nullptr, record->func);
+  chronswitch(top ? top->func : nullptr, record->func);
   frames.push_back(std::move(frame));
   curframe = frametop();
   pushframeentry(*curframe);
@@ -151,7 +151,7 @@ int Debugger::popframe() {
   lastpopped = std::move(frames.back());
   frames.pop_back();
   curframe = frametop();
-  chronpop(lastpopped->func, curframe ? curframe->func : nullptr);
+  chronswitch(lastpopped->func, curframe ? curframe->func : nullptr);
   services.dropframeentry(0);
   return 1;
 }

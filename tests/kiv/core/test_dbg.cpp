@@ -420,12 +420,12 @@ TEST(Chronology, TenSlotsABlock) {
   EXPECT_EQ(d.setchronology(5), 5);
   EXPECT_TRUE(d.chronology);
   kiv::FuncRecord fn, caller;
-  for (int i = 0; i < 10; ++i) d.chronpop(&fn, &caller);
+  for (int i = 0; i < 10; ++i) d.chronswitch(&fn, &caller);
   EXPECT_EQ(fn.chron.size(), 2u);
   EXPECT_EQ(fn.chronslot, 0u);
   EXPECT_EQ(caller.chron.size(), 1u);
   d.setchronology(0);
-  d.chronpush(&caller, &fn);
+  d.chronswitch(&caller, &fn);
   EXPECT_EQ(caller.chronslot, 0u);
 }
 
