@@ -195,12 +195,19 @@ enum AddressFlag : std::uint8_t {
   afpassed = 0x40,        // ... and none of the four
   afstep = 0x80,          // `step` is set: a source step looks at a record here
 };
+// A step record's group that run control can pass by a short way while a run only goes on:
+// a C function's start with its first line (of the function), its locals record or none and
+// no end (a call),
+// or a function's end alone (a return), both of a function of the main context; or a plain
+// line (`afplainline`) whose line record is of the step record's function.
+enum class Turn : std::uint8_t { other, call, ret, line };
 struct AddressEntry {
   DebugRecord* line = nullptr;   // the line record at or below the address (`linerecat`)
   DebugRecord* step = nullptr;   // the record a source step looks at (`steprecat`)
   DebugRecord* owner = nullptr;  // the record whose profile takes an instruction's cycles
   std::uint32_t group = 0;       // the records from `step` on, by kind: index in `groups`
   std::uint8_t flags = 0;
+  Turn turn = Turn::other;
 };
 // The records of an address from one on, by kind: the first function start, the last line,
 // the first function end and the first locals record.
@@ -730,8 +737,14 @@ class Debugger {
   int finishframe();
   int closeframe(const DebugRecord* end);
   int pushframe(DebugRecord* record);
+  // The frame that `pushframe` pushes once its tests passed: SP `sp`, over `top`.
+  void newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top);
   int popframe();
+  // The timing record of a call that ends closed: the extremes updated, the record popped.
+  static void closetiming(FuncRecord* fn);
   void setlinerange(DebugRecord* record);
+  // `setlinerange` once the frame and the record are known to be of the main context.
+  void placeline(FrameRecord& frame, DebugRecord* record);
   static constexpr std::uint32_t wholeline = 1024;  // the end column of a statement of several lines
   bool framematches(const FrameRecord& frame, const PosSpec& spec) const;
   // The position of a frame in `frames` (oldest 0); the newest when it is not there.
@@ -853,6 +866,11 @@ inline void Debugger::setlinerange(DebugRecord* record) {
   FrameRecord* top = frametop();
   if (!top || !record) return;
   if (record->func && record->func->file && record->func->file->context != 0) return;
+  placeline(*top, record);
+}
+
+inline void Debugger::placeline(FrameRecord& frame, DebugRecord* record) {
+  FrameRecord* top = &frame;
   top->linerec = record;
   std::uint32_t line = record->line, column = record->col;
   std::uint32_t endline = record->line2 > record->line ? record->line2 - 1u : line;

@@ -72,14 +72,7 @@ int Debugger::enterframe(DebugRecord* record, const RecordGroup* stepgroup) {
   }
   if (end && end->loc == core.regs.pc) {
     flushtiming();
-    if (FuncRecord* fn = end->func; fn && !fn->timing.empty()) {
-      auto [own, total] = fn->timing.back();
-      if (fn->minown == 0 || fn->minown > own) fn->minown = own;
-      if (own > fn->maxown) fn->maxown = own;
-      if (fn->mintotal == 0 || fn->mintotal > total) fn->mintotal = total;
-      if (total > fn->maxtotal) fn->maxtotal = total;
-      fn->timing.pop_back();
-    }
+    if (end->func) closetiming(end->func);
     // A function end that is the step record at its address is the first end there, the
     // one that `finishframe` would look for.
     if (result != 0)
@@ -88,6 +81,16 @@ int Debugger::enterframe(DebugRecord* record, const RecordGroup* stepgroup) {
       ++result;
   }
   return result;
+}
+
+void Debugger::closetiming(FuncRecord* fn) {
+  if (fn->timing.empty()) return;
+  auto [own, total] = fn->timing.back();
+  if (fn->minown == 0 || fn->minown > own) fn->minown = own;
+  if (own > fn->maxown) fn->maxown = own;
+  if (fn->mintotal == 0 || fn->mintotal > total) fn->mintotal = total;
+  if (total > fn->maxtotal) fn->maxtotal = total;
+  fn->timing.pop_back();
 }
 
 // The exit of the function whose end is pending (else the one at the PC); code of the second
@@ -115,26 +118,24 @@ int Debugger::pushframe(DebugRecord* record) {
   std::uint16_t sp = fullsp(core);
   FrameRecord* top = frametop();
   if (top && top->func == record->func && top->entrysp == sp) return 0;
+  newframe(record, sp, top);
+  return 1;
+}
+
+void Debugger::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top) {
   if (overflag && record->func->name != ".") ++calldepth;
   // Frames come and go with every call: a popped frame is kept for the next push.
-  std::unique_ptr<FrameRecord> frame;
-  if (spareframe) {
-    frame = std::move(spareframe);
-    *frame = FrameRecord{};
-  } else {
-    frame = std::make_unique<FrameRecord>();
-  }
-  frame->func = record->func;
-  frame->line = record->func->firstline;
-  frame->haslocals = record->kind != rkfuncstart;
-  frame->entrysp = sp;
+  std::unique_ptr<FrameRecord> frame = spareframe ? std::move(spareframe) : std::make_unique<FrameRecord>();
   setframebase(core, static_cast<int>(record->func->type & 0xFF), 0);
-  frame->framebase = getframebase(core);
+  *frame = FrameRecord{.func = record->func,
+                       .haslocals = record->kind != rkfuncstart,
+                       .line = record->func->firstline,
+                       .entrysp = sp,
+                       .framebase = getframebase(core)};
   chronswitch(top ? top->func : nullptr, record->func);
   frames.push_back(std::move(frame));
   curframe = frametop();
   pushframeentry(*curframe);
-  return 1;
 }
 
 int Debugger::popframe() {

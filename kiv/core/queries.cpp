@@ -26,6 +26,19 @@ constexpr std::size_t maxpath = 127;
 bool linekind(std::uint8_t kind) { return kind == rkline || kind == rkfuncstart; }
 bool passedover(std::uint8_t kind) { return kind == rkentry || kind == rktable || kind == rkfile; }
 
+// Whether a function is of the main context, by itself and by its file.
+bool mainfunc(const FuncRecord* fn) { return fn && fn->context == 0 && (!fn->file || fn->file->context == 0); }
+
+// The kind of turn of a step record and its group (`Turn`).
+Turn turnof(const DebugRecord* step, const RecordGroup& g) {
+  if (g.start == step && !step->funcname.empty() && g.line && g.line->func == step->func && !g.end &&
+      mainfunc(step->func))
+    return Turn::call;
+  if (g.end == step && !g.start && !g.line && !g.locals && mainfunc(step->func)) return Turn::ret;
+  if (g.line && !g.start && !g.end && !g.locals && g.line->func == step->func) return Turn::line;
+  return Turn::other;
+}
+
 }  // namespace
 
 void Debugger::buildindex() {
@@ -78,6 +91,7 @@ void Debugger::buildindex() {
       e.group = static_cast<std::uint32_t>(groups.size());
       const RecordGroup& g = groups.emplace_back(groupfrom(iteratorof(e.step)));
       if (!g.start && !g.end && !g.locals) e.flags |= g.line ? afplainline : afpassed;
+      e.turn = turnof(e.step, g);
     }
     for (RecordIt r = recordat[a]; r != debugrecs.end() && r->loc == a; ++r) {
       if (r->kind == rkline) {

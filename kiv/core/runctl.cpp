@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kiv/base/dataconv.h"
 #include "kiv/base/decoder.h"
 #include "kiv/base/messages.h"
 #include "kiv/base/registers.h"
@@ -501,14 +502,13 @@ DebugRecord* Debugger::runsource() {
   stopflag = false;
   DebugRecord* record = nullptr;
   // Most instructions end where nothing is to be done: no stop request, no data hit, no
-  // event flagged and no step record at the new PC, or only a plain line that moves the top
-  // frame. Their loops are the inner ones below; the entry of the new PC is the next
-  // instruction's profile entry unless the pump moved the PC. Events and the index change
-  // only outside them, so their stop flags and the entry are taken anew for each turn.
+  // event flagged and no step record at the new PC. Where a step record is reached without
+  // an event, its turn (below) runs inside the instruction loops, which are left only for
+  // the event test or when the turn stops the run. Events and the index change only
+  // outside them, so their flags and the entry are taken anew after each event test.
   const bool checked = accesstests || (traceinstr && tracesrc);
-  // Whether the next turn of the run would do nothing but run this loop again: a go without
-  // a count, trace or pending event, whose top frame is a function that is on. The loop then
-  // goes on by itself rather than return for every line. `idlerun` is the part of it that no
+  // Whether the run would only go on after a step: a go without a count, trace or pending
+  // event, whose top frame is a function that is on. `idlerun` is the part of it that no
   // turn of this loop changes.
   const bool idlerun = goflag && !stepmode && !animate && !tracesrc && !instrmode && runnest == 1;
   auto idle = [&] {
@@ -521,22 +521,57 @@ DebugRecord* Debugger::runsource() {
     const FuncRecord* fn = e.step->func;
     return !pendingend && (!fn || fn->activity != 0);
   };
-  // A line without a function's start, end or locals at its address and no event on it, whose
-  // frames stay, while the run would only go on: the top frame moves to the last line there
-  // and the run goes on, as the turn below would do.
-  auto passline = [&](const AddressEntry& e, std::uint8_t flags) {
-    if ((e.flags & (flags | afplainline)) != (afstep | afplainline) || stopflag || core.lastdatahit ||
-        !framesstay(e) || !idle())
-      return false;
-    entryline = nullptr;
-    setlinerange(groups[e.group].line);
-    return true;
+  // The turn of the step record at an entry: the frames follow it; true when the run stops
+  // there (when it is a place where a source step stops and the run does not only go on).
+  auto stopsat = [&](const AddressEntry& e) {
+    DebugRecord* step = e.step;
+    if (!step) return false;
+    if (framesstay(e)) {
+      // A line without a function's start, end or locals at its address: the top frame
+      // moves to the last line there, as `enterframe` would do.
+      if (e.flags & afplainline) {
+        entryline = nullptr;
+        setlinerange(groups[e.group].line);
+        return !idle();
+      }
+      if (e.flags & afpassed) return false;  // nothing there for the frames
+    }
+    bool funcend = step->kind == rkfuncend && step->func && step->func->context == 0;
+    if (funcend && irqready(core)) {
+      flushtiming();
+      if (exitpending) {
+        exitpending = false;
+        pendingend = nullptr;
+      } else if (lastpopped) {
+        frames.push_back(std::move(lastpopped));
+        curframe = frametop();
+        pushframeentry(*curframe);
+      }
+    } else if (funcend && !exitpending && lastpopped) {
+      spareframe = std::move(lastpopped);  // freed: kept for the next push
+    }
+    if (enterframe(step, &groups[e.group])) {
+      if (!idle()) return true;
+      // A turn of this run would only settle a function's first line, which `enterframe`
+      // has just placed in the top frame (it pops no frame after a line): nothing is left.
+      entryline = nullptr;
+    }
+    return false;
   };
   for (;;) {
-    const std::uint8_t flags = eventflags(*this) | afstep;
+    const std::uint8_t events = eventflags(*this);
+    const std::uint8_t flags = events | afstep;
     std::uint16_t pc = core.regs.pc;
     const AddressEntry* at = &entryat(*this, pc);
     int* pumps = services.pumpcounter;
+    bool stopped = false;
+    // Whether the loop leaves for the event test at an entry flagged for it or for the step
+    // record there, else whether the record's turn stops the run.
+    auto leaves = [&](const AddressEntry& e) {
+      if ((e.flags & events) || stopflag || core.lastdatahit) return true;
+      stopped = stopsat(e);
+      return stopped;
+    };
     if (firstafterexit || checked || !pumps || addrindex.size() != 0x10000) {
       // Each instruction as `executeone` runs it, with the pump.
       do {
@@ -546,34 +581,126 @@ DebugRecord* Debugger::runsource() {
         firstafterexit = false;
         pc = core.regs.pc;
         at = &entryat(*this, pc);
-      } while ((!(at->flags & flags) || passline(*at, flags)) && !stopflag && !core.lastdatahit);
+      } while ((!(at->flags & flags) || !leaves(*at)) && !stopflag && !core.lastdatahit);
     } else {
-      // The pump only counts, no access tests, no instruction trace: the time cell's last
-      // reading stays in the loop, and the index covers every address.
+      // The pump only counts, no access tests, no instruction trace: the counts and the
+      // time cell's last reading stay in the loop, and the index covers every address.
       const AddressEntry* const index = addrindex.data();
       std::uint32_t none = 0;
       std::uint32_t* time = core.syms.cells().time;
       if (!time) time = &none;
       std::uint32_t last = *time;
-      do {
-        ++*pumps;
+      std::uint32_t cycles = 0;  // the frame timing not yet handed on
+      std::uint64_t count = 0;   // instructions run
+      int pumped = 0;
+      // The counts handed on, before anything reads them.
+      auto handon = [&] {
+        *pumps += pumped;
+        executed += count;
+        frametiming(cycles);
+        pumped = 0;
+        count = 0;
+        cycles = 0;
+      };
+      // While the run only goes on, with no exit pending, a plain line of the top frame's
+      // function moves the top frame to it and nothing else: it is passed here without the
+      // counts handed on. `quiet` and the top frame are taken anew after every other turn.
+      FrameRecord* topframe = nullptr;
+      const FuncRecord* topfunc = nullptr;
+      bool quiet = false;
+      auto settle = [&] {
+        topframe = frametop();
+        topfunc = topframe ? topframe->func : nullptr;
+        quiet = topfunc && idle() && !pendingend && !(topfunc->file && topfunc->file->context != 0);
+      };
+      settle();
+      // A call or a return, as the turn below would take it when nothing in the way calls
+      // for its tests (false then, with nothing done): the counts handed on, the frame
+      // timing, the frame pushed or popped and told, the new frame at the call's first line.
+      auto quickcall = [&](const AddressEntry& e) {
+        DebugRecord* start = e.step;
+        FuncRecord* fn = start->func;
+        if (fn->activity == 0 || (e.flags & afsecond) || irqready(core)) return false;
+        std::uint16_t sp = fullsp(core);
+        FrameRecord* top = frametop();
+        if (top->func == fn && top->entrysp == sp) return false;  // no new frame: as `pushframe`
+        handon();
+        flushtiming();
+        ++fn->callcount;
+        fn->timing.push_back({0, 0});
+        newframe(start, sp, top);
+        topframe = curframe;
+        topfunc = fn;
+        placeline(*topframe, start);
+        const RecordGroup& g = groups[e.group];
+        if (g.locals) {
+          topframe->haslocals = true;
+          topframe->framebase = getframebase(core);
+        }
+        entryline = g.line;
+        placeline(*topframe, entryline);
+        return true;
+      };
+      auto quickreturn = [&](const AddressEntry& e) {
+        FuncRecord* fn = e.step->func;
+        if (fn->activity == 0 || exitpending || irqready(core)) return false;
+        handon();
+        if (lastpopped) spareframe = std::move(lastpopped);  // freed: kept for the next push
+        flushtiming();
+        closetiming(fn);
+        popframe();  // there is a top frame, no exit pending and no interrupt ready
+        return true;
+      };
+      for (;;) {
+        ++pumped;
         if (!(core.regs.cc & cci) && core.irqmap && takeirq(core, core.irqmap)) {  // I masks them all
           last = *time;  // the interrupt's own cycles go to no line and no frame
         } else {
           stepinline(core);
-          ++executed;
+          ++count;
           std::uint32_t now = *time;
           lineprofile(*at, now - last);
-          frametiming(now - last);
+          cycles += now - last;
           last = now;
           if (core.instrhooks) {
+            handon();
             services.instructioncallbacks(now);
             last = *time;
           }
         }
         at = &index[core.regs.pc];
-      } while ((!(at->flags & flags) || passline(*at, flags)) && !stopflag && !core.lastdatahit);
+        if (stopflag || core.lastdatahit) break;
+        if (const std::uint8_t f = at->flags; f & flags) {
+          if (quiet && !(f & events)) {
+            if (at->turn == Turn::line && at->step->func == topfunc) {
+              entryline = nullptr;
+              placeline(*topframe, groups[at->group].line);
+              continue;
+            }
+            if (at->turn == Turn::call && quickcall(*at)) {
+              if (!idle()) {
+                stopped = true;
+                break;
+              }
+              entryline = nullptr;
+              continue;
+            }
+            if (at->turn == Turn::ret && quickreturn(*at)) {
+              settle();
+              continue;
+            }
+          }
+          handon();
+          if (leaves(*at)) break;
+          settle();
+        }
+      }
+      handon();
       pc = core.regs.pc;
+    }
+    if (stopped) {
+      record = at->step;
+      break;
     }
     const EventRecord* event = nullptr;
     if (eventsdue(*this, *at)) {
@@ -597,45 +724,10 @@ DebugRecord* Debugger::runsource() {
       if (stops) break;
       continue;
     }
-    record = at->step;
-    if (!record) continue;
-    // A line without a function's start, end or locals at its address, in a function that is
-    // on, with no exit pending: the top frame moves to the last line there, as `enterframe`
-    // would do, and the step stops there.
-    if ((at->flags & afplainline) && framesstay(*at)) {
-      entryline = nullptr;
-      setlinerange(groups[at->group].line);
-      if (!idle()) break;
-      record = nullptr;
-      continue;
+    if (stopsat(*at)) {
+      record = at->step;
+      break;
     }
-    // A code record with nothing for the frames, in a function that is on: `enterframe` would
-    // pass it by.
-    if ((at->flags & afpassed) && framesstay(*at)) {
-      record = nullptr;
-      continue;
-    }
-    bool funcend = record->kind == rkfuncend && record->func && record->func->context == 0;
-    if (funcend && irqready(core)) {
-      flushtiming();
-      if (exitpending) {
-        exitpending = false;
-        pendingend = nullptr;
-      } else if (lastpopped) {
-        frames.push_back(std::move(lastpopped));
-        curframe = frametop();
-        pushframeentry(*curframe);
-      }
-    } else if (funcend && !exitpending && lastpopped) {
-      spareframe = std::move(lastpopped);  // freed: kept for the next push
-    }
-    if (enterframe(record, &groups[at->group])) {
-      if (!idle()) break;
-      // A turn of this run would only settle a function's first line, which `enterframe` has
-      // just placed in the top frame (it pops no frame after a line): nothing is left to do.
-      entryline = nullptr;
-    }
-    record = nullptr;
   }
   flushtiming();
   if (tracesrc && record) traceline(funcrecat(record->loc));

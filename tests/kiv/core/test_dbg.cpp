@@ -48,7 +48,7 @@ class Programs : public testing::Environment {
       std::filesystem::copy_file(folder + "/programs/" + name, dir->file(name));
     };
     for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
-                             "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex"})
+                             "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex", "qprog.s"})
       copy(name);
     // The code views' program of a main-context main calling a second-context function, in a
     // folder of its own: its cprog.c is another than the one above.
@@ -69,6 +69,7 @@ class Programs : public testing::Environment {
                runtool(CA05_PROGRAM, "-o tprog.o tprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o") |
                runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o") |
                runtool(CA05_PROGRAM, "-o xprog.o xprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o xprog.h05 xprog.o") |
+               runtool(CA05_PROGRAM, "-o qprog.o qprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o qprog.h05 qprog.o") |
                runtool(CA05_PROGRAM, "-x -o context2/prog.o context2/prog.s") |
                runtool(LD05_PROGRAM, "-o context2/prog.h05 context2/prog.o");
     std::filesystem::current_path(home);
@@ -545,3 +546,65 @@ TEST(EventViews, EveryChangeOfAUserEventIsTold) {
     EXPECT_EQ(told, s.told) << s.command;
   }
 }
+
+namespace {
+
+// What a source run leaves behind: the frames, each function's counts, timing and chronology,
+// the line profile, the stack window's entries and the registers.
+std::string runstate(kiv::tools::DbgSession& session) {
+  kiv::Debugger& d = *session.dbg;
+  std::string text;
+  auto put = [&](auto... values) { ((text += std::to_string(values) + " "), ...); };
+  for (const auto& frame : d.frames) {
+    text += "frame " + frame->func->name + " ";
+    put(frame->line, frame->column, frame->endline, frame->endcolumn, frame->entrysp, frame->framebase,
+        int(frame->haslocals), frame->linerec ? frame->linerec->loc : 0u);
+    text += "\n";
+  }
+  for (const kiv::FileRecord& file : d.files)
+    for (const kiv::FuncRecord& fn : file.funcs) {
+      text += "function " + fn.name + " ";
+      put(fn.callcount, fn.cycles, fn.minown, fn.maxown, fn.mintotal, fn.maxtotal, fn.chronslot, fn.chron.size());
+      for (auto [own, total] : fn.timing) put(own, total);
+      for (const auto& block : fn.chron)
+        for (std::size_t i = 0; i < block.in.size(); ++i) put(block.in[i], block.out[i]);
+      text += "\n";
+    }
+  for (const kiv::DebugRecord& r : d.debugrecs) put(r.count, r.cycles);
+  text += "\nstack";
+  for (std::size_t i = 0; i < session.stackdepth; ++i) text += " " + session.stackentries[i];
+  text += "\n";
+  put(d.executed, int(d.exitpending), int(d.pendingend != nullptr), int(d.entryline != nullptr), d.core.regs.pc,
+      d.core.regs.sp, kiv::getcycles(d.core, 0));
+  return text;
+}
+
+}  // namespace
+
+// A go that only goes on passes calls, returns and plain lines by a short way; with an
+// access breakpoint set every instruction and every record takes the full way. Both must
+// leave the same state, at the end of the program and in the middle of a recursion.
+TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
+  const std::vector<std::vector<std::string>> scripts = {
+      {"break qprog.c:31", "go"},
+      {"break qprog.c:31", "break /C:7 qprog.c:14", "go", "go", "step", "step", "step", "go"},
+      {"break qprog.c:31", "break /C:3 qprog.c:4", "go", "finish", "go", "go"},
+  };
+  for (const auto& script : scripts) {
+    std::string states[2];
+    for (int full = 0; full < 2; ++full) {
+      kiv::tools::DbgSession session;
+      session.command("load " + relative(Programs::dir->file("qprog.h05")));
+      session.dbg->setchronology(1);
+      if (full) session.dbg->low.corecmd("b 0x0090", true);  // never touched
+      for (const std::string& line : script) {
+        session.command(line);
+        states[full] += runstate(session);
+      }
+      EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
+    }
+    EXPECT_EQ(states[0], states[1]) << script.front();
+    EXPECT_NE(states[0].find("frame"), std::string::npos);
+  }
+}
+
