@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kiv/base/core.h"
+#include "kiv/base/dataconv.h"
 #include "kiv/base/lowcore.h"
 
 namespace kiv {
@@ -737,9 +738,12 @@ class Debugger {
   int finishframe();
   int closeframe(const DebugRecord* end);
   int pushframe(DebugRecord* record);
-  // The frame that `pushframe` pushes once its tests passed: SP `sp`, over `top`.
+  // The frame that `pushframe` pushes once its tests passed: SP `sp`, over `top`. Inline,
+  // as `dropframe`: the source loop pushes and pops by them at every call and return.
   void newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top);
   int popframe();
+  // The top frame `top` popped, once `popframe`'s tests passed and no popped frame is kept.
+  void dropframe(FrameRecord& top);
   // The timing record of a call that ends closed: the extremes updated, the record popped.
   static void closetiming(FuncRecord* fn);
   void setlinerange(DebugRecord* record);
@@ -867,6 +871,31 @@ inline void Debugger::setlinerange(DebugRecord* record) {
   if (!top || !record) return;
   if (record->func && record->func->file && record->func->file->context != 0) return;
   placeline(*top, record);
+}
+
+inline void Debugger::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top) {
+  if (overflag && record->func->name != ".") ++calldepth;
+  // Frames come and go with every call: a popped frame is kept for the next push.
+  std::unique_ptr<FrameRecord> frame = spareframe ? std::move(spareframe) : std::make_unique<FrameRecord>();
+  setframebase(core, static_cast<int>(record->func->type & 0xFF), 0);
+  *frame = FrameRecord{.func = record->func,
+                       .haslocals = record->kind != rkfuncstart,
+                       .line = record->func->firstline,
+                       .entrysp = sp,
+                       .framebase = getframebase(core)};
+  chronswitch(top ? top->func : nullptr, record->func);
+  curframe = frame.get();
+  frames.push_back(std::move(frame));
+  pushframeentry(*curframe);
+}
+
+inline void Debugger::dropframe(FrameRecord& top) {
+  if (overflag && top.func->name != "." && calldepth > 0) --calldepth;
+  lastpopped = std::move(frames.back());
+  frames.pop_back();
+  curframe = frames.empty() ? nullptr : frames.back().get();
+  chronswitch(top.func, curframe ? curframe->func : nullptr);
+  services.dropframeentry(0);
 }
 
 inline void Debugger::placeline(FrameRecord& frame, DebugRecord* record) {

@@ -122,22 +122,6 @@ int Debugger::pushframe(DebugRecord* record) {
   return 1;
 }
 
-void Debugger::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top) {
-  if (overflag && record->func->name != ".") ++calldepth;
-  // Frames come and go with every call: a popped frame is kept for the next push.
-  std::unique_ptr<FrameRecord> frame = spareframe ? std::move(spareframe) : std::make_unique<FrameRecord>();
-  setframebase(core, static_cast<int>(record->func->type & 0xFF), 0);
-  *frame = FrameRecord{.func = record->func,
-                       .haslocals = record->kind != rkfuncstart,
-                       .line = record->func->firstline,
-                       .entrysp = sp,
-                       .framebase = getframebase(core)};
-  chronswitch(top ? top->func : nullptr, record->func);
-  frames.push_back(std::move(frame));
-  curframe = frametop();
-  pushframeentry(*curframe);
-}
-
 int Debugger::popframe() {
   flushtiming();
   FrameRecord* top = frametop();
@@ -147,13 +131,8 @@ int Debugger::popframe() {
   }
   if (irqready(core)) return 0;
   if (exitpending && fullsp(core) == top->entrysp) return 0;
-  if (overflag && top->func->name != "." && calldepth > 0) --calldepth;
   if (lastpopped) spareframe = std::move(lastpopped);
-  lastpopped = std::move(frames.back());
-  frames.pop_back();
-  curframe = frametop();
-  chronswitch(lastpopped->func, curframe ? curframe->func : nullptr);
-  services.dropframeentry(0);
+  dropframe(*top);
   return 1;
 }
 

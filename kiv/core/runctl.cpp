@@ -648,7 +648,7 @@ DebugRecord* Debugger::runsource() {
         if (lastpopped) spareframe = std::move(lastpopped);  // freed: kept for the next push
         flushtiming();
         closetiming(fn);
-        popframe();  // there is a top frame, no exit pending and no interrupt ready
+        dropframe(*topframe);  // `popframe`'s tests: a top frame, no exit pending, no interrupt
         return true;
       };
       for (;;) {
