@@ -198,9 +198,8 @@ enum AddressFlag : std::uint8_t {
 };
 // A step record's group that run control can pass by a short way while a run only goes on:
 // a C function's start with its first line (of the function), its locals record or none and
-// no end (a call),
-// or a function's end alone (a return), both of a function of the main context; or a plain
-// line (`afplainline`) whose line record is of the step record's function.
+// no end (a call), or a function's end alone (a return), both of a function of the main
+// context; or a plain line (`afplainline`) whose line record is of the step record's function.
 enum class Turn : std::uint8_t { other, call, ret, line };
 struct AddressEntry {
   DebugRecord* line = nullptr;   // the line record at or below the address (`linerecat`)

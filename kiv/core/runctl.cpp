@@ -622,13 +622,12 @@ DebugRecord* Debugger::runsource() {
         FuncRecord* fn = start->func;
         if (fn->activity == 0 || (e.flags & afsecond) || irqready(core)) return false;
         std::uint16_t sp = fullsp(core);
-        FrameRecord* top = frametop();
-        if (top->func == fn && top->entrysp == sp) return false;  // no new frame: as `pushframe`
+        if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `pushframe`
         handon();
         flushtiming();
         ++fn->callcount;
         fn->timing.push_back({0, 0});
-        newframe(start, sp, top);
+        newframe(start, sp, topframe);
         topframe = curframe;
         topfunc = fn;
         placeline(*topframe, start);
@@ -666,6 +665,7 @@ DebugRecord* Debugger::runsource() {
             handon();
             services.instructioncallbacks(now);
             last = *time;
+            settle();  // an extension may have changed what the short turns rely on
           }
         }
         at = &index[core.regs.pc];
