@@ -136,7 +136,7 @@ struct Superclass {
   const char* name;
   const char* base;
   WNDPROC proc;
-  int extrabytes;
+  int extrawords;  // LONG_PTR slots added after the base class's own window bytes
 };
 
 constexpr Superclass kSuperclasses[] = {
@@ -146,7 +146,7 @@ constexpr Superclass kSuperclasses[] = {
     {"NUMEDIT", "EDIT", editproc, 0},
     {"READEDIT", "EDIT", editproc, 0},
     {"DISABLEDBOX", "LISTBOX", disabledboxproc, 0},
-    {"GROUP3D", "BUTTON", group3dproc, 4},
+    {"GROUP3D", "BUTTON", group3dproc, 1},
     {"TEXT3D", "STATIC", text3dproc, 0},
 };
 
@@ -162,7 +162,7 @@ const char* registercontrolclasses(HINSTANCE instance, HBRUSH& gaugebrush) {
     wc.hInstance = instance;
     wc.lpszClassName = c.name;
     wc.lpszMenuName = nullptr;
-    wc.cbWndExtra += c.extrabytes;
+    wc.cbWndExtra += c.extrawords * static_cast<int>(sizeof(LONG_PTR));
     wc.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
     if (!RegisterClassA(&wc)) return c.name;
   }
