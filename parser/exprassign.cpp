@@ -187,8 +187,10 @@ ExprNode* byvalue(CpContext& ctx, ExprNode* node, std::uint8_t op) {
     switch (op) {
       case kAddAssign: case kSubAssign: case kShlAssign: case kShrAssign: case kXorAssign: case kOrAssign: return itself();
       case kMulAssign: case kAndAssign: return assign(0);
-      case kDivAssign: v->leaf |= kLZeroDiv; return node;
-      case kModAssign: v->leaf |= kLZeroMod; return node;
+      case kDivAssign: case kModAssign:
+        v->leaf |= op == kDivAssign ? kLZeroDiv : kLZeroMod;
+        v->line = node->line, v->column = node->column;
+        return node;
       default: return node;
     }
   }
@@ -319,7 +321,10 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
   if ((isfloating(target->type) || isfloating(v->type)) && op != kAssign && op != kAddAssign && op != kSubAssign &&
       op != kMulAssign && op != kDivAssign)
     err(ctx, CpMsg::invalidfloatop);
-  if (op == kDivAssign && isfloatconst(v) && floatvalue(v) == 0.0) v->leaf |= kLZeroDiv;
+  if (op == kDivAssign && isfloatconst(v) && floatvalue(v) == 0.0) {
+    v->leaf |= kLZeroDiv;
+    v->line = node->line, v->column = node->column;
+  }
   if (!postfix) {
     ExprNode* e = byvalue(ctx, node, op);
     if (e != node) return e;

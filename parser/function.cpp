@@ -5,6 +5,7 @@
 // The frame: automatic locals lie below the frame base in declaration order; the locals of
 // sibling blocks share the same bytes (they are never live at once), a nested block's locals
 // lie below those of the blocks around it, and a local that is never used takes no space.
+// With -pb the _Bool locals of a block share bytes, eight to a byte from bit 0.
 //
 // Two one-byte register slots (bits 0x1 and 0x2) hold `register` locals and parameters of a
 // byte type (char, unsigned char, a pointer into tiny space). A register parameter takes one
@@ -183,6 +184,9 @@ void layoutblock(CpContext& ctx, StmtNode* block, std::int32_t base, std::int32_
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if ((*it)->kind == kKRegister) assignslot(ctx, *it);
   std::int32_t at = base;
+  // With -pb the _Bool locals of a block share bytes, eight to a byte, bit 0 first.
+  Symbol* group = nullptr;
+  int groupbits = 0;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Symbol* l = *it;
     if (l->kind != kKAuto) {
@@ -190,10 +194,21 @@ void layoutblock(CpContext& ctx, StmtNode* block, std::int32_t base, std::int32_
       continue;
     }
     if (!(l->flags & kFUsed)) continue;
+    l->flags |= kFFramed;
+    if (ctx.opt.pb && l->type->code == kTyBool) {
+      if (group && groupbits < 8) {
+        l->value = group->value;
+        l->type->bitoffset = static_cast<std::uint8_t>(groupbits++);
+        continue;
+      }
+      group = l;
+      groupbits = 1;
+      l->type->bitoffset = 0;
+    }
     at -= typesize(ctx, l->type, true);
     l->value = at;
-    l->flags |= kFFramed;
   }
+
   low = std::min(low, at);
   for (StmtNode* t = block->body; t; t = t->succ) layout(ctx, t, at, low);
   ctx.fn.freeslots = outerslots;

@@ -31,5 +31,8 @@ void usedbeforeset(CpContext& ctx, const StmtNode* body);
 // Removes what constant tests make dead, simplifies switches of one case, and rewrites the
 // expressions for the writer (typed argument nodes, narrowed reads).
 void transformtree(CpContext& ctx, StmtNode* s);
+// The narrowing pass over the expression at `e`, of which the width of `target` (a type code;
+// 0 the whole value) is needed.
+void foldconst(CpContext& ctx, ExprNode*& e, std::uint8_t target);
 
 }  // namespace cp05

@@ -104,6 +104,7 @@ void initscalar(CpContext& ctx, TypeNode* t) {
     if (isintconst(e)) e = intconst(ctx, e->value != 0, &ctx.builtin.sint);
     else diagmsg(ctx, CpMsg::invalidbitinit);
   }
+  foldconst(ctx, e, 0);
   TypeNode* et = e->type;
   while (e->op == kOpCast && e->left) e = e->left;
   std::int32_t size = typesize(ctx, t, true);

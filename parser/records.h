@@ -108,6 +108,10 @@ struct ExprNode {
   PoolConstant* constant = nullptr;
   StmtNode* stmt = nullptr;
   std::int32_t value = 0;
+  // An operator: the position of its token; a divisor marked zero: the position of its
+  // division, where the narrowing pass reports it.
+  long line = 0;
+  std::uint32_t column = 0;
   std::uint8_t leaf = 0;
   std::uint8_t flags = 0;
   std::uint8_t op = 0;
