@@ -233,6 +233,7 @@ struct CpContext {
   // Declarations and types
   TypePool types;
   Pool<ExprNode> exprs;
+  std::deque<ConstValue> constvalues;  // the values of const objects, kept for the whole run
   Pool<StmtNode> stmts;
   SymbolPool symbols;
   Symbol* idents = nullptr;      // identifier list, newest first

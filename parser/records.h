@@ -18,6 +18,7 @@ namespace cp05 {
 struct Name;
 struct TypeNode;
 struct StmtNode;
+struct ConstValue;
 
 // Symbol kinds; storage classes are their keyword codes.
 enum SymKind : std::uint8_t {
@@ -57,6 +58,7 @@ struct Symbol {
   std::uint16_t uses = 0;
   std::uint8_t kind = 0;
   bool onfilelist = false;  // on the source file's symbol list (through `filenext`)
+  const ConstValue* constvalue = nullptr;  // a const object: the value its initializer gave
 };
 
 // Type codes: bit 0 unsigned, bit 1 bitfield, the high nibble the integer width.
@@ -115,6 +117,20 @@ struct ExprNode {
   std::uint8_t leaf = 0;
   std::uint8_t flags = 0;
   std::uint8_t op = 0;
+};
+
+// The value the initializer gave a const object with static storage, kept for the reads of it
+// (they become the value): its scalar values by their byte offsets in the object, in order. A
+// byte the parts do not cover is zero; a union's bytes are never replaced.
+struct ConstPart {
+  std::int32_t offset = 0;
+  std::int32_t size = 0;            // bytes covered
+  ExprNode leaf;                    // a scalar: the constant or address leaf, typed as the member
+  PoolConstant* string = nullptr;   // a char array from a string literal (of `size` bytes)
+  bool opaque = false;              // a union
+};
+struct ConstValue {
+  std::vector<ConstPart> parts;
 };
 
 // Statement flags.

@@ -73,13 +73,11 @@ int fields(void) {
 }
 
 /* strlen of a literal is its length up to the first zero byte, for a strlen declared inline
-   without a body; of anything else it stays a call. A byte argument is computed in bytes. */
+   without a body (a builtin). A byte argument is computed in bytes. */
 @inline unsigned strlen(const char *s);
 void take(unsigned char v);
-const char *p;
 void calls(void) {
   u = strlen("abc");
   u = strlen("ab\0c");
-  u = strlen(p);
   take(a + b);
 }

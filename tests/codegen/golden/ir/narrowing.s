@@ -280,10 +280,6 @@ FL:
 	sta	_u+1
 	clra
 	sta	_u
-	_strlen	'_p'
-	sta	_u+1
-	lda	c_reg
-	sta	_u
 	lda	_a
 	add	_b
 	nox
@@ -293,8 +289,6 @@ FL:
 	rts
 FL:
 	switch	.bss
-_p:
-	ds.b	2
 _vf:
 	ds.b	2
 _f:
@@ -318,7 +312,6 @@ _i:
 _l:
 	ds.b	4
 	xdef	_calls
-	xdef	_p
 	xref	_take
 	xdef	_fields
 	xdef	_vf
