@@ -309,6 +309,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   }
   if (ctx.errors == 0 && !recorded) usedbeforeset(ctx, body);
   if (ctx.errors == 0 && !recorded) {
+    analyselocals(ctx, body, params);
     initslots(ctx, body, params);
     transformtree(ctx, body);
     std::int32_t low = 0;

@@ -191,7 +191,7 @@ struct DebugWriter {
       case kKPlain: case kKExtern: return kDcPlain;
       case kKAlias: return kDcAlias;
       case kKParam: case kKRegParam: return kDcFrameParam;
-      case kKAuto: case kKRegister: return kDcFrameAuto;
+      case kKAuto: case kKRegister: case kKMerged: return kDcFrameAuto;
       case kKEnumMember: return kDcEnumMember;
       case kKStatic: return kDcStatic;
       case kKMember: return kDcMember;
@@ -235,6 +235,13 @@ struct DebugWriter {
       case kKMember: integer(4, s->value); break;
       case kKParam:
       case kKAuto: named(frameblock(""), s->value + (s->kind == kKParam ? paramshift : 0)); break;
+      // A local merged into another lives where that one does.
+      case kKMerged: {
+        const Symbol* home = s;
+        for (int i = 0; home->kind == kKMerged && home->link && i < 64; ++i) home = home->link;
+        named(frameblock(""), home->value + (home->kind == kKParam ? paramshift : 0));
+        break;
+      }
       // The slot's cell: storage kind 4 is the X slot, 8 the A slot.
       case kKRegister:
       case kKRegParam:
@@ -269,7 +276,7 @@ struct DebugWriter {
     if (!s->type || s->type->code == kTyFunction || (s->flags & kFHidden)) return false;
     if (s->name && !s->name->text.empty() && s->name->text[0] == '.') return false;
     if (s->kind == kKAuto && !(s->flags & kFFramed)) return false;
-    return s->kind != kKMerged;
+    return true;
   }
 };
 

@@ -67,9 +67,9 @@ L2:
 	inc	_locals.L-OFFSA
 	bra	L51
 FL:
-OFFSA:	set	4
-OFFSX:	set	5
-	.dcall	"5,0,_blocks.L"
+OFFSA:	set	3
+OFFSX:	set	4
+	.dcall	"4,0,_blocks.L"
 	xref.b	_blocks.L
 	switch	.text
 _blocks:
@@ -99,11 +99,9 @@ L4:
 	lda	c_reg
 	adc	_blocks.L-2
 	sta	_blocks.L-2
-	lda	#1
-	sta	_blocks.L-OFFSA
 	lda	_tab+1
-	sta	_blocks.L-3
-	lda	_blocks.L-3
+	sta	_blocks.L-OFFSA
+	lda	_blocks.L-OFFSA
 	clrx
 	add	_blocks.L-1
 	sta	_blocks.L-1
