@@ -37,5 +37,7 @@ void transformtree(CpContext& ctx, StmtNode* s);
 // The narrowing pass over the expression at `e`, of which the width of `target` (a type code;
 // 0 the whole value) is needed.
 void foldconst(CpContext& ctx, ExprNode*& e, std::uint8_t target);
+// Reports the division or modulus by a constant zero that the leaf `e` stands for, once.
+bool reportzerodivisor(CpContext& ctx, ExprNode* e);
 
 }  // namespace cp05

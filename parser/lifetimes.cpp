@@ -459,7 +459,13 @@ void Lifetimes::removestores() {
     const FlowNode& n = nodes_[static_cast<std::size_t>(st.node)];
     if (n.liveout & st.bit) continue;
     ExprNode* value = (*st.slot)->right;
-    *st.slot = hasnoeffect(ctx_, value) ? nullptr : value;
+    if (hasnoeffect(ctx_, value)) {
+      // A division by zero in a value nobody reads is still reported.
+      auto report = [&](const ExprNode* e) { reportzerodivisor(ctx_, const_cast<ExprNode*>(e)); };
+      forleaves(static_cast<const ExprNode*>(value), report);
+      value = nullptr;
+    }
+    *st.slot = value;
     removed = true;
   }
   if (!removed) return;

@@ -205,14 +205,17 @@ void Narrowing::addoffset(ExprNode*& slot, std::int32_t n) {
 
 // ---- the walk ------------------------------------------------------------------------------
 
+bool reportzerodivisor(CpContext& ctx, ExprNode* e) {
+  if (!(e->leaf & (kLZeroDiv | kLZeroMod))) return false;
+  CpMsg m = (e->leaf & kLZeroMod) ? CpMsg::zeromodulus : CpMsg::zerodivide;
+  e->leaf &= static_cast<std::uint8_t>(~(kLZeroDiv | kLZeroMod));
+  if (e->line) diagat(ctx, e->line, e->column, m);
+  else diagmsg(ctx, m);
+  return true;
+}
+
 void Narrowing::leaf(ExprNode*& e, std::uint8_t t) {
-  if (e->leaf & (kLZeroDiv | kLZeroMod)) {
-    CpMsg m = (e->leaf & kLZeroMod) ? CpMsg::zeromodulus : CpMsg::zerodivide;
-    e->leaf &= static_cast<std::uint8_t>(~(kLZeroDiv | kLZeroMod));
-    if (e->line) diagat(ctx_, e->line, e->column, m);
-    else diagmsg(ctx_, m);
-    return;
-  }
+  if (reportzerodivisor(ctx_, e)) return;
   Symbol* s = (e->leaf & kLSymbol) ? e->symbol : nullptr;
   // A packed _Bool local is read as its own bit of the byte it shares.
   if (ctx_.opt.pb && s && s->kind == kKAuto && tcode(s->type) == kTyBool && tcode(e->type) == kTyBool) e->type = s->type;

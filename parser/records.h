@@ -29,7 +29,7 @@ enum SymKind : std::uint8_t {
 
 enum SymFlag : std::uint32_t {
   kFOpen = 0x1, kFUsed = 0x2, kFDefined = 0x4, kFLast = 0x8, kFAddrTaken = 0x10, kFEmitted = 0x20,
-  kFHidden = 0x40, kFCallName = 0x100, kFDataName = 0x200, kFAddrExplicit = 0x400, kFDeclared = 0x800,
+  kFHidden = 0x40, kFReported = 0x80, kFCallName = 0x100, kFDataName = 0x200, kFAddrExplicit = 0x400, kFDeclared = 0x800,
   kFImplicitFn = 0x1000, kFBusy = 0x4000, kFExpanding = 0x10000, kFFramed = 0x40000, kFOverlay = 0x100000,
   kFFnLocal = 0x200000,
 };

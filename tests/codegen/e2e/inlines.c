@@ -1,7 +1,9 @@
 /* Inline functions: a constant argument, a parameter read once, a parameter read twice with
    a global argument (copied first, so that the body sees one value), an argument with a side
    effect evaluated once, an argument the body never reads, a parameter the
-   body assigns, inline calls inside conditions and in both operands of an expression. */
+   body assigns, inline calls inside conditions and in both operands of an expression; a
+   parameter read once whose global argument the body changes first, a local argument whose
+   address the body writes through, an argument with a side effect beside a substituted one. */
 #ifdef __SDCC
 #define INLINE static inline
 #else
@@ -16,6 +18,10 @@ INLINE int first(int a, int b) { return a; }
 INLINE int countdown(int n) { int s = 0; while (n > 0) s += n--; return s; }
 INLINE unsigned char bit(unsigned char mask) { return (flags & mask) != 0; }
 INLINE int hit(void) { return ++hits; }
+INLINE int reset(int v) { g = 0; return v; }
+int *where;
+INLINE int poke(int v) { *where = 9; return v; }
+INLINE int diff(int a, int b) { return a - b; }
 
 int main(void) {
   int r;
@@ -31,5 +37,14 @@ int main(void) {
   if (r != 15) return 8;
   r = hit() + hit();
   if (r != 3 || hits != 2) return 9;
+  g = 7;
+  if (reset(g) != 7 || g != 0) return 10;
+  {
+    int here = 4;
+    where = &here;
+    if (poke(here) != 4 || here != 9) return 11;
+  }
+  r = 5;
+  if (diff(r, 1) != 4 || diff(2, hits = 1) != 1 || hits != 1) return 12;
   return 0;
 }

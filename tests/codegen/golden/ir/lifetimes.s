@@ -78,7 +78,7 @@ FL:
 	lda	#3
 	sta	_seen.L-1
 	clr	_seen.L-2
-nop
+ nop
 VL:
 	noa
 	rts
