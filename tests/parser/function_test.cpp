@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
 // ---- the corpus ----------------------------------------------------------------------------
 
 // Every program of tests/parser/corpus compiles with no message (all warnings on) to a valid
-// file that holds a function group for each of its functions.
+// file that holds a function group for each of its functions. (The programs of corpus/run
+// check what they compute, run on the simulator: the parser_corpus_run test.)
 TEST(Corpus, CompilesSilently) {
   std::vector<std::filesystem::path> programs;
   for (const auto& entry : std::filesystem::directory_iterator(cptest::datadir() + "/corpus"))
