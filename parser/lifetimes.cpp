@@ -61,6 +61,18 @@ class Lifetimes {
   int newnode(const std::vector<int>& preds);
   int open();
   void close();
+  // Runs two alternatives from where the flow stands and joins their ends.
+  template <class First, class Second>
+  void alternatives(First first, Second second) {
+    std::vector<int> from = ends_;
+    first();
+    close();
+    std::vector<int> joined = ends_;
+    ends_ = from;
+    second();
+    close();
+    ends_.insert(ends_.end(), joined.begin(), joined.end());
+  }
   void use(Bits b);
   void set(Bits b);
   void expr(const ExprNode* e);
@@ -229,19 +241,11 @@ void Lifetimes::expr(const ExprNode* e) {
       ends_.insert(ends_.end(), skip.begin(), skip.end());
       return;
     }
-    case kQuestion: {
+    case kQuestion:
       expr(e->left);
       close();
-      std::vector<int> branch = ends_;
-      expr(e->middle);
-      close();
-      std::vector<int> joined = ends_;
-      ends_ = branch;
-      expr(e->right);
-      close();
-      ends_.insert(ends_.end(), joined.begin(), joined.end());
+      alternatives([&] { expr(e->middle); }, [&] { expr(e->right); });
       return;
-    }
     default: break;
   }
   Bits target = (isassign(e->op) || e->op == kInc || e->op == kDec) ? bitof(e->left) : 0;
@@ -319,18 +323,10 @@ void Lifetimes::statement(StmtNode* s) {
       close();
       break;
     }
-    case kStIf: {
+    case kStIf:
       statementexpr(&s->expr, true);
-      std::vector<int> test = ends_;
-      statement(s->body);
-      close();
-      std::vector<int> then = ends_;
-      ends_ = test;
-      statement(s->other);
-      close();
-      ends_.insert(ends_.end(), then.begin(), then.end());
+      alternatives([&] { statement(s->body); }, [&] { statement(s->other); });
       break;
-    }
     case kStWhile: {
       close();
       int test = open();
