@@ -3,7 +3,8 @@
    effect evaluated once, an argument the body never reads, a parameter the
    body assigns, inline calls inside conditions and in both operands of an expression; a
    parameter read once whose global argument the body changes first, a local argument whose
-   address the body writes through, an argument with a side effect beside a substituted one. */
+   address the body writes through, an argument with a side effect beside a substituted one, arguments converted to their
+   parameters' types. */
 #ifdef __SDCC
 #define INLINE static inline
 #else
@@ -22,6 +23,8 @@ INLINE int reset(int v) { g = 0; return v; }
 int *where;
 INLINE int poke(int v) { *where = 9; return v; }
 INLINE int diff(int a, int b) { return a - b; }
+INLINE unsigned char low(unsigned char v) { return v; }
+INLINE long wide(long v) { return v + 1; }
 
 int main(void) {
   int r;
@@ -46,5 +49,8 @@ int main(void) {
   }
   r = 5;
   if (diff(r, 1) != 4 || diff(2, hits = 1) != 1 || hits != 1) return 12;
+  /* Arguments read in place still take their parameter's type. */
+  r = 300;
+  if (low(300) != 44 || low(r) != 44 || wide(70000) != 70001L || wide(r) != 301) return 13;
   return 0;
 }
