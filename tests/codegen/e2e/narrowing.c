@@ -2,7 +2,8 @@
    assigned to a char, signed byte quotients, a byte index into a constant table, the low
    bytes of longs and ints (shifted by whole bytes), a long masked and compared within one
    byte, bit-fields read from the byte that holds them; and the cases where the wide value
-   matters: a sum shifted right, a product divided, a quotient of mixed signs. */
+   matters: a sum shifted right, a product divided, a quotient of mixed signs; a byte index
+   into a table of 250 bytes, read and written. */
 unsigned char a = 200, b = 100, c, i = 5;
 signed char sa = -100, sb = 3, sc;
 long l = 0x12345678L;
@@ -10,6 +11,7 @@ unsigned long ul = 0xF0F30F00UL;
 int w = 0x1234, n = -7;
 unsigned u = 40000u;
 const unsigned char table[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+unsigned char wide[250];
 struct bits {
   unsigned lo : 3;
   unsigned mid : 5;
@@ -18,6 +20,8 @@ struct bits {
 } bf = {5, 17, 33, 2};
 
 unsigned char lookup(unsigned char k) { return table[k]; }
+unsigned char at(unsigned char k) { return wide[k]; }
+void put(unsigned char k, unsigned char v) { wide[k] = v; }
 unsigned char mean(unsigned char x, unsigned char y) { return (x + y) >> 1; }
 unsigned char count(unsigned char limit) {
   unsigned char k, total = 0;
@@ -54,5 +58,10 @@ int main(void) {
   if ((a << 1) != 400) return 26;
   sc = sa >> 1; if (sc != -50) return 27;
   c = (a & 0x0F) | (b & 0xF0); if (c != 0x68) return 28;
+  /* A byte index reaches past the first 256 bytes' page of a table anywhere. */
+  for (w = 0; w < 250; w++) wide[w] = (unsigned char)(w ^ 0x5A);
+  if (at(249) != (249 ^ 0x5A) || at(3) != (3 ^ 0x5A)) return 29;
+  put(131, 7);
+  if (wide[131] != 7 || at(130) != (130 ^ 0x5A) || at(132) != (132 ^ 0x5A)) return 30;
   return 0;
 }

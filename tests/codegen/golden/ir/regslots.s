@@ -40,18 +40,8 @@ L11:
 L2:
 	sta	_locals.L-4
 	stx	_locals.L-5
-	lda	_locals.L-OFFSA
-	clrx
-	add	#low(_tab)
-	sta	c_reg+1
-	txa
-	adc	#high(_tab)
-	tax
-	lda	c_reg+1
-	stx	c_h
-	tax
-	jsr	c_getb
-	.dcall	"_locals:c_getb"
+	ldx	_locals.L-OFFSA
+	lda	_tab,x
 	clr	c_reg
 	add	_locals.L-4
 	sta	c_reg+1
@@ -186,6 +176,4 @@ _tab:
 	xdef	_where
 	xdef	_tab
 	xref.b	c_reg
-	xref.b	c_h
-	xref	c_getb
 	end
