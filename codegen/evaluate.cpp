@@ -297,6 +297,43 @@ struct Attempt {
   unsigned regs;
 };
 
+// A byte of a static table at a byte index, table[i]: the index into X and the table's address
+// as the offset of the indexed form (`lda _table,x`). Null, with nothing written, when the
+// element is not such a byte.
+std::optional<OperandDesc> byteindexed(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  if (bytesof(node.type) != 1 || !(regs & kRegX)) return std::nullopt;
+  const GenNode& sum = node.operands[0];
+  if (sum.op != 222 || sum.operands.size() != 2) return std::nullopt;  // '+'
+  for (std::size_t k = 0; k < 2; ++k) {
+    const GenNode& base = sum.operands[k];
+    // The index widened to the address's 16 bits is still the byte.
+    const GenNode* widened = &sum.operands[1 - k];
+    if (widened->op == kConvert && widened->operands.size() == 1) widened = &widened->operands[0];
+    const GenNode& index = *widened;
+    std::uint8_t cls = index.type.sizeclass();
+    // Only an index read from its place: one computed may need the registers the rest of the
+    // statement needs too.
+    if (base.op != 0 || base.level != 0 || base.name.text.empty() || index.op != 0 || (cls != kUChar && cls != kChar)) continue;
+    Attempt attempt(ctx, regs);
+    std::optional<OperandDesc> table = evaluate(ctx, base, regs);
+    if (!table || !isaddressconst(*table) || table->name.empty() || table->loc != kLocMemory || table->level != 0) {
+      attempt.undo(regs);
+      return std::nullopt;
+    }
+    // A signed byte index would need its sign: only an unsigned one indexes.
+    std::optional<OperandDesc> x = cls == kUChar ? evaluate(ctx, index, regs) : std::nullopt;
+    if (!x || x->level > 1 || !load(ctx, *x, kAccX, regs) || x->loc != kLocX || x->level != 0) {
+      attempt.undo(regs);
+      return std::nullopt;
+    }
+    table->loc = kLocOffsX;
+    table->level = 1;
+    table->classword = node.type.classword;
+    return table;
+  }
+  return std::nullopt;
+}
+
 // Whether `d` lives in a register, or is reached through X, so that evaluating something
 // else may take it away.
 bool inregisters(const OperandDesc& d) { return (d.level == 0 && registersof(d) != 0) || (d.level > 0 && d.inx()); }
@@ -789,6 +826,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
   if ((node.op == kPostInc || node.op == kPostDec) && node.operands.size() == 2) return postfix(ctx, node, regs);
   if (isassignop(node.op) && node.op != kAssignOp && node.operands.size() == 2) return compound(ctx, node, regs);
   if (node.op == kIndirect && node.operands.size() == 1) {
+    if (auto element = byteindexed(ctx, node, regs)) return element;
     // *p: the pointer brought into c_h:X (an address constant is the object itself), and the
     // value read through it by the rows.
     std::optional<OperandDesc> p = evaluate(ctx, node.operands[0], regs);

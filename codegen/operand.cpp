@@ -95,6 +95,8 @@ int putoperand(CgContext& ctx, const OperandDesc& d, int pending, int part) {
     if (!d.name.empty()) out += withoffset(d.name, offset);
     else if (offset != 0) out += std::to_string(offset);
     out += ",x";
+    // A table's address as the offset is 16 bits unless the table is in page zero.
+    if (!d.name.empty() && !(d.flags & kDescZeroPage)) return 2;
     return offset == 0 && d.name.empty() ? 0 : (offset >= 256 ? 2 : 1);
   }
   std::string name = loc == kLocFrame ? ctx.framename : d.name;

@@ -233,6 +233,7 @@ struct CpContext {
   // Declarations and types
   TypePool types;
   Pool<ExprNode> exprs;
+  std::deque<ConstValue> constvalues;  // the values of const objects, kept for the whole run
   Pool<StmtNode> stmts;
   SymbolPool symbols;
   Symbol* idents = nullptr;      // identifier list, newest first
@@ -266,6 +267,7 @@ struct CpContext {
     ExprNode* known = nullptr;  // the known-value list, newest first (cells chained by `middle`)
   } expr;
   std::int32_t label = 1;         // the last label number given
+  bool declaredsomething = false; // a file-scope declaration was read
   std::int32_t functionnumber = 2;
   // Intermediate file
   ir::Encoder ir;
@@ -308,11 +310,18 @@ struct CpContext {
     ExprNode* inlinedest = nullptr;
   } fn;
   // Inline functions (inline.cpp): each one's body as recorded tokens, its definition's type
-  // (the parameter names) and which parameters the body reads; the temporaries' counter.
+  // (the parameter names), how the body uses each parameter (read, assigned, its address
+  // taken, how many reads) and whether it may change anything but its own locals (a store
+  // elsewhere, a call, #asm); the temporaries' counter.
+  struct InlineParam {
+    bool used = false, assigned = false, addressed = false;
+    int uses = 0;
+  };
   struct InlineBody {
     std::vector<RecordedToken> tokens;
     TypeNode* type = nullptr;
-    std::vector<bool> used;
+    std::vector<InlineParam> params;
+    bool writes = false;
   };
   std::unordered_map<const Symbol*, InlineBody> inlines;
   int inlinetemps = 0;

@@ -7,7 +7,7 @@
 // function bodies belong to their own stages (initializer.cpp, function.cpp).
 #include <algorithm>
 
-#include "parser/context.h"
+#include "parser/expr.h"
 
 namespace cp05 {
 
@@ -591,7 +591,7 @@ TypeNode* suffixes(CpContext& ctx, Decl& d, TypeNode* base) {
       ungettoken(ctx);
       if (constantexpr(ctx, dim) && dim < 1) {
         diagmsg(ctx, CpMsg::invalidarraydim);
-        dim = 0;
+        dim = 1;  // reported once: not again as an array of unknown size
       }
       expect(ctx, kRBrack, "]");
     }
@@ -687,10 +687,28 @@ bool declarator(CpContext& ctx, Decl& d, bool abstract) {
 // ---- file-scope declarations ---------------------------------------------------------------
 
 // The alias part of a declaration: "@" address [":" bit].
+// The address of an absolute-address object: an integer constant, a constant address, or
+// another absolute-address object (or its address) with an offset.
+bool aliasaddress(CpContext& ctx, std::int32_t& address) {
+  ExprNode* e = assignexpr(ctx);
+  if (!e || ctx.expr.abandoned) return false;
+  while (e->op == kOpCast && e->left) e = e->left;
+  if (!isleaf(e) || (e->leaf & kLString)) return false;
+  const Symbol* other = (e->leaf & kLSymbol) ? e->symbol : nullptr;
+  if (!other) {
+    if ((e->leaf & kLMemory) || (!isintconst(e) && !isconstaddr(e))) return false;
+    address = e->value;
+    return true;
+  }
+  if (other->kind != kKAlias || tcode(other->type) == kTyBool) return false;
+  address = wrapadd(other->value, e->value);
+  return true;
+}
+
 void alias(CpContext& ctx, Symbol* s) {
   std::int32_t address = 0;
   if (s->flags & kFUsed) diagmsg(ctx, CpMsg::redefinedalias, text(s->name));
-  if (!constantexpr(ctx, address)) {
+  if (!aliasaddress(ctx, address)) {
     diagmsg(ctx, CpMsg::badalias);
     return;
   }
@@ -854,6 +872,7 @@ void oldstyleparams(CpContext& ctx, TypeNode* fn) {
     ungettoken(ctx);
     Decl base;
     declspec(ctx, base, kParameter);
+    if (base.implicit && ctx.warnlevel != 0) diagmsg(ctx, CpMsg::implicitarg);
     for (;;) {
       Decl d = base;
       if (!declarator(ctx, d, false)) break;
@@ -895,6 +914,7 @@ void oldstyleparams(CpContext& ctx, TypeNode* fn) {
 
 // external-declaration = specifiers [declarator [init | "@" address | body] {"," declarator ...}] ";"
 void externaldeclaration(CpContext& ctx) {
+  ctx.declaredsomething = true;
   Decl base;
   declspec(ctx, base, kFileScope);
   if (base.implicit) diagmsg(ctx, CpMsg::implicitglobal);
@@ -943,8 +963,9 @@ void externaldeclaration(CpContext& ctx) {
         funcdef(ctx, s, d.type, d.line);
         return;
       }
+      // Parameter declarations without a body.
       ungettoken(ctx);
-      diagmsg(ctx, CpMsg::incompletedecl);
+      diagmsg(ctx, CpMsg::badfndecl);
       skipto(ctx, kSemi);
       gettoken(ctx);
       return;
@@ -961,6 +982,9 @@ void externaldeclaration(CpContext& ctx) {
       initglobal(ctx, s);
     } else {
       ungettoken(ctx);
+      // An object of type void can only be declared extern.
+      if (s->kind != kKExtern && s->kind != kKTypedef && s->type && s->type->code == kTyVoid)
+        diagmsg(ctx, CpMsg::invalidvoiddecl);
     }
     const Token& sep = gettoken(ctx);
     if (sep.code == kSemi) return;
@@ -1044,6 +1068,9 @@ void localdeclarator(CpContext& ctx, Decl& d) {
     ungettoken(ctx);
   }
   if (kind == kKStatic && s->value == 0) s->value = newlabel(ctx);
+  // Each expansion of an inline body would make a static of its own.
+  if (kind == kKStatic && ctx.fn.function && (ctx.fn.function->space & kSInline))
+    diagmsg(ctx, CpMsg::inlinestatic, text(d.name));
   if (kind != kKTypedef) s->space = mergespace(ctx, s->space, s->kind, d.type->code);
   std::uint16_t stack = ctx.dataspaces[2] & kSMemory;
   if (kind == kKAuto && (d.space & kSMemory) && (d.space & kSMemory) != stack)

@@ -452,6 +452,8 @@ ExprNode* readop(CpContext& ctx) {
     return nullptr;
   }
   ExprNode* node = newnode(ctx, static_cast<std::uint8_t>(t.code), nullptr);
+  node->line = t.line;
+  node->column = t.column;
   if (t.code == kQuestion) {
     ++ctx.expr.questiondepth;
     node->middle = expression(ctx, false);

@@ -13,9 +13,9 @@ FL:
 	sta	_g+1
 	clra
 	sta	_g
-nop
+  nop
 VL:
-lda #1
+  lda #1
 VL:
 	clra
 	sta %1
