@@ -19,6 +19,8 @@
 // a register slot lives in one of the block's page-zero cells, whose offset only cg05 learns:
 // its entry has the frame class too, at the address the code generator names after the block
 // and the slot (`_f.LX`, `_f.LA`).
+#include <algorithm>
+
 #include "parser/context.h"
 #include "parser/function.h"
 #include "support/process.h"
@@ -321,6 +323,7 @@ void putdbgfile(CpContext& ctx, const std::string& file) {
   DebugWriter d{ctx};
   auto& g = ctx.dbg;
   g.file = file;
+  g.lastline = 0;
   std::string shown = file;
   if (ctx.opt.xp) {
     std::size_t sep = support::lastpathsep(file);
@@ -344,10 +347,29 @@ void putdbgfile(CpContext& ctx, const std::string& file) {
   d.integer(1, kFileModel);
 }
 
+// The module pseudo-function that ends a file's chain of functions, lines 1 to `lastline`.
+void closechain(CpContext& ctx, long lastline) {
+  DebugWriter d{ctx};
+  d.label(ctx.dbg.chain);
+  d.address(0);
+  d.address(ctx.dbg.entry);
+  d.address(0);
+  d.integer(4, 1);
+  d.integer(4, static_cast<std::int32_t>(lastline));
+  d.integer(4, 0);
+  d.address(0);
+}
+
 void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   Symbol* fn = f.function;
   const std::string& file = f.body && f.body->file ? *f.body->file : ctx.dbg.file;
-  if (!ctx.dbg.entry || ctx.dbg.file != file) putdbgfile(ctx, file);
+  if (ctx.dbg.entry && ctx.dbg.file != file) {
+    // The functions of another file (a header) end their file's chain, without names.
+    closechain(ctx, ctx.dbg.lastline);
+    DebugWriter{ctx}.address(0);
+    ctx.dbg.entry = 0;
+  }
+  if (!ctx.dbg.entry) putdbgfile(ctx, file);
   DebugWriter d{ctx};
   const TypeNode* result = fn->type->sub;
   bool resultinregs = !(result && (result->code == kTyStruct || result->code == kTyUnion || result == &ctx.builtin.dbl));
@@ -374,6 +396,7 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   ctx.dbg.chain = next;
   // The descriptor goes on: lines, result, locals, called functions and referenced data.
   long endline = f.body ? f.body->endline : 0;
+  ctx.dbg.lastline = std::max(ctx.dbg.lastline, endline);
   d.integer(4, static_cast<std::int32_t>(f.declline));
   d.integer(4, static_cast<std::int32_t>(endline));
   d.word(typeword(ctx, fn->type->sub));
@@ -433,14 +456,7 @@ void putdbgtable(CpContext& ctx, long lastline) {
     if (names.empty()) return;
     putdbgfile(ctx, ctx.sourcename);
   }
-  d.label(ctx.dbg.chain);
-  d.address(0);
-  d.address(ctx.dbg.entry);
-  d.address(0);
-  d.integer(4, 1);
-  d.integer(4, static_cast<std::int32_t>(lastline));
-  d.integer(4, 0);
-  d.address(0);
+  closechain(ctx, lastline);
   if (!names.empty()) {
     std::int32_t values = newlabel(ctx);
     d.address(values);
