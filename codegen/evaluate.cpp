@@ -108,7 +108,10 @@ bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
   std::uint8_t c = d.sizeclass();
   OperandDesc target;
   std::string_view text;
-  if (d.loc == kLocHX && d.level == 1 && !isbitfield(c)) {
+  // A field through a 16-bit pointer is read by its conversion (expander 3), not here: the
+  // instructions below reach page zero through X only.
+  if (d.loc == kLocHX && d.level >= 1 && isbitfield(c)) return false;
+  if (d.loc == kLocHX && d.level == 1) {
     // Memory at c_h:X is read by the access routines only.
     if (islong(c)) {
       if (!(set & kAccA) || !(regs & kRegLong)) return false;
@@ -249,7 +252,8 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
         break;
       }
   }
-  if (r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
+  // A block copy's expander takes both addresses where they are.
+  if (op != 164 && r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
     // A left operand read through X is read first, which frees the pointer's X.
     if (!assign && op != 164 && l.level > 0 && l.inx() && !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs))
       return std::nullopt;
@@ -334,13 +338,24 @@ auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, uns
     std::optional<OperandDesc> l, rv;
     bool rightfirst = strategy == 1 || strategy == 2;
     bool push = strategy >= 2;
+    // An operand that cannot be evaluated first, with every register the pair may use, cannot
+    // be evaluated in any order: the search ends (it would otherwise try each strategy of
+    // each inner pair again, which grows with the depth of the tree).
     if (rightfirst) {
       rv = evaluate(ctx, right, r);
-      if (rv && push && !pushtemp(ctx, *rv, r)) rv.reset();
+      if (!rv) {
+        attempt.undo(regs);
+        return {};
+      }
+      if (push && !pushtemp(ctx, *rv, r)) rv.reset();
       if (rv) l = evaluate(ctx, left, r);
     } else {
       l = evaluate(ctx, left, r);
-      if (l && push && !pushtemp(ctx, *l, r)) l.reset();
+      if (!l) {
+        attempt.undo(regs);
+        return {};
+      }
+      if (push && !pushtemp(ctx, *l, r)) l.reset();
       if (l) rv = evaluate(ctx, right, r);
     }
     if (l && rv) {
@@ -418,6 +433,12 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
   if (from->isconstant()) {
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
+  }
+  // A byte becomes a float through an int: the conversion routines take 16 bits.
+  if ((to == kFloat || to == kDouble) && isbyte(from->sizeclass())) {
+    std::uint8_t c = from->sizeclass();
+    from = convertvalue(ctx, *from, c == kChar ? std::uint8_t{kInt} : std::uint8_t{kUInt}, regs);
+    if (!from) return std::nullopt;
   }
   // A byte in A taken as a byte of the other sign needs no instruction.
   if (from->level == 0 && from->loc == kLocA && isbyte(to) && isbyte(from->sizeclass()) && !isbitfield(from->sizeclass()) &&
@@ -594,8 +615,14 @@ GenNode fieldcompound(const GenNode& node, const GenNode& field) {
   GenNode value = converted(field, f == kBits8 ? kUChar : kUInt);
   if (cls != value.type.sizeclass()) value = converted(std::move(value), cls);
   GenNode operand = *right;
-  if (isconstleaf(operand) && cls <= kULong) operand.type.classword = cls;
-  else if (operand.type.sizeclass() != cls) operand = converted(std::move(operand), cls);
+  bool shift = base == 151 || base == 160;  // a shift count keeps its byte class
+  if (shift) {
+    if (cls == kFloat) cls = kLong;
+  } else if (isconstleaf(operand) && cls <= kULong) {
+    operand.type.classword = cls;
+  } else if (operand.type.sizeclass() != cls) {
+    operand = converted(std::move(operand), cls);
+  }
   GenNode binary;
   binary.op = base;
   binary.type.classword = cls;

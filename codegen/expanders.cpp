@@ -224,6 +224,27 @@ std::optional<std::string> blockcopy(CgContext& ctx, RowNode& node, unsigned reg
       text += (i ? ";Ma R+" + std::to_string(i) : std::string("Ma R")) + ";Ca " + std::to_string(l.offset + i) + ",x";
     return text;
   }
+  // One side reached through a 16-bit pointer in c_h:X, the other addressed directly: the run-
+  // time copy, the source's address in c_reg (high byte first), the target's in c_h:X.
+  auto pointer16 = [](const OperandDesc& d) { return d.loc == kLocHX && d.level == 1; };
+  auto plain = [](const OperandDesc& d) { return !d.inx() && d.level == 1 && (d.loc == kLocMemory || d.loc == kLocFrame); };
+  // The pointer in c_h:X moved on by its offset.
+  auto advance = [](std::int32_t offset) {
+    return offset == 0 ? std::string() : "A;F1#" + n(static_cast<std::uint32_t>(offset)) + "I;E; bcc T;F3 c~hI;T::";
+  };
+  if (s >= 1 && s <= 256 && (regs & kRegA) && pointer16(l) && plain(r) && l.offset >= 0 && l.offset < 256) {
+    usecells(ctx, kUsesReg | kUsesPair | kUsesH);
+    std::string text = advance(l.offset);
+    l.offset = 0;
+    r.level = 0;  // its address
+    return text + "Ma VR;Ca " + cell + "+1I;Ma HR;Ca " + cell + "I;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
+  }
+  if (s >= 1 && s <= 256 && (regs & kRegA) && pointer16(r) && plain(l) && r.offset >= 0 && r.offset < 256) {
+    usecells(ctx, kUsesReg | kUsesPair | kUsesH);
+    std::string text = advance(r.offset);
+    l.level = 0;  // its address
+    return text + "Cx " + cell + "+1I;Ma c~hI;Ca " + cell + "I;Ma HL;Ca c~hI;Mx VL;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
+  }
   if (l.inx() || r.inx()) return std::nullopt;  // other copies through a register pointer: not formed here
   bool zeropage = direct(l) && direct(r);
   if ((!zeropage && s >= 3) || (zeropage && s > 4)) {

@@ -193,9 +193,12 @@ void rewrite(CgContext& ctx, GenNode& node) {
         node = std::move(operation);
         return;
       }
-      // An 8-bit field is read into a byte, which is then widened: no row reads it wider.
-      if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kBits8 && kValueBytes[node.type.sizeclass()] > 1)
-        underconversion(node.operands[0], kUChar);
+      // A field is read into its unit's unsigned class (a byte or an unsigned int), which is
+      // then converted: the rows read a field into that class alone.
+      if (node.operands.size() == 1 && isbitfield(node.operands[0].type.sizeclass()) && !isbitfield(node.type.sizeclass())) {
+        std::uint8_t unit = node.operands[0].type.sizeclass() == kBits8 ? kUChar : kUInt;
+        if (node.type.sizeclass() != unit && node.type.sizeclass() != kBit) underconversion(node.operands[0], unit);
+      }
       dropconversion(ctx, node);
       return;
     case kCall0:
@@ -490,10 +493,22 @@ void widenoperands(GenNode& node) {
     }
     return;
   }
+  // An operand of an arithmetic operator that is a bit-field is read first (shifted down and
+  // masked): no row computes with a field where it lies.
+  switch (node.op) {
+    case kComplement: case kNegate: case kMul: case kDiv: case kMod: case kAdd: case kSub: case kAnd: case kOr:
+    case kXor: case kShl: case kShr:
+      for (GenNode& operand : node.operands)
+        if (isbitfield(operand.type.sizeclass())) underconversion(operand, operand.type.sizeclass() == kBits8 ? kUChar : kUInt);
+      break;
+    default:
+      break;
+  }
   // ~ and - of a wider operand whose result the parser narrowed: the low bytes depend on
   // the operand's low bytes alone.
   if ((node.op == kComplement || node.op == kNegate) && node.operands.size() == 1) {
     narrow(node.operands[0], cls);
+    if (!isfloating(cls)) widen(node.operands[0], cls);
     return;
   }
   if (node.operands.size() != 2) return;
@@ -635,6 +650,11 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
     node.storage = tree.cls;
     node.level = tree.memory;
     if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, " .dcall \":%p\";", {node.name.text});
+    // A number the parser typed as a bit-field (a factor it narrowed with the field) is a
+    // number of the field's unit.
+    std::uint8_t c = node.type.sizeclass();
+    if (isbitfield(c) && node.name.text.empty() && node.storage == 0 && node.level == 0)
+      setclass(node, c == kBits8 ? kUChar : kUInt);
     return node;
   }
   node.text = tree.text;
