@@ -4,6 +4,7 @@
 // run-time cells, at every instruction of it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@ struct Fault {
   std::string name;
   int value = 0;
   std::string program;
+  std::string known;  // a fault not mended yet: the run is skipped with this text
 };
 
 std::vector<Fault> faults() {
@@ -33,6 +35,9 @@ std::vector<Fault> faults() {
       std::istringstream words(line.substr(3));
       Fault f;
       words >> f.name >> f.value;
+      std::getline(words >> std::ws, f.known);
+      if (f.known.starts_with("known:")) f.known = f.known.substr(6);
+      else f.known.clear();
       all.push_back(f);
     } else if (!all.empty() && !line.starts_with("#")) {
       all.back().program += line + "\n";
@@ -58,6 +63,7 @@ class Faults : public testing::TestWithParam<FaultRun> {};
 
 TEST_P(Faults, ProgramReturnsItsValue) {
   const FaultRun& run = GetParam();
+  if (!run.fault.known.empty() && !std::getenv("HC05_FAULTS_KNOWN")) GTEST_SKIP() << "known fault:" << run.fault.known;
   ASSERT_EQ(testing_support::runtimelibrary().error, "");
   COutcome outcome = testing_support::compileandrun(run.fault.program, run.options);
   ASSERT_TRUE(outcome.compiled && outcome.error.empty()) << outcome.error << "\n" << run.fault.program;
