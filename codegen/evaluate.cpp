@@ -999,6 +999,19 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
   std::optional<std::uint8_t> found = evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     RowNode cmp{l, r, 0};
     std::uint8_t branch = gencompare(ctx, cmp, kind, free);
+    // Two addresses (&a[2] < &a[3]): no row compares a constant with a constant, so the left
+    // one is loaded into registers first.
+    if (!branch && isaddressconst(l) && (isaddressconst(r) || r.isconstant())) {
+      Attempt attempt(ctx, free);
+      OperandDesc loaded = l;
+      unsigned regs2 = free;
+      if (load(ctx, loaded, kAccA | kAccX, regs2)) {
+        RowNode again{loaded, r, 0};
+        branch = gencompare(ctx, again, kind, regs2);
+      }
+      if (branch) free = regs2;
+      else attempt.undo(free);
+    }
     return branch ? std::optional<std::uint8_t>(branch) : std::nullopt;
   });
   return found ? *found : 0;

@@ -94,14 +94,14 @@ const std::vector<Known> kKnown = {
     {1, "a wrong checksum with and without co05"},
     {2, "a wrong checksum with and without co05"},
     {3, "cg05: PANIC! VOID"},
-    {4, "cg05: PANIC! NO CC"},
+    {4, "a wrong checksum with and without co05"},
     {5, "a wrong checksum with and without co05"},
     {6, "a wrong checksum with co05; ld05: sections .text and vectors overlap under -no"},
     {7, "cg05: PANIC! VOID"},
     {8, "a wrong checksum with co05"},
     {9, "a wrong checksum with and without co05"},
     {10, "a wrong checksum with and without co05"},
-    {11, "cg05: PANIC! NO CC"},
+    {11, "cg05: PANIC! VOID"},
     {12, "cg05: PANIC! VOID"},
     {13, "cg05: PANIC! VOID"},
     {14, "a wrong checksum with and without co05"},
@@ -114,9 +114,9 @@ const std::vector<Known> kKnown = {
     {23, "cg05: PANIC! MISSING ENTRY"},
     {25, "cg05: PANIC! VOID"},
     {26, "cg05: PANIC! VOID"},
-    {27, "cg05: PANIC! NO CC"},
+    {27, "a wrong checksum with and without co05"},
     {29, "ca05: bad addressing mode"},
-    {30, "cg05: PANIC! NO CC"},
+    {30, "a wrong checksum with and without co05"},
 };
 
 class Programs : public testing::TestWithParam<unsigned> {};
