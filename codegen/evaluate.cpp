@@ -665,6 +665,15 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
   return std::nullopt;
 }
 
+// The update of x++ and x--, whose own value is not used: the registers that would hold it
+// (X pointing at a place changed through it) are free again, but for the old value's.
+bool updated(CgContext& ctx, const GenNode& update, const OperandDesc& old, unsigned& regs) {
+  std::optional<OperandDesc> place = compound(ctx, update, regs);
+  if (!place) return false;
+  regs |= registersof(*place) & ~registersof(old);
+  return true;
+}
+
 // x++ and x-- as values: the old value loaded into registers (or, when the update needs
 // them, saved to a frame temporary), then the variable updated in place as by += and -=.
 std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned& regs) {
@@ -674,6 +683,21 @@ std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned
   update.operands = node.operands;
   GenNode& step = update.operands[1];
   if (isconstleaf(step) && node.type.sizeclass() <= kULong) step.type.classword = static_cast<std::uint16_t>((step.type.classword & ~0x0F) | node.type.sizeclass());
+  // A bit-field's old value is the field read out of its unit (shifted down and masked), kept
+  // in a frame temporary while the field is changed; its place is reached again for that.
+  const GenNode& place = node.operands[0];
+  if (isbitfield(place.type.sizeclass())) {
+    if (!pure(place)) return std::nullopt;
+    Attempt attempt(ctx, regs);
+    unsigned r = regs;
+    std::optional<OperandDesc> old = evaluate(ctx, converted(place, place.type.sizeclass() == kBits8 ? kUChar : kUInt), r);
+    if (old && pushtemp(ctx, *old, r) && updated(ctx, update, *old, r)) {
+      regs = r;
+      return old;
+    }
+    attempt.undo(regs);
+    return std::nullopt;
+  }
   for (int tries = 0; tries < 2; ++tries) {
     Attempt attempt(ctx, regs);
     unsigned r = regs;
@@ -681,7 +705,7 @@ std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned
     if (place) {
       OperandDesc old = *place;
       old.flags &= ~kDescVolatile;
-      if (load(ctx, old, kAccA | kAccX, r) && (tries == 0 || pushtemp(ctx, old, r)) && compound(ctx, update, r)) {
+      if (load(ctx, old, kAccA | kAccX, r) && (tries == 0 || pushtemp(ctx, old, r)) && updated(ctx, update, old, r)) {
         regs = r;
         return old;
       }
