@@ -1038,7 +1038,15 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
     }
     return branch ? std::optional<std::uint8_t>(branch) : std::nullopt;
   });
-  return found ? *found : 0;
+  if (found) return *found;
+  // A bit-field that no row compares where it lies (an ordering against a constant) is read
+  // out of its unit first.
+  auto read = [](const GenNode& n) {
+    std::uint8_t c = n.type.sizeclass();
+    return isbitfield(c) ? converted(n, c == kBits8 ? kUChar : kUInt) : n;
+  };
+  if (isbitfield(left.type.sizeclass()) || isbitfield(right.type.sizeclass())) return comparetrees(ctx, read(left), read(right), kind);
+  return 0;
 }
 
 std::int32_t framealloc(CgContext& ctx, std::int32_t bytes) {
