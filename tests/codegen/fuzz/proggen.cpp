@@ -606,7 +606,12 @@ void ProgGen::incdecstatement() {
     unsigned g = pick(8);
     std::string target = "g" + std::to_string(g);
     if (target == place) target = "g" + std::to_string((g + 1) % 8);
-    out(indent() + "mix((unsigned long)(" + target + " = " + (k == 3 ? place + "++" : "++" + place) + "));\n");
+    // The reference at times gives the assignment's value the type of its right side (a short
+    // given an unsigned short is widened without its sign): its form reads the target back,
+    // the same value in C.
+    std::string assign = target + " = " + (k == 3 ? place + "++" : "++" + place);
+    out(resolve(indent() + "mix((unsigned long)(" + assign + "));\n", false),
+        resolve(indent() + "mix((unsigned long)(" + assign + ", " + target + "));\n", true));
   }
   mixplace(shown);
 }
