@@ -80,7 +80,7 @@ int putoperand(CgContext& ctx, const OperandDesc& d, int pending, int part) {
   std::uint8_t loc = d.register_loc();
   bool high = part == 3 || part == 6;
   if (loc == kLocLongReg) {
-    ctx.usedlreg = true;
+    usecells(ctx, kUsesLreg);
     out += withoffset(kLongRegister, pending);
     return 1;
   }
@@ -156,7 +156,7 @@ bool loadaddr(CgContext& ctx, OperandDesc& d, unsigned regs) {
     ctx.codesize += 2;
     d.loc = kLocX;
   } else {
-    ctx.usedh = true;
+    usecells(ctx, kUsesH);
     ctx.codebuf += "\x0Bx #high(" + address + ");\x09x " + std::string(kHighCell) + ";\x0Bx #low(" + address + ");";
     ctx.codesize += 6;
     d.loc = kLocHX;

@@ -92,6 +92,7 @@ struct Decl {
   long line = 0;
   std::uint32_t column = 0;
   bool fntypedef = false;  // the type came from a typedef of a function type
+  bool signedword = false; // the specifiers hold the word signed
 };
 
 std::string_view text(const Name* n) { return n ? std::string_view(n->text) : std::string_view(); }
@@ -213,6 +214,7 @@ bool declspec(CpContext& ctx, Decl& d, unsigned allowed) {
   }
   if (spec & kSpConst) d.space |= kSConst;
   if (spec & kSpVolatile) d.space |= kSVolatile;
+  d.signedword = spec & kSpSigned;
   spec &= ~(kSpConst | kSpVolatile);
   if (named) {
     d.type = named;
@@ -430,9 +432,8 @@ void recordbody(CpContext& ctx, TypeNode* type) {
       if (isbitfield || (mt->code == kTyBool && !isunion)) {
         std::int32_t width = 1;
         if (isbitfield) constantexpr(ctx, width);
-        if (ctx.opt.csb && mt != &ctx.builtin.sint && mt->code != kTyBool && !(mt->code & 1) &&
-            (mt == &ctx.builtin.schar || mt == &ctx.builtin.sshort || mt == &ctx.builtin.slong))
-          diagmsg(ctx, CpMsg::signedbitfield);
+        // Bit-fields are unsigned: -csb refuses one declared with the word signed.
+        if (ctx.opt.csb && d.signedword) diagmsg(ctx, CpMsg::signedbitfield);
         int bits = 0;
         std::uint8_t code = bitunit(mt, bits);
         if (!code) {

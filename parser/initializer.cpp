@@ -249,9 +249,10 @@ void initarray(CpContext& ctx, TypeNode*& slot, bool outermost, Copy copy) {
   }
 }
 
-// The members of a record that take values, in order (overlaid members do not).
+// The members of a record that take values, in order (overlaid members and unnamed
+// bit-fields do not).
 Symbol* nextmember(Symbol* m) {
-  while (m && (m->flags & kFOverlay)) m = m->link;
+  while (m && ((m->flags & kFOverlay) || (!m->name && isbitfield(m->type)))) m = m->link;
   return m;
 }
 

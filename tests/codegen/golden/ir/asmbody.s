@@ -18,7 +18,9 @@ VL:
   lda #1
 VL:
 	clra
+VL:
 	sta %1
+VL:
 	noa
 	rts
 FL:

@@ -103,7 +103,9 @@ _area:
 FL:
 	.dstart	"t.c~area:14-14"
 	sta	_area.L+1
+VL:
 	stx	_area.L
+VL:
 	.dentry	"t.c~area:-0.0"
 	.dline	"t.c:15.8.13"
 	lda	_area.L
