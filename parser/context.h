@@ -340,7 +340,24 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
 // Reads the next logical line in append mode and puts its tokens in place of the
 // end-of-line token at `eolslot`; false at the end of input.
 bool appendline(CpContext& ctx, PPToken** eolslot);
-PPToken* newpptoken(CpContext& ctx);
+// Tokens come from blocks of the context and go back to its free list: `newpptoken` makes a
+// blank token, `copypptoken` an unlinked copy; `moretokens` refills the free list.
+PPToken* moretokens(CpContext& ctx);
+inline PPToken* newpptoken(CpContext& ctx) {
+  PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
+  ctx.freetokens = t->next;
+  ++ctx.linetokens;
+  *t = PPToken{};
+  return t;
+}
+inline PPToken* copypptoken(CpContext& ctx, const PPToken& from) {
+  PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
+  ctx.freetokens = t->next;
+  ++ctx.linetokens;
+  *t = from;
+  t->next = nullptr;
+  return t;
+}
 void freepptokens(CpContext& ctx, PPToken* list);
 const char* linetext(CpContext& ctx, std::string_view text);
 long curline(const CpContext& ctx);

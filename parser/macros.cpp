@@ -24,12 +24,7 @@ static_assert(std::size(kBuiltins) == kTrgt);
 
 int codeof(const PPToken* t) { return t ? static_cast<int>(t->code) : static_cast<int>(kEol); }
 
-PPToken* copytoken(CpContext& ctx, const PPToken* from) {
-  PPToken* t = newpptoken(ctx);
-  *t = *from;
-  t->next = nullptr;
-  return t;
-}
+PPToken* copytoken(CpContext& ctx, const PPToken* from) { return copypptoken(ctx, *from); }
 
 // A copy of a list, without its end-of-line tokens.
 PPToken* copytokens(CpContext& ctx, const PPToken* list) {
@@ -49,8 +44,10 @@ PPToken* lastof(PPToken* list) {
 }
 
 // Puts `list` in place of the token at `slot`: the first token takes the replaced token's
-// white space, every token its position. Returns the slot after the list.
-PPToken** replacetoken(CpContext& ctx, PPToken** slot, PPToken* list) {
+// white space. Returns the slot after the list. An expansion in the line itself (`top`) takes
+// the replaced token's position for every token, and every token but its last may be expanded
+// again; deeper down this is left to the line's own expansion, which covers every token of it.
+PPToken** replacetoken(CpContext& ctx, PPToken** slot, PPToken* list, bool top) {
   PPToken* old = *slot;
   PPToken* rest = old->next;
   if (list) {
@@ -59,9 +56,16 @@ PPToken** replacetoken(CpContext& ctx, PPToken** slot, PPToken* list) {
   }
   PPToken** tail = slot;
   *slot = list;
-  for (PPToken* t = list; t; t = t->next) {
-    t->line = old->line;
-    t->column = old->column;
+  if (top) {
+    for (PPToken* t = list; t; t = t->next) {
+      t->line = old->line;
+      t->column = old->column;
+      if (t->next) t->noexpand = false;
+      tail = &t->next;
+    }
+  } else if (list) {
+    PPToken* t = list;
+    while (t->next) t = t->next;
     tail = &t->next;
   }
   *tail = rest;
@@ -292,7 +296,6 @@ PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std:
   PPToken* tail = lastof(made);
   tail->next = r->next;
   r->next = nullptr;
-  l->next = nullptr;
   freepptokens(ctx, l);  // l, op and r
   *left = made;
   PPToken** at = left;
@@ -677,7 +680,7 @@ bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
           PPToken* param = *q;
           if (ctx.linetokens > kMaxLineTokens) ctx.toolarge = true;
           PPToken* copy = ctx.toolarge ? nullptr : copytokens(ctx, args[param->len]);
-          q = replacetoken(ctx, q, copy);
+          q = replacetoken(ctx, q, copy, false);
         } else {
           q = &(*q)->next;
         }
@@ -692,9 +695,7 @@ bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
     }
     for (bool again = expandmacros(ctx, &expansion, 1); again;) again = expandmacros(ctx, &expansion, 3);
     m->state = kExpanded;
-    if (mode == 0)
-      for (PPToken* u = expansion; u && u->next; u = u->next) u->noexpand = false;
-    p = replacetoken(ctx, p, expansion);
+    p = replacetoken(ctx, p, expansion, mode == 0);
     if (mode == 0) enablemacros(ctx);
     any = true;
   }

@@ -28,12 +28,25 @@ bool readwhole(CpContext& ctx, const std::string& name, std::string& data) {
   }
   if (!ctx.diskfiles || name.empty()) return false;
   if (support::pathkind(name) == support::PathKind::directory) return false;
-  std::ifstream in(name, std::ios::binary);
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
+  // A file of known size is read in one piece, without the growing copies of a stream.
+  std::streamoff size = in.tellg();
+  if (size > 0 && in.seekg(0)) {
+    data.resize(static_cast<std::size_t>(size));
+    in.read(data.data(), size);
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return false;
+    if (in.eof()) return true;
+  } else {
+    in.clear();
+    in.seekg(0);
+    data.clear();
+  }
+  std::ostringstream rest;
+  rest << in.rdbuf();
   if (in.bad()) return false;
-  data = std::move(text).str();
+  data += std::move(rest).str();
   return true;
 }
 
@@ -233,19 +246,13 @@ std::string_view logline(const CpContext& ctx) {
   return {ctx.linebuf.get() + ctx.linestart, ctx.lineend - ctx.linestart};
 }
 
-PPToken* newpptoken(CpContext& ctx) {
-  if (!ctx.freetokens) {
-    constexpr std::size_t kBlock = 256;
-    ctx.tokenblocks.emplace_back(new PPToken[kBlock]);
-    PPToken* block = ctx.tokenblocks.back().get();
-    for (std::size_t i = 0; i < kBlock; ++i) block[i].next = i + 1 < kBlock ? &block[i + 1] : nullptr;
-    ctx.freetokens = block;
-  }
-  PPToken* t = ctx.freetokens;
-  ctx.freetokens = t->next;
-  ++ctx.linetokens;
-  *t = PPToken{};
-  return t;
+PPToken* moretokens(CpContext& ctx) {
+  constexpr std::size_t kBlock = 1024;
+  ctx.tokenblocks.emplace_back(new PPToken[kBlock]);
+  PPToken* block = ctx.tokenblocks.back().get();
+  for (std::size_t i = 0; i + 1 < kBlock; ++i) block[i].next = &block[i + 1];
+  ctx.freetokens = block;
+  return block;
 }
 
 void freepptokens(CpContext& ctx, PPToken* list) {
