@@ -99,6 +99,38 @@ struct Macro {
   long serial = 0;          // order of definition
 };
 
+// The macros by name, looked up for every identifier a line expands: open addressing over a
+// power-of-two table whose slots keep each name's hash; a removal moves back the entries that
+// probed past the emptied slot, so a probe ends at the first empty slot.
+class MacroTable {
+ public:
+  Macro* find(std::string_view name) const;
+  // Adds a macro whose name is not in the table.
+  Macro* add(std::unique_ptr<Macro> macro);
+  std::unique_ptr<Macro> remove(std::string_view name);
+  template <class F>
+  void each(F f) const {
+    for (const Slot& s : slots_)
+      if (s.macro) f(*s.macro);
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::unique_ptr<Macro> macro;
+  };
+  static std::uint64_t hashof(std::string_view name);
+  std::size_t slotof(std::string_view name, std::uint64_t hash) const;
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
+// The arguments of one macro call being expanded, and the uses left of each parameter.
+struct MacroCall {
+  std::vector<PPToken*> args;
+  std::vector<int> uses;
+};
+
 // ---- parser tokens, names and constants ----------------------------------------------------
 
 // An interned identifier: two names are the same exactly when their records are.
@@ -208,14 +240,18 @@ struct CpContext {
   long linetokens = 0;         // tokens made since the logical line began
   bool toolarge = false;       // the line's expansion was given up
   bool toolargereported = false;
+  long rescanevents = 0;       // what may leave a further expansion pass work (macros.cpp)
 
   // Directives
   std::vector<CondFrame> conds;
   bool indirective = false;
 
   // Macros
-  std::unordered_map<std::string_view, std::unique_ptr<Macro>> macros;
+  MacroTable macros;
   std::vector<Macro*> activelist;
+  std::deque<MacroCall> calls;      // the calls being expanded, by depth (macros.cpp)
+  std::size_t calldepth = 0;
+  std::vector<PPToken*> argends;    // last tokens of the arguments being collected
   long macroserial = 0;
   std::string timestamp;  // taken at the first use of __DATE__ or __TIME__
 

@@ -389,12 +389,16 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
     } else {
       t->code = kOther;
       ++p;
-      for (const Punctuator& punct : kPunctuators) {
-        if (punct.text[0] != c || punct.text.size() > static_cast<std::size_t>(end - s)) continue;
-        if (std::string_view(s, punct.text.size()) == punct.text) {
-          t->code = punct.code;
-          p = s + punct.text.size();
-          break;
+      if (static_cast<unsigned char>(c) < 128) {
+        for (std::uint8_t row : kPunctuatorIndex.rows[static_cast<unsigned char>(c)]) {
+          if (row == 0xFF) break;
+          const Punctuator& punct = kPunctuators[row];
+          if (punct.text.size() > static_cast<std::size_t>(end - s)) continue;
+          if (std::string_view(s, punct.text.size()) == punct.text) {
+            t->code = punct.code;
+            p = s + punct.text.size();
+            break;
+          }
         }
       }
     }
