@@ -57,6 +57,23 @@ struct PPToken {
   std::string_view space() const { return {ws, wslen}; }
 };
 
+// Texts made while a line is expanded (pasted and stringized tokens, predefined names), each
+// followed by a NUL and kept until the next line: blocks whose characters never move, the
+// first ones taken again by the next line.
+class TextPool {
+ public:
+  const char* keep(std::string_view text);
+  void clear() { block_ = used_ = 0; }
+
+ private:
+  struct Block {
+    std::unique_ptr<char[]> chars;
+    std::size_t size = 0;
+  };
+  std::vector<Block> blocks_;
+  std::size_t block_ = 0, used_ = 0;  // the block being filled and its characters used
+};
+
 // ---- source input --------------------------------------------------------------------------
 
 // A file opened by the pass; the records stay for the whole run (dependency line, debug
@@ -234,7 +251,7 @@ struct CpContext {
   std::unique_ptr<char[]> linebuf;
   std::size_t linestart = 0, lineend = 0;
   std::vector<std::size_t> physstarts;  // offsets of the physical lines of the logical line
-  std::deque<std::string> linepool;     // texts made during the current line
+  TextPool linepool;                    // texts made during the current line
   std::vector<std::unique_ptr<PPToken[]>> tokenblocks;
   PPToken* freetokens = nullptr;
   long linetokens = 0;         // tokens made since the logical line began

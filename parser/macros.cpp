@@ -9,6 +9,7 @@
 // A name that meets its own disabled macro is marked never to expand again. These rules are
 // this preprocessor's own; where they differ from the C standard they are kept on purpose.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -265,6 +266,18 @@ PPToken** spliceargument(CpContext& ctx, PPToken** slot, const PPToken* arg) {
   return at;
 }
 
+bool namechars(std::string_view text) {
+  for (char c : text)
+    if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+bool blanks(std::string_view text) {
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n') return false;
+  return true;
+}
+
 // Pastes the token at `*left` with the one after the '##' that follows it. Returns the slot of
 // the result's last token.
 PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std::vector<PPToken*>& args) {
@@ -289,6 +302,23 @@ PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std:
   text += l->chars();
   text += r->chars();
   const char* stored = linetext(ctx, text);
+  // A name and name characters paste to one name: the tokens a scan of the text would make.
+  if (l->code == kIdent && namechars(r->chars()) && blanks(l->space())) {
+    PPToken* made = newpptoken(ctx);
+    ++ctx.linetokens;  // and the end of line that the scan makes and drops
+    made->ws = stored;
+    made->wslen = l->wslen;
+    made->text = stored + l->wslen;
+    made->len = l->len + r->len;
+    made->code = kIdent;
+    made->line = l->line;
+    made->column = l->column;
+    made->next = r->next;
+    r->next = nullptr;
+    freepptokens(ctx, l);  // l, op and r
+    *left = made;
+    return left;
+  }
   bool comment = ctx.incomment;
   ctx.incomment = false;
   PPToken* made = tokenizeline(ctx, stored, text.size(), false);
@@ -667,10 +697,23 @@ void undefmacro(CpContext& ctx, std::string_view name) {
   dropmacro(ctx, std::move(m));
 }
 
+// Eight characters at a time, the last piece zero-filled; every character reaches the low bits
+// that pick the slot.
 std::uint64_t MacroTable::hashof(std::string_view name) {
-  std::uint64_t h = name.size() * 0x9E3779B97F4A7C15u;
-  for (unsigned char c : name) h = (h ^ c) * 0x100000001B3u;
-  return h ^ (h >> 29);
+  std::uint64_t h = name.size();
+  const char* p = name.data();
+  std::size_t n = name.size();
+  for (;; p += 8, n -= 8) {
+    std::uint64_t word = 0;
+    if (n >= 8) std::memcpy(&word, p, 8);
+    else
+      for (std::size_t i = 0; i < n; ++i) word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    h = (h ^ word) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 32;
+    if (n <= 8) break;
+  }
+  h *= 0xC4CEB9FE1A85EC53u;
+  return h ^ (h >> 33);
 }
 
 std::size_t MacroTable::slotof(std::string_view name, std::uint64_t hash) const {

@@ -8,6 +8,7 @@
 // appended behind the first (macro calls and comments that run on), so tokens of both stay
 // valid together. Each token keeps the white space before it, which the -e writer copies.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -121,9 +122,15 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
   return -1;
 }
 
-bool isidentstart(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isdigitc(char c) { return c >= '0' && c <= '9'; }
-bool isidentchar(char c) { return isidentstart(c) || isdigitc(c); }
+constexpr bool isidentstart(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isdigitc(char c) { return c >= '0' && c <= '9'; }
+// The characters of an identifier, as a table: the scan of every name and number asks it.
+constexpr auto kIdentChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = isidentstart(static_cast<char>(c)) || isdigitc(static_cast<char>(c));
+  return table;
+}();
+bool isidentchar(char c) { return kIdentChars[static_cast<unsigned char>(c)]; }
 bool isspacec(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isoctal(char c) { return c >= '0' && c <= '7'; }
 bool ishex(char c) { return isdigitc(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -246,6 +253,20 @@ std::string_view logline(const CpContext& ctx) {
   return {ctx.linebuf.get() + ctx.linestart, ctx.lineend - ctx.linestart};
 }
 
+const char* TextPool::keep(std::string_view text) {
+  std::size_t need = text.size() + 1;
+  while (block_ < blocks_.size() && used_ + need > blocks_[block_].size) {
+    ++block_;
+    used_ = 0;
+  }
+  if (block_ == blocks_.size()) blocks_.push_back({std::make_unique<char[]>(std::max<std::size_t>(need, 4096)), std::max<std::size_t>(need, 4096)});
+  char* at = blocks_[block_].chars.get() + used_;
+  std::memcpy(at, text.data(), text.size());
+  at[text.size()] = '\0';
+  used_ += need;
+  return at;
+}
+
 PPToken* moretokens(CpContext& ctx) {
   constexpr std::size_t kBlock = 1024;
   ctx.tokenblocks.emplace_back(new PPToken[kBlock]);
@@ -264,8 +285,7 @@ void freepptokens(CpContext& ctx, PPToken* list) {
 }
 
 const char* linetext(CpContext& ctx, std::string_view text) {
-  ctx.linepool.emplace_back(text);
-  return ctx.linepool.back().data();
+  return ctx.linepool.keep(text);
 }
 
 PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions) {
