@@ -136,7 +136,6 @@ class MacroTable {
     std::uint64_t hash = 0;
     std::unique_ptr<Macro> macro;
   };
-  static std::uint64_t hashof(std::string_view name);
   std::size_t slotof(std::string_view name, std::uint64_t hash) const;
   std::vector<Slot> slots_;
   std::size_t count_ = 0;

@@ -9,11 +9,11 @@
 // A name that meets its own disabled macro is marked never to expand again. These rules are
 // this preprocessor's own; where they differ from the C standard they are kept on purpose.
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 #include <utility>
 
 #include "parser/context.h"
+#include "support/namehash.h"
 
 namespace cp05 {
 
@@ -697,25 +697,6 @@ void undefmacro(CpContext& ctx, std::string_view name) {
   dropmacro(ctx, std::move(m));
 }
 
-// Eight characters at a time, the last piece zero-filled; every character reaches the low bits
-// that pick the slot.
-std::uint64_t MacroTable::hashof(std::string_view name) {
-  std::uint64_t h = name.size();
-  const char* p = name.data();
-  std::size_t n = name.size();
-  for (;; p += 8, n -= 8) {
-    std::uint64_t word = 0;
-    if (n >= 8) std::memcpy(&word, p, 8);
-    else
-      for (std::size_t i = 0; i < n; ++i) word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-    h = (h ^ word) * 0x9E3779B97F4A7C15u;
-    h ^= h >> 32;
-    if (n <= 8) break;
-  }
-  h *= 0xC4CEB9FE1A85EC53u;
-  return h ^ (h >> 33);
-}
-
 std::size_t MacroTable::slotof(std::string_view name, std::uint64_t hash) const {
   std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -726,7 +707,7 @@ std::size_t MacroTable::slotof(std::string_view name, std::uint64_t hash) const 
 
 Macro* MacroTable::find(std::string_view name) const {
   if (count_ == 0) return nullptr;
-  return slots_[slotof(name, hashof(name))].macro.get();
+  return slots_[slotof(name, support::namehash(name))].macro.get();
 }
 
 Macro* MacroTable::add(std::unique_ptr<Macro> macro) {
@@ -736,7 +717,7 @@ Macro* MacroTable::add(std::unique_ptr<Macro> macro) {
     for (Slot& s : old)
       if (s.macro) slots_[slotof(s.macro->name, s.hash)] = std::move(s);
   }
-  std::uint64_t hash = hashof(macro->name);
+  std::uint64_t hash = support::namehash(macro->name);
   Slot& s = slots_[slotof(macro->name, hash)];
   s.hash = hash;
   s.macro = std::move(macro);
@@ -747,7 +728,7 @@ Macro* MacroTable::add(std::unique_ptr<Macro> macro) {
 std::unique_ptr<Macro> MacroTable::remove(std::string_view name) {
   if (count_ == 0) return nullptr;
   std::size_t mask = slots_.size() - 1;
-  std::size_t hole = slotof(name, hashof(name));
+  std::size_t hole = slotof(name, support::namehash(name));
   std::unique_ptr<Macro> gone = std::move(slots_[hole].macro);
   if (!gone) return nullptr;
   --count_;
