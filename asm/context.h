@@ -312,16 +312,18 @@ struct DebugRecord {
 // ---- layout prediction ---------------------------------------------------------------------
 
 // One step of the first pass that places code: a label, or an instruction with the form that
-// decides its size.
-enum class LayoutForm : std::uint8_t { label, fixed, branch, bitbranch, jump };
+// decides its size; a `section` item starts the steps of another section. 16 bytes: the
+// record has an item for most lines of a large source.
+enum class LayoutForm : std::uint8_t { label, fixed, branch, bitbranch, jump, section };
 
 struct LayoutItem {
   LayoutForm form = LayoutForm::fixed;
   std::uint8_t opcode = 0;
-  std::int32_t addend = 0;   // target = the symbol's value (0 without one) + addend
-  std::uint32_t count = 1;   // instructions of a fixed form in a row
-  AsmSection* section = nullptr;
-  AsmSymbol* sym = nullptr;  // the label, or the symbol of a branch or jump target
+  std::int32_t addend = 0;     // target = the symbol's value (0 without one) + addend; fixed: instructions in a row
+  union {
+    AsmSymbol* sym = nullptr;  // the label, or the symbol of a branch or jump target
+    AsmSection* section;       // form section: the section of the items that follow
+  };
 };
 
 // What the first pass records so that the label addresses the later passes settle on can be
@@ -334,6 +336,7 @@ struct LayoutRecord {
   long reads = 0;                   // reads of values that move with the layout
   long pendingline = -1;            // line of such reads outside an instruction, not yet stored as data
   std::vector<LayoutItem> items;
+  AsmSection* section = nullptr;    // section of the last item recorded
   std::vector<AsmSymbol*> forward;  // symbols read by instructions before their definition
 };
 
@@ -558,6 +561,7 @@ void layoutread(AsmContext& ctx, const AsmSymbol* sym, const AsmValue& v);
 void layoutstored(AsmContext& ctx);
 void layoutcheck(AsmContext& ctx);
 void layoutlabel(AsmContext& ctx, AsmSymbol* sym);
+void layoutitem(AsmContext& ctx, const LayoutItem& it, AsmSection* section);
 void predictlayout(AsmContext& ctx);
 
 // ---- statement.cpp / directives.cpp --------------------------------------------------------

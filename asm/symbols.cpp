@@ -359,6 +359,7 @@ void dropsymbols(AsmContext& ctx, const std::function<bool(const AsmSymbol&)>& d
   ctx.lastlabel = nullptr;
   ctx.layout.valid = false;  // the layout record may name a dropped symbol
   ctx.layout.items.clear();
+  ctx.layout.section = nullptr;
   ctx.layout.forward.clear();
   ctx.symbols.drop(drop);
 }
