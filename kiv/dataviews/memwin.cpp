@@ -604,8 +604,10 @@ void eachmemorypane(gui::Shell& s, Act act) {
 
 }  // namespace
 
-HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title) {
-  std::optional<DataLayout> layout = datalayout(bytesperlinefor(format), unitsize, format, ascii);
+HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
+                    int bytesperline) {
+  std::optional<DataLayout> layout =
+      datalayout(bytesperline > 0 ? bytesperline : bytesperlinefor(format), unitsize, format, ascii);
   if (!layout) return nullptr;
   auto record = std::make_unique<MemoryPane>();
   record->layout = *layout;
@@ -654,6 +656,14 @@ bool framecommand(gui::Shell& s, int id) {
 
 void refreshmemorywindows(gui::Shell& s) {
   eachmemorypane(s, [](HWND pane, MemoryPane&) { redraw(pane); });
+}
+
+void memoryupdate(gui::Shell& s, bool code, bool full) {
+  eachmemorypane(s, [code, full](HWND pane, MemoryPane& r) {
+    if (r.code != code) return;
+    if (full) r.full = true;
+    redraw(pane);
+  });
 }
 
 void memoryrepaint(gui::Shell& s) {
