@@ -108,11 +108,14 @@ std::vector<std::string> build(MemoryPane& r) {
     r.addresses.push_back(a);
     highlight(r);
   } else {
-    r.refs.resize(static_cast<std::size_t>(r.lines * r.layout.unitsperline));
+    // Lines that a taller window adds take their reference values now; the others keep
+    // theirs, so that a size change (a scroll bar coming or going) hides no change.
+    std::size_t had = r.full ? 0 : r.refs.size(), units = static_cast<std::size_t>(r.layout.unitsperline);
+    r.refs.resize(static_cast<std::size_t>(r.lines) * units);
     for (int i = 0; i < r.lines; ++i) {
-      std::span<std::uint32_t> refs(r.refs.data() + static_cast<std::size_t>(i * r.layout.unitsperline),
-                                    static_cast<std::size_t>(r.layout.unitsperline));
-      lines.push_back(dataline(core, r.layout, lineaddress(r.start, i, r.layout.bytesperline), refs, r.full));
+      std::span<std::uint32_t> refs(r.refs.data() + static_cast<std::size_t>(i) * units, units);
+      bool capture = (static_cast<std::size_t>(i) + 1) * units > had;
+      lines.push_back(dataline(core, r.layout, lineaddress(r.start, i, r.layout.bytesperline), refs, capture));
     }
   }
   r.full = false;
@@ -544,7 +547,6 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
   switch (message) {
     case WM_PAINT: paint(pane, *r); return 0;
-    case WM_SIZE: r->full = true; break;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
       click(pane, *r, r->hscroll + static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<short>(HIWORD(lparam)) / r->lineheight,

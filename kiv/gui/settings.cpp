@@ -56,6 +56,19 @@ shell::LogFont portableof(const LOGFONTA& l) {
   return f;
 }
 
+// A window that holds one of the old fonts gets the new one.
+struct FontChange {
+  const std::vector<HFONT>& old;
+  HFONT made;
+};
+BOOL CALLBACK givefont(HWND w, LPARAM l) {
+  auto* c = reinterpret_cast<FontChange*>(l);
+  auto font = reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0));
+  if (font && std::find(c->old.begin(), c->old.end(), font) != c->old.end())
+    SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(c->made), FALSE);
+  return TRUE;
+}
+
 }  // namespace
 
 std::string Shell::profile(std::string_view section, std::string_view key, std::string_view def,
@@ -206,20 +219,8 @@ void Shell::choosekindfont(int id) {
     give(kind);
   if (id == CM_FONTSOURCE || id == CM_FONTBROWSER || id == CM_FONTALL) viewtextcolour = dialog.rgbColors;
   if (client) {
-    struct Change {
-      const std::vector<HFONT>& old;
-      HFONT made;
-    } change{old, made};
-    EnumChildWindows(
-        client,
-        [](HWND w, LPARAM l) -> BOOL {
-          auto* c = reinterpret_cast<Change*>(l);
-          auto font = reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0));
-          if (font && std::find(c->old.begin(), c->old.end(), font) != c->old.end())
-            SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(c->made), FALSE);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&change));
+    FontChange change{old, made};
+    EnumChildWindows(client, givefont, reinterpret_cast<LPARAM>(&change));
   }
   if (id == CM_FONTMEMORY || id == CM_FONTALL) dataviews::memoryupdate(*this, true, true), dataviews::memoryupdate(*this, false, true);
   repaintwindows();

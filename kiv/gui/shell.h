@@ -138,7 +138,7 @@ struct Shell {
   bool addressdisplay = false;
   bool commandshown = false;  // the other standard windows' flags are their placeholders
   bool statusbarshown = true;
-  // The tool bar comes with later work: its flag is kept, and it takes no room yet.
+  // Command 392 at the frame's creation turns the tool bar on.
   bool toolbarshown = false;
   int toolbarheight = 0;
 

@@ -473,6 +473,44 @@ int redcolumns(HWND bar) {
   return red;
 }
 
+// Whether a window shows a colour, read from what it painted.
+bool showscolour(HWND w, COLORREF colour) {
+  RECT r;
+  GetClientRect(w, &r);
+  HDC dc = GetDC(w);
+  bool found = false;
+  for (int y = 0; y < r.bottom && !found; y += 1)
+    for (int x = 0; x < r.right && !found; x += 1) found = GetPixel(dc, x, y) == colour;
+  ReleaseDC(w, dc);
+  return found;
+}
+
+// A data memory window of 8 bytes a line: a byte written from here is marked as changed by
+// an update in place and by the code windows' full update, and no more after the data
+// windows' full update.
+void memorywindows() {
+  std::uint32_t handle = CreateMemoryDataBrowser("Extension bytes", 0xE0, 8, 1, 4, 0);
+  HWND pane = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
+  UpdateWindow(pane);
+  char text[512] = {};
+  GetWindowTextA(pane, text, sizeof text);
+  std::string first(text, std::strcspn(text, "\r\n"));
+  WriteByte(0xE0, (ReadByte(0xE0) + 1) & 0xFF);
+  COLORREF marked = RGB(255, 0, 0);  // the Memory colour of changed values
+  KivDataMemUpdate(0);
+  UpdateWindow(pane);
+  bool inplace = showscolour(pane, marked);
+  UpdateCodeMemoryWindows();
+  KivCodeMemUpdate(1);
+  UpdateWindow(pane);
+  bool aftercode = showscolour(pane, marked);
+  UpdateDataMemoryWindows();
+  UpdateWindow(pane);
+  say("memory line \"%s\" changed marked %d, after the code windows' update %d, after the data windows' %d",
+      first.c_str(), inplace, aftercode, showscolour(pane, marked));
+  DeleteMemoryBrowser(handle);
+}
+
 // The shell's exports without a dialog: the status bar, the gauge, the public capture
 // buffer, the cursors, keys, the core's entry points, source lines and the interrupt list;
 // and the extension's own settings in the program's settings file, read back as kept.
@@ -530,10 +568,7 @@ void shellexports() {
   say("function key registers %d then %d", before, FindWindowExA(mdi, nullptr, "REGHOST", nullptr) != nullptr);
   FunctionKey(VK_F2);
   MDIUpdate();
-  KivCodeMemUpdate(1);
-  KivDataMemUpdate(0);
-  UpdateCodeMemoryWindows();
-  UpdateDataMemoryWindows();
+  memorywindows();
   InterruptRecord* list = LoadInterrupts("ints.txt");
   std::string entries;
   for (InterruptRecord* e = list; e && (e->number || e->description); e = e->next)
