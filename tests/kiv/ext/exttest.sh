@@ -66,13 +66,14 @@ session /s s.kss
 layout /s l.kly
 rem finished
 output
+eval 4000+242
 IN
 cat >drive.txt <<'IN'
 wait 30 KIV Kiv
 waitfile 30 out.txt finished
-# "finished" is written two lines before the start-up file ends, and keys typed meanwhile are
-# taken by the file's message pump, where an error is a "#error: " line instead of a box
-sleep 3000
+# Keys typed while the start-up file runs are taken by the file's message pump and their
+# output would go to out.txt: type once its last line has shown its value in the window.
+waittext 60 WINCMD 4242
 type WINCMD "extcmd errors\r"
 waitfile 30 ext.log "exec error"
 type WINCMD "extcmd start\r"

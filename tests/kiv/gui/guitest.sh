@@ -69,8 +69,10 @@ for drive in "$case"/drive.*; do
   n=${drive##*.}
   args=$(cat "$case/args.$n" 2>/dev/null)
   [ -n "$tempdir" ] && rm -f "$tempdir"/*.kiv
+  # The background job becomes Wine itself (exec), so that $! is the program: a kill of a
+  # subshell in its place would leave kiv running, and the next test's driver would find it.
   # shellcheck disable=SC2086  # the case's command line splits as a shell would split it
-  eval "\"$wine\" \"$bin/kiv.exe\" $args" &
+  eval "exec \"$wine\" \"$bin/kiv.exe\" $args" &
   kiv=$!
   timeout 90 "$wine" "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive"
   for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done
