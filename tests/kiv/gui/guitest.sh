@@ -14,7 +14,7 @@
 # anew with HC05_UPDATE_GOLDEN=1). Every run starts from the settings file the previous run
 # left, with no swap file behind. The program prog.h05 is the debugger core tests' assembler
 # module (a counted loop calling a subroutine, then a loop on itself), as prog.s, or the one
-# of those programs that the case's file `program` names.
+# of those programs that the case's file `program` names (with its C source, if it has one).
 #
 # A watchdog ends kiv and saves a screenshot of the screen (failure.png in WORK) when a
 # driver step fails or time runs out; the driver fails on any unexpected dialog box and
@@ -39,6 +39,9 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 program=aprog.s
 [ -f "$case/program" ] && program=$(cat "$case/program")
 cp "$here/../core/programs/$program" "$work/prog.s" || exit 1
+# A compiled program's C source goes with it, for its source windows.
+source=$here/../core/programs/${program%.s}.c
+[ -f "$source" ] && cp "$source" "$work/"
 for f in "$case"/*; do
   case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini|program) ;; *) cp "$f" "$work"/ ;; esac
 done
