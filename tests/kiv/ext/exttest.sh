@@ -26,8 +26,9 @@ bin=$1 extdir=$2 work=$3 prefix=$4 expected=$5 wine=${6:-wine}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../gui/stopkiv.sh"
 
+# The screen of test.sh's display (xvfb-run's own), which the goldens' pixel sizes assume.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

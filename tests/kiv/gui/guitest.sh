@@ -24,8 +24,9 @@ bin=$1 cases=$2 work=$3 prefix=$4 name=$5 wine=${6:-wine}
 case=$cases/$name
 here=$(cd "$(dirname "$0")" && pwd)
 
+# The screen of test.sh's display (xvfb-run's own), which the goldens' pixel sizes assume.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
