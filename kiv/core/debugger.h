@@ -275,8 +275,9 @@ struct PosSpec {
   enum class Kind { none, number, address, source, name } kind = Kind::none;
   std::string file, function, name, text;
   std::uint32_t value = 0;
-  int line = 0, column = -1, endline = 0;
+  int line = 0, column = -1, endline = 0, endcolumn = -1;
   bool hasline = false;
+  int colon = -1;  // where the colon of the colon form stands in `text`; -1 without one
 };
 
 // A monitor: an expression shown after every stop, with its display-format letter.
@@ -426,6 +427,7 @@ class Debugger {
 
   char progformat = 0;
   std::string progname;
+  std::string loadname;  // the file name that the load in progress was given (load callbacks)
   bool loadcode = true;
   bool loadcancel = false;
   std::vector<std::uint32_t> sectionbase;

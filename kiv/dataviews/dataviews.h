@@ -43,9 +43,11 @@ void closevariablewindows(gui::Shell& s);
 void refreshbrowsers(gui::Shell& s);
 // The Monitors pane inside a MONHOST host.
 HWND createmonitorspane(gui::Shell& s, HWND host);
-// A data memory window of its own host at a start address, with its unit, format and
-// character column; null when the layout or the window cannot be made.
-HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title);
+// A data memory window of its own host at a start address, with its unit, format,
+// character column and bytes per line (0: the format's own); null when the layout or the
+// window cannot be made.
+HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
+                    int bytesperline = 0);
 // A code memory window of its own host at a start address.
 HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title);
 // The Memory item's configuration dialog (no word: a code or a data window), or the address
@@ -54,6 +56,9 @@ HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title
 HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler);
 // Every memory window marks what changed since its last full repaint.
 void refreshmemorywindows(gui::Shell& s);
+// The code (or data) memory windows redrawn: in full (the change marks start again), or in
+// place.
+void memoryupdate(gui::Shell& s, bool code, bool full);
 // Every memory window repainted in full (after a load, a fill or a memory command): the
 // change marks start again from what memory holds now.
 void memoryrepaint(gui::Shell& s);

@@ -108,11 +108,14 @@ std::vector<std::string> build(MemoryPane& r) {
     r.addresses.push_back(a);
     highlight(r);
   } else {
-    r.refs.resize(static_cast<std::size_t>(r.lines * r.layout.unitsperline));
+    // Lines that a taller window adds take their reference values now; the others keep
+    // theirs, so that a size change (a scroll bar coming or going) hides no change.
+    std::size_t had = r.full ? 0 : r.refs.size(), units = static_cast<std::size_t>(r.layout.unitsperline);
+    r.refs.resize(static_cast<std::size_t>(r.lines) * units);
     for (int i = 0; i < r.lines; ++i) {
-      std::span<std::uint32_t> refs(r.refs.data() + static_cast<std::size_t>(i * r.layout.unitsperline),
-                                    static_cast<std::size_t>(r.layout.unitsperline));
-      lines.push_back(dataline(core, r.layout, lineaddress(r.start, i, r.layout.bytesperline), refs, r.full));
+      std::span<std::uint32_t> refs(r.refs.data() + static_cast<std::size_t>(i) * units, units);
+      bool capture = (static_cast<std::size_t>(i) + 1) * units > had;
+      lines.push_back(dataline(core, r.layout, lineaddress(r.start, i, r.layout.bytesperline), refs, capture));
     }
   }
   r.full = false;
@@ -544,7 +547,6 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
   switch (message) {
     case WM_PAINT: paint(pane, *r); return 0;
-    case WM_SIZE: r->full = true; break;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
       click(pane, *r, r->hscroll + static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<short>(HIWORD(lparam)) / r->lineheight,
@@ -604,8 +606,10 @@ void eachmemorypane(gui::Shell& s, Act act) {
 
 }  // namespace
 
-HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title) {
-  std::optional<DataLayout> layout = datalayout(bytesperlinefor(format), unitsize, format, ascii);
+HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
+                    int bytesperline) {
+  std::optional<DataLayout> layout =
+      datalayout(bytesperline > 0 ? bytesperline : bytesperlinefor(format), unitsize, format, ascii);
   if (!layout) return nullptr;
   auto record = std::make_unique<MemoryPane>();
   record->layout = *layout;
@@ -654,6 +658,14 @@ bool framecommand(gui::Shell& s, int id) {
 
 void refreshmemorywindows(gui::Shell& s) {
   eachmemorypane(s, [](HWND pane, MemoryPane&) { redraw(pane); });
+}
+
+void memoryupdate(gui::Shell& s, bool code, bool full) {
+  eachmemorypane(s, [code, full](HWND pane, MemoryPane& r) {
+    if (r.code != code) return;
+    if (full) r.full = true;
+    redraw(pane);
+  });
 }
 
 void memoryrepaint(gui::Shell& s) {

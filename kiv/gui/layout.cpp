@@ -8,6 +8,7 @@
 
 #include "kiv/gui/model/layout.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 
 namespace kiv::gui {
 namespace {
@@ -41,11 +42,15 @@ bool Shell::createmainwindows() {
   ShowWindow(frame, !startflags.startNormal ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : showcommand);
   if (maximized && !IsZoomed(frame)) ShowWindow(frame, SW_SHOWMAXIMIZED);
   framerelayout(true);
+  // The project browser is shown from the start (its menu item and button are checked);
+  // the main source window opens at its place, under the windows the layout opens later.
+  views::showproject(*this, true);
   pumpmdimessages();
   if (startflags.startNormal)
     mdiupdate();
   else
     ShowWindow(frame, SW_MINIMIZE);
+  views::placesourcewindow(*this);
   return true;
 }
 
@@ -54,6 +59,8 @@ void Shell::loadwindowrects() {
   GetWindowRect(frame, &r);
   shell::ChildDefaults defaults = shell::childDefaults(r.left, r.right, r.bottom, captionheight + hscrollheight);
   shell::loadWindowRects(settingsfile, defaults, settings.rects);
+  // The main source window's place, where it opens in the free arrangement.
+  rectof(shell::Placed::source) = shell::readRect(settingsfile, shell::Placed::source, defaults.source);
 }
 
 void Shell::framerelayout(bool bars) {
@@ -74,11 +81,11 @@ void Shell::framerelayout(bool bars) {
   }
   shell::FrameAreas areas = shell::relayoutFrame(clientrect.right, clientrect.bottom, sizes);
   move(client, areas.client);
-  if (bars && statusbar && statusbarshown) {
-    SendMessageA(statusbar, WM_SIZE, 0, 0);
-    int parts[] = {clientrect.right / 2, -1};
-    SendMessageA(statusbar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
-  }
+  if (!bars) return;
+  // The bars place themselves along their edge of the frame; the status bar's parts follow
+  // the new width.
+  if (statusbar && statusbarshown) SendMessageA(statusbar, WM_SIZE, 0, 0);
+  placebars();
 }
 
 void Shell::layoutopenwindows() {

@@ -127,7 +127,7 @@ void paint(HWND pane, DisassemblyPane& r) {
     FillRect(dc, &band, brush);
     DeleteObject(brush);
     SetBkColor(dc, background);
-    LinePaint p{dc, band.top, 0, r.charwidth, pcline ? RGB(255, 255, 255) : RGB(0, 0, 0),
+    LinePaint p{dc, band.top, 0, r.charwidth, pcline ? RGB(255, 255, 255) : s.textcolour(shell::FontKind::assembler),
                 s.syntaxcolouring && !pcline, colDisasmText};
     paintline(p, colours, r.texts[i], 0);
   }

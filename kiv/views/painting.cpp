@@ -83,6 +83,16 @@ HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc) {
   return pane;
 }
 
+void addbar(gui::Shell& s, HWND host, HWND pane, const char* menu) {
+  HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, menu), 0);
+  if (!bar) return;
+  SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
+  RECT c;
+  GetClientRect(host, &c);
+  SendMessageA(host, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
+  ShowWindow(bar, SW_SHOW);
+}
+
 namespace {
 
 constexpr const char* kHostProcProperty = "KivViewsHostProc";
@@ -103,9 +113,11 @@ HWND secondpaneof(HWND host) { return host ? reinterpret_cast<HWND>(GetWindowLon
 
 void placepanes(HWND host) {
   HWND first = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), second = secondpaneof(host);
+  HWND bar = first ? reinterpret_cast<HWND>(GetWindowLongPtrA(first, 0)) : nullptr;
   RECT c;
   GetClientRect(host, &c);
-  shell::PaneLayout panes = shell::layoutPanes(c.right, c.bottom, 0, second != nullptr);
+  shell::PaneLayout panes = shell::layoutPanes(c.right, c.bottom, bar ? GetSystemMetrics(SM_CYMENU) : 0, second != nullptr);
+  if (bar) MoveWindow(bar, panes.bar1.x, panes.bar1.y, panes.bar1.width, panes.bar1.height, TRUE);
   if (first) MoveWindow(first, panes.view1.x, panes.view1.y, panes.view1.width, panes.view1.height, TRUE);
   if (second) MoveWindow(second, panes.view2.x, panes.view2.y, panes.view2.width, panes.view2.height, TRUE);
 }

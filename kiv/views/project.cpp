@@ -188,6 +188,10 @@ void toggleproject(gui::Shell& s) {
   s.checkitem(CM_PROJECTTREE, true);
 }
 
+void showproject(gui::Shell& s, bool show) {
+  if ((projectpane(s) != nullptr) != show) toggleproject(s);
+}
+
 void projecttrees(gui::Shell& s, bool build) {
   listhooks(s);  // before any list of the loaded program's symbols exists
   HWND pane = projectpane(s);

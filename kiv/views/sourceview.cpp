@@ -58,7 +58,13 @@ std::optional<std::string> loadsource(gui::Shell& s, const FileRecord* file, con
     std::ifstream in(path, std::ios::binary);
     if (!in) continue;
     std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return colourSourceText(raw, sourceLanguage(name, file), WordTables::help());
+    // The status bar's gauge follows the colouring of the file.
+    auto size = static_cast<std::uint32_t>(raw.size());
+    s.gaugestart(true, size);
+    std::string text = colourSourceText(raw, sourceLanguage(name, file), WordTables::help());
+    s.gaugeadd(size);
+    s.gaugestart(false, size);
+    return text;
   }
   return std::nullopt;
 }
@@ -145,6 +151,7 @@ void paint(HWND pane, SourcePane& r) {
   const int digits = static_cast<int>(std::to_string(std::max(1, r.lines)).size());
   const shell::Colors& colours = s.settings.colors;
   const CoverageMode mode = coveragemode(s);
+  const COLORREF ink = s.textcolour(r.browser ? shell::FontKind::browser : shell::FontKind::source);
   for (int row = ps.rcPaint.top / r.lineheight; row * r.lineheight < ps.rcPaint.bottom; ++row) {
     int n = r.first + row + 1;
     if (n > r.lines) break;
@@ -158,8 +165,7 @@ void paint(HWND pane, SourcePane& r) {
     SetBkColor(dc, background);
     std::string number = std::to_string(n);
     number.insert(0, static_cast<std::size_t>(digits) - number.size(), ' ');
-    LinePaint p{dc, band.top, 0, r.charwidth, marked ? RGB(255, 255, 255) : RGB(0, 0, 0),
-                s.syntaxcolouring && !marked, -1};
+    LinePaint p{dc, band.top, 0, r.charwidth, marked ? RGB(255, 255, 255) : ink, s.syntaxcolouring && !marked, -1};
     // A line with a code event shows its number in the event's colour.
     if (const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, n); e && !marked)
       p.text = static_cast<COLORREF>(colours.highlight[static_cast<int>(e->on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff)]);
@@ -171,7 +177,7 @@ void paint(HWND pane, SourcePane& r) {
       p.text = cover.number.front() == ' ' ? p.text : cover.executed ? RGB(0, 128, 0) : RGB(255, 0, 0);
       cell = paintline(p, colours, cover.number, cell);
     }
-    p.text = marked ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    p.text = marked ? RGB(255, 255, 255) : ink;
     paintline(p, colours, textLine(r.text, n), cell);
   }
   SelectObject(dc, oldfont);
@@ -350,6 +356,7 @@ HWND sourcepane(gui::Shell& s, bool make) {
     return nullptr;
   }
   newsourcepane(s, pane, 0);
+  addbar(s, host, pane, kivres::kSourceBarMenu);  // Print, Search, Show
   return pane;
 }
 
@@ -406,6 +413,8 @@ void showinpane(HWND pane, SourcePane& r) {
 }
 
 }  // namespace
+
+void placesourcewindow(gui::Shell& s) { sourcepane(s, true); }
 
 void showposition(gui::Shell& s) {
   HWND pane = sourcepane(s, false);
@@ -468,6 +477,7 @@ HWND openbrowser(gui::Shell& s, const std::string& title, const std::string& nam
   r->lines = textLineCount(r->text);
   r->marked = marked <= r->lines ? marked : 0;
   setrecord(pane, r);
+  addbar(s, host, pane, kivres::kSourceBarMenu);
   int visible = visiblelines(pane, *r);
   r->first = clampFirstLine(marked ? firstLineCentring(marked, visible) : line > 3 ? line - 3 : 0, r->lines, visible);
   updatescroll(pane, *r);

@@ -48,6 +48,8 @@ struct LineRequest {
 // shows the line record at the PC (that context has no frames); the disassembly window
 // then has a lower pane as well. Asked for on another thread, the work is posted to the pane.
 void showposition(gui::Shell& s);
+// The main source window made at start-up, at its remembered place in the free arrangement.
+void placesourcewindow(gui::Shell& s);
 // The disassembly pane inside a host that the shell made, filled from the PC.
 HWND createdisassemblypane(gui::Shell& s, HWND host);
 // The disassembly pane of a host rebuilt around the PC when the PC left its lines.
@@ -60,6 +62,8 @@ HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, 
 // The project browser "Project": shown or closed (301), rebuilt from the debug information
 // (626, and after a load).
 void toggleproject(gui::Shell& s);
+// Shows or hides the project browser when its state differs.
+void showproject(gui::Shell& s, bool show);
 void rebuildproject(gui::Shell& s);
 // Before a load (false) the trees are emptied, so no item outlives the records it names;
 // after a successful load (true) they are filled again.
