@@ -117,8 +117,8 @@ const char* Debugger::cmdfinish(const char* p, int) { return startrun(p, modefin
 const char* Debugger::cmdtgo(const char* p, int) { return startrun(p, modetgo); }
 const char* Debugger::cmdtigo(const char* p, int) { return startrun(p, modetigo); }
 
-// The second thread of the export layer does not exist yet: `start` runs `go` here.
-const char* Debugger::cmdstart(const char* p, int) { return cmdgo(p, 1); }
+// `go` on a thread of its own where the GUI has one (the export StartTargetCode's), else here.
+const char* Debugger::cmdstart(const char* p, int) { return services.startgo() ? p : cmdgo(p, 1); }
 
 const char* Debugger::cmdstop(const char* p, int) {
   stopflag = true;
