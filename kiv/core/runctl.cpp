@@ -285,8 +285,10 @@ const EventRecord* Debugger::reportevent(EventRecord& e) {
   return runevent(e);
 }
 
-// The stopping event of the last turn, taken once.
+// The stopping event of the last turn, taken once. The structure windows apply their removal
+// policy first, as at every event test.
 const EventRecord* Debugger::turnevent() {
+  services.markstructurewindows();
   const EventRecord* hit = pendinghit;
   pendinghit = nullptr;
   return hit;
