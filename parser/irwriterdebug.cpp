@@ -47,7 +47,8 @@ constexpr int kMaxDerived = 12;
 
 // Debug classes of a name entry. Parameters and autos, the register slots' ones too, live in
 // frames of fixed place, whose classes the debugger reads at the address the entry gives.
-constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcFrameParam = 14, kDcFrameAuto = 16, kDcEnumMember = 12,
+constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcFrameParam = 14, kDcRegisterParam = 15, kDcFrameAuto = 16,
+                       kDcEnumMember = 12,
                        kDcStatic = 1, kDcMember = 9, kDcTypedef = 17, kDcLabel = 18;
 constexpr std::uint8_t kDcStruct = 10, kDcUnion = 11, kDcEnum = 13;
 // The model byte after a file's name.
@@ -185,14 +186,28 @@ struct DebugWriter {
   // its parameters lie one byte further.
   std::int32_t paramshift = 0;
 
-  // A parameter that arrives in registers is stored into the frame at the entry, and a
-  // register slot is a cell of the frame, so every parameter has the frame class, and every
-  // local too.
+  // Whether the function's result comes back in registers (not a structure, a union or a
+  // double, which go through memory).
+  bool resultinregs = true;
+
+  // A register slot is a cell of the frame, so every parameter has the frame class, and
+  // every local too. The first parameter arrives in A or X:A when it fits there (a value of
+  // at most 2 bytes that is no structure or union, or a pointer) and the result comes back in
+  // registers: the code stores it into the frame only after the function's start, so it is
+  // marked (the class of the last parameter of a frame of its own) for the debugger, which
+  // reads it from the registers until the frame reaches the function's locals record.
+  bool arrivesinregisters(const Symbol* s) {
+    if (!(s->flags & kFLast) || !resultinregs || !s->type) return false;
+    const TypeNode* t = s->type;
+    if (t->code == kTyStruct || t->code == kTyUnion) return false;
+    return t->code == kTyPointer || typesize(ctx, t, true) <= 2;
+  }
+
   std::uint8_t debugclass(const Symbol* s) {
     switch (s->kind) {
       case kKPlain: case kKExtern: return kDcPlain;
       case kKAlias: return kDcAlias;
-      case kKParam: case kKRegParam: return kDcFrameParam;
+      case kKParam: case kKRegParam: return arrivesinregisters(s) ? kDcRegisterParam : kDcFrameParam;
       case kKAuto: case kKRegister: case kKMerged: return kDcFrameAuto;
       case kKEnumMember: return kDcEnumMember;
       case kKStatic: return kDcStatic;
@@ -380,6 +395,7 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   DebugWriter d{ctx};
   const TypeNode* result = fn->type->sub;
   bool resultinregs = !(result && (result->code == kTyStruct || result->code == kTyUnion || result == &ctx.builtin.dbl));
+  d.resultinregs = resultinregs;
   d.argumentshift = result && result->code == kTyStruct ? -2 : 0;
   d.paramshift = (resultinregs ? 0 : 1) + d.argumentshift;
   // The function's entry: name entry, then its descriptor on the file's chain.

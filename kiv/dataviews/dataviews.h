@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "kiv/base/services.h"
 #include "kiv/core/expr.h"
 
 namespace kiv::gui {
@@ -54,6 +57,14 @@ HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title
 // popups' Show Data with the word under the mouse (the assembler form takes a symbol's name
 // only); on Ok the window it asks for. Null when cancelled or not made.
 HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler);
+// The memory windows as sessions keep them: each one's host with its kind, start, line,
+// unit, format and character column.
+std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(gui::Shell& s);
+// Every memory window closes (a session restores its own).
+void closememorywindows(gui::Shell& s);
+// A memory window as a session names it, with a title; its host, or null when it cannot be
+// made. A data window whose saved line does not suit its unit takes its format's line.
+HWND openmemorywindow(gui::Shell& s, const MemoryWindowSpec& spec, const std::string& title);
 // Every memory window marks what changed since its last full repaint.
 void refreshmemorywindows(gui::Shell& s);
 // The code (or data) memory windows redrawn: in full (the change marks start again), or in

@@ -604,17 +604,20 @@ void eachmemorypane(gui::Shell& s, Act act) {
     if (MemoryPane* r = views::recordof<MemoryPane>(pane)) act(pane, *r);
 }
 
+HWND opendata(gui::Shell& s, const DataLayout& layout, std::uint32_t start, const std::string& title) {
+  auto record = std::make_unique<MemoryPane>();
+  record->layout = layout;
+  record->start = start;
+  return openmemory(s, std::move(record), title);
+}
+
 }  // namespace
 
 HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
                     int bytesperline) {
   std::optional<DataLayout> layout =
       datalayout(bytesperline > 0 ? bytesperline : bytesperlinefor(format), unitsize, format, ascii);
-  if (!layout) return nullptr;
-  auto record = std::make_unique<MemoryPane>();
-  record->layout = *layout;
-  record->start = start;
-  return openmemory(s, std::move(record), title);
+  return layout ? opendata(s, *layout, start, title) : nullptr;
 }
 
 HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title) {
@@ -622,6 +625,32 @@ HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title
   record->code = true;
   record->start = start;
   return openmemory(s, std::move(record), title);
+}
+
+std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(gui::Shell& s) {
+  std::vector<std::pair<HWND, MemoryWindowSpec>> windows;
+  eachmemorypane(s, [&](HWND pane, MemoryPane& r) {
+    const DataLayout& l = r.layout;
+    windows.push_back({GetParent(pane), MemoryWindowSpec{r.code, r.start, l.bytesperline, l.ascii, l.unitsize, l.format}});
+  });
+  return windows;
+}
+
+void closememorywindows(gui::Shell& s) {
+  for (const auto& window : memorywindows(s))
+    SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window.first), 0);
+}
+
+HWND openmemorywindow(gui::Shell& s, const MemoryWindowSpec& spec, const std::string& title) {
+  HWND pane = nullptr;
+  if (spec.code) {
+    pane = opencodememory(s, spec.start, title);
+  } else {
+    std::optional<DataLayout> layout = datalayout(spec.bytesperline, spec.unitsize, spec.format, spec.ascii);
+    if (!layout) layout = datalayout(bytesperlinefor(spec.format), spec.unitsize, spec.format, spec.ascii);
+    if (layout) pane = opendata(s, *layout, spec.start, title);
+  }
+  return pane ? GetParent(pane) : nullptr;
 }
 
 HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler) {

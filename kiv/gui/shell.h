@@ -67,6 +67,12 @@ class GuiServices : public CoreServices {
   void monitoradded(int number) override;
   bool showaggregate(const ExprResult& result, std::string_view text, char letter) override;
   void markstructurewindows() override;
+  // Sessions, layouts and `start` (placement.cpp).
+  std::optional<WindowPlaces> windowplaces() override;
+  void restorewindows(const WindowRestore& places) override;
+  std::string extensionpath() override;
+  void writeprofile(std::string_view section, std::string_view key, std::string_view value) override;
+  bool startgo() override;
 
  private:
   Shell& shell_;

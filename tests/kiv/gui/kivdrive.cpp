@@ -11,6 +11,11 @@
 //   list                             the program's windows: class, title, rectangle, visible
 //   windows                          the frame and the windows in its MDI client, without
 //                                    rectangles (pixel places vary, the bars come and go)
+//   hosts                            the frame's outer rectangle and each MDI child's (its
+//                                    title and outer rectangle on the screen), by title
+//   move CLASS X Y WIDTH HEIGHT [TITLE]  moves and sizes a window as a drag of its caption and
+//                                    border would (the frame on the screen, a child in its
+//                                    parent's client area)
 //   title                            prints the frame's title
 //   text CLASS [TITLE]               prints the window's text
 //   lines CLASS N                    prints the last N lines of the window's text
@@ -527,6 +532,27 @@ struct Driver {
         for (HWND p = GetParent(w); p && p != mdi; p = GetParent(p)) ++depth;
         describe(std::cout, w, depth, false);
       }
+    } else if (verb == "hosts") {
+      auto rect = [](HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + ")";
+      };
+      std::cout << "KIV " << rect(frame) << "\n";
+      std::vector<std::string> lines;
+      for (HWND w : descendants(child("MDIClient")))
+        if (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_MDICHILD)
+          lines.push_back("  " + classof(w) + " \"" + textof(w) + "\" " + rect(w) + (IsWindowVisible(w) ? "" : " hidden"));
+      std::sort(lines.begin(), lines.end());
+      for (const std::string& l : lines) std::cout << l << "\n";
+    } else if (verb == "move") {
+      std::string cls;
+      int x = 0, y = 0, width = 0, height = 0;
+      in >> cls >> x >> y >> width >> height;
+      std::string title = rest();
+      HWND w = cls == "KIV" ? frame : child(cls, title);
+      if (!SetWindowPos(w, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) fail("cannot move " + cls);
     } else if (verb == "title") {
       std::cout << textof(frame) << "\n";
     } else if (verb == "text") {

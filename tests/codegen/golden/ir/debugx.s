@@ -41,7 +41,7 @@ L32:
 	dc.b	14
 L52:
 	dc.b	"p",0
-	dc.b	14
+	dc.b	15
 L72:
 	dc.l	0
 L33:
