@@ -671,6 +671,28 @@ GenNode fieldcompound(const GenNode& node, const GenNode& field) {
   return assign;
 }
 
+// x op= y as x = x op y made in x's own class, for a place that can be reached twice and an
+// operator whose result's low bytes do not depend on the promotion: shifts, + - * & | ^ (a
+// byte shifted through a pointer by a variable count, which no row changes in place).
+std::optional<GenNode> spelledcompound(const GenNode& node) {
+  std::uint16_t base = 0;
+  for (const Compound& c : kCompounds)
+    if (c.assign == node.op) base = c.op;
+  const GenNode& place = node.operands[0];
+  std::uint8_t c = place.type.sizeclass();
+  if (base == 0 || base == 133 || base == 153 || c == 0 || c > kULong || c == kBits32 || isbitfield(c) || !pure(place))
+    return std::nullopt;
+  GenNode binary;
+  binary.op = base;
+  binary.type = place.type;
+  binary.operands = {place, node.operands[1]};
+  GenNode assign;
+  assign.op = kAssignOp;
+  assign.type = place.type;
+  assign.operands = {place, std::move(binary)};
+  return assign;
+}
+
 // x op= y. A place reached through a computed pointer (a[i] *= 7, *p++ |= 1) is read,
 // worked on and written through a pointer kept in a frame temporary when the registers
 // cannot hold the pointer meanwhile. A bit-field that no row changes in place is read,
@@ -680,7 +702,10 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
   bool field = isbitfield(place.type.sizeclass());
   if (std::optional<OperandDesc> done = compoundpair(ctx, node, regs)) return done;
   bool computed = place.op == kIndirect && place.operands.size() == 1 && place.operands[0].op != 0;
-  if (!computed && !field) return std::nullopt;
+  if (!computed && !field) {
+    std::optional<GenNode> spelled = spelledcompound(node);
+    return spelled ? evaluate(ctx, *spelled, regs) : std::nullopt;
+  }
   Attempt attempt(ctx, regs);
   unsigned free = regs;
   GenNode through = node;
@@ -694,6 +719,10 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
   }
   std::optional<OperandDesc> done =
       field ? evaluate(ctx, fieldcompound(through, through.operands[0]), free) : compoundpair(ctx, through, free);
+  if (!done && !field) {
+    std::optional<GenNode> spelled = spelledcompound(through);
+    if (spelled) done = evaluate(ctx, *spelled, free);
+  }
   if (done) {
     regs = free;
     return done;
