@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "parser/ir/irformat.h"
+#include "support/outputfile.h"
 
 namespace cg05 {
 
@@ -159,8 +160,8 @@ struct CgContext {
   std::size_t inpos = 0;        // next byte not yet decoded
   std::size_t stopat = 0;       // where the codec stopped: a record it does not know
   std::deque<InRecord> records; // decoded, not yet taken
-  std::FILE* errfile = nullptr;
-  bool outputmade = false;      // this run created the -o file
+  support::OutputFile outfile;  // -o
+  support::OutputFile errfile;  // +e
 
   // diagnostics
   bool errors = false;
@@ -225,6 +226,13 @@ struct CgContext {
   // the first temporary), free again at the next statement; `framedepth` keeps the lowest.
   std::string tempframe;          // the frame `tempbase` belongs to
   std::int32_t tempbase = 0, tempdepth = 0;
+  // The search for an evaluation order of a statement's operands (evaluate.cpp): its attempts
+  // and the budget that bounds them, from the statement's size.
+  struct Search {
+    bool active = false;
+    long attempts = 0, budget = 0;
+    bool reported = false;
+  } search;
 
   // code buffer: the templates' text in the output layer's form, and its estimated size
   std::string codebuf;

@@ -534,7 +534,8 @@ std::optional<InRecord> functionlines(CgContext& ctx, InRecord& r) {
 }
 
 std::optional<InRecord> message(CgContext& ctx, InRecord& r) {
-  ctx.errors = true;
+  // The parser writes it into a file it wrote after errors: the run fails, and says why.
+  if (!ctx.errors) reporterr(ctx, CgMsg::failedparse);
   // Read by the codec where its schema holds the record, else by the stream itself.
   emitraw(ctx, r.fields.empty() ? r.message : r.fields[0].text);
   return std::nullopt;

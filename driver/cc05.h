@@ -103,6 +103,10 @@ void applymacros(Driver& d);
 InputFile filekind(const Driver& d, const std::string& name);
 // Compiles one file; true when it failed.
 bool runpasses(Driver& d, const InputFile& file);
+// The files the passes of `file` leave for the user (object, assembly or preprocessed text).
+std::vector<std::string> filesmade(const Driver& d, const InputFile& file);
+// True when two names denote the same file, existing or not.
+bool samefile(const std::string& a, const std::string& b);
 
 // Installs and removes the interrupt handler that removes the temporaries of `temps`.
 void catchinterrupt(Temporaries* temps);

@@ -162,6 +162,8 @@ std::string passcommand(Driver& d, Pass pass, const InputFile& file, const std::
   return cmd.text();
 }
 
+}  // namespace
+
 // True when two names denote the same file: the same file on disk, or, when either does
 // not exist yet, the same name once normalised.
 bool samefile(const std::string& a, const std::string& b) {
@@ -176,6 +178,8 @@ bool samefile(const std::string& a, const std::string& b) {
 #endif
   return na == nb;
 }
+
+namespace {
 
 // The folder of the temporaries: -t, else QVTEMP, else TMP, else the current folder.
 std::string tempparent(const Driver& d) {
@@ -232,10 +236,33 @@ InputFile filekind(const Driver& d, const std::string& name) {
   return file;
 }
 
+namespace {
+
+std::string objectname(const Driver& d, const InputFile& file) {
+  return (d.opt.objdir ? joinpath(*d.opt.objdir, file.base) : file.stem) + ".o";
+}
+
+}  // namespace
+
+std::vector<std::string> filesmade(const Driver& d, const InputFile& file) {
+  const Options& o = d.opt;
+  if (o.deps || file.kind == FileKind::unknown) return {};
+  if (o.preproc)
+    return file.kind == FileKind::c ? std::vector<std::string>{(o.objdir ? joinpath(*o.objdir, file.base) : file.stem) + ".p"}
+                                    : std::vector<std::string>{};
+  std::vector<std::string> made;
+  if (o.asmonly) {
+    if (file.kind != FileKind::assembly) made.push_back(file.stem + ".s");
+  } else {
+    made.push_back(objectname(d, file));
+  }
+  return made;
+}
+
 bool runpasses(Driver& d, const InputFile& file) {
   const Options& o = d.opt;
   const bool assembly = file.kind == FileKind::assembly;
-  std::string object = (o.objdir ? joinpath(*o.objdir, file.base) : file.stem) + ".o";
+  std::string object = objectname(d, file);
 
   if (!assembly && !o.preproc) maketemps(d);
   std::string parserout = d.temps.first(), asminput;

@@ -269,7 +269,7 @@ void dopragma(CpContext& ctx, PPToken* name) {
   } else if (w == "message") {
     expandmacros(ctx, &word->next, 0);
     std::fflush(stdout);
-    std::fputs(("#message " + jointext(word->next) + "\n").c_str(), ctx.err);
+    diagline(ctx, "#message " + jointext(word->next) + "\n");
   } else if (w == "attribute") {
     if (!pragmaparse(ctx, word, attributepragma)) diagmsg(ctx, CpMsg::badattributepragma);
   }
@@ -370,6 +370,11 @@ void definearg(CpContext& ctx, const std::string& text) {
 }
 
 void checkendif(CpContext& ctx) {
+  // An #asm block still open at the end would have turned the rest of the file into text.
+  if (ctx.asmflag) {
+    diagmsg(ctx, CpMsg::missingendasm);
+    ctx.asmflag = 0;
+  }
   if (ctx.conds.empty()) return;
   const CondFrame& c = ctx.conds.back();
   // Reported at the group's own position, without a column.
@@ -389,7 +394,7 @@ void checkendif(CpContext& ctx) {
 }
 
 void writepreproc(CpContext& ctx) {
-  std::FILE* out = ctx.out;
+  support::OutputFile& out = ctx.out;
   bool asmopen = false, markdue = true;
   long knownline = -1;
   std::string knownfile;
@@ -402,11 +407,11 @@ void writepreproc(CpContext& ctx) {
       continue;
     }
     if (ctx.asmflag && !asmopen) {
-      std::fputs("#asm\n", out);
+      out.write("#asm\n");
       asmopen = true;
       column = 0;
     } else if (!ctx.asmflag && asmopen) {
-      std::fputs("#endasm\n", out);
+      out.write("#endasm\n");
       asmopen = false;
       column = 0;
     }
@@ -415,7 +420,7 @@ void writepreproc(CpContext& ctx) {
       if (ctx.opt.cr && markdue) {
         if (t->line != knownline || curfile(ctx) != knownfile) {
           knownfile = curfile(ctx);
-          std::fprintf(out, "#line %ld \"%s\"\n", t->line, doubledbackslashes(knownfile).c_str());
+          out.print("#line %ld \"%s\"\n", t->line, doubledbackslashes(knownfile).c_str());
           knownline = t->line;
         }
         markdue = false;
@@ -423,35 +428,35 @@ void writepreproc(CpContext& ctx) {
       if (t->code == kEol && t->len == 0) {
         if (ctx.opt.cr) {
           markdue = true;
-          std::fputc('\n', out);
+          out.put('\n');
           ++knownline;
         } else {
-          std::fwrite(t->ws, 1, t->wslen, out);
+          out.write({t->ws, t->wslen});
         }
         column = 0;
         continue;
       }
       // Any other token, "//" made by pasting included.
       if (t->code != kAsmText && column > 2048) {
-        std::fputc('\n', out);
+        out.put('\n');
         column = 0;
       }
       if (!ctx.opt.cr) {
-        std::fwrite(t->ws, 1, t->wslen, out);
+        out.write({t->ws, t->wslen});
         column += t->wslen;
       } else if (t->wslen) {
         std::size_t blanks = 0;
         while (blanks < t->wslen && (t->ws[blanks] == ' ' || t->ws[blanks] == '\t')) ++blanks;
-        if (blanks) std::fwrite(t->ws, 1, blanks, out);
-        else std::fputc(' ', out);
+        if (blanks) out.write({t->ws, blanks});
+        else out.put(' ');
         column += blanks ? blanks : 1;
       }
-      std::fwrite(t->text, 1, t->len, out);
+      out.write({t->text, t->len});
       column += t->len;
     }
     freepptokens(ctx, list);
   }
-  if (asmopen) std::fputs("#endasm\n", out);
+  if (asmopen) out.write("#endasm\n");
   checkendif(ctx);
 }
 

@@ -114,6 +114,18 @@ std::vector<std::string> splitcmdline(std::string_view line) {
   }
 }
 
+bool readregularfile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  if (pathkind(path) != PathKind::file) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return !failed;
+}
+
 void oninterrupt(void (*handler)(int)) { std::signal(SIGINT, handler ? handler : SIG_DFL); }
 
 }  // namespace support
