@@ -5,14 +5,17 @@
 // frame and its windows belongs to the GUI: here the entries are written with an empty
 // rectangle and read only for their presence.
 //
-// Also `pause`, which waits a number of milliseconds.
+// Also `pause`, which waits a number of milliseconds (at most 65,535).
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "kiv/base/numtext.h"
+#include "kiv/base/messages.h"
 #include "kiv/core/debugger.h"
+#include "support/outputfile.h"
+#include "support/process.h"
 
 namespace kiv {
 
@@ -22,6 +25,10 @@ namespace {
 
 // Longest value read from a session file.
 constexpr std::size_t maxvalue = 1022;
+// Sessions loaded one inside another, as many as command files.
+constexpr int maxsessions = 16;
+// The longest pause, in milliseconds.
+constexpr std::int32_t maxpause = 65535;
 
 using Section = std::vector<std::pair<std::string, std::string>>;
 using Profile = std::vector<std::pair<std::string, Section>>;
@@ -70,11 +77,7 @@ std::vector<std::string> D::sessionevents() const {
 }
 
 bool D::savesession(const std::string& name, bool session) {
-  std::FILE* file = std::fopen(name.c_str(), "w");
-  if (!file) {
-    puterror({session ? "Can't Write Session File: " : "Can't Write Layout File: ", name, "\n"});
-    return false;
-  }
+  if (refusedtarget(name)) return false;
   std::string text;
   auto section = [&](const char* title) { text += std::string("[") + title + "]\n"; };
   auto entry = [&](const std::string& key, const std::string& value) { text += key + "=" + value + "\n"; };
@@ -99,14 +102,28 @@ bool D::savesession(const std::string& name, bool session) {
     for (const MonitorRecord& m : monitors)
       if (!m.size) entry(std::to_string(++n), monitorcommand(m));
   }
-  bool ok = std::fputs(text.c_str(), file) >= 0;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) puterror({session ? "Can't Write Session File: " : "Can't Write Layout File: ", name, "\n"});
-  return ok;
+  // Written whole or not at all: an old file stays until the new one is complete.
+  support::OutputFile file;
+  if (file.open(name, false)) {
+    file.write(text);
+    if (file.commit()) return true;
+  }
+  puterror({session ? "Can't Write Session File: " : "Can't Write Layout File: ", name, "\n"});
+  return false;
 }
 
 bool D::loadsession(const std::string& name, bool session) {
-  std::FILE* file = std::fopen(name.c_str(), "r");
+  // A session that loads itself (from its events, say) stops where command files do.
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(++d) {}
+    ~Nesting() { --depth; }
+  } nesting(sessiondepth);
+  if (sessiondepth > maxsessions) {
+    puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
+    return false;
+  }
+  std::FILE* file = support::pathkind(name) == support::PathKind::file ? std::fopen(name.c_str(), "r") : nullptr;
   if (!file) {
     puterror({session ? "Can't Open Session File: " : "Can't Open Layout File: ", name, "\n"});
     return false;
@@ -165,7 +182,11 @@ const char* D::cmdpause(const char* p, int) {
   p = skipblanks(p);
   std::int32_t ms = 0;
   if (*p && buftol(p, ms, 1) > 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<std::uint32_t>(ms)));
+    if (ms < 0 || ms > maxpause) {
+      puterror({msgtext(msgbadargument), ": ", p, "\n"});
+      return empty;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   } else {
     services.getcmdline("");  // a key: here, a line of the console input
   }
