@@ -68,6 +68,7 @@ struct Line {
   std::string text;  // a text or label line: its text; an instruction: its operand
   int number = 0;    // position in the unit while the labels are linked
   int source = 0;    // line number in the input (0: made by a rule)
+  unsigned backwalk = 0;  // a label: the backward walk that last passed it (flow.cpp)
 };
 
 // ---- options and run state -----------------------------------------------------------------
@@ -122,6 +123,10 @@ struct OptContext {
   const char* ruleid = nullptr;
   std::uint16_t pendingmarks = 0;  // the mark kinds set since they were last cleared
   bool loopguard = false;
+  // The backward walk without the pending stack: the line it returned last, and its number,
+  // which a walk that goes on from that line keeps (flow.cpp).
+  Line* backlast = nullptr;
+  unsigned backwalk = 0;
   std::array<Line*, kPendingSlots> pending{};
   std::uint16_t pendingmask = 0;
 };
