@@ -137,6 +137,7 @@ struct InRecord {
   std::vector<ir::Field> fields;
   std::string message;
   std::string_view damage;  // a record the codec could not read: the panic it ends the run with
+  std::string fault;        // a value out of its field's range: the run ends with it
 };
 
 // Records the reader passes over; the parser never writes them.
@@ -160,6 +161,7 @@ struct CgContext {
   std::size_t inpos = 0;        // next byte not yet decoded
   std::size_t stopat = 0;       // where the codec stopped: a record it does not know
   std::deque<InRecord> records; // decoded, not yet taken
+  int rangeswitch = 0;          // the value size of the switch whose cases are being decoded
   support::OutputFile outfile;  // -o
   support::OutputFile errfile;  // +e
 
@@ -244,6 +246,8 @@ struct CgContext {
 enum class CgMsg : int;
 enum class CgLine : int;
 void reporterr(CgContext& ctx, CgMsg message, std::string_view argument = {});
+// A diagnostic that ends the run (status 1, no output).
+[[noreturn]] void fatal(CgContext& ctx, CgMsg message, std::string_view argument = {});
 [[noreturn]] void panic(CgContext& ctx, std::string_view tag);
 // Closes the +e file: "errors reported in" after errors, else the file is removed.
 void closeerrfile(CgContext& ctx);

@@ -77,12 +77,14 @@ void reporterr(CgContext& ctx, CgMsg message, std::string_view argument) {
   ctx.errors = true;
 }
 
-void panic(CgContext& ctx, std::string_view tag) {
-  reporterr(ctx, CgMsg::panic, tag);
+void fatal(CgContext& ctx, CgMsg message, std::string_view argument) {
+  reporterr(ctx, message, argument);
   closeerrfile(ctx);
   ctx.outfile.abandon();
   support::stop(1);
 }
+
+void panic(CgContext& ctx, std::string_view tag) { fatal(ctx, CgMsg::panic, tag); }
 
 void closeerrfile(CgContext& ctx) {
   if (!ctx.errfile.isopen()) return;

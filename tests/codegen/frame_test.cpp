@@ -149,6 +149,33 @@ TEST(Panic, NamesThePlace) {
   EXPECT_EQ(run.out, "");
 }
 
+// A value out of its field's range ends the run with a diagnostic naming it, before the code
+// generator computes with it: a byte switch's case beyond a byte, a bit-field beyond its unit.
+TEST(Panic, ValuesOutOfRange) {
+  const std::string head = "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\nfile [0 0x00 \"f.c\"]\n"
+                           "function [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 0\nline 7\n";
+  const struct {
+    const char* body;
+    const char* message;
+  } rows[] = {
+      {"stmt (= {uchar} (leaf {uchar} [0] 0 2 0) (leaf {uchar} [0 0x81 \"c\"] 0 0 1))\nswitch1 5\ncaselabel 3 7\n"
+       "return\nswitch 0 5 7 1 1\ncases 1 300 3\nendswitch\ncaselabel 7 0\nreturn\nendfunction\n",
+       "offset 112: cases: case value 300 does not fit in the switch's 1 byte"},
+      {"stmt (= {bits8 6 3} (leaf {bits8 6 3} [0 0x81 \"s\"] 0 0 1) (leaf {int} [0] 5 0 0))\nreturn\nendfunction\n",
+       "offset 66: stmt: bit-field of 3 bits at bit 6 in a unit of 8 bits"},
+      {"stmt (= {int} (leaf {int} [0 0x81 \"r\"] 0 0 1) (leaf {int} [0] 1 64 0))\nreturn\nendfunction\n",
+       "offset 66: stmt: storage kind 64 of a leaf"},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    std::string input = cgtest::put(dir, "in.ir", cgtest::irbytes(head + row.body));
+    auto run = cg05({"-o", dir.file("out.s"), input});
+    EXPECT_EQ(run.status, 1) << row.body;
+    EXPECT_EQ(run.err, "#error cg05 f.c:7\t@main() bad intermediate file " + std::string(row.message) + "\n");
+    EXPECT_EQ(support::pathkind(dir.file("out.s")), support::PathKind::missing);
+  }
+}
+
 // A run that fails leaves no output, neither a part nor an old one that would pass for this
 // run's; nothing is left beside it either.
 TEST(Panic, LeavesNoOutput) {
