@@ -8,6 +8,7 @@
 // written between double quotes; backslashes before a closing quote are doubled so that the
 // quote still ends the argument.
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -63,6 +64,17 @@ class CommandLine {
   Driver& d_;
   std::string text_;
 };
+
+// Copies the messages a pass left in the messages file to the error stream, with `from`
+// written as `to`, and removes the file.
+void relaymessages(Driver& d, const std::string& from, const std::string& to) {
+  std::string text;
+  if (!support::readregularfile(d.temps.messages(), text)) return;
+  std::remove(d.temps.messages().c_str());
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  d.err << text << std::flush;
+}
 
 enum class ListStyle { include, define, option };
 
@@ -315,7 +327,11 @@ bool runpasses(Driver& d, const InputFile& file) {
     d.out.flush();
     d.err.flush();
     const std::string program = programpath(d, step.pass);
-    auto status = support::spawnwait(program, cmd);
+    // The assembler names its input in its messages: a temporary of this run, removed at its
+    // end, is named as the source it was compiled from.
+    bool temporary = step.pass == Pass::assembler && (step.input == d.temps.first() || step.input == d.temps.second());
+    auto status = support::spawnwait(program, cmd, temporary ? d.temps.messages() : std::string());
+    if (temporary) relaymessages(d, step.input, file.name + " (assembly)");
     if (!status) {
       d.err << "can't start " << program << "\n" << "WIN execution failed\n";
       support::stop(2);

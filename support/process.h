@@ -70,7 +70,9 @@ std::vector<std::string> splitcmdline(std::string_view cmdline);
 
 // Starts `program` with the Windows-style command line `cmdline` (its first word is the
 // program name) and waits for it. Returns its exit status, or nothing when it cannot start.
-std::optional<int> spawnwait(const std::string& program, const std::string& cmdline);
+// With `errorfile`, the program's error stream goes to that file, made anew.
+std::optional<int> spawnwait(const std::string& program, const std::string& cmdline,
+                             const std::string& errorfile = {});
 
 // Makes a new private directory under `parent` (mode 0700 where that exists); nothing on
 // failure.

@@ -87,7 +87,7 @@ std::string selfpath() {
   return path;
 }
 
-std::optional<int> spawnwait(const std::string& program, const std::string& cmdline) {
+std::optional<int> spawnwait(const std::string& program, const std::string& cmdline, const std::string& errorfile) {
   std::vector<std::string> args = splitcmdline(cmdline);
   if (args.empty()) args.push_back(program);
   std::vector<char*> argv;
@@ -106,7 +106,8 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
   }
   if (pid == 0) {
     ::close(report[0]);
-    ::execv(program.c_str(), argv.data());
+    int fd = errorfile.empty() ? -1 : ::open(errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (errorfile.empty() || (fd >= 0 && ::dup2(fd, 2) == 2)) ::execv(program.c_str(), argv.data());
     int error = errno;
     [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
     ::_exit(127);

@@ -48,17 +48,29 @@ std::string selfpath() {
   return std::string(path, n);
 }
 
-std::optional<int> spawnwait(const std::string& program, const std::string& cmdline) {
+std::optional<int> spawnwait(const std::string& program, const std::string& cmdline, const std::string& errorfile) {
   std::string application = program;
   std::size_t sep = lastpathsep(application);
   if (application.find('.', sep == std::string::npos ? 0 : sep) == std::string::npos) application += ".exe";
   std::string line = cmdline;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
+  HANDLE errors = INVALID_HANDLE_VALUE;
+  if (!errorfile.empty()) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    errors = ::CreateFileA(errorfile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (errors == INVALID_HANDLE_VALUE) return std::nullopt;
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = errors;
+  }
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process))
-    return std::nullopt;
+  bool started = ::CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                  &startup, &process);
+  if (errors != INVALID_HANDLE_VALUE) ::CloseHandle(errors);
+  if (!started) return std::nullopt;
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 1;
   ::GetExitCodeProcess(process.hProcess, &code);
