@@ -1,6 +1,7 @@
 // The fuzz inputs' runs: the tool in-process on a file holding the input.
 #include "tests/fuzz/fuzzrun.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -93,7 +94,9 @@ void kivload(std::string_view bytes, const std::string& folder) {
   std::string path = folder + "/prog.bin";
   writebytes(path, bytes);
   Session s;
-  s.command("load " + path);
+  // Named from the current folder: the command language takes a word that begins with '/'
+  // for an option.
+  s.command("load " + std::filesystem::relative(path).generic_string());
   for (const char* line : {"funcs", "files", "regs", "stack", "print", "x main"}) s.command(line);
 }
 
