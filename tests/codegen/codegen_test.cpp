@@ -81,8 +81,9 @@ Generated generate(TempDir& dir, const std::string& irtext, const std::string& o
   args.push_back(input);
   auto run = cg05(args);
   std::string messages = run.err;
-  const std::string folder = dir.path() + "/";
-  for (std::size_t at; (at = messages.find(folder)) != std::string::npos;) messages.erase(at, folder.size());
+  // The input's folder left out, written with either separator (Windows programs use '\\').
+  for (const std::string& folder : {dir.path() + "/", dir.path() + "\\"})
+    for (std::size_t at; (at = messages.find(folder)) != std::string::npos;) messages.erase(at, folder.size());
   return {run.status, run.out, messages};
 }
 
