@@ -432,7 +432,9 @@ TEST_F(Cc05Run, AssemblerMessagesNameTheSource) {
     if (*option) args.insert(args.begin(), option);
     Result result = run(args);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "#error ca05 m1.c (assembly):3 bad\n") << option;
+    std::string err = result.err;
+    std::erase(err, '\r');  // the message is a text line: CR LF on Windows
+    EXPECT_EQ(err, "#error ca05 m1.c (assembly):3 bad\n") << option;
     EXPECT_TRUE(emptyfolder("tmp"));
   }
 }

@@ -189,7 +189,7 @@ TEST_P(OutputFileCase, LeavesTheTargetWholeAndNoNewFile) {
   if (!c.after) {
     EXPECT_EQ(support::pathkind(target), support::PathKind::missing);
   } else if (support::pathkind(target) == support::PathKind::file) {
-    EXPECT_EQ(testing_support::readfile(target), c.after);
+    EXPECT_EQ(testing_support::readtext(target), c.after);  // a text file: CR LF on Windows
   }
   EXPECT_EQ(testing_support::readfile(dir.file("in.txt")), "input");
   // Nothing beside the files the case made itself.
