@@ -54,16 +54,18 @@ enum SymState : std::uint16_t {
   kAuxLabel = 0x0040, kLocalLabel = 0x0080, kBitSymbol = 0x0100, kLiteral = 0x0200
 };
 
+// A large source makes tens of thousands of these: what few symbols carry (a text literal, the
+// cross-reference's lines) is held apart, behind a pointer.
 struct AsmSymbol {
   std::string name;
-  std::vector<long> refs;     // global lines on which the symbol was met (cross-reference)
+  std::unique_ptr<std::vector<long>> refs;  // global lines on which the symbol was met (cross-reference)
+  std::unique_ptr<std::string> text;        // text literal
   const std::string* file = nullptr;  // file of the definition, or of the first reference
   AsmSymbol* alias = nullptr; // the symbol an alias stands for
   AsmSection* section = nullptr;
   long defglobal = 0;         // global line of the definition
   long line = 0;              // line of the definition in its file; 0 undefined, -1 multiply defined
   long firstref = 0;          // line of the first reference
-  std::string text;           // text literal
   int index = 0;              // object index (0: none)
   std::uint32_t size = 0;     // bytes stored or reserved behind a label
   int scope = 0;              // local labels: the scope they were made in
@@ -133,7 +135,11 @@ class SymbolTable {
     AsmSymbol* sym = nullptr;
   };
   void index(AsmSymbol* sym);
-  std::deque<AsmSymbol> store_;
+  // The records, in blocks of a fixed count that never move (a deque's small blocks would
+  // waste a fifth of the space).
+  static constexpr std::size_t kBlock = 256;
+  std::vector<std::unique_ptr<AsmSymbol[]>> store_;
+  std::size_t used_ = kBlock;  // records taken in the last block
   std::vector<AsmSymbol*> spare_;
   std::array<std::vector<AsmSymbol*>, 256> buckets_;
   std::vector<std::uint8_t> order_;  // the buckets in use, oldest first

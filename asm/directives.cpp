@@ -79,7 +79,7 @@ void dolit(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
     return;
   }
   sym->state |= kLiteral;
-  sym->text.assign(t.text);
+  sym->text = std::make_unique<std::string>(t.text);
   sym->flags |= objfile::kDefined;
   sym->definedpass = ctx.passno;
   sym->line = ctx.linenumber;

@@ -104,7 +104,7 @@ void listsymbols(AsmContext& ctx) {
   for (const AsmSymbol* s : syms) {
     out += strprintf("%-*.*s ", width, static_cast<int>(s->name.size()), s->name.c_str());
     if (s->state & kLiteral) {
-      std::string q = "\"" + s->text + "\"";
+      std::string q = "\"" + *s->text + "\"";
       if (q.size() < 9) q.resize(9, ' ');
       out += q;
     } else {
@@ -123,7 +123,8 @@ void listsymbols(AsmContext& ctx) {
     if (!defined || s->line == -1) out += strprintf("\n%*s", width + 6, "***");
     else out += strprintf("\n%*ld", width + 6, s->defglobal);
     int inrow = 1;
-    for (long ref : s->refs) {
+    static const std::vector<long> kNoRefs;
+    for (long ref : s->refs ? *s->refs : kNoRefs) {
       if (ref == s->defglobal) continue;
       if (inrow == 10) {
         out += strprintf("\n%*s", width, "");
@@ -253,7 +254,7 @@ void openlisting(AsmContext& ctx) {
     return;
   }
   // With -b every pass after the first writes the listing afresh: so does its cross-reference.
-  for (AsmSymbol& sym : ctx.symbols) sym.refs.clear();
+  for (AsmSymbol& sym : ctx.symbols) sym.refs.reset();
   ctx.listing = true;
   ctx.page = 0;
   ctx.pageline = 0;
@@ -319,7 +320,8 @@ void listbyte(AsmContext& ctx, std::uint8_t b) {
 
 void addref(AsmContext& ctx, AsmSymbol* sym) {
   if (!ctx.listing || !ctx.opt.c) return;
-  if (sym->refs.empty() || sym->refs.back() != ctx.globalline) sym->refs.push_back(ctx.globalline);
+  if (!sym->refs) sym->refs = std::make_unique<std::vector<long>>();
+  if (sym->refs->empty() || sym->refs->back() != ctx.globalline) sym->refs->push_back(ctx.globalline);
 }
 
 // list-statement = "list" | "nolist" | "nol"

@@ -360,7 +360,7 @@ const SelectorName* selectornamed(std::string_view name) {
           seterror(ctx, "too many embedded literals");
         } else {
           s.literals.push_back({s.text, s.pos});
-          s.text = sym->text;
+          s.text = *sym->text;
           s.pos = 0;
           continue;
         }

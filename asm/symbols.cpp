@@ -91,7 +91,11 @@ AsmSymbol* SymbolTable::add(std::string_view name, std::uint8_t bucket, int scop
     spare_.pop_back();
     *sym = AsmSymbol{};
   } else {
-    sym = &store_.emplace_back();
+    if (used_ == kBlock) {
+      store_.push_back(std::make_unique<AsmSymbol[]>(kBlock));
+      used_ = 0;
+    }
+    sym = &store_.back()[used_++];
   }
   sym->name.assign(name);
   sym->bucket = bucket;
@@ -367,7 +371,7 @@ void dropsymbols(AsmContext& ctx, const std::function<bool(const AsmSymbol&)>& d
 void resetsyms(AsmContext& ctx) {
   dropsymbols(ctx, [](const AsmSymbol& s) { return !(s.state & (kPredefined | kRegister)); });
   for (AsmSymbol& s : ctx.symbols) {
-    s.refs.clear();
+    s.refs.reset();
     s.flags &= objfile::kDefined | objfile::kAbsolute;
     s.index = 0;
     s.section = nullptr;
