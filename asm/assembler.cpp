@@ -8,6 +8,7 @@
 // (bounded), a listing pass, and the object file.
 #include "asm/ca05.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "asm/context.h"
@@ -120,6 +121,16 @@ bool runpass(AsmContext& ctx) {
     return false;
   }
   SourceFile* main = ctx.inputs.back().record;
+  if (ctx.passno == 1) {
+    // The first pass records about an item and an instruction size per line: room for as many
+    // as the main source has lines, taken at once, spares the copies of records that grow one
+    // by one (and pages never written take no memory).
+    const std::string& text = *ctx.inputs.back().text;
+    auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (ctx.layout.recording) ctx.layout.items.reserve(lines);
+    ctx.sitesizes.reserve(lines);
+    ctx.siteaddrs.reserve(lines);
+  }
   bool listnow = ctx.passno > 1 && ctx.opt.l && (!ctx.heldlisting || ctx.listingpass);
   if (listnow) openlisting(ctx);
   else ctx.listing = false;
