@@ -8,7 +8,7 @@
 // (bounded), a listing pass, and the object file.
 #include "asm/ca05.h"
 
-#include <algorithm>
+#include <cstring>
 #include <variant>
 
 #include "asm/context.h"
@@ -126,7 +126,8 @@ bool runpass(AsmContext& ctx) {
     // as the main source has lines, taken at once, spares the copies of records that grow one
     // by one (and pages never written take no memory).
     const std::string& text = *ctx.inputs.back().text;
-    auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    std::size_t lines = 0;
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p) ++lines;
     if (ctx.layout.recording) ctx.layout.items.reserve(lines);
     ctx.sitesizes.reserve(lines);
     ctx.siteaddrs.reserve(lines);
