@@ -149,6 +149,9 @@ bool replayable(const AsmContext& ctx, Replay& r) {
   };
   std::vector<Label> labels;
   std::size_t sites = 0;
+  auto count = static_cast<std::size_t>(std::count_if(r.items.begin(), r.items.end(), [](const LayoutItem& it) { return it.form == LayoutForm::label; }));
+  labels.reserve(count);
+  r.value.reserve(count);
   r.slot.assign(r.items.size(), -1);
   for (std::size_t i = 0; i < r.items.size(); ++i) {
     const LayoutItem& it = r.items[i];
@@ -228,8 +231,13 @@ void layoutitem(AsmContext& ctx, const LayoutItem& it, AsmSection* section) {
 
 void predictlayout(AsmContext& ctx) {
   LayoutRecord& rec = ctx.layout;
-  Replay r{rec.items, {}, {}, {}, ctx.siteaddrs, ctx.sitesizes};
+  Replay r{rec.items, {}, {}, {}, {}, {}};
   if (!replayable(ctx, r)) return;
+  // Copied only now: the check above holds the labels' table of its own. The forward reads
+  // it looked at are given back first.
+  std::vector<AsmSymbol*>().swap(rec.forward);
+  r.addr = ctx.siteaddrs;
+  r.size = ctx.sitesizes;
   r.seen.assign(r.value.size(), 0);
   // Pass 2 replayed first; when a replayed pass moves nothing, the state it started from is
   // the one the real passes would start their last pass with.
