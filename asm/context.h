@@ -63,9 +63,9 @@ struct AsmSymbol {
   const std::string* file = nullptr;  // file of the definition, or of the first reference
   AsmSymbol* alias = nullptr; // the symbol an alias stands for
   AsmSection* section = nullptr;
-  long defglobal = 0;         // global line of the definition
-  long line = 0;              // line of the definition in its file; 0 undefined, -1 multiply defined
-  long firstref = 0;          // line of the first reference
+  std::int32_t defglobal = 0;  // global line of the definition
+  std::int32_t line = 0;       // line of the definition in its file; 0 undefined, -1 multiply defined
+  std::int32_t firstref = 0;   // line of the first reference
   int index = 0;              // object index (0: none)
   std::uint32_t size = 0;     // bytes stored or reserved behind a label
   int scope = 0;              // local labels: the scope they were made in

@@ -121,7 +121,7 @@ void listsymbols(AsmContext& ctx) {
     if (defined && (s->flags & objfile::kAbsolute)) items.push_back("Absolute");
     for (std::size_t i = 0; i < items.size(); ++i) out += std::string(i ? "," : "") + " " + items[i];
     if (!defined || s->line == -1) out += strprintf("\n%*s", width + 6, "***");
-    else out += strprintf("\n%*ld", width + 6, s->defglobal);
+    else out += strprintf("\n%*ld", width + 6, static_cast<long>(s->defglobal));
     int inrow = 1;
     static const std::vector<long> kNoRefs;
     for (long ref : s->refs ? *s->refs : kNoRefs) {

@@ -333,7 +333,7 @@ void finishsyms(AsmContext& ctx) {
     if ((sym.state & kIfdefTested) && !(sym.flags & objfile::kReferenced)) continue;
     ++ctx.errors;
     if (ctx.opt.u) continue;
-    writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.filename().c_str(), sym.firstref) +
+    writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.filename().c_str(), static_cast<long>(sym.firstref)) +
                         asmmsg(AsmMsg::notdefined, sym.name) + "\n");
   }
   for (AsmSymbol& sym : ctx.symbols) {
@@ -347,7 +347,7 @@ void finishsyms(AsmContext& ctx) {
       sym.alias = nullptr;
     } else if (sym.flags & objfile::kIndexed) {
       ++ctx.errors;
-      writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.filename().c_str(), sym.line) +
+      writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.filename().c_str(), static_cast<long>(sym.line)) +
                           "bad relocatable expression\n");
     }
   }
