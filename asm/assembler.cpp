@@ -250,7 +250,12 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
     return;
   }
   finishsyms(ctx);
-  if (!ctx.opt.b && ctx.errors == 0 && ctx.predict) predictlayout(ctx);
+  if (!ctx.opt.b && ctx.errors == 0 && ctx.predict) {
+    // The prediction is the assembly's peak of memory and looks up no name.
+    ctx.symbols.releaseindex();
+    predictlayout(ctx);
+    ctx.symbols.rebuildindex();
+  }
   bool again = true;
   while (again) {
     again = runpass(ctx) && !ctx.runaway;

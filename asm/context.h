@@ -128,6 +128,9 @@ class SymbolTable {
   AsmSymbol* add(std::string_view name, std::uint8_t bucket, int scope);
   // Drops the records `drop` selects; the others keep their order.
   void drop(const std::function<bool(const AsmSymbol&)>& drop);
+  // Gives back the index by name while no name is looked up, and builds it again.
+  void releaseindex();
+  void rebuildindex();
 
  private:
   struct Slot {

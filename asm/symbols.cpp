@@ -119,6 +119,15 @@ void SymbolTable::drop(const std::function<bool(const AsmSymbol&)>& drop) {
     });
   }
   std::erase_if(order_, [&](std::uint8_t bucket) { return buckets_[bucket].empty(); });
+  rebuildindex();
+}
+
+void SymbolTable::releaseindex() {
+  std::vector<Slot>().swap(slots_);
+  count_ = 0;
+}
+
+void SymbolTable::rebuildindex() {
   for (std::uint8_t bucket : order_)
     for (AsmSymbol* sym : buckets_[bucket]) index(sym);
 }
