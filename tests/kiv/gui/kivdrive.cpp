@@ -303,9 +303,14 @@ struct Driver {
     return nullptr;
   }
 
+  // A box caught while it is made or destroyed (caption or controls not there yet, or gone)
+  // is looked at again before it counts: only a box that stays up is unexpected.
   void checkboxes() {
     if (!pid) return;
-    if (HWND box = dialogbox("")) {
+    HWND box = dialogbox("");
+    if (!box) return;
+    Sleep(750);
+    if (dialogbox("") == box && IsWindow(box)) {
       std::string texts;
       for (HWND c : descendants(box)) texts += " [" + textof(c) + "]";
       fail("unexpected dialog box \"" + textof(box) + "\":" + texts);
