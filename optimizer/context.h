@@ -61,6 +61,7 @@ struct Line {
   Line* prev = nullptr;
   Line* link = nullptr;       // a branch: the label line it jumps to
   Line* nextlabel = nullptr;  // a label: the next label of the unit's label list
+  Line* prevlabel = nullptr;  // and the one before it, so that a label leaves the list at once
   std::vector<Line*> refs;    // a label: the branches and table lines that refer to it
   std::uint16_t kind = 0;
   std::uint16_t used = 0;
@@ -121,7 +122,9 @@ struct OptContext {
   std::vector<std::unique_ptr<Line>> pool;  // owns every line of the unit
   int retry = 0;  // 0 at the start, 1 when a retry-phase rule was asked too early, -1 retrying
   const char* ruleid = nullptr;
-  std::uint16_t pendingmarks = 0;  // the mark kinds set since they were last cleared
+  // The labels that carry each visit mark (kMark1, kMark2), so that clearing the marks costs
+  // what the walk visited rather than every label of the unit.
+  std::array<std::vector<Line*>, 2> marked;
   bool loopguard = false;
   // The backward walk without the pending stack: the line it returned last, and its number,
   // which a walk that goes on from that line keeps (flow.cpp).
