@@ -6,6 +6,7 @@
 //                                    its process becomes the program under test
 //   waitchild SECONDS CLASS [TITLE]  a window of the program's frame, at any depth
 //   waittext SECONDS CLASS TEXT      until that window's text holds TEXT
+//   waitend SECONDS CLASS TEXT       until that window's text ends with TEXT (a prompt shown)
 //   waitstatus SECONDS TEXT          until the status bar's first part holds TEXT
 //   waitfile SECONDS NAME TEXT       until the file NAME (in the current folder) holds TEXT
 //   list                             the program's windows: class, title, rectangle, visible
@@ -504,6 +505,13 @@ struct Driver {
       in >> seconds >> cls;
       std::string title = rest();
       until(seconds, [&] { return findchild(cls, title) != nullptr; }, "child " + cls + " " + title);
+    } else if (verb == "waitend") {
+      double seconds;
+      std::string cls;
+      in >> seconds >> cls;
+      std::string text = rest();
+      until(seconds, [&] { HWND w = findchild(cls, {}); return w && textof(w).ends_with(text); },
+            "\"" + text + "\" at the end of " + cls);
     } else if (verb == "waittext") {
       double seconds;
       std::string cls;
