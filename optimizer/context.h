@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "optimizer/tables.h"
 #include "support/outputfile.h"
 
 namespace co05 {
@@ -39,21 +40,6 @@ enum LineKind : std::uint16_t {
   kIndexMask = 0x01FF,     // an instruction's row in the instruction table
   kMark1 = 0x0001,         // label visited by the forward and backward walks
   kMark2 = 0x0002,         // label visited by the liveness walk
-};
-
-// Registers and flags (`used`, and the low bits of `set`), the hint bit of `used`, and the
-// effect bits of `set`.
-enum RegBits : std::uint16_t {
-  rA = 0x0001, rX = 0x0002, rSP = 0x0004, rPC = 0x0008,
-  fC = 0x0010, fN = 0x0020, fZ = 0x0040, fH = 0x0080, fI = 0x0100,
-  kFlags = 0x01F0,
-  kHint = 0x0400,     // in `used`: a hint line (noa, nox, cli, sei)
-  eStoreCh = 0x0200,  // store into the runtime cell c_h
-  eEnd = 0x0800,      // end of flow: a return, or a jump out of the unit
-  eBranch = 0x1000,   // branch or jump to a label
-  eLoad = 0x2000,
-  eRmw = 0x4000,      // read-modify-write of memory
-  eStore = 0x8000,
 };
 
 struct Line {
