@@ -3,7 +3,9 @@
 ; Reset enters c_start: the stack is set, the page-zero access routine made ready, main
 ; called, and main's int result (X high byte, A low byte) stored big-endian in c_exit,
 ; where kivrun -d c_exit:2 and tests/run-c.sh read it; then SWI ends the run. The reset
-; vector at 0x3FFE points at c_start.
+; vector at 0x3FFE points at c_start, and so does the SWI vector at 0x3FFC: a run that goes on
+; past the end (in the debugger) starts the program afresh instead of running page zero as
+; code through an empty vector.
         xdef    c_start,c_exit
         xref    _main,c_hinit
 
@@ -20,5 +22,6 @@ c_start: rsp
         bra     c_start
 
 vectors: section abs
-        org     $3FFE
-        dc.w    c_start
+        org     $3FFC
+        dc.w    c_start         ; SWI
+        dc.w    c_start         ; reset
