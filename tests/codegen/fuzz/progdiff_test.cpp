@@ -115,7 +115,7 @@ const std::vector<Known> kKnown = {
     {25, "a wrong checksum with and without co05"},
     {26, "a wrong checksum with and without co05"},
     {27, "a wrong checksum with and without co05"},
-    {29, "ca05: bad addressing mode"},
+    {29, "a wrong checksum with and without co05"},
     {30, "a wrong checksum with and without co05"},
 };
 
