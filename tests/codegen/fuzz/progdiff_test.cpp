@@ -111,7 +111,6 @@ const std::vector<Known> kKnown = {
     {19, "a wrong checksum with and without co05"},
     {21, "a wrong checksum with and without co05"},
     {22, "a wrong checksum with and without co05"},
-    {23, "cg05: PANIC! MISSING ENTRY"},
     {25, "a wrong checksum with and without co05"},
     {26, "a wrong checksum with and without co05"},
     {27, "a wrong checksum with and without co05"},
