@@ -443,6 +443,8 @@ auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, uns
   return {};
 }
 
+std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs);
+
 std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
   auto op = static_cast<std::uint8_t>(node.op);
   std::uint8_t c = node.type.sizeclass();
@@ -471,7 +473,24 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   ctx.nobyteindex = true;
   std::optional<OperandDesc> done = pair();
   ctx.nobyteindex = false;
-  return done;
+  if (done) return done;
+  // A right side worked out by an expression (*p << (n & 15), where the count's work takes the
+  // registers that reach the byte): worked out first into a frame temporary.
+  const GenNode& right = node.operands[1];
+  std::uint8_t rc = right.type.sizeclass();
+  if (op == kAssignOp || right.op == 0 || rc == 0 || rc > kDouble || isbitfield(rc)) return std::nullopt;
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (std::optional<GenNode> value = pointertemp(ctx, right, free)) {
+    GenNode bytemp = node;
+    bytemp.operands[1] = *value;
+    if ((done = binary(ctx, bytemp, free))) {
+      regs = free;
+      return done;
+    }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
 }
 
 bool isaddressconst(const OperandDesc& d) {
