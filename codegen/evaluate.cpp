@@ -445,6 +445,30 @@ auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, uns
 
 std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs);
 
+// Whether `right` is a value worked out by an expression, which a frame temporary can hold.
+bool computedvalue(const GenNode& right) {
+  std::uint8_t c = right.type.sizeclass();
+  return right.op != 0 && c != 0 && c <= kDouble && !isbitfield(c);
+}
+
+// `node` made again by `again` with its right side worked out first into a frame temporary;
+// none, with nothing written, when that fails too.
+template <class Again>
+std::optional<OperandDesc> withrighttemp(CgContext& ctx, const GenNode& node, unsigned& regs, Again again) {
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (std::optional<GenNode> value = pointertemp(ctx, node.operands[1], free)) {
+    GenNode bytemp = node;
+    bytemp.operands[1] = *value;
+    if (std::optional<OperandDesc> done = again(bytemp, free)) {
+      regs = free;
+      return done;
+    }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
+}
+
 std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
   auto op = static_cast<std::uint8_t>(node.op);
   std::uint8_t c = node.type.sizeclass();
@@ -473,24 +497,10 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   ctx.nobyteindex = true;
   std::optional<OperandDesc> done = pair();
   ctx.nobyteindex = false;
-  if (done) return done;
+  if (done || op == kAssignOp || !computedvalue(node.operands[1])) return done;
   // A right side worked out by an expression (*p << (n & 15), where the count's work takes the
   // registers that reach the byte): worked out first into a frame temporary.
-  const GenNode& right = node.operands[1];
-  std::uint8_t rc = right.type.sizeclass();
-  if (op == kAssignOp || right.op == 0 || rc == 0 || rc > kDouble || isbitfield(rc)) return std::nullopt;
-  Attempt attempt(ctx, regs);
-  unsigned free = regs;
-  if (std::optional<GenNode> value = pointertemp(ctx, right, free)) {
-    GenNode bytemp = node;
-    bytemp.operands[1] = *value;
-    if ((done = binary(ctx, bytemp, free))) {
-      regs = free;
-      return done;
-    }
-  }
-  attempt.undo(regs);
-  return std::nullopt;
+  return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return binary(ctx, n, free); });
 }
 
 bool isaddressconst(const OperandDesc& d) {
@@ -786,17 +796,7 @@ std::optional<OperandDesc> spelledassign(CgContext& ctx, const GenNode& assign, 
   Attempt attempt(ctx, regs);
   if (std::optional<OperandDesc> done = evaluate(ctx, assign, regs)) return done;
   attempt.undo(regs);
-  unsigned free = regs;
-  if (std::optional<GenNode> value = pointertemp(ctx, assign.operands[1], free)) {
-    GenNode store = assign;
-    store.operands[1] = *value;
-    if (std::optional<OperandDesc> done = evaluate(ctx, store, free)) {
-      regs = free;
-      return done;
-    }
-  }
-  attempt.undo(regs);
-  return std::nullopt;
+  return withrighttemp(ctx, assign, regs, [&](const GenNode& n, unsigned& free) { return evaluate(ctx, n, free); });
 }
 
 // x op= y. A place reached through a computed pointer (a[i] *= 7, *p++ |= 1) is read,
@@ -849,21 +849,8 @@ std::optional<OperandDesc> compoundas(CgContext& ctx, const GenNode& node, unsig
 // temporary and the place changed by that.
 std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
   if (std::optional<OperandDesc> done = compoundas(ctx, node, regs)) return done;
-  const GenNode& right = node.operands[1];
-  std::uint8_t rc = right.type.sizeclass();
-  if (right.op == 0 || rc == 0 || rc > kDouble || isbitfield(rc)) return std::nullopt;
-  Attempt attempt(ctx, regs);
-  unsigned free = regs;
-  GenNode bytemp = node;
-  if (std::optional<GenNode> value = pointertemp(ctx, right, free)) {
-    bytemp.operands[1] = *value;
-    if (std::optional<OperandDesc> done = compoundas(ctx, bytemp, free)) {
-      regs = free;
-      return done;
-    }
-  }
-  attempt.undo(regs);
-  return std::nullopt;
+  if (!computedvalue(node.operands[1])) return std::nullopt;
+  return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return compoundas(ctx, n, free); });
 }
 
 // The update of x++ and x--, whose own value is not used: the registers that would hold it
