@@ -235,6 +235,9 @@ struct CgContext {
     long attempts = 0, budget = 0;
     bool reported = false;
   } search;
+  // Set while an operator is tried again with its byte elements reached through a pointer
+  // (evaluate.cpp): their indexed form holds X, which the operator's row may need.
+  bool nobyteindex = false;
 
   // code buffer: the templates' text in the output layer's form, and its estimated size
   std::string codebuf;

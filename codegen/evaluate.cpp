@@ -306,7 +306,7 @@ struct Attempt {
 // as the offset of the indexed form (`lda _table,x`). Null, with nothing written, when the
 // element is not such a byte.
 std::optional<OperandDesc> byteindexed(CgContext& ctx, const GenNode& node, unsigned& regs) {
-  if (bytesof(node.type) != 1 || !(regs & kRegX)) return std::nullopt;
+  if (bytesof(node.type) != 1 || !(regs & kRegX) || ctx.nobyteindex) return std::nullopt;
   const GenNode& sum = node.operands[0];
   if (sum.op != 222 || sum.operands.size() != 2) return std::nullopt;  // '+'
   for (std::size_t k = 0; k < 2; ++k) {
@@ -443,6 +443,32 @@ auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, uns
   return {};
 }
 
+std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs);
+
+// Whether `right` is a value worked out by an expression, which a frame temporary can hold.
+bool computedvalue(const GenNode& right) {
+  std::uint8_t c = right.type.sizeclass();
+  return right.op != 0 && c != 0 && c <= kDouble && !isbitfield(c);
+}
+
+// `node` made again by `again` with its right side worked out first into a frame temporary;
+// none, with nothing written, when that fails too.
+template <class Again>
+std::optional<OperandDesc> withrighttemp(CgContext& ctx, const GenNode& node, unsigned& regs, Again again) {
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (std::optional<GenNode> value = pointertemp(ctx, node.operands[1], free)) {
+    GenNode bytemp = node;
+    bytemp.operands[1] = *value;
+    if (std::optional<OperandDesc> done = again(bytemp, free)) {
+      regs = free;
+      return done;
+    }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
+}
+
 std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
   auto op = static_cast<std::uint8_t>(node.op);
   std::uint8_t c = node.type.sizeclass();
@@ -452,7 +478,8 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
     return applyop(ctx, op, c, *l, std::nullopt, regs);
   }
   std::int32_t length = op == 164 || c == kRecord ? bytesof(node.type) : 0;
-  return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
+  auto pair = [&] {
+    return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     std::optional<OperandDesc> result = applyop(ctx, op, c, l, r, free, length);
     // A long stored from the long register (by c_rtol through X, or byte by byte) leaves it
     // there: the assignment's value is read from it, not from a place X no longer points at.
@@ -462,7 +489,18 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
       return std::optional<OperandDesc>(r);
     }
     return result;
-  });
+    });
+  };
+  if (std::optional<OperandDesc> done = pair(); done || ctx.nobyteindex) return done;
+  // A byte element indexed by X (uc[i] * 3) where the operator's row needs X: tried again with
+  // the elements reached through a pointer.
+  ctx.nobyteindex = true;
+  std::optional<OperandDesc> done = pair();
+  ctx.nobyteindex = false;
+  if (done || op == kAssignOp || !computedvalue(node.operands[1])) return done;
+  // A right side worked out by an expression (*p << (n & 15), where the count's work takes the
+  // registers that reach the byte): worked out first into a frame temporary.
+  return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return binary(ctx, n, free); });
 }
 
 bool isaddressconst(const OperandDesc& d) {
@@ -647,7 +685,8 @@ std::optional<OperandDesc> compoundpair(CgContext& ctx, const GenNode& node, uns
       [&](OperandDesc& l, OperandDesc& r, unsigned& free) { return compoundwith(ctx, node, l, r, free); }, 3);
 }
 
-// A pointer worked out once into a frame temporary of the statement: the leaf that reads it.
+// A pointer (or any value) worked out once into a frame temporary of the statement: the leaf
+// that reads it.
 std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs) {
   GenNode temp;
   temp.type = pointer.type;
@@ -708,21 +747,41 @@ GenNode fieldcompound(const GenNode& node, const GenNode& field) {
   return assign;
 }
 
-// x op= y as x = x op y made in x's own class, for a place that can be reached twice and an
-// operator whose result's low bytes do not depend on the promotion: shifts, + - * & | ^ (a
-// byte shifted through a pointer by a variable count, which no row changes in place).
+// Whether compound operator `op` is /= or %=.
+bool isquotient(std::uint16_t op) {
+  for (const Compound& c : kCompounds)
+    if (c.assign == op) return c.op == 133 || c.op == 153;
+  return false;
+}
+
+// x op= y as x = x op y, for a place that can be reached twice: made in x's own class where
+// the result's low bytes do not depend on the promotion (shifts, + - * & | ^, and / % of two
+// operands of one class), else in the class both operands are converted to (a byte divided
+// by an unsigned int), and converted back to x's class for the store.
 std::optional<GenNode> spelledcompound(const GenNode& node) {
   std::uint16_t base = 0;
   for (const Compound& c : kCompounds)
     if (c.assign == node.op) base = c.op;
   const GenNode& place = node.operands[0];
-  std::uint8_t c = place.type.sizeclass();
-  if (base == 0 || base == 133 || base == 153 || c == 0 || c > kULong || c == kBits32 || isbitfield(c) || !pure(place))
-    return std::nullopt;
+  std::uint8_t c = place.type.sizeclass(), r = node.operands[1].type.sizeclass();
+  auto integer = [](std::uint8_t k) { return k != 0 && k <= kULong && k != kBits32 && !isbitfield(k); };
+  if (base == 0 || !integer(c) || !pure(place)) return std::nullopt;
   GenNode binary;
   binary.op = base;
   binary.type = place.type;
   binary.operands = {place, node.operands[1]};
+  if ((base == 133 || base == 153) && r != c) {
+    if (!integer(r)) return std::nullopt;
+    auto promoted = [](std::uint8_t k) { return k < kInt ? std::uint8_t{kInt} : k; };
+    std::uint8_t common = std::max(promoted(c), promoted(r));
+    binary.type.classword = common;
+    binary.operands[0] = converted(place, common);
+    if (isconstleaf(binary.operands[1]))
+      binary.operands[1].type.classword = common;
+    else if (r != common)
+      binary.operands[1] = converted(binary.operands[1], common);
+    if (common != c) binary = converted(std::move(binary), c);
+  }
   GenNode assign;
   assign.op = kAssignOp;
   assign.type = place.type;
@@ -730,18 +789,33 @@ std::optional<GenNode> spelledcompound(const GenNode& node) {
   return assign;
 }
 
+// x = x op y as spelled above; when the operation leaves no way to reach x again for the
+// store (a byte divided through a pointer in c_h:X), the value waits in a frame temporary
+// and is stored by a second assignment.
+std::optional<OperandDesc> spelledassign(CgContext& ctx, const GenNode& assign, unsigned& regs) {
+  Attempt attempt(ctx, regs);
+  if (std::optional<OperandDesc> done = evaluate(ctx, assign, regs)) return done;
+  attempt.undo(regs);
+  return withrighttemp(ctx, assign, regs, [&](const GenNode& n, unsigned& free) { return evaluate(ctx, n, free); });
+}
+
 // x op= y. A place reached through a computed pointer (a[i] *= 7, *p++ |= 1) is read,
 // worked on and written through a pointer kept in a frame temporary when the registers
 // cannot hold the pointer meanwhile. A bit-field that no row changes in place is read,
 // worked on and stored as a value.
-std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+std::optional<OperandDesc> compoundas(CgContext& ctx, const GenNode& node, unsigned& regs) {
   const GenNode& place = node.operands[0];
   bool field = isbitfield(place.type.sizeclass());
-  if (std::optional<OperandDesc> done = compoundpair(ctx, node, regs)) return done;
+  // A quotient or remainder by a value of another class (an int divided by a long, a byte by an
+  // unsigned int) is made in the class both are converted to, which no row does in place.
+  bool mixed = !field && isquotient(node.op) && !isconstleaf(node.operands[1]) &&
+               node.operands[1].type.sizeclass() != place.type.sizeclass();
+  if (!mixed)
+    if (std::optional<OperandDesc> done = compoundpair(ctx, node, regs)) return done;
   bool computed = place.op == kIndirect && place.operands.size() == 1 && place.operands[0].op != 0;
-  if (!computed && !field) {
+  if ((!computed || (mixed && pure(place))) && !field) {
     std::optional<GenNode> spelled = spelledcompound(node);
-    return spelled ? evaluate(ctx, *spelled, regs) : std::nullopt;
+    return spelled ? spelledassign(ctx, *spelled, regs) : std::nullopt;
   }
   Attempt attempt(ctx, regs);
   unsigned free = regs;
@@ -755,10 +829,12 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
     through.operands[0].operands[0] = *pointer;
   }
   std::optional<OperandDesc> done =
-      field ? evaluate(ctx, fieldcompound(through, through.operands[0]), free) : compoundpair(ctx, through, free);
+      field ? evaluate(ctx, fieldcompound(through, through.operands[0]), free)
+      : mixed ? std::nullopt
+              : compoundpair(ctx, through, free);
   if (!done && !field) {
     std::optional<GenNode> spelled = spelledcompound(through);
-    if (spelled) done = evaluate(ctx, *spelled, free);
+    if (spelled) done = spelledassign(ctx, *spelled, free);
   }
   if (done) {
     regs = free;
@@ -766,6 +842,15 @@ std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigne
   }
   attempt.undo(regs);
   return std::nullopt;
+}
+
+// x op= y, and when no form fits with y as it stands, a y worked out by an expression (a
+// shift count or a divisor computed from other variables) is worked out first into a frame
+// temporary and the place changed by that.
+std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  if (std::optional<OperandDesc> done = compoundas(ctx, node, regs)) return done;
+  if (!computedvalue(node.operands[1])) return std::nullopt;
+  return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return compoundas(ctx, n, free); });
 }
 
 // The update of x++ and x--, whose own value is not used: the registers that would hold it

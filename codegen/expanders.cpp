@@ -122,7 +122,9 @@ std::optional<std::string> bitfieldsetconst(CgContext& ctx, RowNode& node, unsig
     d &= 0xFF;
     if (k == 0) return;
     if (d == 0 && k == 0xFF) {
-      text += accessclass(l, false) == kAccFar ? std::string("Qa;Ca ") + part + "L;" : std::string("Q ") + part + "L;";
+      // clr reaches page zero and X only: a byte in 16-bit memory is stored from a cleared A.
+      bool extended = accessclass(l, false) == kAccFar || (l.loc == kLocMemory && !(l.flags & kDescZeroPage));
+      text += extended ? std::string("Qa;Ca ") + part + "L;" : std::string("Q ") + part + "L;";
       return;
     }
     text += std::string("Ma ") + part + "L;";

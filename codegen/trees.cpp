@@ -226,6 +226,11 @@ void rewrite(CgContext& ctx, GenNode& node) {
     default: break;
   }
   if (node.op == kAssign && node.type.sizeclass() == kRecord && !iscall(node.operands[1])) node.op = kBlockCopy;
+  // A comma of an integer class whose value is a float (a comparison kept for its volatile
+  // operand's read, its value unused): the value is converted to the comma's class.
+  if (node.op == kComma && !node.operands.empty() && isfloating(node.operands.back().type.sizeclass()) &&
+      node.type.sizeclass() >= kChar && node.type.sizeclass() <= kULong && !isbitfield(node.type.sizeclass()))
+    underconversion(node.operands.back(), node.type.sizeclass());
   if ((node.op == kCond || node.op == kComma) && !node.operands.empty()) {
     node.type.classword = node.operands.back().type.classword;
     node.type.flags = node.operands.back().type.flags;

@@ -93,7 +93,7 @@ struct Known {
 const std::vector<Known> kKnown = {
     {1, "a wrong checksum with and without co05"},
     {2, "a wrong checksum with and without co05"},
-    {3, "cg05: PANIC! VOID"},
+    {3, "a wrong checksum with and without co05"},
     {4, "a wrong checksum with and without co05"},
     {5, "a wrong checksum with and without co05"},
     {6, "a wrong checksum with co05; ld05: sections .text and vectors overlap under -no"},
@@ -101,8 +101,8 @@ const std::vector<Known> kKnown = {
     {8, "a wrong checksum with co05"},
     {9, "a wrong checksum with and without co05"},
     {10, "a wrong checksum with and without co05"},
-    {11, "cg05: PANIC! VOID"},
-    {12, "cg05: PANIC! VOID"},
+    {11, "a wrong checksum with and without co05"},
+    {12, "a wrong checksum with and without co05"},
     {13, "a wrong checksum with and without co05"},
     {14, "a wrong checksum with and without co05"},
     {16, "a wrong checksum with and without co05"},
@@ -111,11 +111,10 @@ const std::vector<Known> kKnown = {
     {19, "a wrong checksum with and without co05"},
     {21, "a wrong checksum with and without co05"},
     {22, "a wrong checksum with and without co05"},
-    {23, "cg05: PANIC! MISSING ENTRY"},
     {25, "a wrong checksum with and without co05"},
     {26, "a wrong checksum with and without co05"},
     {27, "a wrong checksum with and without co05"},
-    {29, "ca05: bad addressing mode"},
+    {29, "a wrong checksum with and without co05"},
     {30, "a wrong checksum with and without co05"},
 };
 
