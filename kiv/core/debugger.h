@@ -420,6 +420,9 @@ class Debugger {
   std::uint16_t loadraw(std::FILE* file, std::uint16_t start);
   bool findentry(const std::optional<std::string>& entry);
   void resetframes();
+  // After the PC was changed by hand (the registers window, an assignment to the register):
+  // the position state follows the new PC, and a function whose code starts there is entered.
+  void pcchanged();
   void resetloader();
   bool loadnamed(const std::string& name, const std::optional<std::string>& entry);
   bool reloadprogram();  // the last program again, its events and monitors kept
@@ -576,6 +579,10 @@ class Debugger {
   std::vector<VarItem> browseritems(int kind, bool showlocation, bool showvalue, int context = 0);
   std::vector<VarItem> expanditem(const VarItem& item, bool showlocation, bool showvalue);
   std::string itemline(const VarItem& item, bool showlocation, bool showvalue, std::string_view format = {});
+  // The line of the Locals and Globals windows: the name, the value, the location.
+  std::string localsline(const VarItem& item, std::string_view format = {});
+  std::string itemlocation(const VarItem& item);
+  std::string itemvaluepart(const VarItem& item, std::string_view format);
   std::string itemvalue(const VarRecord& var, std::uint16_t address, std::string_view format);
 
   // ---- data commands (datacmds.cpp) ----
@@ -591,6 +598,14 @@ class Debugger {
   FileRecord* findfile(std::string_view name);
   FuncRecord* findfunc(std::string_view name, const FileRecord* file);
   RecordIt findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact);
+  // The record of a source line of a file (a line, function start or function end record of
+  // a function whose lines hold it; in a file without named functions the first record of the
+  // line naming the file); none when the file is none or no record matches.
+  const DebugRecord* getlinematch(const FileRecord* file, int line);
+  bool haslinecode(const FileRecord* file, int line) { return getlinematch(file, line) != nullptr; }
+  // The line record after the one at or below an address, none at the end: with it the
+  // addresses of one source line.
+  const DebugRecord* nextlinerec(const DebugRecord* line);
   // The line profile of an instruction run at the address of an index entry, inline: the
   // run loops call it for every instruction.
   static void lineprofile(const AddressEntry& e, std::uint32_t cycles) {

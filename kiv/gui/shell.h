@@ -67,6 +67,8 @@ class GuiServices : public CoreServices {
   void monitoradded(int number) override;
   bool showaggregate(const ExprResult& result, std::string_view text, char letter) override;
   void markstructurewindows() override;
+  void pushframeentry(int context, std::string_view text) override;
+  void dropframeentry(int context) override;
 
  private:
   Shell& shell_;

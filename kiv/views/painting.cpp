@@ -15,14 +15,148 @@
 
 namespace kiv::views {
 
+PaintRecord::Cell& PaintRecord::at(int row, int column) {
+  std::vector<Cell>& cells = rows_[row];
+  if (static_cast<int>(cells.size()) <= column) cells.resize(static_cast<std::size_t>(column) + 1);
+  return cells[static_cast<std::size_t>(column)];
+}
+
+void PaintRecord::text(int x, int y, std::string_view run, COLORREF fore, COLORREF back) {
+  int row = y / lineheight_;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    int column = x / charwidth_ + static_cast<int>(i);
+    if (column < 0 || y < 0) continue;
+    Cell& c = at(row, column);
+    c.ch = run[i];
+    c.fore = fore;
+    c.back = back;
+  }
+}
+
+void PaintRecord::fill(const RECT& r, COLORREF back) {
+  for (int row = std::max(0L, r.top) / lineheight_; row * lineheight_ < r.bottom; ++row)
+    for (int column = std::max(0L, r.left) / charwidth_; column * charwidth_ < r.right; ++column) {
+      Cell& c = at(row, column);
+      c = Cell{' ', 0, back};
+    }
+}
+
+void PaintRecord::mark(int x, int y, char ch) {
+  if (x < 0 || y < 0) return;
+  at(y / lineheight_, x / charwidth_).ch = ch;
+}
+
+namespace {
+
+std::string rgbtext(COLORREF c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buf;
+}
+
+}  // namespace
+
+std::string PaintRecord::dump() const {
+  std::string out = "cell " + std::to_string(charwidth_) + " " + std::to_string(lineheight_) + "\n";
+  for (const auto& [row, cells] : rows_) {
+    std::string chars, runs;
+    std::string last;
+    std::size_t from = 0;
+    auto close = [&](std::size_t end) {
+      if (last.empty()) return;
+      runs += " " + std::to_string(from) + (end - 1 > from ? "-" + std::to_string(end - 1) : std::string()) + " " + last;
+    };
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const Cell& c = cells[i];
+      chars += c.ch;
+      std::string colours = (c.ch == ' ' ? std::string("-") : rgbtext(c.fore)) + "/" + rgbtext(c.back);
+      if (colours != last) {
+        close(i);
+        last = colours;
+        from = i;
+      }
+    }
+    close(cells.size());
+    out += std::to_string(row) + " \"" + chars + "\"" + runs + "\n";
+  }
+  return out;
+}
+
+bool answerpaintrecord(HWND window, UINT message, LPARAM lparam, PaintRecord*& slot) {
+  if (message != WM_COPYDATA) return false;
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+  if (!data || data->dwData != kPaintRecordRequest || !data->lpData) return false;
+  std::string path(static_cast<const char*>(data->lpData), data->cbData);
+  if (std::size_t nul = path.find('\0'); nul != std::string::npos) path.resize(nul);
+  PaintRecord record;
+  slot = &record;
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  slot = nullptr;
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::string text = record.dump();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  return true;
+}
+
+namespace {
+
+BOOL CALLBACK findpopup(HWND w, LPARAM found) {
+  char name[16] = "";
+  GetClassNameA(w, name, sizeof name);
+  if (std::string_view(name) != "#32768" || !IsWindowVisible(w)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+
+}  // namespace
+
+bool answerpopuprecord(UINT message, LPARAM lparam) {
+  if (message != WM_COPYDATA) return false;
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+  if (!data || data->dwData != kPopupRecordRequest || !data->lpData) return false;
+  std::string path(static_cast<const char*>(data->lpData), data->cbData);
+  if (std::size_t nul = path.find('\0'); nul != std::string::npos) path.resize(nul);
+  HWND popup = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findpopup, reinterpret_cast<LPARAM>(&popup));
+  HMENU menu = popup ? reinterpret_cast<HMENU>(SendMessageA(popup, 0x01E1 /* MN_GETHMENU */, 0, 0)) : nullptr;
+  std::string text;
+  for (int i = 0, n = menu ? GetMenuItemCount(menu) : 0; i < n; ++i) {
+    UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) continue;
+    char item[256] = "";
+    GetMenuStringA(menu, static_cast<UINT>(i), item, sizeof item, MF_BYPOSITION);
+    std::string line = item;
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    text += line + ((state & MF_GRAYED) ? " (grayed)" : "") + "\n";
+  }
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  return true;
+}
+
+void drawtext(HDC dc, PaintRecord* record, int x, int y, std::string_view run) {
+  TextOutA(dc, x, y, run.data(), static_cast<int>(run.size()));
+  if (record) record->text(x, y, run, GetTextColor(dc), GetBkColor(dc));
+}
+
+void fillback(HDC dc, PaintRecord* record, const RECT& r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  if (record) record->fill(r, colour);
+}
+
 int paintline(const LinePaint& p, const shell::Colors& table, std::string_view line, int cell) {
   SetTextColor(p.dc, p.text);
   std::string run;
   int runcell = cell;
   auto flush = [&] {
     int x = (runcell - p.firstcolumn) * p.charwidth;
-    if (!run.empty() && x + static_cast<int>(run.size()) * p.charwidth > 0)
-      TextOutA(p.dc, x, p.y, run.data(), static_cast<int>(run.size()));
+    if (!run.empty() && x + static_cast<int>(run.size()) * p.charwidth > 0) drawtext(p.dc, p.record, x, p.y, run);
     run.clear();
     runcell = cell;
   };
@@ -73,11 +207,11 @@ HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth) {
   return old;
 }
 
-HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc) {
+HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc, DWORD scrollbars) {
   if (!host || !registerpane(s.instance, name, proc)) return nullptr;
   RECT c;
   GetClientRect(host, &c);
-  HWND pane = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, c.right, c.bottom, host,
+  HWND pane = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | scrollbars, 0, 0, c.right, c.bottom, host,
                               nullptr, s.instance, nullptr);
   if (pane) SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
   return pane;
@@ -105,9 +239,19 @@ void placepanes(HWND host) {
   HWND first = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), second = secondpaneof(host);
   RECT c;
   GetClientRect(host, &c);
-  shell::PaneLayout panes = shell::layoutPanes(c.right, c.bottom, 0, second != nullptr);
-  if (first) MoveWindow(first, panes.view1.x, panes.view1.y, panes.view1.width, panes.view1.height, TRUE);
-  if (second) MoveWindow(second, panes.view2.x, panes.view2.y, panes.view2.width, panes.view2.height, TRUE);
+  // Panes with a child menu bar (its word 0) sit below it.
+  HWND bar1 = first ? reinterpret_cast<HWND>(GetWindowLongPtrA(first, 0)) : nullptr;
+  HWND bar2 = second ? reinterpret_cast<HWND>(GetWindowLongPtrA(second, 0)) : nullptr;
+  gui::Shell* s = gui::shellof(host);
+  int bar = (bar1 || bar2) && s ? s->menuheight : 0;
+  shell::PaneLayout panes = shell::layoutPanes(c.right, c.bottom, bar, second != nullptr);
+  auto move = [](HWND w, const shell::Box& r) {
+    if (w) MoveWindow(w, r.x, r.y, r.width, r.height, TRUE);
+  };
+  move(first, panes.view1);
+  move(second, panes.view2);
+  move(bar1, panes.bar1);
+  move(bar2, panes.bar2);
 }
 
 HWND setsecondpane(gui::Shell& s, HWND host, bool two, const char* name, WNDPROC proc) {
@@ -115,12 +259,15 @@ HWND setsecondpane(gui::Shell& s, HWND host, bool two, const char* name, WNDPROC
   if (!host || (second != nullptr) == two) return second;
   if (second) {
     SetWindowLongPtrA(host, sizeof(LONG_PTR), 0);
+    if (HWND bar = reinterpret_cast<HWND>(GetWindowLongPtrA(second, 0))) DestroyWindow(bar);
     DestroyWindow(second);
     placepanes(host);
     return nullptr;
   }
   if (!registerpane(s.instance, name, proc)) return nullptr;
-  second = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 1, 1, host, nullptr, s.instance, nullptr);
+  DWORD scrollbars = GetWindowLongA(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL);
+  second = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | (scrollbars ? scrollbars : WS_VSCROLL), 0, 0, 1, 1,
+                           host, nullptr, s.instance, nullptr);
   if (!second) return nullptr;
   SetWindowLongPtrA(host, sizeof(LONG_PTR), reinterpret_cast<LONG_PTR>(second));
   if (!GetPropA(host, kHostProcProperty)) {

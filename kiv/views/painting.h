@@ -7,9 +7,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kiv/gui/model/settings.h"
 
@@ -19,6 +21,50 @@ struct Shell;
 
 namespace kiv::views {
 
+// What a window drew in one paint, cell by cell: each cell's character, text colour and
+// background, with the cell size of the paint. A pane keeps no record while it paints for the
+// screen; asked through kPaintRecordRequest it repaints itself once with a record and writes
+// it to the file that the request names, so that whoever drives the program from outside
+// (the GUI tests) reads what is painted rather than a text set for readers. The coverage
+// marks, which are pictures, are recorded as '*' (executed) and 'o' (not executed).
+class PaintRecord {
+ public:
+  struct Cell {
+    char ch = ' ';
+    COLORREF fore = 0, back = RGB(255, 255, 255);
+  };
+  void geometry(int charwidth, int lineheight) {
+    charwidth_ = charwidth;
+    lineheight_ = lineheight;
+  }
+  // A run of characters drawn at a pixel place, and a background filled.
+  void text(int x, int y, std::string_view run, COLORREF fore, COLORREF back);
+  void fill(const RECT& r, COLORREF back);
+  void mark(int x, int y, char ch);
+  // "cell W H", then one line a row: its number, its characters in quotes, and the colour
+  // runs "FIRST-LAST fore/back" (hexadecimal RRGGBB; "-" for the text colour of blanks).
+  std::string dump() const;
+
+ private:
+  Cell& at(int row, int column);
+  int charwidth_ = 1, lineheight_ = 1;
+  std::map<int, std::vector<Cell>> rows_;
+};
+// The WM_COPYDATA tag of a paint record request; the data is the file's name.
+inline constexpr ULONG_PTR kPaintRecordRequest = 0x4B505231;
+// A window's answer to a request: repaints it (children too) while `slot` points at a record,
+// then writes the record to the named file. True when the message was such a request.
+bool answerpaintrecord(HWND window, UINT message, LPARAM lparam, PaintRecord*& slot);
+// The WM_COPYDATA tag of a request for the popup menu that the GUI thread tracks; the data is
+// the file's name. The answer (the frame's): the menu's items one a line, the text (a tab as a
+// blank) and " (grayed)" for a grayed item, separators left out. True when the message was one.
+inline constexpr ULONG_PTR kPopupRecordRequest = 0x4B504D31;
+bool answerpopuprecord(UINT message, LPARAM lparam);
+// Text drawn at a place in the colours set in the device context, and recorded when asked.
+void drawtext(HDC dc, PaintRecord* record, int x, int y, std::string_view run);
+// A background filled, and recorded when asked.
+void fillback(HDC dc, PaintRecord* record, const RECT& r, COLORREF colour);
+
 struct LinePaint {
   HDC dc;
   int y;
@@ -27,6 +73,7 @@ struct LinePaint {
   COLORREF text;    // the line's own text colour
   bool colours;     // colour pairs apply (syntax colouring on, not a marked line)
   int ownindex;     // a colour index that stands for the line's own colour, or -1
+  PaintRecord* record = nullptr;
 };
 // Draws `line` from cell `startcell`; returns the cell after it.
 int paintline(const LinePaint& p, const shell::Colors& table, std::string_view line, int startcell);
@@ -46,7 +93,7 @@ void setrecord(HWND pane, Record* r) {
 HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth);
 // A pane of class `name` filling `host`, kept in the host's first window word; none when
 // it cannot be made (the host is then left to the caller).
-HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc);
+HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc, DWORD scrollbars = WS_VSCROLL);
 // A host's second pane (its second window word): the pane of the second execution context,
 // present only while the program has one; none otherwise.
 HWND secondpaneof(HWND host);
@@ -60,14 +107,15 @@ void placepanes(HWND host);
 int trackpopup(HINSTANCE instance, const char* name, HWND owner, LPARAM point, const std::function<void(HMENU)>& prepare);
 // A key's command: beeps for none, runs a non-empty one.
 void runkey(gui::Shell& s, const std::optional<std::string>& command);
-// What every pane's procedure does alike: paints through `paint` and frees its record with
-// the window. True when the message is handled.
+// What every pane's procedure does alike: paints through `paint`, answers a paint record
+// request, and frees its record with the window. True when the message is handled.
 template <typename Record, typename Paint>
-bool panebasics(HWND pane, UINT message, Record* r, Paint paint) {
+bool panebasics(HWND pane, UINT message, LPARAM lparam, Record* r, Paint paint) {
   if (message == WM_PAINT && r) {
     paint(pane, *r);
     return true;
   }
+  if (r && answerpaintrecord(pane, message, lparam, r->record)) return true;
   if (message == WM_DESTROY) {
     delete r;
     setrecord<Record>(pane, nullptr);

@@ -33,6 +33,7 @@ struct ProjectPane {
   HWND tabs = nullptr;
   HWND trees[kTrees]{};
   std::vector<TreeItem> items[kTrees];
+  PaintRecord* record = nullptr;
 };
 
 WNDPROC treeviewproc() {
@@ -122,7 +123,7 @@ void nothingtopaint(HWND pane, ProjectPane&) { ValidateRect(pane, nullptr); }
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   ProjectPane* p = recordof<ProjectPane>(pane);
-  if (message != WM_PAINT && panebasics(pane, message, p, nothingtopaint)) return 0;
+  if (message != WM_PAINT && panebasics(pane, message, lparam, p, nothingtopaint)) return 0;
   switch (message) {
     case WM_SIZE:
       if (p) layout(pane, *p);

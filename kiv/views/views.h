@@ -10,13 +10,18 @@
 
 #include <cstddef>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "kiv/views/model/interrupts.h"
 #include "kiv/views/model/sourcetext.h"
 
 namespace kiv {
 struct EventRecord;
 struct FileRecord;
+struct VarRecord;
 }
 namespace kiv::gui {
 struct Shell;
@@ -92,6 +97,19 @@ HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* f
 
 // Every source pane repainted (after the coverage mode changed).
 void repaintsourceviews(gui::Shell& s);
+// After the source path changed: the panes without a text try their files again, the main
+// panes forget the files they showed and show the current position anew.
+void sourcepathchanged(gui::Shell& s);
+// The path editor over the source path (the frame's Path item); after OK the views follow
+// the new path. True after OK.
+bool editsourcepath(gui::Shell& s);
+// Before a load: the source and frame browsers and the breakpoint browser close.
+void closeviewwindows(gui::Shell& s);
+void closebreakpoints(gui::Shell& s);
+// A #define of a file of the program (its replacement text) and a typedef of the file's
+// outermost scope, else of any file's; none when there is none.
+std::optional<std::string> definevalue(gui::Shell& s, const FileRecord* file, std::string_view name);
+const VarRecord* typedefof(gui::Shell& s, const FileRecord* file, std::string_view name);
 
 // ---- word popups (popups.cpp) ----
 // The selected word (the views' state) acted on by the language of its view: a C word's
@@ -109,7 +127,8 @@ void evaluatecommand(gui::Shell& s, HWND window, int id);
 void codeaddresscommand(gui::Shell& s, HWND window, int id);
 void labeladdresscommand(gui::Shell& s, HWND window, int id);
 // The Update dialog of an expression; Monitor of the selected word (the frame's 703).
-void updatedialog(gui::Shell& s, HWND owner, const std::string& expression);
+// Its Format button's String item reads the letter given ('s' for words, 'S' for monitors).
+void updatedialog(gui::Shell& s, HWND owner, const std::string& expression, char stringletter = 's');
 void monitorrememberedword(gui::Shell& s);
 
 // ---- browse dialogs, list windows and the interrupt list (lists.cpp) ----
@@ -136,6 +155,8 @@ bool listcommand(gui::Shell& s, int id, int options);
 // previous list then stays), and shown in the "Interrupt Vectors" dialog.
 bool loadinterrupts(gui::Shell& s, const std::string& path);
 int showinterrupts(gui::Shell& s);
+// The list last loaded (empty before any).
+const std::vector<InterruptEntry>& interrupts(gui::Shell& s);
 bool listframecommand(gui::Shell& s, int id);
 
 }  // namespace kiv::views

@@ -42,7 +42,22 @@
 //   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
 //                                    "\b" Backspace
 //   typeasync CLASS TEXT             the same without waiting for the window to take it
-//   key CLASS NAME                   presses a key (up, down, left, back, escape, home, f1-f12)
+//   key CLASS NAME [TITLE]           presses a key (up, down, left, right, pageup, pagedown,
+//                                    home, end, back, escape, f1-f12)
+//   cells FIRST LAST CLASS [TITLE]   the window repaints itself with a record of the cells it
+//                                    draws; prints rows FIRST to LAST of it: each row's
+//                                    characters and colour runs (see kiv/views/painting.h)
+//   clickcell ROW COL HOW KEYS CLASS [TITLE]  the mouse at the middle of a character cell of
+//                                    the window (the cell size of its paint record): HOW is
+//                                    left, double, right (press and release) or rightdown;
+//                                    KEYS "-", shift, ctrl or shift+ctrl; posted, as a click
+//                                    that may open a popup or a dialog box
+//   drag ROW COL ROW2 COL2 CLASS [TITLE]  the left button pressed at one cell, moved to the
+//                                    other and released there
+//   popup SECONDS                    waits for a popup menu and prints its items
+//   nopopup MILLISECONDS             after that long, fails when a popup menu is up
+//   choose TEXT                      chooses the item of the open popup menu whose text, without
+//                                    its '&', begins with TEXT, as the arrow keys and Enter do
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
 //                                    texts
 //   press TITLE ID                   presses the button ID of that dialog box
@@ -59,6 +74,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <iostream>
@@ -259,6 +275,76 @@ struct Driver {
   }
 
   HWND statusbar() { return child(STATUSCLASSNAMEA); }
+
+  // The window's paint record (kiv/views/painting.h): it repaints itself once with a record
+  // and writes it to a file beside the driver. Its MDI child comes to the front first, as a
+  // user brings a window forward to look at it (a paint covers only what is visible).
+  std::vector<std::string> paintrecord(HWND w) {
+    for (HWND at = w; at; at = GetParent(at))
+      if (HWND parent = GetParent(at); parent && classof(parent) == "MDIClient") {
+        DWORD_PTR done = 0;
+        SendMessageTimeoutA(parent, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(at), 0, SMTO_NORMAL, 10000, &done);
+        break;
+      }
+    char path[MAX_PATH];
+    if (!GetFullPathNameA("kivdrive.paint", sizeof path, path, nullptr)) fail("no place for the paint record");
+    DeleteFileA(path);
+    COPYDATASTRUCT data{0x4B505231, static_cast<DWORD>(std::strlen(path) + 1), path};
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(w, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000, &result))
+      fail("the window did not answer the paint record request");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("the window wrote no paint record (class " + classof(w) + ")");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (lines.empty()) fail("an empty paint record");
+    return lines;
+  }
+
+  // The client point at the middle of a character cell, by the cell size of the paint record.
+  POINT cellpoint(HWND w, int row, int column) {
+    std::istringstream head(paintrecord(w).front());
+    std::string word;
+    int width = 0, height = 0;
+    head >> word >> width >> height;
+    if (word != "cell" || width <= 0 || height <= 0) fail("no cell size in the paint record");
+    return {column * width + width / 2, row * height + height / 2};
+  }
+
+  static WPARAM mousekeys(const std::string& keys) {
+    WPARAM k = 0;
+    if (keys.find("shift") != std::string::npos) k |= MK_SHIFT;
+    if (keys.find("ctrl") != std::string::npos) k |= MK_CONTROL;
+    return k;
+  }
+
+  static void postmouse(HWND w, UINT message, WPARAM keys, POINT at) {
+    POINT screen = at;
+    ClientToScreen(w, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(w, message, keys, MAKELPARAM(at.x, at.y));
+  }
+
+  // The popup menu that is up (class #32768).
+  HWND popupwindow() {
+    for (HWND top : toplevels())
+      if (classof(top) == "#32768" && IsWindowVisible(top)) return top;
+    return nullptr;
+  }
+  // The items of the popup menu that is up, as the frame describes the menu it tracks: one
+  // line each, the text (tab as a blank) and " (grayed)" for a grayed item; separators left out.
+  std::vector<std::string> popupitems() {
+    char path[MAX_PATH];
+    if (!GetFullPathNameA("kivdrive.popup", sizeof path, path, nullptr)) fail("no place for the popup record");
+    DeleteFileA(path);
+    COPYDATASTRUCT data{0x4B504D31, static_cast<DWORD>(std::strlen(path) + 1), path};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000, &result);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> items;
+    for (std::string line; std::getline(in, line);) items.push_back(line);
+    return items;
+  }
 
   void step(const std::string& line) {
     std::istringstream in(line);
@@ -478,13 +564,15 @@ struct Driver {
         const char* name;
         WPARAM vk;
       };
-      static const Key keys[] = {{"up", VK_UP},     {"down", VK_DOWN},     {"left", VK_LEFT},
-                                 {"back", VK_BACK}, {"escape", VK_ESCAPE}, {"home", VK_HOME},
+      static const Key keys[] = {{"up", VK_UP},       {"down", VK_DOWN},       {"left", VK_LEFT},
+                                 {"right", VK_RIGHT}, {"pageup", VK_PRIOR},    {"pagedown", VK_NEXT},
+                                 {"end", VK_END},
+                                 {"back", VK_BACK},   {"escape", VK_ESCAPE},   {"home", VK_HOME},
                                  {"f1", VK_F1},     {"f2", VK_F2},         {"f3", VK_F3},
                                  {"f4", VK_F4},     {"f5", VK_F5},         {"f6", VK_F6},
                                  {"f7", VK_F7},     {"f8", VK_F8},         {"f9", VK_F9},
                                  {"f10", VK_F10},   {"f11", VK_F11},       {"f12", VK_F12}};
-      HWND w = child(cls);
+      HWND w = child(cls, rest());
       for (const Key& k : keys)
         if (name == k.name) {
           DWORD_PTR result = 0;
@@ -493,6 +581,79 @@ struct Driver {
           return;
         }
       fail("unknown key " + name);
+    } else if (verb == "cells") {
+      int firstrow = 0, lastrow = 0;
+      std::string cls;
+      in >> firstrow >> lastrow >> cls;
+      std::vector<std::string> record = paintrecord(child(cls, rest()));
+      for (std::size_t i = 1; i < record.size(); ++i) {
+        int row = std::atoi(record[i].c_str());
+        if (row >= firstrow && row <= lastrow) std::cout << record[i] << "\n";
+      }
+    } else if (verb == "clickcell") {
+      int row = 0, column = 0;
+      std::string how, keys, cls;
+      in >> row >> column >> how >> keys >> cls;
+      HWND w = child(cls, rest());
+      POINT at = cellpoint(w, row, column);
+      WPARAM k = mousekeys(keys);
+      postmouse(w, WM_MOUSEMOVE, k, at);
+      if (how == "left" || how == "double") {
+        postmouse(w, WM_LBUTTONDOWN, k | MK_LBUTTON, at);
+        postmouse(w, WM_LBUTTONUP, k, at);
+        if (how == "double") {
+          postmouse(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, at);
+          postmouse(w, WM_LBUTTONUP, k, at);
+        }
+      } else if (how == "right" || how == "rightdown") {
+        postmouse(w, WM_RBUTTONDOWN, k | MK_RBUTTON, at);
+        if (how == "right") postmouse(w, WM_RBUTTONUP, k, at);
+      } else {
+        fail("unknown click " + how);
+      }
+    } else if (verb == "drag") {
+      int row = 0, column = 0, row2 = 0, column2 = 0;
+      std::string cls;
+      in >> row >> column >> row2 >> column2 >> cls;
+      HWND w = child(cls, rest());
+      POINT from = cellpoint(w, row, column), to = cellpoint(w, row2, column2);
+      postmouse(w, WM_MOUSEMOVE, 0, from);
+      postmouse(w, WM_LBUTTONDOWN, MK_LBUTTON, from);
+      POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+      postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, middle);
+      postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, to);
+      postmouse(w, WM_LBUTTONUP, 0, to);
+    } else if (verb == "popup") {
+      double seconds;
+      in >> seconds;
+      until(seconds, [&] { return popupwindow() != nullptr; }, "a popup menu");
+      std::vector<std::string> items = popupitems();
+      if (items.empty()) fail("the frame described no popup menu");
+      std::cout << "[popup]";
+      for (const std::string& item : items) std::cout << " " << item << " |";
+      std::cout << "\n";
+    } else if (verb == "nopopup") {
+      int ms = 0;
+      in >> ms;
+      Sleep(static_cast<DWORD>(ms));
+      if (popupwindow()) fail("a popup menu is up");
+    } else if (verb == "choose") {
+      std::string text = rest();
+      HWND popup = popupwindow();
+      if (!popup) fail("no popup menu");
+      int downs = 0;
+      bool found = false;
+      for (const std::string& item : popupitems()) {
+        ++downs;
+        std::string plain;
+        for (char ch : item)
+          if (ch != '&') plain += ch;
+        if ((found = plain.rfind(text, 0) == 0)) break;
+      }
+      if (!found) fail("no popup item " + text);
+      for (int i = 0; i < downs; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 1);
+      PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 1);
+      until(10, [&] { return popupwindow() == nullptr; }, "the popup menu to close");
     } else if (verb == "box") {
       double seconds;
       in >> seconds;
