@@ -237,17 +237,23 @@ void popup(HWND pane, VariablesPane& r, HTREEITEM at, POINT client) {
 // ---- painting the markup of the items' lines ----
 
 // An item's line drawn over the tree's own text: colour pairs pick entries of the display
-// colour table, other markup draws nothing.
+// colour table, other markup draws nothing. The tree's font may be proportional: a paint
+// record takes the characters one cell each from the first one's cell.
 void drawline(VariablesPane& r, HDC dc, int x, int y, std::string_view line, COLORREF text) {
   const shell::Colors& colours = r.shell->settings.colors;
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  int cell = std::max(1, static_cast<int>(tm.tmAveCharWidth)), recordx = x;
   SetTextColor(dc, text);
   std::string run;
   auto flush = [&] {
     if (run.empty()) return;
-    views::drawtext(dc, r.record, x, y, run);
+    TextOutA(dc, x, y, run.data(), static_cast<int>(run.size()));
+    if (r.record) r.record->text(recordx, y, run, GetTextColor(dc), GetBkColor(dc));
     SIZE size{};
     GetTextExtentPoint32A(dc, run.data(), static_cast<int>(run.size()), &size);
     x += size.cx;
+    recordx += static_cast<int>(run.size()) * cell;
     run.clear();
   };
   for (std::size_t i = 0; i < line.size(); ++i) {

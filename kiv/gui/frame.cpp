@@ -18,7 +18,7 @@
 #include "kiv/ext/link.h"
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
-#include "kiv/views/painting.h"
+#include "kiv/gui/paintrecord.h"
 #include "kiv/views/views.h"
 
 namespace kiv::gui {
@@ -465,7 +465,7 @@ LRESULT CALLBACK Shell::frameproc(HWND window, UINT message, WPARAM wparam, LPAR
 }
 
 LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (views::answerpopuprecord(message, lparam)) return TRUE;
+  if (answerpopuprecord(message, lparam)) return TRUE;
   switch (message) {
     case WM_CREATE: {
       CLIENTCREATESTRUCT cc{};

@@ -60,6 +60,7 @@ struct SourcePane {
   int first = 0;        // lines above the window
   int firstcolumn = 0;  // cells scrolled away on the left
   int marked = 0;       // a frame browser's marked line, 0 for none
+  int asked = 1;        // a browser's line asked for (its window text names it)
   int lineheight = 16, charwidth = 8;
   bool painted = false;
   // A drag with the left button: its start point and the rectangle of cells shown inverted.
@@ -181,10 +182,8 @@ std::optional<Position> contextposition(Debugger& d, int context) {
 // The pane's window text: where the current position stands, for whoever reads windows.
 void settext(HWND pane, const SourcePane& r, const std::optional<Position>& at) {
   std::string t;
-  if (r.kind == kindFrameBrowser) {
-    t = "Frame Browser: " + r.file + ":" + std::to_string(r.marked);
-  } else if (!r.main()) {
-    t = "Browser: " + r.file + ":" + std::to_string(r.first + 1);
+  if (!r.main()) {
+    t = (r.kind == kindFrameBrowser ? "Frame Browser: " : "Browser: ") + r.file + ":" + std::to_string(r.asked);
   } else if (at && at->file && at->file->name == r.file && at->line <= r.lines) {
     t = r.file + ":" + std::to_string(at->line) + " | " + shell::printableLine(textLine(r.text, at->line));
   }
@@ -748,6 +747,7 @@ HWND openbrowser(gui::Shell& s, int kind, const std::string& title, const std::s
     HWND pane = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
     if (SourcePane* r = pane ? recordof<SourcePane>(pane) : nullptr; r && line > 0) {
       if (marked) r->marked = marked;
+      r->asked = marked ? marked : line;
       scrollto(pane, *r, line > 3 ? line - 3 : 0, r->firstcolumn);
       settext(pane, *r, std::nullopt);
       InvalidateRect(pane, nullptr, TRUE);
@@ -769,6 +769,7 @@ HWND openbrowser(gui::Shell& s, int kind, const std::string& title, const std::s
   setrecord(pane, r);
   settextof(pane, *r, name, std::move(text), 0);
   r->marked = marked <= r->lines ? marked : 0;
+  r->asked = marked ? marked : std::max(line, 1);
   int visible = visiblelines(pane, *r);
   r->first = clampFirstLine(marked ? firstLineCentring(marked, visible) : line > 3 ? line - 3 : 0, r->lines, visible);
   updatescroll(pane, *r);

@@ -62,10 +62,16 @@ void followpc(HWND host);
 // the one already open activated and scrolled (none returned then). A file not found is
 // reported and leaves no window.
 HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, int line);
-// The project browser "Project": shown or closed (301), rebuilt from the debug information
-// (626, and after a load).
+// The project browser: the panel "Project" docked at the left of the frame's client area, made
+// shown at start-up; shown or hidden (301, its close button, `showproject` only when the state
+// differs), rebuilt from the debug information (626, and after a load). The frame's layout
+// asks for its width (-1 while it is hidden) and places it.
+void createprojectbrowser(gui::Shell& s);
 void toggleproject(gui::Shell& s);
+void showproject(gui::Shell& s, bool show);
 void rebuildproject(gui::Shell& s);
+int projectbrowserwidth(gui::Shell& s);
+void placeprojectbrowser(gui::Shell& s, int x, int y, int width, int height);
 // Before a load (false) the trees are emptied, so no item outlives the records it names;
 // after a successful load (true) they are filled again.
 void projecttrees(gui::Shell& s, bool build);

@@ -46,12 +46,14 @@
 //                                    home, end, back, escape, f1-f12)
 //   cells FIRST LAST CLASS [TITLE]   the window repaints itself with a record of the cells it
 //                                    draws; prints rows FIRST to LAST of it: each row's
-//                                    characters and colour runs (see kiv/views/painting.h)
+//                                    characters and colour runs (see kiv/views/painting.h);
+//                                    CLASS #32770 names a dialog box of the program
 //   clickcell ROW COL HOW KEYS CLASS [TITLE]  the mouse at the middle of a character cell of
 //                                    the window (the cell size of its paint record): HOW is
 //                                    left, double, right (press and release) or rightdown;
-//                                    KEYS "-", shift, ctrl or shift+ctrl; posted, as a click
-//                                    that may open a popup or a dialog box
+//                                    KEYS "-", shift, ctrl or shift+ctrl; each message is
+//                                    awaited at most 3 seconds, as a click may open a popup
+//                                    or a dialog box
 //   drag ROW COL ROW2 COL2 CLASS [TITLE]  the left button pressed at one cell, moved to the
 //                                    other and released there
 //   popup SECONDS                    waits for a popup menu and prints its items
@@ -318,11 +320,15 @@ struct Driver {
     return k;
   }
 
+  // A mouse message sent as the mouse would make it, the pointer moved there first. The
+  // window's answer is awaited for a moment only: one that opens a popup menu or a dialog box
+  // answers when that closes, and the steps that follow deal with it.
   static void postmouse(HWND w, UINT message, WPARAM keys, POINT at) {
     POINT screen = at;
     ClientToScreen(w, &screen);
     SetCursorPos(screen.x, screen.y);
-    PostMessageA(w, message, keys, MAKELPARAM(at.x, at.y));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(w, message, keys, MAKELPARAM(at.x, at.y), SMTO_NORMAL, 3000, &result);
   }
 
   // The popup menu that is up (class #32768).
@@ -357,7 +363,7 @@ struct Driver {
       if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
       return text;
     };
-    if (verb != "box" && verb != "press" && verb != "click" && verb != "select" && verb != "settext" && verb != "typebox" && verb != "noboxes" && verb != "info" && verb != "noinfo" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
+    if (verb != "box" && verb != "cells" && verb != "press" && verb != "click" && verb != "select" && verb != "settext" && verb != "typebox" && verb != "noboxes" && verb != "info" && verb != "noinfo" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
       checkboxes();
     if (verb == "wait") {
       double seconds;
@@ -585,7 +591,10 @@ struct Driver {
       int firstrow = 0, lastrow = 0;
       std::string cls;
       in >> firstrow >> lastrow >> cls;
-      std::vector<std::string> record = paintrecord(child(cls, rest()));
+      std::string title = rest();
+      HWND w = cls == "#32770" ? dialogbox(title) : child(cls, title);
+      if (!w) fail("no dialog box " + title);
+      std::vector<std::string> record = paintrecord(w);
       for (std::size_t i = 1; i < record.size(); ++i) {
         int row = std::atoi(record[i].c_str());
         if (row >= firstrow && row <= lastrow) std::cout << record[i] << "\n";
