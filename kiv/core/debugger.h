@@ -382,6 +382,7 @@ class Debugger {
   const char* cmdcmdwin(const char* p, int);
   const char* cmddisa(const char* p, int);
   const char* cmdpath(const char* p, int);
+  void setsourcepath(std::string_view text);
   const char* cmdrecord(const char* p, int);
   const char* cmdmove(const char* p, int);
   const char* cmdmaximize(const char* p, int);

@@ -162,6 +162,7 @@ void GuiServices::request(GuiRequest what, int arg) {
       break;
     case GuiRequest::resetcallbacks: ext::firereset(); break;
     case GuiRequest::updatecallbacks: ext::fireupdate(4); break;
+    case GuiRequest::sourcepath: views::sourcepathchanged(shell_); break;
     case GuiRequest::refreshafterstop:
       shell_.showcurrentposition();
       shell_.refreshplaceholders();

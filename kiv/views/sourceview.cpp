@@ -720,7 +720,7 @@ void showposition(gui::Shell& s) {
     PostMessageA(pane, kShowPosition, 0, 0);  // windows are touched by the GUI thread only
     return;
   }
-  if (!s.dbg || s.dbg->loadcancel) return;
+  if (!s.dbg || s.dbg->loadcancel || (s.dbg->progname.empty() && !pane)) return;
   refreshbreakpoints(s);
   const bool two = s.dbg->secondcontext;
   pane = pane ? pane : sourcepane(s, true);
@@ -818,6 +818,7 @@ HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* f
 }
 
 void sourcepathchanged(gui::Shell& s) {
+  if (!s.dbg || !s.frame) return;
   for (HWND pane : sourcepanes(s)) {
     SourcePane* r = recordof<SourcePane>(pane);
     if (!r) continue;
@@ -833,6 +834,7 @@ void sourcepathchanged(gui::Shell& s) {
       }
     }
   }
+  if (s.dbg->progname.empty()) return;  // nothing is shown before a program is loaded
   s.showcurrentposition();
   s.refreshplaceholders();
 }

@@ -80,6 +80,7 @@ void printtree(Debugger& d, const std::vector<Debugger::VarItem>& items, bool lo
 // gui variables KIND [v] [l] [2] a variables browser's tree, with values and locations, of
 //                                the first context or the second
 // gui defines                    each file's #define names and texts, as the views look them up
+// gui path                       the source path, in double quotes
 bool DbgSession::extensioncommand(std::string_view text) {
   if (!text.starts_with("gui") || (text.size() > 3 && text[3] != ' ')) return false;
   auto [what, rest] = verb(text.size() > 3 ? text.substr(4) : std::string_view());
@@ -132,6 +133,8 @@ bool DbgSession::extensioncommand(std::string_view text) {
     for (const FileRecord& f : d.files)
       for (std::size_t i = 0; i < f.defrecs.size() && i < f.deftexts.size(); ++i)
         d.putstrings({f.name, ": ", f.defrecs[i]->text, " = ", f.deftexts[i], "\n"});
+  } else if (what == "path") {
+    d.putstrings({"\"", d.sourcepath, "\"\n"});
   } else {
     d.puterror({"gui: what is ", what, "?\n"});
   }

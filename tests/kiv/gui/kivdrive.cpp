@@ -63,6 +63,8 @@
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
 //                                    texts
 //   press TITLE ID                   presses the button ID of that dialog box
+//   boxkey TITLE ID NAME             presses a key (as for `key`) in the control ID of that
+//                                    dialog box, through the box's own message loop
 //   close                            asks the frame to close
 //   gone SECONDS                     waits until the program has ended
 //   sleep MILLISECONDS
@@ -278,6 +280,25 @@ struct Driver {
 
   HWND statusbar() { return child(STATUSCLASSNAMEA); }
 
+  // The virtual key of a key's name (f1 to f12, the arrows and the like).
+  WPARAM keycode(const std::string& name) {
+    if (name.size() >= 2 && name[0] == 'f') {
+      int n = std::atoi(name.c_str() + 1);
+      if (n >= 1 && n <= 12) return static_cast<WPARAM>(VK_F1 + n - 1);
+    }
+    struct Named {
+      const char* name;
+      WPARAM vk;
+    };
+    static const Named named[] = {{"up", VK_UP},         {"down", VK_DOWN},     {"left", VK_LEFT},
+                                  {"right", VK_RIGHT},   {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
+                                  {"home", VK_HOME},     {"end", VK_END},       {"back", VK_BACK},
+                                  {"escape", VK_ESCAPE}};
+    for (const Named& k : named)
+      if (name == k.name) return k.vk;
+    fail("unknown key " + name);
+  }
+
   // The window's paint record (kiv/views/painting.h): it repaints itself once with a record
   // and writes it to a file beside the driver. Its MDI child comes to the front first, as a
   // user brings a window forward to look at it (a paint covers only what is visible).
@@ -363,7 +384,7 @@ struct Driver {
       if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
       return text;
     };
-    if (verb != "box" && verb != "cells" && verb != "press" && verb != "click" && verb != "select" && verb != "settext" && verb != "typebox" && verb != "noboxes" && verb != "info" && verb != "noinfo" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
+    if (verb != "box" && verb != "boxkey" && verb != "cells" && verb != "press" && verb != "click" && verb != "select" && verb != "settext" && verb != "typebox" && verb != "noboxes" && verb != "info" && verb != "noinfo" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
       checkboxes();
     if (verb == "wait") {
       double seconds;
@@ -563,30 +584,23 @@ struct Driver {
       std::string cls;
       in >> cls;
       type(child(cls), rest(), verb == "type");
+    } else if (verb == "boxkey") {
+      std::string title, name;
+      int id = 0;
+      in >> title >> id >> name;
+      HWND box = dialogbox(title);
+      if (!box) fail("no dialog box " + title);
+      WPARAM vk = keycode(name);
+      PostMessageA(GetDlgItem(box, id), WM_KEYDOWN, vk, 1);
+      PostMessageA(GetDlgItem(box, id), WM_KEYUP, vk, 0xC0000001);
     } else if (verb == "key") {
       std::string cls, name;
       in >> cls >> name;
-      struct Key {
-        const char* name;
-        WPARAM vk;
-      };
-      static const Key keys[] = {{"up", VK_UP},       {"down", VK_DOWN},       {"left", VK_LEFT},
-                                 {"right", VK_RIGHT}, {"pageup", VK_PRIOR},    {"pagedown", VK_NEXT},
-                                 {"end", VK_END},
-                                 {"back", VK_BACK},   {"escape", VK_ESCAPE},   {"home", VK_HOME},
-                                 {"f1", VK_F1},     {"f2", VK_F2},         {"f3", VK_F3},
-                                 {"f4", VK_F4},     {"f5", VK_F5},         {"f6", VK_F6},
-                                 {"f7", VK_F7},     {"f8", VK_F8},         {"f9", VK_F9},
-                                 {"f10", VK_F10},   {"f11", VK_F11},       {"f12", VK_F12}};
       HWND w = child(cls, rest());
-      for (const Key& k : keys)
-        if (name == k.name) {
-          DWORD_PTR result = 0;
-          SendMessageTimeoutA(w, WM_KEYDOWN, k.vk, 1, SMTO_NORMAL, 10000, &result);
-          SendMessageTimeoutA(w, WM_KEYUP, k.vk, 0xC0000001, SMTO_NORMAL, 10000, &result);
-          return;
-        }
-      fail("unknown key " + name);
+      WPARAM vk = keycode(name);
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(w, WM_KEYDOWN, vk, 1, SMTO_NORMAL, 10000, &result);
+      SendMessageTimeoutA(w, WM_KEYUP, vk, 0xC0000001, SMTO_NORMAL, 10000, &result);
     } else if (verb == "cells") {
       int firstrow = 0, lastrow = 0;
       std::string cls;
