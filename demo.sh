@@ -1,15 +1,47 @@
 #!/usr/bin/env bash
-# Builds the package and shows the furthest it goes so far: an example 68HC05 program is
-# assembled with its listing, decoded, linked with a map; two modules go through the driver,
-# the linker and the jump-table tool; the simulator disassembles and runs code; C examples are
-# compiled through the four passes, linked with the run-time library and run; the debugger kiv
-# runs under Wine with a start-up command file, then debugs a compiled C program with an
-# extension loaded, and leaves screenshots.
+# Builds what the demo runs and shows the furthest the package goes so far: an example 68HC05
+# program is assembled with its listing, decoded, linked with a map; two modules go through the
+# driver, the linker and the jump-table tool; the simulator disassembles and runs code; C
+# examples are compiled through the four passes, linked with the run-time library and run; the
+# debugger kiv runs under Wine with a start-up command file, then debugs a compiled C program
+# with an extension loaded, and leaves screenshots.
+# Only the programs the demo runs are built, not the tests. The build's own output goes to a log
+# file, named when a build fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh build
-cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/demo -j"$(nproc)" >/dev/null
+echo "This demo builds the 68HC05 tools and the kiv debugger, then shows an assembly listing, an"
+echo "object file, a link map and a jump table, the simulator, C compiled through the four passes"
+echo "and run, and kiv under Wine debugging assembly and a compiled C program with an extension."
+echo "The first run installs what is missing and builds for about 10 minutes on two cores (3 on eight)."
+
+log=$PWD/build/demo/build.log
+mkdir -p build/demo && : >"$log"
+# step TEXT: one line saying what comes next.
+step() { printf '\n>> %s\n' "$*"; }
+# quiet COMMAND...: runs a build command with its output in the log; on failure shows its end.
+quiet() {
+  if ! "$@" >>"$log" 2>&1; then
+    echo "demo.sh: the build failed; its last lines (the whole output is in $log):" >&2
+    tail -n 25 "$log" >&2
+    exit 1
+  fi
+}
+
+step "Installing the Debian packages that are missing (compilers, Wine, Xvfb; minutes, first run only)"
+quiet scripts/deps.sh test
+source scripts/buildenv.sh
+export WINEPREFIX=$PWD/build/demo-win/wineprefix WINEPREFIX64=$PWD/build/demo-win/wineprefix64
+source scripts/winenv.sh
+
+step "Building the console tools, the test tools over the simulator and the run-time library (about 4 minutes on two cores)"
+quiet hc05_configure build/demo -DCMAKE_BUILD_TYPE=Release
+quiet cmake --build build/demo -j"$(nproc)" --target cp05 cg05 co05 ca05 cc05 jumptab ld05 objdump05 \
+  kivdis kivstep kivcore kivrun runtime
+step "Building kiv.exe, its test driver and the test extension for Windows (about 5 minutes on two cores)"
+quiet hc05_configure build/demo-win -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" -DCMAKE_BUILD_TYPE=Release
+quiet cmake --build build/demo-win -j"$(nproc)" --target kiv kivdrive testext_full
+step "Preparing Wine's private settings folder (a minute, first run only)"
+hc05_wineprep
 bin=$PWD/build/demo/bin
 work=build/demo/run
 rm -rf "$work" && mkdir -p "$work"
@@ -80,12 +112,6 @@ mkdir -p "$work/cc" && cp examples/lookup.c "$work/cc/"
 echo
 echo "== kiv under Wine: blink.s assembled with line records, linked, and debugged by a"
 echo "   start-up command file (a breakpoint, a run to it, a step, the registers)"
-scripts/deps.sh test
-export WINEPREFIX=$PWD/build/demo-win/wineprefix WINEPREFIX64=$PWD/build/demo-win/wineprefix64
-source scripts/winenv.sh
-cmake -S . -B build/demo-win -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/demo-win -j"$(nproc)" --target kiv kivdrive >/dev/null
-hc05_wineprep
 winbin=$PWD/build/demo-win/bin
 kivwork=$work/kiv
 mkdir -p "$kivwork"
@@ -100,19 +126,7 @@ regs
 output
 CMDS
 rm -f "$WINEPREFIX/drive_c/windows/KIVS05.INI"
-(
-  cd "$kivwork"
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$0" "$1/kiv.exe" -b -i demo.in blink.h05 &
-    kiv=$!
-    # The command file has run once its last line reached the redirection file (a first
-    # start of Wine on a busy machine may take a minute).
-    for _ in $(seq 1200); do tail -n 1 demo.out 2>/dev/null | grep -qx output && break; sleep 0.1; done
-    sleep 1
-    import -window root kiv.png
-    printf "wait 60 KIV Kiv\nclose\ngone 20\n" | "$0" "$1/kivdrive.exe" || kill "$kiv"
-    wait "$kiv"' "$hc05_wine" "$winbin"
-)
+(cd "$kivwork" && "$OLDPWD/scripts/kivsession.sh" "$winbin" "$winbin/kiv.exe" demo.out kiv.png -b -i demo.in blink.h05)
 echo "-- the command window's text, written through the output redirection:"
 tr -d '\r' < "$kivwork/demo.out"
 echo "-- a screenshot of the debugger: $kivwork/kiv.png"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything (native, sanitizer and 32-bit Windows builds) and runs every test: the
-# native and sanitizer builds natively, the Windows tests under Wine. Ends with ctest's
-# summary of all of them; exits non-zero on any failure.
+# Builds everything (native, sanitizer and Windows builds) and runs every test: the native and
+# sanitizer builds natively, the Windows tests under Wine. Ends with ctest's summary of all of
+# them and a line a step saying where the time went; exits non-zero on any failure.
 # The Windows tests run from the 32-bit build under 32-bit Wine where this machine can execute
 # 32-bit programs; elsewhere (or with HC05_WIN64=1) from a 64-bit build of the same sources
-# under 64-bit Wine, while the 32-bit build is still built.
+# under 64-bit Wine, while the 32-bit build is still compiled (its programs, not its tests: the
+# compile-time checks of the extension records hold only there).
+# Builds use Ninja where it is installed and ccache where it is installed; the test builds are
+# optimised at -O1/-O2 without the shipped build's -O3, which costs build time and finds nothing more.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/winenv.sh
@@ -18,23 +21,32 @@ scripts/deps.sh test
 jobs=$(nproc)
 top=build/all
 mkdir -p "$top"
+source scripts/buildenv.sh
 
-cmake -S . -B "$top/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHC05_WERROR=ON >/dev/null
-cmake --build "$top/native" -j"$jobs"
+times=()
+minutes() { awk -v s="$1" 'BEGIN { printf "%.1f min", s / 60 }'; }
+# build NAME CMAKE-OPTIONS...: configures and builds one tree under $top, timed.
+build() {
+  local name=$1 began=$SECONDS
+  shift
+  hc05_configure "$top/$name" "$@" >/dev/null
+  cmake --build "$top/$name" -j"$jobs"
+  times+=("$(printf '%-22s %s' "build $name" "$(minutes $((SECONDS - began)))")")
+}
 
-cmake -S . -B "$top/asan" -DCMAKE_BUILD_TYPE=Debug -DHC05_SANITIZE=ON -DHC05_WERROR=ON >/dev/null
-cmake --build "$top/asan" -j"$jobs"
-
-cmake -S . -B "$top/win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DHC05_WERROR=ON >/dev/null
-cmake --build "$top/win" -j"$jobs"
-
-# The Windows tests: the shipped build where it runs, else a 64-bit build of the same sources.
-wintests=win
-if [ "$hc05_way" = 64 ]; then
-  cmake -S . -B "$top/win64" -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" -DCMAKE_BUILD_TYPE=Release \
-    -DHC05_WERROR=ON >/dev/null
-  cmake --build "$top/win64" -j"$jobs"
+build native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DHC05_WERROR=ON
+build asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+  -DHC05_SANITIZE=ON -DHC05_WERROR=ON
+winflags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DHC05_WERROR=ON)
+if [ "$hc05_way" = 32 ]; then
+  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${winflags[@]}"
+  wintests=win
+else
+  # The shipped 32-bit programs compiled; the tests built and run from the 64-bit tree.
+  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${winflags[@]}" -DHC05_TESTS=OFF
+  build win64 -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" "${winflags[@]}"
   wintests=win64
 fi
 hc05_wineprep
@@ -42,5 +54,11 @@ export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 
 # One ctest run over the builds gives one summary line.
 echo "subdirs(native asan $wintests)" > "$top/CTestTestfile.cmake"
-cd "$top"
-exec xvfb-run -a ctest --output-on-failure -j"$jobs"
+began=$SECONDS
+status=0
+(cd "$top" && xvfb-run -a ctest --output-on-failure -j"$jobs") || status=$?
+times+=("$(printf '%-22s %s' "tests" "$(minutes $((SECONDS - began)))")")
+echo
+echo "Where the time went ($jobs jobs):"
+printf '  %s\n' "${times[@]}" "$(printf '%-22s %s' "all" "$(minutes "$SECONDS")")"
+exit "$status"

@@ -9,6 +9,13 @@ else()
 endif()
 include(GoogleTest)
 
+# The test programs share one precompiled header of GoogleTest and the standard headers they
+# use most: parsing them again for every test source was most of the tests' build time.
+add_library(hc05_testpch STATIC ${PROJECT_SOURCE_DIR}/cmake/testpch.cpp)
+target_link_libraries(hc05_testpch PRIVATE GTest::gtest)
+target_precompile_headers(hc05_testpch PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdio>
+  <cstring> <filesystem> <fstream> <map> <memory> <sstream> <string> <string_view> <vector>)
+
 # hc05_gtest(name sources... LIBS libs...): one test program. Natively each case is a ctest
 # test of its own; under Wine the whole program is one test, as starting Wine is slow.
 function(hc05_gtest name)
@@ -16,6 +23,13 @@ function(hc05_gtest name)
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HC05_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_precompile_headers(${name} REUSE_FROM hc05_testpch)
+  # GCC 12 reports false array bounds and string overreads inside std::string once the headers
+  # come precompiled (as it does -Wrestrict, left out for all targets).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overread
+      -Wno-stringop-overflow)
+  endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "wine;${T_LABELS}")

@@ -8,7 +8,7 @@
 set -euo pipefail
 job=${1:-build}
 
-packages=(cmake make g++ libgtest-dev googletest)
+packages=(cmake make ninja-build g++ libgtest-dev googletest)
 case $job in
   test|bench)
     packages+=(g++-mingw-w64-i686-posix xvfb xauth imagemagick)

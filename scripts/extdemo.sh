@@ -17,9 +17,10 @@ winbuild=${HC05_WINBUILD:-$root/build/demo-win}
 work=${1:-$(mktemp -d /tmp/extdemo.XXXXXX)}
 
 source scripts/winenv.sh
-cmake -S . -B "$native" >/dev/null
+source scripts/buildenv.sh
+hc05_configure "$native" >/dev/null
 cmake --build "$native" -j2 --target cc05 cp05 cg05 co05 ca05 ld05 kivrun runtime >/dev/null
-cmake -S . -B "$winbuild" -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" >/dev/null
+hc05_configure "$winbuild" -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" >/dev/null
 cmake --build "$winbuild" -j2 --target kiv kivdrive testext_full >/dev/null
 hc05_wineprep
 
@@ -46,19 +47,7 @@ CMDS
 rm -f "$WINEPREFIX/drive_c/windows/KIVS05.INI" "$work/ext.log"
 
 echo "== kiv.exe under Wine with the test extension"
-(
-  cd "$work"
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$0" kiv/kiv.exe -b -i demo.in prog.h05 &
-    kiv=$!
-    # The command file has run once its last line reached the redirection file (a first
-    # start of Wine on a busy machine may take a minute).
-    for _ in $(seq 1200); do tail -n 1 demo.out 2>/dev/null | tr -d "\r" | grep -qx output && break; sleep 0.1; done
-    sleep 1
-    import -window root kiv.png
-    printf "wait 60 KIV Kiv\nclose\ngone 20\n" | "$0" "$1/kivdrive.exe" || kill "$kiv"
-    wait "$kiv"' "$hc05_wine" "$winbuild/bin"
-)
+(cd "$work" && "$root/scripts/kivsession.sh" "$winbuild/bin" kiv/kiv.exe demo.out kiv.png -b -i demo.in prog.h05)
 echo "-- the command window's text, written through the output redirection:"
 tr -d '\r' <"$work/demo.out"
 echo "-- the extension's log (the callbacks it received and its queries' answers):"

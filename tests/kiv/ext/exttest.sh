@@ -21,6 +21,7 @@
 set -u
 bin=$1 extdir=$2 work=$3 prefix=$4 expected=$5 wine=${6:-wine}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../gui/stopkiv.sh"
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
@@ -101,11 +102,11 @@ if ! timeout 90 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err;
   echo "FAILED: kivdrive"
   cat driver.err
   import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png"
-  kill "$kiv" 2>/dev/null
+  stopkiv "$kiv" "$wine"
   exit 1
 fi
 for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$kiv" 2>/dev/null && { echo "FAILED: kiv did not end"; kill "$kiv"; exit 1; }
+kill -0 "$kiv" 2>/dev/null && { echo "FAILED: kiv did not end"; stopkiv "$kiv" "$wine"; exit 1; }
 wait "$kiv"
 rm -f "$windir/KIVS05.INI"
 

@@ -83,12 +83,12 @@ rm -f "$windir/KIVS05.INI"
 "$wine" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32' /f >/dev/null 2>&1
 [ -f "$case/kivs05.ini" ] && cp "$case/kivs05.ini" "$windir/KIVS05.INI"
 
+source "$here/stopkiv.sh"
 fail() {
   echo "FAILED: $*"
   import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png"
   [ -s driver.err ] && cat driver.err
-  [ -n "${kiv:-}" ] && kill "$kiv" 2>/dev/null
-  wait 2>/dev/null
+  [ -n "${kiv:-}" ] && stopkiv "$kiv" "$wine"
   exit 1
 }
 

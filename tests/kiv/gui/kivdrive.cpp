@@ -76,6 +76,8 @@
 
 #include <commctrl.h>
 
+#include "kiv/res/resource.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -212,6 +214,16 @@ struct Driver {
   // The start-up information window is a dialog without controls; it is no dialog box.
   static bool infowindow(HWND w) { return classof(w) == "#32770" && !GetWindow(w, GW_CHILD); }
 
+  // The load progress dialogs come and go by themselves while a program loads; their texts
+  // read as empty while the loading thread is busy. Known by caption and gauge, both read
+  // without a message to that thread.
+  static bool progressbox(HWND w) {
+    wchar_t caption[64] = {};
+    InternalGetWindowText(w, caption, 64);
+    std::wstring title = caption;
+    return (title == L"File Load" || title == L"Building Debug Data") && GetDlgItem(w, IDC_PROGRESS_BAR);
+  }
+
   // A dialog box of the program (class #32770) that is up; before the program is known, one
   // of any program, whose process then becomes the program under test.
   HWND dialogbox(const std::string& title) {
@@ -222,7 +234,8 @@ struct Driver {
       return box;
     }
     for (HWND top : toplevels())
-      if (classof(top) == "#32770" && !infowindow(top) && IsWindowVisible(top) && textof(top).rfind(title, 0) == 0)
+      if (classof(top) == "#32770" && !infowindow(top) && !progressbox(top) && IsWindowVisible(top) &&
+          textof(top).rfind(title, 0) == 0)
         return top;
     return nullptr;
   }
