@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -55,26 +56,22 @@ enum SymState : std::uint16_t {
 struct AsmSymbol {
   std::string name;
   std::vector<long> refs;     // global lines on which the symbol was met (cross-reference)
-  std::string file;           // file of the definition, or of the first reference
-  int index = 0;              // object index (0: none)
+  const std::string* file = nullptr;  // file of the definition, or of the first reference
   AsmSymbol* alias = nullptr; // the symbol an alias stands for
-  long defglobal = 0;         // global line of the definition
-  std::uint32_t size = 0;     // bytes stored or reserved behind a label
-  long line = 0;              // line of the definition in its file; 0 undefined, -1 multiply defined
-  int scope = 0;              // local labels: the scope they were made in
-  long firstref = 0;          // line of the first reference
-  std::uint16_t state = 0;
-  std::int32_t value = 0;
-  std::uint8_t flags = 0;     // object flags (objfile::SymbolFlag)
   AsmSection* section = nullptr;
+  long defglobal = 0;         // global line of the definition
+  long line = 0;              // line of the definition in its file; 0 undefined, -1 multiply defined
+  long firstref = 0;          // line of the first reference
   std::string text;           // text literal
+  int index = 0;              // object index (0: none)
+  std::uint32_t size = 0;     // bytes stored or reserved behind a label
+  int scope = 0;              // local labels: the scope they were made in
+  std::int32_t value = 0;
   int definedpass = 0;        // pass in which the symbol was last defined
+  std::uint16_t state = 0;
+  std::uint8_t flags = 0;     // object flags (objfile::SymbolFlag)
   std::uint8_t bucket = 0;
-};
-
-struct TransparentHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  const std::string& filename() const;
 };
 
 // Names are short: compared in line, without a call to the C library.
@@ -90,11 +87,57 @@ struct SameName {
   bool operator()(std::string_view a, std::string_view b) const { return samename(a, b); }
 };
 
-struct SymbolTable {
-  std::list<AsmSymbol> list;  // all symbols, newest bucket first, one bucket's records together
-  std::array<std::list<AsmSymbol>::iterator, 256> bucketlast{};
-  std::array<bool, 256> bucketused{};
-  std::unordered_map<std::string, std::vector<AsmSymbol*>, TransparentHash, SameName> byname;
+// The symbols. Their records never move (the slot of a dropped one is taken again); each of
+// 256 hash buckets keeps its records in the order they were made, and a walk of the table
+// visits the buckets newest first (the order in which object indexes are given). An index by
+// name and scope (open addressing over a power-of-two table) finds a record.
+class SymbolTable {
+ public:
+  class iterator {
+   public:
+    iterator(const SymbolTable* table, std::size_t group) : table_(table), group_(group) {}
+    AsmSymbol& operator*() const { return *records()[at_]; }
+    iterator& operator++() {
+      if (++at_ == records().size()) {
+        ++group_;
+        at_ = 0;
+      }
+      return *this;
+    }
+    bool operator==(const iterator& other) const { return group_ == other.group_ && at_ == other.at_; }
+
+   private:
+    // group_ counts the buckets from the newest, at_ the records within it; no bucket in the
+    // order is empty.
+    const std::vector<AsmSymbol*>& records() const {
+      return table_->buckets_[table_->order_[table_->order_.size() - 1 - group_]];
+    }
+    const SymbolTable* table_;
+    std::size_t group_;
+    std::size_t at_ = 0;
+  };
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, order_.size()}; }
+
+  // The record of `name` in `scope` (0 for a name that is not a local label).
+  AsmSymbol* find(std::string_view name, int scope) const;
+  // A blank record for a name not in the table, at the end of its bucket.
+  AsmSymbol* add(std::string_view name, std::uint8_t bucket, int scope);
+  // Drops the records `drop` selects; the others keep their order.
+  void drop(const std::function<bool(const AsmSymbol&)>& drop);
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    AsmSymbol* sym = nullptr;
+  };
+  void index(AsmSymbol* sym);
+  std::deque<AsmSymbol> store_;
+  std::vector<AsmSymbol*> spare_;
+  std::array<std::vector<AsmSymbol*>, 256> buckets_;
+  std::vector<std::uint8_t> order_;  // the buckets in use, oldest first
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 // ---- name table ----------------------------------------------------------------------------
@@ -223,6 +266,7 @@ struct Scanner {
 struct SourceFile {
   std::string name;
   long line = 0;
+  const std::string* kept = nullptr;  // the name as the symbols keep it (AsmContext::filenames)
 };
 
 struct Expansion {
@@ -268,16 +312,18 @@ struct DebugRecord {
 // ---- layout prediction ---------------------------------------------------------------------
 
 // One step of the first pass that places code: a label, or an instruction with the form that
-// decides its size.
-enum class LayoutForm : std::uint8_t { label, fixed, branch, bitbranch, jump };
+// decides its size; a `section` item starts the steps of another section. 16 bytes: the
+// record has an item for most lines of a large source.
+enum class LayoutForm : std::uint8_t { label, fixed, branch, bitbranch, jump, section };
 
 struct LayoutItem {
   LayoutForm form = LayoutForm::fixed;
   std::uint8_t opcode = 0;
-  std::int32_t addend = 0;   // target = the symbol's value (0 without one) + addend
-  std::uint32_t count = 1;   // instructions of a fixed form in a row
-  AsmSection* section = nullptr;
-  AsmSymbol* sym = nullptr;  // the label, or the symbol of a branch or jump target
+  std::int32_t addend = 0;     // target = the symbol's value (0 without one) + addend; fixed: instructions in a row
+  union {
+    AsmSymbol* sym = nullptr;  // the label, or the symbol of a branch or jump target
+    AsmSection* section;       // form section: the section of the items that follow
+  };
 };
 
 // What the first pass records so that the label addresses the later passes settle on can be
@@ -290,6 +336,7 @@ struct LayoutRecord {
   long reads = 0;                   // reads of values that move with the layout
   long pendingline = -1;            // line of such reads outside an instruction, not yet stored as data
   std::vector<LayoutItem> items;
+  AsmSection* section = nullptr;    // section of the last item recorded
   std::vector<AsmSymbol*> forward;  // symbols read by instructions before their definition
 };
 
@@ -354,6 +401,7 @@ struct AsmContext {
 
   // Input
   std::list<SourceFile> files;
+  std::set<std::string, std::less<>> filenames;  // every name a symbol's file names, for the run
   std::vector<InputFrame> inputs;
   long globalline = 0;
   long sourcelines = 0, prevsourcelines = 0;
@@ -513,6 +561,7 @@ void layoutread(AsmContext& ctx, const AsmSymbol* sym, const AsmValue& v);
 void layoutstored(AsmContext& ctx);
 void layoutcheck(AsmContext& ctx);
 void layoutlabel(AsmContext& ctx, AsmSymbol* sym);
+void layoutitem(AsmContext& ctx, const LayoutItem& it, AsmSection* section);
 void predictlayout(AsmContext& ctx);
 
 // ---- statement.cpp / directives.cpp --------------------------------------------------------

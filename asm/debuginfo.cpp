@@ -65,7 +65,7 @@ void writedebugsyms(AsmContext& ctx) {
   ctx.cur = debug;
   std::vector<const AsmSymbol*> syms;
   if (ctx.opt.xx)
-    for (const AsmSymbol& s : ctx.symbols.list)
+    for (const AsmSymbol& s : ctx.symbols)
       if (qualifies(s, debug)) syms.push_back(&s);
   if (syms.empty()) {
     emitlong(ctx, number(0));

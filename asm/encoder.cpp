@@ -41,17 +41,17 @@ struct Site {
   std::uint32_t address;
   bool recording;
   LayoutItem record;  // what the first pass records of this instruction
+  AsmSection* section;
   explicit Site(AsmContext& c)
       : ctx(c), start(c.cur->loc), index(static_cast<std::size_t>(c.insnsite++)),
         prev(index < c.sitesizes.size() ? c.sitesizes[index] : 0), growonly(c.passno > kGrowOnlyPass),
-        address(c.cur->address()), recording(c.layout.recording) {
+        address(c.cur->address()), recording(c.layout.recording), section(c.cur) {
     // An instruction that moved since the pass before asks for another pass, so that the last
     // pass sees every address settled and the estimate below is exact there.
     if (c.passno > 1 && index < c.siteaddrs.size() && c.siteaddrs[index] != address) markchange(c);
     if (recording) {
       layoutcheck(c);
       if (c.cur->attrs & objfile::kAbs) c.layout.valid = false;
-      record.section = c.cur;
       c.layout.insite = true;
     }
   }
@@ -70,12 +70,8 @@ struct Site {
   ~Site() {
     if (recording) {
       ctx.layout.insite = false;
-      std::vector<LayoutItem>& items = ctx.layout.items;
-      if (record.form == LayoutForm::fixed && !items.empty() && items.back().form == LayoutForm::fixed &&
-          items.back().section == record.section)
-        ++items.back().count;
-      else
-        items.push_back(record);
+      record.addend = record.form == LayoutForm::fixed ? 1 : record.addend;
+      layoutitem(ctx, record, section);
     }
     auto size = static_cast<std::uint8_t>(std::min<std::uint32_t>(ctx.cur->loc - start, 255));
     if (index < ctx.sitesizes.size()) ctx.sitesizes[index] = size;

@@ -233,7 +233,7 @@ AsmValue symbolvalue(AsmContext& ctx, AsmSymbol* sym) {
   sym->flags |= objfile::kReferenced;
   if (sym->firstref == 0 && !isdefined(sym)) {
     sym->firstref = ctx.linenumber;
-    if (sym->file.empty() && ctx.linefile) sym->file = ctx.linefile->name;
+    if (sym->filename().empty() && ctx.linefile) sym->file = ctx.linefile->kept;
   }
   addref(ctx, sym);
   if (ctx.passno > 1 && ctx.opt.u && !isdefined(sym) && !(sym->flags & objfile::kIndexed))

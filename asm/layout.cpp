@@ -14,6 +14,8 @@
 // does not follow: a value that moves with the layout used anywhere but in an instruction's
 // operand or stored as data (conditionals, `equ`, `ds`), `org`, `even`, `align`, an absolute
 // section, a forward reference that becomes a zero-page or absolute symbol.
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "asm/context.h"
@@ -40,16 +42,17 @@ struct Replay {
 
 using Stubs = std::unordered_map<StubKey, std::int64_t, StubHash>;
 
-// The size the encoder gives the instruction `it` in pass `pass` at `at` (`old` in the pass
-// before), with the labels of `r` and the jump stubs emitted so far; records the stubs it emits.
-int sitesize(Replay& r, const LayoutItem& it, int pass, std::int64_t old, std::int64_t at, Stubs& stubs) {
+// The size the encoder gives the instruction `it` of section `here` in pass `pass` at `at`
+// (`old` in the pass before), with the labels of `r` and the jump stubs emitted so far; records
+// the stubs it emits.
+int sitesize(Replay& r, const LayoutItem& it, const AsmSection* here, int pass, std::int64_t old, std::int64_t at, Stubs& stubs) {
   int s = r.slot[&it - r.items.data()];
   bool defined = it.sym == nullptr || s >= 0;
   bool reached = s >= 0 && r.seen[s] == pass;
   std::int64_t value = it.addend + (s < 0 ? 0 : r.value[s]);
   AsmSection* section = s >= 0 ? it.sym->section : nullptr;
   std::int64_t estimate = value + (s >= 0 && !reached ? at - old : 0);
-  bool known = defined && section == it.section && s >= 0;
+  bool known = defined && section == here && s >= 0;
   StubKey key{static_cast<std::int32_t>(value), it.sym, section};
   auto stubnear = [&](int length) {
     auto found = stubs.find(key);
@@ -101,20 +104,29 @@ bool replay(Replay& r, int pass) {
   std::unordered_map<const AsmSection*, Stubs> stubs;  // each section has its own jump stubs
   bool changed = false;
   std::size_t site = 0;
+  const AsmSection* here = nullptr;
+  std::int64_t* delta = nullptr;
+  Stubs* herestubs = nullptr;
   for (const LayoutItem& it : r.items) {
-    std::int64_t& delta = movedby(it.section);
-    changed |= delta != 0;
+    if (it.form == LayoutForm::section) {
+      here = it.section;
+      delta = &movedby(here);
+      herestubs = &stubs[here];
+      continue;
+    }
+    changed |= *delta != 0;
     if (it.form == LayoutForm::label) {
       int s = r.slot[&it - r.items.data()];
-      r.value[s] += delta;
+      r.value[s] += *delta;
       r.seen[s] = pass;
     } else if (it.form == LayoutForm::fixed) {
-      for (std::size_t end = site + it.count; site < end; ++site) r.addr[site] = static_cast<std::uint32_t>(r.addr[site] + delta);
+      for (std::size_t end = site + static_cast<std::uint32_t>(it.addend); site < end; ++site)
+        r.addr[site] = static_cast<std::uint32_t>(r.addr[site] + *delta);
     } else {
-      std::int64_t old = r.addr[site], at = old + delta;
-      int size = sitesize(r, it, pass, old, at, stubs[it.section]);
+      std::int64_t old = r.addr[site], at = old + *delta;
+      int size = sitesize(r, it, here, pass, old, at, *herestubs);
       r.addr[site] = static_cast<std::uint32_t>(at);
-      delta += size - r.size[site];
+      *delta += size - r.size[site];
       r.size[site] = static_cast<std::uint8_t>(size);
       ++site;
     }
@@ -129,26 +141,34 @@ bool replayable(const AsmContext& ctx, Replay& r) {
   if (!rec.valid || rec.pendingline >= 0) return false;
   for (const AsmSymbol* sym : rec.forward)
     if (isdefined(sym) && ((sym->flags & (objfile::kZeroPage | objfile::kAbsolute)) || (sym->state & (kAlias | kSetSym | kBitSymbol)))) return false;
-  std::unordered_map<const AsmSymbol*, int> labels;
+  // The labels' slots, sorted by symbol: half the memory of a hash map, found by a binary search.
+  struct Label {
+    const AsmSymbol* sym;
+    int slot;
+    bool operator<(const Label& o) const { return std::less<const AsmSymbol*>()(sym, o.sym); }
+  };
+  std::vector<Label> labels;
   std::size_t sites = 0;
   r.slot.assign(r.items.size(), -1);
   for (std::size_t i = 0; i < r.items.size(); ++i) {
     const LayoutItem& it = r.items[i];
     if (it.form == LayoutForm::label) {
-      auto [at, fresh] = labels.emplace(it.sym, static_cast<int>(r.value.size()));
-      if (!fresh) return false;
-      r.slot[i] = at->second;
+      r.slot[i] = static_cast<int>(r.value.size());
+      labels.push_back({it.sym, r.slot[i]});
       r.value.push_back(it.sym->value);
     } else {
-      sites += it.form == LayoutForm::fixed ? it.count : 1;
+      sites += it.form == LayoutForm::fixed ? static_cast<std::uint32_t>(it.addend) : it.form != LayoutForm::section;
     }
   }
   if (sites != ctx.sitesizes.size() || sites != ctx.siteaddrs.size()) return false;
+  std::sort(labels.begin(), labels.end());
+  for (std::size_t i = 1; i < labels.size(); ++i)
+    if (labels[i - 1].sym == labels[i].sym) return false;  // a label recorded twice
   for (std::size_t i = 0; i < r.items.size(); ++i) {
     const LayoutItem& it = r.items[i];
-    if (it.form == LayoutForm::label || it.form == LayoutForm::fixed || !it.sym) continue;
-    auto found = labels.find(it.sym);
-    if (found != labels.end()) r.slot[i] = found->second;
+    if (it.form == LayoutForm::label || it.form == LayoutForm::fixed || it.form == LayoutForm::section || !it.sym) continue;
+    auto found = std::lower_bound(labels.begin(), labels.end(), Label{it.sym, 0});
+    if (found != labels.end() && found->sym == it.sym) r.slot[i] = found->slot;
     else if (isdefined(it.sym)) return false;  // a target defined otherwise than as a label
   }
   return true;
@@ -186,9 +206,24 @@ void layoutlabel(AsmContext& ctx, AsmSymbol* sym) {
   if (ctx.cur->attrs & objfile::kAbs) ctx.layout.valid = false;
   LayoutItem it;
   it.form = LayoutForm::label;
-  it.section = ctx.cur;
   it.sym = sym;
-  ctx.layout.items.push_back(it);
+  layoutitem(ctx, it, ctx.cur);
+}
+
+// Appends `it`, of the current section, to the record; instructions of a fixed size in a row
+// share one item.
+void layoutitem(AsmContext& ctx, const LayoutItem& it, AsmSection* section) {
+  LayoutRecord& rec = ctx.layout;
+  if (rec.section != section) {
+    LayoutItem start;
+    start.form = LayoutForm::section;
+    start.section = rec.section = section;
+    rec.items.push_back(start);
+  } else if (it.form == LayoutForm::fixed && rec.items.back().form == LayoutForm::fixed) {
+    ++rec.items.back().addend;
+    return;
+  }
+  rec.items.push_back(it);
 }
 
 void predictlayout(AsmContext& ctx) {

@@ -93,7 +93,7 @@ std::string errorprefix(AsmContext& ctx) {
 void listsymbols(AsmContext& ctx) {
   std::vector<const AsmSymbol*> syms;
   std::size_t longest = 0;
-  for (const AsmSymbol& s : ctx.symbols.list) {
+  for (const AsmSymbol& s : ctx.symbols) {
     if (s.state & (kLocalLabel | kRegister | kAuxLabel)) continue;
     syms.push_back(&s);
     longest = std::max(longest, s.name.size());
@@ -258,7 +258,7 @@ void openlisting(AsmContext& ctx) {
   }
   registeroutput(ctx.listname);
   // With -b every pass after the first writes the listing afresh: so does its cross-reference.
-  for (AsmSymbol& sym : ctx.symbols.list) sym.refs.clear();
+  for (AsmSymbol& sym : ctx.symbols) sym.refs.clear();
   ctx.listing = true;
   ctx.page = 0;
   ctx.pageline = 0;

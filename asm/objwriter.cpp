@@ -54,14 +54,14 @@ bool writeobject(AsmContext& ctx) {
     e.address = e.address2 = s->origin;
     obj.sections.push_back(std::move(e));
   }
-  for (const AsmSymbol& sym : ctx.symbols.list) {
+  for (const AsmSymbol& sym : ctx.symbols) {
     if (sym.index == 0) continue;
     std::uint8_t flags = sym.flags;
     if (sym.state & kBitSymbol) flags |= objfile::kBitSym;
     obj.symbols.push_back({static_cast<std::uint32_t>(sym.value), flags, symbolsection(sym), sym.name});
   }
   if (ctx.opt.pl) {
-    for (const AsmSymbol& sym : ctx.symbols.list) {
+    for (const AsmSymbol& sym : ctx.symbols) {
       if (sym.index != 0 || !isdefined(&sym) || (sym.state & (kLocalLabel | kRegister | kLiteral | kAuxLabel | kAlias)))
         continue;
       std::uint8_t flags = static_cast<std::uint8_t>(sym.flags & ~objfile::kIndexed);

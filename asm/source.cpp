@@ -36,6 +36,12 @@ bool readtext(AsmContext& ctx, const std::string& path, std::shared_ptr<const st
     if (!ctx.diskfiles || support::pathkind(path) != support::PathKind::file) return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    // A file of known size is read in one piece, without the growing copies of appending.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+      long size = std::ftell(f);
+      if (size > 0) text.reserve(static_cast<std::size_t>(size));
+      std::rewind(f);
+    }
     char buffer[65536];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
     bool failed = std::ferror(f) != 0;
@@ -149,7 +155,7 @@ bool opensource(AsmContext& ctx, const std::string& name, bool report) {
   for (SourceFile& f : ctx.files)
     if (f.name == found) record = &f;
   if (!record) {
-    ctx.files.push_back({found, 0});
+    ctx.files.push_back({found, 0, &*ctx.filenames.insert(found).first});
     record = &ctx.files.back();
     if (ctx.opt.md && ctx.passno == 1) dependency(ctx, found);
   }

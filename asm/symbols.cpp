@@ -12,6 +12,7 @@
 
 #include "asm/context.h"
 #include "asm/messages.h"
+#include "support/namehash.h"
 #include "support/options.h"
 
 namespace ca05 {
@@ -27,28 +28,9 @@ std::uint8_t hashname(std::string_view name) {
 bool islocalname(std::string_view name) { return !name.empty() && isdigitc(name[0]); }
 
 AsmSymbol* newsymbol(AsmContext& ctx, std::string_view name) {
-  SymbolTable& t = ctx.symbols;
-  std::uint8_t h = hashname(name);
-  std::list<AsmSymbol>::iterator it;
-  if (t.bucketused[h]) {
-    it = t.list.emplace(std::next(t.bucketlast[h]));
-  } else {
-    t.list.emplace_front();
-    it = t.list.begin();
-    t.bucketused[h] = true;
-  }
-  t.bucketlast[h] = it;
-  AsmSymbol* sym = &*it;
-  sym->name.assign(name);
-  sym->bucket = h;
-  if (islocalname(name)) {
-    sym->state |= kLocalLabel;
-    sym->scope = ctx.scope;
-  }
-  auto& same = t.byname[sym->name];
-  // Local labels of one name stay sorted by scope, so a lookup is a binary search.
-  auto at = std::upper_bound(same.begin(), same.end(), sym->scope, [](int scope, const AsmSymbol* s) { return scope < s->scope; });
-  same.insert(at, sym);
+  bool local = islocalname(name);
+  AsmSymbol* sym = ctx.symbols.add(name, hashname(name), local ? ctx.scope : 0);
+  if (local) sym->state |= kLocalLabel;
   return sym;
 }
 
@@ -67,12 +49,74 @@ constexpr std::uint8_t kKindFlags = objfile::kZeroPage | objfile::kBitSym | objf
 bool isdefined(const AsmSymbol* sym) { return (sym->flags & objfile::kDefined) != 0; }
 
 AsmSymbol* findsym(AsmContext& ctx, std::string_view name) {
-  auto it = ctx.symbols.byname.find(name);
-  if (it == ctx.symbols.byname.end()) return nullptr;
-  if (!islocalname(name)) return it->second.front();
-  const auto& same = it->second;
-  auto at = std::lower_bound(same.begin(), same.end(), ctx.scope, [](const AsmSymbol* s, int scope) { return s->scope < scope; });
-  return at != same.end() && (*at)->scope == ctx.scope ? *at : nullptr;
+  return ctx.symbols.find(name, islocalname(name) ? ctx.scope : 0);
+}
+
+const std::string& AsmSymbol::filename() const {
+  static const std::string none;
+  return file ? *file : none;
+}
+
+AsmSymbol* SymbolTable::find(std::string_view name, int scope) const {
+  if (count_ == 0) return nullptr;
+  std::uint64_t hash = support::namehash(name) + static_cast<std::uint64_t>(scope) * 0x9E3779B97F4A7C15u;
+  std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask; slots_[i].sym; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.hash == hash && s.sym->scope == scope && samename(s.sym->name, name)) return s.sym;
+  }
+  return nullptr;
+}
+
+void SymbolTable::index(AsmSymbol* sym) {
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.sym) index(s.sym);
+  }
+  std::uint64_t hash = support::namehash(sym->name) + static_cast<std::uint64_t>(sym->scope) * 0x9E3779B97F4A7C15u;
+  std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].sym) i = (i + 1) & mask;
+  slots_[i] = {hash, sym};
+  ++count_;
+}
+
+AsmSymbol* SymbolTable::add(std::string_view name, std::uint8_t bucket, int scope) {
+  AsmSymbol* sym;
+  if (!spare_.empty()) {
+    sym = spare_.back();
+    spare_.pop_back();
+    *sym = AsmSymbol{};
+  } else {
+    sym = &store_.emplace_back();
+  }
+  sym->name.assign(name);
+  sym->bucket = bucket;
+  sym->scope = scope;
+  std::vector<AsmSymbol*>& records = buckets_[bucket];
+  if (records.empty()) order_.push_back(bucket);
+  records.push_back(sym);
+  index(sym);
+  return sym;
+}
+
+void SymbolTable::drop(const std::function<bool(const AsmSymbol&)>& drop) {
+  slots_.clear();
+  count_ = 0;
+  for (std::vector<AsmSymbol*>& records : buckets_) {
+    std::erase_if(records, [&](AsmSymbol* sym) {
+      if (!drop(*sym)) return false;
+      *sym = AsmSymbol{};
+      spare_.push_back(sym);
+      return true;
+    });
+  }
+  std::erase_if(order_, [&](std::uint8_t bucket) { return buckets_[bucket].empty(); });
+  for (std::uint8_t bucket : order_)
+    for (AsmSymbol* sym : buckets_[bucket]) index(sym);
 }
 
 AsmSymbol* lookupsym(AsmContext& ctx, std::string_view name) {
@@ -82,7 +126,7 @@ AsmSymbol* lookupsym(AsmContext& ctx, std::string_view name) {
   }
   if (AsmSymbol* sym = findsym(ctx, name)) return sym;
   AsmSymbol* sym = newsymbol(ctx, name);
-  if (ctx.linefile) sym->file = ctx.linefile->name;
+  if (ctx.linefile) sym->file = ctx.linefile->kept;
   return sym;
 }
 
@@ -188,7 +232,7 @@ void definelabel(AsmContext& ctx, const std::string& name) {
   // A label in a bit section names the bit at its address, for the bit instructions too.
   if (s->bits()) sym->state |= kBitSymbol;
   sym->line = ctx.linenumber;
-  if (ctx.linefile) sym->file = ctx.linefile->name;
+  if (ctx.linefile) sym->file = ctx.linefile->kept;
   sym->defglobal = ctx.globalline;
   sym->definedpass = ctx.passno;
   ctx.lastlabel = sym;
@@ -236,7 +280,7 @@ void setsymbol(AsmContext& ctx, AsmSymbol* sym, const AsmValue& v, bool isset) {
   }
   if (isset) sym->state |= kSetSym;
   sym->line = ctx.linenumber;
-  if (ctx.linefile) sym->file = ctx.linefile->name;
+  if (ctx.linefile) sym->file = ctx.linefile->kept;
   sym->defglobal = ctx.globalline;
   sym->definedpass = ctx.passno;
 }
@@ -272,7 +316,7 @@ bool definepredefined(AsmContext& ctx, const std::string& text) {
 
 void finishsyms(AsmContext& ctx) {
   // Sections: in use when they hold bytes or a symbol that will be written.
-  for (AsmSymbol& sym : ctx.symbols.list) {
+  for (AsmSymbol& sym : ctx.symbols) {
     if (!isdefined(&sym) || !sym.section || (sym.state & kAlias)) continue;
     bool written = (sym.flags & kUseFlags) || (ctx.opt.pl && !(sym.state & (kLocalLabel | kRegister | kLiteral | kAuxLabel)));
     if (written) sym.section->state |= kInUse;
@@ -280,15 +324,15 @@ void finishsyms(AsmContext& ctx) {
   int n = 0;
   for (auto& s : ctx.sections) s->objnumber = (s->state & kInUse) ? ++n : 0;
 
-  for (AsmSymbol& sym : ctx.symbols.list) {
+  for (AsmSymbol& sym : ctx.symbols) {
     if (isdefined(&sym) || (sym.flags & objfile::kIndexed) || (sym.state & (kRegister | kLiteral))) continue;
     if ((sym.state & kIfdefTested) && !(sym.flags & objfile::kReferenced)) continue;
     ++ctx.errors;
     if (ctx.opt.u) continue;
-    writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.firstref) +
+    writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.filename().c_str(), sym.firstref) +
                         asmmsg(AsmMsg::notdefined, sym.name) + "\n");
   }
-  for (AsmSymbol& sym : ctx.symbols.list) {
+  for (AsmSymbol& sym : ctx.symbols) {
     if (!(sym.state & kAlias) || !sym.alias) continue;
     AsmSymbol* target = sym.alias;
     if (isdefined(target)) {
@@ -299,38 +343,30 @@ void finishsyms(AsmContext& ctx) {
       sym.alias = nullptr;
     } else if (sym.flags & objfile::kIndexed) {
       ++ctx.errors;
-      writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.file.c_str(), sym.line) +
+      writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.filename().c_str(), sym.line) +
                           "bad relocatable expression\n");
     }
   }
-  for (AsmSymbol& sym : ctx.symbols.list) {
+  for (AsmSymbol& sym : ctx.symbols) {
     if (!isdefined(&sym) && !(sym.flags & objfile::kReferenced)) sym.flags &= static_cast<std::uint8_t>(~objfile::kIndexed);
     if (ctx.opt.p && !(sym.state & (kPredefined | kSetSym | kRegister | kLocalLabel | kLiteral))) sym.flags |= objfile::kIndexed;
   }
   int index = n;
-  for (AsmSymbol& sym : ctx.symbols.list) sym.index = (sym.flags & objfile::kIndexed) && !(sym.state & kAlias) ? ++index : 0;
+  for (AsmSymbol& sym : ctx.symbols) sym.index = (sym.flags & objfile::kIndexed) && !(sym.state & kAlias) ? ++index : 0;
 }
 
 void dropsymbols(AsmContext& ctx, const std::function<bool(const AsmSymbol&)>& drop) {
-  SymbolTable& t = ctx.symbols;
-  t.byname.clear();
-  t.bucketused.fill(false);
   ctx.lastlabel = nullptr;
   ctx.layout.valid = false;  // the layout record may name a dropped symbol
   ctx.layout.items.clear();
+  ctx.layout.section = nullptr;
   ctx.layout.forward.clear();
-  for (auto it = t.list.begin(); it != t.list.end();) it = drop(*it) ? t.list.erase(it) : std::next(it);
-  // The survivors keep their order, so each bucket's records still lie together.
-  for (auto it = t.list.begin(); it != t.list.end(); ++it) {
-    t.byname[it->name].push_back(&*it);
-    t.bucketused[it->bucket] = true;
-    t.bucketlast[it->bucket] = it;
-  }
+  ctx.symbols.drop(drop);
 }
 
 void resetsyms(AsmContext& ctx) {
   dropsymbols(ctx, [](const AsmSymbol& s) { return !(s.state & (kPredefined | kRegister)); });
-  for (AsmSymbol& s : ctx.symbols.list) {
+  for (AsmSymbol& s : ctx.symbols) {
     s.refs.clear();
     s.flags &= objfile::kDefined | objfile::kAbsolute;
     s.index = 0;

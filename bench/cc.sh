@@ -2,8 +2,8 @@
 # Compiler benchmark: the end-to-end C programs of tests/codegen/e2e compiled by cc05 -no
 # (parser, code generator, assembler) and by sdcc -mhc08 -c side by side; prints the best of
 # five times of each and their ratio, the same for their processor time, then the code size
-# in bytes of each program from both compilers (the text section of cc05's object; sdcc's
-# code areas). sdcc comes from scripts/deps.sh bench.
+# in bytes of each program from both compilers (the text section of cc05's object, with and
+# without the optimizer; sdcc's code areas) and their totals. sdcc comes from scripts/deps.sh bench.
 # Usage: bench/cc.sh [build-folder]   (default: build; a Release build gives fair figures)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,11 +53,25 @@ cc, sd = cpu([sys.argv[2], "-no"]), cpu(["sdcc", "-mhc08", "-c"])
 print("processor time: cc05 -no %.4f s, sdcc %.4f s, ratio %.2f" % (cc, sd, cc / sd))
 PY
 
+# Code size: the text section of cc05's object with the optimizer (as the driver compiles by
+# default) and without it (-no, the objects timed above); sdcc's code areas.
+mkdir -p "$out/opt"
+for f in "$out"/*.c; do
+  "$cc05" -co "$out/opt" "$f" >/dev/null 2>&1 || echo "cc05 with co05 failed on $(basename "$f")"
+done
+size_of() {
+  [ -f "$1" ] || { echo 0; return; }
+  "$objdump05" "$1" | sed -n 's/^section [0-9]* "\.text".* size \([0-9]*\) .*/\1/p' | head -n 1
+}
 echo "code size in bytes:"
-printf '  %-16s %8s %8s\n' program cc05 sdcc
+printf '  %-16s %8s %8s %8s\n' program cc05 "cc05 -no" sdcc
+t_opt=0 t_no=0 t_sd=0
 for f in "$out"/*.c; do
   base=$(basename "$f" .c)
-  cc=$("$objdump05" "$out/$base.o" | sed -n 's/^section [0-9]* "\.text".* size \([0-9]*\) .*/\1/p' | head -n 1)
+  opt=$(size_of "$out/opt/$base.o")
+  cc=$(size_of "$out/$base.o")
   sd=$(awk '$1 == "A" && ($2 == "CSEG" || $2 == "_CODE" || $2 == "HOME" || $2 ~ /^GS/) { n += ("0x" $4) + 0 } END { print n }' "$out/$base.rel")
-  printf '  %-16s %8s %8s\n' "$base" "$cc" "$sd"
+  printf '  %-16s %8s %8s %8s\n' "$base" "$opt" "$cc" "$sd"
+  t_opt=$((t_opt + opt)) t_no=$((t_no + cc)) t_sd=$((t_sd + sd))
 done
+printf '  %-16s %8s %8s %8s\n' total "$t_opt" "$t_no" "$t_sd"

@@ -54,14 +54,12 @@ bool putargument(CgContext& ctx, const OperandDesc& d) {
 // The arguments evaluated in order into `values`; false, with their code taken back and the
 // registers as they were, when one cannot be.
 bool evaluateall(CgContext& ctx, const std::vector<const GenNode*>& args, unsigned& regs, std::vector<OperandDesc>& values) {
-  std::size_t mark = ctx.codebuf.size();
-  int size = ctx.codesize;
+  Snapshot snapshot(ctx);
   unsigned saved = regs;
   for (const GenNode* a : args) {
     std::optional<OperandDesc> value = evaluate(ctx, unconverted(*a), regs);
     if (!value) {
-      ctx.codebuf.resize(mark);
-      ctx.codesize = size;
+      snapshot.restore();
       regs = saved;
       return false;
     }
@@ -105,8 +103,7 @@ std::optional<OperandDesc> genbuiltin(CgContext& ctx, const GenNode& node, unsig
     return result(node, regs);
   }
   std::string line = " " + name.text;
-  std::size_t mark = ctx.codebuf.size();
-  int size = ctx.codesize;
+  Snapshot snapshot(ctx);
   std::vector<OperandDesc> values;
   // Called as a function instead when they cannot be evaluated.
   if (!evaluateall(ctx, args, regs, values)) return std::nullopt;
@@ -115,8 +112,7 @@ std::optional<OperandDesc> genbuiltin(CgContext& ctx, const GenNode& node, unsig
   for (std::size_t i = 0; i < values.size(); ++i) {
     ctx.codebuf += i == 0 ? " '" : ",'";
     if (!putargument(ctx, values[i])) {
-      ctx.codebuf.resize(mark);
-      ctx.codesize = size;
+      snapshot.restore();
       reporterr(ctx, CgMsg::badbuiltinarg);
       return result(node, regs);
     }
@@ -142,8 +138,7 @@ std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsig
     reporterr(ctx, CgMsg::manybuiltinargs);
     return result(node, regs);
   }
-  std::size_t mark = ctx.codebuf.size();
-  int size = ctx.codesize;
+  Snapshot snapshot(ctx);
   std::vector<OperandDesc> values;
   if (!evaluateall(ctx, args, regs, values)) return std::nullopt;
   std::vector<std::string> texts;
@@ -151,8 +146,7 @@ std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsig
     // The operand is printed at the end of the buffer and taken out again for the text.
     std::size_t at = ctx.codebuf.size();
     if (!putargument(ctx, value)) {
-      ctx.codebuf.resize(mark);
-      ctx.codesize = size;
+      snapshot.restore();
       reporterr(ctx, CgMsg::badbuiltinarg);
       return result(node, regs);
     }
@@ -176,13 +170,56 @@ std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsig
       line += c;
     }
   }
-  ctx.codebuf += "\x06\t" + line + "\n\x06";
-  ctx.codesize += 3;
+  inlinetext(ctx, line);
   bool byte = isbyte(node.type.sizeclass());
   OperandDesc d = registerdesc(node.type.sizeclass(), byte ? kLocA : kLocXA);
   d.classword = node.type.classword;
   regs &= ~(byte ? kRegA : kRegA | kRegX);
   return d;
+}
+
+// A line of #asm text inside a function: "$N" starts a new local label and "$L" writes the
+// current one, made at its first use, so that the text can branch within itself.
+std::string asmlocals(CgContext& ctx, const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char next = i + 1 < text.size() ? text[i + 1] : 0;
+    if (text[i] != '$' || (next != 'N' && next != 'L')) {
+      out += text[i];
+      continue;
+    }
+    if (next == 'N') ctx.asmlabel.clear();
+    if (next == 'L') {
+      // Written verbatim: the label's name as the output layer would spell it.
+      if (ctx.asmlabel.empty()) ctx.asmlabel = "L" + newlabel(ctx).substr(1);
+      out += ctx.asmlabel;
+    }
+    ++i;
+  }
+  return out;
+}
+
+// The text of _asm (a call of the inline text, with or without arguments): each of its lines
+// as a line of its own, an instruction written from the first column indented; unless -no
+// or -a each followed by a marker line that keeps the optimizer off it. A line counts as one
+// 3-byte instruction.
+void inlinetext(CgContext& ctx, const std::string& text) {
+  std::string lines = asmlocals(ctx, text);
+  std::size_t at = 0;
+  ctx.codebuf += "\x06";
+  while (at < lines.size()) {
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    std::string line = lines.substr(at, end - at);
+    at = end + 1;
+    if (line.empty()) continue;
+    bool label = line.find(':') != std::string::npos;
+    if (line[0] != ' ' && line[0] != '\t' && !label) ctx.codebuf += '\t';
+    ctx.codebuf += line + "\n";
+    if (!ctx.opt.no && !ctx.opt.a) ctx.codebuf += "VL:\n";
+    ctx.codesize += 3;
+  }
+  ctx.codebuf += "\x06";
 }
 
 }  // namespace cg05

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "codegen/context.h"
 #include "codegen/operand.h"
@@ -19,5 +20,12 @@ std::optional<OperandDesc> genbuiltin(CgContext& ctx, const GenNode& node, unsig
 // written as a line of its own with "%1" to "%9" replaced by them and "%%" by '%'. Nothing
 // when an argument cannot be evaluated with the registers free.
 std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsigned& regs);
+
+// #asm text inside a function: "$N" starts a new local label and "$L" writes the current one,
+// made at its first use, so that the text can branch within itself.
+std::string asmlocals(CgContext& ctx, const std::string& text);
+
+// The text of _asm (operators 113 and 180) into the code buffer, a line at a time.
+void inlinetext(CgContext& ctx, const std::string& text);
 
 }  // namespace cg05

@@ -118,7 +118,7 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     }
     return holds ? kAlways : kNever;
   }
-  if (cmp.left.isconstant()) {
+  if (cmp.left.isconstant() || (cmp.left.isimmediate() && !cmp.right.isimmediate())) {
     std::swap(cmp.left, cmp.right);
     kind = swappedkind(kind);
   }

@@ -229,6 +229,40 @@ struct CgContext {
   // code buffer: the templates' text in the output layer's form, and its estimated size
   std::string codebuf;
   int codesize = 0;
+
+  // The run-time cells the function in hand writes, or lets a routine or a call change
+  // (CellUse bits): what an interrupt function saves and restores.
+  std::uint8_t fncells = 0;
+};
+
+enum CellUse : std::uint8_t {
+  kUsesReg = 0x01,   // c_reg
+  kUsesPair = 0x02,  // c_reg+1 (the cell used as a pair)
+  kUsesH = 0x04,     // c_h, and c_h-1 and c_h+1 that the library's access routine changes
+  kUsesLreg = 0x08,  // c_lreg
+  kUsesCall = 0x10,  // a function is called
+};
+
+// Notes that the function's code writes the run-time cells `cells` (CellUse bits), for the
+// external declarations of the unit and an interrupt function's saves.
+void usecells(CgContext& ctx, std::uint8_t cells);
+
+// What an attempt to generate code must undo when it fails: the code written and its size,
+// the labels made (never below the constant pool's), the frame temporaries, the cells and
+// routines noted.
+class Snapshot {
+ public:
+  explicit Snapshot(CgContext& ctx);
+  void restore() const;
+
+ private:
+  CgContext& ctx_;
+  std::size_t buf_, routines_, zeropage_;
+  int size_, labels_;
+  std::int32_t framedepth_, tempbase_, tempdepth_;
+  std::string tempframe_;
+  bool usedlreg_, usedreg_, usedh_;
+  std::uint8_t fncells_, spillcells_;
 };
 
 // ---- diag.cpp ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "codegen/evaluate.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "codegen/function.h"
 #include "codegen/indirectcall.h"
 #include "codegen/recursion.h"
+#include "codegen/routines.h"
 #include "codegen/select.h"
 #include "codegen/templates.h"
 
@@ -106,7 +108,10 @@ bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
   std::uint8_t c = d.sizeclass();
   OperandDesc target;
   std::string_view text;
-  if (d.loc == kLocHX && d.level == 1 && !isbitfield(c)) {
+  // A field through a 16-bit pointer is read by its conversion (expander 3), not here: the
+  // instructions below reach page zero through X only.
+  if (d.loc == kLocHX && d.level >= 1 && isbitfield(c)) return false;
+  if (d.loc == kLocHX && d.level == 1) {
     // Memory at c_h:X is read by the access routines only.
     if (islong(c)) {
       if (!(set & kAccA) || !(regs & kRegLong)) return false;
@@ -247,7 +252,11 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
         break;
       }
   }
-  if (r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
+  // A block copy's expander takes both addresses where they are.
+  if (op != 164 && r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
+    // A left operand read through X is read first, which frees the pointer's X.
+    if (!assign && op != 164 && l.level > 0 && l.inx() && !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs))
+      return std::nullopt;
     // A left value in X:A gives up X: its high byte goes to the register cell.
     if (l.loc != kLocXA) return std::nullopt;
     RowNode split{l, l, l.sizeclass()};
@@ -281,21 +290,53 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   return result;
 }
 
-// What an attempt must restore when it fails: the code written, its size, the labels made
-// (never below the constant pool's) and the registers.
+// What an attempt must restore when it fails: the context's snapshot and the registers.
 struct Attempt {
-  Attempt(CgContext& ctx, unsigned regs) : ctx(ctx), buf(ctx.codebuf.size()), size(ctx.codesize), labels(ctx.labelcounter), regs(regs) {}
+  Attempt(CgContext& ctx, unsigned regs) : snapshot(ctx), regs(regs) {}
   void undo(unsigned& r) const {
-    ctx.codebuf.resize(buf);
-    ctx.codesize = size;
-    ctx.labelcounter = std::max(labels, ctx.poolfloor);
+    snapshot.restore();
     r = regs;
   }
-  CgContext& ctx;
-  std::size_t buf;
-  int size, labels;
+  Snapshot snapshot;
   unsigned regs;
 };
+
+// A byte of a static table at a byte index, table[i]: the index into X and the table's address
+// as the offset of the indexed form (`lda _table,x`). Null, with nothing written, when the
+// element is not such a byte.
+std::optional<OperandDesc> byteindexed(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  if (bytesof(node.type) != 1 || !(regs & kRegX)) return std::nullopt;
+  const GenNode& sum = node.operands[0];
+  if (sum.op != 222 || sum.operands.size() != 2) return std::nullopt;  // '+'
+  for (std::size_t k = 0; k < 2; ++k) {
+    const GenNode& base = sum.operands[k];
+    // The index widened to the address's 16 bits is still the byte.
+    const GenNode* widened = &sum.operands[1 - k];
+    if (widened->op == kConvert && widened->operands.size() == 1) widened = &widened->operands[0];
+    const GenNode& index = *widened;
+    std::uint8_t cls = index.type.sizeclass();
+    // Only an index read from its place: one computed may need the registers the rest of the
+    // statement needs too.
+    if (base.op != 0 || base.level != 0 || base.name.text.empty() || index.op != 0 || (cls != kUChar && cls != kChar)) continue;
+    Attempt attempt(ctx, regs);
+    std::optional<OperandDesc> table = evaluate(ctx, base, regs);
+    if (!table || !isaddressconst(*table) || table->name.empty() || table->loc != kLocMemory || table->level != 0) {
+      attempt.undo(regs);
+      return std::nullopt;
+    }
+    // A signed byte index would need its sign: only an unsigned one indexes.
+    std::optional<OperandDesc> x = cls == kUChar ? evaluate(ctx, index, regs) : std::nullopt;
+    if (!x || x->level > 1 || !load(ctx, *x, kAccX, regs) || x->loc != kLocX || x->level != 0) {
+      attempt.undo(regs);
+      return std::nullopt;
+    }
+    table->loc = kLocOffsX;
+    table->level = 1;
+    table->classword = node.type.classword;
+    return table;
+  }
+  return std::nullopt;
+}
 
 // Whether `d` lives in a register, or is reached through X, so that evaluating something
 // else may take it away.
@@ -334,13 +375,24 @@ auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, uns
     std::optional<OperandDesc> l, rv;
     bool rightfirst = strategy == 1 || strategy == 2;
     bool push = strategy >= 2;
+    // An operand that cannot be evaluated first, with every register the pair may use, cannot
+    // be evaluated in any order: the search ends (it would otherwise try each strategy of
+    // each inner pair again, which grows with the depth of the tree).
     if (rightfirst) {
       rv = evaluate(ctx, right, r);
-      if (rv && push && !pushtemp(ctx, *rv, r)) rv.reset();
+      if (!rv) {
+        attempt.undo(regs);
+        return {};
+      }
+      if (push && !pushtemp(ctx, *rv, r)) rv.reset();
       if (rv) l = evaluate(ctx, left, r);
     } else {
       l = evaluate(ctx, left, r);
-      if (l && push && !pushtemp(ctx, *l, r)) l.reset();
+      if (!l) {
+        attempt.undo(regs);
+        return {};
+      }
+      if (push && !pushtemp(ctx, *l, r)) l.reset();
       if (l) rv = evaluate(ctx, right, r);
     }
     if (l && rv) {
@@ -407,9 +459,23 @@ std::optional<OperandDesc> convert(CgContext& ctx, const GenNode& node, unsigned
 
 std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::uint8_t to, unsigned& regs) {
   std::optional<OperandDesc> from = std::move(value);
+  if (from->isconstant() && (to == kFloat || to == kDouble)) {
+    // An integer constant as a float: its bits in the constant pool.
+    std::uint8_t c = from->sizeclass();
+    bool unsignedvalue = c == kUChar || c == kUInt || c == kULong || c == kBits8 || c == kBits16;
+    float f = unsignedvalue ? static_cast<float>(static_cast<std::uint32_t>(from->offset)) : static_cast<float>(from->offset);
+    OperandDesc pooled = memorydesc(to, longconst(ctx, std::bit_cast<std::uint32_t>(f)), 0, false);
+    return pooled;
+  }
   if (from->isconstant()) {
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
+  }
+  // A byte becomes a float through an int: the conversion routines take 16 bits.
+  if ((to == kFloat || to == kDouble) && isbyte(from->sizeclass())) {
+    std::uint8_t c = from->sizeclass();
+    from = convertvalue(ctx, *from, c == kChar ? std::uint8_t{kInt} : std::uint8_t{kUInt}, regs);
+    if (!from) return std::nullopt;
   }
   // A byte in A taken as a byte of the other sign needs no instruction.
   if (from->level == 0 && from->loc == kLocA && isbyte(to) && isbyte(from->sizeclass()) && !isbitfield(from->sizeclass()) &&
@@ -504,9 +570,7 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
   if (const TemplateRow* row = findrow(ctx, q); row && fits(place, row->left, row->flags & kRowMultiByte)) {
     // A failed attempt leaves no code behind.
     OperandDesc right = *r;
-    unsigned saved = regs;
-    std::size_t mark = ctx.codebuf.size();
-    int size = ctx.codesize;
+    Attempt attempt(ctx, regs);
     if (fits(right, row->right, row->flags & kRowMultiByte) || load(ctx, right, classset(row->right), regs)) {
       RowNode applied{place, right, q.nodeclass};
       if (applyrow(ctx, q.op, applied, *row, regs)) {
@@ -515,16 +579,20 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
         return *l;
       }
     }
-    regs = saved;
-    ctx.codebuf.resize(mark);
-    ctx.codesize = size;
+    attempt.undo(regs);
   }
+  // The operation may use X: a place reached through X must be reached again for the store,
+  // which only a pure pointer allows (compound() keeps any other in a frame temporary). A
+  // bit-field is read and stored as a field (compound() again).
+  if (l->level > 0 && l->inx() && !pure(node.operands[0])) return std::nullopt;
+  if (isbitfield(l->sizeclass())) return std::nullopt;
   std::optional<OperandDesc> value = applyop(ctx, static_cast<std::uint8_t>(base), node.type.sizeclass(), *l, r, regs);
   if (!value) return std::nullopt;
   if (l->level > 0 && l->inx() && pure(node.operands[0])) {
     // The operation may have used the pointer in X: the value waits in a frame temporary
     // while the place is reached again.
     if (!pushtemp(ctx, *value, regs)) return std::nullopt;
+    regs |= registersof(*l);
     l = evaluate(ctx, node.operands[0], regs);
     if (!l) return std::nullopt;
   }
@@ -536,10 +604,140 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
   return stored;
 }
 
-std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+std::optional<OperandDesc> compoundpair(CgContext& ctx, const GenNode& node, unsigned& regs) {
   return evaluatepair(
       ctx, node.operands[0], node.operands[1], regs,
       [&](OperandDesc& l, OperandDesc& r, unsigned& free) { return compoundwith(ctx, node, l, r, free); }, 3);
+}
+
+// A pointer worked out once into a frame temporary of the statement: the leaf that reads it.
+std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs) {
+  GenNode temp;
+  temp.type = pointer.type;
+  temp.storage = kAutoLocal;
+  temp.level = 1;
+  temp.value = framealloc(ctx, bytesof(pointer.type));
+  GenNode save;
+  save.op = kAssignOp;
+  save.type = pointer.type;
+  save.operands = {temp, pointer};
+  std::optional<OperandDesc> saved = evaluate(ctx, save, regs);
+  if (!saved) return std::nullopt;
+  regs |= registersof(*saved);
+  return temp;
+}
+
+// A conversion node of `n` to class `to`.
+GenNode converted(GenNode n, std::uint8_t to) {
+  GenNode c;
+  c.op = kConvert;
+  c.type.classword = to;
+  c.operands.push_back(std::move(n));
+  return c;
+}
+
+// f op= y on a bit-field as f = f op y: the field read into the class the operation is made
+// in (an unsigned field narrower than an int is an int, one of 16 bits an unsigned int,
+// widened further by y's class), the operation, and the result stored into the field.
+GenNode fieldcompound(const GenNode& node, const GenNode& field) {
+  std::uint16_t base = 0;
+  for (const Compound& c : kCompounds)
+    if (c.assign == node.op) base = c.op;
+  const GenNode* right = &node.operands[1];
+  while (right->op == kConvert && right->operands.size() == 1 && isbitfield(right->type.sizeclass())) right = &right->operands[0];
+  std::uint8_t f = field.type.sizeclass(), r = right->type.sizeclass();
+  std::uint8_t cls = f == kBits16 && (field.type.classword >> 10) == 16 ? std::uint8_t{kUInt} : std::uint8_t{kInt};
+  if (r == kUInt && cls == kInt && !isconstleaf(*right)) cls = kUInt;
+  if (r >= kLong && r <= kDouble && r != kBits32) cls = r == kDouble ? std::uint8_t{kFloat} : r;
+  GenNode value = converted(field, f == kBits8 ? kUChar : kUInt);
+  if (cls != value.type.sizeclass()) value = converted(std::move(value), cls);
+  GenNode operand = *right;
+  bool shift = base == 151 || base == 160;  // a shift count keeps its byte class
+  if (shift) {
+    if (cls == kFloat) cls = kLong;
+  } else if (isconstleaf(operand) && cls <= kULong) {
+    operand.type.classword = cls;
+  } else if (operand.type.sizeclass() != cls) {
+    operand = converted(std::move(operand), cls);
+  }
+  GenNode binary;
+  binary.op = base;
+  binary.type.classword = cls;
+  binary.operands = {std::move(value), std::move(operand)};
+  GenNode assign;
+  assign.op = kAssignOp;
+  assign.type = field.type;
+  assign.operands = {field, bytesof(binary.type) > 2 ? converted(std::move(binary), kUInt) : std::move(binary)};
+  return assign;
+}
+
+// x op= y as x = x op y made in x's own class, for a place that can be reached twice and an
+// operator whose result's low bytes do not depend on the promotion: shifts, + - * & | ^ (a
+// byte shifted through a pointer by a variable count, which no row changes in place).
+std::optional<GenNode> spelledcompound(const GenNode& node) {
+  std::uint16_t base = 0;
+  for (const Compound& c : kCompounds)
+    if (c.assign == node.op) base = c.op;
+  const GenNode& place = node.operands[0];
+  std::uint8_t c = place.type.sizeclass();
+  if (base == 0 || base == 133 || base == 153 || c == 0 || c > kULong || c == kBits32 || isbitfield(c) || !pure(place))
+    return std::nullopt;
+  GenNode binary;
+  binary.op = base;
+  binary.type = place.type;
+  binary.operands = {place, node.operands[1]};
+  GenNode assign;
+  assign.op = kAssignOp;
+  assign.type = place.type;
+  assign.operands = {place, std::move(binary)};
+  return assign;
+}
+
+// x op= y. A place reached through a computed pointer (a[i] *= 7, *p++ |= 1) is read,
+// worked on and written through a pointer kept in a frame temporary when the registers
+// cannot hold the pointer meanwhile. A bit-field that no row changes in place is read,
+// worked on and stored as a value.
+std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  const GenNode& place = node.operands[0];
+  bool field = isbitfield(place.type.sizeclass());
+  if (std::optional<OperandDesc> done = compoundpair(ctx, node, regs)) return done;
+  bool computed = place.op == kIndirect && place.operands.size() == 1 && place.operands[0].op != 0;
+  if (!computed && !field) {
+    std::optional<GenNode> spelled = spelledcompound(node);
+    return spelled ? evaluate(ctx, *spelled, regs) : std::nullopt;
+  }
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  GenNode through = node;
+  if (computed) {
+    std::optional<GenNode> pointer = pointertemp(ctx, place.operands[0], free);
+    if (!pointer) {
+      attempt.undo(regs);
+      return std::nullopt;
+    }
+    through.operands[0].operands[0] = *pointer;
+  }
+  std::optional<OperandDesc> done =
+      field ? evaluate(ctx, fieldcompound(through, through.operands[0]), free) : compoundpair(ctx, through, free);
+  if (!done && !field) {
+    std::optional<GenNode> spelled = spelledcompound(through);
+    if (spelled) done = evaluate(ctx, *spelled, free);
+  }
+  if (done) {
+    regs = free;
+    return done;
+  }
+  attempt.undo(regs);
+  return std::nullopt;
+}
+
+// The update of x++ and x--, whose own value is not used: the registers that would hold it
+// (X pointing at a place changed through it) are free again, but for the old value's.
+bool updated(CgContext& ctx, const GenNode& update, const OperandDesc& old, unsigned& regs) {
+  std::optional<OperandDesc> place = compound(ctx, update, regs);
+  if (!place) return false;
+  regs |= registersof(*place) & ~registersof(old);
+  return true;
 }
 
 // x++ and x-- as values: the old value loaded into registers (or, when the update needs
@@ -551,6 +749,21 @@ std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned
   update.operands = node.operands;
   GenNode& step = update.operands[1];
   if (isconstleaf(step) && node.type.sizeclass() <= kULong) step.type.classword = static_cast<std::uint16_t>((step.type.classword & ~0x0F) | node.type.sizeclass());
+  // A bit-field's old value is the field read out of its unit (shifted down and masked), kept
+  // in a frame temporary while the field is changed; its place is reached again for that.
+  const GenNode& place = node.operands[0];
+  if (isbitfield(place.type.sizeclass())) {
+    if (!pure(place)) return std::nullopt;
+    Attempt attempt(ctx, regs);
+    unsigned r = regs;
+    std::optional<OperandDesc> old = evaluate(ctx, converted(place, place.type.sizeclass() == kBits8 ? kUChar : kUInt), r);
+    if (old && pushtemp(ctx, *old, r) && updated(ctx, update, *old, r)) {
+      regs = r;
+      return old;
+    }
+    attempt.undo(regs);
+    return std::nullopt;
+  }
   for (int tries = 0; tries < 2; ++tries) {
     Attempt attempt(ctx, regs);
     unsigned r = regs;
@@ -558,7 +771,7 @@ std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned
     if (place) {
       OperandDesc old = *place;
       old.flags &= ~kDescVolatile;
-      if (load(ctx, old, kAccA | kAccX, r) && (tries == 0 || pushtemp(ctx, old, r)) && compound(ctx, update, r)) {
+      if (load(ctx, old, kAccA | kAccX, r) && (tries == 0 || pushtemp(ctx, old, r)) && updated(ctx, update, old, r)) {
         regs = r;
         return old;
       }
@@ -566,6 +779,17 @@ std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned
     attempt.undo(regs);
   }
   return std::nullopt;
+}
+
+// Whether evaluating `n` calls a function (not a builtin, which is written in line).
+bool makescall(const GenNode& n) {
+  if ((n.op == kCall || n.op == kCall0) && !n.operands.empty()) {
+    const GenNode& callee = n.operands[0];
+    if (!(callee.op == 0 && (callee.type.pointee & kModBuiltin))) return true;
+  }
+  for (const GenNode& operand : n.operands)
+    if (makescall(operand)) return true;
+  return false;
 }
 
 // The arguments of an argument list (arg first (arg second ... last)), first to last.
@@ -611,6 +835,23 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   if ((regs & (kRegA | kRegX | kRegLong)) != (kRegA | kRegX | kRegLong)) return std::nullopt;
   std::vector<const GenNode*> args;
   if (node.op == kCall && node.operands.size() > 1) arguments(node.operands[1], args);
+  // A bit variable's parameter is a byte holding 0 or 1.
+  std::vector<GenNode> bytes(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (args[i]->type.sizeclass() == kBit) {
+      bytes[i] = bitasbyte(*args[i]);
+      args[i] = &bytes[i];
+    }
+  // An argument that makes a call of its own is worked out first, into a frame temporary
+  // of this function: that call would overwrite the arguments stored so far (the callee's
+  // frame, or one the linker lets it share).
+  std::vector<std::optional<OperandDesc>> early(args.size());
+  for (std::size_t i = args.size(); i-- > 0;) {
+    if (!makescall(*args[i])) continue;
+    unsigned free = kRegA | kRegX | kRegLong;
+    early[i] = evaluate(ctx, *args[i], free);
+    if (!early[i] || !pushtemp(ctx, *early[i], free)) return std::nullopt;
+  }
   // While the arguments are stored the callee's frame is in use: calls made meanwhile are
   // the callee's in the call graph, so that the linker keeps their frames apart from it.
   struct CallerScope {
@@ -628,11 +869,8 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   }
   for (std::size_t i = args.size(); i-- > (inregs ? 1u : 0u);) {
     unsigned free = kRegA | kRegX | kRegLong;
-    // A bit variable's parameter is a byte holding 0 or 1.
-    GenNode byte;
-    if (args[i]->type.sizeclass() == kBit) byte = bitasbyte(*args[i]);
-    const GenNode& arg = byte.op ? byte : *args[i];
-    std::optional<OperandDesc> value = evaluate(ctx, arg, free);
+    const GenNode& arg = *args[i];
+    std::optional<OperandDesc> value = early[i] ? early[i] : evaluate(ctx, arg, free);
     if (!value) return std::nullopt;
     OperandDesc place = memorydesc(arg.type.sizeclass(), frame, offsets[i], true);
     place.classword = arg.type.classword;
@@ -655,11 +893,13 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   }
   if (!args.empty() || record) needzp(ctx, frame);
   unsigned free = kRegA | kRegX | kRegLong;
-  if (inregs && !placefirst(ctx, evaluate(ctx, *args[0], free), args[0]->type.classword, inregs)) return std::nullopt;
+  if (inregs && !placefirst(ctx, early[0] ? early[0] : evaluate(ctx, *args[0], free), args[0]->type.classword, inregs))
+    return std::nullopt;
   ctx.caller = scope.saved;
   // A hint for the optimizer: the register that carries nothing into the callee.
   if (!ctx.opt.no) ctx.codebuf += inregs == 0 ? " noa;" : inregs == 1 ? " nox;" : "";
   ctx.codebuf += " jsr " + callee.name.text + ";";
+  ctx.fncells |= kUsesCall;
   notecall(ctx, ctx.caller, callee.name.text);
   if (!ctx.opt.nsh && ctx.caller != callee.name.text) ctx.codebuf += " .dcall \"" + ctx.caller + ":" + callee.name.text + "\";";
   ctx.codesize += 3;
@@ -789,14 +1029,18 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
   if ((node.op == kPostInc || node.op == kPostDec) && node.operands.size() == 2) return postfix(ctx, node, regs);
   if (isassignop(node.op) && node.op != kAssignOp && node.operands.size() == 2) return compound(ctx, node, regs);
   if (node.op == kIndirect && node.operands.size() == 1) {
+    if (auto element = byteindexed(ctx, node, regs)) return element;
     // *p: the pointer brought into c_h:X (an address constant is the object itself), and the
     // value read through it by the rows.
     std::optional<OperandDesc> p = evaluate(ctx, node.operands[0], regs);
     if (!p) return std::nullopt;
+    // A pointer that is itself reached through X (**pp, q->next->v) is read into A or X:A
+    // first: X is about to hold the pointer.
+    if (p->level >= 1 && p->inx() && !load(ctx, *p, kAccA, regs)) return std::nullopt;
     if (p->loc == kLocXA && p->level == 0) {
       ctx.codebuf += std::string(" stx ") + kHighCell + "; tax;";
       ctx.codesize += 3;
-      ctx.usedh = true;
+      usecells(ctx, kUsesH);
       regs |= kRegA;
       p->loc = kLocHX;
     } else if (p->loc == kLocA && p->level == 0 && bytesof(node.operands[0].type) == 2) {
@@ -804,7 +1048,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
       if (!(regs & kRegX)) return std::nullopt;
       ctx.codebuf += std::string("\x0Bx ") + kRegisterCell + ";\x09x " + kHighCell + ";\x0A;";
       ctx.codesize += 5;
-      ctx.usedreg = ctx.usedh = true;
+      usecells(ctx, kUsesReg | kUsesH);
       regs = (regs | kRegA) & ~kRegX;
       p->loc = kLocHX;
     } else if (p->loc == kLocA && p->level == 0 && bytesof(node.operands[0].type) == 1) {
@@ -828,10 +1072,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
   }
   if (node.op == kAsmArgs) return genasmargs(ctx, node, regs);
   if (node.op == kAsm && !node.text.empty()) {
-    // Inline text between verbatim bytes, a line of its own; its size is a guess of one
-    // instruction.
-    ctx.codebuf += "\x06\t" + node.text + "\n\x06";
-    ctx.codesize += 3;
+    inlinetext(ctx, node.text);
     OperandDesc d = registerdesc(node.type.sizeclass(), bytesof(node.type) == 1 ? kLocA : kLocXA);
     return d;
   }
@@ -849,9 +1090,30 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
   std::optional<std::uint8_t> found = evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     RowNode cmp{l, r, 0};
     std::uint8_t branch = gencompare(ctx, cmp, kind, free);
+    // Two addresses (&a[2] < &a[3]): no row compares a constant with a constant, so the left
+    // one is loaded into registers first.
+    if (!branch && isaddressconst(l) && (isaddressconst(r) || r.isconstant())) {
+      Attempt attempt(ctx, free);
+      OperandDesc loaded = l;
+      unsigned regs2 = free;
+      if (load(ctx, loaded, kAccA | kAccX, regs2)) {
+        RowNode again{loaded, r, 0};
+        branch = gencompare(ctx, again, kind, regs2);
+      }
+      if (branch) free = regs2;
+      else attempt.undo(free);
+    }
     return branch ? std::optional<std::uint8_t>(branch) : std::nullopt;
   });
-  return found ? *found : 0;
+  if (found) return *found;
+  // A bit-field that no row compares where it lies (an ordering against a constant) is read
+  // out of its unit first.
+  auto read = [](const GenNode& n) {
+    std::uint8_t c = n.type.sizeclass();
+    return isbitfield(c) ? converted(n, c == kBits8 ? kUChar : kUInt) : n;
+  };
+  if (isbitfield(left.type.sizeclass()) || isbitfield(right.type.sizeclass())) return comparetrees(ctx, read(left), read(right), kind);
+  return 0;
 }
 
 std::int32_t framealloc(CgContext& ctx, std::int32_t bytes) {

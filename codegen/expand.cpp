@@ -9,6 +9,8 @@
 // row selection matches as unsigned, choose their signed sequence.
 #include "codegen/expand.h"
 
+#include "codegen/routines.h"
+
 #include <array>
 #include <string>
 
@@ -130,25 +132,37 @@ struct Expansion {
     put(std::to_string(bit));
   }
 
+  // Whether a routine that keeps `keeps` (RoutineKeep bits) destroys a value in hand that is
+  // neither operand of the row: in A (with c_reg), in X (with c_h) or in the long register.
+  bool losesvalue(std::uint8_t keeps) const {
+    const OperandDesc& l = node.left;
+    const OperandDesc& r = node.right;
+    if (!(regs & kRegA) && !holdsa(l) && !holdsa(r) && (keeps & (kKeepsA | kKeepsReg)) != (kKeepsA | kKeepsReg)) return true;
+    bool x = l.inx() || r.inx() || l.loc == kLocXA || r.loc == kLocXA;
+    if (!(regs & kRegX) && !x && (keeps & (kKeepsX | kKeepsH)) != (kKeepsX | kKeepsH)) return true;
+    bool lreg = l.loc == kLocLongReg || r.loc == kLocLongReg;
+    return !(regs & kRegLong) && !lreg && !(keeps & kKeepsLreg);
+  }
+
   // The 'Y' forms at `i` (the 'Y' itself); returns the characters taken.
   std::size_t highbyte(std::string_view t, std::size_t i) {
     char next = i + 1 < t.size() ? t[i + 1] : 0;
     if (next == 'X') {
-      ctx.usedh = true;
+      usecells(ctx, kUsesH);
       put(" " + std::string(kHighCell));
       return 2;
     }
     bool cell = cellmode || !inxa();
     if (next == 'Y') {
       cellmode = true;
-      ctx.usedreg = true;
+      usecells(ctx, kUsesReg);
       put(" " + std::string(kRegisterCell));
       count(1);
       return 2;
     }
     if (next == 'M' || next == 'C') {
       if (cell) {
-        ctx.usedreg = true;
+        usecells(ctx, kUsesReg);
         put(std::string(1, next == 'M' ? kLd : kSt) + "a " + kRegisterCell);
         count(1);
       } else {
@@ -157,7 +171,7 @@ struct Expansion {
       return 2;
     }
     if (cell) {
-      ctx.usedreg = true;
+      usecells(ctx, kUsesReg);
       put(" " + std::string(kRegisterCell));
       count(1);
     } else {
@@ -233,15 +247,16 @@ struct Expansion {
           continue;
         }
         case 'K': {
-          // A run-time routine keeps X alone: a value in A that is neither operand of the row
-          // would be lost, so the attempt fails and the caller saves that value first.
-          if (!(regs & kRegA) && !holdsa(node.left) && !holdsa(node.right)) {
-            failed = true;
-            return;
-          }
           std::size_t end = t.find_first_of(";?", i + 1);
           if (end == std::string_view::npos) end = t.size();
           std::string name(t.substr(i + 1, end - i - 1));
+          // A value the row does not hand to the routine, in a register or cell the routine
+          // does not keep, would be lost: the attempt fails and the caller saves it first.
+          if (losesvalue(routinekeeps(name))) {
+            failed = true;
+            return;
+          }
+          ctx.fncells |= routinecells(name);
           put("\x07" "c~" + name + ";" + " .dcall \"" + ctx.caller + ":c~" + name + "\"");
           needroutine(ctx, name);
           count(3);
@@ -253,7 +268,7 @@ struct Expansion {
           ++i;
           continue;
         case 'G': case 'P': {
-          ctx.usedreg = true;
+          usecells(ctx, kUsesReg | kUsesPair);
           put(std::string(1, c == 'G' ? kLd : kSt) + std::string(1, next) + " " + kRegisterCell + "+1");
           count(1);
           i += 2;

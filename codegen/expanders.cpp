@@ -44,7 +44,8 @@ std::string times(int count, const std::string& text) {
 }
 
 // The eeprom bit-field writer: the masked byte writes of the run-time library.
-std::string eepromfield(const Field& f, const OperandDesc* constant) {
+std::string eepromfield(CgContext& ctx, const Field& f, const OperandDesc* constant) {
+  usecells(ctx, kUsesReg | kUsesPair);
   std::string text;
   std::string cell = kRegisterCell;
   if (!f.wide) {
@@ -94,11 +95,11 @@ std::optional<std::string> bitfieldtest(CgContext&, RowNode& node, unsigned, con
 }
 
 // Expander 1: a constant assigned to a bit-field.
-std::optional<std::string> bitfieldsetconst(CgContext&, RowNode& node, unsigned regs, const TemplateRow&) {
+std::optional<std::string> bitfieldsetconst(CgContext& ctx, RowNode& node, unsigned regs, const TemplateRow&) {
   const OperandDesc& l = node.left;
   Field f(l.classword);
   auto c = static_cast<std::uint32_t>(node.right.offset);
-  if (eeprom(l)) return eepromfield(f, &node.right);
+  if (eeprom(l)) return eepromfield(ctx, f, &node.right);
   bool bits = f.w == 1 || (!isvolatile(l) && f.w == 2) || (!isvolatile(l) && f.w == 3 && (c & 7) != 0 && (c & 7) != 7);
   std::string text;
   if (direct(l) && bits) {
@@ -139,10 +140,10 @@ std::optional<std::string> bitfieldsetconst(CgContext&, RowNode& node, unsigned 
 }
 
 // Expander 2: a value in A (or X:A) assigned to a bit-field.
-std::optional<std::string> bitfieldsetvalue(CgContext&, RowNode& node, unsigned, const TemplateRow&) {
+std::optional<std::string> bitfieldsetvalue(CgContext& ctx, RowNode& node, unsigned, const TemplateRow&) {
   const OperandDesc& l = node.left;
   Field f(l.classword);
-  if (eeprom(l)) return eepromfield(f, nullptr);
+  if (eeprom(l)) return eepromfield(ctx, f, nullptr);
   if (f.w == 1 && direct(l)) {
     std::string at = std::to_string(f.p & 7) + "," + letter(f, f.p) + "L;";
     return trimmed("D2a; bcc T; bset " + at + " bra $$;T: bclr " + at);
@@ -185,7 +186,9 @@ std::optional<std::string> bitfieldread(CgContext&, RowNode& node, unsigned, con
     return trimmed(std::string("Qa; btst ") + std::to_string(p) + "," + byte + "R;D5a;" + (node.nodeclass == kInt || node.nodeclass == kUInt ? "QY;" : ""));
   std::string text;
   bool wideresult = node.nodeclass == kInt || node.nodeclass == kUInt;
-  if (throughpointer(r)) text = spans ? (node.left.loc == kLocXA ? "Kgetw;" : "Kgetw;CxYY;") : "Kgetb;";
+  // Through a pointer: c_getb reads the byte it points at, an 8-bit unit or a 16-bit unit's
+  // high byte; c_getw the whole 16-bit unit (the low byte in A).
+  if (throughpointer(r)) text = spans ? (node.left.loc == kLocXA ? "Kgetw;" : "Kgetw;CxYY;") : f.wide && !high ? "Kgetw;" : "Kgetb;";
   else if (spans) text = node.left.loc == kLocXA ? "Ma VR;Mx HR;" : "Ma HR;YC;Ma VR;";
   else text = std::string("Ma ") + byte + "R;";
   bool rotated = false;
@@ -206,11 +209,12 @@ std::optional<std::string> bitfieldread(CgContext&, RowNode& node, unsigned, con
 }
 
 // Expander 4: a structure copy of `length` bytes.
-std::optional<std::string> blockcopy(CgContext&, RowNode& node, unsigned regs, const TemplateRow&) {
+std::optional<std::string> blockcopy(CgContext& ctx, RowNode& node, unsigned regs, const TemplateRow&) {
   OperandDesc& l = node.left;
   OperandDesc& r = node.right;
   std::int32_t s = node.length;
   std::string cell = kRegisterCell;
+  if (eeprom(l)) usecells(ctx, kUsesReg | kUsesPair);
   if (eeprom(l)) return "Ca " + cell + "+1I;Ma #" + std::to_string(s) + "I;Keewstr";
   if (l.loc == kLocX && l.level == 1 && !r.inx()) {
     // Into the place a page-zero pointer in X names (a structure result): byte by byte.
@@ -219,6 +223,27 @@ std::optional<std::string> blockcopy(CgContext&, RowNode& node, unsigned regs, c
     for (std::int32_t i = 0; i < s; ++i)
       text += (i ? ";Ma R+" + std::to_string(i) : std::string("Ma R")) + ";Ca " + std::to_string(l.offset + i) + ",x";
     return text;
+  }
+  // One side reached through a 16-bit pointer in c_h:X, the other addressed directly: the run-
+  // time copy, the source's address in c_reg (high byte first), the target's in c_h:X.
+  auto pointer16 = [](const OperandDesc& d) { return d.loc == kLocHX && d.level == 1; };
+  auto plain = [](const OperandDesc& d) { return !d.inx() && d.level == 1 && (d.loc == kLocMemory || d.loc == kLocFrame); };
+  // The pointer in c_h:X moved on by its offset.
+  auto advance = [](std::int32_t offset) {
+    return offset == 0 ? std::string() : "A;F1#" + n(static_cast<std::uint32_t>(offset)) + "I;E; bcc T;F3 c~hI;T::";
+  };
+  if (s >= 1 && s <= 256 && (regs & kRegA) && pointer16(l) && plain(r) && l.offset >= 0 && l.offset < 256) {
+    usecells(ctx, kUsesReg | kUsesPair | kUsesH);
+    std::string text = advance(l.offset);
+    l.offset = 0;
+    r.level = 0;  // its address
+    return text + "Ma VR;Ca " + cell + "+1I;Ma HR;Ca " + cell + "I;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
+  }
+  if (s >= 1 && s <= 256 && (regs & kRegA) && pointer16(r) && plain(l) && r.offset >= 0 && r.offset < 256) {
+    usecells(ctx, kUsesReg | kUsesPair | kUsesH);
+    std::string text = advance(r.offset);
+    l.level = 0;  // its address
+    return text + "Cx " + cell + "+1I;Ma c~hI;Ca " + cell + "I;Ma HL;Ca c~hI;Mx VL;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
   }
   if (l.inx() || r.inx()) return std::nullopt;  // other copies through a register pointer: not formed here
   bool zeropage = direct(l) && direct(r);
@@ -289,8 +314,23 @@ std::optional<std::string> bitfieldlogic(CgContext&, RowNode& node, unsigned, co
   if (!direct(l) && param == " bclr ") param = "N1#";
   if (!direct(l) && param == " bset ") param = "N3#";
   std::uint32_t fv = node.right.isconstant() ? (static_cast<std::uint32_t>(node.right.offset) << f.p) & f.m : f.m;
-  if (row.flags & kRowCondOnly) return (throughpointer(l) ? "Kgetb;N2#I" : "Ma BL;N2#I") + n(fv);
-  if (throughpointer(l)) return "Kgetb;" + param + n(param == "N1#" ? fv | ~f.m : fv) + ";Kputb";
+  if (throughpointer(l)) {
+    // c_getb and c_putb reach the byte the pointer names: an 8-bit unit, or the high byte of
+    // a 16-bit unit; a field in the low byte is read and stored as a value instead.
+    std::uint32_t m = f.m, v = fv;
+    if (f.wide && (f.m & 0xFF)) return std::nullopt;
+    if (f.wide) {
+      m >>= 8;
+      v >>= 8;
+    }
+    if (row.flags & kRowCondOnly) return "Kgetb;N2#I" + n(v);
+    return "Kgetb;" + param + n(param == "N1#" ? v | ~m : v) + ";Kputb";
+  }
+  if (row.flags & kRowCondOnly) {
+    if (!f.wide) return "Ma BL;N2#I" + n(fv);
+    if ((f.m & 0xFF) && (f.m >> 8)) return std::nullopt;
+    return (f.m & 0xFF) ? "Ma VL;N2#I" + n(fv) : "Ma HL;N2#I" + n(fv >> 8);
+  }
   bool clear = param == " bclr " || param == "N1#";
   std::string text;
   auto byte = [&](char part, std::uint32_t k, std::uint32_t v) {
@@ -360,6 +400,9 @@ std::optional<std::string> wordcompare(CgContext&, RowNode& node, unsigned regs,
   const OperandDesc& r = node.right;
   std::uint8_t tests = row.flags & 0x38;
   bool zero = r.isconstant() && r.offset == 0;
+  // A right operand the instructions take as it stands: memory, a number, or an address
+  // (a pointer compared with &x or an array), whose bytes are immediates.
+  bool rightready = r.level > 0 || r.isimmediate();
   bool lmem = l.level > 0;
   // tst reaches page zero and X only; a 16-bit address is loaded instead.
   bool testable = lmem && accessclass(l, true) != kAccFar && accessclass(l, false) != kAccAbs16;
@@ -367,12 +410,12 @@ std::optional<std::string> wordcompare(CgContext&, RowNode& node, unsigned regs,
     if (zero && testable) return std::string("Z1 VL; bne T;Z1 HL");
     if (zero && lmem) return (regs & kRegA) ? std::optional<std::string>("Ma VL;N3 HL") : std::nullopt;
     if (zero && l.loc == kLocXA) return std::string("Z1a; bne T;Z1Y");
-    if (lmem && (r.level > 0 || r.isconstant())) {
+    if (lmem && rightready) {
       if (!(regs & kRegA)) return std::nullopt;
       return std::string("Ma VL;XVR; bne T;Ma HL;XHR");
     }
-    if (l.loc == kLocXA && (r.level > 0 || r.isconstant())) return std::string("XVR; bne T;Z2HR");
-    if (l.loc == kLocA && (r.level > 0 || r.isconstant())) return std::string("XVR; bne T;YM;XHR");
+    if (l.loc == kLocXA && rightready) return std::string("XVR; bne T;Z2HR");
+    if (l.loc == kLocA && rightready) return std::string("XVR; bne T;YM;XHR");
     return std::nullopt;
   }
   if (tests == 0x10 && zero) {
@@ -384,7 +427,7 @@ std::optional<std::string> wordcompare(CgContext&, RowNode& node, unsigned regs,
   // An order: the carry of the subtraction (the high byte's Z alone says nothing). A branch
   // that also tests Z gets left - right - 1, whose carry says "at most", and the node is
   // marked carry-based so that the branch is turned into one on the carry alone.
-  if (!(tests & 0x20) || !(r.level > 0 || r.isconstant())) return std::nullopt;
+  if (!(tests & 0x20) || !rightready) return std::nullopt;
   bool sec = tests != 0x20;
   if (sec) node.carrytest = true;
   std::string first = sec ? " sec; sbc " : "F2";

@@ -44,8 +44,11 @@ Epilogue entry(CgContext& ctx, FrameUse& use, bool interrupt, Saves saves) {
   }
   epi.text = " rts;";
   if (use.registerargs > 0 && use.storeargs) {
-    if (use.registerargs == 1) emit(ctx, " sta %p;", {ctx.framename});
-    else emit(ctx, " sta %p+1; stx %p;", {ctx.framename, ctx.framename});
+    // The debug tables place the parameter in the frame: the optimizer must keep its stores
+    // even where the code reads it from the registers only.
+    std::string keep = ctx.debug && !ctx.opt.no ? "VL:;" : "";
+    if (use.registerargs == 1) emit(ctx, "%p%p", {" sta " + ctx.framename + ";", keep});
+    else emit(ctx, "%p%p%p%p", {" sta " + ctx.framename + "+1;", keep, " stx " + ctx.framename + ";", keep});
   }
   return epi;
 }
@@ -82,11 +85,13 @@ struct SlotNames {
 
 Epilogue genframe(CgContext& ctx, FrameUse use) {
   bool interrupt = ctx.fnflags & kModInterrupt;
-  if (interrupt && !(ctx.fnflags & kModNoSave) && use.call) use.usedreg = true;
-  bool savereg = interrupt && (use.usedreg || use.call);
-  bool savepair = interrupt && (use.usedpair || use.call);
-  bool saveh = interrupt && (use.usedh || use.call);
-  bool savelreg = interrupt && (use.changedlreg || (ctx.fnflags & kModSaveLong));
+  // A called function may change any cell, the long register too, unless the function is
+  // declared not to save cells because of calls (nosvf).
+  bool call = use.call && !(ctx.fnflags & kModNoSave);
+  bool savereg = interrupt && (use.usedreg || call);
+  bool savepair = interrupt && (use.usedpair || call);
+  bool saveh = interrupt && (use.usedh || call);
+  bool savelreg = interrupt && (use.changedlreg || call || (ctx.fnflags & kModSaveLong));
   // The save slots are placed below the locals, once the cells' offsets are known.
   std::int32_t savebytes = (savereg ? 1 : 0) + (savepair ? 1 : 0) + (saveh ? 3 : 0) + (savelreg ? 4 : 0);
 
@@ -123,8 +128,8 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   }
   // What the self-calls save: the frame's first byte below its name, and its size.
   if (use.recursive) emit(ctx, "%pS: equ %u;%pN: equ %u;", {ctx.framename, locals, ctx.framename, locals + use.argsize});
-  if (use.usedreg || use.usedpair) ctx.usedreg = true;
-  if (use.usedh) ctx.usedh = true;
+  // The saves name the cells they save.
+  usecells(ctx, (savereg || savepair ? kUsesReg : 0) | (saveh ? kUsesH : 0) | (savelreg ? kUsesLreg : 0));
   emit(ctx, "%p:;", {ctx.fn.text});
   if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
   if (ctx.opt.dl)

@@ -8,6 +8,7 @@
 #include "codegen/arguments.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
+#include "codegen/routines.h"
 
 namespace cg05 {
 
@@ -32,11 +33,9 @@ std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, uns
     args.clear();
     inregs = 0;
   }
-  std::size_t mark = ctx.codebuf.size();
-  int size = ctx.codesize;
+  Snapshot snapshot(ctx);
   auto fail = [&]() -> std::optional<OperandDesc> {
-    ctx.codebuf.resize(mark);
-    ctx.codesize = size;
+    snapshot.restore();
     return std::nullopt;
   };
   unsigned free = kAllRegisters;
@@ -56,14 +55,15 @@ std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, uns
   if (pointer->level == 0 && pointer->register_loc() == kLocA) {
     ctx.codebuf += std::string(" ldx ") + kRegisterCell + "; stx " + kHighCell + "; tax;";
     ctx.codesize += 5;
-    ctx.usedreg = true;
+    usecells(ctx, kUsesReg);
   } else if (pointer->level == 0 && pointer->register_loc() == kLocXA) {
     ctx.codebuf += std::string(" stx ") + kHighCell + "; tax;";
     ctx.codesize += 3;
   } else if (!(pointer->level == 0 && pointer->register_loc() == kLocHX) && !loadregister(ctx, *pointer, kAccX, free)) {
     return fail();
   }
-  ctx.usedh = true;
+  usecells(ctx, kUsesH);
+  ctx.fncells |= kUsesCall | routinecells(inregs == 2 ? "callw" : "call");
   // A two-byte argument takes X as well: the pointer's low byte goes beside c_h, where
   // c_callw jumps through them.
   const char* routine = inregs == 2 ? "callw" : "call";

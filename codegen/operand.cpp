@@ -80,7 +80,7 @@ int putoperand(CgContext& ctx, const OperandDesc& d, int pending, int part) {
   std::uint8_t loc = d.register_loc();
   bool high = part == 3 || part == 6;
   if (loc == kLocLongReg) {
-    ctx.usedlreg = true;
+    usecells(ctx, kUsesLreg);
     out += withoffset(kLongRegister, pending);
     return 1;
   }
@@ -95,6 +95,8 @@ int putoperand(CgContext& ctx, const OperandDesc& d, int pending, int part) {
     if (!d.name.empty()) out += withoffset(d.name, offset);
     else if (offset != 0) out += std::to_string(offset);
     out += ",x";
+    // A table's address as the offset is 16 bits unless the table is in page zero.
+    if (!d.name.empty() && !(d.flags & kDescZeroPage)) return 2;
     return offset == 0 && d.name.empty() ? 0 : (offset >= 256 ? 2 : 1);
   }
   std::string name = loc == kLocFrame ? ctx.framename : d.name;
@@ -154,7 +156,7 @@ bool loadaddr(CgContext& ctx, OperandDesc& d, unsigned regs) {
     ctx.codesize += 2;
     d.loc = kLocX;
   } else {
-    ctx.usedh = true;
+    usecells(ctx, kUsesH);
     ctx.codebuf += "\x0Bx #high(" + address + ");\x09x " + std::string(kHighCell) + ";\x0Bx #low(" + address + ");";
     ctx.codesize += 6;
     d.loc = kLocHX;

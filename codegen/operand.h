@@ -57,6 +57,10 @@ struct OperandDesc {
   std::uint8_t register_loc() const { return loc & ~kLocPushed; }
   // A constant as row selection sees it: a number without location, name or address level.
   bool isconstant() const { return loc == kLocMemory && level == 0 && name.empty() && sizeclass() <= kULong; }
+  // An immediate operand: a number, or the address of a named object or of a frame place.
+  bool isimmediate() const {
+    return isconstant() || (level == 0 && ((loc == kLocMemory && !name.empty()) || loc == kLocFrame));
+  }
   bool inx() const { return loc == kLocX || loc == kLocHX || loc == kLocOffsX; }
   bool ina() const { return loc == kLocA || loc == kLocOffsA; }
 };

@@ -12,11 +12,13 @@
 #include <sstream>
 
 #include "codegen/cg05.h"
+#include "codegen/builtins.h"
 #include "codegen/context.h"
 #include "codegen/flow.h"
 #include "codegen/function.h"
 #include "codegen/messages.h"
 #include "codegen/recursion.h"
+#include "codegen/routines.h"
 #include "codegen/statements.h"
 #include "codegen/switch.h"
 #include "support/options.h"
@@ -164,6 +166,7 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.argsize = 0;
   ctx.spillflags = 0;
   ctx.spillcells = 0;
+  ctx.fncells = 0;
   ctx.fnstartline = 0;
   ctx.fnfirstline = ctx.fnlastline = 0;  // until the function's record 251
   ctx.reachable = true;
@@ -273,6 +276,15 @@ void textjump(Body& body, std::uint16_t n) {
 void switchbody(CgContext& ctx, Body& body) {
   std::uint16_t fallback = ctx.switchdefault;
   bool twobytes = ctx.switchsize == 2;
+  // The last case's code runs on to the statement after the switch, which follows the
+  // dispatch: it jumps over it to a block of its own placed after the tables.
+  int after = -1;
+  if (ctx.reachable) {
+    closepending(ctx, body);
+    after = static_cast<int>(body.graph.blocks.size());
+    body.graph.blocks.push_back(FlowBlock{newlabel(ctx), 0, true, 0, {}});
+    genbranch(body.graph, body.block, after);
+  }
   ctx.reachable = false;
   definelabel(ctx, body, ctx.switchlabel);
   std::int32_t base = 0;
@@ -293,14 +305,16 @@ void switchbody(CgContext& ctx, Body& body) {
   }
   closepending(ctx, body);
   genbranch(body.graph, body.block, labelblock(body, fallback));
-  ctx.reachable = false;
+  ctx.reachable = after >= 0;
+  if (after >= 0) body.block = after;
 }
 
 // A switch on a long value in the long register: the run-time routine searches the table
 // that the switch's head record wrote.
 void longswitch(CgContext& ctx, Body& body, std::uint16_t table) {
   needroutine(ctx, "jltab");
-  ctx.usedh = true;
+  usecells(ctx, kUsesH);
+  ctx.fncells |= routinecells("jltab");
   std::string name = labelname(table);
   std::string text = " lda #high(" + name + "); sta " + kHighCell + "; ldx #low(" + name + "); jmp c~jltab;";
   additem(ctx, body, FlowItem{kFlowCode, 7, -1, text});
@@ -316,27 +330,6 @@ void linerecord(CgContext& ctx, const InRecord& r) {
   if (endline != line) text += "-" + std::to_string(endline);
   if (endcolumn != column) text += "." + std::to_string(endcolumn);
   ctx.codebuf += text + "\";";
-}
-
-// A line of #asm text inside a function: "$N" starts a new local label and "$L" writes the
-// current one, made at its first use, so that the text can branch within itself.
-std::string asmlocals(CgContext& ctx, const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char next = i + 1 < text.size() ? text[i + 1] : 0;
-    if (text[i] != '$' || (next != 'N' && next != 'L')) {
-      out += text[i];
-      continue;
-    }
-    if (next == 'N') ctx.asmlabel.clear();
-    if (next == 'L') {
-      // Written verbatim: the label's name as the output layer would spell it.
-      if (ctx.asmlabel.empty()) ctx.asmlabel = "L" + newlabel(ctx).substr(1);
-      out += ctx.asmlabel;
-    }
-    ++i;
-  }
-  return out;
 }
 
 // The records of a function body: statements and jumps into the flow graph, labels as its
@@ -432,6 +425,13 @@ void writefunction(CgContext& ctx, Body& body) {
   body.use.depth = ctx.framedepth;
   body.use.argsize = ctx.argsize + ctx.stagebytes;
   body.use.recursive = ctx.recursive;
+  // The run-time cells the code writes, or lets a routine or a called function change:
+  // what an interrupt function saves.
+  body.use.usedreg = ctx.fncells & kUsesReg;
+  body.use.usedpair = ctx.fncells & kUsesPair;
+  body.use.usedh = ctx.fncells & kUsesH;
+  body.use.changedlreg = ctx.fncells & kUsesLreg;
+  body.use.call = ctx.fncells & kUsesCall;
   body.use.acell = ctx.spillcells & kCellA;
   body.use.xcell = ctx.spillcells & kCellX;
   // The listing shows the function's head (its declarator to its opening brace) first.

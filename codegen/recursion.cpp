@@ -8,6 +8,7 @@
 #include "codegen/arguments.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
+#include "codegen/routines.h"
 #include "parser/ir/irformat.h"
 
 namespace cg05 {
@@ -22,6 +23,7 @@ void callroutine(CgContext& ctx, const char* name) {
   ctx.codebuf += std::string(" jsr c~") + name + "; .dcall \"" + ctx.caller + ":c~" + name + "\";";
   ctx.codesize += 3;
   needroutine(ctx, name);
+  ctx.fncells |= routinecells(name);
 }
 
 // A function's name as messages show it: the C name.

@@ -8,6 +8,7 @@
 // and a structure assignment becomes a block copy. Choosing instructions for the nodes is the
 // template table's work (templates.h).
 #include "codegen/context.h"
+#include "codegen/messages.h"
 
 namespace cg05 {
 
@@ -18,7 +19,7 @@ constexpr std::uint8_t kPromoted[16] = {0, 3, 3, 3, 5, 5, 6, 5, 8, 9, 10, 5, 5, 
 
 constexpr std::uint16_t kConvert = 102, kIndirect = 107, kNegate = 108, kComplement = 67, kCall0 = 105, kCall = 169;
 constexpr std::uint16_t kOr = 156, kXor = 163, kAnd = 193, kSub = 216, kAdd = 222, kMul = 226, kDiv = 133;
-constexpr std::uint16_t kAssign = 136, kBlockCopy = 164, kCond = 159, kComma = 168;
+constexpr std::uint16_t kAssign = 136, kBlockCopy = 164, kCond = 159, kComma = 168, kArgument = 165;
 constexpr std::uint16_t kMod = 153, kShl = 151, kShr = 160, kNegateSelf = 114, kComplementSelf = 115;
 constexpr std::uint16_t kMulAssign = 145, kDivAssign = 135, kModAssign = 140, kAddAssign = 142, kSubAssign = 139;
 constexpr std::uint16_t kAndAssign = 134, kOrAssign = 141, kXorAssign = 146, kShlAssign = 137, kShrAssign = 138;
@@ -37,6 +38,10 @@ std::uint8_t promoted(const CgContext& ctx, std::uint8_t cls) {
 }
 
 bool isleaf(const GenNode& n) { return n.op == 0; }
+// A conversion of a wider value to a byte (its low byte).
+bool narrowed(const GenNode& n) {
+  return n.op == kConvert && n.operands.size() == 1 && kValueBytes[n.operands[0].type.sizeclass()] > kValueBytes[n.type.sizeclass()];
+}
 void widenoperands(GenNode& node);
 void widen(GenNode& operand, std::uint8_t to);
 void underconversion(GenNode& operand, std::uint8_t to);
@@ -173,10 +178,13 @@ void rewrite(CgContext& ctx, GenNode& node) {
       // ~ and - of a byte that the parser narrowed and then widened: the high bytes of the
       // promoted operation are not the extension of the byte result, so the operand is
       // widened and the operation made in the wider class. (An unsigned int's ~ or - is made
-      // in 16 bits and then extended, as C has it: -(int)32768u widened stays negative.)
+      // in 16 bits and then extended, as C has it: -(int)32768u widened stays negative.) A
+      // byte result of a wider operand, (unsigned char)-i, is a real narrowing and stays.
       if (node.operands.size() == 1 && (node.operands[0].op == kComplement || node.operands[0].op == kNegate) &&
-          kValueBytes[node.operands[0].type.sizeclass()] == 1 &&
-          node.operands[0].operands.size() == 1 && !isfloating(node.type.sizeclass()) && !isbitfield(node.type.sizeclass()) &&
+          kValueBytes[node.operands[0].type.sizeclass()] == 1 && node.operands[0].operands.size() == 1 &&
+          kValueBytes[node.operands[0].operands[0].type.sizeclass()] == 1 && !narrowed(node.operands[0].operands[0]) &&
+          !isfloating(node.type.sizeclass()) &&
+          !isbitfield(node.type.sizeclass()) &&
           node.type.sizeclass() != kPointer && needswiden(node.operands[0].type.sizeclass(), node.type.sizeclass())) {
         GenNode operation = std::move(node.operands[0]);
         std::uint8_t to = node.type.sizeclass();
@@ -185,14 +193,30 @@ void rewrite(CgContext& ctx, GenNode& node) {
         node = std::move(operation);
         return;
       }
-      // An 8-bit field is read into a byte, which is then widened: no row reads it wider.
-      if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kBits8 && kValueBytes[node.type.sizeclass()] > 1)
-        underconversion(node.operands[0], kUChar);
+      // A field is read into its unit's unsigned class (a byte or an unsigned int), which is
+      // then converted: the rows read a field into that class alone.
+      if (node.operands.size() == 1 && isbitfield(node.operands[0].type.sizeclass()) && !isbitfield(node.type.sizeclass())) {
+        std::uint8_t unit = node.operands[0].type.sizeclass() == kBits8 ? kUChar : kUInt;
+        if (node.type.sizeclass() != unit && node.type.sizeclass() != kBit) underconversion(node.operands[0], unit);
+      }
       dropconversion(ctx, node);
       return;
     case kCall0:
     case kCall:
       if (node.type.sizeclass() == kBit) setclass(node, kUChar);
+      // An interrupt function returns with rti: it is entered by an interrupt, not called.
+      if (!node.operands.empty() && isleaf(node.operands[0]) && (node.operands[0].type.pointee & kModInterrupt))
+        reporterr(ctx, CgMsg::callinterrupt);
+      break;
+    case kIndirect:
+      // A far pointer is a page word and an address word: memory is reached through the
+      // address, its low 16 bits.
+      if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kULong && (node.operands[0].type.pointee & kModFar)) {
+        GenNode& pointer = node.operands[0];
+        std::uint16_t pointee = pointer.type.pointee;
+        underconversion(pointer, kUInt);
+        pointer.type.pointee = pointee;
+      }
       break;
     case kOr: case kXor: case kAnd: swapoperands(node); break;
     case kSub:
@@ -207,8 +231,9 @@ void rewrite(CgContext& ctx, GenNode& node) {
     node.type.flags = node.operands.back().type.flags;
     node.type.size = node.operands.back().type.size;
   }
+  // (An argument list takes the class of its first argument, which may be a structure.)
   bool structural = isleaf(node) || node.op == kIndirect || iscall(node) || node.op == kBlockCopy || node.op == kAssign ||
-                    node.op == kCond || node.op == kComma;
+                    node.op == kCond || node.op == kComma || node.op == kArgument;
   if (node.type.sizeclass() == kRecord && !structural) panic(ctx, "STROP");
 }
 
@@ -219,8 +244,16 @@ bool isunsigned(std::uint8_t cls) { return cls == kUChar || cls == kUInt || cls 
 
 // Puts `operand` under a conversion node of class `to`.
 void underconversion(GenNode& operand, std::uint8_t to) {
-  // An 8-bit field is read into a byte, which is then widened: no row reads it wider.
-  if (operand.type.sizeclass() == kBits8 && kValueBytes[to] > 1) underconversion(operand, kUChar);
+  // Conversions no row makes in one step go through an int: an 8-bit field is read into a
+  // byte and a 16-bit field into an unsigned int before they are widened; a byte becomes a
+  // float from an int; a float becomes a byte through an int and an unsigned int through a
+  // long (its upper half is beyond an int).
+  std::uint8_t from = operand.type.sizeclass();
+  if (from == kBits8 && kValueBytes[to] > 1) underconversion(operand, kUChar);
+  if (from == kBits16 && (kValueBytes[to] > 2 || isfloating(to))) underconversion(operand, kUInt);
+  if ((from == kChar || from == kUChar) && isfloating(to)) underconversion(operand, from == kChar ? kInt : kUInt);
+  if (isfloating(from) && (kValueBytes[to] == 1 || to == kUInt) && !isbitfield(to) && to != kBit)
+    underconversion(operand, to == kUInt ? kLong : kInt);
   GenNode conversion;
   conversion.op = kConvert;
   conversion.type.classword = to;
@@ -273,10 +306,17 @@ void balance(GenNode& left, GenNode& right) {
   auto takeclass = [](GenNode& constant, std::uint8_t cls) {
     if (!isbitfield(cls) && cls != kBit) setclass(constant, cls);
   };
-  if (isconstleaf(right) && fitsclass(right.value, l)) {
+  // A float compared with the constant 0 keeps it: the rows test a float against 0 alone.
+  if ((isfloating(l) && isconstleaf(right) && right.value == 0) || (isfloating(r) && isconstleaf(left) && left.value == 0)) {
+  } else if (isconstleaf(right) && fitsclass(right.value, l)) {
     takeclass(right, l);
   } else if (isconstleaf(left) && fitsclass(left.value, r)) {
     takeclass(left, r);
+  } else if (isbitfield(l) && isbitfield(r)) {
+    // Two fields are compared as the values they hold.
+    std::uint8_t to = l == kBits8 && r == kBits8 ? kUChar : kUInt;
+    underconversion(left, to);
+    underconversion(right, to);
   } else if (isbitfield(l) != isbitfield(r)) {
     widen(isbitfield(l) ? left : right, kPromoted[isbitfield(l) ? r : l]);
   } else if (needswiden(l, r)) {
@@ -453,10 +493,22 @@ void widenoperands(GenNode& node) {
     }
     return;
   }
+  // An operand of an arithmetic operator that is a bit-field is read first (shifted down and
+  // masked): no row computes with a field where it lies.
+  switch (node.op) {
+    case kComplement: case kNegate: case kMul: case kDiv: case kMod: case kAdd: case kSub: case kAnd: case kOr:
+    case kXor: case kShl: case kShr:
+      for (GenNode& operand : node.operands)
+        if (isbitfield(operand.type.sizeclass())) underconversion(operand, operand.type.sizeclass() == kBits8 ? kUChar : kUInt);
+      break;
+    default:
+      break;
+  }
   // ~ and - of a wider operand whose result the parser narrowed: the low bytes depend on
   // the operand's low bytes alone.
   if ((node.op == kComplement || node.op == kNegate) && node.operands.size() == 1) {
     narrow(node.operands[0], cls);
+    if (!isfloating(cls)) widen(node.operands[0], cls);
     return;
   }
   if (node.operands.size() != 2) return;
@@ -508,6 +560,16 @@ void widenoperands(GenNode& node) {
       std::uint8_t to = node.operands[0].type.sizeclass(), from = node.operands[1].type.sizeclass();
       if (!isfloating(to) && !isfloating(from) && to != kPointer && !isbitfield(to) && to != kBit && needswiden(from, to))
         widen(node.operands[1], to);
+      // A bit-field stored into a place that is none is read first: shifted down and masked;
+      // one stored into another field is read as a value, which the store cuts to its width.
+      else if (isbitfield(from) && !isbitfield(to))
+        widen(node.operands[1], to);
+      else if (isbitfield(from) && isbitfield(to))
+        underconversion(node.operands[1], from == kBits8 ? kUChar : kUInt);
+      // A float stored into an integer place, or an integer into a float place, is converted.
+      else if (isfloating(to) != isfloating(from) && from != 0 && from != kRecord && to != kRecord && to != kBit &&
+               !isbitfield(to) && from != kBit)
+        underconversion(node.operands[1], to);
       return;
     }
     case kShlAssign: case kShrAssign:
@@ -588,6 +650,11 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
     node.storage = tree.cls;
     node.level = tree.memory;
     if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, " .dcall \":%p\";", {node.name.text});
+    // A number the parser typed as a bit-field (a factor it narrowed with the field) is a
+    // number of the field's unit.
+    std::uint8_t c = node.type.sizeclass();
+    if (isbitfield(c) && node.name.text.empty() && node.storage == 0 && node.level == 0)
+      setclass(node, c == kBits8 ? kUChar : kUInt);
     return node;
   }
   node.text = tree.text;

@@ -83,7 +83,7 @@ std::vector<std::vector<int>> components(const std::vector<std::vector<int>>& ca
 
 }  // namespace
 
-// frame = count "," count ("," | 0x06 ";" 0x06) name
+// frame = count "," count ("," | ";" | 0x06 ";" 0x06) name
 // edge = [caller] ":" [callee]
 FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& origin) {
   std::string_view rest = text;
@@ -96,6 +96,10 @@ FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& 
     if (rest.substr(0, kInterruptMark.size()) == kInterruptMark) {
       frame.interrupt = true;
       rest.remove_prefix(kInterruptMark.size());
+    } else if (!rest.empty() && rest[0] == ';') {
+      // As the code generator writes it: its formatter spends the 0x06 bytes.
+      frame.interrupt = true;
+      rest.remove_prefix(1);
     } else if (!rest.empty() && rest[0] == ',') {
       rest.remove_prefix(1);
     } else {

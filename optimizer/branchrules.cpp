@@ -357,18 +357,22 @@ bool ruleJ0(OptContext& ctx, Line*& line) {
       break;
     }
   if (!earlier || !sameinsn(earlier, line)) return false;
-  // The preparations, compared pairwise backward until X and c_h are both set.
+  // The preparations, compared pairwise backward until X and c_h are both set and every
+  // register they read is set within them: the two then give the same pointer (the first
+  // call, for one, leaves its result in A and X, which the second preparation must not read).
   std::vector<Line*> prep;
   Line* a = line;
   Line* b = earlier;
   std::uint16_t needed = rX | eStoreCh;
-  while (needed) {
+  std::uint16_t inputs = 0;
+  while (needed || inputs) {
     a = previnsn(a);
     b = previnsn(b);
     if (!a || !b || !sameinsn(a, b) || isprotected(a) || callslike(a)) return false;
     if ((a->set & (eRmw | eBranch | eEnd)) || ((a->set & eStore) && !(a->set & eStoreCh))) return false;
     prep.push_back(a);
     needed &= static_cast<std::uint16_t>(~(a->set & (rX | eStoreCh)));
+    inputs = static_cast<std::uint16_t>((inputs & ~a->set) | (a->used & (rA | rX)));
   }
   // Between the two: nothing that may change the fetched object, the pointer or the result.
   bool achanged = false;

@@ -57,6 +57,23 @@ struct PPToken {
   std::string_view space() const { return {ws, wslen}; }
 };
 
+// Texts made while a line is expanded (pasted and stringized tokens, predefined names), each
+// followed by a NUL and kept until the next line: blocks whose characters never move, the
+// first ones taken again by the next line.
+class TextPool {
+ public:
+  const char* keep(std::string_view text);
+  void clear() { block_ = used_ = 0; }
+
+ private:
+  struct Block {
+    std::unique_ptr<char[]> chars;
+    std::size_t size = 0;
+  };
+  std::vector<Block> blocks_;
+  std::size_t block_ = 0, used_ = 0;  // the block being filled and its characters used
+};
+
 // ---- source input --------------------------------------------------------------------------
 
 // A file opened by the pass; the records stay for the whole run (dependency line, debug
@@ -97,6 +114,37 @@ struct Macro {
   bool active = false;      // on the active list of the current line
   bool used = false;        // expanded since the last `takeusedmacros`
   long serial = 0;          // order of definition
+};
+
+// The macros by name, looked up for every identifier a line expands: open addressing over a
+// power-of-two table whose slots keep each name's hash; a removal moves back the entries that
+// probed past the emptied slot, so a probe ends at the first empty slot.
+class MacroTable {
+ public:
+  Macro* find(std::string_view name) const;
+  // Adds a macro whose name is not in the table.
+  Macro* add(std::unique_ptr<Macro> macro);
+  std::unique_ptr<Macro> remove(std::string_view name);
+  template <class F>
+  void each(F f) const {
+    for (const Slot& s : slots_)
+      if (s.macro) f(*s.macro);
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::unique_ptr<Macro> macro;
+  };
+  std::size_t slotof(std::string_view name, std::uint64_t hash) const;
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
+// The arguments of one macro call being expanded, and the uses left of each parameter.
+struct MacroCall {
+  std::vector<PPToken*> args;
+  std::vector<int> uses;
 };
 
 // ---- parser tokens, names and constants ----------------------------------------------------
@@ -202,20 +250,24 @@ struct CpContext {
   std::unique_ptr<char[]> linebuf;
   std::size_t linestart = 0, lineend = 0;
   std::vector<std::size_t> physstarts;  // offsets of the physical lines of the logical line
-  std::deque<std::string> linepool;     // texts made during the current line
+  TextPool linepool;                    // texts made during the current line
   std::vector<std::unique_ptr<PPToken[]>> tokenblocks;
   PPToken* freetokens = nullptr;
   long linetokens = 0;         // tokens made since the logical line began
   bool toolarge = false;       // the line's expansion was given up
   bool toolargereported = false;
+  long rescanevents = 0;       // what may leave a further expansion pass work (macros.cpp)
 
   // Directives
   std::vector<CondFrame> conds;
   bool indirective = false;
 
   // Macros
-  std::unordered_map<std::string_view, std::unique_ptr<Macro>> macros;
+  MacroTable macros;
   std::vector<Macro*> activelist;
+  std::deque<MacroCall> calls;      // the calls being expanded, by depth (macros.cpp)
+  std::size_t calldepth = 0;
+  std::vector<PPToken*> argends;    // last tokens of the arguments being collected
   long macroserial = 0;
   std::string timestamp;  // taken at the first use of __DATE__ or __TIME__
 
@@ -233,6 +285,7 @@ struct CpContext {
   // Declarations and types
   TypePool types;
   Pool<ExprNode> exprs;
+  std::deque<ConstValue> constvalues;  // the values of const objects, kept for the whole run
   Pool<StmtNode> stmts;
   SymbolPool symbols;
   Symbol* idents = nullptr;      // identifier list, newest first
@@ -266,6 +319,7 @@ struct CpContext {
     ExprNode* known = nullptr;  // the known-value list, newest first (cells chained by `middle`)
   } expr;
   std::int32_t label = 1;         // the last label number given
+  bool declaredsomething = false; // a file-scope declaration was read
   std::int32_t functionnumber = 2;
   // Intermediate file
   ir::Encoder ir;
@@ -308,11 +362,18 @@ struct CpContext {
     ExprNode* inlinedest = nullptr;
   } fn;
   // Inline functions (inline.cpp): each one's body as recorded tokens, its definition's type
-  // (the parameter names) and which parameters the body reads; the temporaries' counter.
+  // (the parameter names), how the body uses each parameter (read, assigned, its address
+  // taken, how many reads) and whether it may change anything but its own locals (a store
+  // elsewhere, a call, #asm); the temporaries' counter.
+  struct InlineParam {
+    bool used = false, assigned = false, addressed = false;
+    int uses = 0;
+  };
   struct InlineBody {
     std::vector<RecordedToken> tokens;
     TypeNode* type = nullptr;
-    std::vector<bool> used;
+    std::vector<InlineParam> params;
+    bool writes = false;
   };
   std::unordered_map<const Symbol*, InlineBody> inlines;
   int inlinetemps = 0;
@@ -340,7 +401,24 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
 // Reads the next logical line in append mode and puts its tokens in place of the
 // end-of-line token at `eolslot`; false at the end of input.
 bool appendline(CpContext& ctx, PPToken** eolslot);
-PPToken* newpptoken(CpContext& ctx);
+// Tokens come from blocks of the context and go back to its free list: `newpptoken` makes a
+// blank token, `copypptoken` an unlinked copy; `moretokens` refills the free list.
+PPToken* moretokens(CpContext& ctx);
+inline PPToken* newpptoken(CpContext& ctx) {
+  PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
+  ctx.freetokens = t->next;
+  ++ctx.linetokens;
+  *t = PPToken{};
+  return t;
+}
+inline PPToken* copypptoken(CpContext& ctx, const PPToken& from) {
+  PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
+  ctx.freetokens = t->next;
+  ++ctx.linetokens;
+  *t = from;
+  t->next = nullptr;
+  return t;
+}
 void freepptokens(CpContext& ctx, PPToken* list);
 const char* linetext(CpContext& ctx, std::string_view text);
 long curline(const CpContext& ctx);

@@ -7,7 +7,7 @@
 // function bodies belong to their own stages (initializer.cpp, function.cpp).
 #include <algorithm>
 
-#include "parser/context.h"
+#include "parser/expr.h"
 
 namespace cp05 {
 
@@ -92,6 +92,7 @@ struct Decl {
   long line = 0;
   std::uint32_t column = 0;
   bool fntypedef = false;  // the type came from a typedef of a function type
+  bool signedword = false; // the specifiers hold the word signed
 };
 
 std::string_view text(const Name* n) { return n ? std::string_view(n->text) : std::string_view(); }
@@ -213,6 +214,7 @@ bool declspec(CpContext& ctx, Decl& d, unsigned allowed) {
   }
   if (spec & kSpConst) d.space |= kSConst;
   if (spec & kSpVolatile) d.space |= kSVolatile;
+  d.signedword = spec & kSpSigned;
   spec &= ~(kSpConst | kSpVolatile);
   if (named) {
     d.type = named;
@@ -430,9 +432,8 @@ void recordbody(CpContext& ctx, TypeNode* type) {
       if (isbitfield || (mt->code == kTyBool && !isunion)) {
         std::int32_t width = 1;
         if (isbitfield) constantexpr(ctx, width);
-        if (ctx.opt.csb && mt != &ctx.builtin.sint && mt->code != kTyBool && !(mt->code & 1) &&
-            (mt == &ctx.builtin.schar || mt == &ctx.builtin.sshort || mt == &ctx.builtin.slong))
-          diagmsg(ctx, CpMsg::signedbitfield);
+        // Bit-fields are unsigned: -csb refuses one declared with the word signed.
+        if (ctx.opt.csb && d.signedword) diagmsg(ctx, CpMsg::signedbitfield);
         int bits = 0;
         std::uint8_t code = bitunit(mt, bits);
         if (!code) {
@@ -591,7 +592,7 @@ TypeNode* suffixes(CpContext& ctx, Decl& d, TypeNode* base) {
       ungettoken(ctx);
       if (constantexpr(ctx, dim) && dim < 1) {
         diagmsg(ctx, CpMsg::invalidarraydim);
-        dim = 0;
+        dim = 1;  // reported once: not again as an array of unknown size
       }
       expect(ctx, kRBrack, "]");
     }
@@ -687,10 +688,28 @@ bool declarator(CpContext& ctx, Decl& d, bool abstract) {
 // ---- file-scope declarations ---------------------------------------------------------------
 
 // The alias part of a declaration: "@" address [":" bit].
+// The address of an absolute-address object: an integer constant, a constant address, or
+// another absolute-address object (or its address) with an offset.
+bool aliasaddress(CpContext& ctx, std::int32_t& address) {
+  ExprNode* e = assignexpr(ctx);
+  if (!e || ctx.expr.abandoned) return false;
+  while (e->op == kOpCast && e->left) e = e->left;
+  if (!isleaf(e) || (e->leaf & kLString)) return false;
+  const Symbol* other = (e->leaf & kLSymbol) ? e->symbol : nullptr;
+  if (!other) {
+    if ((e->leaf & kLMemory) || (!isintconst(e) && !isconstaddr(e))) return false;
+    address = e->value;
+    return true;
+  }
+  if (other->kind != kKAlias || tcode(other->type) == kTyBool) return false;
+  address = wrapadd(other->value, e->value);
+  return true;
+}
+
 void alias(CpContext& ctx, Symbol* s) {
   std::int32_t address = 0;
   if (s->flags & kFUsed) diagmsg(ctx, CpMsg::redefinedalias, text(s->name));
-  if (!constantexpr(ctx, address)) {
+  if (!aliasaddress(ctx, address)) {
     diagmsg(ctx, CpMsg::badalias);
     return;
   }
@@ -854,6 +873,7 @@ void oldstyleparams(CpContext& ctx, TypeNode* fn) {
     ungettoken(ctx);
     Decl base;
     declspec(ctx, base, kParameter);
+    if (base.implicit && ctx.warnlevel != 0) diagmsg(ctx, CpMsg::implicitarg);
     for (;;) {
       Decl d = base;
       if (!declarator(ctx, d, false)) break;
@@ -895,6 +915,7 @@ void oldstyleparams(CpContext& ctx, TypeNode* fn) {
 
 // external-declaration = specifiers [declarator [init | "@" address | body] {"," declarator ...}] ";"
 void externaldeclaration(CpContext& ctx) {
+  ctx.declaredsomething = true;
   Decl base;
   declspec(ctx, base, kFileScope);
   if (base.implicit) diagmsg(ctx, CpMsg::implicitglobal);
@@ -943,8 +964,9 @@ void externaldeclaration(CpContext& ctx) {
         funcdef(ctx, s, d.type, d.line);
         return;
       }
+      // Parameter declarations without a body.
       ungettoken(ctx);
-      diagmsg(ctx, CpMsg::incompletedecl);
+      diagmsg(ctx, CpMsg::badfndecl);
       skipto(ctx, kSemi);
       gettoken(ctx);
       return;
@@ -961,6 +983,9 @@ void externaldeclaration(CpContext& ctx) {
       initglobal(ctx, s);
     } else {
       ungettoken(ctx);
+      // An object of type void can only be declared extern.
+      if (s->kind != kKExtern && s->kind != kKTypedef && s->type && s->type->code == kTyVoid)
+        diagmsg(ctx, CpMsg::invalidvoiddecl);
     }
     const Token& sep = gettoken(ctx);
     if (sep.code == kSemi) return;
@@ -1044,6 +1069,9 @@ void localdeclarator(CpContext& ctx, Decl& d) {
     ungettoken(ctx);
   }
   if (kind == kKStatic && s->value == 0) s->value = newlabel(ctx);
+  // Each expansion of an inline body would make a static of its own.
+  if (kind == kKStatic && ctx.fn.function && (ctx.fn.function->space & kSInline))
+    diagmsg(ctx, CpMsg::inlinestatic, text(d.name));
   if (kind != kKTypedef) s->space = mergespace(ctx, s->space, s->kind, d.type->code);
   std::uint16_t stack = ctx.dataspaces[2] & kSMemory;
   if (kind == kKAuto && (d.space & kSMemory) && (d.space & kSMemory) != stack)

@@ -394,19 +394,29 @@ void writepreproc(CpContext& ctx) {
   long knownline = -1;
   std::string knownfile;
   long column = 0;
+  // Each logical line's text is gathered and written in one piece, after the line's
+  // diagnostics, as writing it token by token would.
+  std::string text;
+  // No declaration is read: the nodes an #if expression makes serve that line only, and are
+  // taken again by the next, so the pools stay the size of one expression.
+  ctx.types.keep();
+  ctx.exprs.keep();
   while (readlogline(ctx, false)) {
+    ctx.types.reset();
+    ctx.exprs.reset();
     std::string_view line = logline(ctx);
     PPToken* list = dodirective(ctx, tokenizeline(ctx, line.data(), line.size(), true));
     if (ctx.opt.md) {
       freepptokens(ctx, list);
       continue;
     }
+    text.clear();
     if (ctx.asmflag && !asmopen) {
-      std::fputs("#asm\n", out);
+      text += "#asm\n";
       asmopen = true;
       column = 0;
     } else if (!ctx.asmflag && asmopen) {
-      std::fputs("#endasm\n", out);
+      text += "#endasm\n";
       asmopen = false;
       column = 0;
     }
@@ -415,7 +425,7 @@ void writepreproc(CpContext& ctx) {
       if (ctx.opt.cr && markdue) {
         if (t->line != knownline || curfile(ctx) != knownfile) {
           knownfile = curfile(ctx);
-          std::fprintf(out, "#line %ld \"%s\"\n", t->line, doubledbackslashes(knownfile).c_str());
+          text += "#line " + std::to_string(t->line) + " \"" + doubledbackslashes(knownfile) + "\"\n";
           knownline = t->line;
         }
         markdue = false;
@@ -423,32 +433,33 @@ void writepreproc(CpContext& ctx) {
       if (t->code == kEol && t->len == 0) {
         if (ctx.opt.cr) {
           markdue = true;
-          std::fputc('\n', out);
+          text += '\n';
           ++knownline;
         } else {
-          std::fwrite(t->ws, 1, t->wslen, out);
+          text += t->space();
         }
         column = 0;
         continue;
       }
       // Any other token, "//" made by pasting included.
       if (t->code != kAsmText && column > 2048) {
-        std::fputc('\n', out);
+        text += '\n';
         column = 0;
       }
       if (!ctx.opt.cr) {
-        std::fwrite(t->ws, 1, t->wslen, out);
+        text += t->space();
         column += t->wslen;
       } else if (t->wslen) {
         std::size_t blanks = 0;
         while (blanks < t->wslen && (t->ws[blanks] == ' ' || t->ws[blanks] == '\t')) ++blanks;
-        if (blanks) std::fwrite(t->ws, 1, blanks, out);
-        else std::fputc(' ', out);
+        if (blanks) text.append(t->ws, blanks);
+        else text += ' ';
         column += blanks ? blanks : 1;
       }
-      std::fwrite(t->text, 1, t->len, out);
+      text += t->chars();
       column += t->len;
     }
+    std::fwrite(text.data(), 1, text.size(), out);
     freepptokens(ctx, list);
   }
   if (asmopen) std::fputs("#endasm\n", out);

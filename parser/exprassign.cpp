@@ -90,6 +90,52 @@ ExprNode* knownvalue(CpContext& ctx, const ExprNode* e) {
   return v;
 }
 
+namespace {
+
+bool isconstobject(const Symbol* s) { return s && s->constvalue && (s->space & (kSConst | kSVolatile)) == kSConst; }
+
+// The value of the `size` bytes at `offset` of a const object of which `e` (of that size) is
+// a read: a scalar part that starts there, a character of a string part, 0 where no part
+// holds a byte; null where a read does not meet its value's parts (a union, a part read in
+// the middle or by another width).
+ExprNode* constread(CpContext& ctx, const ConstValue& value, std::int32_t offset, const ExprNode* e) {
+  std::int32_t size = typesize(ctx, e->type, true);
+  if (size <= 0) return nullptr;
+  bool field = isbitfield(e->type);
+  const TypeNode* et = plain(e->type);
+  for (const ConstPart& p : value.parts) {
+    if (p.offset + p.size <= offset || offset + size <= p.offset) continue;
+    if (p.opaque) return nullptr;
+    if (p.string) {
+      std::int32_t at = offset - p.offset;
+      if (size != 1 || at < 0 || at >= p.size) return nullptr;
+      const std::string& chars = p.string->data;
+      std::int32_t ch = at < static_cast<std::int32_t>(chars.size()) ? static_cast<std::int8_t>(chars[static_cast<std::size_t>(at)]) : 0;
+      return intconst(ctx, ch, &ctx.builtin.sint);
+    }
+    if (p.offset != offset || isbitfield(p.leaf.type) != field) return nullptr;
+    if (field) {
+      const TypeNode* pt = plain(p.leaf.type);
+      if (pt->bitoffset != et->bitoffset || pt->width != et->width) continue;
+    } else if (p.size != size) {
+      return nullptr;
+    }
+    ExprNode* copy = ctx.exprs.make();
+    *copy = p.leaf;
+    return copy;
+  }
+  // A bit-field is found among the fields of its unit; no part at all: the byte is zero.
+  if (field) {
+    for (const ConstPart& p : value.parts)
+      if (p.offset == offset && isbitfield(p.leaf.type)) return intconst(ctx, 0, &ctx.builtin.sint);
+  }
+  for (const ConstPart& p : value.parts)
+    if (p.offset < offset + size && offset < p.offset + p.size) return nullptr;
+  return intconst(ctx, 0, &ctx.builtin.sint);
+}
+
+}  // namespace
+
 void substitute(CpContext& ctx, ExprNode** slot) {
   ExprNode* e = *slot;
   if (!e || ctx.opt.nc || ctx.expr.nosubstitute) return;
@@ -98,9 +144,15 @@ void substitute(CpContext& ctx, ExprNode** slot) {
   ExprNode* v = nullptr;
   if (issymbolobject(e)) {
     if (e->symbol->space & kSVolatile) return;
-    v = knownvalue(ctx, e);
+    // A const object is read as its value.
+    if (isconstobject(e->symbol)) v = constread(ctx, *e->symbol->constvalue, e->value, e);
+    else v = knownvalue(ctx, e);
   } else if (isaddressed(e) && !(e->flags & kEOverlay)) {
     ExprNode* a = e->left;
+    if ((a->leaf & kLSymbol) && isconstobject(a->symbol)) {
+      v = constread(ctx, *a->symbol->constvalue, a->value, e);
+      if (!v) return;
+    }
     if ((a->leaf & kLString) && a->constant && !isfloating(plain(a->type)->sub)) {
       // A character of a string literal at a constant index.
       auto length = static_cast<std::int32_t>(a->constant->data.size());
@@ -110,7 +162,7 @@ void substitute(CpContext& ctx, ExprNode** slot) {
       *slot = intconst(ctx, ch, e->type);
       return;
     }
-    v = knownvalue(ctx, e);
+    if (!v) v = knownvalue(ctx, e);
   }
   if (!v) return;
   ExprNode* copy = ctx.exprs.make();
@@ -187,8 +239,10 @@ ExprNode* byvalue(CpContext& ctx, ExprNode* node, std::uint8_t op) {
     switch (op) {
       case kAddAssign: case kSubAssign: case kShlAssign: case kShrAssign: case kXorAssign: case kOrAssign: return itself();
       case kMulAssign: case kAndAssign: return assign(0);
-      case kDivAssign: v->leaf |= kLZeroDiv; return node;
-      case kModAssign: v->leaf |= kLZeroMod; return node;
+      case kDivAssign: case kModAssign:
+        v->leaf |= op == kDivAssign ? kLZeroDiv : kLZeroMod;
+        v->line = node->line, v->column = node->column;
+        return node;
       default: return node;
     }
   }
@@ -319,7 +373,10 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
   if ((isfloating(target->type) || isfloating(v->type)) && op != kAssign && op != kAddAssign && op != kSubAssign &&
       op != kMulAssign && op != kDivAssign)
     err(ctx, CpMsg::invalidfloatop);
-  if (op == kDivAssign && isfloatconst(v) && floatvalue(v) == 0.0) v->leaf |= kLZeroDiv;
+  if (op == kDivAssign && isfloatconst(v) && floatvalue(v) == 0.0) {
+    v->leaf |= kLZeroDiv;
+    v->line = node->line, v->column = node->column;
+  }
   if (!postfix) {
     ExprNode* e = byvalue(ctx, node, op);
     if (e != node) return e;

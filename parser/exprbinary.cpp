@@ -82,7 +82,13 @@ ExprNode* decided(CpContext& ctx, ExprNode* x, std::int32_t value, TypeNode* t =
   return newnode(ctx, kOpComma, k->type, x, k);
 }
 
-void markzero(ExprNode* k, std::uint8_t op) { k->leaf |= op == kPercent ? kLZeroMod : kLZeroDiv; }
+// A zero divisor is reported by the narrowing pass, at its operator, once the statement is
+// known to be kept.
+void markzero(ExprNode* k, const ExprNode* node) {
+  k->leaf |= node->op == kPercent ? kLZeroMod : kLZeroDiv;
+  k->line = node->line;
+  k->column = node->column;
+}
 
 // ---- comparisons ---------------------------------------------------------------------------
 
@@ -482,7 +488,7 @@ ExprNode* foldconstants(CpContext& ctx, ExprNode* node) {
   truncconst(ctx, l, t);
   truncconst(ctx, r, shift ? &ctx.builtin.uchar : t);
   if ((op == kSlash || op == kPercent) && r->value == 0) {
-    markzero(r, op);
+    markzero(r, node);
     return node;
   }
   bool isunsigned = isunsignedtype(t);
@@ -503,7 +509,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
     for (ExprNode* branch : {x->middle, x->right}) truncconst(ctx, branch, t);
     truncconst(ctx, kn, t);
     if ((op == kSlash || op == kPercent) && kn->value == 0) {
-      markzero(kn, op);
+      markzero(kn, node);
       return node;
     }
     bool isunsigned = op == kShr ? isunsignedtype(x->type) : nodeunsigned;
@@ -516,7 +522,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   }
   if (k == 0) {
     switch (op) {
-      case kSlash: case kPercent: markzero(kn, op); return node;
+      case kSlash: case kPercent: markzero(kn, node); return node;
       case kStar: case kAmp: return decided(ctx, x, 0, t);
       case kShl: case kShr: case kCaret: case kBar: case kPlus: case kMinus: return notlvalue(ctx, x, t);
     }
@@ -696,7 +702,7 @@ ExprNode* arithmetic(CpContext& ctx, ExprNode* node) {
       return node;
     }
     if (op == kSlash && isconstant(r) && floatvalue(r) == 0.0) {
-      r->leaf |= kLZeroDiv;
+      markzero(r, node);
       return node;
     }
     if (isconstant(l) && isconstant(r)) {

@@ -425,6 +425,7 @@ ExprNode* tofloating(CpContext& ctx, ExprNode* node, ExprNode* x, TypeNode* t) {
     }
     ExprNode* f = floatconst(ctx, d, t);
     f->leaf |= x->leaf & kLZeroDiv;
+    f->line = x->line, f->column = x->column;
     return f;
   }
   return node;

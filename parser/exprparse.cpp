@@ -426,8 +426,11 @@ ExprNode* unaryexpr(CpContext& ctx, int context) {
       return e;
     }
     case kInc: case kDec: {
+      // The token is read before the operand: `t` is the token buffer, which the operand's
+      // tokens overwrite.
+      std::uint8_t op = t.code == kInc ? kAddAssign : kSubAssign;
       ExprNode* e = operandor0(ctx, 0);
-      return assignop(ctx, newnode(ctx, t.code == kInc ? kAddAssign : kSubAssign, nullptr, e, intconst(ctx, 1, &ctx.builtin.sint)));
+      return assignop(ctx, newnode(ctx, op, nullptr, e, intconst(ctx, 1, &ctx.builtin.sint)));
     }
     default: {
       ExprNode* e = primary(ctx, t, context);
@@ -452,6 +455,8 @@ ExprNode* readop(CpContext& ctx) {
     return nullptr;
   }
   ExprNode* node = newnode(ctx, static_cast<std::uint8_t>(t.code), nullptr);
+  node->line = t.line;
+  node->column = t.column;
   if (t.code == kQuestion) {
     ++ctx.expr.questiondepth;
     node->middle = expression(ctx, false);

@@ -5,6 +5,7 @@
 // The frame: automatic locals lie below the frame base in declaration order; the locals of
 // sibling blocks share the same bytes (they are never live at once), a nested block's locals
 // lie below those of the blocks around it, and a local that is never used takes no space.
+// With -pb the _Bool locals of a block share bytes, eight to a byte from bit 0.
 //
 // Two one-byte register slots (bits 0x1 and 0x2) hold `register` locals and parameters of a
 // byte type (char, unsigned char, a pointer into tiny space). A register parameter takes one
@@ -55,6 +56,14 @@ constexpr std::uint16_t kBothSlotsFree = 3, kAnyByteSlot = 0xFFFF;
 
 std::string_view text(const Name* n) { return n ? std::string_view(n->text) : std::string_view(); }
 
+// Whether a prototype's parameter list ends with its `void` entry (it takes no variable
+// arguments).
+bool hasvoidend(const TypeNode* type) {
+  for (const Symbol* p = type->params; p; p = p->link)
+    if (p->type && p->type->code == kTyVoid && !p->name) return true;
+  return false;
+}
+
 // Enters the parameters as locals at their argument offsets; returns the argument size. A
 // `register` parameter of a written function stays one until the slots are given out; the
 // prototype's list keeps plain parameters.
@@ -83,6 +92,42 @@ std::int32_t enterparams(CpContext& ctx, TypeNode* type, bool inlinefn) {
     offset += typesize(ctx, p->type, true);
   }
   return offset;
+}
+
+// Whether a body may change anything but its own locals: a store to anything else, a call,
+// an #asm block.
+bool writeselsewhere(const ExprNode* e);
+bool writeselsewhere(const StmtNode* s) {
+  if (!s) return false;
+  if (s->kind == kStAsm) return true;
+  if (writeselsewhere(s->expr) || writeselsewhere(s->init) || writeselsewhere(s->step)) return true;
+  switch (s->kind) {
+    case kStBlock:
+      for (const StmtNode* t = s->body; t; t = t->succ)
+        if (writeselsewhere(t)) return true;
+      return false;
+    case kStIf:
+      if (writeselsewhere(s->other)) return true;
+      [[fallthrough]];
+    case kStTestless:
+    case kStDo:
+    case kStFor:
+    case kStSwitch:
+    case kStWhile: return writeselsewhere(s->body);
+    default: return false;
+  }
+}
+bool writeselsewhere(const ExprNode* e) {
+  if (!e) return false;
+  if (e->op == kOpCall || e->op == kOpWrapper) return true;
+  bool store = e->op == kAssign || (e->op >= kAddAssign && e->op <= kOrAssign) || e->op == kInc || e->op == kDec;
+  if (store) {
+    const ExprNode* t = e->left;
+    const Symbol* s = isleaf(t) && (t->leaf & kLSymbol) ? t->symbol : nullptr;
+    bool local = s && (s->kind == kKAuto || s->kind == kKRegister || s->kind == kKParam || s->kind == kKRegParam);
+    if (!local) return true;
+  }
+  return writeselsewhere(e->left) || writeselsewhere(e->middle) || writeselsewhere(e->right);
 }
 
 // ---- register slots ------------------------------------------------------------------------
@@ -183,6 +228,9 @@ void layoutblock(CpContext& ctx, StmtNode* block, std::int32_t base, std::int32_
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if ((*it)->kind == kKRegister) assignslot(ctx, *it);
   std::int32_t at = base;
+  // With -pb the _Bool locals of a block share bytes, eight to a byte, bit 0 first.
+  Symbol* group = nullptr;
+  int groupbits = 0;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Symbol* l = *it;
     if (l->kind != kKAuto) {
@@ -190,10 +238,21 @@ void layoutblock(CpContext& ctx, StmtNode* block, std::int32_t base, std::int32_
       continue;
     }
     if (!(l->flags & kFUsed)) continue;
+    l->flags |= kFFramed;
+    if (ctx.opt.pb && l->type->code == kTyBool) {
+      if (group && groupbits < 8) {
+        l->value = group->value;
+        l->type->bitoffset = static_cast<std::uint8_t>(groupbits++);
+        continue;
+      }
+      group = l;
+      groupbits = 1;
+      l->type->bitoffset = 0;
+    }
     at -= typesize(ctx, l->type, true);
     l->value = at;
-    l->flags |= kFFramed;
   }
+
   low = std::min(low, at);
   for (StmtNode* t = block->body; t; t = t->succ) layout(ctx, t, at, low);
   ctx.fn.freeslots = outerslots;
@@ -254,6 +313,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   BlockMarks marks = openblock(ctx);
   std::int32_t argsize = enterparams(ctx, type, fn->space & kSInline);
   (void)argsize;
+  if (type->prototype && (fn->space & kSNoStack) && !hasvoidend(type)) diagmsg(ctx, CpMsg::varargsnostackfn);
   ctx.fn = {};
   ctx.fn.function = fn;
   ctx.fn.rettype = type->sub;
@@ -281,12 +341,25 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   if (recorded) {
     for (const Symbol* p = type->params; p && p->type && !(p->type->code == kTyVoid && !p->name); p = p->link) {
       const Symbol* local = p->name ? lookup(ctx, p->name, params) : nullptr;
-      recorded->used.push_back(local && (local->flags & kFUsed));
+      CpContext::InlineParam use;
+      if (local) {
+        use.used = local->flags & kFUsed;
+        use.assigned = local->flags & kFBusy;
+        use.addressed = local->flags & kFAddrExplicit;
+        use.uses = local->uses;
+      }
+      recorded->params.push_back(use);
     }
+    recorded->writes = writeselsewhere(body);
   }
   for (Symbol* l = ctx.fn.labels; l; l = l->next)
     if (!(l->flags & kFDefined)) diagat(ctx, l->line, l->column, CpMsg::undefinedlabel, text(l->name));
   fn->flags |= kFDefined | kFEmitted | kFUsed;
+  if (recorded && !ctx.errors) {
+    // Calls bind their arguments by the prototype's parameters.
+    if (!type->prototype) diagmsg(ctx, CpMsg::inlinenoprototype, text(fn->name));
+    else if (!hasvoidend(type)) diagmsg(ctx, CpMsg::inlinebadprototype, text(fn->name));
+  }
   if (recorded) {
     // Nothing is written: the calls expand the body. After an error no body is usable.
     if (ctx.errors) ctx.inlines.erase(fn);
@@ -294,6 +367,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   }
   if (ctx.errors == 0 && !recorded) usedbeforeset(ctx, body);
   if (ctx.errors == 0 && !recorded) {
+    analyselocals(ctx, body, params);
     initslots(ctx, body, params);
     transformtree(ctx, body);
     std::int32_t low = 0;

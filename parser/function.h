@@ -28,8 +28,16 @@ void diagunreachable(CpContext& ctx, const StmtNode* s);
 void hoist(CpContext& ctx, Symbol*& locals);
 // Warns of each automatic local that some path reads before it is set (not under -ns).
 void usedbeforeset(CpContext& ctx, const StmtNode* body);
+// The lifetimes of the scalar locals and parameters (not under -ns): stores nobody reads are
+// removed, and locals of one size never live together are merged into one place.
+void analyselocals(CpContext& ctx, StmtNode* body, Symbol* params);
 // Removes what constant tests make dead, simplifies switches of one case, and rewrites the
 // expressions for the writer (typed argument nodes, narrowed reads).
 void transformtree(CpContext& ctx, StmtNode* s);
+// The narrowing pass over the expression at `e`, of which the width of `target` (a type code;
+// 0 the whole value) is needed.
+void foldconst(CpContext& ctx, ExprNode*& e, std::uint8_t target);
+// Reports the division or modulus by a constant zero that the leaf `e` stands for, once.
+bool reportzerodivisor(CpContext& ctx, ExprNode* e);
 
 }  // namespace cp05

@@ -6,6 +6,10 @@
 //
 // Lists may leave out inner braces: an unbraced inner list takes as many values as its type
 // holds and leaves the rest to the list around it.
+//
+// A const object with static storage keeps the value its initializer gave it (a part per
+// scalar, string and union, by byte offset), so that the expressions reading it read the value
+// instead (exprassign.cpp).
 #include <cmath>
 
 #include "parser/expr.h"
@@ -86,10 +90,30 @@ std::int32_t unitsize(const TypeNode* t) {
   }
 }
 
-void initializer(CpContext& ctx, TypeNode*& slot, bool outermost);
+// Where the value of the item being read is kept: the const object's value and the item's
+// byte offset in the object (no value: nothing is kept).
+struct Copy {
+  ConstValue* value = nullptr;
+  std::int32_t offset = 0;
+  Copy at(std::int32_t more) const { return {value, offset + more}; }
+  void add(ConstPart part) const {
+    if (!value) return;
+    part.offset = offset;
+    value->parts.push_back(part);
+  }
+  void addleaf(CpContext& ctx, const ExprNode* leaf, TypeNode* t) const {
+    ConstPart part;
+    part.leaf = *leaf;
+    part.leaf.type = t;
+    part.size = typesize(ctx, t, true);
+    add(part);
+  }
+};
+
+void initializer(CpContext& ctx, TypeNode*& slot, bool outermost, Copy copy);
 
 // scalar = ["{"] assign ["}"]
-void initscalar(CpContext& ctx, TypeNode* t) {
+void initscalar(CpContext& ctx, TypeNode* t, Copy copy) {
   bool brace = accept(ctx, kLBrace);
   ExprNode* e = assignexpr(ctx);
   if (!e) {
@@ -104,6 +128,7 @@ void initscalar(CpContext& ctx, TypeNode* t) {
     if (isintconst(e)) e = intconst(ctx, e->value != 0, &ctx.builtin.sint);
     else diagmsg(ctx, CpMsg::invalidbitinit);
   }
+  foldconst(ctx, e, 0);
   TypeNode* et = e->type;
   while (e->op == kOpCast && e->left) e = e->left;
   std::int32_t size = typesize(ctx, t, true);
@@ -115,16 +140,22 @@ void initscalar(CpContext& ctx, TypeNode* t) {
   } else if (!ispointer(t)) {
     if (ispointer(et)) {
       diagmsg(ctx, CpMsg::invalidinit);
-    } else if (isintconst(e)) {
-      v = e->value;
-      // The constant's own type says how its 32 bits read.
-      d = isunsignedtype(e->type) ? static_cast<double>(static_cast<std::uint32_t>(v)) : static_cast<double>(v);
-      if (isfloating(t)) putreal(ctx, d, size);
-      else putint(ctx, cutto(v, t), size);
-    } else if (isfloatconst(e)) {
-      d = floatvalue(e);
-      if (isfloating(t)) putreal(ctx, d, size);
-      else putint(ctx, cutto(realtoint(d), t), size);
+    } else if (isintconst(e) || isfloatconst(e)) {
+      if (isintconst(e)) {
+        v = e->value;
+        // The constant's own type says how its 32 bits read.
+        d = isunsignedtype(e->type) ? static_cast<double>(static_cast<std::uint32_t>(v)) : static_cast<double>(v);
+      } else {
+        d = floatvalue(e);
+        v = realtoint(d);
+      }
+      if (isfloating(t)) {
+        putreal(ctx, d, size);
+        copy.addleaf(ctx, floatconst(ctx, d, t), t);
+      } else {
+        putint(ctx, cutto(v, t), size);
+        copy.addleaf(ctx, intconst(ctx, cutto(v, t), t), t);
+      }
     } else if (isaddrleaf(e)) {
       address = true;
     } else {
@@ -132,17 +163,23 @@ void initscalar(CpContext& ctx, TypeNode* t) {
     }
   } else if (isintconst(e) && e->value == 0) {
     putint(ctx, 0, size);
+    copy.addleaf(ctx, intconst(ctx, 0, t), t);
   } else if (!isaddrleaf(e) || !(isintconst(e) || assignable(ctx, t, et)) ||
              ((e->leaf & kLSymbol) && e->symbol && e->symbol->kind == kKAuto)) {
     diagmsg(ctx, CpMsg::invalidptrinit);
   } else if (isintconst(e)) {
     putint(ctx, cutto(e->value, t), size);
+    copy.addleaf(ctx, intconst(ctx, cutto(e->value, t), t), t);
   } else {
     address = true;
   }
   if (address) {
-    if (ispointer(e->type) && typesize(ctx, e->type, true) > size) diagmsg(ctx, CpMsg::invalidptrinit);
-    else putaddress(ctx, e, size);
+    if (ispointer(e->type) && typesize(ctx, e->type, true) > size) {
+      diagmsg(ctx, CpMsg::invalidptrinit);
+    } else {
+      putaddress(ctx, e, size);
+      copy.addleaf(ctx, e, t);
+    }
   }
   if (brace) expectclose(ctx);
 }
@@ -150,7 +187,7 @@ void initscalar(CpContext& ctx, TypeNode* t) {
 bool ischartype(const TypeNode* t) { return tcode(t) == kTyChar || tcode(t) == kTyUChar; }
 
 // array = string | ["{"] initializer {"," initializer} [","] ["}"]
-void initarray(CpContext& ctx, TypeNode*& slot, bool outermost) {
+void initarray(CpContext& ctx, TypeNode*& slot, bool outermost, Copy copy) {
   TypeNode* a = slot;
   TypeNode* element = a->sub;
   std::int32_t n = a->dim;
@@ -164,6 +201,12 @@ void initarray(CpContext& ctx, TypeNode*& slot, bool outermost) {
       slot = ctx.types.make(a->code, element, true);
       slot->dbglabel = a->dbglabel;
       slot->dim = n;
+    }
+    if (l <= n && t.constant) {
+      ConstPart part;
+      part.size = n;
+      part.string = t.constant;
+      copy.add(part);
     }
     if (l > n) {
       diagmsg(ctx, CpMsg::stringtoolong);
@@ -179,18 +222,18 @@ void initarray(CpContext& ctx, TypeNode*& slot, bool outermost) {
   ungettoken(ctx);
   if (!brace && outermost) diagmsg(ctx, CpMsg::missinginitbrace);
   std::int32_t k = 0;
+  std::int32_t esize = typesize(ctx, element, true);
   for (;;) {
     if (accept(ctx, kRBrace)) {
       ungettoken(ctx);
       break;
     }
     TypeNode* et = element;
-    initializer(ctx, et, false);
+    initializer(ctx, et, false, copy.at(k * esize));
     ++k;
     if (!brace && !outermost && n && k == n) break;
     if (!accept(ctx, kComma)) break;
   }
-  std::int32_t esize = typesize(ctx, element, true);
   if (n == 0) {
     slot = ctx.types.make(a->code, element, true);
     slot->dbglabel = a->dbglabel;
@@ -206,14 +249,15 @@ void initarray(CpContext& ctx, TypeNode*& slot, bool outermost) {
   }
 }
 
-// The members of a record that take values, in order (overlaid members do not).
+// The members of a record that take values, in order (overlaid members and unnamed
+// bit-fields do not).
 Symbol* nextmember(Symbol* m) {
-  while (m && (m->flags & kFOverlay)) m = m->link;
+  while (m && ((m->flags & kFOverlay) || (!m->name && isbitfield(m->type)))) m = m->link;
   return m;
 }
 
 // record = ["{"] initializer {"," initializer} [","] ["}"]; bit-fields gather in their unit.
-void initstruct(CpContext& ctx, TypeNode* t, bool outermost) {
+void initstruct(CpContext& ctx, TypeNode* t, bool outermost, Copy copy) {
   bool brace = accept(ctx, kLBrace);
   if (!brace && outermost) diagmsg(ctx, CpMsg::missinginitbrace);
   if (!t->complete || !t->members) {
@@ -247,13 +291,18 @@ void initstruct(CpContext& ctx, TypeNode* t, bool outermost) {
       std::int32_t x = 0;
       constantexpr(ctx, x);
       int width = plain(m->type)->width;
-      bits |= (static_cast<std::uint32_t>(x) & maskof(width)) << plain(m->type)->bitoffset;
+      auto field = static_cast<std::uint32_t>(x) & maskof(width);
+      bits |= field << plain(m->type)->bitoffset;
+      ConstPart part;
+      part.leaf = *intconst(ctx, static_cast<std::int32_t>(field), m->type);
+      part.size = pending;
+      copy.at(m->value).add(part);
     } else {
       flush();
       putgap(ctx, m->value - written);
       if (m->value > written) written = m->value;
       TypeNode* mt = m->type;
-      initializer(ctx, mt, false);
+      initializer(ctx, mt, false, copy.at(m->value));
       written += typesize(ctx, mt, true);
     }
     m = nextmember(m->link);
@@ -272,7 +321,7 @@ void initstruct(CpContext& ctx, TypeNode* t, bool outermost) {
 }
 
 // union = ["{"] initializer-of-first-member ["}"]
-void initunion(CpContext& ctx, TypeNode* t, bool outermost) {
+void initunion(CpContext& ctx, TypeNode* t, bool outermost, Copy copy) {
   bool brace = accept(ctx, kLBrace);
   if (!brace && outermost) diagmsg(ctx, CpMsg::missinginitbrace);
   if (!t->complete || !t->members) {
@@ -283,8 +332,13 @@ void initunion(CpContext& ctx, TypeNode* t, bool outermost) {
     }
     return;
   }
+  // The bytes of a union are never replaced: which member is read is not known here.
+  ConstPart part;
+  part.size = t->size;
+  part.opaque = true;
+  copy.add(part);
   TypeNode* mt = t->members->type;
-  initializer(ctx, mt, false);
+  initializer(ctx, mt, false, Copy{});
   putgap(ctx, t->size - typesize(ctx, mt, true));
   if (brace) {
     accept(ctx, kComma);
@@ -292,26 +346,61 @@ void initunion(CpContext& ctx, TypeNode* t, bool outermost) {
   }
 }
 
-void initializer(CpContext& ctx, TypeNode*& slot, bool outermost) {
+void initializer(CpContext& ctx, TypeNode*& slot, bool outermost, Copy copy) {
   NestingGuard guard(ctx);
   if (guard.deep()) return;
   TypeNode* t = plain(slot);
   switch (t->code) {
-    case kTyStruct: return initstruct(ctx, t, outermost);
-    case kTyUnion: return initunion(ctx, t, outermost);
-    case kTyArray: return initarray(ctx, slot, outermost);
-    default: return initscalar(ctx, t);
+    case kTyStruct: return initstruct(ctx, t, outermost, copy);
+    case kTyUnion: return initunion(ctx, t, outermost, copy);
+    case kTyArray: return initarray(ctx, slot, outermost, copy);
+    default: return initscalar(ctx, t, copy);
   }
 }
 
-// The data of a static object: its label, the values, the end record.
-void staticdata(CpContext& ctx, Symbol* s) {
+// A const floating object in the constant section is also the pool entry of its value, when
+// that entry is not written yet: its pool label goes on the object's first byte (inserted
+// before the object's own label, at `at` in the records written).
+void sharepoolentry(CpContext& ctx, const Symbol* s, std::size_t at) {
+  if (!s->constvalue || s->constvalue->parts.size() != 1 || !isfloating(s->type)) return;
+  const ExprNode& leaf = s->constvalue->parts.front().leaf;
+  PoolConstant* c = leaf.constant;
+  std::uint16_t poolspace = mergespace(ctx, ctx.opt.sa ? 0 : kSConst, kKPlain, tcode(s->type));
+  if (!isfloatconst(&leaf) || !c || s->space != poolspace) return;
+  std::uint8_t form = typesize(ctx, s->type, true) == 8 ? 8 : 4;
+  if (c->formswritten & form) return;
+  if (!c->label) {
+    c->label = static_cast<std::uint16_t>(newlabel(ctx));
+    for (int i = 0; i < 3; ++i) newlabel(ctx);
+  }
+  c->formsneeded |= form;
+  c->formswritten |= form;
+  ir::Encoder label;
+  ir::SymbolName name;
+  name.label = static_cast<std::uint16_t>(c->label + (form == 8 ? 6 : 4));
+  label.byte(ir::kRPoolLabel);
+  label.byte(0);
+  label.word(0);
+  label.name(name);
+  ctx.ir.bytes.insert(at, label.bytes);
+}
+
+// The data of a static object: its label, the values, the end record; a const object keeps
+// its value for the reads of it.
+void staticdata(CpContext& ctx, Symbol* s, bool keepvalue) {
   s->flags |= kFUsed | kFEmitted;
   putspaces(ctx);
+  std::size_t at = ctx.ir.bytes.size();
   putsymdef(ctx, s);
   bool saved = ctx.expr.staticinit;
   ctx.expr.staticinit = true;
-  initializer(ctx, s->type, true);
+  Copy copy;
+  if (keepvalue) copy.value = &ctx.constvalues.emplace_back();
+  initializer(ctx, s->type, true, copy);
+  if (keepvalue) {
+    s->constvalue = copy.value;
+    sharepoolentry(ctx, s, at);
+  }
   ctx.expr.staticinit = saved;
   putend(ctx);
 }
@@ -322,7 +411,7 @@ bool initglobal(CpContext& ctx, Symbol* s) {
   if (!accept(ctx, kAssign)) return false;
   if (s->flags & kFEmitted) diagmsg(ctx, CpMsg::redeclaredexternal, text(s->name));
   if (s->kind == kKExtern) s->kind = kKPlain;
-  staticdata(ctx, s);
+  staticdata(ctx, s, (s->space & (kSConst | kSVolatile)) == kSConst);
   return true;
 }
 
@@ -331,7 +420,7 @@ ExprNode* initlocal(CpContext& ctx, Symbol* s) {
   if (s->kind == kKTypedef || s->kind == kKAlias) diagmsg(ctx, CpMsg::invalidlocalinit);
   else if (s->kind == kKExtern) diagmsg(ctx, CpMsg::invalidexterninit);
   if (s->kind == kKStatic) {
-    staticdata(ctx, s);
+    staticdata(ctx, s, false);
     return nullptr;
   }
   const Token* first = ctx.lex.current();
@@ -370,7 +459,7 @@ ExprNode* initlocal(CpContext& ctx, Symbol* s) {
     putsymdef(ctx, copy);
     bool saved = ctx.expr.staticinit;
     ctx.expr.staticinit = true;
-    initializer(ctx, copy->type, true);
+    initializer(ctx, copy->type, true, Copy{});
     ctx.expr.staticinit = saved;
     putend(ctx);
     if (t->code == kTyArray) {

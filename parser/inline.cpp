@@ -4,8 +4,10 @@
 // and a jump to the block's end. The block runs before the statement's expression (a statement
 // wrapper), where the temporary stands in for the call.
 //
-// An argument whose parameter the body never reads is not evaluated. Every other argument is
-// copied once, so the body sees the value of the call whatever it does. Calls that C evaluates
+// An argument whose parameter the body never reads is not evaluated. A parameter the body
+// only reads is read as its argument where that keeps the meaning (a constant, an address, a
+// variable nothing can change before the read); every other argument is copied once, so the
+// body sees the value of the call whatever it does. Calls that C evaluates
 // only on some paths (the right of '&&' and '||', the branches of '?:') move with their
 // operator into an `if` statement that sets a temporary. Temporaries are reused by later
 // statements of their block, never by two holders in one statement.
@@ -84,6 +86,27 @@ void chain(StmtNode* block, std::initializer_list<StmtNode*> list) {
   }
 }
 
+// The value a parameter can be read as in place of a copy of its argument (null: it is copied),
+// when that keeps the meaning: the body never assigns the parameter nor takes its address, and
+// the argument is a constant, an address, or a variable that nothing can change before the body
+// reads it (a local of the caller whose address is never taken, or, for a parameter read once,
+// any variable when the body changes nothing but its own locals); no argument of the call may
+// change anything either. Not with -nc.
+const ExprNode* bindvalue(CpContext& ctx, const CpContext::InlineBody& body, const CpContext::InlineParam& use,
+                          const TypeNode* type, const ExprNode* arg, bool sideeffects) {
+  if (ctx.opt.nc || use.assigned || use.addressed || !isleaf(arg)) return nullptr;
+  std::uint8_t c = tcode(type);
+  if (c == kTyStruct || c == kTyUnion || c == kTyArray || c == kTyBool || isbitfield(arg->type)) return nullptr;
+  if (isintconst(arg) || isfloatconst(arg) || isaddrleaf(arg)) return arg;
+  if (sideeffects || !(arg->leaf & kLMemory) || !(arg->leaf & kLSymbol) || !arg->symbol) return nullptr;
+  const Symbol* v = arg->symbol;
+  if (v->space & kSVolatile) return nullptr;
+  bool local = (v->kind == kKAuto || v->kind == kKRegister || v->kind == kKParam || v->kind == kKRegParam) &&
+               !(v->flags & kFAddrExplicit);
+  if (local || (use.uses == 1 && !body.writes)) return arg;
+  return nullptr;
+}
+
 // The expansion of one call: the block to run and the temporary with its value (null when
 // the value is not used or there is none).
 struct Expanded {
@@ -107,6 +130,11 @@ Expanded expandcall(CpContext& ctx, ExprNode* call, bool value) {
   ExprNode* a = call->right;
   for (; a && a->op == kOpArg; a = a->right) args.push_back(a->left);
   if (a) args.push_back(a);
+  // An argument that is evaluated and changes something may change what another one reads.
+  bool sideeffects = false;
+  for (std::size_t k = 0; k < args.size() && k < body.params.size(); ++k)
+    if (body.params[k].used && !hasnoeffect(ctx, args[k])) sideeffects = true;
+  std::vector<Symbol*> substituted;
   std::size_t i = 0;
   for (Symbol* p = body.type->params; p; p = p->link, ++i) {
     if (!p->type || (p->type->code == kTyVoid && !p->name)) break;
@@ -116,8 +144,21 @@ Expanded expandcall(CpContext& ctx, ExprNode* call, bool value) {
     local->flags |= kFDefined;
     local->line = p->line;
     local->column = p->column;
-    if (i >= args.size() || i >= body.used.size() || !body.used[i]) continue;
+    if (i >= args.size() || i >= body.params.size() || !body.params[i].used) continue;
     local->flags |= kFUsed;
+    if (const ExprNode* value = bindvalue(ctx, body, body.params[i], p->type, args[i], sideeffects)) {
+      // The body reads the value itself: the local is a constant of that value.
+      ConstPart part;
+      part.leaf = *value;
+      part.size = typesize(ctx, p->type, true);
+      ConstValue& v = ctx.constvalues.emplace_back();
+      v.parts.push_back(part);
+      local->constvalue = &v;
+      local->space |= kSConst;
+      local->flags |= kFExpanding;
+      substituted.push_back(local);
+      continue;
+    }
     chain(x.block, {assignment(ctx, leafof(ctx, local), args[i])});
   }
   // The body is read from its tokens with the caller's lexer, labels and switch put aside.
@@ -143,6 +184,8 @@ Expanded expandcall(CpContext& ctx, ExprNode* call, bool value) {
   StmtNode* inner = compound(ctx, nullptr, nullptr, nullptr, false);
   --ctx.inlinenesting;
   fn->flags &= ~kFExpanding;
+  // A parameter read as its argument needs no place.
+  for (Symbol* l : substituted) l->flags &= ~kFUsed;
   for (Symbol* l = ctx.fn.labels; l; l = l->next)
     if (!(l->flags & kFDefined)) diagat(ctx, l->line, l->column, CpMsg::undefinedlabel, l->name ? std::string_view(l->name->text) : "");
   StmtNode* end = newstatement(ctx, kStExpr);

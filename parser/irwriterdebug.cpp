@@ -19,6 +19,8 @@
 // a register slot lives in one of the block's page-zero cells, whose offset only cg05 learns:
 // its entry has the frame class too, at the address the code generator names after the block
 // and the slot (`_f.LX`, `_f.LA`).
+#include <algorithm>
+
 #include "parser/context.h"
 #include "parser/function.h"
 #include "support/process.h"
@@ -45,7 +47,8 @@ constexpr int kMaxDerived = 12;
 
 // Debug classes of a name entry. Parameters and autos, the register slots' ones too, live in
 // frames of fixed place, whose classes the debugger reads at the address the entry gives.
-constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcFrameParam = 14, kDcFrameAuto = 16, kDcEnumMember = 12,
+constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcFrameParam = 14, kDcRegisterParam = 15, kDcFrameAuto = 16,
+                       kDcEnumMember = 12,
                        kDcStatic = 1, kDcMember = 9, kDcTypedef = 17, kDcLabel = 18;
 constexpr std::uint8_t kDcStruct = 10, kDcUnion = 11, kDcEnum = 13;
 // The model byte after a file's name.
@@ -183,15 +186,29 @@ struct DebugWriter {
   // its parameters lie one byte further.
   std::int32_t paramshift = 0;
 
-  // A parameter that arrives in registers is stored into the frame at the entry, and a
-  // register slot is a cell of the frame, so every parameter has the frame class, and every
-  // local too.
+  // Whether the function's result comes back in registers (not a structure, a union or a
+  // double, which go through memory).
+  bool resultinregs = true;
+
+  // A register slot is a cell of the frame, so every parameter has the frame class, and
+  // every local too. The first parameter arrives in A or X:A when it fits there (a value of
+  // at most 2 bytes that is no structure or union, or a pointer) and the result comes back in
+  // registers: the code stores it into the frame only after the function's start, so it is
+  // marked (the class of the last parameter of a frame of its own) for the debugger, which
+  // reads it from the registers until the frame reaches the function's locals record.
+  bool arrivesinregisters(const Symbol* s) {
+    if (!(s->flags & kFLast) || !resultinregs || !s->type) return false;
+    const TypeNode* t = s->type;
+    if (t->code == kTyStruct || t->code == kTyUnion) return false;
+    return t->code == kTyPointer || typesize(ctx, t, true) <= 2;
+  }
+
   std::uint8_t debugclass(const Symbol* s) {
     switch (s->kind) {
       case kKPlain: case kKExtern: return kDcPlain;
       case kKAlias: return kDcAlias;
-      case kKParam: case kKRegParam: return kDcFrameParam;
-      case kKAuto: case kKRegister: return kDcFrameAuto;
+      case kKParam: case kKRegParam: return arrivesinregisters(s) ? kDcRegisterParam : kDcFrameParam;
+      case kKAuto: case kKRegister: case kKMerged: return kDcFrameAuto;
       case kKEnumMember: return kDcEnumMember;
       case kKStatic: return kDcStatic;
       case kKMember: return kDcMember;
@@ -235,6 +252,13 @@ struct DebugWriter {
       case kKMember: integer(4, s->value); break;
       case kKParam:
       case kKAuto: named(frameblock(""), s->value + (s->kind == kKParam ? paramshift : 0)); break;
+      // A local merged into another lives where that one does.
+      case kKMerged: {
+        const Symbol* home = s;
+        for (int i = 0; home->kind == kKMerged && home->link && i < 64; ++i) home = home->link;
+        named(frameblock(""), home->value + (home->kind == kKParam ? paramshift : 0));
+        break;
+      }
       // The slot's cell: storage kind 4 is the X slot, 8 the A slot.
       case kKRegister:
       case kKRegParam:
@@ -269,7 +293,7 @@ struct DebugWriter {
     if (!s->type || s->type->code == kTyFunction || (s->flags & kFHidden)) return false;
     if (s->name && !s->name->text.empty() && s->name->text[0] == '.') return false;
     if (s->kind == kKAuto && !(s->flags & kFFramed)) return false;
-    return s->kind != kKMerged;
+    return true;
   }
 };
 
@@ -321,6 +345,7 @@ void putdbgfile(CpContext& ctx, const std::string& file) {
   DebugWriter d{ctx};
   auto& g = ctx.dbg;
   g.file = file;
+  g.lastline = 0;
   std::string shown = file;
   if (ctx.opt.xp) {
     std::size_t sep = support::lastpathsep(file);
@@ -344,13 +369,33 @@ void putdbgfile(CpContext& ctx, const std::string& file) {
   d.integer(1, kFileModel);
 }
 
+// The module pseudo-function that ends a file's chain of functions, lines 1 to `lastline`.
+void closechain(CpContext& ctx, long lastline) {
+  DebugWriter d{ctx};
+  d.label(ctx.dbg.chain);
+  d.address(0);
+  d.address(ctx.dbg.entry);
+  d.address(0);
+  d.integer(4, 1);
+  d.integer(4, static_cast<std::int32_t>(lastline));
+  d.integer(4, 0);
+  d.address(0);
+}
+
 void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   Symbol* fn = f.function;
   const std::string& file = f.body && f.body->file ? *f.body->file : ctx.dbg.file;
-  if (!ctx.dbg.entry || ctx.dbg.file != file) putdbgfile(ctx, file);
+  if (ctx.dbg.entry && ctx.dbg.file != file) {
+    // The functions of another file (a header) end their file's chain, without names.
+    closechain(ctx, ctx.dbg.lastline);
+    DebugWriter{ctx}.address(0);
+    ctx.dbg.entry = 0;
+  }
+  if (!ctx.dbg.entry) putdbgfile(ctx, file);
   DebugWriter d{ctx};
   const TypeNode* result = fn->type->sub;
   bool resultinregs = !(result && (result->code == kTyStruct || result->code == kTyUnion || result == &ctx.builtin.dbl));
+  d.resultinregs = resultinregs;
   d.argumentshift = result && result->code == kTyStruct ? -2 : 0;
   d.paramshift = (resultinregs ? 0 : 1) + d.argumentshift;
   // The function's entry: name entry, then its descriptor on the file's chain.
@@ -374,6 +419,7 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   ctx.dbg.chain = next;
   // The descriptor goes on: lines, result, locals, called functions and referenced data.
   long endline = f.body ? f.body->endline : 0;
+  ctx.dbg.lastline = std::max(ctx.dbg.lastline, endline);
   d.integer(4, static_cast<std::int32_t>(f.declline));
   d.integer(4, static_cast<std::int32_t>(endline));
   d.word(typeword(ctx, fn->type->sub));
@@ -433,14 +479,7 @@ void putdbgtable(CpContext& ctx, long lastline) {
     if (names.empty()) return;
     putdbgfile(ctx, ctx.sourcename);
   }
-  d.label(ctx.dbg.chain);
-  d.address(0);
-  d.address(ctx.dbg.entry);
-  d.address(0);
-  d.integer(4, 1);
-  d.integer(4, static_cast<std::int32_t>(lastline));
-  d.integer(4, 0);
-  d.address(0);
+  closechain(ctx, lastline);
   if (!names.empty()) {
     std::int32_t values = newlabel(ctx);
     d.address(values);

@@ -374,13 +374,18 @@ Token& readtoken(CpContext& ctx, Token& slot, int index) {
         lx.pending = pp->next;
         continue;
       case kAsmText: {
-        auto text = std::make_shared<std::string>(pp->chars());
+        // The line keeps its indentation: an instruction at the start of a line would be read
+        // as a label.
+        std::string_view indent = pp->space();
+        if (indent.find_first_not_of(" \t") != std::string_view::npos) indent = "\t";
+        auto text = std::make_shared<std::string>(indent);
+        *text += pp->chars();
         for (PPToken* t = pp->next; t && t->code == kAsmText; t = t->next) {
           *text += t->space();
           *text += t->chars();
           pp = t;
         }
-        slot.length = static_cast<std::uint32_t>(text->size());
+        slot.length = static_cast<std::uint32_t>(text->size() - indent.size());  // from the first word
         slot.asmtext = std::move(text);
         break;
       }

@@ -10,8 +10,10 @@
 // this preprocessor's own; where they differ from the C standard they are kept on purpose.
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "parser/context.h"
+#include "support/namehash.h"
 
 namespace cp05 {
 
@@ -24,15 +26,11 @@ static_assert(std::size(kBuiltins) == kTrgt);
 
 int codeof(const PPToken* t) { return t ? static_cast<int>(t->code) : static_cast<int>(kEol); }
 
-PPToken* copytoken(CpContext& ctx, const PPToken* from) {
-  PPToken* t = newpptoken(ctx);
-  *t = *from;
-  t->next = nullptr;
-  return t;
-}
+PPToken* copytoken(CpContext& ctx, const PPToken* from) { return copypptoken(ctx, *from); }
 
-// A copy of a list, without its end-of-line tokens.
-PPToken* copytokens(CpContext& ctx, const PPToken* list) {
+// A copy of a list, without its end-of-line tokens; `end`, if given, receives the slot after
+// the copy's last token.
+PPToken* copytokens(CpContext& ctx, const PPToken* list, PPToken*** end = nullptr) {
   PPToken* head = nullptr;
   PPToken** tail = &head;
   for (; list; list = list->next) {
@@ -40,7 +38,29 @@ PPToken* copytokens(CpContext& ctx, const PPToken* list) {
     *tail = copytoken(ctx, list);
     tail = &(*tail)->next;
   }
+  if (end) *end = head ? tail : nullptr;
   return head;
+}
+
+// An argument put in place of its parameter's last use: the list itself instead of a copy,
+// dropping what a copy would drop and counting what it would count. `end` receives the slot
+// after its last token.
+PPToken* takeargument(CpContext& ctx, PPToken* list, PPToken*** end) {
+  PPToken** at = &list;
+  long count = 0;
+  while (PPToken* t = *at) {
+    if (t->code == kEol) {
+      *at = t->next;
+      t->next = nullptr;
+      freepptokens(ctx, t);
+      continue;
+    }
+    ++count;
+    at = &t->next;
+  }
+  ctx.linetokens += count;
+  *end = list ? at : nullptr;
+  return list;
 }
 
 PPToken* lastof(PPToken* list) {
@@ -49,8 +69,11 @@ PPToken* lastof(PPToken* list) {
 }
 
 // Puts `list` in place of the token at `slot`: the first token takes the replaced token's
-// white space, every token its position. Returns the slot after the list.
-PPToken** replacetoken(CpContext& ctx, PPToken** slot, PPToken* list) {
+// white space. Returns the slot after the list. An expansion in the line itself (`top`) takes
+// the replaced token's position for every token, and every token but its last may be expanded
+// again; deeper down this is left to the line's own expansion, which covers every token of it.
+// `end`, when known, is the slot after the last token of a list that is not empty.
+PPToken** replacetoken(CpContext& ctx, PPToken** slot, PPToken* list, bool top, PPToken** end = nullptr) {
   PPToken* old = *slot;
   PPToken* rest = old->next;
   if (list) {
@@ -59,10 +82,21 @@ PPToken** replacetoken(CpContext& ctx, PPToken** slot, PPToken* list) {
   }
   PPToken** tail = slot;
   *slot = list;
-  for (PPToken* t = list; t; t = t->next) {
-    t->line = old->line;
-    t->column = old->column;
-    tail = &t->next;
+  if (top) {
+    for (PPToken* t = list; t; t = t->next) {
+      t->line = old->line;
+      t->column = old->column;
+      if (t->next) t->noexpand = false;
+      tail = &t->next;
+    }
+  } else if (list) {
+    if (end) {
+      tail = end;
+    } else {
+      PPToken* t = list;
+      while (t->next) t = t->next;
+      tail = &t->next;
+    }
   }
   *tail = rest;
   old->next = nullptr;
@@ -232,6 +266,18 @@ PPToken** spliceargument(CpContext& ctx, PPToken** slot, const PPToken* arg) {
   return at;
 }
 
+bool namechars(std::string_view text) {
+  for (char c : text)
+    if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+bool blanks(std::string_view text) {
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n') return false;
+  return true;
+}
+
 // Pastes the token at `*left` with the one after the '##' that follows it. Returns the slot of
 // the result's last token.
 PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std::vector<PPToken*>& args) {
@@ -256,6 +302,23 @@ PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std:
   text += l->chars();
   text += r->chars();
   const char* stored = linetext(ctx, text);
+  // A name and name characters paste to one name: the tokens a scan of the text would make.
+  if (l->code == kIdent && namechars(r->chars()) && blanks(l->space())) {
+    PPToken* made = newpptoken(ctx);
+    ++ctx.linetokens;  // and the end of line that the scan makes and drops
+    made->ws = stored;
+    made->wslen = l->wslen;
+    made->text = stored + l->wslen;
+    made->len = l->len + r->len;
+    made->code = kIdent;
+    made->line = l->line;
+    made->column = l->column;
+    made->next = r->next;
+    r->next = nullptr;
+    freepptokens(ctx, l);  // l, op and r
+    *left = made;
+    return left;
+  }
   bool comment = ctx.incomment;
   ctx.incomment = false;
   PPToken* made = tokenizeline(ctx, stored, text.size(), false);
@@ -292,7 +355,6 @@ PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std:
   PPToken* tail = lastof(made);
   tail->next = r->next;
   r->next = nullptr;
-  l->next = nullptr;
   freepptokens(ctx, l);  // l, op and r
   *left = made;
   PPToken** at = left;
@@ -301,7 +363,9 @@ PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std:
 }
 
 // '#' and '##' of an expansion, left to right; returns whether a parameter token remains.
-bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const std::vector<PPToken*>& args) {
+// `uses` counts the parameters that remain, by index.
+bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const std::vector<PPToken*>& args,
+                   std::vector<int>& uses) {
   bool paramleft = false;
   PPToken** q = expansion;
   while (*q) {
@@ -336,7 +400,10 @@ bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const st
       }
       q = pastetokens(ctx, m, q, args);
     }
-    if ((*q)->code == kParam) paramleft = true;
+    if ((*q)->code == kParam) {
+      paramleft = true;
+      ++uses[(*q)->len];
+    }
     q = &(*q)->next;
   }
   return paramleft;
@@ -362,9 +429,30 @@ void completecall(CpContext& ctx, PPToken* name) {
 
 enum class CallResult { ok, notcall, stop };
 
+// The arguments of the calls being expanded, one record for each call inside the one before,
+// kept for the next calls at the same depth.
+struct CallFrame {
+  explicit CallFrame(CpContext& ctx) : ctx(ctx), call(take(ctx)) {}
+  ~CallFrame() { --ctx.calldepth; }
+  CallFrame(const CallFrame&) = delete;
+  CallFrame& operator=(const CallFrame&) = delete;
+  static MacroCall& take(CpContext& ctx) {
+    if (ctx.calldepth == ctx.calls.size()) ctx.calls.emplace_back();
+    MacroCall& call = ctx.calls[ctx.calldepth++];
+    call.args.clear();
+    return call;
+  }
+  CpContext& ctx;
+  MacroCall& call;
+};
+
 // Collects the arguments of a call of `m` whose name is `name`, and removes the call's
-// parenthesised part from the line.
+// parenthesised part from the line. The arguments' tokens are cut out of the line once the
+// call is known to be whole (until then the line stays as it is); they count as the copies
+// they stand for.
 CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPToken*>& args) {
+  std::vector<PPToken*>& lasts = ctx.argends;
+  lasts.clear();
   PPToken* open = name->next;
   if (codeof(open) != kLParen) return CallResult::notcall;
   PPToken* first = open->next;
@@ -387,25 +475,24 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
     for (int i = 0; i < m.nparams; ++i) {
       int depth = 0;
       PPToken* end = cur;
+      PPToken* last = nullptr;
+      long count = 0;
       while (codeof(end) != kEol && !(depth == 0 && (end->code == kComma || end->code == kRParen))) {
         if (end->code == kLParen) ++depth;
         else if (end->code == kRParen) --depth;
+        last = end;
+        ++count;
         end = end->next;
       }
       if (codeof(end) == kEol) {
-        for (PPToken* a : args) freepptokens(ctx, a);
         args.clear();
         diagmsg(ctx, CpMsg::badinvocation, m.name);
         return CallResult::stop;
       }
       if (end == cur) break;  // an empty argument ends the collection
-      PPToken* copy = nullptr;
-      PPToken** tail = &copy;
-      for (PPToken* t = cur; t != end; t = t->next) {
-        *tail = copytoken(ctx, t);
-        tail = &(*tail)->next;
-      }
-      args.push_back(copy);
+      ctx.linetokens += count;
+      args.push_back(cur);
+      lasts.push_back(last);
       cur = end->next;
       if (end->code == kRParen) {
         closed = true;
@@ -414,7 +501,6 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
       }
     }
     if (static_cast<int>(args.size()) < m.nparams) {
-      for (PPToken* a : args) freepptokens(ctx, a);
       args.clear();
       diagmsg(ctx, CpMsg::missingargument, m.name);
       return CallResult::stop;
@@ -429,13 +515,18 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
         else if (t->code == kRParen && --depth == 0) break;
       }
       if (codeof(t) == kEol) {
-        for (PPToken* a : args) freepptokens(ctx, a);
         args.clear();
         diagmsg(ctx, CpMsg::badinvocation, m.name);
         return CallResult::stop;
       }
       close = t;
     }
+  }
+  PPToken* before = open;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    before->next = lasts[i]->next;
+    lasts[i]->next = nullptr;
+    before = before->next;
   }
   name->next = close->next;
   close->next = nullptr;
@@ -579,14 +670,15 @@ Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
   if (!m) return nullptr;
   Macro* made = m.get();
   made->serial = ++ctx.macroserial;
-  ctx.macros.emplace(std::string_view(made->name), std::move(m));
+  ctx.macros.add(std::move(m));
   return made;
 }
 
 std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) {
   std::vector<Macro*> used;
-  for (auto& [name, m] : ctx.macros)
-    if (m->used) used.push_back(m.get());
+  ctx.macros.each([&](Macro& m) {
+    if (m.used) used.push_back(&m);
+  });
   std::sort(used.begin(), used.end(), [](const Macro* a, const Macro* b) { return a->serial > b->serial; });
   std::vector<std::pair<std::string, std::string>> out;
   for (Macro* m : used) {
@@ -596,18 +688,59 @@ std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) 
   return out;
 }
 
-Macro* findmacro(CpContext& ctx, std::string_view name) {
-  auto it = ctx.macros.find(name);
-  return it == ctx.macros.end() ? nullptr : it->second.get();
-}
+Macro* findmacro(CpContext& ctx, std::string_view name) { return ctx.macros.find(name); }
 
 void undefmacro(CpContext& ctx, std::string_view name) {
-  auto it = ctx.macros.find(name);
-  if (it == ctx.macros.end()) return;
-  std::unique_ptr<Macro> m = std::move(it->second);
-  ctx.macros.erase(it);
+  std::unique_ptr<Macro> m = ctx.macros.remove(name);
+  if (!m) return;
   if (m->active) std::erase(ctx.activelist, m.get());
   dropmacro(ctx, std::move(m));
+}
+
+std::size_t MacroTable::slotof(std::string_view name, std::uint64_t hash) const {
+  std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (!s.macro || (s.hash == hash && s.macro->name == name)) return i;
+  }
+}
+
+Macro* MacroTable::find(std::string_view name) const {
+  if (count_ == 0) return nullptr;
+  return slots_[slotof(name, support::namehash(name))].macro.get();
+}
+
+Macro* MacroTable::add(std::unique_ptr<Macro> macro) {
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_ = std::vector<Slot>(old.empty() ? 64 : old.size() * 2);
+    for (Slot& s : old)
+      if (s.macro) slots_[slotof(s.macro->name, s.hash)] = std::move(s);
+  }
+  std::uint64_t hash = support::namehash(macro->name);
+  Slot& s = slots_[slotof(macro->name, hash)];
+  s.hash = hash;
+  s.macro = std::move(macro);
+  ++count_;
+  return s.macro.get();
+}
+
+std::unique_ptr<Macro> MacroTable::remove(std::string_view name) {
+  if (count_ == 0) return nullptr;
+  std::size_t mask = slots_.size() - 1;
+  std::size_t hole = slotof(name, support::namehash(name));
+  std::unique_ptr<Macro> gone = std::move(slots_[hole].macro);
+  if (!gone) return nullptr;
+  --count_;
+  // Entries after the hole whose home slot does not lie between the hole and them move back.
+  for (std::size_t i = (hole + 1) & mask; slots_[i].macro; i = (i + 1) & mask) {
+    std::size_t home = slots_[i].hash & mask;
+    if (((i - home) & mask) >= ((i - hole) & mask)) {
+      slots_[hole] = std::move(slots_[i]);
+      hole = i;
+    }
+  }
+  return gone;
 }
 
 bool samemacro(const Macro& a, const Macro& b) {
@@ -623,10 +756,21 @@ bool samemacro(const Macro& a, const Macro& b) {
   return !x && !y;
 }
 
-bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
+namespace {
+
+// One pass of expansion over the list at `slot`. `end` receives the slot after the list's last
+// token when the pass reaches it, or null.
+//
+// A pass after one that changed the list is needed only where that pass may have left
+// something to do: a name whose call it could not complete, a predefined name, a pass given
+// up early. Each of these counts in `ctx.rescanevents`; a pass that met none of them, itself or
+// in the expansions inside it, leaves every name either expanded, marked never to expand, or
+// no macro, so that the next pass would neither change the list nor mark a name.
+bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
   if (mode == 0) enablemacros(ctx);
   bool any = false;
   PPToken** p = slot;
+  if (end) *end = nullptr;
   while (*p) {
     PPToken* t = *p;
     if (t->code != kIdent) {
@@ -634,6 +778,7 @@ bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
       continue;
     }
     if (int kind = isbuiltin(t->chars())) {
+      ++ctx.rescanevents;
       PPToken* made = expandbuiltin(ctx, p, kind, mode);
       if (made != t) any = true;
       p = &made->next;
@@ -647,7 +792,8 @@ bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
     if (m && ctx.toolarge) {
       if (!ctx.toolargereported) diagmsg(ctx, CpMsg::expansiontoolarge);
       ctx.toolargereported = true;
-      break;
+      ++ctx.rescanevents;
+      return any;
     }
     if (!m) {
       p = &t->next;
@@ -660,24 +806,32 @@ bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
     }
     m->used = true;
     if (mode == 0 && !ctx.indirective && (m->nparams != 0 || codeof(t->next) == kLParen)) completecall(ctx, t);
-    std::vector<PPToken*> args;
+    CallFrame frame(ctx);
+    std::vector<PPToken*>& args = frame.call.args;
     if (m->nparams != 0) {
       CallResult r = collectargs(ctx, *m, t, args);
+      if (r != CallResult::ok) ++ctx.rescanevents;
       if (r == CallResult::notcall) {
         p = &t->next;
         continue;
       }
-      if (r == CallResult::stop) break;
+      if (r == CallResult::stop) return any;
     }
     PPToken* expansion = copytokens(ctx, m->body);
-    if (hashoperators(ctx, *m, &expansion, args) && m->nparams > 0) {
-      for (PPToken*& a : args) expandmacros(ctx, &a, 1);
+    std::vector<int>& uses = frame.call.uses;
+    uses.assign(args.size(), 0);
+    if (hashoperators(ctx, *m, &expansion, args, uses) && m->nparams > 0) {
+      for (PPToken*& a : args) rescan(ctx, &a, 1, nullptr);
       for (PPToken** q = &expansion; *q;) {
         if ((*q)->code == kParam) {
-          PPToken* param = *q;
+          std::uint32_t i = (*q)->len;
           if (ctx.linetokens > kMaxLineTokens) ctx.toolarge = true;
-          PPToken* copy = ctx.toolarge ? nullptr : copytokens(ctx, args[param->len]);
-          q = replacetoken(ctx, q, copy);
+          PPToken** end = nullptr;
+          PPToken* copy = nullptr;
+          if (ctx.toolarge) copy = nullptr;
+          else if (--uses[i] == 0) copy = takeargument(ctx, std::exchange(args[i], nullptr), &end);
+          else copy = copytokens(ctx, args[i], &end);
+          q = replacetoken(ctx, q, copy, false, end);
         } else {
           q = &(*q)->next;
         }
@@ -690,15 +844,23 @@ bool expandmacros(CpContext& ctx, PPToken** slot, int mode) {
       m->active = true;
       ctx.activelist.push_back(m);
     }
-    for (bool again = expandmacros(ctx, &expansion, 1); again;) again = expandmacros(ctx, &expansion, 3);
+    PPToken** last = nullptr;
+    long events = ctx.rescanevents;
+    for (bool again = rescan(ctx, &expansion, 1, &last); again && ctx.rescanevents != events;) {
+      events = ctx.rescanevents;
+      again = rescan(ctx, &expansion, 3, &last);
+    }
     m->state = kExpanded;
-    if (mode == 0)
-      for (PPToken* u = expansion; u && u->next; u = u->next) u->noexpand = false;
-    p = replacetoken(ctx, p, expansion);
+    p = replacetoken(ctx, p, expansion, mode == 0, last);
     if (mode == 0) enablemacros(ctx);
     any = true;
   }
+  if (end) *end = p;
   return any;
 }
+
+}  // namespace
+
+bool expandmacros(CpContext& ctx, PPToken** slot, int mode) { return rescan(ctx, slot, mode, nullptr); }
 
 }  // namespace cp05

@@ -270,8 +270,15 @@ constexpr const char* kMessages[] = {
     "invalid local initialization",              // invalidlocalinit
     "missing initialization expression",         // missinginitexpr
     "usage conflict for inline function %.*s",   // usageconflict
+    "invalid inline function usage",             // invalidinlineusage
+    "invalid static %.*s in inline function",    // inlinestatic
+    "missing prototype for inline function %.*s", // inlinenoprototype
+    "invalid prototype for inline function %.*s", // inlinebadprototype
+    "variable arguments not allowed in nostack mode", // varargsnostackfn
+    "bad function declaration",                  // badfndecl
+    "W5implicit int type in argument declaration", // implicitarg
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::usageconflict) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::implicitarg) + 1);
 
 }  // namespace
 

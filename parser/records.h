@@ -18,6 +18,7 @@ namespace cp05 {
 struct Name;
 struct TypeNode;
 struct StmtNode;
+struct ConstValue;
 
 // Symbol kinds; storage classes are their keyword codes.
 enum SymKind : std::uint8_t {
@@ -28,7 +29,7 @@ enum SymKind : std::uint8_t {
 
 enum SymFlag : std::uint32_t {
   kFOpen = 0x1, kFUsed = 0x2, kFDefined = 0x4, kFLast = 0x8, kFAddrTaken = 0x10, kFEmitted = 0x20,
-  kFHidden = 0x40, kFCallName = 0x100, kFDataName = 0x200, kFAddrExplicit = 0x400, kFDeclared = 0x800,
+  kFHidden = 0x40, kFReported = 0x80, kFCallName = 0x100, kFDataName = 0x200, kFAddrExplicit = 0x400, kFDeclared = 0x800,
   kFImplicitFn = 0x1000, kFBusy = 0x4000, kFExpanding = 0x10000, kFFramed = 0x40000, kFOverlay = 0x100000,
   kFFnLocal = 0x200000,
 };
@@ -57,6 +58,7 @@ struct Symbol {
   std::uint16_t uses = 0;
   std::uint8_t kind = 0;
   bool onfilelist = false;  // on the source file's symbol list (through `filenext`)
+  const ConstValue* constvalue = nullptr;  // a const object: the value its initializer gave
 };
 
 // Type codes: bit 0 unsigned, bit 1 bitfield, the high nibble the integer width.
@@ -108,9 +110,27 @@ struct ExprNode {
   PoolConstant* constant = nullptr;
   StmtNode* stmt = nullptr;
   std::int32_t value = 0;
+  // An operator: the position of its token; a divisor marked zero: the position of its
+  // division, where the narrowing pass reports it.
+  long line = 0;
+  std::uint32_t column = 0;
   std::uint8_t leaf = 0;
   std::uint8_t flags = 0;
   std::uint8_t op = 0;
+};
+
+// The value the initializer gave a const object with static storage, kept for the reads of it
+// (they become the value): its scalar values by their byte offsets in the object, in order. A
+// byte the parts do not cover is zero; a union's bytes are never replaced.
+struct ConstPart {
+  std::int32_t offset = 0;
+  std::int32_t size = 0;            // bytes covered
+  ExprNode leaf;                    // a scalar: the constant or address leaf, typed as the member
+  PoolConstant* string = nullptr;   // a char array from a string literal (of `size` bytes)
+  bool opaque = false;              // a union
+};
+struct ConstValue {
+  std::vector<ConstPart> parts;
 };
 
 // Statement flags.

@@ -8,6 +8,7 @@
 // appended behind the first (macro calls and comments that run on), so tokens of both stay
 // valid together. Each token keeps the white space before it, which the -e writer copies.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -28,12 +29,25 @@ bool readwhole(CpContext& ctx, const std::string& name, std::string& data) {
   }
   if (!ctx.diskfiles || name.empty()) return false;
   if (support::pathkind(name) == support::PathKind::directory) return false;
-  std::ifstream in(name, std::ios::binary);
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
+  // A file of known size is read in one piece, without the growing copies of a stream.
+  std::streamoff size = in.tellg();
+  if (size > 0 && in.seekg(0)) {
+    data.resize(static_cast<std::size_t>(size));
+    in.read(data.data(), size);
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return false;
+    if (in.eof()) return true;
+  } else {
+    in.clear();
+    in.seekg(0);
+    data.clear();
+  }
+  std::ostringstream rest;
+  rest << in.rdbuf();
   if (in.bad()) return false;
-  data = std::move(text).str();
+  data += std::move(rest).str();
   return true;
 }
 
@@ -108,9 +122,15 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
   return -1;
 }
 
-bool isidentstart(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isdigitc(char c) { return c >= '0' && c <= '9'; }
-bool isidentchar(char c) { return isidentstart(c) || isdigitc(c); }
+constexpr bool isidentstart(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isdigitc(char c) { return c >= '0' && c <= '9'; }
+// The characters of an identifier, as a table: the scan of every name and number asks it.
+constexpr auto kIdentChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = isidentstart(static_cast<char>(c)) || isdigitc(static_cast<char>(c));
+  return table;
+}();
+bool isidentchar(char c) { return kIdentChars[static_cast<unsigned char>(c)]; }
 bool isspacec(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isoctal(char c) { return c >= '0' && c <= '7'; }
 bool ishex(char c) { return isdigitc(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -233,19 +253,27 @@ std::string_view logline(const CpContext& ctx) {
   return {ctx.linebuf.get() + ctx.linestart, ctx.lineend - ctx.linestart};
 }
 
-PPToken* newpptoken(CpContext& ctx) {
-  if (!ctx.freetokens) {
-    constexpr std::size_t kBlock = 256;
-    ctx.tokenblocks.emplace_back(new PPToken[kBlock]);
-    PPToken* block = ctx.tokenblocks.back().get();
-    for (std::size_t i = 0; i < kBlock; ++i) block[i].next = i + 1 < kBlock ? &block[i + 1] : nullptr;
-    ctx.freetokens = block;
+const char* TextPool::keep(std::string_view text) {
+  std::size_t need = text.size() + 1;
+  while (block_ < blocks_.size() && used_ + need > blocks_[block_].size) {
+    ++block_;
+    used_ = 0;
   }
-  PPToken* t = ctx.freetokens;
-  ctx.freetokens = t->next;
-  ++ctx.linetokens;
-  *t = PPToken{};
-  return t;
+  if (block_ == blocks_.size()) blocks_.push_back({std::make_unique<char[]>(std::max<std::size_t>(need, 4096)), std::max<std::size_t>(need, 4096)});
+  char* at = blocks_[block_].chars.get() + used_;
+  std::memcpy(at, text.data(), text.size());
+  at[text.size()] = '\0';
+  used_ += need;
+  return at;
+}
+
+PPToken* moretokens(CpContext& ctx) {
+  constexpr std::size_t kBlock = 1024;
+  ctx.tokenblocks.emplace_back(new PPToken[kBlock]);
+  PPToken* block = ctx.tokenblocks.back().get();
+  for (std::size_t i = 0; i + 1 < kBlock; ++i) block[i].next = &block[i + 1];
+  ctx.freetokens = block;
+  return block;
 }
 
 void freepptokens(CpContext& ctx, PPToken* list) {
@@ -257,8 +285,7 @@ void freepptokens(CpContext& ctx, PPToken* list) {
 }
 
 const char* linetext(CpContext& ctx, std::string_view text) {
-  ctx.linepool.emplace_back(text);
-  return ctx.linepool.back().data();
+  return ctx.linepool.keep(text);
 }
 
 PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions) {
@@ -382,12 +409,16 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
     } else {
       t->code = kOther;
       ++p;
-      for (const Punctuator& punct : kPunctuators) {
-        if (punct.text[0] != c || punct.text.size() > static_cast<std::size_t>(end - s)) continue;
-        if (std::string_view(s, punct.text.size()) == punct.text) {
-          t->code = punct.code;
-          p = s + punct.text.size();
-          break;
+      if (static_cast<unsigned char>(c) < 128) {
+        for (std::uint8_t row : kPunctuatorIndex.rows[static_cast<unsigned char>(c)]) {
+          if (row == 0xFF) break;
+          const Punctuator& punct = kPunctuators[row];
+          if (punct.text.size() > static_cast<std::size_t>(end - s)) continue;
+          if (std::string_view(s, punct.text.size()) == punct.text) {
+            t->code = punct.code;
+            p = s + punct.text.size();
+            break;
+          }
         }
       }
     }

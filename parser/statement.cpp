@@ -132,6 +132,8 @@ void labels(CpContext& ctx, StmtNode* s) {
       expect(ctx, kColon, ":");
     } else if (t.code == kIdent) {
       const Name* name = t.name;
+      const long line = t.line;
+      const std::uint32_t column = t.column;
       if (gettoken(ctx).code != kColon) {
         ungettoken(ctx);
         ungettoken(ctx);
@@ -139,7 +141,7 @@ void labels(CpContext& ctx, StmtNode* s) {
       }
       Symbol* l = gotolabel(ctx, name);
       if (l->flags & kFDefined) {
-        diagmsg(ctx, CpMsg::redefinedlabel, text(name));
+        diagat(ctx, line, column, CpMsg::redefinedlabel, text(name));
       } else {
         l->flags = (l->flags & kFUsed) | kFDefined;
         l->stmt = s;
@@ -474,14 +476,20 @@ std::uint16_t markunreachable(StmtNode* s) {
 
 }  // namespace
 
-// The end of the unit finds the hoisted symbols on the file's list.
+// The end of the unit finds the hoisted symbols on the file's list. A name used without any
+// declaration is reported here, where it was first used.
 void hoist(CpContext& ctx, Symbol*& locals) {
   Symbol** at = &locals;
   while (Symbol* s = *at) {
-    bool implicit = (s->flags & kFImplicitFn) || (s->kind == kKPlain && !(s->flags & kFDefined));
+    bool undeclared = s->kind == kKPlain && !(s->flags & (kFDefined | kFImplicitFn));
+    bool implicit = (s->flags & kFImplicitFn) || undeclared;
     if (!implicit) {
       at = &s->next;
       continue;
+    }
+    if (undeclared && !(s->flags & kFReported)) {
+      s->flags |= kFReported;
+      diagat(ctx, s->line, s->column, CpMsg::undefined, text(s->name));
     }
     *at = s->next;
     s->next = ctx.idents;

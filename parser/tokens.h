@@ -40,6 +40,24 @@ inline constexpr Punctuator kPunctuators[] = {
     {">", kGt}, {"=", kAssign}, {"+", kPlus}, {"-", kMinus}, {"*", kStar}, {"&", kAmp},
 };
 
+// The rows of kPunctuators by first character, in table order (at most four share one), so
+// that a scan tries only the rows that can match; 0xFF ends a list.
+struct PunctuatorIndex {
+  std::uint8_t rows[128][4];
+};
+inline constexpr PunctuatorIndex kPunctuatorIndex = [] {
+  PunctuatorIndex index{};
+  for (auto& list : index.rows)
+    for (auto& row : list) row = 0xFF;
+  for (std::size_t i = 0; i < std::size(kPunctuators); ++i) {
+    auto& list = index.rows[static_cast<unsigned char>(kPunctuators[i].text[0])];
+    std::size_t n = 0;
+    while (list[n] != 0xFF) ++n;  // a fifth row would not compile
+    list[n] = static_cast<std::uint8_t>(i);
+  }
+  return index;
+}();
+
 // The 32 keywords in code order: auto is 128, while 159.
 inline constexpr std::string_view kKeywords[] = {
     "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else", "enum",

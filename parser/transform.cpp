@@ -2,9 +2,9 @@
 // conditions remove the statements and tests they make dead, an assignment and the `while`
 // after it become a `for`, a `for` whose first test is known to hold skips it, a switch on a
 // constant jumps to its case, cases that only break are dropped, a switch of one case becomes
-// an `if`, and every expression gets the small rewrites the writer relies on (argument nodes
-// typed as their first operand, narrowed reads); the divisions by a constant zero that the
-// expression parser marked are reported here.
+// an `if`, and every expression of a reachable statement passes the narrowing pass
+// (narrow.cpp), which also reports the divisions by a constant zero that the expression
+// parser marked.
 //
 // A dead part that holds a label (a goto target or a case) is kept and jumped over, because
 // control can still arrive there; a loop that never runs but holds one becomes `if (0)` with
@@ -16,74 +16,9 @@ namespace cp05 {
 
 namespace {
 
-void expr(CpContext& ctx, ExprNode*& e);
+void expr(CpContext& ctx, ExprNode*& e) { foldconst(ctx, e, 0); }
 
 bool haslabel(const StmtNode* s) { return s && (s->sflags & (kSGotoTarget | kSCaseLabel)); }
-
-// ---- expressions ---------------------------------------------------------------------------
-
-bool isvolatileleaf(const ExprNode* e) {
-  return (e->leaf & kLSymbol) && e->symbol && (e->symbol->space & kSVolatile);
-}
-
-// The low bytes of a wider object in memory: the target is big-endian, so the byte of offset
-// `size - 1` is the lowest. A volatile object is always read whole.
-ExprNode* narrowread(CpContext& ctx, ExprNode* cast) {
-  ExprNode* from = cast->left;
-  if (!isleaf(from) || !(from->leaf & kLMemory) || isvolatileleaf(from)) return cast;
-  if (!isintegral(cast->type) || !isintegral(from->type) || isbitfield(from->type) || isbitfield(cast->type) ||
-      tcode(from->type) == kTyBool || tcode(cast->type) == kTyBool)
-    return cast;
-  std::int32_t to = typesize(ctx, cast->type, true), size = typesize(ctx, from->type, true);
-  if (to >= size || to <= 0) return cast;
-  ExprNode* e = newnode(ctx, 0, cast->type);
-  *e = *from;
-  e->type = cast->type;
-  e->value = wrapadd(from->value, size - to);
-  return e;
-}
-
-// '(char)(x >> 8k)' of an object in memory reads the byte that holds those bits.
-ExprNode* narrowshift(CpContext& ctx, ExprNode* cast) {
-  ExprNode* shift = cast->left;
-  if (shift->op != kShr || !isintconst(shift->right) || !isleaf(shift->left)) return cast;
-  ExprNode* from = shift->left;
-  if (!(from->leaf & kLMemory) || isvolatileleaf(from) || !isintegral(from->type) || isbitfield(from->type) ||
-      !isintegral(cast->type) || isbitfield(cast->type) || tcode(cast->type) == kTyBool)
-    return cast;
-  std::int32_t to = typesize(ctx, cast->type, true), size = typesize(ctx, from->type, true);
-  std::int32_t bits = shift->right->value;
-  if (bits <= 0 || bits % 8 || to <= 0 || bits / 8 + to > size) return cast;
-  // Signed objects would bring in copies of the sign bit where the shift runs past the top.
-  ExprNode* e = newnode(ctx, 0, cast->type);
-  *e = *from;
-  e->type = cast->type;
-  e->value = wrapadd(from->value, size - to - bits / 8);
-  return e;
-}
-
-void expr(CpContext& ctx, ExprNode*& e) {
-  if (!e) return;
-  if (e->op == kOpWrapper) {
-    transformtree(ctx, e->stmt);
-    expr(ctx, e->right);
-    return;
-  }
-  // A divisor the expression parser found to be zero is reported once the statement is kept.
-  if (isleaf(e) && (e->leaf & (kLZeroDiv | kLZeroMod))) {
-    diagmsg(ctx, (e->leaf & kLZeroMod) ? CpMsg::zeromodulus : CpMsg::zerodivide);
-    e->leaf &= static_cast<std::uint8_t>(~(kLZeroDiv | kLZeroMod));
-  }
-  expr(ctx, e->left);
-  expr(ctx, e->middle);
-  expr(ctx, e->right);
-  if (e->op == kOpArg && !e->type && e->left) e->type = e->left->type;
-  if (e->op == kOpCast && e->left) {
-    ExprNode* n = narrowread(ctx, e);
-    if (n == e) n = narrowshift(ctx, e);
-    e = n;
-  }
-}
 
 // ---- statements ----------------------------------------------------------------------------
 
@@ -336,7 +271,12 @@ void transformtree(CpContext& ctx, StmtNode* s) {
       transformtree(ctx, s->body);
       transformtree(ctx, s->other);
       break;
-    case kStReturn: expr(ctx, s->expr); break;
+    case kStReturn: {
+      // A byte result needs only the byte of its value.
+      std::uint8_t r = ctx.fn.rettype ? tcode(ctx.fn.rettype) : 0;
+      foldconst(ctx, s->expr, r < 0x20 && !isbitfield(ctx.fn.rettype) && r != kTyBool ? r : 0);
+      break;
+    }
     case kStSwitch:
       expr(ctx, s->expr);
       transformtree(ctx, s->body);

@@ -3,7 +3,7 @@
 // the unit that writes tentative definitions, public definitions and external references.
 #include <array>
 
-#include "parser/context.h"
+#include "parser/function.h"
 
 namespace cp05 {
 
@@ -200,40 +200,51 @@ void checkassign(CpContext& ctx, const TypeNode* target, const TypeNode* source,
 
 // Walks the file-scope identifiers newest first; the storage of tentative definitions is
 // written at every check, the undefined names and the public and external records only at the
-// final one.
+// final one. After an error nothing is written, but every finding is still reported.
 void checkunit(CpContext& ctx, bool final) {
+  const bool write = ctx.errors == 0;
   auto text = [](const Symbol* s) { return s->name ? std::string_view(s->name->text) : std::string_view(); };
+  // A finding about a declaration is reported where it was declared.
+  auto at = [&](const Symbol* s, CpMsg m) {
+    if (s->line) diagat(ctx, s->line, s->column, m, text(s));
+    else diagmsg(ctx, m, text(s));
+  };
   for (Symbol* s = ctx.idents; s; s = s->next) {
     if (s->flags & kFDefined) {
       if ((s->kind != kKPlain && s->kind != kKStatic) || (s->flags & kFEmitted)) continue;
       if (s->type->code == kTyFunction) {
         if (final && s->kind == kKStatic && (s->flags & kFUsed))
-          diagmsg(ctx, CpMsg::staticundefined, text(s));
+          at(s, CpMsg::staticundefined);
         continue;
       }
       if (s->type->code == kTyArray && s->type->dim == 0) {
         if (!final) continue;
-        diagmsg(ctx, CpMsg::arraysizeunknownof, text(s));
+        at(s, CpMsg::arraysizeunknownof);
         s->type->dim = 1;
         s->flags |= kFEmitted;
         continue;
       }
       if (final && s->kind == kKStatic && !(s->flags & kFUsed)) continue;
-      putsymdef(ctx, s);
-      putreserve(ctx, s->type->code == kTyVoid ? 0 : typesize(ctx, s->type));
-      putend(ctx);
+      if (write) {
+        putsymdef(ctx, s);
+        putreserve(ctx, s->type->code == kTyVoid ? 0 : typesize(ctx, s->type));
+        putend(ctx);
+      }
       s->flags |= kFEmitted;
-    } else if (final && s->kind != kKExtern && s->kind != kKTypedef && s->kind != kKEnumMember) {
-      diagmsg(ctx, CpMsg::undefined, text(s));
+    } else if (final && s->kind != kKExtern && s->kind != kKTypedef && s->kind != kKEnumMember && !(s->flags & kFReported)) {
+      s->flags |= kFReported;
+      diagat(ctx, s->line, s->column, CpMsg::undefined, text(s));
     }
   }
   if (!final) return;
   for (Symbol* s = ctx.idents; s; s = s->next) {
     if (s->kind == kKExtern) {
+      if (!write) continue;
       if (s->type->code == kTyFunction && (s->flags & kFEmitted)) putxref(ctx, s, 1);
       else if (s->flags & kFUsed) putxref(ctx, s, 0);
     } else if (s->kind == kKPlain && (s->flags & kFDefined)) {
-      if (s->type->code == kTyArray && s->type->dim == 0) diagmsg(ctx, CpMsg::arrayofunknownsize, text(s));
+      if (s->type->code == kTyArray && s->type->dim == 0) at(s, CpMsg::arrayofunknownsize);
+      else if (!write) continue;
       else if (s->type->code != kTyFunction || (s->flags & kFEmitted)) putxref(ctx, s, 1);
       else if (s->flags & kFUsed) putxref(ctx, s, 0);  // a function declared here, defined elsewhere
     }

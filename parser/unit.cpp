@@ -53,11 +53,11 @@ void putasmtext(CpContext& ctx, const Token& token) {
 void endofunit(CpContext& ctx) {
   // The debug tables of the file close after its last declaration.
   if (ctx.errors == 0 && ctx.opt.x && !ctx.opt.xd) putdbgtable(ctx, curline(ctx));
-  if (ctx.errors == 0) {
-    putspaces(ctx);
-    checkunit(ctx, true);
-    putpending(ctx);
-  }
+  // The end-of-unit checks run whatever came before; the pool entries only without errors.
+  putspaces(ctx);
+  checkunit(ctx, true);
+  if (ctx.opt.sa && !ctx.declaredsomething) diagmsg(ctx, CpMsg::missingobjectdecl);
+  if (ctx.errors == 0) putpending(ctx);
   flushir(ctx);
 }
 

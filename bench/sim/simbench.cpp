@@ -101,7 +101,7 @@ double run(const Workload& w, std::uint64_t count, bool armed) {
       if (w.interrupts && (i & 127) == 0) raisevector(core, 0xFFFA);
       if (takeirq(core, core.irqmap)) continue;
       core.mem.skiponce = true;
-      if (step(core) == illegalinstr) {
+      if (step(core) == kIllegalInstr) {
         std::fprintf(stderr, "simbench: illegal opcode at 0x%04x\n", core.regs.pc);
         std::exit(1);
       }

@@ -124,6 +124,52 @@ void RecordingServices::shellcommand(std::string_view command) {
   gui.push_back("shell " + std::string(command));
 }
 
+void RecordingServices::writeprofile(std::string_view section, std::string_view key, std::string_view value) {
+  profile[std::string(section) + "/" + std::string(key)] = std::string(value);
+  gui.push_back("profile [" + std::string(section) + "] " + std::string(key) + "=" + std::string(value));
+}
+
+namespace {
+
+std::string boxtext(const WindowBox& b) {
+  return std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.width) + "x" + std::to_string(b.height);
+}
+
+}  // namespace
+
+void RecordingServices::restorewindows(const WindowRestore& r) {
+  static constexpr const char* names[placedwindows] = {"source", "disassembly", "command", "stack", "monitors", "registers"};
+  std::string line = "restore arrangement " + std::to_string(r.arrangement);
+  if (r.frame)
+    line += " frame " + std::to_string(r.frame->left) + "," + std::to_string(r.frame->top) + "," +
+            std::to_string(r.frame->right) + "," + std::to_string(r.frame->bottom);
+  for (std::size_t w = 0; w < placedwindows; ++w)
+    line += std::string(" ") + names[w] + " " + (r.windows[w] ? boxtext(*r.windows[w]) : w == 0 ? "kept" : "closed");
+  gui.push_back(line);
+  if (r.memory) gui.push_back("restore memory windows " + std::to_string(r.memory->size()));
+  if (r.memory)
+    for (const auto& [m, box] : *r.memory)
+      gui.push_back("restore memory " + std::string(m.code ? "code " : "data ") + std::to_string(m.start) + " " +
+                    std::to_string(m.bytesperline) + " " + std::to_string(m.ascii) + " " + std::to_string(m.unitsize) + " " +
+                    std::to_string(m.format) + " " + boxtext(box));
+  if (!places) return;
+  places->arrangement = r.arrangement;
+  if (r.frame) places->frame = *r.frame;
+  auto rect = [&](const WindowBox& b) {
+    std::int32_t left = places->client.left + 1 + b.x, top = places->client.top + 1 + b.y;
+    return WindowRect{left, top, left + b.width, top + b.height};
+  };
+  for (std::size_t w = 0; w < placedwindows; ++w)
+    if (r.windows[w])
+      places->windows[w] = rect(*r.windows[w]);
+    else if (w != 0)
+      places->windows[w].reset();
+  if (r.memory) {
+    places->memory.clear();
+    for (const auto& [m, box] : *r.memory) places->memory.push_back({m, rect(box)});
+  }
+}
+
 std::optional<std::string> RecordingServices::sourcefileat(std::uint32_t address) {
   const LineRecord* last = nullptr;
   for (const auto& record : lines)

@@ -65,6 +65,10 @@ class RecordingServices : public CoreServices {
   void pushframeentry(int context, std::string_view text) override;
   void dropframeentry(int context) override;
   void monitoradded(int number) override { gui.push_back("monitoradded " + std::to_string(number)); }
+  std::optional<WindowPlaces> windowplaces() override { return places; }
+  void restorewindows(const WindowRestore& restore) override;
+  std::string extensionpath() override { return extensions; }
+  void writeprofile(std::string_view section, std::string_view key, std::string_view value) override;
 
   // The union of the hooks' ranges, for Core::hooklow and Core::hookhigh.
   std::pair<std::uint32_t, std::uint32_t> hookrange() const;
@@ -99,6 +103,11 @@ class RecordingServices : public CoreServices {
   long progressed = 0;
   // Shown windows: registers, disassembly, command (the command window is shown).
   std::map<GuiWindow, bool> shown{{GuiWindow::command, true}};
+  // The windows' places that sessions read (none: no windows); a restore is logged and put
+  // into them as the windows would take it (the MDI client's area one pixel inside its outer
+  // rectangle). The extension path that sessions save.
+  std::optional<WindowPlaces> places;
+  std::string extensions;
 
  private:
   std::function<void()> onpump;

@@ -11,10 +11,14 @@
 // of the core's event records.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kiv {
 
@@ -59,6 +63,55 @@ enum class GuiRequest {
 
 // Windows whose state the core reads.
 enum class GuiWindow { registers, disassembly, command };
+
+// The windows whose places sessions and layouts keep, in the order their files name them: the
+// main source window and the five standard windows.
+enum class PlacedWindow { source, disassembly, command, stack, monitors, registers };
+inline constexpr std::size_t placedwindows = 6;
+
+// An outer window rectangle in screen coordinates.
+struct WindowRect {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+// Where a window goes in the MDI client's coordinates, and its outer size.
+struct WindowBox {
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// A memory window as a session keeps it: a code window (its start), or a data window with its
+// line, character column, unit (1, 2 or 4 bytes) and format (1 binary, 2 octal, 3 decimal,
+// 4 hexadecimal).
+struct MemoryWindowSpec {
+  bool code = false;
+  std::uint32_t start = 0;
+  int bytesperline = 0;
+  bool ascii = false;
+  int unitsize = 1;
+  int format = 4;
+};
+
+// The windows as a session or layout is saved from them: the arrangement (its menu command:
+// 190 cascade, 191 horizontal tile, 192 vertical tile, 193 free), the frame, the MDI client's
+// outer rectangle, the hosts of the placed windows that are open, and the memory windows with
+// their hosts' rectangles.
+struct WindowPlaces {
+  int arrangement = 190;
+  WindowRect frame, client;
+  std::array<std::optional<WindowRect>, placedwindows> windows;
+  std::vector<std::pair<MemoryWindowSpec, WindowRect>> memory;
+};
+
+// The windows as a session or layout puts them back, in this order: the arrangement (190
+// sets it without arranging the windows), the frame when given, the main source window's host when a
+// box is given, each standard window opened and moved to its box, or closed without one; then,
+// with `memory` (sessions only), every memory window closed and those listed opened, each
+// at its box while the arrangement is free.
+struct WindowRestore {
+  int arrangement = 190;
+  std::optional<WindowRect> frame;
+  std::array<std::optional<WindowBox>, placedwindows> windows;
+  std::optional<std::vector<std::pair<MemoryWindowSpec, WindowBox>>> memory;
+};
 
 class CoreServices {
  public:
@@ -153,6 +206,17 @@ class CoreServices {
   }
   // Before every event test: the windows of printed aggregates close, or are marked stale.
   virtual void markstructurewindows() {}
+  // Sessions and layouts: the windows' places (none without windows), putting them back, the
+  // extension path, and a setting written to the profile file (the last session's name).
+  virtual std::optional<WindowPlaces> windowplaces() { return std::nullopt; }
+  virtual void restorewindows(const WindowRestore& places) { (void)places; }
+  virtual std::string extensionpath() { return {}; }
+  virtual void writeprofile(std::string_view section, std::string_view key, std::string_view value) {
+    (void)section, (void)key, (void)value;
+  }
+  // The `start` command: the `go` command on a thread of its own, as the export
+  // StartTargetCode runs it; false when there is none (the core then runs it itself).
+  virtual bool startgo() { return false; }
 };
 
 }  // namespace kiv

@@ -3,13 +3,14 @@
 // `updat` commands, rewind, close and remove.
 //
 // The two format engines are our own, not the C library's: their conversions take
-// expressions and assignments rather than C arguments. The expressions are those of the
-// debugger base until the C evaluator arrives (so the floating conversions show integers).
+// expressions and assignments rather than C arguments. The floating conversions take the
+// expression's value as a double, an integer one converted.
 #include <cstring>
 
 #include "kiv/base/floattext.h"
+#include "kiv/base/messages.h"
 #include "kiv/base/numtext.h"
-#include "kiv/core/debugger.h"
+#include "kiv/core/expr.h"
 
 namespace kiv {
 namespace {
@@ -20,6 +21,25 @@ constexpr int channeldigits = 10;
 constexpr std::size_t maxfloat = 128;
 
 bool isdigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The %g form of a magnitude: with P significant digits (0 counts as 1) and the exponent X
+// of its exponent form, fixed notation with P - 1 - X decimals when -4 <= X < P, else the
+// exponent form with P - 1 decimals; trailing zeros (and a point left alone) dropped unless
+// the alternate form is asked for.
+std::string generalform(double x, int precision, bool alternate) {
+  int p = std::min(precision == 0 ? 1 : precision, 17);
+  std::string e = dtoexp(x, 1, p - 1);
+  std::size_t mark = e.find('e');
+  int exponent = mark == std::string::npos ? 0 : std::atoi(e.c_str() + mark + 1);
+  std::string text = mark != std::string::npos && exponent >= -4 && exponent < p ? dtofix(x, 17, p - 1 - exponent) : e;
+  if (alternate || text.find('.') == std::string::npos) return text;
+  std::size_t end = text.find('e');
+  std::string tail = end == std::string::npos ? std::string() : text.substr(end);
+  text.resize(end == std::string::npos ? text.size() : end);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text + tail;
+}
 
 }  // namespace
 
@@ -172,13 +192,29 @@ int Debugger::chanprintf(std::FILE* file, const char*& f, const char*& args) {
     std::fwrite(s.data(), 1, s.size(), file);
     written += static_cast<int>(s.size());
   };
-  auto argument = [&]() -> std::int32_t {
+  // The next argument: an expression, then one ','. An evaluation error counts as 0.
+  auto value = [&]() -> TargetValue {
     args = skipblanks(args);
-    std::optional<std::int32_t> v = *args ? evaluate(args) : std::nullopt;
+    TargetValue v;
+    if (*args) {
+      const char* start = args;
+      int error = 0;
+      std::unique_ptr<ExprResult> r = xexpr(args, error, true);
+      if (error) {
+        puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ",;\n")), "\n"});
+      } else if (r->isfloat()) {
+        v.real = r->data.real;
+        v.integer = static_cast<std::int32_t>(r->data.real);
+      } else {
+        v.integer = r->data.integer;
+        v.real = v.integer;
+      }
+    }
     args = skipblanks(args);
     if (*args == ',') ++args;
-    return v.value_or(0);
+    return v;
   };
+  auto argument = [&]() { return value().integer; };
   while (*f) {
     if (*f != '%') {
       if (*f == '\\') {
@@ -254,11 +290,17 @@ int Debugger::chanprintf(std::FILE* file, const char*& f, const char*& args) {
         break;
       case 'f':
       case 'e':
-      case 'E': {
-        double v = argument();
+      case 'E':
+      case 'g':
+      case 'G': {
+        double v = value().real;
         int prec = precision < 0 ? 6 : precision;
-        digits = conv == 'f' ? dtofix(v < 0 ? -v : v, 17, std::min(prec, 21)) : dtoexp(v < 0 ? -v : v, 1, std::min(prec, 17));
-        if (conv == 'E')
+        double magnitude = v < 0 ? -v : v;
+        if (conv == 'g' || conv == 'G')
+          digits = generalform(magnitude, prec, alternate);
+        else
+          digits = conv == 'f' ? dtofix(magnitude, 17, std::min(prec, 21)) : dtoexp(magnitude, 1, std::min(prec, 17));
+        if (conv == 'E' || conv == 'G')
           for (char& ch : digits) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         sign = v < 0 ? "-" : plus ? "+" : blank ? " " : "";
         precision = -1;

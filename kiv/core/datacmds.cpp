@@ -270,7 +270,9 @@ const char* D::cmdmess(const char* p, int) {
   const char* text = p + 1;
   const char* close = text;
   while (*close && !(*close == '"' && close[-1] != '\\')) ++close;
-  const char* args = *close ? close + 1 : close;
+  // The expressions follow the text, after blanks and one ',' as the channel formats read them.
+  const char* args = skipblanks(*close ? close + 1 : close);
+  if (*args == ',') args = skipblanks(args + 1);
   std::string out;
   auto flush = [&]() {
     if (!out.empty()) putstrings({out});

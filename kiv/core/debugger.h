@@ -30,6 +30,7 @@ namespace kiv {
 
 // Kinds of debug records: the type byte of the container's debug entries.
 enum RecordKind : std::uint8_t {
+  rkcall = 0x00,  // the compiler's frame and call records, for the linker
   rkentry = 0x01,
   rktable = 0x02,
   rkquit = 0x04,
@@ -42,6 +43,10 @@ enum RecordKind : std::uint8_t {
 };
 // Kinds that are not code: table, function end, file marker.
 constexpr std::uint8_t noncodekinds = 0x52;
+// A code record: none of those kinds, and not a call record, which stays in the list (it keeps
+// its place for the extensions that walk it) but marks no code: it sits at a function's start
+// and at every return address after a call.
+inline bool iscoderecord(std::uint8_t kind) { return kind != rkcall && (kind & noncodekinds) == 0; }
 
 // Flags of a debug record.
 enum RecordFlag : std::uint8_t { rfplusline = 0x40 };
@@ -275,8 +280,9 @@ struct PosSpec {
   enum class Kind { none, number, address, source, name } kind = Kind::none;
   std::string file, function, name, text;
   std::uint32_t value = 0;
-  int line = 0, column = -1, endline = 0;
+  int line = 0, column = -1, endline = 0, endcolumn = -1;
   bool hasline = false;
+  int colon = -1;  // where the colon of the colon form stands in `text`; -1 without one
 };
 
 // A monitor: an expression shown after every stop, with its display-format letter.
@@ -430,6 +436,7 @@ class Debugger {
 
   char progformat = 0;
   std::string progname;
+  std::string loadname;  // the file name that the load in progress was given (load callbacks)
   bool loadcode = true;
   bool loadcancel = false;
   std::vector<std::uint32_t> sectionbase;
@@ -658,7 +665,7 @@ class Debugger {
   const char* cmdstatus(const char* p, int);
   const char* startrun(const char* p, const RunMode& mode);
   const char* runtarget(const char* text);
-  bool placebreak(const PosSpec& spec);
+  bool placebreak(const PosSpec& spec, const char* start, const char*& cursor);
   void traceline(const DebugRecord* record);
   DebugRecord* steprecat(std::uint16_t address);
   std::optional<bool> beginrun();
@@ -668,7 +675,10 @@ class Debugger {
   void traceinstruction(std::uint16_t address);
   void refreshdata();
   void resetrunmode();
-  const EventRecord* checkevents(bool attheturn);
+  EventRecord* testevents();
+  DebugRecord* exactlineat(std::uint16_t pc);
+  const EventRecord* reportevent(EventRecord& e);
+  const EventRecord* turnevent();
   EventRecord& addevent(std::uint16_t address, bool watch, bool temporary);
   void rmtempevents();
   void rmevents();
@@ -738,6 +748,7 @@ class Debugger {
   void restoremonitors();
   bool matchposition(const EventRecord& e, const DebugRecord& at) const;
   std::string positiontext(const EventRecord& e) const;
+  static std::string addresstext(std::uint16_t address);  // an address event's position
   std::string commandposition(const EventRecord& e) const;  // as `break` would read it
   void printevent(const EventRecord& e);
   void listevents(bool watch);

@@ -5,7 +5,7 @@
 // position ('t'), a change of a variable's bytes ('d'), or a data access ('A', 'R', 'W').
 // The list stays in ascending number; a new event takes the smallest free number. Creating an
 // event at a place that already has one of the same kind updates that one. The hit test, which
-// counts passes, runs blocks and prints hits, is run control's (`checkevents`, runctl.cpp).
+// counts passes, runs blocks and prints hits, is run control's (`testevents`, runctl.cpp).
 #include <algorithm>
 #include <cstring>
 
@@ -168,9 +168,11 @@ bool D::matchposition(const EventRecord& e, const DebugRecord& at) const {
   return true;
 }
 
+std::string D::addresstext(std::uint16_t address) { return " at absolute address: " + hexstrpad(address); }
+
 std::string D::positiontext(const EventRecord& e) const {
   switch (e.subkind) {
-    case 'a': return " at absolute address: " + hexstrpad(e.address);
+    case 'a': return addresstext(e.address);
     case 's': return " at: " + e.text + " (" + hexstr(e.address) + ")";
     case 'l': return " " + e.text + " (" + hexstr(e.address) + ")";
     case 't': {

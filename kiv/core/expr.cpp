@@ -164,7 +164,8 @@ class Evaluator {
     tokstart = p;
     if (error) return Tok::end;
     char ch = *p;
-    if (ch == '\0' || ch == '"' || ch == ',' || ch == ';' || ch == '?' || ch == '{') return Tok::end;
+    // A '}' too: the end of a command block, whose last command may end in an expression.
+    if (ch == '\0' || ch == '"' || ch == ',' || ch == ';' || ch == '?' || ch == '{' || ch == '}') return Tok::end;
     if (ch == '=' && p[1] != '=' && d.assignends) return Tok::end;
     if (std::isdigit(static_cast<unsigned char>(ch))) return number();
     if (ch == '\'') {
@@ -995,13 +996,12 @@ void Debugger::varresult(ExprResult& r, const VarRecord& v, const FrameRecord* f
       break;
     case 4: case 12:
       break;
-    case 7:
+    // The last argument comes in X:A (class 15: of a function whose frame is static) and is
+    // stored in the frame by the code before the function's locals record: until the frame
+    // reaches that record its value is the register's.
+    case 7: case 15:
       r.value = frame && frame->haslocals ? inframe() : address();
-      r.kind = frame && frame->haslocals ? rkmemory : 7;
-      break;
-    case 15:
-      r.value = inframe();
-      r.kind = rkmemory;
+      r.kind = frame && frame->haslocals ? std::uint8_t{rkmemory} : v.cls;
       break;
     case 5:
       if (frame && frame->haslocals) {

@@ -131,7 +131,7 @@ struct Script {
     if (startswith(p, "return")) return end();
     const char* q = next(d.execcmd(p, announce));
     if (d.quitflag) return end();
-    if (*q == '\0') return q;
+    if (*q == '\0' || *q == '}') return q;  // the last command of a braced block ends at its '}'
     if (*q == ';') return q + 1;
     d.puterror({msgtext(msgmissing), "';': ", q, "\n"});
     return q;

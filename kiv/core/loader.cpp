@@ -102,6 +102,7 @@ bool Debugger::loadnamed(const std::string& name, const std::optional<std::strin
     return false;
   }
   loadcancel = false;
+  loadname = name;
   rmposblock(-1);
   monitors.clear();
   rmevent(-1, false);

@@ -45,6 +45,7 @@ PosSpec Debugger::analyzespec(const char*& p) {
   std::string text(start, e);
   p = e;
   spec.text = text;
+  spec.colon = colon ? static_cast<int>(colon - start) : -1;
   auto framefunction = [&]() { return curframe && curframe->func ? curframe->func->name : std::string(); };
   if (text.empty() && !(p[0] == '(' && p[1] == ')')) return spec;
   if (!colon) {
@@ -85,6 +86,7 @@ PosSpec Debugger::analyzespec(const char*& p) {
     spec.line = line;
     spec.column = column;
     spec.endline = endline;
+    spec.endcolumn = endcolumn;
     spec.hasline = true;
     if (spec.file.empty() && spec.function.empty() && curframe && curframe->func && curframe->func->file)
       spec.file = curframe->func->file->name;

@@ -24,7 +24,9 @@ constexpr int tabwidth = 4;
 constexpr std::size_t maxpath = 127;
 
 bool linekind(std::uint8_t kind) { return kind == rkline || kind == rkfuncstart; }
-bool passedover(std::uint8_t kind) { return kind == rkentry || kind == rktable || kind == rkfile; }
+// Records that own no code for the profile: the call records too, which sit at the return
+// address of a call, inside the line that goes on there.
+bool passedover(std::uint8_t kind) { return kind == rkentry || kind == rktable || kind == rkfile || kind == rkcall; }
 
 // Whether a function is of the main context, by itself and by its file.
 bool mainfunc(const FuncRecord* fn) { return fn && fn->context == 0 && (!fn->file || fn->file->context == 0); }
@@ -175,9 +177,10 @@ DebugRecord* Debugger::linerecat(std::uint32_t address) {
 DebugRecord* Debugger::funcrecat(std::uint32_t address) {
   if (address >= recordat.size()) return nullptr;
   for (RecordIt r = recordat[address]; r != debugrecs.end() && r->loc == address; ++r) {
-    if ((r->kind & noncodekinds) == 0) return &*r;
+    if (iscoderecord(r->kind)) return &*r;
     if (r->kind == rkfuncend) {
       RecordIt n = std::next(r);
+      while (n != debugrecs.end() && n->loc == address && n->kind == rkcall) ++n;
       if (n != debugrecs.end() && n->loc == address) return &*n;
     }
   }
@@ -429,19 +432,25 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
     if (r == debugrecs.end()) continue;
     match = r;
     // The statement: from the record's line to the end of the run of records of that line.
-    RecordIt nx = std::next(r);
-    while (nx != debugrecs.end() && (nx->kind == rkentry || nx->kind == rkquit || nx->line == r->line)) ++nx;
+    // Call records mark no code: the line goes on after the call they follow.
+    auto following = [&](RecordIt x) {
+      do ++x;
+      while (x != debugrecs.end() && x->kind == rkcall);
+      return x;
+    };
+    RecordIt nx = following(r);
+    while (nx != debugrecs.end() && (nx->kind == rkentry || nx->kind == rkquit || nx->line == r->line)) nx = following(nx);
     if (nx == debugrecs.end()) break;
     int stmtend = r->line;
     for (int k = n + 1; k <= stmtend && k <= end; ++k)
       putstrings({std::to_string(k), "  ", lines[static_cast<std::size_t>(k - 1)], "\n"});
     core.mem.accesson = false;
     core.quietlisting = true;
-    for (RecordIt c = r; c != nx; ++c) {
+    for (RecordIt c = r; c != nx; c = following(c)) {
       if (c != r) putstrings({"\n"});
-      std::string command = "e " + std::to_string(c->loc) + " , " + std::to_string(std::next(c)->loc);
+      std::string command = "e " + std::to_string(c->loc) + " , " + std::to_string(following(c)->loc);
       low.corecmd(command.c_str(), true);
-      if (std::next(c) == nx) break;
+      if (following(c) == nx) break;
     }
     core.quietlisting = false;
     match = nx;

@@ -90,7 +90,9 @@ const char* Debugger::startrun(const char* p, const RunMode& m) {
   goflag = m.goflag;
   services.setrunningstate(true, m.go);
   instrmode = m.instr == RunMode::Instr::on || (m.instr == RunMode::Instr::withoutdebug && debugrecs.empty());
-  overflag = m.over == RunMode::Over::atline && islineaddr(getpc(core));
+  // Over a call only from the start of a line: in the middle of one (after `istep`) these
+  // commands step, into the call that comes.
+  overflag = m.over == RunMode::Over::atline && exactlineat(getpc(core));
   if (m.depth == RunMode::Depth::zero || (m.depth == RunMode::Depth::zeroifnodebug && debugrecs.empty())) calldepth = 0;
   if (m.depth == RunMode::Depth::one) calldepth = 1;
   bool keep = runnest != 0 && stepmode;
@@ -115,8 +117,8 @@ const char* Debugger::cmdfinish(const char* p, int) { return startrun(p, modefin
 const char* Debugger::cmdtgo(const char* p, int) { return startrun(p, modetgo); }
 const char* Debugger::cmdtigo(const char* p, int) { return startrun(p, modetigo); }
 
-// The second thread of the export layer does not exist yet: `start` runs `go` here.
-const char* Debugger::cmdstart(const char* p, int) { return cmdgo(p, 1); }
+// `go` on a thread of its own where the GUI has one (the export StartTargetCode's), else here.
+const char* Debugger::cmdstart(const char* p, int) { return services.startgo() ? p : cmdgo(p, 1); }
 
 const char* Debugger::cmdstop(const char* p, int) {
   stopflag = true;
@@ -208,16 +210,11 @@ void Debugger::rmevents() {
 
 // The event test after an instruction: a data event that the instruction's last access hit
 // (consumed here, so it is reported once), else the events at the new PC in list order. A
-// passing test counts down the event's passes; the last one is a hit. A watch event counts
-// its hits, runs its block and lets the run go on; a stopping event becomes the pending hit
-// that the run's turn reads (`attheturn`).
-const EventRecord* Debugger::checkevents(bool attheturn) {
+// passing test counts down the event's passes; the last one is a hit, which is returned. Its
+// report and block wait for `reportevent`, which the loops call once the frames follow the
+// record at the PC: a block reads the variables of the function just entered.
+EventRecord* Debugger::testevents() {
   services.markstructurewindows();
-  if (attheturn) {
-    const EventRecord* hit = pendinghit;
-    pendinghit = nullptr;
-    return hit;
-  }
   std::uint16_t pc = getpc(core);
   if (!eventsdue(*this, entryat(*this, pc))) return nullptr;
   if (core.lastdatahit) {
@@ -225,20 +222,9 @@ const EventRecord* Debugger::checkevents(bool attheturn) {
     for (EventRecord& e : events)
       if (&e == core.lastdatahit) hit = &e;
     core.lastdatahit = nullptr;
-    if (hit && hit->on) {
-      if (!stepmode || hit->watch) {
-        auto text = std::find_if(hittexts.begin(), hittexts.end(), [&](const auto& t) { return t.first == hit; });
-        if (text != hittexts.end())
-          putstrings({text->second});
-        else
-          putstrings({hittext(*hit)});
-      }
-      return runevent(*hit);
-    }
+    if (hit && hit->on) return hit;
   }
-  DebugRecord* line = nullptr;
-  if (islineaddr(pc))
-    if (DebugRecord* r = linerecat(pc); r && r->loc == pc) line = r;
+  DebugRecord* line = exactlineat(pc);
   for (EventRecord& e : events) {
     if (!e.on || e.kind != 'B') continue;
     bool pass = false;
@@ -265,17 +251,47 @@ const EventRecord* Debugger::checkevents(bool attheturn) {
       continue;
     }
     e.left = e.count;
-    if (!e.temporary && !stepmode) {
-      if (e.subkind == 'd') {
-        std::string where = line && line->func ? line->func->name + "():" + std::to_string(line->line) : "????";
-        putstrings({e.text, msgtext(70), " ", where, "\n"});
-      } else if (!e.watch) {
-        putstrings({"***** breakpoint", positiontext(e), "\n"});
-      }
-    }
-    return runevent(e);
+    return &e;
   }
   return nullptr;
+}
+
+// The line or function start record exactly at an address, where events that test lines look.
+DebugRecord* Debugger::exactlineat(std::uint16_t pc) {
+  if (!islineaddr(pc)) return nullptr;
+  DebugRecord* r = linerecat(pc);
+  return r && r->loc == pc ? r : nullptr;
+}
+
+// The hit of an event that `testevents` returned: its line in a free run (nothing is printed
+// while stepping, but for a data watchpoint), then its block (`runevent`). The stopping event,
+// or none for a watchpoint.
+const EventRecord* Debugger::reportevent(EventRecord& e) {
+  if (e.kind == 'D') {
+    if (!stepmode || e.watch) {
+      auto text = std::find_if(hittexts.begin(), hittexts.end(), [&](const auto& t) { return t.first == &e; });
+      putstrings({text != hittexts.end() ? text->second : hittext(e)});
+    }
+  } else if (!e.temporary && !stepmode) {
+    if (e.subkind == 'd') {
+      DebugRecord* line = exactlineat(getpc(core));
+      std::string where = line && line->func ? line->func->name + "():" + std::to_string(line->line) : "????";
+      putstrings({e.text, msgtext(70), " ", where, "\n"});
+    } else if (!e.watch) {
+      // A symbol's event shows the address it stands at, as an address event does.
+      putstrings({"***** breakpoint", e.subkind == 's' ? addresstext(e.address) : positiontext(e), "\n"});
+    }
+  }
+  return runevent(e);
+}
+
+// The stopping event of the last turn, taken once. The structure windows apply their removal
+// policy first, as at every event test.
+const EventRecord* Debugger::turnevent() {
+  services.markstructurewindows();
+  const EventRecord* hit = pendinghit;
+  pendinghit = nullptr;
+  return hit;
 }
 
 // A hit: the event's block runs (not recorded; temporary events stay while a watchpoint's
@@ -303,8 +319,9 @@ const EventRecord* Debugger::runevent(EventRecord& e) {
 
 // ---- the run driver --------------------------------------------------------------------------
 
-// The temporary break of a run argument; false (after the message) when it has no address.
-bool Debugger::placebreak(const PosSpec& spec) {
+// The temporary event of a run argument; false (after the message) when it names no place.
+// An expression is read again from the argument's start, and the cursor moves past it.
+bool Debugger::placebreak(const PosSpec& spec, const char* start, const char*& cursor) {
   std::optional<std::uint32_t> address;
   if (spec.kind == PosSpec::Kind::address) {
     address = spec.value;
@@ -335,17 +352,26 @@ bool Debugger::placebreak(const PosSpec& spec) {
       return false;
     }
   } else {
-    // Any other argument is an expression whose value is the address.
-    const char* q = spec.text.c_str();
+    // Any other argument is an expression: a program symbol or a label breaks at its address,
+    // a function's name at its start, and a variable makes the run stop where its value has
+    // changed (at a line, as a value event tests). A plain value names nothing.
+    const char* q = start;
     int error = 0;
     std::unique_ptr<ExprResult> r = xexpr(q, error, true);
-    if (!error && *skipblanks(q) == '\0' && !r->isfloat()) {
-      address = static_cast<std::uint32_t>(r->data.integer);
-    } else if (const SymbolRecord* s = core.syms.rensym("_" + spec.name)) {
-      address = s->value;
-    } else {
-      puterror({msgtext(msgillegalbreak), ": ", spec.text, "\n"});
+    bool function = !error && r->kind == rkvalue && topderivation(r->type) == dvpointer &&
+                    topderivation(derivedfrom(r->type)) == dvfunction;
+    if (!error && r->kind == rkvalue && !function) error = msgillegalbreak;
+    if (error) {
+      puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ";\n")), "\n"});
       return false;
+    }
+    cursor = q;
+    if (r->kind == rksymbol || r->kind == rklabel18 || function) {
+      address = r->value;
+    } else {
+      EventRecord& e = makevarevent(*r, false, 1);
+      e.temporary = true;
+      return true;
     }
   }
   addevent(static_cast<std::uint16_t>(*address), false, true);
@@ -355,14 +381,15 @@ bool Debugger::placebreak(const PosSpec& spec) {
 const char* Debugger::runtarget(const char* text) {
   const char* p = text;
   PosSpec spec = analyzespec(p);
+  const char* start = skipblanks(text);
   if (spec.kind == PosSpec::Kind::none) {
     if (runnest == 0) runcount = stepmode ? 1 : unlimited;
   } else if (spec.kind == PosSpec::Kind::number) {
     goflag = false;
     runcount = spec.value;
-  } else if (!placebreak(spec)) {
+  } else if (!placebreak(spec, start, p)) {
     services.setrunningstate(false, false);
-    return p;
+    return cmdend(p);
   }
   stopflag = false;
   if (FrameRecord* top = frametop(); top && top->func->activity == 0 && stepmode) top->func->activity = 2;
@@ -398,19 +425,24 @@ const char* Debugger::runtarget(const char* text) {
       record = entryline;
       entryline = nullptr;
       setlinerange(record);
-      if (instrmode) runinstr();
+      if (instrmode)
+        runinstr();
+      else if (tracesrc)
+        traceline(record);  // a function's first line at its start: reached without a run
     } else {
       record = instrmode ? runinstr() : runsource();
     }
-    const EventRecord* event = checkevents(true);
+    const EventRecord* event = turnevent();
     if (event || (instrmode && !stepmode)) {
       if (runnest == 1) break;
       services.statustext(StatusField::left, stepmode ? "Stepping" : "Running");
       runnest = 1;
       continue;
     }
-    if ((overflag && calldepth > 0) ||
-        (record && !record->funcname.empty() && record->func && record->func->activity == 0)) {
+    // Steps do not stop in C functions that are off: any record of theirs, their end too
+    // (whose text names no function), gives the step back.
+    const FuncRecord* fn = record ? record->func : nullptr;
+    if ((overflag && calldepth > 0) || (fn && fn->activity == 0 && !fn->name.empty() && fn->name != ".")) {
       ++runcount;
     } else if (stepmode && runcount > 0) {
       if (services.windowshown(GuiWindow::registers) && !instrmode) refreshregs();
@@ -469,8 +501,14 @@ DebugRecord* Debugger::steprecat(std::uint16_t address) {
   return address < addrindex.size() ? addrindex[address].step : nullptr;
 }
 
-// The source line of a record reached, for the traces.
+// The source line of the code record that starts the code at an address, for the traces. A
+// function's locals record, which the compiler puts at its first line, is passed over.
 void Debugger::traceline(const DebugRecord* record) {
+  if (record && record->kind == rkentry) {
+    RecordIt r = iteratorof(record);
+    while (r != debugrecs.end() && r->loc == record->loc && (r->kind == rkentry || !iscoderecord(r->kind))) ++r;
+    record = r != debugrecs.end() && r->loc == record->loc ? &*r : nullptr;
+  }
   if (!record || (record->kind != rkline && record->kind != rkfuncstart)) return;
   std::optional<std::string> text = getsrcline(record->text, record->line);
   putstrings({"    ", text ? *text : std::string(), "\n"});
@@ -702,27 +740,35 @@ DebugRecord* Debugger::runsource() {
       record = at->step;
       break;
     }
-    const EventRecord* event = nullptr;
+    EventRecord* hit = nullptr;
     if (eventsdue(*this, *at)) {
       flushtiming();  // an event's block may read the timing
-      event = checkevents(false);
+      hit = testevents();
     }
-    if (event || stopflag) {
-      DebugRecord* atline = islineaddr(pc) ? linerecat(pc) : nullptr;
-      record = atline && atline->loc == pc ? atline : nullptr;
+    // A hit's report and block come once the frames follow the record at the PC.
+    if (hit && hit->watch && !stopflag) {
+      bool stops = stopsat(*at);
+      reportevent(*hit);
+      if (stops) {
+        record = at->step;
+        break;
+      }
+      continue;
+    }
+    if (hit || stopflag) {
+      // The frames follow every record at the PC, from the first (a locals record may come
+      // before the line record there).
+      record = exactlineat(pc);
+      if (record) enterframe(at->step ? at->step : record);
+      if (hit) reportevent(*hit);
       if (!record) {
         instrmode = true;
         break;
       }
-      int stops = enterframe(record);
-      if (event || stopflag) {
-        // The run ends on this line, which the frame now shows: a function entered here has
-        // no first line left to settle, and the next step goes on from here.
-        entryline = nullptr;
-        break;
-      }
-      if (stops) break;
-      continue;
+      // The run ends on this line, which the frame now shows: a function entered here has
+      // no first line left to settle, and the next step goes on from here.
+      entryline = nullptr;
+      break;
     }
     if (stopsat(*at)) {
       record = at->step;
@@ -747,7 +793,7 @@ DebugRecord* Debugger::runinstr() {
   executeone(firstafterexit, entryat(*this, core.regs.pc));
   flushtiming();
   std::uint16_t pc = core.regs.pc;
-  checkevents(false);
+  EventRecord* hit = testevents();
   noline = !islineaddr(pc);
   core.mem.accesson = false;
   services.runpump();
@@ -770,7 +816,7 @@ DebugRecord* Debugger::runinstr() {
       if (r->kind == rkfuncend && !end) end = &*r;
     }
     if (start || line) {
-      enterframe(start ? start : line);
+      enterframe(record);
     } else if (!end) {
       enterframe(record);
       if (record->func && record->func->activity == 0) record->func->activity = 2;
@@ -780,6 +826,7 @@ DebugRecord* Debugger::runinstr() {
       pendingend = end;
     }
   }
+  if (hit) reportevent(*hit);
   elapsed = getcycles(core, 0) - runstart;
   if (services.windowshown(GuiWindow::registers)) refreshregs();
   curframe = frametop();

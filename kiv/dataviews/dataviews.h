@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "kiv/base/services.h"
 #include "kiv/core/expr.h"
 
 namespace kiv::gui {
@@ -43,9 +46,11 @@ void closevariablewindows(gui::Shell& s);
 void refreshbrowsers(gui::Shell& s);
 // The Monitors pane inside a MONHOST host.
 HWND createmonitorspane(gui::Shell& s, HWND host);
-// A data memory window of its own host at a start address, with its unit, format and
-// character column; null when the layout or the window cannot be made.
-HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title);
+// A data memory window of its own host at a start address, with its unit, format,
+// character column and bytes per line (0: the format's own); null when the layout or the
+// window cannot be made.
+HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
+                    int bytesperline = 0);
 // A code memory window of its own host at a start address.
 HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title);
 // The Memory item's configuration dialog (no word: a code or a data window), or the address
@@ -55,8 +60,19 @@ HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler);
 // The disassembly's Dump: the code from one address to another written as a code dump to a
 // file chosen in the save dialog, which asks for the range too. Refused while the target runs.
 void dumpcode(gui::Shell& s, std::uint32_t start, std::uint32_t end);
+// The memory windows as sessions keep them: each one's host with its kind, start, line,
+// unit, format and character column.
+std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(gui::Shell& s);
+// Every memory window closes (a session restores its own).
+void closememorywindows(gui::Shell& s);
+// A memory window as a session names it, with a title; its host, or null when it cannot be
+// made. A data window whose saved line does not suit its unit takes its format's line.
+HWND openmemorywindow(gui::Shell& s, const MemoryWindowSpec& spec, const std::string& title);
 // Every memory window marks what changed since its last full repaint.
 void refreshmemorywindows(gui::Shell& s);
+// The code (or data) memory windows redrawn: in full (the change marks start again), or in
+// place.
+void memoryupdate(gui::Shell& s, bool code, bool full);
 // Every memory window repainted in full (after a load, a fill or a memory command): the
 // change marks start again from what memory holds now.
 void memoryrepaint(gui::Shell& s);

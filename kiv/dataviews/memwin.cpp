@@ -105,11 +105,14 @@ std::vector<std::string> build(MemoryPane& r) {
     r.addresses.push_back(a);
     highlight(r);
   } else {
-    r.refs.resize(static_cast<std::size_t>(r.lines * r.layout.unitsperline));
+    // Lines that a taller window adds take their reference values now; the others keep
+    // theirs, so that a size change (a scroll bar coming or going) hides no change.
+    std::size_t had = r.full ? 0 : r.refs.size(), units = static_cast<std::size_t>(r.layout.unitsperline);
+    r.refs.resize(static_cast<std::size_t>(r.lines) * units);
     for (int i = 0; i < r.lines; ++i) {
-      std::span<std::uint32_t> refs(r.refs.data() + static_cast<std::size_t>(i * r.layout.unitsperline),
-                                    static_cast<std::size_t>(r.layout.unitsperline));
-      lines.push_back(dataline(core, r.layout, lineaddress(r.start, i, r.layout.bytesperline), refs, r.full));
+      std::span<std::uint32_t> refs(r.refs.data() + static_cast<std::size_t>(i) * units, units);
+      bool capture = (static_cast<std::size_t>(i) + 1) * units > had;
+      lines.push_back(dataline(core, r.layout, lineaddress(r.start, i, r.layout.bytesperline), refs, capture));
     }
   }
   r.full = false;
@@ -540,7 +543,6 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   switch (message) {
     case WM_PAINT: paint(pane, *r); return 0;
     case WM_COPYDATA: return views::answerpaintrecord(pane, message, lparam, r->record);
-    case WM_SIZE: r->full = true; break;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
       click(pane, *r, r->hscroll + static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<short>(HIWORD(lparam)) / r->lineheight,
@@ -598,15 +600,20 @@ void eachmemorypane(gui::Shell& s, Act act) {
     if (MemoryPane* r = views::recordof<MemoryPane>(pane)) act(pane, *r);
 }
 
-}  // namespace
-
-HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title) {
-  std::optional<DataLayout> layout = datalayout(bytesperlinefor(format), unitsize, format, ascii);
-  if (!layout) return nullptr;
+HWND opendata(gui::Shell& s, const DataLayout& layout, std::uint32_t start, const std::string& title) {
   auto record = std::make_unique<MemoryPane>();
-  record->layout = *layout;
+  record->layout = layout;
   record->start = start;
   return openmemory(s, std::move(record), title);
+}
+
+}  // namespace
+
+HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
+                    int bytesperline) {
+  std::optional<DataLayout> layout =
+      datalayout(bytesperline > 0 ? bytesperline : bytesperlinefor(format), unitsize, format, ascii);
+  return layout ? opendata(s, *layout, start, title) : nullptr;
 }
 
 HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title) {
@@ -614,6 +621,32 @@ HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title
   record->code = true;
   record->start = start;
   return openmemory(s, std::move(record), title);
+}
+
+std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(gui::Shell& s) {
+  std::vector<std::pair<HWND, MemoryWindowSpec>> windows;
+  eachmemorypane(s, [&](HWND pane, MemoryPane& r) {
+    const DataLayout& l = r.layout;
+    windows.push_back({GetParent(pane), MemoryWindowSpec{r.code, r.start, l.bytesperline, l.ascii, l.unitsize, l.format}});
+  });
+  return windows;
+}
+
+void closememorywindows(gui::Shell& s) {
+  for (const auto& window : memorywindows(s))
+    SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window.first), 0);
+}
+
+HWND openmemorywindow(gui::Shell& s, const MemoryWindowSpec& spec, const std::string& title) {
+  HWND pane = nullptr;
+  if (spec.code) {
+    pane = opencodememory(s, spec.start, title);
+  } else {
+    std::optional<DataLayout> layout = datalayout(spec.bytesperline, spec.unitsize, spec.format, spec.ascii);
+    if (!layout) layout = datalayout(bytesperlinefor(spec.format), spec.unitsize, spec.format, spec.ascii);
+    if (layout) pane = opendata(s, *layout, spec.start, title);
+  }
+  return pane ? GetParent(pane) : nullptr;
 }
 
 HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler) {
@@ -650,6 +683,14 @@ bool framecommand(gui::Shell& s, int id) {
 
 void refreshmemorywindows(gui::Shell& s) {
   eachmemorypane(s, [](HWND pane, MemoryPane&) { redraw(pane); });
+}
+
+void memoryupdate(gui::Shell& s, bool code, bool full) {
+  eachmemorypane(s, [code, full](HWND pane, MemoryPane& r) {
+    if (r.code != code) return;
+    if (full) r.full = true;
+    redraw(pane);
+  });
 }
 
 void memoryrepaint(gui::Shell& s) {

@@ -2,15 +2,17 @@
 // extensions (their facts, Close Extension, Show Calls), the command lines sent to one, and
 // the path editor over a '|'-separated folder list (the extension path, and the source path
 // for the export EditKivPath).
-// Each lists its extensions in a list view under an "Icons" / "List" tab; the default icon
-// stands for every extension. The records come from the manager (model/manager.h).
+// Each lists its extensions in a list view under an "Icons" / "List" tab, each with its own
+// icon or the program's. The records come from the manager (model/manager.h).
 #include <windows.h>
 
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kiv/ext/runtime.h"
@@ -46,10 +48,32 @@ struct LoadedState {
   Runtime* runtime;
 };
 
-// The tab and the list view: tabs "Icons" and "List", one item per record with its
-// description, the record's place in the item data.
+// An image list of the default icon and of each record's own icon (ICONDEF), at one size;
+// each record's image index is where its icon stands (0: the default one).
 template <typename Record>
-void filllist(HWND dialog, const std::vector<Record>& records, std::string (*describe)(const Record&)) {
+HIMAGELIST imagelist(HICON standard, const std::vector<Record>& records, ExtensionRecord& (*recordof)(const Record&),
+                     int size) {
+  HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 1);
+  ImageList_AddIcon(images, standard);
+  for (const Record& r : records) {
+    ExtensionRecord& record = recordof(r);
+    record.imageindex = 0;
+    if (record.icon.empty()) continue;
+    HICON own = CreateIconFromResourceEx(record.icon.data(), static_cast<DWORD>(record.icon.size()), TRUE, 0x00030000,
+                                         size, size, LR_DEFAULTCOLOR);
+    if (!own) continue;
+    record.imageindex = ImageList_AddIcon(images, own);
+    DestroyIcon(own);
+    if (record.imageindex < 0) record.imageindex = 0;
+  }
+  return images;
+}
+
+// The tab and the list view: tabs "Icons" and "List", one item per record with its
+// description and icon, the record's place in the item data.
+template <typename Record>
+void filllist(HWND dialog, Runtime& runtime, const std::vector<Record>& records,
+              ExtensionRecord& (*recordof)(const Record&)) {
   HWND tab = GetDlgItem(dialog, kTab);
   SendMessageA(tab, WM_SETFONT, SendDlgItemMessageA(dialog, kVersion, WM_GETFONT, 0, 0), FALSE);
   const char* tabs[] = {"Icons", "List"};
@@ -60,22 +84,54 @@ void filllist(HWND dialog, const std::vector<Record>& records, std::string (*des
     SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
   }
   HWND list = GetDlgItem(dialog, kList);
-  HIMAGELIST large = ImageList_Create(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), ILC_COLOR | ILC_MASK, 1, 1);
-  HIMAGELIST small = ImageList_Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CXSMICON), ILC_COLOR | ILC_MASK, 1, 1);
-  HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
-  ImageList_AddIcon(large, icon);
-  ImageList_AddIcon(small, icon);
+  HICON standard = LoadIconA(runtime.shell.instance, kivres::kProgramIcon);
+  HIMAGELIST large = imagelist(standard, records, recordof, GetSystemMetrics(SM_CXICON));
+  HIMAGELIST small = imagelist(standard, records, recordof, GetSystemMetrics(SM_CXSMICON));
+  // The list view destroys its image lists with itself.
   SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(large));
   SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small));
   for (std::size_t i = 0; i < records.size(); ++i) {
-    std::string text = describe(records[i]);
+    ExtensionRecord& record = recordof(records[i]);
+    std::string text = record.description;
     LVITEMA item{};
     item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     item.iItem = static_cast<int>(i);
     item.pszText = text.data();
+    item.iImage = record.imageindex;
     item.lParam = static_cast<LPARAM>(i);
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
+}
+
+// The controls right of a list view placed at a fixed pixel rectangle moved right of it when
+// the dialog's units put them over it; the dialog grows to hold the list and the moved
+// controls.
+void roomforlist(HWND dialog, const RECT& list) {
+  constexpr int kGap = 10;
+  int shift = 0;
+  std::vector<std::pair<HWND, RECT>> others;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    int id = GetDlgCtrlID(c);
+    if (id == kList || id == kTab) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    others.push_back({c, r});
+    shift = std::max<int>(shift, list.right + kGap - r.left);
+  }
+  RECT client;
+  GetClientRect(dialog, &client);
+  int right = client.right, bottom = std::max<int>(client.bottom, list.bottom + kGap);
+  for (auto& [c, r] : others) {
+    OffsetRect(&r, shift, 0);
+    MoveWindow(c, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    right = std::max<int>(right, r.right + kGap);
+  }
+  RECT outer, inner;
+  GetWindowRect(dialog, &outer);
+  GetClientRect(dialog, &inner);
+  SetWindowPos(dialog, nullptr, 0, 0, outer.right - outer.left - inner.right + right,
+               outer.bottom - outer.top - inner.bottom + bottom, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 // The item data of the selected item, or -1.
@@ -116,8 +172,8 @@ bool listnotice(HWND dialog, const NMHDR& notice, void (*select)(HWND, LPARAM)) 
   return notice.code == NM_DBLCLK && selected(dialog) >= 0;
 }
 
-std::string describerecord(const std::shared_ptr<ExtensionRecord>& r) { return r->description; }
-std::string describeloaded(const LoadedExtension* const& e) { return e->record->description; }
+ExtensionRecord& recordofavailable(const std::shared_ptr<ExtensionRecord>& r) { return *r; }
+ExtensionRecord& recordofloaded(const LoadedExtension* const& e) { return *e->record; }
 
 INT_PTR CALLBACK availableproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* state = reinterpret_cast<AvailableState*>(GetWindowLongPtrA(dialog, DWLP_USER));
@@ -125,7 +181,7 @@ INT_PTR CALLBACK availableproc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
     case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       state = reinterpret_cast<AvailableState*>(lparam);
-      filllist(dialog, state->records, describerecord);
+      filllist(dialog, *state->runtime, state->records, recordofavailable);
       // The list at 5 % of the width and an eighth of the height, 45 % wide and 72 % high;
       // the tab above it, as wide and a sixteenth of that width high.
       RECT client;
@@ -204,7 +260,7 @@ INT_PTR CALLBACK loadedproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
       state = reinterpret_cast<LoadedState*>(lparam);
       std::vector<const LoadedExtension*> loaded;
       for (const auto& e : state->runtime->extensions.loaded()) loaded.push_back(e.get());
-      filllist(dialog, loaded, describeloaded);
+      filllist(dialog, *state->runtime, loaded, recordofloaded);
       // Item data: the extension itself, so that an item still names it after a removal.
       HWND list = GetDlgItem(dialog, kList);
       for (std::size_t i = 0; i < loaded.size(); ++i) {
@@ -216,6 +272,7 @@ INT_PTR CALLBACK loadedproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
       }
       MoveWindow(list, 10, 52, 320, 268, TRUE);
       MoveWindow(GetDlgItem(dialog, kTab), 10, 30, 320, 22, TRUE);
+      roomforlist(dialog, {10, 30, 330, 320});
       return TRUE;
     }
     case WM_NOTIFY:

@@ -367,3 +367,14 @@ const char* KIVCALL GetKivInstallDir() {
 }
 
 }  // extern "C"
+
+namespace kiv::ext {
+
+// The `start` command's run: StartTargetCode's thread, which nothing waits for.
+bool startgo() {
+  if (!ready()) return false;
+  StartTargetCode();
+  return true;
+}
+
+}  // namespace kiv::ext

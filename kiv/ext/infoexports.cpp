@@ -54,13 +54,14 @@ DebugRecord* recordkind(DebugRecord* record, std::uint8_t kind) {
 
 extern "C" {
 
-// The position specification is read; the extension's record is not filled (the core's
-// position is no C record), only the text position after it is returned.
-const char* KIVCALL AnalyzeString(const char* text, void* spec) {
-  (void)spec;
+// The position specification is read into the caller's record (when it gives one); its
+// texts stay until the next analysis. The result is the text position after it.
+const char* KIVCALL AnalyzeString(const char* text, kiv::ext::PosSpecRecord* record) {
   if (!dbg() || !text) return text;
   const char* cursor = text;
-  dbg()->analyzespec(cursor);
+  kiv::PosSpec spec = dbg()->analyzespec(cursor);
+  static kiv::ext::SpecTexts texts;
+  if (record) kiv::ext::fillspec(spec, *record, texts);
   return cursor;
 }
 DebugRecord* KIVCALL CheckDebugSymbol(std::uint32_t address) {

@@ -45,14 +45,23 @@ class WinExtensionHost : public ExtensionHost {
   void* load(const std::string& path) override { return loadbypath(path); }
   void unload(void* module) override { FreeLibrary(static_cast<HMODULE>(module)); }
   AnyFunction entry(void* module, const char* name) override { return procof(module, name); }
+  // The image of the icon ICONDEF: the resource itself, or, when it is an icon group (as a
+  // resource script's ICON statement makes it), the group's image of the standard icon
+  // size; a copy that outlives the module.
   std::vector<unsigned char> icon(void* module) override {
     HMODULE m = static_cast<HMODULE>(module);
-    HRSRC found = FindResourceA(m, "ICONDEF", MAKEINTRESOURCEA(3));  // RT_ICON
-    if (!found) found = FindResourceA(m, "ICONDEF", MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
-    HGLOBAL data = found ? LoadResource(m, found) : nullptr;
-    const auto* bytes = data ? static_cast<const unsigned char*>(LockResource(data)) : nullptr;
-    if (!bytes) return {};
-    return {bytes, bytes + SizeofResource(m, found)};
+    auto bytesof = [m](HRSRC found) -> std::vector<unsigned char> {
+      HGLOBAL data = found ? LoadResource(m, found) : nullptr;
+      const auto* bytes = data ? static_cast<const unsigned char*>(LockResource(data)) : nullptr;
+      if (!bytes) return {};
+      return {bytes, bytes + SizeofResource(m, found)};
+    };
+    if (HRSRC image = FindResourceA(m, "ICONDEF", MAKEINTRESOURCEA(3))) return bytesof(image);  // RT_ICON
+    std::vector<unsigned char> group = bytesof(FindResourceA(m, "ICONDEF", MAKEINTRESOURCEA(14)));  // RT_GROUP_ICON
+    if (group.empty()) return {};
+    int id = LookupIconIdFromDirectoryEx(group.data(), TRUE, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                         LR_DEFAULTCOLOR);
+    return id ? bytesof(FindResourceA(m, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3))) : std::vector<unsigned char>{};
   }
   void status(std::string_view text) override {
     if (shell.dbg) shell.services.statustext(StatusField::left, text);

@@ -38,5 +38,8 @@ void afterrunstate(bool running);
 bool keeperror(std::string_view text);
 // The frame's menu commands of the extension interface; true when the id was one of them.
 bool menucommand(int id);
+// The go command on a thread of its own, as the export StartTargetCode runs it (nothing while
+// the target runs); false before the interface is set up.
+bool startgo();
 
 }  // namespace kiv::ext

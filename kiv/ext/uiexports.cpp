@@ -112,8 +112,8 @@ HMENU KIVCALL GetVariablePopupMenu() { return ready() ? shell().popupsubs[9] : n
 const char* KIVCALL GetINIFileName() { return "KIVS05.INI"; }
 
 HFONT KIVCALL GetKivFontObject() { return ready() ? shell().fontof(kiv::shell::FontKind::browser) : nullptr; }
-// The font chooser keeps no text colour of its own: the view windows' text is black.
-std::uint32_t KIVCALL GetKivTextColor() { return RGB(0, 0, 0); }
+// The colour last chosen with the source, browser or all fonts; black before.
+std::uint32_t KIVCALL GetKivTextColor() { return ready() ? shell().viewtextcolour : RGB(0, 0, 0); }
 int KIVCALL GetKivTabWidth() { return 4; }
 // Only the index's low byte counts; one past the table gives entry 1.
 std::uint32_t KIVCALL GetKivColor(std::uint32_t index) {
@@ -190,11 +190,9 @@ void KIVCALL RegistersDisplay(int show) {
 void KIVCALL StackDisplay(int show) {
   display(CM_SHOWSTACK, show != 0, [] { shell().services.request(kiv::GuiRequest::selectstackframe, 0); });
 }
-// The project browser follows its menu item's check mark.
+// The project browser shown or hidden when its state differs.
 void KIVCALL ApplicationTreeDisplay(int show) {
-  if (!ready()) return;
-  bool shown = GetMenuState(GetMenu(shell().frame), CM_PROJECTTREE, MF_BYCOMMAND) & MF_CHECKED;
-  if (shown != (show != 0)) kiv::views::toggleproject(shell());
+  if (ready()) kiv::views::showproject(shell(), show != 0);
 }
 
 std::uint32_t KIVCALL BrowseFile(const char* file, int line) {
@@ -229,9 +227,9 @@ std::uint32_t KIVCALL CreateMemoryCodeBrowser(const char* title, std::uint32_t s
 }
 std::uint32_t KIVCALL CreateMemoryDataBrowser(const char* title, std::uint32_t start, int bytesperline, int unitsize,
                                               int format, int ascii) {
-  (void)bytesperline;
   if (!ready()) return 0;
-  return handle(kiv::dataviews::opendatamemory(shell(), start & 0xFFFF, unitsize, format, ascii != 0, title ? title : ""));
+  return handle(kiv::dataviews::opendatamemory(shell(), start & 0xFFFF, unitsize, format, ascii != 0, title ? title : "",
+                                               bytesperline));
 }
 // The window, then its host frame through the MDI client.
 void KIVCALL DeleteMemoryBrowser(std::uint32_t view) {
@@ -244,11 +242,12 @@ void KIVCALL DeleteMemoryBrowser(std::uint32_t view) {
 void KIVCALL DeleteFileBrowser(std::uint32_t view) { DeleteMemoryBrowser(view); }
 void KIVCALL DeleteFunctionBrowser(std::uint32_t view) { DeleteMemoryBrowser(view); }
 void KIVCALL DeleteSourceBrowser(std::uint32_t view) { DeleteMemoryBrowser(view); }
+// Every code (data) memory window repainted in full.
 void KIVCALL UpdateCodeMemoryWindows() {
-  if (ready()) kiv::dataviews::refreshmemorywindows(shell());
+  if (ready()) kiv::dataviews::memoryupdate(shell(), true, true);
 }
 void KIVCALL UpdateDataMemoryWindows() {
-  if (ready()) kiv::dataviews::refreshmemorywindows(shell());
+  if (ready()) kiv::dataviews::memoryupdate(shell(), false, true);
 }
 
 }  // extern "C"

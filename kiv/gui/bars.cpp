@@ -88,7 +88,6 @@ void Shell::toolbarshow(bool on) {
   // A bar made before the frame has its size measures nothing; it then takes the usual height.
   toolbarheight = r.bottom - r.top > 0 ? r.bottom - r.top : shell::kToolBarHeight;
   framerelayout(true);
-  placebars();
   ShowWindow(toolbar, SW_SHOW);
   toolbarrunstate(runningflag);
   for (int id : {CM_SHOWCOMMAND, CM_SHOWREGISTERS, CM_SHOWDISASSEMBLY, CM_SHOWSTACK, CM_SHOWLOCALS, CM_SHOWGLOBALS,

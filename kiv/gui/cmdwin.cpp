@@ -87,7 +87,7 @@ HWND Shell::cmdwindowshow(bool show) {
   commandshown = true;
   checkitem(CM_SHOWCOMMAND, true);
   cmdwinoutput(shell::kPrompt);
-  promptcolumn = shell::kPromptColumn;
+  promptcolumn = promptstart = shell::kPromptColumn;
   return cmdwindow;
 }
 
@@ -118,6 +118,14 @@ void Shell::outputsink(std::string_view text) {
 }
 
 void Shell::cmdenter(HWND edit, bool typed) {
+  if (console.waiting && typed) {
+    // The answer to the console prompt: what was typed after the prompt.
+    std::string line = lastline(edit);
+    console.answer = line.size() > promptstart ? line.substr(promptstart) : std::string();
+    console.waiting = false;
+    append(edit, "\r\n");
+    return;
+  }
   std::string text = shell::commandFromLine(lastline(edit));
   append(edit, "\r\n");
   if (!typed) return;
@@ -133,7 +141,58 @@ void Shell::cmdenter(HWND edit, bool typed) {
   SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
   SetFocus(cmdedit);
   cmdwinoutput(shell::kPrompt);
-  promptcolumn = shell::kPromptColumn;
+  promptcolumn = promptstart = shell::kPromptColumn;
+}
+
+// The core asks for a line (the '?' of an expression, `updat ... = ?`, `pause`): the prompt
+// goes on a line of its own in the command window, opened when closed, and the line typed
+// after it is the answer. The messages go on meanwhile, so the windows stay live; commands
+// that would run the target only beep, like during a run, and Esc gives no answer. A run on
+// the extensions' second thread waits while the GUI thread takes the typing.
+std::optional<std::string> Shell::consoleline(std::string_view prompt) {
+  if (!frame || console.waiting) return std::nullopt;
+  bool guithread = GetWindowThreadProcessId(frame, nullptr) == GetCurrentThreadId();
+  if (!cmdwindow) SendMessageA(frame, WM_COMMAND, CM_SHOWCOMMAND, 0);
+  if (!cmdedit) return std::nullopt;
+  std::string shown(prompt);
+  if (!shown.empty() && shown.back() != ' ') shown += "> ";
+  if (!lastline(cmdedit).empty()) cmdwinoutput("\n");
+  cmdwinoutput(shown);
+  SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
+  if (guithread) SetFocus(cmdedit);
+  std::size_t savedstart = promptstart;
+  promptcolumn = promptstart = shown.size();
+  console.answer.reset();
+  console.waiting = true;
+  while (console.waiting) {
+    if (!guithread) {
+      Sleep(10);
+      continue;
+    }
+    MSG msg;
+    if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop, once the command ends
+      console.waiting = false;
+      break;
+    }
+    if (client && TranslateMDISysAccel(client, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  promptstart = savedstart;
+  // The status bar said what was awaited; it rests again (a run says so itself).
+  if (!runningflag && dbg) {
+    services.statustext(StatusField::left, "Command");
+    services.statustext(StatusField::right, "");
+  }
+  return console.answer;
+}
+
+void Shell::consolecancel() {
+  if (!console.waiting) return;
+  console.answer.reset();
+  console.waiting = false;
+  if (cmdedit) append(cmdedit, "\r\n");
 }
 
 void Shell::showhistory(HWND edit, const std::string& entry) {
@@ -143,6 +202,7 @@ void Shell::showhistory(HWND edit, const std::string& entry) {
   std::string line = shell::kPrompt + entry;
   SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
   promptcolumn = entry.size() + shell::kPromptColumn;
+  promptstart = shell::kPromptColumn;
 }
 
 LRESULT CALLBACK Shell::cmdeditproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -169,7 +229,7 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
           return 0;
         case VK_LEFT:
           if (message == WM_KEYUP) break;
-          if (promptcolumn <= shell::kPromptColumn) {
+          if (promptcolumn <= promptstart) {
             messbeep();
             return 0;
           }
@@ -179,11 +239,11 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
           if (message == WM_KEYDOWN) ++promptcolumn;
           break;
         case VK_UP:
-          if (message == WM_KEYDOWN)
+          if (message == WM_KEYDOWN && !console.waiting)
             if (auto entry = history.older()) showhistory(window, *entry);
           return 0;
         case VK_DOWN:
-          if (message == WM_KEYDOWN)
+          if (message == WM_KEYDOWN && !console.waiting)
             if (auto entry = history.newer()) showhistory(window, *entry);
           return 0;
       }
@@ -194,8 +254,12 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
     case kViewCharAlt:
     case WM_CHAR: {
       bool typed = message == WM_CHAR;
+      if (wparam == VK_ESCAPE && console.waiting) {
+        consolecancel();
+        return 0;
+      }
       if (wparam == VK_BACK) {
-        if (promptcolumn <= shell::kPromptColumn) {
+        if (promptcolumn <= promptstart) {
           messbeep();
           return 0;
         }
@@ -205,7 +269,7 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
       if (wparam == VK_RETURN) {
         // The run's message pump dispatches typed keys too: a command typed while the target
         // runs would start a second run inside the first, so Enter only beeps then.
-        if (runningflag && typed) {
+        if (runningflag && typed && !console.waiting) {
           messbeep();
           return 0;
         }
@@ -230,6 +294,7 @@ LRESULT CALLBACK Shell::cmdwindowproc(HWND window, UINT message, WPARAM wparam, 
       }
       return 0;
     case WM_DESTROY: {
+      s->consolecancel();  // the console went with the window
       if (s->cmdedit) DestroyWindow(s->cmdedit);
       s->cmdedit = nullptr;
       if (s->cmdhost) s->rememberhost(s->cmdhost, shell::Placed::command);

@@ -179,7 +179,6 @@ void statusbar(Shell& s, int, LPARAM) {
   s.checkitem(CM_STATUSBAR, s.statusbarshown);
   if (s.statusbar) ShowWindow(s.statusbar, s.statusbarshown ? SW_SHOWNA : SW_HIDE);
   s.framerelayout(true);
-  s.placebars();
 }
 
 void toolbar(Shell& s, int, LPARAM) {
@@ -188,7 +187,6 @@ void toolbar(Shell& s, int, LPARAM) {
   s.toolbarheight = s.toolbarshown ? shell::kToolBarHeight : 0;
   s.framerelayout(true);
   s.toolbarshow(s.toolbarshown);
-  s.placebars();
 }
 
 void font(Shell& s, int id, LPARAM) { s.choosekindfont(id); }
@@ -209,7 +207,12 @@ void varformat(Shell& s, int id, LPARAM) {
 void syntaxcolouring(Shell& s, int, LPARAM) {
   s.syntaxcolouring = !s.syntaxcolouring;
   s.checkitem(CM_SYNTAXCOLORING, s.syntaxcolouring);
+  s.repaintwindows();  // the views, the disassembly and the code memory windows
 }
+
+// A complex event (bindable as "Create a Complex Breakpoint"): a code event made in its
+// editor, with condition, count and commands.
+void complexevent(Shell& s, int, LPARAM) { views::codeeventdialog(s, s.frame, nullptr); }
 
 void coverage(Shell& s, int id, LPARAM) {
   HMENU menu = GetMenu(s.frame);
@@ -307,6 +310,7 @@ constexpr CommandRow kCommands[] = {
     {CM_COLORSOURCE, CM_COLORSEARCH, false, colour},
     {CM_INTDECIMAL, CM_INTBINARY, false, intformat},
     {CM_VARFORMATBRIEF, CM_VARFORMATFULL, false, varformat},
+    {CM_COMPLEXEVENT, CM_COMPLEXEVENT, false, complexevent},
     {CM_COMMANDWINDOW, CM_COMMANDWINDOW, false, nothing},
     {CM_KEYBINDING, CM_KEYBINDING, false, keybinding},
     {CM_SYNTAXCOLORING, CM_SYNTAXCOLORING, false, syntaxcolouring},
@@ -324,7 +328,7 @@ void Shell::framecommand(int id, LPARAM lparam) {
   if (ext::menucommand(id)) return;
   for (const CommandRow& row : kCommands) {
     if (id < row.first || id > row.last) continue;
-    if (row.guarded && runningflag) {
+    if (row.guarded && busy()) {
       messbeep();
       return;
     }
@@ -480,8 +484,10 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       return 0;
     }
     case WM_CLOSE: {
-      if (runningflag) return 0;
+      if (busy()) return 0;
       layoutsave();
+      if (HWND source = FindWindowExA(client, nullptr, views::kSourceHostClass, nullptr))
+        rememberhost(source, shell::Placed::source);
       std::string endfile = profile("OPTIONS", "ENDFILE");
       if (!endfile.empty()) dbg->runcmdfile(endfile);
       break;  // the default handling destroys the frame
@@ -497,11 +503,10 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       PostQuitMessage(0);
       return 0;
     case WM_SIZE:
-      if (lparam != 0) {
-        framerelayout(true);
-        placebars();
-      }
-      break;
+      // The frame places its MDI client itself, between the bars: the default frame
+      // handling would stretch the client over the whole client area, over the tool bar.
+      if (lparam != 0) framerelayout(true);
+      return 0;
     case WM_ACTIVATE:
       SetCursor(runningflag ? waitcursor : arrowcursor);
       break;
@@ -531,7 +536,7 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       if (undermouse && undermouse != window) SendMessageA(undermouse, message, wparam, lparam);
       break;
     case WM_SYSCOMMAND:
-      if ((wparam & 0xFFF0) == SC_CLOSE && runningflag) return 0;
+      if ((wparam & 0xFFF0) == SC_CLOSE && busy()) return 0;
       break;
     case WM_COMMAND:
       framecommand(LOWORD(wparam), lparam);

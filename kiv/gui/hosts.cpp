@@ -114,6 +114,23 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
       break;
     case WM_ERASEBKGND:
       return 1;
+    case WM_GETMINMAXINFO:
+      if (s && kind && std::string_view(kind->name) == "REGHOST") {
+        // The registers' text needs 12 characters by 10 lines of the register font, below
+        // the caption, the bar and the sizing frame.
+        LRESULT result = DefMDIChildProcA(host, message, wparam, lparam);
+        HDC dc = GetDC(host);
+        HGDIOBJ old = SelectObject(dc, s->fontof(shell::FontKind::reg));
+        TEXTMETRICA metrics;
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(host, dc);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+        info->ptMinTrackSize.x = 12 * metrics.tmAveCharWidth;
+        info->ptMinTrackSize.y = 10 * metrics.tmHeight + s->captionheight + s->menuheight + 2 * GetSystemMetrics(SM_CYFRAME);
+        return result;
+      }
+      break;
     case WM_MOUSEACTIVATE:
       if (s && host == s->cmdhost && s->cmdedit) SetFocus(s->cmdedit);
       break;
@@ -201,6 +218,18 @@ void barpaint(HWND bar, HDC dc, Shell& s) {
       x += size.cx;
     }
   }
+  // The bar's caption (its window text) at the right end, in a sunken frame.
+  char caption[256] = {};
+  int length = GetWindowTextA(bar, caption, sizeof caption);
+  if (length > 0) {
+    SelectObject(dc, s.barfont);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, caption, length, &size);
+    int x = area.right - 10 - size.cx;
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOutA(dc, x, y, caption, length);
+    Shell::draw3dframe(dc, {x - 2, y, x + size.cx + 3, y + size.cy}, true);
+  }
   SelectObject(dc, old);
 }
 
@@ -276,6 +305,13 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
     case WM_DESTROY:
       DestroyMenu(reinterpret_cast<HMENU>(GetWindowLongPtrA(bar, kBarMenu * sizeof(LONG_PTR))));
       break;
+    case WM_SETTEXT: {
+      // A new caption shows at once.
+      LRESULT result = DefWindowProcA(bar, message, wparam, lparam);
+      InvalidateRect(bar, nullptr, TRUE);
+      UpdateWindow(bar);
+      return result;
+    }
   }
   return DefWindowProcA(bar, message, wparam, lparam);
 }

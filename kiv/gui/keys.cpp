@@ -71,6 +71,7 @@ void showbinding(HWND dialog, const KeyBindState& st) {
 }
 
 void endkeybind(HWND dialog, KeyBindState& st, int result) {
+  st.shell->keybindwindow = nullptr;
   if (result == 0) st.shell->keybindings.restoreShown();
   st.shell->helpcontext = st.savedhelp;
   EndDialog(dialog, result);
@@ -82,6 +83,7 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
     case WM_INITDIALOG: {
       st = reinterpret_cast<KeyBindState*>(lparam);
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      st->shell->keybindwindow = dialog;
       st->savedhelp = st->shell->helpcontext;
       st->shell->helpcontext = kKeyBindHelp;
       for (const shell::BindableCommand& c : shell::kBindableCommands)
@@ -134,9 +136,16 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 }
 
 // F1 in a dialog box or a menu goes to the frame with the loop's code; a mouse move over a
-// child menu bar during a menu loop is left to the child menu bar's own handling.
+// child menu bar during a menu loop is left to the child menu bar's own handling. In the Key
+// Binding dialog an F-key selects that key, as its button does.
 LRESULT CALLBACK msgfilterhook(int code, WPARAM wparam, LPARAM lparam) {
   auto* msg = reinterpret_cast<MSG*>(lparam);
+  HWND keybind = hookshell ? hookshell->keybindwindow : nullptr;
+  if (keybind && code == MSGF_DIALOGBOX && msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
+      msg->wParam >= VK_F1 && msg->wParam <= VK_F12 && (msg->hwnd == keybind || IsChild(keybind, msg->hwnd))) {
+    SendMessageA(keybind, WM_COMMAND, static_cast<WPARAM>(IDC_KEYBIND_F1 + (msg->wParam - VK_F1)), 0);
+    return 1;
+  }
   if (hookshell && hookshell->frame && (code == MSGF_DIALOGBOX || code == MSGF_MENU) && msg &&
       msg->message == WM_KEYDOWN && msg->wParam == VK_F1)
     PostMessageA(hookshell->frame, kViewMessageHelp, static_cast<WPARAM>(code), 0);
@@ -221,11 +230,9 @@ int Shell::helpdirective(std::string_view word, bool show) {
 }
 
 // The parts of the frame that live from its creation to its end: the key bindings, the
-// dialogs' control classes and the list window's, the menu hints' popups and the message-filter hook.
+// menu hints' popups and the message-filter hook.
 void Shell::frameparts(bool create) {
   if (create) {
-    registercontrols();
-    registerlistclasses();
     keybindings.load(settingsfile);
     keybindmenutexts();
     cachemenuhandles();

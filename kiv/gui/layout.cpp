@@ -43,11 +43,15 @@ bool Shell::createmainwindows() {
   ShowWindow(frame, !startflags.startNormal ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : showcommand);
   if (maximized && !IsZoomed(frame)) ShowWindow(frame, SW_SHOWMAXIMIZED);
   framerelayout(true);
+  // The project browser is shown from the start (its menu item and button are checked);
+  // the main source window opens at its place, under the windows the layout opens later.
+  views::showproject(*this, true);
   pumpmdimessages();
   if (startflags.startNormal)
     mdiupdate();
   else
     ShowWindow(frame, SW_MINIMIZE);
+  views::placesourcewindow(*this);
   return true;
 }
 
@@ -56,6 +60,8 @@ void Shell::loadwindowrects() {
   GetWindowRect(frame, &r);
   shell::ChildDefaults defaults = shell::childDefaults(r.left, r.right, r.bottom, captionheight + hscrollheight);
   shell::loadWindowRects(settingsfile, defaults, settings.rects);
+  // The main source window's place, where it opens in the free arrangement.
+  rectof(shell::Placed::source) = shell::readRect(settingsfile, shell::Placed::source, defaults.source);
 }
 
 void Shell::framerelayout(bool bars) {
@@ -79,11 +85,11 @@ void Shell::framerelayout(bool bars) {
   move(client, areas.client);
   if (sizes.browserWidth >= 0)
     views::placeprojectbrowser(*this, areas.browser.x, areas.browser.y, areas.browser.width, areas.browser.height);
-  if (bars && statusbar && statusbarshown) {
-    SendMessageA(statusbar, WM_SIZE, 0, 0);
-    int parts[] = {clientrect.right / 2, -1};
-    SendMessageA(statusbar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
-  }
+  if (!bars) return;
+  // The bars place themselves along their edge of the frame; the status bar's parts follow
+  // the new width.
+  if (statusbar && statusbarshown) SendMessageA(statusbar, WM_SIZE, 0, 0);
+  placebars();
 }
 
 void Shell::layoutopenwindows() {

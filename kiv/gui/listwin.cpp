@@ -22,7 +22,6 @@ namespace kiv::gui {
 
 namespace {
 
-constexpr const char* kListClass = "LISTWIN";
 constexpr const char* kListHostClass = "LISTHOST";
 constexpr int kListControlId = 1100;
 constexpr int kBarWord = 0, kRecordWord = 1;

@@ -6,8 +6,7 @@
 // stands in where a pane cannot be made). They keep the places that the
 // layout and the Show menu expect (host classes, titles, remembered rectangles, shown flags),
 // so the frame, the layout and the core's window requests work the same once the real views
-// replace them. Loading goes through the `load` command until the load dialogs exist; the
-// value prompt of the core is answered with nothing until its dialog exists.
+// replace them.
 #include <iterator>
 
 #include "kiv/base/registers.h"
@@ -150,7 +149,5 @@ void Shell::showcurrentposition() {
   settitle(title);
   views::showposition(*this);
 }
-
-std::optional<std::string> Shell::promptdialog(std::string_view) { return std::nullopt; }
 
 }  // namespace kiv::gui

@@ -65,7 +65,7 @@ std::string GuiServices::profilestring(std::string_view section, std::string_vie
 }
 
 std::optional<std::string> GuiServices::getcmdline(std::string_view prompt) {
-  return shell_.promptdialog(prompt);
+  return shell_.consoleline(prompt);
 }
 
 std::optional<std::string> GuiServices::sourcefileat(std::uint32_t address) {
@@ -148,7 +148,7 @@ void GuiServices::request(GuiRequest what, int arg) {
         shell_.enabledebugmenus(!shell_.dbg->debugrecs.empty());
         shell_.showcurrentposition();
       }
-      ext::fireload(shell_.dbg->progname, arg);
+      ext::fireload(shell_.dbg->loadname, arg);
       break;
     case GuiRequest::projecttrees: views::projecttrees(shell_, arg != 0); break;
     case GuiRequest::closewindows:

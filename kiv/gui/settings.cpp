@@ -9,7 +9,9 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "kiv/dataviews/dataviews.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::gui {
@@ -52,6 +54,19 @@ shell::LogFont portableof(const LOGFONTA& l) {
   f.pitchAndFamily = l.lfPitchAndFamily;
   f.face.assign(l.lfFaceName, strnlen(l.lfFaceName, LF_FACESIZE));
   return f;
+}
+
+// A window that holds one of the old fonts gets the new one.
+struct FontChange {
+  const std::vector<HFONT>& old;
+  HFONT made;
+};
+BOOL CALLBACK givefont(HWND w, LPARAM l) {
+  auto* c = reinterpret_cast<FontChange*>(l);
+  auto font = reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0));
+  if (font && std::find(c->old.begin(), c->old.end(), font) != c->old.end())
+    SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(c->made), FALSE);
+  return TRUE;
 }
 
 }  // namespace
@@ -164,7 +179,13 @@ void Shell::chooseitemcolour(int id) {
     settings.colors.at(key.highlight) = dialog.rgbResult;
   if (id == CM_COLORACTIVE) settings.colors.setDisplay(12, dialog.rgbResult);
   if (id == CM_COLORSUSPENDED) settings.colors.setDisplay(13, dialog.rgbResult);
-  refreshplaceholders();
+  // The windows paint with the colours as they stand: they show the new one at once.
+  if (id == CM_COLORMEMORY) dataviews::memoryedited(*this);
+  repaintwindows();
+}
+
+void Shell::repaintwindows() {
+  if (client) RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void Shell::choosekindfont(int id) {
@@ -177,20 +198,32 @@ void Shell::choosekindfont(int id) {
   dialog.hwndOwner = frame;
   dialog.lpLogFont = &description;
   dialog.Flags = CF_SCREENFONTS | CF_FIXEDPITCHONLY | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+  dialog.rgbColors = textcolours[static_cast<std::size_t>(kind)];
   if (!ChooseFontA(&dialog)) return;
   HFONT made = CreateFontIndirectA(&description);
   if (!made) return;
+  // Windows given a kind's font keep its handle: each of them gets the new one. The old
+  // fonts are not deleted, since a window may still be painting with one.
+  std::vector<HFONT> old;
   auto give = [&](shell::FontKind k) {
+    old.push_back(fonts[static_cast<std::size_t>(k)]);
     fonts[static_cast<std::size_t>(k)] = made;
     settings.fonts[static_cast<std::size_t>(k)] = portableof(description);
+    // The colour chosen with the font is the text colour of the windows that paint their
+    // text in it, for the rest of the run.
+    textcolours[static_cast<std::size_t>(k)] = dialog.rgbColors;
   };
   if (id == CM_FONTALL)
     for (const shell::FontKey& key : shell::kFontKeys) give(key.kind);
   else
     give(kind);
-  // The old fonts stay: windows of later work may still hold them.
-  cmdwinsetfont();
-  if (cmdedit) InvalidateRect(cmdedit, nullptr, TRUE);
+  if (id == CM_FONTSOURCE || id == CM_FONTBROWSER || id == CM_FONTALL) viewtextcolour = dialog.rgbColors;
+  if (client) {
+    FontChange change{old, made};
+    EnumChildWindows(client, givefont, reinterpret_cast<LPARAM>(&change));
+  }
+  if (id == CM_FONTMEMORY || id == CM_FONTALL) dataviews::memoryupdate(*this, true, true), dataviews::memoryupdate(*this, false, true);
+  repaintwindows();
 }
 
 }  // namespace kiv::gui

@@ -69,6 +69,12 @@ class GuiServices : public CoreServices {
   void markstructurewindows() override;
   void pushframeentry(int context, std::string_view text) override;
   void dropframeentry(int context) override;
+  // Sessions, layouts and `start` (placement.cpp).
+  std::optional<WindowPlaces> windowplaces() override;
+  void restorewindows(const WindowRestore& places) override;
+  std::string extensionpath() override;
+  void writeprofile(std::string_view section, std::string_view key, std::string_view value) override;
+  bool startgo() override;
 
  private:
   Shell& shell_;
@@ -140,7 +146,7 @@ struct Shell {
   bool addressdisplay = false;
   bool commandshown = false;  // the other standard windows' flags are their placeholders
   bool statusbarshown = true;
-  // The tool bar comes with later work: its flag is kept, and it takes no room yet.
+  // Command 392 at the frame's creation turns the tool bar on.
   bool toolbarshown = false;
   int toolbarheight = 0;
 
@@ -156,9 +162,20 @@ struct Shell {
   void showhistory(HWND edit, const std::string& entry);
   void cmdfiledialog(HWND owner, bool input);
 
+  // The core's console input: a line typed in the command window after a prompt, while the
+  // command that asked for it waits (none when the user pressed Esc or closed the window).
+  std::optional<std::string> consoleline(std::string_view prompt);
+  void consolecancel();
+  bool busy() const { return runningflag || console.waiting; }
+
   HWND cmdhost = nullptr, cmdwindow = nullptr, cmdedit = nullptr;
   WNDPROC editclassproc = nullptr;
   std::size_t promptcolumn = shell::kPromptColumn;
+  std::size_t promptstart = shell::kPromptColumn;  // the caret may not go left of it
+  struct Console {
+    bool waiting = false;
+    std::optional<std::string> answer;
+  } console;
   shell::OutputCounter outputcount;
   shell::CommandHistory history;
   bool commandfromwindow = false;
@@ -193,12 +210,18 @@ struct Shell {
   };
   std::optional<std::string> choosefile(const FileChoice& choice);
   HFONT fontof(shell::FontKind kind) const { return fonts[static_cast<std::size_t>(kind)]; }
+  // The colour a kind's text is painted in: chosen with its font, black until then.
+  COLORREF textcolour(shell::FontKind kind) const { return textcolours[static_cast<std::size_t>(kind)]; }
   void makefont(shell::FontKind kind);
+  // Every window inside the MDI client painted again (after a colour or font change).
+  void repaintwindows();
 
   shell::Profile settingsfile;
   shell::SavedSettings settings;
   std::array<HFONT, shell::kFontKinds> fonts{};
   std::array<bool, shell::kFontKinds> madefont{};
+  std::array<COLORREF, shell::kFontKinds> textcolours{};
+  COLORREF viewtextcolour = RGB(0, 0, 0);  // the source and browser views', for extensions
   std::array<COLORREF, 16> customcolours = [] {
     std::array<COLORREF, 16> white;
     white.fill(RGB(255, 255, 255));
@@ -244,6 +267,7 @@ struct Shell {
   shell::KeyBindings keybindings;
   int helpcontext = 0;
   HHOOK msgfilter = nullptr;
+  HWND keybindwindow = nullptr;  // the Key Binding dialog while it is open
 
   // ---- custom controls (controls.cpp) ----
   bool registercontrols();
@@ -347,7 +371,6 @@ struct Shell {
   void placeholderclosed(HWND host);
   void loadprogram(std::string_view name);
   void showcurrentposition();
-  std::optional<std::string> promptdialog(std::string_view prompt);
   std::array<HWND, 6> placeholders{};
 };
 
@@ -359,5 +382,6 @@ inline constexpr const char* kFrameClass = "KIV";
 inline constexpr const char* kCmdHostClass = "CMDHOST";
 inline constexpr const char* kCmdWindowClass = "MAINCMD";
 inline constexpr const char* kCmdEditClass = "WINCMD";
+inline constexpr const char* kListClass = "LISTWIN";
 
 }  // namespace kiv::gui

@@ -117,12 +117,14 @@ bool Shell::registerclasses() {
     if (row.proc == cmdeditproc) wc.cbWndExtra = edit.cbWndExtra;
     if (!RegisterClassA(&wc)) return fail(row.failure);
   }
-  return true;
+  if (!registerlistclasses()) return fail("Can't Register LIST Class ");
+  return registercontrols();  // which reports the class that failed
 }
 
 void Shell::unregisterclasses() {
-  for (const char* name : {kCmdEditClass, kCmdWindowClass, "SHADOW", "DEBUGWIN", kFrameClass})
+  for (const char* name : {kCmdEditClass, kCmdWindowClass, "SHADOW", "DEBUGWIN", kFrameClass, kListClass})
     UnregisterClassA(name, instance);
+  unregistercontrols();
   unregisterchildmenu();
   unregisterhostclasses();
 }
@@ -156,6 +158,8 @@ int Shell::run(const char* commandline) {
   settingsfile.load();
   tilemode = shell::tileModeFromText(profile("Options", "Tile", "Cascade"));
   dbg = std::make_unique<Debugger>(services);
+  // The low-level core's console is the command window too.
+  dbg->low.host.console = [this] { return consoleline(""); };
   settingsatstart();
   if (!registerclasses()) return 0;
 

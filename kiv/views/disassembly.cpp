@@ -137,11 +137,11 @@ void paint(HWND pane, DisassemblyPane& r) {
     fillback(dc, r.record, {0, top, split, top + r.lineheight}, addressback);
     fillback(dc, r.record, {split, top, client.right, top + r.lineheight}, background);
     SetBkColor(dc, addressback);
-    LinePaint address{dc, top, 0, r.charwidth, RGB(0, 0, 0), false, colDisasmText, r.record};
+    LinePaint address{dc, top, 0, r.charwidth, s.textcolour(shell::FontKind::assembler), false, colDisasmText, r.record};
     paintline(address, colours, std::string_view(r.texts[i]).substr(0, kAddressCells), 0);
     SetBkColor(dc, background);
-    LinePaint p{dc, top, 0, r.charwidth, pcline ? RGB(255, 255, 255) : RGB(0, 0, 0), s.syntaxcolouring && !pcline,
-                colDisasmText, r.record};
+    LinePaint p{dc, top, 0, r.charwidth, pcline ? RGB(255, 255, 255) : s.textcolour(shell::FontKind::assembler),
+                s.syntaxcolouring && !pcline, colDisasmText, r.record};
     paintline(p, colours, std::string_view(r.texts[i]).substr(kAddressCells), kAddressCells);
   }
   SelectObject(dc, oldfont);

@@ -201,14 +201,7 @@ void showbreakpoints(gui::Shell& s) {
   auto* r = new BrowserPane;
   r->shell = &s;
   setrecord(pane, r);
-  // The bar (Save, Print) above the list; the host lays out both.
-  if (HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, kivres::kGenericBarMenu), 0)) {
-    SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
-    RECT c;
-    GetClientRect(host, &c);
-    SendMessageA(host, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
-    ShowWindow(bar, SW_SHOW);
-  }
+  addbar(s, host, pane, kivres::kGenericBarMenu);  // Save, Print
   rebuild(pane, *r);
 }
 

@@ -82,6 +82,16 @@ HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc, DWORD sc
   return pane;
 }
 
+void addbar(gui::Shell& s, HWND host, HWND pane, const char* menu) {
+  HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, menu), 0);
+  if (!bar) return;
+  SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
+  RECT c;
+  GetClientRect(host, &c);
+  SendMessageA(host, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
+  ShowWindow(bar, SW_SHOW);
+}
+
 namespace {
 
 constexpr const char* kHostProcProperty = "KivViewsHostProc";

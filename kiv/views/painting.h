@@ -59,6 +59,9 @@ HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth);
 // A pane of class `name` filling `host`, kept in the host's first window word; none when
 // it cannot be made (the host is then left to the caller).
 HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc, DWORD scrollbars = WS_VSCROLL);
+// The child menu bar of menu resource `menu` above a host's pane (kept in the pane's first
+// window word), the host laid out anew.
+void addbar(gui::Shell& s, HWND host, HWND pane, const char* menu);
 // A host's second pane (its second window word): the pane of the second execution context,
 // present only while the program has one; none otherwise.
 HWND secondpaneof(HWND host);

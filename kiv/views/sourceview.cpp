@@ -98,7 +98,13 @@ std::optional<std::string> loadsource(gui::Shell& s, const FileRecord* file, con
         words.define = [&s, file](std::string_view w) { return definevalue(s, file, w).has_value(); };
         words.typedefName = [&s, file](std::string_view w) { return typedefof(s, file, w) != nullptr; };
       }
-      return colourSourceText(raw, sourceLanguage(name, file), words);
+      // The status bar's gauge follows the colouring of the file.
+      auto size = static_cast<std::uint32_t>(raw.size());
+      s.gaugestart(true, size);
+      std::string text = colourSourceText(raw, sourceLanguage(name, file), words);
+      s.gaugeadd(size);
+      s.gaugestart(false, size);
+      return text;
     }
     if (!ask) return std::nullopt;
     if (s.dbg->cmdfileflag) {
@@ -210,11 +216,11 @@ void showlineaddress(gui::Shell& s, const std::string& file, int line) {
 
 // ---- painting ----
 
-COLORREF tintcolour(const gui::Shell& s, int tint) {
+COLORREF tintcolour(const gui::Shell& s, int tint, COLORREF ink) {
   const shell::Colors& c = s.settings.colors;
   auto highlight = [&](shell::Highlight h) { return static_cast<COLORREF>(c.highlight[static_cast<int>(h)]); };
   switch (tint) {
-    case tintText: return RGB(0, 0, 0);
+    case tintText: return ink;
     case tintWindow:
     case tintWhite: return RGB(255, 255, 255);
     case tintBlack: return RGB(0, 0, 0);
@@ -284,6 +290,7 @@ void paint(HWND pane, SourcePane& r) {
   std::optional<Position> at = snapshot(s, r.main() ? r.context : file ? file->context : 0);
   bool showsposition = at && at->file && at->file->name == r.file;
   gui::Shell::SearchRecord* search = s.searchrecordof(pane);
+  const COLORREF ink = s.textcolour(r.main() ? shell::FontKind::source : shell::FontKind::browser);
   // A main pane away from the current position (no source at the PC) draws nothing.
   if (!r.main() || showsposition) {
     for (int row = ps.rcPaint.top / r.lineheight; row * r.lineheight < ps.rcPaint.bottom; ++row) {
@@ -311,8 +318,8 @@ void paint(HWND pane, SourcePane& r) {
           ++i;
           continue;
         }
-        SetTextColor(dc, tintcolour(s, cells[i].fore));
-        SetBkColor(dc, tintcolour(s, cells[i].back));
+        SetTextColor(dc, tintcolour(s, cells[i].fore, ink));
+        SetBkColor(dc, tintcolour(s, cells[i].back, ink));
         drawtext(dc, r.record, x, y, run);
         i = end;
       }
@@ -670,6 +677,7 @@ HWND sourcepane(gui::Shell& s, bool make) {
     return nullptr;
   }
   newsourcepane(s, pane, 0);
+  addbar(s, host, pane, kivres::kSourceBarMenu);  // Print, Search, Show
   return pane;
 }
 
@@ -713,6 +721,8 @@ void showinpane(HWND pane, SourcePane& r) {
 }
 
 }  // namespace
+
+void placesourcewindow(gui::Shell& s) { sourcepane(s, true); }
 
 void showposition(gui::Shell& s) {
   HWND pane = sourcepane(s, false);
@@ -767,6 +777,7 @@ HWND openbrowser(gui::Shell& s, int kind, const std::string& title, const std::s
   r->shell = &s;
   r->kind = kind;
   setrecord(pane, r);
+  addbar(s, host, pane, kivres::kSourceBarMenu);
   settextof(pane, *r, name, std::move(text), 0);
   r->marked = marked <= r->lines ? marked : 0;
   r->asked = marked ? marked : std::max(line, 1);

@@ -53,6 +53,8 @@ struct LineRequest {
 // shows the line record at the PC (that context has no frames); the disassembly window
 // then has a lower pane as well. Asked for on another thread, the work is posted to the pane.
 void showposition(gui::Shell& s);
+// The main source window made at start-up, at its remembered place in the free arrangement.
+void placesourcewindow(gui::Shell& s);
 // The disassembly pane inside a host that the shell made, filled from the PC.
 HWND createdisassemblypane(gui::Shell& s, HWND host);
 // The disassembly pane of a host rebuilt around the PC when the PC left its lines.
@@ -68,6 +70,7 @@ HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, 
 // asks for its width (-1 while it is hidden) and places it.
 void createprojectbrowser(gui::Shell& s);
 void toggleproject(gui::Shell& s);
+// Shows or hides the project browser when its state differs.
 void showproject(gui::Shell& s, bool show);
 void rebuildproject(gui::Shell& s);
 int projectbrowserwidth(gui::Shell& s);

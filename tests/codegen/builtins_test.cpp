@@ -49,9 +49,10 @@ const BuiltinCase kBuiltinCases[] = {
      "bad builtin argument"},
     {"ten_arguments", "(call {uchar} " + builtin("many") + " " + args(std::vector<std::string>(10, number(1))) + ")", "", "",
      "too many builtin arguments"},
-    // inline text with arguments: %N is the N-th argument as a builtin takes it, %% a '%'
+    // inline text with arguments: %N is the N-th argument as a builtin takes it, %% a '%'; the
+    // line is left alone by the optimizer
     {"inline_arguments", "(asmargs {int} (leaf {int s=0x0800} [0 0x84 \"_asm\"] 0 0 0) \"lda #%2+%1 ;100%%\" " + args({page, number(7)}) + ")",
-     "", "\tlda #7+_p ;100%\n", ""},
+     "", "\tlda #7+_p ;100%\nVL:\n", ""},
     {"inline_computed_argument",
      "(asmargs {int} (leaf {int s=0x0800} [0 0x84 \"_asm\"] 0 0 0) \"sta %1\" (+ {uchar} " + page + " (leaf {uchar} [0] 1 0 0)))", "", "",
      "bad builtin argument"},

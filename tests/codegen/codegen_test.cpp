@@ -306,16 +306,16 @@ TEST(Driver, StopsBeforeTheAssembler) {
 
 }  // namespace
 
-// The call-graph lines of calls through cc05: each call names its caller and callee, a call
-// made while another call's arguments are stored is the receiving function's (its frame is
-// in use), and the run-time routines' calls likewise; -nsh (frames allocated here) writes
-// the run-time routines' lines only.
-TEST(CallGraph, CallsInArgumentsBelongToTheReceiver) {
+// The call-graph lines of calls through cc05: each call names its caller and callee; a call
+// in an argument is made before any argument is stored, by the caller itself, while a run-time
+// routine called while another call's arguments are stored is the receiving function's (its
+// frame is in use); -nsh (frames allocated here) writes the run-time routines' lines only.
+TEST(CallGraph, CallsInArgumentsAreMadeFirst) {
   const struct {
     const char* options;
     std::vector<std::string> edges;
   } rows[] = {
-      {"-s -no", {"_sq:c_imul", "_add:_sq", "_add:_sq", "_main:_add", "_add:c_imul", "_main:_add"}},
+      {"-s -no", {"_sq:c_imul", "_main:_sq", "_main:_sq", "_main:_add", "_add:c_imul", "_main:_add"}},
       {"-s -no -gnsh", {"_sq:c_imul", "_add:c_imul"}},
   };
   const char* source =

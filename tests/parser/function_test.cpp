@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
                                          Golden{"debugx", {"-x"}, ""}, Golden{"debugx", {"-xx"}, "xx"},
                                          Golden{"inlining", {}, ""},
                                          Golden{"narrowing", {}, ""}, Golden{"deadcode", {}, ""},
+                                         Golden{"constants", {}, ""}, Golden{"constants", {"-nc"}, "nc"},
+                                         Golden{"lifetimes", {}, ""}, Golden{"lifetimes", {"-ns"}, "ns"},
                                          Golden{"stmtloops", {"-l"}, "ranges"}, Golden{"asmbody", {"-l"}, ""},
                                          Golden{"blockextern", {}, ""}, Golden{"switchsimple", {}, ""},
                                          Golden{"regslots", {}, ""}, Golden{"regslots", {"-ns"}, "ns"},
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
 // ---- the corpus ----------------------------------------------------------------------------
 
 // Every program of tests/parser/corpus compiles with no message (all warnings on) to a valid
-// file that holds a function group for each of its functions.
+// file that holds a function group for each of its functions. (The programs of corpus/run
+// check what they compute, run on the simulator: the parser_corpus_run test.)
 TEST(Corpus, CompilesSilently) {
   std::vector<std::filesystem::path> programs;
   for (const auto& entry : std::filesystem::directory_iterator(cptest::datadir() + "/corpus"))
@@ -98,7 +101,7 @@ TEST(Corpus, CompilesSilently) {
 struct Diagnostic {
   const char* name;
   const char* source;
-  const char* message;  // expected within the diagnostics; "" for none at all
+  const char* messages;  // every diagnostic, with its file, line and column; "" for none at all
   std::vector<std::string> options;
 };
 
@@ -107,49 +110,65 @@ class Diagnostics : public testing::TestWithParam<Diagnostic> {};
 TEST_P(Diagnostics, Reported) {
   const Diagnostic& d = GetParam();
   Compiled c = compile(d.source, d.options);
-  if (!*d.message) EXPECT_EQ(c.messages, "status 0\n");
-  else EXPECT_NE(c.messages.find(d.message), std::string::npos) << c.messages;
+  bool error = std::string_view(d.messages).find("#error") != std::string_view::npos;
+  EXPECT_EQ(c.messages, std::string("status ") + (error ? "1" : "0") + "\n" + d.messages);
 }
 
 const Diagnostic kDiagnostics[] = {
-    {"BreakOutside", "void f(void) { break; }\n", "invalid break", {}},
-    {"ContinueInSwitch", "void f(int a) { switch (a) { case 1: continue; } }\n", "invalid continue", {}},
-    {"DuplicateCase", "void f(int a) { switch (a) { case 1: case 1: break; } }\n", "duplicate case", {}},
-    {"DuplicateDefault", "void f(int a) { switch (a) { default: default: break; } }\n", "duplicate default", {}},
-    {"CaseOutside", "void f(void) { case 2: ; }\n", "invalid case", {}},
-    {"RedefinedLabel", "void f(void) { l: ; l: ; }\n", "redefined label l", {}},
-    {"UndefinedLabel", "void f(void) { goto nowhere; }\n", "undefined label nowhere", {}},
-    {"StrayElse", "void f(void) { else ; }\n", "unexpected else statement", {}},
-    {"ReturnInVoid", "void f(void) { return 1; }\n", "unexpected return expression", {}},
-    {"MissingReturnValue", "int f(void) { return; }\n", "missing return expression", {"-w1"}},
-    {"MissingExplicitReturn", "int f(void) { }\n", "missing explicit return", {"-w1"}},
+    {"BreakOutside", "void f(void) { break; }\n", "#error cp05 t.c:1(15+5) invalid break\n", {}},
+    {"ContinueInSwitch", "void f(int a) { switch (a) { case 1: continue; } }\n", "#error cp05 t.c:1(37+8) invalid continue\n", {}},
+    {"DuplicateCase", "void f(int a) { switch (a) { case 1: case 1: break; } }\n", "#error cp05 t.c:1(42) duplicate case\n", {}},
+    {"DuplicateDefault", "void f(int a) { switch (a) { default: default: break; } }\n", "#error cp05 t.c:1(38+7) duplicate default\n", {}},
+    {"CaseOutside", "void f(void) { case 2: ; }\n", "#error cp05 t.c:1(20) invalid case\n", {}},
+    {"RedefinedLabel", "void f(void) { l: ; l: ; }\n", "#error cp05 t.c:1(20) redefined label l\n", {}},
+    {"UndefinedLabel", "void f(void) { goto nowhere; }\n", "#error cp05 t.c:1(20) undefined label nowhere\n", {}},
+    {"StrayElse", "void f(void) { else ; }\n", "#error cp05 t.c:1(15+4) unexpected else statement\n", {}},
+    {"ReturnInVoid", "void f(void) { return 1; }\n", "#error cp05 t.c:1(22) unexpected return expression\n", {}},
+    {"MissingReturnValue", "int f(void) { return; }\n", "#warning cp05 t.c:1(14+6) missing return expression\n", {"-w1"}},
+    {"MissingExplicitReturn", "int f(void) { }\n", "#warning cp05 t.c:1(14) missing explicit return\n", {"-w1"}},
     {"VoidEmptyBodySilent", "void f(void) { }\n", "", {"-w1"}},
-    {"IncompatibleReturn", "struct s { int a; } v; int f(void) { return v; }\n", "incompatible return type", {}},
-    {"MisplacedDeclaration", "void f(void) { f(); int a; }\n", "misplaced local declaration", {}},
-    {"UnreachableAfterReturn", "int g; void f(void) { return; g = 1; g = 2; }\n", "unreachable code", {"-w1"}},
-    {"UnreachableBeforeCase", "int g; void f(int a) { switch (a) { g = 1; case 1: g = 2; } }\n", "unreachable code", {"-w1"}},
-    {"LoopForeverMakesUnreachable", "int g; void f(void) { while (1) ; g = 1; }\n", "unreachable code", {"-w1"}},
+    {"IncompatibleReturn", "struct s { int a; } v; int f(void) { return v; }\n", "#error cp05 t.c:1(44) incompatible return type\n", {}},
+    {"MisplacedDeclaration", "void f(void) { f(); int a; }\n", "#error cp05 t.c:1(20+3) misplaced local declaration\n", {}},
+    {"UnreachableAfterReturn", "int g; void f(void) { return; g = 1; g = 2; }\n", "#warning cp05 t.c:1(30) unreachable code\n", {"-w1"}},
+    {"UnreachableBeforeCase", "int g; void f(int a) { switch (a) { g = 1; case 1: g = 2; } }\n", "#warning cp05 t.c:1(36) unreachable code\n", {"-w1"}},
+    {"LoopForeverMakesUnreachable", "int g; void f(void) { while (1) ; g = 1; }\n", "#warning cp05 t.c:1(34) unreachable code\n", {"-w1"}},
     {"LoopWithBreakReachable", "int g; void f(void) { while (1) { if (g) break; } g = 1; }\n", "", {"-w1"}},
     {"BothBranchesReturn", "int f(int a) { if (a) return 1; else return 2; }\n", "", {"-w1"}},
-    {"InvalidSwitchType", "void f(float x) { switch (x) { } }\n", "invalid switch test type", {}},
-    {"InvalidIfType", "struct s { int a; } v; void f(void) { if (v) ; }\n", "invalid if test type", {}},
-    {"MissingWhileTest", "void f(void) { while () ; }\n", "missing while test expression", {}},
-    {"RedefinedFunction", "int f(void) { return 1; }\nint f(void) { return 2; }\n", "redeclared function f", {}},
-    {"NotAnArgument", "int f(a) int c; { return a; }\n", "c not an argument", {}},
-    {"EndOfFileInBody", "void f(void) { if (1) {\n", "unexpected end of file", {}},
-    {"StringTooLong", "char s[2] = \"abc\";\n", "string too long", {}},
-    {"TooManyInitializers", "int a[2] = {1, 2, 3};\n", "too many initializers", {}},
-    {"MissingBrace", "int a[2] = 1;\n", "missing {", {}},
-    {"AutoAddressInStatic", "void f(void) { int a; static int *p = &a; }\n", "invalid pointer initializer", {}},
-    {"UsedBeforeSet", "int f(void) { int a; return a; }\n", "a used before set", {"-w7"}},
+    {"InvalidSwitchType", "void f(float x) { switch (x) { } }\n", "#error cp05 t.c:1(26) invalid switch test type\n", {}},
+    {"InvalidIfType", "struct s { int a; } v; void f(void) { if (v) ; }\n", "#error cp05 t.c:1(42) invalid if test type\n", {}},
+    {"MissingWhileTest", "void f(void) { while () ; }\n", "#error cp05 t.c:1(21) missing while test expression\n", {}},
+    {"RedefinedFunction", "int f(void) { return 1; }\nint f(void) { return 2; }\n", "#error cp05 t.c:2(10) redeclared function f\n", {}},
+    {"NotAnArgument", "int f(a) int c; { return a; }\n", "#error cp05 t.c:1(13) c not an argument\n", {}},
+    {"EndOfFileInBody", "void f(void) { if (1) {\n", "#error cp05 t.c:1(0) unexpected end of file\n", {}},
+    {"StringTooLong", "char s[2] = \"abc\";\n", "#error cp05 t.c:1(12+5) string too long\n", {}},
+    {"TooManyInitializers", "int a[2] = {1, 2, 3};\n", "#error cp05 t.c:1(18) too many initializers\n", {}},
+    {"MissingBrace", "int a[2] = 1;\n", "#error cp05 t.c:1(9) missing {\n", {}},
+    {"AutoAddressInStatic", "void f(void) { int a; static int *p = &a; }\n", "#error cp05 t.c:1(39) invalid pointer initializer\n", {}},
+    {"UsedBeforeSet", "int f(void) { int a; return a; }\n", "#warning cp05 t.c:1(18) a used before set\n", {"-w7"}},
     {"UsedBeforeSetSilencedByNs", "int f(void) { int a; return a; }\n", "", {"-w7", "-ns"}},
     {"ParametersNeverReported", "int f(int a) { return a; }\n", "", {"-w7"}},
-    {"ZeroDivide", "int f(void) { return 1 / 0; }\n", "zero divide", {}},
-    {"ZeroModulus", "int f(int a) { return a % 0; }\n", "zero modulus", {}},
-    {"InlineRecursionRefused", "@inline int r(int n) { return n ? r(n - 1) : 0; }\n", "invalid recursive inline function", {}},
+    {"ZeroDivide", "int f(void) { return 1 / 0; }\n", "#error cp05 t.c:1(23) zero divide\n", {}},
+    {"ZeroModulus", "int f(int a) { return a % 0; }\n", "#error cp05 t.c:1(24) zero modulus\n", {}},
+    {"InlineRecursionRefused", "@inline int r(int n) { return n ? r(n - 1) : 0; }\n", "#error cp05 t.c:1(35) invalid recursive inline function\n", {}},
     {"InlineUsedBeforeDefinition", "int r(void);\nint f(void) { return r(); }\n@inline int r(void) { return 1; }\n",
-     "usage conflict for inline function r", {}},
+     "#error cp05 t.c:3(20) usage conflict for inline function r\n", {}},
     {"InlineTemporariesSilent", "@inline int sq(int v) { return v * v; }\nint f(int a) { int b; b = sq(a) + sq(a + 1); return b; }\n", "", {"-w7"}},
+    {"InlineStatic", "@inline int c(void) { static int n; return ++n; }\nint f(void) { return c() + c(); }\n", "#error cp05 t.c:1(33) invalid static n in inline function\n", {}},
+    {"InlineWithoutPrototype", "@inline int c() { return 1; }\nint f(void) { return c(); }\n", "#error cp05 t.c:1(28) missing prototype for inline function c\n", {}},
+    {"InlineVariableArguments", "@inline int c(int a, ...) { return a; }\nint f(void) { return c(1); }\n", "#error cp05 t.c:1(38) invalid prototype for inline function c\n", {}},
+    {"NostackVariableArguments", "@nostack int c(int a, ...) { return a; }\n", "#error cp05 t.c:1(25) variable arguments not allowed in nostack mode\n", {}},
+    {"ArgumentsWithoutBody", "int f(a) int a;\n", "#error cp05 t.c:1(14) bad function declaration\n", {}},
+    {"ImplicitIntArgument", "int f(a) register a; { return a; }\n", "#warning cp05 t.c:1(9+8) implicit int type in argument declaration\n", {"-w5"}},
+    {"VoidObject", "void v;\nextern void w;\n", "#error cp05 t.c:1(5) invalid void declaration\n", {}},
+    {"NothingDeclared", "#define X 1\n", "#error cp05 t.c:1(0) missing object declaration\n", {"-sa"}},
+    {"NothingDeclaredAllowed", "#define X 1\n", "", {}},
+    {"UndeclaredBeforeSyntaxError", "int x;\nint f(void) {\n  return zz + 1;\n}\nint g(void) { return ) ; }\n", "#error cp05 t.c:3(9) zz undefined\n#error cp05 t.c:5(14+6) missing ;\n", {}},
+    {"ZeroDivisorsInDeadStores", "int f(int x) {\n  int a;\n  a = x / 0;\n  a = x % 0;\n  return a;\n}\n", "#error cp05 t.c:3(8) zero divide\n#error cp05 t.c:4(8) zero modulus\n", {}},
+    {"StaticFunctionUndefinedAfterError", "static int s(void);\nint f(void) { return s(); }\nint x = ;\n", "#error cp05 t.c:3(6) missing initializer\n#error cp05 t.c:1(11) static function s undefined\n", {}},
+    {"ArraySizeUnknownAfterError", "int arr[];\nint x = ;\n", "#error cp05 t.c:2(6) missing initializer\n#error cp05 t.c:1(4) array size unknown arr\n", {}},
+    {"BadArrayDimensionOnce", "int az[0];\n", "#error cp05 t.c:1(7) invalid array dimension\n", {}},
+    {"AliasOfAlias", "char a1 @ 0x40;\nchar a2 @ a1;\nchar a3 @ &a1 + 1;\n", "", {}},
+    {"AliasOfVariable", "int y;\nchar a4 @ y;\n", "#error cp05 t.c:2(10) bad alias expression\n", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Diagnostics, testing::ValuesIn(kDiagnostics),

@@ -2,7 +2,9 @@
 #include "kiv/core/tools/dbgsession.h"
 
 #include <cstdlib>
+#include <sstream>
 
+#include "kiv/base/numtext.h"
 #include "kiv/base/swapfile.h"
 #include "kiv/core/expr.h"
 
@@ -16,6 +18,12 @@ int sessionserial = 0;
 
 DbgSession::DbgSession() {
   pid = hostprocessid() + "_d" + std::to_string(++sessionserial);
+  // A frame with its MDI client, the main source window and the command window open.
+  places.emplace();
+  places->frame = {100, 50, 900, 650};
+  places->client = {104, 96, 896, 626};
+  places->windows[static_cast<std::size_t>(PlacedWindow::source)] = WindowRect{105, 97, 505, 397};
+  places->windows[static_cast<std::size_t>(PlacedWindow::command)] = WindowRect{105, 400, 705, 620};
   dbg = std::make_unique<Debugger>(*this);
 }
 
@@ -80,6 +88,12 @@ void printtree(Debugger& d, const std::vector<Debugger::VarItem>& items, bool lo
 // gui variables KIND [v] [l] [2] a variables browser's tree, with values and locations, of
 //                                the first context or the second
 // gui defines                    each file's #define names and texts, as the views look them up
+// gui place WINDOW L T R B        a window's outer rectangle (frame, client, source, disassembly,
+//                                command, stack, monitors, registers), "closed" for none
+// gui arrange COMMAND            the window arrangement (190 to 193)
+// gui memory code|data START BPL ASCII UNIT FORMAT L T R B   a memory window opened
+// gui places                     the windows' places as sessions read them
+// gui extensions PATH            the extension path
 // gui path                       the source path, in double quotes
 bool DbgSession::extensioncommand(std::string_view text) {
   if (!text.starts_with("gui") || (text.size() > 3 && text[3] != ' ')) return false;
@@ -135,10 +149,65 @@ bool DbgSession::extensioncommand(std::string_view text) {
         d.putstrings({f.name, ": ", f.defrecs[i]->text, " = ", f.deftexts[i], "\n"});
   } else if (what == "path") {
     d.putstrings({"\"", d.sourcepath, "\"\n"});
+  } else if (what == "place" || what == "arrange" || what == "memory" || what == "places" || what == "extensions") {
+    windowcommand(what, rest);
   } else {
     d.puterror({"gui: what is ", what, "?\n"});
   }
   return true;
+}
+
+namespace {
+
+constexpr const char* placednames[placedwindows] = {"source", "disassembly", "command", "stack", "monitors", "registers"};
+
+std::string recttext(const WindowRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+}  // namespace
+
+// The windows' places that a session reads, set and shown as the GUI would report them.
+void DbgSession::windowcommand(const std::string& what, const std::string& rest) {
+  Debugger& d = *dbg;
+  std::istringstream in(rest);
+  auto rect = [&]() {
+    WindowRect r;
+    in >> r.left >> r.top >> r.right >> r.bottom;
+    return r;
+  };
+  if (what == "arrange") {
+    in >> places->arrangement;
+  } else if (what == "extensions") {
+    extensions = rest;
+  } else if (what == "place") {
+    std::string name;
+    in >> name;
+    bool closed = rest.find("closed") != std::string::npos;
+    if (name == "frame") {
+      places->frame = rect();
+    } else if (name == "client") {
+      places->client = rect();
+    } else {
+      for (std::size_t w = 0; w < placedwindows; ++w)
+        if (name == placednames[w]) places->windows[w] = closed ? std::nullopt : std::optional<WindowRect>(rect());
+    }
+  } else if (what == "memory") {
+    std::string kind;
+    MemoryWindowSpec m;
+    in >> kind >> std::hex >> m.start >> std::dec >> m.bytesperline >> m.ascii >> m.unitsize >> m.format;
+    m.code = kind == "code";
+    places->memory.push_back({m, rect()});
+  } else {
+    const WindowPlaces& p = *places;
+    d.putstrings({"arrangement ", std::to_string(p.arrangement), " frame ", recttext(p.frame), " client ", recttext(p.client), "\n"});
+    for (std::size_t w = 0; w < placedwindows; ++w)
+      d.putstrings({"  ", placednames[w], " ", p.windows[w] ? recttext(*p.windows[w]) : std::string("closed"), "\n"});
+    for (const auto& [m, r] : p.memory)
+      d.putstrings({"  memory ", m.code ? "code " : "data ", ltobuf(m.start, 16), " ", std::to_string(m.bytesperline), " ",
+                    std::to_string(m.ascii), " ", std::to_string(m.unitsize), " ", std::to_string(m.format), " ",
+                    recttext(r), "\n"});
+  }
 }
 
 void DbgSession::command(const std::string& text) { dbg->docmd(text.c_str(), 1); }

@@ -47,6 +47,7 @@ class DbgSession : public RecordingServices {
   std::unique_ptr<Debugger> dbg;
 
  private:
+  void windowcommand(const std::string& what, const std::string& rest);
   long stopafter_ = 0;
   long gopumps_ = 0;
 };

@@ -120,21 +120,86 @@ std::optional<std::uint32_t> labeladdress(Debugger& dbg, std::string_view func, 
   return std::nullopt;
 }
 
-std::optional<std::uint32_t> lineaddress(Debugger& dbg, std::string_view file, std::uint32_t line) {
-  FileRecord* f = dbg.findfile(file);
-  if (!f) return std::nullopt;
+const DebugRecord* linematch(Debugger& dbg, const FileRecord* f, int line) {
+  if (!f) return nullptr;
   auto wanted = static_cast<std::uint16_t>(line);
   if (!f->funcs.empty() && !f->funcs.front().name.empty()) {
-    for (FuncRecord& fn : f->funcs) {
+    for (const FuncRecord& fn : f->funcs) {
       if (fn.name.empty() || !fn.start) continue;
       for (RecordIt r = dbg.iteratorof(fn.start); r != dbg.debugrecs.end() && r->func == &fn; ++r)
-        if ((r->kind == rkline || r->kind == rkfuncend || r->kind == rkfuncstart) && r->line == wanted) return r->loc;
+        if ((r->kind == rkline || r->kind == rkfuncend || r->kind == rkfuncstart) && r->line == wanted) return &*r;
     }
-    return std::nullopt;
+    return nullptr;
   }
   for (const DebugRecord& r : dbg.debugrecs)
-    if (r.line == wanted && r.text == f->name) return r.loc;
-  return std::nullopt;
+    if (r.line == wanted && r.text == f->name) return &r;
+  return nullptr;
+}
+
+std::optional<std::uint32_t> lineaddress(Debugger& dbg, std::string_view file, std::uint32_t line) {
+  const DebugRecord* r = linematch(dbg, dbg.findfile(file), static_cast<int>(line));
+  return r ? std::optional<std::uint32_t>(r->loc) : std::nullopt;
+}
+
+std::string sourceline(std::string_view name, const std::optional<std::string>& text, int line, bool location) {
+  std::string out;
+  if (location) out = std::string(name) + ":" + std::to_string(line);
+  if (!text) return out;
+  if (location) out += " | ";
+  std::string_view rest = *text;
+  for (int n = 1; n < line && !rest.empty(); ++n) {
+    std::size_t end = rest.find('\n');
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  if (line < 1) return out;
+  rest = rest.substr(0, rest.find('\n'));
+  std::size_t column = 0;
+  for (char ch : rest) {
+    if (ch == '\r') continue;
+    if (ch == '\t') {
+      // Seven blanks at a multiple of 8, none at its last column.
+      std::size_t blanks = 7 - column % 8;
+      out.append(blanks, ' ');
+      column += blanks;
+    } else {
+      out += ch;
+      ++column;
+    }
+  }
+  return out;
+}
+
+void fillspec(const PosSpec& spec, PosSpecRecord& record, SpecTexts& texts) {
+  record = {};
+  texts = {};
+  record.column = -1;
+  record.endcolumn = -1;
+  if (spec.kind == PosSpec::Kind::none) return;
+  record.valid = 1;
+  record.colonform = spec.colon >= 0;
+  texts.file = spec.file;
+  texts.function = spec.function;
+  switch (spec.kind) {
+    case PosSpec::Kind::address:
+      record.absolute = 1;
+      record.address = spec.value;
+      break;
+    case PosSpec::Kind::number: record.line = spec.value; break;
+    case PosSpec::Kind::name:
+      // In the colon form the name is what follows the colon.
+      texts.name = spec.colon >= 0 ? spec.text.substr(static_cast<std::size_t>(spec.colon) + 1) : spec.text;
+      break;
+    default: break;
+  }
+  if (spec.hasline) {
+    record.line = static_cast<std::uint32_t>(spec.line);
+    record.column = spec.column;
+    record.endline = static_cast<std::uint32_t>(spec.endline);
+    record.endcolumn = spec.endcolumn;
+  }
+  record.file = texts.file.empty() ? nullptr : texts.file.c_str();
+  record.function = texts.function.empty() ? nullptr : texts.function.c_str();
+  record.name = spec.kind == PosSpec::Kind::name ? texts.name.c_str() : nullptr;
 }
 
 std::optional<std::string> enumvalue(Debugger& dbg, std::string_view variable, FileName file) {

@@ -66,4 +66,36 @@ std::optional<std::uint32_t> lineaddress(Debugger& dbg, std::string_view file, s
 // variable of that name is found.
 std::optional<std::string> enumvalue(Debugger& dbg, std::string_view variable, FileName file);
 
+// The record of a source line of a file: in a file of named functions, the first line,
+// function-start or function-end record of the line within a function whose lines hold it;
+// in a file without, the first record of the line named by the file. None without a file or
+// a match.
+const DebugRecord* linematch(Debugger& dbg, const FileRecord* file, int line);
+
+// A line of a source file as GetSrcLine gives it: the raw text (none when the file could not
+// be read), a tab replaced by 7 - (column mod 8) blanks, '\r' dropped; with the location,
+// the file name, ':', the line number and " | " before it. A line that the file does not have
+// is an empty text; an unread file gives the location alone ("name:line"), without it nothing.
+std::string sourceline(std::string_view name, const std::optional<std::string>& text, int line, bool location);
+
+// A position specification as an extension's record holds it (AnalyzeString fills it):
+// u8 absolute, u8 valid, u8 colon form, u32 line, i32 column, u32 end line, i32 end column,
+// u32 address, and the file, function and name texts (or none), which point into `texts`
+// and stay until the next analysis.
+struct PosSpecRecord {
+  std::uint8_t absolute, valid, colonform;
+  std::uint32_t line;
+  std::int32_t column;
+  std::uint32_t endline;
+  std::int32_t endcolumn;
+  std::uint32_t address;
+  const char* file;
+  const char* function;
+  const char* name;
+};
+struct SpecTexts {
+  std::string file, function, name;
+};
+void fillspec(const PosSpec& spec, PosSpecRecord& record, SpecTexts& texts);
+
 }  // namespace kiv::ext

@@ -34,21 +34,51 @@ std::string_view trim(std::string_view s) {
 Profile::Profile(std::string path) : path_(std::move(path)) {}
 
 bool Profile::load() {
+  if (!path_.empty()) return reread();
   sections_.clear();
-  if (path_.empty()) return true;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    return !std::filesystem::exists(path_, ec);
-  }
-  std::ostringstream all;
-  all << in.rdbuf();
-  parse(all.str());
+  for (const Change& c : unwritten_) apply(c);
   return true;
 }
 
+Profile::Stamp Profile::stamp() const {
+  Stamp st;
+  if (path_.empty()) return st;
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(path_, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return st;
+  st.exists = true;
+  st.size = std::filesystem::file_size(path_, ec);
+  st.time = std::filesystem::last_write_time(path_, ec).time_since_epoch().count();
+  return st;
+}
+
+// The file as it is now, with the changes not yet written applied to it.
+bool Profile::reread() const {
+  bool ok = true;
+  std::string text;
+  seen_ = stamp();
+  std::ifstream in(path_, std::ios::binary);
+  if (in) {
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  } else {
+    std::error_code ec;
+    ok = !std::filesystem::exists(path_, ec);
+  }
+  parsetext(text);
+  for (const Change& c : unwritten_) apply(c);
+  return ok;
+}
+
+void Profile::sync() const {
+  if (!path_.empty() && stamp() != seen_) reread();
+}
+
+void Profile::parse(std::string_view text) { parsetext(text); }
+
 // file = { "[" name "]" | key "=" value | other } , one a line
-void Profile::parse(std::string_view text) {
+void Profile::parsetext(std::string_view text) const {
   sections_.clear();
   sections_.push_back(Section{});
   while (!text.empty()) {
@@ -71,6 +101,7 @@ void Profile::parse(std::string_view text) {
 }
 
 std::string Profile::text() const {
+  sync();
   std::string out;
   for (const Section& s : sections_) {
     if (!s.name.empty() || &s != &sections_.front()) out += "[" + s.name + "]\n";
@@ -113,7 +144,7 @@ const Profile::Line* Profile::find(std::string_view section, std::string_view ke
   return nullptr;
 }
 
-Profile::Section* Profile::section(std::string_view name) {
+Profile::Section* Profile::section(std::string_view name) const {
   for (Section& s : sections_)
     if (sameName(s.name, name) && !(s.name.empty() && &s == &sections_.front())) return &s;
   if (sections_.empty()) sections_.push_back(Section{});
@@ -123,6 +154,7 @@ Profile::Section* Profile::section(std::string_view name) {
 
 std::string Profile::get(std::string_view section, std::string_view key,
                          std::string_view fallback, std::size_t limit) const {
+  sync();
   const Line* l = find(section, key);
   std::string_view v = l ? std::string_view(l->value) : fallback;
   return std::string(v.substr(0, limit));
@@ -130,17 +162,20 @@ std::string Profile::get(std::string_view section, std::string_view key,
 
 std::optional<std::string> Profile::name(std::string_view section, std::string_view key,
                                          std::size_t limit) const {
+  sync();
   const Line* l = find(section, key);
   if (!l || l->value.size() > limit) return std::nullopt;
   return l->value;
 }
 
 bool Profile::has(std::string_view section, std::string_view key) const {
+  sync();
   return find(section, key) != nullptr;
 }
 
 std::int32_t Profile::number(std::string_view section, std::string_view key,
                              std::int32_t fallback) const {
+  sync();
   const Line* l = find(section, key);
   if (!l) return fallback;
   std::int32_t value = 0;
@@ -150,50 +185,66 @@ std::int32_t Profile::number(std::string_view section, std::string_view key,
 
 char Profile::first(std::string_view section, std::string_view key,
                     std::string_view fallback) const {
+  sync();
   const Line* l = find(section, key);
   std::string_view v = l ? std::string_view(l->value) : fallback;
   return v.empty() ? '\0' : v.front();
 }
 
 bool Profile::set(std::string_view section, std::string_view key, std::string_view value) {
-  Section* s = this->section(section);
-  bool found = false;
-  for (Line& l : s->lines) {
-    if (!l.key.empty() && sameName(l.key, key)) {
-      l.value = std::string(value);
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
-    // A new key goes after the section's last setting, before trailing blank lines.
-    auto at = s->lines.end();
-    while (at != s->lines.begin() && std::prev(at)->key.empty() && std::prev(at)->value.empty())
-      --at;
-    s->lines.insert(at, Line{std::string(key), std::string(value)});
-  }
+  unwritten_.push_back({std::string(section), std::string(key), std::string(value)});
+  apply(unwritten_.back());
   return flush();
 }
 
 bool Profile::remove(std::string_view section, std::string_view key) {
-  for (Section& s : sections_) {
-    if (!sameName(s.name, section)) continue;
-    for (auto it = s.lines.begin(); it != s.lines.end(); ++it) {
-      if (!it->key.empty() && sameName(it->key, key)) {
-        s.lines.erase(it);
-        return flush();
-      }
-    }
-  }
-  return true;
+  if (!find(section, key)) return true;
+  unwritten_.push_back({std::string(section), std::string(key), std::nullopt});
+  apply(unwritten_.back());
+  return flush();
 }
 
+void Profile::apply(const Change& c) const {
+  if (!c.value) {
+    for (Section& s : sections_) {
+      if (!sameName(s.name, c.section) || (s.name.empty() && &s == &sections_.front())) continue;
+      for (auto it = s.lines.begin(); it != s.lines.end(); ++it)
+        if (!it->key.empty() && sameName(it->key, c.key)) {
+          s.lines.erase(it);
+          return;
+        }
+    }
+    return;
+  }
+  Section* s = this->section(c.section);
+  for (Line& l : s->lines) {
+    if (!l.key.empty() && sameName(l.key, c.key)) {
+      l.value = *c.value;
+      return;
+    }
+  }
+  // A new key goes after the section's last setting, before trailing blank lines.
+  auto at = s->lines.end();
+  while (at != s->lines.begin() && std::prev(at)->key.empty() && std::prev(at)->value.empty()) --at;
+  s->lines.insert(at, Line{c.key, *c.value});
+}
+
+// Writes what the file holds now with the changes not yet written applied, so that what
+// others wrote since it was read stays.
 bool Profile::flush() {
   if (holds_ > 0) {
     pending_ = true;
     return true;
   }
-  return save();
+  if (path_.empty()) {
+    unwritten_.clear();
+    return true;
+  }
+  reread();
+  if (!save()) return false;
+  unwritten_.clear();
+  seen_ = stamp();
+  return true;
 }
 
 bool Profile::Batch::commit() {
@@ -201,7 +252,7 @@ bool Profile::Batch::commit() {
   done_ = true;
   if (--profile_.holds_ > 0 || !profile_.pending_) return true;
   profile_.pending_ = false;
-  return profile_.save();
+  return profile_.flush();
 }
 
 }  // namespace kiv::shell

@@ -9,8 +9,11 @@
 // setting goes through a Profile, on Windows and natively alike, so the tests see the same
 // file the program writes. A write goes to the file at once (as the program expects of a
 // settings write, unless a Batch holds it); the file is replaced whole through a temporary
-// beside it, so a failed write never leaves it half written. Reads never fail: a missing
-// file or key gives the default. Texts are cut deliberately to the reader's limit.
+// beside it, so a failed write never leaves it half written. Others write the file too (an
+// extension keeps its own section in it): a write reads the file afresh and applies the
+// changes not yet written to what it holds, so their sections and keys stay, and a read
+// sees the file as it is when it changed since it was last read. Reads never fail: a
+// missing file or key gives the default. Texts are cut deliberately to the reader's limit.
 #pragma once
 
 #include <cstddef>
@@ -30,14 +33,15 @@ class Profile {
   // A profile over the file at `path`; an empty path keeps it in memory only.
   explicit Profile(std::string path = {});
 
-  // Reads the file; a missing or unreadable file reads as empty. False when it could not be
-  // read although it exists.
+  // Reads the file (the changes not yet written apply to it); a missing or unreadable file
+  // reads as empty. False when it could not be read although it exists.
   bool load();
   // Replaces the contents with `text` (no file access).
   void parse(std::string_view text);
   // The contents as the file holds them.
   std::string text() const;
-  // Writes the file now; false when it cannot be written (the old file then stays whole).
+  // Writes the file now as it is held; false when it cannot be written (the old file then
+  // stays whole).
   bool save() const;
 
   // The value of section/key, or `fallback`; cut to at most `limit` characters.
@@ -92,12 +96,33 @@ class Profile {
     std::string name;  // empty for the lines before the first section
     std::vector<Line> lines;
   };
+  // A setting changed or removed (no value) and not yet written to the file.
+  struct Change {
+    std::string section, key;
+    std::optional<std::string> value;
+  };
+  // What identifies a version of the file: whether it exists, its size and its time.
+  struct Stamp {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::int64_t time = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  // The sections held are the file as last read, with the changes not yet written: a read
+  // may bring them up to date, so they change under const.
   const Line* find(std::string_view section, std::string_view key) const;
-  Section* section(std::string_view name);
+  Section* section(std::string_view name) const;
+  void parsetext(std::string_view text) const;
+  void apply(const Change& c) const;
+  bool reread() const;
+  void sync() const;  // reread when the file changed since it was read or written
+  Stamp stamp() const;
   bool flush();
 
   std::string path_;
-  std::vector<Section> sections_;
+  mutable std::vector<Section> sections_;
+  std::vector<Change> unwritten_;
+  mutable Stamp seen_;
   int holds_ = 0;         // open batches
   bool pending_ = false;  // a write waits for the end of the batch
 };

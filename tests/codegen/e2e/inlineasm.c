@@ -1,5 +1,5 @@
 /* _asm with arguments: %1 and %2 name the operands, %% is a percent sign (here the assembler's
-   binary prefix). */
+   binary prefix); an indented #asm line stays an instruction, not a label. */
 unsigned char g, h, k;
 unsigned char copy(unsigned char v) {
   g = v;
@@ -16,5 +16,10 @@ int main(void) {
   setg(9);
   _asm("lda %1\n\tsta %2", g, k);
   if (k != 9) return 4;
+#asm
+    lda #7
+    sta _k
+#endasm
+  if (k != 7) return 5;
   return 0;
 }

@@ -13,70 +13,24 @@
 #include <cstdlib>
 #include <string>
 
-#include "kiv/base/core.h"
-#include "kiv/base/recorder.h"
-#include "kiv/base/tools/progrun.h"
-#include "objfile/objfile.h"
-#include "support/process.h"
+#include "tests/codegen/crun.h"
 #include "tests/codegen/fuzz/exprgen.h"
-#include "tests/common/golden.h"
-#include "tests/common/runtimelib.h"
 
 namespace {
 
-using testing_support::TempDir;
-
-using testing_support::inquotes;
-
-int runtool(const std::string& program, const std::string& arguments) { return testing_support::spawntool(program, arguments); }
+using testing_support::compileandrun;
 
 const testing_support::RuntimeLibrary& library() { return testing_support::runtimelibrary(); }
-
-// How one program fared: compiled, ran to its end, and main's value; else why not.
-struct Outcome {
-  bool compiled = false;
-  std::string error;
-  int value = 0;
-  std::size_t code = 0;  // bytes of the program's own code
-};
-
-Outcome compileandrun(const std::string& text, const std::string& options) {
-  Outcome outcome;
-  TempDir dir;
-  std::string source = dir.file("prog.c"), object = dir.file("prog.o"), program = dir.file("prog.h05");
-  testing_support::writefile(source, text);
-  const std::string& folder = dir.path();
-  int status = runtool(CC05_PROGRAM, options + " -e -ce" + inquotes(folder) + " -co" + inquotes(folder) + " -t" +
-                                         inquotes(folder) + " -a-i" + inquotes(HC05_RUNTIME_SOURCES) + " " +
-                                         inquotes(source));
-  if (status != 0 || support::pathkind(object) != support::PathKind::file) {
-    outcome.error = "cc05 " + options + " exits " + std::to_string(status) + ": " +
-                    testing_support::readtext(dir.file("prog.err"));
-    return outcome;
-  }
-  outcome.compiled = true;
-  std::vector<std::uint8_t> objectbytes;
-  if (objfile::readfilebytes(object, objectbytes))
-    if (auto decoded = objfile::decodeobject(objectbytes, outcome.error))
-      for (const auto& section : decoded->sections)
-        if (section.attributes & objfile::kCode) outcome.code += section.size;
-  kiv::RecordingServices services;
-  kiv::Core core(services);
-  objfile::ObjectFile linked;
-  auto value = testing_support::linkandrunc(core, program, object, linked, outcome.error);
-  if (value) outcome.value = *value;
-  return outcome;
-}
 
 // What goes wrong with check `k` run alone with the globals as they were before it: its
 // smallest subexpression that does not compile or has a wrong value, as a line of C; empty
 // when the check alone holds.
 std::string diagnose(const fuzz::ExprGen& gen, int k, const std::string& options) {
   const fuzz::Check& check = gen.check(k);
-  Outcome run = compileandrun(gen.narrowed(check), options);
+  testing_support::COutcome run = compileandrun(gen.narrowed(check), options);
   if (!run.compiled) {
     for (const auto& part : check.parts)
-      if (Outcome alone = compileandrun(gen.reproducer(check, part) + "\n", options); !alone.compiled)
+      if (testing_support::COutcome alone = compileandrun(gen.reproducer(check, part) + "\n", options); !alone.compiled)
         return gen.reproducer(check, part) + "  (does not compile: " + alone.error + ")";
     return "check " + std::to_string(k) + " does not compile, though each part alone does";
   }
@@ -146,7 +100,7 @@ TEST_P(Expressions, ValuesAsOnTheHost) {
       GTEST_SKIP() << "known fault: " << known.fault;
   ASSERT_EQ(library().error, "");
   fuzz::ExprGen gen(run.seed, run.family->shapes);
-  Outcome outcome = compileandrun(gen.program(), run.options);
+  testing_support::COutcome outcome = compileandrun(gen.program(), run.options);
   // A program must fit a small part's memory, so that a fault shows as a wrong value.
   EXPECT_LE(outcome.code, 6144u);
   std::printf("%u bytes of code\n", static_cast<unsigned>(outcome.code));

@@ -18,6 +18,7 @@ _sum3:
 FL:
 	.dstart	"axreg.c~sum3:1-1"
 	sta	_sum3.L
+VL:
 	.dentry	"axreg.c~sum3:-0.0"
 	clr	_sum3.L-OFFSX
 	lda	#1

@@ -47,7 +47,7 @@ class Programs : public testing::Environment {
     auto copy = [&](const std::string& name) {
       std::filesystem::copy_file(folder + "/programs/" + name, dir->file(name));
     };
-    for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
+    for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "tprog.c", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
                              "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex", "qprog.s"})
       copy(name);
     // The code views' program of a main-context main calling a second-context function, in a

@@ -157,4 +157,78 @@ TEST(Lookups, EnumValueNamesTheEnumerator) {
   EXPECT_FALSE(enumvalue(s.dbg(), "nothing", std::nullopt));
 }
 
+// GetSrcLine's text of a line: tabs to the next column that is 7 modulo 8 (seven blanks at
+// column 0, none at column 7), carriage returns dropped, the location before it on request.
+TEST(SourceLines, TabsLocationAndLinesOutsideTheFile) {
+  const std::optional<std::string> text = "int a;\r\n\tx = 1;\n1234567\ty\n\t\tz\n";
+  struct Case {
+    int line;
+    bool location;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1, false, "int a;"},
+      {1, true, "f.c:1 | int a;"},
+      {2, false, "       x = 1;"},
+      {3, false, "1234567y"},
+      {4, false, "       z"},  // the second tab stands at column 7
+      {0, true, "f.c:0 | "},
+      {9, true, "f.c:9 | "},
+      {9, false, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sourceline("f.c", text, c.line, c.location), c.expected) << c.line;
+  // A file that could not be read: the location alone.
+  EXPECT_EQ(sourceline("gone.c", std::nullopt, 3, true), "gone.c:3");
+  EXPECT_EQ(sourceline("gone.c", std::nullopt, 3, false), "");
+}
+
+// AnalyzeString's record: the flags, numbers and texts of each form of specification.
+TEST(PositionRecord, EveryFormFillsItsFields) {
+  Loaded t("tprog.h05");
+  struct Case {
+    const char* text;
+    const char* fields;  // valid absolute colon line column endline endcolumn address file function name
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"@0x100 x", "1 1 0 0 -1 0 -1 256 - - -", " x"},
+      {"0x100", "1 0 0 256 -1 0 -1 0 - - -", ""},
+      {"count+1", "1 0 0 0 -1 0 -1 0 - - count", "+1"},
+      {"main()", "1 0 0 0 -1 0 -1 0 - main -", ""},
+      {"tprog.c:12:30", "1 0 1 12 -1 30 -1 0 tprog.c - -", ""},
+      {"tprog.c:12.5", "1 0 1 12 -1 0 -1 0 tprog.c - -", ".5"},
+      {"main():12", "1 0 1 12 -1 0 -1 0 - main -", ""},
+      {"tprog.c:count", "1 0 1 0 -1 0 -1 0 tprog.c - count", ""},
+      {"x:y", "1 0 0 0 -1 0 -1 0 - - x:y", ""},
+      {"   ", "0 0 0 0 -1 0 -1 0 - - -", ""},
+  };
+  for (const Case& c : cases) {
+    const char* cursor = c.text;
+    kiv::PosSpec spec = t.dbg().analyzespec(cursor);
+    PosSpecRecord record;
+    SpecTexts texts;
+    fillspec(spec, record, texts);
+    auto text = [](const char* p) { return std::string(p ? p : "-"); };
+    std::string fields = std::to_string(record.valid) + " " + std::to_string(record.absolute) + " " +
+                         std::to_string(record.colonform) + " " + std::to_string(record.line) + " " +
+                         std::to_string(record.column) + " " + std::to_string(record.endline) + " " +
+                         std::to_string(record.endcolumn) + " " + std::to_string(record.address) + " " +
+                         text(record.file) + " " + text(record.function) + " " + text(record.name);
+    EXPECT_EQ(fields, c.fields) << c.text;
+    EXPECT_EQ(std::string(cursor), c.rest) << c.text;
+  }
+}
+
+TEST(Lookups, LineMatchIsTheRecordOfLineAddress) {
+  Loaded t("tprog.h05");
+  const kiv::FileRecord* file = t.dbg().findfile("tprog.c");
+  ASSERT_NE(file, nullptr);
+  const kiv::DebugRecord* r = linematch(t.dbg(), file, 22);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->line, 22);
+  EXPECT_EQ(lineaddress(t.dbg(), "tprog.c", 22), r->loc);
+  EXPECT_EQ(linematch(t.dbg(), file, 25), nullptr);
+  EXPECT_EQ(linematch(t.dbg(), nullptr, 22), nullptr);
+}
+
 }  // namespace

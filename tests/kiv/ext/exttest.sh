@@ -13,7 +13,10 @@
 # loads, steps and resets a program, then loads a C program and has the extension query its
 # debug information, run commands and step, and use the menus and windows; a session and a
 # layout are saved (only the session reaches the extension). Typed in the command window,
-# the extension's command collects an error and starts and stops a run on a second thread.
+# the extension's command collects an error and starts and stops a run on a second thread,
+# then, after the program saved its settings, calls the shell's exports (status bar, gauge,
+# capture, core entry points, source lines, a bound key, interrupts) and reads back its own
+# setting, and shows the message, print and interrupt dialogs, which the driver answers.
 # The driver then asks for the two extension dialogs, has the path editor refuse a folder
 # that does not exist, and
 # connects and disconnects the animation link, whose stand-in DLL sits beside kiv.exe. The
@@ -23,8 +26,9 @@ bin=$1 extdir=$2 work=$3 prefix=$4 expected=$5 wine=${6:-wine}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../gui/stopkiv.sh"
 
+# The screen of test.sh's display (xvfb-run's own), which the goldens' pixel sizes assume.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -44,7 +48,11 @@ if ! { "$wine" "$bin/ca05.exe" -x -o prog.o prog.s && "$wine" "$bin/ld05.exe" -o
   exit 1
 fi
 winpath="Z:${work//\//\\}"
-printf '[Options]\r\nExtenPath=%s\\path|%s\\path\\|%s\\nowhere\r\n' "$winpath" "$winpath" "$winpath" >"$windir/KIVS05.INI"
+printf '[Options]\r\nExtenPath=%s\\path|%s\\path\\|%s\\nowhere\r\n[KeyBindings]\r\n<F2>=310,0,0,0\r\n' \
+  "$winpath" "$winpath" "$winpath" >"$windir/KIVS05.INI"
+# A source of the C program's file name, for GetSrcLine, and an interrupt list.
+printf 'int a;\n\tint b;\n1234567\tc;\n' >tprog.c
+printf '; vectors\n0x1FFE Reset\n12\tTimer overflow\n' >ints.txt
 cat >start.in <<'IN'
 output out.txt
 load prog.h05
@@ -60,23 +68,39 @@ session /s s.kss
 layout /s l.kly
 rem finished
 output
+eval 4000+242
 IN
 cat >drive.txt <<'IN'
 wait 30 KIV Kiv
 waitfile 30 out.txt finished
-# "finished" is written two lines before the start-up file ends, and keys typed meanwhile are
-# taken by the file's message pump, where an error is a "#error: " line instead of a box
-sleep 3000
+# Keys typed while the start-up file runs are taken by the file's message pump and their
+# output would go to out.txt: type once its last line has shown its value in the window.
+waittext 60 WINCMD 4242
 type WINCMD "extcmd errors\r"
 waitfile 30 ext.log "exec error"
 type WINCMD "extcmd start\r"
 waitfile 30 ext.log "second run"
+# The program writes its settings; the extension's own section stays.
+# Setup > Save Configuration (from the menu's top, up to its last item but one)
+menukeys p up up enter
+type WINCMD "extcmd shell\r"
+waitfile 30 ext.log "own setting"
+typeasync WINCMD "extcmd dialogs\r"
+box 10 Extension
+press Extension 502
+box 20 Print
+press Print 2
+box 10 Interrupt
+press Interrupt 304
+waitfile 30 ext.log "message "
 command 1350
 box 10 Warning
 press Warning 1
 noboxes 10
-command 1351
+menukeys x u
 box 10 Loaded
+listview Loaded 200
+overlap Loaded 200 201 202 203 204 207 102
 press Loaded 102
 noboxes 10
 command 1352
@@ -108,6 +132,7 @@ fi
 for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$kiv" 2>/dev/null && { echo "FAILED: kiv did not end"; stopkiv "$kiv" "$wine"; exit 1; }
 wait "$kiv"
+tr -d '\r' <"$windir/KIVS05.INI" | grep -A1 '^\[TestExt\]' >ini.txt
 rm -f "$windir/KIVS05.INI"
 
 {
@@ -115,6 +140,7 @@ rm -f "$windir/KIVS05.INI"
   echo "--- amc.log"; tr -d '\r' <amc.log
   echo "--- driver"; tr -d '\r' <driver.out
   echo "--- out.txt"; tr -d '\r' <out.txt
+  echo "--- KIVS05.INI after the end"; cat ini.txt
 } >report 2>&1
 if [ -n "${HC05_UPDATE_GOLDEN:-}" ]; then
   cp report "$expected"

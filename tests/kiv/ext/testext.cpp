@@ -7,6 +7,8 @@
 // callback went with it.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -129,6 +131,43 @@ IMPORT void DeleteFileBrowser(std::uint32_t);
 IMPORT void* GetFunctionPopupMenu();
 IMPORT void* GetKivFontObject();
 IMPORT void CommandDisplay(int);
+IMPORT void ApplicationTreeDisplay(int);
+IMPORT void UpdateCodeMemoryWindows();
+IMPORT void UpdateDataMemoryWindows();
+// The shell, the core and the windows.
+IMPORT int LeftStatus(const char*);
+IMPORT int MiddleStatus(const char*);
+IMPORT int RightStatus(const char*);
+IMPORT void WinStatGauge(int, std::uint32_t);
+IMPORT void WinStatGaugeAdd(std::uint32_t);
+IMPORT int MyMultMessShow(HWND, int, int, const char*, ...);
+IMPORT int KivPrintFile(const char*, const char* (*)(int, void*, void*), void*, void*);
+IMPORT void FunctionKey(int);
+IMPORT char* WinitFakeIo();
+IMPORT void WinSetFakeIo();
+IMPORT void WinStopFakeIo();
+IMPORT void CursorStd();
+IMPORT void CursorWait();
+IMPORT const char* GetExecName();
+IMPORT void MDIUpdate();
+IMPORT const char* docmd(const char*, int);
+IMPORT void* xexpr(const char**, int*, int);
+IMPORT void xfree(void*);
+IMPORT int Expression(int, const char*, int*, std::int32_t*, double*);
+IMPORT void putresult(void*, int);
+IMPORT int rmevent(int, int);
+IMPORT int GetLastBkptNum();
+IMPORT void* GetLineMatch(void*, int);
+IMPORT const char* GetSrcLine(const char*, int, int);
+IMPORT int KivCodeMemUpdate(int);
+IMPORT int KivDataMemUpdate(int);
+struct InterruptRecord {
+  InterruptRecord* next;
+  char* description;
+  std::uint32_t number;
+};
+IMPORT InterruptRecord* LoadInterrupts(const char*);
+IMPORT int ShowInterrupts();
 
 namespace {
 
@@ -201,6 +240,8 @@ EXPORT int InitExtension(HWND frame, HINSTANCE instance, HMODULE module) {
   RegisterSessionFunction(onsession);
   RegisterStatusFunction(onstatus);
   RegisterUpdateFunction(onupdate);
+  // A setting of the extension's own in the program's settings file.
+  WritePrivateProfileStringA("TestExt", "Level", "3", GetINIFileName());
   return 1;
 #endif
 }
@@ -263,8 +304,23 @@ void info() {
   char* plain = nullptr;
   say("program %s xrefs %d stack %d selection %d", GetTargetFileName(), GetXrefsFlag(), GetCurrentStack() != nullptr,
       GetSourceSelection(0, &word, &plain));
+  // The position record: flags, line, column, end line, end column, address, file, function,
+  // name.
+  struct Position {
+    unsigned char absolute, valid, colonform;
+    std::uint32_t line;
+    std::int32_t column;
+    std::uint32_t endline;
+    std::int32_t endcolumn;
+    std::uint32_t address;
+    const char *file, *function, *name;
+  } spec{};
   const char* text = "tprog.c:22 rest";
-  say("position rest \"%s\"", AnalyzeString(text, nullptr));
+  const char* rest = AnalyzeString(text, &spec);
+  say("position rest \"%s\" valid %d colon %d line %lu file %s function %s", rest, spec.valid, spec.colonform,
+      ul(spec.line), spec.file ? spec.file : "none", spec.function ? spec.function : "none");
+  rest = AnalyzeString("@0x106", &spec);
+  say("position absolute %d address %04lx rest \"%s\"", spec.absolute, ul(spec.address), rest);
   char enumname[256] = "unchanged";
   say("enum %d %s", GetEnumValue("col", nullptr, enumname), enumname);
   say("not enum %d %s", GetEnumValue("arr", nullptr, enumname), enumname);
@@ -396,6 +452,152 @@ void ui() {
   DeleteFileBrowser(files);
 }
 
+HWND frame() { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(GetKivMainWindow())); }
+
+// The status bar's text of a part, read from the control.
+std::string statustext(HWND bar, int part) {
+  char text[256] = {};
+  SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// How many pixel columns of the gauge's box are red, read from the status bar's screen.
+int redcolumns(HWND bar) {
+  RECT r;
+  GetClientRect(bar, &r);
+  HDC dc = GetDC(bar);
+  int y = r.bottom / 2, red = 0;
+  for (int x = r.right - 130; x < r.right; ++x)
+    if (GetPixel(dc, x, y) == RGB(255, 0, 0)) ++red;
+  ReleaseDC(bar, dc);
+  return red;
+}
+
+// Whether a window shows a colour, read from what it painted.
+bool showscolour(HWND w, COLORREF colour) {
+  RECT r;
+  GetClientRect(w, &r);
+  HDC dc = GetDC(w);
+  bool found = false;
+  for (int y = 0; y < r.bottom && !found; y += 1)
+    for (int x = 0; x < r.right && !found; x += 1) found = GetPixel(dc, x, y) == colour;
+  ReleaseDC(w, dc);
+  return found;
+}
+
+// A data memory window of 8 bytes a line: a byte written from here is marked as changed by
+// an update in place and by the code windows' full update, and no more after the data
+// windows' full update.
+void memorywindows() {
+  std::uint32_t handle = CreateMemoryDataBrowser("Extension bytes", 0xE0, 8, 1, 4, 0);
+  HWND pane = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
+  UpdateWindow(pane);
+  char text[512] = {};
+  GetWindowTextA(pane, text, sizeof text);
+  std::string first(text, std::strcspn(text, "\r\n"));
+  WriteByte(0xE0, (ReadByte(0xE0) + 1) & 0xFF);
+  COLORREF marked = RGB(255, 0, 0);  // the Memory colour of changed values
+  KivDataMemUpdate(0);
+  UpdateWindow(pane);
+  bool inplace = showscolour(pane, marked);
+  UpdateCodeMemoryWindows();
+  KivCodeMemUpdate(1);
+  UpdateWindow(pane);
+  bool aftercode = showscolour(pane, marked);
+  UpdateDataMemoryWindows();
+  UpdateWindow(pane);
+  say("memory line \"%s\" changed marked %d, after the code windows' update %d, after the data windows' %d",
+      first.c_str(), inplace, aftercode, showscolour(pane, marked));
+  DeleteMemoryBrowser(handle);
+}
+
+// The shell's exports without a dialog: the status bar, the gauge, the public capture
+// buffer, the cursors, keys, the core's entry points, source lines and the interrupt list;
+// and the extension's own settings in the program's settings file, read back as kept.
+void shellexports() {
+  HWND bar = FindWindowExA(frame(), nullptr, STATUSCLASSNAMEA, nullptr);
+  int set = LeftStatus("left") && MiddleStatus("middle") && RightStatus("right");
+  say("status %d \"%s\" \"%s\" \"%s\"", set, statustext(bar, 0).c_str(), statustext(bar, 1).c_str(),
+      statustext(bar, 2).c_str());
+  WinStatGauge(1, 200);
+  WinStatGaugeAdd(50);
+  int quarter = redcolumns(bar);
+  WinStatGaugeAdd(150);
+  int whole = redcolumns(bar);
+  WinStatGauge(0, 0);
+  UpdateWindow(bar);
+  say("gauge %d then %d then %d", quarter, whole, redcolumns(bar));
+  WinSetFakeIo();
+  const char* first = WinitFakeIo();
+  docmd("eval 6*7", 1);
+  const char* second = WinitFakeIo();
+  const char* p = "i * 2";
+  int error = -1;
+  void* value = xexpr(&p, &error, 1);
+  putresult(value, 'x');
+  xfree(value);
+  WinStopFakeIo();
+  std::string one = first, two = second;
+  for (std::string* t : {&one, &two})
+    for (char& c : *t)
+      if (c == '\n') c = '|';
+  say("captured \"%s\" then \"%s\" error %d rest \"%s\"", one.c_str(), two.c_str(), error, p);
+  int isfloat = -1;
+  std::int32_t whole32 = 0;
+  double real = 0;
+  int failed = Expression(1, "7*6", &isfloat, &whole32, &real);
+  say("expression %d %d %ld", failed, isfloat, static_cast<long>(whole32));
+  const char* after = docmd("eval 1; eval 2", 1);
+  say("docmd rest \"%s\" program %s", after, GetExecName());
+  AddEventByCommand("break add()");
+  int last = GetLastBkptNum();
+  int removed = rmevent(last, 0);
+  say("last event %d removed %d now %d", last, removed, GetLastBkptNum());
+  say("line match %d none %d", GetLineMatch(GetFileInfo("tprog.c"), 22) != nullptr,
+      GetLineMatch(GetFileInfo("tprog.c"), 25) != nullptr);
+  // Each answer is copied before the next call reuses the program's buffer.
+  std::string located = GetSrcLine("tprog.c", 2, 1), alone = GetSrcLine("tprog.c", 3, 0), missing = GetSrcLine("gone.c", 4, 1);
+  say("source \"%s\" alone \"%s\" missing \"%s\"", located.c_str(), alone.c_str(), missing.c_str());
+  CursorWait();
+  bool waiting = GetCursor() == LoadCursor(nullptr, IDC_APPSTARTING);
+  CursorStd();
+  say("cursors wait %d then %d", waiting, GetCursor() != LoadCursor(nullptr, IDC_APPSTARTING));
+  HWND mdi = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(GetKivMDIWindow()));
+  bool before = FindWindowExA(mdi, nullptr, "REGHOST", nullptr) != nullptr;
+  FunctionKey(VK_F2);  // bound to Show Registers by the settings file
+  say("function key registers %d then %d", before, FindWindowExA(mdi, nullptr, "REGHOST", nullptr) != nullptr);
+  FunctionKey(VK_F2);
+  MDIUpdate();
+  memorywindows();
+  InterruptRecord* list = LoadInterrupts("ints.txt");
+  std::string entries;
+  for (InterruptRecord* e = list; e && (e->number || e->description); e = e->next)
+    entries += std::to_string(e->number) + "=" + e->description + ",";
+  say("interrupts %s", entries.c_str());
+  ApplicationTreeDisplay(0);
+  bool closed = FindWindowExA(mdi, nullptr, "KIVHOST", "Project") == nullptr;
+  ApplicationTreeDisplay(1);
+  ApplicationTreeDisplay(1);
+  say("project tree closed %d shown %d", closed, FindWindowExA(mdi, nullptr, "KIVHOST", "Project") != nullptr);
+  char kept[64] = {};
+  GetPrivateProfileStringA("TestExt", "Level", "lost", kept, sizeof kept, GetINIFileName());
+  say("own setting %s", kept);
+}
+
+const char* printlines(int first, void* a, void*) {
+  static int n;
+  if (first) n = 0;
+  return ++n <= *static_cast<int*>(a) ? "a line\n" : nullptr;
+}
+
+// The exports that show a dialog, which the driver answers.
+void dialogs() {
+  int more = MyMultMessShow(nullptr, 0, 1, "Extension", "two ", "pieces", nullptr);
+  int lines = 3;
+  int printed = KivPrintFile("Extension", printlines, &lines, nullptr);
+  say("message %d print %d interrupts %d", more, printed, ShowInterrupts());
+}
+
 }  // namespace
 
 EXPORT void CallExtension(const char* line) {
@@ -405,6 +607,8 @@ EXPORT void CallExtension(const char* line) {
   if (std::strstr(line, "ui")) return ui();
   if (std::strstr(line, "errors")) return errors();
   if (std::strstr(line, "start")) return start();
+  if (std::strstr(line, "shell")) return shellexports();
+  if (std::strstr(line, "dialogs")) return dialogs();
   WriteWord(0xE0, 0x1234);
   say("memory %02lx %04lx", static_cast<unsigned long>(ReadByte(0xE0)), static_cast<unsigned long>(ReadWord(0xE0)));
   char small[4] = {'#', '#', '#', '#'};

@@ -14,10 +14,10 @@
 # anew with HC05_UPDATE_GOLDEN=1). Every run starts from the settings file the previous run
 # left, with no swap file behind. The program prog.h05 is the debugger core tests' assembler
 # module (a counted loop calling a subroutine, then a loop on itself), as prog.s, or the one
-# of those programs that the case's file `program` names; or, when the case has a file
-# `cprogram` naming C files (paths from the case's folder), those files copied into the work
-# folder and compiled by the build's cc05 for the
-# debugger (+debug) and linked after the run-time library's start-up stub with the rest of
+# of those programs that the case's file `program` names (with its C source, if it has one);
+# or, when the case has a file `cprogram` naming C files (paths from the case's folder), those
+# files copied into the work folder and compiled by the build's cc05 for the debugger (+debug)
+# and linked after the run-time library's start-up stub with the rest of
 # the library (assembled by the build's ca05; its modules, crt0 first, in the environment's
 # HC05_RUNTIME_MODULES, as the build lists them). A case's `prepare` script then runs in the
 # work folder (for instance to move a source file where the path does not find it).
@@ -30,8 +30,9 @@ bin=$1 cases=$2 work=$3 prefix=$4 name=$5 wine=${6:-wine}
 case=$cases/$name
 here=$(cd "$(dirname "$0")" && pwd)
 
+# The screen of test.sh's display (xvfb-run's own), which the goldens' pixel sizes assume.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -44,7 +45,12 @@ tempdir=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | head -1)
 rm -rf "$work" && mkdir -p "$work" || exit 1
 program=aprog.s
 [ -f "$case/program" ] && program=$(cat "$case/program")
-[ -f "$case/cprogram" ] || cp "$here/../core/programs/$program" "$work/prog.s" || exit 1
+if [ ! -f "$case/cprogram" ]; then
+  cp "$here/../core/programs/$program" "$work/prog.s" || exit 1
+  # A compiled program's C source goes with it, for its source windows.
+  source=$here/../core/programs/${program%.s}.c
+  [ -f "$source" ] && cp "$source" "$work/"
+fi
 for f in "$case"/*; do
   case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini|program|cprogram|prepare) ;; *) cp "$f" "$work"/ ;; esac
 done
@@ -98,8 +104,10 @@ for drive in "$case"/drive.*; do
   n=${drive##*.}
   args=$(cat "$case/args.$n" 2>/dev/null)
   [ -n "$tempdir" ] && rm -f "$tempdir"/*.kiv
+  # The background job becomes Wine itself (exec), so that $! is the program: a kill of a
+  # subshell in its place would leave kiv running, and the next test's driver would find it.
   # shellcheck disable=SC2086  # the case's command line splits as a shell would split it
-  eval "\"$wine\" \"$bin/kiv.exe\" $args" &
+  eval "exec \"$wine\" \"$bin/kiv.exe\" $args" &
   kiv=$!
   timeout 90 "$wine" "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive"
   for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done

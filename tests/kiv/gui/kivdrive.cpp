@@ -11,12 +11,42 @@
 //   list                             the program's windows: class, title, rectangle, visible
 //   windows                          the frame and the windows in its MDI client, without
 //                                    rectangles (pixel places vary, the bars come and go)
+//   hosts                            the frame's outer rectangle and each MDI child's (its
+//                                    title and outer rectangle on the screen), by title
+//   move CLASS X Y WIDTH HEIGHT [TITLE]  moves and sizes a window as a drag of its caption and
+//                                    border would (the frame on the screen, a child in its
+//                                    parent's client area)
 //   title                            prints the frame's title
 //   text CLASS [TITLE]               prints the window's text
 //   lines CLASS N                    prints the last N lines of the window's text
 //   head CLASS N                     prints the first N lines of the window's text
 //   status                           prints the status bar's first part
 //   menu ID...                       prints each frame menu item's state (enabled, checked)
+//   menukeys KEY...                  chooses an item of the frame's menu by the keyboard, as a
+//                                    user does: Alt and the menu bar item's mnemonic, then
+//                                    each item's mnemonic (a character) or a menu key (down,
+//                                    up, right, left, enter, escape)
+//   barchoose TITLE/ITEMS/ITEM[/KEY...]  clicks the item of the child menu bar of the MDI
+//                                    child titled so, at its text's place among the bar's items
+//                                    (ITEMS, comma-separated, as it shows them), and chooses in
+//                                    its popup with the keys
+//   resize WIDTH HEIGHT              gives the frame that outer size, as dragging its border does
+//   maximize | restore               the frame's caption buttons
+//   layout                           where the tool bar, the MDI client and the status bar lie
+//                                    in the frame's client area
+//   statusparts                      the status bar's parts: whether their edges are those of
+//                                    the frame's width, and each part's text
+//   colour CLASS TITLE RRGGBB [LEFT RIGHT [TOP BOTTOM]]  whether the window (TITLE "-": any;
+//                                    else its own or its MDI child's title begins so) shows that
+//                                    colour on the screen, within those percent of its size
+//   activate TITLE                   brings the MDI child titled so to the front
+//   place X Y WIDTH HEIGHT TITLE     moves the MDI child titled so, as dragging it does
+//   where TITLE                      the place and size of the MDI child titled so in the MDI
+//                                    client
+//   listview TITLE ID                the items of a dialog box's list view: text and image
+//   overlap TITLE ID ID...           whether the first control of a dialog box overlaps each other
+//   minsize CLASS                    whether the smallest height the window allows when sized
+//                                    is above the system's smallest
 //   menuselect ID | popup POS        tells the frame that the menu bar's item ID, or its popup
 //                                    at POS, is highlighted
 //   toolbar ID...                    prints each tool bar button's state (enabled, checked)
@@ -31,7 +61,7 @@
 //   typebox TITLE ID TEXT            types TEXT into the control ID of a dialog box, waiting for
 //                                    each key to be taken
 //   settext TITLE ID TEXT            sets the text of the control ID of a dialog box and tells
-//                                    the dialog that it changed
+//                                    the dialog that it changed (as an edit does: update, change)
 //   select TITLE ID INDEX            selects line INDEX of the list or combo box ID of a
 //                                    dialog box and tells the dialog
 //   command ID                       posts the menu command ID to the frame
@@ -43,7 +73,8 @@
 //                                    "\b" Backspace
 //   typeasync CLASS TEXT             the same without waiting for the window to take it
 //   key CLASS NAME [TITLE]           presses a key (up, down, left, right, pageup, pagedown,
-//                                    home, end, back, escape, f1-f12)
+//                                    home, end, back, enter, escape, f1-f12)
+//   keyasync CLASS NAME [TITLE]      the same without waiting for the window to take it
 //   cells FIRST LAST CLASS [TITLE]   the window repaints itself with a record of the cells it
 //                                    draws; prints rows FIRST to LAST of it: each row's
 //                                    characters and colour runs (see kiv/views/painting.h);
@@ -63,8 +94,9 @@
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
 //                                    texts
 //   press TITLE ID                   presses the button ID of that dialog box
-//   boxkey TITLE ID NAME             presses a key (as for `key`) in the control ID of that
-//                                    dialog box, through the box's own message loop
+//   boxkey TITLE [ID] NAME           presses a key (as for `key`) in the control ID of that
+//                                    dialog box, or the one that has the focus, through the
+//                                    box's own message loop
 //   close                            asks the frame to close
 //   gone SECONDS                     waits until the program has ended
 //   sleep MILLISECONDS
@@ -78,6 +110,9 @@
 
 #include "kiv/res/resource.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +124,44 @@
 #include <vector>
 
 namespace {
+
+// A block of memory in the program under test, for the messages of common controls that
+// take a pointer (the system carries only the standard messages' data between processes).
+class Remote {
+ public:
+  Remote(DWORD pid, std::size_t size)
+      : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid)), size_(size) {
+    if (process_) at_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~Remote() {
+    if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  Remote(const Remote&) = delete;
+  Remote& operator=(const Remote&) = delete;
+  bool ok() const { return at_ != nullptr; }
+  LPARAM address(std::size_t offset = 0) const { return reinterpret_cast<LPARAM>(static_cast<char*>(at_) + offset); }
+  void write(const void* data, std::size_t n, std::size_t offset = 0) {
+    WriteProcessMemory(process_, static_cast<char*>(at_) + offset, data, n, nullptr);
+  }
+  void read(void* data, std::size_t n, std::size_t offset = 0) const {
+    ReadProcessMemory(process_, static_cast<char*>(at_) + offset, data, n, nullptr);
+  }
+
+ private:
+  HANDLE process_;
+  void* at_ = nullptr;
+  std::size_t size_;
+};
+
+std::vector<std::string> splitpath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  for (std::size_t slash; (slash = path.find('/', at)) != std::string::npos; at = slash + 1)
+    parts.push_back(path.substr(at, slash - at));
+  parts.push_back(path.substr(at));
+  return parts;
+}
 
 // What the window enumerations look for.
 struct Search {
@@ -306,10 +379,113 @@ struct Driver {
     static const Named named[] = {{"up", VK_UP},         {"down", VK_DOWN},     {"left", VK_LEFT},
                                   {"right", VK_RIGHT},   {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
                                   {"home", VK_HOME},     {"end", VK_END},       {"back", VK_BACK},
-                                  {"escape", VK_ESCAPE}};
+                                  {"enter", VK_RETURN},    {"escape", VK_ESCAPE}};
     for (const Named& k : named)
       if (name == k.name) return k.vk;
     fail("unknown key " + name);
+  }
+
+  int popupsopen() {
+    int open = 0;
+    for (HWND top : toplevels())
+      if (classof(top) == "#32768" && IsWindowVisible(top)) ++open;
+    return open;
+  }
+
+  // Keys typed into open menus, one a token: a single character is an item's mnemonic, a
+  // name one of the menu keys. They go to the program's queue, where the menu's own loop
+  // takes them; each waits for the menu it is meant for, and the last for the menus to close.
+  void menukeys(const std::vector<std::string>& keys, int opened) {
+    for (const std::string& key : keys) {
+      until(5, [&] { return popupsopen() >= opened; }, "an open menu for " + key);
+      if (key.size() == 1) {
+        PostMessageA(frame, WM_CHAR, static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(key[0]))), 1);
+      } else {
+        WPARAM vk = keycode(key);
+        PostMessageA(frame, WM_KEYDOWN, vk, 1);
+        PostMessageA(frame, WM_KEYUP, vk, 0xC0000001);
+      }
+      Sleep(200);  // a submenu opens; the next key is meant for it
+    }
+    until(5, [&] { return popupsopen() == 0; }, "the menus to close");
+  }
+
+  HWND mdichild(const std::string& title) {
+    HWND mdi = child("MDIClient");
+    for (HWND w = GetWindow(mdi, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (textof(w).rfind(title, 0) == 0) return w;
+    fail("no window titled " + title);
+  }
+
+  // A window of a class whose own title, or its MDI child's, begins with `title` ("-": any).
+  HWND windowin(const std::string& cls, const std::string& title) {
+    if (!frame) fail("no program");
+    HWND mdi = findchild("MDIClient", {});
+    for (HWND w : descendants(frame)) {
+      if (classof(w) != cls) continue;
+      if (title == "-" || textof(w).rfind(title, 0) == 0) return w;
+      for (HWND p = w; p && p != frame; p = GetParent(p))
+        if (GetParent(p) == mdi && textof(p).rfind(title, 0) == 0) return w;
+    }
+    fail("no window of class " + cls + " in " + title);
+  }
+
+  // Whether the window's client area, within a rectangle given in percent of its size,
+  // shows the colour on the screen.
+  bool showscolour(HWND w, COLORREF colour, const RECT& part) {
+    RECT r;
+    GetClientRect(w, &r);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    int width = r.right, height = r.bottom;
+    if (width <= 0 || height <= 0) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    bool found = false;
+    auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    for (int y = height * part.top / 100; y < height * part.bottom / 100 && !found; ++y)
+      for (int x = width * part.left / 100; x < width * part.right / 100 && !found; ++x)
+        found = (pixels[y * width + x] & 0xFFFFFF) == wanted;
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return found;
+  }
+
+  // A key pressed in a window: sent (the call returns when the window has taken it) or posted.
+  void keypress(HWND w, const std::string& name, bool post) {
+    WPARAM vk = keycode(name);
+    // F10 comes as a system key.
+    UINT down = vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN, up = vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
+    if (post) {
+      PostMessageA(w, down, vk, 1);
+      PostMessageA(w, up, vk, 0xC0000001);
+    } else {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(w, down, vk, 1, SMTO_NORMAL, 10000, &result);
+      SendMessageTimeoutA(w, up, vk, 0xC0000001, SMTO_NORMAL, 10000, &result);
+    }
+  }
+
+  // The rectangle of a window in the frame's client coordinates.
+  RECT inframe(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    return r;
   }
 
   // The window's paint record (kiv/views/painting.h): it repaints itself once with a record
@@ -397,8 +573,10 @@ struct Driver {
       if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
       return text;
     };
-    if (verb != "box" && verb != "boxkey" && verb != "cells" && verb != "press" && verb != "click" && verb != "select" && verb != "settext" && verb != "typebox" && verb != "noboxes" && verb != "info" && verb != "noinfo" && verb != "list" && verb != "windows" && verb != "gone" && verb != "wait")
-      checkboxes();
+    static const char* const boxverbs[] = {"box",  "press", "click",   "select",   "settext", "typebox", "noboxes", "info",
+                                           "noinfo", "list", "windows", "gone", "wait", "listview", "overlap", "boxkey",
+                                           "cells"};
+    if (std::none_of(std::begin(boxverbs), std::end(boxverbs), [&](const char* v) { return verb == v; })) checkboxes();
     if (verb == "wait") {
       double seconds;
       std::string cls;
@@ -445,6 +623,27 @@ struct Driver {
         for (HWND p = GetParent(w); p && p != mdi; p = GetParent(p)) ++depth;
         describe(std::cout, w, depth, false);
       }
+    } else if (verb == "hosts") {
+      auto rect = [](HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + ")";
+      };
+      std::cout << "KIV " << rect(frame) << "\n";
+      std::vector<std::string> lines;
+      for (HWND w : descendants(child("MDIClient")))
+        if (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_MDICHILD)
+          lines.push_back("  " + classof(w) + " \"" + textof(w) + "\" " + rect(w) + (IsWindowVisible(w) ? "" : " hidden"));
+      std::sort(lines.begin(), lines.end());
+      for (const std::string& l : lines) std::cout << l << "\n";
+    } else if (verb == "move") {
+      std::string cls;
+      int x = 0, y = 0, width = 0, height = 0;
+      in >> cls >> x >> y >> width >> height;
+      std::string title = rest();
+      HWND w = cls == "KIV" ? frame : child(cls, title);
+      if (!SetWindowPos(w, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) fail("cannot move " + cls);
     } else if (verb == "title") {
       std::cout << textof(frame) << "\n";
     } else if (verb == "text") {
@@ -553,8 +752,10 @@ struct Driver {
       HWND control = GetDlgItem(box, id);
       DWORD_PTR result = 0;
       SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 10000, &result);
-      SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(control), SMTO_NORMAL,
-                          10000, &result);
+      // What an edit tells its dialog when its text changes: about to show it, then changed.
+      for (WORD code : {EN_UPDATE, EN_CHANGE})
+        SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control), SMTO_NORMAL,
+                            10000, &result);
     } else if (verb == "select") {
       std::string title;
       int id = 0, index = 0;
@@ -597,23 +798,29 @@ struct Driver {
       std::string cls;
       in >> cls;
       type(child(cls), rest(), verb == "type");
-    } else if (verb == "boxkey") {
-      std::string title, name;
-      int id = 0;
-      in >> title >> id >> name;
-      HWND box = dialogbox(title);
-      if (!box) fail("no dialog box " + title);
-      WPARAM vk = keycode(name);
-      PostMessageA(GetDlgItem(box, id), WM_KEYDOWN, vk, 1);
-      PostMessageA(GetDlgItem(box, id), WM_KEYUP, vk, 0xC0000001);
-    } else if (verb == "key") {
+    } else if (verb == "key" || verb == "keyasync") {
       std::string cls, name;
       in >> cls >> name;
-      HWND w = child(cls, rest());
-      WPARAM vk = keycode(name);
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(w, WM_KEYDOWN, vk, 1, SMTO_NORMAL, 10000, &result);
-      SendMessageTimeoutA(w, WM_KEYUP, vk, 0xC0000001, SMTO_NORMAL, 10000, &result);
+      keypress(child(cls, rest()), name, verb == "keyasync");
+    } else if (verb == "boxkey") {
+      // TITLE NAME: the control with the focus; TITLE ID NAME: the control ID.
+      std::string title, first, name;
+      in >> title >> first >> name;
+      HWND box = dialogbox(title);
+      if (!box) fail("no dialog box " + title);
+      HWND target = nullptr;
+      if (name.empty()) {
+        name = first;
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &gui);
+        target = gui.hwndFocus ? gui.hwndFocus : box;
+      } else {
+        target = GetDlgItem(box, std::atoi(first.c_str()));
+      }
+      // Posted, so that the dialog box's own loop (and its message filter) takes it.
+      keypress(target, name, true);
+      Sleep(300);
     } else if (verb == "cells") {
       int firstrow = 0, lastrow = 0;
       std::string cls;
@@ -690,6 +897,179 @@ struct Driver {
       for (int i = 0; i < downs; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 1);
       PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 1);
       until(10, [&] { return popupwindow() == nullptr; }, "the popup menu to close");
+    } else if (verb == "menukeys") {
+      std::vector<std::string> keys;
+      for (std::string key; in >> key;) keys.push_back(key);
+      if (keys.empty() || keys[0].size() != 1) fail("menukeys begins with the menu bar item's mnemonic");
+      // Alt and the mnemonic: the system's key menu opens the menu bar's item.
+      PostMessageA(frame, WM_SYSCOMMAND, SC_KEYMENU, static_cast<unsigned char>(std::tolower(keys[0][0])));
+      menukeys({keys.begin() + 1, keys.end()}, 1);
+    } else if (verb == "barchoose") {
+      // TITLE/ITEMS/ITEM[/KEY...]: the bar's items as it shows them, comma-separated; the
+      // item clicked; the keys of an item in its popup.
+      std::vector<std::string> path = splitpath(rest());
+      if (path.size() < 3) fail("barchoose needs a window, the bar's items and the item");
+      HWND host = mdichild(path[0]);
+      HWND bar = nullptr;
+      for (HWND w : descendants(host))
+        if (classof(w) == "CHILDMENU") {
+          bar = w;
+          break;
+        }
+      if (!bar) fail(path[0] + " has no menu bar");
+      std::vector<std::string> items;
+      std::size_t at = 0;
+      for (std::size_t comma; (comma = path[1].find(',', at)) != std::string::npos; at = comma + 1)
+        items.push_back(path[1].substr(at, comma - at));
+      items.push_back(path[1].substr(at));
+      // The items as the bar lays them out: 6 pixels, the text in the bar's font, 6 pixels.
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+      int left = 0, x = -1;
+      for (const std::string& text : items) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        if (text == path[2] && x < 0) x = left + 6 + size.cx / 2;
+        left += 12 + size.cx;
+      }
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      if (x < 0) fail("no item " + path[2] + " among " + path[1]);
+      RECT r;
+      GetClientRect(bar, &r);
+      PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
+      if (path.size() > 3) {
+        menukeys({path.begin() + 3, path.end()}, 1);
+      } else {
+        PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(bar, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+      }
+    } else if (verb == "resize") {
+      int width = 0, height = 0;
+      in >> width >> height;
+      SetWindowPos(frame, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+    } else if (verb == "maximize" || verb == "restore") {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(frame, WM_SYSCOMMAND, verb == "maximize" ? SC_MAXIMIZE : SC_RESTORE, 0, SMTO_NORMAL, 10000,
+                          &result);
+    } else if (verb == "layout") {
+      RECT area;
+      GetClientRect(frame, &area);
+      HWND tool = findchild(TOOLBARCLASSNAMEA, {}), status = findchild(STATUSCLASSNAMEA, {});
+      RECT mdi = inframe(child("MDIClient"));
+      RECT t = tool ? inframe(tool) : RECT{0, 0, area.right, 0};
+      RECT b = status ? inframe(status) : RECT{0, area.bottom, area.right, area.bottom};
+      auto yes = [](bool on) { return on ? "yes" : "no"; };
+      std::cout << "[layout] tool bar at the top, whole width: "
+                << yes(tool && IsWindowVisible(tool) && t.top == 0 && t.left == 0 && t.right == area.right) << "\n"
+                << "[layout] MDI client from the tool bar to the status bar: "
+                << yes(mdi.top == t.bottom && std::abs(mdi.bottom - b.top) <= 1) << "\n"
+                << "[layout] MDI client whole width: " << yes(mdi.left == 0 && mdi.right == area.right) << "\n"
+                << "[layout] status bar at the bottom, whole width: "
+                << yes(status && IsWindowVisible(status) && b.bottom == area.bottom && b.right == area.right) << "\n";
+    } else if (verb == "statusparts") {
+      HWND bar = statusbar();
+      Remote remote(pid, 512);
+      if (!remote.ok()) fail("no memory in the program");
+      DWORD_PTR count = 0;
+      SendMessageTimeoutA(bar, SB_GETPARTS, 16, remote.address(), SMTO_NORMAL, 10000, &count);
+      int edges[16] = {};
+      remote.read(edges, sizeof edges);
+      RECT area;
+      GetClientRect(frame, &area);
+      int a = (area.right - 20 - 120) / 3;
+      bool match = count == 3 && edges[0] == a && edges[1] == 2 * a - 20 && edges[2] == 3 * a;
+      std::cout << "[status] " << count << " parts, edges of the frame's width: " << (match ? "yes" : "no") << "\n";
+      for (DWORD_PTR i = 0; i < count && i < 16; ++i) {
+        char text[256] = {};
+        remote.write(text, sizeof text);  // a part never given a text writes nothing
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(bar, SB_GETTEXTA, i, remote.address(), SMTO_NORMAL, 10000, &result);
+        remote.read(text, sizeof text - 1);
+        std::cout << "[status] part " << i << " \"" << text << "\"\n";
+      }
+    } else if (verb == "colour") {
+      std::string cls, title, hex;
+      int left = 0, right = 100, top = 0, bottom = 100;
+      in >> cls >> title >> hex;
+      if (in >> left >> right) in >> top >> bottom;
+      unsigned long value = std::stoul(hex, nullptr, 16);
+      COLORREF colour = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+      std::cout << "[colour] " << hex << " in " << cls << " " << title << ": "
+                << (showscolour(windowin(cls, title), colour, {left, top, right, bottom}) ? "yes" : "no") << "\n";
+    } else if (verb == "place") {
+      int x = 0, y = 0, width = 0, height = 0;
+      in >> x >> y >> width >> height;
+      HWND host = mdichild(rest());
+      SetWindowPos(host, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(host, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+      Sleep(300);
+    } else if (verb == "where") {
+      std::string title = rest();
+      RECT r = inframe(mdichild(title)), client = inframe(child("MDIClient"));
+      std::cout << "[where] " << title << " at " << r.left - client.left << "," << r.top - client.top << " size "
+                << r.right - r.left << "x" << r.bottom - r.top << "\n";
+    } else if (verb == "activate") {
+      HWND host = mdichild(rest());
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(child("MDIClient"), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0, SMTO_NORMAL, 10000,
+                          &result);
+      Sleep(300);
+    } else if (verb == "listview") {
+      std::string title;
+      int id = 0;
+      in >> title >> id;
+      HWND box = dialogbox(title);
+      if (!box) fail("no dialog box " + title);
+      HWND list = GetDlgItem(box, id);
+      DWORD_PTR count = 0;
+      SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 10000, &count);
+      Remote remote(pid, sizeof(LVITEMA) + 256);
+      for (DWORD_PTR i = 0; i < count; ++i) {
+        LVITEMA item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = static_cast<int>(i);
+        item.pszText = reinterpret_cast<char*>(remote.address(sizeof item));
+        item.cchTextMax = 255;
+        remote.write(&item, sizeof item);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(list, LVM_GETITEMA, 0, remote.address(), SMTO_NORMAL, 10000, &result);
+        remote.read(&item, sizeof item);
+        char text[256] = {};
+        remote.read(text, 255, sizeof item);
+        std::cout << "[" << title << "] item \"" << text << "\" image " << item.iImage << "\n";
+      }
+    } else if (verb == "overlap") {
+      std::string title;
+      int first = 0;
+      in >> title >> first;
+      HWND box = dialogbox(title);
+      if (!box) fail("no dialog box " + title);
+      RECT a;
+      GetWindowRect(GetDlgItem(box, first), &a);
+      for (int other; in >> other;) {
+        RECT b, both;
+        GetWindowRect(GetDlgItem(box, other), &b);
+        std::cout << "[" << title << "] " << first << " overlaps " << other << ": "
+                  << (IntersectRect(&both, &a, &b) ? "yes" : "no") << "\n";
+      }
+    } else if (verb == "minsize") {
+      std::string cls;
+      in >> cls;
+      HWND w = child(cls);
+      // A standard message: the system carries the record to the program and back.
+      MINMAXINFO info{};
+      info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+      info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info), SMTO_NORMAL, 10000, &result);
+      bool higher = info.ptMinTrackSize.y > GetSystemMetrics(SM_CYMINTRACK);
+      std::cout << "[minsize] " << cls << " keeps a height above the system's smallest: " << (higher ? "yes" : "no")
+                << "\n";
     } else if (verb == "box") {
       double seconds;
       in >> seconds;

@@ -26,4 +26,16 @@ FL:
 	sta	_d
 	rts
 FL:
+_g:
+FL:
+	lda	_q+1
+	ldx	_q
+	stx	c_h
+	tax
+	jsr	c_getw
+	stx	c_h
+	tax
+	jsr	c_getw
+	rts
+FL:
 	end

@@ -13,12 +13,14 @@ FL:
 	sta	_g+1
 	clra
 	sta	_g
-nop
+  nop
 VL:
-lda #1
+  lda #1
 VL:
 	clra
+VL:
 	sta %1
+VL:
 	noa
 	rts
 FL:

@@ -8,11 +8,11 @@
 	.info	"cg05 V4.3.2:"
 	.info
 	.sfile	"t.c",3
-nop
+  nop
 	.sfile	"t.c",4
-lda #1
+  lda #1
 	.sfile	"t.c",32767
-rts
+  rts
 	switch	.text
 	.sfile	"",0
 	switch	.bss

@@ -7,7 +7,7 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
-	.dcall	"2,2,_dead.L"
+	.dcall	"0,2,_dead.L"
 	xref.b	_dead.L
 	switch	.text
 _dead:
@@ -36,30 +36,30 @@ L2:
 	clra
 	sta	_g
 L11:
-	clr	_dead.L-2
-		clr	_dead.L-1
+	clr	_dead.L
+		clr	_dead.L+1
 L31:
 	lda	_g+1
-	add	_dead.L-1
+	add	_dead.L+1
 	sta	_g+1
 	lda	_g
-	adc	_dead.L-2
+	adc	_dead.L
 	sta	_g
-	inc	_dead.L-1
+	inc	_dead.L+1
 	bne	L4
-	inc	_dead.L-2
+	inc	_dead.L
 L4:
 	lda	#128
 	sta	c_reg
-	lda	_dead.L-1
+	lda	_dead.L+1
 	sub	#10
-	lda	_dead.L-2
+	lda	_dead.L
 	eor	#128
 	sbc	c_reg
 	blo	L31
 	lda	#10
-	sta	_dead.L-1
-	clr	_dead.L-2
+	sta	_dead.L+1
+	clr	_dead.L
 	noa
 	rts
 FL:

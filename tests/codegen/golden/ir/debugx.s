@@ -41,7 +41,7 @@ L32:
 	dc.b	14
 L52:
 	dc.b	"p",0
-	dc.b	14
+	dc.b	15
 L72:
 	dc.l	0
 L33:
@@ -103,7 +103,9 @@ _area:
 FL:
 	.dstart	"t.c~area:14-14"
 	sta	_area.L+1
+VL:
 	stx	_area.L
+VL:
 	.dentry	"t.c~area:-0.0"
 	.dline	"t.c:15.8.13"
 	lda	_area.L

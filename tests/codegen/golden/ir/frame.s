@@ -7,7 +7,7 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
-	.dcall	"6,7,_f.L"
+	.dcall	"2,7,_f.L"
 	xref.b	_f.L
 	switch	.text
 _f:
@@ -17,32 +17,22 @@ FL:
 	stx	_f.L-2
 	lda	_f.L+6
 	sta	_f.L-1
-	lda	_f.L+4
-	sta	_f.L-3
-	lda	_f.L+3
-	sta	_f.L-4
-	lda	_f.L+2
-	sta	_f.L-5
-	lda	_f.L+1
-	sta	_f.L-6
-	ldx	_f.L-4
+	ldx	_f.L+3
 	stx	_g
-	lda	_f.L-3
+	lda	_f.L+4
 	sta	_g+1
-	lda	_f.L
-	sta	_f.L-3
 	clrx
-	lda	_f.L-3
+	lda	_f.L
 	bpl	L2
 	comx
 L2:
-	sta	_f.L-4
-	stx	_f.L-5
+	sta	_f.L+6
+	stx	_f.L+5
 	lda	_g+1
-	add	_f.L-4
+	add	_f.L+6
 	sta	_g+1
 	lda	_g
-	adc	_f.L-5
+	adc	_f.L+5
 	sta	_g
 	lda	_f.L-1
 	ldx	_f.L-2

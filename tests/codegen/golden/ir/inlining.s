@@ -7,7 +7,7 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
-	.dcall	"9,2,_use.L"
+	.dcall	"7,2,_use.L"
 	xref.b	_use.L
 	switch	.text
 _use:
@@ -15,14 +15,14 @@ FL:
 	sta	_use.L+1
 	stx	_use.L
 	ldx	_g
-	stx	_use.L-9
+	stx	_use.L-6
 	lda	_g+1
-	sta	_use.L-8
+	sta	_use.L-5
 	clra
 	sta	_g
 	sta	_g+1
-	lda	_use.L-8
-	ldx	_use.L-9
+	lda	_use.L-5
+	ldx	_use.L-6
 	lsla
 	rolx
 	sta	_use.L-3
@@ -32,39 +32,27 @@ FL:
 	lda	_use.L-3
 	sta	_use.L-1
 	ldx	_use.L
-	stx	_use.L-9
-	lda	_use.L+1
-	sta	_use.L-8
-	ldx	_use.L-9
 	stx	_use.L-4
-	lda	_use.L-8
+	lda	_use.L+1
 	sta	_use.L-3
 	ldx	_use.L-4
 	stx	_use.L-2
 	lda	_use.L-3
 	sta	_use.L-1
-	ldx	_use.L
-	stx	_use.L-9
-	lda	_use.L+1
-	sta	_use.L-8
 	clra
 	sta	_g
 	sta	_g+1
-	lda	_use.L-8
-	ldx	_use.L-9
+	lda	_use.L+1
+	ldx	_use.L
 	lsla
 	rolx
 	sta	_use.L-3
 	stx	_use.L-4
-	ldx	_use.L-2
-	stx	_use.L-9
+	clra
+	sta	_g
+	sta	_g+1
 	lda	_use.L-1
-	sta	_use.L-8
-	clra
-	sta	_g
-	sta	_g+1
-	lda	_use.L-8
-	ldx	_use.L-9
+	ldx	_use.L-2
 	lsla
 	rolx
 	sta	_use.L-5
@@ -91,15 +79,11 @@ FL:
 	tst	_use.L
 L2:
 	beq	L12
-	ldx	_use.L
-	stx	_use.L-9
-	lda	_use.L+1
-	sta	_use.L-8
 	clra
 	sta	_g
 	sta	_g+1
-	lda	_use.L-8
-	ldx	_use.L-9
+	lda	_use.L+1
+	ldx	_use.L
 	lsla
 	rolx
 	sta	_use.L-5

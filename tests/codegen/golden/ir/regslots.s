@@ -40,18 +40,8 @@ L11:
 L2:
 	sta	_locals.L-4
 	stx	_locals.L-5
-	lda	_locals.L-OFFSA
-	clrx
-	add	#low(_tab)
-	sta	c_reg+1
-	txa
-	adc	#high(_tab)
-	tax
-	lda	c_reg+1
-	stx	c_h
-	tax
-	jsr	c_getb
-	.dcall	"_locals:c_getb"
+	ldx	_locals.L-OFFSA
+	lda	_tab,x
 	clr	c_reg
 	add	_locals.L-4
 	sta	c_reg+1
@@ -67,9 +57,9 @@ L2:
 	inc	_locals.L-OFFSA
 	bra	L51
 FL:
-OFFSA:	set	4
-OFFSX:	set	5
-	.dcall	"5,0,_blocks.L"
+OFFSA:	set	3
+OFFSX:	set	4
+	.dcall	"4,0,_blocks.L"
 	xref.b	_blocks.L
 	switch	.text
 _blocks:
@@ -99,11 +89,9 @@ L4:
 	lda	c_reg
 	adc	_blocks.L-2
 	sta	_blocks.L-2
-	lda	#1
-	sta	_blocks.L-OFFSA
 	lda	_tab+1
-	sta	_blocks.L-3
-	lda	_blocks.L-3
+	sta	_blocks.L-OFFSA
+	lda	_blocks.L-OFFSA
 	clrx
 	add	_blocks.L-1
 	sta	_blocks.L-1
@@ -114,9 +102,9 @@ L4:
 	ldx	_blocks.L-2
 	rts
 FL:
-OFFSA:	set	3
+OFFSA:	set	1
 OFFSX:	set	0
-	.dcall	"3,5,_params.L"
+	.dcall	"1,5,_params.L"
 	xref.b	_params.L
 	switch	.text
 _params:
@@ -126,18 +114,8 @@ FL:
 	sta	_params.L-OFFSX
 	lda	_params.L+3
 	sta	_params.L-OFFSA
-	lda	_params.L-OFFSA
-	clrx
-	sta	_params.L-1
-	stx	_params.L-2
 	lda	_params.L-OFFSX
-	clrx
-	add	_params.L-1
-	sta	c_reg+1
-	txa
-	adc	_params.L-2
-	tax
-	lda	c_reg+1
+	add	_params.L-OFFSA
 	add	_params.L+2
 	nox
 	rts
@@ -156,7 +134,7 @@ FL:
 	nox
 	rts
 FL:
-	.dcall	"5,1,_yields.L"
+	.dcall	"3,1,_yields.L"
 	xref.b	_yields.L
 	switch	.text
 _yields:
@@ -168,18 +146,9 @@ FL:
 L12:
 	clr	_yields.L-3
 L72:
-	lda	_yields.L-3
-	clrx
-	sta	_yields.L-4
-	stx	_yields.L-5
 	lda	_yields.L-2
-	clrx
-	stx	c_reg
-	ldx	_yields.L-5
-	stx	c_h
-	ldx	_yields.L-4
-	jsr	c_imul
-	.dcall	"_yields:c_imul"
+	ldx	_yields.L-3
+	mul
 	add	_yields.L-1
 	sta	_yields.L-1
 	inc	_yields.L-3
@@ -207,7 +176,4 @@ _tab:
 	xdef	_where
 	xdef	_tab
 	xref.b	c_reg
-	xref.b	c_h
-	xref	c_imul
-	xref	c_getb
 	end

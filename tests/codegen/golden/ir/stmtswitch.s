@@ -134,34 +134,35 @@ FL:
 	lda	_words.L+1
 	ldx	_words.L
 	cpx	#254
-	jbne	L6
+	jbne	L01
 	sub	#212
 	jbeq	L73
-L6:
+L01:
 	tstx
-	jbne	L01
+	jbne	L21
 	sub	#7
 	jbeq	L34
 	deca
 	jbeq	L34
-L01:
+L21:
 	cpx	#3
-	jbne	L21
+	jbne	L41
 	sub	#232
 	jbeq	L14
-L21:
+L41:
 	lda	#4
-	sta	_g+1
-	clra
-	sta	_g
-L73:
-	lda	#1
 	sta	_g+1
 	clra
 	sta	_g
 L15:
 	noa
 	rts
+L73:
+	lda	#1
+	sta	_g+1
+	clra
+	sta	_g
+	bra	L15
 L14:
 	lda	#2
 	sta	_g+1
@@ -183,10 +184,10 @@ FL:
 	stx	_one.L
 	lda	_one.L+1
 	cmp	#3
-	bne	L41
+	bne	L61
 	lda	_one.L
 	cmp	#0
-L41:
+L61:
 	bne	L75
 	lda	#5
 	sta	_g+1

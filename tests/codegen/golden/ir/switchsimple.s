@@ -30,16 +30,35 @@ L14:
 	lda	_simple.L+1
 	ldx	_simple.L
 	tstx
-	jbne	L4
+	jbne	L6
 	deca
 	jbeq	L12
 	deca
 	jbeq	L32
-L4:
+L6:
 	lda	#4
 	sta	_g+1
 	clra
 	sta	_g
+L72:
+	lda	#5
+	sta	_g+1
+	clra
+	sta	_g
+	lda	_simple.L+1
+	ldx	_simple.L
+	tstx
+	jbne	L21
+	deca
+	jbeq	L13
+	deca
+	jbeq	L33
+	deca
+	jbeq	L53
+L21:
+L35:
+	noa
+	rts
 L51:
 	lda	#2
 	sta	_g+1
@@ -53,25 +72,7 @@ L71:
 	sta	_g
 	bra	L14
 L12:
-L72:
-	lda	#5
-	sta	_g+1
-	clra
-	sta	_g
-	lda	_simple.L+1
-	ldx	_simple.L
-	tstx
-	jbne	L6
-	deca
-	jbeq	L13
-	deca
-	jbeq	L33
-	deca
-	jbeq	L53
-L6:
-L35:
-	noa
-	rts
+	bra	L72
 L32:
 	lda	#2
 	sta	_g+1
@@ -94,6 +95,7 @@ L53:
 	sta	_g+1
 	clra
 	sta	_g
+	bra	L35
 FL:
 	.dcall	"0,1,_wide.L"
 	xref.b	_wide.L
@@ -104,15 +106,15 @@ FL:
 	lda	_wide.L
 	clrx
 	tstx
-	jbne	L01
+	jbne	L41
 	sub	#44
 	jbeq	L36
-L01:
+L41:
 	cpx	#1
-	jbne	L21
+	jbne	L61
 	sub	#44
 	jbeq	L56
-L21:
+L61:
 L17:
 	noa
 	rts

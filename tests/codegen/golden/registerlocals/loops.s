@@ -51,9 +51,9 @@ L3:
 	inc	_count.L-OFFSX
 	bra	L7
 FL:
-OFFSA:	set	5
-OFFSX:	set	6
-	.dcall	"6,0,_main.L"
+OFFSA:	set	3
+OFFSX:	set	4
+	.dcall	"4,0,_main.L"
 	xref.b	_main.L
 	switch	.text
 _main:
@@ -68,9 +68,9 @@ L31:
 	ldx	#3
 	jsr	c_imul
 	.dcall	"_main:c_imul"
-	sta	_main.L-3
+	sta	_main.L-1
 	lda	c_reg
-	sta	_main.L-4
+	sta	_main.L-2
 	lda	_main.L-OFFSX
 	clrx
 	add	#low(_tab)
@@ -81,9 +81,9 @@ L31:
 	lda	c_reg+1
 	stx	c_h
 	tax
-	lda	_main.L-4
+	lda	_main.L-2
 	sta	c_reg
-	lda	_main.L-3
+	lda	_main.L-1
 	jsr	c_putb
 	.dcall	"_main:c_putb"
 	inc	_main.L-OFFSX

@@ -8,8 +8,8 @@
 ; 6 E4 0F 80 selector 7
 ; 7 92 0B 00 " bclr {R,BL"
 	bclr	3,zp
-; 8 95 0B 00 " bclr {R,BL"
-	bclr	3,zp
+; 8 95 0B 00 " bclr {R,VL"
+	bclr	3,zp+1
 ; 9 42 0F 44 "N2BR"
 	bit	#3
 ; 10 82 0F 45 "Ma BL;N2BR"

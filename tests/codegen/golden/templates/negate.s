@@ -1,6 +1,6 @@
-; 0 F1 00 04 "Z3L"
+; 0 F2 00 04 "Z3L"
 	nega
-; 1 C1 00 06 "Z3 L"
+; 1 C2 00 06 "Z3 L"
 	neg	zp
 ; 2 82 00 05 "Ma BL;Z3a;Ca L"
 	lda	zp

@@ -17,8 +17,8 @@ L4:
 ; 7 E4 0F 80 selector 7
 ; 8 92 0C 00 " bset }R,BL"
 	bset	3,zp
-; 9 95 0C 00 " bset }R,BL"
-	bset	3,zp
+; 9 95 0C 00 " bset }R,VL"
+	bset	3,zp+1
 ; 10 42 0F 04 "N3BR"
 	ora	#3
 ; 11 42 A2 04 "N3BR"

@@ -7,7 +7,7 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
-	.dcall	"4,0,_expressions.L"
+	.dcall	"6,0,_expressions.L"
 	xref.b	_expressions.L
 	switch	.text
 _expressions:
@@ -18,12 +18,16 @@ FL:
 	ldx	_expressions.L-2
 	jsr	_put
 	.dcall	"_expressions:_put"
+	noa
+	jsr	_get
+	.dcall	"_expressions:_get"
+	sta	_expressions.L-5
+	stx	_expressions.L-6
 	lda	_expressions.L-1
 	ldx	_expressions.L-2
 	sta	_put.L+2
-	noa
-	jsr	_get
-	.dcall	"_put:_get"
+	lda	_expressions.L-5
+	ldx	_expressions.L-6
 	jsr	_put
 	.dcall	"_expressions:_put"
 	lda	_expressions.L-4
@@ -33,7 +37,9 @@ FL:
 	.dcall	"_expressions:c_call"
 	.dcall	"_expressions:"
 	clra
+VL:
 	lda _expressions.L-2
+VL:
 	lda	_expressions.L-1
 	ldx	_expressions.L-2
 	comx

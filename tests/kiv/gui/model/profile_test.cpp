@@ -144,4 +144,64 @@ TEST(Profile, ABatchWritesTheFileOnceAtItsEnd) {
   EXPECT_EQ(readfile(path), "[Options]\nTile=VERTICAL\n[LayOut]\nSave=NO\n");
 }
 
+// Others write the file between our writes (an extension keeps its section there through
+// the system's profile functions): a write starts from the file as it is then, and a read
+// sees it once it changed.
+TEST(Profile, WritesKeepWhatOthersWroteMeanwhile) {
+  struct Case {
+    const char* name;
+    const char* external;  // the file after the other writer, between our load and our write
+    bool batch;            // our write is a batch of two settings
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a section of its own", "[Options]\nTile=FREE\n[MyExt]\nLevel=3\n", false,
+       "[Options]\nTile=VERTICAL\n[MyExt]\nLevel=3\n"},
+      {"a key of its own in our section", "[Options]\nTile=FREE\nMyKey=on\n", false,
+       "[Options]\nTile=VERTICAL\nMyKey=on\n"},
+      {"a key of ours that we do not write", "[Options]\nTile=FREE\nPath=c:\\src\n", false,
+       "[Options]\nTile=VERTICAL\nPath=c:\\src\n"},
+      {"the key we write: ours wins", "[Options]\nTile=HORIZONTAL\n", false, "[Options]\nTile=VERTICAL\n"},
+      {"a section removed", "", false, "[Options]\nTile=VERTICAL\n"},
+      {"during a batch", "[Options]\nTile=FREE\n[MyExt]\nLevel=3\n", true,
+       "[Options]\nTile=VERTICAL\n[MyExt]\nLevel=3\n[LayOut]\nSave=NO\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.file("KIVS05.INI");
+    writefile(path, "[Options]\nTile=FREE\n");
+    Profile p(path);
+    ASSERT_TRUE(p.load());
+    if (c.batch) {
+      Profile::Batch batch(p);
+      ASSERT_TRUE(p.set("Options", "Tile", "VERTICAL"));
+      writefile(path, c.external);
+      ASSERT_TRUE(p.set("LayOut", "Save", "NO"));
+      ASSERT_TRUE(batch.commit());
+    } else {
+      writefile(path, c.external);
+      ASSERT_TRUE(p.set("Options", "Tile", "VERTICAL"));
+    }
+    EXPECT_EQ(readfile(path), c.expected) << c.name;
+  }
+}
+
+TEST(Profile, ReadsSeeTheFileAsOthersLeftIt) {
+  TempDir dir;
+  const std::string path = dir.file("KIVS05.INI");
+  writefile(path, "[Options]\nTile=FREE\n");
+  Profile p(path);
+  ASSERT_TRUE(p.load());
+  EXPECT_FALSE(p.has("MyExt", "Level"));
+  writefile(path, "[Options]\nTile=VERTICAL\n[MyExt]\nLevel=12345\n");
+  EXPECT_EQ(p.get("Options", "Tile", ""), "VERTICAL");
+  EXPECT_EQ(p.number("MyExt", "Level", 0), 12345);
+  // A setting of ours held by a batch stays ours while the file changes under it.
+  Profile::Batch batch(p);
+  ASSERT_TRUE(p.set("Options", "Tile", "CASCADE"));
+  writefile(path, "[Options]\nTile=HORIZONTAL\nPath=src\n");
+  EXPECT_EQ(p.get("Options", "Tile", ""), "CASCADE");
+  EXPECT_EQ(p.get("Options", "Path", ""), "src");
+}
+
 }  // namespace

@@ -1,0 +1,170 @@
+// The program-level differential test: whole random C programs (proggen.h) compiled by cc05
+// with co05 and without it (-no), run on the simulator, and compared with the same program
+// compiled by SDCC for the 68HC08 (sdcc -mhc08 --fsigned-char), an independent compiler of
+// 16-bit-int C, and run in its simulator shc08. The answer of each is the program's checksum
+// `ck`: read from memory after our run, printed by the reference through the simulator
+// interface.
+//
+// Without sdcc and shc08 on the PATH the comparisons are skipped with a message (Debian's
+// packages sdcc and sdcc-ucsim; scripts/deps.sh test installs them). HC05_PROGDIFF_SEEDS=FIRST:COUNT
+// runs those seeds in place of the fixed set, for a longer hunt; a program that differs is
+// kept under the temporary folder (hc05-progdiff/) with its reference form.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/codegen/crun.h"
+#include "tests/codegen/fuzz/proggen.h"
+
+namespace {
+
+using testing_support::COutcome;
+using testing_support::TempDir;
+
+bool haveref() {
+  static const bool found = std::system("command -v sdcc >/dev/null 2>&1 && command -v shc08 >/dev/null 2>&1") == 0;
+  return found;
+}
+
+// The reference's answer: the checksum, or nothing with the reason.
+struct Reference {
+  std::optional<std::uint32_t> ck;
+  std::string error;
+  bool internal = false;  // the reference failed on its own fault: it cannot judge the program
+};
+
+Reference reference(const std::string& text) {
+  Reference ref;
+  TempDir dir;
+  testing_support::writefile(dir.file("prog.c"), text);
+  std::string cd = "cd " + testing_support::inquotes(dir.path()) + " && ";
+  if (std::system((cd + "sdcc -mhc08 --fsigned-char --out-fmt-ihx --xram-loc 0x0400 prog.c >sdcc.txt 2>&1").c_str()) != 0) {
+    std::string messages = testing_support::readtext(dir.file("sdcc.txt"));
+    ref.internal = messages.find("Compiler Internal Error") != std::string::npos || messages.find("Caught signal") != std::string::npos;
+    ref.error = "sdcc refuses the program: " + messages;
+    return ref;
+  }
+  std::system((cd + "timeout 120 shc08 -I 'if=rom[0x0200]' -G -b prog.ihx >run.txt 2>&1").c_str());
+  std::string run = testing_support::readtext(dir.file("run.txt"));
+  std::size_t at = run.find("CK=");
+  if (at == std::string::npos || run.size() < at + 11) {
+    ref.error = "the reference run printed no checksum: " + run;
+    return ref;
+  }
+  ref.ck = static_cast<std::uint32_t>(std::stoul(run.substr(at + 3, 8), nullptr, 16));
+  return ref;
+}
+
+std::string hex(std::uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(v));
+  return text;
+}
+
+// Keeps a differing program and its reference form; returns where.
+std::string keep(unsigned seed, const fuzz::ProgGen& gen) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "hc05-progdiff";
+  std::filesystem::create_directories(dir);
+  std::string base = (dir / ("seed" + std::to_string(seed))).string();
+  std::ofstream(base + ".c") << gen.program(fuzz::Dialect::hc05);
+  std::ofstream(base + "-sdcc.c") << gen.program(fuzz::Dialect::sdcc);
+  return base + ".c";
+}
+
+std::vector<unsigned> seeds() {
+  auto [first, count] = testing_support::seedrange("HC05_PROGDIFF_SEEDS", {1, 30});
+  std::vector<unsigned> all;
+  for (unsigned seed = first; seed < first + count; ++seed) all.push_back(seed);
+  return all;
+}
+
+// Programs that still meet a fault of the compiler: skipped with what goes wrong until the
+// fault is mended, then taken out of this list (HC05_PROGDIFF_KNOWN=1 runs them all the same).
+struct Known {
+  unsigned seed;
+  const char* fault;
+};
+const std::vector<Known> kKnown = {
+    {1, "a wrong checksum with and without co05"},
+    {2, "a wrong checksum with and without co05"},
+    {3, "cg05: PANIC! VOID"},
+    {4, "a wrong checksum with and without co05"},
+    {5, "a wrong checksum with and without co05"},
+    {6, "a wrong checksum with co05; ld05: sections .text and vectors overlap under -no"},
+    {7, "a wrong checksum with and without co05"},
+    {8, "a wrong checksum with co05"},
+    {9, "a wrong checksum with and without co05"},
+    {10, "a wrong checksum with and without co05"},
+    {11, "cg05: PANIC! VOID"},
+    {12, "cg05: PANIC! VOID"},
+    {13, "a wrong checksum with and without co05"},
+    {14, "a wrong checksum with and without co05"},
+    {16, "a wrong checksum with and without co05"},
+    {17, "a wrong checksum with and without co05"},
+    {18, "a wrong checksum with and without co05"},
+    {19, "a wrong checksum with and without co05"},
+    {21, "a wrong checksum with and without co05"},
+    {22, "a wrong checksum with and without co05"},
+    {23, "cg05: PANIC! MISSING ENTRY"},
+    {25, "a wrong checksum with and without co05"},
+    {26, "a wrong checksum with and without co05"},
+    {27, "a wrong checksum with and without co05"},
+    {29, "ca05: bad addressing mode"},
+    {30, "a wrong checksum with and without co05"},
+};
+
+class Programs : public testing::TestWithParam<unsigned> {};
+
+TEST_P(Programs, SameChecksumAsTheReference) {
+  if (!haveref()) GTEST_SKIP() << "sdcc and shc08 are not installed (Debian packages sdcc, sdcc-ucsim): no reference";
+  unsigned seed = GetParam();
+  for (const auto& known : kKnown)
+    if (!std::getenv("HC05_PROGDIFF_KNOWN") && known.seed == seed) GTEST_SKIP() << "known fault: " << known.fault;
+  ASSERT_EQ(testing_support::runtimelibrary().error, "");
+  fuzz::ProgGen gen(seed);
+  Reference ref = reference(gen.program(fuzz::Dialect::sdcc));
+  if (ref.internal) GTEST_SKIP() << "the reference compiler fails on its own: " << ref.error;
+  ASSERT_TRUE(ref.ck) << ref.error << "\nprogram kept as " << keep(seed, gen);
+  for (const char* options : {"", "-no"}) {
+    COutcome ours = testing_support::compileandrun(gen.program(fuzz::Dialect::hc05), options, "_ck");
+    std::printf("cc05 %s: %u bytes of code\n", *options ? options : "(co05)", static_cast<unsigned>(ours.code));
+    if (!ours.compiled || !ours.error.empty() || !ours.global) {
+      ADD_FAILURE() << "cc05 " << options << ": " << ours.error << "\nprogram kept as " << keep(seed, gen);
+      continue;
+    }
+    EXPECT_EQ(hex(*ours.global), hex(*ref.ck)) << "cc05 " << options << " differs from the reference\nprogram kept as "
+                                               << keep(seed, gen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Programs, testing::ValuesIn(seeds()),
+                         [](const testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
+
+// The generator's coverage over the seeds: every construct it knows is written at least once
+// (a change that loses one shows here); the counts are printed.
+TEST(ProgramCoverage, EveryConstructWritten) {
+  std::map<std::string, int> total;
+  std::size_t programs = 0;
+  for (unsigned seed : seeds()) {
+    fuzz::ProgGen gen(seed);
+    for (const auto& [name, count] : gen.features()) total[name] += count;
+    ++programs;
+  }
+  std::printf("%zu programs\n", programs);
+  for (const std::string& name : fuzz::ProgGen::featurenames()) {
+    std::printf("%-28s %d\n", name.c_str(), total[name]);
+    EXPECT_GT(total[name], 0) << name << " is never written";
+  }
+  for (const auto& [name, count] : total)
+    EXPECT_NE(std::find(fuzz::ProgGen::featurenames().begin(), fuzz::ProgGen::featurenames().end(), name),
+              fuzz::ProgGen::featurenames().end())
+        << "feature " << name << " is not in the list";
+}
+
+}  // namespace

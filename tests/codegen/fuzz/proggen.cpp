@@ -1,0 +1,858 @@
+// The program generator (see proggen.h).
+#include "tests/codegen/fuzz/proggen.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace fuzz {
+
+using Sc = ProgGen::Sc;
+
+namespace {
+
+struct ScRow {
+  Sc sc;
+  const char* name;
+  int bits;
+  bool issigned;
+};
+constexpr ScRow kScalars[] = {
+    {Sc::schar, "signed char", 8, true},      {Sc::uchar, "unsigned char", 8, false}, {Sc::sint, "int", 16, true},
+    {Sc::uint, "unsigned int", 16, false},    {Sc::sshort, "short", 16, true},        {Sc::ushort, "unsigned short", 16, false},
+    {Sc::slong, "long", 32, true},            {Sc::ulong, "unsigned long", 32, false}, {Sc::flt, "float", 32, true},
+};
+static_assert(std::size(kScalars) == 9);
+
+const ScRow& row(Sc sc) { return kScalars[static_cast<int>(sc)]; }
+const char* cname(Sc sc) { return row(sc).name; }
+bool isfloat(Sc sc) { return sc == Sc::flt; }
+int bitsof(Sc sc) { return row(sc).bits; }
+bool issigned(Sc sc) { return row(sc).issigned; }
+// The type an integer operand of this type is promoted to, in bits (16-bit int).
+int promotedbits(Sc sc) { return bitsof(sc) < 16 ? 16 : bitsof(sc); }
+
+std::string paren(const std::string& text) { return "(" + text + ")"; }
+
+// Values at the edges of each integer type, and plain ones.
+constexpr std::array<long long, 12> kEdges = {0, 1, -1, 2, 127, -128, 255, 32767, -32768, 65535, 100000, -70000};
+
+// Floats on the 1/16 grid, below 4096 in magnitude: every sum of two and every product with
+// one of kFactors is exact.
+constexpr std::array<const char*, 10> kFloats = {"0.0f", "1.0f", "-1.5f", "2.25f", "100.0f", "-37.0625f", "0.5f", "1000.75f", "-2048.0f", "3.125f"};
+constexpr std::array<const char*, 6> kFactors = {"0.5f", "2.0f", "1.5f", "-0.25f", "3.0f", "-1.0f"};
+
+const char* const kFeatureNames[] = {
+    "global extern",       "global static",        "global const",         "global page zero",    "global volatile",
+    "local auto",          "local static",         "local register",       "nested block",        "if else",
+    "for loop",            "while loop",           "do loop",              "break",               "continue",
+    "switch fall-through", "switch default",       "call in argument",     "recursion",           "pointer to pointer",
+    "array of structures", "structure copy",       "structure argument",   "structure result",    "union copy",
+    "union argument",      "bit-field read",       "bit-field write",      "bit-field through pointer",
+    "bit-field compound",  "compound through pointer", "compound through index", "compound direct",
+    "increment",           "conversion",           "float arithmetic",     "float conversion",    "long arithmetic",
+    "char arithmetic",     "unsigned arithmetic",  "division",             "shift",               "comparison",
+    "logical",             "conditional",          "static local counter", "cast",
+};
+
+}  // namespace
+
+const std::vector<std::string>& ProgGen::featurenames() {
+  static const std::vector<std::string> names(std::begin(kFeatureNames), std::end(kFeatureNames));
+  return names;
+}
+
+namespace {
+
+// Marks a piece of text that differs between the dialects: alt(a, b) is written a for cc05
+// and b for SDCC (pieces may nest).
+constexpr char kAltStart = '\x01', kAltElse = '\x02', kAltEnd = '\x03';
+std::string alt(const std::string& hc05, const std::string& sdcc) { return kAltStart + hc05 + kAltElse + sdcc + kAltEnd; }
+
+// The text of one dialect: the first or the second of each alternative.
+std::string resolve(const std::string& text, bool second) {
+  std::string result;
+  std::vector<bool> taking;  // for each open alternative, whether its current part is taken
+  auto taken = [&] { return std::all_of(taking.begin(), taking.end(), [](bool b) { return b; }); };
+  for (char c : text) {
+    if (c == kAltStart) taking.push_back(!second);
+    else if (c == kAltElse) taking.back() = second;
+    else if (c == kAltEnd) taking.pop_back();
+    else if (taken()) result += c;
+  }
+  return result;
+}
+
+}  // namespace
+
+void ProgGen::out(const std::string& text) {
+  hc05_ += resolve(text, false);
+  sdcc_ += resolve(text, true);
+}
+
+void ProgGen::out(const std::string& hc05, const std::string& sdcc) {
+  hc05_ += hc05;
+  sdcc_ += sdcc;
+}
+
+ProgGen::ProgGen(unsigned seed) : random_(seed) {
+  out("/* program " + std::to_string(seed) + " of the program generator */\n");
+  out("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n");
+  out("unsigned long ck;\n");
+  out("void mix(unsigned long v) { ck = ((ck << 3) | (ck >> 29)) ^ v; ck += 0x9E37u; }\n");
+  // Keeps a float on the grid: scaled below 4096 by powers of two, cut to sixteenths.
+  out("float fb(float v) {\n  while (v > 4000.0f || v < -4000.0f) v = v * 0.0625f;\n"
+      "  return (float)(long)(v * 16.0f) * 0.0625f;\n}\n");
+  records();
+  globals();
+  helpers();
+  int tests = 3 + static_cast<int>(pick(3));
+  for (int n = 1; n <= tests; ++n) testfunction(n);
+  // main calls each test function, the first twice (its static locals keep their values).
+  out("int main(void) {\n");
+  for (int n = 1; n <= tests; ++n) out("  t" + std::to_string(n) + "();\n");
+  out("  t1();\n");
+  out("", "  {\n    static const char hex[] = \"0123456789abcdef\";\n    int i;\n"
+          "    SIF = 'p'; SIF = 'C'; SIF = 'p'; SIF = 'K'; SIF = 'p'; SIF = '=';\n"
+          "    for (i = 28; i >= 0; i -= 4) { SIF = 'p'; SIF = hex[(unsigned char)(ck >> i) & 15]; }\n"
+          "    SIF = 'p'; SIF = '\\n'; SIF = 's';\n    for (;;) ;\n  }\n");
+  out("  return 0;\n}\n");
+  sdcc_ = "#define SIF (*(volatile unsigned char *)0x0200)\n" + sdcc_;
+}
+
+// ---- declarations ----------------------------------------------------------------------
+
+void ProgGen::records() {
+  // SA: plain members of mixed types.
+  Record sa{"SA", {}};
+  int n = 3 + static_cast<int>(pick(2));
+  for (int i = 0; i < n; ++i) {
+    Sc t = static_cast<Sc>(pick(9));
+    sa.members.push_back({"m" + std::to_string(i), t, 0});
+  }
+  // SB: bit-fields of every width in int units and char units, an unnamed one, a plain byte.
+  Record sb{"SB", {}};
+  int f = 4 + static_cast<int>(pick(3));
+  for (int i = 0; i < f; ++i) {
+    bool bytes = chance(30);
+    int width = bytes ? 1 + static_cast<int>(pick(8)) : 1 + static_cast<int>(pick(16));
+    sb.members.push_back({"f" + std::to_string(i), bytes ? Sc::uchar : Sc::uint, width});
+  }
+  sb.members.push_back({"c", Sc::uchar, 0});
+  records_ = {sa, sb};
+  for (const Record& r : records_) {
+    out("struct " + r.tag + " {");
+    bool unnamed = false;
+    for (const auto& m : r.members) {
+      if (m.width) {
+        // Plain int fields are unsigned too, on both compilers.
+        const char* type = m.type == Sc::uchar ? "unsigned char" : chance(30) ? "int" : "unsigned";
+        out(" " + std::string(type) + " " + m.name + ":" + std::to_string(m.width) + ";");
+        if (!unnamed && m.width < 8 && chance(30)) {
+          out(" unsigned :" + std::to_string(1 + pick(3)) + ";");
+          unnamed = true;
+        }
+      } else {
+        out(" " + std::string(cname(m.type)) + " " + m.name + ";");
+      }
+    }
+    out(" };\n");
+  }
+  out("union UN { unsigned long l; struct SA s; int i; };\n");
+}
+
+void ProgGen::globals() {
+  auto initial = [&](Sc t) { return constant(t); };
+  std::vector<std::string> later;
+  // Scalars of every type and storage kind.
+  for (int i = 0; i < 9; ++i) {
+    Sc t = static_cast<Sc>(i);
+    std::string name = "g" + std::to_string(i);
+    unsigned kind = pick(5);
+    std::string prefix, feature = "global extern";
+    if (kind == 1) prefix = "static ", feature = "global static";
+    if (kind == 2 && bitsof(t) <= 16 && !isfloat(t)) prefix = "TINY ", feature = "global page zero";
+    if (kind == 3) prefix = "volatile ", feature = "global volatile";
+    if (kind == 4 && !isfloat(t)) {
+      // Declared here, defined at the end of the globals.
+      out("extern " + std::string(cname(t)) + " " + name + ";\n");
+      places_.push_back({name, t, 0, true, 0, feature});
+      later.push_back(std::string(cname(t)) + " " + name + " = " + initial(t) + ";\n");
+      continue;
+    }
+    out(prefix + cname(t) + " " + name + " = " + initial(t) + ";\n");
+    places_.push_back({name, t, 0, true, 0, feature});
+  }
+  // A constant table.
+  Sc ct = chance(50) ? Sc::sint : Sc::uchar;
+  out("const " + std::string(cname(ct)) + " tab[4] = {" + constant(ct) + ", " + constant(ct) + ", " + constant(ct) + ", " +
+      constant(ct) + "};\n");
+  places_.push_back({"tab[@]", ct, 0, false, 3, "global const"});
+  // Arrays, pointers into them and a pointer to a pointer.
+  out("int ia[4] = {3, -7, 1000, 2};\nunsigned char ca[8];\nlong la[4] = {-1L, 70000L, 5L, -100000L};\n");
+  places_.push_back({"ia[@]", Sc::sint, 0, true, 3, "compound through index"});
+  places_.push_back({"ca[@]", Sc::uchar, 0, true, 7, "compound through index"});
+  places_.push_back({"la[@]", Sc::slong, 0, true, 3, "compound through index"});
+  out("int *ip = &ia[1];\nint *ip2 = &ia[2];\nint **ipp = &ip;\nlong *lp = la;\n");
+  places_.push_back({"*ip", Sc::sint, 0, true, 0, "compound through pointer"});
+  places_.push_back({"**ipp", Sc::sint, 0, true, 0, "pointer to pointer"});
+  places_.push_back({"lp[@]", Sc::slong, 0, true, 3, "compound through pointer"});
+  // Structures: an array of them, bit-fields, a union.
+  const Record& sa = records_[0];
+  const Record& sb = records_[1];
+  auto init = [&](const Record& r) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < r.members.size(); ++i) {
+      const auto& m = r.members[i];
+      std::string v = m.width ? std::to_string(pick(1u << std::min(m.width, 15))) : constant(m.type);
+      text += (i ? ", " : "") + v;
+    }
+    return text + "}";
+  };
+  out("struct SA sa[4] = {" + init(sa) + ", " + init(sa) + "};\nstruct SA *sp = &sa[1];\n");
+  out("struct SB bf = " + init(sb) + ";\nstruct SB bfa[2];\nstruct SB *bp = &bfa[1];\n");
+  out("union UN un;\n");
+  for (const auto& m : sa.members) {
+    places_.push_back({"sa[@]." + m.name, m.type, 0, true, 3, "array of structures"});
+    places_.push_back({"sp->" + m.name, m.type, 0, true, 0, "compound through pointer"});
+  }
+  for (const auto& m : sb.members) {
+    places_.push_back({"bf." + m.name, m.type, m.width, true, 0, m.width ? "bit-field read" : "compound direct"});
+    places_.push_back({"bfa[@]." + m.name, m.type, m.width, true, 1, m.width ? "bit-field read" : "compound through index"});
+    places_.push_back({"bp->" + m.name, m.type, m.width, true, 0, m.width ? "bit-field through pointer" : "compound through pointer"});
+  }
+  // The globals declared extern above.
+  for (const std::string& definition : later) out(definition);
+}
+
+void ProgGen::helpers() {
+  std::vector<Place> outer = places_;
+  // Functions of two scalar parameters, which only read.
+  int n = 3 + static_cast<int>(pick(3));
+  for (int i = 0; i < n; ++i) {
+    Func f{"h" + std::to_string(i), static_cast<Sc>(pick(9)), {static_cast<Sc>(pick(9)), static_cast<Sc>(pick(9))}};
+    out(std::string(cname(f.result)) + " " + f.name + "(" + cname(f.params[0]) + " a, " + cname(f.params[1]) + " b) {\n");
+    places_ = outer;
+    places_.push_back({"a", f.params[0], 0, true, 0, "local auto"});
+    places_.push_back({"b", f.params[1], 0, true, 0, "local auto"});
+    Sc lt = static_cast<Sc>(pick(9));
+    out("  " + std::string(cname(lt)) + " t = " + expr(lt, 2) + ";\n");
+    places_.push_back({"t", lt, 0, true, 0, "local auto"});
+    std::string cond = expr(Sc::sint, 1);
+    std::string again = expr(lt, 2);
+    out("  if (" + cond + ") t = " + (isfloat(lt) ? "fb(" + again + ")" : again) + ";\n");
+    std::string result = expr(f.result, 2);
+    out("  return " + (isfloat(f.result) ? "fb(" + result + ")" : result) + ";\n}\n");
+    funcs_.push_back(f);
+  }
+  places_ = outer;
+  // A function that calls itself.
+  out("long rec(int n, long acc) REENT {\n  if (n <= 0) return acc;\n  return rec(n - 1, acc * 3 + n);\n}\n");
+  funcs_.push_back({"rec", Sc::slong, {Sc::sint, Sc::slong}, Func::recursive});
+  // A structure passed by value (SDCC: a pointer to the argument, copied at entry).
+  const Record& sa = records_[0];
+  out("long sum(struct SA s, int k) {\n", "long sum(struct SA *s_, int k) {\n  struct SA s;\n  s = *s_;\n");
+  std::string sumtext = "k";
+  for (const auto& m : sa.members)
+    sumtext += isfloat(m.type) ? " + (long)(s." + m.name + " * 16.0f)" : " + (long)s." + m.name;
+  out("  s.m0 += 1;\n  return " + sumtext + ";\n}\n");
+  funcs_.push_back({"sum", Sc::slong, {Sc::sint, Sc::sint}, Func::record});
+  // A structure returned by value (SDCC: written through a pointer to the result's place).
+  out("struct SA make(int a, long b) {\n  struct SA r;\n", "void make(struct SA *r_, int a, long b) {\n  struct SA r;\n");
+  for (const auto& m : sa.members) {
+    std::string v = isfloat(m.type) ? "fb((float)(a & 255) * 1.5f)" : "(" + std::string(cname(m.type)) + ")(b + a * " + std::to_string(pick(9)) + ")";
+    out("  r." + m.name + " = " + v + ";\n");
+  }
+  out("  return r;\n}\n", "  *r_ = r;\n}\n");
+  // A union passed by value.
+  out("unsigned long ul(union UN u) {\n  return u.l ^ 0x5A5AL;\n}\n", "unsigned long ul(union UN *u_) {\n  union UN u;\n  u = *u_;\n  return u.l ^ 0x5A5AL;\n}\n");
+  // A function with a static local, and one changing a pointer through a pointer.
+  out("int counter(void) {\n  static int c = 7;\n  c += 5;\n  return c;\n}\n");
+  out("void bump(int **pp, int d) {\n  **pp += d;\n  *pp = *pp == &ia[1] ? &ia[3] : &ia[1];\n}\n");
+}
+
+void ProgGen::testfunction(int n) {
+  std::vector<Place> outer = places_;
+  out("void t" + std::to_string(n) + "(void) {\n");
+  // Locals of every storage kind.
+  int locals = 2 + static_cast<int>(pick(3));
+  for (int i = 0; i < locals; ++i) {
+    Sc t = static_cast<Sc>(pick(9));
+    std::string name = "l" + std::to_string(i);
+    unsigned kind = pick(6);
+    if (kind == 0) {
+      out("  static " + std::string(cname(t)) + " " + name + " = " + constant(t) + ";\n");
+      places_.push_back({name, t, 0, true, 0, "local static"});
+    } else if (kind == 1 && bitsof(t) == 8) {
+      out("  register " + std::string(cname(t)) + " " + name + " = " + constant(t) + ";\n");
+      places_.push_back({name, t, 0, true, 0, "local register"});
+    } else {
+      out("  " + std::string(cname(t)) + " " + name + " = " + expr(t, 1) + ";\n");
+      places_.push_back({name, t, 0, true, 0, "local auto"});
+    }
+  }
+  localrecord_ = chance(60);
+  bool localfields = chance(40);
+  if (localrecord_) out("  struct SA ls;\n");
+  if (localfields) out("  struct SB lb;\n  struct SB *lbp = &lb;\n");
+  out("  int i, j;\n");
+  if (localrecord_) {
+    out("  ls = sa[" + std::to_string(pick(4)) + "];\n");
+    note("structure copy");
+    for (const auto& m : records_[0].members) places_.push_back({"ls." + m.name, m.type, 0, true, 0, "local auto"});
+  }
+  if (localfields) {
+    out("  lb = bf;\n");
+    note("structure copy");
+    for (const auto& m : records_[1].members) {
+      places_.push_back({"lb." + m.name, m.type, m.width, true, 0, m.width ? "bit-field read" : "local auto"});
+      places_.push_back({"lbp->" + m.name, m.type, m.width, true, 0, m.width ? "bit-field through pointer" : "compound through pointer"});
+    }
+  }
+  statements(6 + static_cast<int>(pick(6)), 0);
+  out("}\n");
+  places_ = outer;
+  localrecord_ = false;
+}
+
+// ---- expressions -------------------------------------------------------------------------
+
+const ProgGen::Place* ProgGen::anyplace(bool scalar, bool assignable) {
+  std::vector<const Place*> fit;
+  for (const Place& p : places_)
+    if ((!assignable || p.assignable) && (!scalar || p.width == 0)) fit.push_back(&p);
+  if (fit.empty()) return nullptr;
+  return fit[pick(static_cast<unsigned>(fit.size()))];
+}
+
+std::string ProgGen::constant(Sc type) {
+  if (isfloat(type)) return kFloats[pick(kFloats.size())];
+  long long v = chance(50) ? kEdges[pick(kEdges.size())] : static_cast<long long>(pick(200)) - 100;
+  // Wrapped into the type, written as its value.
+  int bits = bitsof(type);
+  unsigned long long mask = bits == 64 ? ~0ull : (1ull << bits) - 1;
+  unsigned long long u = static_cast<unsigned long long>(v) & mask;
+  long long w = issigned(type) && (u >> (bits - 1)) ? static_cast<long long>(u) - (1ll << bits) : static_cast<long long>(u);
+  std::string text;
+  if (bits == 32 && w == -2147483648ll) text = "(-2147483647L - 1)";
+  else if (bits == 16 && issigned(type) && w == -32768) text = "(-32767 - 1)";
+  else text = std::to_string(w);
+  if (bits == 32) text += issigned(type) ? "L" : "UL";
+  else if (!issigned(type)) text += "u";
+  if (bits == 32 && w < 0) text = "(" + text + ")";
+  return text;
+}
+
+// `text` of type `from` as a value of type `to`: floats reach the integers through long, as
+// their values (below 4096) allow; integers reach floats from their low bits.
+std::string ProgGen::convert(const std::string& text, Sc from, Sc to) {
+  if (from == to) return text;
+  note("conversion");
+  if (isfloat(from)) {
+    note("float conversion");
+    return "(" + std::string(cname(to)) + ")(long)" + paren(text);
+  }
+  if (isfloat(to)) {
+    note("float conversion");
+    if (bitsof(from) == 8) return "(float)" + paren(text);
+    return "(float)(" + paren(text) + " & 1023)";
+  }
+  return "(" + std::string(cname(to)) + ")" + paren(text);
+}
+
+std::string ProgGen::leaf(Sc type) {
+  unsigned k = pick(10);
+  if (k < 3) return constant(type);
+  const Place* p = anyplace(false, false);
+  if (!p) return constant(type);
+  note(p->feature);
+  if (p->width) note("bit-field read");
+  std::string text = p->text;
+  std::size_t at = text.find('@');
+  if (at != std::string::npos) {
+    std::string index = "(" + expr(Sc::sint, 0) + ") & " + std::to_string(p->mask);
+    text = text.substr(0, at) + index + text.substr(at + 1);
+  }
+  // A bit-field's type is its promoted one.
+  Sc from = p->width ? (p->width == 16 && p->type == Sc::uint ? Sc::uint : Sc::sint) : p->type;
+  return convert(text, from, type);
+}
+
+std::string ProgGen::call(Sc type, int depth) {
+  if (funcs_.empty()) return leaf(type);
+  ++calls_;
+  const Func& f = funcs_[pick(static_cast<unsigned>(funcs_.size()))];
+  std::string text;
+  switch (f.kind) {
+    case Func::recursive:
+      note("recursion");
+      text = "rec(" + paren(expr(Sc::sint, depth)) + " & 7, " + expr(Sc::slong, depth) + ")";
+      break;
+    case Func::record: {
+      note("structure argument");
+      std::string index = "(" + expr(Sc::sint, 0) + ") & 3";
+      std::string arg = localrecord_ && chance(50) ? "ls" : "sa[" + index + "]";
+      std::string k = expr(Sc::sint, depth);
+      return convert("sum(" + alt("", "&") + arg + ", " + k + ")", Sc::slong, type);
+    }
+    default: {
+      int before = calls_;
+      std::string a = expr(f.params[0], depth);
+      std::string b = expr(f.params[1], depth);
+      if (calls_ > before) note("call in argument");
+      text = f.name + "(" + a + ", " + b + ")";
+      break;
+    }
+  }
+  return convert(text, f.result, type);
+}
+
+std::string ProgGen::expr(Sc type, int depth) {
+  if (isfloat(type)) return floatexpr(depth);
+  return intexpr(type, depth);
+}
+
+std::string ProgGen::floatexpr(int depth) {
+  if (depth <= 0) return leaf(Sc::flt);
+  note("float arithmetic");
+  switch (pick(5)) {
+    case 0: return paren(leaf(Sc::flt) + " + " + leaf(Sc::flt));
+    case 1: return paren(leaf(Sc::flt) + " - " + leaf(Sc::flt));
+    case 2: return paren(leaf(Sc::flt) + " * " + kFactors[pick(kFactors.size())]);
+    case 3: return paren("-(" + leaf(Sc::flt) + ")");
+    default: return leaf(Sc::flt);
+  }
+}
+
+std::string ProgGen::intexpr(Sc type, int depth) {
+  if (depth <= 0 || chance(20)) return leaf(type);
+  // The operands' types, each an integer type.
+  auto operandtype = [&]() {
+    Sc t = static_cast<Sc>(pick(8));
+    return t;
+  };
+  Sc ta = operandtype(), tb = operandtype();
+  std::string a = intexpr(ta, depth - 1);
+  std::string b = intexpr(tb, depth - 1);
+  if (bitsof(ta) == 32 || bitsof(tb) == 32) note("long arithmetic");
+  if (bitsof(ta) == 8 && bitsof(tb) == 8) note("char arithmetic");
+  if (!issigned(ta) || !issigned(tb)) note("unsigned arithmetic");
+  std::string text;
+  unsigned k = pick(24);
+  static const char* const kOps[] = {"+", "-", "*", "&", "|", "^"};
+  if (k < 8) {
+    text = paren(a + " " + kOps[k % 6] + " " + b);
+  } else if (k < 10) {
+    note("division");
+    // A divisor kept from 0 and -1: 1 to 8, or -2 to -5.
+    std::string divisor = chance(50) ? "((" + b + ") & 7) + 1" : "-(((" + b + ") & 3) + 2)";
+    text = paren(a + (k == 8 ? " / " : " % ") + paren(divisor));
+  } else if (k < 12) {
+    note("shift");
+    int width = std::max(promotedbits(ta), 16);
+    std::string count = paren(paren(b) + " & " + std::to_string(width == 32 ? 31 : 15));
+    text = paren(a + (k == 10 ? " << " : " >> ") + count);
+  } else if (k < 15) {
+    note("comparison");
+    static const char* const kRel[] = {"<", "<=", ">", ">=", "==", "!="};
+    if (chance(25)) {
+      note("float arithmetic");
+      text = paren(floatexpr(depth - 1) + " " + kRel[pick(6)] + " " + floatexpr(depth - 1));
+    } else {
+      text = paren(a + " " + kRel[pick(6)] + " " + b);
+    }
+  } else if (k < 17) {
+    note("logical");
+    text = k == 15 ? paren(a + " && " + b) : paren(a + " || " + b);
+    if (chance(30)) text = "!" + text;
+  } else if (k < 18) {
+    note("conditional");
+    text = paren(expr(Sc::sint, depth - 1) + " ? " + a + " : " + b);
+  } else if (k < 20) {
+    text = k == 18 ? "~" + paren(a) : "-" + paren(a);
+  } else if (k < 22) {
+    return call(type, depth - 1);
+  } else if (k < 23) {
+    note("float arithmetic");
+    return convert(floatexpr(depth - 1), Sc::flt, type);
+  } else {
+    note("cast");
+    text = "(" + std::string(cname(ta)) + ")" + paren(b);
+    return convert(text, ta, type);
+  }
+  return "(" + std::string(cname(type)) + ")" + text;
+}
+
+// ---- statements --------------------------------------------------------------------------
+
+void ProgGen::mixplace(const Place& place) {
+  std::string text = place.text;
+  std::size_t at = text.find('@');
+  if (at != std::string::npos) text = text.substr(0, at) + "0" + text.substr(at + 1);
+  if (isfloat(place.type)) out(indent() + "mix((unsigned long)(long)(" + text + " * 16.0f));\n");
+  else out(indent() + "mix((unsigned long)" + paren(text) + ");\n");
+}
+
+void ProgGen::statements(int count, int depth) {
+  for (int i = 0; i < count; ++i) statement(depth);
+}
+
+void ProgGen::statement(int depth) {
+  // A statement that finds nothing to work on writes an empty one: a label needs a statement.
+  std::size_t before = hc05_.size();
+  unsigned k = pick(depth >= 2 ? 12 : 17);
+  switch (k) {
+    case 0: case 1: assignstatement(); break;
+    case 2: case 3: compoundstatement(); break;
+    case 4: incdecstatement(); break;
+    case 5: fieldstatement(); break;
+    case 6: recordstatement(); break;
+    case 7: unionstatement(); break;
+    case 8: pointerstatement(); break;
+    case 9: callstatement(); break;
+    case 10: case 11: {
+      Sc t = static_cast<Sc>(pick(9));
+      std::string e = expr(t, 2);
+      if (isfloat(t)) out(indent() + "mix((unsigned long)(long)(" + e + " * 16.0f));\n");
+      else out(indent() + "mix((unsigned long)" + paren(e) + ");\n");
+      break;
+    }
+    case 12: ifstatement(depth); break;
+    case 13: loopstatement(depth); break;
+    case 14: switchstatement(depth); break;
+    case 15: blockstatement(depth); break;
+    default: ifstatement(depth); break;
+  }
+  if (hc05_.size() == before) out(indent() + ";\n");
+}
+
+// The place's text with a fresh index for '@'.
+namespace {
+std::string placetext(const std::string& text, const std::string& index) {
+  std::size_t at = text.find('@');
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + index + text.substr(at + 1);
+}
+}  // namespace
+
+void ProgGen::assignstatement() {
+  const Place* p = anyplace(false, true);
+  if (!p) return;
+  note(p->feature);
+  if (p->width) note("bit-field write");
+  std::string index = p->mask ? "(" + expr(Sc::sint, 1) + ") & " + std::to_string(p->mask) : "";
+  std::string place = placetext(p->text, index);
+  Sc t = p->width ? Sc::uint : p->type;
+  std::string value = expr(t, 2);
+  if (isfloat(t)) value = "fb(" + value + ")";
+  out(indent() + place + " = " + value + ";\n");
+  Place shown = *p;
+  shown.text = place;
+  mixplace(shown);
+}
+
+void ProgGen::compoundstatement() {
+  const Place* p = anyplace(false, true);
+  if (!p) return;
+  note(p->feature);
+  if (p->width) note("bit-field compound");
+  if (p->text.find("->") != std::string::npos || p->text[0] == '*' || p->text.find("lp[") == 0) note("compound through pointer");
+  else if (p->mask) note("compound through index");
+  else note("compound direct");
+  std::string index = p->mask ? "(" + expr(Sc::sint, 0) + ") & " + std::to_string(p->mask) : "";
+  std::string place = placetext(p->text, index);
+  Place shown = *p;
+  shown.text = place;
+  if (isfloat(p->type)) {
+    unsigned k = pick(3);
+    if (k == 0) out(indent() + place + " += " + floatexpr(1) + ";\n");
+    else if (k == 1) out(indent() + place + " -= " + floatexpr(1) + ";\n");
+    else out(indent() + place + " *= " + kFactors[pick(kFactors.size())] + ";\n");
+    out(indent() + place + " = fb(" + place + ");\n");
+    mixplace(shown);
+    return;
+  }
+  Sc t = static_cast<Sc>(pick(8));
+  std::string value = intexpr(t, 1);
+  unsigned k = pick(10);
+  static const char* const kOps[] = {"+=", "-=", "*=", "&=", "|=", "^="};
+  if (k < 6) {
+    out(indent() + place + " " + kOps[k] + " " + value + ";\n");
+  } else if (k < 8) {
+    note("division");
+    out(indent() + place + (k == 6 ? " /= " : " %= ") + "((" + value + ") & 7) + 1;\n");
+  } else {
+    note("shift");
+    out(indent() + place + (k == 8 ? " <<= " : " >>= ") + "((" + value + ") & 7);\n");
+  }
+  mixplace(shown);
+}
+
+void ProgGen::incdecstatement() {
+  const Place* p = anyplace(false, true);
+  if (!p || isfloat(p->type)) return;
+  note(p->feature);
+  note("increment");
+  if (p->width) note("bit-field compound");
+  std::string place = placetext(p->text, std::to_string(pick(p->mask + 1)));
+  Place shown = *p;
+  shown.text = place;
+  unsigned k = pick(5);
+  if (k == 0) out(indent() + place + "++;\n");
+  else if (k == 1) out(indent() + "--" + place + ";\n");
+  else if (k == 2) out(indent() + place + "--;\n");
+  else {
+    // The old or the new value into a plain global of another name.
+    unsigned g = pick(8);
+    std::string target = "g" + std::to_string(g);
+    if (target == place) target = "g" + std::to_string((g + 1) % 8);
+    // The reference at times gives the assignment's value the type of its right side (a short
+    // given an unsigned short is widened without its sign): its form reads the target back,
+    // the same value in C.
+    std::string assign = target + " = " + (k == 3 ? place + "++" : "++" + place);
+    out(resolve(indent() + "mix((unsigned long)(" + assign + "));\n", false),
+        resolve(indent() + "mix((unsigned long)(" + assign + ", " + target + "));\n", true));
+  }
+  mixplace(shown);
+}
+
+void ProgGen::fieldstatement() {
+  std::vector<const Place*> fields;
+  for (const Place& p : places_)
+    if (p.width) fields.push_back(&p);
+  if (fields.empty()) return;
+  const Place* f = fields[pick(static_cast<unsigned>(fields.size()))];
+  note(f->feature);
+  std::string place = placetext(f->text, std::to_string(pick(f->mask + 1)));
+  Place shown = *f;
+  shown.text = place;
+  switch (pick(5)) {
+    case 0:
+      note("bit-field write");
+      out(indent() + place + " = " + intexpr(Sc::uint, 1) + ";\n");
+      break;
+    case 1: {
+      note("bit-field compound");
+      static const char* const kOps[] = {"+=", "-=", "|=", "&=", "^="};
+      out(indent() + place + " " + kOps[pick(5)] + " " + intexpr(Sc::uint, 1) + ";\n");
+      break;
+    }
+    case 2: {
+      // One field copied into another.
+      const Place* g = fields[pick(static_cast<unsigned>(fields.size()))];
+      note("bit-field write");
+      out(indent() + place + " = " + placetext(g->text, std::to_string(pick(g->mask + 1))) + ";\n");
+      break;
+    }
+    case 3:
+      note("bit-field compound");
+      out(indent() + place + (chance(50) ? "++;\n" : "--;\n"));
+      break;
+    default:
+      note("bit-field read");
+      out(indent() + "if (" + place + " " + (chance(50) ? "==" : ">") + " " +
+          placetext(fields[pick(static_cast<unsigned>(fields.size()))]->text, "1") + ") mix(3);\n");
+      break;
+  }
+  mixplace(shown);
+}
+
+void ProgGen::recordstatement() {
+  const Record& sa = records_[0];
+  std::string target = localrecord_ && chance(50) ? "ls" : "sa[" + std::to_string(pick(4)) + "]";
+  switch (pick(4)) {
+    case 0:
+      note("structure copy");
+      out(indent() + target + " = " + (chance(50) ? "*sp" : "sa[(" + expr(Sc::sint, 1) + ") & 3]") + ";\n");
+      break;
+    case 1: {
+      note("structure result");
+      std::string a = expr(Sc::sint, 1), b = expr(Sc::slong, 1);
+      out(indent() + alt(target + " = make(", "make(&" + target + ", ") + a + ", " + b + ");\n");
+      break;
+    }
+    case 2:
+      note("array of structures");
+      out(indent() + "sp = &sa[(" + expr(Sc::sint, 1) + ") & 3];\n");
+      target = "(*sp)";
+      break;
+    default: {
+      note("structure argument");
+      std::string k = expr(Sc::sint, 1);
+      out(indent() + "mix((unsigned long)sum(" + alt("", "&") + target + ", " + k + "));\n");
+      break;
+    }
+  }
+  for (const auto& m : sa.members) mixplace(Place{target + "." + m.name, m.type, 0, true, 0, ""});
+}
+
+void ProgGen::unionstatement() {
+  note("union copy");
+  std::string local = fresh("u");
+  out(indent() + "{\n");
+  ++level_;
+  out(indent() + "union UN " + local + ";\n");
+  if (chance(50)) {
+    out(indent() + "un.l = " + expr(Sc::ulong, 1) + ";\n");
+    out(indent() + local + " = un;\n");
+    mixplace(Place{local + ".l", Sc::ulong, 0, true, 0, ""});
+    note("union argument");
+    out(indent() + "mix(ul(" + alt("", "&") + local + "));\n");
+  } else {
+    out(indent() + "un.s = sa[(" + expr(Sc::sint, 1) + ") & 3];\n");
+    out(indent() + local + " = un;\n");
+    for (const auto& m : records_[0].members) mixplace(Place{local + ".s." + m.name, m.type, 0, true, 0, ""});
+  }
+  --level_;
+  out(indent() + "}\n");
+}
+
+void ProgGen::pointerstatement() {
+  switch (pick(5)) {
+    case 0:
+      note("pointer to pointer");
+      out(indent() + "**ipp " + (chance(50) ? "+= " : "^= ") + intexpr(Sc::sint, 1) + ";\n");
+      out(indent() + "ipp = " + (chance(50) ? "&ip;\n" : "&ip2;\n"));
+      break;
+    case 1:
+      note("pointer to pointer");
+      out(indent() + "bump(" + (chance(50) ? "&ip" : "ipp") + ", " + intexpr(Sc::sint, 1) + ");\n");
+      break;
+    case 2:
+      note("comparison");
+      out(indent() + "ip2 = &ia[(" + intexpr(Sc::sint, 1) + ") & 3];\n");
+      out(indent() + "if (ip2 < &ia[3]) ip2++;\n");
+      out(indent() + "mix((unsigned long)(ip2 - ia));\n");
+      break;
+    case 3:
+      note("compound through pointer");
+      out(indent() + "lp = &la[(" + intexpr(Sc::sint, 1) + ") & 3];\n");
+      out(indent() + "*lp " + (chance(50) ? "-= " : "|= ") + intexpr(Sc::slong, 1) + ";\n");
+      out(indent() + "lp = la;\n");
+      break;
+    default:
+      note("compound through pointer");
+      out(indent() + "*ip " + (chance(50) ? "*= " : "+= ") + intexpr(Sc::sint, 1) + ";\n");
+      break;
+  }
+  out(indent() + "mix((unsigned long)*ip ^ (unsigned long)**ipp);\n");
+}
+
+void ProgGen::callstatement() {
+  switch (pick(3)) {
+    case 0: {
+      note("static local counter");
+      out(indent() + "mix((unsigned long)counter());\n");
+      break;
+    }
+    case 1: {
+      note("call in argument");
+      const Func* f = &funcs_[pick(static_cast<unsigned>(funcs_.size()))];
+      while (f->kind != Func::plain) f = &funcs_[pick(static_cast<unsigned>(funcs_.size()))];
+      std::string inner = call(f->params[0], 1);
+      std::string text = f->name + "(" + inner + ", " + expr(f->params[1], 1) + ")";
+      out(indent() + "mix((unsigned long)" + paren(convert(text, f->result, Sc::slong)) + ");\n");
+      break;
+    }
+    default:
+      note("recursion");
+      out(indent() + "mix((unsigned long)rec(" + intexpr(Sc::sint, 1) + " & 7, " + intexpr(Sc::slong, 1) + "));\n");
+      break;
+  }
+}
+
+void ProgGen::ifstatement(int depth) {
+  note("if else");
+  out(indent() + "if (" + intexpr(Sc::sint, 2) + ") {\n");
+  ++level_;
+  statements(1 + static_cast<int>(pick(2)), depth + 1);
+  --level_;
+  if (chance(50)) {
+    out(indent() + "} else {\n");
+    ++level_;
+    statements(1 + static_cast<int>(pick(2)), depth + 1);
+    --level_;
+  }
+  out(indent() + "}\n");
+}
+
+void ProgGen::loopstatement(int depth) {
+  // Loop counters are i (outer) and j (inner); nothing else writes them.
+  if (loops_ >= 2) {
+    statement(depth + 1);
+    return;
+  }
+  std::string v = loops_ == 0 ? "i" : "j";
+  ++loops_;
+  unsigned k = pick(3);
+  std::string limit = std::to_string(1 + pick(5));
+  if (k == 0) {
+    note("for loop");
+    out(indent() + "for (" + v + " = 0; " + v + " < " + limit + "; " + v + "++) {\n");
+  } else if (k == 1) {
+    note("while loop");
+    out(indent() + v + " = 0;\n" + indent() + "while (" + v + " < " + limit + ") {\n");
+  } else {
+    note("do loop");
+    out(indent() + v + " = 0;\n" + indent() + "do {\n");
+  }
+  ++level_;
+  if (k != 0) out(indent() + v + "++;\n");
+  out(indent() + "mix((unsigned long)" + v + ");\n");
+  if (chance(40)) {
+    note("continue");
+    out(indent() + "if (" + intexpr(Sc::sint, 1) + ") continue;\n");
+  }
+  statements(1 + static_cast<int>(pick(2)), depth + 1);
+  if (chance(40)) {
+    note("break");
+    out(indent() + "if (" + intexpr(Sc::sint, 1) + ") break;\n");
+  }
+  --level_;
+  if (k == 2) out(indent() + "} while (" + v + " < " + limit + ");\n");
+  else out(indent() + "}\n");
+  --loops_;
+}
+
+void ProgGen::switchstatement(int depth) {
+  out(indent() + "switch ((" + intexpr(Sc::sint, 1) + ") & 7) {\n");
+  ++level_;
+  int cases = 2 + static_cast<int>(pick(3));
+  std::vector<int> values = {0, 1, 2, 3, 4, 5, 6, 7};
+  std::shuffle(values.begin(), values.end(), random_);
+  for (int c = 0; c < cases; ++c) {
+    out(indent() + "case " + std::to_string(values[static_cast<std::size_t>(c)]) + ":\n");
+    ++level_;
+    statements(1, depth + 1);
+    if (chance(65)) out(indent() + "break;\n");
+    else note("switch fall-through");
+    --level_;
+  }
+  if (chance(60)) {
+    note("switch default");
+    out(indent() + "default:\n");
+    ++level_;
+    statements(1, depth + 1);
+    --level_;
+  }
+  --level_;
+  out(indent() + "}\n");
+}
+
+void ProgGen::blockstatement(int depth) {
+  note("nested block");
+  out(indent() + "{\n");
+  ++level_;
+  std::vector<Place> outer = places_;
+  Sc t = static_cast<Sc>(pick(9));
+  std::string name = fresh("b");
+  out(indent() + cname(t) + " " + name + " = " + expr(t, 1) + ";\n");
+  places_.push_back({name, t, 0, true, 0, "local auto"});
+  statements(1 + static_cast<int>(pick(3)), depth + 1);
+  mixplace(places_.back());
+  places_ = outer;
+  --level_;
+  out(indent() + "}\n");
+}
+
+}  // namespace fuzz

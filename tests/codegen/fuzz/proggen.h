@@ -1,0 +1,138 @@
+// Random whole C programs that check themselves, for the program-level differential test.
+//
+// From a seed, `ProgGen` writes a unit of the C that 68HC05 programs are made of: globals of
+// every storage kind (extern, static, const, page-zero, volatile), structures with bit-fields
+// of every width, unions, arrays of structures, pointers and pointers to pointers; functions
+// that take and return chars, ints, longs, floats and structures by value, one that calls
+// itself, one with static locals; and test functions of nested blocks, loops with break and
+// continue, switches with fall-through and defaults, calls whose arguments are calls,
+// compound assignments through pointers and indexes, bit-fields read and changed directly and
+// through pointers, and conversions between every pair of arithmetic types. Every result is
+// folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is `ck` after
+// main has called every test function.
+//
+// Nothing undefined or unspecified is written: divisors and shift counts are kept in range,
+// indexes masked to their arrays, expressions that are operands hold no side effect (functions
+// called inside expressions only read), floats stay on a 1/16 grid below 4096 so that every
+// float operation is exact and every conversion of one to an integer in range.
+//
+// The same program is written in two dialects: for cc05, and for SDCC (-mhc08), the reference,
+// which lacks structures passed and returned by value (there a pointer to a copy is passed, a
+// pointer to the result's place added) and page-zero objects, needs its recursive functions
+// marked reentrant, and reports `ck` through the ucsim simulator interface at 0x0200.
+#pragma once
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+enum class Dialect { hc05, sdcc };
+
+class ProgGen {
+ public:
+  explicit ProgGen(unsigned seed);
+
+  // The program for cc05 or for the reference compiler.
+  const std::string& program(Dialect dialect) const { return dialect == Dialect::hc05 ? hc05_ : sdcc_; }
+  // How often each construct was written (the generator's coverage of this program).
+  const std::map<std::string, int>& features() const { return features_; }
+
+  // The names of the constructs the generator writes, for coverage reports.
+  static const std::vector<std::string>& featurenames();
+
+  // Scalar types of the programs; the values index the type table of proggen.cpp.
+  enum class Sc { schar, uchar, sint, uint, sshort, ushort, slong, ulong, flt };
+
+ private:
+  // A place the code may read (and write, unless read-only): an lvalue expression. An index
+  // placeholder '@' stands for a masked index expression made at each use.
+  struct Place {
+    std::string text;
+    Sc type = Sc::sint;
+    int width = 0;           // a bit-field's width
+    bool assignable = true;
+    unsigned mask = 0;       // the index mask of '@'
+    std::string feature;     // noted when the place is used
+  };
+
+  struct Record {
+    struct Member {
+      std::string name;
+      Sc type;
+      int width;  // bit-field width, 0 for none
+    };
+    std::string tag;
+    std::vector<Member> members;
+  };
+
+  // A function that expressions may call: it only reads.
+  struct Func {
+    std::string name;
+    Sc result;
+    std::vector<Sc> params;
+    enum Kind { plain, recursive, record } kind = plain;  // record: first argument a structure
+  };
+
+  unsigned pick(unsigned n) { return static_cast<unsigned>(random_() % n); }
+  bool chance(unsigned percent) { return pick(100) < percent; }
+  void note(const std::string& feature) { ++features_[feature]; }
+
+  // Output: text for both dialects (alternatives in it resolved for each), or a different
+  // text for each.
+  void out(const std::string& text);
+  void out(const std::string& hc05, const std::string& sdcc);
+
+  // Declarations.
+  void records();
+  void globals();
+  void helpers();
+  void testfunction(int n);
+  void mainfunction();
+
+  // Expressions (pure: they read and never write) of exactly type `type`.
+  std::string expr(Sc type, int depth);
+  std::string intexpr(Sc type, int depth);
+  std::string floatexpr(int depth);
+  std::string leaf(Sc type);
+  std::string constant(Sc type);
+  std::string convert(const std::string& text, Sc from, Sc to);
+  std::string call(Sc type, int depth);
+  const Place* anyplace(bool scalar, bool assignable);
+
+  // Statements.
+  void statements(int count, int depth);
+  void statement(int depth);
+  void assignstatement();
+  void compoundstatement();
+  void incdecstatement();
+  void fieldstatement();
+  void recordstatement();
+  void unionstatement();
+  void pointerstatement();
+  void ifstatement(int depth);
+  void loopstatement(int depth);
+  void switchstatement(int depth);
+  void blockstatement(int depth);
+  void callstatement();
+  void mixplace(const Place& place);
+
+  std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
+  std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
+
+  std::mt19937 random_;
+  std::string hc05_, sdcc_;
+  std::map<std::string, int> features_;
+  std::vector<Record> records_;
+  std::vector<Place> places_;   // what the code in hand may read and write
+  std::vector<Func> funcs_;     // helper functions that expressions may call
+  int level_ = 0;
+  int counter_ = 0;
+  int loops_ = 0;               // enclosing loops of the statement in hand
+  int calls_ = 0;               // calls written so far
+  bool localrecord_ = false;    // the test function in hand has the local structure ls
+};
+
+}  // namespace fuzz
