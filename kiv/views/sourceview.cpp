@@ -702,7 +702,8 @@ void showinpane(HWND pane, SourcePane& r) {
   gui::Shell& s = *r.shell;
   std::optional<Position> at = contextposition(*s.dbg, r.context);
   if (!at || !at->file) {
-    if (!s.placeholdershown(CM_SHOWDISASSEMBLY)) s.showplaceholder(CM_SHOWDISASSEMBLY, true);
+    // Without a program (the window made at start-up) there is no PC to show.
+    if (!s.dbg->progname.empty() && !s.placeholdershown(CM_SHOWDISASSEMBLY)) s.showplaceholder(CM_SHOWDISASSEMBLY, true);
     updatescroll(pane, r);
     settext(pane, r, at);
     InvalidateRect(pane, nullptr, TRUE);
