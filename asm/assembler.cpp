@@ -14,6 +14,7 @@
 #include "asm/messages.h"
 #include "asm/outputs.h"
 #include "support/options.h"
+#include "support/outputfile.h"
 #include "support/process.h"
 #include "support/wordfile.h"
 
@@ -261,7 +262,7 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
 }
 
 int run(AsmContext& ctx, std::vector<std::string> words) {
-  installinterrupt();
+  support::removeoninterrupt();
   std::vector<std::string> program(words.begin(), words.begin() + 1);
   parsecommandline(ctx, words);
   ctx.sources = words;
@@ -310,10 +311,9 @@ int run(AsmContext& ctx, std::vector<std::string> words) {
 }  // namespace
 
 AsmContext::~AsmContext() {
-  if (list) std::fclose(list);
-  if (verilog) std::fclose(verilog);
+  // A run that stopped keeps the messages it wrote; its other outputs go (their destructors).
+  if (errfile.isopen() && errfileused) errfile.commit();
   if (cfile) std::fclose(cfile);
-  if (errfile) std::fclose(errfile);
 }
 
 int runca05(const std::vector<std::string>& args, const RunEnvironment& env) {

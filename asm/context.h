@@ -23,6 +23,7 @@
 
 #include "objfile/objfile.h"
 #include "support/countdown.h"
+#include "support/outputfile.h"
 
 namespace ca05 {
 
@@ -441,14 +442,14 @@ struct AsmContext {
   LayoutRecord layout;
 
   // Errors and listing
-  std::FILE* errfile = nullptr;
+  support::OutputFile errfile;
   bool errfileused = false;
   std::string passmessages;
   int passerrors = 0;
   std::set<std::string> reported;  // errors already reported, each keyed by its line of the pass
   std::vector<std::string> passreported;
-  std::FILE* list = nullptr;
-  std::FILE* verilog = nullptr;
+  support::OutputFile list;
+  support::OutputFile verilog;
   bool listing = false;      // lines are being listed in this pass
   bool listfailed = false;   // the listing could not be created: no more tries for this source
   bool liston = true, clist = false, dlist = false, mlist = false;

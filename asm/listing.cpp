@@ -56,14 +56,14 @@ void header(AsmContext& ctx) {
   }
   if (subtitle) out += *subtitle + "\n";
   out += "\n\n";
-  std::fputs(out.c_str(), ctx.list);
+  ctx.list.write(out);
   ctx.pageline = (title ? 6 : 3) + (subtitle ? 1 : 0);
 }
 
 void newline(AsmContext& ctx) {
   if (!paging(ctx)) return;
   if (ctx.page == 0 || ++ctx.pageline > ctx.plen) {
-    if (ctx.page > 0) std::fputs(ctx.opt.ff ? "\f" : "\n\n", ctx.list);
+    if (ctx.page > 0) ctx.list.write(ctx.opt.ff ? "\f" : "\n\n");
     ++ctx.page;
     header(ctx);
     ++ctx.pageline;
@@ -76,7 +76,7 @@ void fillpage(AsmContext& ctx) {
     ctx.pageline = ctx.plen;
     return;
   }
-  for (; ctx.pageline < ctx.plen; ++ctx.pageline) std::fputc('\n', ctx.list);
+  for (; ctx.pageline < ctx.plen; ++ctx.pageline) ctx.list.put('\n');
 }
 
 std::string errorprefix(AsmContext& ctx) {
@@ -134,7 +134,7 @@ void listsymbols(AsmContext& ctx) {
     }
     out += "\n";
   }
-  std::fputs(out.c_str(), ctx.list);
+  ctx.list.write(out);
 }
 
 }  // namespace
@@ -150,15 +150,14 @@ void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion) {
   if (!ctx.lineerror) return;
   ctx.lineerror = false;
   const std::string& text = ctx.lineerrortext;
-  if (ctx.list && ctx.listing) {
+  if (ctx.list.isopen() && ctx.listing) {
     if (hiddenexpansion) {
       std::string line = ctx.line;
       if (line.empty() || line.back() != '\n') line += '\n';
-      std::fputs(strprintf("%4ld  --- (expanded) --- %s", ctx.opt.c ? ctx.globalline : ctx.linenumber, line.c_str()).c_str(),
-                 ctx.list);
+      ctx.list.write(strprintf("%4ld  --- (expanded) --- %s", ctx.opt.c ? ctx.globalline : ctx.linenumber, line.c_str()));
       listed = true;
     }
-    if (listed) std::fputs(("******** ERROR:  " + text + "  ********\n").c_str(), ctx.list);
+    if (listed) ctx.list.write("******** ERROR:  " + text + "  ********\n");
   }
   // A line reports its error once over the passes. Lines are told apart by their place in the
   // pass, as several lines of one expansion share a file and line.
@@ -177,8 +176,12 @@ void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion) {
 
 // The error file named by -e (noted as used, so that it is kept), else the standard error.
 void writeerror(AsmContext& ctx, const std::string& text) {
-  std::fputs(text.c_str(), ctx.errfile ? ctx.errfile : stderr);
-  if (ctx.errfile) ctx.errfileused = true;
+  if (ctx.errfile.isopen()) {
+    ctx.errfile.write(text);
+    ctx.errfileused = true;
+  } else {
+    std::fputs(text.c_str(), stderr);
+  }
 }
 
 void flushpass(AsmContext& ctx, bool repeated) {
@@ -201,31 +204,27 @@ void fileerror(AsmContext& ctx, const std::string& name, const std::string& text
 
 bool openerrfile(AsmContext& ctx) {
   if (!ctx.opt.errfile) return true;
-  errno = 0;
-  ctx.errfile = std::fopen(ctx.opt.errfile->c_str(), "w");
-  if (!ctx.errfile) {
-    std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + ": " + std::strerror(errno ? errno : EIO) + "\n").c_str(), stderr);
+  if (!ctx.errfile.open(*ctx.opt.errfile, false)) {
+    std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + ": " + ctx.errfile.reason() + "\n").c_str(), stderr);
     return false;
   }
-  registeroutput(*ctx.opt.errfile);
   ctx.errfileused = false;
   return true;
 }
 
 void closeerrfile(AsmContext& ctx) {
-  if (!ctx.errfile) return;
-  std::string reason;
-  bool written = closeoutput(ctx.errfile, reason);
-  unregisteroutput(*ctx.opt.errfile);
-  if (!written) {
+  if (!ctx.errfile.isopen()) return;
+  if (!ctx.errfileused) {
+    ctx.errfile.abandon();  // nothing to report: no error file, not even an old one
+    return;
+  }
+  if (!ctx.errfile.commit()) {
     // The messages are lost: say so where they can still be read, and fail the run.
-    std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + ": " + reason + "\n").c_str(), stderr);
+    std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + ": " + ctx.errfile.reason() + "\n").c_str(), stderr);
     ++ctx.totalerrors;
-    removeoutput(*ctx.opt.errfile);
     return;
   }
   if (ctx.totalerrors) std::fputs(strprintf("errors reported in %s\n", ctx.opt.errfile->c_str()).c_str(), stderr);
-  if (!ctx.errfileused) removeoutput(*ctx.opt.errfile);
 }
 
 namespace {
@@ -239,8 +238,7 @@ void outputfailed(AsmContext& ctx, const std::string& name, const std::string& r
 }  // namespace
 
 void openlisting(AsmContext& ctx) {
-  if (ctx.list) std::fclose(ctx.list);
-  ctx.list = nullptr;
+  ctx.list.discard();
   ctx.listing = false;
   if (ctx.listfailed) return;
   if (overwritesinput(ctx, "listing", ctx.listname) || (ctx.opt.verilog && overwritesinput(ctx, "verilog file", *ctx.opt.verilog))) {
@@ -248,56 +246,44 @@ void openlisting(AsmContext& ctx) {
     ctx.heldlisting = false;
     return;
   }
-  errno = 0;
-  ctx.list = std::fopen(ctx.listname.c_str(), "w");
-  if (!ctx.list) {
-    outputfailed(ctx, ctx.listname, std::strerror(errno ? errno : EIO));
+  if (!ctx.list.open(ctx.listname, false)) {
+    outputfailed(ctx, ctx.listname, ctx.list.reason());
     ctx.listfailed = true;
     ctx.heldlisting = false;
     return;
   }
-  registeroutput(ctx.listname);
   // With -b every pass after the first writes the listing afresh: so does its cross-reference.
   for (AsmSymbol& sym : ctx.symbols) sym.refs.clear();
   ctx.listing = true;
   ctx.page = 0;
   ctx.pageline = 0;
-  if (ctx.opt.verilog) {
-    if (ctx.verilog) std::fclose(ctx.verilog);
-    errno = 0;
-    ctx.verilog = std::fopen(ctx.opt.verilog->c_str(), "w");
-    if (!ctx.verilog) outputfailed(ctx, *ctx.opt.verilog, std::strerror(errno ? errno : EIO));
-    else registeroutput(*ctx.opt.verilog);
-  }
+  if (ctx.opt.verilog && !ctx.verilog.open(*ctx.opt.verilog, false)) outputfailed(ctx, *ctx.opt.verilog, ctx.verilog.reason());
 }
 
+// A listing or verilog file is put in place when every write went well; one that failed is
+// removed, and fails the source.
 void closelisting(AsmContext& ctx) {
-  std::string reason;
-  if (ctx.list) {
+  if (ctx.list.isopen()) {
     if (ctx.opt.c) listsymbols(ctx);
     if (paging(ctx) && ctx.page > 0) {
-      if (ctx.opt.ff) std::fputc('\f', ctx.list);
+      if (ctx.opt.ff) ctx.list.put('\f');
       else fillpage(ctx);
     }
-    if (!closeoutput(ctx.list, reason)) {
-      outputfailed(ctx, ctx.listname, reason);
-      removeoutput(ctx.listname);
+    if (!ctx.list.commit()) {
+      outputfailed(ctx, ctx.listname, ctx.list.reason());
+      ctx.list.abandon();
     }
-    unregisteroutput(ctx.listname);
   }
-  if (ctx.verilog) {
-    if (!closeoutput(ctx.verilog, reason)) {
-      outputfailed(ctx, *ctx.opt.verilog, reason);
-      removeoutput(*ctx.opt.verilog);
-    }
-    unregisteroutput(*ctx.opt.verilog);
+  if (ctx.verilog.isopen() && !ctx.verilog.commit()) {
+    outputfailed(ctx, *ctx.opt.verilog, ctx.verilog.reason());
+    ctx.verilog.abandon();
   }
   ctx.listing = false;
   ctx.listfailed = false;
 }
 
 void listline(AsmContext& ctx) {
-  if (!ctx.list) return;
+  if (!ctx.list.isopen()) return;
   newline(ctx);
   std::string out = strprintf("%4ld  ", ctx.opt.c ? ctx.globalline : ctx.linenumber);
   if (ctx.lineshowaddr && !ctx.linevalue) out += strprintf("%0*lx ", 4, static_cast<unsigned long>(ctx.lineaddr));
@@ -324,7 +310,7 @@ void listline(AsmContext& ctx) {
   }
   out += ctx.line;
   if (ctx.line.empty() || ctx.line.back() != '\n') out += '\n';
-  std::fputs(out.c_str(), ctx.list);
+  ctx.list.write(out);
 }
 
 void listbyte(AsmContext& ctx, std::uint8_t b) {
@@ -353,7 +339,7 @@ void doswitchlist(AsmContext& ctx, const DirectiveRow& row, const std::string&) 
 }
 
 void dopage(AsmContext& ctx, const DirectiveRow&, const std::string&) {
-  if (!ctx.list || !ctx.listing || !ctx.liston || !paging(ctx) || ctx.page == 0) return;
+  if (!ctx.list.isopen() || !ctx.listing || !ctx.liston || !paging(ctx) || ctx.page == 0) return;
   fillpage(ctx);
 }
 
@@ -375,10 +361,10 @@ void dospc(AsmContext& ctx, const DirectiveRow&, const std::string&) {
     }
     n = v.value;
   }
-  if (!ctx.list || !ctx.listing || !ctx.liston) return;
+  if (!ctx.list.isopen() || !ctx.listing || !ctx.liston) return;
   for (std::int32_t i = 0; i < n && i < 1000; ++i) {
     newline(ctx);
-    std::fputc('\n', ctx.list);
+    ctx.list.put('\n');
   }
 }
 
@@ -414,9 +400,8 @@ void dofuna(AsmContext& ctx, const DirectiveRow&, const std::string&) {
     AsmValue offset = evalexpr(ctx);
     v.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.value) + static_cast<std::uint32_t>(offset.value));
   }
-  if (ctx.verilog && ctx.listing)
-    std::fputs(strprintf("%.*s = 16'h%04x;\n", static_cast<int>(text.size()), text.c_str(), static_cast<unsigned>(v.value) & 0xFFFF).c_str(),
-               ctx.verilog);
+  if (ctx.verilog.isopen() && ctx.listing)
+    ctx.verilog.write(strprintf("%.*s = 16'h%04x;\n", static_cast<int>(text.size()), text.c_str(), static_cast<unsigned>(v.value) & 0xFFFF));
 }
 
 // sfile-statement = ".sfile" string "," expr
@@ -440,9 +425,9 @@ void dosfile(AsmContext& ctx, const DirectiveRow&, const std::string&) {
 }
 
 void verilogline(AsmContext& ctx, std::string_view text) {
-  if (!ctx.verilog || !ctx.listing) return;
-  std::fwrite(text.data(), 1, text.size(), ctx.verilog);
-  if (text.empty() || text.back() != '\n') std::fputc('\n', ctx.verilog);
+  if (!ctx.verilog.isopen() || !ctx.listing) return;
+  ctx.verilog.write(text);
+  if (text.empty() || text.back() != '\n') ctx.verilog.put('\n');
 }
 
 std::string datestamp() {

@@ -82,10 +82,8 @@ bool writeobject(AsmContext& ctx) {
     obj.debug.push_back({d.location, d.type, section, d.text});
   }
   if (overwritesinput(ctx, "object", ctx.objname)) return false;
-  registeroutput(ctx.objname);
   std::string reason;
   bool ok = objfile::writeobjectfile(ctx.objname, obj, &reason);
-  unregisteroutput(ctx.objname);
   if (!ok) {
     fileerror(ctx, ctx.source, asmmsg(AsmMsg::cantcreate, ctx.objname) + ": " + reason + "\n");
     ++ctx.errors;

@@ -1,4 +1,4 @@
-// The files ca05 writes: names, collision check, checked close, removal, interrupt registry.
+// The files ca05 writes: names, the collision check, the removal of an old object.
 #include "asm/outputs.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "asm/context.h"
 #include "support/options.h"
+#include "support/outputfile.h"
 #include "support/process.h"
 
 namespace ca05 {
@@ -58,19 +59,6 @@ bool refuse(AsmContext& ctx, const std::string& source, const NamedFile& output,
   return false;
 }
 
-// Process-wide by nature: a signal handler has no other way to find the names. A slot's name
-// is copied before its pointer is published, and unpublished before it changes.
-constexpr int kSlots = 8;
-std::string slotnames[kSlots];
-std::atomic<const char*> published[kSlots];
-static_assert(std::atomic<const char*>::is_always_lock_free, "the interrupt handler reads the slots");
-
-void oninterruptsignal(int) {
-  for (auto& slot : published)
-    if (const char* name = slot.load()) std::remove(name);
-  std::_Exit(2);
-}
-
 }  // namespace
 
 void outputnames(AsmContext& ctx, const std::string& source) {
@@ -110,19 +98,6 @@ bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path)
   return true;
 }
 
-bool closeoutput(std::FILE*& file, std::string& reason) {
-  errno = 0;
-  bool ok = std::fflush(file) == 0 && !std::ferror(file);
-  int error = errno;
-  if (std::fclose(file) != 0) {
-    ok = false;
-    if (!error) error = errno;
-  }
-  file = nullptr;
-  if (!ok) reason = std::strerror(error ? error : EIO);
-  return ok;
-}
-
 bool flushstdout(AsmContext&) {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
@@ -132,33 +107,10 @@ bool flushstdout(AsmContext&) {
   return false;
 }
 
-void removeoutput(const std::string& path) {
-  if (support::pathkind(path) == support::PathKind::file) std::remove(path.c_str());
-}
-
 void endsource(AsmContext& ctx) {
   if (!ctx.errors) return;
   ++ctx.totalerrors;
-  if (!ctx.opt.md && !readinput(ctx, ctx.objname)) removeoutput(ctx.objname);
+  if (!ctx.opt.md && !readinput(ctx, ctx.objname)) support::removeoldoutput(ctx.objname);
 }
-
-void registeroutput(const std::string& path) {
-  if (!regularorabsent(path)) return;
-  for (int i = 0; i < kSlots; ++i)
-    if (published[i].load() && slotnames[i] == path) return;
-  for (int i = 0; i < kSlots; ++i) {
-    if (published[i].load()) continue;
-    slotnames[i] = path;
-    published[i].store(slotnames[i].c_str());
-    return;
-  }
-}
-
-void unregisteroutput(const std::string& path) {
-  for (int i = 0; i < kSlots; ++i)
-    if (published[i].load() && slotnames[i] == path) published[i].store(nullptr);
-}
-
-void installinterrupt() { support::oninterrupt(oninterruptsignal); }
 
 }  // namespace ca05

@@ -24,11 +24,12 @@ function(hc05_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HC05_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
   target_precompile_headers(${name} REUSE_FROM hc05_testpch)
-  # GCC 12 reports false array bounds and string overreads inside std::string once the headers
-  # come precompiled (as it does -Wrestrict, left out for all targets).
+  # GCC 12 reports false array bounds, string overreads and uninitialized std::function members
+  # (std::regex at -O1) inside the standard headers once they come precompiled (as it does
+  # -Wrestrict, left out for all targets).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overread
-      -Wno-stringop-overflow)
+      -Wno-stringop-overflow -Wno-maybe-uninitialized)
   endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})

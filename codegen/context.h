@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "parser/ir/irformat.h"
+#include "support/outputfile.h"
 
 namespace cg05 {
 
@@ -136,6 +137,7 @@ struct InRecord {
   std::vector<ir::Field> fields;
   std::string message;
   std::string_view damage;  // a record the codec could not read: the panic it ends the run with
+  std::string fault;        // a value out of its field's range: the run ends with it
 };
 
 // Records the reader passes over; the parser never writes them.
@@ -159,8 +161,9 @@ struct CgContext {
   std::size_t inpos = 0;        // next byte not yet decoded
   std::size_t stopat = 0;       // where the codec stopped: a record it does not know
   std::deque<InRecord> records; // decoded, not yet taken
-  std::FILE* errfile = nullptr;
-  bool outputmade = false;      // this run created the -o file
+  int rangeswitch = 0;          // the value size of the switch whose cases are being decoded
+  support::OutputFile outfile;  // -o
+  support::OutputFile errfile;  // +e
 
   // diagnostics
   bool errors = false;
@@ -225,6 +228,13 @@ struct CgContext {
   // the first temporary), free again at the next statement; `framedepth` keeps the lowest.
   std::string tempframe;          // the frame `tempbase` belongs to
   std::int32_t tempbase = 0, tempdepth = 0;
+  // The search for an evaluation order of a statement's operands (evaluate.cpp): its attempts
+  // and the budget that bounds them, from the statement's size.
+  struct Search {
+    bool active = false;
+    long attempts = 0, budget = 0;
+    bool reported = false;
+  } search;
 
   // code buffer: the templates' text in the output layer's form, and its estimated size
   std::string codebuf;
@@ -270,6 +280,8 @@ class Snapshot {
 enum class CgMsg : int;
 enum class CgLine : int;
 void reporterr(CgContext& ctx, CgMsg message, std::string_view argument = {});
+// A diagnostic that ends the run (status 1, no output).
+[[noreturn]] void fatal(CgContext& ctx, CgMsg message, std::string_view argument = {});
 [[noreturn]] void panic(CgContext& ctx, std::string_view tag);
 // Closes the +e file: "errors reported in" after errors, else the file is removed.
 void closeerrfile(CgContext& ctx);

@@ -3,7 +3,7 @@
 // Every diagnostic is one "#error" line naming the program, the source file and line of the
 // last records read, and the function being generated; it goes to the +e file when one is
 // named, else to the error stream, and makes the exit status 1. A panic is a diagnostic that
-// ends the run: the output is not completed, so a -o file this run made is removed.
+// ends the run: the output is dropped, and with it an old -o file.
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -36,8 +36,10 @@ constexpr std::string_view kMessages[] = {
     "PANIC! ",                              // panic
     "floating constant out of range: ",     // realrange
     "indirect recursion: ",                 // indirectrecursion
+    "input written by a parse that failed", // failedparse
+    "expression too complex",               // toocomplex
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CgMsg::indirectrecursion) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CgMsg::toocomplex) + 1);
 
 constexpr std::string_view kLines[] = {
     "missing input file\n",                         // missinginput
@@ -46,8 +48,9 @@ constexpr std::string_view kLines[] = {
     "can't create error file %s\n",                 // cantcreateerr
     "output file %s would overwrite the input\n",   // overwrites
     "errors reported in %s\n",                      // errorsreported
+    "can't write %s\n",                             // cantwrite
 };
-static_assert(std::size(kLines) == static_cast<std::size_t>(CgLine::errorsreported) + 1);
+static_assert(std::size(kLines) == static_cast<std::size_t>(CgLine::cantwrite) + 1);
 
 // The function's name text as the diagnostic shows it: without its leading '<', or without
 // both of its first characters when the second is '<' (a label and a name).
@@ -67,28 +70,34 @@ void reporterr(CgContext& ctx, CgMsg message, std::string_view argument) {
   std::string line = "#error " + support::progname() + ctx.sourcefile + ":" + std::to_string(ctx.line) + "\t" +
                      std::string(fn) + (fn.empty() ? "" : "() ") + std::string(msgtext(message)) +
                      std::string(argument) + "\n";
-  if (ctx.errfile)
-    std::fputs(line.c_str(), ctx.errfile);
+  if (ctx.errfile.isopen())
+    ctx.errfile.write(line);
   else
     ctx.err << line << std::flush;
   ctx.errors = true;
 }
 
-void panic(CgContext& ctx, std::string_view tag) {
-  reporterr(ctx, CgMsg::panic, tag);
+void fatal(CgContext& ctx, CgMsg message, std::string_view argument) {
+  reporterr(ctx, message, argument);
   closeerrfile(ctx);
-  if (ctx.outputmade) std::remove(ctx.opt.o->c_str());
+  ctx.outfile.abandon();
   support::stop(1);
 }
 
+void panic(CgContext& ctx, std::string_view tag) { fatal(ctx, CgMsg::panic, tag); }
+
 void closeerrfile(CgContext& ctx) {
-  if (!ctx.errfile) return;
-  std::fclose(ctx.errfile);
-  ctx.errfile = nullptr;
-  if (ctx.errors)
-    ctx.err << formatline(CgLine::errorsreported, *ctx.opt.e) << std::flush;
-  else
-    std::remove(ctx.opt.e->c_str());
+  if (!ctx.errfile.isopen()) return;
+  if (!ctx.errors) {
+    // No error: no error file, not even an old one.
+    ctx.errfile.abandon();
+    return;
+  }
+  if (!ctx.errfile.commit()) {
+    ctx.err << formatline(CgLine::cantwrite, *ctx.opt.e + ": " + ctx.errfile.reason()) << std::flush;
+    return;
+  }
+  ctx.err << formatline(CgLine::errorsreported, *ctx.opt.e) << std::flush;
 }
 
 std::string formatline(CgLine line, std::string_view argument) {

@@ -12,6 +12,7 @@
 #include "codegen/flow.h"
 #include "codegen/function.h"
 #include "codegen/indirectcall.h"
+#include "codegen/messages.h"
 #include "codegen/recursion.h"
 #include "codegen/routines.h"
 #include "codegen/select.h"
@@ -361,6 +362,33 @@ bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
   return true;
 }
 
+// Each failed attempt of `evaluatepair` evaluates its operands anew, so that nested operators
+// whose first attempts fail (i*(j-i*(j-...)), where the product needs the registers the
+// difference holds) would cost a power of the depth. The attempts of a statement are bounded
+// by its size: past the budget the attempts start with saving an operand, which nearly always
+// succeeds at once, and past four budgets the statement is given up with a message.
+constexpr long kAttemptsPerNode = 16;
+
+long treesize(const GenNode& node) {
+  long n = 1;
+  for (const GenNode& o : node.operands) n += treesize(o);
+  return n;
+}
+
+class SearchBudget {
+ public:
+  SearchBudget(CgContext& ctx, long nodes) : ctx_(ctx), outer_(ctx.search.active) {
+    if (!outer_) ctx.search = {true, 0, kAttemptsPerNode * nodes + 64, false};
+  }
+  ~SearchBudget() {
+    if (!outer_) ctx_.search.active = false;
+  }
+
+ private:
+  CgContext& ctx_;
+  bool outer_;
+};
+
 // Both operands of a binary operator or a relation, left first, then right first; when the
 // second needs the registers the first holds (a call, a long in the long register), the first
 // is saved to a frame temporary, the right one before the left one. `done` applies the
@@ -369,7 +397,16 @@ bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
 template <class Done>
 auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, unsigned& regs, Done done, int strategies = 4)
     -> decltype(done(std::declval<OperandDesc&>(), std::declval<OperandDesc&>(), regs)) {
-  for (int strategy = 0; strategy < strategies; ++strategy) {
+  static constexpr int kOrders[2][4] = {{0, 1, 2, 3}, {2, 3, 0, 1}};
+  const int* order = kOrders[ctx.search.attempts > ctx.search.budget];
+  for (int k = 0; k < 4; ++k) {
+    int strategy = order[k];
+    if (strategy >= strategies) continue;
+    if (ctx.search.active && ++ctx.search.attempts > 4 * ctx.search.budget) {
+      if (!ctx.search.reported) reporterr(ctx, CgMsg::toocomplex);
+      ctx.search.reported = true;
+      return {};
+    }
     Attempt attempt(ctx, regs);
     unsigned r = regs;
     std::optional<OperandDesc> l, rv;
@@ -1081,6 +1118,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
 }
 
 std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& right, std::uint8_t kind) {
+  SearchBudget budget(ctx, treesize(left) + treesize(right));
   if ((left.type.sizeclass() == kBit && !isconstleaf(right)) || (right.type.sizeclass() == kBit && !isconstleaf(left))) {
     GenNode l = left.type.sizeclass() == kBit ? bitasbyte(left) : left;
     GenNode r = right.type.sizeclass() == kBit ? bitasbyte(right) : right;
@@ -1137,6 +1175,7 @@ bool firstargument(CgContext& ctx, const OperandDesc& first, std::uint16_t class
 }
 
 bool genstatement(CgContext& ctx, const GenNode& tree) {
+  SearchBudget budget(ctx, treesize(tree));
   if (ctx.tempframe == ctx.framename) ctx.tempdepth = ctx.tempbase;
   unsigned regs = kRegA | kRegX | kRegLong;
   return evaluate(ctx, tree, regs).has_value();

@@ -25,6 +25,8 @@ enum class CgMsg : int {
   panic,
   realrange,
   indirectrecursion,
+  failedparse,
+  toocomplex,
 };
 
 // Plain lines of the pass driver, each with one "%s".
@@ -35,6 +37,7 @@ enum class CgLine : int {
   cantcreateerr,
   overwrites,
   errorsreported,
+  cantwrite,
 };
 
 std::string_view msgtext(CgMsg message);

@@ -2,9 +2,8 @@
 // the loop over the unit's functions, and the end of the file with the exit status.
 //
 // The input is read whole and decoded by the shared codec (reader.cpp). The assembly gathers
-// in the context and is written once the unit is done, so that a run that ends early leaves
-// no half-written output: after a header error the output is empty, after a panic a -o file
-// this run made is removed and an existing one is left as it was.
+// in the context and is written once the unit is done, through the tools' output file: a run
+// that fails leaves no -o file, an interrupted one leaves an existing file as it was.
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -54,8 +53,6 @@ constexpr std::uint8_t kSpillXor = 0x0C;
 // The size a line of #asm text counts for: one extended-address instruction.
 constexpr int kAsmLineSize = 3;
 
-void oninterrupt(int) { std::_Exit(2); }
-
 [[noreturn]] void fail(CgContext& ctx, CgLine line, std::string_view argument = {}) {
   ctx.err << formatline(line, argument) << std::flush;
   support::stop(1);
@@ -64,42 +61,45 @@ void oninterrupt(int) { std::_Exit(2); }
 // ---- files ---------------------------------------------------------------------------------
 
 void openfiles(CgContext& ctx, const std::string& input) {
-  std::ifstream file(input, std::ios::binary);
-  if (!file) fail(ctx, CgLine::cantopen, input);
-  std::ostringstream whole;
-  whole << file.rdbuf();
-  ctx.input = whole.str();
+  if (!support::readregularfile(input, ctx.input)) fail(ctx, CgLine::cantopen, input);
   ctx.inputname = input;
-  if (ctx.opt.o) {
-    // Made (or found) now without touching an existing file; written at the end.
-    const std::string& name = *ctx.opt.o;
-    if (support::samefile(name, input)) fail(ctx, CgLine::overwrites, name);
-    bool existed = support::pathkind(name) != support::PathKind::missing;
-    std::FILE* out = std::fopen(name.c_str(), "a");
-    if (!out) fail(ctx, CgLine::cantcreate, name);
-    std::fclose(out);
-    ctx.outputmade = !existed;
-  }
+  // Until the first file record, diagnostics name the input.
+  ctx.sourcefile = " " + input;
+  auto refused = [&](const support::OutputFile& file, CgLine line, const std::string& name) {
+    fail(ctx, file.failure() == support::OutputFile::Failure::input ? CgLine::overwrites : line, name);
+  };
+  if (ctx.opt.o && !ctx.outfile.open(*ctx.opt.o, false, {input})) refused(ctx.outfile, CgLine::cantcreate, *ctx.opt.o);
   if (ctx.opt.e) {
     const std::string& name = *ctx.opt.e;
-    if (support::samefile(name, input) || (ctx.opt.o && support::samefile(name, *ctx.opt.o)))
-      fail(ctx, CgLine::overwrites, name);
-    ctx.errfile = std::fopen(name.c_str(), "w");
-    if (!ctx.errfile) fail(ctx, CgLine::cantcreateerr, name);
+    std::vector<std::string> inputs = {input};
+    if (ctx.opt.o) {
+      if (*ctx.opt.o == name) fail(ctx, CgLine::overwrites, name);
+      inputs.push_back(*ctx.opt.o);
+    }
+    if (!ctx.errfile.open(name, false, inputs)) refused(ctx.errfile, CgLine::cantcreateerr, name);
   }
 }
 
+// The assembly is written once the unit is done: a run that ends early leaves the -o file as
+// it was.
 void writeoutput(CgContext& ctx) {
   if (!ctx.opt.o) {
     ctx.out << ctx.output << std::flush;
+    if (!ctx.out) {
+      ctx.out.clear();
+      ctx.err << formatline(CgLine::cantwrite, "standard output") << std::flush;
+      ctx.errors = true;
+    }
     return;
   }
-  std::FILE* file = std::fopen(ctx.opt.o->c_str(), "w");
-  if (!file) panic(ctx, "can't write!");
-  bool written = std::fwrite(ctx.output.data(), 1, ctx.output.size(), file) == ctx.output.size();
-  if (std::fclose(file) != 0 || !written) {
-    ctx.outputmade = true;
-    panic(ctx, "can't write!");
+  ctx.outfile.write(ctx.output);
+  if (ctx.errors) {
+    ctx.outfile.abandon();
+    return;
+  }
+  if (!ctx.outfile.commit()) {
+    ctx.err << formatline(CgLine::cantwrite, *ctx.opt.o + ": " + ctx.outfile.reason()) << std::flush;
+    ctx.errors = true;
   }
 }
 
@@ -470,7 +470,7 @@ void functionloop(CgContext& ctx) {
 }  // namespace
 
 int runpass(CgContext& ctx, std::vector<std::string> words) {
-  support::oninterrupt(oninterrupt);
+  support::removeoninterrupt();
   auto options = support::bindoptions<CgOptions>(kOptions, ctx.opt);
   support::parseopts(words, kTool, options);
   makesections(ctx);

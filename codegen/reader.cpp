@@ -36,7 +36,7 @@ std::size_t encodedsize(const ir::Record& record) {
 
 void decodemore(CgContext& ctx) {
   if (ctx.inpos >= ctx.input.size()) {
-    ctx.records.push_back({kEndCode, {}, {}, {}});
+    ctx.records.push_back({kEndCode, {}, {}, {}, {}});
     return;
   }
   const std::string prefix = decodeprefix();
@@ -47,33 +47,39 @@ void decodemore(CgContext& ctx) {
   if (!whole)
     end = file.records.empty() ? ctx.inpos
                                : ctx.inpos + file.records.back().offset - prefix.size() + encodedsize(file.records.back());
-  for (ir::Record& r : file.records) ctx.records.push_back({r.code, std::move(r.fields), {}, {}});
+  // Each record's values are checked against their fields' ranges here, where the codec has
+  // read them: one out of range ends the run when it is taken.
+  for (ir::Record& r : file.records) {
+    r.offset = r.offset - prefix.size() + ctx.inpos;
+    std::optional<std::string> fault = ir::rangefault(r, ctx.rangeswitch);
+    ctx.records.push_back({r.code, std::move(r.fields), {}, {}, fault.value_or("")});
+  }
   ctx.inpos = end;
   if (whole || !ctx.records.empty()) return;
   // The codec stopped at this byte.
   auto code = static_cast<std::uint8_t>(ctx.input[ctx.inpos]);
   if (code == kMessage) {
     if (ctx.input.size() - ctx.inpos < 3) {
-      ctx.records.push_back({kDamaged, {}, {}, "EOF"});
+      ctx.records.push_back({kDamaged, {}, {}, "EOF", {}});
       return;
     }
     std::size_t count = static_cast<std::uint8_t>(ctx.input[ctx.inpos + 1]) |
                         static_cast<std::size_t>(static_cast<std::uint8_t>(ctx.input[ctx.inpos + 2])) << 8;
     if (ctx.input.size() - ctx.inpos - 3 < count) {
-      ctx.records.push_back({kDamaged, {}, {}, "EOF"});
+      ctx.records.push_back({kDamaged, {}, {}, "EOF", {}});
       return;
     }
-    ctx.records.push_back({kMessage, {}, ctx.input.substr(ctx.inpos + 3, count), {}});
+    ctx.records.push_back({kMessage, {}, ctx.input.substr(ctx.inpos + 3, count), {}, {}});
     ctx.inpos += 3 + count;
   } else if (ir::recordrow(code)) {
     // A record of the schema that the codec could not read: cut short by the end of the
     // file, or holding a code no type or tree has.
     bool cut = error.find("cut short") != std::string::npos;
-    ctx.records.push_back({kDamaged, {}, {}, cut ? "EOF" : "BAD INPUT"});
+    ctx.records.push_back({kDamaged, {}, {}, cut ? "EOF" : "BAD INPUT", {}});
     ctx.inpos = ctx.input.size();
   } else {
     // 0, 208, 209 and any code the caller will refuse.
-    ctx.records.push_back({code, {}, {}, {}});
+    ctx.records.push_back({code, {}, {}, {}, {}});
     ++ctx.inpos;
   }
 }
@@ -102,7 +108,8 @@ InRecord takerecord(CgContext& ctx) {
   InRecord r = std::move(peekrecord(ctx));
   ctx.records.pop_front();
   if (!r.damage.empty()) panic(ctx, r.damage);
-  if (r.code == kEndCode) ctx.records.push_front({kEndCode, {}, {}, {}});  // the end stays the end
+  if (!r.fault.empty()) fatal(ctx, CgMsg::badfile, r.fault);
+  if (r.code == kEndCode) ctx.records.push_front({kEndCode, {}, {}, {}, {}});  // the end stays the end
   return r;
 }
 
@@ -336,7 +343,7 @@ std::optional<InRecord> readswitch(CgContext& ctx, const InRecord& r) {
     ctx.switchlabel = dispatch;
     ctx.switchdefault = fallback;
     ctx.switchsize = size;
-    return InRecord{kPreparedSwitch, {}, {}, {}};
+    return InRecord{kPreparedSwitch, {}, {}, {}, {}};
   }
   selsection(ctx, kSecConst);
   emit(ctx, "%n:;", {dispatch});
@@ -534,7 +541,8 @@ std::optional<InRecord> functionlines(CgContext& ctx, InRecord& r) {
 }
 
 std::optional<InRecord> message(CgContext& ctx, InRecord& r) {
-  ctx.errors = true;
+  // The parser writes it into a file it wrote after errors: the run fails, and says why.
+  if (!ctx.errors) reporterr(ctx, CgMsg::failedparse);
   // Read by the codec where its schema holds the record, else by the stream itself.
   emitraw(ctx, r.fields.empty() ? r.message : r.fields[0].text);
   return std::nullopt;

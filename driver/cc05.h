@@ -51,7 +51,7 @@ struct InputFile {
   FileKind kind = FileKind::unknown;
 };
 
-// The two temporary files of a run, kept in a private folder that only this run uses. The
+// The temporary files of a run, kept in a private folder that only this run uses. The
 // folder is made when a file first needs it and removed, with the files, at the end of the
 // run, on a fatal stop and on an interrupt.
 class Temporaries {
@@ -68,12 +68,14 @@ class Temporaries {
   bool made() const { return !folder_.empty(); }
   const std::string& first() const { return first_; }
   const std::string& second() const { return second_; }
+  // Where the assembler's messages about a temporary input are caught, to name the source.
+  const std::string& messages() const { return messages_; }
   const std::string& folder() const { return folder_; }
   // Removes both files and the folder; safe to call again.
   void remove();
 
  private:
-  std::string folder_, first_, second_;
+  std::string folder_, first_, second_, messages_;
   bool created_ = false;
 };
 
@@ -103,6 +105,10 @@ void applymacros(Driver& d);
 InputFile filekind(const Driver& d, const std::string& name);
 // Compiles one file; true when it failed.
 bool runpasses(Driver& d, const InputFile& file);
+// The files the passes of `file` leave for the user (object, assembly or preprocessed text).
+std::vector<std::string> filesmade(const Driver& d, const InputFile& file);
+// True when two names denote the same file, existing or not.
+bool samefile(const std::string& a, const std::string& b);
 
 // Installs and removes the interrupt handler that removes the temporaries of `temps`.
 void catchinterrupt(Temporaries* temps);

@@ -89,16 +89,47 @@ void checkpaths(Driver& d) {
   if (bad) support::stop(1);
 }
 
+// Two files of one run whose passes would write the same file, or one whose passes would
+// write over the other (cc05 -s a.c a.s): both are refused, named in the message, so that
+// neither result is lost and no source is overwritten.
+std::vector<bool> collisions(Driver& d, const std::vector<std::string>& names) {
+  std::vector<bool> refused(names.size(), false);
+  std::vector<std::vector<std::string>> made;
+  for (const auto& name : names) made.push_back(filesmade(d, filekind(d, name)));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t j = i + 1; j < names.size(); ++j) {
+      auto refuse = [&](const std::string& text) {
+        d.err << text << "\n";
+        refused[i] = refused[j] = true;
+      };
+      for (const auto& a : made[i])
+        for (const auto& b : made[j])
+          if (samefile(a, b)) refuse(names[i] + " and " + names[j] + " would both write " + a);
+      for (const auto& a : made[i])
+        if (samefile(a, names[j])) refuse(names[i] + " would write over " + names[j]);
+      for (const auto& b : made[j])
+        if (samefile(b, names[i])) refuse(names[j] + " would write over " + names[i]);
+    }
+  return refused;
+}
+
 int compile(Driver& d, std::vector<std::string>& args) {
   auto table = commandoptions(d.opt);
-  support::parseopts(args, kCommandTool, table);
+  std::vector<std::string> unmatched;
+  support::parseopts(args, kCommandTool, table, &unmatched);
   readconfig(d);
   applymacros(d);
   if (d.opt.deps) d.opt.preproc = 1;
   checkpaths(d);
 
   bool failed = false;
-  for (const auto& name : args) {
+  for (const auto& pattern : unmatched) {
+    d.err << "no file matches " << pattern << "\n";
+    failed = true;
+  }
+  std::vector<bool> refused = collisions(d, args);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
     if (!d.opt.deps) (d.opt.noexec ? d.err : d.out) << name << ":\n";
     if (holdsquote(name)) {
       d.err << "bad file name " << name << ": '\"' not allowed\n";
@@ -108,6 +139,10 @@ int compile(Driver& d, std::vector<std::string>& args) {
     InputFile file = filekind(d, name);
     if (file.kind == FileKind::unknown) {
       d.err << "unknown file type " << name << "\n";
+      failed = true;
+      continue;
+    }
+    if (refused[i]) {
       failed = true;
       continue;
     }

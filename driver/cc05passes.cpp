@@ -8,6 +8,7 @@
 // written between double quotes; backslashes before a closing quote are doubled so that the
 // quote still ends the argument.
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -63,6 +64,17 @@ class CommandLine {
   Driver& d_;
   std::string text_;
 };
+
+// Copies the messages a pass left in the messages file to the error stream, with `from`
+// written as `to`, and removes the file.
+void relaymessages(Driver& d, const std::string& from, const std::string& to) {
+  std::string text;
+  if (!support::readregularfile(d.temps.messages(), text)) return;
+  std::remove(d.temps.messages().c_str());
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  d.err << text << std::flush;
+}
 
 enum class ListStyle { include, define, option };
 
@@ -162,6 +174,8 @@ std::string passcommand(Driver& d, Pass pass, const InputFile& file, const std::
   return cmd.text();
 }
 
+}  // namespace
+
 // True when two names denote the same file: the same file on disk, or, when either does
 // not exist yet, the same name once normalised.
 bool samefile(const std::string& a, const std::string& b) {
@@ -176,6 +190,8 @@ bool samefile(const std::string& a, const std::string& b) {
 #endif
   return na == nb;
 }
+
+namespace {
 
 // The folder of the temporaries: -t, else QVTEMP, else TMP, else the current folder.
 std::string tempparent(const Driver& d) {
@@ -232,10 +248,33 @@ InputFile filekind(const Driver& d, const std::string& name) {
   return file;
 }
 
+namespace {
+
+std::string objectname(const Driver& d, const InputFile& file) {
+  return (d.opt.objdir ? joinpath(*d.opt.objdir, file.base) : file.stem) + ".o";
+}
+
+}  // namespace
+
+std::vector<std::string> filesmade(const Driver& d, const InputFile& file) {
+  const Options& o = d.opt;
+  if (o.deps || file.kind == FileKind::unknown) return {};
+  if (o.preproc)
+    return file.kind == FileKind::c ? std::vector<std::string>{(o.objdir ? joinpath(*o.objdir, file.base) : file.stem) + ".p"}
+                                    : std::vector<std::string>{};
+  std::vector<std::string> made;
+  if (o.asmonly) {
+    if (file.kind != FileKind::assembly) made.push_back(file.stem + ".s");
+  } else {
+    made.push_back(objectname(d, file));
+  }
+  return made;
+}
+
 bool runpasses(Driver& d, const InputFile& file) {
   const Options& o = d.opt;
   const bool assembly = file.kind == FileKind::assembly;
-  std::string object = (o.objdir ? joinpath(*o.objdir, file.base) : file.stem) + ".o";
+  std::string object = objectname(d, file);
 
   if (!assembly && !o.preproc) maketemps(d);
   std::string parserout = d.temps.first(), asminput;
@@ -288,7 +327,11 @@ bool runpasses(Driver& d, const InputFile& file) {
     d.out.flush();
     d.err.flush();
     const std::string program = programpath(d, step.pass);
-    auto status = support::spawnwait(program, cmd);
+    // The assembler names its input in its messages: a temporary of this run, removed at its
+    // end, is named as the source it was compiled from.
+    bool temporary = step.pass == Pass::assembler && (step.input == d.temps.first() || step.input == d.temps.second());
+    auto status = support::spawnwait(program, cmd, temporary ? d.temps.messages() : std::string());
+    if (temporary) relaymessages(d, step.input, file.name + " (assembly)");
     if (!status) {
       d.err << "can't start " << program << "\n" << "WIN execution failed\n";
       support::stop(2);

@@ -1,6 +1,6 @@
 // The driver's temporary files and its interrupt handler.
 //
-// The two temporaries (parser output, code generator output) live in a folder made for this
+// The temporaries (parser output, code generator output, the assembler's messages) live in a folder made for this
 // run alone, so no other user can guess their names or plant a file in their place. With -x
 // nothing runs, so the folder is only named. The interrupt handler removes the temporaries
 // and ends the driver with status 2.
@@ -42,6 +42,7 @@ bool Temporaries::make(const std::string& parent, const std::string& base, bool 
   }
   first_ = folder_ + support::nativesep() + base + ".qv1";
   second_ = folder_ + support::nativesep() + base + ".qv2";
+  messages_ = folder_ + support::nativesep() + base + ".qv3";
   return true;
 }
 
@@ -50,6 +51,7 @@ void Temporaries::remove() {
   created_ = false;
   std::remove(first_.c_str());
   std::remove(second_.c_str());
+  std::remove(messages_.c_str());
   support::removedir(folder_);
 }
 

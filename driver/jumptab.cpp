@@ -16,6 +16,7 @@
 #include "objfile/linked.h"
 #include "objfile/objfile.h"
 #include "support/options.h"
+#include "support/outputfile.h"
 #include "support/process.h"
 
 namespace jumptab {
@@ -137,6 +138,7 @@ int JumpTab::run(std::vector<std::string> words) {
   };
   const std::string program = words.empty() ? "jumptab" : words[0];
   support::parseopts(words, kTool, options);
+  support::removeoninterrupt();
   if (words.empty()) {
     // Options without a file do nothing: the usage, as a run without options gives it.
     std::vector<std::string> help = {program, "-help"};
@@ -157,7 +159,7 @@ int JumpTab::run(std::vector<std::string> words) {
   // A failed run leaves no table behind, neither half-written nor old, so that make never
   // takes it for the result of this run.
   auto failed = [&] {
-    if (support::pathkind(*output) == support::PathKind::file) std::remove(output->c_str());
+    support::removeoldoutput(*output);
     return 1;
   };
 
@@ -179,15 +181,13 @@ int JumpTab::run(std::vector<std::string> words) {
     err_ << "empty table\n";
     return failed();
   }
-  std::string text = tabletext(rows);
-  std::FILE* table = std::fopen(output->c_str(), "w");
-  if (!table) {
+  support::OutputFile table;
+  if (!table.open(*output, false, {input_})) {
     err_ << "can't create " << *output << "\n";
     return failed();
   }
-  bool written = std::fwrite(text.data(), 1, text.size(), table) == text.size();
-  if (std::fclose(table) != 0) written = false;
-  if (!written) {  // a full disk leaves no half-written table behind
+  table.write(tabletext(rows));
+  if (!table.commit()) {  // a full disk leaves no half-written table behind
     err_ << "can't create " << *output << "\n";
     return failed();
   }

@@ -17,6 +17,7 @@
 #include "objfile/linked.h"
 #include "objfile/objfile.h"
 #include "support/options.h"
+#include "support/outputfile.h"
 #include "support/process.h"
 
 namespace ld05 {
@@ -557,6 +558,7 @@ int Linker::run(std::vector<std::string> words) {
       {"o*   output file name", &output},
   };
   support::parseopts(words, kTool, options);
+  support::removeoninterrupt();
   Link link(out_, err_);
   auto fail = [&](const std::string& text) {
     err_ << support::progname() << ": " << text << "\n";
@@ -570,7 +572,7 @@ int Linker::run(std::vector<std::string> words) {
   // A failed link leaves no program behind, neither half-written nor old, so that make never
   // takes it for the result of this run.
   auto failed = [&] {
-    if (support::pathkind(*output) == support::PathKind::file) std::remove(output->c_str());
+    support::removeoldoutput(*output);
     return 1;
   };
   bool ok = true;

@@ -13,6 +13,8 @@
 #include <limits>
 
 #include "objfile/bigendian.h"
+#include "support/outputfile.h"
+#include "support/process.h"
 
 namespace objfile {
 
@@ -189,33 +191,23 @@ bool writeobjectfile(const std::string& path, const ObjectFile& object, std::str
 }
 
 bool writefilebytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string* reason) {
-  // An old object of that name must not pass for the new one; a device written to stays.
-  auto fail = [&](int error) {
-    if (reason) *reason = std::strerror(error ? error : EIO);
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) std::remove(path.c_str());
-    return false;
-  };
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return fail(errno);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  int error = errno;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) return fail(error ? error : errno);
-  return true;
+  // Through the tools' output file: an old object of that name never passes for the new one,
+  // and a device written to stays.
+  support::OutputFile out;
+  if (out.open(path, true)) {
+    out.write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (out.commit()) return true;
+  }
+  if (reason) *reason = out.reason();
+  out.abandon();
+  return false;
 }
 
 bool readfilebytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bytes.clear();
-  std::uint8_t buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  // Only a regular file: a device would be read for ever.
+  std::string text;
+  bool ok = support::readregularfile(path, text);
+  bytes.assign(text.begin(), text.end());
   return ok;
 }
 

@@ -37,16 +37,11 @@ const OptionRow kOptions[] = {
     {"v  print efficiency statistics", &OptOptions::v},
 };
 
-void oninterrupt(int) { std::_Exit(2); }
-
 // Reads a whole file as lines; nothing when it cannot be opened. A line beyond the limit
 // stops the run: it is neither cut nor split.
 std::optional<std::vector<std::string>> readlines(OptContext& ctx, const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream whole;
-  whole << file.rdbuf();
-  std::string text = whole.str();
+  std::string text;
+  if (!support::readregularfile(name, text)) return std::nullopt;
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
@@ -92,10 +87,14 @@ void scanzeropage(OptContext& ctx) {
   }
 }
 
-// The table file pairs each entry label with the jump that follows it.
+// The table file pairs each entry label with the jump that follows it. A table that cannot be
+// read is left out, with a word: the units are still optimized, without its entries.
 void readtable(OptContext& ctx) {
   auto lines = readlines(ctx, *ctx.opt.t);
-  if (!lines) return;
+  if (!lines) {
+    warning(ctx, OptMsg::cantopentable, *ctx.opt.t);
+    return;
+  }
   std::optional<std::string> label;
   for (const std::string& text : *lines) {
     Line* line = parseline(ctx, text);
@@ -133,6 +132,7 @@ int readunit(OptContext& ctx) {
     }
     ++count;
     Line* line = parseline(ctx, source);
+    line->source = static_cast<int>(ctx.position);
     if ((line->kind & kText) && (line->kind & kLabelAndText) == kLabelAndText) splitlabel(ctx, line, source);
     if (islabel(line) && (line->text == "FL:" || line->text == "VL:")) {
       if (line->text == "VL:") {
@@ -184,37 +184,37 @@ void writeunit(OptContext& ctx) {
   clearunit(ctx);
 }
 
-// The output file is made (or found) before any work, without touching an existing one; it is
-// written only once the whole input is optimized.
+// The output is checked before any work and written only once the whole input is optimized,
+// through the tools' output file: it never replaces the input or the table file.
 void openoutput(OptContext& ctx, const std::string& input) {
-  const std::string& name = *ctx.opt.o;
-  if (support::samefile(name, input)) fatal(ctx, OptMsg::overwrites, name);
-  bool existed = support::pathkind(name) != support::PathKind::missing;
-  std::FILE* file = std::fopen(name.c_str(), "a");
-  if (!file) fatal(ctx, OptMsg::cantcreate, name);
-  std::fclose(file);
-  ctx.outputmade = !existed;
+  std::vector<std::string> inputs = {input};
+  if (ctx.opt.t) inputs.push_back(*ctx.opt.t);
+  if (!ctx.outfile.open(*ctx.opt.o, false, inputs))
+    fatal(ctx, ctx.outfile.failure() == support::OutputFile::Failure::input ? OptMsg::overwrites : OptMsg::cantcreate,
+          *ctx.opt.o);
 }
 
 void writeoutput(OptContext& ctx) {
   if (!ctx.opt.o) {
     ctx.out << ctx.output;
     ctx.out.flush();
+    if (!ctx.out) {
+      ctx.out.clear();
+      fatal(ctx, OptMsg::cantwrite, "standard output");
+    }
     return;
   }
-  std::FILE* file = std::fopen(ctx.opt.o->c_str(), "w");
-  if (!file) fatal(ctx, OptMsg::cantcreate, *ctx.opt.o);
-  bool written = std::fwrite(ctx.output.data(), 1, ctx.output.size(), file) == ctx.output.size();
-  if (std::fclose(file) != 0 || !written) {
-    ctx.outputmade = true;
-    fatal(ctx, OptMsg::cantcreate, *ctx.opt.o);
+  ctx.outfile.write(ctx.output);
+  if (!ctx.outfile.commit()) {
+    bool input = ctx.outfile.failure() == support::OutputFile::Failure::input;
+    fatal(ctx, input ? OptMsg::overwrites : OptMsg::cantwrite, input ? *ctx.opt.o : *ctx.opt.o + ": " + ctx.outfile.reason());
   }
 }
 
 }  // namespace
 
 int Co05::run(std::vector<std::string> words) {
-  support::oninterrupt(oninterrupt);
+  support::removeoninterrupt();
   OptContext ctx(out_, err_);
   const std::string program = words.empty() ? "co05" : words[0];
   auto options = support::bindoptions<OptOptions>(kOptions, ctx.opt);
@@ -225,6 +225,7 @@ int Co05::run(std::vector<std::string> words) {
     support::parseopts(help, kTool, options);
   }
   const std::string& input = words[0];
+  ctx.inputname = input;
   auto lines = readlines(ctx, input);
   if (!lines) fatal(ctx, OptMsg::cantopen, input);
   ctx.input = std::move(*lines);

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/outputfile.h"
+
 namespace co05 {
 
 // ---- line records --------------------------------------------------------------------------
@@ -65,6 +67,8 @@ struct Line {
   std::uint16_t set = 0;
   std::string text;  // a text or label line: its text; an instruction: its operand
   int number = 0;    // position in the unit while the labels are linked
+  int source = 0;    // line number in the input (0: made by a rule)
+  unsigned backwalk = 0;  // a label: the backward walk that last passed it (flow.cpp)
 };
 
 // ---- options and run state -----------------------------------------------------------------
@@ -91,6 +95,7 @@ struct OptContext {
   OptContext(std::ostream& out, std::ostream& err) : out(out), err(err) {}
   std::ostream& out;
   std::ostream& err;
+  std::string inputname;
 
   OptOptions opt;
   std::array<std::uint8_t, 26> disabled{};  // bit d of letter L disables rule Ld
@@ -107,7 +112,7 @@ struct OptContext {
   int textlines = 0;                    // text lines read, for the banner line
   int infolines = 0;                    // "\t.info" lines written, for the optimizer's entry
   std::string output;                   // the optimized text, written out at the end
-  bool outputmade = false;              // the -o file did not exist and was made by this run
+  support::OutputFile outfile;          // -o
 
   // The current unit.
   Line* head = nullptr;
@@ -118,6 +123,10 @@ struct OptContext {
   const char* ruleid = nullptr;
   std::uint16_t pendingmarks = 0;  // the mark kinds set since they were last cleared
   bool loopguard = false;
+  // The backward walk without the pending stack: the line it returned last, and its number,
+  // which a walk that goes on from that line keeps (flow.cpp).
+  Line* backlast = nullptr;
+  unsigned backwalk = 0;
   std::array<Line*, kPendingSlots> pending{};
   std::uint16_t pendingmask = 0;
 };

@@ -90,11 +90,17 @@ Line* popnext(OptContext& ctx, bool reset) {
 }
 
 Line* prevflow(OptContext& ctx, Line* p, bool follow) {
+  // A walk without the pending stack goes on from the line it returned; a label it passes a
+  // second time is a loop that no instruction of the walk ends (code that nothing reaches,
+  // say), and the walk gives none there rather than go round for ever.
+  if (!follow && p != ctx.backlast) ++ctx.backwalk;
+  ctx.backlast = nullptr;
   for (;;) {
     p = p->prev;
     if (!p) return nullptr;
     if (isinsn(p)) {
       if (follow && isbranch(p)) pushrefs(ctx, p);
+      if (!follow) ctx.backlast = p;
       return p;
     }
     if (!islabel(p)) continue;
@@ -113,6 +119,10 @@ Line* prevflow(OptContext& ctx, Line* p, bool follow) {
         if (p->kind & kMark1) return nullptr;
         setmark(ctx, p, kMark1);
       }
+      if (!follow) {
+        if (p->backwalk == ctx.backwalk) return nullptr;
+        p->backwalk = ctx.backwalk;
+      }
       branch = p->refs[0];
     } else {
       if (!follow || !pushrefs(ctx, p)) return nullptr;
@@ -121,6 +131,7 @@ Line* prevflow(OptContext& ctx, Line* p, bool follow) {
     if (!isinsn(branch)) return nullptr;  // a table row
     // The branch itself runs just before; it may be the unit's last line.
     if (follow) pushrefs(ctx, branch);
+    if (!follow) ctx.backlast = branch;
     return branch;
   }
 }

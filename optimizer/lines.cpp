@@ -299,7 +299,8 @@ void linklabels(OptContext& ctx) {
   }
   for (Line* line = ctx.head; line; line = line->next) {
     if (!isinsn(line) || !(line->set & eBranch) || line->link) continue;
-    if (line->used & rPC) fatal(ctx, OptMsg::badbranchlabel, line->text);
+    if (line->used & rPC)
+      fatal(ctx, OptMsg::badbranchlabel, line->text + ": line " + std::to_string(line->source) + " of " + ctx.inputname);
     line->set = eEnd | rPC | rA | rX;  // a jump out of the unit
     Line* after = line->next;
     while (after && !isinsn(after)) after = after->next;

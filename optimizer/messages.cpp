@@ -19,16 +19,22 @@ constexpr const char* kMessages[] = {
     "bad branch label ",                            // badbranchlabel
     "line longer than 510 characters: line ",       // linetoolong
     "output file would overwrite the input: ",      // overwrites
+    "can't write ",                                 // cantwrite
+    "can't open table file (ignored): ",            // cantopentable
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(OptMsg::overwrites) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(OptMsg::cantopentable) + 1);
 
 }  // namespace
 
-// A failed run leaves no output file behind, neither half-written nor old.
-void fatal(OptContext& ctx, OptMsg message, std::string_view argument) {
+void warning(OptContext& ctx, OptMsg message, std::string_view argument) {
   ctx.err << support::progname() << ": " << kMessages[static_cast<int>(message)] << argument << "\n";
   ctx.err.flush();
-  if (ctx.outputmade) std::remove(ctx.opt.o->c_str());
+}
+
+// A failed run leaves no output file behind, neither half-written nor old.
+void fatal(OptContext& ctx, OptMsg message, std::string_view argument) {
+  warning(ctx, message, argument);
+  ctx.outfile.abandon();
   support::stop(1);
 }
 

@@ -14,8 +14,12 @@ enum class OptMsg : int {
   badbranchlabel,
   linetoolong,
   overwrites,
+  cantwrite,
+  cantopentable,
 };
 
 [[noreturn]] void fatal(OptContext& ctx, OptMsg message, std::string_view argument);
+// The same line without ending the run.
+void warning(OptContext& ctx, OptMsg message, std::string_view argument);
 
 }  // namespace co05

@@ -24,6 +24,7 @@
 #include "parser/records.h"
 #include "parser/tokens.h"
 #include "support/countdown.h"
+#include "support/outputfile.h"
 
 namespace cp05 {
 
@@ -226,13 +227,12 @@ struct CpContext {
   std::unordered_map<std::string, std::string> memfiles;
   bool diskfiles = true;
   bool interrupts = true;
+  bool keepfailed = false;
 
   // Outputs
-  std::FILE* out = nullptr;   // preprocessed text, dependency line or intermediate file
-  bool outowned = false;
-  std::string outname;
-  std::FILE* err = nullptr;   // diagnostics
-  bool errowned = false;
+  support::OutputFile out;    // preprocessed text, dependency line or intermediate file
+  support::OutputFile errfile;  // +e; diagnostics go to the error stream without it
+  std::FILE* err = stderr;    // the error stream
   int errors = 0;
   long lastline = -1;         // position of the last diagnostic
   long lastcolumn = -1;
@@ -431,6 +431,8 @@ std::string diagnofile(const CpContext& ctx, const std::string& name, bool iserr
 // its level digit.
 void diagmsg(CpContext& ctx, CpMsg message, std::string_view argument = {});
 void diagtext(CpContext& ctx, const std::string& text);
+// Writes a whole diagnostic line to the error file, or to the error stream without one.
+void diagline(CpContext& ctx, const std::string& line);
 // Reports a text that is always an error (#error).
 void diagerror(CpContext& ctx, const std::string& text);
 

@@ -73,11 +73,18 @@ void report(CpContext& ctx, const std::string& message, bool warnable) {
     }
     ctx.lastline = line;
   }
-  std::fputs((prefix + text + "\n").c_str(), ctx.err);
+  diagline(ctx, prefix + text + "\n");
   if (iserror) ++ctx.errors;
 }
 
 void diagtext(CpContext& ctx, const std::string& text) { report(ctx, text, true); }
+
+void diagline(CpContext& ctx, const std::string& line) {
+  if (ctx.errfile.isopen())
+    ctx.errfile.write(line);
+  else
+    std::fputs(line.c_str(), ctx.err);
+}
 
 void diagerror(CpContext& ctx, const std::string& text) { report(ctx, text, false); }
 

@@ -269,7 +269,7 @@ void dopragma(CpContext& ctx, PPToken* name) {
   } else if (w == "message") {
     expandmacros(ctx, &word->next, 0);
     std::fflush(stdout);
-    std::fputs(("#message " + jointext(word->next) + "\n").c_str(), ctx.err);
+    diagline(ctx, "#message " + jointext(word->next) + "\n");
   } else if (w == "attribute") {
     if (!pragmaparse(ctx, word, attributepragma)) diagmsg(ctx, CpMsg::badattributepragma);
   }
@@ -370,6 +370,11 @@ void definearg(CpContext& ctx, const std::string& text) {
 }
 
 void checkendif(CpContext& ctx) {
+  // An #asm block still open at the end would have turned the rest of the file into text.
+  if (ctx.asmflag) {
+    diagmsg(ctx, CpMsg::missingendasm);
+    ctx.asmflag = 0;
+  }
   if (ctx.conds.empty()) return;
   const CondFrame& c = ctx.conds.back();
   // Reported at the group's own position, without a column.
@@ -389,7 +394,7 @@ void checkendif(CpContext& ctx) {
 }
 
 void writepreproc(CpContext& ctx) {
-  std::FILE* out = ctx.out;
+  support::OutputFile& out = ctx.out;
   bool asmopen = false, markdue = true;
   long knownline = -1;
   std::string knownfile;
@@ -459,10 +464,10 @@ void writepreproc(CpContext& ctx) {
       text += t->chars();
       column += t->len;
     }
-    std::fwrite(text.data(), 1, text.size(), out);
+    out.write(text);
     freepptokens(ctx, list);
   }
-  if (asmopen) std::fputs("#endasm\n", out);
+  if (asmopen) out.write("#endasm\n");
   checkendif(ctx);
 }
 

@@ -52,7 +52,7 @@ ir::SymbolName irsymname(const CpContext& ctx, const Symbol* s) {
 }
 
 void flushir(CpContext& ctx) {
-  if (ctx.out && !ctx.ir.bytes.empty()) std::fwrite(ctx.ir.bytes.data(), 1, ctx.ir.bytes.size(), ctx.out);
+  ctx.out.write(ctx.ir.bytes);
   ctx.ir.bytes.clear();
 }
 

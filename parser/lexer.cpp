@@ -8,6 +8,7 @@
 // Conversions never write into the token text: a macro's own text stays as defined.
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 #include <cstring>
 
 #include "parser/context.h"
@@ -368,11 +369,20 @@ Token& readtoken(CpContext& ctx, Token& slot, int index) {
       case kCharConst:
         convchar(ctx, slot, *pp);
         break;
-      case kOther:
-        diagmsg(ctx, CpMsg::badcharacter, pp->chars());
+      case kOther: {
+        // A control byte (a NUL above all) is shown by its code: written as it is, it would
+        // cut or garble the message line.
+        std::string shown(pp->chars());
+        if (shown.size() == 1 && (static_cast<unsigned char>(shown[0]) < 32 || shown[0] == 127)) {
+          char code[8];
+          std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(shown[0]));
+          shown = code;
+        }
+        diagmsg(ctx, CpMsg::badcharacter, shown);
         lx.cur = -1;
         lx.pending = pp->next;
         continue;
+      }
       case kAsmText: {
         // The line keeps its indentation: an instruction at the start of a line would be read
         // as a label.

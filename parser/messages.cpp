@@ -13,6 +13,8 @@ constexpr const char* kMessages[] = {
     "errors reported in %s",                    // errorsreported
     "missing object declaration",               // missingobjectdecl
     "missing input file",                       // missinginput
+    "can't write %s",                           // cantwrite
+    "can't create %s: it is an input",          // overwritesinput
     "can't open %s",                            // cantopen
     "path too long: %.*s...",                   // pathtoolong
     "line too long",                            // linetoolong
@@ -20,6 +22,7 @@ constexpr const char* kMessages[] = {
     "unbalanced %c",                            // unbalanced
     "unclosed comment at end of file",          // unclosedcomment
     "incompatible option for encrypted source", // encrypted
+    "#include nested too deeply: %s",           // includetoodeep
     "bad # directive: %.*s",                    // baddirective
     "bad # syntax",                             // badsyntax
     "missing '>' in #include",                  // missinggt
@@ -49,6 +52,7 @@ constexpr const char* kMessages[] = {
     "misplaced #pragma section directive",      // misplacedsection
     "bad #pragma attribute directive",          // badattributepragma
     "missing #endif directive",                 // missingendif
+    "missing #endasm directive",                // missingendasm
     "bad macro argument",                       // badmacroarg
     "redeclared parameter",                     // redeclaredparam
     "bad macro argument syntax",                // badmacroargsyntax

@@ -11,14 +11,14 @@ namespace cp05 {
 
 enum class CpMsg : int {
   // pass driver
-  missingoutput, cantcreate, errorsreported, missingobjectdecl, missinginput,
+  missingoutput, cantcreate, errorsreported, missingobjectdecl, missinginput, cantwrite, overwritesinput,
   // source input
-  cantopen, pathtoolong, linetoolong, loglinetoolong, unbalanced, unclosedcomment, encrypted,
+  cantopen, pathtoolong, linetoolong, loglinetoolong, unbalanced, unclosedcomment, encrypted, includetoodeep,
   // directives
   baddirective, badsyntax, missinggt, badinclude, missingfilename, baddefine, cantredefine, badsymboldef,
   badundef, cantundef, unexpectedtoken, badifdef, badifndef, badifexpr, incompleteif, badelse, badelifexpr,
   incompleteelif, badendif, missinglinenumber, invalidlinenumber, stringexpected, badasm, badendasm,
-  badspacepragma, badsectionpragma, misplacedsection, badattributepragma, missingendif,
+  badspacepragma, badsectionpragma, misplacedsection, badattributepragma, missingendif, missingendasm,
   // macros
   badmacroarg, redeclaredparam, badmacroargsyntax, badinvocation, missingargument, toomanyarguments,
   badhashargument, missinghashhash, badpaste, unbalancedstring, baddefined, missingdefinedparen, expansiontoolarge,

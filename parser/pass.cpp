@@ -5,7 +5,7 @@
 // implications between options, builds the include path, defines the -d macros, opens the
 // source and the -h headers, and then either writes the preprocessed text (-e, -md) or reads
 // the token stream and hands it, one external declaration at a time, to the declaration
-// parser (unit.cpp). The output file is removed when the pass is interrupted or stopped.
+// parser (unit.cpp). A run that fails, stops or is interrupted leaves no output file.
 #include "parser/cp05.h"
 
 #include <atomic>
@@ -63,21 +63,6 @@ const OptionRow kOptions[] = {
     {"x    output debug info", &CpOptions::x},
 };
 
-// The output being written, removed by the interrupt handler. Process-wide by nature: a
-// signal handler has no other way to find the name. It points to the context's copy of the
-// name, which lives until the output is closed.
-std::atomic<const char*> outputpath{nullptr};
-
-void onsigint(int) {
-  if (const char* path = outputpath.load()) std::remove(path);
-  std::_Exit(2);
-}
-
-// Outputs are removed only when they are regular files: "-o /dev/null" must leave the device.
-void removeregular(const std::string& path) {
-  if (support::pathkind(path) == support::PathKind::file) std::remove(path.c_str());
-}
-
 // The failures of opening the outputs go to the standard error stream with the no-position
 // prefix for the source.
 void openfailure(CpContext& ctx, const std::string& text) {
@@ -85,46 +70,33 @@ void openfailure(CpContext& ctx, const std::string& text) {
   std::fputs((diagnofile(ctx, ctx.sourcename, true) + text + "\n").c_str(), stderr);
 }
 
+// The outputs go through the tools' output file: written beside their names and put in place
+// at the end of a run without errors, never over an input (the source, a header, the output
+// for the error file).
 bool openoutputs(CpContext& ctx) {
   CpOptions& o = ctx.opt;
   if (o.errfile) {
-    // The error file never takes the place of the source or of the output.
-    bool collides = support::samefile(*o.errfile, ctx.sourcename) ||
-                    (o.output && (*o.output == *o.errfile || support::samefile(*o.output, *o.errfile)));
-    if (collides) {
+    std::vector<std::string> inputs = {ctx.sourcename};
+    if (o.output) inputs.push_back(*o.output);
+    if ((o.output && *o.output == *o.errfile) || !ctx.errfile.open(*o.errfile, false, inputs)) {
       openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.errfile));
       return false;
     }
-    ctx.err = std::fopen(o.errfile->c_str(), "w");
-    if (!ctx.err) {
-      ctx.err = stderr;
-      openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.errfile));
-      return false;
-    }
-    ctx.errowned = true;
   }
   if (o.output && !o.md) {
-    if (support::samefile(*o.output, ctx.sourcename)) {
+    if (!ctx.out.open(*o.output, !o.e, {ctx.sourcename})) {
       openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.output));
       return false;
     }
-    ctx.out = std::fopen(o.output->c_str(), o.e ? "w" : "wb");
-    if (!ctx.out) {
-      openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.output));
-      return false;
-    }
-    ctx.outowned = true;
-    ctx.outname = *o.output;
-    if (support::pathkind(ctx.outname) == support::PathKind::file) outputpath.store(ctx.outname.c_str());
     return true;
   }
   if (!o.e) {
     openfailure(ctx, cpmsg(CpMsg::missingoutput));
     return false;
   }
-  ctx.out = stdout;
+  ctx.out.openstdout();
   if (o.md && o.output) {
-    std::fprintf(ctx.out, "%s:", o.output->c_str());
+    ctx.out.print("%s:", o.output->c_str());
     ctx.mdcolumn = static_cast<int>(o.output->size()) + 1;
   } else if (o.md) {
     ctx.mdcolumn = 1;
@@ -132,17 +104,34 @@ bool openoutputs(CpContext& ctx) {
   return true;
 }
 
+// The output is put in place when the run had no error; a failed run leaves none, neither
+// half-written nor old. A write that failed (a full device) fails the run.
+void closeoutput(CpContext& ctx) {
+  if (!ctx.out.isopen()) return;
+  if (ctx.errors && !ctx.keepfailed) {
+    ctx.out.abandon();
+    return;
+  }
+  if (!ctx.out.commit()) {
+    std::string name = ctx.opt.output && !ctx.opt.md ? *ctx.opt.output : "standard output";
+    if (ctx.out.failure() == support::OutputFile::Failure::input)
+      diagtext(ctx, cpmsg(CpMsg::cantcreate, name));
+    else
+      diagtext(ctx, cpmsg(CpMsg::cantwrite, name + ": " + ctx.out.reason()));
+  }
+}
+
 int closeerrfile(CpContext& ctx) {
-  std::fflush(ctx.out);
-  if (ctx.errowned) {
-    std::fclose(ctx.err);
-    ctx.err = stderr;
-    ctx.errowned = false;
-    if (ctx.errors) {
+  closeoutput(ctx);
+  if (ctx.errfile.isopen()) {
+    if (!ctx.errors) {
+      ctx.errfile.abandon();  // no error, no error file
+    } else if (ctx.errfile.commit()) {
       std::fflush(stdout);
       std::fputs((cpmsg(CpMsg::errorsreported, *ctx.opt.errfile) + "\n").c_str(), stderr);
     } else {
-      removeregular(*ctx.opt.errfile);
+      std::fflush(stdout);
+      std::fputs((support::progname() + ": " + cpmsg(CpMsg::cantwrite, *ctx.opt.errfile + ": " + ctx.errfile.reason()) + "\n").c_str(), stderr);
     }
   }
   return ctx.errors ? 1 : 0;
@@ -199,7 +188,7 @@ void parseunit(CpContext& ctx) {
 }
 
 int run(CpContext& ctx, std::vector<std::string> words) {
-  if (ctx.interrupts) support::oninterrupt(onsigint);
+  if (ctx.interrupts) support::removeoninterrupt();
   support::parseopts(words, kTool, support::bindoptions<CpOptions>(kOptions, ctx.opt));
   if (words.empty()) {
     std::fflush(stdout);
@@ -222,34 +211,21 @@ int run(CpContext& ctx, std::vector<std::string> words) {
   enterspacemodifiers(ctx);
   if (ctx.opt.e) writepreproc(ctx);
   else parseunit(ctx);
-  if (ctx.opt.md) std::fputs("\n", ctx.out);
-  std::fflush(ctx.out);
-  if (ctx.outowned) {
-    bool failed = std::ferror(ctx.out) != 0;
-    failed |= std::fclose(ctx.out) != 0;
-    ctx.out = nullptr;
-    ctx.outowned = false;
-    outputpath.store(nullptr);
-    if (failed) {
-      removeregular(ctx.outname);
-      diagtext(ctx, cpmsg(CpMsg::cantcreate, ctx.outname));
-    }
-  }
+  if (ctx.opt.md) ctx.out.write("\n");
   return closeerrfile(ctx);
 }
 
 }  // namespace
 
-CpContext::CpContext() : err(stderr), linebuf(new char[kLineBuffer]) {}
+CpContext::CpContext() : linebuf(new char[kLineBuffer]) {}
 
 CpContext::~CpContext() {
-  // A pass that did not finish leaves no output behind.
-  if (outowned && out) {
-    std::fclose(out);
-    removeregular(outname);
-    outputpath.store(nullptr);
+  // A pass that stopped leaves no output behind, but keeps the diagnostics it wrote.
+  if (out.isopen()) out.abandon();
+  if (errfile.isopen()) {
+    if (errors) errfile.commit();
+    else errfile.abandon();
   }
-  if (errowned && err) std::fclose(err);
   while (pool) delete std::exchange(pool, pool->next);
 }
 
@@ -260,6 +236,7 @@ int runcp05(const std::vector<std::string>& args, const RunEnvironment& env) {
     ctx.memfiles = env.files;
     ctx.diskfiles = env.diskfiles;
     ctx.interrupts = env.interrupts;
+    ctx.keepfailed = env.keepfailed;
     return run(ctx, args);
   });
 }

@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "parser/context.h"
 #include "support/process.h"
@@ -21,34 +19,15 @@ namespace cp05 {
 
 namespace {
 
-// Reads a whole file from the in-memory set or the disk; a directory counts as missing.
+// Reads a whole file from the in-memory set or the disk; anything but a regular file counts
+// as missing (a device would be read for ever).
 bool readwhole(CpContext& ctx, const std::string& name, std::string& data) {
   if (auto it = ctx.memfiles.find(name); it != ctx.memfiles.end()) {
     data = it->second;
     return true;
   }
   if (!ctx.diskfiles || name.empty()) return false;
-  if (support::pathkind(name) == support::PathKind::directory) return false;
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  // A file of known size is read in one piece, without the growing copies of a stream.
-  std::streamoff size = in.tellg();
-  if (size > 0 && in.seekg(0)) {
-    data.resize(static_cast<std::size_t>(size));
-    in.read(data.data(), size);
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return false;
-    if (in.eof()) return true;
-  } else {
-    in.clear();
-    in.seekg(0);
-    data.clear();
-  }
-  std::ostringstream rest;
-  rest << in.rdbuf();
-  if (in.bad()) return false;
-  data += std::move(rest).str();
-  return true;
+  return support::readregularfile(name, data);
 }
 
 // Adds a name to the dependency line, breaking the line before column 78.
@@ -61,14 +40,14 @@ void adddependency(CpContext& ctx, const std::string& name) {
   int width = static_cast<int>(shown.size()) + 1;
   ctx.mdcolumn += width;
   if (ctx.mdcolumn > 78) {
-    std::fputs(" \\\n", ctx.out);
+    ctx.out.write(" \\\n");
     ctx.mdcolumn = width;
   }
   if (shown.find(' ') != std::string::npos) {
-    std::fprintf(ctx.out, " \"%s\"", shown.c_str());
+    ctx.out.print(" \"%s\"", shown.c_str());
     ctx.mdcolumn += 2;
   } else {
-    std::fprintf(ctx.out, " %s", shown.c_str());
+    ctx.out.print(" %s", shown.c_str());
   }
 }
 
@@ -95,15 +74,23 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
       std::size_t avail = f.data.size() - f.pos;
       const char* nl = static_cast<const char*>(std::memchr(start, '\n', std::min(avail, limit + 1)));
       std::size_t take = nl ? static_cast<std::size_t>(nl - start) + 1 : std::min(avail, limit);
-      if (take > limit) take = limit;  // a newline just past the room stays for the next read
+      bool cut = take > limit || (!nl && take == limit && take < avail);
+      if (take > limit) take = limit;
       std::size_t length = take;
       std::memcpy(to, start, take);
       f.pos += take;
+      if (cut) {
+        // A line longer than the room: what fits is read, the rest of the physical line is
+        // skipped, so it counts (and is reported) as the one line it is.
+        const char* rest = f.data.data() + f.pos;
+        const void* end = std::memchr(rest, '\n', f.data.size() - f.pos);
+        f.pos = end ? static_cast<std::size_t>(static_cast<const char*>(end) - f.data.data()) + 1 : f.data.size();
+      }
       // A CR before the newline is dropped (and one before a newline left for the next read).
       if (length >= 2 && to[length - 1] == '\n' && to[length - 2] == '\r') {
         to[length - 2] = '\n';
         --length;
-      } else if (length >= 1 && to[length - 1] == '\r' && f.pos < f.data.size() && f.data[f.pos] == '\n') {
+      } else if (!cut && length >= 1 && to[length - 1] == '\r' && f.pos < f.data.size() && f.data[f.pos] == '\n') {
         to[length - 1] = '\n';
         ++f.pos;
       }
@@ -155,7 +142,7 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
   // Each level of a header that includes itself (twice, say) would multiply the work: at
   // the depth limit the pass ends.
   if (ctx.stack.size() >= kMaxIncludeDepth) {
-    diagmsg(ctx, CpMsg::cantopen, name);
+    diagmsg(ctx, CpMsg::includetoodeep, name);
     support::stop(1);
   }
   std::string data, found = name;
@@ -178,6 +165,12 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
     diagmsg(ctx, CpMsg::cantopen, name);
     return false;
   }
+  // No output may take the place of a file the run reads. An error file that would is dropped
+  // at once: the messages go to the error stream from then on.
+  ctx.out.addinput(found);
+  if (ctx.errfile.is(found)) ctx.errfile.discard();
+  if (ctx.out.is(found) || (ctx.opt.errfile && support::samefile(*ctx.opt.errfile, found)))
+    diagmsg(ctx, CpMsg::overwritesinput, ctx.out.is(found) ? ctx.out.target() : *ctx.opt.errfile);
   if (ctx.opt.md) adddependency(ctx, found);
   ctx.files.push_back({found, 0});
   ctx.stack.push_back({&ctx.files.back(), std::move(data), 0, true});

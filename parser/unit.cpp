@@ -57,7 +57,14 @@ void endofunit(CpContext& ctx) {
   putspaces(ctx);
   checkunit(ctx, true);
   if (ctx.opt.sa && !ctx.declaredsomething) diagmsg(ctx, CpMsg::missingobjectdecl);
-  if (ctx.errors == 0) putpending(ctx);
+  if (ctx.errors == 0) {
+    putpending(ctx);
+  } else {
+    // The file of a unit with errors is marked, so that the code generator refuses it should
+    // it reach one (an output that is a device is never removed).
+    ctx.ir.byte(ir::kRMessage);
+    ctx.ir.longstring("#error " + ctx.sourcename + ": the parse failed\n");
+  }
   flushir(ctx);
 }
 

@@ -6,12 +6,13 @@
 #
 # A first start of Wine on a busy machine can take minutes: the wait is generous (HC05_KIV_WAIT
 # seconds, default 900) and says every 30 seconds that it is still waiting. On a real failure it
-# says what was seen and what to try, and exits with 1. Needs scripts/winenv.sh sourced.
+# says what was seen and what to try, and exits with 1. Wine's prefix is the one WINEPREFIX
+# (WINEPREFIX64 for 64-bit Wine) names, as scripts/winenv.sh chooses it.
 set -u
 winbin=$1 kiv=$2 out=$3 shot=$4
 shift 4
 limit=${HC05_KIV_WAIT:-900}
-: "${hc05_wine:?source scripts/winenv.sh first}"
+source "$(dirname "$0")/winenv.sh"
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wine=$1 winbin=$2 kiv=$3 out=$4 shot=$5 limit=$6

@@ -170,7 +170,8 @@ const char* parsenum(const char* text, int* value, int base) {
   return text;
 }
 
-void parseopts(std::vector<std::string>& words, const ToolInfo& tool, std::span<const OptionDesc> options) {
+void parseopts(std::vector<std::string>& words, const ToolInfo& tool, std::span<const OptionDesc> options,
+               std::vector<std::string>* unmatched) {
   if (programname.empty() && !words.empty()) setprogname(words[0]);
   bool optionseen = false;
 
@@ -231,14 +232,14 @@ void parseopts(std::vector<std::string>& words, const ToolInfo& tool, std::span<
 
   finish(next);
   if (!tool.filesword) return;
-  expandwild(words);
+  expandwild(words, unmatched);
   if (!optionseen && words.empty()) {
     printusage(tool, options);
     stop(1);
   }
 }
 
-void expandwild(std::vector<std::string>& words) {
+void expandwild(std::vector<std::string>& words, std::vector<std::string>* unmatched) {
   bool anywild = false;
   std::vector<std::string> expanded;
   try {
@@ -251,7 +252,9 @@ void expandwild(std::vector<std::string>& words) {
       anywild = true;
       std::size_t sep = lastpathsep(word);
       std::string dir = sep == std::string::npos ? std::string() : word.substr(0, sep + 1);
-      for (std::string name : findfiles(word)) {
+      std::vector<std::string> found = findfiles(word);
+      if (found.empty() && unmatched) unmatched->push_back(word);
+      for (std::string name : found) {
         if (lowercasefound())
           for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         expanded.push_back(dir + name);

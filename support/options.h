@@ -66,11 +66,14 @@ void printbanner(const ToolInfo& tool);
 // Parses the options at the front of `words`; words[0] is the program path and is skipped.
 // On return `words` holds the file words only (after wildcard expansion). With a null files
 // word the list is not a command line: no usage text, no wildcards, and the first word that
-// fits no descriptor ends the options quietly.
-void parseopts(std::vector<std::string>& words, const ToolInfo& tool, std::span<const OptionDesc> options);
+// fits no descriptor ends the options quietly. A pattern that matches nothing adds no word;
+// a tool that must say so passes `unmatched`, which receives such patterns.
+void parseopts(std::vector<std::string>& words, const ToolInfo& tool, std::span<const OptionDesc> options,
+               std::vector<std::string>* unmatched = nullptr);
 
-// Replaces each word holding '*' or '?' by the names it matches.
-void expandwild(std::vector<std::string>& words);
+// Replaces each word holding '*' or '?' by the names it matches; the patterns that match
+// nothing go to `unmatched` when given.
+void expandwild(std::vector<std::string>& words, std::vector<std::string>* unmatched = nullptr);
 
 // Reads a number as the tools write them; base 1 is automatic (0x.. hex, 0.. octal, else
 // decimal). Returns the position of the first character not used.

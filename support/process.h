@@ -7,6 +7,7 @@
 // in-process, again and again, in tests.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -69,7 +70,9 @@ std::vector<std::string> splitcmdline(std::string_view cmdline);
 
 // Starts `program` with the Windows-style command line `cmdline` (its first word is the
 // program name) and waits for it. Returns its exit status, or nothing when it cannot start.
-std::optional<int> spawnwait(const std::string& program, const std::string& cmdline);
+// With `errorfile`, the program's error stream goes to that file, made anew.
+std::optional<int> spawnwait(const std::string& program, const std::string& cmdline,
+                             const std::string& errorfile = {});
 
 // Makes a new private directory under `parent` (mode 0700 where that exists); nothing on
 // failure.
@@ -88,5 +91,19 @@ bool samefile(const std::string& a, const std::string& b);
 
 // Installs a handler for the interrupt signal (Ctrl-C); a null handler restores the default.
 void oninterrupt(void (*handler)(int));
+
+// Reads a whole file; false when it cannot be read or is no regular file (a device would be
+// read for ever, a folder holds no bytes).
+bool readregularfile(const std::string& path, std::string& bytes);
+
+// Creates `path` only when it does not exist yet (so a name another program just made is
+// never taken over) and opens it for writing; null with errno set on failure.
+std::FILE* createnewfile(const std::string& path, bool binary);
+// Renames `from` over `to`, replacing it; false with errno set on failure.
+bool replacefile(const std::string& from, const std::string& to);
+// True when an existing file may be written by this process.
+bool writable(const std::string& path);
+// Closes a descriptor and removes a file from inside a signal handler.
+void closeandremove(int fd, const char* path);
 
 }  // namespace support

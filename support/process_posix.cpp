@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "support/process.h"
@@ -86,7 +87,7 @@ std::string selfpath() {
   return path;
 }
 
-std::optional<int> spawnwait(const std::string& program, const std::string& cmdline) {
+std::optional<int> spawnwait(const std::string& program, const std::string& cmdline, const std::string& errorfile) {
   std::vector<std::string> args = splitcmdline(cmdline);
   if (args.empty()) args.push_back(program);
   std::vector<char*> argv;
@@ -105,7 +106,8 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
   }
   if (pid == 0) {
     ::close(report[0]);
-    ::execv(program.c_str(), argv.data());
+    int fd = errorfile.empty() ? -1 : ::open(errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (errorfile.empty() || (fd >= 0 && ::dup2(fd, 2) == 2)) ::execv(program.c_str(), argv.data());
     int error = errno;
     [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
     ::_exit(127);
@@ -148,6 +150,28 @@ bool samefile(const std::string& a, const std::string& b) {
   struct stat first, second;
   if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::FILE* createnewfile(const std::string& path, bool) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "w");
+  if (!file) {
+    int error = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    errno = error;
+  }
+  return file;
+}
+
+bool replacefile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+void closeandremove(int fd, const char* path) {
+  if (fd >= 0) ::close(fd);
+  ::unlink(path);
 }
 
 }  // namespace support

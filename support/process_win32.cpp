@@ -4,8 +4,13 @@
 #include <direct.h>
 #include <io.h>
 #include <process.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <random>
 #include <tuple>
 
@@ -43,17 +48,29 @@ std::string selfpath() {
   return std::string(path, n);
 }
 
-std::optional<int> spawnwait(const std::string& program, const std::string& cmdline) {
+std::optional<int> spawnwait(const std::string& program, const std::string& cmdline, const std::string& errorfile) {
   std::string application = program;
   std::size_t sep = lastpathsep(application);
   if (application.find('.', sep == std::string::npos ? 0 : sep) == std::string::npos) application += ".exe";
   std::string line = cmdline;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
+  HANDLE errors = INVALID_HANDLE_VALUE;
+  if (!errorfile.empty()) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    errors = ::CreateFileA(errorfile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (errors == INVALID_HANDLE_VALUE) return std::nullopt;
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = errors;
+  }
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process))
-    return std::nullopt;
+  bool started = ::CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                  &startup, &process);
+  if (errors != INVALID_HANDLE_VALUE) ::CloseHandle(errors);
+  if (!started) return std::nullopt;
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 1;
   ::GetExitCodeProcess(process.hProcess, &code);
@@ -77,7 +94,24 @@ std::optional<std::string> makeprivatedir(const std::string& parent) {
 
 bool removedir(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != 0; }
 
+namespace {
+
+// The names the system keeps for devices in every folder, with any extension: NUL, CON,
+// PRN, AUX, COM1 to COM9, LPT1 to LPT9.
+bool devicename(const std::string& path) {
+  std::size_t sep = lastpathsep(path);
+  std::string name = path.substr(sep == std::string::npos ? 0 : sep + 1);
+  name = name.substr(0, name.find('.'));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name == "NUL" || name == "CON" || name == "PRN" || name == "AUX") return true;
+  return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) && name[3] >= '1' &&
+         name[3] <= '9';
+}
+
+}  // namespace
+
 PathKind pathkind(const std::string& path) {
+  if (devicename(path)) return PathKind::other;
   DWORD attributes = ::GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::directory;
@@ -105,6 +139,39 @@ bool samefile(const std::string& a, const std::string& b) {
   auto first = fileidentity(a);
   auto second = fileidentity(b);
   return first && second && *first == *second;
+}
+
+std::FILE* createnewfile(const std::string& path, bool binary) {
+  int fd = ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_NOINHERIT | (binary ? _O_BINARY : _O_TEXT),
+                   _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::_fdopen(fd, binary ? "wb" : "w");
+  if (!file) {
+    int error = errno;
+    ::_close(fd);
+    ::_unlink(path.c_str());
+    errno = error;
+  }
+  return file;
+}
+
+bool replacefile(const std::string& from, const std::string& to) {
+  if (::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  switch (::GetLastError()) {
+    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: errno = EACCES; break;
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
+    default: errno = EIO; break;
+  }
+  return false;
+}
+
+bool writable(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
+
+void closeandremove(int fd, const char* path) {
+  // An open file cannot be removed here: close it first.
+  if (fd >= 0) ::_close(fd);
+  ::DeleteFileA(path);
 }
 
 }  // namespace support

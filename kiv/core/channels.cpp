@@ -5,6 +5,7 @@
 // The two format engines are our own, not the C library's: their conversions take
 // expressions and assignments rather than C arguments. The floating conversions take the
 // expression's value as a double, an integer one converted.
+#include <algorithm>
 #include <cstring>
 
 #include "kiv/base/floattext.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr int channeldigits = 10;
 // Characters of one floating-point number read by fread.
 constexpr std::size_t maxfloat = 128;
+// The widest field and the longest precision of fwrite, 16-bit as in the core's formatter: a
+// larger number (or one of * past it, INT_MIN included) counts as this.
+constexpr int maxfield = 32767;
 
 bool isdigit(char ch) { return ch >= '0' && ch <= '9'; }
 
@@ -97,7 +101,9 @@ const char* Debugger::cmdfopen(const char* p, int) {
     puterror({"Can't Open:", name});
     return empty;
   }
-  channels.push_front({f, n, name});
+  // An existing file opened without append starts afresh at the first write (reading it first
+  // still reads what it holds).
+  channels.push_front({f, n, name, exists && !append});
   return empty;
 }
 
@@ -165,6 +171,17 @@ const char* Debugger::channelio(const char* p, bool reading) {
   p = skipblanks(q + 1);
   if (*p == ',') p = skipblanks(p + 1);
   const char* f = format.c_str();
+  if (ch->fresh && !reading) {
+    std::FILE* again = std::freopen(ch->name.c_str(), "w+", ch->file);
+    if (!again) {
+      std::string name = ch->name;
+      channels.remove_if([&](const Channel& c) { return &c == ch; });
+      puterror({"Can't Open:", name});
+      return empty;
+    }
+    ch->file = again;
+  }
+  ch->fresh = false;
   if (reading) {
     std::FILE* record = recordfile;
     recordfile = nullptr;
@@ -240,22 +257,26 @@ int Debugger::chanprintf(std::FILE* file, const char*& f, const char*& args) {
     }
     char pad = ' ';
     int width = 0, precision = -1;
+    auto readnumber = [&](int& value) {
+      while (isdigit(*f)) value = std::min(value * 10 + (*f++ - '0'), maxfield);
+    };
     if (*f == '*') {
       ++f;
-      width = argument();
-      if (width < 0) left = true, width = -width;
+      std::int64_t w = argument();
+      if (w < 0) left = true, w = -w;
+      width = static_cast<int>(std::min<std::int64_t>(w, maxfield));
     } else {
       if (*f == '0') pad = '0';
-      while (isdigit(*f)) width = width * 10 + (*f++ - '0');
+      readnumber(width);
     }
     if (*f == '.') {
       ++f;
       precision = 0;
       if (*f == '*') {
         ++f;
-        precision = std::max(argument(), 0);
+        precision = std::clamp<std::int32_t>(argument(), 0, maxfield);
       } else {
-        while (isdigit(*f)) precision = precision * 10 + (*f++ - '0');
+        readnumber(precision);
       }
     }
     if (*f == 'l' || *f == 'L' || *f == 'h') ++f;

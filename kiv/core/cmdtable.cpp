@@ -10,6 +10,7 @@
 #include "kiv/base/messages.h"
 #include "kiv/base/registers.h"
 #include "kiv/core/debugger.h"
+#include "support/outputfile.h"
 
 namespace kiv {
 
@@ -364,14 +365,17 @@ const char* D::cmdwrite(const char* p, int) {
         return true;
       }))
     return empty;
-  std::FILE* file = std::fopen(p, "w");
-  if (!file) {
-    puterror({msgtext(msgcantcreate), " ", p, "\n"});
-    return empty;
+  if (refusedtarget(p)) return empty;
+  std::string text;
+  if (!any || eventsopt) writeevents(text);
+  if (!any || monitorsopt) writemonitors(text);
+  // Written whole or not at all: a full device is an error, an old file stays until then.
+  support::OutputFile file;
+  if (file.open(p, false)) {
+    file.write(text);
+    if (file.commit()) return empty;
   }
-  if (!any || eventsopt) writeevents(file);
-  if (!any || monitorsopt) writemonitors(file);
-  std::fclose(file);
+  puterror({msgtext(msgcantcreate), " ", p, ": ", file.reason(), "\n"});
   return empty;
 }
 

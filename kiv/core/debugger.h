@@ -298,6 +298,7 @@ struct Channel {
   std::FILE* file = nullptr;
   std::uint32_t number = 0;
   std::string name;
+  bool fresh = false;  // an existing file opened without append, not read or written yet
 };
 
 class Debugger;
@@ -348,6 +349,9 @@ class Debugger {
   int setoutput(const char* name, bool append);
   void writeoutput(std::string_view text);
   void closeoutput();
+  // True, after the message, when `name` is the loaded program or a command file that runs:
+  // a command never writes over either.
+  bool refusedtarget(std::string_view name);
   static const char* cmdend(const char* cursor);
   std::string grabblock(const char*& cursor);
   static const char* skipblanks(const char* cursor);
@@ -374,6 +378,10 @@ class Debugger {
   std::FILE* redirectfile = nullptr;
   bool redirecting = false;
   int cmdfiledepth = 0;
+  std::vector<std::string> cmdfilesopen;  // the command files that run, outermost first
+  int sessiondepth = 0;                   // sessions loaded from within a session
+  int runloops = 0;                       // run loops open, one inside another's event block
+  std::string recordname, redirectname;   // the files of `record` and `output`
   int errorcount = 0;
   std::string sourcepath;  // '|'-separated folders
   std::FILE* promptinput = nullptr;  // the command file that runs, where prompts read their answers
@@ -424,7 +432,8 @@ class Debugger {
   bool loadfile(const std::string& name, bool symbolsonly);
   bool loadtext(std::FILE* file);
   bool loadobject(const std::vector<std::uint8_t>& bytes, bool symbolsonly);
-  std::uint16_t loadraw(std::FILE* file, std::uint16_t start);
+  // The bytes read, or nothing (after the message) for an image that does not fit 64 KB.
+  std::optional<std::uint32_t> loadraw(std::FILE* file, std::uint16_t start);
   bool findentry(const std::optional<std::string>& entry);
   void resetframes();
   // After the PC was changed by hand (the registers window, an assignment to the register):
@@ -706,7 +715,7 @@ class Debugger {
   const char* cmdmonit(const char* p, int);
   const char* deletemonitors(const char* p);
   void addmonitor(const std::string& text, char format);
-  void writemonitors(std::FILE* file);
+  void writemonitors(std::string& text);
   static std::string monitorcommand(const MonitorRecord& m);  // "monit /x count"
   // The memory at an address shown as a monitor "[text].b" (the popups' Monitor items), and
   // the removal of a monitor by number (-1: all).
@@ -752,7 +761,7 @@ class Debugger {
   std::string commandposition(const EventRecord& e) const;  // as `break` would read it
   void printevent(const EventRecord& e);
   void listevents(bool watch);
-  void writeevents(std::FILE* file);
+  void writeevents(std::string& text);
   bool setevents(char mode, int number);
   bool rmevent(int number, bool report);
   const char* activfunc(const char* p, bool on);

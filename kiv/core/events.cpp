@@ -226,7 +226,7 @@ void D::listevents(bool watch) {
   if (!any) puterror({msgtext(74), "\n"});
 }
 
-void D::writeevents(std::FILE* file) {
+void D::writeevents(std::string& text) {
   for (const EventRecord& e : events) {
     if (e.temporary) continue;
     std::string line = e.kind == 'D' ? "d" : "";
@@ -235,8 +235,7 @@ void D::writeevents(std::FILE* file) {
     if (e.count > 1) line += " /C:" + std::to_string(e.count);
     line += " " + commandposition(e);
     if (!e.block.empty()) line += " {" + e.block + "}";
-    line += "\n";
-    std::fputs(line.c_str(), file);
+    text += line + "\n";
   }
 }
 

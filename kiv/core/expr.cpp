@@ -147,6 +147,11 @@ class Evaluator {
   const char* pushedat = nullptr;
   const char* tokstart = nullptr;
   std::int32_t intval = 0;
+  std::uint32_t inttype = 24;  // the TypeWord of the last integer constant
+  // Terms nest through unary operators, parentheses and casts; an expression deeper than this
+  // ends with "stack overflow" instead of exhausting the stack.
+  static constexpr int maxdepth = 256;
+  int depth = 0;
   double realval = 0;
   Ident ident;
 
@@ -178,6 +183,7 @@ class Evaluator {
       }
       p = q + 1;
       intval = v;
+      inttype = 24;
       return Tok::integer;
     }
     for (const OperatorRow& o : operators) {
@@ -212,9 +218,42 @@ class Evaluator {
       }
     }
     p += used;
-    if (*p == 'l' || *p == 'L') ++p;
     intval = static_cast<std::int32_t>(v);
+    inttype = constanttype(text, used, v);
     return Tok::integer;
+  }
+
+  // The TypeWord of an integer constant as C gives it on the target (16-bit int, 32-bit long):
+  // the first of int, unsigned int (not for decimal numbers without 'u'), long and unsigned
+  // long that holds its value, from unsigned with a 'u' and from long with an 'l'. The
+  // suffixes are consumed; a value beyond 32 bits is an error.
+  std::uint32_t constanttype(std::string_view text, std::size_t used, std::uint32_t v) {
+    constexpr std::uint32_t tint = 24, tuint = 26, tlong = 32, tulong = 33;
+    bool isunsigned = false, islong = false;
+    for (int k = 0; k < 2; ++k) {
+      if ((*p == 'u' || *p == 'U') && !isunsigned) isunsigned = true, ++p;
+      else if ((*p == 'l' || *p == 'L') && !islong) islong = true, ++p;
+    }
+    bool decimal = used > 0 && !(text.size() > 1 && text[0] == '0');
+    if (!fits32(text, used)) fail(msgvaluetoolarge);
+    if (!islong && !isunsigned && v <= 0x7FFF) return tint;
+    if (!islong && (isunsigned || !decimal) && v <= 0xFFFF) return tuint;
+    if (!isunsigned && v <= 0x7FFFFFFF) return tlong;
+    return tulong;
+  }
+
+  // Whether the digits of a constant (read as `numprefix` reads them) fit 32 bits.
+  static bool fits32(std::string_view t, std::size_t used) {
+    std::uint64_t base = 10, i = 0, value = 0;
+    if (t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) base = 16, i = 2;
+    else if (t.size() > 1 && t[0] == '0' && (t[1] == 'b' || t[1] == 'B')) base = 2, i = 2;
+    else if (t.size() > 1 && t[0] == '0') base = 8, i = 1;
+    for (; i < used; ++i) {
+      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
+      value = value * base + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+      if (value > 0xFFFFFFFFu) return false;
+    }
+    return true;
   }
 
   // A number by the prefix rules: 0x hexadecimal, 0b binary, a leading 0 octal, else decimal;
@@ -278,6 +317,15 @@ class Evaluator {
 
   // term = unary term | "(" expr ")" | number | "." name | ident, then postfix operators
   void term(ExprResult& r) {
+    struct Nesting {
+      int& depth;
+      explicit Nesting(int& d) : depth(++d) {}
+      ~Nesting() { --depth; }
+    } nesting(depth);
+    if (depth > maxdepth) {
+      fail(msgstackoverflow);
+      return;
+    }
     Tok t = next();
     switch (t) {
       case Tok::hash: case Tok::bang: case Tok::tilde: case Tok::star: case Tok::plus:
@@ -298,6 +346,7 @@ class Evaluator {
       }
       case Tok::integer:
         makeint(r, intval);
+        r.type = inttype;
         break;
       case Tok::real:
         makeint(r, 0);

@@ -13,6 +13,7 @@
 #include "kiv/base/numtext.h"
 #include "kiv/base/textio.h"
 #include "kiv/core/debugger.h"
+#include "support/process.h"
 #include "kiv/core/expr.h"
 
 namespace kiv {
@@ -50,7 +51,7 @@ Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
 Debugger::~Debugger() {
   for (Channel& ch : channels) std::fclose(ch.file);
   if (recordfile) std::fclose(recordfile);
-  closeoutput();
+  if (redirectfile) std::fclose(redirectfile);
   if (src.file) std::fclose(src.file);
   core.eventhead = nullptr;
   core.mem.closeswap();
@@ -84,14 +85,32 @@ int Debugger::errmsg(int n) {
   return 1;
 }
 
+// A redirection file that takes no more text (a full device) ends the redirection, with a word.
 void Debugger::writeoutput(std::string_view text) {
-  if (redirecting && redirectfile) std::fwrite(text.data(), 1, text.size(), redirectfile);
+  if (!redirecting || !redirectfile) return;
+  if (std::fwrite(text.data(), 1, text.size(), redirectfile) == text.size()) return;
+  std::string name = redirectname;
+  closeoutput();
+  puterror({"Can't Write:", name, "\n"});
 }
 
 void Debugger::closeoutput() {
-  if (redirectfile) std::fclose(redirectfile);
+  bool written = true;
+  if (redirectfile) written = std::fclose(redirectfile) == 0 && written;
   redirectfile = nullptr;
   redirecting = false;
+  if (!written) puterror({"Can't Write:", redirectname, "\n"});
+}
+
+bool Debugger::refusedtarget(std::string_view name) {
+  std::string path(name);
+  std::string_view what;
+  if (!progname.empty() && support::samefile(path, progname)) what = "the loaded program";
+  for (const std::string& file : cmdfilesopen)
+    if (support::samefile(path, file)) what = "a command file that runs";
+  if (what.empty()) return false;
+  puterror({msgtext(msgcantcreate), " ", name, ": it is ", what, "\n"});
+  return true;
 }
 
 // ---- statements ---------------------------------------------------------------------------
@@ -308,9 +327,11 @@ std::optional<std::int32_t> Debugger::evaluate(const char*& cursor) {
 }
 
 const char* Debugger::docmd(const char* text, int announce) {
-  if (recordfile && !eventblock) {
-    std::fputs(text, recordfile);
-    std::fputc('\n', recordfile);
+  if (recordfile && !eventblock && (std::fputs(text, recordfile) < 0 || std::fputc('\n', recordfile) == EOF)) {
+    // A record file that takes no more lines (a full device) is closed, with a word.
+    std::fclose(recordfile);
+    recordfile = nullptr;
+    puterror({"Can't Write:", recordname, "\n"});
   }
   if (*text == ';') return text;
   Script script{*this, announce};
@@ -376,15 +397,22 @@ const char* Debugger::execcmd(const char* text, int announce) {
 // ---- files ----------------------------------------------------------------------------------
 
 int Debugger::runcmdfile(std::string_view name) {
-  std::string path(name);
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::string path(name), opened;
+  // Only a regular file: a device would deliver lines for ever.
+  auto open = [&](const std::string& candidate) -> std::FILE* {
+    if (support::pathkind(candidate) != support::PathKind::file) return nullptr;
+    std::FILE* f = std::fopen(candidate.c_str(), "r");
+    if (f) opened = candidate;
+    return f;
+  };
+  std::FILE* file = open(path);
   for (std::size_t start = 0; !file && !sourcepath.empty() && start <= sourcepath.size();) {
     std::size_t bar = sourcepath.find('|', start);
     std::string entry = sourcepath.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     if (entry.empty()) break;
     if (entry.back() == '\\' || entry.back() == '/') entry.pop_back();
-    file = std::fopen((entry + "\\" + path).c_str(), "r");
-    if (!file) file = std::fopen((entry + "/" + path).c_str(), "r");
+    file = open(entry + "\\" + path);
+    if (!file) file = open(entry + "/" + path);
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
@@ -398,12 +426,15 @@ int Debugger::runcmdfile(std::string_view name) {
     int& depth;
     std::FILE*& input;
     std::FILE* outer;
+    std::vector<std::string>& files;
     ~Closer() {
       std::fclose(f);
       --depth;
       input = outer;
+      files.pop_back();
     }
-  } closer{file, ++cmdfiledepth, promptinput, promptinput};
+  } closer{file, ++cmdfiledepth, promptinput, promptinput, cmdfilesopen};
+  cmdfilesopen.push_back(opened);
   promptinput = file;
   if (cmdfiledepth > cmdfilelimit) {
     puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
@@ -427,7 +458,7 @@ int Debugger::runcmdfile(std::string_view name) {
 
 void Debugger::setrecord(std::string_view name) {
   if (name.empty()) {
-    if (recordfile) std::fclose(recordfile);
+    if (recordfile && std::fclose(recordfile) != 0) puterror({"Can't Write:", recordname, "\n"});
     recordfile = nullptr;
     return;
   }
@@ -435,7 +466,9 @@ void Debugger::setrecord(std::string_view name) {
     puterror({msgtext(msglogopen), "\n"});
     return;
   }
-  recordfile = std::fopen(std::string(name).c_str(), "w");
+  if (refusedtarget(name)) return;
+  recordname = name;
+  recordfile = std::fopen(recordname.c_str(), "w");
   if (!recordfile) puterror({msgtext(msgcantcreate), " ", name, "\n"});
 }
 
@@ -443,6 +476,8 @@ int Debugger::setoutput(const char* name, bool append) {
   closeoutput();
   name = skipblanks(name);
   if (*name == '\0') return 1;
+  if (refusedtarget(name)) return 0;
+  redirectname = name;
   redirectfile = std::fopen(name, append ? "a" : "w");
   if (!redirectfile) {
     puterror({"Can't Open ", name, " for output redirection\n"});

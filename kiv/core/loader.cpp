@@ -5,9 +5,11 @@
 // offset and length; the loader then checks what the library leaves to it (symbol and debug
 // section numbers, the section-move and module tables) before anything reaches target
 // memory, so a damaged file is refused with an error and loads nothing. Text formats are
-// checked line by line: a record's length must agree with its byte count. Files are closed
-// on every path; no condition of a program file ends the debugger.
+// checked line by line: a record's length must agree with its byte count and its checksum
+// with its bytes, and no address passes 0xFFFF (nor does a raw image). Files are closed on
+// every path; no condition of a program file ends the debugger.
 #include <cstring>
+#include <vector>
 
 #include "objfile/objfile.h"
 #include "kiv/base/messages.h"
@@ -15,12 +17,13 @@
 #include "kiv/base/registers.h"
 #include "kiv/base/textio.h"
 #include "kiv/core/debugger.h"
+#include "support/process.h"
 
 namespace kiv {
 namespace {
 
-// Lines of the text formats are read in pieces of this size.
-constexpr std::size_t textline = 512;
+// The longest line of the text formats: an S3 record of 255 bytes is 514 characters.
+constexpr std::size_t maxrecord = 520;
 // First bytes of the old container formats.
 constexpr std::uint8_t oldformats[] = {0x9D, 0xC2, 0xC3};
 // Records of the section-move table and of a module's section list.
@@ -46,6 +49,17 @@ std::uint32_t hexvalue(std::string_view text) {
   std::int32_t v = 0;
   buftol(text, v, 16);
   return static_cast<std::uint32_t>(v);
+}
+
+// A whole line, its newline kept; false at the end of the file. A line longer than a record
+// can be is cut after a little more than that, so that it reads as too long.
+bool readline(std::FILE* file, std::string& line) {
+  line.clear();
+  for (int ch; (ch = std::fgetc(file)) != EOF;) {
+    if (line.size() <= maxrecord + 2) line += static_cast<char>(ch);
+    if (ch == '\n') return true;
+  }
+  return !line.empty();
 }
 
 }  // namespace
@@ -95,7 +109,8 @@ const char* Debugger::cmdload(const char* p, int) {
 // The load sequence for a file name: what the last program left is removed (position blocks,
 // monitors, events, windows), the file is loaded, and the windows are told.
 bool Debugger::loadnamed(const std::string& name, const std::optional<std::string>& entry) {
-  if (std::FILE* probe = std::fopen(name.c_str(), "rb")) {
+  // Only a regular file: a device would be read for ever.
+  if (std::FILE* probe = support::pathkind(name) == support::PathKind::file ? std::fopen(name.c_str(), "rb") : nullptr) {
     std::fclose(probe);
   } else {
     puterror({"DBCOM: ", msgtext(msgcantopen), name, "\n"});
@@ -231,86 +246,135 @@ bool Debugger::loadfile(const std::string& name, bool symbolsonly) {
   }
   // Anything else, an empty file too, is a raw image.
   errmsg(msgabsolute);
-  std::uint16_t n = loadraw(file, 0);
-  putformat("A: 0x%hl(%l)\n", {0, n});
+  std::optional<std::uint32_t> n = loadraw(file, 0);
+  if (!n) return false;
+  putformat("A: 0x%hl(%l)\n", {0, *n});
   core.syms.defsym(".text", 0);
-  core.syms.defsym(".tsize", n);
+  core.syms.defsym(".tsize", *n);
   setpc(core, 0);
   progformat = 'A';
   return true;
 }
 
-std::uint16_t Debugger::loadraw(std::FILE* file, std::uint16_t start) {
+// The image is read up to the end of memory; a file that holds more is refused rather than
+// wrapped onto page 0.
+std::optional<std::uint32_t> Debugger::loadraw(std::FILE* file, std::uint16_t start) {
   std::fseek(file, 0, SEEK_SET);
-  std::uint16_t address = start, count = 0;
-  for (;;) {
-    MemPage& page = core.mem.getpage(address);
+  std::uint32_t address = start, count = 0;
+  while (address < 0x10000) {
+    MemPage& page = core.mem.getpage(static_cast<std::uint16_t>(address));
     std::size_t offset = address & (pagesize - 1);
     std::size_t n = std::fread(page.data.data() + offset, 1, pagesize - offset, file);
     if (n == 0) {
       if (std::ferror(file)) services.puterror(msgtext(msgreaderror) + " absolu\n");
-      break;
+      return count;
     }
     page.state = static_cast<std::uint8_t>(PageState::fresh);
-    address = static_cast<std::uint16_t>(address + n);
-    count = static_cast<std::uint16_t>(count + n);
+    address += static_cast<std::uint32_t>(n);
+    count += static_cast<std::uint32_t>(n);
   }
-  return count;
+  if (std::fgetc(file) == EOF) return count;
+  puterror({msgtext(msgreaderror), ": ", progname, ": the image is larger than the 64 KB of memory\n"});
+  return std::nullopt;
 }
 
-// S-records: "S" type count address data checksum; Intel hex: ":" count address type data
-// checksum. A record's length must agree with its count.
+namespace {
+
+// One record of a text format, read and checked: its type, address and data bytes.
+struct TextRecord {
+  char format = 0;  // 'S' or ':'
+  int type = 0;     // S0..S9, or Intel hex 0..5
+  std::uint32_t address = 0;
+  std::vector<std::uint8_t> data;
+};
+
+std::uint8_t hexbyte(std::string_view line, std::size_t at) {
+  return static_cast<std::uint8_t>(hexvalue(line.substr(at, 2)));
+}
+
+// Reads a record; the reason it is no good, or nothing. S-records: "S" type, count, address
+// (4, 6 or 8 digits), data, checksum (the ones' complement of the sum of count, address and
+// data bytes). Intel hex: ":" count, address, type, data, checksum (the bytes from the count
+// on sum to 0).
+std::optional<std::string> readrecord(std::string_view line, TextRecord& r) {
+  r.format = line[0];
+  if (r.format != 'S' && r.format != ':') return "not a record";
+  for (std::size_t i = 1; i < line.size(); ++i)
+    if (!ishex(line[i])) return "not a hexadecimal digit";
+  unsigned sum = 0;
+  if (r.format == 'S') {
+    if (line.size() < 4) return "record too short";
+    if (line[1] > '9') return "unknown record type";
+    r.type = line[1] - '0';
+    std::size_t digits = r.type == 7 || r.type == 3 ? 8 : r.type == 8 || r.type == 2 ? 6 : 4;
+    std::size_t bytes = hexbyte(line, 2);
+    if (line.size() != 4 + 2 * bytes) return "length and count disagree";
+    if (bytes * 2 < digits + 2) return "record too short";
+    for (std::size_t i = 0; i < bytes; ++i) sum += hexbyte(line, 4 + 2 * i);
+    if (((sum + bytes) & 0xFF) != 0xFF) return "checksum";
+    r.address = hexvalue(line.substr(4, digits));
+    for (std::size_t i = 4 + digits; i + 2 < line.size(); i += 2) r.data.push_back(hexbyte(line, i));
+    return std::nullopt;
+  }
+  if (line.size() < 11) return "record too short";
+  std::size_t bytes = hexbyte(line, 1);
+  if (line.size() != 11 + 2 * bytes) return "length and count disagree";
+  for (std::size_t i = 1; i < line.size(); i += 2) sum += hexbyte(line, i);
+  if ((sum & 0xFF) != 0) return "checksum";
+  r.address = hexvalue(line.substr(3, 4));
+  r.type = hexbyte(line, 7);
+  for (std::size_t i = 0; i < bytes; ++i) r.data.push_back(hexbyte(line, 9 + 2 * i));
+  return std::nullopt;
+}
+
+}  // namespace
+
+// S-records and Intel hex, record by record: a record that is no good stops the load with the
+// file, the line and the reason. Data reach memory byte by byte; an address past 0xFFFF is
+// refused rather than wrapped onto page 0. S0, S4, S5 and S6 records are passed over and S7,
+// S8 or S9 ends the file; in Intel hex, type 01 ends it, 02 and 04 set the base (segment,
+// linear) of the data records that follow, 03 and 05 (start addresses) are passed over.
 bool Debugger::loadtext(std::FILE* file) {
-  char buffer[textline + 1];
-  long lines = 0;
-  while (getl(file, buffer, textline) > 0) ++lines;
-  services.progress(ProgressStep::open, "Memory Records", lines);
-  std::rewind(file);
+  std::vector<std::string> lines;
+  for (std::string line; readline(file, line);) lines.push_back(line);
+  services.progress(ProgressStep::open, "Memory Records", static_cast<long>(lines.size()));
   progformat = 2;
-  std::size_t n;
-  while ((n = getl(file, buffer, textline)) > 0) {
+  std::uint32_t base = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
     if (loadcancel) return false;
     services.progress(ProgressStep::advance, "", 1);
-    std::string_view line(buffer, n);
+    std::string_view line = lines[n];
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.empty() || line[0] == '$') continue;
-    auto bad = [&] {
-      puterror({msgtext(msgreaderror), " S-record/Hex: ", line, "\n"});
+    auto bad = [&](std::string_view why) {
+      puterror({msgtext(msgreaderror), " S-record/Hex: ", progname, ":", std::to_string(n + 1), ": ", why, ": ", line, "\n"});
       return false;
     };
-    if (line[0] != 'S' && line[0] != ':') return bad();
-    for (std::size_t i = line[0] == 'S' ? 1 : 1; i < line.size(); ++i)
-      if (!ishex(line[i])) return bad();
-    int type = 0;
-    std::uint32_t address = 0;
-    std::size_t data = 0, count = 0;
-    if (line[0] == 'S') {
-      if (line.size() < 4) return bad();
-      type = line[1] - '0';
-      std::size_t digits = type == 7 || type == 3 ? 8 : type == 8 || type == 2 ? 6 : 4;
-      std::size_t bytes = hexvalue(line.substr(2, 2));
-      if (line.size() != 4 + 2 * bytes || bytes * 2 < digits + 2) return bad();
-      address = hexvalue(line.substr(4, digits));
-      data = 4 + digits;
-      count = type >= 1 && type <= 3 ? bytes - static_cast<std::size_t>(type + 2) : 0;
-    } else {
-      if (line.size() < 11) return bad();
-      count = hexvalue(line.substr(1, 2));
-      if (line.size() != 11 + 2 * count) return bad();
-      type = line[8] == '0' ? 4 : 9;
-      address = hexvalue(line.substr(3, 4));
-      data = 9;
-    }
-    if (type >= 7) {
-      core.syms.defsym(".text", address);
-      putformat("T: 0x%hl\n", {address});
-      progformat = line[0];
+    if (line.size() > maxrecord) return bad("line too long");
+    TextRecord r;
+    if (auto why = readrecord(line, r)) return bad(*why);
+    bool ends = r.format == 'S' ? r.type >= 7 : r.type == 1;
+    if (ends) {
+      if (r.address > 0xFFFF) return bad("address beyond 0xFFFF");
+      core.syms.defsym(".text", r.address);
+      putformat("T: 0x%hl\n", {r.address});
+      progformat = lines[n][0];
       return true;
     }
-    if (type == 0 || (line[0] == 'S' && type >= 4)) continue;
-    for (std::size_t i = 0; i < count; ++i)
-      core.mem.pokebyte(static_cast<std::uint16_t>(address + i),
-                        static_cast<std::uint8_t>(hexvalue(line.substr(data + 2 * i, 2))));
+    if (r.format == ':' && (r.type == 2 || r.type == 4)) {
+      if (r.data.size() != 2) return bad("length and count disagree");
+      std::uint32_t value = static_cast<std::uint32_t>(r.data[0]) << 8 | r.data[1];
+      base = r.type == 2 ? value << 4 : value << 16;
+      continue;
+    }
+    bool data = r.format == 'S' ? r.type >= 1 && r.type <= 3 : r.type == 0;
+    if (!data) {
+      if (r.format == ':' && r.type != 3 && r.type != 5) return bad("unknown record type");
+      continue;
+    }
+    std::uint64_t address = static_cast<std::uint64_t>(base) + r.address;
+    if (address + r.data.size() > 0x10000) return bad("address beyond 0xFFFF");
+    for (std::size_t i = 0; i < r.data.size(); ++i) core.mem.pokebyte(static_cast<std::uint16_t>(address + i), r.data[i]);
   }
   return true;
 }

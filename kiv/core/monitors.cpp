@@ -122,9 +122,9 @@ std::string D::monitorcommand(const MonitorRecord& m) {
 }
 
 // Address monitors name no expression, so no command makes them again: they are not written.
-void D::writemonitors(std::FILE* file) {
+void D::writemonitors(std::string& text) {
   for (const MonitorRecord& m : monitors)
-    if (!m.size) std::fputs((monitorcommand(m) + "\n").c_str(), file);
+    if (!m.size) text += monitorcommand(m) + "\n";
 }
 
 void D::keepmonitors() {

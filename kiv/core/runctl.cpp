@@ -22,6 +22,8 @@ namespace {
 
 // The count of a run without a count limit.
 constexpr std::uint32_t unlimited = 32000;
+// Run loops nested through event blocks (see runtarget).
+constexpr int maxrunloops = 8;
 
 // The entry of an address that has none, before the index is built: it owns no profile and
 // sends every instruction through the event test.
@@ -397,6 +399,21 @@ const char* Debugger::runtarget(const char* text) {
     services.setrunningstate(false, false);
     return p;
   }
+  // A reset in an event block ends the count of the run that hit the event, so a run the block
+  // starts then runs a loop of its own inside that run's: a few such loops nest; one more is
+  // refused and stops them all (a block that resets and runs again on every hit would nest
+  // them without end).
+  if (runloops >= maxrunloops) {
+    puterror({msgtext(msgstackoverflow), ": runs nested in event blocks\n"});
+    stopflag = true;  // the runs around it stop as well
+    services.setrunningstate(false, false);
+    return p;
+  }
+  struct Loop {
+    int& loops;
+    explicit Loop(int& n) : loops(++n) {}
+    ~Loop() { --loops; }
+  } loop(runloops);
   services.statustext(StatusField::left, stepmode ? " Stepping " : " Running ");
   if (!stepmode) entryline = nullptr;
   runstart = getcycles(core, 0);

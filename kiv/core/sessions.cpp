@@ -10,14 +10,17 @@
 // negative coordinate comes back to it. The frame's rectangle is in screen coordinates; the
 // other windows' are their hosts' relative to the MDI client's outer corner.
 //
-// Also `pause`, which waits a number of milliseconds.
+// Also `pause`, which waits a number of milliseconds (at most 65,535).
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "kiv/base/numtext.h"
+#include "kiv/base/messages.h"
 #include "kiv/core/debugger.h"
+#include "support/outputfile.h"
+#include "support/process.h"
 
 namespace kiv {
 
@@ -29,6 +32,10 @@ namespace {
 constexpr std::size_t maxvalue = 1022;
 // Characters of one number of a rectangle.
 constexpr std::size_t numberchars = 10;
+// Sessions loaded one inside another, as many as command files.
+constexpr int maxsessions = 16;
+// The longest pause, in milliseconds.
+constexpr std::int32_t maxpause = 65535;
 
 using Section = std::vector<std::pair<std::string, std::string>>;
 using Profile = std::vector<std::pair<std::string, Section>>;
@@ -160,11 +167,7 @@ std::vector<std::string> D::sessionevents() const {
 }
 
 bool D::savesession(const std::string& name, bool session) {
-  std::FILE* file = std::fopen(name.c_str(), "w");
-  if (!file) {
-    puterror({session ? "Can't Write Session File: " : "Can't Write Layout File: ", name, "\n"});
-    return false;
-  }
+  if (refusedtarget(name)) return false;
   WindowPlaces places = services.windowplaces().value_or(WindowPlaces{});
   std::string text;
   auto section = [&](const char* title) { text += std::string("[") + title + "]\n"; };
@@ -202,9 +205,14 @@ bool D::savesession(const std::string& name, bool session) {
     for (const MonitorRecord& m : monitors)
       if (!m.size) entry(std::to_string(++n), monitorcommand(m));
   }
-  bool ok = std::fputs(text.c_str(), file) >= 0;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) {
+  // Written whole or not at all: an old file stays until the new one is complete.
+  support::OutputFile file;
+  bool written = file.open(name, false);
+  if (written) {
+    file.write(text);
+    written = file.commit();
+  }
+  if (!written) {
     puterror({session ? "Can't Write Session File: " : "Can't Write Layout File: ", name, "\n"});
     return false;
   }
@@ -218,7 +226,17 @@ bool D::savesession(const std::string& name, bool session) {
 }
 
 bool D::loadsession(const std::string& name, bool session) {
-  std::FILE* file = std::fopen(name.c_str(), "r");
+  // A session that loads itself (from its events, say) stops where command files do.
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(++d) {}
+    ~Nesting() { --depth; }
+  } nesting(sessiondepth);
+  if (sessiondepth > maxsessions) {
+    puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
+    return false;
+  }
+  std::FILE* file = support::pathkind(name) == support::PathKind::file ? std::fopen(name.c_str(), "r") : nullptr;
   if (!file) {
     puterror({session ? "Can't Open Session File: " : "Can't Open Layout File: ", name, "\n"});
     return false;
@@ -306,7 +324,11 @@ const char* D::cmdpause(const char* p, int) {
   p = skipblanks(p);
   std::int32_t ms = 0;
   if (*p && buftol(p, ms, 1) > 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<std::uint32_t>(ms)));
+    if (ms < 0 || ms > maxpause) {
+      puterror({msgtext(msgbadargument), ": ", p, "\n"});
+      return empty;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   } else {
     services.getcmdline("");  // a key: here, a line of the console input
   }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -299,8 +300,16 @@ bool dump(std::string_view bytes, std::string& text, std::string& error);
 bool assemble(std::string_view text, std::string& bytes, std::string& error);
 
 // Every fault of a whole file: unknown codes, short or trailing bytes, labels that are not odd
-// numbers from 3 to 65535, records out of their place, and the order of each function group
-// (start, lines, [first parameter], parameter size, [frame], free slots, statements, end).
+// numbers from 3 to 65535, values out of their fields' ranges, records out of their place, and
+// the order of each function group (start, lines, [first parameter], parameter size, [frame],
+// free slots, statements, end).
 std::vector<std::string> validate(std::string_view bytes);
+
+// The ranges of values within the schema's widths: sizes, slot masks, frame and parameter
+// extents, reservations, integer constants for their size, the case values of a switch for
+// its value's size, bit-field positions and widths within their unit, record sizes, a leaf's
+// storage kind and address level. A reader checks each record it takes; `switchsize` follows
+// the switch whose case records come (0 outside one). The fault, described, or nothing.
+std::optional<std::string> rangefault(const Record& record, int& switchsize);
 
 }  // namespace ir

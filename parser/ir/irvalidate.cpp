@@ -1,7 +1,9 @@
 // The validator: everything a reader may rely on in a whole file, checked at once so a test
 // sees every fault. The schema already holds the operand counts (decode fails on a short or
-// unknown record); on top of it come the header's fixed bytes, the label range, where each
-// record may stand and the order of a function group.
+// unknown record); on top of it come the header's fixed bytes, the label range, the ranges of
+// values (which the code generator's reader checks too, record by record), where each record
+// may stand and the order of a function group.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -39,7 +41,7 @@ void checklabels(const Record& r, std::vector<std::string>& faults) {
   }
 }
 
-// Fields whose values the format restricts: sizes, slot masks and the frame extent.
+// Fields whose values the format restricts to a set: sizes and slot masks.
 struct ValueRule {
   RecordCode code;
   std::size_t field;
@@ -51,22 +53,97 @@ constexpr ValueRule kValueRules[] = {
     {kRReal, 0, {2, 4, 8}, "floating size (2, 4 or 8)"},
     {kRInt, 0, {1, 2, 4}, "integer size (1, 2 or 4)"},
     {kRSwitchHead, 4, {1, 2, 4}, "switch value size (1, 2 or 4)"},
+    {kRFirstParam, 1, {0, 4, 8, 12}, "register cells (0, 4, 8 or 12)"},
 };
 
-void checkvalues(const Record& r, std::vector<std::string>& faults) {
+// Fields whose values lie in a span: extents and sizes of the target's 64 KB.
+struct SpanRule {
+  RecordCode code;
+  std::size_t field;
+  std::int64_t low, high;
+  std::string_view what;
+};
+constexpr SpanRule kSpanRules[] = {
+    {kRFrame, 0, -0xFFFF, -1, "frame extent (-65535 to -1)"},
+    {kRReserve, 0, 0, 0xFFFF, "reservation (0 to 65535)"},
+    {kRParamSize, 0, 0, 0xFFFF, "parameter size (0 to 65535)"},
+};
+
+// The values a number of `size` bytes holds, signed or unsigned.
+bool fits(std::int64_t value, std::int64_t size) {
+  if (size >= 4) return true;
+  std::int64_t span = std::int64_t{1} << (8 * size);
+  return value >= -span / 2 && value < span;
+}
+
+std::string bytes(std::int64_t size) { return std::to_string(size) + (size == 1 ? " byte" : " bytes"); }
+
+std::string at(std::size_t offset, RecordCode code) {
+  return "offset " + std::to_string(offset) + ": " + std::string(recordrow(code)->name);
+}
+
+std::optional<std::string> typefault(const TypeDesc& t) {
+  int unit = t.code == kTBits8 ? 8 : t.code == kTBits16 ? 16 : t.code == kTBits32 ? 32 : 0;
+  if (unit) {
+    bool bitvariable = t.code == kTBits8 && t.bitoffset == 0 && t.width == 0;
+    if (!bitvariable && (t.width == 0 || t.bitoffset + t.width > unit))
+      return "bit-field of " + std::to_string(t.width) + " bits at bit " + std::to_string(t.bitoffset) +
+             " in a unit of " + std::to_string(unit) + " bits";
+  }
+  if (t.code == kTRecord && (t.size < 0 || t.size > 0xFFFF)) return "record size " + std::to_string(t.size) + " (0 to 65535)";
+  return std::nullopt;
+}
+
+std::optional<std::string> treefault(const Node& n) {
+  if (auto fault = typefault(n.type)) return fault;
+  if (n.code == kXLeaf) {
+    constexpr std::uint8_t kinds[] = {0, 1, 2, 3, 4, 8, 12, 16, 32, 160};
+    if (std::find(std::begin(kinds), std::end(kinds), n.cls) == std::end(kinds))
+      return "storage kind " + std::to_string(n.cls) + " of a leaf";
+    if (n.memory > 1) return "address level " + std::to_string(n.memory) + " of a leaf (0 or 1)";
+  }
+  for (const Node& o : n.operands)
+    if (auto fault = treefault(o)) return fault;
+  return std::nullopt;
+}
+
+std::optional<std::string> fieldsfault(const Record& r, int& switchsize) {
   for (const ValueRule& rule : kValueRules) {
     if (rule.code != r.code) continue;
     std::int64_t v = r.fields[rule.field].number;
     bool ok = false;
     for (std::size_t i = 0; i < std::size(rule.allowed); ++i)
       if (rule.allowed[i] == v && (v != 0 || i == 0)) ok = true;
-    if (!ok)
-      faults.push_back("offset " + std::to_string(r.offset) + ": " + std::string(recordrow(r.code)->name) + ": " +
-                       std::to_string(v) + " is no " + std::string(rule.what));
+    if (!ok) return std::to_string(v) + " is no " + std::string(rule.what);
   }
-  if (r.code == kRFrame && r.fields[0].number >= 0)
-    faults.push_back("offset " + std::to_string(r.offset) + ": frame: extent " + std::to_string(r.fields[0].number) +
-                     " is not negative");
+  for (const SpanRule& rule : kSpanRules) {
+    if (rule.code != r.code) continue;
+    std::int64_t v = r.fields[rule.field].number;
+    if (v < rule.low || v > rule.high) return std::to_string(v) + " is no " + std::string(rule.what);
+  }
+  if (r.code == kRInt && !fits(r.fields[1].number, r.fields[0].number))
+    return "integer " + std::to_string(r.fields[1].number) + " does not fit in " + bytes(r.fields[0].number);
+  if (r.code == kRSwitchHead) switchsize = static_cast<int>(r.fields[4].number);
+  for (const Field& f : r.fields) {
+    if (f.kind == 't')
+      if (auto fault = typefault(f.type)) return fault;
+    if (f.kind == 'x')
+      if (auto fault = treefault(f.tree)) return fault;
+    if (f.kind == 'D' && !f.cases.empty() && switchsize &&
+        (!fits(f.cases[0].first, switchsize) ||
+         !fits(f.cases[0].first + static_cast<std::int64_t>(f.cases.size()) - 1, switchsize)))
+      return "case values from " + std::to_string(f.cases[0].first) + " do not fit in the switch's " + bytes(switchsize);
+    if (f.kind == 'R' && switchsize)
+      for (const auto& c : f.cases)
+        if (!fits(c.first, switchsize))
+          return "case value " + std::to_string(c.first) + " does not fit in the switch's " + bytes(switchsize);
+  }
+  if (r.code == kRSwitchEnd || (r.code != kRDense && r.code != kRCases && r.code != kRSwitchHead)) switchsize = 0;
+  return std::nullopt;
+}
+
+void checkvalues(const Record& r, int& switchsize, std::vector<std::string>& faults) {
+  if (auto fault = rangefault(r, switchsize)) faults.push_back(*fault);
 }
 
 // Records that place a label, and which of their fields is the label; every other label field
@@ -85,10 +162,6 @@ struct LabelUse {
   std::vector<std::pair<std::int64_t, std::size_t>> jumps;  // of the open function
   std::vector<std::pair<std::int64_t, std::size_t>> data;   // pool and debug labels of the unit
 };
-
-std::string at(std::size_t offset, RecordCode code) {
-  return "offset " + std::to_string(offset) + ": " + std::string(recordrow(code)->name);
-}
 
 // Leaves naming a label without a text refer to a pool constant.
 void poolrefs(const Node& n, std::size_t offset, LabelUse& use) {
@@ -134,6 +207,12 @@ enum class SwitchStep : std::uint8_t { none, tables, end };
 
 }  // namespace
 
+std::optional<std::string> rangefault(const Record& record, int& switchsize) {
+  auto fault = fieldsfault(record, switchsize);
+  if (!fault) return std::nullopt;
+  return at(record.offset, static_cast<RecordCode>(record.code)) + ": " + *fault;
+}
+
 std::vector<std::string> validate(std::string_view bytes) {
   std::vector<std::string> faults;
   File file;
@@ -154,11 +233,12 @@ std::vector<std::string> validate(std::string_view bytes) {
   std::size_t step = 0;  // next step of the group head to expect
   LabelUse labels;
   SwitchStep sw = SwitchStep::none;
+  int switchsize = 0;
   for (const Record& r : file.records) {
     const RecordRow* row = recordrow(r.code);
     std::string where = "offset " + std::to_string(r.offset) + ": " + std::string(row->name);
     checklabels(r, faults);
-    checkvalues(r, faults);
+    checkvalues(r, switchsize, faults);
     uselabels(r, labels, faults);
     if (sw == SwitchStep::tables && r.code != kRDense && r.code != kRCases)
       faults.push_back(where + ": dense or cases expected after a switch header");

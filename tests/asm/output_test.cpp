@@ -282,16 +282,26 @@ void interruptlisting(const testing_support::TempDir& dir, const std::string& fo
     for (int i = 0; i < 1200 && !fs::exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return fs::exists(name);
   };
+  // The listing is written beside its name until it is complete.
+  auto writing = [&] {
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().starts_with("big.ls.tmp")) return true;
+    return false;
+  };
   // The listing is open from the second pass on; interrupt while it is being written.
-  ASSERT_TRUE(waitfor(folder + "/big.ls"));
+  for (int i = 0; i < 1200 && !writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(writing());
   ASSERT_TRUE(waitfor(dir.file("pid")));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
   ASSERT_TRUE(waitfor(dir.file("rc")));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n");
-  EXPECT_FALSE(fs::exists(folder + "/big.ls"));
-  EXPECT_FALSE(fs::exists(folder + "/big.o"));
+  // Nothing but the source: neither the listing and the object nor what was being written.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("big.")) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"big.s"});
 }
 
 TEST(Interrupt, RemovesTheFilesBeingWritten) {

@@ -66,9 +66,9 @@ TEST_P(Builtin, WritesItsLine) {
   std::string input = cgtest::put(dir, "in.ir", unit(c.statement));
   std::vector<std::string> words;
   if (*c.options) words.push_back(c.options);
-  words.insert(words.end(), {"-o", dir.file("out.s"), input});
+  words.push_back(input);
   auto run = cg05(words);
-  std::string out = testing_support::readtext(dir.file("out.s"));
+  std::string out = run.out;
   std::string entry = *c.options ? "_main:\n" : "_main:\nFL:\n";
   std::size_t from = out.find(entry) + entry.size();
   std::size_t to = out.find(*c.options ? "\trts\n" : "\tnoa\n", from);

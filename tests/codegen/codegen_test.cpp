@@ -73,13 +73,18 @@ struct Generated {
   std::string assembly, messages;
 };
 
+// The assembly is taken from standard output: a -o file is kept only after a run without
+// errors. Messages name the input by its name in the folder.
 Generated generate(TempDir& dir, const std::string& irtext, const std::string& options) {
   std::string input = cgtest::put(dir, "unit.ir", cgtest::irbytes(irtext));
-  std::string output = dir.file("unit.s");
   auto args = words(options);
-  args.insert(args.end(), {"-o", output, input});
+  args.push_back(input);
   auto run = cg05(args);
-  return {run.status, testing_support::readtext(output), run.err};
+  std::string messages = run.err;
+  // The input's folder left out, written with either separator (Windows programs use '\\').
+  for (const std::string& folder : {dir.path() + "/", dir.path() + "\\"})
+    for (std::size_t at; (at = messages.find(folder)) != std::string::npos;) messages.erase(at, folder.size());
+  return {run.status, run.out, messages};
 }
 
 void checkgolden(const Generated& run, const std::string& golden, TempDir& dir) {
@@ -223,9 +228,16 @@ std::vector<std::string> parserfixtures() {
 
 class ParserFixture : public testing::TestWithParam<std::string> {};
 
+// The records of a unit the parser wrote after errors, without the mark at its end by which
+// the generator refuses such a unit (the mark's own test is in frame_test.cpp).
+std::string withoutmark(std::string text) {
+  if (std::size_t at = text.find("\nmessage \""); at != std::string::npos) text.erase(at + 1, text.find('\n', at + 1) - at);
+  return text;
+}
+
 TEST_P(ParserFixture, AssemblyAssembles) {
   TempDir dir;
-  Generated run = generate(dir, testing_support::readfile(IR_FIXTURES "/" + GetParam() + "/dump.txt"), "");
+  Generated run = generate(dir, withoutmark(testing_support::readfile(IR_FIXTURES "/" + GetParam() + "/dump.txt")), "");
   checkgolden(run, HC05_TEST_DATA "/golden/ir/" + GetParam() + ".s", dir);
 }
 

@@ -10,6 +10,9 @@
 #include <unistd.h>
 #endif
 
+#include <sstream>
+#include <streambuf>
+
 #include "parser/ir/irformat.h"
 #include "support/process.h"
 #include "tests/codegen/cgtest.h"
@@ -38,7 +41,7 @@ struct HeaderCase {
   std::size_t offset;
   std::uint8_t value;
   int status;
-  const char* message;  // after "#error cg05:0\t", followed by the input's name
+  const char* message;  // after "#error cg05 INPUT:0\t", followed by the input's name
   bool written;         // the unit is written all the same
 };
 
@@ -55,17 +58,18 @@ const HeaderCase kHeaderCases[] = {
 
 class Header : public testing::TestWithParam<HeaderCase> {};
 
+// The unit as standard output shows it; a -o file only after a run without errors.
 TEST_P(Header, StopsOrOnlySetsTheStatus) {
   const HeaderCase& c = GetParam();
   TempDir dir;
   std::string bytes = unit();
   bytes[c.offset] = static_cast<char>(c.value);
   std::string input = cgtest::put(dir, "in.ir", bytes);
-  auto run = cg05({"-o", dir.file("out.s"), input});
+  auto run = cg05({input});
   EXPECT_EQ(run.status, c.status);
-  std::string expected = *c.message ? "#error cg05:0\t" + std::string(c.message) + input + "\n" : "";
+  std::string expected = *c.message ? "#error cg05 " + input + ":0\t" + std::string(c.message) + input + "\n" : "";
   EXPECT_EQ(run.err, expected);
-  std::string out = testing_support::readtext(dir.file("out.s"));
+  std::string out = run.out;
   if (c.written) {
     // The body runs off its end: a return without a result.
     EXPECT_NE(out.find("_main:\nFL:\n\tnoa\n\trts\nFL:\n"), std::string::npos) << out;
@@ -73,35 +77,40 @@ TEST_P(Header, StopsOrOnlySetsTheStatus) {
   } else {
     EXPECT_EQ(out, "");
   }
+  EXPECT_EQ(cg05({"-o", dir.file("out.s"), input}).status, c.status);
+  EXPECT_EQ(support::pathkind(dir.file("out.s")), c.status ? support::PathKind::missing : support::PathKind::file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, Header, testing::ValuesIn(kHeaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Inputs that end the run early, and the ones that do not.
+// Inputs that end the run early, and the ones that do not. A diagnostic names the input until
+// a file record names the source.
 struct StreamCase {
   const char* name;
   std::string bytes;
   int status;
-  const char* message;  // the one diagnostic line, "" for none
-  const char* output;   // a text the output holds; null when nothing is written
+  const char* message;  // the one diagnostic line after "#error cg05 INPUT", "" for none
+  const char* output;   // a text standard output holds; null when nothing is written
 };
 
 const StreamCase kStreamCases[] = {
-    {"empty", "", 1, "#error cg05:0\tPANIC! EOF\n", nullptr},
-    {"header_cut", withrecords("").substr(0, 7), 1, "#error cg05:0\tPANIC! EOF\n", nullptr},
-    {"record_cut", withrecords(std::string("\x83\x00\x03\x00\x81", 5)), 1, "#error cg05:0\tPANIC! EOF\n", nullptr},
+    {"empty", "", 1, ":0\tPANIC! EOF\n", nullptr},
+    {"header_cut", withrecords("").substr(0, 7), 1, ":0\tPANIC! EOF\n", nullptr},
+    {"record_cut", withrecords(std::string("\x83\x00\x03\x00\x81", 5)), 1, ":0\tPANIC! EOF\n", nullptr},
     {"statement_outside", withrecords(std::string("\x14\x07\x00\x8b\x03\x00", 6)), 1,
-     "#error cg05:7\tPANIC! NO FUNC\n", nullptr},
-    {"unknown_code", withrecords("\x05"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
-    {"ignored_code_outside", withrecords("\xd0"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
+     ":7\tPANIC! NO FUNC\n", nullptr},
+    {"unknown_code", withrecords("\x05"), 1, ":0\tPANIC! NO FUNC\n", nullptr},
+    {"ignored_code_outside", withrecords("\xd0"), 1, ":0\tPANIC! NO FUNC\n", nullptr},
     {"ignored_in_a_function", withrecords(std::string("\x86\x05\x00\x00\x84main\x00\x00\x00\x00\x00\x00\xda\x00\x00\x00\x00\x91\x00\xd0\xd1\xd3", 25)), 0,
      "", "_main:\nFL:\n\tnoa\n\trts\nFL:\n"},
-    {"code_255", withrecords("\xff"), 1, "#error cg05:0\tPANIC! NO FUNC\n", nullptr},
+    {"code_255", withrecords("\xff"), 1, ":0\tPANIC! NO FUNC\n", nullptr},
     {"code_255_in_a_function", withrecords(std::string("\x86\x05\x00\x00\x84main\x00\x00\x00\x00\x00\x00\xda\x00\x00\x00\x00\x91\x00\xff", 23)), 1,
-     "#error cg05:0\t@main() PANIC! BAD INPUT\n", nullptr},
+     ":0\t@main() PANIC! BAD INPUT\n", nullptr},
     {"zero_ends", withrecords(std::string("\x93\x02\x00\x00\x00\x00\x05\x05", 8)), 0, "", "\tds.b\t2\n\tend\n"},
-    {"message", withrecords(std::string("\xfe\x05\x00" "a b;c", 8)), 1, "", "a b;c\tend\n"},
+    // The mark of a parse that failed: the run fails, and says why.
+    {"message", withrecords(std::string("\xfe\x05\x00" "a b;c", 8)), 1, ":0\tinput written by a parse that failed\n",
+     "a b;c\tend\n"},
 };
 
 class Stream : public testing::TestWithParam<StreamCase> {};
@@ -113,11 +122,14 @@ TEST_P(Stream, EndsAsItShould) {
   std::string output = dir.file("out.s");
   auto run = cg05({"-o", output, input});
   EXPECT_EQ(run.status, c.status);
-  EXPECT_EQ(run.err, c.message);
+  EXPECT_EQ(run.err, *c.message ? "#error cg05 " + input + c.message : "");
+  // A -o file only from a run without errors; standard output shows what was made.
+  EXPECT_EQ(support::pathkind(output), c.status ? support::PathKind::missing : support::PathKind::file);
+  auto shown = cg05({input});
   if (c.output) {
-    EXPECT_NE(testing_support::readtext(output).find(c.output), std::string::npos) << testing_support::readtext(output);
+    EXPECT_NE(shown.out.find(c.output), std::string::npos) << shown.out;
   } else {
-    EXPECT_EQ(support::pathkind(output), support::PathKind::missing);
+    EXPECT_EQ(shown.out, "");
   }
 }
 
@@ -137,12 +149,42 @@ TEST(Panic, NamesThePlace) {
   EXPECT_EQ(run.out, "");
 }
 
-TEST(Panic, LeavesAnExistingOutputAsItWas) {
+// A value out of its field's range ends the run with a diagnostic naming it, before the code
+// generator computes with it: a byte switch's case beyond a byte, a bit-field beyond its unit.
+TEST(Panic, ValuesOutOfRange) {
+  const std::string head = "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\nfile [0 0x00 \"f.c\"]\n"
+                           "function [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 0\nline 7\n";
+  const struct {
+    const char* body;
+    const char* message;
+  } rows[] = {
+      {"stmt (= {uchar} (leaf {uchar} [0] 0 2 0) (leaf {uchar} [0 0x81 \"c\"] 0 0 1))\nswitch1 5\ncaselabel 3 7\n"
+       "return\nswitch 0 5 7 1 1\ncases 1 300 3\nendswitch\ncaselabel 7 0\nreturn\nendfunction\n",
+       "offset 112: cases: case value 300 does not fit in the switch's 1 byte"},
+      {"stmt (= {bits8 6 3} (leaf {bits8 6 3} [0 0x81 \"s\"] 0 0 1) (leaf {int} [0] 5 0 0))\nreturn\nendfunction\n",
+       "offset 66: stmt: bit-field of 3 bits at bit 6 in a unit of 8 bits"},
+      {"stmt (= {int} (leaf {int} [0 0x81 \"r\"] 0 0 1) (leaf {int} [0] 1 64 0))\nreturn\nendfunction\n",
+       "offset 66: stmt: storage kind 64 of a leaf"},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    std::string input = cgtest::put(dir, "in.ir", cgtest::irbytes(head + row.body));
+    auto run = cg05({"-o", dir.file("out.s"), input});
+    EXPECT_EQ(run.status, 1) << row.body;
+    EXPECT_EQ(run.err, "#error cg05 f.c:7\t@main() bad intermediate file " + std::string(row.message) + "\n");
+    EXPECT_EQ(support::pathkind(dir.file("out.s")), support::PathKind::missing);
+  }
+}
+
+// A run that fails leaves no output, neither a part nor an old one that would pass for this
+// run's; nothing is left beside it either.
+TEST(Panic, LeavesNoOutput) {
   TempDir dir;
   std::string input = cgtest::put(dir, "in.ir", withrecords("\x05"));
-  std::string output = cgtest::put(dir, "out.s", "kept\n");
+  std::string output = cgtest::put(dir, "out.s", "old\n");
   EXPECT_EQ(cg05({"-o", output, input}).status, 1);
-  EXPECT_EQ(testing_support::readfile(output), "kept\n");
+  EXPECT_EQ(support::pathkind(output), support::PathKind::missing);
+  EXPECT_EQ(support::findfiles(dir.file("*")), std::vector<std::string>{"in.ir"});
 }
 
 TEST(CommandLine, FilesAndOptions) {
@@ -199,12 +241,13 @@ TEST(ErrorFile, RemovedWhenCleanKeptWithErrors) {
   auto failed = cg05({"+e", errfile, cgtest::put(dir, "bad.ir", bad)});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.err, "errors reported in " + errfile + "\n");
-  EXPECT_EQ(testing_support::readtext(errfile), "#error cg05:0\tincompatible parser version " + dir.file("bad.ir") + "\n");
+  EXPECT_EQ(testing_support::readtext(errfile),
+            "#error cg05 " + dir.file("bad.ir") + ":0\tincompatible parser version " + dir.file("bad.ir") + "\n");
 
   auto panicked = cg05({"+e", errfile, cgtest::put(dir, "cut.ir", "")});
   EXPECT_EQ(panicked.status, 1);
   EXPECT_EQ(panicked.err, "errors reported in " + errfile + "\n");
-  EXPECT_EQ(testing_support::readtext(errfile), "#error cg05:0\tPANIC! EOF\n");
+  EXPECT_EQ(testing_support::readtext(errfile), "#error cg05 " + dir.file("cut.ir") + ":0\tPANIC! EOF\n");
 }
 
 // Damaged input ends in a diagnostic and status 1 (or, cut at a record's end, in a unit of its
@@ -234,27 +277,56 @@ TEST(Damage, EveryCutAndEveryByte) {
 }
 
 #ifndef _WIN32
-// The interrupt signal ends the run with status 2. The input is a FIFO: once this side's open
-// for writing returns, the generator has opened it (its handler is installed before any file)
-// and waits for bytes, so the signal arrives at a known point without any waiting here.
-TEST(Interrupt, EndsWithStatus2) {
+// The interrupt signal ends the run with status 2 and leaves neither the output nor what was
+// being written beside it. The run is interrupted at a known point: the child's error stream
+// raises the signal when cg05 writes to it (-v names the first function as it starts).
+TEST(Interrupt, EndsWithStatus2AndNoOutput) {
   TempDir dir;
-  std::string fifo = dir.file("in.ir");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string input = cgtest::put(dir, "in.ir", unit());
+  std::string output = cgtest::put(dir, "out.s", "old\n");
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    execl(CG05_PROGRAM, "cg05", "-o", dir.file("out.s").c_str(), fifo.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    struct Interrupting : std::streambuf {
+      int overflow(int ch) override {
+        std::raise(SIGINT);
+        return ch;
+      }
+    } interrupting;
+    std::ostream err(&interrupting);
+    std::ostringstream out;
+    cg05::Cg05 tool(out, err);
+    tool.run({"cg05", "-v", "-o", output, input});
+    _exit(3);
   }
-  int writer = open(fifo.c_str(), O_WRONLY);
-  ASSERT_GE(writer, 0);
-  kill(child, SIGINT);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  close(writer);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(testing_support::readfile(output), "old\n");
+  std::vector<std::string> left = support::findfiles(dir.file("*"));
+  EXPECT_EQ(left, (std::vector<std::string>{"in.ir", "out.s"}));
+}
+
+// Only a regular file is read: a FIFO or a device would be waited on or read for ever, a
+// folder holds no bytes.
+TEST(CommandLine, InputThatIsNoFileIsRefused) {
+  TempDir dir;
+  std::string fifo = dir.file("pipe.ir");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& input : {fifo, std::string("/dev/zero"), dir.path()}) {
+    auto run = cg05({input});
+    EXPECT_EQ(run.status, 1) << input;
+    EXPECT_EQ(run.err, "can't open input file " + input + "\n");
+  }
+}
+
+// An output that cannot be written in full (a full device) fails the run with the reason.
+TEST(CommandLine, FullDeviceIsAnError) {
+  TempDir dir;
+  auto run = cg05({"-o", "/dev/full", cgtest::put(dir, "in.ir", unit())});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "can't write /dev/full: No space left on device\n");
 }
 #endif
 

@@ -52,8 +52,8 @@ TEST_P(Indirect, CallsThroughTheRoutine) {
   const IndirectCase& c = GetParam();
   TempDir dir;
   std::string input = cgtest::put(dir, "in.ir", unit(c.statement));
-  auto run = cg05({"-no", "-o", dir.file("out.s"), input});
-  std::string out = testing_support::readtext(dir.file("out.s"));
+  auto run = cg05({"-no", input});
+  std::string out = run.out;
   std::size_t from = out.find("_main:\n") + 7;
   std::size_t to = out.find("\trts\n", from);
   ASSERT_NE(to, std::string::npos) << out;

@@ -422,6 +422,23 @@ TEST_F(Cc05Run, FailingPassEndsItsFileOnly) {
   EXPECT_TRUE(emptyfolder("tmp"));
 }
 
+// The assembler's messages name the source a temporary was compiled from, never the temporary
+// that is gone when the user reads them. (An assembly source's are not caught: they go, with
+// its own name, to the error stream the passes inherit, which this test does not see.)
+TEST_F(Cc05Run, AssemblerMessagesNameTheSource) {
+  control("ca05 * 1 #error ca05 @input:3 bad\n");
+  for (const char* option : {"", "-no"}) {
+    std::vector<std::string> args = {"m1.c", "m2.s"};
+    if (*option) args.insert(args.begin(), option);
+    Result result = run(args);
+    EXPECT_EQ(result.status, 1);
+    std::string err = result.err;
+    std::erase(err, '\r');  // the message is a text line: CR LF on Windows
+    EXPECT_EQ(err, "#error ca05 m1.c (assembly):3 bad\n") << option;
+    EXPECT_TRUE(emptyfolder("tmp"));
+  }
+}
+
 TEST_F(Cc05Run, UnknownKindFailsButTheOthersCompile) {
   Result result = run({"m1.q", "m2.s"});
   EXPECT_EQ(result.status, 1);

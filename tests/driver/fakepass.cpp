@@ -6,7 +6,8 @@
 //   output of a chain of passes shows which passes it went through;
 // - exits with the status of the first line of "passes.ctl" that fits it:
 //       pass-name-or-* part-of-input-name-or-* status [message]
-//   printing the message on the error stream; the message "@interrupt" sends the interrupt
+//   printing the message on the error stream, "@input" in it written as the input's name;
+//   the message "@interrupt" sends the interrupt
 //   signal to the driver instead (hosts with signals only). No fitting line: status 0.
 #include <cstdio>
 #include <fstream>
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
 #endif
       return 2;
     }
+    for (std::size_t at = message.find("@input"); at != std::string::npos; at = message.find("@input", at))
+      message.replace(at, 6, input);
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return status;
   }

@@ -158,7 +158,7 @@ TEST(Frame, FatalErrors) {
   // Without markers every label is unknown to the rules: a conditional branch has no label.
   auto badlabel = co05({withfile(dir, "L1:\n\tbne\tL1\n")});
   EXPECT_EQ(badlabel.status, 1);
-  EXPECT_EQ(badlabel.err, "co05: bad branch label L1\n");
+  EXPECT_EQ(badlabel.err, "co05: bad branch label L1: line 2 of " + dir.file("in.s") + "\n");
 
   auto sameio = co05({"-o", dir.file("in.s"), dir.file("in.s")});
   EXPECT_EQ(sameio.status, 1);

@@ -24,7 +24,7 @@ std::string strip(std::string text, const std::string& dir) {
 std::string datadir() { return HC05_TEST_DATA; }
 
 Result runcp05(const std::string& source, const std::vector<std::string>& options,
-               const std::map<std::string, std::string>& files) {
+               const std::map<std::string, std::string>& files, bool keepfailed) {
   namespace fs = std::filesystem;
   testing_support::TempDir dir;
   if (!source.empty()) testing_support::writefile(dir.file("t.c"), source);
@@ -42,6 +42,7 @@ Result runcp05(const std::string& source, const std::vector<std::string>& option
   fs::current_path(dir.path());
   cp05::RunEnvironment env;
   env.time = kFixedTime;
+  env.keepfailed = keepfailed;
   Result r;
   support::clearprogname();
   testing::internal::CaptureStderr();

@@ -21,8 +21,9 @@ struct Result {
 
 // Runs cp05 with `options` and then "t.c" (unless `source` is empty: no file word at all);
 // `files` are further files of the folder. "@DIR@" in an option is the folder's path.
+// With `keepfailed` the output of a run with errors is kept, for the tests that look at it.
 Result runcp05(const std::string& source, const std::vector<std::string>& options = {"-e"},
-               const std::map<std::string, std::string>& files = {});
+               const std::map<std::string, std::string>& files = {}, bool keepfailed = false);
 
 // The folder of the test data (tests/parser).
 std::string datadir();

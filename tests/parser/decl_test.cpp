@@ -20,10 +20,11 @@ struct Fixture {
 class Declarations : public testing::TestWithParam<Fixture> {};
 
 // Runs cp05 on a source: the exit status and diagnostics as text, and the file it wrote (empty
-// when none). The file must pass the validator.
+// when none; kept after errors, where it ends with the mark the code generator refuses). The
+// file must pass the validator.
 std::string run(const std::string& source, std::vector<std::string> options, std::string& bytes) {
   options.insert(options.begin(), {"-o", "t.ir"});
-  cptest::Result r = cptest::runcp05(source, options);
+  cptest::Result r = cptest::runcp05(source, options, {}, true);
   auto file = r.files.find("t.ir");
   bytes = file == r.files.end() ? std::string() : file->second;
   if (!bytes.empty())

@@ -138,7 +138,7 @@ jlt 7 (leaf {long} [0] 1 0 0) (leaf {long} [0] 2 0 0)
 switch1 9
 switch 0 9 11 2 1
 dense 3 10 13 15 11
-cases 2 -5 17 300 19
+cases 2 -5 17 200 19
 endswitch
 caselabel 11 0
 caselabel 13 0
@@ -215,16 +215,54 @@ TEST(IrValidate, FindsEachFault) {
       {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 2\nendfunction\n",
        "offset 55: freeslots: 2 is no free slots (0, 4, 8 or 12)"},
       {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nframe 0\nfreeslots 0\nendfunction\n",
-       "offset 55: frame: extent 0 is not negative"},
+       "offset 55: frame: 0 is no frame extent (-65535 to -1)"},
+      // Values out of their fields' ranges, which the code generator would compute with.
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nframe -65536\nfreeslots 0\nendfunction\n",
+       "offset 55: frame: -65536 is no frame extent (-65535 to -1)"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 65536\nfreeslots 0\nendfunction\n",
+       "offset 50: paramsize: 65536 is no parameter size (0 to 65535)"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nfirstparam {int} 2\nparamsize 0\nfreeslots 0\nendfunction\n",
+       "offset 50: firstparam: 2 is no register cells (0, 4, 8 or 12)"},
+      {"reserve -1\n", "offset 33: reserve: -1 is no reservation (0 to 65535)"},
+      {"int 1 256\n", "offset 33: int: integer 256 does not fit in 1 byte"},
+      {"int 1 -129\n", "offset 33: int: integer -129 does not fit in 1 byte"},
+      {"int 2 65536\n", "offset 33: int: integer 65536 does not fit in 2 bytes"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nstmt (leaf {bits8 5 4} [0] 0 0 1)\nendfunction\n",
+       "offset 57: stmt: bit-field of 4 bits at bit 5 in a unit of 8 bits"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nstmt (leaf {bits16 0 0} [0] 0 0 1)\nendfunction\n",
+       "offset 57: stmt: bit-field of 0 bits at bit 0 in a unit of 16 bits"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nstmt (leaf {record 65536} [0] 0 0 1)\nendfunction\n",
+       "offset 57: stmt: record size 65536 (0 to 65535)"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nstmt (leaf {int} [0] 0 5 1)\nendfunction\n",
+       "offset 57: stmt: storage kind 5 of a leaf"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nstmt (leaf {int} [0] 0 0 2)\nendfunction\n",
+       "offset 57: stmt: address level 2 of a leaf (0 or 1)"},
+      // Case values for the size of the switch's value; a 4-byte switch takes any.
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nswitch 0 5 7 1 1\ncases 1 300 7\n"
+       "endswitch\nlabel 7 0\nendfunction\n",
+       "offset 67: cases: case value 300 does not fit in the switch's 1 byte"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nswitch 0 5 7 1 2\ncases 1 -32769 7\n"
+       "endswitch\nlabel 7 0\nendfunction\n",
+       "offset 67: cases: case value -32769 does not fit in the switch's 2 bytes"},
+      {"function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nswitch 0 5 7 2 1\ndense 2 255 7 7\n"
+       "cases 0\nendswitch\nlabel 7 0\nendfunction\n",
+       "offset 67: dense: case values from 255 do not fit in the switch's 1 byte"},
   };
+  // A 4-byte switch takes every case value; the size of one switch does not carry to the next.
+  std::string wide = "function [0 0x84 \"f\"] 0 0\nfnlines 1 1\nparamsize 0\nfreeslots 0\nswitch 0 5 7 1 1\n"
+                     "cases 1 255 7\nendswitch\nswitch 0 9 7 1 4\ncases 1 -2147483648 7\nendswitch\n"
+                     "label 7 0\nendfunction\n";
   std::string head = "header 0 3 255 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\n";
   for (const auto& c : cases) {
     std::string bytes, error;
     ASSERT_TRUE(ir::assemble(head + c.body, bytes, error)) << error;
     auto faults = ir::validate(bytes);
-    ASSERT_EQ(faults.size(), 1u) << c.body;
+    ASSERT_EQ(faults.size(), 1u) << c.body << (faults.empty() ? "" : faults[0] + "; " + faults.back());
     EXPECT_EQ(faults[0], c.fault);
   }
+  std::string bytes, error;
+  ASSERT_TRUE(ir::assemble(head + wide, bytes, error)) << error;
+  for (const auto& fault : ir::validate(bytes)) ADD_FAILURE() << fault;
 }
 
 TEST(IrValidate, DamagedBytes) {

@@ -32,22 +32,24 @@ class Writer : public cptest::InContext {
     InContext::SetUp();
     ctx.warnlevel = 1;
     ctx.sourcename = file;
-    ctx.out = std::fopen(dir.file("t.ir").c_str(), "wb+");
-    ASSERT_NE(ctx.out, nullptr);
+    ASSERT_TRUE(ctx.out.open(dir.file("t.ir"), true));
     enterspacemodifiers(ctx);
     ctx.ir.bytes = ir::header(ir::kOptFloatDouble | ir::kOptNoPromotion, {"cp05", "V4.8.34", "27 Apr 2010", "f"});
   }
   void TearDown() override {
-    std::fclose(ctx.out);
-    ctx.out = nullptr;
+    ctx.out.discard();
     InContext::TearDown();
   }
-  // Everything written so far, as the output file holds it.
+  // Everything written so far, as the output file holds it: the output is put in place, read,
+  // and opened again for what follows.
   std::string written() {
     flushir(ctx);
-    std::fflush(ctx.out);
-    return testing_support::readfile(dir.file("t.ir"));
+    EXPECT_TRUE(ctx.out.commit());
+    sofar += testing_support::readfile(dir.file("t.ir"));
+    EXPECT_TRUE(ctx.out.open(dir.file("t.ir"), true));
+    return sofar;
   }
+  std::string sofar;
 
   // ---- symbols and expressions ----
   TypeNode* t(std::uint8_t code) {

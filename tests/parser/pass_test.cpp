@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "parser/context.h"
+#include "parser/ir/irformat.h"
 #include "parser/cp05.h"
 #include "support/options.h"
 #include "support/process.h"
@@ -109,6 +110,79 @@ TEST(Command, ErrorFileEqualToTheSourceOrOutputIsRefused) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_FALSE(r.files.count("t.i")) << c.err;  // nothing was opened
   }
+}
+
+// No output takes the place of a file the run reads: the source, a header it includes (found
+// only while the source is read) or one given with -h. The file is left whole and the run
+// fails.
+TEST(Command, OutputNamingAnInputIsRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"intermediate file over a header", {"-o", "h.h"}, "#error cp05 t.c:1 can't create h.h: it is an input\n"},
+      {"preprocessed text over a header", {"-e", "-o", "h.h"}, "#error cp05 t.c:1 can't create h.h: it is an input\n"},
+      {"over a -h header", {"-o", "g.h", "-hg.h"}, "#error cp05 t.c:0 can't create g.h: it is an input\n"},
+      {"error file over a header", {"-e", "-o", "t.i", "+eh.h"}, "#error cp05 t.c:1 can't create h.h: it is an input\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05("#include \"h.h\"\nint x;\n", c.options, {{"h.h", "int y;\n"}, {"g.h", "int z;\n"}});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_FALSE(r.files.count("h.h")) << c.name << ": the header changed";  // left out when unchanged
+    EXPECT_FALSE(r.files.count("g.h")) << c.name << ": the header changed";
+  }
+}
+
+// Only regular files are read: a device would be read for ever, a folder holds no bytes.
+TEST(Command, FilesThatAreNoRegularFilesAreRefused) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> options;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"included folder", "#include \"sub\"\n", {"-e"}, "#error cp05 t.c:1 can't open sub\n"},
+#ifndef _WIN32
+      {"included device", "#include \"/dev/zero\"\n", {"-e"}, "#error cp05 t.c:1 can't open /dev/zero\n"},
+      {"device as the source", "", {"-e", "/dev/zero"}, "#error cp05 /dev/zero:0 can't open /dev/zero\n"},
+      {"device as a header", "x\n", {"-e", "-h/dev/zero"}, "#error cp05 t.c:0 can't open /dev/zero\n"},
+#endif
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05(c.source, c.options, {{"sub/x.h", "x\n"}});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+  }
+}
+
+// A run that fails leaves no output: neither what it wrote nor an old file of that name, which
+// would pass for its result (make would take it as up to date). A device is left alone.
+TEST(Command, FailedRunLeavesNoOutput) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"#error in -e", "a\n#error stop\nb\n", {"-e", "-o", "out"}},
+      {"#error in a parse", "int a;\n#error stop\n", {"-o", "out"}},
+      {"syntax error", "int a b;\n", {"-o", "out"}},
+      {"missing header", "#include \"none.h\"\nint a;\n", {"-o", "out"}},
+      {"scrambled source with -e", cp05::scramble("int a;\n"), {"-e", "-o", "out"}},
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05(c.source, c.options, {{"out", "old output\n"}});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_FALSE(r.files.count("out")) << c.name;
+    // Nothing is left beside it either.
+    EXPECT_TRUE(r.files.empty()) << c.name << ": " << r.files.begin()->first;
+  }
+  auto r = runcp05("#error stop\n", {"-e", "-o", "/dev/null"});
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST(Command, DefinitionsAreMadeLastGivenFirst) {
@@ -346,7 +420,14 @@ TEST(Interrupt, RemovesTheOutputBeingWritten) {
     for (int i = 0; i < 1200 && !fs::exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return fs::exists(name);
   };
-  ASSERT_TRUE(waitfor(dir.file("big.i")));
+  // The output is written beside its name until the run is complete.
+  auto writing = [&] {
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().starts_with("big.i.tmp")) return true;
+    return false;
+  };
+  for (int i = 0; i < 1200 && !writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(writing());
   ASSERT_TRUE(waitfor(dir.file("pid")));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
@@ -354,12 +435,15 @@ TEST(Interrupt, RemovesTheOutputBeingWritten) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n");
   EXPECT_FALSE(fs::exists(dir.file("big.i")));
+  EXPECT_FALSE(writing());
 }
 
 }  // namespace
 #endif
 
 #ifndef _WIN32
+#include <sys/wait.h>
+
 namespace {
 
 TEST(Command, OutputThatCannotBeWrittenIsAnError) {
@@ -367,7 +451,46 @@ TEST(Command, OutputThatCannotBeWrittenIsAnError) {
   for (int i = 0; i < 2000; ++i) source += "line " + std::to_string(i) + "\n";
   auto r = runcp05(source, {"-e", "-o", "/dev/full"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("can't create /dev/full"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("can't write /dev/full: No space left on device"), std::string::npos) << r.err;
+}
+
+// Standard output on a full device, as the real program writes it: every form of output fails
+// the run, with the reason.
+TEST(Command, FullStandardOutputIsAnError) {
+  namespace fs = std::filesystem;
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("t.c"), "#include \"h.h\"\nint x;\n");
+  testing_support::writefile(dir.file("h.h"), "int y;\n");
+  std::string cp05 = (fs::path(support::selfpath()).parent_path() / "cp05").string();
+  for (const char* options : {"-e", "-md", "-md -o t.o", "-e -cr"}) {
+    std::string command = "cd '" + dir.path() + "' && " + cp05 + " " + options + " t.c > /dev/full 2> err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << options;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << options;
+    EXPECT_NE(testing_support::readfile(dir.file("err.txt")).find("can't write standard output: No space left on device"),
+              std::string::npos)
+        << options << ": " << testing_support::readfile(dir.file("err.txt"));
+  }
+}
+
+// The intermediate file of a parse that failed is marked where it cannot be removed (a pipe):
+// the code generator refuses it.
+TEST(Command, FailedParseOnAPipeIsMarked) {
+  namespace fs = std::filesystem;
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("t.c"), "int x;\nint x y;\nint z;\n");
+  std::string bin = fs::path(support::selfpath()).parent_path().string();
+  std::string command = "cd '" + dir.path() + "' && " + bin + "/cp05 -o /dev/stdout t.c 2>/dev/null | cat > t.ir";
+  std::system(command.c_str());
+  std::string bytes = testing_support::readfile(dir.file("t.ir")), dump, error;
+  ASSERT_TRUE(ir::dump(bytes, dump, error)) << error;
+  EXPECT_NE(dump.find("\nmessage \"#error t.c: the parse failed\\x0a\"\n"), std::string::npos) << dump;
+  EXPECT_TRUE(ir::validate(bytes).empty());
+  command = "cd '" + dir.path() + "' && " + bin + "/cg05 t.ir > t.s 2> err.txt";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(testing_support::readfile(dir.file("err.txt")), "#error cg05 t.ir:0\tinput written by a parse that failed\n");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(Lines, LineTooLongAndLogicalLineTooLong) {
   std::string longline(20478, 'a');
   auto r = runcp05(longline + "\nnext\n");
   EXPECT_EQ(r.err, "#error cp05 t.c:1 line too long\n");
-  EXPECT_EQ(r.out.size(), longline.size() + 1 + 1 + 5);  // the line and a newline, its own newline, "next\n"
+  EXPECT_EQ(r.out, longline + "\nnext\n");  // what fits, then the next line
   r = runcp05(std::string(20477, 'a') + "\n");
   EXPECT_EQ(r.err, "#error cp05 t.c:1 logical line too long\n");
   r = runcp05(std::string(16383, 'a') + "\n");
@@ -126,11 +126,61 @@ TEST(Lines, AHeaderThatIncludesItselfEndsThePassAtTheDepthLimit) {
   // Twice per level: without the limit the work would double with each level.
   auto r = runcp05("#include \"self.h\"\nend\n", {"-e", "-o", "t.i"}, {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "#error cp05 self.h:1 can't open self.h\n");
+  EXPECT_EQ(r.err, "#error cp05 self.h:1 #include nested too deeply: self.h\n");
   EXPECT_FALSE(r.files.count("t.i"));
 }
 
 // ---- mended faults ---------------------------------------------------------------------------
+
+// A physical line longer than the line buffer is one line: one message at its own number,
+// what fits is read and the rest skipped, and the lines after it keep their numbers. Each
+// case is cheap whatever the line's length.
+TEST(Mended, OneMessageForALongLineAtItsNumber) {
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"long text", "int a;\nc" + std::string(3000000, 'c') + "\n#error here\n",
+       "#error cp05 t.c:2 line too long\n#error cp05 t.c:3 here\n"},
+      // The skipped rest is not read: a comment it would have closed stays open.
+      {"long comment", "int a;\n/*" + std::string(3000000, 'c') + "*/\n#error here\n",
+       "#error cp05 t.c:2 line too long\n#error cp05 t.c:3 unclosed comment at end of file\n"},
+      {"long expression", "x = 0" + [] {
+         std::string t;
+         for (int i = 0; i < 500000; ++i) t += "+1";
+         return t;
+       }() + ";\n#error here\n",
+       "#error cp05 t.c:1 line too long\n#error cp05 t.c:2 here\n"},
+      {"without a newline at the end", "\n\n" + std::string(50000, 'z'), "#error cp05 t.c:3 line too long\n"},
+      {"two long lines", std::string(30000, 'a') + "\n" + std::string(30000, 'b') + "\n#error here\n",
+       "#error cp05 t.c:1 line too long\n#error cp05 t.c:2 line too long\n#error cp05 t.c:3 here\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05(c.source);
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.status, 1) << c.name;
+  }
+}
+
+// An #asm block must be closed: left open, the rest of the file would be taken as assembly.
+TEST(Mended, AsmBlockWithoutEndasm) {
+  for (const std::vector<std::string>& options : {std::vector<std::string>{"-e"}, std::vector<std::string>{"-o", "t.ir"}}) {
+    auto r = runcp05("int a;\n#asm\n nop\nint b;\n", options);
+    EXPECT_EQ(r.status, 1) << options[0];
+    EXPECT_EQ(r.err.substr(0, 17), "#error cp05 t.c:4") << options[0];
+    EXPECT_NE(r.err.find(" missing #endasm directive\n"), std::string::npos) << options[0];
+    EXPECT_FALSE(r.files.count("t.ir"));
+  }
+  EXPECT_EQ(runcp05("#asm\n nop\n#endasm\n", {"-o", "t.ir"}).status, 0);
+}
+
+// A NUL byte is shown by its code, and its message still ends its line.
+TEST(Mended, BadCharacterOfAControlCode) {
+  auto r = runcp05(std::string("int a;\nint b\0;\nint c;\n", 22), {"-o", "t.ir"});
+  EXPECT_EQ(r.err, "#error cp05 t.c:2(5) bad character \\x00\n");
+}
 
 TEST(Mended, LongTextsInWorkBuffers) {
   std::string name(200, 'n');

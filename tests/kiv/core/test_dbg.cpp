@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -48,8 +49,27 @@ class Programs : public testing::Environment {
       std::filesystem::copy_file(folder + "/programs/" + name, dir->file(name));
     };
     for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "tprog.c", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
-                             "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex", "qprog.s"})
+                             "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex", "qprog.s", "badsum.s19",
+                             "badend.s19", "high.s19", "segment.hex", "linear.hex", "unknowntype.hex"})
       copy(name);
+    // The longest S1 record (255 bytes: address, 252 data bytes, checksum), 514 characters,
+    // with its data at 0x100 on: 0, 1, 2, ...
+    std::string record = "S1FF0100";
+    unsigned sum = 0xFF + 0x01 + 0x00;
+    for (int i = 0; i < 252; ++i) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02X", i);
+      record += hex;
+      sum += static_cast<unsigned>(i);
+    }
+    char checksum[3];
+    std::snprintf(checksum, sizeof checksum, "%02X", 0xFF - (sum & 0xFF));
+    record += checksum;
+    ASSERT_EQ(record.size(), 514u);
+    testing_support::writefile(dir->file("longrecord.s19"), record + "\nS9030100FB\n");
+    // Raw images of 64 KB exactly and of 70,000 bytes.
+    testing_support::writefile(dir->file("full.bin"), std::string(65536, '\x02'));
+    testing_support::writefile(dir->file("big.bin"), std::string(70000, '\x01'));
     // The code views' program of a main-context main calling a second-context function, in a
     // folder of its own: its cprog.c is another than the one above.
     std::filesystem::create_directory(dir->file("context2"));
@@ -229,6 +249,90 @@ TEST(Files, ChannelThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(session.boxes.back().rfind("[Error] Can't Write:", 0), 0u) << session.boxes.back();
 }
 #endif
+
+#ifndef _WIN32
+// Output that a full device does not take is an error for every command that writes a file,
+// and a device is never read as a command file or a program (it would never end).
+TEST(Files, FullDeviceAndDevicesAsInput) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> commands;
+    std::string box;  // how the last message box begins
+  };
+  const std::string full = relative("/dev/full"), zero = relative("/dev/zero");
+  const Case cases[] = {
+      {"write", {"load " + relative(Programs::dir->file("cprog.h05")), "break main()", "write " + full},
+       "[Error] cannot create file " + full + ": No space left on device"},
+      {"output", {"output " + full, "regs", "output"}, "[Error] Can't Write:" + full},
+      {"record", {"record " + full, "regs", "record"}, "[Error] Can't Write:" + full},
+      {"session", {"session " + full}, "[Error] Can't Write Session File: " + full},
+      {"layout", {"layout " + full}, "[Error] Can't Write Layout File: " + full},
+      {"input of a device", {"input " + zero}, "[Error] " + zero + ": cannot redirect"},
+      {"load of a device", {"load " + zero}, "[Error] DBCOM: can't open: " + zero},
+  };
+  for (const Case& c : cases) {
+    kiv::tools::DbgSession session;
+    for (const std::string& command : c.commands) session.command(command);
+    ASSERT_FALSE(session.boxes.empty()) << c.name;
+    EXPECT_EQ(session.boxes.back().rfind(c.box, 0), 0u) << c.name << ": " << session.boxes.back();
+  }
+}
+#endif
+
+// fwrite's widths and precisions are 16-bit at most, whatever the format or an argument says
+// (a width of INT_MIN is not negated).
+TEST(Files, ChannelFieldsAreBounded) {
+  TempDir dir;
+  kiv::tools::DbgSession session;
+  std::string file = relative(dir.file("f.txt"));
+  session.command("fopen /c:1 " + file);
+  session.command("fwrite /c:1 \"%99999999999d|%4294967297d|%.*d|%*d|\", 5, 6, -2147483648, 7, -2147483648, 8");
+  session.command("fclose /c:1");
+  EXPECT_EQ(session.boxes, std::vector<std::string>{});
+  std::string text = testing_support::readfile(dir.file("f.txt"));
+  std::string pad(32766, ' ');
+  EXPECT_EQ(text, pad + "5|" + pad + "6|7|8" + pad + "|");
+}
+
+// A channel opened on an existing file without the append option starts the file afresh when
+// it is written; read first, it reads what the file held; with append it writes at the end.
+TEST(Files, ChannelWriteStartsTheFileAfresh) {
+  TempDir dir;
+  kiv::tools::DbgSession session;
+  std::string file = relative(dir.file("f.txt"));
+  testing_support::writefile(dir.file("f.txt"), "an old text, longer than the new one\n");
+  session.command("fopen /c:1 " + file);
+  session.command("fwrite /c:1 \"new\\n\"");
+  session.command("fclose /c:1");
+  EXPECT_EQ(testing_support::readtext(dir.file("f.txt")), "new\n");
+  testing_support::writefile(dir.file("f.txt"), "12 34\n");
+  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  session.command("fopen /c:2 " + file);
+  session.command("fread /c:2 \"%d\", .first");
+  session.command("fclose /c:2");
+  session.command("x .first");
+  EXPECT_NE(session.transcript.find(".first = 12"), std::string::npos) << session.transcript;
+  EXPECT_EQ(testing_support::readtext(dir.file("f.txt")), "12 34\n");
+  session.command("fopen /a /c:3 " + file);
+  session.command("fwrite /c:3 \"56\\n\"");
+  session.command("fclose /c:3");
+  EXPECT_EQ(testing_support::readtext(dir.file("f.txt")), "12 34\n56\n");
+  EXPECT_EQ(session.boxes, std::vector<std::string>{});
+}
+
+// An expression nests so deep and no deeper: a line as long as the command window takes ends
+// in a message, not in a stack overflow of the evaluator.
+TEST(Limits, DeepExpressionsAreRefused) {
+  kiv::tools::DbgSession session;
+  session.command("x " + std::string(30000, '-') + "1");
+  session.command("x " + std::string(300, '(') + "1" + std::string(300, ')'));
+  EXPECT_EQ(session.boxes.size(), 2u);
+  for (const std::string& box : session.boxes) EXPECT_EQ(box.rfind("[Error] stack overflow", 0), 0u) << box;
+  session.command("x " + std::string(200, '(') + "7" + std::string(200, ')'));
+  EXPECT_NE(session.transcript.find(") = 7\n"), std::string::npos);
+  session.command("x " + std::string(200, '-') + "7");
+  EXPECT_NE(session.transcript.find("-7 = 7\n"), std::string::npos);
+}
 
 // Output redirection copies the command output into the file; a command file that inputs
 // itself stops at the nesting limit with an error rather than running on.

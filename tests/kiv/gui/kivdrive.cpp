@@ -32,8 +32,8 @@
 //                                    its popup with the keys
 //   resize WIDTH HEIGHT              gives the frame that outer size, as dragging its border does
 //   maximize | restore               the frame's caption buttons
-//   layout                           where the tool bar, the MDI client and the status bar lie
-//                                    in the frame's client area
+//   layout                           where the tool bar, the project panel, the MDI client and
+//                                    the status bar lie in the frame's client area
 //   statusparts                      the status bar's parts: whether their edges are those of
 //                                    the frame's width, and each part's text
 //   colour CLASS TITLE RRGGBB [LEFT RIGHT [TOP BOTTOM]]  whether the window (TITLE "-": any;
@@ -962,12 +962,18 @@ struct Driver {
       RECT mdi = inframe(child("MDIClient"));
       RECT t = tool ? inframe(tool) : RECT{0, 0, area.right, 0};
       RECT b = status ? inframe(status) : RECT{0, area.bottom, area.right, area.bottom};
+      HWND panel = findchild("PHOSTWIN", {});
+      if (panel && !IsWindowVisible(panel)) panel = nullptr;
+      RECT p = panel ? inframe(panel) : RECT{};
       auto yes = [](bool on) { return on ? "yes" : "no"; };
       std::cout << "[layout] tool bar at the top, whole width: "
                 << yes(tool && IsWindowVisible(tool) && t.top == 0 && t.left == 0 && t.right == area.right) << "\n"
                 << "[layout] MDI client from the tool bar to the status bar: "
                 << yes(mdi.top == t.bottom && std::abs(mdi.bottom - b.top) <= 1) << "\n"
-                << "[layout] MDI client whole width: " << yes(mdi.left == 0 && mdi.right == area.right) << "\n"
+                << "[layout] MDI client from the project panel (or the left edge) to the right edge: "
+                << yes(mdi.left == (panel ? p.right : 0) && mdi.right == area.right) << "\n"
+                << "[layout] project panel at the left, from the tool bar to the status bar: "
+                << (panel ? yes(p.left == 0 && p.top == t.bottom && std::abs(p.bottom - b.top) <= 1) : "none") << "\n"
                 << "[layout] status bar at the bottom, whole width: "
                 << yes(status && IsWindowVisible(status) && b.bottom == area.bottom && b.right == area.right) << "\n";
     } else if (verb == "statusparts") {

@@ -15,3 +15,4 @@ after 12
 == err
 #error cp05 t.c:8 bad #endasm directive
 #error cp05 t.c:11 bad #asm directive
+#error cp05 t.c:14 missing #endasm directive

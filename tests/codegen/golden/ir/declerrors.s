@@ -11,11 +11,11 @@ _badbit:	equ	17:0
 	xdef	_badbit
 	end
 ; ---- status 1
-#error cg05:0	unknown space: u1
-#error cg05:0	unknown space: u2
-#error cg05:0	unknown space: u3
-#error cg05:0	unknown space: u4
-#error cg05:0	unknown space: u5
-#error cg05:0	unknown space: u6
-#error cg05:0	unknown space: u7
-#error cg05:0	unknown space: u8
+#error cg05 unit.ir:0	unknown space: u1
+#error cg05 unit.ir:0	unknown space: u2
+#error cg05 unit.ir:0	unknown space: u3
+#error cg05 unit.ir:0	unknown space: u4
+#error cg05 unit.ir:0	unknown space: u5
+#error cg05 unit.ir:0	unknown space: u6
+#error cg05 unit.ir:0	unknown space: u7
+#error cg05 unit.ir:0	unknown space: u8

@@ -34,27 +34,27 @@ _a:
 	xdef	_a
 	end
 ; ---- status 1
-#error cg05:0	unknown space: m1
-#error cg05:0	unknown space: m2
-#error cg05:0	unknown space: m3
-#error cg05:0	unknown space: m4
-#error cg05:0	unknown space: m5
-#error cg05:0	unknown space: m6
-#error cg05:0	unknown space: m7
-#error cg05:0	unknown space: m8
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
-#error cg05:0	!unknown space modifier
+#error cg05 unit.ir:0	unknown space: m1
+#error cg05 unit.ir:0	unknown space: m2
+#error cg05 unit.ir:0	unknown space: m3
+#error cg05 unit.ir:0	unknown space: m4
+#error cg05 unit.ir:0	unknown space: m5
+#error cg05 unit.ir:0	unknown space: m6
+#error cg05 unit.ir:0	unknown space: m7
+#error cg05 unit.ir:0	unknown space: m8
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier
+#error cg05 unit.ir:0	!unknown space modifier

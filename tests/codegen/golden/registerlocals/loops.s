@@ -51,9 +51,9 @@ L3:
 	inc	_count.L-OFFSX
 	bra	L7
 FL:
-OFFSA:	set	3
-OFFSX:	set	4
-	.dcall	"4,0,_main.L"
+OFFSA:	set	1
+OFFSX:	set	2
+	.dcall	"2,0,_main.L"
 	xref.b	_main.L
 	switch	.text
 _main:
@@ -68,24 +68,8 @@ L31:
 	ldx	#3
 	jsr	c_imul
 	.dcall	"_main:c_imul"
-	sta	_main.L-1
-	lda	c_reg
-	sta	_main.L-2
-	lda	_main.L-OFFSX
-	clrx
-	add	#low(_tab)
-	sta	c_reg+1
-	txa
-	adc	#high(_tab)
-	tax
-	lda	c_reg+1
-	stx	c_h
-	tax
-	lda	_main.L-2
-	sta	c_reg
-	lda	_main.L-1
-	jsr	c_putb
-	.dcall	"_main:c_putb"
+	ldx	_main.L-OFFSX
+	sta	_tab,x
 	inc	_main.L-OFFSX
 	lda	_main.L-OFFSX
 	cmp	#8
@@ -93,19 +77,9 @@ L31:
 	clr	_main.L-OFFSA
 	clr	_main.L-OFFSX
 L12:
-	lda	_main.L-OFFSX
-	clrx
-	add	#low(_tab)
-	sta	c_reg+1
-	txa
-	adc	#high(_tab)
-	tax
-	lda	c_reg+1
-	stx	c_h
-	tax
-	jsr	c_getb
-	.dcall	"_main:c_getb"
-	add	_main.L-OFFSA
+	ldx	_main.L-OFFSX
+	lda	_main.L-OFFSA
+	add	_tab,x
 	sta	_main.L-OFFSA
 	inc	_main.L-OFFSX
 	lda	_main.L-OFFSX
@@ -178,8 +152,6 @@ _tab:
 	xdef	_tab
 	xref.b	c_reg
 	xref.b	c_h
-	xref	c_getb
-	xref	c_putb
 	xref	c_imul
 	xref.b	_count.L
 	xref.b	_twice.L

@@ -31,7 +31,7 @@ L7:
 	dc.l	L71
 L12:
 	dc.b	"p",0
-	dc.b	14
+	dc.b	15
 L32:
 	dc.l	0
 L72:

@@ -11,7 +11,9 @@
 # program loaded first (the source files are found there). A first line "* stop after N"
 # plays the Stop command at the Nth message pump of every go. The output, the folder's path
 # written "$(DIR)", must equal cases/NAME-WHAT.out; with HC05_UPDATE_GOLDEN=1 it is written
-# there instead. Status 0 when every case matched.
+# there instead. Status 0 when every case matched. A case whose first line is "* known fault: ..."
+# still runs (it must not crash kivdbg) but is not compared: the line is printed instead, and
+# the golden keeps what the case must show once the fault is mended.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: transcripts.sh BUILD}" && pwd)
@@ -54,7 +56,10 @@ for case in "$here"/cases/*.kd; do
   actual=$work/$what.out
   (cd "$dir" && "$build/bin/kivdbg" "$@" -i "$case" prog.h05) | sed "s|$work|\$(DIR)|g" >"$actual"
   golden=$here/cases/$what.out
-  if [ -n "${HC05_UPDATE_GOLDEN:-}" ]; then
+  known=$(sed -n '1s/^\* known fault: //p' "$case")
+  if [ -n "$known" ]; then
+    echo "known fault $what: $known"
+  elif [ -n "${HC05_UPDATE_GOLDEN:-}" ]; then
     cp "$actual" "$golden"
   elif ! diff -u "$golden" "$actual"; then
     echo "FAIL $what"

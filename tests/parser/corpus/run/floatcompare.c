@@ -1,6 +1,5 @@
 /* The smallest program of a fault the corpus found: a float compared with an integer constant
    (the parser leaves the constant an integer, as it does for 0). */
-/* known fault: cg05 stops with PANIC! GENPUSH */
 float x = 2;
 int main(void) {
   if (x <= 1) return 1;

@@ -1,5 +1,4 @@
 /* Runs floats.c: returns 0, or the number of the first check that failed. */
-/* known fault: cg05 stops with PANIC! GENPUSH on a float compared with an integer constant (floatcompare.c) */
 #include "../floats.c"
 int main(void) {
   if (mean() != 1.8125) return 1;

@@ -1,5 +1,4 @@
 /* The smallest program of a fault the corpus found: a record copied through a pointer. */
-/* known fault: cg05 stops with PANIC! VOID */
 struct point { int x, y; } p = {3, 4}, *q = &p;
 int main(void) {
   struct point c;

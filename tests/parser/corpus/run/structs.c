@@ -1,5 +1,4 @@
 /* Runs structs.c: returns 0, or the number of the first check that failed. */
-/* known fault: cg05 stops with PANIC! VOID on a record copied through a pointer (recordcopy.c) */
 #include "../structs.c"
 int main(void) {
   boxes[0].hi.x = 2;

@@ -1,0 +1,101 @@
+// The one way the tools write an output file.
+//
+// An `OutputFile` writes a regular file (or a name that does not exist yet) into a new file
+// beside it and renames that over the target only when `commit` finds every write and the
+// close good, so the target holds either its old contents or the whole new output, never a
+// part. A run that fails (`discard`, or the destructor of an output never committed) or is
+// interrupted removes the new file and leaves the target as it was. An output that is a
+// device (/dev/null, /dev/full, NUL) is written in place and never removed; standard output
+// is one too. Every write is checked and the first failure kept with the system's reason, so
+// that a full device is an error at `commit`, never a short file with status 0.
+//
+// A target is refused when it is a folder or one of the run's inputs (given at `open`, or
+// learnt later with `addinput`, as a C source's headers are): the input is then never
+// replaced. The interrupt handler that `removeoninterrupt` installs removes the new files of
+// every output still open (their names kept in a fixed registry the handler reads without
+// allocating) and ends the process with status 2.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace support {
+
+class OutputFile {
+ public:
+  // Why an output failed.
+  enum class Failure { none, input, folder, create, write };
+
+  OutputFile() = default;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Opens `target`: text mode translates line ends where the host does. False, with
+  // `failure`, when the target is refused or cannot be made.
+  bool open(const std::string& target, bool binary, const std::vector<std::string>& inputs = {});
+  // Writes to standard output (checked; never removed).
+  void openstdout();
+  bool isopen() const { return file_ != nullptr; }
+
+  // A file the run reads: the target must not be it (checked again by `commit`).
+  void addinput(const std::string& path);
+  // True when the target is the file `path` (both existing).
+  bool is(const std::string& path) const;
+
+  void write(std::string_view bytes);
+  void put(char c) { write(std::string_view(&c, 1)); }
+  void print(const char* format, ...)
+#if defined(__GNUC__)
+      __attribute__((format(printf, 2, 3)))
+#endif
+      ;
+  // True once a write failed (later writes are dropped).
+  bool failed() const { return failure_ != Failure::none; }
+
+  // Flushes and closes; the new file takes the target's place. False, with `failure`, when a
+  // write, the flush, the close or the rename failed or the target is an input: the new file
+  // is then removed and the target left as it was.
+  bool commit();
+  // Drops the output: the new file is removed, the target left as it was (an interrupted or
+  // refused run).
+  void discard();
+  // Drops the output of a run that failed: the new file is removed and so is an old target
+  // (unless it is an input or a device), so that it never passes for the output of this run.
+  void abandon();
+
+  const std::string& target() const { return target_; }
+  Failure failure() const { return failure_; }
+  // The system's reason for a failed create or write ("No space left on device"), or the
+  // input that the target is.
+  const std::string& reason() const { return reason_; }
+
+ private:
+  void fail(Failure failure, int error);
+  void release();
+
+  std::FILE* file_ = nullptr;
+  bool owned_ = false;      // closed by us (not standard output)
+  std::string target_;      // as given
+  std::string path_;        // where the bytes go: the new file, or the device itself
+  std::string final_;       // what the new file is renamed to (symbolic links followed)
+  int slot_ = -1;           // interrupt registry
+  std::vector<std::string> inputs_;
+  Failure failure_ = Failure::none;
+  std::string reason_;
+};
+
+// Removes an old output that a failed run must not leave behind: only a regular file (a
+// device stays).
+void removeoldoutput(const std::string& path);
+
+// The interrupt signal removes the new files of the outputs still open and ends the process
+// with status 2.
+void removeoninterrupt();
+// What the handler of `removeoninterrupt` does before it ends the process: tools with an
+// interrupt handler of their own call it there.
+void removeopenoutputs();
+
+}  // namespace support

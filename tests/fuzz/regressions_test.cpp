@@ -1,0 +1,63 @@
+// The inputs the fuzz targets once found faults with (crashes/), run as the targets run them
+// (fuzzrun.cpp): each must end, with a status where the tool has one. The assembler's,
+// the object reader's and the preprocessor's inputs run in their own tools' tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/process.h"
+#include "tests/common/golden.h"
+#include "tests/fuzz/fuzzrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> inputs(const std::string& extension) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(HC05_TEST_DATA "/crashes"))
+    if (entry.path().extension() == extension) found.push_back(entry.path().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(Regressions, IntermediateFilesIntoCg05) {
+  testing_support::TempDir dir;
+  for (const std::string& input : inputs(".ir")) {
+    int status = fuzzrun::cg05input(testing_support::readfile(input), dir.path());
+    EXPECT_TRUE(status == 0 || status == 1) << input;
+  }
+}
+
+TEST(Regressions, AssemblyIntoCo05) {
+  testing_support::TempDir dir;
+  for (const std::string& input : inputs(".co05")) {
+    int status = fuzzrun::co05input(testing_support::readfile(input), dir.path());
+    EXPECT_TRUE(status == 0 || status == 1) << input;
+  }
+}
+
+TEST(Regressions, ProgramFilesIntoTheLoader) {
+  testing_support::TempDir dir;
+  for (const std::string& input : inputs(".load")) fuzzrun::kivload(testing_support::readfile(input), dir.path());
+}
+
+// The command lines run over the C-style program of the debugger's tests, made here, in a
+// folder of their own (they write and remove files by name).
+TEST(Regressions, CommandLinesIntoTheDebugger) {
+  testing_support::TempDir dir;
+  fs::path home = fs::current_path();
+  fs::current_path(dir.path());
+  fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.s", "cprog.s");
+  fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.c", "cprog.c");
+  auto run = [](const std::string& program, const std::string& arguments) {
+    return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
+  };
+  ASSERT_EQ(run(CA05_PROGRAM, "-o cprog.o cprog.s"), 0);
+  ASSERT_EQ(run(LD05_PROGRAM, "-b .vect=0x3ffe -o fuzzprog.h05 cprog.o"), 0);
+  for (const std::string& input : inputs(".kd")) fuzzrun::kivcommands(testing_support::readfile(input), "fuzzprog.h05");
+  fs::current_path(home);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The one output file of the tools: what each way of ending a run leaves in the target's
+// folder, for a target that exists and one that does not, and what is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "support/outputfile.h"
+#include "support/process.h"
+#include "tests/common/golden.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using support::OutputFile;
+using Failure = OutputFile::Failure;
+
+// The names in a folder, so that a test sees a new file left behind.
+std::vector<std::string> names(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) found.push_back(entry.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+struct Case {
+  const char* name;
+  bool exists;                                   // the target holds "old" before the run
+  std::function<bool(OutputFile&, const std::string& dir)> run;  // what the run does; its result
+  bool result;
+  Failure failure;
+  const char* after;                             // the target's contents after (null: missing)
+};
+
+// The target is dir/out.txt; dir/in.txt is an input of the run.
+const Case kCases[] = {
+    {"committed over an old file", true,
+     [](OutputFile& o, const std::string& d) {
+       if (!o.open(d + "/out.txt", false)) return false;
+       o.write("new\n");
+       // Until the commit the old contents stand.
+       if (testing_support::readfile(d + "/out.txt") != "old") return false;
+       return o.commit();
+     },
+     true, Failure::none, "new\n"},
+    {"committed as a new file", false,
+     [](OutputFile& o, const std::string& d) {
+       if (!o.open(d + "/out.txt", true)) return false;
+       o.print("%s %d", "n", 5);
+       return o.commit();
+     },
+     true, Failure::none, "n 5"},
+    {"discarded", true,
+     [](OutputFile& o, const std::string& d) {
+       if (!o.open(d + "/out.txt", false)) return false;
+       o.write("part");
+       o.discard();
+       return true;
+     },
+     true, Failure::none, "old"},
+    {"discarded, never existed", false,
+     [](OutputFile& o, const std::string& d) {
+       if (!o.open(d + "/out.txt", false)) return false;
+       o.write("part");
+       o.discard();
+       return true;
+     },
+     true, Failure::none, nullptr},
+    {"abandoned by a run that failed", true,
+     [](OutputFile& o, const std::string& d) {
+       if (!o.open(d + "/out.txt", false)) return false;
+       o.write("part");
+       o.abandon();
+       return true;
+     },
+     true, Failure::none, nullptr},
+    {"abandoned, the input", true,
+     [](OutputFile& o, const std::string& d) {
+       bool opened = o.open(d + "/out.txt", false, {d + "/out.txt"});
+       o.abandon();
+       return opened;
+     },
+     false, Failure::input, "old"},
+    {"left by a run that stopped", true,
+     [](OutputFile&, const std::string& d) {
+       OutputFile never;
+       if (!never.open(d + "/out.txt", false)) return false;
+       never.write("part");
+       return true;  // never committed: its destructor drops it
+     },
+     true, Failure::none, "old"},
+    {"the input, named at open", true,
+     [](OutputFile& o, const std::string& d) { return o.open(d + "/./out.txt", false, {d + "/in.txt", d + "/out.txt"}); },
+     false, Failure::input, "old"},
+    {"an input learnt during the run", true,
+     [](OutputFile& o, const std::string& d) {
+       if (!o.open(d + "/out.txt", false, {d + "/in.txt"})) return false;
+       o.write("new");
+       o.addinput(d + "/out.txt");
+       return o.commit();
+     },
+     false, Failure::input, "old"},
+    {"a folder", false,
+     [](OutputFile& o, const std::string& d) {
+       std::filesystem::create_directory(d + "/out.txt");
+       return o.open(d + "/out.txt", false);
+     },
+     false, Failure::folder, ""},
+    {"in a folder that does not exist", false,
+     [](OutputFile& o, const std::string& d) { return o.open(d + "/none/out.txt", false); }, false, Failure::create,
+     nullptr},
+#ifndef _WIN32
+    {"a device", true,
+     [](OutputFile& o, const std::string&) {
+       if (!o.open("/dev/null", false, {"/dev/null"})) return false;
+       o.write("anything");
+       return o.commit();
+     },
+     true, Failure::none, "old"},
+    {"a full device", true,
+     [](OutputFile& o, const std::string&) {
+       if (!o.open("/dev/full", false)) return false;
+       for (int i = 0; i < 1000; ++i) o.write("more than a buffer of text\n");
+       return o.commit();
+     },
+     false, Failure::write, "old"},
+    {"a full device, one short write", true,
+     [](OutputFile& o, const std::string&) {
+       if (!o.open("/dev/full", false)) return false;
+       o.write("x");
+       return o.commit();
+     },
+     false, Failure::write, "old"},
+    {"a symbolic link", true,
+     [](OutputFile& o, const std::string& d) {
+       std::filesystem::create_symlink("out.txt", d + "/link.txt");
+       if (!o.open(d + "/link.txt", false)) return false;
+       o.write("through");
+       return o.commit() && std::filesystem::is_symlink(d + "/link.txt");
+     },
+     true, Failure::none, "through"},
+    // A link into /proc names an open descriptor (as /dev/stdout does): written through, and
+    // neither the link nor what it leads to is ever replaced or removed.
+    {"a link to a descriptor", true,
+     [](OutputFile& o, const std::string& d) {
+       std::FILE* held = std::fopen((d + "/held.txt").c_str(), "w");
+       std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(fileno(held)), d + "/link.txt");
+       bool opened = o.open(d + "/link.txt", false);
+       o.write("through");
+       o.abandon();
+       std::fclose(held);
+       std::filesystem::remove(d + "/held.txt");
+       return opened && std::filesystem::is_symlink(d + "/link.txt");
+     },
+     true, Failure::none, "old"},
+#endif
+};
+
+class OutputFileCase : public testing::TestWithParam<Case> {};
+
+TEST_P(OutputFileCase, LeavesTheTargetWholeAndNoNewFile) {
+  const Case& c = GetParam();
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("in.txt"), "input");
+  if (c.exists) testing_support::writefile(dir.file("out.txt"), "old");
+  std::vector<std::string> before = names(dir.path());
+  bool result;
+  Failure failure;
+  {
+    OutputFile out;
+    result = c.run(out, dir.path());
+    failure = out.failure();
+    if (failure == Failure::write) {
+      EXPECT_EQ(out.reason(), std::strerror(ENOSPC));
+    }
+  }
+  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(failure, c.failure);
+  std::string target = dir.file("out.txt");
+  if (!c.after) {
+    EXPECT_EQ(support::pathkind(target), support::PathKind::missing);
+  } else if (support::pathkind(target) == support::PathKind::file) {
+    EXPECT_EQ(testing_support::readtext(target), c.after);  // a text file: CR LF on Windows
+  }
+  EXPECT_EQ(testing_support::readfile(dir.file("in.txt")), "input");
+  // Nothing beside the files the case made itself.
+  std::vector<std::string> after = names(dir.path());
+  std::erase_if(after, [&](const std::string& n) {
+    return n == "out.txt" || n == "link.txt" || std::find(before.begin(), before.end(), n) != before.end();
+  });
+  EXPECT_EQ(after, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OutputFileCase, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+TEST(OutputFile, StandardOutputIsNeverRemoved) {
+  OutputFile out;
+  out.openstdout();
+  EXPECT_TRUE(out.isopen());
+  EXPECT_TRUE(out.commit());
+  EXPECT_FALSE(out.isopen());
+}
+
+#ifndef _WIN32
+// An interrupt in the middle of a run: status 2, the old target whole, no new file left.
+TEST(OutputFile, InterruptRemovesTheNewFiles) {
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("out.txt"), "old");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    support::removeoninterrupt();
+    OutputFile first, second;
+    if (!first.open(dir.file("out.txt"), false) || !second.open(dir.file("new.txt"), true)) _exit(3);
+    first.write("partial");
+    second.write("partial");
+    std::raise(SIGINT);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(testing_support::readfile(dir.file("out.txt")), "old");
+  EXPECT_EQ(names(dir.path()), std::vector<std::string>{"out.txt"});
+}
+
+// A target that this process may not write is refused before anything is made.
+TEST(OutputFile, ReadOnlyTargetIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("out.txt"), "old");
+  std::filesystem::permissions(dir.file("out.txt"), std::filesystem::perms::owner_read);
+  OutputFile out;
+  EXPECT_FALSE(out.open(dir.file("out.txt"), false));
+  EXPECT_EQ(out.failure(), Failure::create);
+  std::filesystem::permissions(dir.file("out.txt"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(names(dir.path()), std::vector<std::string>{"out.txt"});
+}
+#endif
+
+}  // namespace
