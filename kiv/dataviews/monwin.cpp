@@ -106,11 +106,20 @@ Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
     }
     return e;
   }
+  // A popup's command may be capturing into the same buffer when its refresh comes here: its
+  // text is put back afterwards, or the popup would read the monitor's value instead.
   shell::CaptureBuffer& buffer = s.capture.number(1);
+  bool nested = buffer.active();
+  std::string outer = nested ? std::string(buffer.text()) : std::string();
   buffer.start();
   d.putresult(*r, m.format);
   std::string value(buffer.text());
-  buffer.stop();
+  if (nested) {
+    buffer.rewind();
+    buffer.append(outer);
+  } else {
+    buffer.stop();
+  }
   while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
   e.text = m.expression + " = " + value;
   return e;
