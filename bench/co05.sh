@@ -2,7 +2,8 @@
 # Optimizer benchmark: a generated assembly file of at least 100,000 lines in the code
 # generator's output shapes, and the same at twice and four times its size, through co05;
 # prints the best of three times of each and the time per 100,000 lines, which stays flat
-# when the optimizer's time grows linearly with its input.
+# when the optimizer's time grows linearly with its input. Then the same for one function
+# of 25,000 to 100,000 lines: a long unit must stay linear as well.
 # Usage: bench/co05.sh [build-folder]   (default: build; a Release build gives fair figures)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,14 +29,19 @@ print("%.4f" % min(times))
 PY
 }
 
-base=""
-for factor in 1 2 4; do
-  python3 "$here/co05/gen.py" $((100000 * factor)) "$out/in$factor.s"
-  n=$(wc -l < "$out/in$factor.s")
-  t=$(best "$out/in$factor.s")
-  if [ -z "$base" ]; then
-    base=$t
-    "$co05" -v -o "$out/opt.s" "$out/in$factor.s"  # the statistics line of the first size
-  fi
-  python3 -c "print('%dx: %7d lines  %.3f s  %.3f s per 100,000 lines  ratio to 1x %.2f' % ($factor, $n, $t, $t * 100000 / $n, $t / $base))"
-done
+# series LABEL LINES [gen.py option]: the 1x, 2x and 4x files of a shape, timed
+series() {
+  base=""
+  for factor in 1 2 4; do
+    python3 "$here/co05/gen.py" $3 $(($2 * factor)) "$out/in$factor.s"
+    n=$(wc -l < "$out/in$factor.s")
+    t=$(best "$out/in$factor.s")
+    if [ -z "$base" ]; then
+      base=$t
+      "$co05" -v -o "$out/opt.s" "$out/in$factor.s"  # the statistics line of the first size
+    fi
+    python3 -c "print('%s %dx: %7d lines  %.3f s  %.3f s per 100,000 lines  ratio to 1x %.2f' % ('$1', $factor, $n, $t, $t * 100000 / $n, $t / $base))"
+  done
+}
+series units 100000
+series "one function" 25000 --one-unit

@@ -110,6 +110,7 @@ void readtable(OptContext& ctx) {
 
 void clearunit(OptContext& ctx) {
   ctx.head = ctx.tail = ctx.firstlabel = nullptr;
+  for (auto& labels : ctx.marked) labels.clear();
   ctx.pool.clear();
 }
 
@@ -150,6 +151,7 @@ int readunit(OptContext& ctx) {
         lastlabel->nextlabel = line;
       else
         ctx.firstlabel = line;
+      line->prevlabel = lastlabel;
       lastlabel = line;
     }
     if ((line->kind & kText) && ++ctx.textlines == 3) {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "optimizer/tables.h"
 #include "support/outputfile.h"
 
 namespace co05 {
@@ -41,26 +42,12 @@ enum LineKind : std::uint16_t {
   kMark2 = 0x0002,         // label visited by the liveness walk
 };
 
-// Registers and flags (`used`, and the low bits of `set`), the hint bit of `used`, and the
-// effect bits of `set`.
-enum RegBits : std::uint16_t {
-  rA = 0x0001, rX = 0x0002, rSP = 0x0004, rPC = 0x0008,
-  fC = 0x0010, fN = 0x0020, fZ = 0x0040, fH = 0x0080, fI = 0x0100,
-  kFlags = 0x01F0,
-  kHint = 0x0400,     // in `used`: a hint line (noa, nox, cli, sei)
-  eStoreCh = 0x0200,  // store into the runtime cell c_h
-  eEnd = 0x0800,      // end of flow: a return, or a jump out of the unit
-  eBranch = 0x1000,   // branch or jump to a label
-  eLoad = 0x2000,
-  eRmw = 0x4000,      // read-modify-write of memory
-  eStore = 0x8000,
-};
-
 struct Line {
   Line* next = nullptr;
   Line* prev = nullptr;
   Line* link = nullptr;       // a branch: the label line it jumps to
   Line* nextlabel = nullptr;  // a label: the next label of the unit's label list
+  Line* prevlabel = nullptr;  // and the one before it, so that a label leaves the list at once
   std::vector<Line*> refs;    // a label: the branches and table lines that refer to it
   std::uint16_t kind = 0;
   std::uint16_t used = 0;
@@ -121,7 +108,9 @@ struct OptContext {
   std::vector<std::unique_ptr<Line>> pool;  // owns every line of the unit
   int retry = 0;  // 0 at the start, 1 when a retry-phase rule was asked too early, -1 retrying
   const char* ruleid = nullptr;
-  std::uint16_t pendingmarks = 0;  // the mark kinds set since they were last cleared
+  // The labels that carry each visit mark (kMark1, kMark2), so that clearing the marks costs
+  // what the walk visited rather than every label of the unit.
+  std::array<std::vector<Line*>, 2> marked;
   bool loopguard = false;
   // The backward walk without the pending stack: the line it returned last, and its number,
   // which a walk that goes on from that line keeps (flow.cpp).

@@ -10,16 +10,21 @@
 
 namespace co05 {
 
+namespace {
+std::vector<Line*>& markedby(OptContext& ctx, std::uint16_t bit) { return ctx.marked[bit == kMark1 ? 0 : 1]; }
+}  // namespace
+
 void setmark(OptContext& ctx, Line* label, std::uint16_t bit) {
+  if (!(label->kind & bit)) markedby(ctx, bit).push_back(label);
   label->kind |= bit;
-  ctx.pendingmarks |= bit;
 }
 
 void clearmarks(OptContext& ctx, std::uint16_t bits) {
-  if (!(ctx.pendingmarks & bits)) return;
-  for (Line* label = ctx.firstlabel; label; label = label->nextlabel)
-    label->kind &= static_cast<std::uint16_t>(~bits);
-  ctx.pendingmarks &= static_cast<std::uint16_t>(~bits);
+  for (std::uint16_t bit : {kMark1, kMark2}) {
+    if (!(bits & bit)) continue;
+    for (Line* label : markedby(ctx, bit)) label->kind &= static_cast<std::uint16_t>(~bit);
+    markedby(ctx, bit).clear();
+  }
 }
 
 Line* previnsn(Line* line) {
@@ -194,6 +199,8 @@ Line* newlclabel(OptContext& ctx, Line* before, int count) {
     label->nextlabel = ctx.firstlabel;
     ctx.firstlabel = label;
   }
+  label->prevlabel = after;
+  if (label->nextlabel) label->nextlabel->prevlabel = label;
   return label;
 }
 

@@ -31,12 +31,12 @@ Line* makeline(OptContext& ctx) {
 }
 
 void unlinklabel(OptContext& ctx, Line* label) {
-  for (Line** at = &ctx.firstlabel; *at; at = &(*at)->nextlabel)
-    if (*at == label) {
-      *at = label->nextlabel;
-      break;
-    }
-  label->nextlabel = nullptr;
+  bool listed = label->prevlabel || ctx.firstlabel == label;
+  if (listed) {
+    (label->prevlabel ? label->prevlabel->nextlabel : ctx.firstlabel) = label->nextlabel;
+    if (label->nextlabel) label->nextlabel->prevlabel = label->prevlabel;
+  }
+  label->nextlabel = label->prevlabel = nullptr;
   label->refs.clear();
 }
 
@@ -274,7 +274,6 @@ void linklabels(OptContext& ctx) {
   }
   int number = 0;
   for (Line* line = ctx.head; line; line = line->next) line->number = ++number;
-  constexpr std::size_t kMaxRefs = 1000;
   for (Line* line = ctx.head; line; line = line->next) {
     Line* label = nullptr;
     if (isinsn(line) && (line->set & eBranch)) {
@@ -289,7 +288,6 @@ void linklabels(OptContext& ctx) {
     } else {
       continue;
     }
-    if (label->refs.size() >= kMaxRefs) continue;
     if (isinsn(line)) line->link = label;
     label->refs.push_back(line);
   }

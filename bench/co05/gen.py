@@ -2,11 +2,17 @@
 """Writes a generated assembly file in the code generator's output shapes: a banner, units
 between FL: markers (loads and stores of page-zero and far cells, compares and branches,
 loops, runtime calls, switch-like jumps, volatile lines marked VL:), and the end lines.
-Usage: gen.py LINES OUTPUT"""
+With --one-unit, a single function holds all the blocks: the shape of a long generated
+function, where a walk over every label of the unit per rule would grow with its square.
+Usage: gen.py [--one-unit] LINES OUTPUT"""
 import random
 import sys
 
-lines_wanted = int(sys.argv[1])
+args = sys.argv[1:]
+one_unit = args[:1] == ["--one-unit"]
+if one_unit:
+    args = args[1:]
+lines_wanted = int(args[0])
 rng = random.Random(5)
 out = ["; C Compiler for MC68HC05 (Norvel Software)", "; Parser V4.3.2 - 29 Apr 2010",
        "; Generator V4.3.2 - 29 Apr 2010", "\tinclude\t\"macro.h05\"", "\tswitch\t.bsct"]
@@ -26,7 +32,10 @@ def newlabel():
 while len(out) < lines_wanted:
     unit += 1
     out += ["_f%d:" % unit, "FL:"]
-    for block in range(rng.randint(4, 12)):
+    blocks = 1 << 30 if one_unit else rng.randint(4, 12)
+    for block in range(blocks):
+        if len(out) >= lines_wanted:
+            break
         a, b = "_z%d" % rng.randrange(64), "_z%d" % rng.randrange(64)
         kind = rng.randrange(8)
         if kind == 0:
@@ -51,5 +60,5 @@ while len(out) < lines_wanted:
                     "\tsta\t%s" % b]
     out += ["L2:", "\trts", "FL:"]
 out += ["\txref.b\tc_h", "\txref\tc_getw", "\tend"]
-with open(sys.argv[2], "w") as f:
+with open(args[1], "w") as f:
     f.write("\n".join(out) + "\n")

@@ -278,9 +278,15 @@ void interruptlisting(const testing_support::TempDir& dir, const std::string& fo
   std::string ca05 = (fs::path(support::selfpath()).parent_path() / "ca05").string();
   std::string command = "cd '" + dir.path() + "' && (" + ca05 + " -b -l '" + source + "' & echo $! > pid; wait $!; echo $? > rc) &";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  auto waitfor = [&](const std::string& name) {
-    for (int i = 0; i < 1200 && !fs::exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return fs::exists(name);
+  // A file the shell writes holds its whole line once it ends with a newline: a test of its
+  // existence alone could read it half-written.
+  auto waitline = [&](const std::string& name) {
+    auto whole = [&] {
+      std::string text = fs::exists(name) ? testing_support::readfile(name) : std::string();
+      return !text.empty() && text.back() == '\n';
+    };
+    for (int i = 0; i < 1200 && !whole(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return whole();
   };
   // The listing is written beside its name until it is complete.
   auto writing = [&] {
@@ -291,11 +297,9 @@ void interruptlisting(const testing_support::TempDir& dir, const std::string& fo
   // The listing is open from the second pass on; interrupt while it is being written.
   for (int i = 0; i < 1200 && !writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(writing());
-  ASSERT_TRUE(waitfor(dir.file("pid")));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitline(dir.file("pid")));
   ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
-  ASSERT_TRUE(waitfor(dir.file("rc")));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitline(dir.file("rc")));
   EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n");
   // Nothing but the source: neither the listing and the object nor what was being written.
   std::vector<std::string> left;

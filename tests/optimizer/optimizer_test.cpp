@@ -141,6 +141,19 @@ TEST(Flow, SeventeenReferencesStopTheBackwardSearch) {
   }
 }
 
+// A label keeps every reference, however many: a long function's 1,200 conditional branches
+// to one label (C's gotos to one place) are no "bad branch label", and the jump after them is
+// still one within the unit: it goes as a jump to the next line, and A stays live at the label.
+TEST(Flow, LabelsKeepEveryReference) {
+  TempDir dir;
+  std::string body;
+  for (int i = 0; i < 1200; ++i) body += "\tlda\t_m\n\tcmp\t#" + std::to_string(i % 200) + "\n\tbeq\tL1\n";
+  body += "\tlda\t_k\n\tjbr\tL1\n\tclra\nL1:\n\tsta\t_a\n\trts\n";
+  auto run = co05({withfile(dir, unit(body))});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\tlda\t_k\nL1:\n\tsta\t_a\n"), std::string::npos) << run.out.substr(run.out.size() - 200);
+}
+
 TEST(Frame, NoFilePrintsUsageAndFails) {
   for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"-c"}}) {
     auto run = co05(args);

@@ -6,6 +6,7 @@
 //                                    its process becomes the program under test
 //   waitchild SECONDS CLASS [TITLE]  a window of the program's frame, at any depth
 //   waittext SECONDS CLASS TEXT      until that window's text holds TEXT
+//   waitend SECONDS CLASS TEXT       until that window's text ends with TEXT (a prompt shown)
 //   waitstatus SECONDS TEXT          until the status bar's first part holds TEXT
 //   waitfile SECONDS NAME TEXT       until the file NAME (in the current folder) holds TEXT
 //   list                             the program's windows: class, title, rectangle, visible
@@ -322,9 +323,14 @@ struct Driver {
     return nullptr;
   }
 
+  // A box caught while it is made or destroyed (caption or controls not there yet, or gone)
+  // is looked at again before it counts: only a box that stays up is unexpected.
   void checkboxes() {
     if (!pid) return;
-    if (HWND box = dialogbox("")) {
+    HWND box = dialogbox("");
+    if (!box) return;
+    Sleep(750);
+    if (dialogbox("") == box && IsWindow(box)) {
       std::string texts;
       for (HWND c : descendants(box)) texts += " [" + textof(c) + "]";
       fail("unexpected dialog box \"" + textof(box) + "\":" + texts);
@@ -590,6 +596,13 @@ struct Driver {
       in >> seconds >> cls;
       std::string title = rest();
       until(seconds, [&] { return findchild(cls, title) != nullptr; }, "child " + cls + " " + title);
+    } else if (verb == "waitend") {
+      double seconds;
+      std::string cls;
+      in >> seconds >> cls;
+      std::string text = rest();
+      until(seconds, [&] { HWND w = findchild(cls, {}); return w && textof(w).ends_with(text); },
+            "\"" + text + "\" at the end of " + cls);
     } else if (verb == "waittext") {
       double seconds;
       std::string cls;
