@@ -86,9 +86,9 @@ constexpr const char* kRequestNames[] = {
     "refreshafterstop", "toggledisassembly", "registerswindow", "stackwindow",
     "selectstackframe", "commandwindow",     "maximize",        "minimize",
     "closemain",        "closewindows",      "projecttrees",    "memoryupdate",
-    "loadcallbacks",    "resetcallbacks",    "updatecallbacks",
+    "loadcallbacks",    "resetcallbacks",    "updatecallbacks", "sourcepath",
 };
-static_assert(std::size(kRequestNames) == static_cast<std::size_t>(GuiRequest::updatecallbacks) + 1);
+static_assert(std::size(kRequestNames) == static_cast<std::size_t>(GuiRequest::sourcepath) + 1);
 
 }  // namespace
 

@@ -58,6 +58,7 @@ enum class GuiRequest {
   loadcallbacks,      // the extensions' load callbacks: 0 before, 1 after a load
   resetcallbacks,     // the extensions' reset callbacks
   updatecallbacks,    // the extensions' update callbacks after a run
+  sourcepath,         // the source path changed: the views load their files along it
 };
 
 // Windows whose state the core reads.

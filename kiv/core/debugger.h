@@ -396,6 +396,7 @@ class Debugger {
   const char* cmdcmdwin(const char* p, int);
   const char* cmddisa(const char* p, int);
   const char* cmdpath(const char* p, int);
+  void setsourcepath(std::string_view text);
   const char* cmdrecord(const char* p, int);
   const char* cmdmove(const char* p, int);
   const char* cmdmaximize(const char* p, int);
@@ -435,6 +436,9 @@ class Debugger {
   std::optional<std::uint32_t> loadraw(std::FILE* file, std::uint16_t start);
   bool findentry(const std::optional<std::string>& entry);
   void resetframes();
+  // After the PC was changed by hand (the registers window, an assignment to the register):
+  // the position state follows the new PC, and a function whose code starts there is entered.
+  void pcchanged();
   void resetloader();
   bool loadnamed(const std::string& name, const std::optional<std::string>& entry);
   bool reloadprogram();  // the last program again, its events and monitors kept
@@ -592,6 +596,10 @@ class Debugger {
   std::vector<VarItem> browseritems(int kind, bool showlocation, bool showvalue, int context = 0);
   std::vector<VarItem> expanditem(const VarItem& item, bool showlocation, bool showvalue);
   std::string itemline(const VarItem& item, bool showlocation, bool showvalue, std::string_view format = {});
+  // The line of the Locals and Globals windows: the name, the value, the location.
+  std::string localsline(const VarItem& item, std::string_view format = {});
+  std::string itemlocation(const VarItem& item);
+  std::string itemvaluepart(const VarItem& item, std::string_view format);
   std::string itemvalue(const VarRecord& var, std::uint16_t address, std::string_view format);
 
   // ---- data commands (datacmds.cpp) ----
@@ -607,6 +615,14 @@ class Debugger {
   FileRecord* findfile(std::string_view name);
   FuncRecord* findfunc(std::string_view name, const FileRecord* file);
   RecordIt findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact);
+  // The record of a source line of a file (a line, function start or function end record of
+  // a function whose lines hold it; in a file without named functions the first record of the
+  // line naming the file); none when the file is none or no record matches.
+  const DebugRecord* getlinematch(const FileRecord* file, int line);
+  bool haslinecode(const FileRecord* file, int line) { return getlinematch(file, line) != nullptr; }
+  // The line record after the one at or below an address, none at the end: with it the
+  // addresses of one source line.
+  const DebugRecord* nextlinerec(const DebugRecord* line);
   // The line profile of an instruction run at the address of an index entry, inline: the
   // run loops call it for every instruction.
   static void lineprofile(const AddressEntry& e, std::uint32_t cycles) {

@@ -89,7 +89,8 @@ void parsetext(DebugRecord& r, const std::string& text) {
     named.resize(colon);
   }
   r.text = rest;
-  // numbers = ["+"] line ["." col] ["-" line2 ["." col2]]
+  // numbers = ["+"] line ["." col] (["-" line2 ["." col2]] | ["." col2])
+  // (the code generator writes a statement that ends on its own line as line.col.col2)
   std::string_view s(numbers);
   std::size_t pos = 0;
   std::uint32_t v = 0;
@@ -106,6 +107,8 @@ void parsetext(DebugRecord& r, const std::string& text) {
     ++pos;
     if (decimal(s, pos, linedigits, v)) r.line2 = static_cast<std::uint16_t>(v);
     if (pos < s.size() && s[pos] == '.' && decimal(s, ++pos, linedigits, v)) r.col2 = static_cast<std::uint16_t>(v);
+  } else if (pos < s.size() && s[pos] == '.' && decimal(s, ++pos, linedigits, v)) {
+    r.col2 = static_cast<std::uint16_t>(v);
   }
 }
 

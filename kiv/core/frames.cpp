@@ -16,6 +16,19 @@
 #include "kiv/core/debugger.h"
 
 namespace kiv {
+void Debugger::pcchanged() {
+  std::uint16_t pc = getpc(core);
+  noline = !islineaddr(pc);
+  entryline = nullptr;
+  if (pc < recordat.size())
+    for (RecordIt r = recordat[pc]; r != debugrecs.end() && r->loc == pc; ++r)
+      if (r->kind == rkfuncstart && !r->funcname.empty()) {
+        enterframe(&*r);
+        break;
+      }
+  curframe = frametop();
+}
+
 int Debugger::enterframe(DebugRecord* record, const RecordGroup* stepgroup) {
   if (!record) return 0;
   // The records from this one on at its address: from the index for the record a source

@@ -212,6 +212,30 @@ FuncRecord* Debugger::findfunc(std::string_view name, const FileRecord* file) {
   return nullptr;
 }
 
+const DebugRecord* Debugger::getlinematch(const FileRecord* file, int line) {
+  if (!file || file->funcs.empty()) return nullptr;
+  constexpr std::uint8_t kinds = rkline | rkfuncend | rkfuncstart;
+  if (!file->funcs.front().name.empty()) {
+    for (const FuncRecord& fn : file->funcs) {
+      if (fn.name.empty() || !fn.start || line < static_cast<int>(fn.firstline) || line > static_cast<int>(fn.lastline))
+        continue;
+      for (RecordIt r = iteratorof(fn.start); r != debugrecs.end() && r->func == &fn; ++r)
+        if ((r->kind & kinds) && r->line == line) return &*r;
+    }
+    return nullptr;
+  }
+  for (const DebugRecord& r : debugrecs)
+    if (r.line == line && r.text == file->name) return &r;
+  return nullptr;
+}
+
+const DebugRecord* Debugger::nextlinerec(const DebugRecord* line) {
+  if (!line) return nullptr;
+  for (RecordIt r = std::next(iteratorof(line)); r != debugrecs.end(); ++r)
+    if ((r->kind == rkline || r->kind == rkfuncend || r->kind == rkfuncstart) && r->loc > line->loc) return &*r;
+  return nullptr;
+}
+
 RecordIt Debugger::findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact) {
   for (RecordIt r = from; r != debugrecs.end(); ++r) {
     if (r->text != file || !(r->kind == rkline || r->kind == rkfuncend || r->kind == rkfuncstart)) continue;

@@ -164,26 +164,40 @@ std::vector<D::VarItem> D::expanditem(const VarItem& item, bool showlocation, bo
   return children;
 }
 
+// The location part of an item's line: "     at " and where it lives, or 14 blanks for an
+// item whose record holds its value.
+std::string D::itemlocation(const VarItem& item) {
+  const VarRecord& v = item.var;
+  std::uint8_t kind = itemkind(v.cls, modelflag(curframe));
+  if (kind == 12) return std::string(14, ' ');
+  if (registerheld(kind, v.type)) return std::string("     at ") + (v.type < 16 ? "reg. a" : "reg. x:a") + " ";
+  if (v.type == tcbool)
+    return "     at " + hexdotstr(item.address, static_cast<int>(v.derivs.empty() ? 0 : v.derivs[0] & 31)) + " ";
+  return "     at " + hexstrpad(item.address) + " ";
+}
+
+// The value part: " = " and the value; none for structures, unions and arrays but a
+// character array shown as a string.
+std::string D::itemvaluepart(const VarItem& item, std::string_view format) {
+  const VarRecord& v = item.var;
+  bool hasvalue = !isaggregate(v) || (ischararray(v) && isstringformat(format));
+  return hasvalue ? " = " + itemvalue(v, item.address, format) : std::string();
+}
+
 // location, description and value, each as the window's flags ask.
 std::string D::itemline(const VarItem& item, bool showlocation, bool showvalue, std::string_view format) {
   const VarRecord& v = item.var;
-  bool model = modelflag(curframe);
-  std::uint8_t kind = itemkind(v.cls, model);
-  std::string line;
-  if (showlocation) {
-    if (kind == 12)
-      line += std::string(14, ' ');
-    else if (registerheld(kind, v.type))
-      line += std::string("     at ") + (v.type < 16 ? "reg. a" : "reg. x:a") + " ";
-    else if (v.type == tcbool)
-      line += "     at " + hexdotstr(item.address, static_cast<int>(v.derivs.empty() ? 0 : v.derivs[0] & 31)) + " ";
-    else
-      line += "     at " + hexstrpad(item.address) + " ";
-  }
+  std::string line = showlocation ? itemlocation(item) : std::string();
   line += v.name.empty() ? hexstrpad(item.address) + " " : describeitem(v);
-  bool hasvalue = !isaggregate(v) || (ischararray(v) && isstringformat(format));
-  if (showvalue && hasvalue) line += " = " + itemvalue(v, item.address, format);
+  if (showvalue) line += itemvaluepart(item, format);
   return line;
+}
+
+// The Locals and Globals windows: the raw name, the value, then the location.
+std::string D::localsline(const VarItem& item, std::string_view format) {
+  const VarRecord& v = item.var;
+  std::string line = v.name.empty() ? hexstrpad(item.address) + " " : v.name;
+  return line + itemvaluepart(item, format) + itemlocation(item);
 }
 
 std::string D::itemvalue(const VarRecord& v, std::uint16_t address, std::string_view ownformat) {

@@ -57,6 +57,9 @@ HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title
 // popups' Show Data with the word under the mouse (the assembler form takes a symbol's name
 // only); on Ok the window it asks for. Null when cancelled or not made.
 HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler);
+// The disassembly's Dump: the code from one address to another written as a code dump to a
+// file chosen in the save dialog, which asks for the range too. Refused while the target runs.
+void dumpcode(gui::Shell& s, std::uint32_t start, std::uint32_t end);
 // The memory windows as sessions keep them: each one's host with its kind, start, line,
 // unit, format and character column.
 std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(gui::Shell& s);
@@ -109,6 +112,10 @@ void closestructurewindows(gui::Shell& s);
 // its removal policy: true when it is to close, else it is marked stale.
 HWND createstructurepane(gui::Shell& s, HWND host, Debugger::VarItem root, const std::string& format);
 bool structureremoved(HWND pane);
+// The core told of a function's entry with its stack line (the arguments at the call), or of
+// its return: the list of calls that the stack window shows grows or shrinks.
+void pushstackentry(gui::Shell& s, std::string_view text);
+void dropstackentry(gui::Shell& s);
 // The stack, variables and monitors panes' refreshes (stackwin.cpp, varwin.cpp, monwin.cpp),
 // reached through `refreshpane`.
 bool refreshstackpane(HWND pane);

@@ -57,6 +57,7 @@ struct MemoryPane {
   int column = 0, row = 0, position = 0;
   int pendingunit = -1, typed = 0;
   std::uint16_t editaddress = 0;  // code: the byte under the caret
+  views::PaintRecord* record = nullptr;
 };
 
 std::string plain(const std::string& line) {
@@ -74,22 +75,18 @@ void settext(HWND pane, const std::vector<std::string>& lines) {
   SetWindowTextA(pane, text.c_str());
 }
 
-// The current source line's instructions: from the line record at or below the PC up to the
-// next line start.
+// The current source line's instructions, when the PC lies in source code: from the line
+// record at or below the PC up to the next line record.
 void highlight(MemoryPane& r) {
   Debugger& d = *r.shell->dbg;
   std::uint16_t pc = d.core.regs.pc;
   r.hlstart = r.hlend = pc;
+  if (!d.islineaddr(pc)) return;
   const DebugRecord* line = d.linerecat(pc);
-  if (!line || line->value > pc) return;
-  r.hlstart = static_cast<std::uint16_t>(line->value);
-  std::uint16_t a = r.hlstart;
-  for (int i = 0; i < 64 && (a == r.hlstart || !d.islineaddr(a)); ++i) {
-    std::uint16_t next = 0;
-    codeline(d.core, a, next);
-    a = next;
-  }
-  r.hlend = a;
+  const DebugRecord* next = d.nextlinerec(line);
+  if (!line || !next || line->loc > pc || next->loc <= pc) return;
+  r.hlstart = static_cast<std::uint16_t>(line->loc);
+  r.hlend = static_cast<std::uint16_t>(next->loc);
 }
 
 // The lines shown; a full build of a data window takes the reference values anew.
@@ -133,11 +130,7 @@ COLORREF highlightcolour(const gui::Shell& s, shell::Highlight h) {
   return static_cast<COLORREF>(s.settings.colors.highlight[static_cast<int>(h)]);
 }
 
-void band(HDC dc, RECT area, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &area, brush);
-  DeleteObject(brush);
-}
+void band(MemoryPane& r, HDC dc, RECT area, COLORREF colour) { views::fillback(dc, r.record, area, colour); }
 
 // A code line: the address on its event's background, then the rest on the current
 // instruction's, the source line's or the window's.
@@ -154,14 +147,14 @@ void paintcodeline(MemoryPane& r, HDC dc, int row, const std::string& line, LONG
   COLORREF back = pcline ? highlightcolour(s, shell::Highlight::instruction)
                   : inside ? highlightcolour(s, shell::Highlight::assembler) : white;
   int left = -r.hscroll * r.charwidth;
-  band(dc, {left, y, left + 4 * r.charwidth, y + r.lineheight}, eventback);
-  band(dc, {left + 4 * r.charwidth, y, right, y + r.lineheight}, back);
+  band(r, dc, {left, y, left + 4 * r.charwidth, y + r.lineheight}, eventback);
+  band(r, dc, {left + 4 * r.charwidth, y, right, y + r.lineheight}, back);
   SetBkColor(dc, eventback);
-  views::LinePaint address{dc, y, r.hscroll, r.charwidth, RGB(0, 0, 0), false, colourplain};
+  views::LinePaint address{dc, y, r.hscroll, r.charwidth, RGB(0, 0, 0), false, colourplain, r.record};
   views::paintline(address, s.settings.colors, line.substr(0, 4), 0);
   SetBkColor(dc, back);
   views::LinePaint rest{dc, y, r.hscroll, r.charwidth, pcline ? RGB(255, 255, 255) : RGB(0, 0, 0), s.syntaxcolouring && !pcline,
-                        colourplain};
+                        colourplain, r.record};
   views::paintline(rest, s.settings.colors, line.substr(4), 4);
 }
 
@@ -186,6 +179,7 @@ void draw(HWND pane, HDC dc, MemoryPane& r) {
   PaneFont font(s, dc, shell::FontKind::memory);
   r.lineheight = font.height;
   r.charwidth = font.width;
+  if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   RECT c;
   GetClientRect(pane, &c);
   r.lines = std::max(1, (static_cast<int>(c.bottom) + r.lineheight - 1) / r.lineheight);
@@ -195,7 +189,7 @@ void draw(HWND pane, HDC dc, MemoryPane& r) {
       paintcodeline(r, dc, static_cast<int>(i), lines[i], c.right);
       continue;
     }
-    views::LinePaint p{dc, static_cast<int>(i) * r.lineheight, r.hscroll, r.charwidth, RGB(0, 0, 0), true, colourplain};
+    views::LinePaint p{dc, static_cast<int>(i) * r.lineheight, r.hscroll, r.charwidth, RGB(0, 0, 0), true, colourplain, r.record};
     views::paintline(p, s.settings.colors, lines[i], 0);
   }
   if (r.editstate) {
@@ -507,12 +501,13 @@ void dump(MemoryPane& r, bool srecords) {
                                                        : r.start + static_cast<std::uint32_t>(r.lines * r.layout.bytesperline) - 1;
   s.cursorwait();
   s.services.statustext(StatusField::left, "Dumping Memory");
+  Core& core = s.dbg->core;
   if (srecords)
-    savetextfile(s, "S-Record Files(*.mem)\0*.S19\0", "Memory Data Dump", "MemoryFile", dataviews::srecords(s.dbg->core, r.start, end));
+    dumpfile(s, DumpKind::srecords, r.start, end, [&](std::uint32_t a, std::uint32_t b) { return dataviews::srecords(core, a, b); });
   else if (r.code)
-    savetextfile(s, "Dump Files(*.mem)\0*.mem\0", "Memory Code Dump", "MemoryFile", codedump(s.dbg->core, r.start, end));
+    dumpfile(s, DumpKind::code, r.start, end, [&](std::uint32_t a, std::uint32_t b) { return codedump(core, a, b); });
   else
-    savetextfile(s, "Dump Files(*.mem)\0*.mem\0", "Memory Data Dump", "MemoryFile", datadump(s.dbg->core, r.layout, r.start, end));
+    dumpfile(s, DumpKind::data, r.start, end, [&](std::uint32_t a, std::uint32_t b) { return datadump(core, r.layout, a, b); });
   s.services.statustext(StatusField::left, "Command");
   s.cursorstd();
 }
@@ -547,6 +542,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
   switch (message) {
     case WM_PAINT: paint(pane, *r); return 0;
+    case WM_COPYDATA: return views::answerpaintrecord(pane, message, lparam, r->record);
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
       click(pane, *r, r->hscroll + static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<short>(HIWORD(lparam)) / r->lineheight,
@@ -707,6 +703,12 @@ void memoryrepaint(gui::Shell& s) {
 void memoryedited(gui::Shell& s) {
   ext::fireupdate(2);
   memoryrepaint(s);
+}
+
+void dumpcode(gui::Shell& s, std::uint32_t start, std::uint32_t end) {
+  if (s.runningflag) return;
+  Core& core = s.dbg->core;
+  dumpfile(s, DumpKind::code, start, end, [&](std::uint32_t a, std::uint32_t b) { return codedump(core, a, b); });
 }
 
 }  // namespace kiv::dataviews

@@ -30,6 +30,8 @@
 #include "kiv/dataviews/trees.h"
 #include "kiv/dataviews/model/choices.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/state.h"
+#include "kiv/views/views.h"
 #include "kiv/views/painting.h"
 
 namespace kiv::dataviews {
@@ -104,11 +106,20 @@ Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
     }
     return e;
   }
+  // A popup's command may be capturing into the same buffer when its refresh comes here: its
+  // text is put back afterwards, or the popup would read the monitor's value instead.
   shell::CaptureBuffer& buffer = s.capture.number(1);
+  bool nested = buffer.active();
+  std::string outer = nested ? std::string(buffer.text()) : std::string();
   buffer.start();
   d.putresult(*r, m.format);
   std::string value(buffer.text());
-  buffer.stop();
+  if (nested) {
+    buffer.rewind();
+    buffer.append(outer);
+  } else {
+    buffer.stop();
+  }
   while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
   e.text = m.expression + " = " + value;
   return e;
@@ -274,9 +285,9 @@ void popupcommand(HWND pane, MonitorsPane& r, HTREEITEM at, int command, POINT s
     if (MonitorRecord* record = chosen.number ? recordof(s, chosen.number) : nullptr) record->text = "&" + record->text;
     else m->expression = "&" + m->expression;
   } else if (command == CM_DATAUPDATE) {
-    std::string now = afterequals(answer(s, "eval " + chosen.expression));
-    if (std::optional<std::string> text = asktext(s, "Update  " + chosen.expression, now, screen))
-      s.runcommand(("updat " + chosen.expression + "=" + *text).c_str());
+    // The variable popup's Update dialog, with its Format button; String reads 'S' here.
+    views::stateof(s).point = screen;
+    views::updatedialog(s, pane, chosen.expression, 'S');
   }
   s.refreshplaceholders();
 }

@@ -1,11 +1,14 @@
 // Pane creation, the update dialogs and text files shared by the data panes.
 #include "kiv/dataviews/panes.h"
 
+#include <commdlg.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
 #include "kiv/dataviews/model/regtext.h"
+#include "kiv/ext/memhook.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
 
@@ -136,6 +139,45 @@ std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::strin
 std::optional<std::string> asktext(gui::Shell& s, const std::string& caption, const std::string& initial, POINT at) {
   TextRequest q{&s, &caption, at, [](const std::string& text) { return !text.empty(); }, initial};
   return runtextdialog(s, s.frame, "WINVARUPDATE", q);
+}
+
+void dumpfile(gui::Shell& s, DumpKind kind, std::uint32_t start, std::uint32_t end,
+              const std::function<std::string(std::uint32_t, std::uint32_t)>& text) {
+  struct Form {
+    const char* filter;
+    const char* title;
+    const char* dialog;
+  };
+  static constexpr Form kForms[] = {
+      {"Dump Files(*.mem)\0*.mem\0", "Memory Code Dump", "KIVMEM_CDUMP"},
+      {"Dump Files(*.mem)\0*.mem\0", "Memory Data Dump", "KIVMEM_DDUMP"},
+      {"S-Record Files(*.mem)\0*.S19\0", "Memory Data Dump", "KIVMEM_DDUMP"},
+  };
+  const Form& form = kForms[static_cast<int>(kind)];
+  ext::DumpRange range{static_cast<std::int32_t>(start), static_cast<std::int32_t>(end)};
+  char name[511] = "";
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = s.frame;
+  dialog.hInstance = s.instance;
+  dialog.lpstrFilter = form.filter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name;
+  dialog.nMaxFile = sizeof name;
+  dialog.lpstrTitle = form.title;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+  dialog.lCustData = reinterpret_cast<LPARAM>(&range);
+  dialog.lpfnHook = MemHookProc;
+  dialog.lpTemplateName = form.dialog;
+  if (!GetSaveFileNameA(&dialog)) return;
+  std::FILE* file = std::fopen(name, "w");
+  if (!file) {
+    s.dbg->puterror({"Can't write ", name, "\n"});
+    return;
+  }
+  std::string out = text(static_cast<std::uint32_t>(range.start) & 0xFFFF, static_cast<std::uint32_t>(range.end) & 0xFFFF);
+  bool written = std::fputs(out.c_str(), file) >= 0;
+  if (std::fclose(file) != 0 || !written) s.dbg->puterror({"Can't write ", name, "\n"});
 }
 
 void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,15 @@ std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::strin
 // The variables' update dialog (WINVARUPDATE) with a caption and a first text, placed 18
 // pixels below a screen point; Ok with an empty field keeps it open. None when cancelled.
 std::optional<std::string> asktext(gui::Shell& s, const std::string& caption, const std::string& initial, POINT at);
+
+// A dump of a range written to a file chosen in a save dialog that asks for the range too
+// (From and To, through the exported hook of the dump dialogs): a code dump ("Memory Code
+// Dump", *.mem), a data dump ("Memory Data Dump", *.mem) or S-records ("Memory Data Dump",
+// *.S19). `text` makes the file's text for the range chosen. "Can't write " and the name
+// when the file cannot be written.
+enum class DumpKind { code, data, srecords };
+void dumpfile(gui::Shell& s, DumpKind kind, std::uint32_t start, std::uint32_t end,
+              const std::function<std::string(std::uint32_t, std::uint32_t)>& text);
 
 // Writes a text to a file chosen in the save dialog ("Can't write " and the name on failure).
 void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text);

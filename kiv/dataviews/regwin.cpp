@@ -28,6 +28,7 @@ struct RegistersPane {
   std::optional<RegisterEdit> edit;
   std::uint16_t savedpc = 0;
   int lineheight = 16, charwidth = 8;
+  views::PaintRecord* record = nullptr;
 };
 
 std::string currenttext(const RegistersPane& r) {
@@ -49,6 +50,7 @@ void draw(HWND pane, HDC dc, RegistersPane& r) {
   PaneFont font(*r.shell, dc, shell::FontKind::reg);
   r.lineheight = font.height;
   r.charwidth = font.width;
+  if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   if (r.full) taketext(pane, r, true);
   r.full = false;
   int x = 0, y = 0;
@@ -60,7 +62,7 @@ void draw(HWND pane, HDC dc, RegistersPane& r) {
       continue;
     }
     SetTextColor(dc, i < r.changed.size() && r.changed[i] ? RGB(0, 0, 255) : RGB(0, 0, 0));
-    TextOutA(dc, x, y, &ch, 1);
+    views::drawtext(dc, r.record, x, y, std::string_view(&ch, 1));
     x += r.charwidth;
   }
   if (r.edit) {
@@ -87,7 +89,7 @@ void endedit(HWND pane, RegistersPane& r) {
   r.edit.reset();
   Debugger& d = *r.shell->dbg;
   if (d.core.regs.pc != r.savedpc) {
-    d.noline = !d.islineaddr(d.core.regs.pc);
+    d.pcchanged();
     r.shell->showcurrentposition();
   }
   r.shell->refreshplaceholders();
@@ -192,6 +194,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
   switch (message) {
     case WM_PAINT: paint(pane, *r); return 0;
+    case WM_COPYDATA: return views::answerpaintrecord(pane, message, lparam, r->record);
     case WM_LBUTTONDBLCLK: doubleclick(pane, *r, LOWORD(lparam), HIWORD(lparam)); return 0;
     case kCellClick:
       doubleclick(pane, *r, LOWORD(lparam) * r->charwidth, static_cast<int>(wparam) * r->lineheight);

@@ -1,7 +1,9 @@
 // The stack window's pane (STACKWIN) inside the STACKHOST host: one line per active C
 // function, "name(arguments)", newest at the top and the block aligned to the pane's bottom
-// edge, so that with more frames than fit the oldest show first. The lines are read from the
-// core's shadow call stack at every refresh, from the current frame down (after `move` the
+// edge, so that with more frames than fit the oldest show first. The lines are made once, when
+// the core tells of a function's entry (`pushframeentry`: the arguments as they were at the
+// call), kept in a list of the program's (also while the window is closed) and dropped at the
+// function's return; the pane shows them from the current frame's down (after `move` the
 // frames above it are not shown). A double click or a right press on a line opens the frame
 // browser on that frame. The pane's window text is the lines, newest first, for whoever
 // reads windows.
@@ -25,7 +27,20 @@ struct StackPane {
   std::vector<StackEntry> entries;
   int offset = 0;
   int lineheight = 16;
+  views::PaintRecord* record = nullptr;
 };
+
+// The entries of the calls in progress, oldest first, as the core told of them: one list for
+// the program, kept as a property of the frame.
+std::vector<StackEntry>& calls(gui::Shell& s) {
+  constexpr const char* kProperty = "KivStackEntries";
+  auto* list = static_cast<std::vector<StackEntry>*>(GetPropA(s.frame, kProperty));
+  if (!list) {
+    list = new std::vector<StackEntry>;
+    SetPropA(s.frame, kProperty, list);
+  }
+  return *list;
+}
 
 int height(HWND pane) {
   RECT c;
@@ -41,8 +56,7 @@ void setscroll(HWND pane, const StackPane& r) {
 
 void rebuild(HWND pane, StackPane& r) {
   Debugger& d = *r.shell->dbg;
-  r.entries = stackentries(d, d.curframe);
-  if (r.entries.empty()) r.entries = stackentries(d);
+  r.entries = shownentries(calls(*r.shell), d.curframe);
   r.offset = 0;
   std::string text;
   for (const StackEntry& e : r.entries) text += e.text + "\r\n";
@@ -57,10 +71,9 @@ void draw(HWND pane, HDC dc, StackPane& r) {
   r.lineheight = font.height;
   if (!IsIconic(GetParent(pane)) && !IsIconic(s.frame)) {
     StackLayout l = stacklayout(static_cast<int>(r.entries.size()), height(pane), r.lineheight, r.offset);
-    for (std::size_t i = 0; i < r.entries.size(); ++i) {
-      const std::string& t = r.entries[i].text;
-      TextOutA(dc, 0, l.top + static_cast<int>(i) * r.lineheight, t.c_str(), static_cast<int>(t.size()));
-    }
+    if (r.record) r.record->geometry(font.width, r.lineheight);
+    for (std::size_t i = 0; i < r.entries.size(); ++i)
+      views::drawtext(dc, r.record, 0, l.top + static_cast<int>(i) * r.lineheight, r.entries[i].text);
   }
 }
 
@@ -138,6 +151,7 @@ const char* printline(int first, void* a, void*) {
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   StackPane* r = views::recordof<StackPane>(pane);
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
+  if (views::answerpaintrecord(pane, message, lparam, r->record)) return TRUE;
   switch (message) {
     case WM_PAINT: paint(pane, *r); return 0;
     case WM_VSCROLL: scroll(pane, *r, wparam); return 0;
@@ -176,6 +190,14 @@ HWND createstackpane(gui::Shell& s, HWND host) {
 bool refreshstackpane(HWND pane) {
   if (StackPane* r = views::recordof<StackPane>(pane)) rebuild(pane, *r);
   return true;
+}
+
+void pushstackentry(gui::Shell& s, std::string_view text) {
+  if (s.frame && s.dbg) calls(s).push_back({std::string(text), s.dbg->curframe});
+}
+
+void dropstackentry(gui::Shell& s) {
+  if (s.frame && !calls(s).empty()) calls(s).pop_back();
 }
 
 }  // namespace kiv::dataviews

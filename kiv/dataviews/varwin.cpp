@@ -22,6 +22,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,16 +34,21 @@
 #include "kiv/dataviews/panes.h"
 #include "kiv/dataviews/trees.h"
 #include "kiv/dataviews/model/choices.h"
+#include "kiv/gui/model/printing.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/model/sourcetext.h"
 #include "kiv/views/painting.h"
 
 namespace kiv::dataviews {
 namespace {
 
-// A tree item's variable with the display format chosen for it (empty: the automatic one).
+// A tree item's variable with the display format chosen for it (empty: the automatic one),
+// and its line as built, markup included: the tree holds the line without markup, and the
+// pane paints the markup over it (a pointer's "@near" in its colour).
 struct Item {
   Debugger::VarItem var;
   std::string format;
+  std::string line;
 };
 
 struct VariablesPane {
@@ -59,6 +66,7 @@ struct VariablesPane {
   const FileRecord* file = nullptr;         // the file the tree was built for
   bool stale = false;                       // emptied before a load: filled at the next refresh
   std::vector<std::unique_ptr<Item>> items;  // owned by the pane, one per tree item
+  views::PaintRecord* record = nullptr;
 };
 
 bool isarray(const VarRecord& v) { return topderivation(v.type) == dvarray; }
@@ -70,8 +78,17 @@ bool isstructure(const VarRecord& v) {
 bool showsstring(const Item& item) { return isarray(item.var.var) && Debugger::isstringtype(item.var.var.type) && item.format == "%p"; }
 bool expandable(const Item& item) { return isstructure(item.var.var) || (isarray(item.var.var) && !showsstring(item)); }
 
+// The browsers and structure windows show location, description and value; the Locals and
+// Globals windows the name, the value and the location.
 std::string linetext(VariablesPane& r, const Item& item) {
-  return r.shell->dbg->itemline(item.var, r.location, r.value, item.format);
+  if (r.browser || r.structure) return r.shell->dbg->itemline(item.var, r.location, r.value, item.format);
+  return r.shell->dbg->localsline(item.var, item.format);
+}
+
+// An item's line set: kept with its markup, given to the tree without it.
+void setline(VariablesPane& r, HTREEITEM at, Item& item, std::string line) {
+  item.line = std::move(line);
+  treesettext(r.tree, at, shell::printableLine(item.line));
 }
 
 const FileRecord* fileof(const FrameRecord* frame) { return frame && frame->func ? frame->func->file : nullptr; }
@@ -81,13 +98,14 @@ std::string placeholder(const VariablesPane& r) {
 }
 
 HTREEITEM additem(VariablesPane& r, HTREEITEM parent, const std::string& text, Item* item) {
-  HTREEITEM handle = treeinsert(r.tree, parent, text, item, r.structure ? TVI_SORT : TVI_LAST);
+  if (item) item->line = text;
+  HTREEITEM handle = treeinsert(r.tree, parent, shell::printableLine(text), item, r.structure ? TVI_SORT : TVI_LAST);
   if (item && expandable(*item)) treeinsert(r.tree, handle, placeholder(r), nullptr);
   return handle;
 }
 
 Item* own(VariablesPane& r, Debugger::VarItem var, std::string format = {}) {
-  r.items.push_back(std::make_unique<Item>(Item{std::move(var), std::move(format)}));
+  r.items.push_back(std::make_unique<Item>(Item{std::move(var), std::move(format), {}}));
   return r.items.back().get();
 }
 
@@ -102,8 +120,8 @@ void fill(HWND pane, VariablesPane& r) {
     if (var.header) {
       header = additem(r, TVI_ROOT, var.text, nullptr);
     } else {
-      std::string text = var.text;
-      additem(r, header, text, own(r, std::move(var)));
+      Item* item = own(r, std::move(var));
+      additem(r, header, linetext(r, *item), item);
     }
   }
   for (HTREEITEM h = treenext(r.tree, nullptr, TVGN_ROOT); h; h = treenext(r.tree, h, TVGN_NEXT))
@@ -114,7 +132,7 @@ void fill(HWND pane, VariablesPane& r) {
 // New texts for the items below `from` (children of expanded aggregates included).
 void update(VariablesPane& r, HTREEITEM from) {
   for (HTREEITEM at = from; at; at = treenext(r.tree, at, TVGN_NEXT)) {
-    if (auto* item = static_cast<Item*>(treedata(r.tree, at))) treesettext(r.tree, at, linetext(r, *item));
+    if (auto* item = static_cast<Item*>(treedata(r.tree, at))) setline(r, at, *item, linetext(r, *item));
     update(r, treenext(r.tree, at, TVGN_CHILD));
   }
 }
@@ -172,7 +190,7 @@ void setformat(VariablesPane& r, HTREEITEM at, Item& item, const std::string& fo
       if (auto* c = static_cast<Item*>(treedata(r.tree, child))) setformat(r, child, *c, format);
     if (expandable(item) && !treenext(r.tree, at, TVGN_CHILD)) treeinsert(r.tree, at, placeholder(r), nullptr);
   }
-  treesettext(r.tree, at, linetext(r, item));
+  setline(r, at, item, linetext(r, item));
 }
 
 // Update is greyed for a variable without storage and for arrays; String is offered only
@@ -216,6 +234,85 @@ void popup(HWND pane, VariablesPane& r, HTREEITEM at, POINT client) {
   if (command) popupcommand(pane, r, at, command, screen);
 }
 
+// ---- painting the markup of the items' lines ----
+
+// An item's line drawn over the tree's own text: colour pairs pick entries of the display
+// colour table, other markup draws nothing. The tree's font may be proportional: a paint
+// record takes the characters one cell each from the first one's cell.
+void drawline(VariablesPane& r, HDC dc, int x, int y, std::string_view line, COLORREF text) {
+  const shell::Colors& colours = r.shell->settings.colors;
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  int cell = std::max(1, static_cast<int>(tm.tmAveCharWidth)), recordx = x;
+  SetTextColor(dc, text);
+  std::string run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    TextOutA(dc, x, y, run.data(), static_cast<int>(run.size()));
+    if (r.record) r.record->text(recordx, y, run, GetTextColor(dc), GetBkColor(dc));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, run.data(), static_cast<int>(run.size()), &size);
+    x += size.cx;
+    recordx += static_cast<int>(run.size()) * cell;
+    run.clear();
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == views::kColour || c == views::kTagStart) {
+      if (++i >= line.size()) break;
+      flush();
+      if (c == views::kColour) {
+        unsigned char entry = static_cast<unsigned char>(line[i]);
+        SetTextColor(dc, entry == views::colPlain ? text : static_cast<COLORREF>(colours.display(entry >= 19 ? 1 : entry)));
+      }
+    } else if (!views::isMarkupByte(c) && c != '\r') {
+      run += static_cast<char>(c);
+    }
+  }
+  flush();
+}
+
+// The tree's custom draw: after the tree painted an item, its line is painted again with its
+// markup as colours, on the item's own background.
+LRESULT customdraw(VariablesPane& r, NMTVCUSTOMDRAW& cd) {
+  switch (cd.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      if (r.record) {
+        TEXTMETRICA tm{};
+        GetTextMetricsA(cd.nmcd.hdc, &tm);
+        r.record->geometry(std::max(1, static_cast<int>(tm.tmAveCharWidth)),
+                           std::max(1, static_cast<int>(SendMessageA(r.tree, TVM_GETITEMHEIGHT, 0, 0))));
+      }
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYPOSTPAINT;
+    case CDDS_ITEMPOSTPAINT: {
+      auto at = reinterpret_cast<HTREEITEM>(cd.nmcd.dwItemSpec);
+      RECT box{};
+      std::memcpy(&box, &at, sizeof at);  // the item goes in, its text's rectangle comes back
+      if (!SendMessageA(r.tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box))) return CDRF_DODEFAULT;
+      char plain[512] = "";
+      TVITEMA tv{};
+      tv.mask = TVIF_TEXT;
+      tv.hItem = at;
+      tv.pszText = plain;
+      tv.cchTextMax = sizeof plain;
+      SendMessageA(r.tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+      const auto* item = reinterpret_cast<const Item*>(cd.nmcd.lItemlParam);
+      bool selected = (cd.nmcd.uItemState & CDIS_SELECTED) && GetFocus() == r.tree;
+      COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_WINDOW);
+      COLORREF text = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+      views::fillback(cd.nmcd.hdc, r.record, box, back);
+      SetBkColor(cd.nmcd.hdc, back);
+      TEXTMETRICA tm{};
+      GetTextMetricsA(cd.nmcd.hdc, &tm);
+      int y = box.top + std::max(0, static_cast<int>(box.bottom - box.top - tm.tmHeight) / 2);
+      drawline(r, cd.nmcd.hdc, box.left + 2, y, item ? std::string_view(item->line) : std::string_view(plain), text);
+      return CDRF_DODEFAULT;
+    }
+    default: return CDRF_DODEFAULT;
+  }
+}
+
 void save(VariablesPane& r) {
   savetextfile(*r.shell, "Variable Files(*.var)\0*.var\0All Files(*.*)\0*.*\0", "Save Data", "VariableFile",
                treefile(treelines(r.tree), false));
@@ -224,6 +321,10 @@ void save(VariablesPane& r) {
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   VariablesPane* r = views::recordof<VariablesPane>(pane);
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
+  if (views::answerpaintrecord(pane, message, lparam, r->record)) return TRUE;
+  if (message == WM_NOTIFY && r->tree && reinterpret_cast<NMHDR*>(lparam)->hwndFrom == r->tree &&
+      reinterpret_cast<NMHDR*>(lparam)->code == static_cast<UINT>(NM_CUSTOMDRAW))
+    return customdraw(*r, *reinterpret_cast<NMTVCUSTOMDRAW*>(lparam));
   auto expand = [&](const NMTREEVIEWA& n) { expanding(*r, n); };
   if (treepopupmessage(
           pane, r->tree, message, wparam, lparam, [&](HTREEITEM at, POINT client, bool) { popup(pane, *r, at, client); },

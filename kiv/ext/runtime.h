@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kiv/ext/model/animation.h"
 #include "kiv/ext/model/callbacks.h"
@@ -33,6 +34,15 @@ struct Runtime {
   // ExecKivCommand collects the last error of its command instead of a box.
   bool errorcapture = false;
   std::optional<std::string> kepterror;
+  // The interrupt list as LoadInterrupts hands it to extensions: entries chained by their
+  // first word, ended by an all-zero entry; its descriptions; kept until the next load.
+  struct InterruptNode {
+    InterruptNode* next;
+    const char* text;
+    std::int32_t number;
+  };
+  std::vector<InterruptNode> interruptnodes;
+  std::vector<std::string> interrupttexts;
 };
 
 // None before start-up.

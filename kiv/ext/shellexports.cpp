@@ -41,23 +41,6 @@ int statuspart(int part, const char* text) {
                                        reinterpret_cast<LPARAM>(text ? text : "")));
 }
 
-// The interrupt list as extensions read it: link, description and number of each entry in
-// file order, then an all-zero entry.
-struct InterruptRecord {
-  InterruptRecord* next;
-  char* description;
-  std::uint32_t number;
-};
-#if defined(_WIN32) && !defined(_WIN64)
-static_assert(sizeof(InterruptRecord) == 12);
-#endif
-
-struct InterruptList {
-  std::vector<InterruptRecord> records;
-  std::vector<std::string> texts;
-};
-InterruptList interruptlist;
-
 // GetSrcLine keeps the file last asked for and its result.
 struct SourceCache {
   std::string name;
@@ -207,21 +190,5 @@ int KIVCALL KivDataMemUpdate(int full) {
   if (ready()) kiv::dataviews::memoryupdate(shell(), false, full != 0);
   return 0;
 }
-
-InterruptRecord* KIVCALL LoadInterrupts(const char* path) {
-  if (!ready() || !path || !kiv::views::loadinterrupts(shell(), path)) return nullptr;
-  const auto& entries = kiv::views::stateof(shell()).interrupts;
-  InterruptList& list = interruptlist;
-  list.texts.clear();
-  list.records.assign(entries->size() + 1, InterruptRecord{});
-  for (const kiv::views::InterruptEntry& e : *entries) list.texts.push_back(e.description);
-  for (std::size_t i = 0; i < entries->size(); ++i) {
-    list.records[i].next = &list.records[i + 1];
-    list.records[i].description = list.texts[i].data();
-    list.records[i].number = (*entries)[i].number;
-  }
-  return list.records.data();
-}
-int KIVCALL ShowInterrupts() { return ready() ? kiv::views::showinterrupts(shell()) : 0; }
 
 }  // extern "C"

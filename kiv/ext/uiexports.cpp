@@ -15,6 +15,7 @@
 
 #include "kiv/base/numtext.h"
 #include "kiv/dataviews/dataviews.h"
+#include "kiv/ext/memhook.h"
 #include "kiv/ext/runtime.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
@@ -204,6 +205,21 @@ void KIVCALL BrowseFunction(const char* function, const char* file, int line) {
   std::string name(file ? file : "");
   kiv::views::browsefunction(shell(), function, file ? &name : nullptr, line);
 }
+// The interrupt list read from a file (a message box and null when it cannot be; the
+// previous list then stays), and shown in the "Interrupt Vectors" dialog.
+kiv::ext::Runtime::InterruptNode* KIVCALL LoadInterrupts(const char* path) {
+  if (!ready() || !path || !kiv::views::loadinterrupts(shell(), path)) return nullptr;
+  kiv::ext::Runtime& r = *kiv::ext::runtime();
+  const std::vector<kiv::views::InterruptEntry>& list = kiv::views::interrupts(shell());
+  r.interrupttexts.clear();
+  for (const kiv::views::InterruptEntry& e : list) r.interrupttexts.push_back(e.description);
+  r.interruptnodes.assign(list.size() + 1, {nullptr, nullptr, 0});
+  for (std::size_t i = 0; i < list.size(); ++i)
+    r.interruptnodes[i] = {&r.interruptnodes[i + 1], r.interrupttexts[i].c_str(), static_cast<std::int32_t>(list[i].number)};
+  return r.interruptnodes.data();
+}
+int KIVCALL ShowInterrupts() { return ready() ? kiv::views::showinterrupts(shell()) : 0; }
+
 std::uint32_t KIVCALL CreateFileBrowser() { return ready() ? handle(kiv::views::openfilebrowser(shell())) : 0; }
 std::uint32_t KIVCALL CreateFunctionBrowser() { return ready() ? handle(kiv::views::openfunctionbrowser(shell(), nullptr)) : 0; }
 std::uint32_t KIVCALL CreateMemoryCodeBrowser(const char* title, std::uint32_t start) {
@@ -238,19 +254,7 @@ void KIVCALL UpdateDataMemoryWindows() {
 
 // ---- the dump dialogs' hook ----------------------------------------------------------------
 
-// The range a dump dialog edits: its custom data.
-struct DumpRange {
-  std::int32_t start, end;
-};
-
-// Exported at ordinal 1 under its plain name: a stdcall hook's symbol is otherwise decorated
-// with its argument bytes in the 32-bit build.
-#if defined(_WIN32) && !defined(_WIN64)
-#define PLAINSYMBOL(name) __asm__("_" #name)
-#else
-#define PLAINSYMBOL(name) __asm__(#name)
-#endif
-extern "C" UINT_PTR CALLBACK MemHookProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) PLAINSYMBOL(MemHookProc);
+using kiv::ext::DumpRange;
 
 namespace {
 

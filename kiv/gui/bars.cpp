@@ -13,6 +13,7 @@
 
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
+#include "kiv/views/views.h"
 
 namespace kiv::gui {
 
@@ -92,6 +93,7 @@ void Shell::toolbarshow(bool on) {
   for (int id : {CM_SHOWCOMMAND, CM_SHOWREGISTERS, CM_SHOWDISASSEMBLY, CM_SHOWSTACK, CM_SHOWLOCALS, CM_SHOWGLOBALS,
                  CM_SHOWMONITORS})
     toolbarcheck(id, id == CM_SHOWCOMMAND ? cmdwindow != nullptr : placeholdershown(id));
+  toolbarcheck(CM_PROJECTTREE, views::projectbrowserwidth(*this) >= 0);
 }
 
 void Shell::toolbarbuttonstate(int id, bool enabled) {

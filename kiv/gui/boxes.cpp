@@ -7,10 +7,12 @@
 // (model/markup.h), so the width and the drawing read the text the same way and stop at its
 // end, whatever its length. While the dialog is
 // up a mouse hook turns clicks outside it into a beep.
+#include <algorithm>
 #include <functional>
 
 #include "kiv/gui/model/markup.h"
 #include "kiv/gui/shell.h"
+#include "kiv/gui/paintrecord.h"
 
 namespace kiv::gui {
 namespace {
@@ -25,6 +27,7 @@ struct MessageRecord {
   shell::TextExtent extent;
   int textleft = 0;
   HHOOK hook = nullptr;
+  PaintRecord* record = nullptr;
 };
 
 LRESULT CALLBACK mousehook(int code, WPARAM wparam, LPARAM lparam) {
@@ -54,6 +57,7 @@ void paint(HDC dc, const MessageRecord& r) {
   HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
   TEXTMETRICA metrics;
   GetTextMetricsA(dc, &metrics);
+  if (r.record) r.record->geometry(std::max(1, static_cast<int>(metrics.tmAveCharWidth)), std::max(1, static_cast<int>(metrics.tmHeight)));
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   if (r.icon) DrawIcon(dc, 20, 20, LoadIcon(nullptr, IDI_INFORMATION));
   int x = r.textleft;
@@ -66,7 +70,7 @@ void paint(HDC dc, const MessageRecord& r) {
     SetTextColor(dc, run.color < 0 ? RGB(0, 0, 0) : r.shell->settings.colors.display(run.color));
     int y = 30 + static_cast<int>(run.line) * metrics.tmHeight;
     for (char ch : run.text) {
-      TextOutA(dc, x, y, &ch, 1);
+      drawtext(dc, r.record, x, y, std::string_view(&ch, 1));
       x += charwidths(dc)(static_cast<unsigned char>(ch));
     }
   }
@@ -129,6 +133,8 @@ INT_PTR CALLBACK messageproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
       EndPaint(dialog, &ps);
       return TRUE;
     }
+    case WM_COPYDATA:
+      return r && answerpaintrecord(dialog, message, lparam, r->record);
     case WM_COMMAND: {
       int id = LOWORD(wparam);
       // Esc (IDCANCEL from the dialog manager) does not end the dialog.

@@ -18,6 +18,7 @@
 #include "kiv/ext/link.h"
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
+#include "kiv/gui/paintrecord.h"
 #include "kiv/views/views.h"
 
 namespace kiv::gui {
@@ -468,6 +469,7 @@ LRESULT CALLBACK Shell::frameproc(HWND window, UINT message, WPARAM wparam, LPAR
 }
 
 LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (answerpopuprecord(message, lparam)) return TRUE;
   switch (message) {
     case WM_CREATE: {
       CLIENTCREATESTRUCT cc{};

@@ -32,6 +32,7 @@ bool Shell::createmainwindows() {
   if (!frame) return false;
   statusbar = CreateWindowExA(0, STATUSCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
                               frame, nullptr, instance, nullptr);
+  views::createprojectbrowser(*this);
   framerelayout(true);
   framecommand(CM_TOOLBAR, 0);
   bool maximized = startflags.startNormal && at.fullScreen;
@@ -79,8 +80,11 @@ void Shell::framerelayout(bool bars) {
     GetWindowRect(statusbar, &s);
     sizes.statusBarHeight = s.bottom - s.top;
   }
+  sizes.browserWidth = views::projectbrowserwidth(*this);
   shell::FrameAreas areas = shell::relayoutFrame(clientrect.right, clientrect.bottom, sizes);
   move(client, areas.client);
+  if (sizes.browserWidth >= 0)
+    views::placeprojectbrowser(*this, areas.browser.x, areas.browser.y, areas.browser.width, areas.browser.height);
   if (!bars) return;
   // The bars place themselves along their edge of the frame; the status bar's parts follow
   // the new width.

@@ -7,6 +7,7 @@
 
 #include "kiv/base/registers.h"
 #include "kiv/dataviews/dataviews.h"
+#include "kiv/dataviews/model/regtext.h"
 #include "kiv/ext/link.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
@@ -42,7 +43,18 @@ void GuiServices::exitprogram(int status) { ExitProcess(static_cast<UINT>(status
 
 std::string GuiServices::processidtext() { return std::to_string(GetCurrentProcessId()); }
 
-std::string GuiServices::registertext() { return shell_.dbg ? regline(shell_.dbg->core) : std::string(); }
+// The registers window's eight lines, the two cycle counts included.
+std::string GuiServices::registertext() {
+  return shell_.dbg ? dataviews::registertext(shell_.dbg->core, shell_.dbg->elapsed) : std::string();
+}
+
+// The stack window's lines of the main context are made at each call and dropped at its return.
+void GuiServices::pushframeentry(int context, std::string_view text) {
+  if (context == 0) dataviews::pushstackentry(shell_, text);
+}
+void GuiServices::dropframeentry(int context) {
+  if (context == 0) dataviews::dropstackentry(shell_);
+}
 
 void GuiServices::refreshregs() { shell_.refreshplaceholders(); }
 
@@ -142,12 +154,15 @@ void GuiServices::request(GuiRequest what, int arg) {
     case GuiRequest::closewindows:
       dataviews::closevariablewindows(shell_);
       dataviews::closestructurewindows(shell_);
+      views::closeviewwindows(shell_);
+      shell_.closelistwindows();
       break;
     case GuiRequest::memoryupdate:
       if (arg) dataviews::memoryrepaint(shell_);
       break;
     case GuiRequest::resetcallbacks: ext::firereset(); break;
     case GuiRequest::updatecallbacks: ext::fireupdate(4); break;
+    case GuiRequest::sourcepath: views::sourcepathchanged(shell_); break;
     case GuiRequest::refreshafterstop:
       shell_.showcurrentposition();
       shell_.refreshplaceholders();

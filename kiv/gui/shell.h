@@ -67,6 +67,8 @@ class GuiServices : public CoreServices {
   void monitoradded(int number) override;
   bool showaggregate(const ExprResult& result, std::string_view text, char letter) override;
   void markstructurewindows() override;
+  void pushframeentry(int context, std::string_view text) override;
+  void dropframeentry(int context) override;
   // Sessions, layouts and `start` (placement.cpp).
   std::optional<WindowPlaces> windowplaces() override;
   void restorewindows(const WindowRestore& places) override;

@@ -149,15 +149,7 @@ void Shell::runoptions(std::string_view line) {
 }
 
 // A leading '|' appends to the source path, a trailing one prepends, else the path is replaced.
-void Shell::setsourcepath(std::string_view path) {
-  std::string& current = dbg->sourcepath;
-  if (path.starts_with('|'))
-    current += std::string(current.empty() ? path.substr(1) : path);
-  else if (path.ends_with('|'))
-    current = std::string(path) + current;
-  else
-    current = path;
-}
+void Shell::setsourcepath(std::string_view path) { dbg->setsourcepath(path); }
 
 int Shell::run(const char* commandline) {
   execdir = execdirof(instance);

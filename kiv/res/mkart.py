@@ -8,7 +8,10 @@ letters of a 5 x 7 pixel font that name the window kind. The coverage bitmaps ar
 12 x 12: a filled green disc for a covered line, a hollow grey ring for an uncovered one.
 The tool bar's bitmaps are 16 x 16 on the button face's grey: a coloured mark (a disc for
 the breakpoints, an arrow for the steps and Go, a square for Stop, a frame for the window
-toggles) and two letters of a 3 x 5 pixel font.
+toggles) and two letters of a 3 x 5 pixel font. The project browser's tree images are 18 x 15
+on white, each in a closed and an open form (folder, file, function, the Functions and
+Variables groups' books) and two single ones (variable, structure); its close button's
+bitmap is a 12 x 12 cross on the button face's grey; its icon TREEIcon a tile as the others.
 """
 import os
 import struct
@@ -31,6 +34,7 @@ FONT = {  # 5 x 7, one string per row, '#' set
     'K': ["#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"],
     'L': ["#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"],
     'M': ["#   #", "## ##", "# # #", "#   #", "#   #", "#   #", "#   #"],
+    'P': ["#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "],
     'R': ["#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"],
     'S': [" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "],
     'V': ["#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "],
@@ -55,6 +59,7 @@ ICONS = {
     'VARSIcon': (GREY, YELLOW, "V"),
     'FILEIcon': (SILVER, MAROON, "F"),
     'FUNCIcon': (SILVER, BLUE, "FX"),
+    'TREEIcon': (OLIVE, WHITE, "P"),
 }
 
 
@@ -180,6 +185,179 @@ def tool(mark, colour, letters):
     return pix
 
 
+def picture(width, height, rows, colours):
+    """A picture from rows of characters, each a key of `colours` ('.' the background)."""
+    pix = [[colours['.']] * width for _ in range(height)]
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            pix[y][x] = colours[ch]
+    return pix
+
+
+# The project browser's tree images, 18 x 15, each drawn as rows of characters.
+TREE_ROWS = {
+    'folder': [
+        "                  ",
+        "  #####           ",
+        " #yyyyy#          ",
+        " #yyyyyy########  ",
+        " #yyyyyyyyyyyyyy# ",
+        " #yyyyyyyyyyyyyy# ",
+        " #yyyyyyyyyyyyyy# ",
+        " #yyyyyyyyyyyyyy# ",
+        " #yyyyyyyyyyyyyy# ",
+        " #yyyyyyyyyyyyyy# ",
+        " #yyyyyyyyyyyyyy# ",
+        " ################ ",
+    ],
+    'openfolder': [
+        "                  ",
+        "  #####           ",
+        " #yyyyy#          ",
+        " #yyyyyy########  ",
+        " #yyyyyyyyyyyyyy# ",
+        " #yy############# ",
+        " #y#oooooooooooo# ",
+        " #y#ooooooooooo#  ",
+        " ##oooooooooooo#  ",
+        " #ooooooooooooo#  ",
+        " ###############  ",
+    ],
+    'file': [
+        "    ########      ",
+        "    #wwwwww##     ",
+        "    #wwwwww#w#    ",
+        "    #wwwwww####   ",
+        "    #wwwwwwwww#   ",
+        "    #wwwwwwwww#   ",
+        "    #wwwwwwwww#   ",
+        "    #wwwwwwwww#   ",
+        "    #wwwwwwwww#   ",
+        "    #wwwwwwwww#   ",
+        "    #wwwwwwwww#   ",
+        "    ###########   ",
+    ],
+    'openfile': [
+        "    ########      ",
+        "    #wwwwww##     ",
+        "    #wbbbbw#w#    ",
+        "    #wwwwww####   ",
+        "    #wbbbbbbbw#   ",
+        "    #wwwwwwwww#   ",
+        "    #wbbbbbbbw#   ",
+        "    #wwwwwwwww#   ",
+        "    #wbbbbbbbw#   ",
+        "    #wwwwwwwww#   ",
+        "    #wbbbbbbbw#   ",
+        "    ###########   ",
+    ],
+    'function': [
+        "                  ",
+        "        b         ",
+        "       bbb        ",
+        "      bbbbb       ",
+        "     bbbbbbb      ",
+        "    bbbbbbbbb     ",
+        "     bbbbbbb      ",
+        "      bbbbb       ",
+        "       bbb        ",
+        "        b         ",
+    ],
+    'openfunction': [
+        "                  ",
+        "        b         ",
+        "       b b        ",
+        "      b   b       ",
+        "     b     b      ",
+        "    b       b     ",
+        "     b     b      ",
+        "      b   b       ",
+        "       b b        ",
+        "        b         ",
+    ],
+    'book': [
+        "                  ",
+        "   ##########     ",
+        "   #cccccccc##    ",
+        "   #cccccccc#w#   ",
+        "   #cccccccc#w#   ",
+        "   #cccccccc#w#   ",
+        "   #cccccccc#w#   ",
+        "   #cccccccc#w#   ",
+        "   #cccccccc#w#   ",
+        "   #cccccccc#w#   ",
+        "   ##########w#   ",
+        "    ##########    ",
+    ],
+    'openbook': [
+        "                  ",
+        "                  ",
+        "  ####     ####   ",
+        " #wwww## ##wwww#  ",
+        " #wbbww#c#wwbbw#  ",
+        " #wwwww#c#wwwww#  ",
+        " #wbbww#c#wwbbw#  ",
+        " #wwwww#c#wwwww#  ",
+        " #wbbww#c#wwbbw#  ",
+        " #wwwww#c#wwwww#  ",
+        " ccccccc#ccccccc  ",
+        "  ccccccccccccc   ",
+    ],
+    'variable': [
+        "                  ",
+        "                  ",
+        "                  ",
+        "      #######     ",
+        "      #ttttt#     ",
+        "      #ttttt#     ",
+        "      #ttttt#     ",
+        "      #ttttt#     ",
+        "      #ttttt#     ",
+        "      #######     ",
+    ],
+    'structure': [
+        "                  ",
+        "                  ",
+        "   #### #### #### ",
+        "   #tt# #tt# #tt# ",
+        "   #tt# #tt# #tt# ",
+        "   #### #### #### ",
+        "                  ",
+        "   #### #### #### ",
+        "   #tt# #tt# #tt# ",
+        "   #tt# #tt# #tt# ",
+        "   #### #### #### ",
+    ],
+}
+
+# name: (drawing, colour of the 'c' parts)
+TREE_IMAGES = [
+    ('CDIRMAP', 'folder', None), ('ODIRMAP', 'openfolder', None),
+    ('CFILEMAP', 'file', None), ('OFILEMAP', 'openfile', None),
+    ('FUNCMAP', 'function', None), ('OFUNCMAP', 'openfunction', None),
+    ('FBOOKMAP', 'book', MAROON), ('OFBOOKMAP', 'openbook', MAROON),
+    ('VBOOKMAP', 'book', GREEN), ('OVBOOKMAP', 'openbook', GREEN),
+    ('VARMAP', 'variable', None), ('STRUCTMAP', 'structure', None),
+]
+
+
+def tree_image(drawing, colour):
+    colours = {' ': WHITE, '.': WHITE, '#': BLACK, 'y': YELLOW, 'o': OLIVE, 'w': WHITE,
+               'b': BRIGHT_BLUE, 't': TEAL, 'c': colour if colour is not None else GREY}
+    return picture(18, 15, TREE_ROWS[drawing], colours)
+
+
+def close_cross():
+    """The close button's 12 x 12 picture: a black cross on the button face's grey."""
+    pix = [[SILVER] * 12 for _ in range(12)]
+    for i in range(2, 10):
+        for d in (0, 1):
+            if i + d < 10:
+                pix[i][i + d] = BLACK
+                pix[i][11 - i - d] = BLACK
+    return pix
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     for name, (back, fore, letters) in ICONS.items():
@@ -188,6 +366,9 @@ def main():
     write_bitmap(os.path.join(here, "coveroff.bmp"), disc(12, False, GREY, WHITE))
     for name, (mark, colour, letters) in TOOLS.items():
         write_bitmap(os.path.join(here, name + ".bmp"), tool(mark, colour, letters))
+    for name, drawing, colour in TREE_IMAGES:
+        write_bitmap(os.path.join(here, name + ".bmp"), tree_image(drawing, colour))
+    write_bitmap(os.path.join(here, "CLOSEMAP.bmp"), close_cross())
 
 
 if __name__ == "__main__":

@@ -357,18 +357,23 @@ INT_PTR CALLBACK timeproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 
 }  // namespace
 
+// The help contexts of the event editors while they are open.
+enum EventEditorHelp : int { helpCodeEvent = 20, helpDataEvent = 21, helpTimeEvent = 22 };
+
 void timeeventdialog(gui::Shell& s, HWND owner) {
-  HelpContext context(s, 22);
+  HelpContext context(s, helpTimeEvent);
   DialogBoxParamA(s.instance, "BKPTTEDIT", owner, timeproc, 0);
 }
 
 void dataeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
   DataState st{&s, edit};
+  HelpContext context(s, helpDataEvent);
   DialogBoxParamA(s.instance, "BKPTDEDIT", owner, dataproc, reinterpret_cast<LPARAM>(&st));
 }
 
 void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
   EventState st{&s, edit};
+  HelpContext context(s, helpCodeEvent);
   DialogBoxParamA(s.instance, "BKPTEDIT", owner, eventproc, reinterpret_cast<LPARAM>(&st));
 }
 
@@ -376,6 +381,9 @@ bool framecommand(gui::Shell& s, int id) {
   // The frame keeps the coverage mode; the panes repaint after it changed it.
   if (id >= CM_COVERICONIC && id <= CM_COVERADDRESS) repaintsourceviews(s);
   switch (id) {
+    case CM_PATH:
+      editsourcepath(s);
+      return true;
     case itemGoTill:
     case itemStepUntil:
     case itemGoToEntry:

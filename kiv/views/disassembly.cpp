@@ -1,6 +1,8 @@
 // The disassembly window's pane (ASMWIN) inside the ASMHOST host that the shell opens from
 // the Show menu: one line per instruction from the first address, the PC line and the
-// instructions of the PC's source line highlighted.
+// instructions of the PC's source line highlighted (from its line record up to the next
+// one), the addresses that carry an address or symbol event marked in the event's colour.
+// Its bar's Dump writes the lines shown as a code dump.
 //
 // The record keeps the lines' addresses and texts (model/viewtext's disassemblyLine over
 // the decoder's text). After a stop the lines are kept when the PC and its source line lie
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "kiv/base/decoder.h"
+#include "kiv/dataviews/dataviews.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/eventlist.h"
@@ -31,6 +34,9 @@ namespace {
 
 constexpr UINT kFollowPc = WM_APP + 0x24;  // posted by a thread other than the GUI's
 
+// The cells of a line: the address, then the opcode bytes, then the instruction's text.
+constexpr int kAddressCells = 4, kTextCell = 17;
+
 struct DisassemblyPane {
   gui::Shell* shell = nullptr;
   std::uint16_t first = 0;
@@ -39,6 +45,7 @@ struct DisassemblyPane {
   std::vector<std::string> texts;
   int lineheight = 16, charwidth = 8;
   int context = 0;  // 0 the upper pane, 1 the second context's lower pane
+  PaintRecord* record = nullptr;
 };
 
 // The length of the instruction at an address (an illegal opcode counts as 1 byte).
@@ -70,17 +77,17 @@ void build(HWND pane, DisassemblyPane& r, std::uint16_t from) {
   }
 }
 
-// The highlight of the PC: its source line's addresses, or the PC alone.
+// The highlight of the PC: in source code every instruction of its source line (from the
+// line record at or below the PC up to the next line record), else the PC alone.
 void highlight(DisassemblyPane& r, std::uint16_t pc) {
   Debugger& d = *r.shell->dbg;
   r.hlstart = r.hlend = pc;
-  const FrameRecord* at = r.context == 0 ? d.frametop() : nullptr;
-  const DebugRecord* line = at ? at->linerec : r.context == 1 ? d.linerecat(pc) : nullptr;
-  if (line && line->loc <= pc) {
+  if (!d.islineaddr(pc)) return;
+  const DebugRecord* line = d.linerecat(pc);
+  const DebugRecord* next = d.nextlinerec(line);
+  if (line && next && line->loc <= pc && next->loc > pc) {
     r.hlstart = static_cast<std::uint16_t>(line->loc);
-    std::uint16_t a = r.hlstart;
-    for (int i = 0; i < 64 && (a == r.hlstart || !d.islineaddr(a)); ++i) a = static_cast<std::uint16_t>(a + lengthat(d.core, a));
-    r.hlend = a;
+    r.hlend = static_cast<std::uint16_t>(next->loc);
   }
 }
 
@@ -110,26 +117,32 @@ void paint(HWND pane, DisassemblyPane& r) {
   HDC dc = BeginPaint(pane, &ps);
   gui::Shell& s = *r.shell;
   HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::assembler), r.lineheight, r.charwidth);
+  if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   if (static_cast<int>(r.addresses.size()) < linecount(pane, r)) build(pane, r, r.first);
   RECT client;
   GetClientRect(pane, &client);
   const shell::Colors& colours = s.settings.colors;
+  auto colour = [&](shell::Highlight h) { return static_cast<COLORREF>(colours.highlight[static_cast<int>(h)]); };
   std::uint16_t pc = s.dbg->core.regs.pc;
   for (std::size_t i = 0; i < r.addresses.size(); ++i) {
     std::uint16_t a = r.addresses[i];
     bool pcline = a == pc;
     bool inside = a >= r.hlstart && a < r.hlend;
-    COLORREF background = pcline ? static_cast<COLORREF>(colours.highlight[static_cast<int>(shell::Highlight::instruction)])
-                          : inside ? static_cast<COLORREF>(colours.highlight[static_cast<int>(shell::Highlight::assembler)])
-                                   : RGB(255, 255, 255);
-    RECT band{0, static_cast<LONG>(i) * r.lineheight, client.right, static_cast<LONG>(i + 1) * r.lineheight};
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(dc, &band, brush);
-    DeleteObject(brush);
+    COLORREF background = pcline ? colour(shell::Highlight::instruction)
+                          : inside ? colour(shell::Highlight::assembler) : RGB(255, 255, 255);
+    const EventRecord* e = addressEventAt(s.dbg->events, a);
+    COLORREF addressback = !e ? RGB(255, 255, 255) : colour(e->on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff);
+    int top = static_cast<int>(i) * r.lineheight;
+    int split = kAddressCells * r.charwidth;
+    fillback(dc, r.record, {0, top, split, top + r.lineheight}, addressback);
+    fillback(dc, r.record, {split, top, client.right, top + r.lineheight}, background);
+    SetBkColor(dc, addressback);
+    LinePaint address{dc, top, 0, r.charwidth, s.textcolour(shell::FontKind::assembler), false, colDisasmText, r.record};
+    paintline(address, colours, std::string_view(r.texts[i]).substr(0, kAddressCells), 0);
     SetBkColor(dc, background);
-    LinePaint p{dc, band.top, 0, r.charwidth, pcline ? RGB(255, 255, 255) : s.textcolour(shell::FontKind::assembler),
-                s.syntaxcolouring && !pcline, colDisasmText};
-    paintline(p, colours, r.texts[i], 0);
+    LinePaint p{dc, top, 0, r.charwidth, pcline ? RGB(255, 255, 255) : s.textcolour(shell::FontKind::assembler),
+                s.syntaxcolouring && !pcline, colDisasmText, r.record};
+    paintline(p, colours, std::string_view(r.texts[i]).substr(kAddressCells), kAddressCells);
   }
   SelectObject(dc, oldfont);
   EndPaint(pane, &ps);
@@ -151,9 +164,6 @@ void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
   SetScrollPos(pane, SB_VERT, 1, TRUE);
   InvalidateRect(pane, nullptr, TRUE);
 }
-
-// The cells of a line: the address, then the opcode bytes, then the instruction's text.
-constexpr int kAddressCells = 4, kTextCell = 17;
 
 // A double click or a right press on a line (from 0) at a cell. On the address: the event
 // there through the breakpoint popup (at once with Shift, Ctrl or both) on a right press, or
@@ -186,7 +196,7 @@ void click(HWND pane, DisassemblyPane& r, UINT message, int row, int cell, UINT 
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   DisassemblyPane* r = recordof<DisassemblyPane>(pane);
-  if (panebasics(pane, message, r, paint)) return 0;
+  if (panebasics(pane, message, lparam, r, paint)) return 0;
   switch (message) {
     case kFollowPc:
       if (r) followpc(GetParent(pane));
@@ -205,6 +215,10 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_VSCROLL:
       if (r && LOWORD(wparam) != SB_ENDSCROLL && LOWORD(wparam) != SB_THUMBTRACK) scroll(pane, *r, wparam);
       return 0;
+    case WM_COMMAND:
+      if (r && LOWORD(wparam) == CM_DUMP && !r->shell->runningflag && !r->addresses.empty())
+        dataviews::dumpcode(*r->shell, r->first, r->addresses.back());
+      return 0;
     case WM_CHAR:
     case 1041:
     case 0x410: {  // characters forwarded by the host and by the frame
@@ -221,6 +235,11 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 namespace {
 
 HWND newpane(gui::Shell& s, HWND pane, int context) {
+  HWND host = GetParent(pane);
+  if (HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, kivres::kDisassemblyBarMenu), context)) {
+    SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
+    placepanes(host);
+  }
   auto* r = new DisassemblyPane;
   r->shell = &s;
   r->context = context;

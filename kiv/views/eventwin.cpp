@@ -2,9 +2,10 @@
 // the user events, one a line (model/eventlist), in their on or off colours.
 //
 // A double click or a right button release on a line picks the user event shown there
-// (internal events are never listed, so they never shift the choice) and opens the
-// breakpoint popup (On/Off, Delete, Edit, Show); Shift, Ctrl and both run On/Off, Delete and
-// Edit at once. Every change goes through a command line. Save writes the list as a .bkp
+// (internal events are never listed, so they never shift the choice), highlights its line in
+// the event's colour and opens the breakpoint popup (On/Off, Delete, Edit, Show: a
+// source-position event's file in a browser at its first line); Shift, Ctrl and both run
+// On/Off, Delete and Edit at once. Every change goes through a command line. Save writes the list as a .bkp
 // file and Print prints it, both without markup under the heading "Events". The list is rebuilt after every
 // command; its window text is the list without markup, for whoever reads windows.
 #include <windows.h>
@@ -33,6 +34,8 @@ struct BrowserPane {
   std::string text;
   int first = 0;
   int lineheight = 16, charwidth = 8;
+  int picked = -1;        // the line of the last click (from 0), highlighted
+  PaintRecord* record = nullptr;
   int printed = 0;        // lines handed to the printer
   std::string printline;  // the line last handed out
 };
@@ -68,6 +71,7 @@ HWND browserpane(gui::Shell& s) {
 
 void rebuild(HWND pane, BrowserPane& r) {
   r.text = eventListText(r.shell->dbg->events);
+  if (r.picked >= textLineCount(r.text)) r.picked = -1;
   std::string plain;
   for (int n = 1, count = textLineCount(r.text); n <= count; ++n) plain += shell::printableLine(textLine(r.text, n)) + "\n";
   SetWindowTextA(pane, plain.c_str());
@@ -79,13 +83,25 @@ void paint(HWND pane, BrowserPane& r) {
   HDC dc = BeginPaint(pane, &ps);
   gui::Shell& s = *r.shell;
   HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::browser), r.lineheight, r.charwidth);
+  if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   const shell::Colors& colours = s.settings.colors;
-  SetBkColor(dc, RGB(255, 255, 255));
+  RECT client;
+  GetClientRect(pane, &client);
   for (int row = 0, count = textLineCount(r.text); r.first + row < count; ++row) {
     std::string_view line = textLine(r.text, r.first + row + 1);
     bool on = !line.empty() && line[0] == kEventOn;
     COLORREF colour = static_cast<COLORREF>(colours.highlight[static_cast<int>(on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff)]);
-    LinePaint p{dc, row * r.lineheight, 0, r.charwidth, colour, false, -1};
+    int y = row * r.lineheight;
+    if (r.first + row == r.picked) {
+      // The picked event's line: its painted form, white on the event's colour to the edge.
+      fillback(dc, r.record, {0, y, client.right, y + r.lineheight}, colour);
+      SetBkColor(dc, colour);
+      SetTextColor(dc, RGB(255, 255, 255));
+      if (const EventRecord* e = userEventAtLine(s.dbg->events, r.picked)) drawtext(dc, r.record, 0, y, eventPaintLine(*e));
+      continue;
+    }
+    SetBkColor(dc, RGB(255, 255, 255));
+    LinePaint p{dc, y, 0, r.charwidth, colour, false, -1, r.record};
     paintline(p, colours, line, 0);
   }
   SelectObject(dc, oldfont);
@@ -97,6 +113,9 @@ void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
   gui::Shell& s = *r.shell;
   int line = static_cast<short>(HIWORD(lparam)) / r.lineheight + r.first;
   const EventRecord* e = userEventAtLine(s.dbg->events, line);
+  r.picked = e ? line : -1;
+  InvalidateRect(pane, nullptr, TRUE);
+  UpdateWindow(pane);
   if (!e) return;
   int item = 0;
   bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
@@ -113,7 +132,7 @@ void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   BrowserPane* r = recordof<BrowserPane>(pane);
-  if (panebasics(pane, message, r, paint)) return 0;
+  if (panebasics(pane, message, lparam, r, paint)) return 0;
   switch (message) {
     case WM_VSCROLL:
       if (r) {
@@ -139,10 +158,20 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 }  // namespace
 
 void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e) {
-  if (item == itemOnOff || item == itemDelete) s.runcommand(eventItemCommand(item, e.number, e.on).c_str());
-  else if (item == itemEdit && e.kind == 'D') dataeventdialog(s, owner, &e);
-  else if (item == itemEdit) codeeventdialog(s, owner, &e);
+  if (item == itemOnOff || item == itemDelete) {
+    s.runcommand(eventItemCommand(item, e.number, e.on).c_str());
+  } else if (item == itemEdit && e.kind == 'D') {
+    dataeventdialog(s, owner, &e);
+  } else if (item == itemEdit) {
+    codeeventdialog(s, owner, &e);
+  } else if (item == itemShow && e.subkind == 't' && e.kind != 'D' && e.file) {
+    browsefile(s, e.file->name, e.file, static_cast<int>(e.firstline));
+  }
   eventschanged(s);
+}
+
+void closebreakpoints(gui::Shell& s) {
+  if (HWND pane = browserpane(s)) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(pane)), 0);
 }
 
 void eventschanged(gui::Shell& s) {

@@ -417,6 +417,12 @@ bool loadinterrupts(gui::Shell& s, const std::string& path) {
   return true;
 }
 
+const std::vector<InterruptEntry>& interrupts(gui::Shell& s) {
+  static const std::vector<InterruptEntry> none;
+  const auto& list = stateof(s).interrupts;
+  return list ? *list : none;
+}
+
 int showinterrupts(gui::Shell& s) {
   const auto& list = stateof(s).interrupts;
   return static_cast<int>(DialogBoxParamA(s.instance, "KIVSHOWIT", s.frame, interruptsproc,

@@ -21,8 +21,7 @@ int paintline(const LinePaint& p, const shell::Colors& table, std::string_view l
   int runcell = cell;
   auto flush = [&] {
     int x = (runcell - p.firstcolumn) * p.charwidth;
-    if (!run.empty() && x + static_cast<int>(run.size()) * p.charwidth > 0)
-      TextOutA(p.dc, x, p.y, run.data(), static_cast<int>(run.size()));
+    if (!run.empty() && x + static_cast<int>(run.size()) * p.charwidth > 0) drawtext(p.dc, p.record, x, p.y, run);
     run.clear();
     runcell = cell;
   };
@@ -73,11 +72,11 @@ HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth) {
   return old;
 }
 
-HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc) {
+HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc, DWORD scrollbars) {
   if (!host || !registerpane(s.instance, name, proc)) return nullptr;
   RECT c;
   GetClientRect(host, &c);
-  HWND pane = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, c.right, c.bottom, host,
+  HWND pane = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | scrollbars, 0, 0, c.right, c.bottom, host,
                               nullptr, s.instance, nullptr);
   if (pane) SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(pane));
   return pane;
@@ -113,13 +112,21 @@ HWND secondpaneof(HWND host) { return host ? reinterpret_cast<HWND>(GetWindowLon
 
 void placepanes(HWND host) {
   HWND first = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), second = secondpaneof(host);
-  HWND bar = first ? reinterpret_cast<HWND>(GetWindowLongPtrA(first, 0)) : nullptr;
   RECT c;
   GetClientRect(host, &c);
-  shell::PaneLayout panes = shell::layoutPanes(c.right, c.bottom, bar ? GetSystemMetrics(SM_CYMENU) : 0, second != nullptr);
-  if (bar) MoveWindow(bar, panes.bar1.x, panes.bar1.y, panes.bar1.width, panes.bar1.height, TRUE);
-  if (first) MoveWindow(first, panes.view1.x, panes.view1.y, panes.view1.width, panes.view1.height, TRUE);
-  if (second) MoveWindow(second, panes.view2.x, panes.view2.y, panes.view2.width, panes.view2.height, TRUE);
+  // Panes with a child menu bar (its word 0) sit below it.
+  HWND bar1 = first ? reinterpret_cast<HWND>(GetWindowLongPtrA(first, 0)) : nullptr;
+  HWND bar2 = second ? reinterpret_cast<HWND>(GetWindowLongPtrA(second, 0)) : nullptr;
+  gui::Shell* s = gui::shellof(host);
+  int bar = (bar1 || bar2) && s ? s->menuheight : 0;
+  shell::PaneLayout panes = shell::layoutPanes(c.right, c.bottom, bar, second != nullptr);
+  auto move = [](HWND w, const shell::Box& r) {
+    if (w) MoveWindow(w, r.x, r.y, r.width, r.height, TRUE);
+  };
+  move(first, panes.view1);
+  move(second, panes.view2);
+  move(bar1, panes.bar1);
+  move(bar2, panes.bar2);
 }
 
 HWND setsecondpane(gui::Shell& s, HWND host, bool two, const char* name, WNDPROC proc) {
@@ -127,12 +134,15 @@ HWND setsecondpane(gui::Shell& s, HWND host, bool two, const char* name, WNDPROC
   if (!host || (second != nullptr) == two) return second;
   if (second) {
     SetWindowLongPtrA(host, sizeof(LONG_PTR), 0);
+    if (HWND bar = reinterpret_cast<HWND>(GetWindowLongPtrA(second, 0))) DestroyWindow(bar);
     DestroyWindow(second);
     placepanes(host);
     return nullptr;
   }
   if (!registerpane(s.instance, name, proc)) return nullptr;
-  second = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 1, 1, host, nullptr, s.instance, nullptr);
+  DWORD scrollbars = GetWindowLongA(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL);
+  second = CreateWindowExA(0, name, nullptr, WS_CHILD | WS_VISIBLE | (scrollbars ? scrollbars : WS_VSCROLL), 0, 0, 1, 1,
+                           host, nullptr, s.instance, nullptr);
   if (!second) return nullptr;
   SetWindowLongPtrA(host, sizeof(LONG_PTR), reinterpret_cast<LONG_PTR>(second));
   if (!GetPropA(host, kHostProcProperty)) {

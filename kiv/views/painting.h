@@ -7,17 +7,28 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kiv/gui/model/settings.h"
+#include "kiv/gui/paintrecord.h"
 
 namespace kiv::gui {
 struct Shell;
 }
 
 namespace kiv::views {
+
+using gui::PaintRecord;
+using gui::answerpaintrecord;
+using gui::answerpopuprecord;
+using gui::drawtext;
+using gui::fillback;
+using gui::kPaintRecordRequest;
+using gui::kPopupRecordRequest;
 
 struct LinePaint {
   HDC dc;
@@ -27,6 +38,7 @@ struct LinePaint {
   COLORREF text;    // the line's own text colour
   bool colours;     // colour pairs apply (syntax colouring on, not a marked line)
   int ownindex;     // a colour index that stands for the line's own colour, or -1
+  PaintRecord* record = nullptr;
 };
 // Draws `line` from cell `startcell`; returns the cell after it.
 int paintline(const LinePaint& p, const shell::Colors& table, std::string_view line, int startcell);
@@ -46,7 +58,7 @@ void setrecord(HWND pane, Record* r) {
 HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth);
 // A pane of class `name` filling `host`, kept in the host's first window word; none when
 // it cannot be made (the host is then left to the caller).
-HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc);
+HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc, DWORD scrollbars = WS_VSCROLL);
 // The child menu bar of menu resource `menu` above a host's pane (kept in the pane's first
 // window word), the host laid out anew.
 void addbar(gui::Shell& s, HWND host, HWND pane, const char* menu);
@@ -63,14 +75,15 @@ void placepanes(HWND host);
 int trackpopup(HINSTANCE instance, const char* name, HWND owner, LPARAM point, const std::function<void(HMENU)>& prepare);
 // A key's command: beeps for none, runs a non-empty one.
 void runkey(gui::Shell& s, const std::optional<std::string>& command);
-// What every pane's procedure does alike: paints through `paint` and frees its record with
-// the window. True when the message is handled.
+// What every pane's procedure does alike: paints through `paint`, answers a paint record
+// request, and frees its record with the window. True when the message is handled.
 template <typename Record, typename Paint>
-bool panebasics(HWND pane, UINT message, Record* r, Paint paint) {
+bool panebasics(HWND pane, UINT message, LPARAM lparam, Record* r, Paint paint) {
   if (message == WM_PAINT && r) {
     paint(pane, *r);
     return true;
   }
+  if (r && answerpaintrecord(pane, message, lparam, r->record)) return true;
   if (message == WM_DESTROY) {
     delete r;
     setrecord<Record>(pane, nullptr);

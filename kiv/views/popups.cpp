@@ -16,6 +16,7 @@
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/model/commands.h"
+#include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/wordpopup.h"
 #include "kiv/views/painting.h"
 #include "kiv/views/state.h"
@@ -93,12 +94,19 @@ std::string infotext(gui::Shell& s, const std::string& word, const FuncRecord* f
   return "at " + where + " " + Debugger::describevar(*r) + " (in " + (file ? file->name : std::string()) + ")";
 }
 
+// A selected word without its qualifier ("main():k" or "file.c:k" is k).
+std::string plainname(const std::string& word) {
+  std::size_t colon = word.rfind(':');
+  return colon == std::string::npos ? word : word.substr(colon + 1);
+}
+
 // ---- the update dialogs ----
 
 struct UpdateRecord {
   gui::Shell* shell;
   std::string expression;
   int item = 0;  // of an address update: the byte, word or long item
+  char stringletter = 's';
 };
 
 void showevaluation(HWND dialog, UpdateRecord& u, char format) {
@@ -107,12 +115,12 @@ void showevaluation(HWND dialog, UpdateRecord& u, char format) {
   SetDlgItemTextA(dialog, idField, answer.c_str());
 }
 
-char formatletter(int item) {
+char formatletter(int item, char stringletter) {
   static constexpr std::pair<int, char> kLetters[] = {
       {710, 'c'}, {711, 'o'}, {712, 'd'}, {713, 'u'}, {714, 'x'}, {715, 's'}, {717, 'b'},
   };
   for (auto [id, letter] : kLetters)
-    if (id == item) return letter;
+    if (id == item) return id == 715 ? stringletter : letter;
   return 0;
 }
 
@@ -140,7 +148,7 @@ INT_PTR CALLBACK variableupdateproc(HWND dialog, UINT message, WPARAM wparam, LP
   switch (LOWORD(wparam)) {
     case idFormat: {
       int item = trackpopup(u->shell->instance, "FMTPOPUP", dialog, MAKELPARAM(60, 80), [](HMENU) {});
-      if (char letter = formatletter(item)) showevaluation(dialog, *u, letter);
+      if (char letter = formatletter(item, u->stringletter)) showevaluation(dialog, *u, letter);
       return TRUE;
     }
     case idUpdateOk: {
@@ -224,7 +232,50 @@ void labelpopup(gui::Shell& s, HWND window, LPARAM point, const std::string& nam
   if (item) labeladdresscommand(s, window, item);
 }
 
+// A word that names nothing the target holds: a C keyword's or library function's help, else
+// in the view's file a #define's value or a typedef's declaration; otherwise the error.
+void nameinfo(gui::Shell& s, HWND window, const std::string& word, UINT keys) {
+  if (s.helpword(word, true, keys)) return;
+  const FileRecord* file = s.dbg->findfile(stateof(s).viewfile);
+  if (file) {
+    if (std::optional<std::string> value = definevalue(s, file, word)) {
+      s.messagedialog(window, false, false, "", "#define " + std::string{kColour, colDefine} + word + std::string{kColour, colPlain} + " " + *value);
+      return;
+    }
+    if (const VarRecord* t = typedefof(s, file, word)) {
+      s.messagedialog(window, false, false, "", word + std::string{kColour, colPlain} + " " + Debugger::typetext(*t, 0));
+      return;
+    }
+  }
+  s.dbg->puterror({"Can't access ", word, "\n"});
+}
+
 }  // namespace
+
+std::optional<std::string> definevalue(gui::Shell&, const FileRecord* file, std::string_view name) {
+  if (!file) return std::nullopt;
+  for (std::size_t i = 0; i < file->defrecs.size() && i < file->deftexts.size(); ++i) {
+    std::string_view defined = file->defrecs[i]->text;
+    if (std::size_t hash = defined.find('#'); hash != std::string_view::npos) defined.remove_prefix(hash + 1);
+    if (defined == name) return file->deftexts[i];
+  }
+  return std::nullopt;
+}
+
+const VarRecord* typedefof(gui::Shell& s, const FileRecord* file, std::string_view name) {
+  constexpr std::uint8_t kTypedef = 17;
+  auto inscope = [&](const FileRecord& f) -> const VarRecord* {
+    if (f.funcs.empty()) return nullptr;
+    for (const VarRecord& v : f.funcs.back().vars)
+      if (v.cls == kTypedef && v.name == name) return &v;
+    return nullptr;
+  };
+  if (file)
+    if (const VarRecord* v = inscope(*file)) return v;
+  for (const FileRecord& f : s.dbg->files)
+    if (const VarRecord* v = inscope(f)) return v;
+  return nullptr;
+}
 
 void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys) {
   ViewsState& st = stateof(s);
@@ -235,7 +286,7 @@ void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys) {
   int error = 0;
   std::unique_ptr<ExprResult> r = classify(s, word, error);
   if (error == kErrorNoAccess && !fn) {
-    if (!s.helpword(word, true, keys)) s.dbg->puterror({"Can't access ", word, "\n"});
+    nameinfo(s, window, plainname(word), keys);
     return;
   }
   if (r && !error && isLabel(r->kind)) {
@@ -378,12 +429,13 @@ void listhooks(gui::Shell& s) {
 }
 
 void viewwordaction(gui::Shell& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile) {
+  stateof(s).viewfile = viewfile ? *viewfile : std::string();
   if (language == langC) variablepopup(s, window, point, keys);
   else if (language == langAsm) wordpopup(s, window, point, keys, viewfile);
 }
 
-void updatedialog(gui::Shell& s, HWND owner, const std::string& expression) {
-  UpdateRecord u{&s, expression};
+void updatedialog(gui::Shell& s, HWND owner, const std::string& expression, char stringletter) {
+  UpdateRecord u{&s, expression, 0, stringletter};
   HelpContext context(s, kUpdateHelp);
   DialogBoxParamA(s.instance, "WINCVARUPDATE", owner, variableupdateproc, reinterpret_cast<LPARAM>(&u));
 }

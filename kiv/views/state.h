@@ -1,6 +1,7 @@
 // What the code views keep between windows and dialogs: the name last chosen in a browse or
-// select dialog, the interrupt list, and what the last word popup remembered (the selected
-// word, the view's file, the program symbol, the screen point and the word's kind). One
+// select dialog, the interrupt list, what the last word popup remembered (the selected
+// word, the view's file, the program symbol, the screen point and the word's kind), and the
+// position the source views last painted. One
 // record per Shell, kept as a property of the frame window and made on first use.
 #pragma once
 
@@ -13,11 +14,22 @@
 
 #include "kiv/views/model/interrupts.h"
 
+namespace kiv {
+struct FileRecord;
+}
 namespace kiv::gui {
 struct Shell;
 }
 
 namespace kiv::views {
+
+// The current position of an execution context as the source views show it: its file, its
+// line and the columns of the statement there.
+struct ViewPosition {
+  const FileRecord* file = nullptr;
+  int line = 0;
+  std::uint32_t column = 0, endcolumn = 0;
+};
 
 struct ViewsState {
   std::string selection;  // the browse and select dialogs' choice
@@ -35,6 +47,9 @@ struct ViewsState {
   std::string locationtext;  // a register-held word's register
   bool bitvariable = false;
   std::uint32_t bit = 0;
+  // The painters' copy of each context's position, taken while the target is stopped and
+  // kept while it runs.
+  std::optional<ViewPosition> painted[2];
 };
 
 ViewsState& stateof(gui::Shell& s);

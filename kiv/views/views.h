@@ -10,13 +10,18 @@
 
 #include <cstddef>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "kiv/views/model/interrupts.h"
 #include "kiv/views/model/sourcetext.h"
 
 namespace kiv {
 struct EventRecord;
 struct FileRecord;
+struct VarRecord;
 }
 namespace kiv::gui {
 struct Shell;
@@ -59,12 +64,17 @@ void followpc(HWND host);
 // the one already open activated and scrolled (none returned then). A file not found is
 // reported and leaves no window.
 HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, int line);
-// The project browser "Project": shown or closed (301), rebuilt from the debug information
-// (626, and after a load).
+// The project browser: the panel "Project" docked at the left of the frame's client area, made
+// shown at start-up; shown or hidden (301, its close button, `showproject` only when the state
+// differs), rebuilt from the debug information (626, and after a load). The frame's layout
+// asks for its width (-1 while it is hidden) and places it.
+void createprojectbrowser(gui::Shell& s);
 void toggleproject(gui::Shell& s);
 // Shows or hides the project browser when its state differs.
 void showproject(gui::Shell& s, bool show);
 void rebuildproject(gui::Shell& s);
+int projectbrowserwidth(gui::Shell& s);
+void placeprojectbrowser(gui::Shell& s, int x, int y, int width, int height);
 // Before a load (false) the trees are emptied, so no item outlives the records it names;
 // after a successful load (true) they are filled again.
 void projecttrees(gui::Shell& s, bool build);
@@ -96,6 +106,19 @@ HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* f
 
 // Every source pane repainted (after the coverage mode changed).
 void repaintsourceviews(gui::Shell& s);
+// After the source path changed: the panes without a text try their files again, the main
+// panes forget the files they showed and show the current position anew.
+void sourcepathchanged(gui::Shell& s);
+// The path editor over the source path (the frame's Path item); after OK the views follow
+// the new path. True after OK.
+bool editsourcepath(gui::Shell& s);
+// Before a load: the source and frame browsers and the breakpoint browser close.
+void closeviewwindows(gui::Shell& s);
+void closebreakpoints(gui::Shell& s);
+// A #define of a file of the program (its replacement text) and a typedef of the file's
+// outermost scope, else of any file's; none when there is none.
+std::optional<std::string> definevalue(gui::Shell& s, const FileRecord* file, std::string_view name);
+const VarRecord* typedefof(gui::Shell& s, const FileRecord* file, std::string_view name);
 
 // ---- word popups (popups.cpp) ----
 // The selected word (the views' state) acted on by the language of its view: a C word's
@@ -113,7 +136,8 @@ void evaluatecommand(gui::Shell& s, HWND window, int id);
 void codeaddresscommand(gui::Shell& s, HWND window, int id);
 void labeladdresscommand(gui::Shell& s, HWND window, int id);
 // The Update dialog of an expression; Monitor of the selected word (the frame's 703).
-void updatedialog(gui::Shell& s, HWND owner, const std::string& expression);
+// Its Format button's String item reads the letter given ('s' for words, 'S' for monitors).
+void updatedialog(gui::Shell& s, HWND owner, const std::string& expression, char stringletter = 's');
 void monitorrememberedword(gui::Shell& s);
 
 // ---- browse dialogs, list windows and the interrupt list (lists.cpp) ----
@@ -140,6 +164,8 @@ bool listcommand(gui::Shell& s, int id, int options);
 // previous list then stays), and shown in the "Interrupt Vectors" dialog.
 bool loadinterrupts(gui::Shell& s, const std::string& path);
 int showinterrupts(gui::Shell& s);
+// The list last loaded (empty before any).
+const std::vector<InterruptEntry>& interrupts(gui::Shell& s);
 bool listframecommand(gui::Shell& s, int id);
 
 }  // namespace kiv::views

@@ -94,6 +94,7 @@ void printtree(Debugger& d, const std::vector<Debugger::VarItem>& items, bool lo
 // gui memory code|data START BPL ASCII UNIT FORMAT L T R B   a memory window opened
 // gui places                     the windows' places as sessions read them
 // gui extensions PATH            the extension path
+// gui path                       the source path, in double quotes
 bool DbgSession::extensioncommand(std::string_view text) {
   if (!text.starts_with("gui") || (text.size() > 3 && text[3] != ' ')) return false;
   auto [what, rest] = verb(text.size() > 3 ? text.substr(4) : std::string_view());
@@ -146,6 +147,8 @@ bool DbgSession::extensioncommand(std::string_view text) {
     for (const FileRecord& f : d.files)
       for (std::size_t i = 0; i < f.defrecs.size() && i < f.deftexts.size(); ++i)
         d.putstrings({f.name, ": ", f.defrecs[i]->text, " = ", f.deftexts[i], "\n"});
+  } else if (what == "path") {
+    d.putstrings({"\"", d.sourcepath, "\"\n"});
   } else if (what == "place" || what == "arrange" || what == "memory" || what == "places" || what == "extensions") {
     windowcommand(what, rest);
   } else {

@@ -17,6 +17,19 @@ std::vector<StackEntry> stackentries(Debugger& d, const FrameRecord* from) {
   return entries;
 }
 
+std::vector<StackEntry> shownentries(const std::vector<StackEntry>& calls, const FrameRecord* from) {
+  auto top = calls.rbegin();
+  for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+    if (from && it->frame == from) {
+      top = it;
+      break;
+    }
+  std::vector<StackEntry> shown;
+  for (auto it = top; it != calls.rend(); ++it)
+    if (!it->text.empty() && it->text[0] != '.') shown.push_back(*it);
+  return shown;
+}
+
 StackLayout stacklayout(int count, int height, int lineheight, int offset) {
   if (lineheight <= 0) return {};
   int fit = height / lineheight;

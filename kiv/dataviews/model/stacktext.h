@@ -24,6 +24,10 @@ struct StackEntry {
 };
 // The entries of the frames from `from` (null: the newest) down to the oldest, newest first.
 std::vector<StackEntry> stackentries(Debugger& d, const FrameRecord* from = nullptr);
+// The entries a pane shows of the calls in progress (oldest first, each made at its call):
+// from the one of frame `from` (the newest when none is of it) down to the oldest, newest
+// first, leaving out functions whose name begins with '.'.
+std::vector<StackEntry> shownentries(const std::vector<StackEntry>& calls, const FrameRecord* from);
 
 // A pane of `height` pixels showing `count` lines of `lineheight`: the lines that do not fit
 // (the scroll range) and the y of the first line when the block is moved down by `offset`.

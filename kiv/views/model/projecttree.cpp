@@ -58,7 +58,7 @@ TreeItem fileItem(const FileRecord& f) {
   TreeItem variables = makeItem("Variables", imgVariables, grpVariables);
   if (const FuncRecord* scope = fileScope(f))
     for (const VarRecord& v : scope->vars)
-      if (v.cls < 17 || v.cls > 19) variables.children.push_back(variableItem(v));
+      if ((v.cls < 17 || v.cls > 19) && !v.name.empty()) variables.children.push_back(variableItem(v));
   if (!variables.children.empty()) {
     sortItems(variables.children);
     item.children.push_back(std::move(variables));
@@ -115,7 +115,7 @@ std::vector<TreeItem> variableTree(const std::list<FileRecord>& files) {
     if (f.flags & kRepeatedFile) continue;
     if (const FuncRecord* scope = fileScope(f))
       for (const VarRecord& v : scope->vars)
-        if (v.cls == kGlobalClass) top.push_back(variableItem(v));
+        if (v.cls == kGlobalClass && !v.name.empty()) top.push_back(variableItem(v));
   }
   sortItems(top);
   return top;

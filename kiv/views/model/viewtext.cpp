@@ -114,6 +114,8 @@ struct Unit {
   int cell, width;
 };
 
+constexpr int kTabWidth = 4;
+
 bool isWordUnit(std::string_view u) {
   if (u == "->") return true;
   unsigned char c = static_cast<unsigned char>(u[0]);
@@ -121,6 +123,17 @@ bool isWordUnit(std::string_view u) {
 }
 
 }  // namespace
+
+int textCells(std::string_view line) {
+  int cells = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == kColour || c == kTagStart) ++i;
+    else if (c == '\t') cells = (cells / kTabWidth + 1) * kTabWidth;
+    else if (!isMarkupByte(c) && c != '\r') ++cells;
+  }
+  return cells;
+}
 
 std::optional<WordHit> wordAtCell(std::string_view line, int cell) {
   std::vector<Unit> units;
@@ -130,6 +143,11 @@ std::optional<WordHit> wordAtCell(std::string_view line, int cell) {
     if (c == kColour || c == kTagStart) {
       i += 2;
     } else if (isMarkupByte(c) || c == '\r') {
+      ++i;
+    } else if (c == '\t') {
+      int next = (at / kTabWidth + 1) * kTabWidth;
+      units.push_back({i, i + 1, at, next - at});
+      at = next;
       ++i;
     } else if (line.substr(i, 2) == "->") {
       units.push_back({i, i + 2, at, 2});
@@ -156,6 +174,65 @@ std::optional<WordHit> wordAtCell(std::string_view line, int cell) {
   WordHit hit{units[first].cell, units[last].cell + units[last].width - 1, {}};
   for (std::size_t u = first; u <= last; ++u) hit.word += text(units[u]);
   return hit;
+}
+
+std::vector<ViewCell> sourceLineCells(std::string_view line, const SourceLineLook& k) {
+  std::vector<ViewCell> out;
+  for (char digit : std::to_string(k.number)) {
+    ViewCell c{ViewCell::number, digit};
+    if (k.grey) {
+      c.fore = tintGrey;
+    } else if (k.event) {
+      c.fore = tintWhite;
+      c.back = k.event == 1 ? tintBkptOn : tintBkptOff;
+    }
+    out.push_back(c);
+  }
+  CoverageCells cover = coverageCells(k.mode, k.coverage);
+  ViewCell marker{ViewCell::marker};
+  marker.picture = cover.marker;
+  out.push_back(marker);
+  for (char ch : cover.number) {
+    ViewCell c{ViewCell::count, ch};
+    if (ch != ' ') c.fore = cover.executed ? tintGreen : tintRed;
+    out.push_back(c);
+  }
+  int column = 0, offset = 0, colour = tintText;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(line[i]);
+    if (b == kColour || b == kTagStart) {
+      if (++i >= line.size()) break;
+      unsigned char entry = static_cast<unsigned char>(line[i]);
+      if (b == kColour) colour = tintEntry + (entry >= 19 ? 1 : entry);
+      continue;
+    }
+    if (isMarkupByte(b) || b == '\r') continue;
+    bool highlighted = k.position == SourceLineLook::Position::whole ||
+                       (k.position == SourceLineLook::Position::range && offset >= k.posfrom && offset < k.posto);
+    bool searched = offset >= k.searchfrom && offset < k.searchto;
+    int next = b == '\t' ? (column / kTabWidth + 1) * kTabWidth : column + 1;
+    for (; column < next; ++column) {
+      bool marked = k.marked && (k.markfrom == k.markto || (column >= k.markfrom && column < k.markto));
+      ViewCell c{ViewCell::text, b == '\t' ? ' ' : static_cast<char>(b)};
+      c.back = marked ? tintBlack : highlighted ? tintSource : tintWindow;
+      c.fore = marked || highlighted ? tintWhite : k.colours ? colour : tintText;
+      if (searched) c.back = tintSearch;
+      out.push_back(c);
+    }
+    ++offset;
+  }
+  return out;
+}
+
+CellText cellText(const std::vector<ViewCell>& cells) {
+  CellText t;
+  t.start = static_cast<int>(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i].part != ViewCell::text) continue;
+    if (t.text.empty()) t.start = static_cast<int>(i);
+    t.text += cells[i].ch;
+  }
+  return t;
 }
 
 std::string qualifiedWord(std::string_view word, const WordContext& c) {

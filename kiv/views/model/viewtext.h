@@ -4,8 +4,11 @@
 // under the mouse, the name a selected word is qualified to, the text width in each
 // coverage mode, and the line text of the disassembly window.
 //
-// Columns are display cells: markup takes none, "->" is one unit of two cells in the word
-// finder. The Windows layer (kiv/views/*.cpp) measures pixels and calls these.
+// Columns are display cells: markup takes none, a tab advances to the next multiple of 4
+// cells from the start of the line's text, "->" is one unit of two cells in the word finder.
+// The cells of a source view's line (its number, coverage columns and text with the colours
+// of each cell) are built here, so that what the view paints and what a click finds are the
+// same cells. The Windows layer (kiv/views/*.cpp) measures pixels and calls these.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kiv::views {
 
@@ -68,14 +72,63 @@ bool coverageColumnAt(CoverageMode mode, int digits, int cell);
 // The text of a line's coverage box: its executions in colour 2 and its cycles in colour 3.
 std::string lineCoverageText(const LineCoverage& line);
 
+// The cells a line of display text takes: tabs expanded, markup left out.
+int textCells(std::string_view line);
+
 // The word at display cell `cell` of a line: letters, digits, '_', '$', '.', '[', ']' and
-// "->" (colour pairs inside it skipped); after the point it ends also at '.' or "->".
+// "->" (colour pairs inside it skipped); after the point it ends also at '.' or "->". A tab
+// is blank cells up to the next multiple of 4.
 struct WordHit {
   int firstCell = 0, lastCell = 0;  // cells it covers
   std::string word;                 // without markup
   bool operator==(const WordHit&) const = default;
 };
 std::optional<WordHit> wordAtCell(std::string_view line, int cell);
+
+// ---- the cells of a source view's line ----
+
+// The colour of a cell: the view's own text colour, a fixed colour, a colour of the settings,
+// or an entry of the display colour table (tintEntry + the entry).
+enum Tint : int {
+  tintText, tintWindow, tintWhite, tintBlack, tintGrey, tintGreen, tintRed, tintBkptOn, tintBkptOff, tintSource,
+  tintSearch, tintEntry = 0x100,
+};
+struct ViewCell {
+  enum Part : std::uint8_t { number, marker, count, text } part = text;
+  char ch = ' ';
+  int fore = tintText, back = tintWindow;
+  CoverageCells::Marker picture = CoverageCells::blank;  // of the marker cell
+  bool operator==(const ViewCell&) const = default;
+};
+// How one line of a source view looks.
+struct SourceLineLook {
+  int number = 1;
+  CoverageMode mode = CoverageMode::none;
+  std::optional<LineCoverage> coverage;  // the line's line record
+  bool grey = false;                     // no code on the line, or a file without debug information
+  int event = 0;                         // a code event on the line: 1 active, 2 suspended
+  bool colours = true;                   // syntax colouring
+  // The marked line of a frame browser, from a display column to another (equal: the whole line).
+  bool marked = false;
+  int markfrom = 0, markto = 0;
+  // The current position on the line: the whole line, or the bytes of its text (markup left
+  // out) from one to another, end excluded.
+  enum class Position { none, whole, range } position = Position::none;
+  int posfrom = 0, posto = 0;
+  // A search match: bytes of the text from one to another, end excluded (none: -1).
+  int searchfrom = -1, searchto = -1;
+};
+// The cells of a line: its number (not widened), the marker cell, the count column of the
+// coverage mode, then the text with tabs expanded. Colour pairs pick table entries only with
+// syntax colouring and outside the marked line and the highlighted position; the position is
+// white on the Source colour, the marked line white on black, a search match on entry 18.
+std::vector<ViewCell> sourceLineCells(std::string_view line, const SourceLineLook& look);
+// The text of a line's text cells (tabs as blanks) and the index of its first cell.
+struct CellText {
+  std::string text;
+  int start = 0;
+};
+CellText cellText(const std::vector<ViewCell>& cells);
 
 // The name a selected word stands for: "function():word" for a local of the function that
 // holds the line, "file:word" for a file-scope name outside the first main pane, else the

@@ -574,11 +574,16 @@ void shellexports() {
   for (InterruptRecord* e = list; e && (e->number || e->description); e = e->next)
     entries += std::to_string(e->number) + "=" + e->description + ",";
   say("interrupts %s", entries.c_str());
+  // The project browser is the panel docked in the frame beside the MDI client.
+  auto panelshown = [mdi] {
+    HWND panel = FindWindowExA(GetParent(mdi), nullptr, "PHOSTWIN", "Project");
+    return panel && IsWindowVisible(panel);
+  };
   ApplicationTreeDisplay(0);
-  bool closed = FindWindowExA(mdi, nullptr, "KIVHOST", "Project") == nullptr;
+  bool closed = !panelshown();
   ApplicationTreeDisplay(1);
   ApplicationTreeDisplay(1);
-  say("project tree closed %d shown %d", closed, FindWindowExA(mdi, nullptr, "KIVHOST", "Project") != nullptr);
+  say("project tree closed %d shown %d", closed, panelshown());
   char kept[64] = {};
   GetPrivateProfileStringA("TestExt", "Level", "lost", kept, sizeof kept, GetINIFileName());
   say("own setting %s", kept);

@@ -14,7 +14,13 @@
 # anew with HC05_UPDATE_GOLDEN=1). Every run starts from the settings file the previous run
 # left, with no swap file behind. The program prog.h05 is the debugger core tests' assembler
 # module (a counted loop calling a subroutine, then a loop on itself), as prog.s, or the one
-# of those programs that the case's file `program` names (with its C source, if it has one).
+# of those programs that the case's file `program` names (with its C source, if it has one);
+# or, when the case has a file `cprogram` naming C files (paths from the case's folder), those
+# files copied into the work folder and compiled by the build's cc05 for the debugger (+debug)
+# and linked after the run-time library's start-up stub with the rest of
+# the library (assembled by the build's ca05; its modules, crt0 first, in the environment's
+# HC05_RUNTIME_MODULES, as the build lists them). A case's `prepare` script then runs in the
+# work folder (for instance to move a source file where the path does not find it).
 #
 # A watchdog ends kiv and saves a screenshot of the screen (failure.png in WORK) when a
 # driver step fails or time runs out; the driver fails on any unexpected dialog box and
@@ -39,17 +45,42 @@ tempdir=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | head -1)
 rm -rf "$work" && mkdir -p "$work" || exit 1
 program=aprog.s
 [ -f "$case/program" ] && program=$(cat "$case/program")
-cp "$here/../core/programs/$program" "$work/prog.s" || exit 1
-# A compiled program's C source goes with it, for its source windows.
-source=$here/../core/programs/${program%.s}.c
-[ -f "$source" ] && cp "$source" "$work/"
+if [ ! -f "$case/cprogram" ]; then
+  cp "$here/../core/programs/$program" "$work/prog.s" || exit 1
+  # A compiled program's C source goes with it, for its source windows.
+  source=$here/../core/programs/${program%.s}.c
+  [ -f "$source" ] && cp "$source" "$work/"
+fi
 for f in "$case"/*; do
-  case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini|program) ;; *) cp "$f" "$work"/ ;; esac
+  case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini|program|cprogram|prepare) ;; *) cp "$f" "$work"/ ;; esac
 done
 cd "$work" || exit 1
-if ! { "$wine" "$bin/ca05.exe" -x -o prog.o prog.s && "$wine" "$bin/ld05.exe" -o prog.h05 prog.o; } >build.log 2>&1; then
+# A C program: compiled, then linked with the run-time library (its sources beside the tree's
+# tests, assembled in a folder of the work folder).
+buildc() {
+  local runtime=$here/../../../runtime objects=() module
+  mkdir -p rt && cp "$runtime"/*.s "$runtime"/*.inc "$runtime"/macro.h05 rt/ && cp "$runtime"/macro.h05 . || return 1
+  for source in $(cat "$case/cprogram"); do
+    cp "$case/$source" . || return 1
+    source=$(basename "$source")
+    "$wine" "$bin/cc05.exe" +debug "$source" || return 1
+    objects+=("${source%.c}.o")
+  done
+  local modules=(${HC05_RUNTIME_MODULES:?the run-time modules are not named}) library=()
+  for module in "${modules[@]}"; do
+    (cd rt && "$wine" "$bin/ca05.exe" -o "$module.o" "$module.s") || return 1
+    [ "$module" = crt0 ] || library+=("rt/$module.o")
+  done
+  "$wine" "$bin/ld05.exe" -m -o prog.h05 rt/crt0.o "${objects[@]}" "${library[@]}" >prog.map
+}
+if [ -f "$case/cprogram" ]; then
+  buildc >build.log 2>&1 || { cat build.log; exit 1; }
+elif ! { "$wine" "$bin/ca05.exe" -x -o prog.o prog.s && "$wine" "$bin/ld05.exe" -o prog.h05 prog.o; } >build.log 2>&1; then
   cat build.log
   exit 1
+fi
+if [ -f "$case/prepare" ]; then
+  bash "$case/prepare" >>build.log 2>&1 || { cat build.log; exit 1; }
 fi
 
 rm -f "$windir/KIVS05.INI"

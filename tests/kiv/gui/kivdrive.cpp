@@ -33,8 +33,8 @@
 //                                    its popup with the keys
 //   resize WIDTH HEIGHT              gives the frame that outer size, as dragging its border does
 //   maximize | restore               the frame's caption buttons
-//   layout                           where the tool bar, the MDI client and the status bar lie
-//                                    in the frame's client area
+//   layout                           where the tool bar, the project panel, the MDI client and
+//                                    the status bar lie in the frame's client area
 //   statusparts                      the status bar's parts: whether their edges are those of
 //                                    the frame's width, and each part's text
 //   colour CLASS TITLE RRGGBB [LEFT RIGHT [TOP BOTTOM]]  whether the window (TITLE "-": any;
@@ -46,8 +46,6 @@
 //                                    client
 //   listview TITLE ID                the items of a dialog box's list view: text and image
 //   overlap TITLE ID ID...           whether the first control of a dialog box overlaps each other
-//   boxkey TITLE NAME                presses a key (as for `key`) in the control that has the
-//                                    focus in the dialog box
 //   minsize CLASS                    whether the smallest height the window allows when sized
 //                                    is above the system's smallest
 //   menuselect ID | popup POS        tells the frame that the menu bar's item ID, or its popup
@@ -75,11 +73,31 @@
 //   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
 //                                    "\b" Backspace
 //   typeasync CLASS TEXT             the same without waiting for the window to take it
-//   key CLASS NAME                   presses a key (up, down, left, back, escape, home, f1-f12)
-//   keyasync CLASS NAME              the same without waiting for the window to take it
+//   key CLASS NAME [TITLE]           presses a key (up, down, left, right, pageup, pagedown,
+//                                    home, end, back, enter, escape, f1-f12)
+//   keyasync CLASS NAME [TITLE]      the same without waiting for the window to take it
+//   cells FIRST LAST CLASS [TITLE]   the window repaints itself with a record of the cells it
+//                                    draws; prints rows FIRST to LAST of it: each row's
+//                                    characters and colour runs (see kiv/views/painting.h);
+//                                    CLASS #32770 names a dialog box of the program
+//   clickcell ROW COL HOW KEYS CLASS [TITLE]  the mouse at the middle of a character cell of
+//                                    the window (the cell size of its paint record): HOW is
+//                                    left, double, right (press and release) or rightdown;
+//                                    KEYS "-", shift, ctrl or shift+ctrl; each message is
+//                                    awaited at most 3 seconds, as a click may open a popup
+//                                    or a dialog box
+//   drag ROW COL ROW2 COL2 CLASS [TITLE]  the left button pressed at one cell, moved to the
+//                                    other and released there
+//   popup SECONDS                    waits for a popup menu and prints its items
+//   nopopup MILLISECONDS             after that long, fails when a popup menu is up
+//   choose TEXT                      chooses the item of the open popup menu whose text, without
+//                                    its '&', begins with TEXT, as the arrow keys and Enter do
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
 //                                    texts
 //   press TITLE ID                   presses the button ID of that dialog box
+//   boxkey TITLE [ID] NAME           presses a key (as for `key`) in the control ID of that
+//                                    dialog box, or the one that has the focus, through the
+//                                    box's own message loop
 //   close                            asks the frame to close
 //   gone SECONDS                     waits until the program has ended
 //   sleep MILLISECONDS
@@ -98,6 +116,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <iostream>
@@ -353,6 +372,25 @@ struct Driver {
 
   HWND statusbar() { return child(STATUSCLASSNAMEA); }
 
+  // The virtual key of a key's name (f1 to f12, the arrows and the like).
+  WPARAM keycode(const std::string& name) {
+    if (name.size() >= 2 && name[0] == 'f') {
+      int n = std::atoi(name.c_str() + 1);
+      if (n >= 1 && n <= 12) return static_cast<WPARAM>(VK_F1 + n - 1);
+    }
+    struct Named {
+      const char* name;
+      WPARAM vk;
+    };
+    static const Named named[] = {{"up", VK_UP},         {"down", VK_DOWN},     {"left", VK_LEFT},
+                                  {"right", VK_RIGHT},   {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
+                                  {"home", VK_HOME},     {"end", VK_END},       {"back", VK_BACK},
+                                  {"enter", VK_RETURN},    {"escape", VK_ESCAPE}};
+    for (const Named& k : named)
+      if (name == k.name) return k.vk;
+    fail("unknown key " + name);
+  }
+
   int popupsopen() {
     int open = 0;
     for (HWND top : toplevels())
@@ -364,23 +402,14 @@ struct Driver {
   // name one of the menu keys. They go to the program's queue, where the menu's own loop
   // takes them; each waits for the menu it is meant for, and the last for the menus to close.
   void menukeys(const std::vector<std::string>& keys, int opened) {
-    struct Named {
-      const char* name;
-      WPARAM vk;
-    };
-    static const Named named[] = {{"down", VK_DOWN}, {"up", VK_UP}, {"right", VK_RIGHT}, {"left", VK_LEFT},
-                                  {"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
     for (const std::string& key : keys) {
       until(5, [&] { return popupsopen() >= opened; }, "an open menu for " + key);
       if (key.size() == 1) {
         PostMessageA(frame, WM_CHAR, static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(key[0]))), 1);
       } else {
-        const Named* k = nullptr;
-        for (const Named& n : named)
-          if (key == n.name) k = &n;
-        if (!k) fail("unknown menu key " + key);
-        PostMessageA(frame, WM_KEYDOWN, k->vk, 1);
-        PostMessageA(frame, WM_KEYUP, k->vk, 0xC0000001);
+        WPARAM vk = keycode(key);
+        PostMessageA(frame, WM_KEYDOWN, vk, 1);
+        PostMessageA(frame, WM_KEYUP, vk, 0xC0000001);
       }
       Sleep(200);  // a submenu opens; the next key is meant for it
     }
@@ -442,32 +471,19 @@ struct Driver {
     return found;
   }
 
+  // A key pressed in a window: sent (the call returns when the window has taken it) or posted.
   void keypress(HWND w, const std::string& name, bool post) {
-    struct Key {
-      const char* name;
-      WPARAM vk;
-    };
-    static const Key keys[] = {{"up", VK_UP},     {"down", VK_DOWN},     {"left", VK_LEFT},
-                               {"back", VK_BACK}, {"escape", VK_ESCAPE}, {"home", VK_HOME},
-                               {"f1", VK_F1},     {"f2", VK_F2},         {"f3", VK_F3},
-                               {"f4", VK_F4},     {"f5", VK_F5},         {"f6", VK_F6},
-                               {"f7", VK_F7},     {"f8", VK_F8},         {"f9", VK_F9},
-                               {"f10", VK_F10},   {"f11", VK_F11},       {"f12", VK_F12}};
-    for (const Key& k : keys)
-      if (name == k.name) {
-        // F10 comes as a system key.
-        UINT down = k.vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN, up = k.vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
-        if (post) {
-          PostMessageA(w, down, k.vk, 1);
-          PostMessageA(w, up, k.vk, 0xC0000001);
-        } else {
-          DWORD_PTR result = 0;
-          SendMessageTimeoutA(w, down, k.vk, 1, SMTO_NORMAL, 10000, &result);
-          SendMessageTimeoutA(w, up, k.vk, 0xC0000001, SMTO_NORMAL, 10000, &result);
-        }
-        return;
-      }
-    fail("unknown key " + name);
+    WPARAM vk = keycode(name);
+    // F10 comes as a system key.
+    UINT down = vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN, up = vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
+    if (post) {
+      PostMessageA(w, down, vk, 1);
+      PostMessageA(w, up, vk, 0xC0000001);
+    } else {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(w, down, vk, 1, SMTO_NORMAL, 10000, &result);
+      SendMessageTimeoutA(w, up, vk, 0xC0000001, SMTO_NORMAL, 10000, &result);
+    }
   }
 
   // The rectangle of a window in the frame's client coordinates.
@@ -476,6 +492,80 @@ struct Driver {
     GetWindowRect(w, &r);
     MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
     return r;
+  }
+
+  // The window's paint record (kiv/views/painting.h): it repaints itself once with a record
+  // and writes it to a file beside the driver. Its MDI child comes to the front first, as a
+  // user brings a window forward to look at it (a paint covers only what is visible).
+  std::vector<std::string> paintrecord(HWND w) {
+    for (HWND at = w; at; at = GetParent(at))
+      if (HWND parent = GetParent(at); parent && classof(parent) == "MDIClient") {
+        DWORD_PTR done = 0;
+        SendMessageTimeoutA(parent, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(at), 0, SMTO_NORMAL, 10000, &done);
+        break;
+      }
+    char path[MAX_PATH];
+    if (!GetFullPathNameA("kivdrive.paint", sizeof path, path, nullptr)) fail("no place for the paint record");
+    DeleteFileA(path);
+    COPYDATASTRUCT data{0x4B505231, static_cast<DWORD>(std::strlen(path) + 1), path};
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(w, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000, &result))
+      fail("the window did not answer the paint record request");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("the window wrote no paint record (class " + classof(w) + ")");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (lines.empty()) fail("an empty paint record");
+    return lines;
+  }
+
+  // The client point at the middle of a character cell, by the cell size of the paint record.
+  POINT cellpoint(HWND w, int row, int column) {
+    std::istringstream head(paintrecord(w).front());
+    std::string word;
+    int width = 0, height = 0;
+    head >> word >> width >> height;
+    if (word != "cell" || width <= 0 || height <= 0) fail("no cell size in the paint record");
+    return {column * width + width / 2, row * height + height / 2};
+  }
+
+  static WPARAM mousekeys(const std::string& keys) {
+    WPARAM k = 0;
+    if (keys.find("shift") != std::string::npos) k |= MK_SHIFT;
+    if (keys.find("ctrl") != std::string::npos) k |= MK_CONTROL;
+    return k;
+  }
+
+  // A mouse message sent as the mouse would make it, the pointer moved there first. The
+  // window's answer is awaited for a moment only: one that opens a popup menu or a dialog box
+  // answers when that closes, and the steps that follow deal with it.
+  static void postmouse(HWND w, UINT message, WPARAM keys, POINT at) {
+    POINT screen = at;
+    ClientToScreen(w, &screen);
+    SetCursorPos(screen.x, screen.y);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(w, message, keys, MAKELPARAM(at.x, at.y), SMTO_NORMAL, 3000, &result);
+  }
+
+  // The popup menu that is up (class #32768).
+  HWND popupwindow() {
+    for (HWND top : toplevels())
+      if (classof(top) == "#32768" && IsWindowVisible(top)) return top;
+    return nullptr;
+  }
+  // The items of the popup menu that is up, as the frame describes the menu it tracks: one
+  // line each, the text (tab as a blank) and " (grayed)" for a grayed item; separators left out.
+  std::vector<std::string> popupitems() {
+    char path[MAX_PATH];
+    if (!GetFullPathNameA("kivdrive.popup", sizeof path, path, nullptr)) fail("no place for the popup record");
+    DeleteFileA(path);
+    COPYDATASTRUCT data{0x4B504D31, static_cast<DWORD>(std::strlen(path) + 1), path};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000, &result);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> items;
+    for (std::string line; std::getline(in, line);) items.push_back(line);
+    return items;
   }
 
   void step(const std::string& line) {
@@ -490,7 +580,8 @@ struct Driver {
       return text;
     };
     static const char* const boxverbs[] = {"box",  "press", "click",   "select",   "settext", "typebox", "noboxes", "info",
-                                           "noinfo", "list", "windows", "gone", "wait", "listview", "overlap", "boxkey"};
+                                           "noinfo", "list", "windows", "gone", "wait", "listview", "overlap", "boxkey",
+                                           "cells"};
     if (std::none_of(std::begin(boxverbs), std::end(boxverbs), [&](const char* v) { return verb == v; })) checkboxes();
     if (verb == "wait") {
       double seconds;
@@ -723,18 +814,102 @@ struct Driver {
     } else if (verb == "key" || verb == "keyasync") {
       std::string cls, name;
       in >> cls >> name;
-      keypress(child(cls), name, verb == "keyasync");
+      keypress(child(cls, rest()), name, verb == "keyasync");
     } else if (verb == "boxkey") {
-      std::string title, name;
-      in >> title >> name;
+      // TITLE NAME: the control with the focus; TITLE ID NAME: the control ID.
+      std::string title, first, name;
+      in >> title >> first >> name;
       HWND box = dialogbox(title);
       if (!box) fail("no dialog box " + title);
-      GUITHREADINFO gui{};
-      gui.cbSize = sizeof gui;
-      GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &gui);
+      HWND target = nullptr;
+      if (name.empty()) {
+        name = first;
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &gui);
+        target = gui.hwndFocus ? gui.hwndFocus : box;
+      } else {
+        target = GetDlgItem(box, std::atoi(first.c_str()));
+      }
       // Posted, so that the dialog box's own loop (and its message filter) takes it.
-      keypress(gui.hwndFocus ? gui.hwndFocus : box, name, true);
+      keypress(target, name, true);
       Sleep(300);
+    } else if (verb == "cells") {
+      int firstrow = 0, lastrow = 0;
+      std::string cls;
+      in >> firstrow >> lastrow >> cls;
+      std::string title = rest();
+      HWND w = cls == "#32770" ? dialogbox(title) : child(cls, title);
+      if (!w) fail("no dialog box " + title);
+      std::vector<std::string> record = paintrecord(w);
+      for (std::size_t i = 1; i < record.size(); ++i) {
+        int row = std::atoi(record[i].c_str());
+        if (row >= firstrow && row <= lastrow) std::cout << record[i] << "\n";
+      }
+    } else if (verb == "clickcell") {
+      int row = 0, column = 0;
+      std::string how, keys, cls;
+      in >> row >> column >> how >> keys >> cls;
+      HWND w = child(cls, rest());
+      POINT at = cellpoint(w, row, column);
+      WPARAM k = mousekeys(keys);
+      postmouse(w, WM_MOUSEMOVE, k, at);
+      if (how == "left" || how == "double") {
+        postmouse(w, WM_LBUTTONDOWN, k | MK_LBUTTON, at);
+        postmouse(w, WM_LBUTTONUP, k, at);
+        if (how == "double") {
+          postmouse(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, at);
+          postmouse(w, WM_LBUTTONUP, k, at);
+        }
+      } else if (how == "right" || how == "rightdown") {
+        postmouse(w, WM_RBUTTONDOWN, k | MK_RBUTTON, at);
+        if (how == "right") postmouse(w, WM_RBUTTONUP, k, at);
+      } else {
+        fail("unknown click " + how);
+      }
+    } else if (verb == "drag") {
+      int row = 0, column = 0, row2 = 0, column2 = 0;
+      std::string cls;
+      in >> row >> column >> row2 >> column2 >> cls;
+      HWND w = child(cls, rest());
+      POINT from = cellpoint(w, row, column), to = cellpoint(w, row2, column2);
+      postmouse(w, WM_MOUSEMOVE, 0, from);
+      postmouse(w, WM_LBUTTONDOWN, MK_LBUTTON, from);
+      POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+      postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, middle);
+      postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, to);
+      postmouse(w, WM_LBUTTONUP, 0, to);
+    } else if (verb == "popup") {
+      double seconds;
+      in >> seconds;
+      until(seconds, [&] { return popupwindow() != nullptr; }, "a popup menu");
+      std::vector<std::string> items = popupitems();
+      if (items.empty()) fail("the frame described no popup menu");
+      std::cout << "[popup]";
+      for (const std::string& item : items) std::cout << " " << item << " |";
+      std::cout << "\n";
+    } else if (verb == "nopopup") {
+      int ms = 0;
+      in >> ms;
+      Sleep(static_cast<DWORD>(ms));
+      if (popupwindow()) fail("a popup menu is up");
+    } else if (verb == "choose") {
+      std::string text = rest();
+      HWND popup = popupwindow();
+      if (!popup) fail("no popup menu");
+      int downs = 0;
+      bool found = false;
+      for (const std::string& item : popupitems()) {
+        ++downs;
+        std::string plain;
+        for (char ch : item)
+          if (ch != '&') plain += ch;
+        if ((found = plain.rfind(text, 0) == 0)) break;
+      }
+      if (!found) fail("no popup item " + text);
+      for (int i = 0; i < downs; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 1);
+      PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 1);
+      until(10, [&] { return popupwindow() == nullptr; }, "the popup menu to close");
     } else if (verb == "menukeys") {
       std::vector<std::string> keys;
       for (std::string key; in >> key;) keys.push_back(key);
@@ -800,12 +975,18 @@ struct Driver {
       RECT mdi = inframe(child("MDIClient"));
       RECT t = tool ? inframe(tool) : RECT{0, 0, area.right, 0};
       RECT b = status ? inframe(status) : RECT{0, area.bottom, area.right, area.bottom};
+      HWND panel = findchild("PHOSTWIN", {});
+      if (panel && !IsWindowVisible(panel)) panel = nullptr;
+      RECT p = panel ? inframe(panel) : RECT{};
       auto yes = [](bool on) { return on ? "yes" : "no"; };
       std::cout << "[layout] tool bar at the top, whole width: "
                 << yes(tool && IsWindowVisible(tool) && t.top == 0 && t.left == 0 && t.right == area.right) << "\n"
                 << "[layout] MDI client from the tool bar to the status bar: "
                 << yes(mdi.top == t.bottom && std::abs(mdi.bottom - b.top) <= 1) << "\n"
-                << "[layout] MDI client whole width: " << yes(mdi.left == 0 && mdi.right == area.right) << "\n"
+                << "[layout] MDI client from the project panel (or the left edge) to the right edge: "
+                << yes(mdi.left == (panel ? p.right : 0) && mdi.right == area.right) << "\n"
+                << "[layout] project panel at the left, from the tool bar to the status bar: "
+                << (panel ? yes(p.left == 0 && p.top == t.bottom && std::abs(p.bottom - b.top) <= 1) : "none") << "\n"
                 << "[layout] status bar at the bottom, whole width: "
                 << yes(status && IsWindowVisible(status) && b.bottom == area.bottom && b.right == area.right) << "\n";
     } else if (verb == "statusparts") {

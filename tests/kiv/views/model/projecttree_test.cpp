@@ -69,6 +69,7 @@ struct Program {
     kiv::VarRecord& s = var(scope, "s", 0x48);
     s.members = &outer;
     var(scope, "stat", 0x05, 7);
+    scope.vars.emplace_back();  // the empty slot the debug tables put before a scope's statics
     var(scope, "tag", 0x48, 18);
     kiv::FileRecord& boot = file("boot.s", 1);
     func(boot, ".");

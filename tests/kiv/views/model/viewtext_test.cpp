@@ -152,8 +152,94 @@ TEST(WordFinder, WordUnderTheCell) {
       {"ab", 9, std::nullopt},
       {"", 0, std::nullopt},
       {"$x_1", 3, WordHit{0, 3, "$x_1"}},
+      // A tab is blank cells up to the next multiple of 4, as the view paints it.
+      {"\tk = 1;", 4, WordHit{4, 4, "k"}},
+      {"\tk = 1;", 1, std::nullopt},           // on the tab's blanks
+      {"\t\tflags = k;", 8, WordHit{8, 12, "flags"}},
+      {"\t\tflags = k;", 13, std::nullopt},  // the blank after flags
+      {"\t\tflags = k;", 16, WordHit{16, 16, "k"}},
+      {"ab\tc", 4, WordHit{4, 4, "c"}},        // the tab stops count from the text's start
+      {"ab\tc", 3, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(wordAtCell(c.line, c.cell), c.hit) << c.line << " @" << c.cell;
+}
+
+// The cells of a source line: what the view paints and what a click finds.
+std::string chars(const std::vector<ViewCell>& cells) {
+  std::string out;
+  for (const ViewCell& c : cells) out += c.part == ViewCell::marker ? (c.picture == CoverageCells::markRun ? '*' : c.picture == CoverageCells::markNotRun ? 'o' : '_') : c.ch;
+  return out;
+}
+
+TEST(SourceLineCells, LayoutOfNumberCoverageAndText) {
+  std::string line = std::string("\t") + kColour + char{colKeyword} + "int" + kColour + char{colPlain} + "\tk;";
+  SourceLineLook look;
+  look.number = 9;
+  EXPECT_EQ(chars(sourceLineCells(line, look)), "9_    int k;");  // the number not widened
+  look.number = 12;
+  look.mode = CoverageMode::iconic;
+  look.coverage = LineCoverage{0x120, 2, 9};
+  EXPECT_EQ(chars(sourceLineCells(line, look)), "12*    int k;");
+  look.mode = CoverageMode::executions;
+  EXPECT_EQ(chars(sourceLineCells(line, look)), "12_00002     int k;");
+  look.mode = CoverageMode::address;
+  look.coverage.reset();
+  EXPECT_EQ(chars(sourceLineCells(line, look)), "12_         int k;");  // a line without code: blanks
+  CellText t = cellText(sourceLineCells(line, look));
+  EXPECT_EQ(t.start, 8);
+  EXPECT_EQ(t.text, "    int k;");
+  EXPECT_EQ(wordAtCell(t.text, 8), (WordHit{8, 8, "k"}));
+}
+
+TEST(SourceLineCells, Colours) {
+  std::string line = std::string("a ") + kColour + char{colKeyword} + "if" + kColour + char{colPlain} + " b";
+  auto look = [](auto change) {
+    SourceLineLook k;
+    k.number = 5;
+    change(k);
+    return k;
+  };
+  struct Case {
+    const char* what;
+    SourceLineLook look;
+    std::vector<std::pair<int, int>> colours;  // per cell after the marker: fore, back
+  };
+  const int w = tintWindow, t = tintText, kw = tintEntry + int{colKeyword}, pl = tintEntry + int{colPlain};
+  const Case cases[] = {
+      {"coloured", look([](auto&) {}), {{t, w}, {t, w}, {kw, w}, {kw, w}, {pl, w}, {pl, w}}},
+      {"syntax colouring off", look([](auto& k) { k.colours = false; }), {{t, w}, {t, w}, {t, w}, {t, w}, {t, w}, {t, w}}},
+      {"the whole line", look([](auto& k) { k.position = SourceLineLook::Position::whole; }),
+       std::vector<std::pair<int, int>>(6, {tintWhite, tintSource})},
+      {"a range", look([](auto& k) {
+         k.position = SourceLineLook::Position::range;
+         k.posfrom = 2;
+         k.posto = 4;
+       }),
+       {{t, w}, {t, w}, {tintWhite, tintSource}, {tintWhite, tintSource}, {pl, w}, {pl, w}}},
+      {"marked", look([](auto& k) { k.marked = true; }), std::vector<std::pair<int, int>>(6, {tintWhite, tintBlack})},
+      {"a search match", look([](auto& k) {
+         k.searchfrom = 0;
+         k.searchto = 1;
+       }),
+       {{t, tintSearch}, {t, w}, {kw, w}, {kw, w}, {pl, w}, {pl, w}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ViewCell> cells = sourceLineCells(line, c.look);
+    ASSERT_EQ(cells.size(), 8u) << c.what;
+    for (std::size_t i = 0; i < c.colours.size(); ++i) {
+      EXPECT_EQ(cells[i + 2].fore, c.colours[i].first) << c.what << " cell " << i;
+      EXPECT_EQ(cells[i + 2].back, c.colours[i].second) << c.what << " cell " << i;
+    }
+  }
+  // The number: grey without code, in the event's colours with one.
+  EXPECT_EQ(sourceLineCells("x", look([](auto& k) { k.grey = true; }))[0].fore, tintGrey);
+  ViewCell on = sourceLineCells("x", look([](auto& k) { k.event = 1; }))[0];
+  EXPECT_EQ(on.fore, tintWhite);
+  EXPECT_EQ(on.back, tintBkptOn);
+  EXPECT_EQ(sourceLineCells("x", look([](auto& k) { k.event = 2; }))[0].back, tintBkptOff);
+  // A colour code of 19 or more paints with entry 1.
+  std::string odd = std::string(1, kColour) + char{0x40} + "y";
+  EXPECT_EQ(sourceLineCells(odd, look([](auto&) {}))[2].fore, tintEntry + 1);
 }
 
 TEST(WordFinder, QualifiedWord) {
