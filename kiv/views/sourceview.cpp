@@ -796,18 +796,17 @@ BOOL CALLBACK repaintpane(HWND w, LPARAM) {
   return TRUE;
 }
 
+BOOL CALLBACK collectpane(HWND w, LPARAM l) {
+  char name[16] = {};
+  GetClassNameA(w, name, sizeof name);
+  if (std::string_view(name) == kSourcePaneClass) reinterpret_cast<std::vector<HWND>*>(l)->push_back(w);
+  return TRUE;
+}
+
 // Every source pane (KIVWIN) of the MDI client, at any depth.
 std::vector<HWND> sourcepanes(gui::Shell& s) {
   std::vector<HWND> panes;
-  EnumChildWindows(
-      s.client,
-      [](HWND w, LPARAM l) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (std::string_view(name) == kSourcePaneClass) reinterpret_cast<std::vector<HWND>*>(l)->push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&panes));
+  EnumChildWindows(s.client, collectpane, reinterpret_cast<LPARAM>(&panes));
   return panes;
 }
 
