@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -824,7 +825,9 @@ class Debugger {
   void runposblocks(const DebugRecord& at);
 
   bool runningflag = false;
-  bool stopflag = false;
+  // Set by the window thread (Stop, Esc) while a run started by the start command goes on a
+  // thread of its own: atomic, so that the run's loops see it.
+  std::atomic<bool> stopflag = false;
   bool stepmode = true;
   bool goflag = false;
   bool instrmode = false;

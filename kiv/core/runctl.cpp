@@ -554,7 +554,9 @@ DebugRecord* Debugger::runsource() {
   std::optional<bool> begun = beginrun();
   if (!begun) return nullptr;
   bool firstafterexit = *begun;
-  stopflag = false;
+  // The stop request is cleared when the run starts, not here: a Stop from the window thread
+  // between two turns of a run on the start command's thread would be lost, and the run
+  // would go on for ever.
   DebugRecord* record = nullptr;
   // Most instructions end where nothing is to be done: no stop request, no data hit, no
   // event flagged and no step record at the new PC. Where a step record is reached without
