@@ -23,15 +23,29 @@ top=build/all
 mkdir -p "$top"
 source scripts/buildenv.sh
 
-times=()
+spent=()
 minutes() { awk -v s="$1" 'BEGIN { printf "%.1f min", s / 60 }'; }
+# Processor seconds (user + system) of the finished child processes so far: `times` run in this
+# shell (a subshell would count only its own children), read back from a file.
+# Sets cpusec.
+cpu() {
+  times >"$top/.times"
+  cpusec=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } printf "%d", s }' "$top/.times")
+}
+# step LABEL WALL-START CPU-START: one line of "Where the time went".
+step() {
+  cpu
+  spent+=("$(printf '%-22s %-9s %s processor' "$1" "$(minutes $((SECONDS - $2)))" "$(minutes $((cpusec - $3)))")")
+}
 # build NAME CMAKE-OPTIONS...: configures and builds one tree under $top, timed.
 build() {
   local name=$1 began=$SECONDS
+  cpu
+  local used=$cpusec
   shift
   hc05_configure "$top/$name" "$@" >/dev/null
   cmake --build "$top/$name" -j"$jobs"
-  times+=("$(printf '%-22s %s' "build $name" "$(minutes $((SECONDS - began)))")")
+  step "build $name" "$began" "$used"
 }
 
 build native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
@@ -55,10 +69,13 @@ export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 # One ctest run over the builds gives one summary line.
 echo "subdirs(native asan $wintests)" > "$top/CTestTestfile.cmake"
 began=$SECONDS
+cpu
+used=$cpusec
 status=0
 (cd "$top" && xvfb-run -a ctest --output-on-failure -j"$jobs") || status=$?
-times+=("$(printf '%-22s %s' "tests" "$(minutes $((SECONDS - began)))")")
+step tests "$began" "$used"
 echo
 echo "Where the time went ($jobs jobs):"
-printf '  %s\n' "${times[@]}" "$(printf '%-22s %s' "all" "$(minutes "$SECONDS")")"
+step all 0 0
+printf '  %s\n' "${spent[@]}"
 exit "$status"
