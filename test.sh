@@ -48,22 +48,29 @@ build() {
   step "build $name" "$began" "$used"
 }
 
+# Each test program is compiled as one unit, its sources at -O1 (the code under test at the
+# tree's level); the benchmark programs are built once, in the native tree.
 build native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DHC05_WERROR=ON
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DHC05_WERROR=ON -DHC05_TEST_OPTIMIZE=-O1 -DHC05_TEST_UNITY=ON
 build asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DHC05_SANITIZE=ON -DHC05_WERROR=ON
-winflags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
-  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DHC05_WERROR=ON)
+  -DHC05_SANITIZE=ON -DHC05_WERROR=ON -DHC05_BENCH=OFF -DHC05_TEST_UNITY=ON
+# winflags LEVEL: sets win to a Windows tree's options at that optimisation level.
+winflags() { win=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="$1 -DNDEBUG" -DHC05_WERROR=ON); }
+winflags -O2
 if [ "$hc05_way" = 32 ]; then
-  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${winflags[@]}"
+  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TEST_OPTIMIZE=-O1 -DHC05_TEST_UNITY=ON
   wintests=win
 else
-  # The shipped 32-bit programs compiled; the tests built and run from the 64-bit tree.
-  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${winflags[@]}" -DHC05_TESTS=OFF
-  build win64 -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" "${winflags[@]}"
+  # The shipped 32-bit programs compiled at the shipped level; the tests built and run from the
+  # 64-bit tree, at -O1 throughout.
+  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TESTS=OFF
+  winflags -O1
+  build win64 -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" "${win[@]}" -DHC05_TEST_UNITY=ON
   wintests=win64
 fi
 hc05_wineprep
+hc05_wineserver -p
+trap 'hc05_wineserver -k' EXIT
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 
 # One ctest run over the builds gives one summary line.

@@ -15,6 +15,9 @@ add_library(hc05_testpch STATIC ${PROJECT_SOURCE_DIR}/cmake/testpch.cpp)
 target_link_libraries(hc05_testpch PRIVATE GTest::gtest)
 target_precompile_headers(hc05_testpch PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdio>
   <cstring> <filesystem> <fstream> <map> <memory> <sstream> <string> <string_view> <vector>)
+if(HC05_TEST_OPTIMIZE)
+  target_compile_options(hc05_testpch PRIVATE ${HC05_TEST_OPTIMIZE})
+endif()
 
 # hc05_gtest(name sources... LIBS libs...): one test program. Natively each case is a ctest
 # test of its own; under Wine the whole program is one test, as starting Wine is slow.
@@ -24,6 +27,10 @@ function(hc05_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HC05_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
   target_precompile_headers(${name} REUSE_FROM hc05_testpch)
+  if(HC05_TEST_OPTIMIZE)
+    target_compile_options(${name} PRIVATE ${HC05_TEST_OPTIMIZE})
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${HC05_TEST_UNITY})
   # GCC 12 reports false array bounds, string overreads and uninitialized std::function members
   # (std::regex at -O1) inside the standard headers once they come precompiled (as it does
   # -Wrestrict, left out for all targets).
@@ -33,7 +40,8 @@ function(hc05_gtest name)
   endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS "wine;${T_LABELS}")
+    # A whole program in one test runs long: started before the short tests, not after them.
+    set_tests_properties(${name} PROPERTIES LABELS "wine;${T_LABELS}" COST 100)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
   endif()

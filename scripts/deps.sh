@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, only those that are missing.
 #   scripts/deps.sh build   native build (demo)
-#   scripts/deps.sh test    native, sanitizer and Windows builds with Wine (tests)
+#   scripts/deps.sh test    native, sanitizer and Windows builds with Wine, and the reference
+#                           compiler of the differential tests (tests)
 #   scripts/deps.sh bench   test packages plus the peer tools of the benchmarks
 # The Windows tests run under 32-bit Wine where this machine can execute 32-bit programs, else
 # from a 64-bit build under 64-bit Wine (scripts/wineway.sh): each way installs only its own.
@@ -11,7 +12,7 @@ job=${1:-build}
 packages=(cmake make ninja-build g++ libgtest-dev googletest)
 case $job in
   test|bench)
-    packages+=(g++-mingw-w64-i686-posix xvfb xauth imagemagick)
+    packages+=(g++-mingw-w64-i686-posix xvfb xauth imagemagick sdcc sdcc-ucsim)
     if [ "$("$(dirname "$0")/wineway.sh")" = 32 ]; then
       packages+=(wine wine32:i386)
     else
@@ -19,7 +20,7 @@ case $job in
     fi ;;
 esac
 case $job in
-  bench) packages+=(sdcc clang) ;;
+  bench) packages+=(clang) ;;
 esac
 
 missing=()

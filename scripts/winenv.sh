@@ -20,3 +20,10 @@ fi
 hc05_wineprep() {
   if [ ! -d "$WINEPREFIX" ]; then "$hc05_wine" wineboot -i >/dev/null 2>&1 || true; fi
 }
+# The prefix's server kept up between programs (hc05_wineserver -p), or ended (-k): each start
+# of a server starts Wine's services again, seconds of work for a test that runs one program.
+hc05_wineserver() {
+  local server=wineserver
+  [ -x "$(dirname "$hc05_wine")/wineserver" ] && server=$(dirname "$hc05_wine")/wineserver
+  "$server" "$@" 2>/dev/null || true
+}

@@ -55,7 +55,6 @@ struct FrameAreas {
   Box toolBar, statusBar, browser, client;  // an absent bar or browser has an empty box
 };
 FrameAreas relayoutFrame(int clientWidth, int clientHeight, const FrameBars& bars);
-inline constexpr int kToolBarHeight = 28;
 
 // [LayOut]: the saved state of each standard window.
 enum class WindowState { closed, open, iconic };
