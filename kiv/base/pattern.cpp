@@ -47,14 +47,17 @@ void compileset(PatternCode& code, std::string_view pattern, std::size_t& i) {
   } else {
     code.push_back(pset);
   }
-  std::optional<std::size_t> single;  // the last entry, while it may still become a range
+  // Where the last entry starts while it may still become a range (none: npos). A plain index,
+  // not an optional: GCC takes an optional's value here for uninitialised at -O1.
+  constexpr std::size_t none = std::string_view::npos;
+  std::size_t single = none;
   while (i < pattern.size() && pattern[i] != ']') {
-    if (pattern[i] == '-' && single && i + 1 < pattern.size() && pattern[i + 1] != ']') {
+    if (pattern[i] == '-' && single != none && i + 1 < pattern.size() && pattern[i + 1] != ']') {
       ++i;
       char hi = patternchar(pattern, i);
-      code[*single] = prange;
+      code[single] = prange;
       code.push_back(static_cast<std::uint8_t>(hi));
-      single.reset();
+      single = none;
       continue;
     }
     char c = patternchar(pattern, i);
