@@ -15,9 +15,12 @@ add_library(hc05_testpch STATIC ${PROJECT_SOURCE_DIR}/cmake/testpch.cpp)
 target_link_libraries(hc05_testpch PRIVATE GTest::gtest)
 target_precompile_headers(hc05_testpch PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdio>
   <cstring> <filesystem> <fstream> <map> <memory> <sstream> <string> <string_view> <vector>)
-if(HC05_TEST_OPTIMIZE)
-  target_compile_options(hc05_testpch PRIVATE ${HC05_TEST_OPTIMIZE})
+# Flags of the test programs' own sources, the precompiled header's with them.
+set(hc05_test_flags ${HC05_TEST_OPTIMIZE})
+if(HC05_SANITIZE AND NOT HC05_SANITIZE_TESTS)
+  list(APPEND hc05_test_flags -fno-sanitize=all)
 endif()
+target_compile_options(hc05_testpch PRIVATE ${hc05_test_flags})
 
 # hc05_gtest(name sources... LIBS libs...): one test program. Natively each case is a ctest
 # test of its own; under Wine the whole program is one test, as starting Wine is slow.
@@ -27,9 +30,7 @@ function(hc05_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HC05_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
   target_precompile_headers(${name} REUSE_FROM hc05_testpch)
-  if(HC05_TEST_OPTIMIZE)
-    target_compile_options(${name} PRIVATE ${HC05_TEST_OPTIMIZE})
-  endif()
+  target_compile_options(${name} PRIVATE ${hc05_test_flags})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${HC05_TEST_UNITY})
   # GCC 12 reports false array bounds, string overreads and uninitialized std::function members
   # (std::regex at -O1) inside the standard headers once they come precompiled (as it does
