@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "codegen/arguments.h"
+#include "codegen/emitcodes.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
 
 namespace cg05 {
+
+using emitcode::kVerbatim;
 
 namespace {
 
@@ -164,7 +167,7 @@ std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsig
       ++i;
     } else if (c == '%' && next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < texts.size()) {
       // The operand leaves the verbatim text: its names are spelled by the output layer.
-      line += "\x06" + texts[static_cast<std::size_t>(next - '1')] + "\x06";
+      line += kVerbatim + texts[static_cast<std::size_t>(next - '1')] + kVerbatim;
       ++i;
     } else {
       line += c;
@@ -206,7 +209,7 @@ std::string asmlocals(CgContext& ctx, const std::string& text) {
 void inlinetext(CgContext& ctx, const std::string& text) {
   std::string lines = asmlocals(ctx, text);
   std::size_t at = 0;
-  ctx.codebuf += "\x06";
+  ctx.codebuf += kVerbatim;
   while (at < lines.size()) {
     std::size_t end = lines.find('\n', at);
     if (end == std::string::npos) end = lines.size();
@@ -216,10 +219,10 @@ void inlinetext(CgContext& ctx, const std::string& text) {
     bool label = line.find(':') != std::string::npos;
     if (line[0] != ' ' && line[0] != '\t' && !label) ctx.codebuf += '\t';
     ctx.codebuf += line + "\n";
-    if (!ctx.opt.no && !ctx.opt.a) ctx.codebuf += "VL:\n";
+    if (!ctx.opt.no && !ctx.opt.a) ctx.codebuf += std::string(handoff::kVolatileMark) + "\n";
     ctx.codesize += 3;
   }
-  ctx.codebuf += "\x06";
+  ctx.codebuf += kVerbatim;
 }
 
 }  // namespace cg05

@@ -8,6 +8,7 @@
 
 #include "codegen/builtins.h"
 #include "codegen/conditions.h"
+#include "codegen/emitcodes.h"
 #include "codegen/expand.h"
 #include "codegen/flow.h"
 #include "codegen/function.h"
@@ -20,13 +21,19 @@
 
 namespace cg05 {
 
+using emitcode::code;
+using emitcode::hintline;
+using emitcode::calledgeline;
+using emitcode::kLd;
+using emitcode::kSt;
+using emitcode::kTax;
+
 namespace {
 
 constexpr std::uint8_t kAssignOp = 136;
 constexpr std::uint16_t kConvert = 102, kCall0 = 105, kCall = 169, kArg = 165, kComma = 168, kIndirect = 107, kAsm = 113, kAsmArgs = 180;
 constexpr std::uint16_t kPostInc = 170, kPostDec = 167;
 constexpr std::uint16_t kNot = 90, kTruth = 100, kAndAnd = 130, kOrOr = 157, kCond = 159;
-constexpr std::uint8_t kAlways = 139, kNever = 161, kEqual = 138, kNotEqual = 143;
 
 // The relational operators and the branch kinds that test them.
 struct Relation {
@@ -512,7 +519,7 @@ std::optional<OperandDesc> addressinpair(CgContext& ctx, const OperandDesc& d, s
   if ((regs & (kRegA | kRegX)) != (kRegA | kRegX)) return std::nullopt;
   std::string name = d.loc == kLocFrame ? ctx.framename : d.name;
   std::string address = d.offset ? name + (d.offset > 0 ? "+" : "") + std::to_string(d.offset) : name;
-  ctx.codebuf += "\x0B" "a #low(" + address + ");\x0Bx #high(" + address + ");";
+  ctx.codebuf += code(kLd) + "a #low(" + address + ");" + code(kLd) + "x #high(" + address + ");";
   ctx.codesize += 4;
   regs &= ~(kRegA | kRegX);
   OperandDesc pair = registerdesc(static_cast<std::uint8_t>(classword & 0x0F), kLocXA);
@@ -1010,7 +1017,7 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
     record->loc = kLocFrame;
     record->level = 1;
     record->offset = framealloc(ctx, bytesof(node.type));
-    ctx.codebuf += "\x0B" "a #" + ctx.framename + std::to_string(record->offset) + ";\x09" "a " + frame + ";";
+    ctx.codebuf += code(kLd) + "a #" + ctx.framename + std::to_string(record->offset) + ";" + code(kSt) + "a " + frame + ";";
     ctx.codesize += 4;
   }
   if (!args.empty() || record) needzp(ctx, frame);
@@ -1019,11 +1026,11 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
     return std::nullopt;
   ctx.caller = scope.saved;
   // A hint for the optimizer: the register that carries nothing into the callee.
-  if (!ctx.opt.no) ctx.codebuf += inregs == 0 ? " noa;" : inregs == 1 ? " nox;" : "";
+  if (!ctx.opt.no && (inregs == 0 || inregs == 1)) ctx.codebuf += hintline(inregs == 0 ? handoff::kNoA : handoff::kNoX);
   ctx.codebuf += " jsr " + callee.name.text + ";";
   ctx.fncells |= kUsesCall;
   notecall(ctx, ctx.caller, callee.name.text);
-  if (!ctx.opt.nsh && ctx.caller != callee.name.text) ctx.codebuf += " .dcall \"" + ctx.caller + ":" + callee.name.text + "\";";
+  if (!ctx.opt.nsh && ctx.caller != callee.name.text) ctx.codebuf += calledgeline(ctx.caller, callee.name.text);
   ctx.codesize += 3;
   if (record) return record;
   std::uint8_t rc = node.type.sizeclass();
@@ -1040,14 +1047,11 @@ void textbranch(CgContext& ctx, std::uint8_t kind, const std::string& target) {
   if (kind == kNever) return;
   const BranchKind* k = branchkind(kind);
   if (kind == kAlways) {
-    ctx.codebuf += std::string(ctx.opt.no ? " jmp " : " jbr ") + target + ";";
+    ctx.codebuf += " " + longbranch(ctx, kAlways) + " " + target + ";";
     ctx.codesize += 3;
     return;
   }
-  if (ctx.opt.no)
-    ctx.codebuf += std::string(" ") + branchkind(opposite(k->longcode))->shortname + "\x05 " + target + ";";
-  else
-    ctx.codebuf += std::string(" ") + k->longname + " " + target + ";";
+  ctx.codebuf += " " + longbranch(ctx, k->longcode) + " " + target + ";";
   ctx.codesize += 5;
 }
 
@@ -1078,7 +1082,7 @@ bool jumpif(CgContext& ctx, const GenNode& node, bool sense, const std::string& 
   }
   std::uint8_t branch = comparetrees(ctx, *left, *right, kind);
   if (branch == 0) return false;
-  if (!sense) branch = branch == kAlways ? kNever : branch == kNever ? kAlways : opposite(branchkind(branch)->longcode);
+  if (!sense) branch = branch == kAlways ? std::uint8_t{kNever} : branch == kNever ? std::uint8_t{kAlways} : opposite(branchkind(branch)->longcode);
   textbranch(ctx, branch, target);
   return true;
 }
@@ -1168,7 +1172,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     } else if (p->loc == kLocA && p->level == 0 && bytesof(node.operands[0].type) == 2) {
       // A 16-bit pointer in A with the register cell: its high byte to c_h, its low byte to X.
       if (!(regs & kRegX)) return std::nullopt;
-      ctx.codebuf += std::string("\x0Bx ") + kRegisterCell + ";\x09x " + kHighCell + ";\x0A;";
+      ctx.codebuf += code(kLd) + "x " + kRegisterCell + ";" + code(kSt) + "x " + kHighCell + ";" + code(kTax) + ";";
       ctx.codesize += 5;
       usecells(ctx, kUsesReg | kUsesH);
       regs = (regs | kRegA) & ~kRegX;
@@ -1176,7 +1180,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     } else if (p->loc == kLocA && p->level == 0 && bytesof(node.operands[0].type) == 1) {
       // A page-zero pointer computed in A: into X, which then indexes page zero.
       if (!(regs & kRegX)) return std::nullopt;
-      ctx.codebuf += "\x0A;";
+      ctx.codebuf += code(kTax) + ";";
       ctx.codesize += 2;
       regs = (regs | kRegA) & ~kRegX;
       p->loc = kLocX;

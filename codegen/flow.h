@@ -49,9 +49,6 @@ struct FlowGraph {
 // reached are not written.
 void marklabels(FlowGraph& graph);
 
-// The branch kind (a long code) that holds when `longcode` does not.
-std::uint8_t opposite(std::uint8_t longcode);
-
 // Whether a short branch at `here` reaches `target` (a known, non-zero address).
 bool isshort(std::int32_t target, std::int32_t here);
 // Shortens the branches; returns the size of the function.

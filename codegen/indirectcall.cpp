@@ -6,6 +6,7 @@
 #include "codegen/indirectcall.h"
 
 #include "codegen/arguments.h"
+#include "codegen/emitcodes.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
 #include "codegen/routines.h"
@@ -72,7 +73,8 @@ std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, uns
     ctx.codesize += 2;
   }
   if (inregs && !firstargument(ctx, *argument, args[0]->type.classword, inregs)) return fail();
-  ctx.codebuf += std::string(" jsr c~") + routine + "; .dcall \"" + ctx.caller + ":c~" + routine + "\"; .dcall \"" + ctx.caller + ":\";";
+  ctx.codebuf += std::string(" jsr c~") + routine + ";" + emitcode::calledgeline(ctx.caller, std::string("c~") + routine) +
+                 emitcode::calledgeline(ctx.caller, "");
   ctx.codesize += 3;
   needroutine(ctx, routine);
   Location loc = isbyteclass(rc) ? kLocA : (rc >= kLong && rc <= kFloat) ? kLocLongReg : kLocXA;

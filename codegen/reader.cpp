@@ -12,9 +12,13 @@
 #include <iterator>
 
 #include "codegen/context.h"
+#include "codegen/emitcodes.h"
 #include "codegen/messages.h"
 
 namespace cg05 {
+
+using emitcode::calledgeline;
+using emitcode::verbatim;
 
 namespace {
 
@@ -281,7 +285,7 @@ void stringbytes(CgContext& ctx, const std::string& bytes) {
     if (printable(c)) {
       std::size_t n = 1;
       while (n < 18 && i + n < bytes.size() && printable(static_cast<unsigned char>(bytes[i + n]))) ++n;
-      emit(ctx, " dc.b \"%p\"", {"\x06" + bytes.substr(i, n) + "\x06"});
+      emit(ctx, " dc.b \"%p\"", {verbatim(bytes.substr(i, n))});
       i += n;
       if (i < bytes.size() && !printable(static_cast<unsigned char>(bytes[i])))
         emit(ctx, ",%i", {static_cast<unsigned char>(bytes[i++])});
@@ -301,9 +305,9 @@ void addressconstant(CgContext& ctx, const InRecord& r, std::string_view directi
   std::int64_t offset = r.fields[1].number;
   if (name.isfunction()) {
     if (ctx.lastconst.empty())
-      emit(ctx, " .dcall \":%p\";", {name.text});
+      emit(ctx, calledgeline("", name.text));
     else
-      emit(ctx, " .dcall \"%p.T:%p\";", {ctx.lastconst, name.text});
+      emit(ctx, calledgeline(ctx.lastconst + std::string(handoff::kTableSuffix), name.text));
   }
   if (name.text.empty())
     emit(ctx, "%p%i;", {directive, offset});
@@ -371,8 +375,8 @@ std::optional<InRecord> sourcefile(CgContext& ctx, InRecord& r) {
   std::string file = text.substr(0, zero);
   if (ctx.sourcefile != " " + file) ctx.listedline = 0;
   ctx.sourcefile = " " + file;
-  ctx.sourcefileverb = "\x06" + file + "\x06";
-  ctx.sourcedir = zero == std::string::npos ? std::string() : "\x06" + text.substr(zero + 1) + "\x06";
+  ctx.sourcefileverb = verbatim(file);
+  ctx.sourcedir = zero == std::string::npos ? std::string() : verbatim(text.substr(zero + 1));
   return std::nullopt;
 }
 
@@ -458,7 +462,7 @@ std::optional<InRecord> space(CgContext& ctx, InRecord& r) {
 
 std::optional<InRecord> debugstring(CgContext& ctx, InRecord& r) {
   // The text goes out verbatim, as string data does: a ';' in it must not end the line.
-  emit(ctx, "%S\"%~%p\";", {"\x06" + r.fields[0].text + "\x06"});
+  emit(ctx, "%S\"%~%p\";", {verbatim(r.fields[0].text)});
   return std::nullopt;
 }
 
@@ -521,16 +525,16 @@ std::optional<InRecord> debuglabel(CgContext& ctx, InRecord& r) {
 std::optional<InRecord> debugtable(CgContext& ctx, InRecord& r) {
   const std::string& text = r.fields[1].name.text;
   std::size_t tilde = text.find('~');
-  std::string first = "\x06" + text.substr(0, tilde);
+  std::string first = verbatim(text.substr(0, tilde));
   std::string second = tilde == std::string::npos ? std::string() : text.substr(tilde + 1);
-  emit(ctx, "%T\"%p\x06%~%p\";", {first, second});
+  emit(ctx, "%T\"%p%~%p\";", {first, second});
   return std::nullopt;
 }
 
 std::optional<InRecord> debugfile(CgContext& ctx, InRecord& r) {
   // The marker's location is the file's descriptor, whose label the next record places.
   selsection(ctx, kSecDebug);
-  emit(ctx, "%G\"%p\x06\";", {"\x06" + r.fields[1].name.text});
+  emit(ctx, "%G\"%p\";", {verbatim(r.fields[1].name.text)});
   return std::nullopt;
 }
 

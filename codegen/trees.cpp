@@ -8,6 +8,7 @@
 // and a structure assignment becomes a block copy. Choosing instructions for the nodes is the
 // template table's work (templates.h).
 #include "codegen/context.h"
+#include "codegen/emitcodes.h"
 #include "codegen/messages.h"
 
 namespace cg05 {
@@ -654,7 +655,7 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
     node.value = tree.value;
     node.storage = tree.cls;
     node.level = tree.memory;
-    if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, " .dcall \":%p\";", {node.name.text});
+    if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, emitcode::calledgeline("", node.name.text));
     // A number the parser typed as a bit-field (a factor it narrowed with the field) is a
     // number of the field's unit.
     std::uint8_t c = node.type.sizeclass();

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "isa/hc05.h"
+#include "support/handoff.h"
 
 namespace co05 {
 
@@ -67,8 +68,8 @@ inline constexpr InsnGroup kInsnGroups[] = {
     {"clc sec",                                     0,             fC,                                             ""},
     {"sci scm",                                     0,             fC,                                             "B5"},
     {"cli sei",                                     kHint,         0,                                              ""},
-    {"noa",                                         kHint,         rA | rX,                                        ""},
-    {"nox",                                         kHint,         rX,                                             ""},
+    {handoff::kNoA,                                 kHint,         rA | rX,                                        ""},
+    {handoff::kNoX,                                 kHint,         rX,                                             ""},
     {"clra",                                        0,             rA | fN | fZ,                                   "C0"},
     {"clrx",                                        0,             rX | fN | fZ,                                   "C0"},
     {"cmp",                                         rA,            kFlags,                                         "C1 C2 C3 S4"},
@@ -183,7 +184,7 @@ static_assert(uniquenames(kRoutines), "each routine once");
 
 // The names that are not 68HC05 instructions: the code generator's pseudo-instructions and
 // the signed branches that its include file supplies as macros.
-inline constexpr std::string_view kPseudoNames[] = {"bgt", "ble", "btst", "noa", "nox", "qvdb", "sci", "scm"};
+inline constexpr std::string_view kPseudoNames[] = {"bgt", "ble", "btst", handoff::kNoA, handoff::kNoX, "qvdb", "sci", "scm"};
 
 constexpr bool ispseudo(std::string_view name) {
   for (auto p : kPseudoNames)
