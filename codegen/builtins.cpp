@@ -19,7 +19,6 @@ using emitcode::kVerbatim;
 
 namespace {
 
-constexpr std::uint16_t kConvert = 102;
 constexpr std::size_t kMaxArguments = 9;
 // A macro's size is not known here: an estimate no smaller than the library's macros.
 constexpr int kMacroSize = 3;
@@ -30,7 +29,7 @@ bool isbyte(std::uint8_t sizeclass) { return sizeclass == kChar || sizeclass == 
 // byte where it is.
 const GenNode& unconverted(const GenNode& arg) {
   const GenNode* n = &arg;
-  while (n->op == kConvert && n->operands.size() == 1 && isbyte(n->type.sizeclass()) && isbyte(n->operands[0].type.sizeclass()))
+  while (n->op == ir::kXConvert && n->operands.size() == 1 && isbyte(n->type.sizeclass()) && isbyte(n->operands[0].type.sizeclass()))
     n = &n->operands[0];
   return *n;
 }
@@ -131,7 +130,7 @@ std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsig
   std::vector<const GenNode*> args;
   if (node.operands.size() > 1) {
     const GenNode* n = &node.operands[1];
-    while (n->op == 165 && n->operands.size() == 2) {
+    while (n->op == ir::kXArg && n->operands.size() == 2) {
       args.push_back(&n->operands[0]);
       n = &n->operands[1];
     }

@@ -172,7 +172,7 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
   if (unsignedclass) kind = unsignedkind(kind);
   if (std::uint8_t signedkind = signedcompare(ctx, cmp, kind, regs)) return signedkind;
   RowQuery q;
-  q.op = 174;
+  q.op = kOpCompare;
   q.left = &cmp.left;
   q.right = &cmp.right;
   q.evaluated = true;
@@ -182,7 +182,7 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     q.leftaccess = accessclass(cmp.left, false);
     q.rightaccess = accessclass(cmp.right, false);
     if (const TemplateRow* row = findrow(ctx, q)) {
-      if (!applyrow(ctx, 174, cmp, *row, regs)) return 0;
+      if (!applyrow(ctx, kOpCompare, cmp, *row, regs)) return 0;
       return cmp.carrytest ? carrykind(ctx, kind) : kind;
     }
     // A byte in memory that no row compares in place is loaded into A first; a wider value

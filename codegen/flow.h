@@ -13,9 +13,11 @@
 
 namespace cg05 {
 
+// Kinds of a flow item besides the branch codes: the return and the plain jump by their jump
+// records' codes, the short jump by its short code, the others the generator's own.
 enum FlowKind : std::uint8_t {
-  kFlowCode = 160, kFlowEmpty = 161, kFlowFall = 162, kFlowLabelOperand = 163, kFlowReturn = 146,
-  kFlowJump = 139, kFlowShortJump = 158,
+  kFlowCode = 160, kFlowEmpty = 161, kFlowFall = 162, kFlowLabelOperand = 163, kFlowReturn = ir::kRReturn,
+  kFlowJump = ir::kRJump, kFlowShortJump = 158,
 };
 
 struct FlowItem {

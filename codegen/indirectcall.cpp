@@ -15,7 +15,6 @@ namespace cg05 {
 
 namespace {
 
-constexpr std::uint16_t kIndirect = 107;
 constexpr unsigned kAllRegisters = kRegA | kRegX | kRegLong;
 
 bool isbyteclass(std::uint8_t c) { return c == kChar || c == kUChar || c == kBits8 || c == kBit; }
@@ -24,7 +23,7 @@ bool isbyteclass(std::uint8_t c) { return c == kChar || c == kUChar || c == kBit
 
 std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, unsigned& regs) {
   const GenNode& callee = node.operands[0];
-  if (callee.op != kIndirect || callee.operands.size() != 1) return std::nullopt;
+  if (callee.op != ir::kXIndirect || callee.operands.size() != 1) return std::nullopt;
   if ((regs & kAllRegisters) != kAllRegisters) return std::nullopt;
   std::uint8_t rc = node.type.sizeclass();
   std::vector<const GenNode*> args = callarguments(node);

@@ -236,8 +236,7 @@ bool live(const CgContext& ctx) { return ctx.reachable; }
 
 void statement(CgContext& ctx, Body& body, const ir::Node& tree) {
   GenNode node = readexpr(ctx, tree);
-  constexpr std::uint8_t kResult = 1;
-  if (node.op == ir::kXAssign && node.operands.size() == 2 && node.operands[0].op == 0 && node.operands[0].storage == kResult)
+  if (node.op == ir::kXAssign && node.operands.size() == 2 && node.operands[0].op == 0 && node.operands[0].storage == ir::kLeafResult)
     body.resultclass = node.operands[0].type.sizeclass();
   if (live(ctx) && !genexpr(ctx, body.graph, body.block, node)) panic(ctx, "VOID");
 }

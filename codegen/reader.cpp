@@ -5,9 +5,9 @@
 // current position on and hands them out one by one (a record may be looked at before it is
 // taken, which is how an object finds out that it was uninitialised). Where the codec stops,
 // the stream looks at the byte itself: the reader's own records 0 (end), 208 and 209
-// (ignored) and 254 (a message text) are read here and decoding resumes after them; a
-// record that is cut short or damaged becomes a panic when the run reaches it, so that what
-// came before it is handled first.
+// (ignored) are read here and decoding resumes after them; a record that is cut short or
+// damaged becomes a panic when the run reaches it, so that what came before it is handled
+// first.
 #include <algorithm>
 #include <iterator>
 
@@ -23,7 +23,6 @@ using emitcode::verbatim;
 namespace {
 
 constexpr std::uint8_t kEndCode = 0;
-constexpr std::uint8_t kMessage = 254;
 // Where a damaged record stands in the stream: a code above every record's, with the panic
 // it ends the run with when taken.
 constexpr std::uint8_t kDamaged = 255;
@@ -40,7 +39,7 @@ std::size_t encodedsize(const ir::Record& record) {
 
 void decodemore(CgContext& ctx) {
   if (ctx.inpos >= ctx.input.size()) {
-    ctx.records.push_back({kEndCode, {}, {}, {}, {}});
+    ctx.records.push_back({kEndCode, {}, {}, {}});
     return;
   }
   const std::string prefix = decodeprefix();
@@ -56,34 +55,20 @@ void decodemore(CgContext& ctx) {
   for (ir::Record& r : file.records) {
     r.offset = r.offset - prefix.size() + ctx.inpos;
     std::optional<std::string> fault = ir::rangefault(r, ctx.rangeswitch);
-    ctx.records.push_back({r.code, std::move(r.fields), {}, {}, fault.value_or("")});
+    ctx.records.push_back({r.code, std::move(r.fields), {}, fault.value_or("")});
   }
   ctx.inpos = end;
   if (whole || !ctx.records.empty()) return;
   // The codec stopped at this byte.
   auto code = static_cast<std::uint8_t>(ctx.input[ctx.inpos]);
-  if (code == kMessage) {
-    if (ctx.input.size() - ctx.inpos < 3) {
-      ctx.records.push_back({kDamaged, {}, {}, "EOF", {}});
-      return;
-    }
-    std::size_t count = static_cast<std::uint8_t>(ctx.input[ctx.inpos + 1]) |
-                        static_cast<std::size_t>(static_cast<std::uint8_t>(ctx.input[ctx.inpos + 2])) << 8;
-    if (ctx.input.size() - ctx.inpos - 3 < count) {
-      ctx.records.push_back({kDamaged, {}, {}, "EOF", {}});
-      return;
-    }
-    ctx.records.push_back({kMessage, {}, ctx.input.substr(ctx.inpos + 3, count), {}, {}});
-    ctx.inpos += 3 + count;
-  } else if (ir::recordrow(code)) {
+  if (ir::recordrow(code)) {
     // A record of the schema that the codec could not read: cut short by the end of the
     // file, or holding a code no type or tree has.
-    bool cut = error.find("cut short") != std::string::npos;
-    ctx.records.push_back({kDamaged, {}, {}, cut ? "EOF" : "BAD INPUT", {}});
+    ctx.records.push_back({kDamaged, {}, file.cutshort ? "EOF" : "BAD INPUT", {}});
     ctx.inpos = ctx.input.size();
   } else {
     // 0, 208, 209 and any code the caller will refuse.
-    ctx.records.push_back({code, {}, {}, {}, {}});
+    ctx.records.push_back({code, {}, {}, {}});
     ++ctx.inpos;
   }
 }
@@ -113,7 +98,7 @@ InRecord takerecord(CgContext& ctx) {
   ctx.records.pop_front();
   if (!r.damage.empty()) panic(ctx, r.damage);
   if (!r.fault.empty()) fatal(ctx, CgMsg::badfile, r.fault);
-  if (r.code == kEndCode) ctx.records.push_front({kEndCode, {}, {}, {}, {}});  // the end stays the end
+  if (r.code == kEndCode) ctx.records.push_front({kEndCode, {}, {}, {}});  // the end stays the end
   return r;
 }
 
@@ -347,7 +332,7 @@ std::optional<InRecord> readswitch(CgContext& ctx, const InRecord& r) {
     ctx.switchlabel = dispatch;
     ctx.switchdefault = fallback;
     ctx.switchsize = size;
-    return InRecord{kPreparedSwitch, {}, {}, {}, {}};
+    return InRecord{kPreparedSwitch, {}, {}, {}};
   }
   selsection(ctx, kSecConst);
   emit(ctx, "%n:;", {dispatch});
@@ -547,8 +532,7 @@ std::optional<InRecord> functionlines(CgContext& ctx, InRecord& r) {
 std::optional<InRecord> message(CgContext& ctx, InRecord& r) {
   // The parser writes it into a file it wrote after errors: the run fails, and says why.
   if (!ctx.errors) reporterr(ctx, CgMsg::failedparse);
-  // Read by the codec where its schema holds the record, else by the stream itself.
-  emitraw(ctx, r.fields.empty() ? r.message : r.fields[0].text);
+  emitraw(ctx, r.fields[0].text);
   return std::nullopt;
 }
 
@@ -583,7 +567,7 @@ constexpr DataRow kDataRecords[] = {
     {ir::kRDbgSymbol, debugtable},
     {ir::kRDbgFile, debugfile},
     {ir::kRFunctionLines, functionlines},
-    {kMessage, message},
+    {ir::kRMessage, message},
 };
 static_assert(std::is_sorted(std::begin(kDataRecords), std::end(kDataRecords),
                              [](const DataRow& a, const DataRow& b) { return a.code < b.code; }));
@@ -620,7 +604,7 @@ void beforerecord(CgContext& ctx, std::uint8_t code) {
 InRecord readrecords(CgContext& ctx, bool infunction) {
   for (;;) {
     std::uint8_t code = peekrecord(ctx).code;
-    if (code < ir::kRFile || code > kMessage) return takerecord(ctx);
+    if (code < ir::kRFile || code > ir::kRMessage) return takerecord(ctx);
     beforerecord(ctx, code);
     Handler handler = datahandler(code);
     if (!handler || (infunction && code == ir::kRAsm)) return takerecord(ctx);

@@ -16,7 +16,6 @@ namespace cg05 {
 
 namespace {
 
-constexpr std::uint8_t kParameter = 160;
 constexpr unsigned kAllRegisters = kRegA | kRegX | kRegLong;
 
 // A routine of the frame stack, called as the templates call run-time routines.
@@ -48,7 +47,7 @@ std::optional<OperandDesc> selfcall(CgContext& ctx, const GenNode& node, unsigne
   for (GenNode* a : args) {
     GenNode stage;
     stage.type = a->type;
-    stage.storage = kParameter;
+    stage.storage = ir::kLeafParameter;
     stage.level = 1;
     stage.value = at;
     at += bytesof(a->type);
