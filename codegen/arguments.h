@@ -12,11 +12,10 @@ namespace cg05 {
 // The arguments, first to last; `Node` is GenNode or const GenNode.
 template <class Node>
 std::vector<Node*> callarguments(Node& call) {
-  constexpr std::uint16_t kCall = 169, kArg = 165;
   std::vector<Node*> out;
-  if (call.op != kCall || call.operands.size() < 2) return out;
+  if (call.op != ir::kXCall || call.operands.size() < 2) return out;
   Node* n = &call.operands[1];
-  while (n->op == kArg && n->operands.size() == 2) {
+  while (n->op == ir::kXArg && n->operands.size() == 2) {
     out.push_back(&n->operands[0]);
     n = &n->operands[1];
   }

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "codegen/arguments.h"
+#include "codegen/emitcodes.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
 
 namespace cg05 {
 
+using emitcode::kVerbatim;
+
 namespace {
 
-constexpr std::uint16_t kConvert = 102;
 constexpr std::size_t kMaxArguments = 9;
 // A macro's size is not known here: an estimate no smaller than the library's macros.
 constexpr int kMacroSize = 3;
@@ -27,7 +29,7 @@ bool isbyte(std::uint8_t sizeclass) { return sizeclass == kChar || sizeclass == 
 // byte where it is.
 const GenNode& unconverted(const GenNode& arg) {
   const GenNode* n = &arg;
-  while (n->op == kConvert && n->operands.size() == 1 && isbyte(n->type.sizeclass()) && isbyte(n->operands[0].type.sizeclass()))
+  while (n->op == ir::kXConvert && n->operands.size() == 1 && isbyte(n->type.sizeclass()) && isbyte(n->operands[0].type.sizeclass()))
     n = &n->operands[0];
   return *n;
 }
@@ -128,7 +130,7 @@ std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsig
   std::vector<const GenNode*> args;
   if (node.operands.size() > 1) {
     const GenNode* n = &node.operands[1];
-    while (n->op == 165 && n->operands.size() == 2) {
+    while (n->op == ir::kXArg && n->operands.size() == 2) {
       args.push_back(&n->operands[0]);
       n = &n->operands[1];
     }
@@ -164,7 +166,7 @@ std::optional<OperandDesc> genasmargs(CgContext& ctx, const GenNode& node, unsig
       ++i;
     } else if (c == '%' && next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < texts.size()) {
       // The operand leaves the verbatim text: its names are spelled by the output layer.
-      line += "\x06" + texts[static_cast<std::size_t>(next - '1')] + "\x06";
+      line += kVerbatim + texts[static_cast<std::size_t>(next - '1')] + kVerbatim;
       ++i;
     } else {
       line += c;
@@ -206,7 +208,7 @@ std::string asmlocals(CgContext& ctx, const std::string& text) {
 void inlinetext(CgContext& ctx, const std::string& text) {
   std::string lines = asmlocals(ctx, text);
   std::size_t at = 0;
-  ctx.codebuf += "\x06";
+  ctx.codebuf += kVerbatim;
   while (at < lines.size()) {
     std::size_t end = lines.find('\n', at);
     if (end == std::string::npos) end = lines.size();
@@ -216,10 +218,10 @@ void inlinetext(CgContext& ctx, const std::string& text) {
     bool label = line.find(':') != std::string::npos;
     if (line[0] != ' ' && line[0] != '\t' && !label) ctx.codebuf += '\t';
     ctx.codebuf += line + "\n";
-    if (!ctx.opt.no && !ctx.opt.a) ctx.codebuf += "VL:\n";
+    if (!ctx.opt.no && !ctx.opt.a) ctx.codebuf += std::string(handoff::kVolatileMark) + "\n";
     ctx.codesize += 3;
   }
-  ctx.codebuf += "\x06";
+  ctx.codebuf += kVerbatim;
 }
 
 }  // namespace cg05

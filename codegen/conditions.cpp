@@ -1,6 +1,7 @@
 // Branch kinds and the signed order comparison (see conditions.h).
 #include "codegen/conditions.h"
 
+#include "codegen/emitcodes.h"
 #include "codegen/evaluate.h"
 #include "codegen/operand.h"
 #include "codegen/select.h"
@@ -9,19 +10,11 @@ namespace cg05 {
 
 namespace {
 
-constexpr std::uint8_t kLess = 141, kLessEqual = 142, kGreater = 136, kGreaterEqual = 135;
-
-struct KindPair {
-  std::uint8_t from, to;
-};
-constexpr KindPair kUnsignedKinds[] = {{kLess, 168}, {kLessEqual, 169}, {kGreater, 170}, {kGreaterEqual, 171}};
-constexpr KindPair kSwappedKinds[] = {{kLess, kGreater}, {kLessEqual, kGreaterEqual}, {kGreater, kLess}, {kGreaterEqual, kLessEqual},
-                                      {168, 170}, {169, 171}, {170, 168}, {171, 169}};
-
-std::uint8_t mapkind(const KindPair* begin, const KindPair* end, std::uint8_t code) {
-  for (const KindPair* p = begin; p != end; ++p)
-    if (p->from == code) return p->to;
-  return code;
+// The row of a long code, or none.
+const BranchKind* longkind(std::uint8_t code) {
+  for (const BranchKind& k : kBranchKinds)
+    if (k.longcode == code) return &k;
+  return nullptr;
 }
 
 std::string num(std::uint32_t v) { return std::to_string(v & 0xFF); }
@@ -30,10 +23,9 @@ bool bytesize(std::uint8_t c) { return c == kChar || c == kUChar || c == kBits8;
 
 // The branch after a comparison that left its answer in the carry alone.
 std::uint8_t carrykind(CgContext& ctx, std::uint8_t kind) {
-  constexpr KindPair kCarryKinds[] = {{kGreater, kGreaterEqual}, {kLessEqual, kLess}, {143, 168}, {138, 171}, {170, 171}, {169, 168}};
-  for (const KindPair& p : kCarryKinds)
-    if (p.from == kind) return p.to;
-  panic(ctx, "SECOPS");
+  const BranchKind* k = longkind(kind);
+  if (!k || !k->carry) panic(ctx, "SECOPS");
+  return k->carry;
 }
 
 }  // namespace
@@ -44,8 +36,25 @@ const BranchKind* branchkind(std::uint8_t code) {
   return nullptr;
 }
 
-std::uint8_t unsignedkind(std::uint8_t code) { return mapkind(std::begin(kUnsignedKinds), std::end(kUnsignedKinds), code); }
-std::uint8_t swappedkind(std::uint8_t code) { return mapkind(std::begin(kSwappedKinds), std::end(kSwappedKinds), code); }
+std::uint8_t opposite(std::uint8_t code) {
+  const BranchKind* k = longkind(code);
+  return k ? k->opposite : code;
+}
+std::uint8_t swappedkind(std::uint8_t code) {
+  const BranchKind* k = longkind(code);
+  return k ? k->swapped : code;
+}
+std::uint8_t unsignedkind(std::uint8_t code) {
+  const BranchKind* k = longkind(code);
+  return k ? k->unsignedkind : code;
+}
+
+std::string longbranch(const CgContext& ctx, std::uint8_t code) {
+  const BranchKind* k = longkind(code);
+  if (!ctx.opt.no) return k->longname;
+  if (code == kAlways) return "jmp";
+  return branchkind(opposite(code))->shortname + emitcode::code(emitcode::kJumpOver);
+}
 
 std::uint8_t signedcompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigned regs) {
   if (kind != kLess && kind != kLessEqual && kind != kGreater && kind != kGreaterEqual) return 0;
@@ -103,7 +112,6 @@ std::uint8_t signedcompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsi
 }
 
 std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigned regs) {
-  constexpr std::uint8_t kAlways = 139, kNever = 161, kEqual = 138, kNotEqual = 143;
   if (cmp.left.isconstant() && cmp.right.isconstant()) {
     std::int64_t l = cmp.left.offset, r = cmp.right.offset;
     bool holds = false;
@@ -164,7 +172,7 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
   if (unsignedclass) kind = unsignedkind(kind);
   if (std::uint8_t signedkind = signedcompare(ctx, cmp, kind, regs)) return signedkind;
   RowQuery q;
-  q.op = 174;
+  q.op = kOpCompare;
   q.left = &cmp.left;
   q.right = &cmp.right;
   q.evaluated = true;
@@ -174,7 +182,7 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     q.leftaccess = accessclass(cmp.left, false);
     q.rightaccess = accessclass(cmp.right, false);
     if (const TemplateRow* row = findrow(ctx, q)) {
-      if (!applyrow(ctx, 174, cmp, *row, regs)) return 0;
+      if (!applyrow(ctx, kOpCompare, cmp, *row, regs)) return 0;
       return cmp.carrytest ? carrykind(ctx, kind) : kind;
     }
     // A byte in memory that no row compares in place is loaded into A first; a wider value

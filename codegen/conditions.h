@@ -18,34 +18,54 @@ namespace cg05 {
 
 enum CondFlag : std::uint8_t { kCondZ = 0x08, kCondN = 0x10, kCondC = 0x20 };
 
+// Branch kinds by their long codes: the codes of the intermediate file's jump records for the
+// signed orders, equality and the plain jump; the generator's own for the unsigned orders and
+// for a branch never taken.
+enum BranchCode : std::uint8_t {
+  kAlways = ir::kRJump, kNever = 161,
+  kLess = ir::kRJumpLt, kLessEqual = ir::kRJumpLe, kGreater = ir::kRJumpGt, kGreaterEqual = ir::kRJumpGe,
+  kEqual = ir::kRJumpEq, kNotEqual = ir::kRJumpNe,
+  kLower = 168, kLowerSame = 169, kHigher = 170, kHigherSame = 171,
+};
+
 struct BranchKind {
   std::uint8_t shortcode;
   const char* shortname;
   std::uint8_t longcode;
   const char* longname;
-  std::uint8_t tests;  // CondFlag
+  std::uint8_t tests;         // CondFlag
+  std::uint8_t opposite;      // the kind that holds when this one does not
+  std::uint8_t swapped;       // the kind that holds with the operands swapped
+  std::uint8_t unsignedkind;  // the kind for operands of an unsigned class
+  std::uint8_t carry;         // the kind after a comparison that left its answer in the carry alone; 0 none
 };
 
+// clang-format off
 inline constexpr BranchKind kBranchKinds[] = {
-    {158, "bra", 139, "jbr", 0},
-    {152, "bmi", 141, "jbmi", kCondN},
-    {153, "ble", 142, "jble", kCondN | kCondZ},
-    {154, "bgt", 136, "jbgt", kCondN | kCondZ},
-    {155, "bpl", 135, "jbpl", kCondN},
-    {156, "beq", 138, "jbeq", kCondZ},
-    {157, "bne", 143, "jbne", kCondZ},
-    {172, "blo", 168, "jblo", kCondC},
-    {173, "bls", 169, "jbls", kCondC | kCondZ},
-    {174, "bhi", 170, "jbhi", kCondC | kCondZ},
-    {175, "bhs", 171, "jbhs", kCondC},
+    // short       long                          tests            opposite        swapped         unsigned        carry
+    {158, "bra", kAlways,       "jbr",  0,               kAlways,        kAlways,        kAlways,        0},
+    {152, "bmi", kLess,         "jbmi", kCondN,          kGreaterEqual,  kGreater,       kLower,         0},
+    {153, "ble", kLessEqual,    "jble", kCondN | kCondZ, kGreater,       kGreaterEqual,  kLowerSame,     kLess},
+    {154, "bgt", kGreater,      "jbgt", kCondN | kCondZ, kLessEqual,     kLess,          kHigher,        kGreaterEqual},
+    {155, "bpl", kGreaterEqual, "jbpl", kCondN,          kLess,          kLessEqual,     kHigherSame,    0},
+    {156, "beq", kEqual,        "jbeq", kCondZ,          kNotEqual,      kEqual,         kEqual,         kHigherSame},
+    {157, "bne", kNotEqual,     "jbne", kCondZ,          kEqual,         kNotEqual,      kNotEqual,      kLower},
+    {172, "blo", kLower,        "jblo", kCondC,          kHigherSame,    kHigher,        kLower,         0},
+    {173, "bls", kLowerSame,    "jbls", kCondC | kCondZ, kHigher,        kHigherSame,    kLowerSame,     kLower},
+    {174, "bhi", kHigher,       "jbhi", kCondC | kCondZ, kLowerSame,     kLower,         kHigher,        kHigherSame},
+    {175, "bhs", kHigherSame,   "jbhs", kCondC,          kLower,         kLowerSame,     kHigherSame,    0},
 };
+// clang-format on
 
 // The row of a short or long code, or none.
 const BranchKind* branchkind(std::uint8_t code);
-// The unsigned kind of a signed order kind (141 < , 142 <=, 136 >, 135 >=); others unchanged.
-std::uint8_t unsignedkind(std::uint8_t longcode);
-// The kind that holds when the operands are swapped.
+// The opposite, swapped and unsigned kinds of a long code; a code of no kind unchanged.
+std::uint8_t opposite(std::uint8_t longcode);
 std::uint8_t swappedkind(std::uint8_t longcode);
+std::uint8_t unsignedkind(std::uint8_t longcode);
+// A long branch as the code text writes it: the long pseudo-branch for the optimizer, or under
+// -no the opposite short branch over a jump ("jmp" for kAlways).
+std::string longbranch(const CgContext& ctx, std::uint8_t longcode);
 
 // Writes the comparison of `cmp.left` with `cmp.right` (char or int; the left in A, X:A, A
 // with the register cell, or memory; the right a constant or memory) for the signed order

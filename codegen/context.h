@@ -80,10 +80,12 @@ struct NameText {
   bool islabel() const { return !text.empty() && text[0] == '>'; }
 };
 
-// Size classes of the generator's ClassWord (the low 4 bits).
+// Size classes of the generator's ClassWord (the low 4 bits): the intermediate file's type
+// codes, and arrays and bits of the generator's own.
 enum SizeClass : std::uint8_t {
-  kChar = 1, kUChar = 2, kInt = 3, kBits16 = 4, kUInt = 5, kLong = 6, kBits32 = 7, kULong = 8,
-  kFloat = 9, kDouble = 10, kPointer = 11, kArray = 12, kBits8 = 13, kRecord = 14, kBit = 15,
+  kChar = ir::kTChar, kUChar = ir::kTUChar, kInt = ir::kTInt, kBits16 = ir::kTBits16, kUInt = ir::kTUInt,
+  kLong = ir::kTLong, kBits32 = ir::kTBits32, kULong = ir::kTULong, kFloat = ir::kTFloat, kDouble = ir::kTDouble,
+  kPointer = ir::kTPointer, kArray = 12, kBits8 = ir::kTBits8, kRecord = ir::kTRecord, kBit = 15,
 };
 
 // A type descriptor as the generator holds it.
@@ -94,6 +96,10 @@ struct GenType {
   std::int32_t size = 0;        // structures
   std::uint8_t sizeclass() const { return classword & 0x0F; }
 };
+
+// The generator's operators beside the intermediate file's (ir::ExprCode): the comparison that
+// sets the condition codes for a branch, and the structure copy.
+enum GenOp : std::uint16_t { kOpBlockCopy = 164, kOpCompare = 174 };
 
 // The generator's expression node. A leaf keeps its name, value, storage kind and address
 // level; an operator its operands. Trees are built per statement and dropped after it.
@@ -131,11 +137,10 @@ struct SectionSlot {
 // ---- the record stream ---------------------------------------------------------------------
 
 // One record as the reader hands it out. Codes the codec's schema does not hold (0, 208, 209,
-// 254, and the pseudo-code of a prepared switch) carry no fields; 254 carries its text.
+// and the pseudo-code of a prepared switch) carry no fields.
 struct InRecord {
   std::uint8_t code = 0;
   std::vector<ir::Field> fields;
-  std::string message;
   std::string_view damage;  // a record the codec could not read: the panic it ends the run with
   std::string fault;        // a value out of its field's range: the run ends with it
 };

@@ -8,6 +8,7 @@
 
 #include "codegen/builtins.h"
 #include "codegen/conditions.h"
+#include "codegen/emitcodes.h"
 #include "codegen/expand.h"
 #include "codegen/flow.h"
 #include "codegen/function.h"
@@ -20,27 +21,30 @@
 
 namespace cg05 {
 
+using emitcode::code;
+using emitcode::hintline;
+using emitcode::calledgeline;
+using emitcode::kLd;
+using emitcode::kSt;
+using emitcode::kTax;
+
 namespace {
 
-constexpr std::uint8_t kAssignOp = 136;
-constexpr std::uint16_t kConvert = 102, kCall0 = 105, kCall = 169, kArg = 165, kComma = 168, kIndirect = 107, kAsm = 113, kAsmArgs = 180;
-constexpr std::uint16_t kPostInc = 170, kPostDec = 167;
-constexpr std::uint16_t kNot = 90, kTruth = 100, kAndAnd = 130, kOrOr = 157, kCond = 159;
-constexpr std::uint8_t kAlways = 139, kNever = 161, kEqual = 138, kNotEqual = 143;
 
 // The relational operators and the branch kinds that test them.
 struct Relation {
   std::uint16_t op;
   std::uint8_t kind;
 };
-constexpr Relation kRelations[] = {{143, 136}, {144, 135}, {148, 138}, {149, 141}, {150, 142}, {155, 143}};
+constexpr Relation kRelations[] = {
+    {ir::kXGt, kGreater}, {ir::kXGe, kGreaterEqual}, {ir::kXEq, kEqual}, {ir::kXLt, kLess}, {ir::kXLe, kLessEqual}, {ir::kXNe, kNotEqual},
+};
 
 std::uint8_t relationkind(std::uint16_t op) {
   for (const Relation& r : kRelations)
     if (r.op == op) return r.kind;
   return 0;
 }
-constexpr std::uint8_t kAutoLocal = 32, kParameter = 160, kResult = 1, kSwitchValue = 2;
 
 // The registers a value held in registers occupies.
 unsigned registersof(const OperandDesc& d) {
@@ -74,7 +78,7 @@ namespace {
 // and a function's frame, take.
 GenNode bitasbyte(const GenNode& n) {
   GenNode byte;
-  byte.op = kConvert;
+  byte.op = ir::kXConvert;
   byte.type.classword = kUChar;
   byte.operands.push_back(n);
   return byte;
@@ -84,7 +88,7 @@ OperandDesc leafdesc(const GenNode& n) {
   std::uint8_t c = n.type.sizeclass();
   if (isconstleaf(n)) return constantdesc(c, n.value);
   // The function's result and a switch value live in the result registers.
-  if ((n.storage == kResult || n.storage == kSwitchValue) && n.level == 0) {
+  if ((n.storage == ir::kLeafResult || n.storage == ir::kLeafSwitchValue) && n.level == 0) {
     OperandDesc d = registerdesc(c, isbyte(c) ? kLocA : islong(c) ? kLocLongReg : kLocXA);
     d.classword = n.type.classword;
     return d;
@@ -93,7 +97,7 @@ OperandDesc leafdesc(const GenNode& n) {
   d.classword = n.type.classword;
   d.offset = n.value;
   d.level = n.level;
-  if (n.storage == kAutoLocal || n.storage == kParameter) {
+  if (n.storage == ir::kLeafAutoLocal || n.storage == ir::kLeafParameter) {
     d.loc = kLocFrame;
   } else {
     d.name = n.name.text;
@@ -197,8 +201,8 @@ void pooled(CgContext& ctx, OperandDesc& d, std::uint8_t constraint, bool multib
 // matching row wants it, and the row applied; the result lies where the left operand was.
 std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t nodeclass, OperandDesc l, std::optional<OperandDesc> r,
                                    unsigned& regs, std::int32_t length = 0) {
-  if (op == kAssignOp && l.sizeclass() == kRecord) op = 164;
-  if (op == 164 && l.level == 2 && l.loc == kLocFrame) {
+  if (op == ir::kXAssign && l.sizeclass() == kRecord) op = kOpBlockCopy;
+  if (op == kOpBlockCopy && l.level == 2 && l.loc == kLocFrame) {
     // Through the pointer in the frame: the pointer into X.
     if (!(regs & kRegX)) return std::nullopt;
     OperandDesc pointer = l;
@@ -210,7 +214,7 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
     l.level = 1;
     regs &= ~kRegX;
   }
-  bool assign = op == kAssignOp;
+  bool assign = op == ir::kXAssign;
   // A bit variable is read where it lives only by the rows that load a register from it;
   // any other place takes it through A, as 0 or 1.
   if (r && accessclass(*r, false) == kAccBit && !(assign && l.level == 0 && registersof(l))) {
@@ -235,7 +239,7 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   q.right = r ? &*r : nullptr;
   q.nodeclass = nodeclass;
   q.regs = regs;
-  if (assign || op == 164) {
+  if (assign || op == kOpBlockCopy) {
     q.leftaccess = accessclass(l, false);
     q.rightaccess = r ? accessclass(*r, false) : 0;
   }
@@ -254,9 +258,9 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
       }
   }
   // A block copy's expander takes both addresses where they are.
-  if (op != 164 && r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
+  if (op != kOpBlockCopy && r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
     // A left operand read through X is read first, which frees the pointer's X.
-    if (!assign && op != 164 && l.level > 0 && l.inx() && !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs))
+    if (!assign && op != kOpBlockCopy && l.level > 0 && l.inx() && !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs))
       return std::nullopt;
     // A left value in X:A gives up X: its high byte goes to the register cell.
     if (l.loc != kLocXA) return std::nullopt;
@@ -268,12 +272,13 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
   }
   // An operator's value is made in registers: a left operand in memory is loaded, never
   // changed in place.
-  if (!assign && op != 164 && !(accessclass(l, multibyte) & classset(row->left) & (kAccA | kAccX)) &&
+  if (!assign && op != kOpBlockCopy && !(accessclass(l, multibyte) & classset(row->left) & (kAccA | kAccX)) &&
       !load(ctx, l, classset(row->left) & (kAccA | kAccX), regs))
     return std::nullopt;
   // The 16-bit multiply and divide routines take their left operand in A with the register
   // cell: a left in X:A gives its high byte to the cell.
-  bool routine = op == 226 || op == 145 || op == 133 || op == 135 || op == 153 || op == 140;
+  bool routine = op == ir::kXMul || op == ir::kXMulAssign || op == ir::kXDiv || op == ir::kXDivAssign || op == ir::kXMod ||
+                 op == ir::kXModAssign;
   if (routine && l.loc == kLocXA && l.level == 0 && !islong(l.sizeclass())) {
     RowNode split{l, l, l.sizeclass()};
     if (!expandtmpl(ctx, split, kDirect.pairtocell.text, regs)) return std::nullopt;
@@ -308,12 +313,12 @@ struct Attempt {
 std::optional<OperandDesc> byteindexed(CgContext& ctx, const GenNode& node, unsigned& regs) {
   if (bytesof(node.type) != 1 || !(regs & kRegX) || ctx.nobyteindex) return std::nullopt;
   const GenNode& sum = node.operands[0];
-  if (sum.op != 222 || sum.operands.size() != 2) return std::nullopt;  // '+'
+  if (sum.op != ir::kXAdd || sum.operands.size() != 2) return std::nullopt;
   for (std::size_t k = 0; k < 2; ++k) {
     const GenNode& base = sum.operands[k];
     // The index widened to the address's 16 bits is still the byte.
     const GenNode* widened = &sum.operands[1 - k];
-    if (widened->op == kConvert && widened->operands.size() == 1) widened = &widened->operands[0];
+    if (widened->op == ir::kXConvert && widened->operands.size() == 1) widened = &widened->operands[0];
     const GenNode& index = *widened;
     std::uint8_t cls = index.type.sizeclass();
     // Only an index read from its place: one computed may need the registers the rest of the
@@ -356,7 +361,7 @@ bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
   temp.level = 1;
   temp.offset = framealloc(ctx, bytesof(t));
   std::optional<OperandDesc> value = d;
-  if (!applyop(ctx, kAssignOp, c, temp, value, regs)) return false;
+  if (!applyop(ctx, ir::kXAssign, c, temp, value, regs)) return false;
   regs |= registersof(d);
   d = temp;
   return true;
@@ -477,13 +482,13 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
     if (!l) return std::nullopt;
     return applyop(ctx, op, c, *l, std::nullopt, regs);
   }
-  std::int32_t length = op == 164 || c == kRecord ? bytesof(node.type) : 0;
+  std::int32_t length = op == kOpBlockCopy || c == kRecord ? bytesof(node.type) : 0;
   auto pair = [&] {
     return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     std::optional<OperandDesc> result = applyop(ctx, op, c, l, r, free, length);
     // A long stored from the long register (by c_rtol through X, or byte by byte) leaves it
     // there: the assignment's value is read from it, not from a place X no longer points at.
-    if (result && op == kAssignOp && islong(c) && r.loc == kLocLongReg && r.level == 0 && result->loc != kLocLongReg && (free & kRegLong)) {
+    if (result && op == ir::kXAssign && islong(c) && r.loc == kLocLongReg && r.level == 0 && result->loc != kLocLongReg && (free & kRegLong)) {
       free = (free | registersof(*result)) & ~kRegLong;
       r.classword = result->classword;
       return std::optional<OperandDesc>(r);
@@ -497,7 +502,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   ctx.nobyteindex = true;
   std::optional<OperandDesc> done = pair();
   ctx.nobyteindex = false;
-  if (done || op == kAssignOp || !computedvalue(node.operands[1])) return done;
+  if (done || op == ir::kXAssign || !computedvalue(node.operands[1])) return done;
   // A right side worked out by an expression (*p << (n & 15), where the count's work takes the
   // registers that reach the byte): worked out first into a frame temporary.
   return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return binary(ctx, n, free); });
@@ -512,7 +517,7 @@ std::optional<OperandDesc> addressinpair(CgContext& ctx, const OperandDesc& d, s
   if ((regs & (kRegA | kRegX)) != (kRegA | kRegX)) return std::nullopt;
   std::string name = d.loc == kLocFrame ? ctx.framename : d.name;
   std::string address = d.offset ? name + (d.offset > 0 ? "+" : "") + std::to_string(d.offset) : name;
-  ctx.codebuf += "\x0B" "a #low(" + address + ");\x0Bx #high(" + address + ");";
+  ctx.codebuf += code(kLd) + "a #low(" + address + ");" + code(kLd) + "x #high(" + address + ");";
   ctx.codesize += 4;
   regs &= ~(kRegA | kRegX);
   OperandDesc pair = registerdesc(static_cast<std::uint8_t>(classword & 0x0F), kLocXA);
@@ -575,7 +580,7 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
     target = registerdesc(to, (regs & kRegX) && from->loc != kLocXA && from->level > 0 ? kLocXA : kLocA);
   }
   RowQuery q;
-  q.op = kAssignOp;
+  q.op = ir::kXAssign;
   q.left = &target;
   q.right = &*from;
   q.nodeclass = to;
@@ -590,7 +595,7 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
   if (!fits(*from, row->right, row->flags & kRowMultiByte) && !load(ctx, *from, classset(row->right), loadregs)) return std::nullopt;
   regs = loadregs & ~registersof(target);
   RowNode applied{target, *from, to};
-  if (!applyrow(ctx, kAssignOp, applied, *row, regs)) return std::nullopt;
+  if (!applyrow(ctx, ir::kXAssign, applied, *row, regs)) return std::nullopt;
   // The source is used up; the target holds the value.
   regs |= registersof(*from);
   regs &= ~registersof(target);
@@ -604,7 +609,7 @@ namespace {
 // Whether evaluating `n` again changes nothing: leaves, and indirections, conversions and
 // arithmetic over them.
 bool pure(const GenNode& n) {
-  if (n.op != 0 && n.op != kIndirect && n.op != kConvert && n.op != 222 && n.op != 216 && n.op != 226) return false;
+  if (n.op != 0 && n.op != ir::kXIndirect && n.op != ir::kXConvert && n.op != ir::kXAdd && n.op != ir::kXSub && n.op != ir::kXMul) return false;
   for (const GenNode& operand : n.operands)
     if (!pure(operand)) return false;
   return true;
@@ -615,7 +620,9 @@ struct Compound {
   std::uint16_t assign, op;
 };
 constexpr Compound kCompounds[] = {
-    {142, 222}, {139, 216}, {145, 226}, {135, 133}, {140, 153}, {137, 151}, {138, 160}, {134, 193}, {146, 163}, {141, 156},
+    {ir::kXAddAssign, ir::kXAdd}, {ir::kXSubAssign, ir::kXSub}, {ir::kXMulAssign, ir::kXMul}, {ir::kXDivAssign, ir::kXDiv},
+    {ir::kXModAssign, ir::kXMod}, {ir::kXShlAssign, ir::kXShl}, {ir::kXShrAssign, ir::kXShr}, {ir::kXAndAssign, ir::kXAnd},
+    {ir::kXXorAssign, ir::kXXor}, {ir::kXOrAssign, ir::kXOr},
 };
 
 // x op= y: the row of the compound operator applied in place when one fits the variable where
@@ -630,7 +637,7 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
   std::uint16_t base = 0;
   for (const Compound& c : kCompounds)
     if (c.assign == node.op) base = c.op;
-  bool signless = base != 133 && base != 153 && base != 160;
+  bool signless = base != ir::kXDiv && base != ir::kXMod && base != ir::kXShr;
   OperandDesc place = *l;
   if (signless) place.classword = static_cast<std::uint16_t>((place.classword & ~0x0F) | unsignedclass(place.sizeclass()));
   RowQuery q;
@@ -672,7 +679,7 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
     if (!l) return std::nullopt;
   }
   OperandDesc variable = *l;
-  std::optional<OperandDesc> stored = applyop(ctx, kAssignOp, node.type.sizeclass(), *l, value, regs);
+  std::optional<OperandDesc> stored = applyop(ctx, ir::kXAssign, node.type.sizeclass(), *l, value, regs);
   // The store may have reached the variable through X (a long by c_rtol): its value is read
   // again where it lives.
   if (stored && variable.level == 1 && !variable.inx() && (variable.loc == kLocMemory || variable.loc == kLocFrame)) return variable;
@@ -690,11 +697,11 @@ std::optional<OperandDesc> compoundpair(CgContext& ctx, const GenNode& node, uns
 std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs) {
   GenNode temp;
   temp.type = pointer.type;
-  temp.storage = kAutoLocal;
+  temp.storage = ir::kLeafAutoLocal;
   temp.level = 1;
   temp.value = framealloc(ctx, bytesof(pointer.type));
   GenNode save;
-  save.op = kAssignOp;
+  save.op = ir::kXAssign;
   save.type = pointer.type;
   save.operands = {temp, pointer};
   std::optional<OperandDesc> saved = evaluate(ctx, save, regs);
@@ -706,7 +713,7 @@ std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsig
 // A conversion node of `n` to class `to`.
 GenNode converted(GenNode n, std::uint8_t to) {
   GenNode c;
-  c.op = kConvert;
+  c.op = ir::kXConvert;
   c.type.classword = to;
   c.operands.push_back(std::move(n));
   return c;
@@ -720,7 +727,7 @@ GenNode fieldcompound(const GenNode& node, const GenNode& field) {
   for (const Compound& c : kCompounds)
     if (c.assign == node.op) base = c.op;
   const GenNode* right = &node.operands[1];
-  while (right->op == kConvert && right->operands.size() == 1 && isbitfield(right->type.sizeclass())) right = &right->operands[0];
+  while (right->op == ir::kXConvert && right->operands.size() == 1 && isbitfield(right->type.sizeclass())) right = &right->operands[0];
   std::uint8_t f = field.type.sizeclass(), r = right->type.sizeclass();
   std::uint8_t cls = f == kBits16 && (field.type.classword >> 10) == 16 ? std::uint8_t{kUInt} : std::uint8_t{kInt};
   if (r == kUInt && cls == kInt && !isconstleaf(*right)) cls = kUInt;
@@ -728,7 +735,7 @@ GenNode fieldcompound(const GenNode& node, const GenNode& field) {
   GenNode value = converted(field, f == kBits8 ? kUChar : kUInt);
   if (cls != value.type.sizeclass()) value = converted(std::move(value), cls);
   GenNode operand = *right;
-  bool shift = base == 151 || base == 160;  // a shift count keeps its byte class
+  bool shift = base == ir::kXShl || base == ir::kXShr;  // a shift count keeps its byte class
   if (shift) {
     if (cls == kFloat) cls = kLong;
   } else if (isconstleaf(operand) && cls <= kULong) {
@@ -741,7 +748,7 @@ GenNode fieldcompound(const GenNode& node, const GenNode& field) {
   binary.type.classword = cls;
   binary.operands = {std::move(value), std::move(operand)};
   GenNode assign;
-  assign.op = kAssignOp;
+  assign.op = ir::kXAssign;
   assign.type = field.type;
   assign.operands = {field, bytesof(binary.type) > 2 ? converted(std::move(binary), kUInt) : std::move(binary)};
   return assign;
@@ -750,7 +757,7 @@ GenNode fieldcompound(const GenNode& node, const GenNode& field) {
 // Whether compound operator `op` is /= or %=.
 bool isquotient(std::uint16_t op) {
   for (const Compound& c : kCompounds)
-    if (c.assign == op) return c.op == 133 || c.op == 153;
+    if (c.assign == op) return c.op == ir::kXDiv || c.op == ir::kXMod;
   return false;
 }
 
@@ -770,7 +777,7 @@ std::optional<GenNode> spelledcompound(const GenNode& node) {
   binary.op = base;
   binary.type = place.type;
   binary.operands = {place, node.operands[1]};
-  if ((base == 133 || base == 153) && r != c) {
+  if ((base == ir::kXDiv || base == ir::kXMod) && r != c) {
     if (!integer(r)) return std::nullopt;
     auto promoted = [](std::uint8_t k) { return k < kInt ? std::uint8_t{kInt} : k; };
     std::uint8_t common = std::max(promoted(c), promoted(r));
@@ -783,7 +790,7 @@ std::optional<GenNode> spelledcompound(const GenNode& node) {
     if (common != c) binary = converted(std::move(binary), c);
   }
   GenNode assign;
-  assign.op = kAssignOp;
+  assign.op = ir::kXAssign;
   assign.type = place.type;
   assign.operands = {place, std::move(binary)};
   return assign;
@@ -812,7 +819,7 @@ std::optional<OperandDesc> compoundas(CgContext& ctx, const GenNode& node, unsig
                node.operands[1].type.sizeclass() != place.type.sizeclass();
   if (!mixed)
     if (std::optional<OperandDesc> done = compoundpair(ctx, node, regs)) return done;
-  bool computed = place.op == kIndirect && place.operands.size() == 1 && place.operands[0].op != 0;
+  bool computed = place.op == ir::kXIndirect && place.operands.size() == 1 && place.operands[0].op != 0;
   if ((!computed || (mixed && pure(place))) && !field) {
     std::optional<GenNode> spelled = spelledcompound(node);
     return spelled ? spelledassign(ctx, *spelled, regs) : std::nullopt;
@@ -866,7 +873,7 @@ bool updated(CgContext& ctx, const GenNode& update, const OperandDesc& old, unsi
 // them, saved to a frame temporary), then the variable updated in place as by += and -=.
 std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned& regs) {
   GenNode update;
-  update.op = node.op == kPostInc ? 142 : 139;
+  update.op = node.op == ir::kXPostInc ? ir::kXAddAssign : ir::kXSubAssign;
   update.type = node.type;
   update.operands = node.operands;
   GenNode& step = update.operands[1];
@@ -905,7 +912,7 @@ std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned
 
 // Whether evaluating `n` calls a function (not a builtin, which is written in line).
 bool makescall(const GenNode& n) {
-  if ((n.op == kCall || n.op == kCall0) && !n.operands.empty()) {
+  if ((n.op == ir::kXCall || n.op == ir::kXCall0) && !n.operands.empty()) {
     const GenNode& callee = n.operands[0];
     if (!(callee.op == 0 && (callee.type.pointee & kModBuiltin))) return true;
   }
@@ -917,7 +924,7 @@ bool makescall(const GenNode& n) {
 // The arguments of an argument list (arg first (arg second ... last)), first to last.
 void arguments(const GenNode& list, std::vector<const GenNode*>& out) {
   const GenNode* n = &list;
-  while (n->op == kArg && n->operands.size() == 2) {
+  while (n->op == ir::kXArg && n->operands.size() == 2) {
     out.push_back(&n->operands[0]);
     n = &n->operands[1];
   }
@@ -941,7 +948,7 @@ bool placefirst(CgContext& ctx, std::optional<OperandDesc> first, std::uint16_t 
   OperandDesc target = registerdesc(c, inregs == 1 ? kLocA : kLocXA);
   if (first->loc == target.loc && first->level == 0) return true;
   unsigned all = kRegA | kRegX | kRegLong;
-  return applyop(ctx, kAssignOp, c, target, first, all).has_value();
+  return applyop(ctx, ir::kXAssign, c, target, first, all).has_value();
 }
 
 // A call of a named function: the arguments stored into the callee's frame from the last to
@@ -956,7 +963,7 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   if (callee.name.text == ctx.fn.text && !std::exchange(ctx.selfcall, false)) return selfcall(ctx, node, regs);
   if ((regs & (kRegA | kRegX | kRegLong)) != (kRegA | kRegX | kRegLong)) return std::nullopt;
   std::vector<const GenNode*> args;
-  if (node.op == kCall && node.operands.size() > 1) arguments(node.operands[1], args);
+  if (node.op == ir::kXCall && node.operands.size() > 1) arguments(node.operands[1], args);
   // A bit variable's parameter is a byte holding 0 or 1.
   std::vector<GenNode> bytes(args.size());
   for (std::size_t i = 0; i < args.size(); ++i)
@@ -998,7 +1005,7 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
     place.classword = arg.type.classword;
     // A structure passed by value is copied into the callee's frame.
     bool record = arg.type.sizeclass() == kRecord;
-    std::uint8_t how = record ? std::uint8_t{164} : kAssignOp;
+    std::uint8_t how = record ? std::uint8_t{kOpBlockCopy} : std::uint8_t{ir::kXAssign};
     if (!applyop(ctx, how, arg.type.sizeclass(), place, value, free, record ? bytesof(arg.type) : 0)) return std::nullopt;
   }
   // A structure result is written where the byte before the arguments points: a frame
@@ -1010,7 +1017,7 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
     record->loc = kLocFrame;
     record->level = 1;
     record->offset = framealloc(ctx, bytesof(node.type));
-    ctx.codebuf += "\x0B" "a #" + ctx.framename + std::to_string(record->offset) + ";\x09" "a " + frame + ";";
+    ctx.codebuf += code(kLd) + "a #" + ctx.framename + std::to_string(record->offset) + ";" + code(kSt) + "a " + frame + ";";
     ctx.codesize += 4;
   }
   if (!args.empty() || record) needzp(ctx, frame);
@@ -1019,11 +1026,11 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
     return std::nullopt;
   ctx.caller = scope.saved;
   // A hint for the optimizer: the register that carries nothing into the callee.
-  if (!ctx.opt.no) ctx.codebuf += inregs == 0 ? " noa;" : inregs == 1 ? " nox;" : "";
+  if (!ctx.opt.no && (inregs == 0 || inregs == 1)) ctx.codebuf += hintline(inregs == 0 ? handoff::kNoA : handoff::kNoX);
   ctx.codebuf += " jsr " + callee.name.text + ";";
   ctx.fncells |= kUsesCall;
   notecall(ctx, ctx.caller, callee.name.text);
-  if (!ctx.opt.nsh && ctx.caller != callee.name.text) ctx.codebuf += " .dcall \"" + ctx.caller + ":" + callee.name.text + "\";";
+  if (!ctx.opt.nsh && ctx.caller != callee.name.text) ctx.codebuf += calledgeline(ctx.caller, callee.name.text);
   ctx.codesize += 3;
   if (record) return record;
   std::uint8_t rc = node.type.sizeclass();
@@ -1040,23 +1047,20 @@ void textbranch(CgContext& ctx, std::uint8_t kind, const std::string& target) {
   if (kind == kNever) return;
   const BranchKind* k = branchkind(kind);
   if (kind == kAlways) {
-    ctx.codebuf += std::string(ctx.opt.no ? " jmp " : " jbr ") + target + ";";
+    ctx.codebuf += " " + longbranch(ctx, kAlways) + " " + target + ";";
     ctx.codesize += 3;
     return;
   }
-  if (ctx.opt.no)
-    ctx.codebuf += std::string(" ") + branchkind(opposite(k->longcode))->shortname + "\x05 " + target + ";";
-  else
-    ctx.codebuf += std::string(" ") + k->longname + " " + target + ";";
+  ctx.codebuf += " " + longbranch(ctx, k->longcode) + " " + target + ";";
   ctx.codesize += 5;
 }
 
 // Jumps to `target` when `node` is true (`sense`) or false (not `sense`), else goes on.
 bool jumpif(CgContext& ctx, const GenNode& node, bool sense, const std::string& target) {
-  if (node.op == kNot && node.operands.size() == 1) return jumpif(ctx, node.operands[0], !sense, target);
-  if ((node.op == kAndAnd || node.op == kOrOr) && node.operands.size() == 2) {
+  if (node.op == ir::kXNot && node.operands.size() == 1) return jumpif(ctx, node.operands[0], !sense, target);
+  if ((node.op == ir::kXAndAnd || node.op == ir::kXOrOr) && node.operands.size() == 2) {
     // a && b jumps when true only if both hold; when false if either fails. || is the dual.
-    bool both = (node.op == kAndAnd) == sense;
+    bool both = (node.op == ir::kXAndAnd) == sense;
     if (!both) return jumpif(ctx, node.operands[0], sense, target) && jumpif(ctx, node.operands[1], sense, target);
     std::string skip = newlabel(ctx);
     if (!jumpif(ctx, node.operands[0], !sense, skip) || !jumpif(ctx, node.operands[1], sense, target)) return false;
@@ -1073,12 +1077,12 @@ bool jumpif(CgContext& ctx, const GenNode& node, bool sense, const std::string& 
     right = &node.operands[1];
   } else {
     kind = kNotEqual;
-    if (node.op == kTruth && node.operands.size() == 1) left = &node.operands[0];
+    if (node.op == ir::kXTruth && node.operands.size() == 1) left = &node.operands[0];
     zero.type = left->type;
   }
   std::uint8_t branch = comparetrees(ctx, *left, *right, kind);
   if (branch == 0) return false;
-  if (!sense) branch = branch == kAlways ? kNever : branch == kNever ? kAlways : opposite(branchkind(branch)->longcode);
+  if (!sense) branch = branch == kAlways ? std::uint8_t{kNever} : branch == kNever ? std::uint8_t{kAlways} : opposite(branchkind(branch)->longcode);
   textbranch(ctx, branch, target);
   return true;
 }
@@ -1088,7 +1092,7 @@ bool place(CgContext& ctx, const OperandDesc& target, std::optional<OperandDesc>
   if (!value) return false;
   if (value->loc == target.loc && value->level == 0) return true;
   unsigned all = kRegA | kRegX | kRegLong;
-  return applyop(ctx, kAssignOp, target.sizeclass(), target, value, all).has_value();
+  return applyop(ctx, ir::kXAssign, target.sizeclass(), target, value, all).has_value();
 }
 
 // A value made by branches: a relation, !, &&, || (0 or 1) or ?: . Every register is free
@@ -1099,9 +1103,9 @@ std::optional<OperandDesc> branchvalue(CgContext& ctx, const GenNode& node, unsi
   OperandDesc result = registerdesc(c, bytesof(node.type) == 1 ? kLocA : islong(c) ? kLocLongReg : kLocXA);
   result.classword = node.type.classword;
   std::string otherwise = newlabel(ctx), done = newlabel(ctx);
-  const GenNode& test = node.op == kCond ? node.operands[0] : node;
+  const GenNode& test = node.op == ir::kXCond ? node.operands[0] : node;
   if (!jumpif(ctx, test, false, otherwise)) return std::nullopt;
-  if (node.op == kCond) {
+  if (node.op == ir::kXCond) {
     unsigned free = kRegA | kRegX | kRegLong;
     if (!place(ctx, result, evaluate(ctx, node.operands[1], free))) return std::nullopt;
     textbranch(ctx, kAlways, done);
@@ -1124,13 +1128,13 @@ std::optional<OperandDesc> branchvalue(CgContext& ctx, const GenNode& node, unsi
 
 std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs) {
   if (node.op == 0) {
-    if (node.storage != 0 && node.storage != kResult && node.storage != kSwitchValue && node.storage != kAutoLocal &&
-        node.storage != kParameter)
+    if (node.storage != 0 && node.storage != ir::kLeafResult && node.storage != ir::kLeafSwitchValue && node.storage != ir::kLeafAutoLocal &&
+        node.storage != ir::kLeafParameter)
       return registerlocal(ctx, node);
     OperandDesc d = leafdesc(node);
-    if (node.storage == kParameter) d.offset += ctx.fnvalue;
+    if (node.storage == ir::kLeafParameter) d.offset += ctx.fnvalue;
     // The result of a function returning a structure is where the frame's first byte points.
-    if (node.storage == kResult && node.level == 0 && ctx.fnvalue && node.type.sizeclass() == kRecord) {
+    if (node.storage == ir::kLeafResult && node.level == 0 && ctx.fnvalue && node.type.sizeclass() == kRecord) {
       d = OperandDesc{};
       d.classword = node.type.classword;
       d.loc = kLocFrame;
@@ -1138,19 +1142,19 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     }
     return d;
   }
-  if (node.op == kConvert && node.operands.size() == 1) return convert(ctx, node, regs);
-  if ((node.op == kCall || node.op == kCall0) && !node.operands.empty()) return call(ctx, node, regs);
-  if (relationkind(node.op) || node.op == kNot || node.op == kTruth || node.op == kAndAnd || node.op == kOrOr ||
-      (node.op == kCond && node.operands.size() == 3))
+  if (node.op == ir::kXConvert && node.operands.size() == 1) return convert(ctx, node, regs);
+  if ((node.op == ir::kXCall || node.op == ir::kXCall0) && !node.operands.empty()) return call(ctx, node, regs);
+  if (relationkind(node.op) || node.op == ir::kXNot || node.op == ir::kXTruth || node.op == ir::kXAndAnd || node.op == ir::kXOrOr ||
+      (node.op == ir::kXCond && node.operands.size() == 3))
     return branchvalue(ctx, node, regs);
-  if (node.op == kComma && node.operands.size() == 2) {
+  if (node.op == ir::kXComma && node.operands.size() == 2) {
     unsigned free = kRegA | kRegX | kRegLong;
     if (regs != free || !evaluate(ctx, node.operands[0], free)) return std::nullopt;
     return evaluate(ctx, node.operands[1], regs);
   }
-  if ((node.op == kPostInc || node.op == kPostDec) && node.operands.size() == 2) return postfix(ctx, node, regs);
-  if (isassignop(node.op) && node.op != kAssignOp && node.operands.size() == 2) return compound(ctx, node, regs);
-  if (node.op == kIndirect && node.operands.size() == 1) {
+  if ((node.op == ir::kXPostInc || node.op == ir::kXPostDec) && node.operands.size() == 2) return postfix(ctx, node, regs);
+  if (isassignop(node.op) && node.op != ir::kXAssign && node.operands.size() == 2) return compound(ctx, node, regs);
+  if (node.op == ir::kXIndirect && node.operands.size() == 1) {
     if (auto element = byteindexed(ctx, node, regs)) return element;
     // *p: the pointer brought into c_h:X (an address constant is the object itself), and the
     // value read through it by the rows.
@@ -1168,7 +1172,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     } else if (p->loc == kLocA && p->level == 0 && bytesof(node.operands[0].type) == 2) {
       // A 16-bit pointer in A with the register cell: its high byte to c_h, its low byte to X.
       if (!(regs & kRegX)) return std::nullopt;
-      ctx.codebuf += std::string("\x0Bx ") + kRegisterCell + ";\x09x " + kHighCell + ";\x0A;";
+      ctx.codebuf += code(kLd) + "x " + kRegisterCell + ";" + code(kSt) + "x " + kHighCell + ";" + code(kTax) + ";";
       ctx.codesize += 5;
       usecells(ctx, kUsesReg | kUsesH);
       regs = (regs | kRegA) & ~kRegX;
@@ -1176,7 +1180,7 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     } else if (p->loc == kLocA && p->level == 0 && bytesof(node.operands[0].type) == 1) {
       // A page-zero pointer computed in A: into X, which then indexes page zero.
       if (!(regs & kRegX)) return std::nullopt;
-      ctx.codebuf += "\x0A;";
+      ctx.codebuf += code(kTax) + ";";
       ctx.codesize += 2;
       regs = (regs | kRegA) & ~kRegX;
       p->loc = kLocX;
@@ -1192,8 +1196,8 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     p->classword = node.type.classword;
     return p;
   }
-  if (node.op == kAsmArgs) return genasmargs(ctx, node, regs);
-  if (node.op == kAsm && !node.text.empty()) {
+  if (node.op == ir::kXAsmArgs) return genasmargs(ctx, node, regs);
+  if (node.op == ir::kXAsm && !node.text.empty()) {
     inlinetext(ctx, node.text);
     OperandDesc d = registerdesc(node.type.sizeclass(), bytesof(node.type) == 1 ? kLocA : kLocXA);
     return d;

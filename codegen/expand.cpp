@@ -9,6 +9,7 @@
 // row selection matches as unsigned, choose their signed sequence.
 #include "codegen/expand.h"
 
+#include "codegen/emitcodes.h"
 #include "codegen/routines.h"
 
 #include <array>
@@ -16,14 +17,9 @@
 
 namespace cg05 {
 
-namespace {
+using namespace emitcode;
 
-// Mnemonic bytes of the output layer.
-enum Mnemonic : char {
-  kTxa = 8, kSt = 9, kTax = 10, kLd = 11, kClr = 13, kCmp = 14, kAdd = 15, kSub = 16, kInc = 17, kDec = 18,
-  kAsr = 19, kLsr = 20, kRor = 21, kLsl = 22, kRol = 23, kAnd = 24, kBit = 25, kOra = 26, kEor = 27, kTst = 28,
-  kCpx = 29, kNeg = 30, kCom = 31,
-};
+namespace {
 
 // Letter families followed by a digit: F1..F4, D1..D5, N1..N5, Z1..Z4.
 struct Family {
@@ -34,7 +30,7 @@ struct Family {
 constexpr Family kFamilies[] = {
     {'F', {kAdd, kSub, kInc, kDec, 0}, 4},
     {'D', {kAsr, kLsr, kRor, kLsl, kRol}, 5},
-    {'N', {kAnd, kBit, kOra, kEor, kTst}, 5},
+    {'N', {kAnd, emitcode::kBit, kOra, kEor, kTst}, 5},
     {'Z', {kTst, kCpx, kNeg, kCom, 0}, 4},
 };
 
@@ -201,7 +197,7 @@ struct Expansion {
         case ';':
           count(1);
           buf() += ';';
-          if (volatilemark && !ctx.opt.no) buf() += "VL:;";
+          if (volatilemark && !ctx.opt.no) buf() += markline(handoff::kVolatileMark);
           volatilemark = false;
           ++i;
           continue;
@@ -257,7 +253,7 @@ struct Expansion {
             return;
           }
           ctx.fncells |= routinecells(name);
-          put("\x07" "c~" + name + ";" + " .dcall \"" + ctx.caller + ":c~" + name + "\"");
+          put(code(kCall) + "c~" + name + ";" + dcallline(handoff::calledge(ctx.caller, "c~" + name)));
           needroutine(ctx, name);
           count(3);
           i = end;
@@ -334,7 +330,7 @@ struct Expansion {
     if (!written) return;
     count(1);
     buf() += ';';
-    if (volatilemark && !ctx.opt.no) buf() += "VL:;";
+    if (volatilemark && !ctx.opt.no) buf() += markline(handoff::kVolatileMark);
     if (!local.empty() && !localdefined) buf() += local + ":;";
     if (!endlabel.empty()) buf() += endlabel + ":;";
   }

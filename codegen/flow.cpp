@@ -5,30 +5,13 @@
 #include "codegen/flow.h"
 
 #include "codegen/conditions.h"
+#include "codegen/emitcodes.h"
 
 namespace cg05 {
 
 namespace {
 
 constexpr int kShortSize = 2, kLongJumpSize = 3, kLongBranchSize = 5;
-
-// Opposite conditions, by long code; their short codes follow from the kind table.
-struct Opposite {
-  std::uint8_t a, b;
-};
-constexpr Opposite kOpposites[] = {{141, 135}, {142, 136}, {138, 143}, {168, 171}, {169, 170}};
-
-}  // namespace
-
-std::uint8_t opposite(std::uint8_t longcode) {
-  for (const Opposite& o : kOpposites) {
-    if (o.a == longcode) return o.b;
-    if (o.b == longcode) return o.a;
-  }
-  return longcode;
-}
-
-namespace {
 
 bool isbranch(std::uint8_t kind) { return branchkind(kind) != nullptr; }
 bool isjump(std::uint8_t kind) { return kind == kFlowJump || kind == kFlowShortJump; }
@@ -96,9 +79,7 @@ bool shortenpass(FlowGraph& g) {
 std::string mnemonic(const CgContext& ctx, std::uint8_t kind) {
   const BranchKind* k = branchkind(kind);
   if (!islong(kind)) return k->shortname;
-  if (!ctx.opt.no) return k->longname;
-  if (kind == kFlowJump) return "jmp";
-  return std::string(branchkind(opposite(kind))->shortname) + "\x05";
+  return longbranch(ctx, kind);
 }
 
 }  // namespace
@@ -210,7 +191,7 @@ void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returnt
       }
       else if (isbranch(item.kind)) {
         emit(ctx, " %p %p;", {mnemonic(ctx, item.kind), graph.blocks[static_cast<std::size_t>(item.target)].label});
-        if (item.target == graph.endblock && !ctx.opt.no) emit(ctx, "%p:;", {"VL"});
+        if (item.target == graph.endblock && !ctx.opt.no) emit(ctx, "%p;", {handoff::kVolatileMark});
       }
     }
   }

@@ -13,9 +13,11 @@
 
 namespace cg05 {
 
+// Kinds of a flow item besides the branch codes: the return and the plain jump by their jump
+// records' codes, the short jump by its short code, the others the generator's own.
 enum FlowKind : std::uint8_t {
-  kFlowCode = 160, kFlowEmpty = 161, kFlowFall = 162, kFlowLabelOperand = 163, kFlowReturn = 146,
-  kFlowJump = 139, kFlowShortJump = 158,
+  kFlowCode = 160, kFlowEmpty = 161, kFlowFall = 162, kFlowLabelOperand = 163, kFlowReturn = ir::kRReturn,
+  kFlowJump = ir::kRJump, kFlowShortJump = 158,
 };
 
 struct FlowItem {
@@ -48,9 +50,6 @@ struct FlowGraph {
 // block not yet placed becomes a fall into it, the block moved in line behind; blocks never
 // reached are not written.
 void marklabels(FlowGraph& graph);
-
-// The branch kind (a long code) that holds when `longcode` does not.
-std::uint8_t opposite(std::uint8_t longcode);
 
 // Whether a short branch at `here` reaches `target` (a known, non-zero address).
 bool isshort(std::int32_t target, std::int32_t here);

@@ -4,6 +4,8 @@
 // arrived in registers into the frame at entry when it has a place there.
 #include "codegen/function.h"
 
+#include "codegen/emitcodes.h"
+
 namespace cg05 {
 
 namespace {
@@ -46,7 +48,7 @@ Epilogue entry(CgContext& ctx, FrameUse& use, bool interrupt, Saves saves) {
   if (use.registerargs > 0 && use.storeargs) {
     // The debug tables place the parameter in the frame: the optimizer must keep its stores
     // even where the code reads it from the registers only.
-    std::string keep = ctx.debug && !ctx.opt.no ? "VL:;" : "";
+    std::string keep = ctx.debug && !ctx.opt.no ? emitcode::markline(handoff::kVolatileMark) : "";
     if (use.registerargs == 1) emit(ctx, "%p%p", {" sta " + ctx.framename + ";", keep});
     else emit(ctx, "%p%p%p%p", {" sta " + ctx.framename + "+1;", keep, " stx " + ctx.framename + ";", keep});
   }
@@ -120,7 +122,8 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
       if (!ctx.fn.islabel()) emit(ctx, " xdef %p;", {ctx.framename});
       selsection(ctx, kSecText);
     } else {
-      emit(ctx, " .dcall \"%u,%u%p%p\";", {locals, use.argsize, interrupt ? "\x06;\x06" : ",", ctx.framename});
+      emit(ctx, " %p \"%u%p%u%p%p\";", {handoff::kCallDirective, locals, handoff::kFrameSeparator, use.argsize,
+                                     interrupt ? handoff::kInterruptMark : handoff::kFrameSeparator, ctx.framename});
       emit(ctx, " xref.b %p;", {ctx.framename});
       ctx.current = 0;
       selsection(ctx, kSecText);
@@ -131,7 +134,7 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   // The saves name the cells they save.
   usecells(ctx, (savereg || savepair ? kUsesReg : 0) | (saveh ? kUsesH : 0) | (savelreg ? kUsesLreg : 0));
   emit(ctx, "%p:;", {ctx.fn.text});
-  if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
+  if (!ctx.opt.no) emit(ctx, "%p;", {handoff::kFunctionMark});
   if (ctx.opt.dl)
     emit(ctx, "%I\"%p:%u-%u\";", {ctx.opt.dl == 1 ? ctx.fn.chars : ctx.sourcefileverb, ctx.fnfirstline, ctx.fnlastline});
   else if (ctx.debug)

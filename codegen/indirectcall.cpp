@@ -6,6 +6,7 @@
 #include "codegen/indirectcall.h"
 
 #include "codegen/arguments.h"
+#include "codegen/emitcodes.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
 #include "codegen/routines.h"
@@ -14,7 +15,6 @@ namespace cg05 {
 
 namespace {
 
-constexpr std::uint16_t kIndirect = 107;
 constexpr unsigned kAllRegisters = kRegA | kRegX | kRegLong;
 
 bool isbyteclass(std::uint8_t c) { return c == kChar || c == kUChar || c == kBits8 || c == kBit; }
@@ -23,7 +23,7 @@ bool isbyteclass(std::uint8_t c) { return c == kChar || c == kUChar || c == kBit
 
 std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, unsigned& regs) {
   const GenNode& callee = node.operands[0];
-  if (callee.op != kIndirect || callee.operands.size() != 1) return std::nullopt;
+  if (callee.op != ir::kXIndirect || callee.operands.size() != 1) return std::nullopt;
   if ((regs & kAllRegisters) != kAllRegisters) return std::nullopt;
   std::uint8_t rc = node.type.sizeclass();
   std::vector<const GenNode*> args = callarguments(node);
@@ -72,7 +72,8 @@ std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, uns
     ctx.codesize += 2;
   }
   if (inregs && !firstargument(ctx, *argument, args[0]->type.classword, inregs)) return fail();
-  ctx.codebuf += std::string(" jsr c~") + routine + "; .dcall \"" + ctx.caller + ":c~" + routine + "\"; .dcall \"" + ctx.caller + ":\";";
+  ctx.codebuf += std::string(" jsr c~") + routine + ";" + emitcode::calledgeline(ctx.caller, std::string("c~") + routine) +
+                 emitcode::calledgeline(ctx.caller, "");
   ctx.codesize += 3;
   needroutine(ctx, routine);
   Location loc = isbyteclass(rc) ? kLocA : (rc >= kLong && rc <= kFloat) ? kLocLongReg : kLocXA;

@@ -7,7 +7,13 @@
 // of 8-, 16- and 32-bit operands alike.
 #include "codegen/operand.h"
 
+#include "codegen/emitcodes.h"
+
 namespace cg05 {
+
+using emitcode::code;
+using emitcode::kLd;
+using emitcode::kSt;
 
 namespace {
 
@@ -152,12 +158,12 @@ bool loadaddr(CgContext& ctx, OperandDesc& d, unsigned regs) {
   bool zeropage = (d.flags & kDescZeroPage) || d.register_loc() == kLocFrame ||
                   (name.empty() && d.offset >= 0 && d.offset <= 255);
   if (zeropage) {
-    ctx.codebuf += "\x0Bx #" + address + ";";
+    ctx.codebuf += code(kLd) + "x #" + address + ";";
     ctx.codesize += 2;
     d.loc = kLocX;
   } else {
     usecells(ctx, kUsesH);
-    ctx.codebuf += "\x0Bx #high(" + address + ");\x09x " + std::string(kHighCell) + ";\x0Bx #low(" + address + ");";
+    ctx.codebuf += code(kLd) + "x #high(" + address + ");" + code(kSt) + "x " + std::string(kHighCell) + ";" + code(kLd) + "x #low(" + address + ");";
     ctx.codesize += 6;
     d.loc = kLocHX;
   }

@@ -10,23 +10,21 @@
 #include <iterator>
 
 #include "codegen/context.h"
+#include "codegen/emitcodes.h"
 #include "codegen/messages.h"
 
 namespace cg05 {
 
 namespace {
 
-constexpr char kVerbatim = 0x06;
-constexpr char kJumpOver = 0x05;
-constexpr char kCall = 0x07;
-constexpr char kNothing = 0x01;
+using namespace emitcode;
 
-// Mnemonics of the control bytes 8 to 31; a trailing blank (an operand follows) becomes a tab.
+// Mnemonics of the control bytes kTxa to kCom; a trailing blank (an operand follows) becomes a tab.
 constexpr std::string_view kMnemonics[] = {
     "txa", "st", "tax", "ld", "", "clr", "cmp ", "add ", "sub ", "inc", "dec", "asr",
     "lsr", "ror", "lsl", "rol", "and ", "bit ", "ora ", "eor ", "tst", "cpx ", "neg", "com",
 };
-static_assert(std::size(kMnemonics) == 31 - 8 + 1);
+static_assert(std::size(kMnemonics) == kLastMnemonic - kFirstMnemonic + 1 && kMnemonics[kLd - kFirstMnemonic] == "ld");
 
 // Directive conversions: their texts are formatted in turn, so their blanks become tabs.
 struct Directive {
@@ -98,9 +96,9 @@ struct Formatter {
       ctx.skipmark = false;
       if (skip && (c == '@' || c == '^' || c == '&' || c == '!')) continue;
       auto u = static_cast<unsigned char>(c);
-      if (u >= 8 && u <= 31 && !kMnemonics[u - 8].empty()) {
+      if (u >= kFirstMnemonic && u <= kLastMnemonic && !kMnemonics[u - kFirstMnemonic].empty()) {
         put('\t');
-        std::string_view m = kMnemonics[u - 8];
+        std::string_view m = kMnemonics[u - kFirstMnemonic];
         ctx.output += m.back() == ' ' ? std::string(m.substr(0, m.size() - 1)) + '\t' : std::string(m);
         continue;
       }

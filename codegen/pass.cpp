@@ -13,6 +13,7 @@
 #include "codegen/cg05.h"
 #include "codegen/builtins.h"
 #include "codegen/context.h"
+#include "codegen/emitcodes.h"
 #include "codegen/flow.h"
 #include "codegen/function.h"
 #include "codegen/messages.h"
@@ -24,6 +25,10 @@
 #include "support/process.h"
 
 namespace cg05 {
+
+using emitcode::hintline;
+using emitcode::kVerbatim;
+using emitcode::verbatim;
 
 namespace {
 
@@ -125,16 +130,15 @@ bool readheader(CgContext& ctx) {
 
 // The identification block: the parser's name, version and option words, then ours.
 void putinfo(CgContext& ctx) {
-  constexpr std::string_view kWordStart = " .info \"\x06 -\x06";
-  emit(ctx, " .info \"%p\x06 \x06%p:\";", {ctx.parsername, ctx.parserversion});
-  for (std::string word = getstr(ctx); !word.empty(); word = getstr(ctx))
-    emit(ctx, "%p%p\x06%p", {kWordStart, "\x06" + word, "\";"});
+  const std::string blank = verbatim(" "), wordstart = " .info \"" + verbatim(" -");
+  emit(ctx, " .info \"%p%p%p:\";", {ctx.parsername, blank, ctx.parserversion});
+  for (std::string word = getstr(ctx); !word.empty(); word = getstr(ctx)) emit(ctx, "%p%p\";", {wordstart, verbatim(word)});
   emit(ctx, " .info;");
-  emit(ctx, " .info \"%p\x06 \x06%p:\";", {support::progname(), kVersion});
+  emit(ctx, " .info \"%p%p%p:\";", {support::progname(), blank, kVersion});
   const std::pair<int, std::string_view> listed[] = {
       {ctx.opt.a, "%pa%p"}, {ctx.opt.bss, "%pbss%p"}, {ctx.opt.ct, "%pct%p"}, {ctx.opt.nsh, "%pnsh%p"}, {ctx.opt.sf, "%psf%p"}};
   for (const auto& [set, format] : listed)
-    if (set) emit(ctx, format, {kWordStart, "\";"});
+    if (set) emit(ctx, format, {wordstart, "\";"});
   emit(ctx, " .info;");
 }
 
@@ -232,8 +236,7 @@ bool live(const CgContext& ctx) { return ctx.reachable; }
 
 void statement(CgContext& ctx, Body& body, const ir::Node& tree) {
   GenNode node = readexpr(ctx, tree);
-  constexpr std::uint8_t kResult = 1;
-  if (node.op == ir::kXAssign && node.operands.size() == 2 && node.operands[0].op == 0 && node.operands[0].storage == kResult)
+  if (node.op == ir::kXAssign && node.operands.size() == 2 && node.operands[0].op == 0 && node.operands[0].storage == ir::kLeafResult)
     body.resultclass = node.operands[0].type.sizeclass();
   if (live(ctx) && !genexpr(ctx, body.graph, body.block, node)) panic(ctx, "VOID");
 }
@@ -376,14 +379,14 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
     case ir::kRAsm: {
       // #asm text inside a function: copied with its local labels; the optimizer keeps it
       // unless -a. A line counts as one 3-byte instruction for branch shortening.
-      std::string text = "\x06" + asmlocals(ctx, r.fields[0].text);
+      std::string text = kVerbatim + asmlocals(ctx, r.fields[0].text);
       int size = 0;
       if (!continuesline(ctx, r)) {
         text += '\n';
-        if (!ctx.opt.no && !ctx.opt.a) text += "VL:\n";
+        if (!ctx.opt.no && !ctx.opt.a) text += std::string(handoff::kVolatileMark) + "\n";
         size = kAsmLineSize;
       }
-      text += "\x06";
+      text += kVerbatim;
       if (live(ctx)) additem(ctx, body, FlowItem{kFlowCode, size, -1, text});
       break;
     }
@@ -441,7 +444,8 @@ void writefunction(CgContext& ctx, Body& body) {
   shortenbr(body.graph);
   // The optimizer learns at each return which result registers are live.
   std::string returntext = epi.text;
-  if (!ctx.opt.no) returntext = (body.resultclass == 0 ? " noa;" : body.resultclass < kInt ? " nox;" : "") + returntext;
+  if (!ctx.opt.no && body.resultclass == 0) returntext = hintline(handoff::kNoA) + returntext;
+  else if (!ctx.opt.no && body.resultclass < kInt) returntext = hintline(handoff::kNoX) + returntext;
   emitflow(ctx, body.graph, returntext);
   // A function that never returns ends here, with a return that is never reached: its end
   // record then stands on an instruction of its own, not on whatever code the linker places
@@ -449,9 +453,9 @@ void writefunction(CgContext& ctx, Body& body) {
   // The mark after it keeps the optimizer from removing it as unreachable.
   if (debugreturns(ctx) && body.returnblock < 0) {
     emit(ctx, "%F\"%p:%u-%u\"; rts;", {ctx.sourcefileverb, ctx.fnfirstline, ctx.fnfirstline});
-    if (!ctx.opt.no) emit(ctx, "%p:;", {"VL"});
+    if (!ctx.opt.no) emit(ctx, "%p;", {handoff::kVolatileMark});
   }
-  if (!ctx.opt.no) emit(ctx, "%p:;", {"FL"});
+  if (!ctx.opt.no) emit(ctx, "%p;", {handoff::kFunctionMark});
 }
 
 void functionloop(CgContext& ctx) {

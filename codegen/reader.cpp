@@ -5,21 +5,24 @@
 // current position on and hands them out one by one (a record may be looked at before it is
 // taken, which is how an object finds out that it was uninitialised). Where the codec stops,
 // the stream looks at the byte itself: the reader's own records 0 (end), 208 and 209
-// (ignored) and 254 (a message text) are read here and decoding resumes after them; a
-// record that is cut short or damaged becomes a panic when the run reaches it, so that what
-// came before it is handled first.
+// (ignored) are read here and decoding resumes after them; a record that is cut short or
+// damaged becomes a panic when the run reaches it, so that what came before it is handled
+// first.
 #include <algorithm>
 #include <iterator>
 
 #include "codegen/context.h"
+#include "codegen/emitcodes.h"
 #include "codegen/messages.h"
 
 namespace cg05 {
 
+using emitcode::calledgeline;
+using emitcode::verbatim;
+
 namespace {
 
 constexpr std::uint8_t kEndCode = 0;
-constexpr std::uint8_t kMessage = 254;
 // Where a damaged record stands in the stream: a code above every record's, with the panic
 // it ends the run with when taken.
 constexpr std::uint8_t kDamaged = 255;
@@ -36,7 +39,7 @@ std::size_t encodedsize(const ir::Record& record) {
 
 void decodemore(CgContext& ctx) {
   if (ctx.inpos >= ctx.input.size()) {
-    ctx.records.push_back({kEndCode, {}, {}, {}, {}});
+    ctx.records.push_back({kEndCode, {}, {}, {}});
     return;
   }
   const std::string prefix = decodeprefix();
@@ -52,34 +55,20 @@ void decodemore(CgContext& ctx) {
   for (ir::Record& r : file.records) {
     r.offset = r.offset - prefix.size() + ctx.inpos;
     std::optional<std::string> fault = ir::rangefault(r, ctx.rangeswitch);
-    ctx.records.push_back({r.code, std::move(r.fields), {}, {}, fault.value_or("")});
+    ctx.records.push_back({r.code, std::move(r.fields), {}, fault.value_or("")});
   }
   ctx.inpos = end;
   if (whole || !ctx.records.empty()) return;
   // The codec stopped at this byte.
   auto code = static_cast<std::uint8_t>(ctx.input[ctx.inpos]);
-  if (code == kMessage) {
-    if (ctx.input.size() - ctx.inpos < 3) {
-      ctx.records.push_back({kDamaged, {}, {}, "EOF", {}});
-      return;
-    }
-    std::size_t count = static_cast<std::uint8_t>(ctx.input[ctx.inpos + 1]) |
-                        static_cast<std::size_t>(static_cast<std::uint8_t>(ctx.input[ctx.inpos + 2])) << 8;
-    if (ctx.input.size() - ctx.inpos - 3 < count) {
-      ctx.records.push_back({kDamaged, {}, {}, "EOF", {}});
-      return;
-    }
-    ctx.records.push_back({kMessage, {}, ctx.input.substr(ctx.inpos + 3, count), {}, {}});
-    ctx.inpos += 3 + count;
-  } else if (ir::recordrow(code)) {
+  if (ir::recordrow(code)) {
     // A record of the schema that the codec could not read: cut short by the end of the
     // file, or holding a code no type or tree has.
-    bool cut = error.find("cut short") != std::string::npos;
-    ctx.records.push_back({kDamaged, {}, {}, cut ? "EOF" : "BAD INPUT", {}});
+    ctx.records.push_back({kDamaged, {}, file.cutshort ? "EOF" : "BAD INPUT", {}});
     ctx.inpos = ctx.input.size();
   } else {
     // 0, 208, 209 and any code the caller will refuse.
-    ctx.records.push_back({code, {}, {}, {}, {}});
+    ctx.records.push_back({code, {}, {}, {}});
     ++ctx.inpos;
   }
 }
@@ -109,7 +98,7 @@ InRecord takerecord(CgContext& ctx) {
   ctx.records.pop_front();
   if (!r.damage.empty()) panic(ctx, r.damage);
   if (!r.fault.empty()) fatal(ctx, CgMsg::badfile, r.fault);
-  if (r.code == kEndCode) ctx.records.push_front({kEndCode, {}, {}, {}, {}});  // the end stays the end
+  if (r.code == kEndCode) ctx.records.push_front({kEndCode, {}, {}, {}});  // the end stays the end
   return r;
 }
 
@@ -281,7 +270,7 @@ void stringbytes(CgContext& ctx, const std::string& bytes) {
     if (printable(c)) {
       std::size_t n = 1;
       while (n < 18 && i + n < bytes.size() && printable(static_cast<unsigned char>(bytes[i + n]))) ++n;
-      emit(ctx, " dc.b \"%p\"", {"\x06" + bytes.substr(i, n) + "\x06"});
+      emit(ctx, " dc.b \"%p\"", {verbatim(bytes.substr(i, n))});
       i += n;
       if (i < bytes.size() && !printable(static_cast<unsigned char>(bytes[i])))
         emit(ctx, ",%i", {static_cast<unsigned char>(bytes[i++])});
@@ -301,9 +290,9 @@ void addressconstant(CgContext& ctx, const InRecord& r, std::string_view directi
   std::int64_t offset = r.fields[1].number;
   if (name.isfunction()) {
     if (ctx.lastconst.empty())
-      emit(ctx, " .dcall \":%p\";", {name.text});
+      emit(ctx, calledgeline("", name.text));
     else
-      emit(ctx, " .dcall \"%p.T:%p\";", {ctx.lastconst, name.text});
+      emit(ctx, calledgeline(ctx.lastconst + std::string(handoff::kTableSuffix), name.text));
   }
   if (name.text.empty())
     emit(ctx, "%p%i;", {directive, offset});
@@ -343,7 +332,7 @@ std::optional<InRecord> readswitch(CgContext& ctx, const InRecord& r) {
     ctx.switchlabel = dispatch;
     ctx.switchdefault = fallback;
     ctx.switchsize = size;
-    return InRecord{kPreparedSwitch, {}, {}, {}, {}};
+    return InRecord{kPreparedSwitch, {}, {}, {}};
   }
   selsection(ctx, kSecConst);
   emit(ctx, "%n:;", {dispatch});
@@ -371,8 +360,8 @@ std::optional<InRecord> sourcefile(CgContext& ctx, InRecord& r) {
   std::string file = text.substr(0, zero);
   if (ctx.sourcefile != " " + file) ctx.listedline = 0;
   ctx.sourcefile = " " + file;
-  ctx.sourcefileverb = "\x06" + file + "\x06";
-  ctx.sourcedir = zero == std::string::npos ? std::string() : "\x06" + text.substr(zero + 1) + "\x06";
+  ctx.sourcefileverb = verbatim(file);
+  ctx.sourcedir = zero == std::string::npos ? std::string() : verbatim(text.substr(zero + 1));
   return std::nullopt;
 }
 
@@ -458,7 +447,7 @@ std::optional<InRecord> space(CgContext& ctx, InRecord& r) {
 
 std::optional<InRecord> debugstring(CgContext& ctx, InRecord& r) {
   // The text goes out verbatim, as string data does: a ';' in it must not end the line.
-  emit(ctx, "%S\"%~%p\";", {"\x06" + r.fields[0].text + "\x06"});
+  emit(ctx, "%S\"%~%p\";", {verbatim(r.fields[0].text)});
   return std::nullopt;
 }
 
@@ -521,16 +510,16 @@ std::optional<InRecord> debuglabel(CgContext& ctx, InRecord& r) {
 std::optional<InRecord> debugtable(CgContext& ctx, InRecord& r) {
   const std::string& text = r.fields[1].name.text;
   std::size_t tilde = text.find('~');
-  std::string first = "\x06" + text.substr(0, tilde);
+  std::string first = verbatim(text.substr(0, tilde));
   std::string second = tilde == std::string::npos ? std::string() : text.substr(tilde + 1);
-  emit(ctx, "%T\"%p\x06%~%p\";", {first, second});
+  emit(ctx, "%T\"%p%~%p\";", {first, second});
   return std::nullopt;
 }
 
 std::optional<InRecord> debugfile(CgContext& ctx, InRecord& r) {
   // The marker's location is the file's descriptor, whose label the next record places.
   selsection(ctx, kSecDebug);
-  emit(ctx, "%G\"%p\x06\";", {"\x06" + r.fields[1].name.text});
+  emit(ctx, "%G\"%p\";", {verbatim(r.fields[1].name.text)});
   return std::nullopt;
 }
 
@@ -543,8 +532,7 @@ std::optional<InRecord> functionlines(CgContext& ctx, InRecord& r) {
 std::optional<InRecord> message(CgContext& ctx, InRecord& r) {
   // The parser writes it into a file it wrote after errors: the run fails, and says why.
   if (!ctx.errors) reporterr(ctx, CgMsg::failedparse);
-  // Read by the codec where its schema holds the record, else by the stream itself.
-  emitraw(ctx, r.fields.empty() ? r.message : r.fields[0].text);
+  emitraw(ctx, r.fields[0].text);
   return std::nullopt;
 }
 
@@ -579,7 +567,7 @@ constexpr DataRow kDataRecords[] = {
     {ir::kRDbgSymbol, debugtable},
     {ir::kRDbgFile, debugfile},
     {ir::kRFunctionLines, functionlines},
-    {kMessage, message},
+    {ir::kRMessage, message},
 };
 static_assert(std::is_sorted(std::begin(kDataRecords), std::end(kDataRecords),
                              [](const DataRow& a, const DataRow& b) { return a.code < b.code; }));
@@ -616,7 +604,7 @@ void beforerecord(CgContext& ctx, std::uint8_t code) {
 InRecord readrecords(CgContext& ctx, bool infunction) {
   for (;;) {
     std::uint8_t code = peekrecord(ctx).code;
-    if (code < ir::kRFile || code > kMessage) return takerecord(ctx);
+    if (code < ir::kRFile || code > ir::kRMessage) return takerecord(ctx);
     beforerecord(ctx, code);
     Handler handler = datahandler(code);
     if (!handler || (infunction && code == ir::kRAsm)) return takerecord(ctx);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codegen/arguments.h"
+#include "codegen/emitcodes.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
 #include "codegen/routines.h"
@@ -15,12 +16,11 @@ namespace cg05 {
 
 namespace {
 
-constexpr std::uint8_t kParameter = 160;
 constexpr unsigned kAllRegisters = kRegA | kRegX | kRegLong;
 
 // A routine of the frame stack, called as the templates call run-time routines.
 void callroutine(CgContext& ctx, const char* name) {
-  ctx.codebuf += std::string(" jsr c~") + name + "; .dcall \"" + ctx.caller + ":c~" + name + "\";";
+  ctx.codebuf += std::string(" jsr c~") + name + ";" + emitcode::calledgeline(ctx.caller, std::string("c~") + name);
   ctx.codesize += 3;
   needroutine(ctx, name);
   ctx.fncells |= routinecells(name);
@@ -47,7 +47,7 @@ std::optional<OperandDesc> selfcall(CgContext& ctx, const GenNode& node, unsigne
   for (GenNode* a : args) {
     GenNode stage;
     stage.type = a->type;
-    stage.storage = kParameter;
+    stage.storage = ir::kLeafParameter;
     stage.level = 1;
     stage.value = at;
     at += bytesof(a->type);

@@ -25,7 +25,6 @@ constexpr std::uint8_t kPromoted[16] = {0, 3, 3, 3, 5, 5, 6, 5, 8, 9, 10, 5, 5, 
 // The values of constraints 0x20 to 0x2F.
 constexpr std::int32_t kTableValues[16] = {32, 64, 128, 256, 512, 1024, 2048, 4096, 9, 10, 11, 12, 13, 14, 15, 16};
 
-constexpr std::uint8_t kCompare = 174, kAssign = 136, kCopy = 164, kAnd = 193;
 constexpr std::uint8_t kZeroPageAccess = 0x01;  // high byte of an access of 256 (0x0100)
 
 int order(std::uint8_t c) { return c == kBit ? 1 : c == kBits8 ? 3 : 2 * c; }
@@ -55,7 +54,7 @@ std::uint8_t valueclass(std::int32_t v) {
   return 0;
 }
 
-bool isassignment(std::uint8_t op) { return op == kAssign || isassignop(op); }
+bool isassignment(std::uint8_t op) { return op == ir::kXAssign || isassignop(op); }
 
 struct Walk {
   const CgContext& ctx;
@@ -66,7 +65,7 @@ struct Walk {
   bool skip(const TemplateRow& row, unsigned la, unsigned ra, unsigned resaccess) const {
     static const OperandDesc zero = constantdesc(0, 0);
     const OperandDesc& right = q.right ? *q.right : zero;
-    if (q.op == kCompare) {
+    if (q.op == kOpCompare) {
       if ((row.flags & q.ccneed & 0x38) != (q.ccneed & 0x38)) return true;
     } else {
       if ((row.flags & kRowCondOnly) && !q.condition) return true;
@@ -100,7 +99,7 @@ struct Walk {
 
   const TemplateRow* walk(unsigned la, unsigned ra) const {
     unsigned resaccess = 0;
-    if (q.op == kCopy) resaccess = la;
+    if (q.op == kOpBlockCopy) resaccess = la;
     else if (isassignment(q.op) && la == kAccZeroPage) resaccess = kAccZeroPage;
     std::span<const TemplateRow> rows = rowlist(oper.list);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -157,7 +156,7 @@ const TemplateRow* findrow(const CgContext& ctx, const RowQuery& q) {
   w.c = q.nodeclass;
   if (w.b == kBit && w.c != 0) w.c = kBit;
   if (w.c == kBit && w.b == kBits8) w.c = kBits8;
-  if (!q.evaluated && q.op != kCompare && q.op != kAssign) {
+  if (!q.evaluated && q.op != kOpCompare && q.op != ir::kXAssign) {
     if (w.c == 0 || w.c == kChar || w.c == kUChar || w.c == kBits8 || w.c == kBit) {
       if (w.b == kBits8 && w.c != 0) w.b = kUChar;
     } else {
@@ -166,7 +165,7 @@ const TemplateRow* findrow(const CgContext& ctx, const RowQuery& q) {
   }
   // A store does not depend on the sign: an assignment's left and result are matched by their
   // unsigned classes (the rows name 2, 5 and 8), the right keeps its sign for the extensions.
-  if (q.op == kAssign) {
+  if (q.op == ir::kXAssign) {
     w.b = unsignedclass(w.b);
     w.c = unsignedclass(w.c);
   }
@@ -180,7 +179,7 @@ const TemplateRow* findrow(const CgContext& ctx, const RowQuery& q) {
   }
   if ((oper->flags & kPromoteRight) && !byteresult) w.a = promote(w.a);
   unsigned la = 0;
-  if (q.evaluated || q.op == kCompare || q.op == kAssign || q.op == kCopy || (q.op == kAnd && q.nodeclass == 0))
+  if (q.evaluated || q.op == kOpCompare || q.op == ir::kXAssign || q.op == kOpBlockCopy || (q.op == ir::kXAnd && q.nodeclass == 0))
     la = q.leftaccess;
   unsigned ra = la != 0 ? q.rightaccess : 0;
   for (;;) {
@@ -194,7 +193,7 @@ const TemplateRow* findrow(const CgContext& ctx, const RowQuery& q) {
 bool applyrow(CgContext& ctx, std::uint8_t op, RowNode& node, const TemplateRow& row, unsigned regs) {
   const OperandDesc& l = node.left;
   const OperandDesc& r = node.right;
-  if (op == kAssign && l.loc == r.loc && l.level == r.level && l.offset == r.offset && l.name == r.name &&
+  if (op == ir::kXAssign && l.loc == r.loc && l.level == r.level && l.offset == r.offset && l.name == r.name &&
       l.flags == r.flags && promotedclass(ctx, l.sizeclass()) == promotedclass(ctx, r.sizeclass()))
     return true;
   if (row.isexpander()) {

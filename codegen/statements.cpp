@@ -10,8 +10,6 @@ namespace cg05 {
 
 namespace {
 
-constexpr std::uint8_t kAlways = 139, kNever = 161;
-
 void closecode(CgContext& ctx, FlowGraph& graph, int block) {
   if (ctx.codebuf.empty()) return;
   FlowItem code{kFlowCode, ctx.codesize, -1, ctx.codebuf};

@@ -4,6 +4,9 @@
 // computed jump and the table label are marked for the optimizer to leave alone.
 #include "codegen/switch.h"
 
+#include "codegen/conditions.h"
+#include "codegen/emitcodes.h"
+
 #include <string>
 
 namespace cg05 {
@@ -36,8 +39,7 @@ std::string label(std::uint16_t number) { return labelname(number); }
 // A branch written inline: the long form for the optimizer, or under -no the opposite short
 // branch over a jmp.
 void branchequal(CgContext& ctx, const std::string& target) {
-  ctx.codebuf += ctx.opt.no ? " bne\x05 " : " jbeq ";
-  ctx.codebuf += target + ";";
+  ctx.codebuf += " " + longbranch(ctx, kEqual) + " " + target + ";";
   ctx.codesize += 5;
 }
 
@@ -58,9 +60,9 @@ void densejump(CgContext& ctx, std::int32_t& base, std::int32_t first, const std
   std::string end = newlabel(ctx), table = newlabel(ctx);
   ctx.codebuf += " cmp #" + std::to_string(labels.size()) + "; bhs " + end + ";";
   ctx.codebuf += " ldx #3; mul; tax; jmp " + table + ",x;";
-  if (!ctx.opt.no) ctx.codebuf += "VL:;";
+  if (!ctx.opt.no) ctx.codebuf += emitcode::markline(handoff::kVolatileMark);
   ctx.codebuf += table + ":;";
-  if (!ctx.opt.no) ctx.codebuf += "VL:;";
+  if (!ctx.opt.no) ctx.codebuf += emitcode::markline(handoff::kVolatileMark);
   for (std::uint16_t l : labels) ctx.codebuf += " dc.b " + std::to_string(kJmpExtended) + "; dc.w " + label(l) + ";";
   ctx.codebuf += end + ":;";
   ctx.codesize += 2 + 2 + 2 + 1 + 1 + 2 + 3 * static_cast<int>(labels.size());
@@ -87,7 +89,7 @@ void pairlist(CgContext& ctx, const std::vector<std::pair<std::int32_t, std::uin
       ctx.codebuf += " cpx #" + std::to_string(high) + ";";
       ctx.codesize += 2;
     }
-    ctx.codebuf += (ctx.opt.no ? " beq\x05 " : " jbne ") + next + ";";
+    ctx.codebuf += " " + longbranch(ctx, kNotEqual) + " " + next + ";";
     ctx.codesize += 5;
     std::vector<std::pair<std::int32_t, std::uint16_t>> group;
     for (; i < cases.size() && ((cases[i].first >> 8) & 0xFF) == high; ++i) group.emplace_back(cases[i].first & 0xFF, cases[i].second);

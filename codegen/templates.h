@@ -12,9 +12,11 @@
 #include <span>
 #include <string_view>
 
+#include "codegen/context.h"
+
 namespace cg05 {
 
-// Byte 2 of a row. For comparison rows (operator 174) bits 3 to 5 are instead the condition
+// Byte 2 of a row. For comparison rows (kOpCompare) bits 3 to 5 are instead the condition
 // flags the row leaves valid: 0x08 Z, 0x10 N, 0x20 C.
 enum RowFlag : std::uint8_t {
   kRowUsesA = 0x01,
@@ -56,19 +58,38 @@ struct OperatorRow {
   RowList list;
 };
 
-// The operator codes as the intermediate file has them; 174 is the comparison that sets the
-// condition codes for a branch, 164 the structure copy.
+// The operator codes as the intermediate file has them, and the generator's comparison that
+// sets the condition codes for a branch and its structure copy.
 inline constexpr OperatorRow kOperators[] = {
-    {226, 2, RowList::multiply},   {133, 0, RowList::divide},     {153, 0, RowList::remainder},
-    {222, 2, RowList::add},        {216, 2, RowList::subtract},   {151, 3, RowList::shiftleft},
-    {160, 1, RowList::shiftright}, {193, 3, RowList::bitand_},    {163, 3, RowList::bitxor},
-    {156, 3, RowList::bitor_},     {67, 3, RowList::complement},  {108, 3, RowList::negate},
-    {174, 0, RowList::compare},    {136, 2, RowList::assign},     {145, 2, RowList::multiply},
-    {135, 0, RowList::divide},     {140, 0, RowList::remainder},  {142, 2, RowList::add},
-    {139, 2, RowList::subtract},   {114, 2, RowList::negate},     {115, 2, RowList::complement},
-    {137, 3, RowList::shiftleft},  {138, 1, RowList::shiftright}, {134, 3, RowList::bitand_},
-    {146, 3, RowList::bitxor},     {141, 3, RowList::bitor_},     {170, 3, RowList::add},
-    {167, 3, RowList::subtract},   {164, 0, RowList::blockcopy},
+    {ir::kXMul, 2, RowList::multiply},
+    {ir::kXDiv, 0, RowList::divide},
+    {ir::kXMod, 0, RowList::remainder},
+    {ir::kXAdd, 2, RowList::add},
+    {ir::kXSub, 2, RowList::subtract},
+    {ir::kXShl, 3, RowList::shiftleft},
+    {ir::kXShr, 1, RowList::shiftright},
+    {ir::kXAnd, 3, RowList::bitand_},
+    {ir::kXXor, 3, RowList::bitxor},
+    {ir::kXOr, 3, RowList::bitor_},
+    {ir::kXComplement, 3, RowList::complement},
+    {ir::kXNegate, 3, RowList::negate},
+    {kOpCompare, 0, RowList::compare},
+    {ir::kXAssign, 2, RowList::assign},
+    {ir::kXMulAssign, 2, RowList::multiply},
+    {ir::kXDivAssign, 0, RowList::divide},
+    {ir::kXModAssign, 0, RowList::remainder},
+    {ir::kXAddAssign, 2, RowList::add},
+    {ir::kXSubAssign, 2, RowList::subtract},
+    {ir::kXNegateSelf, 2, RowList::negate},
+    {ir::kXComplementSelf, 2, RowList::complement},
+    {ir::kXShlAssign, 3, RowList::shiftleft},
+    {ir::kXShrAssign, 1, RowList::shiftright},
+    {ir::kXAndAssign, 3, RowList::bitand_},
+    {ir::kXXorAssign, 3, RowList::bitxor},
+    {ir::kXOrAssign, 3, RowList::bitor_},
+    {ir::kXPostInc, 3, RowList::add},
+    {ir::kXPostDec, 3, RowList::subtract},
+    {kOpBlockCopy, 0, RowList::blockcopy},
 };
 static_assert(std::size(kOperators) == 29);
 

@@ -8,6 +8,7 @@
 // and a structure assignment becomes a block copy. Choosing instructions for the nodes is the
 // template table's work (templates.h).
 #include "codegen/context.h"
+#include "codegen/emitcodes.h"
 #include "codegen/messages.h"
 
 namespace cg05 {
@@ -17,19 +18,11 @@ namespace {
 // The promoted class and the unsigned class of each size class.
 constexpr std::uint8_t kPromoted[16] = {0, 3, 3, 3, 5, 5, 6, 5, 8, 9, 10, 5, 5, 5, 14, 15};
 
-constexpr std::uint16_t kConvert = 102, kIndirect = 107, kNegate = 108, kComplement = 67, kCall0 = 105, kCall = 169;
-constexpr std::uint16_t kOr = 156, kXor = 163, kAnd = 193, kSub = 216, kAdd = 222, kMul = 226, kDiv = 133;
-constexpr std::uint16_t kAssign = 136, kBlockCopy = 164, kCond = 159, kComma = 168, kArgument = 165;
-constexpr std::uint16_t kMod = 153, kShl = 151, kShr = 160, kNegateSelf = 114, kComplementSelf = 115;
-constexpr std::uint16_t kMulAssign = 145, kDivAssign = 135, kModAssign = 140, kAddAssign = 142, kSubAssign = 139;
-constexpr std::uint16_t kAndAssign = 134, kOrAssign = 141, kXorAssign = 146, kShlAssign = 137, kShrAssign = 138;
-constexpr std::uint16_t kEq = 148, kNe = 155, kLt = 149, kLe = 150, kGt = 143, kGe = 144;
 
 // Bytes of a value of each size class, as the rows take it (a structure never meets widening).
 constexpr std::uint8_t kValueBytes[16] = {0, 1, 1, 2, 2, 2, 4, 4, 4, 4, 4, 2, 2, 1, 0, 1};
 
 // Storage kinds of a leaf that are places in the frame, not registers.
-constexpr std::uint8_t kAutoLocal = 32, kParameter = 160;
 
 std::uint8_t promoted(const CgContext& ctx, std::uint8_t cls) {
   if (ctx.nopromote && (cls == kChar || cls == kUChar)) return cls;
@@ -40,16 +33,16 @@ std::uint8_t promoted(const CgContext& ctx, std::uint8_t cls) {
 bool isleaf(const GenNode& n) { return n.op == 0; }
 // A conversion of a wider value to a byte (its low byte).
 bool narrowed(const GenNode& n) {
-  return n.op == kConvert && n.operands.size() == 1 && kValueBytes[n.operands[0].type.sizeclass()] > kValueBytes[n.type.sizeclass()];
+  return n.op == ir::kXConvert && n.operands.size() == 1 && kValueBytes[n.operands[0].type.sizeclass()] > kValueBytes[n.type.sizeclass()];
 }
 void widenoperands(GenNode& node);
 void widen(GenNode& operand, std::uint8_t to);
 void underconversion(GenNode& operand, std::uint8_t to);
 bool isfloating(std::uint8_t cls);
 bool inregister(const GenNode& n) {
-  return isleaf(n) && n.storage != 0 && n.storage != kAutoLocal && n.storage != kParameter;
+  return isleaf(n) && n.storage != 0 && n.storage != ir::kLeafAutoLocal && n.storage != ir::kLeafParameter;
 }
-bool iscall(const GenNode& n) { return n.op == kCall0 || n.op == kCall; }
+bool iscall(const GenNode& n) { return n.op == ir::kXCall0 || n.op == ir::kXCall; }
 
 bool isfunctionvalue(const ir::Node& tree, const NameText& name) {
   return tree.type.code == ir::kTPointer && tree.memory == 0 && tree.cls == 0 && name.isfunction();
@@ -78,13 +71,13 @@ bool dropconversion(CgContext& ctx, GenNode& node) {
 void swapoperands(GenNode& node) {
   GenNode& left = node.operands[0];
   GenNode& right = node.operands[1];
-  bool simpleleft = isleaf(left) || left.op == kIndirect;
-  bool complexright = (!isleaf(right) && right.op != kIndirect) || inregister(right);
+  bool simpleleft = isleaf(left) || left.op == ir::kXIndirect;
+  bool complexright = (!isleaf(right) && right.op != ir::kXIndirect) || inregister(right);
   if (!simpleleft || !complexright) return;
   std::swap(left, right);
-  if (node.op != kSub) return;
+  if (node.op != ir::kXSub) return;
   GenNode negation;
-  negation.op = kNegate;
+  negation.op = ir::kXNegate;
   negation.type = node.type;
   negation.operands.push_back(std::move(node));
   node = std::move(negation);
@@ -106,7 +99,7 @@ void addition(CgContext& ctx, GenNode& node) {
     node.type.flags |= flags;
     return;
   }
-  if (left->op == kAdd && isconstleaf(*right) && left->operands.size() == 2 && isconstleaf(left->operands[1]) &&
+  if (left->op == ir::kXAdd && isconstleaf(*right) && left->operands.size() == 2 && isconstleaf(left->operands[1]) &&
       promoted(ctx, left->type.sizeclass()) == promoted(ctx, node.type.sizeclass())) {
     GenNode& inner = left->operands[1];
     inner.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(inner.value) + static_cast<std::uint32_t>(right->value));
@@ -122,7 +115,7 @@ void fieldinplace(GenNode& node) {
   if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kBit) {
     // A bit variable: its complement in place is a toggle, x ^= 1; its negation leaves it as
     // it is (-1 is true), so the variable alone remains.
-    if (node.op == kNegateSelf) {
+    if (node.op == ir::kXNegateSelf) {
       GenNode kept = std::move(node.operands[0]);
       node = std::move(kept);
       return;
@@ -130,7 +123,7 @@ void fieldinplace(GenNode& node) {
     GenNode one;
     one.type.classword = kInt;
     one.value = 1;
-    node.op = kXorAssign;
+    node.op = ir::kXXorAssign;
     node.operands.push_back(std::move(one));
     return;
   }
@@ -139,18 +132,18 @@ void fieldinplace(GenNode& node) {
   // registers and would not store it back. (A leaf is read twice safely.)
   const GenNode& x = node.operands[0];
   std::uint8_t xc = x.type.sizeclass();
-  bool variable = isleaf(x) && x.level == 1 && (x.storage == 0 || x.storage == kAutoLocal || x.storage == kParameter);
+  bool variable = isleaf(x) && x.level == 1 && (x.storage == 0 || x.storage == ir::kLeafAutoLocal || x.storage == ir::kLeafParameter);
   if (variable && !isbitfield(xc) && xc != kBit) {
     GenNode value;
-    value.op = node.op == kNegateSelf ? kNegate : kComplement;
+    value.op = node.op == ir::kXNegateSelf ? ir::kXNegate : ir::kXComplement;
     value.type = x.type;
     value.operands.push_back(x);
     // The byte rows negate a signed byte: an unsigned one has the same bits.
-    if (xc == kUChar && value.op == kNegate) {
+    if (xc == kUChar && value.op == ir::kXNegate) {
       setclass(value, kChar);
       setclass(value.operands[0], kChar);
     }
-    node.op = kAssign;
+    node.op = ir::kXAssign;
     node.operands.push_back(std::move(value));
     return;
   }
@@ -158,12 +151,12 @@ void fieldinplace(GenNode& node) {
   GenNode& field = node.operands[0];
   GenNode value;
   value.type.classword = kInt;
-  if (node.op == kComplementSelf) {
-    node.op = kXorAssign;
+  if (node.op == ir::kXComplementSelf) {
+    node.op = ir::kXXorAssign;
     value.value = static_cast<std::int32_t>(fieldmask(field.type.classword) >> ((field.type.classword >> 4) & 0x3F));
   } else {
-    node.op = kAssign;
-    value.op = kNegate;
+    node.op = ir::kXAssign;
+    value.op = ir::kXNegate;
     value.type.classword = kUChar;
     value.operands.push_back(field);
     widen(value.operands[0], kUChar);
@@ -173,14 +166,14 @@ void fieldinplace(GenNode& node) {
 
 void rewrite(CgContext& ctx, GenNode& node) {
   switch (node.op) {
-    case kNegateSelf: case kComplementSelf: fieldinplace(node); break;
-    case kConvert:
+    case ir::kXNegateSelf: case ir::kXComplementSelf: fieldinplace(node); break;
+    case ir::kXConvert:
       // ~ and - of a byte that the parser narrowed and then widened: the high bytes of the
       // promoted operation are not the extension of the byte result, so the operand is
       // widened and the operation made in the wider class. (An unsigned int's ~ or - is made
       // in 16 bits and then extended, as C has it: -(int)32768u widened stays negative.) A
       // byte result of a wider operand, (unsigned char)-i, is a real narrowing and stays.
-      if (node.operands.size() == 1 && (node.operands[0].op == kComplement || node.operands[0].op == kNegate) &&
+      if (node.operands.size() == 1 && (node.operands[0].op == ir::kXComplement || node.operands[0].op == ir::kXNegate) &&
           kValueBytes[node.operands[0].type.sizeclass()] == 1 && node.operands[0].operands.size() == 1 &&
           kValueBytes[node.operands[0].operands[0].type.sizeclass()] == 1 && !narrowed(node.operands[0].operands[0]) &&
           !isfloating(node.type.sizeclass()) &&
@@ -201,14 +194,14 @@ void rewrite(CgContext& ctx, GenNode& node) {
       }
       dropconversion(ctx, node);
       return;
-    case kCall0:
-    case kCall:
+    case ir::kXCall0:
+    case ir::kXCall:
       if (node.type.sizeclass() == kBit) setclass(node, kUChar);
       // An interrupt function returns with rti: it is entered by an interrupt, not called.
       if (!node.operands.empty() && isleaf(node.operands[0]) && (node.operands[0].type.pointee & kModInterrupt))
         reporterr(ctx, CgMsg::callinterrupt);
       break;
-    case kIndirect:
+    case ir::kXIndirect:
       // A far pointer is a page word and an address word: memory is reached through the
       // address, its low 16 bits.
       if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kULong && (node.operands[0].type.pointee & kModFar)) {
@@ -218,27 +211,27 @@ void rewrite(CgContext& ctx, GenNode& node) {
         pointer.type.pointee = pointee;
       }
       break;
-    case kOr: case kXor: case kAnd: swapoperands(node); break;
-    case kSub:
+    case ir::kXOr: case ir::kXXor: case ir::kXAnd: swapoperands(node); break;
+    case ir::kXSub:
       if (node.type.sizeclass() <= kUChar) swapoperands(node);
       break;
-    case kAdd: addition(ctx, node); break;
+    case ir::kXAdd: addition(ctx, node); break;
     default: break;
   }
-  if (node.op == kAssign && node.type.sizeclass() == kRecord && !iscall(node.operands[1])) node.op = kBlockCopy;
+  if (node.op == ir::kXAssign && node.type.sizeclass() == kRecord && !iscall(node.operands[1])) node.op = kOpBlockCopy;
   // A comma of an integer class whose value is a float (a comparison kept for its volatile
   // operand's read, its value unused): the value is converted to the comma's class.
-  if (node.op == kComma && !node.operands.empty() && isfloating(node.operands.back().type.sizeclass()) &&
+  if (node.op == ir::kXComma && !node.operands.empty() && isfloating(node.operands.back().type.sizeclass()) &&
       node.type.sizeclass() >= kChar && node.type.sizeclass() <= kULong && !isbitfield(node.type.sizeclass()))
     underconversion(node.operands.back(), node.type.sizeclass());
-  if ((node.op == kCond || node.op == kComma) && !node.operands.empty()) {
+  if ((node.op == ir::kXCond || node.op == ir::kXComma) && !node.operands.empty()) {
     node.type.classword = node.operands.back().type.classword;
     node.type.flags = node.operands.back().type.flags;
     node.type.size = node.operands.back().type.size;
   }
   // (An argument list takes the class of its first argument, which may be a structure.)
-  bool structural = isleaf(node) || node.op == kIndirect || iscall(node) || node.op == kBlockCopy || node.op == kAssign ||
-                    node.op == kCond || node.op == kComma || node.op == kArgument;
+  bool structural = isleaf(node) || node.op == ir::kXIndirect || iscall(node) || node.op == kOpBlockCopy || node.op == ir::kXAssign ||
+                    node.op == ir::kXCond || node.op == ir::kXComma || node.op == ir::kXArg;
   if (node.type.sizeclass() == kRecord && !structural) panic(ctx, "STROP");
 }
 
@@ -260,7 +253,7 @@ void underconversion(GenNode& operand, std::uint8_t to) {
   if (isfloating(from) && (kValueBytes[to] == 1 || to == kUInt) && !isbitfield(to) && to != kBit)
     underconversion(operand, to == kUInt ? kLong : kInt);
   GenNode conversion;
-  conversion.op = kConvert;
+  conversion.op = ir::kXConvert;
   conversion.type.classword = to;
   conversion.operands.push_back(std::move(operand));
   operand = std::move(conversion);
@@ -332,7 +325,7 @@ void balance(GenNode& left, GenNode& right) {
              !isbitfield(l) && !isbitfield(r)) {
     GenNode& side = isunsigned(l) ? right : left;
     std::uint8_t to = isunsigned(l) ? l : r;
-    if (isleaf(side) || side.op == kIndirect) {
+    if (isleaf(side) || side.op == ir::kXIndirect) {
       setclass(side, to);
     } else {
       underconversion(side, to);
@@ -346,7 +339,7 @@ void balance(GenNode& left, GenNode& right) {
 void unsignedbytes(GenNode& node) {
   for (GenNode& operand : node.operands) {
     if (isconstleaf(operand)) operand.value &= 0xFF;
-    if (isleaf(operand) || operand.op == kIndirect) setclass(operand, kUChar);
+    if (isleaf(operand) || operand.op == ir::kXIndirect) setclass(operand, kUChar);
     else if (operand.type.sizeclass() == kChar) underconversion(operand, kUChar);
   }
   setclass(node, kUChar);
@@ -358,7 +351,7 @@ void unsignedbytes(GenNode& node) {
 // extension of the byte result. An & with an unsigned byte has a high byte of 0 whatever the
 // other operand is, so that operand is cut to its low byte.
 void bytelogic(GenNode& node) {
-  if ((node.op != kAnd && node.op != kOr && node.op != kXor) || node.operands.size() != 2) return;
+  if ((node.op != ir::kXAnd && node.op != ir::kXOr && node.op != ir::kXXor) || node.operands.size() != 2) return;
   std::uint8_t cls = node.type.sizeclass();
   if (kValueBytes[cls] != 2 || cls == kPointer || isbitfield(cls)) return;
   GenNode& a = node.operands[0];
@@ -374,7 +367,7 @@ void bytelogic(GenNode& node) {
     GenNode& other = isbyte(a) ? b : a;
     std::uint8_t c = (isbyte(a) ? a : b).type.sizeclass();
     if (isconstleaf(other) && fitsclass(other.value, c)) byteclass = c;
-    else if (node.op == kAnd && c == kUChar) byteclass = kUChar;
+    else if (node.op == ir::kXAnd && c == kUChar) byteclass = kUChar;
   }
   if (byteclass == 0) return;
   narrow(a, byteclass);
@@ -383,7 +376,7 @@ void bytelogic(GenNode& node) {
   setclass(inner, byteclass);
   if (byteclass == kChar) unsignedbytes(inner);
   node = GenNode{};
-  node.op = kConvert;
+  node.op = ir::kXConvert;
   node.type = inner.type;
   setclass(node, cls);
   node.operands.push_back(std::move(inner));
@@ -394,8 +387,8 @@ struct CompoundOp {
   std::uint16_t assign, op;
 };
 constexpr CompoundOp kCompoundOps[] = {
-    {kAddAssign, kAdd}, {kSubAssign, kSub}, {kMulAssign, kMul}, {kDivAssign, kDiv}, {kModAssign, kMod},
-    {kAndAssign, kAnd}, {kOrAssign, kOr},   {kXorAssign, kXor},
+    {ir::kXAddAssign, ir::kXAdd}, {ir::kXSubAssign, ir::kXSub}, {ir::kXMulAssign, ir::kXMul}, {ir::kXDivAssign, ir::kXDiv}, {ir::kXModAssign, ir::kXMod},
+    {ir::kXAndAssign, ir::kXAnd}, {ir::kXOrAssign, ir::kXOr},   {ir::kXXorAssign, ir::kXXor},
 };
 
 // Whether x op= y computes in another class than x's own: y wider or floating, or, for / and
@@ -405,7 +398,7 @@ bool widercompound(const GenNode& node) {
   std::uint8_t l = node.operands[0].type.sizeclass(), r = node.operands[1].type.sizeclass();
   if (isbitfield(l) || l == kBit || isfloating(l) || r == kPointer) return false;
   if (needswiden(l, r)) return true;
-  if (node.op != kDivAssign && node.op != kModAssign) return false;
+  if (node.op != ir::kXDivAssign && node.op != ir::kXModAssign) return false;
   if (isbitfield(r) || r == kBit || kValueBytes[l] != kValueBytes[r] || isunsigned(l) == isunsigned(r)) return false;
   return kValueBytes[l] == 1 || !isunsigned(l);
 }
@@ -416,7 +409,7 @@ bool widercompound(const GenNode& node) {
 void bitcompound(GenNode& node) {
   GenNode& left = node.operands[0];
   GenNode& right = node.operands[1];
-  bool rows = node.op == kAddAssign || node.op == kSubAssign || node.op == kAndAssign || node.op == kOrAssign || node.op == kXorAssign;
+  bool rows = node.op == ir::kXAddAssign || node.op == ir::kXSubAssign || node.op == ir::kXAndAssign || node.op == ir::kXOrAssign || node.op == ir::kXXorAssign;
   if (rows && isconstleaf(right)) return;
   std::uint16_t op = 0;
   for (const CompoundOp& c : kCompoundOps)
@@ -425,7 +418,7 @@ void bitcompound(GenNode& node) {
   std::uint8_t r = right.type.sizeclass();
   std::uint8_t cls = isfloating(r) || kValueBytes[r] > 2 || r == kUInt ? r : std::uint8_t{kInt};
   GenNode value;
-  value.op = kConvert;
+  value.op = ir::kXConvert;
   value.type.classword = cls;
   value.operands.push_back(left);
   GenNode binary;
@@ -434,7 +427,7 @@ void bitcompound(GenNode& node) {
   binary.operands.push_back(std::move(value));
   binary.operands.push_back(std::move(right));
   widenoperands(binary);
-  node.op = kAssign;
+  node.op = ir::kXAssign;
   node.operands[1] = std::move(binary);
 }
 
@@ -455,12 +448,12 @@ void compoundoperands(GenNode& node) {
     widen(right, l);
     return;
   }
-  bool modular = node.op != kDivAssign && node.op != kModAssign && !isfloating(r);
+  bool modular = node.op != ir::kXDivAssign && node.op != ir::kXModAssign && !isfloating(r);
   if (modular) {
     narrow(right, l);
     return;
   }
-  bool twice = isleaf(left) || (left.op == kIndirect && left.operands.size() == 1 && isleaf(left.operands[0]));
+  bool twice = isleaf(left) || (left.op == ir::kXIndirect && left.operands.size() == 1 && isleaf(left.operands[0]));
   std::uint16_t op = 0;
   for (const CompoundOp& c : kCompoundOps)
     if (c.assign == node.op) op = c.op;
@@ -475,7 +468,7 @@ void compoundoperands(GenNode& node) {
   widenoperands(binary);
   underconversion(binary, l);
   binary.type = left.type;
-  node.op = kAssign;
+  node.op = ir::kXAssign;
   node.operands[1] = std::move(binary);
 }
 
@@ -484,7 +477,7 @@ void compoundoperands(GenNode& node) {
 // A shift count keeps its class.
 void widenoperands(GenNode& node) {
   std::uint8_t cls = node.type.sizeclass();
-  if (node.op == kCond && node.operands.size() == 3) {
+  if (node.op == ir::kXCond && node.operands.size() == 3) {
     // A branch of the other sign takes the node's class as well: the node's class follows its
     // last operand, and an int 32767 or x % y of an unsigned ?: must not make it signed.
     for (GenNode* branch : {&node.operands[1], &node.operands[2]}) {
@@ -493,7 +486,7 @@ void widenoperands(GenNode& node) {
       bool othersign = (cls == kInt || cls == kUInt || cls == kLong || cls == kULong) && b != cls && kValueBytes[b] == kValueBytes[cls] &&
                        (b == kInt || b == kUInt || b == kLong || b == kULong);
       if (!othersign) continue;
-      if (isleaf(*branch) || branch->op == kIndirect) setclass(*branch, cls);
+      if (isleaf(*branch) || branch->op == ir::kXIndirect) setclass(*branch, cls);
       else underconversion(*branch, cls);
     }
     return;
@@ -501,8 +494,8 @@ void widenoperands(GenNode& node) {
   // An operand of an arithmetic operator that is a bit-field is read first (shifted down and
   // masked): no row computes with a field where it lies.
   switch (node.op) {
-    case kComplement: case kNegate: case kMul: case kDiv: case kMod: case kAdd: case kSub: case kAnd: case kOr:
-    case kXor: case kShl: case kShr:
+    case ir::kXComplement: case ir::kXNegate: case ir::kXMul: case ir::kXDiv: case ir::kXMod: case ir::kXAdd: case ir::kXSub: case ir::kXAnd: case ir::kXOr:
+    case ir::kXXor: case ir::kXShl: case ir::kXShr:
       for (GenNode& operand : node.operands)
         if (isbitfield(operand.type.sizeclass())) underconversion(operand, operand.type.sizeclass() == kBits8 ? kUChar : kUInt);
       break;
@@ -511,14 +504,14 @@ void widenoperands(GenNode& node) {
   }
   // ~ and - of a wider operand whose result the parser narrowed: the low bytes depend on
   // the operand's low bytes alone.
-  if ((node.op == kComplement || node.op == kNegate) && node.operands.size() == 1) {
+  if ((node.op == ir::kXComplement || node.op == ir::kXNegate) && node.operands.size() == 1) {
     narrow(node.operands[0], cls);
     if (!isfloating(cls)) widen(node.operands[0], cls);
     return;
   }
   if (node.operands.size() != 2) return;
   switch (node.op) {
-    case kMul: case kAdd: case kSub: case kAnd: case kOr: case kXor:
+    case ir::kXMul: case ir::kXAdd: case ir::kXSub: case ir::kXAnd: case ir::kXOr: case ir::kXXor:
       if (cls == kPointer) {
         // An address plus a byte index: the index widened to 16 bits by its own sign.
         for (GenNode& operand : node.operands)
@@ -527,30 +520,30 @@ void widenoperands(GenNode& node) {
       }
       narrow(node.operands[0], cls);
       narrow(node.operands[1], cls);
-      if (cls == kChar && (node.op == kAnd || node.op == kOr || node.op == kXor)) {
+      if (cls == kChar && (node.op == ir::kXAnd || node.op == ir::kXOr || node.op == ir::kXXor)) {
         unsignedbytes(node);
         return;
       }
       [[fallthrough]];
-    case kDiv: case kMod:
+    case ir::kXDiv: case ir::kXMod:
       if (cls == kPointer) return;
       widen(node.operands[0], cls);
       widen(node.operands[1], cls);
       return;
-    case kShl:
+    case ir::kXShl:
       narrow(node.operands[0], cls);
       [[fallthrough]];
-    case kShr: {
+    case ir::kXShr: {
       narrow(node.operands[1], kUChar);  // a count's low byte is the count
       // A right shift whose result the parser narrowed brings the high bytes down: it is made
       // in the operand's class and then cut.
       std::uint8_t from = node.operands[0].type.sizeclass();
-      if (node.op == kShr && kValueBytes[from] > kValueBytes[cls] && !isbitfield(from) && !isfloating(from) && from != kPointer &&
+      if (node.op == ir::kXShr && kValueBytes[from] > kValueBytes[cls] && !isbitfield(from) && !isfloating(from) && from != kPointer &&
           !isbitfield(cls) && cls != kBit && cls != 0) {
         GenNode inner = std::move(node);
         setclass(inner, from);
         node = GenNode{};
-        node.op = kConvert;
+        node.op = ir::kXConvert;
         node.type = inner.type;
         setclass(node, cls);
         node.operands.push_back(std::move(inner));
@@ -559,7 +552,7 @@ void widenoperands(GenNode& node) {
       widen(node.operands[0], cls);
       return;
     }
-    case kAssign: {
+    case ir::kXAssign: {
       // A byte stored into a word (or a narrower value into a long) is extended by its sign
       // first: the rows move the place's bytes.
       std::uint8_t to = node.operands[0].type.sizeclass(), from = node.operands[1].type.sizeclass();
@@ -577,15 +570,15 @@ void widenoperands(GenNode& node) {
         underconversion(node.operands[1], to);
       return;
     }
-    case kShlAssign: case kShrAssign:
+    case ir::kXShlAssign: case ir::kXShrAssign:
       narrow(node.operands[1], kUChar);
       return;
-    case kMulAssign: case kDivAssign: case kModAssign: case kAddAssign: case kSubAssign: case kAndAssign: case kOrAssign:
-    case kXorAssign:
+    case ir::kXMulAssign: case ir::kXDivAssign: case ir::kXModAssign: case ir::kXAddAssign: case ir::kXSubAssign: case ir::kXAndAssign: case ir::kXOrAssign:
+    case ir::kXXorAssign:
       if (cls == kPointer) return;
       compoundoperands(node);
       return;
-    case kEq: case kNe: case kLt: case kLe: case kGt: case kGe:
+    case ir::kXEq: case ir::kXNe: case ir::kXLt: case ir::kXLe: case ir::kXGt: case ir::kXGe:
       balance(node.operands[0], node.operands[1]);
       return;
     default:
@@ -595,7 +588,7 @@ void widenoperands(GenNode& node) {
 
 // Arithmetic on two floats keeps the float class where the parser made it double.
 void keepfloat(GenNode& node) {
-  bool arithmetic = node.op == kMul || node.op == kDiv || node.op == kAdd || node.op == kSub || node.op == kNegate;
+  bool arithmetic = node.op == ir::kXMul || node.op == ir::kXDiv || node.op == ir::kXAdd || node.op == ir::kXSub || node.op == ir::kXNegate;
   if (!arithmetic || node.type.sizeclass() != kDouble) return;
   for (const GenNode& operand : node.operands)
     if (operand.type.sizeclass() != kFloat) return;
@@ -642,7 +635,9 @@ bool needswiden(std::uint8_t from, std::uint8_t to) {
 
 void balancejump(GenNode& left, GenNode& right) { balance(left, right); }
 
-bool isassignop(std::uint16_t code) { return (code >= 134 && code <= 142) || code == 145 || code == 146; }
+bool isassignop(std::uint16_t code) {
+  return (code >= ir::kXAndAssign && code <= ir::kXAddAssign) || code == ir::kXMulAssign || code == ir::kXXorAssign;
+}
 
 GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
   if (tree.code == ir::kXTruth && !tree.operands.empty()) return readexpr(ctx, tree.operands[0]);
@@ -654,7 +649,7 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
     node.value = tree.value;
     node.storage = tree.cls;
     node.level = tree.memory;
-    if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, " .dcall \":%p\";", {node.name.text});
+    if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, emitcode::calledgeline("", node.name.text));
     // A number the parser typed as a bit-field (a factor it narrowed with the field) is a
     // number of the field's unit.
     std::uint8_t c = node.type.sizeclass();
@@ -665,7 +660,7 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
   node.text = tree.text;
   for (const ir::Node& operand : tree.operands) node.operands.push_back(readexpr(ctx, operand));
   bytelogic(node);
-  if (node.op != kConvert) widenoperands(node);
+  if (node.op != ir::kXConvert) widenoperands(node);
   keepfloat(node);
   rewrite(ctx, node);
   return node;

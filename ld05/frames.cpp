@@ -6,12 +6,12 @@
 #include <deque>
 #include <string_view>
 
+#include "support/handoff.h"
+
 namespace ld05 {
 
 namespace {
 
-// The separator of an interrupt function's frame line, in place of the second ','.
-constexpr std::string_view kInterruptMark = "\x06;\x06";
 // No frame comes near this; it keeps the sums of a damaged object's sizes from wrapping.
 constexpr std::uint32_t kMaxFrame = 0x10000;
 
@@ -25,10 +25,14 @@ bool count(std::string_view& text, std::uint32_t& value) {
 // The function a frame belongs to: its name without ".L".
 std::string function(const std::string& frame) {
   const std::size_t n = frame.size();
-  return n > 2 && frame.compare(n - 2, 2, ".L") == 0 ? frame.substr(0, n - 2) : frame;
+  const std::size_t s = handoff::kFrameSuffix.size();
+  return n > s && frame.compare(n - s, s, handoff::kFrameSuffix) == 0 ? frame.substr(0, n - s) : frame;
 }
 
-bool istable(const std::string& name) { return name.size() > 2 && name.compare(name.size() - 2, 2, ".T") == 0; }
+bool istable(const std::string& name) {
+  const std::size_t s = handoff::kTableSuffix.size();
+  return name.size() > s && name.compare(name.size() - s, s, handoff::kTableSuffix) == 0;
+}
 
 // The strongly connected components of a graph, each a list of nodes, callers' components
 // before their callees' (Tarjan's algorithm, without recursion so that a long call chain
@@ -83,6 +87,7 @@ std::vector<std::vector<int>> components(const std::vector<std::vector<int>>& ca
 
 }  // namespace
 
+// The two forms of support/handoff.h:
 // frame = count "," count ("," | ";" | 0x06 ";" 0x06) name
 // edge = [caller] ":" [callee]
 FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& origin) {
@@ -90,18 +95,18 @@ FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& 
   if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
     Frame frame;
     frame.origin = origin;
-    if (!count(rest, frame.locals) || rest.empty() || rest[0] != ',') return Added::malformed;
-    rest.remove_prefix(1);
+    if (!count(rest, frame.locals) || !rest.starts_with(handoff::kFrameSeparator)) return Added::malformed;
+    rest.remove_prefix(handoff::kFrameSeparator.size());
     if (!count(rest, frame.args)) return Added::malformed;
-    if (rest.substr(0, kInterruptMark.size()) == kInterruptMark) {
+    if (rest.starts_with(handoff::kInterruptMark)) {
       frame.interrupt = true;
-      rest.remove_prefix(kInterruptMark.size());
-    } else if (!rest.empty() && rest[0] == ';') {
+      rest.remove_prefix(handoff::kInterruptMark.size());
+    } else if (rest.starts_with(handoff::kInterruptSeparator)) {
       // As the code generator writes it: its formatter spends the 0x06 bytes.
       frame.interrupt = true;
-      rest.remove_prefix(1);
-    } else if (!rest.empty() && rest[0] == ',') {
-      rest.remove_prefix(1);
+      rest.remove_prefix(handoff::kInterruptSeparator.size());
+    } else if (rest.starts_with(handoff::kFrameSeparator)) {
+      rest.remove_prefix(handoff::kFrameSeparator.size());
     } else {
       return Added::malformed;
     }
@@ -115,9 +120,9 @@ FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& 
     frames_.push_back(std::move(frame));
     return Added::record;
   }
-  std::size_t colon = text.find(':');
-  if (colon == std::string::npos || text.size() == 1) return Added::malformed;
-  edges_.emplace_back(text.substr(0, colon), text.substr(colon + 1));
+  std::size_t colon = text.find(handoff::kEdgeSeparator);
+  if (colon == std::string::npos || text.size() == handoff::kEdgeSeparator.size()) return Added::malformed;
+  edges_.emplace_back(text.substr(0, colon), text.substr(colon + handoff::kEdgeSeparator.size()));
   return Added::record;
 }
 

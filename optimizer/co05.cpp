@@ -14,6 +14,7 @@
 
 #include "optimizer/context.h"
 #include "optimizer/messages.h"
+#include "support/handoff.h"
 #include "support/options.h"
 #include "support/process.h"
 
@@ -135,8 +136,8 @@ int readunit(OptContext& ctx) {
     Line* line = parseline(ctx, source);
     line->source = static_cast<int>(ctx.position);
     if ((line->kind & kText) && (line->kind & kLabelAndText) == kLabelAndText) splitlabel(ctx, line, source);
-    if (islabel(line) && (line->text == "FL:" || line->text == "VL:")) {
-      if (line->text == "VL:") {
+    if (islabel(line) && (line->text == handoff::kFunctionMark || line->text == handoff::kVolatileMark)) {
+      if (line->text == handoff::kVolatileMark) {
         if (ctx.tail) ctx.tail->kind |= kProtected;
         continue;
       }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "isa/hc05.h"
+#include "support/handoff.h"
 
 namespace co05 {
 
@@ -67,8 +68,8 @@ inline constexpr InsnGroup kInsnGroups[] = {
     {"clc sec",                                     0,             fC,                                             ""},
     {"sci scm",                                     0,             fC,                                             "B5"},
     {"cli sei",                                     kHint,         0,                                              ""},
-    {"noa",                                         kHint,         rA | rX,                                        ""},
-    {"nox",                                         kHint,         rX,                                             ""},
+    {handoff::kNoA,                                 kHint,         rA | rX,                                        ""},
+    {handoff::kNoX,                                 kHint,         rX,                                             ""},
     {"clra",                                        0,             rA | fN | fZ,                                   "C0"},
     {"clrx",                                        0,             rX | fN | fZ,                                   "C0"},
     {"cmp",                                         rA,            kFlags,                                         "C1 C2 C3 S4"},
@@ -103,14 +104,15 @@ struct RoutineGroup {
 };
 
 inline constexpr RoutineGroup kRoutineGroups[] = {
-    {rA | rX, rA | rX, "c_bitf0 c_bitf1 c_cdiv c_idiv c_imod c_imul c_movstr c_putl c_putw c_sdiv c_smul c_udiv c_umod"},
+    {rA | rX, rA | rX, "c_bitf0 c_bitf1 c_cdiv c_idiv c_imod c_imul c_movstr c_putw c_sdiv c_smul c_udiv c_umod"},
     {rA | rX, rA | rX | rSP, "c_call c_calla c_eewbf c_eewrc c_eewrl c_eewrw c_eewstr"},
     {rA | rX, rX | rSP, "c_putb"},
     {rA | rX, rA | rSP, "c_lglsh c_lgrsh c_lgursh c_uxtof c_uxtol c_xlglsh c_xlgrsh c_xlgursh c_xtof c_xtol"},
     {rX, rA | rX | rSP, "c_fadd c_fdiv c_fgadd c_fgdiv c_fgmul c_fgneg c_fgsub c_fmul c_fsub c_lmul c_xfadd c_xfdiv c_xfgadd c_xfgdiv c_xfgmul c_xfgneg c_xfgsub c_xfmul c_xfsub c_xlgmul c_xlmul"},
     {rX, rX | rSP, "c_check"},
     {rX, rA | rSP, "c_fcmp c_fzmp c_getb c_ladd c_land c_lcmp c_lgadd c_lgand c_lgmul c_lgneg c_lgor c_lgsub c_lgxor c_lor c_lsub c_ltor c_lxor c_lzmp c_rtol c_xfcmp c_xladd c_xland c_xlcmp c_xlgadd c_xlgand c_xlgneg c_xlgor c_xlgsub c_xlgxor c_xlor c_xlsub c_xltor c_xlxor c_xlzmp"},
-    {rX, rA | rX, "c_getl c_getw c_ldiv c_lmod c_ludv c_lumd c_xldiv c_xlmod c_xludv c_xlumd"},
+    {rX, rA, "c_getl c_putl"},
+    {rX, rA | rX, "c_getw c_ldiv c_lmod c_ludv c_lumd c_xldiv c_xlmod c_xludv c_xlumd"},
     {rX, rA | rX | eEnd, "c_jltab"},
     {rA, rA | rSP, "c_itof c_itol c_llsh c_lrsh c_lrzmp c_lursh c_uitof c_ursh c_xllsh c_xlrsh c_xlrzmp c_xlursh"},
     {0, rA | rSP, "c_fneg c_frzmp c_ftoi c_ftol c_lneg c_ltof c_ultof c_xfneg c_xfrzmp c_xlneg c_xltof"},
@@ -182,7 +184,7 @@ static_assert(uniquenames(kRoutines), "each routine once");
 
 // The names that are not 68HC05 instructions: the code generator's pseudo-instructions and
 // the signed branches that its include file supplies as macros.
-inline constexpr std::string_view kPseudoNames[] = {"bgt", "ble", "btst", "noa", "nox", "qvdb", "sci", "scm"};
+inline constexpr std::string_view kPseudoNames[] = {"bgt", "ble", "btst", handoff::kNoA, handoff::kNoX, "qvdb", "sci", "scm"};
 
 constexpr bool ispseudo(std::string_view name) {
   for (auto p : kPseudoNames)

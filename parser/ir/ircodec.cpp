@@ -178,12 +178,17 @@ struct Reader {
   std::string_view data;
   std::size_t pos = 0;
   std::string error;
+  bool cut = false;  // the bytes ended inside a record
 
   bool fail(const std::string& what) {
     if (error.empty()) error = "offset " + std::to_string(pos) + ": " + what;
     return false;
   }
-  bool need(std::size_t n) { return data.size() - pos >= n || fail("record cut short"); }
+  bool need(std::size_t n) {
+    if (data.size() - pos >= n) return true;
+    cut = true;
+    return fail("record cut short");
+  }
   std::uint8_t u8() { return static_cast<std::uint8_t>(data[pos++]); }
   bool byte(std::uint8_t& v) { return need(1) && (v = u8(), true); }
   bool word(std::uint16_t& v) {
@@ -304,7 +309,7 @@ struct Reader {
 }  // namespace
 
 bool decode(std::string_view bytes, File& file, std::string& error) {
-  Reader r{bytes, 0, {}};
+  Reader r{bytes, 0, {}, false};
   Header& h = file.header;
   std::uint8_t magic;
   if (!r.byte(magic) || magic != kMagic) {
@@ -338,6 +343,7 @@ bool decode(std::string_view bytes, File& file, std::string& error) {
     for (char kind : row->fields)
       if (!r.field(kind, rec.fields.emplace_back())) {
         error = r.error + " (in record " + std::string(row->name) + " at offset " + std::to_string(rec.offset) + ")";
+        file.cutshort = r.cut;
         return false;
       }
     file.records.push_back(std::move(rec));

@@ -96,6 +96,10 @@ enum ExprCode : std::uint8_t {
 };
 inline constexpr std::uint8_t kXHasRight = 0x80;
 
+// Class bytes of a leaf (Node::cls) that name a place of the function rather than an object:
+// its result, the value of the switch in hand, an automatic local, a parameter.
+enum LeafClass : std::uint8_t { kLeafResult = 1, kLeafSwitchValue = 2, kLeafAutoLocal = 32, kLeafParameter = 160 };
+
 struct ExprRow {
   ExprCode code;
   std::string_view name;
@@ -284,6 +288,7 @@ struct Header {
 struct File {
   Header header;
   std::vector<Record> records;
+  bool cutshort = false;  // decoding stopped where the bytes ended inside a record
 };
 
 // Decodes a whole file by the schema; false with a message naming the offset when it does not

@@ -111,6 +111,9 @@ const StreamCase kStreamCases[] = {
     // The mark of a parse that failed: the run fails, and says why.
     {"message", withrecords(std::string("\xfe\x05\x00" "a b;c", 8)), 1, ":0\tinput written by a parse that failed\n",
      "a b;c\tend\n"},
+    // A message cut short by the end of the file, in its count or in its text.
+    {"message_count_cut", withrecords(std::string("\xfe\x05", 2)), 1, ":0\tPANIC! EOF\n", nullptr},
+    {"message_text_cut", withrecords(std::string("\xfe\x05\x00" "a b", 6)), 1, ":0\tPANIC! EOF\n", nullptr},
 };
 
 class Stream : public testing::TestWithParam<StreamCase> {};

@@ -11,17 +11,20 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "codegen/routines.h"
 #include "optimizer/context.h"
 #include "optimizer/tables.h"
 
 namespace {
 
 struct Contract {
-  std::string takes, keeps;
+  std::string takes, returns, keeps;
+  bool haskeeps = false;  // the routine's table has a "keeps" column
 };
 
 std::string readcontract() {
@@ -95,7 +98,9 @@ std::map<std::string, Contract> readroutines(const std::string& text) {
       return {};
     };
     if (row.empty() || row[0].find("c_") == std::string::npos) continue;
-    Contract c{column("takes"), column("keeps")};
+    bool haskeeps = false;
+    for (const std::string& title : header) haskeeps = haskeeps || title.find("keeps") != std::string::npos;
+    Contract c{column("takes"), column("returns"), column("keeps"), haskeeps};
     if (c.takes.find("the same") != std::string::npos || c.takes.rfind(" as ", 0) == 0) c.takes = above.takes;
     above = c;
     for (const std::string& n : words(row[0], name)) {
@@ -133,6 +138,62 @@ TEST(RoutineContract, TableIsNoBolderThanTheContract) {
     EXPECT_TRUE((row.set & co05::rA) || mentions(c.keeps, "A")) << "A is treated as kept";
     EXPECT_TRUE((row.set & co05::rX) || mentions(c.keeps, "X")) << "X is treated as kept";
   }
+  EXPECT_GT(checked, 100);
+}
+
+// Where the optimizer treats a register as changed that the contract keeps: cautious, costing
+// code only, and listed here so that a change on either side shows. c_getl and c_putl are not
+// among them: they keep X, and the optimizer keeps a value in X across them.
+constexpr std::string_view kCautious[] = {
+    "X:c_bitf0 X:c_bitf1 X:c_putb X:c_putw A:c_putw",
+    "X:c_eewrc A:c_eewrc X:c_eewrl X:c_eewrw A:c_eewrw",
+    "X:c_fadd X:c_fdiv X:c_fgadd X:c_fgdiv X:c_fgmul X:c_fgneg X:c_fgsub X:c_fmul X:c_fsub",
+    "X:c_xfadd X:c_xfdiv X:c_xfgadd X:c_xfgdiv X:c_xfgmul X:c_xfgneg X:c_xfgsub X:c_xfmul X:c_xfsub",
+    "X:c_ldiv X:c_lmod X:c_lmul X:c_ludv X:c_lumd X:c_xldiv X:c_xlgmul X:c_xlmod X:c_xlmul X:c_xludv X:c_xlumd",
+};
+
+TEST(RoutineContract, TableIsAsCautiousAsListed) {
+  std::map<std::string, Contract> contract = readroutines(readcontract());
+  std::set<std::string> cautious, listed;
+  for (const co05::RoutineEntry& row : co05::kRoutines) {
+    auto found = contract.find(std::string(row.name));
+    if (found == contract.end()) continue;
+    if ((row.set & co05::rX) && mentions(found->second.keeps, "X")) cautious.insert("X:" + std::string(row.name));
+    if ((row.set & co05::rA) && mentions(found->second.keeps, "A")) cautious.insert("A:" + std::string(row.name));
+  }
+  for (std::string_view line : kCautious) co05::eachword(line, [&](std::string_view w) { listed.insert(std::string(w)); });
+  EXPECT_EQ(cautious, listed);
+  EXPECT_FALSE(cautious.count("X:c_getl") || cautious.count("X:c_putl"));
+}
+
+// The code generator's own table of what each routine keeps, which decides whether a value in
+// hand survives a template's call: each bit it claims the contract must give. c_reg is kept by
+// every routine outside the c_i... and c_u... families that does not return in it; a routine
+// whose table says what it does, not what it keeps (the calls), keeps nothing.
+TEST(RoutineContract, CodeGeneratorKeepsWhatTheContractKeeps) {
+  std::map<std::string, Contract> contract = readroutines(readcontract());
+  struct Bit {
+    std::uint8_t keep;
+    const char* name;
+  };
+  const Bit bits[] = {
+      {cg05::kKeepsA, "A"}, {cg05::kKeepsX, "X"}, {cg05::kKeepsH, "c_h"}, {cg05::kKeepsReg, "c_reg"}, {cg05::kKeepsLreg, "c_lreg"},
+  };
+  int checked = 0;
+  for (const cg05::RoutineGroup& group : cg05::kRoutineKeeps)
+    co05::eachword(group.names, [&](std::string_view bare) {
+      std::string name = "c_" + std::string(bare);
+      auto found = contract.find(name);
+      ASSERT_NE(found, contract.end()) << name << " is not in the contract";
+      const Contract& c = found->second;
+      ++checked;
+      for (const Bit& bit : bits) {
+        bool kept = mentions(c.keeps, bit.name);
+        if (bit.keep == cg05::kKeepsReg && c.haskeeps && !kept)
+          kept = !name.starts_with("c_i") && !name.starts_with("c_u") && !mentions(c.returns, "c_reg");
+        EXPECT_EQ((group.keeps & bit.keep) != 0, kept) << name << " keeps " << bit.name << ": contract \"" << c.keeps << "\"";
+      }
+    });
   EXPECT_GT(checked, 100);
 }
 

@@ -1,0 +1,42 @@
+// The marks that cg05 leaves in its assembly for the passes after it: co05 reads the mark
+// labels and the hints, ld05 the .dcall records that ca05 carries into the object file as
+// debug entries. The writer and both readers take the spellings from here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace handoff {
+
+// Label lines that co05 takes as marks, not as labels: "FL:" before and after the code of a
+// function (co05 optimizes between the two), "VL:" after a line that must stay as written
+// (a volatile access, a line of #asm text).
+inline constexpr std::string_view kFunctionMark = "FL:";
+inline constexpr std::string_view kVolatileMark = "VL:";
+
+// Hints before a call or a return: the call takes no value in A (nor in X), or none in X.
+inline constexpr std::string_view kNoA = "noa";
+inline constexpr std::string_view kNoX = "nox";
+
+// The debug directive of the frame and call-graph records, and the texts it carries:
+//   frame = locals "," args ("," | interrupt mark) name      "4,2,f.L"
+//   edge  = [caller] ":" [callee]                             "g:f", ":f", "g:", "x.T:f"
+inline constexpr std::string_view kCallDirective = ".dcall";
+inline constexpr std::string_view kFrameSeparator = ",";
+inline constexpr std::string_view kEdgeSeparator = ":";
+// An interrupt function's frame has this in place of its second ',': cg05 writes ';' between
+// two of its formatter's verbatim switches (0x06), which the formatter spends, so an object
+// holds the ';' alone; ld05 takes either form.
+inline constexpr std::string_view kInterruptMark = "\x06;\x06";
+inline constexpr std::string_view kInterruptSeparator = ";";
+// A frame's name is its function's name and ".L"; a constant object that holds function
+// addresses is named in an edge by its name and ".T".
+inline constexpr std::string_view kFrameSuffix = ".L";
+inline constexpr std::string_view kTableSuffix = ".T";
+
+// The text of a call edge.
+inline std::string calledge(std::string_view caller, std::string_view callee) {
+  return std::string(caller) + std::string(kEdgeSeparator) + std::string(callee);
+}
+
+}  // namespace handoff
