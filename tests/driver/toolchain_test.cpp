@@ -39,4 +39,30 @@ TEST(Toolchain, CompileLinkAndJumpTable) {
   EXPECT_EQ(support::pathkind(dir.file("tab.o")), support::PathKind::file);
 }
 
+// A pass stops on an error by throwing to its main; the passes are linked statically, where
+// how the unwinder finds its entries is set at link time. Each real program, stopping at its
+// first step, reports the error and ends with status 1, not with an abort.
+TEST(Toolchain, EveryPassStopsWithItsMessage) {
+  TempDir dir;
+  const std::string c = dir.file("gone.c"), s = dir.file("gone.s"), ir = dir.file("gone.ir");
+  struct Case {
+    const char* program;
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {CC05_PROGRAM, quoted(c), "#error cp05 " + c + ":0 can't open " + c + "\n"},
+      {CP05_PROGRAM, "-o " + quoted(dir.file("x.ir")) + " " + quoted(c), "#error cp05 " + c + ":0 can't open " + c + "\n"},
+      {CG05_PROGRAM, "-o " + quoted(dir.file("x.s")) + " " + quoted(ir), "can't open input file " + ir + "\n"},
+      {CO05_PROGRAM, "-o " + quoted(dir.file("y.s")) + " " + quoted(s), "co05: can't open " + s + "\n"},
+      {CA05_PROGRAM, "-o " + quoted(dir.file("x.o")) + " " + quoted(s), "#error ca05 " + s + ":0 can't open " + s + "\n"},
+  };
+  for (const Case& one : cases) {
+    std::string err = dir.file("err.txt");
+    auto status = support::spawnwait(one.program, quoted(one.program) + " " + one.arguments, err);
+    EXPECT_EQ(status, std::optional<int>(1)) << one.program;
+    EXPECT_EQ(testing_support::readfile(err), one.message) << one.program;
+  }
+}
+
 }  // namespace
