@@ -65,4 +65,25 @@ TEST(Toolchain, EveryPassStopsWithItsMessage) {
   }
 }
 
+// The code generator's own labels (two for each long comparison made a value here) pass
+// 32,768 in one unit: their names stay distinct, and the unit assembles.
+TEST(Toolchain, UnitWithMoreThan32768GeneratedLabelsCompiles) {
+  TempDir dir;
+  std::string text = "long v;\nint n;\n";
+  for (int f = 0; f < 170; ++f) {
+    text += "void f" + std::to_string(f) + "(void) {\n";
+    for (int k = 0; k < 100; ++k) text += "  n = (v > " + std::to_string(k) + ");\n";
+    text += "}\n";
+  }
+  const std::string source = dir.file("labels.c");
+  testing_support::writefile(source, text);
+  std::string err = dir.file("err.txt");
+  auto status = support::spawnwait(CC05_PROGRAM, quoted(CC05_PROGRAM) + " -no -a-i" + quoted(HC05_RUNTIME_SOURCES) +
+                                                     " -co" + quoted(dir.path()) + " " + quoted(source),
+                                   err);
+  EXPECT_EQ(status, std::optional<int>(0));
+  EXPECT_EQ(testing_support::readfile(err), "");
+  EXPECT_EQ(support::pathkind(dir.file("labels.o")), support::PathKind::file);
+}
+
 }  // namespace
