@@ -75,3 +75,21 @@ for f in "$out"/*.c; do
   t_opt=$((t_opt + opt)) t_no=$((t_no + cc)) t_sd=$((t_sd + sd))
 done
 printf '  %-16s %8s %8s %8s\n' total "$t_opt" "$t_no" "$t_sd"
+
+# A failing compile against a passing one of the same program: the code generator finds an
+# indirect recursion in fail.c, pass.c breaks it. Then the code generator stopped at its first
+# step (a missing input: the stop is thrown to its main, the path every fatal error takes)
+# against the same pass compiling pass.c's intermediate file. Neither should cost more.
+cat > "$out/pass.c" <<'C'
+int n;
+void b(int x);
+void a(int x) { if (x) b(x - 1); }
+void b(int x) { n += x; }
+void main(void) { a(3); }
+C
+sed 's/{ n += x; }/{ a(x); }/' "$out/pass.c" > "$out/fail.c"
+echo "failing compile against a passing one:"
+python3 "$here/paired.py" -n 21 -C "$out" --fail --name fail-vs-pass "$cc05" -no fail.c --vs "$cc05" -no pass.c
+"$build/bin/cp05" -o "$out/pass.ir" "$out/pass.c"
+python3 "$here/paired.py" -n 21 -C "$out" --fail --name cg05-stop-vs-pass \
+  "$build/bin/cg05" -o stop.s missing.ir --vs "$build/bin/cg05" -o pass.s pass.ir

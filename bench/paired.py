@@ -11,7 +11,8 @@ and the median of the per-round ratios A/B with their lowest and highest; with v
 installed, also the instructions each executed (callgrind's total over every process, which
 repeats exactly from run to run) and their ratio. The peer's count is kept in DIR beside the
 inputs, keyed by the command line, the files it names and the peer's program, since counting
-it again can take minutes. A command must exit with 0 (with --fail: must exit non-zero).
+it again can take minutes. A command must exit with 0 (with --fail, command A must exit
+non-zero: a failing run timed against a passing one).
 """
 import argparse
 import glob
@@ -49,7 +50,7 @@ def parse():
 TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 
 
-def run(o, cmd, prefix=()):
+def run(o, cmd, prefix=(), fail=False):
     """Runs cmd in the folder; returns (processor seconds, peak KiB, wall seconds, stderr)."""
     with tempfile.TemporaryFile() as err, tempfile.NamedTemporaryFile("r") as peak:
         timer = [TIME, "-f", "%M", "-o", peak.name] if TIME and not prefix else []
@@ -61,17 +62,17 @@ def run(o, cmd, prefix=()):
         err.seek(0)
         text = err.read().decode(errors="replace")
         words = peak.read().split()
-    if (code != 0) != o.fail:
+    if (code != 0) != fail:
         sys.stderr.write(text[-2000:])
         sys.exit(f"paired.py: unexpected exit status {code}: {' '.join(cmd)}")
     kib = int(words[-1]) if words and words[-1].isdigit() else usage.ru_maxrss
     return usage.ru_utime + usage.ru_stime, kib, wall, text
 
 
-def instructions(o, cmd):
+def instructions(o, cmd, fail=False):
     with tempfile.TemporaryDirectory() as tmp:
         run(o, cmd, ["valgrind", "--tool=callgrind", "--trace-children=yes",
-                     f"--callgrind-out-file={tmp}/cg.%p"])
+                     f"--callgrind-out-file={tmp}/cg.%p"], fail)
         total = 0
         for path in glob.glob(f"{tmp}/cg.*"):
             with open(path) as f:
@@ -110,13 +111,14 @@ def main():
     a, b = os.path.basename(o.a[0]), os.path.basename(o.b[0])
     if a == b:
         a, b = "A", "B"
+    fails = {id(o.a): o.fail, id(o.b): False}
     for cmd in (o.a, o.b):  # warm the caches and check that both run
-        run(o, cmd)
+        run(o, cmd, fail=fails[id(cmd)])
     cpu = {a: [], b: []}
     mem = {a: [], b: []}
     for _ in range(o.rounds):
         for name, cmd in ((a, o.a), (b, o.b)):
-            used, peak, _, _ = run(o, cmd)
+            used, peak, _, _ = run(o, cmd, fail=fails[id(cmd)])
             cpu[name].append(used)
             mem[name].append(peak)
     ratios = sorted(x / y for x, y in zip(cpu[a], cpu[b]))
@@ -130,7 +132,7 @@ def main():
     if o.no_count:
         return
     if shutil.which("valgrind"):
-        ca, cb = instructions(o, o.a), peercount(o, o.b)
+        ca, cb = instructions(o, o.a, o.fail), peercount(o, o.b)
         print(f"  {title}instructions: {a} {ca:,}, {b} {cb:,}, ratio {ca / cb:.3f}")
     else:
         print(f"  {title}instructions: valgrind not found")

@@ -300,7 +300,7 @@ std::string formatline(CgLine line, std::string_view argument = {});
 // Digits of `value`: radix 0 is 10, a negative radix a signed conversion.
 std::string numtext(std::int64_t value, int radix);
 // '>' and the octal digits of n, least significant first.
-std::string labelname(std::uint16_t n);
+std::string labelname(std::uint32_t n);
 // Packs the host double of the intermediate file (eight bytes, low first) into the target's
 // format: big-endian IEEE single (first four bytes) or double. A value outside the single
 // range is reported and written as infinity or a zero of its sign.

@@ -21,7 +21,7 @@ std::string numtext(std::int64_t value, int radix) {
   return negative ? "-" + digits : digits;
 }
 
-std::string labelname(std::uint16_t n) {
+std::string labelname(std::uint32_t n) {
   std::string text = ">";
   do {
     text += static_cast<char>('0' + (n & 7));

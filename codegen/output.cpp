@@ -195,9 +195,11 @@ void emit(CgContext& ctx, std::string_view format, std::initializer_list<EmitArg
 
 void emitraw(CgContext& ctx, std::string_view text) { ctx.output += text; }
 
+// The generator's own labels never enter the intermediate file, so their numbers are not
+// held to its 16 bits: a unit past 32,768 of them goes on to longer names.
 std::string newlabel(CgContext& ctx) {
   ctx.labelcounter += 2;
-  return labelname(static_cast<std::uint16_t>(ctx.labelcounter));
+  return labelname(static_cast<std::uint32_t>(ctx.labelcounter));
 }
 
 void makesections(CgContext& ctx) {

@@ -39,4 +39,51 @@ TEST(Toolchain, CompileLinkAndJumpTable) {
   EXPECT_EQ(support::pathkind(dir.file("tab.o")), support::PathKind::file);
 }
 
+// A pass stops on an error by throwing to its main; the passes are linked statically, where
+// how the unwinder finds its entries is set at link time. Each real program, stopping at its
+// first step, reports the error and ends with status 1, not with an abort.
+TEST(Toolchain, EveryPassStopsWithItsMessage) {
+  TempDir dir;
+  const std::string c = dir.file("gone.c"), s = dir.file("gone.s"), ir = dir.file("gone.ir");
+  struct Case {
+    const char* program;
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {CC05_PROGRAM, quoted(c), "#error cp05 " + c + ":0 can't open " + c + "\n"},
+      {CP05_PROGRAM, "-o " + quoted(dir.file("x.ir")) + " " + quoted(c), "#error cp05 " + c + ":0 can't open " + c + "\n"},
+      {CG05_PROGRAM, "-o " + quoted(dir.file("x.s")) + " " + quoted(ir), "can't open input file " + ir + "\n"},
+      {CO05_PROGRAM, "-o " + quoted(dir.file("y.s")) + " " + quoted(s), "co05: can't open " + s + "\n"},
+      {CA05_PROGRAM, "-o " + quoted(dir.file("x.o")) + " " + quoted(s), "#error ca05 " + s + ":0 can't open " + s + "\n"},
+  };
+  for (const Case& one : cases) {
+    std::string err = dir.file("err.txt");
+    auto status = support::spawnwait(one.program, quoted(one.program) + " " + one.arguments, err);
+    EXPECT_EQ(status, std::optional<int>(1)) << one.program;
+    EXPECT_EQ(testing_support::readfile(err), one.message) << one.program;
+  }
+}
+
+// The code generator's own labels (two for each long comparison made a value here) pass
+// 32,768 in one unit: their names stay distinct, and the unit assembles.
+TEST(Toolchain, UnitWithMoreThan32768GeneratedLabelsCompiles) {
+  TempDir dir;
+  std::string text = "long v;\nint n;\n";
+  for (int f = 0; f < 170; ++f) {
+    text += "void f" + std::to_string(f) + "(void) {\n";
+    for (int k = 0; k < 100; ++k) text += "  n = (v > " + std::to_string(k) + ");\n";
+    text += "}\n";
+  }
+  const std::string source = dir.file("labels.c");
+  testing_support::writefile(source, text);
+  std::string err = dir.file("err.txt");
+  auto status = support::spawnwait(CC05_PROGRAM, quoted(CC05_PROGRAM) + " -no -a-i" + quoted(HC05_RUNTIME_SOURCES) +
+                                                     " -co" + quoted(dir.path()) + " " + quoted(source),
+                                   err);
+  EXPECT_EQ(status, std::optional<int>(0));
+  EXPECT_EQ(testing_support::readfile(err), "");
+  EXPECT_EQ(support::pathkind(dir.file("labels.o")), support::PathKind::file);
+}
+
 }  // namespace
