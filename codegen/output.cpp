@@ -197,6 +197,15 @@ void emit(CgContext& ctx, std::string_view format, std::initializer_list<EmitArg
 
 void emitraw(CgContext& ctx, std::string_view text) { ctx.output += text; }
 
+std::string debugtext(std::uint8_t kind, debuginfo::EntryText parts) {
+  // The formatter turns a bare '~' into '_': the '~' goes between two verbatim bytes.
+  if (parts.tilde) {
+    parts.name += kVerbatim;
+    parts.function.insert(0, 1, kVerbatim);
+  }
+  return debuginfo::encode(kind, parts);
+}
+
 std::string newlabel(CgContext& ctx) {
   ctx.labelcounter += 2;
   return labelname(static_cast<std::uint16_t>(ctx.labelcounter));
