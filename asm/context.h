@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "debuginfo/debuginfo.h"
 #include "objfile/objfile.h"
 #include "support/countdown.h"
 #include "support/outputfile.h"

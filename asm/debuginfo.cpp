@@ -46,15 +46,21 @@ bool qualifies(const AsmSymbol& s, const AsmSection* debug) {
          !(s.state & kAlias) && s.section != debug;
 }
 
+// A symbol's type word by its size, in the tables' order (code byte first): a label, an
+// unsigned char, short or long, or an array of unsigned char whose dimension is its size word.
 std::uint32_t typeword(std::uint32_t size) {
+  using namespace debuginfo;
   switch (size) {
-    case 0: return 0x58000000;
-    case 1: return 0x0A000000;
-    case 2: return 0x11000000;
-    case 4: return 0x21000000;
-    default: return 0x0A0000C0;
+    case 0: return storedtype(kTcLabel);
+    case 1: return storedtype(kTcUChar);
+    case 2: return storedtype(kTcUShort);
+    case 4: return storedtype(kTcULong);
+    default: return storedtype(derivationfield(0, kDvArray) | kTcUChar);
   }
 }
+
+// Line numbers count from 1 (0 before the first line).
+std::uint32_t linenumber(long line) { return static_cast<std::uint32_t>(line); }
 
 bool needssizeword(std::uint32_t size) { return size == 3 || size > 4; }
 
@@ -74,7 +80,7 @@ void writedebugsyms(AsmContext& ctx) {
   }
   std::uint32_t base = debug->address();
   emitlong(ctx, pointer(debug, base + 4));
-  std::uint32_t strings = base + 4 + 16 * static_cast<std::uint32_t>(syms.size()) + 4;
+  std::uint32_t strings = base + 4 + debuginfo::kLeSize * static_cast<std::uint32_t>(syms.size()) + 4;
   std::vector<std::uint32_t> nameat, sizeat;
   for (const AsmSymbol* s : syms) {
     nameat.push_back(strings);
@@ -99,7 +105,7 @@ void writedebugsyms(AsmContext& ctx) {
     for (char c : s->name) emitbyte(ctx, static_cast<std::uint8_t>(c));
     emitbyte(ctx, 0);
     bool pub = (s->flags & objfile::kIndexed) != 0;
-    emitbyte(ctx, s->size == 0 ? (pub ? 0x13 : 0x12) : (pub ? 6 : 1));
+    emitbyte(ctx, s->size == 0 ? (pub ? debuginfo::kScGlobal : debuginfo::kScLocal) : (pub ? debuginfo::kScExtern : debuginfo::kScStatic));
     if (needssizeword(s->size)) emitlong(ctx, number(static_cast<std::int32_t>(s->size)));
   }
   ctx.cur = saved;
@@ -180,23 +186,27 @@ void adddebug(AsmContext& ctx, std::string_view text, std::uint8_t type) {
 }
 
 void lineinfo(AsmContext& ctx) {
-  adddebug(ctx, strprintf("%s:%ld", debugfilename(ctx).c_str(), ctx.linenumber), objfile::kDebugLine);
+  adddebug(ctx, debuginfo::encode(debuginfo::kLine, debuginfo::lineat(debugfilename(ctx), linenumber(ctx.linenumber))), debuginfo::kLine);
 }
 
 void sectionchange(AsmContext& ctx, bool after) {
   if (!xon(ctx)) return;
   std::string file = debugfilename(ctx);
   if (!after) {
-    adddebug(ctx, strprintf("%s:%ld-%ld", file.c_str(), ctx.dbgfuncstart, ctx.linenumber), objfile::kDebugEndFn);
+    adddebug(ctx, debuginfo::encode(debuginfo::kFuncEnd, debuginfo::range(file, linenumber(ctx.dbgfuncstart), linenumber(ctx.linenumber))),
+             debuginfo::kFuncEnd);
   } else {
-    adddebug(ctx, strprintf("%s~:%ld-%ld", file.c_str(), ctx.linenumber, ctx.linenumber), objfile::kDebugStart);
+    // A module start: a function record without a function name.
+    std::uint32_t line = linenumber(ctx.linenumber);
+    adddebug(ctx, debuginfo::encode(debuginfo::kFuncStart, debuginfo::funcrange(file, "", line, line)), debuginfo::kFuncStart);
     ctx.dbgfuncstart = ctx.linenumber;
   }
 }
 
 void enddebug(AsmContext& ctx) {
   if (!xon(ctx)) return;
-  adddebug(ctx, strprintf("%s:%ld-%ld", displayname(ctx, ctx.source).c_str(), ctx.dbgfuncstart, ctx.sourcelines), objfile::kDebugEndFn);
+  adddebug(ctx, debuginfo::encode(debuginfo::kFuncEnd, debuginfo::range(displayname(ctx, ctx.source), linenumber(ctx.dbgfuncstart), linenumber(ctx.sourcelines))),
+           debuginfo::kFuncEnd);
   writedebugsyms(ctx);
 }
 
@@ -212,9 +222,9 @@ void dodebug(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     seterror(ctx, "string constant too long");
     text.resize(objfile::kMaxName);
   }
-  if (ctx.passno == 1 && xon(ctx) && ctx.linenumber != 0 && row.arg != objfile::kDebugCall) {
+  if (ctx.passno == 1 && xon(ctx) && ctx.linenumber != 0 && row.arg != debuginfo::kCall) {
     ctx.xoff = true;
-    ctx.debug.erase(std::remove_if(ctx.debug.begin(), ctx.debug.end(), [](const DebugRecord& d) { return d.type != objfile::kDebugCall; }),
+    ctx.debug.erase(std::remove_if(ctx.debug.begin(), ctx.debug.end(), [](const DebugRecord& d) { return d.type != debuginfo::kCall; }),
                     ctx.debug.end());
     ctx.debugpos = ctx.debug.size();
     if (AsmSection* debug = debugsection(ctx)) {
@@ -226,7 +236,7 @@ void dodebug(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     }
   }
   adddebug(ctx, text, row.arg);
-  if (row.arg == objfile::kDebugOpt) {
+  if (row.arg == debuginfo::kOption) {
     if (gettoken(ctx).code != Tok::Comma) {
       seterror(ctx, asmmsg(AsmMsg::syntax));
       return;

@@ -71,9 +71,9 @@ bool writeobject(AsmContext& ctx) {
   }
   for (std::size_t i = 0; i < ctx.debug.size(); ++i) {
     const DebugRecord& d = ctx.debug[i];
-    if (d.type == objfile::kDebugStart && i + 1 < ctx.debug.size()) {
+    if (d.type == debuginfo::kFuncStart && i + 1 < ctx.debug.size()) {
       const DebugRecord& n = ctx.debug[i + 1];
-      if (n.type == objfile::kDebugEndFn && n.section == d.section && n.location == d.location) {
+      if (n.type == debuginfo::kFuncEnd && n.section == d.section && n.location == d.location) {
         ++i;
         continue;
       }

@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "debuginfo/debuginfo.h"
 #include "parser/ir/irformat.h"
 #include "support/outputfile.h"
 
@@ -323,6 +324,9 @@ struct EmitArg {
 void emit(CgContext& ctx, std::string_view format, std::initializer_list<EmitArg> args = {});
 // Writes text as it stands (a record 254 message, a listing line).
 void emitraw(CgContext& ctx, std::string_view text);
+// The string of a debug directive from its parts, to be formatted by `emit`: names between
+// verbatim bytes go out as written, and so does the '~' before a function's name.
+std::string debugtext(std::uint8_t kind, debuginfo::EntryText parts);
 std::string newlabel(CgContext& ctx);
 void makesections(CgContext& ctx);
 void selsection(CgContext& ctx, int kind);

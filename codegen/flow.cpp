@@ -185,7 +185,12 @@ void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returnt
       if (item.kind == kFlowCode) emit(ctx, item.text);
       else if (item.kind == kFlowReturn) {
         // The debugger sees the function left at each of its returns.
-        if (ctx.debug && !ctx.opt.dl) emit(ctx, "%Q\"%p%~%p:%u\";", {ctx.sourcefileverb, ctx.fn.chars, ++returns});
+        if (ctx.debug && !ctx.opt.dl) {
+          debuginfo::EntryText quit = debuginfo::infunction(ctx.sourcefileverb, ctx.fn.chars);
+          quit.colon = true;
+          quit.rest = std::to_string(static_cast<std::uint16_t>(++returns));
+          emit(ctx, "%Q\"%p\";", {debugtext(debuginfo::kQuit, quit)});
+        }
         emit(ctx, item.text);
         emit(ctx, returntext);
       }

@@ -136,13 +136,19 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   emit(ctx, "%p:;", {ctx.fn.text});
   if (!ctx.opt.no) emit(ctx, "%p;", {handoff::kFunctionMark});
   if (ctx.opt.dl)
-    emit(ctx, "%I\"%p:%u-%u\";", {ctx.opt.dl == 1 ? ctx.fn.chars : ctx.sourcefileverb, ctx.fnfirstline, ctx.fnlastline});
+    emit(ctx, "%I\"%p\";", {debugtext(debuginfo::kLine, debuginfo::range(ctx.opt.dl == 1 ? ctx.fn.chars : ctx.sourcefileverb, ctx.fnfirstline, ctx.fnlastline))});
   else if (ctx.debug)
-    emit(ctx, "%J\"%p%~%p:%u-%u\";", {ctx.sourcefileverb, ctx.fn.chars, ctx.fnfirstline, ctx.fnlastline});
+    emit(ctx, "%J\"%p\";", {debugtext(debuginfo::kFuncStart, debuginfo::funcrange(ctx.sourcefileverb, ctx.fn.chars, ctx.fnfirstline, ctx.fnlastline))});
 
   Epilogue epi = entry(ctx, use, interrupt, Saves{savereg, savepair, saveh, savelreg});
   // The debugger finds the function's locals from here on.
-  if (ctx.debug && !ctx.opt.dl) emit(ctx, "%E\"%p%~%p:-0.0\";", {ctx.sourcefileverb, ctx.fn.chars});
+  if (ctx.debug && !ctx.opt.dl) {
+    // Entry numbers "-0.0": no line of its own.
+    debuginfo::EntryText e = debuginfo::infunction(ctx.sourcefileverb, ctx.fn.chars);
+    e.colon = e.minus = true;
+    e.line2 = 0;
+    emit(ctx, "%E\"%p\";", {debugtext(debuginfo::kEntry, e)});
+  }
   return epi;
 }
 

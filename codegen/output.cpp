@@ -195,6 +195,15 @@ void emit(CgContext& ctx, std::string_view format, std::initializer_list<EmitArg
 
 void emitraw(CgContext& ctx, std::string_view text) { ctx.output += text; }
 
+std::string debugtext(std::uint8_t kind, debuginfo::EntryText parts) {
+  // The formatter turns a bare '~' into '_': the '~' goes between two verbatim bytes.
+  if (parts.tilde) {
+    parts.name += kVerbatim;
+    parts.function.insert(0, 1, kVerbatim);
+  }
+  return debuginfo::encode(kind, parts);
+}
+
 // The generator's own labels never enter the intermediate file, so their numbers are not
 // held to its 16 bits: a unit past 32,768 of them goes on to longer names.
 std::string newlabel(CgContext& ctx) {

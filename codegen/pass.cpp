@@ -216,7 +216,7 @@ void genreturn(CgContext& ctx, Body& body) {
   if (body.returnblock < 0) {
     body.returnblock = static_cast<int>(body.graph.blocks.size());
     FlowItem ret{kFlowReturn, 0, -1, {}};
-    ret.text = "%F\"" + ctx.sourcefileverb + ":" + std::to_string(ctx.fnfirstline) + "-" + std::to_string(ctx.fnfirstline) + "\";";
+    ret.text = "%F\"" + debugtext(debuginfo::kFuncEnd, debuginfo::range(ctx.sourcefileverb, ctx.fnfirstline, ctx.fnfirstline)) + "\";";
     body.graph.blocks.push_back(FlowBlock{newlabel(ctx), 0, true, 0, {ret}, true});
   }
   genbranch(body.graph, body.block, body.returnblock);
@@ -328,11 +328,12 @@ void longswitch(CgContext& ctx, Body& body, std::uint16_t table) {
 // differ, where it ends.
 void linerecord(CgContext& ctx, const InRecord& r) {
   auto line = r.fields[0].number, column = r.fields[1].number, endline = r.fields[2].number, endcolumn = r.fields[3].number;
-  std::string text = "%I\"" + (ctx.opt.dl == 1 ? ctx.fn.chars : ctx.sourcefileverb) + ":" + std::to_string(line);
-  if (column != 0 || (endcolumn != 0 && endline == line)) text += "." + std::to_string(column);
-  if (endline != line) text += "-" + std::to_string(endline);
-  if (endcolumn != column) text += "." + std::to_string(endcolumn);
-  ctx.codebuf += text + "\";";
+  auto number = [](std::int64_t n) { return static_cast<std::uint32_t>(n); };
+  debuginfo::EntryText t = debuginfo::lineat(ctx.opt.dl == 1 ? ctx.fn.chars : ctx.sourcefileverb, number(line));
+  if (column != 0 || (endcolumn != 0 && endline == line)) t.col = number(column);
+  if (endline != line) t.line2 = number(endline);
+  if (endcolumn != column) t.col2 = number(endcolumn);
+  ctx.codebuf += "%I\"" + debugtext(debuginfo::kLine, t) + "\";";
 }
 
 // The records of a function body: statements and jumps into the flow graph, labels as its
@@ -452,7 +453,7 @@ void writefunction(CgContext& ctx, Body& body) {
   // next (the debugger would leave the function's frame whenever that code runs).
   // The mark after it keeps the optimizer from removing it as unreachable.
   if (debugreturns(ctx) && body.returnblock < 0) {
-    emit(ctx, "%F\"%p:%u-%u\"; rts;", {ctx.sourcefileverb, ctx.fnfirstline, ctx.fnfirstline});
+    emit(ctx, "%F\"%p\"; rts;", {debugtext(debuginfo::kFuncEnd, debuginfo::range(ctx.sourcefileverb, ctx.fnfirstline, ctx.fnfirstline))});
     if (!ctx.opt.no) emit(ctx, "%p;", {handoff::kVolatileMark});
   }
   if (!ctx.opt.no) emit(ctx, "%p;", {handoff::kFunctionMark});

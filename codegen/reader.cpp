@@ -510,16 +510,16 @@ std::optional<InRecord> debuglabel(CgContext& ctx, InRecord& r) {
 std::optional<InRecord> debugtable(CgContext& ctx, InRecord& r) {
   const std::string& text = r.fields[1].name.text;
   std::size_t tilde = text.find('~');
-  std::string first = verbatim(text.substr(0, tilde));
-  std::string second = tilde == std::string::npos ? std::string() : text.substr(tilde + 1);
-  emit(ctx, "%T\"%p%~%p\";", {first, second});
+  debuginfo::EntryText t = debuginfo::infunction(verbatim(text.substr(0, tilde)),
+                                                  tilde == std::string::npos ? std::string() : text.substr(tilde + 1));
+  emit(ctx, "%T\"%p\";", {debugtext(debuginfo::kTable, t)});
   return std::nullopt;
 }
 
 std::optional<InRecord> debugfile(CgContext& ctx, InRecord& r) {
   // The marker's location is the file's descriptor, whose label the next record places.
   selsection(ctx, kSecDebug);
-  emit(ctx, "%G\"%p\";", {verbatim(r.fields[1].name.text)});
+  emit(ctx, "%G\"%p\";", {debugtext(debuginfo::kFileMarker, debuginfo::nameonly(verbatim(r.fields[1].name.text)))});
   return std::nullopt;
 }
 

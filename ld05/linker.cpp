@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "debuginfo/debuginfo.h"
 #include "ld05/frames.h"
 #include "objfile/linked.h"
 #include "objfile/objfile.h"
@@ -202,7 +203,7 @@ bool Link::frames() {
   bool ok = true;
   for (const Input& input : inputs_) {
     for (const auto& entry : input.object.debug) {
-      if (entry.type != objfile::kDebugCall) continue;
+      if (entry.type != debuginfo::kCall) continue;
       switch (frames_.add(entry.text, input.path)) {
         case FrameLayout::Added::record: break;
         case FrameLayout::Added::malformed:

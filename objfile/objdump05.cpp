@@ -1,5 +1,6 @@
 // objdump05: prints an object file as text (header, sections with data and decoded
-// relocation entries, symbols, debug records). A test tool for golden files.
+// relocation entries, symbols, debug records), or with -d its debug records alone with their
+// texts decoded. A test tool for golden files.
 //
 // Status 1 when the file cannot be read or decoded, when a section's relocation stream is
 // damaged (the dump still shows everything else, with the fault in its place), or when the
@@ -12,11 +13,13 @@
 #include "objfile/objtext.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: objdump05 file\n", stderr);
+  // -d: the debug records alone, their texts decoded.
+  const bool debugonly = argc == 3 && std::string(argv[1]) == "-d";
+  if (argc != 2 && !debugonly) {
+    std::fputs("usage: objdump05 [-d] file\n", stderr);
     return 1;
   }
-  const std::string path = argv[1];
+  const std::string path = argv[argc - 1];
   std::vector<std::uint8_t> bytes;
   if (!objfile::readfilebytes(path, bytes)) {
     std::fprintf(stderr, "can't open %s\n", path.c_str());
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: section %zu %s: bad relocation stream: %s\n", path.c_str(), i + 1, section.name.c_str(), why.c_str());
     status = 1;
   }
-  const std::string text = objfile::describeobject(*object);
+  const std::string text = debugonly ? objfile::describedebug(*object) : objfile::describeobject(*object);
   bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   if (std::fflush(stdout) != 0 || !written) {
     std::fputs("objdump05: can't write standard output\n", stderr);

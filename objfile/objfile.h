@@ -36,12 +36,6 @@ enum SymbolFlag : std::uint8_t {
   kBitSym = 0x20, kLongSym = 0x40, kCodeSym = 0x80
 };
 
-// Debug record types, one for each debug directive.
-enum DebugType : std::uint8_t {
-  kDebugCall = 0x00, kDebugEntry = 0x01, kDebugTable = 0x02, kDebugQuit = 0x04, kDebugLine = 0x08,
-  kDebugEndFn = 0x10, kDebugStart = 0x20, kDebugFile = 0x40, kDebugString = 0x41, kDebugOpt = 0x80
-};
-
 struct Section {
   std::uint8_t attributes = 0;
   std::uint8_t namebyte = 0;  // the name-length byte as stored (the linked form may set bit 7)
@@ -62,6 +56,7 @@ struct Symbol {
   std::string name;
 };
 
+// A debug record; its type is a kind of debuginfo/debuginfo.h.
 struct DebugEntry {
   std::uint32_t location = 0;
   std::uint8_t type = 0;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "debuginfo/debuginfo.h"
+
 namespace objfile {
 
 namespace {
@@ -94,6 +96,28 @@ std::string describeobject(const ObjectFile& object) {
   for (const DebugEntry& d : object.debug) {
     out += "debug " + hex(d.location, 4) + " type " + hex(d.type, 2) + " section " + std::to_string(d.section) + " " +
            quoted(d.text) + "\n";
+  }
+  return out;
+}
+
+std::string describedebug(const ObjectFile& object) {
+  std::string out;
+  for (const DebugEntry& d : object.debug) {
+    const debuginfo::KindRow* row = debuginfo::kindrow(d.type);
+    out += "debug " + hex(d.location, 4) + " section " + std::to_string(d.section) + " " +
+           (row ? std::string(row->directive) : "type " + hex(d.type, 2));
+    debuginfo::EntryText t = debuginfo::decode(d.type, d.text);
+    out += " name " + quoted(t.name);
+    if (t.tilde) out += " function " + quoted(t.function);
+    debuginfo::TextForm form = debuginfo::textform(d.type);
+    if (t.colon && form == debuginfo::TextForm::first && t.tilde) {
+      out += " rest " + quoted(t.rest);
+    } else if (t.colon) {
+      out += " lines " + std::to_string(t.line) + "-" + std::to_string(t.lastline()) + " columns " +
+             std::to_string(t.firstcol()) + "-" + std::to_string(t.lastcol());
+      if (t.value) out += " value " + std::to_string(*t.value);
+    }
+    out += "\n";
   }
   return out;
 }

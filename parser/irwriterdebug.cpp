@@ -21,6 +21,7 @@
 // and the slot (`_f.LX`, `_f.LA`).
 #include <algorithm>
 
+#include "debuginfo/debuginfo.h"
 #include "parser/context.h"
 #include "parser/function.h"
 #include "support/process.h"
@@ -29,30 +30,35 @@ namespace cp05 {
 
 namespace {
 
+using namespace debuginfo;
+
 // The base codes of the type word, by the parser's type code.
 struct BaseCode {
   std::uint8_t type;
-  std::uint8_t base;
+  TypeCode base;
 };
 constexpr BaseCode kBaseCodes[] = {
-    {kTyBool, 1},    {kTyChar, 8},     {kTyUChar, 10},   {kTyBits8, 11},  {kTyShort, 16},  {kTyUShort, 17},
-    {kTyInt, 24},    {kTyUInt, 26},    {kTyBits16, 25},  {kTyBitsInt, 25}, {kTyLong, 32},  {kTyULong, 33},
-    {kTyBits32, 34}, {kTyFloat, 40},   {kTyDouble, 41},  {kTyStruct, 72}, {kTyUnion, 73},  {kTyVoid, 80},
+    {kTyBool, kTcBool},
+    {kTyChar, kTcSignedChar},
+    {kTyUChar, kTcUChar},
+    {kTyBits8, kTcCharField},
+    {kTyShort, kTcShort},
+    {kTyUShort, kTcUShort},
+    {kTyInt, kTcInt},
+    {kTyUInt, kTcUInt},
+    {kTyBits16, kTcIntField},
+    {kTyBitsInt, kTcIntField},
+    {kTyLong, kTcLong},
+    {kTyULong, kTcULong},
+    {kTyBits32, kTcLongField},
+    {kTyFloat, kTcFloat},
+    {kTyDouble, kTcDouble},
+    {kTyStruct, kTcStruct},
+    {kTyUnion, kTcUnion},
+    {kTyVoid, kTcVoid},
 };
 // An enumeration's base by the kind of its integer type: char, short, int, long.
-constexpr std::uint8_t kEnumBase[] = {75, 76, 77, 78};
-// The 2-bit codes of the derived levels, the first in bits 30-31.
-constexpr std::uint32_t kDerivedPointer = 1, kDerivedFunction = 2, kDerivedArray = 3;
-constexpr int kMaxDerived = 12;
-
-// Debug classes of a name entry. Parameters and autos, the register slots' ones too, live in
-// frames of fixed place, whose classes the debugger reads at the address the entry gives.
-constexpr std::uint8_t kDcPlain = 6, kDcAlias = 8, kDcFrameParam = 14, kDcRegisterParam = 15, kDcFrameAuto = 16,
-                       kDcEnumMember = 12,
-                       kDcStatic = 1, kDcMember = 9, kDcTypedef = 17, kDcLabel = 18;
-constexpr std::uint8_t kDcStruct = 10, kDcUnion = 11, kDcEnum = 13;
-// The model byte after a file's name.
-constexpr std::uint8_t kFileModel = 140;
+constexpr TypeCode kEnumBase[] = {kTcCharEnum, kTcShortEnum, kTcIntEnum, kTcLongEnum};
 
 struct DebugWriter {
   CpContext& ctx;
@@ -81,10 +87,8 @@ struct DebugWriter {
     ctx.ir.byte(size);
     ctx.ir.longword(value);
   }
-  // The type word reads big-endian in the table: its bytes are written reversed.
-  void word(std::uint32_t w) {
-    integer(4, static_cast<std::int32_t>((w >> 24) | ((w >> 8) & 0xFF00) | ((w << 8) & 0xFF0000) | (w << 24)));
-  }
+  // The type word reads big-endian in the table: it is written code byte first.
+  void word(std::uint32_t w) { integer(4, static_cast<std::int32_t>(storedtype(w))); }
   void text(std::string_view s) {
     if (s.size() > ir::kMaxNameText) s = s.substr(0, ir::kMaxNameText);
     ctx.ir.datarun(s);
@@ -167,7 +171,7 @@ struct DebugWriter {
     } else {
       tagentry = tag->dbglabel;
     }
-    if (made) integer(1, t->code == kTyStruct ? kDcStruct : t->code == kTyUnion ? kDcUnion : kDcEnum);
+    if (made) integer(1, t->code == kTyStruct ? kScStructTag : t->code == kTyUnion ? kScUnionTag : kScEnumTag);
     label(d);
     address(tagentry);
     for (Symbol* m : members) valueentry(m);
@@ -203,18 +207,20 @@ struct DebugWriter {
     return t->code == kTyPointer || typesize(ctx, t, true) <= 2;
   }
 
+  // Debug classes of a name entry. Parameters and autos, the register slots' ones too, live in
+  // frames of fixed place, whose classes the debugger reads at the address the entry gives.
   std::uint8_t debugclass(const Symbol* s) {
     switch (s->kind) {
-      case kKPlain: case kKExtern: return kDcPlain;
-      case kKAlias: return kDcAlias;
-      case kKParam: case kKRegParam: return arrivesinregisters(s) ? kDcRegisterParam : kDcFrameParam;
-      case kKAuto: case kKRegister: case kKMerged: return kDcFrameAuto;
-      case kKEnumMember: return kDcEnumMember;
-      case kKStatic: return kDcStatic;
-      case kKMember: return kDcMember;
-      case kKTypedef: return kDcTypedef;
+      case kKPlain: case kKExtern: return kScExtern;
+      case kKAlias: return kScAbsolute;
+      case kKParam: case kKRegParam: return arrivesinregisters(s) ? kScFrameLastArgument : kScFrameArgument;
+      case kKAuto: case kKRegister: case kKMerged: return kScFrameAuto;
+      case kKEnumMember: return kScEnumMember;
+      case kKStatic: return kScStatic;
+      case kKMember: return kScMember;
+      case kKTypedef: return kScTypedef;
     }
-    return kDcPlain;
+    return kScExtern;
   }
 
   void nameentry(Symbol* s) {
@@ -275,14 +281,14 @@ struct DebugWriter {
     l->dbglabel = static_cast<std::uint16_t>(newlabel(ctx));
     label(l->dbglabel);
     text(l->name ? std::string_view(l->name->text) : std::string_view());
-    integer(1, kDcLabel);
+    integer(1, kScLocal);
   }
   // The labelled statement's label is then written as a case label, which later passes keep.
   void labelvalue(Symbol* l) {
     address(l->dbglabel);
     address(l->stmt ? l->stmt->label : 0);
     if (l->stmt) l->stmt->sflags |= kSCaseLabel;
-    integer(4, 0x58000000);
+    word(kTcLabel);
     integer(4, 0);
   }
 
@@ -320,12 +326,11 @@ std::uint32_t typeword(CpContext& ctx, const TypeNode* t) {
   std::uint32_t w = 0;
   int level = 0;
   for (; t && (t->code == kTyPointer || t->code == kTyFunction || t->code == kTyArray); t = t->sub, ++level) {
-    if (level == kMaxDerived) {
+    if (level == kMaxDerivations) {
       diagmsg(ctx, CpMsg::debugtoocomplex);
       return 0;
     }
-    std::uint32_t code = t->code == kTyPointer ? kDerivedPointer : t->code == kTyFunction ? kDerivedFunction : kDerivedArray;
-    w |= code << (30 - 2 * level);
+    w |= derivationfield(level, t->code == kTyPointer ? kDvPointer : t->code == kTyFunction ? kDvFunction : kDvArray);
   }
   if (!t) return w;
   if (t->code == kTyEnum) {
@@ -366,20 +371,21 @@ void putdbgfile(CpContext& ctx, const std::string& file) {
   d.address(g.chain);
   d.label(name);
   d.text(n.text);
-  d.integer(1, kFileModel);
+  d.integer(1, kModelCompiler);
 }
 
-// The module pseudo-function that ends a file's chain of functions, lines 1 to `lastline`.
+// The module pseudo-function that ends a file's chain of functions, lines 1 to `lastline`. Its
+// descriptor's words go up to the derivation words; the caller writes the locals word.
 void closechain(CpContext& ctx, long lastline) {
   DebugWriter d{ctx};
   d.label(ctx.dbg.chain);
-  d.address(0);
-  d.address(ctx.dbg.entry);
-  d.address(0);
-  d.integer(4, 1);
-  d.integer(4, static_cast<std::int32_t>(lastline));
-  d.integer(4, 0);
-  d.address(0);
+  d.address(0);                                       // kFnNext: the last of the chain
+  d.address(ctx.dbg.entry);                           // kFnFile
+  d.address(0);                                       // kFnName: the file scope has none
+  d.integer(4, 1);                                    // kFnFirstLine
+  d.integer(4, static_cast<std::int32_t>(lastline));  // kFnLastLine
+  d.integer(4, 0);                                    // kFnType
+  d.address(0);                                       // kFnDerivs
 }
 
 void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
@@ -412,18 +418,18 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   ctx.ir.byte(0);
   ctx.ir.name(entry);
   std::int32_t next = newlabel(ctx);
+  // The descriptor, word by word in the order of its layout (debuginfo's kFn offsets).
   d.label(ctx.dbg.chain);
-  d.address(next);
-  d.address(ctx.dbg.entry);
-  d.address(name);
+  d.address(next);           // kFnNext
+  d.address(ctx.dbg.entry);  // kFnFile
+  d.address(name);           // kFnName
   ctx.dbg.chain = next;
-  // The descriptor goes on: lines, result, locals, called functions and referenced data.
   long endline = f.body ? f.body->endline : 0;
   ctx.dbg.lastline = std::max(ctx.dbg.lastline, endline);
-  d.integer(4, static_cast<std::int32_t>(f.declline));
-  d.integer(4, static_cast<std::int32_t>(endline));
-  d.word(typeword(ctx, fn->type->sub));
-  d.address(DebugWriter::descaddress(fn->type->sub));
+  d.integer(4, static_cast<std::int32_t>(f.declline));  // kFnFirstLine
+  d.integer(4, static_cast<std::int32_t>(endline));     // kFnLastLine
+  d.word(typeword(ctx, fn->type->sub));                 // kFnType
+  d.address(DebugWriter::descaddress(fn->type->sub));   // kFnDerivs
   // The parameters (newest first, as every scope lists its names), then the blocks' locals.
   std::vector<Symbol*> locals;
   for (Symbol* p = f.params; p; p = p->next)
@@ -437,6 +443,8 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   if (ctx.opt.xx)
     for (Symbol* l = f.gotolabels; l; l = l->next) labels.push_back(l);
   std::int32_t end = 0;
+  // kFnLocals and kFnXrefs: the locals table (the value entries) and the cross-reference
+  // block at the end of the function's tables.
   if (!locals.empty() || !labels.empty()) {
     std::int32_t values = newlabel(ctx);
     end = newlabel(ctx);
@@ -454,6 +462,8 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
     d.address(end);
   }
   d.label(end);
+  // The cross-reference block: the called names, their count (kXbCalls), then the referenced
+  // data and theirs (kXbData); the names are string records, which take no room of their own.
   for (std::uint32_t flag : {static_cast<std::uint32_t>(kFCallName), static_cast<std::uint32_t>(kFDataName)}) {
     std::int32_t count = 0;
     for (Symbol* s = ctx.idents; s; s = s->next) {

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     source.command("reset");
     std::uint32_t stop = 0;
     for (const kiv::DebugRecord& r : d.debugrecs)
-      if (r.kind == kiv::rkline && r.line == static_cast<std::uint32_t>(stopline)) stop = r.loc;
+      if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(stopline)) stop = r.loc;
     const kiv::SymbolRecord* outer = d.core.syms.rensym("_i");
     if (!stop || !outer) {
       std::fprintf(stderr, "runbench: %s is not the benchmark program\n", program.c_str());

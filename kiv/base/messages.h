@@ -57,6 +57,22 @@ enum Msg : int {
   msgfunctionsin = 78,
   msgstrikekey = 83,
   msgcalls = 95,
+  // Raised by the evaluator, the event lookup, the monitors and run control.
+  msgnotsupported = 35,     // "command not supported"
+  msginternal = 51,         // "internal error"
+  msgbadvariable = 52,      // "incorrect variable"
+  msgnotaddressable = 53,   // "not an addressable variable"
+  msgnoaccess = 54,         // "variable can't be accessed"
+  msgillegaltype = 55,      // "illegal type"
+  msgunknownfield = 56,     // "unkown field"
+  msgillegaloperator = 57,  // "illegal operator"
+  msgnotupdatable = 61,     // "expression not updatable"
+  msgnomonitor = 66,        // "monitor not found"
+  msgmodified = 70,         // " modified"
+  msgbreaknotfound = 73,    // "breakpoint not found"
+  msgnobreakpoint = 74,     // "no breakpoint"
+  msgnocode = 85,           // "no code at that location"
+  msginframe = 86,          // "function in stack frame"
 };
 
 }  // namespace kiv

@@ -128,7 +128,7 @@ std::string percent(std::uint32_t count, std::uint32_t total) {
 }  // namespace
 
 const char* D::cmdlater(const char*, int) {
-  puterror({msgtext(35), "\n"});
+  puterror({msgtext(msgnotsupported), "\n"});
   return empty;
 }
 

@@ -67,7 +67,8 @@ const char* D::cmdeval(const char* p, int) {
     if (error) {
       std::string name = r->text;
       SymbolRecord* sym = nullptr;
-      bool asvalue = error == 53 && (r->kind == 4 || r->kind == 5 || r->kind == 7 || r->kind == 23);
+      bool asvalue = error == msgnotaddressable && (r->kind == rkregvar || r->kind == debuginfo::kScRegisterArgument ||
+                                                    r->kind == debuginfo::kScLastArgument || r->kind == debuginfo::kScFramelessArgument);
       if (!asvalue) {
         const char* e = start;
         while (*e && !isblank(*e) && *e != ',' && *e != ';') ++e;
@@ -85,7 +86,7 @@ const char* D::cmdeval(const char* p, int) {
         p = e;
         if (letter != 'q') {
           ExprResult v;
-          v.type = 33;
+          v.type = debuginfo::kTcULong;
           v.kind = rkvalue;
           if (unit) {
             v.type = unit == 'B' ? 10 : unit == 'W' ? 17 : 33;
@@ -149,10 +150,10 @@ const char* D::cmdupdat(const char* p, int) {
   bool stringform = *p == '"' || (p[0] == '?' && (p[1] == 's' || p[1] == 'S'));
   if (!error) {
     if (stringform) {
-      if (!isstringtype(target->type)) error = 55;
-    } else if (target->kind == rkvalue || topderivation(target->type) == dvarray ||
-               (topderivation(target->type) == dvnone && ((target->type & 0xFF) == tcstruct || (target->type & 0xFF) == tcunion))) {
-      error = 61;
+      if (!isstringtype(target->type)) error = msgillegaltype;
+    } else if (target->kind == rkvalue || debuginfo::topderivation(target->type) == debuginfo::kDvArray ||
+               (debuginfo::topderivation(target->type) == debuginfo::kDvNone && ((target->type & 0xFF) == debuginfo::kTcStruct || (target->type & 0xFF) == debuginfo::kTcUnion))) {
+      error = msgnotupdatable;
     }
   }
   if (error) {
@@ -160,7 +161,7 @@ const char* D::cmdupdat(const char* p, int) {
     return empty;
   }
   if (stringform) {
-    std::uint32_t address = topderivation(target->type) == dvpointer ? static_cast<std::uint32_t>(target->data.integer)
+    std::uint32_t address = debuginfo::topderivation(target->type) == debuginfo::kDvPointer ? static_cast<std::uint32_t>(target->data.integer)
                                                                        : target->value;
     for (;;) {
       std::string piece;
@@ -219,8 +220,8 @@ const char* D::cmdupdat(const char* p, int) {
   }
   ExprResult old = *target;
   std::uint32_t code = target->type & 0xFF;
-  bool floating = topderivation(target->type) == dvnone && code > 34 && !(code >= 74 && code <= 78);
-  if (floating && value->type < 40) value->data.real = static_cast<double>(value->data.integer);
+  bool floating = debuginfo::topderivation(target->type) == debuginfo::kDvNone && code > debuginfo::kTcLongField && !(code >= debuginfo::kTcEnum && code <= debuginfo::kTcLongEnum);
+  if (floating && value->type < debuginfo::kTcFloat) value->data.real = static_cast<double>(value->data.integer);
   if (!floating && value->isfloat()) value->data.integer = static_cast<std::int32_t>(value->data.real);
   switch (target->kind) {
     case rkregister:
@@ -236,7 +237,7 @@ const char* D::cmdupdat(const char* p, int) {
       core.syms.defsym(target->symbol, static_cast<std::uint32_t>(value->data.integer));
       break;
     default: {
-      std::uint32_t wcode = topderivation(target->type) == dvpointer ? 64 : code;
+      std::uint32_t wcode = debuginfo::topderivation(target->type) == debuginfo::kDvPointer ? 64 : code;
       writevar(value->data, static_cast<std::uint16_t>(target->value), wcode, target->kind,
                target->derivs.empty() ? 0 : target->derivs[0]);
       break;

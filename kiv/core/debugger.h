@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "debuginfo/debuginfo.h"
 #include "kiv/base/core.h"
 #include "kiv/base/dataconv.h"
 #include "kiv/base/lowcore.h"
@@ -28,26 +29,7 @@
 namespace kiv {
 
 // ---- debug information ---------------------------------------------------------------------
-
-// Kinds of debug records: the type byte of the container's debug entries.
-enum RecordKind : std::uint8_t {
-  rkcall = 0x00,  // the compiler's frame and call records, for the linker
-  rkentry = 0x01,
-  rktable = 0x02,
-  rkquit = 0x04,
-  rkline = 0x08,
-  rkfuncend = 0x10,
-  rkfuncstart = 0x20,
-  rkfile = 0x40,
-  rkstring = 0x41,
-  rkoption = 0x80,
-};
-// Kinds that are not code: table, function end, file marker.
-constexpr std::uint8_t noncodekinds = 0x52;
-// A code record: none of those kinds, and not a call record, which stays in the list (it keeps
-// its place for the extensions that walk it) but marks no code: it sits at a function's start
-// and at every return address after a call.
-inline bool iscoderecord(std::uint8_t kind) { return kind != rkcall && (kind & noncodekinds) == 0; }
+// Record kinds, type words, storage classes and the tables' layouts are debuginfo's.
 
 // Flags of a debug record.
 enum RecordFlag : std::uint8_t { rfplusline = 0x40 };
@@ -63,46 +45,12 @@ enum FileFlag : std::uint32_t {
 // Bit 0 of a file's flags hides it from the listings (a second file of a name read before).
 constexpr std::uint32_t ffhidden = ffduplicate;
 
-// Model codes that select the second context.
-constexpr std::uint8_t model2a = 139, model2b = 141;
-
 struct FuncRecord;
 struct FileRecord;
 struct MemberList;
 struct ExprResult;
 
 // ---- C variables and types -----------------------------------------------------------------
-
-// A type word: the basic code in the low byte, derivations in 2-bit fields from bit 31 down
-// to the first 00 field; the outermost derivation is the highest field.
-enum Derivation : std::uint32_t { dvnone = 0, dvpointer = 1, dvfunction = 2, dvarray = 3 };
-constexpr int maxderivations = 12;
-inline std::uint32_t topderivation(std::uint32_t type) { return type >> 30; }
-// The type with its outermost derivation removed.
-inline std::uint32_t derivedfrom(std::uint32_t type) {
-  return (type & 0xFFu) | ((type & 0x3FFFFF00u) << 2 & 0xFFFFFF00u);
-}
-// Basic codes with a meaning of their own in the tables.
-enum TypeCode : std::uint8_t {
-  tcbool = 0x01,
-  tccharfield = 0x0B,
-  tcshortfield = 0x12,
-  tcintfield = 0x19,
-  tclongfield = 0x22,
-  tcfloat = 0x28,
-  tcdouble = 0x29,
-  tclongdouble = 0x2A,
-  tcpointer = 0x40,
-  tcstruct = 0x48,
-  tcunion = 0x49,
-  tcenum = 0x4A,
-  tclongenum = 0x4E,
-  tcvoid = 0x50,
-};
-inline bool hastag(std::uint32_t code) { return code >= tcstruct && code <= tclongenum; }
-inline bool isbitfield(std::uint32_t code) {
-  return code == tccharfield || code == tcshortfield || code == tcintfield || code == tclongfield;
-}
 
 // A variable, argument or member as the debug tables describe it.
 struct VarRecord {
@@ -917,7 +865,7 @@ inline void Debugger::newframe(DebugRecord* record, std::uint16_t sp, FrameRecor
   std::unique_ptr<FrameRecord> frame = spareframe ? std::move(spareframe) : std::make_unique<FrameRecord>();
   setframebase(core, static_cast<int>(record->func->type & 0xFF), 0);
   *frame = FrameRecord{.func = record->func,
-                       .haslocals = record->kind != rkfuncstart,
+                       .haslocals = record->kind != debuginfo::kFuncStart,
                        .line = record->func->firstline,
                        .entrysp = sp,
                        .framebase = getframebase(core)};

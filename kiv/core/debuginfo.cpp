@@ -6,7 +6,8 @@
 // The tables are read from the container's bytes; an address beyond the section reads as 0,
 // so a damaged table yields empty names and ends its chains, never a read outside the file.
 // A record list that cannot be normalised, or tables that contradict the records, are
-// reported and the debug information is dropped whole: nothing half-built stays.
+// reported and the debug information is dropped whole: nothing half-built stays. Entry texts
+// are cut, and the tables read, by the forms and offsets of debuginfo/debuginfo.h.
 #include <algorithm>
 #include <set>
 
@@ -16,100 +17,32 @@
 namespace kiv {
 namespace {
 
-// Digits read for a line or column number, and for an entry record's value and column.
-constexpr std::size_t linedigits = 7, valuedigits = 12;
 // Longest string read from the tables.
 constexpr std::size_t maxstring = 512;
-// Bytes of a function descriptor.
-constexpr std::uint32_t descriptorsize = 36;
-
-// Reads a decimal number of at most `limit` characters at `pos`; false when none is there.
-bool decimal(std::string_view s, std::size_t& pos, std::size_t limit, std::uint32_t& value) {
-  std::size_t start = pos;
-  value = 0;
-  while (pos < s.size() && pos - start < limit && s[pos] >= '0' && s[pos] <= '9')
-    value = value * 10 + static_cast<std::uint32_t>(s[pos++] - '0');
-  return pos > start;
-}
-
-bool firstform(std::uint8_t kind) { return (kind & 0xA8) == 0 && kind != rkstring; }
 
 // Cuts an entry's text into the record's file name, function name and numbers.
 void parsetext(DebugRecord& r, const std::string& text) {
-  if (r.kind == rkstring) {
-    r.text = text;
+  using debuginfo::TextForm;
+  TextForm form = debuginfo::textform(r.kind);
+  debuginfo::EntryText t = debuginfo::decode(r.kind, text);
+  r.funcname = t.function;
+  if (form == TextForm::whole || form == TextForm::second) {
+    r.text = t.name;
+  } else {
+    // The first form names a record by all its text up to the '~'.
+    r.text = t.tilde ? t.name : text;
+    if (form != TextForm::entry) return;
+  }
+  r.line = static_cast<std::uint16_t>(t.line);
+  r.line2 = static_cast<std::uint16_t>(t.lastline());
+  r.col = static_cast<std::uint16_t>(t.firstcol());
+  if (form == TextForm::entry) {
+    if (t.plus2) r.flags2 |= 0x01;
+    r.value = t.value.value_or(0);
     return;
   }
-  if (firstform(r.kind)) {
-    std::size_t tilde = text.find('~');
-    r.text = text.substr(0, tilde);
-    if (tilde == std::string::npos) return;
-    std::size_t colon = text.find(':', tilde + 1);
-    r.funcname = text.substr(tilde + 1, colon == std::string::npos ? std::string::npos : colon - tilde - 1);
-    if (r.kind != rkentry || colon == std::string::npos) return;
-    // entry numbers = ["-"] line ["." ["+"] line2] ["." value] ["." col]
-    std::string_view s(text);
-    std::size_t pos = colon + 1;
-    if (pos < s.size() && s[pos] == '-') ++pos;
-    std::uint32_t v = 0;
-    decimal(s, pos, linedigits, v);
-    r.line = static_cast<std::uint16_t>(v);
-    r.line2 = r.line;
-    if (pos < s.size() && s[pos] == '.') {
-      ++pos;
-      if (pos < s.size() && s[pos] == '+') {
-        r.flags2 |= 0x01;
-        ++pos;
-      }
-      if (decimal(s, pos, linedigits, v)) r.line2 = static_cast<std::uint16_t>(v);
-    }
-    if (pos < s.size() && s[pos] == '.') {
-      ++pos;
-      if (decimal(s, pos, valuedigits, v)) r.value = v;
-    }
-    if (pos < s.size() && s[pos] == '.') {
-      ++pos;
-      if (decimal(s, pos, valuedigits, v)) r.col = static_cast<std::uint16_t>(v);
-    }
-    return;
-  }
-  std::string rest = text;
-  if (r.kind == rkfuncstart) {
-    std::size_t tilde = rest.find('~');
-    if (tilde != std::string::npos) {
-      r.funcname = rest.substr(tilde + 1);
-      rest.resize(tilde);
-    }
-  }
-  std::string& named = r.kind == rkfuncstart && !r.funcname.empty() ? r.funcname : rest;
-  std::size_t colon = named.rfind(':');
-  std::string numbers;
-  if (colon != std::string::npos) {
-    numbers = named.substr(colon + 1);
-    named.resize(colon);
-  }
-  r.text = rest;
-  // numbers = ["+"] line ["." col] (["-" line2 ["." col2]] | ["." col2])
-  // (the code generator writes a statement that ends on its own line as line.col.col2)
-  std::string_view s(numbers);
-  std::size_t pos = 0;
-  std::uint32_t v = 0;
-  if (pos < s.size() && s[pos] == '+') {
-    r.flags |= rfplusline;
-    ++pos;
-  }
-  decimal(s, pos, linedigits, v);
-  r.line = static_cast<std::uint16_t>(v);
-  if (pos < s.size() && s[pos] == '.' && decimal(s, ++pos, linedigits, v)) r.col = static_cast<std::uint16_t>(v);
-  r.line2 = r.line;
-  r.col2 = r.col;
-  if (pos < s.size() && s[pos] == '-') {
-    ++pos;
-    if (decimal(s, pos, linedigits, v)) r.line2 = static_cast<std::uint16_t>(v);
-    if (pos < s.size() && s[pos] == '.' && decimal(s, ++pos, linedigits, v)) r.col2 = static_cast<std::uint16_t>(v);
-  } else if (pos < s.size() && s[pos] == '.' && decimal(s, ++pos, linedigits, v)) {
-    r.col2 = static_cast<std::uint16_t>(v);
-  }
+  r.col2 = static_cast<std::uint16_t>(t.lastcol());
+  if (t.plus) r.flags |= rfplusline;
 }
 
 }  // namespace
@@ -128,22 +61,22 @@ void Debugger::loaddebugrecs(const std::vector<RawEntry>& entries) {
     r.kind = e.type;
     r.loc = e.location + (e.section ? sectionbase[e.section - 1] : 0);
     parsetext(r, e.text);
-    if (r.kind == rkoption) {
+    if (r.kind == debuginfo::kOption) {
       optionrecs.push_front(std::move(r));
       continue;
     }
-    if (r.kind == rkstring) {
+    if (r.kind == debuginfo::kString) {
       auto at = std::find_if(stringrecs.begin(), stringrecs.end(), [&](const DebugRecord& s) { return s.loc > r.loc; });
       stringrecs.insert(at, std::move(r));
       stringsflag = true;
       continue;
     }
-    if (r.kind == rkfile) ++filemarkers;
-    if (r.kind == rkfuncstart) ++funcstarts;
+    if (r.kind == debuginfo::kFileMarker) ++filemarkers;
+    if (r.kind == debuginfo::kFuncStart) ++funcstarts;
     RecordIt at = last != debugrecs.end() && r.loc > last->loc ? last : debugrecs.begin();
     while (at != debugrecs.end() && at->loc < r.loc) ++at;
     while (at != debugrecs.end() && at->loc == r.loc &&
-           !(r.kind == rkfuncend && at->kind == rkfuncstart && at->text != r.text))
+           !(r.kind == debuginfo::kFuncEnd && at->kind == debuginfo::kFuncStart && at->text != r.text))
       ++at;
     last = debugrecs.insert(at, std::move(r));
   }
@@ -154,22 +87,22 @@ void Debugger::loaddebugrecs(const std::vector<RawEntry>& entries) {
 bool Debugger::normalise() {
   // Module starts take the text of the line that follows them at the same place.
   for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r) {
-    if (r->kind != rkfuncstart || !r->funcname.empty()) continue;
+    if (r->kind != debuginfo::kFuncStart || !r->funcname.empty()) continue;
     RecordIt n = std::next(r);
-    if (n == debugrecs.end() || n->kind != rkline || n->loc != r->loc || n->text == r->text) continue;
+    if (n == debugrecs.end() || n->kind != debuginfo::kLine || n->loc != r->loc || n->text == r->text) continue;
     r->text = n->text;
-    while (n != debugrecs.end() && n->kind == rkline) ++n;
-    if (n != debugrecs.end() && n->kind == rkfuncend) n->text = r->text;
+    while (n != debugrecs.end() && n->kind == debuginfo::kLine) ++n;
+    if (n != debugrecs.end() && n->kind == debuginfo::kFuncEnd) n->text = r->text;
   }
   const std::string* current = nullptr;
   RecordIt named = debugrecs.end();
   for (RecordIt r = debugrecs.begin(); r != debugrecs.end();) {
-    if (r->kind == rkfuncstart) {
+    if (r->kind == debuginfo::kFuncStart) {
       current = &r->funcname;
       named = r->funcname.empty() ? named : r;
       if (r->funcname.empty()) {
         RecordIt n = std::next(r);
-        if (n != debugrecs.end() && n->kind == rkline) {
+        if (n != debugrecs.end() && n->kind == debuginfo::kLine) {
           r->line = n->line;
           r->col = n->col;
           r->line2 = n->line2;
@@ -177,7 +110,7 @@ bool Debugger::normalise() {
         }
       }
       ++r;
-    } else if (r->kind == rkfuncend) {
+    } else if (r->kind == debuginfo::kFuncEnd) {
       if (!current) {
         puterror({"MISSING START INFO FOR: ", r->text, " at: ", hexstr(r->loc), "\n"});
         return false;
@@ -185,11 +118,11 @@ bool Debugger::normalise() {
       if (!current->empty()) current = nullptr;
       if (named != debugrecs.end()) {
         for (RecordIt x = std::next(named); x != r;)
-          x = x->loc == r->loc && x->kind != rkfile && x->kind != rktable ? debugrecs.erase(x) : std::next(x);
+          x = x->loc == r->loc && x->kind != debuginfo::kFileMarker && x->kind != debuginfo::kTable ? debugrecs.erase(x) : std::next(x);
         named = debugrecs.end();
       }
       ++r;
-    } else if (r->kind == rkline) {
+    } else if (r->kind == debuginfo::kLine) {
       if (!current) {
         puterror({"Missing function for Line: ", r->text, " ", std::to_string(r->line), "\n"});
         return false;
@@ -197,9 +130,9 @@ bool Debugger::normalise() {
       r->funcname = *current;
       RecordIt n = std::next(r);
       if (current->empty()) {
-        while (n != debugrecs.end() && n->kind == rkline && n->line == r->line) n = debugrecs.erase(n);
+        while (n != debugrecs.end() && n->kind == debuginfo::kLine && n->line == r->line) n = debugrecs.erase(n);
         r = n;
-      } else if (n != debugrecs.end() && n->kind == rkline && n->loc == r->loc) {
+      } else if (n != debugrecs.end() && n->kind == debuginfo::kLine && n->loc == r->loc) {
         r = debugrecs.erase(r);
       } else {
         r = n;
@@ -232,12 +165,12 @@ std::string Debugger::debugstr(std::uint32_t address) const {
 }
 
 void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* option) {
-  std::uint32_t nameaddress = debugword(marker.loc);
+  std::uint32_t nameaddress = debugword(marker.loc + debuginfo::kFdName);
   FileRecord file;
   file.name = debugstr(nameaddress);
   std::uint32_t modelat = nameaddress + static_cast<std::uint32_t>(file.name.size()) + 1;
   file.model = modelat < debugsize ? objbytes[debugoffset + modelat] : 0;
-  file.context = file.model == model2a || file.model == model2b;
+  file.context = file.model == debuginfo::kModelSecond || file.model == debuginfo::kModelSecondB;
   if (file.context) secondcontext = core.secondcontext = true;
   if (FileRecord* old = findfile(file.name)) {
     if (old->flags & fffromlines) {
@@ -258,21 +191,21 @@ void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* optio
   while (at != files.end() && at->name <= file.name) ++at;
   FileRecord& f = *files.insert(at, std::move(file));
   std::set<std::uint32_t> seen;
-  for (std::uint32_t d = debugword(marker.loc + 4); d != 0 && !loadcancel; d = debugword(d)) {
+  for (std::uint32_t d = debugword(marker.loc + debuginfo::kFdFuncs); d != 0 && !loadcancel; d = debugword(d + debuginfo::kFnNext)) {
     if (!seen.insert(d).second || d > debugsize) break;  // a chain that loops or leaves the tables
     FuncRecord fn;
     fn.file = &f;
     fn.context = f.context;
     fn.descriptor = d;
-    std::uint32_t nameat = debugword(d + 8);
+    std::uint32_t nameat = debugword(d + debuginfo::kFnName);
     fn.name = nameat ? debugstr(nameat) : std::string();
-    fn.firstline = debugword(d + 12);
-    fn.lastline = debugword(d + 16);
-    fn.type = debugword(d + 20);
+    fn.firstline = debugword(d + debuginfo::kFnFirstLine);
+    fn.lastline = debugword(d + debuginfo::kFnLastLine);
+    fn.type = debugword(d + debuginfo::kFnType);
     fn.activity = 1;
     services.progress(ProgressStep::note, fn.name, 0);
     RecordIt start = std::find_if(debugrecs.begin(), debugrecs.end(), [&](const DebugRecord& r) {
-      return r.kind == rkfuncstart && r.text == f.name && r.funcname == fn.name;
+      return r.kind == debuginfo::kFuncStart && r.text == f.name && r.funcname == fn.name;
     });
     f.firstline = fn.firstline;
     f.lastline = fn.lastline;
@@ -288,18 +221,17 @@ void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* optio
         if (r->kind == kind) return &*r;
       return nullptr;
     };
-    fn.entry = fn.name == "." ? fn.start : kindfrom(rkentry);
-    fn.end = kindfrom(rkfuncend);
+    fn.entry = fn.name == "." ? fn.start : kindfrom(debuginfo::kEntry);
+    fn.end = kindfrom(debuginfo::kFuncEnd);
     if (fn.nxref1 = 0; stringsflag && !fn.name.empty()) {
-      std::uint32_t block = debugword(d + 32);
-      fn.nxref1 = debugword(block);
-      fn.nxref2 = debugword(block + 4);
+      std::uint32_t block = debugword(d + debuginfo::kFnXrefs);
+      fn.nxref1 = debugword(block + debuginfo::kXbCalls);
+      fn.nxref2 = debugword(block + debuginfo::kXbData);
     }
     auto pos = f.funcs.begin();
     while (pos != f.funcs.end() && pos->start && pos->start->loc <= fn.start->loc) ++pos;
     functexts(*f.funcs.insert(pos, std::move(fn)));
   }
-  (void)descriptorsize;
 }
 
 void Debugger::builddebuginfo() {
@@ -315,7 +247,7 @@ void Debugger::builddebuginfo() {
       services.progress(ProgressStep::close, "", 0);
       return;
     }
-    if (r.kind == rkfile) {
+    if (r.kind == debuginfo::kFileMarker) {
       marker = &r;
       const DebugRecord* option = nullptr;
       for (const DebugRecord& o : optionrecs)
@@ -324,7 +256,7 @@ void Debugger::builddebuginfo() {
           break;
         }
       readdebuginfo(r, option);
-    } else if (r.kind == rkline && (!marker || r.text != marker->text)) {
+    } else if (r.kind == debuginfo::kLine && (!marker || r.text != marker->text)) {
       if (FileRecord* f = findfile(r.text)) {
         f->lastline = std::max<std::uint32_t>(f->lastline, r.line2);
       } else {
@@ -339,9 +271,9 @@ void Debugger::builddebuginfo() {
         scope.file = &nf;
         nf.funcs.push_back(std::move(scope));
       }
-    } else if (r.kind == rkfuncstart) {
+    } else if (r.kind == debuginfo::kFuncStart) {
       if (FileRecord* f = findfile(r.text)) f->flags = (f->flags & ~static_cast<std::uint32_t>(ffentry)) | fffuncstart;
-    } else if (r.kind == rkentry) {
+    } else if (r.kind == debuginfo::kEntry) {
       if (FileRecord* f = findfile(r.text)) f->flags = (f->flags & ~static_cast<std::uint32_t>(fffuncstart)) | ffentry | ffmulti;
     }
   }
@@ -351,7 +283,7 @@ void Debugger::builddebuginfo() {
   services.statustext(StatusField::right, "Checking Consistency");
   FuncRecord* current = nullptr;
   for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r) {
-    if (r->kind == rkfuncstart) {
+    if (r->kind == debuginfo::kFuncStart) {
       FileRecord* file = findfile(r->text);
       FuncRecord* fn = findfunc(r->funcname, file);
       if (!fn && !file) {
@@ -368,11 +300,11 @@ void Debugger::builddebuginfo() {
           module.firstline = module.lastline = 1;
           module.start = &*r;
           for (RecordIt e = std::next(r); e != debugrecs.end(); ++e) {
-            if (e->kind == rkfuncend) {
+            if (e->kind == debuginfo::kFuncEnd) {
               module.end = &*e;
               break;
             }
-            if (e->kind == rkline) module.lastline = std::max<std::uint32_t>(module.lastline, e->line);
+            if (e->kind == debuginfo::kLine) module.lastline = std::max<std::uint32_t>(module.lastline, e->line);
           }
           file->funcs.push_front(std::move(module));
           fn = &file->funcs.front();
@@ -417,8 +349,8 @@ void Debugger::readmodulesections() {
 // record's place in the tables holds the macro's text.
 void Debugger::builddefines() {
   for (RecordIt m = debugrecs.begin(); m != debugrecs.end(); ++m) {
-    if (m->kind != rkfile) continue;
-    RecordIt next = std::find_if(std::next(m), debugrecs.end(), [](const DebugRecord& r) { return r.kind == rkfile; });
+    if (m->kind != debuginfo::kFileMarker) continue;
+    RecordIt next = std::find_if(std::next(m), debugrecs.end(), [](const DebugRecord& r) { return r.kind == debuginfo::kFileMarker; });
     FileRecord* file = findfile(m->text);
     if (!file) continue;
     for (const DebugRecord& s : stringrecs) {

@@ -155,9 +155,9 @@ bool D::resolveposition(const PosSpec& spec, bool entryonly, bool watch, const F
     return false;
   }
   for (const DebugRecord& r : debugrecs)
-    if ((r.kind & (rkline | rkfuncend | rkfuncstart)) && r.text == file->name && r.line >= first && r.line <= last)
+    if ((r.kind & (debuginfo::kLine | debuginfo::kFuncEnd | debuginfo::kFuncStart)) && r.text == file->name && r.line >= first && r.line <= last)
       return true;
-  puterror({where, std::to_string(first), ": ", msgtext(85), "\n"});
+  puterror({where, std::to_string(first), ": ", msgtext(msgnocode), "\n"});
   return false;
 }
 
@@ -223,7 +223,7 @@ void D::listevents(bool watch) {
     putstrings({"(", std::to_string(e.number), ")   "});
     printevent(e);
   }
-  if (!any) puterror({msgtext(74), "\n"});
+  if (!any) puterror({msgtext(msgnobreakpoint), "\n"});
 }
 
 void D::writeevents(std::string& text) {
@@ -247,7 +247,7 @@ bool D::setevents(char mode, int number) {
     if (number != -1) return true;
   }
   if (number == -1) return true;
-  puterror({msgtext(73), "\n"});
+  puterror({msgtext(msgbreaknotfound), "\n"});
   return false;
 }
 
@@ -256,14 +256,14 @@ bool D::rmevent(int number, bool report) {
   core.lastdatahit = nullptr;
   if (number == -1) {
     if (events.empty()) {
-      if (report) puterror({msgtext(74), "\n"});
+      if (report) puterror({msgtext(msgnobreakpoint), "\n"});
       return false;
     }
     dropevents(*this, [](const EventRecord&) { return true; });
     return true;
   }
   std::size_t removed = dropevents(*this, [&](const EventRecord& e) { return e.number == number; });
-  if (removed == 0) puterror({msgtext(73), "\n"});
+  if (removed == 0) puterror({msgtext(msgbreaknotfound), "\n"});
   return removed != 0;
 }
 
@@ -461,7 +461,8 @@ const char* D::dataevent(const char* p, bool watch) {
       puterror({"Incorrect argument for Variable break", "\n"});
       return empty;
     }
-    if (r->kind != rkmemory && r->kind != rkunderscore && r->kind != 6 && r->kind != 1)
+    // Only an object of fixed place: in memory, a global or a static.
+    if (r->kind != rkmemory && r->kind != rkunderscore && r->kind != debuginfo::kScExtern && r->kind != debuginfo::kScStatic)
       puterror({"Illegal argument for Variable break (dynamic allocation)", "\n"});
     EventRecord& e = makedataevent(*r, o.access, watch, o.count);
     if (!quiet) {
@@ -619,7 +620,7 @@ const char* D::activfunc(const char* p, bool on) {
   };
   auto set = [&](FuncRecord& fn) {
     if (!on && inframe(&fn)) {
-      puterror({fn.name, "(): ", msgtext(86), "\n"});
+      puterror({fn.name, "(): ", msgtext(msginframe), "\n"});
       return;
     }
     fn.activity = on ? 1 : 0;

@@ -147,7 +147,7 @@ class Evaluator {
   const char* pushedat = nullptr;
   const char* tokstart = nullptr;
   std::int32_t intval = 0;
-  std::uint32_t inttype = 24;  // the TypeWord of the last integer constant
+  std::uint32_t inttype = debuginfo::kTcInt;  // the TypeWord of the last integer constant
   // Terms nest through unary operators, parentheses and casts; an expression deeper than this
   // ends with "stack overflow" instead of exhausting the stack.
   static constexpr int maxdepth = 256;
@@ -183,7 +183,7 @@ class Evaluator {
       }
       p = q + 1;
       intval = v;
-      inttype = 24;
+      inttype = debuginfo::kTcInt;
       return Tok::integer;
     }
     for (const OperatorRow& o : operators) {
@@ -196,7 +196,7 @@ class Evaluator {
     const std::string* framefunc = d.curframe && d.curframe->func ? &d.curframe->func->name : nullptr;
     ident = scanident(p, framefunc);
     if (!ident.valid || (ident.name.empty() && !ident.hasfunction)) {
-      fail(52);
+      fail(msgbadvariable);
       return Tok::end;
     }
     return Tok::ident;
@@ -276,7 +276,7 @@ class Evaluator {
 
   void pushback(Tok t) {
     if (pushed) {
-      fail(51);
+      fail(msginternal);
       return;
     }
     pushed = true;
@@ -311,7 +311,7 @@ class Evaluator {
     std::string keep = r.text;
     r = ExprResult();
     r.text = keep;
-    r.type = 24;
+    r.type = debuginfo::kTcInt;
     r.data.integer = v;
   }
 
@@ -350,7 +350,7 @@ class Evaluator {
         break;
       case Tok::real:
         makeint(r, 0);
-        r.type = tcdouble;
+        r.type = debuginfo::kTcDouble;
         r.data.real = realval;
         break;
       case Tok::dot: {
@@ -364,7 +364,7 @@ class Evaluator {
         if (!s) s = d.core.syms.defsym(name, 0);
         r = ExprResult();
         r.kind = rkdebugvar;
-        r.type = 33;
+        r.type = debuginfo::kTcULong;
         r.symbol = name;
         r.data.integer = s ? static_cast<std::int32_t>(s->value) : 0;
         break;
@@ -391,7 +391,7 @@ class Evaluator {
     for (const FileRecord& f : d.files) {
       if (f.funcs.empty()) continue;
       for (const VarRecord& v : f.funcs.back().vars) {
-        if (tagcode == 0 && v.cls == 17 && v.name == name) return &v;
+        if (tagcode == 0 && v.cls == debuginfo::kScTypedef && v.name == name) return &v;
         if (tagcode != 0 && (v.type & 0xFF) == tagcode && v.members && v.members->tag == name) return &v;
       }
     }
@@ -416,10 +416,30 @@ class Evaluator {
       std::uint32_t type;
     };
     static constexpr Combination combinations[] = {
-        {0x1, 10},  {0x41, 8},  {0x81, 10},  {0x2, 16},  {0x42, 16},  {0x82, 17}, {0x6, 16},
-        {0x46, 16}, {0x86, 17}, {0x4, 24},   {0x44, 24}, {0x84, 26},  {0x40, 24}, {0x80, 26},
-        {0x8, 32},  {0x48, 32}, {0x88, 33},  {0xC, 32},  {0x4C, 32},  {0x8C, 33}, {0x10, 40},
-        {0x20, 41}, {0x28, 32}, {0x400, 80},
+        {0x1, debuginfo::kTcUChar},
+        {0x41, debuginfo::kTcSignedChar},
+        {0x81, debuginfo::kTcUChar},
+        {0x2, debuginfo::kTcShort},
+        {0x42, debuginfo::kTcShort},
+        {0x82, debuginfo::kTcUShort},
+        {0x6, debuginfo::kTcShort},
+        {0x46, debuginfo::kTcShort},
+        {0x86, debuginfo::kTcUShort},
+        {0x4, debuginfo::kTcInt},
+        {0x44, debuginfo::kTcInt},
+        {0x84, debuginfo::kTcUInt},
+        {0x40, debuginfo::kTcInt},
+        {0x80, debuginfo::kTcUInt},
+        {0x8, debuginfo::kTcLong},
+        {0x48, debuginfo::kTcLong},
+        {0x88, debuginfo::kTcULong},
+        {0xC, debuginfo::kTcLong},
+        {0x4C, debuginfo::kTcLong},
+        {0x8C, debuginfo::kTcULong},
+        {0x10, debuginfo::kTcFloat},
+        {0x20, debuginfo::kTcDouble},
+        {0x28, debuginfo::kTcLong},
+        {0x400, debuginfo::kTcVoid},
     };
     const char* q = p;
     unsigned set = 0;
@@ -429,7 +449,7 @@ class Evaluator {
       while (std::isalnum(static_cast<unsigned char>(*e)) || *e == '_') ++e;
       std::string_view word(q, static_cast<std::size_t>(e - q));
       if (set == 0 && (word == "struct" || word == "union" || word == "enum")) {
-        std::uint32_t code = word == "struct" ? tcstruct : word == "union" ? tcunion : tcenum;
+        std::uint32_t code = word == "struct" ? debuginfo::kTcStruct : word == "union" ? debuginfo::kTcUnion : debuginfo::kTcEnum;
         const char* t = e;
         while (*t == ' ' || *t == '\t') ++t;
         const char* te = t;
@@ -494,18 +514,18 @@ class Evaluator {
     if (cast.record) {
       // A structure, union or enumeration, or a typedef: its type and derivations, then
       // one pointer level for each '*' written.
-      bool aggregate = topderivation(cast.record->type) == dvnone && hastag(cast.record->type & 0xFF);
-      bool array = topderivation(cast.record->type) == dvarray;
-      if (((aggregate && cast.record->cls != 17) || array) && cast.pointers == 0) return fail(msgsyntax);
+      bool aggregate = debuginfo::topderivation(cast.record->type) == debuginfo::kDvNone && debuginfo::hastag(cast.record->type & 0xFF);
+      bool array = debuginfo::topderivation(cast.record->type) == debuginfo::kDvArray;
+      if (((aggregate && cast.record->cls != debuginfo::kScTypedef) || array) && cast.pointers == 0) return fail(msgsyntax);
       if (r.isfloat() && aggregate) return fail(msgsyntax);
       std::int32_t v = r.data.integer;
       r = ExprResult();
-      r.type = cast.record->cls == 17 ? cast.record->type : (cast.record->type & 0xFF);
-      r.derivs = cast.record->cls == 17 ? cast.record->derivs : std::vector<std::uint32_t>{};
+      r.type = cast.record->cls == debuginfo::kScTypedef ? cast.record->type : (cast.record->type & 0xFF);
+      r.derivs = cast.record->cls == debuginfo::kScTypedef ? cast.record->derivs : std::vector<std::uint32_t>{};
       r.members = cast.record->members;
       for (int i = 0; i < cast.pointers; ++i) {
-        if ((r.type & 0x000000C0u) != 0 && topderivation(r.type) != dvnone) return fail(msgsyntax);
-        r.type = (r.type & 0xFF) | (dvpointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
+        if ((r.type & 0x000000C0u) != 0 && debuginfo::topderivation(r.type) != debuginfo::kDvNone) return fail(msgsyntax);
+        r.type = (r.type & 0xFF) | (debuginfo::kDvPointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
         r.derivs.insert(r.derivs.begin(), 0);
       }
       if (r.derivs.size() > 14) r.derivs.resize(14);
@@ -524,7 +544,7 @@ class Evaluator {
       }
       r = ExprResult();
       r.type = cast.type;
-      if (cast.type == tcfloat || cast.type == tcdouble) r.data.real = static_cast<double>(v);
+      if (cast.type == debuginfo::kTcFloat || cast.type == debuginfo::kTcDouble) r.data.real = static_cast<double>(v);
       else r.data.integer = v;
       return;
     }
@@ -532,8 +552,8 @@ class Evaluator {
     r = ExprResult();
     r.type = cast.type;
     for (int i = 0; i < cast.pointers; ++i) {
-      if (topderivation(r.type) != dvnone && (r.type & 0x000000C0u) != 0) return fail(msgsyntax);
-      r.type = (r.type & 0xFF) | (dvpointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
+      if (debuginfo::topderivation(r.type) != debuginfo::kDvNone && (r.type & 0x000000C0u) != 0) return fail(msgsyntax);
+      r.type = (r.type & 0xFF) | (debuginfo::kDvPointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
       r.derivs.insert(r.derivs.begin(), 0);
     }
     r.data.integer = v;
@@ -542,7 +562,7 @@ class Evaluator {
   void identifier(ExprResult& r) {
     Ident id = ident;
     r = ExprResult();
-    r.type = 24;
+    r.type = debuginfo::kTcInt;
     if (id.name.starts_with("$") && id.file.empty() && !id.hasfunction) {
       std::string rest = id.name.substr(1);
       bool known = false;
@@ -551,7 +571,7 @@ class Evaluator {
       if (code >= 0) {
         r.kind = rkregister;
         r.value = static_cast<std::uint32_t>(code);
-        r.type = 33;
+        r.type = debuginfo::kTcULong;
         r.data.integer = static_cast<std::int32_t>(getreg(d.core, code) & 0xFFFF);
         return;
       }
@@ -563,7 +583,7 @@ class Evaluator {
         r.data.integer = cell ? static_cast<std::int32_t>(*cell) : 0;
         return;
       }
-      fail(54);
+      fail(msgnoaccess);
       return;
     }
     if (id.hasfunction && id.name.empty()) {
@@ -572,7 +592,7 @@ class Evaluator {
         functionvalue(r, *f);
         return;
       }
-      fail(52);
+      fail(msgbadvariable);
       return;
     }
     if (id.file.empty() && !id.hasfunction) {
@@ -589,13 +609,13 @@ class Evaluator {
         if (castname(named)) {
           // char 1, short and int 2, long and long double 4, float 4, double and void 8
           std::uint32_t size = named.pointers ? 2
-                               : named.record ? Debugger::typesize(named.record->type & (named.record->cls == 17 ? 0xFFFFFFFFu : 0xFFu),
-                                                                   named.record->cls == 17 ? named.record->derivs.data() : nullptr,
-                                                                   named.record->cls == 17 ? named.record->derivs.size() : 0,
+                               : named.record ? Debugger::typesize(named.record->type & (named.record->cls == debuginfo::kScTypedef ? 0xFFFFFFFFu : 0xFFu),
+                                                                   named.record->cls == debuginfo::kScTypedef ? named.record->derivs.data() : nullptr,
+                                                                   named.record->cls == debuginfo::kScTypedef ? named.record->derivs.size() : 0,
                                                                    named.record->members)
-                               : named.type == 32 || named.type == 33 || named.type == tcfloat ? 4
-                               : named.type == tcdouble || named.type == tcvoid ? 8
-                               : named.type <= 10 ? 1 : 2;
+                               : named.type == debuginfo::kTcLong || named.type == debuginfo::kTcULong || named.type == debuginfo::kTcFloat ? 4
+                               : named.type == debuginfo::kTcDouble || named.type == debuginfo::kTcVoid ? 8
+                               : named.type <= debuginfo::kTcUChar ? 1 : 2;
           makeint(r, static_cast<std::int32_t>(size));
           return;
         }
@@ -629,16 +649,16 @@ class Evaluator {
         // big-endian target.
         r.kind = rkunderscore;
         r.value = s->value;
-        r.type = 10;
+        r.type = debuginfo::kTcUChar;
         if (read) r.data = d.readvar(static_cast<std::uint16_t>(s->value), 0, 1, 10);
         return;
       }
     }
-    fail(54);
+    fail(msgnoaccess);
   }
 
   void functionvalue(ExprResult& r, const FuncRecord& f) {
-    r.type = (f.type & 0xFF) | (dvpointer << 30) | (dvfunction << 28) | ((f.type & 0xFFFFFF00u) >> 4 & 0x0FFFFF00u);
+    r.type = (f.type & 0xFF) | (debuginfo::kDvPointer << 30) | (debuginfo::kDvFunction << 28) | ((f.type & 0xFFFFFF00u) >> 4 & 0x0FFFFF00u);
     r.derivs = {0};
     r.value = f.start->loc;
     r.data.integer = static_cast<std::int32_t>(f.start->loc);
@@ -648,13 +668,13 @@ class Evaluator {
 
   // The value of the object the result designates.
   void load(ExprResult& r) {
-    std::uint32_t top = topderivation(r.type);
+    std::uint32_t top = debuginfo::topderivation(r.type);
     std::uint32_t code = r.type & 0xFF;
-    if (top == dvarray || top == dvfunction) {
+    if (top == debuginfo::kDvArray || top == debuginfo::kDvFunction) {
       r.data.integer = static_cast<std::int32_t>(r.value);
-    } else if (top == dvpointer) {
+    } else if (top == debuginfo::kDvPointer) {
       r.data = d.readvar(static_cast<std::uint16_t>(r.value), r.derivs.empty() ? 0 : r.derivs[0], r.kind, 64);
-    } else if (r.kind == 18 || r.kind == 19 || code == tcstruct || code == tcunion) {
+    } else if (r.kind == rklabel18 || r.kind == rklabel19 || code == debuginfo::kTcStruct || code == debuginfo::kTcUnion) {
       r.data.integer = static_cast<std::int32_t>(r.value);
     } else {
       r.data = d.readvar(static_cast<std::uint16_t>(r.value), r.derivs.empty() ? 0 : r.derivs[0], r.kind, code);
@@ -663,9 +683,9 @@ class Evaluator {
 
   // Steps from a pointer or array to its element: the address, type and derivation list.
   void element(ExprResult& r) {
-    if (topderivation(r.type) == dvpointer) r.value = static_cast<std::uint32_t>(r.data.integer);
+    if (debuginfo::topderivation(r.type) == debuginfo::kDvPointer) r.value = static_cast<std::uint32_t>(r.data.integer);
     if (!r.derivs.empty()) r.derivs.erase(r.derivs.begin());
-    r.type = derivedfrom(r.type);
+    r.type = debuginfo::derivedfrom(r.type);
     r.kind = rkmemory;
   }
 
@@ -677,26 +697,26 @@ class Evaluator {
         std::uint32_t count = 0;
         Tok h = next();
         if (h == Tok::hash) {
-          if (topderivation(r.type) != dvarray) fail(55);
+          if (debuginfo::topderivation(r.type) != debuginfo::kDvArray) fail(msgillegaltype);
           count = r.derivs.empty() ? 0 : r.derivs[0];
         } else {
           pushback(h);
           ExprResult ix;
           expression(ix, 0);
-          if (ix.type > 33) fail(55);
+          if (ix.type > debuginfo::kTcULong) fail(msgillegaltype);
           index = ix.data.integer;
           Tok c = next();
           if (c == Tok::hash) {
             ExprResult n;
             expression(n, 0);
-            if (n.type > 33) fail(55);
+            if (n.type > debuginfo::kTcULong) fail(msgillegaltype);
             count = static_cast<std::uint32_t>(n.data.integer);
           } else {
             pushback(c);
           }
         }
         if (next() != Tok::rbracket) fail(msgsyntax);
-        if (!r.ispointerlike()) fail(55);
+        if (!r.ispointerlike()) fail(msgillegaltype);
         if (error) return;
         element(r);
         r.value = static_cast<std::uint32_t>(static_cast<std::int32_t>(r.value) +
@@ -707,14 +727,14 @@ class Evaluator {
       }
       if (t == Tok::dot || t == Tok::arrow) {
         if (t == Tok::arrow) {
-          if (topderivation(r.type) != dvpointer) {
-            fail(55);
+          if (debuginfo::topderivation(r.type) != debuginfo::kDvPointer) {
+            fail(msgillegaltype);
             return;
           }
           element(r);
         }
-        if (topderivation(r.type) != dvnone || ((r.type & 0xFF) != tcstruct && (r.type & 0xFF) != tcunion)) {
-          fail(55);
+        if (debuginfo::topderivation(r.type) != debuginfo::kDvNone || ((r.type & 0xFF) != debuginfo::kTcStruct && (r.type & 0xFF) != debuginfo::kTcUnion)) {
+          fail(msgillegaltype);
           return;
         }
         if (next() != Tok::ident) {
@@ -730,7 +750,7 @@ class Evaluator {
               break;
             }
         if (!m) {
-          fail(56);
+          fail(msgunknownfield);
           return;
         }
         std::uint32_t address = r.value + m->value;
@@ -753,8 +773,8 @@ class Evaluator {
         r.kind = rkvalue;
         return;
       case Tok::bang: case Tok::tilde:
-        if (r.type > 33 && r.type != 34) {
-          fail(55);
+        if (r.type > debuginfo::kTcULong && r.type != debuginfo::kTcLongField) {
+          fail(msgillegaltype);
           return;
         }
         r.data.integer = op == Tok::bang ? r.data.integer == 0 : ~r.data.integer;
@@ -762,7 +782,7 @@ class Evaluator {
         return;
       case Tok::star:
         if (!r.ispointerlike()) {
-          fail(55);
+          fail(msgillegaltype);
           r.kind = rkvalue;
           return;
         }
@@ -770,8 +790,8 @@ class Evaluator {
         load(r);
         return;
       case Tok::plus: case Tok::minus:
-        if (r.type > 42) {
-          fail(55);
+        if (r.type > debuginfo::kTcLongDouble) {
+          fail(msgillegaltype);
           return;
         }
         if (op == Tok::minus) {
@@ -782,17 +802,20 @@ class Evaluator {
         return;
       case Tok::amp:
         switch (r.kind) {
-          case 0: case 4: case 5: case 7: case 12: case 13: case 15: case 22: case 23: case 24: case 25:
-            fail(53);
+          // No address: a value, a register, an argument in registers, an enumeration member.
+          case rkvalue: case rkregvar: case rkregister: case rkcounter: case debuginfo::kScRegisterArgument:
+          case debuginfo::kScLastArgument: case debuginfo::kScEnumMember: case debuginfo::kScFrameLastArgument:
+          case debuginfo::kScLastRegArgument: case debuginfo::kScFramelessArgument: case debuginfo::kScWholeArgument:
+            fail(msgnotaddressable);
             return;
           default:
             break;
         }
-        if (topderivation(r.type) != dvnone && (r.type & 0x000000C0u) != 0) {
-          fail(55);  // no room for another derivation
+        if (debuginfo::topderivation(r.type) != debuginfo::kDvNone && (r.type & 0x000000C0u) != 0) {
+          fail(msgillegaltype);  // no room for another derivation
           return;
         }
-        r.type = (r.type & 0xFF) | (dvpointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
+        r.type = (r.type & 0xFF) | (debuginfo::kDvPointer << 30) | ((r.type & 0xFFFFFF00u) >> 2 & 0x3FFFFF00u);
         // The new pointer has the kind of the object's space.
         r.derivs.insert(r.derivs.begin(), (r.space & 0x8000) ? r.space & 0x3000 : 0);
         r.space = 0;
@@ -805,13 +828,13 @@ class Evaluator {
     }
   }
 
-  static bool isintegral(const ExprResult& r) { return r.type <= 33; }
+  static bool isintegral(const ExprResult& r) { return r.type <= debuginfo::kTcULong; }
 
   void binary(ExprResult& l, Tok op, ExprResult& r) {
     if (error) return;
     l.count = 0;
     auto enumint = [](ExprResult& x) {
-      if (x.type >= 74 && x.type <= 78) x.type = 24;
+      if (x.type >= debuginfo::kTcEnum && x.type <= debuginfo::kTcLongEnum) x.type = debuginfo::kTcInt;
     };
     enumint(l);
     enumint(r);
@@ -819,15 +842,15 @@ class Evaluator {
       pointerop(l, op, r);
       return;
     }
-    if (l.type > 42 || r.type > 42) {
-      fail(55);
+    if (l.type > debuginfo::kTcLongDouble || r.type > debuginfo::kTcLongDouble) {
+      fail(msgillegaltype);
       return;
     }
     if (op == Tok::andand || op == Tok::oror) {
       for (ExprResult* x : {&l, &r})
         if (x->isfloat()) {
           x->data.integer = x->data.real != 0.0;
-          x->type = 24;
+          x->type = debuginfo::kTcInt;
         }
     }
     if (l.isfloat() && !r.isfloat()) r.data.real = static_cast<double>(r.data.integer);
@@ -836,14 +859,14 @@ class Evaluator {
         r.data.integer = static_cast<std::int32_t>(r.data.real);
       } else {
         l.data.real = static_cast<double>(l.data.integer);
-        l.type = tcdouble;
+        l.type = debuginfo::kTcDouble;
       }
     }
     if (l.isfloat()) {
       double a = l.data.real, b = r.data.real;
       auto compare = [&](bool v) {
         l.data.integer = v;
-        l.type = 24;
+        l.type = debuginfo::kTcInt;
       };
       switch (op) {
         case Tok::slash:
@@ -860,7 +883,7 @@ class Evaluator {
         case Tok::eq: compare(a == b); break;
         case Tok::ne: compare(a != b); break;
         case Tok::assign: assign(l, r); l.kind = rkvalue; return;
-        default: return fail(57);
+        default: return fail(msgillegaloperator);
       }
       l.kind = rkvalue;
       return;
@@ -891,7 +914,7 @@ class Evaluator {
       case Tok::andand: v = a && b; break;
       case Tok::oror: v = a || b; break;
       case Tok::assign: assign(l, r); l.kind = rkvalue; return;
-      default: return fail(57);
+      default: return fail(msgillegaloperator);
     }
     l.data.integer = v;
     l.kind = rkvalue;
@@ -900,34 +923,34 @@ class Evaluator {
   void pointerop(ExprResult& l, Tok op, ExprResult& r) {
     ExprResult elem = l.ispointerlike() ? l : r;
     if (!elem.derivs.empty()) elem.derivs.erase(elem.derivs.begin());
-    elem.type = derivedfrom(elem.type);
+    elem.type = debuginfo::derivedfrom(elem.type);
     std::uint32_t size = Debugger::typesize(elem);
-    if (l.ispointerlike() && r.ispointerlike() && derivedfrom(l.type) != derivedfrom(r.type)) return fail(55);
+    if (l.ispointerlike() && r.ispointerlike() && debuginfo::derivedfrom(l.type) != debuginfo::derivedfrom(r.type)) return fail(msgillegaltype);
     switch (op) {
       case Tok::plus:
         if (l.ispointerlike()) {
-          if (!isintegral(r)) return fail(55);
+          if (!isintegral(r)) return fail(msgillegaltype);
           l.data.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(l.data.integer) + static_cast<std::uint32_t>(r.data.integer) * size);
         } else {
-          if (!isintegral(l)) return fail(55);
+          if (!isintegral(l)) return fail(msgillegaltype);
           std::int32_t v = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.data.integer) + static_cast<std::uint32_t>(l.data.integer) * size);
           static_cast<VarRecord&>(l) = r;
           l.data.integer = v;
         }
         break;
       case Tok::minus:
-        if (!l.ispointerlike()) return fail(55);
+        if (!l.ispointerlike()) return fail(msgillegaltype);
         if (r.ispointerlike()) {
           std::uint32_t diff = static_cast<std::uint32_t>(l.data.integer) - static_cast<std::uint32_t>(r.data.integer);
           makeint(l, static_cast<std::int32_t>(size ? diff / size : diff));
           return;
         }
-        if (!isintegral(r)) return fail(55);
+        if (!isintegral(r)) return fail(msgillegaltype);
         l.data.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(l.data.integer) - static_cast<std::uint32_t>(r.data.integer) * size);
         break;
       case Tok::assign:
-        if (!l.ispointerlike() && l.kind != rkregister) return fail(55);
-        if (!r.ispointerlike() && !(isintegral(r) && r.data.integer == 0)) return fail(55);
+        if (!l.ispointerlike() && l.kind != rkregister) return fail(msgillegaltype);
+        if (!r.ispointerlike() && !(isintegral(r) && r.data.integer == 0)) return fail(msgillegaltype);
         assign(l, r);
         l.kind = rkvalue;
         return;
@@ -938,19 +961,19 @@ class Evaluator {
         return;
       }
       default:
-        return fail(57);
+        return fail(msgillegaloperator);
     }
-    if (topderivation(l.type) == dvarray) {
-      l.type = (l.type & 0xFF) | (dvpointer << 30) | (l.type & 0x3FFFFF00u);
+    if (debuginfo::topderivation(l.type) == debuginfo::kDvArray) {
+      l.type = (l.type & 0xFF) | (debuginfo::kDvPointer << 30) | (l.type & 0x3FFFFF00u);
     }
     l.kind = rkvalue;
   }
 
   void assign(ExprResult& l, ExprResult& r) {
     if (error) return;
-    if (l.kind == rkvalue || topderivation(l.type) == dvarray ||
-        (topderivation(l.type) == dvnone && ((l.type & 0xFF) == tcstruct || (l.type & 0xFF) == tcunion)))
-      return fail(61);
+    if (l.kind == rkvalue || debuginfo::topderivation(l.type) == debuginfo::kDvArray ||
+        (debuginfo::topderivation(l.type) == debuginfo::kDvNone && ((l.type & 0xFF) == debuginfo::kTcStruct || (l.type & 0xFF) == debuginfo::kTcUnion)))
+      return fail(msgnotupdatable);
     switch (l.kind) {
       case rkcounter: {
         const SpecialCells& cells = d.core.syms.cells();
@@ -966,7 +989,7 @@ class Evaluator {
         putreg(d.core, static_cast<int>(l.value), static_cast<std::uint32_t>(r.data.integer) & 0xFFFF);
         break;
       default: {
-        std::uint32_t code = topderivation(l.type) == dvpointer ? 64 : l.type & 0xFF;
+        std::uint32_t code = debuginfo::topderivation(l.type) == debuginfo::kDvPointer ? 64 : l.type & 0xFF;
         d.writevar(r.data, static_cast<std::uint16_t>(l.value), code, l.kind, l.derivs.empty() ? 0 : l.derivs[0]);
         break;
       }
@@ -985,8 +1008,10 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
       if (f.vars[i].name == name) return &f.vars[i];
     for (std::size_t i = 0; i < f.nlocals && i < f.vars.size(); ++i) {
       const VarRecord& v = f.vars[i];
-      if (v.name != name || v.cls == 17) continue;
-      if (visible || i < f.firstlocal || v.cls == 14 || v.cls == 15 || v.cls == 16) return &v;
+      if (v.name != name || v.cls == debuginfo::kScTypedef) continue;
+      if (visible || i < f.firstlocal || v.cls == debuginfo::kScFrameArgument || v.cls == debuginfo::kScFrameLastArgument ||
+          v.cls == debuginfo::kScFrameAuto)
+        return &v;
     }
     return nullptr;
   };
@@ -996,7 +1021,7 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
   if (function) {
     FuncRecord* f = findfunc(*function, nullptr);
     if (!f) {
-      lookuperror = 52;
+      lookuperror = msgbadvariable;
       return nullptr;
     }
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
@@ -1009,7 +1034,7 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
   if (!file.empty()) {
     FileRecord* f = findfile(file);
     if (!f) {
-      lookuperror = 52;
+      lookuperror = msgbadvariable;
       return nullptr;
     }
     return filescope(*f);
@@ -1040,19 +1065,20 @@ void Debugger::varresult(ExprResult& r, const VarRecord& v, const FrameRecord* f
   // A frame's variable in memory; an outer activation's may be in its saved record.
   auto inframe = [&]() { return frame ? frameplace(*frame, address()) : address(); };
   switch (v.cls) {
-    case 18: case 19:
-      r.type = 33;
+    // A label's value is its address.
+    case debuginfo::kScLocal: case debuginfo::kScGlobal:
+      r.type = debuginfo::kTcULong;
       break;
-    case 4: case 12:
+    case debuginfo::kScRegister: case debuginfo::kScEnumMember:
       break;
     // The last argument comes in X:A (class 15: of a function whose frame is static) and is
     // stored in the frame by the code before the function's locals record: until the frame
     // reaches that record its value is the register's.
-    case 7: case 15:
+    case debuginfo::kScLastArgument: case debuginfo::kScFrameLastArgument:
       r.value = frame && frame->haslocals ? inframe() : address();
       r.kind = frame && frame->haslocals ? std::uint8_t{rkmemory} : v.cls;
       break;
-    case 5:
+    case debuginfo::kScRegisterArgument:
       if (frame && frame->haslocals) {
         r.value = v.value2;
         r.kind = rkregvar;
@@ -1062,7 +1088,7 @@ void Debugger::varresult(ExprResult& r, const VarRecord& v, const FrameRecord* f
       }
       break;
     default:
-      r.value = isargclass(v.cls) || v.cls == 3 || v.cls == 16 ? inframe() : address();
+      r.value = isargclass(v.cls) || v.cls == debuginfo::kScAuto || v.cls == debuginfo::kScFrameAuto ? inframe() : address();
       break;
   }
   if (read) loadresult(r);

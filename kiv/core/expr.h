@@ -7,16 +7,16 @@
 
 namespace kiv {
 
-// What a result designates.
+// What a result designates: a variable's result has its storage class as its kind.
 enum ResultKind : std::uint8_t {
-  rkvalue = 0,      // a plain value
-  rkmemory = 1,     // an object in target memory
-  rkregvar = 4,     // a register variable
-  rkunderscore = 6, // a program symbol found as "_" + name
-  rkregister = 13,  // a machine register, $name
-  rklabel18 = 18,
-  rklabel19 = 19,
-  rkcounter = 25,   // $time or $xtime
+  rkvalue = 0,                                 // a plain value
+  rkmemory = 1,                                // an object in target memory
+  rkregvar = debuginfo::kScRegister,           // a register variable
+  rkunderscore = 6,                            // a program symbol found as "_" + name
+  rkregister = debuginfo::kScMachineRegister,  // a machine register, $name
+  rklabel18 = debuginfo::kScLocal,
+  rklabel19 = debuginfo::kScGlobal,
+  rkcounter = debuginfo::kScTiming,            // $time or $xtime
   rkdebugvar = 26,  // .name
   rksymbol = 27,    // a program symbol that is no variable
   rknovalue = 127,
@@ -31,14 +31,14 @@ struct ExprResult : VarRecord {
   std::string text;  // the expression text consumed
   std::string symbol; // of kind 26: the debugger variable's symbol name
 
-  bool isfloat() const { return type == tcfloat || type == tcdouble || type == tclongdouble; }
+  bool isfloat() const { return type == debuginfo::kTcFloat || type == debuginfo::kTcDouble || type == debuginfo::kTcLongDouble; }
   bool ispointerlike() const {
-    std::uint32_t top = topderivation(type);
-    return top == dvpointer || top == dvarray;
+    std::uint32_t top = debuginfo::topderivation(type);
+    return top == debuginfo::kDvPointer || top == debuginfo::kDvArray;
   }
   bool isaggregate() const {
-    return topderivation(type) == dvarray ||
-           (topderivation(type) == dvnone && ((type & 0xFF) == tcstruct || (type & 0xFF) == tcunion));
+    return debuginfo::topderivation(type) == debuginfo::kDvArray ||
+           (debuginfo::topderivation(type) == debuginfo::kDvNone && ((type & 0xFF) == debuginfo::kTcStruct || (type & 0xFF) == debuginfo::kTcUnion));
   }
 };
 

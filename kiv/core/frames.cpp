@@ -22,7 +22,7 @@ void Debugger::pcchanged() {
   entryline = nullptr;
   if (pc < recordat.size())
     for (RecordIt r = recordat[pc]; r != debugrecs.end() && r->loc == pc; ++r)
-      if (r->kind == rkfuncstart && !r->funcname.empty()) {
+      if (r->kind == debuginfo::kFuncStart && !r->funcname.empty()) {
         enterframe(&*r);
         break;
       }
@@ -112,7 +112,7 @@ int Debugger::finishframe() {
   const DebugRecord* end = pendingend;
   if (std::uint16_t pc = getpc(core); !end && pc < recordat.size())
     for (RecordIt r = recordat[pc]; r != debugrecs.end() && r->loc == pc && !end; ++r)
-      if (r->kind == rkfuncend) end = &*r;
+      if (r->kind == debuginfo::kFuncEnd) end = &*r;
   return closeframe(end);
 }
 

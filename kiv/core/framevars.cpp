@@ -32,10 +32,10 @@ static std::string framevalue(D& d, ExprResult& r, int depth) {
   std::string text = r.name + "=";
   if (text.size() > maxframetext || depth > D::maxvaluedepth) return text;
   std::uint32_t code = r.type & 0xFF;
-  std::uint32_t top = topderivation(r.type);
-  if (top == dvarray) {
+  std::uint32_t top = debuginfo::topderivation(r.type);
+  if (top == debuginfo::kDvArray) {
     ExprResult e = r;
-    e.type = derivedfrom(r.type);
+    e.type = debuginfo::derivedfrom(r.type);
     e.derivs.erase(e.derivs.begin(), e.derivs.begin() + std::min<std::size_t>(1, e.derivs.size()));
     e.kind = rkmemory;
     std::uint32_t count = r.derivs.empty() ? 0 : r.derivs[0], step = D::typesize(e);
@@ -45,7 +45,7 @@ static std::string framevalue(D& d, ExprResult& r, int depth) {
     }
     return text + "\n";
   }
-  if (top == dvnone && (code == tcstruct || code == tcunion)) {
+  if (top == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion)) {
     text += " {";
     if (r.members)
       for (const VarRecord& m : r.members->members) {
@@ -60,15 +60,15 @@ static std::string framevalue(D& d, ExprResult& r, int depth) {
   }
   d.loadresult(r);
   auto value = static_cast<std::uint32_t>(r.data.integer);
-  if (top == dvpointer) return text + (value == 0 ? " NULL" : fmtstring(D::ptrformat(r), {value}));
-  if (top != dvnone) return text + fmtstring("0x%hl", {value});
-  if (code >= tcenum && code <= tclongenum && r.members)
+  if (top == debuginfo::kDvPointer) return text + (value == 0 ? " NULL" : fmtstring(D::ptrformat(r), {value}));
+  if (top != debuginfo::kDvNone) return text + fmtstring("0x%hl", {value});
+  if (code >= debuginfo::kTcEnum && code <= debuginfo::kTcLongEnum && r.members)
     for (const VarRecord& m : r.members->members)
       if (static_cast<std::int32_t>(m.value) == r.data.integer) return text + m.name;
   if (r.isfloat()) return text + D::floattext(r.data.real);
   std::string format = d.intformat(code);
   if (format.empty()) return text + "(no format)";
-  if (code == 45) return text + fmtstring(format, {static_cast<double>(r.data.integer) / 2147483648.0});
+  if (code == debuginfo::kTcLongFract) return text + fmtstring(format, {static_cast<double>(r.data.integer) / 2147483648.0});
   return text + fmtstring(format, {value});
 }
 

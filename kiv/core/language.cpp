@@ -40,7 +40,7 @@ Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
   low.host.debugrecordat = [this](std::uint16_t address) -> std::optional<SourceRecord> {
     for (const DebugRecord& r : debugrecs) {
       if (r.loc > address) break;
-      if (r.loc == address && (r.kind == rkline || r.kind == rkfuncstart))
+      if (r.loc == address && (r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart))
         return SourceRecord{r.text, r.line, r.line2 > r.line ? r.line2 : r.line + 1};
     }
     return std::nullopt;

@@ -190,7 +190,7 @@ bool Debugger::loadprogram(const std::string& name, const std::optional<std::str
   if (services.windowshown(GuiWindow::registers)) refreshregs();
   noline = !islineaddr(getpc(core));
   if (resetword) resetword = 3;
-  if (DebugRecord* r = funcrecat(getpc(core)); r && r->kind == rkfuncstart)
+  if (DebugRecord* r = funcrecat(getpc(core)); r && r->kind == debuginfo::kFuncStart)
     enterframe(r);
   else
     putstrings({"\n"});

@@ -51,7 +51,7 @@ bool D::rmmonitor(int number) {
   if (std::erase_if(monitors, [&](const MonitorRecord& m) { return number == -1 || m.number == number; }) != 0 ||
       number == -1)
     return true;
-  puterror({msgtext(66), "\n"});
+  puterror({msgtext(msgnomonitor), "\n"});
   return false;
 }
 
@@ -76,7 +76,8 @@ const char* D::cmdmonit(const char* p, int) {
     if (*p == '\0' || *p == ';') break;
     int error = 0;
     std::unique_ptr<ExprResult> r = xexpr(p, error, true);
-    bool accepted = error == 53 && (r->kind == 4 || r->kind == 5 || r->kind == 7 || r->kind == 23);
+    bool accepted = error == msgnotaddressable && (r->kind == rkregvar || r->kind == debuginfo::kScRegisterArgument ||
+                                                     r->kind == debuginfo::kScLastArgument || r->kind == debuginfo::kScFramelessArgument);
     if (error && !accepted) {
       puterror({msgtext(error), ": ", r->text, "\n"});
       break;
@@ -103,7 +104,8 @@ const char* D::deletemonitors(const char* p) {
     const char* start = p;
     int error = 0;
     std::unique_ptr<ExprResult> r = xexpr(p, error, true);
-    bool accepted = error == 53 && (r->kind == 4 || r->kind == 5 || r->kind == 7 || r->kind == 23);
+    bool accepted = error == msgnotaddressable && (r->kind == rkregvar || r->kind == debuginfo::kScRegisterArgument ||
+                                                     r->kind == debuginfo::kScLastArgument || r->kind == debuginfo::kScFramelessArgument);
     if (error && !accepted) {
       puterror({msgtext(error), ": ", r->text, "\n"});
       return p;

@@ -23,10 +23,10 @@ constexpr int tabwidth = 4;
 // Longest path of a source file: a path entry and the name.
 constexpr std::size_t maxpath = 127;
 
-bool linekind(std::uint8_t kind) { return kind == rkline || kind == rkfuncstart; }
+bool linekind(std::uint8_t kind) { return kind == debuginfo::kLine || kind == debuginfo::kFuncStart; }
 // Records that own no code for the profile: the call records too, which sit at the return
 // address of a call, inside the line that goes on there.
-bool passedover(std::uint8_t kind) { return kind == rkentry || kind == rktable || kind == rkfile || kind == rkcall; }
+bool passedover(std::uint8_t kind) { return kind == debuginfo::kEntry || kind == debuginfo::kTable || kind == debuginfo::kFileMarker || kind == debuginfo::kCall; }
 
 // Whether a function is of the main context, by itself and by its file.
 bool mainfunc(const FuncRecord* fn) { return fn && fn->context == 0 && (!fn->file || fn->file->context == 0); }
@@ -57,7 +57,7 @@ void Debugger::buildindex() {
   };
   for (DebugRecord& r : debugrecs) {
     if (passedover(r.kind)) continue;
-    if (previous && (r.kind == rkquit || r.kind == rkline || r.kind == rkfuncend) && r.loc > previous->loc)
+    if (previous && (r.kind == debuginfo::kQuit || r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncEnd) && r.loc > previous->loc)
       own(previous->loc + 1, r.loc, previous);
     previous = &r;
   }
@@ -77,9 +77,9 @@ void Debugger::buildindex() {
   // function start (no) or function end (yes) above it.
   next = 0;
   for (const DebugRecord& r : debugrecs) {
-    if (r.kind != rkfuncstart && r.kind != rkfuncend) continue;
+    if (r.kind != debuginfo::kFuncStart && r.kind != debuginfo::kFuncEnd) continue;
     for (; next < std::min<std::uint32_t>(r.loc, addresses); ++next)
-      if (r.kind == rkfuncend) addrindex[next].flags |= afline;
+      if (r.kind == debuginfo::kFuncEnd) addrindex[next].flags |= afline;
   }
   for (std::uint32_t a = 0; a < addresses; ++a) {
     if (recordat[a] == debugrecs.end()) continue;
@@ -87,7 +87,7 @@ void Debugger::buildindex() {
     // A source step looks at the code record there, else at a function end there.
     e.step = funcrecat(a);
     for (RecordIt r = recordat[a]; !e.step && r != debugrecs.end() && r->loc == a; ++r)
-      if (r->kind == rkfuncend) e.step = &*r;
+      if (r->kind == debuginfo::kFuncEnd) e.step = &*r;
     if (e.step) {
       e.flags |= afstep;
       e.group = static_cast<std::uint32_t>(groups.size());
@@ -96,13 +96,13 @@ void Debugger::buildindex() {
       e.turn = turnof(e.step, g);
     }
     for (RecordIt r = recordat[a]; r != debugrecs.end() && r->loc == a; ++r) {
-      if (r->kind == rkline) {
+      if (r->kind == debuginfo::kLine) {
         e.flags |= afline;
         break;
       }
-      if (r->kind == rkfuncstart && r->funcname.empty()) {
+      if (r->kind == debuginfo::kFuncStart && r->funcname.empty()) {
         RecordIt n = std::next(r);
-        e.flags = n != debugrecs.end() && n->kind == rkline && n->loc == a ? e.flags | afline : e.flags & ~afline;
+        e.flags = n != debugrecs.end() && n->kind == debuginfo::kLine && n->loc == a ? e.flags | afline : e.flags & ~afline;
         break;
       }
     }
@@ -114,7 +114,7 @@ void Debugger::buildindex() {
       e.owner = &*r;
       RecordIt second = std::next(r);
       if (second != debugrecs.end()) ++second;
-      if (r->kind == rkfuncstart && second != debugrecs.end() && second->loc == a) {
+      if (r->kind == debuginfo::kFuncStart && second != debugrecs.end() && second->loc == a) {
         e.owner = &*second;
         e.flags |= afentrycounted;
       }
@@ -144,10 +144,10 @@ void Debugger::dropindex() {
 RecordGroup Debugger::groupfrom(RecordIt at) {
   RecordGroup g;
   for (RecordIt r = at; r != debugrecs.end() && r->loc == at->loc; ++r) {
-    if (r->kind == rkfuncstart && !g.start) g.start = &*r;
-    if (r->kind == rkline) g.line = &*r;
-    if (r->kind == rkfuncend && !g.end) g.end = &*r;
-    if (r->kind == rkentry && !g.locals) g.locals = &*r;
+    if (r->kind == debuginfo::kFuncStart && !g.start) g.start = &*r;
+    if (r->kind == debuginfo::kLine) g.line = &*r;
+    if (r->kind == debuginfo::kFuncEnd && !g.end) g.end = &*r;
+    if (r->kind == debuginfo::kEntry && !g.locals) g.locals = &*r;
   }
   return g;
 }
@@ -177,10 +177,10 @@ DebugRecord* Debugger::linerecat(std::uint32_t address) {
 DebugRecord* Debugger::funcrecat(std::uint32_t address) {
   if (address >= recordat.size()) return nullptr;
   for (RecordIt r = recordat[address]; r != debugrecs.end() && r->loc == address; ++r) {
-    if (iscoderecord(r->kind)) return &*r;
-    if (r->kind == rkfuncend) {
+    if (debuginfo::iscoderecord(r->kind)) return &*r;
+    if (r->kind == debuginfo::kFuncEnd) {
       RecordIt n = std::next(r);
-      while (n != debugrecs.end() && n->loc == address && n->kind == rkcall) ++n;
+      while (n != debugrecs.end() && n->loc == address && n->kind == debuginfo::kCall) ++n;
       if (n != debugrecs.end() && n->loc == address) return &*n;
     }
   }
@@ -192,7 +192,7 @@ RecordIt Debugger::findreckind(RecordIt at, std::uint8_t kind) {
   for (RecordIt r = at; r != debugrecs.end() && r->loc == at->loc; ++r)
     if (r->kind == kind) {
       found = r;
-      if (kind != rkline) break;
+      if (kind != debuginfo::kLine) break;
     }
   return found;
 }
@@ -214,7 +214,7 @@ FuncRecord* Debugger::findfunc(std::string_view name, const FileRecord* file) {
 
 const DebugRecord* Debugger::getlinematch(const FileRecord* file, int line) {
   if (!file || file->funcs.empty()) return nullptr;
-  constexpr std::uint8_t kinds = rkline | rkfuncend | rkfuncstart;
+  constexpr std::uint8_t kinds = debuginfo::kLine | debuginfo::kFuncEnd | debuginfo::kFuncStart;
   if (!file->funcs.front().name.empty()) {
     for (const FuncRecord& fn : file->funcs) {
       if (fn.name.empty() || !fn.start || line < static_cast<int>(fn.firstline) || line > static_cast<int>(fn.lastline))
@@ -232,13 +232,13 @@ const DebugRecord* Debugger::getlinematch(const FileRecord* file, int line) {
 const DebugRecord* Debugger::nextlinerec(const DebugRecord* line) {
   if (!line) return nullptr;
   for (RecordIt r = std::next(iteratorof(line)); r != debugrecs.end(); ++r)
-    if ((r->kind == rkline || r->kind == rkfuncend || r->kind == rkfuncstart) && r->loc > line->loc) return &*r;
+    if ((r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncEnd || r->kind == debuginfo::kFuncStart) && r->loc > line->loc) return &*r;
   return nullptr;
 }
 
 RecordIt Debugger::findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact) {
   for (RecordIt r = from; r != debugrecs.end(); ++r) {
-    if (r->text != file || !(r->kind == rkline || r->kind == rkfuncend || r->kind == rkfuncstart)) continue;
+    if (r->text != file || !(r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncEnd || r->kind == debuginfo::kFuncStart)) continue;
     if (exact ? r->line == line && r->col == column
               : r->line <= line && line < (r->line2 == r->line ? r->line + 1 : r->line2))
       return r;
@@ -261,14 +261,14 @@ int Debugger::addrctxwalk(std::uint32_t address) {
 bool Debugger::islineaddr(std::uint32_t address) {
   if (address < addrindex.size()) return addrindex[address].flags & afline;
   for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r) {
-    if (r->kind == rkline && r->loc == address) return true;
-    if (r->kind == rkfuncstart && !r->funcname.empty()) {
+    if (r->kind == debuginfo::kLine && r->loc == address) return true;
+    if (r->kind == debuginfo::kFuncStart && !r->funcname.empty()) {
       if (r->loc > address) return false;
-    } else if (r->kind == rkfuncstart) {
+    } else if (r->kind == debuginfo::kFuncStart) {
       RecordIt n = std::next(r);
-      if (n != debugrecs.end() && n->kind == rkline && n->loc == address) return true;
+      if (n != debugrecs.end() && n->kind == debuginfo::kLine && n->loc == address) return true;
       if (address <= r->loc) return false;
-    } else if (r->kind == rkfuncend && r->loc > address) {
+    } else if (r->kind == debuginfo::kFuncEnd && r->loc > address) {
       return true;
     }
   }
@@ -370,7 +370,7 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
     filename = spec.file;
   }
   auto counted = [&](const DebugRecord& r, int line) {
-    return (r.kind == rkline || r.kind == rkfuncstart) && r.line == line && r.func && r.func->file &&
+    return (r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) && r.line == line && r.func && r.func->file &&
            r.func->file->name == filename;
   };
   // Which lines the source file has: read once to know the range's end.
@@ -435,11 +435,11 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
     // Call records mark no code: the line goes on after the call they follow.
     auto following = [&](RecordIt x) {
       do ++x;
-      while (x != debugrecs.end() && x->kind == rkcall);
+      while (x != debugrecs.end() && x->kind == debuginfo::kCall);
       return x;
     };
     RecordIt nx = following(r);
-    while (nx != debugrecs.end() && (nx->kind == rkentry || nx->kind == rkquit || nx->line == r->line)) nx = following(nx);
+    while (nx != debugrecs.end() && (nx->kind == debuginfo::kEntry || nx->kind == debuginfo::kQuit || nx->line == r->line)) nx = following(nx);
     if (nx == debugrecs.end()) break;
     int stmtend = r->line;
     for (int k = n + 1; k <= stmtend && k <= end; ++k)

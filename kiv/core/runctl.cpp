@@ -278,7 +278,7 @@ const EventRecord* Debugger::reportevent(EventRecord& e) {
     if (e.subkind == 'd') {
       DebugRecord* line = exactlineat(getpc(core));
       std::string where = line && line->func ? line->func->name + "():" + std::to_string(line->line) : "????";
-      putstrings({e.text, msgtext(70), " ", where, "\n"});
+      putstrings({e.text, msgtext(msgmodified), " ", where, "\n"});
     } else if (!e.watch) {
       // A symbol's event shows the address it stands at, as an address event does.
       putstrings({"***** breakpoint", e.subkind == 's' ? addresstext(e.address) : positiontext(e), "\n"});
@@ -331,7 +331,7 @@ bool Debugger::placebreak(const PosSpec& spec, const char* start, const char*& c
     if (FuncRecord* fn = findfunc(spec.function, spec.file.empty() ? nullptr : findfile(spec.file)); fn && fn->start) {
       address = fn->start->loc;
       for (RecordIt r = std::next(iteratorof(fn->start)); r != debugrecs.end() && r->func == fn; ++r)
-        if (r->kind == rkline) {
+        if (r->kind == debuginfo::kLine) {
           address = r->loc;
           break;
         }
@@ -345,7 +345,7 @@ bool Debugger::placebreak(const PosSpec& spec, const char* start, const char*& c
     std::uint32_t first, last;
     if (!resolveposition(spec, true, false, file, func, first, last)) return false;
     for (const DebugRecord& r : debugrecs)
-      if ((r.kind == rkline || r.kind == rkfuncstart) && r.text == file->name && r.line >= first && r.line <= last) {
+      if ((r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) && r.text == file->name && r.line >= first && r.line <= last) {
         address = r.loc;
         break;
       }
@@ -360,8 +360,8 @@ bool Debugger::placebreak(const PosSpec& spec, const char* start, const char*& c
     const char* q = start;
     int error = 0;
     std::unique_ptr<ExprResult> r = xexpr(q, error, true);
-    bool function = !error && r->kind == rkvalue && topderivation(r->type) == dvpointer &&
-                    topderivation(derivedfrom(r->type)) == dvfunction;
+    bool function = !error && r->kind == rkvalue && debuginfo::topderivation(r->type) == debuginfo::kDvPointer &&
+                    debuginfo::topderivation(debuginfo::derivedfrom(r->type)) == debuginfo::kDvFunction;
     if (!error && r->kind == rkvalue && !function) error = msgillegalbreak;
     if (error) {
       puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ";\n")), "\n"});
@@ -521,12 +521,12 @@ DebugRecord* Debugger::steprecat(std::uint16_t address) {
 // The source line of the code record that starts the code at an address, for the traces. A
 // function's locals record, which the compiler puts at its first line, is passed over.
 void Debugger::traceline(const DebugRecord* record) {
-  if (record && record->kind == rkentry) {
+  if (record && record->kind == debuginfo::kEntry) {
     RecordIt r = iteratorof(record);
-    while (r != debugrecs.end() && r->loc == record->loc && (r->kind == rkentry || !iscoderecord(r->kind))) ++r;
+    while (r != debugrecs.end() && r->loc == record->loc && (r->kind == debuginfo::kEntry || !debuginfo::iscoderecord(r->kind))) ++r;
     record = r != debugrecs.end() && r->loc == record->loc ? &*r : nullptr;
   }
-  if (!record || (record->kind != rkline && record->kind != rkfuncstart)) return;
+  if (!record || (record->kind != debuginfo::kLine && record->kind != debuginfo::kFuncStart)) return;
   std::optional<std::string> text = getsrcline(record->text, record->line);
   putstrings({"    ", text ? *text : std::string(), "\n"});
 }
@@ -593,7 +593,7 @@ DebugRecord* Debugger::runsource() {
       }
       if (e.flags & afpassed) return false;  // nothing there for the frames
     }
-    bool funcend = step->kind == rkfuncend && step->func && step->func->context == 0;
+    bool funcend = step->kind == debuginfo::kFuncEnd && step->func && step->func->context == 0;
     if (funcend && irqready(core)) {
       flushtiming();
       if (exitpending) {
@@ -830,9 +830,9 @@ DebugRecord* Debugger::runinstr() {
     RecordIt at = iteratorof(record);
     DebugRecord *start = nullptr, *line = nullptr, *end = nullptr;
     for (RecordIt r = at; r != debugrecs.end() && r->loc == record->loc; ++r) {
-      if (r->kind == rkfuncstart && !start) start = &*r;
-      if (r->kind == rkline && !line) line = &*r;
-      if (r->kind == rkfuncend && !end) end = &*r;
+      if (r->kind == debuginfo::kFuncStart && !start) start = &*r;
+      if (r->kind == debuginfo::kLine && !line) line = &*r;
+      if (r->kind == debuginfo::kFuncEnd && !end) end = &*r;
     }
     if (start || line) {
       enterframe(record);

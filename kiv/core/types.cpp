@@ -22,65 +22,13 @@ using D = Debugger;
 namespace {
 
 // Bytes of a locals-table or member entry.
-constexpr std::uint32_t entrysize = 16;
+constexpr std::uint32_t entrysize = debuginfo::kLeSize;
 // Longest type or argument text built from program data.
 constexpr std::size_t maxtext = 511;
 // The largest object the tables may describe.
 constexpr std::uint32_t maxobject = 0x10000;
 // Most entries read from one table (a table without its end entry stops there).
 constexpr std::uint32_t maxentries = 4096;
-
-struct TypeName {
-  std::uint8_t code;
-  const char* name;
-};
-constexpr TypeName typenames[] = {
-    {0x01, "_Bool"},
-    {0x08, "signed char"},
-    {0x09, "char"},
-    {0x0A, "unsigned char"},
-    {0x0B, "char bit-field"},
-    {0x10, "short"},
-    {0x11, "unsigned short"},
-    {0x18, "int"},
-    {0x19, "bit-field"},
-    {0x1A, "unsigned int"},
-    {0x20, "long"},
-    {0x21, "unsigned long"},
-    {0x22, "long bit-field"},
-    {0x28, "float"},
-    {0x29, "double"},
-    {0x2A, "long double"},
-    {0x2C, "short _Fract"},
-    {0x2D, "long _Fract"},
-    {0x40, "pointer to"},
-    {0x41, "array"},
-    {0x48, "struct"},
-    {0x49, "union"},
-    {0x4A, "enum"},
-    {0x4B, "(char) enum "},
-    {0x4C, "(short) enum "},
-    {0x4D, "(int) enum"},
-    {0x4E, "(long) enum"},
-    {0x50, "void"},
-    {0x58, "label "},
-    {0x00, "label "},
-};
-static_assert(std::is_sorted(std::begin(typenames), std::end(typenames) - 1,
-                             [](const TypeName& a, const TypeName& b) { return a.code < b.code; }));
-
-// Storage class texts, by class 0 to 27.
-constexpr const char* classtexts[] = {
-    "",         "static ",  "argument ", "auto ",    "register ",        "register ",
-    "extern ",  "argument ", "absolute ", "",        "",                 "",
-    "enum member ", "",     "static argument ", "static argument ", "static auto ", "typedef ",
-    "local ",   "global ",  "argument ", "argument ", "argument ",      "argument ",
-    "argument ", " ",       " ",        " ",
-};
-static_assert(std::size(classtexts) == 28);
-
-bool isregclass(std::uint8_t cls) { return cls == 4 || cls == 5 || cls == 20 || cls == 21 || cls == 22; }
-bool hasregword(std::uint8_t cls) { return cls == 5 || cls == 21 || cls == 22; }
 
 // Appends to a text built from program data, never beyond the limit.
 void bounded(std::string& text) {
@@ -111,37 +59,24 @@ std::uint32_t D::unmapspace(std::uint16_t v) const {
   return w == 0x2000 ? 0x3000 : w;
 }
 
-std::string_view D::typename_(std::uint32_t code) {
-  for (const TypeName& t : typenames)
-    if (t.code == (code & 0xFF)) return t.name;
-  return "?";
-}
+std::string_view D::typename_(std::uint32_t code) { return debuginfo::typename_(code); }
 
-std::string_view D::classtext(std::uint8_t cls) { return cls < std::size(classtexts) ? classtexts[cls] : ""; }
+std::string_view D::classtext(std::uint8_t cls) { return debuginfo::classtext(cls); }
 
-bool D::isargclass(std::uint8_t cls) {
-  switch (cls) {
-    case 2: case 5: case 7: case 14: case 15: case 20: case 21: case 22: case 23: case 24: return true;
-    default: return false;
-  }
-}
+bool D::isargclass(std::uint8_t cls) { return debuginfo::isargument(cls); }
 
-// A type word is stored least significant byte first: the code byte, then the derivation
-// fields upwards, the top field in the last byte. `debugword` reads words most significant
-// byte first, so the bytes are turned round.
-static std::uint32_t storedtype(std::uint32_t word) {
-  return word >> 24 | (word >> 8 & 0xFF00u) | (word << 8 & 0xFF0000u) | word << 24;
-}
+// A type word is stored code byte first; `debugword` reads words most significant byte first.
+static std::uint32_t storedtype(std::uint32_t word) { return debuginfo::storedtype(word); }
 
 MemberList* D::memberlist(std::uint32_t descriptor) {
   for (MemberList& m : memberlists)
     if (m.descriptor == descriptor) return &m;
   MemberList& list = memberlists.emplace_front();
   list.descriptor = descriptor;
-  list.tag = debugstr(debugword(descriptor));
-  std::uint32_t at = descriptor + 4, n = 0;
+  list.tag = debugstr(debugword(descriptor + debuginfo::kSdTag));
+  std::uint32_t at = descriptor + debuginfo::kSdMembers, n = 0;
   while (debugword(at) != 0 && at + entrysize <= debugsize && n < maxentries) at += entrysize, ++n;
-  list.size = debugword(at + 4);
+  list.size = debugword(at + debuginfo::kLeValue);  // the end entry's value word is the size
   if (list.size > maxobject) {
     if (!debugfault) puterror({"object too large in the debug tables: ", list.tag, "\n"});
     debugfault = true;
@@ -150,7 +85,7 @@ MemberList* D::memberlist(std::uint32_t descriptor) {
   list.members.resize(n);
   for (std::uint32_t i = 0; i < n; ++i) {
     VarRecord& m = list.members[i];
-    if (!readentry(m, descriptor + 4 + i * entrysize)) {
+    if (!readentry(m, descriptor + debuginfo::kSdMembers + i * entrysize)) {
       list.members.resize(i);
       break;
     }
@@ -160,13 +95,13 @@ MemberList* D::memberlist(std::uint32_t descriptor) {
 
 // Name with class, value, type and derivations of one entry; false when it is broken.
 bool D::readentry(VarRecord& var, std::uint32_t entry) {
-  std::uint32_t nameat = debugword(entry);
+  std::uint32_t nameat = debugword(entry + debuginfo::kLeName);
   var.name = debugstr(nameat);
   std::uint32_t classat = nameat + static_cast<std::uint32_t>(var.name.size()) + 1;
   var.cls = classat < debugsize ? objbytes[debugoffset + classat] : 0;
-  var.value = debugword(entry + 4);
-  var.type = storedtype(debugword(entry + 8));
-  if (hasregword(var.cls)) var.value2 = debugword(classat + 1);
+  var.value = debugword(entry + debuginfo::kLeValue);
+  var.type = storedtype(debugword(entry + debuginfo::kLeType));
+  if (debuginfo::hasregword(var.cls)) var.value2 = debugword(classat + 1);
   if (!readtypeinfo(var, entry)) return false;
   var.size = typesize(var);
   if (var.size > maxobject) {
@@ -180,7 +115,7 @@ bool D::readentry(VarRecord& var, std::uint32_t entry) {
 // The derivation words of one entry: bit-field or bit word, one per pointer or array field,
 // then the struct descriptor.
 bool D::readtypeinfo(VarRecord& var, std::uint32_t entry) {
-  std::uint32_t at = debugword(entry + 12);
+  std::uint32_t at = debugword(entry + debuginfo::kLeDerivs);
   var.derivs.clear();
   var.members = nullptr;
   if (at == 0) return true;
@@ -200,18 +135,18 @@ bool D::readtypeinfo(VarRecord& var, std::uint32_t entry) {
     if (!word(w)) return fault();
     var.space = mapspace(w);
   }
-  if (isbitfield(code) || code == tcbool) {
+  if (debuginfo::isbitfield(code) || code == debuginfo::kTcBool) {
     if (!word(w)) return fault();
     var.derivs.push_back(w);
   }
   int fields = 0;
-  for (std::uint32_t t = var.type; topderivation(t) != dvnone; t = derivedfrom(t)) {
-    if (++fields > maxderivations) return fault();
-    if (topderivation(t) == dvfunction) continue;
+  for (std::uint32_t t = var.type; debuginfo::topderivation(t) != debuginfo::kDvNone; t = debuginfo::derivedfrom(t)) {
+    if (++fields > debuginfo::kMaxDerivations) return fault();
+    if (debuginfo::topderivation(t) == debuginfo::kDvFunction) continue;
     if (!word(w)) return fault();
-    var.derivs.push_back(topderivation(t) == dvpointer && spacetableon ? mapspace(w) : w);
+    var.derivs.push_back(debuginfo::topderivation(t) == debuginfo::kDvPointer && spacetableon ? mapspace(w) : w);
   }
-  if (hastag(code)) {
+  if (debuginfo::hastag(code)) {
     if (!word(w)) return fault();
     if (w != 0 && debugword(w) != 0) var.members = memberlist(w);
   }
@@ -221,7 +156,7 @@ bool D::readtypeinfo(VarRecord& var, std::uint32_t entry) {
 void D::setowner(VarRecord& var, FuncRecord* func) {
   if (var.owner) return;
   var.owner = func;
-  if (var.members && ((var.type & 0xFF) == tcstruct || (var.type & 0xFF) == tcunion))
+  if (var.members && ((var.type & 0xFF) == debuginfo::kTcStruct || (var.type & 0xFF) == debuginfo::kTcUnion))
     for (VarRecord& m : var.members->members) setowner(m, func);
 }
 
@@ -238,8 +173,8 @@ void D::readlocals(std::uint32_t table, FuncRecord& func) {
       break;
     }
     v.context = func.context;
-    if (isregclass(v.cls)) func.usesregs = true;
-    if (v.type == tcbool) {
+    if (debuginfo::isregisterclass(v.cls)) func.usesregs = true;
+    if (v.type == debuginfo::kTcBool) {
       if (!v.derivs.empty() && v.derivs[0] != 0) {
         v.derivs[0] >>= 8;
       } else {
@@ -248,9 +183,9 @@ void D::readlocals(std::uint32_t table, FuncRecord& func) {
         v.value >>= 3;
       }
     }
-    if (isargclass(v.cls) && func.type == tcstruct) v.value += 2;
-    if (hasregword(v.cls)) std::swap(v.value, v.value2);
-    if (v.cls == 2 && func.start && (func.start->flags & rfplusline)) v.value += 1;
+    if (isargclass(v.cls) && func.type == debuginfo::kTcStruct) v.value += 2;
+    if (debuginfo::hasregword(v.cls)) std::swap(v.value, v.value2);
+    if (v.cls == debuginfo::kScArgument && func.start && (func.start->flags & rfplusline)) v.value += 1;
   }
   // Arguments first, ascending by offset; the others keep their order.
   std::stable_sort(read.begin(), read.end(), [](const VarRecord& a, const VarRecord& b) {
@@ -261,8 +196,8 @@ void D::readlocals(std::uint32_t table, FuncRecord& func) {
   func.vars.clear();
   func.nargs = func.nlocals = func.nstatics = 0;
   for (VarRecord& v : read) {
-    if (v.cls == 18) continue;
-    if (v.cls == 22) {
+    if (v.cls == debuginfo::kScLocal) continue;
+    if (v.cls == debuginfo::kScLastRegArgument) {
       std::swap(v.value, v.value2);
       v.value &= 0xFFFF;
     }
@@ -274,7 +209,7 @@ void D::readlocals(std::uint32_t table, FuncRecord& func) {
   func.firstlocal = func.nlocals;
   for (std::size_t i = 0; i < func.nlocals; ++i) {
     std::uint8_t c = func.vars[i].cls;
-    if (c == 1 || c == 3 || c == 4 || c == 16) {
+    if (c == debuginfo::kScStatic || c == debuginfo::kScAuto || c == debuginfo::kScRegister || c == debuginfo::kScFrameAuto) {
       func.firstlocal = i;
       break;
     }
@@ -282,7 +217,7 @@ void D::readlocals(std::uint32_t table, FuncRecord& func) {
   func.vars.emplace_back();
   func.statics = func.vars.size();
   for (VarRecord& v : read) {
-    if (v.cls != 18) continue;
+    if (v.cls != debuginfo::kScLocal) continue;
     v.owner = &func;
     func.vars.push_back(v);
     ++func.nstatics;
@@ -290,21 +225,21 @@ void D::readlocals(std::uint32_t table, FuncRecord& func) {
   // A function whose code has no frame keeps its register arguments in registers.
   if (func.start && func.end && func.start->loc == func.end->loc)
     for (std::size_t i = 0; i < func.nlocals; ++i)
-      if (func.vars[i].cls == 7) func.vars[i].cls = 23;
+      if (func.vars[i].cls == debuginfo::kScLastArgument) func.vars[i].cls = debuginfo::kScFramelessArgument;
 }
 
 // Walks a variable's derivations from the outermost, with the word each pointer or array
 // derivation takes (its pointer kind or its dimension); a bit-field or _Bool keeps its width in
-// the first word. At most `maxderivations` are walked.
+// the first word. At most `debuginfo::kMaxDerivations` are walked.
 template <typename Visit>
 static void forderivations(const VarRecord& var, Visit visit) {
-  std::size_t word = (isbitfield(var.type & 0xFF) || (var.type & 0xFF) == tcbool) ? 1 : 0;
+  std::size_t word = (debuginfo::isbitfield(var.type & 0xFF) || (var.type & 0xFF) == debuginfo::kTcBool) ? 1 : 0;
   int fields = 0;
-  for (std::uint32_t t = var.type; topderivation(t) != dvnone && fields < maxderivations;
-       t = derivedfrom(t), ++fields) {
+  for (std::uint32_t t = var.type; debuginfo::topderivation(t) != debuginfo::kDvNone && fields < debuginfo::kMaxDerivations;
+       t = debuginfo::derivedfrom(t), ++fields) {
     std::uint32_t w = word < var.derivs.size() ? var.derivs[word] : 0;
-    int kind = topderivation(t);
-    if (kind == dvpointer || kind == dvarray) ++word;
+    int kind = debuginfo::topderivation(t);
+    if (kind == debuginfo::kDvPointer || kind == debuginfo::kDvArray) ++word;
     visit(kind, w);
   }
 }
@@ -313,9 +248,9 @@ static void forderivations(const VarRecord& var, Visit visit) {
 static std::string declarator(const VarRecord& var, bool framed) {
   std::string text = var.name;
   forderivations(var, [&](int kind, std::uint32_t w) {
-    if (kind == dvpointer)
+    if (kind == debuginfo::kDvPointer)
       ptrtypeprefix(text, w, framed);
-    else if (kind == dvarray)
+    else if (kind == debuginfo::kDvArray)
       text += "[" + std::to_string(w) + "]";
     else
       text = "(" + text + ")()";
@@ -325,9 +260,9 @@ static std::string declarator(const VarRecord& var, bool framed) {
 }
 
 std::string D::describevar(const VarRecord& var) {
-  if (var.cls == 13) return "machine register " + var.name;
-  if (var.cls == 25) return var.value == 1 ? "timing register $time" : "????? ";
-  std::string tag = hastag(var.type & 0xFF) && var.members ? var.members->tag : std::string();
+  if (var.cls == debuginfo::kScMachineRegister) return "machine register " + var.name;
+  if (var.cls == debuginfo::kScTiming) return var.value == 1 ? "timing register $time" : "????? ";
+  std::string tag = debuginfo::hastag(var.type & 0xFF) && var.members ? var.members->tag : std::string();
   std::string text = std::string(classtext(var.cls)) + std::string(typename_(var.type)) + " " + tag + " " +
                      declarator(var, false);
   bounded(text);
@@ -335,14 +270,14 @@ std::string D::describevar(const VarRecord& var) {
 }
 
 std::string D::describeitem(const VarRecord& var) {
-  if (var.cls == 13) return "machine register " + var.name;
-  if (var.cls == 25) return var.value == 1 ? "timing register $time" : "????? ";
+  if (var.cls == debuginfo::kScMachineRegister) return "machine register " + var.name;
+  if (var.cls == debuginfo::kScTiming) return var.value == 1 ? "timing register $time" : "????? ";
   std::string decl = declarator(var, true);
-  if (isbitfield(var.type) && !var.derivs.empty()) decl += ":" + std::to_string(var.derivs[0] & 0xFF);
-  std::string text = var.cls == 6 ? std::string() : std::string(classtext(var.cls));
+  if (debuginfo::isbitfield(var.type) && !var.derivs.empty()) decl += ":" + std::to_string(var.derivs[0] & 0xFF);
+  std::string text = var.cls == debuginfo::kScExtern ? std::string() : std::string(classtext(var.cls));
   text += typename_(var.type);
   text += " ";
-  if (hastag(var.type & 0xFF) && var.members) text += var.members->tag + " ";
+  if (debuginfo::hastag(var.type & 0xFF) && var.members) text += var.members->tag + " ";
   text += decl;
   bounded(text);
   return text;
@@ -351,20 +286,20 @@ std::string D::describeitem(const VarRecord& var) {
 std::string D::typetext(const VarRecord& var, std::size_t indent) {
   std::string text;
   forderivations(var, [&](int kind, std::uint32_t w) {
-    if (kind == dvpointer)
+    if (kind == debuginfo::kDvPointer)
       text.insert(0, ptrtypename(w, false));
-    else if (kind == dvarray)
+    else if (kind == debuginfo::kDvArray)
       text += "[" + std::to_string(w) + "]";
     else
       text = "(" + text + ")()";
   });
   text.insert(0, " ");
   std::uint32_t code = var.type & 0xFF;
-  if (hastag(code) && var.members) text.insert(0, var.members->tag);
+  if (debuginfo::hastag(code) && var.members) text.insert(0, var.members->tag);
   // Members are listed only at the outer level and through direct struct types, so that a
   // structure reached again through a pointer to itself is named, not listed again.
-  if (var.members && (code == tcstruct || code == tcunion) && !var.members->members.empty() &&
-      topderivation(var.type) == dvnone && indent < 64) {
+  if (var.members && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion) && !var.members->members.empty() &&
+      debuginfo::topderivation(var.type) == debuginfo::kDvNone && indent < 64) {
     text += "{";
     std::size_t memberindent = text.size() + (indent == 0 ? 15 : indent + 6);
     bool first = true;
@@ -383,20 +318,20 @@ std::string D::typetext(const VarRecord& var, std::size_t indent) {
 
 void D::functexts(FuncRecord& func) {
   std::uint32_t d = func.descriptor;
-  func.type = storedtype(debugword(d + 20));
-  func.retderivs = debugword(d + 24);
+  func.type = storedtype(debugword(d + debuginfo::kFnType));
+  func.retderivs = debugword(d + debuginfo::kFnDerivs);
   func.rettext.clear();
   func.entrytext.clear();
   func.argtext.clear();
-  std::uint32_t table = debugword(d + 28);
+  std::uint32_t table = debugword(d + debuginfo::kFnLocals);
   if (table != 0) readlocals(table, func);
   if (func.name.empty()) return;
-  std::uint32_t nameat = debugword(d + 8);
+  std::uint32_t nameat = debugword(d + debuginfo::kFnName);
   std::uint32_t classat = nameat + static_cast<std::uint32_t>(func.name.size()) + 1;
   std::uint8_t cls = classat < debugsize ? objbytes[debugoffset + classat] : 0;
   int pointers = 0;
-  for (std::uint32_t t = func.type; topderivation(t) == dvpointer && pointers < maxderivations;
-       t = derivedfrom(t))
+  for (std::uint32_t t = func.type; debuginfo::topderivation(t) == debuginfo::kDvPointer && pointers < debuginfo::kMaxDerivations;
+       t = debuginfo::derivedfrom(t))
     ++pointers;
   std::uint32_t firstword = 0;
   if (spacetableon && func.retderivs) {
@@ -404,7 +339,7 @@ void D::functexts(FuncRecord& func) {
     firstword = 1;
   }
   func.rettext = std::string(classtext(cls)) + std::string(typename_(func.type)) + " ";
-  if ((func.type & 0xFF) == tcstruct && func.retderivs) {
+  if ((func.type & 0xFF) == debuginfo::kTcStruct && func.retderivs) {
     std::uint32_t sd = debugword(func.retderivs + 4 * (firstword + static_cast<std::uint32_t>(pointers)));
     if (sd && debugword(sd)) func.rettext += debugstr(debugword(sd)) + " ";
   }
@@ -420,7 +355,7 @@ void D::functexts(FuncRecord& func) {
     VarRecord v;
     if (!readentry(v, table + i * entrysize) || !isargclass(v.cls)) continue;
     std::string decl = std::string(typename_(v.type)) + " ";
-    if (hastag(v.type & 0xFF) && v.members) decl += v.members->tag;
+    if (debuginfo::hastag(v.type & 0xFF) && v.members) decl += v.members->tag;
     decl += " " + declarator(v, false);
     std::string joined = text.empty() ? decl : ", " + decl;
     if (text.size() + joined.size() > maxtext) {

@@ -42,9 +42,10 @@ constexpr IntFormatRow intformats[] = {
 enum class Width { byte, word, longword, other };
 
 Width widthof(std::uint32_t code) {
-  if (code >= 8 && code <= 11) return Width::byte;
-  if ((code >= 16 && code <= 18) || (code >= 24 && code <= 26)) return Width::word;
-  if (code >= 32 && code <= 34) return Width::longword;
+  using namespace debuginfo;
+  if (code >= kTcSignedChar && code <= kTcCharField) return Width::byte;
+  if ((code >= kTcShort && code <= kTcShortField) || (code >= kTcInt && code <= kTcUInt)) return Width::word;
+  if (code >= kTcLong && code <= kTcLongField) return Width::longword;
   return Width::other;
 }
 
@@ -132,7 +133,7 @@ std::string D::targetstring(std::uint32_t address, bool quoted) {
 
 void D::putvalue(const ExprResult& r, char letter) {
   std::uint32_t code = r.type & 0xFF;
-  std::uint32_t top = topderivation(r.type);
+  std::uint32_t top = debuginfo::topderivation(r.type);
   auto value = static_cast<std::uint32_t>(r.data.integer);
   if (letter == 'C') {
     putstrings({"'", escapechar(static_cast<std::uint8_t>(value)), "'"});
@@ -143,15 +144,15 @@ void D::putvalue(const ExprResult& r, char letter) {
     return;
   }
   if ((letter == 's' || letter == 'S') && isstringtype(r.type)) {
-    if (top == dvpointer && value == 0) {
+    if (top == debuginfo::kDvPointer && value == 0) {
       putstrings({"NULL"});
       return;
     }
-    putstrings({targetstring(top == dvarray ? r.value : value, letter == 'S')});
+    putstrings({targetstring(top == debuginfo::kDvArray ? r.value : value, letter == 'S')});
     return;
   }
-  bool aggregate = top == dvnone && (code == tcstruct || code == tcunion);
-  if ((aggregate || top == dvarray) && services.showaggregate(r, r.text, letter)) return;
+  bool aggregate = top == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion);
+  if ((aggregate || top == debuginfo::kDvArray) && services.showaggregate(r, r.text, letter)) return;
   if (aggregate) {
     bool first = true;
     if (r.members)
@@ -172,7 +173,7 @@ void D::putvalue(const ExprResult& r, char letter) {
     return;
   }
   std::string format;
-  Width w = top == dvnone ? widthof(code) : Width::other;
+  Width w = top == debuginfo::kDvNone ? widthof(code) : Width::other;
   switch (letter) {
     case 'b': format = w == Width::byte ? "0b%+08z" : w == Width::word ? "0b%+016z" : w == Width::longword ? "0b%+032z" : "0b%z"; break;
     case 'd': format = "%l"; break;
@@ -183,10 +184,10 @@ void D::putvalue(const ExprResult& r, char letter) {
     default: break;
   }
   if (format.empty()) {
-    if (top == dvpointer) {
-      if (topderivation(derivedfrom(r.type)) == dvfunction) {
+    if (top == debuginfo::kDvPointer) {
+      if (debuginfo::topderivation(debuginfo::derivedfrom(r.type)) == debuginfo::kDvFunction) {
         DebugRecord* f = value < recordat.size() ? funcrecat(value) : nullptr;
-        if (f && f->kind == rkfuncstart && f->loc == value) {
+        if (f && f->kind == debuginfo::kFuncStart && f->loc == value) {
           putstrings({"(", f->funcname, ")"});
           return;
         }
@@ -196,13 +197,13 @@ void D::putvalue(const ExprResult& r, char letter) {
         return;
       }
       format = "0x%hl";
-    } else if (top == dvarray) {
+    } else if (top == debuginfo::kDvArray) {
       putformat("@0x%hl", {r.value});
       return;
     } else if (r.isfloat()) {
       putstrings({floattext(r.data.real)});
       return;
-    } else if (code >= 74 && code <= 78) {
+    } else if (code >= debuginfo::kTcEnum && code <= debuginfo::kTcLongEnum) {
       if (r.members)
         for (const VarRecord& m : r.members->members)
           if (m.value == value || static_cast<std::int32_t>(m.value) == r.data.integer) {
@@ -211,7 +212,7 @@ void D::putvalue(const ExprResult& r, char letter) {
           }
       putformat(isunsignedtype(r.type) ? "%ul (unknown enum value)" : "%l (unknown enum value)", {value});
       return;
-    } else if (r.kind == rkregister || r.kind == 18 || r.kind == 19) {
+    } else if (r.kind == rkregister || r.kind == rklabel18 || r.kind == rklabel19) {
       format = "0x%hl";
     } else if (r.kind == rkcounter) {
       format = "%ul";
@@ -221,15 +222,15 @@ void D::putvalue(const ExprResult& r, char letter) {
     }
   }
   if (format[0] == '0' || (format.size() > 1 && format[1] == 'u')) {
-    if (top == dvpointer) value &= ptrmask(r.derivs.empty() ? 0 : r.derivs[0]);
-    else if ((code >= 8 && code <= 11) || code == 75) value &= 0xFF;
-    else if ((code >= 16 && code <= 18) || (code >= 24 && code <= 26) || code == 76 || code == 77) value &= 0xFFFF;
+    if (top == debuginfo::kDvPointer) value &= ptrmask(r.derivs.empty() ? 0 : r.derivs[0]);
+    else if (widthof(code) == Width::byte || code == debuginfo::kTcCharEnum) value &= 0xFF;
+    else if (widthof(code) == Width::word || code == debuginfo::kTcShortEnum || code == debuginfo::kTcIntEnum) value &= 0xFFFF;
   }
-  if (code == 44 && top == dvnone && letter == 0) {
+  if (code == debuginfo::kTcShortFract && top == debuginfo::kDvNone && letter == 0) {
     putformat(format, {static_cast<double>(r.data.integer) / 32768.0});
     return;
   }
-  if (code == 45 && top == dvnone && letter == 0) {
+  if (code == debuginfo::kTcLongFract && top == debuginfo::kDvNone && letter == 0) {
     putformat(format, {static_cast<double>(r.data.integer) / 2147483648.0});
     return;
   }

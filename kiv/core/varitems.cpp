@@ -24,27 +24,30 @@ bool modelflag(const FrameRecord* frame) { return frame && frame->haslocals; }
 // The storage kind as the windows read it: with the model flag an argument of class 7 or 15
 // is in memory (1); without it a class 5 register argument is not in its register yet (2).
 std::uint8_t itemkind(std::uint8_t cls, bool model) {
-  if (model && (cls == 7 || cls == 15)) return 1;
-  if (!model && cls == 5) return 2;
+  if (model && (cls == debuginfo::kScLastArgument || cls == debuginfo::kScFrameLastArgument)) return 1;
+  if (!model && cls == debuginfo::kScRegisterArgument) return 2;
   return cls;
 }
 
 bool registerheld(std::uint8_t kind, std::uint32_t type) {
   switch (kind) {
-    case 4: case 5: case 7: case 15: case 20: case 22: case 23: case 24: return true;
-    case 21: return type == tcbool || type == tcfloat || type == tcdouble || type == tclongdouble;
+    case debuginfo::kScRegister: case debuginfo::kScRegisterArgument: case debuginfo::kScLastArgument:
+    case debuginfo::kScFrameLastArgument: case debuginfo::kScRegArgument: case debuginfo::kScLastRegArgument:
+    case debuginfo::kScFramelessArgument: case debuginfo::kScWholeArgument:
+      return true;
+    case debuginfo::kScRegArgumentWord: return type == debuginfo::kTcBool || type == debuginfo::kTcFloat || type == debuginfo::kTcDouble || type == debuginfo::kTcLongDouble;
     default: return false;
   }
 }
 
 bool isaggregate(const VarRecord& v) {
-  std::uint32_t top = topderivation(v.type), code = v.type & 0xFF;
-  return top == dvarray || (top == dvnone && (code == tcstruct || code == tcunion));
+  std::uint32_t top = debuginfo::topderivation(v.type), code = v.type & 0xFF;
+  return top == debuginfo::kDvArray || (top == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion));
 }
 
 // An array of a character type: it shows a value only as a string.
 bool ischararray(const VarRecord& v) {
-  return topderivation(v.type) == dvarray && topderivation(derivedfrom(v.type)) == dvnone && (v.type & 0xFF) >= 8 &&
+  return debuginfo::topderivation(v.type) == debuginfo::kDvArray && debuginfo::topderivation(debuginfo::derivedfrom(v.type)) == debuginfo::kDvNone && (v.type & 0xFF) >= 8 &&
          (v.type & 0xFF) <= 10;
 }
 
@@ -102,7 +105,8 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
     header(file.name);
     std::size_t from = items.size();
     for (std::size_t i = 0; i < scope.nlocals && i < scope.vars.size(); ++i)
-      if (const VarRecord& v = scope.vars[i]; v.cls != 17 && v.cls != 18 && v.cls != 19) add(v, nullptr);
+      if (const VarRecord& v = scope.vars[i]; v.cls != debuginfo::kScTypedef && v.cls != debuginfo::kScLocal && v.cls != debuginfo::kScGlobal)
+        add(v, nullptr);
     order(from, false);
   } else if (kind == kindapplication) {
     for (const FileRecord& file : files) {
@@ -111,7 +115,7 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
       std::size_t from = items.size();
       for (std::size_t i = 0; i < scope.nlocals && i < scope.vars.size(); ++i) {
         const VarRecord& v = scope.vars[i];
-        if (v.cls != 6) continue;
+        if (v.cls != debuginfo::kScExtern) continue;
         if (items.size() == from) header(file.name), ++from;
         add(v, nullptr);
       }
@@ -125,7 +129,7 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
     std::size_t from = items.size();
     std::size_t end = modelflag(frame) ? fn.nlocals : fn.firstlocal;
     for (std::size_t i = 0; i < end && i < fn.vars.size(); ++i)
-      if (fn.vars[i].cls != 17) add(fn.vars[i], frame);
+      if (fn.vars[i].cls != debuginfo::kScTypedef) add(fn.vars[i], frame);
     order(from, true);
   }
   return items;
@@ -136,9 +140,9 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
 std::vector<D::VarItem> D::expanditem(const VarItem& item, bool showlocation, bool showvalue) {
   std::vector<VarItem> children;
   const VarRecord& v = item.var;
-  if (topderivation(v.type) == dvarray) {
+  if (debuginfo::topderivation(v.type) == debuginfo::kDvArray) {
     VarRecord element = v;
-    element.type = derivedfrom(v.type);
+    element.type = debuginfo::derivedfrom(v.type);
     element.derivs.erase(element.derivs.begin(), element.derivs.begin() + std::min<std::size_t>(1, element.derivs.size()));
     std::uint32_t count = std::min(v.derivs.empty() ? 0 : v.derivs[0], maxelements), step = typesize(element);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -169,9 +173,9 @@ std::vector<D::VarItem> D::expanditem(const VarItem& item, bool showlocation, bo
 std::string D::itemlocation(const VarItem& item) {
   const VarRecord& v = item.var;
   std::uint8_t kind = itemkind(v.cls, modelflag(curframe));
-  if (kind == 12) return std::string(14, ' ');
-  if (registerheld(kind, v.type)) return std::string("     at ") + (v.type < 16 ? "reg. a" : "reg. x:a") + " ";
-  if (v.type == tcbool)
+  if (kind == debuginfo::kScEnumMember) return std::string(14, ' ');
+  if (registerheld(kind, v.type)) return std::string("     at ") + (v.type < debuginfo::kTcShort ? "reg. a" : "reg. x:a") + " ";
+  if (v.type == debuginfo::kTcBool)
     return "     at " + hexdotstr(item.address, static_cast<int>(v.derivs.empty() ? 0 : v.derivs[0] & 31)) + " ";
   return "     at " + hexstrpad(item.address) + " ";
 }
@@ -202,9 +206,9 @@ std::string D::localsline(const VarItem& item, std::string_view format) {
 
 std::string D::itemvalue(const VarRecord& v, std::uint16_t address, std::string_view ownformat) {
   std::uint8_t kind = itemkind(v.cls, modelflag(curframe));
-  std::uint32_t code = v.type & 0xFF, top = topderivation(v.type);
+  std::uint32_t code = v.type & 0xFF, top = debuginfo::topderivation(v.type);
   std::uint32_t deriv = v.derivs.empty() ? 0 : v.derivs[0];
-  if (top == dvarray) {  // a character array shown as a string, at most its length
+  if (top == debuginfo::kDvArray) {  // a character array shown as a string, at most its length
     std::string text;
     for (std::uint32_t i = 0; i < deriv && i < maxelements; ++i) {
       std::uint8_t ch = core.mem.peekbyte(static_cast<std::uint16_t>(address + i));
@@ -213,13 +217,13 @@ std::string D::itemvalue(const VarRecord& v, std::uint16_t address, std::string_
     }
     return "\"" + text + "\"";
   }
-  if (top == dvnone && code >= tcenum && code <= tclongenum && v.members) {
+  if (top == debuginfo::kDvNone && code >= debuginfo::kTcEnum && code <= debuginfo::kTcLongEnum && v.members) {
     TargetValue t = readvar(address, deriv, kind, code);
     for (const VarRecord& m : v.members->members)
       if (!m.name.empty() && static_cast<std::int32_t>(m.value) == t.integer) return m.name;
   }
   std::string format(ownformat);
-  if (top == dvpointer) {
+  if (top == debuginfo::kDvPointer) {
     auto value = getptrval(core, kind, address, deriv);
     if (isstringformat(format)) return targetstring(value, true);
     if (value == 0) return " NULL";
@@ -227,13 +231,13 @@ std::string D::itemvalue(const VarRecord& v, std::uint16_t address, std::string_
   }
   if (format.empty()) format = intformat(code);
   if (format.empty()) return "(no format)";
-  if (top != dvnone) return format;
+  if (top != debuginfo::kDvNone) return format;
   TargetValue t = readvar(address, deriv, kind, code);
-  if (code == tcfloat || code == tcdouble || code == tclongdouble) return floattext(t.real);
+  if (code == debuginfo::kTcFloat || code == debuginfo::kTcDouble || code == debuginfo::kTcLongDouble) return floattext(t.real);
   // Fractions are fixed-point: a short one over 2^15, a long one (unsigned) over 2^31.
-  if (code == 44) return fmtstring(format, {static_cast<double>(t.integer) / 32768.0});
-  if (code == 45) return fmtstring(format, {static_cast<double>(static_cast<std::uint32_t>(t.integer)) / 2147483648.0});
-  if ((code == 32 || code == 33 || code == 34 || code == 78) && isstringformat(format))
+  if (code == debuginfo::kTcShortFract) return fmtstring(format, {static_cast<double>(t.integer) / 32768.0});
+  if (code == debuginfo::kTcLongFract) return fmtstring(format, {static_cast<double>(static_cast<std::uint32_t>(t.integer)) / 2147483648.0});
+  if ((code == debuginfo::kTcLong || code == debuginfo::kTcULong || code == debuginfo::kTcLongField || code == debuginfo::kTcLongEnum) && isstringformat(format))
     return targetstring(static_cast<std::uint32_t>(t.integer) & 0xFFFF, true);
   return fmtstring(format, {t.integer});
 }

@@ -91,11 +91,11 @@ Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
     return e;
   }
   // A character array in the String format shows as its text, without elements.
-  bool text = m.format == 'S' && topderivation(r->type) == dvarray && Debugger::isstringtype(r->type);
+  bool text = m.format == 'S' && debuginfo::topderivation(r->type) == debuginfo::kDvArray && Debugger::isstringtype(r->type);
   if (r->isaggregate() && !text) {
     e.aggregate = true;
     e.text = m.expression;
-    if (topderivation(r->type) == dvarray) {
+    if (debuginfo::topderivation(r->type) == debuginfo::kDvArray) {
       std::uint32_t n = std::min<std::uint32_t>(r->derivs.empty() ? 0 : r->derivs[0], Debugger::maxelements);
       for (std::uint32_t i = 0; i < n; ++i) e.children.push_back(elementexpr(m.expression, static_cast<int>(i)));
     } else if (r->members) {
@@ -206,7 +206,7 @@ Offer offerfor(gui::Shell& s, const MonitorItem& m) {
   o.type = r->type;
   o.storage = r->kind != rkvalue;
   o.aggregate = r->isaggregate();
-  o.structure = o.aggregate && topderivation(r->type) != dvarray;
+  o.structure = o.aggregate && debuginfo::topderivation(r->type) != debuginfo::kDvArray;
   o.string = !m.size && Debugger::isstringtype(r->type);
   return o;
 }

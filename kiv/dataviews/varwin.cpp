@@ -69,10 +69,10 @@ struct VariablesPane {
   views::PaintRecord* record = nullptr;
 };
 
-bool isarray(const VarRecord& v) { return topderivation(v.type) == dvarray; }
+bool isarray(const VarRecord& v) { return debuginfo::topderivation(v.type) == debuginfo::kDvArray; }
 bool isstructure(const VarRecord& v) {
   std::uint32_t code = v.type & 0xFF;
-  return topderivation(v.type) == dvnone && (code == tcstruct || code == tcunion);
+  return debuginfo::topderivation(v.type) == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion);
 }
 // A character array shown as its text has no children.
 bool showsstring(const Item& item) { return isarray(item.var.var) && Debugger::isstringtype(item.var.var.type) && item.format == "%p"; }
@@ -172,7 +172,7 @@ void updatevalue(VariablesPane& r, const Item& item, POINT at) {
   if (!result || error) return;
   Debugger::TargetValue value;
   std::uint32_t code = v.type & 0xFF;
-  bool real = topderivation(v.type) == dvnone && code >= tcfloat && code <= tclongdouble;
+  bool real = debuginfo::topderivation(v.type) == debuginfo::kDvNone && code >= debuginfo::kTcFloat && code <= debuginfo::kTcLongDouble;
   if (real) value.real = result->isfloat() ? result->data.real : result->data.integer;
   else value.integer = result->isfloat() ? static_cast<std::int32_t>(result->data.real) : result->data.integer;
   d.writevar(value, item.var.address, v.type, v.cls, deriv);

@@ -70,8 +70,8 @@ DebugRecord* KIVCALL CheckDebugSymbol(std::uint32_t address) {
 DebugRecord* KIVCALL GetDebugSymbol(std::uint32_t address) {
   return dbg() ? dbg()->linerecat(static_cast<std::uint16_t>(address)) : nullptr;
 }
-DebugRecord* KIVCALL GetLineDebugSymbol(DebugRecord* record) { return recordkind(record, kiv::rkline); }
-DebugRecord* KIVCALL GetStartDebugSymbol(DebugRecord* record) { return recordkind(record, kiv::rkfuncstart); }
+DebugRecord* KIVCALL GetLineDebugSymbol(DebugRecord* record) { return recordkind(record, debuginfo::kLine); }
+DebugRecord* KIVCALL GetStartDebugSymbol(DebugRecord* record) { return recordkind(record, debuginfo::kFuncStart); }
 DebugRecord* KIVCALL GetDebugList() { return dbg() && !dbg()->debugrecs.empty() ? &dbg()->debugrecs.front() : nullptr; }
 FileRecord* KIVCALL GetFileChain() { return dbg() && !dbg()->files.empty() ? &dbg()->files.front() : nullptr; }
 FileRecord* KIVCALL GetFileInfo(const char* name) { return dbg() && name ? dbg()->findfile(name) : nullptr; }

@@ -73,7 +73,7 @@ std::optional<std::string> GuiServices::sourcefileat(std::uint32_t address) {
   const DebugRecord* last = nullptr;
   for (const DebugRecord& r : shell_.dbg->debugrecs) {
     if (r.loc > address) break;
-    if (r.kind == rkline || r.kind == rkfuncstart) last = &r;
+    if (r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) last = &r;
   }
   if (!last) return std::nullopt;
   return last->text;
@@ -82,7 +82,7 @@ std::optional<std::string> GuiServices::sourcefileat(std::uint32_t address) {
 std::optional<std::uint32_t> GuiServices::sourceaddress(std::string_view file, int line, int column) {
   if (!shell_.dbg) return std::nullopt;
   for (const DebugRecord& r : shell_.dbg->debugrecs)
-    if (r.kind == rkline && r.text == file && r.line == line && (column < 0 || r.col == column)) return r.loc;
+    if (r.kind == debuginfo::kLine && r.text == file && r.line == line && (column < 0 || r.col == column)) return r.loc;
   return std::nullopt;
 }
 

@@ -71,7 +71,7 @@ std::unique_ptr<ExprResult> classify(gui::Shell& s, const std::string& word, int
   st.kind = r && !error ? r->kind : 0;
   st.type = r ? r->type : 0;
   st.locationtext = r ? retlocname(static_cast<int>(r->type & 0xFF)) : std::string();
-  st.bitvariable = r && (r->type & 0xFF) == tcbool && !r->derivs.empty();
+  st.bitvariable = r && (r->type & 0xFF) == debuginfo::kTcBool && !r->derivs.empty();
   st.bit = st.bitvariable ? r->derivs[0] : 0;
   return r;
 }

@@ -175,9 +175,9 @@ std::optional<Position> contextposition(Debugger& d, int context) {
   const DebugRecord* line = d.linerecat(d.core.regs.pc);
   // A function's start record shares its address with its first statement's line record,
   // which is the line shown.
-  if (line && line->kind == rkfuncstart)
+  if (line && line->kind == debuginfo::kFuncStart)
     for (auto it = std::next(d.iteratorof(line)); it != d.debugrecs.end() && it->loc == line->loc; ++it)
-      if (it->kind == rkline) {
+      if (it->kind == debuginfo::kLine) {
         line = &*it;
         break;
       }

@@ -114,6 +114,28 @@ TEST(ObjectFile, LayoutThroughTheDecoder) {
   EXPECT_EQ(o->debugoffset + o->debugsize, bytes.size());
 }
 
+// objdump05 -d: each debug record's text cut as the debugger reads it.
+TEST(ObjectFile, DebugRecordsDecoded) {
+  objfile::ObjectFile o;
+  o.debug = {
+      {0x0000, 0x40, 5, "t.c"},
+      {0x0010, 0x20, 1, "t.c~area:14-20"},
+      {0x0010, 0x01, 1, "t.c~area:-0.0"},
+      {0x0012, 0x08, 1, "t.c:15.8.13"},
+      {0x0020, 0x04, 1, "t.c~area:1"},
+      {0x0021, 0x10, 1, "t.c:14-14"},
+      {0x0000, 0x03, 0, "odd\n"},
+  };
+  EXPECT_EQ(objfile::describedebug(o),
+            "debug 0000 section 5 .dfile name \"t.c\"\n"
+            "debug 0010 section 1 .dstart name \"t.c\" function \"area\" lines 14-20 columns 0-0\n"
+            "debug 0010 section 1 .dentry name \"t.c\" function \"area\" lines 0-0 columns 0-0\n"
+            "debug 0012 section 1 .dline name \"t.c\" lines 15-15 columns 8-13\n"
+            "debug 0020 section 1 .dquit name \"t.c\" function \"area\" rest \"1\"\n"
+            "debug 0021 section 1 .dendfn name \"t.c\" lines 14-14 columns 0-0\n"
+            "debug 0000 section 0 type 03 name \"odd\\x0a\"\n");
+}
+
 TEST(ObjectFile, LinkedFormNameLengthUsesLowBits) {
   Bytes bytes = objfile::encodeobject(sample());
   bytes[0] = 0xCD;

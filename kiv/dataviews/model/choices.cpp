@@ -107,9 +107,9 @@ const FormatCommand* letterformat(char letter) {
 std::string variableupdatetext(std::uint32_t type, const Debugger::TargetValue& value) {
   std::uint32_t code = type & 0xFF;
   char text[64];
-  if (topderivation(type) == dvnone && code >= tcfloat && code <= tclongdouble)
+  if (debuginfo::topderivation(type) == debuginfo::kDvNone && code >= debuginfo::kTcFloat && code <= debuginfo::kTcLongDouble)
     std::snprintf(text, sizeof text, "%f", value.real);
-  else if (topderivation(type) == dvpointer)
+  else if (debuginfo::topderivation(type) == debuginfo::kDvPointer)
     std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value.integer));
   else
     std::snprintf(text, sizeof text, "%i", static_cast<int>(value.integer));

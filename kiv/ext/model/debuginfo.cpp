@@ -33,7 +33,7 @@ bool accepted(std::uint8_t cls, std::initializer_list<std::uint8_t> classes) {
 }
 
 // An enumeration variable: the whole type word is an enumeration code, without derivations.
-bool isenum(const VarRecord& v) { return v.type >= tcenum && v.type <= tclongenum; }
+bool isenum(const VarRecord& v) { return v.type >= debuginfo::kTcEnum && v.type <= debuginfo::kTcLongEnum; }
 
 }  // namespace
 
@@ -105,7 +105,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> functionrange(Debugger& d
   if (!func.start) return std::nullopt;
   RecordIt start = dbg.iteratorof(func.start);
   for (RecordIt r = start; r != dbg.debugrecs.end(); ++r)
-    if (r->kind == rkfuncend) return std::pair{start->loc, r->loc};
+    if (r->kind == debuginfo::kFuncEnd) return std::pair{start->loc, r->loc};
   // No end record follows (the loader gives every function one): the range is empty.
   return std::pair{start->loc, start->loc};
 }
@@ -127,7 +127,7 @@ const DebugRecord* linematch(Debugger& dbg, const FileRecord* f, int line) {
     for (const FuncRecord& fn : f->funcs) {
       if (fn.name.empty() || !fn.start) continue;
       for (RecordIt r = dbg.iteratorof(fn.start); r != dbg.debugrecs.end() && r->func == &fn; ++r)
-        if ((r->kind == rkline || r->kind == rkfuncend || r->kind == rkfuncstart) && r->line == wanted) return &*r;
+        if ((r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncEnd || r->kind == debuginfo::kFuncStart) && r->line == wanted) return &*r;
     }
     return nullptr;
   }

@@ -20,10 +20,10 @@ TreeItem makeItem(std::string text, TreeImage image, TreeGroup group = grpRecord
   return t;
 }
 
-bool isArray(const VarRecord& v) { return topderivation(v.type) == dvarray; }
+bool isArray(const VarRecord& v) { return debuginfo::topderivation(v.type) == debuginfo::kDvArray; }
 bool isAggregate(const VarRecord& v) {
   std::uint32_t code = v.type & 0xFF;
-  return topderivation(v.type) == dvnone && (code == tcstruct || code == tcunion);
+  return debuginfo::topderivation(v.type) == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion);
 }
 
 void sortItems(std::vector<TreeItem>& items) {
@@ -127,7 +127,7 @@ TreeItem variableItem(const VarRecord& v) {
   if (isArray(v)) {
     item.image = imgStructure;
     std::size_t word = 0;
-    for (std::uint32_t t = v.type; topderivation(t) == dvarray; t = derivedfrom(t), ++word)
+    for (std::uint32_t t = v.type; debuginfo::topderivation(t) == debuginfo::kDvArray; t = debuginfo::derivedfrom(t), ++word)
       item.text += "[" + std::to_string(word < v.derivs.size() ? v.derivs[word] : 0) + "]";
   } else if (isAggregate(v)) {
     item.image = imgStructure;
@@ -150,7 +150,7 @@ std::string variablePath(const std::vector<const TreeItem*>& chain) {
 bool updateAllowed(const VarRecord& v) {
   if (isArray(v)) return false;
   std::uint32_t code = v.type & 0xFF;
-  return code != tcstruct && code != tcunion && code != tcfloat && code != tcdouble && code != tclongdouble;
+  return code != debuginfo::kTcStruct && code != debuginfo::kTcUnion && code != debuginfo::kTcFloat && code != debuginfo::kTcDouble && code != debuginfo::kTcLongDouble;
 }
 
 }  // namespace kiv::views

@@ -512,7 +512,7 @@ TEST(PositionBlocks, NumberRunAndClear) {
   EXPECT_EQ(d.addposblock(spec("cprog.c:15"), "eval count"), 1);
   session.transcript.clear();
   for (const kiv::DebugRecord& r : d.debugrecs)
-    if (r.kind == kiv::rkline && r.line == 15) d.runposblocks(r);
+    if (r.kind == debuginfo::kLine && r.line == 15) d.runposblocks(r);
   EXPECT_EQ(session.transcript, "    count = 0\n");
   session.command("load " + relative(Programs::dir->file("cprog.h05")));
   EXPECT_TRUE(d.posblocks.empty());
@@ -539,14 +539,14 @@ namespace {
 // The walks over the records in address order that the address index stands for.
 bool walkislineaddr(kiv::Debugger& d, std::uint32_t address) {
   for (auto r = d.debugrecs.begin(); r != d.debugrecs.end(); ++r) {
-    if (r->kind == kiv::rkline && r->loc == address) return true;
-    if (r->kind == kiv::rkfuncstart && !r->funcname.empty()) {
+    if (r->kind == debuginfo::kLine && r->loc == address) return true;
+    if (r->kind == debuginfo::kFuncStart && !r->funcname.empty()) {
       if (r->loc > address) return false;
-    } else if (r->kind == kiv::rkfuncstart) {
+    } else if (r->kind == debuginfo::kFuncStart) {
       auto n = std::next(r);
-      if (n != d.debugrecs.end() && n->kind == kiv::rkline && n->loc == address) return true;
+      if (n != d.debugrecs.end() && n->kind == debuginfo::kLine && n->loc == address) return true;
       if (address <= r->loc) return false;
-    } else if (r->kind == kiv::rkfuncend && r->loc > address) {
+    } else if (r->kind == debuginfo::kFuncEnd && r->loc > address) {
       return true;
     }
   }
@@ -557,7 +557,7 @@ const kiv::DebugRecord* walklinerecat(kiv::Debugger& d, std::uint32_t address) {
   const kiv::DebugRecord* found = nullptr;
   for (const kiv::DebugRecord& r : d.debugrecs) {
     if (r.loc > address) break;
-    if (r.kind == kiv::rkline || r.kind == kiv::rkfuncstart) {
+    if (r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) {
       found = &r;
       if (r.loc == address) break;
     }
@@ -570,8 +570,8 @@ const kiv::DebugRecord* walksteprecat(kiv::Debugger& d, std::uint32_t address) {
   const kiv::DebugRecord* end = nullptr;
   for (auto r = d.debugrecs.begin(); r != d.debugrecs.end(); ++r) {
     if (r->loc != address) continue;
-    if ((r->kind & kiv::noncodekinds) == 0) return &*r;
-    if (r->kind == kiv::rkfuncend) {
+    if ((r->kind & debuginfo::kNonCodeKinds) == 0) return &*r;
+    if (r->kind == debuginfo::kFuncEnd) {
       auto n = std::next(r);
       if (n != d.debugrecs.end() && n->loc == address) return &*n;
       if (!end) end = &*r;

@@ -128,7 +128,7 @@ TEST(PopupFormats, ItemsLettersAndUpdateTexts) {
   v.integer = -5;
   v.real = 1.5;
   EXPECT_EQ(variableupdatetext(24, v), "-5");
-  EXPECT_EQ(variableupdatetext(kiv::tcfloat, v), "1.500000");
+  EXPECT_EQ(variableupdatetext(debuginfo::kTcFloat, v), "1.500000");
   v.integer = 0x135;
   EXPECT_EQ(variableupdatetext(0x40000000u | 8u, v), "0x135");
   EXPECT_EQ(afterequals("c = -1\n"), " -1");

@@ -32,7 +32,7 @@ TEST_P(ItemValues, ReadAndFormatted) {
   EXPECT_EQ(d.itemvalue(v, 0x80, c.format), c.text);
 }
 
-constexpr std::uint32_t array = kiv::dvarray << 30, pointer = kiv::dvpointer << 30;
+constexpr std::uint32_t array = debuginfo::kDvArray << 30, pointer = debuginfo::kDvPointer << 30;
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ItemValues,
