@@ -93,7 +93,7 @@
 //   choose TEXT                      chooses the item of the open popup menu whose text, without
 //                                    its '&', begins with TEXT, as the arrow keys and Enter do
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
-//                                    texts
+//                                    texts (the test's folder in them as ".")
 //   press TITLE ID                   presses the button ID of that dialog box
 //   boxkey TITLE [ID] NAME           presses a key (as for `key`) in the control ID of that
 //                                    dialog box, or the one that has the focus, through the
@@ -188,6 +188,21 @@ std::string textof(HWND w) {
   for (char ch : text)
     if (ch != '\r') plain += ch;
   return plain;
+}
+
+// A text as a report shows it: the test's folder (the current one, in any letter case, as a
+// file dialog names it) written as ".", so that a report reads the same on every machine.
+std::string reported(std::string text) {
+  char folder[MAX_PATH] = {};
+  DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+  if (length == 0 || length >= sizeof folder) return text;
+  auto lower = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  const std::string here = lower(folder);
+  for (std::size_t at; (at = lower(text).find(here)) != std::string::npos;) text.replace(at, here.size(), ".");
+  return text;
 }
 
 BOOL CALLBACK ofprocess(HWND w, LPARAM l) {
@@ -1097,7 +1112,7 @@ struct Driver {
       until(seconds, [&] { return (box = dialogbox(title)) != nullptr; }, "dialog box " + title);
       std::cout << "[" << title << "]";
       for (HWND c : descendants(box)) {
-        std::string text = textof(c);
+        std::string text = reported(textof(c));
         if (!text.empty()) std::cout << " " << text;
       }
       std::cout << "\n";
