@@ -81,7 +81,8 @@
 //                                    characters and colour runs (see kiv/views/painting.h);
 //                                    CLASS #32770 names a dialog box of the program
 //   clickcell ROW COL HOW KEYS CLASS [TITLE]  the mouse at the middle of a character cell of
-//                                    the window (the cell size of its paint record): HOW is
+//                                    the window (the cell size of its paint record; a child
+//                                    window under the cell takes the messages): HOW is
 //                                    left, double, right (press and release) or rightdown;
 //                                    KEYS "-", shift, ctrl or shift+ctrl; each message is
 //                                    awaited at most 3 seconds, as a click may open a popup
@@ -867,6 +868,12 @@ struct Driver {
       in >> row >> column >> how >> keys >> cls;
       HWND w = child(cls, rest());
       POINT at = cellpoint(w, row, column);
+      // The mouse's messages go to the window under it, as a real mouse's do: a child that
+      // covers the cell (the tree that fills a variables pane) takes them.
+      if (HWND under = ChildWindowFromPointEx(w, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT); under && under != w) {
+        MapWindowPoints(w, under, &at, 1);
+        w = under;
+      }
       WPARAM k = mousekeys(keys);
       postmouse(w, WM_MOUSEMOVE, k, at);
       if (how == "left" || how == "double") {
