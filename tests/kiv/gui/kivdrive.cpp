@@ -870,9 +870,11 @@ struct Driver {
       POINT at = cellpoint(w, row, column);
       // The mouse's messages go to the window under it, as a real mouse's do: a child that
       // covers the cell (the tree that fills a variables pane) takes them.
+      bool control = false;
       if (HWND under = ChildWindowFromPointEx(w, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT); under && under != w) {
         MapWindowPoints(w, under, &at, 1);
         w = under;
+        control = true;
       }
       WPARAM k = mousekeys(keys);
       postmouse(w, WM_MOUSEMOVE, k, at);
@@ -883,6 +885,11 @@ struct Driver {
           postmouse(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, at);
           postmouse(w, WM_LBUTTONUP, k, at);
         }
+      } else if (how == "right" && control) {
+        // A common control follows a right press in a loop of its own that waits for the
+        // release in its queue, where a real mouse puts it: both are queued.
+        PostMessageA(w, WM_RBUTTONDOWN, k | MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageA(w, WM_RBUTTONUP, k, MAKELPARAM(at.x, at.y));
       } else if (how == "right" || how == "rightdown") {
         postmouse(w, WM_RBUTTONDOWN, k | MK_RBUTTON, at);
         if (how == "right") postmouse(w, WM_RBUTTONUP, k, at);
