@@ -106,20 +106,9 @@ Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
     }
     return e;
   }
-  // A popup's command may be capturing into the same buffer when its refresh comes here: its
-  // text is put back afterwards, or the popup would read the monitor's value instead.
-  shell::CaptureBuffer& buffer = s.capture.number(1);
-  bool nested = buffer.active();
-  std::string outer = nested ? std::string(buffer.text()) : std::string();
-  buffer.start();
-  d.putresult(*r, m.format);
-  std::string value(buffer.text());
-  if (nested) {
-    buffer.rewind();
-    buffer.append(outer);
-  } else {
-    buffer.stop();
-  }
+  // A popup's command may be capturing into the same buffer when its refresh comes here:
+  // captured() puts its text back, or the popup would read the monitor's value instead.
+  std::string value = captured(s, 1, [&] { d.putresult(*r, m.format); });
   while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
   e.text = m.expression + " = " + value;
   return e;
@@ -240,12 +229,7 @@ void setletter(MonitorsPane& r, HTREEITEM at, char letter) {
 
 // The text after the first '=' of a command's captured answer.
 std::string answer(gui::Shell& s, const std::string& command) {
-  shell::CaptureBuffer& buffer = s.capture.number(2);
-  buffer.start();
-  s.dbg->docmd(command.c_str(), 0);
-  std::string text(buffer.text());
-  buffer.stop();
-  return text;
+  return captured(s, 2, [&] { s.dbg->docmd(command.c_str(), 0); });
 }
 
 void addressof(HWND pane, gui::Shell& s, const MonitorItem& m, const Offer& o) {

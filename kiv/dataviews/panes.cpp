@@ -180,6 +180,22 @@ void dumpfile(gui::Shell& s, DumpKind kind, std::uint32_t start, std::uint32_t e
   if (std::fclose(file) != 0 || !written) s.dbg->puterror({"Can't write ", name, "\n"});
 }
 
+std::string captured(gui::Shell& s, int number, const std::function<void()>& print) {
+  shell::CaptureBuffer& buffer = s.capture.number(number);
+  bool nested = buffer.active();
+  std::string outer = nested ? std::string(buffer.text()) : std::string();
+  buffer.start();
+  print();
+  std::string text(buffer.text());
+  if (nested) {
+    buffer.rewind();
+    buffer.append(outer);
+  } else {
+    buffer.stop();
+  }
+  return text;
+}
+
 void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text) {
   std::optional<std::string> path = s.choosefile({s.frame, filter, title, nullptr, section, "File", "Dir", 510, true, false});
   if (!path) return;

@@ -71,6 +71,10 @@ enum class DumpKind { code, data, srecords };
 void dumpfile(gui::Shell& s, DumpKind kind, std::uint32_t start, std::uint32_t end,
               const std::function<std::string(std::uint32_t, std::uint32_t)>& text);
 
+// What `print` writes into capture buffer `number` (1 to 3). A capture already running in
+// that buffer (a popup's command whose refresh prints here too) gets its text back after.
+std::string captured(gui::Shell& s, int number, const std::function<void()>& print);
+
 // Writes a text to a file chosen in the save dialog ("Can't write " and the name on failure).
 void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text);
 

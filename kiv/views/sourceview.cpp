@@ -834,8 +834,9 @@ void sourcepathchanged(gui::Shell& s) {
     SourcePane* r = recordof<SourcePane>(pane);
     if (!r) continue;
     if (r->main()) {
-      r->file.clear();  // forgotten: the next display loads it again
-      r->loaded = false;
+      // A file not found is forgotten, so that the next display looks for it along the new
+      // path; one shown stays (a path that no longer finds it must not ask about it again).
+      if (!r->loaded) r->file.clear();
     } else if (!r->loaded) {
       const FileRecord* file = s.dbg->findfile(r->file);
       if (std::optional<std::string> text = loadsource(s, file, r->file, false)) {

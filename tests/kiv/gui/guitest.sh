@@ -14,7 +14,8 @@
 # anew with HC05_UPDATE_GOLDEN=1). Every run starts from the settings file the previous run
 # left, with no swap file behind. The program prog.h05 is the debugger core tests' assembler
 # module (a counted loop calling a subroutine, then a loop on itself), as prog.s, or the one
-# of those programs that the case's file `program` names (with its C source, if it has one);
+# of those programs that the case's file `program` names, or the file it names by a path from
+# the case's folder (with its C source of the same name ending in .c, if it has one);
 # or, when the case has a file `cprogram` naming C files (paths from the case's folder), those
 # files copied into the work folder and compiled by the build's cc05 for the debugger (+debug)
 # and linked after the run-time library's start-up stub with the rest of
@@ -46,9 +47,12 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 program=aprog.s
 [ -f "$case/program" ] && program=$(cat "$case/program")
 if [ ! -f "$case/cprogram" ]; then
-  cp "$here/../core/programs/$program" "$work/prog.s" || exit 1
+  # A name with a folder is a path from the case's folder (a program that cases share).
+  from=$here/../core/programs/$program
+  [[ $program == */* ]] && from=$case/$program
+  cp "$from" "$work/prog.s" || exit 1
   # A compiled program's C source goes with it, for its source windows.
-  source=$here/../core/programs/${program%.s}.c
+  source=${from%.s}.c
   [ -f "$source" ] && cp "$source" "$work/"
 fi
 for f in "$case"/*; do

@@ -81,7 +81,8 @@
 //                                    characters and colour runs (see kiv/views/painting.h);
 //                                    CLASS #32770 names a dialog box of the program
 //   clickcell ROW COL HOW KEYS CLASS [TITLE]  the mouse at the middle of a character cell of
-//                                    the window (the cell size of its paint record): HOW is
+//                                    the window (the cell size of its paint record; a child
+//                                    window under the cell takes the messages): HOW is
 //                                    left, double, right (press and release) or rightdown;
 //                                    KEYS "-", shift, ctrl or shift+ctrl; each message is
 //                                    awaited at most 3 seconds, as a click may open a popup
@@ -93,7 +94,7 @@
 //   choose TEXT                      chooses the item of the open popup menu whose text, without
 //                                    its '&', begins with TEXT, as the arrow keys and Enter do
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
-//                                    texts
+//                                    texts (the test's folder in them as ".")
 //   press TITLE ID                   presses the button ID of that dialog box
 //   boxkey TITLE [ID] NAME           presses a key (as for `key`) in the control ID of that
 //                                    dialog box, or the one that has the focus, through the
@@ -188,6 +189,21 @@ std::string textof(HWND w) {
   for (char ch : text)
     if (ch != '\r') plain += ch;
   return plain;
+}
+
+// A text as a report shows it: the test's folder (the current one, in any letter case, as a
+// file dialog names it) written as ".", so that a report reads the same on every machine.
+std::string reported(std::string text) {
+  char folder[MAX_PATH] = {};
+  DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+  if (length == 0 || length >= sizeof folder) return text;
+  auto lower = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  const std::string here = lower(folder);
+  for (std::size_t at; (at = lower(text).find(here)) != std::string::npos;) text.replace(at, here.size(), ".");
+  return text;
 }
 
 BOOL CALLBACK ofprocess(HWND w, LPARAM l) {
@@ -852,6 +868,14 @@ struct Driver {
       in >> row >> column >> how >> keys >> cls;
       HWND w = child(cls, rest());
       POINT at = cellpoint(w, row, column);
+      // The mouse's messages go to the window under it, as a real mouse's do: a child that
+      // covers the cell (the tree that fills a variables pane) takes them.
+      bool control = false;
+      if (HWND under = ChildWindowFromPointEx(w, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT); under && under != w) {
+        MapWindowPoints(w, under, &at, 1);
+        w = under;
+        control = true;
+      }
       WPARAM k = mousekeys(keys);
       postmouse(w, WM_MOUSEMOVE, k, at);
       if (how == "left" || how == "double") {
@@ -861,6 +885,11 @@ struct Driver {
           postmouse(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, at);
           postmouse(w, WM_LBUTTONUP, k, at);
         }
+      } else if (how == "right" && control) {
+        // A common control follows a right press in a loop of its own that waits for the
+        // release in its queue, where a real mouse puts it: both are queued.
+        PostMessageA(w, WM_RBUTTONDOWN, k | MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageA(w, WM_RBUTTONUP, k, MAKELPARAM(at.x, at.y));
       } else if (how == "right" || how == "rightdown") {
         postmouse(w, WM_RBUTTONDOWN, k | MK_RBUTTON, at);
         if (how == "right") postmouse(w, WM_RBUTTONUP, k, at);
@@ -1097,7 +1126,7 @@ struct Driver {
       until(seconds, [&] { return (box = dialogbox(title)) != nullptr; }, "dialog box " + title);
       std::cout << "[" << title << "]";
       for (HWND c : descendants(box)) {
-        std::string text = textof(c);
+        std::string text = reported(textof(c));
         if (!text.empty()) std::cout << " " << text;
       }
       std::cout << "\n";

@@ -1,1 +1,0 @@
-../../../core/programs/tprog.s

@@ -1,1 +1,0 @@
-../lists/tprog.c

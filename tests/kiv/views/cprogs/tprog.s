@@ -1,0 +1,1 @@
+../../core/programs/tprog.s
