@@ -168,8 +168,11 @@ ExprNode* convert(CpContext& ctx, ExprNode* e, TypeNode* t) {
 TypeNode* promote(CpContext& ctx, TypeNode* t, bool argument) {
   t = plain(t);
   switch (t->code) {
-    case kTyBool: case kTyChar: case kTyUChar: case kTyBits8: case kTyShort: case kTyBits16: return &ctx.builtin.sint;
-    case kTyUShort: case kTyBitsInt: return &ctx.builtin.uint;
+    case kTyBool: case kTyChar: case kTyUChar: case kTyBits8: case kTyShort: return &ctx.builtin.sint;
+    case kTyUShort: return &ctx.builtin.uint;
+    // A bit-field whose values all fit an int becomes int, as C's promotions say; only a
+    // 16-bit-wide one (its values reach 65535) becomes unsigned int.
+    case kTyBits16: case kTyBitsInt: return t->width < 16 ? &ctx.builtin.sint : &ctx.builtin.uint;
     case kTyBits32: return &ctx.builtin.ulong;
     case kTyPointer:
       if (argument && (t->space & kSMemory) == kSTiny) return &ctx.builtin.uint;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <iterator>
 
 namespace fuzz {
@@ -33,6 +34,26 @@ bool issigned(Sc sc) { return row(sc).issigned; }
 int promotedbits(Sc sc) { return bitsof(sc) < 16 ? 16 : bitsof(sc); }
 
 std::string paren(const std::string& text) { return "(" + text + ")"; }
+
+// Whether an expression's text names nothing but types: a constant expression.
+bool isconstanttext(const std::string& text) {
+  static const char* const kTypeWords[] = {"unsigned", "signed", "char", "short", "int", "long", "float"};
+  for (std::size_t at = 0; at < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    if (std::isdigit(c)) {
+      while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]))) ++at;  // suffixes u, L
+    } else if (std::isalpha(c) || c == '_') {
+      std::size_t end = at;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+      std::string word = text.substr(at, end - at);
+      if (std::find(std::begin(kTypeWords), std::end(kTypeWords), word) == std::end(kTypeWords)) return false;
+      at = end;
+    } else {
+      ++at;
+    }
+  }
+  return true;
+}
 
 // Values at the edges of each integer type, and plain ones.
 constexpr std::array<long long, 12> kEdges = {0, 1, -1, 2, 127, -128, 255, 32767, -32768, 65535, 100000, -70000};
@@ -143,16 +164,32 @@ void ProgGen::records() {
   for (const Record& r : records_) {
     out("struct " + r.tag + " {");
     bool unnamed = false;
+    // The bit offset of the next field as the reference lays fields out: a field that does not
+    // fit the rest of its byte starts the next byte.
+    int offset = 0;
+    auto place = [&offset](int width) {
+      if (offset % 8 && offset % 8 + width > 8) offset += 8 - offset % 8;
+      offset += width;
+    };
     for (const auto& m : r.members) {
       if (m.width) {
         // Plain int fields are unsigned too, on both compilers.
         const char* type = m.type == Sc::uchar ? "unsigned char" : chance(30) ? "int" : "unsigned";
         out(" " + std::string(type) + " " + m.name + ":" + std::to_string(m.width) + ";");
+        place(m.width);
         if (!unnamed && m.width < 8 && chance(30)) {
-          out(" unsigned :" + std::to_string(1 + pick(3)) + ";");
-          unnamed = true;
+          // The reference's initializers put the fields after an unnamed field that moved to
+          // the next byte in the wrong bits (unsigned a:6; unsigned :3; unsigned b:7; = {5, 71}
+          // gives b 0): an unnamed field is written only where it fits the rest of its byte.
+          int width = 1 + static_cast<int>(pick(3));
+          if (offset % 8 == 0 || offset % 8 + width <= 8) {
+            out(" unsigned :" + std::to_string(width) + ";");
+            place(width);
+            unnamed = true;
+          }
         }
       } else {
+        offset = 0;  // a plain member starts a byte of its own; only the bit within a byte counts
         out(" " + std::string(cname(m.type)) + " " + m.name + ";");
       }
     }
@@ -373,6 +410,10 @@ std::string ProgGen::leaf(Sc type) {
     std::string index = "(" + expr(Sc::sint, 0) + ") & " + std::to_string(p->mask);
     text = text.substr(0, at) + index + text.substr(at + 1);
   }
+  // The reference reads a bit-field wider than a byte converted to a char from the wrong byte
+  // ((signed char)f of an unsigned f:14 holding 0x1280 gives 0x12): such a read is a constant.
+  // cc05's form of it is in the e2e faults table.
+  if (p->width > 8 && bitsof(type) == 8) return constant(type);
   // A bit-field's type is its promoted one.
   Sc from = p->width ? (p->width == 16 && p->type == Sc::uint ? Sc::uint : Sc::sint) : p->type;
   return convert(text, from, type);
@@ -441,6 +482,14 @@ std::string ProgGen::intexpr(Sc type, int depth) {
   unsigned k = pick(24);
   static const char* const kOps[] = {"+", "-", "*", "&", "|", "^"};
   if (k < 8) {
+    // The reference makes &, | and ^ of a char and a constant in 8 bits, extending the byte
+    // by the char's sign ((signed char)-1 ^ 144 gives 0x6F, unsigned char 5 | -1 gives 255):
+    // such a char is written widened, (int)c, the same value in C. cc05's own forms of a char
+    // beside a constant are in the e2e bitops program.
+    if (k % 6 >= 3) {
+      if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a);
+      if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b);
+    }
     text = paren(a + " " + kOps[k % 6] + " " + b);
   } else if (k < 10) {
     note("division");
@@ -597,6 +646,8 @@ void ProgGen::incdecstatement() {
   std::string place = placetext(p->text, std::to_string(pick(p->mask + 1)));
   Place shown = *p;
   shown.text = place;
+  // A postfix operator binds tighter than *: (*ip)++ changes the int, *ip++ the pointer.
+  if (place[0] == '*') place = paren(place);
   unsigned k = pick(5);
   if (k == 0) out(indent() + place + "++;\n");
   else if (k == 1) out(indent() + "--" + place + ";\n");
@@ -640,6 +691,8 @@ void ProgGen::fieldstatement() {
     case 2: {
       // One field copied into another.
       const Place* g = fields[pick(static_cast<unsigned>(fields.size()))];
+      // Not a field wider than a byte into one of a byte (the reference's wrong byte, above).
+      if (g->width > 8 && f->width <= 8) g = f;
       note("bit-field write");
       out(indent() + place + " = " + placetext(g->text, std::to_string(pick(g->mask + 1))) + ";\n");
       break;
