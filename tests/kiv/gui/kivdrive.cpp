@@ -74,7 +74,8 @@
 //                                    "\b" Backspace
 //   typeasync CLASS TEXT             the same without waiting for the window to take it
 //   key CLASS NAME [TITLE]           presses a key (up, down, left, right, pageup, pagedown,
-//                                    home, end, back, enter, escape, f1-f12)
+//                                    home, end, back, enter, escape, f1-f12); a child of the
+//                                    window that has the focus takes it, as from a keyboard
 //   keyasync CLASS NAME [TITLE]      the same without waiting for the window to take it
 //   cells FIRST LAST CLASS [TITLE]   the window repaints itself with a record of the cells it
 //                                    draws; prints rows FIRST to LAST of it: each row's
@@ -830,7 +831,14 @@ struct Driver {
     } else if (verb == "key" || verb == "keyasync") {
       std::string cls, name;
       in >> cls >> name;
-      keypress(child(cls, rest()), name, verb == "keyasync");
+      // A real keyboard's key goes to the window with the focus: when that is a child of the
+      // named window (the tree that fills a variables pane, focused by a click), it takes it.
+      HWND w = child(cls, rest());
+      GUITHREADINFO gui{};
+      gui.cbSize = sizeof gui;
+      if (GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gui) && gui.hwndFocus && IsChild(w, gui.hwndFocus))
+        w = gui.hwndFocus;
+      keypress(w, name, verb == "keyasync");
     } else if (verb == "boxkey") {
       // TITLE NAME: the control with the focus; TITLE ID NAME: the control ID.
       std::string title, first, name;
@@ -878,7 +886,17 @@ struct Driver {
       }
       WPARAM k = mousekeys(keys);
       postmouse(w, WM_MOUSEMOVE, k, at);
-      if (how == "left" || how == "double") {
+      if ((how == "left" || how == "double") && control) {
+        // A common control follows a left press in a loop of its own that waits for the
+        // release in its queue (only then does the click select the item): all are queued, as
+        // a real mouse queues them.
+        PostMessageA(w, WM_LBUTTONDOWN, k | MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageA(w, WM_LBUTTONUP, k, MAKELPARAM(at.x, at.y));
+        if (how == "double") {
+          PostMessageA(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, MAKELPARAM(at.x, at.y));
+          PostMessageA(w, WM_LBUTTONUP, k, MAKELPARAM(at.x, at.y));
+        }
+      } else if (how == "left" || how == "double") {
         postmouse(w, WM_LBUTTONDOWN, k | MK_LBUTTON, at);
         postmouse(w, WM_LBUTTONUP, k, at);
         if (how == "double") {
