@@ -57,6 +57,24 @@ inline constexpr BranchKind kBranchKinds[] = {
 };
 // clang-format on
 
+// Each kind's opposite and swapped kinds lead back to it, the opposite tests the same flags, an
+// unsigned kind is its own and tests no sign, and every kind named is a row's.
+constexpr bool branchkindsagree() {
+  auto row = [](std::uint8_t code) -> const BranchKind* {
+    for (const BranchKind& k : kBranchKinds)
+      if (k.longcode == code) return &k;
+    return nullptr;
+  };
+  for (const BranchKind& k : kBranchKinds) {
+    const BranchKind *o = row(k.opposite), *s = row(k.swapped), *u = row(k.unsignedkind);
+    if (!o || !s || !u || (k.carry && !row(k.carry))) return false;
+    if (o->opposite != k.longcode || s->swapped != k.longcode || o->tests != k.tests) return false;
+    if (u->unsignedkind != u->longcode || (u->tests & kCondN)) return false;
+  }
+  return true;
+}
+static_assert(branchkindsagree());
+
 // The row of a short or long code, or none.
 const BranchKind* branchkind(std::uint8_t code);
 // The opposite, swapped and unsigned kinds of a long code; a code of no kind unchanged.
