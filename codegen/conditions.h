@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "codegen/context.h"
@@ -59,17 +60,21 @@ inline constexpr BranchKind kBranchKinds[] = {
 
 // Each kind's opposite and swapped kinds lead back to it, the opposite tests the same flags, an
 // unsigned kind is its own and tests no sign, and every kind named is a row's.
+// (Rows by index, not pointer: GCC's undefined-behaviour checks make a pointer compared with
+// null no constant expression.)
 constexpr bool branchkindsagree() {
-  auto row = [](std::uint8_t code) -> const BranchKind* {
-    for (const BranchKind& k : kBranchKinds)
-      if (k.longcode == code) return &k;
-    return nullptr;
+  constexpr int none = -1;
+  auto row = [](std::uint8_t code) {
+    for (int i = 0; i < static_cast<int>(std::size(kBranchKinds)); ++i)
+      if (kBranchKinds[i].longcode == code) return i;
+    return none;
   };
   for (const BranchKind& k : kBranchKinds) {
-    const BranchKind *o = row(k.opposite), *s = row(k.swapped), *u = row(k.unsignedkind);
-    if (!o || !s || !u || (k.carry && !row(k.carry))) return false;
-    if (o->opposite != k.longcode || s->swapped != k.longcode || o->tests != k.tests) return false;
-    if (u->unsignedkind != u->longcode || (u->tests & kCondN)) return false;
+    int o = row(k.opposite), s = row(k.swapped), u = row(k.unsignedkind);
+    if (o == none || s == none || u == none || (k.carry && row(k.carry) == none)) return false;
+    const BranchKind &opp = kBranchKinds[o], &swp = kBranchKinds[s], &uns = kBranchKinds[u];
+    if (opp.opposite != k.longcode || swp.swapped != k.longcode || opp.tests != k.tests) return false;
+    if (uns.unsignedkind != uns.longcode || (uns.tests & kCondN)) return false;
   }
   return true;
 }
