@@ -61,7 +61,7 @@ TEST(Toolchain, EveryPassStopsWithItsMessage) {
     std::string err = dir.file("err.txt");
     auto status = support::spawnwait(one.program, quoted(one.program) + " " + one.arguments, err);
     EXPECT_EQ(status, std::optional<int>(1)) << one.program;
-    EXPECT_EQ(testing_support::readfile(err), one.message) << one.program;
+    EXPECT_EQ(testing_support::readtext(err), one.message) << one.program;
   }
 }
 
