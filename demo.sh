@@ -42,6 +42,9 @@ quiet hc05_configure build/demo-win -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" -DC
 quiet cmake --build build/demo-win -j"$(nproc)" --target kiv kivdrive testext_full
 step "Preparing Wine's private settings folder (a minute, first run only)"
 hc05_wineprep
+# wineboot returns while a new prefix's services still finish their first start; kiv started
+# meanwhile could hang with no window: wait until they have ended.
+hc05_wineserver -w
 bin=$PWD/build/demo/bin
 work=build/demo/run
 rm -rf "$work" && mkdir -p "$work"

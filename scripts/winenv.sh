@@ -18,12 +18,7 @@ else
   export WINEPREFIX=${WINEPREFIX64:-$hc05_root/build/wineprefix64} WINEARCH=win64
 fi
 hc05_wineprep() {
-  if [ ! -d "$WINEPREFIX" ]; then
-    "$hc05_wine" wineboot -i >/dev/null 2>&1 || true
-    # wineboot returns while the new prefix's services still finish their first start; a
-    # program started meanwhile could hang with no window (kiv did): wait until they end.
-    hc05_wineserver -w
-  fi
+  if [ ! -d "$WINEPREFIX" ]; then "$hc05_wine" wineboot -i >/dev/null 2>&1 || true; fi
 }
 # The prefix's server kept up between programs (hc05_wineserver -p), or ended (-k): each start
 # of a server starts Wine's services again, seconds of work for a test that runs one program.
