@@ -50,11 +50,13 @@ endfunction()
 
 # A test that runs target programs in-process: it builds them with the named tools (each tool's
 # path given as TOOL_PROGRAM, in capitals), links them with the run-time library stand-in, whose
-# sources and modules it is told, and runs them on the simulator.
+# sources and modules it is told, and runs them on the simulator. The tools run inside the test
+# program through their libraries, linked here; their programs are still built, as the driver
+# reads its configuration file beside cc05 and a test may start a tool as a process.
 function(hc05_program_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;TOOLS;DEFINITIONS" ${ARGN})
   hc05_gtest(${name} SOURCES ${T_SOURCES} ${PROJECT_SOURCE_DIR}/kiv/base/tools/progrun.cpp
-             LIBS ${T_LIBS} kivbase objfile support testcommon)
+             LIBS ${T_LIBS} cc05inprocess ld05lib kivbase objfile support testcommon)
   add_dependencies(${name} ${T_TOOLS})
   set(programs)
   foreach(tool ${T_TOOLS})

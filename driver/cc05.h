@@ -7,9 +7,11 @@
 // tables and the run), cc05config.cpp (configuration file and macros), cc05passes.cpp (file
 // kinds, pass command lines, running the passes), cc05temps.cpp (temporary files and the
 // interrupt handler) and parentwindow_*.cpp (the message posted to a parent window). main
-// only builds a context and calls `runcc05`, so tests run the driver in-process.
+// only builds a context and calls `runcc05`, so tests run the driver in-process; a test may
+// also set the context's pass runner to run the passes in-process (inprocess.h).
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "support/countdown.h"
 #include "support/options.h"
+#include "support/process.h"
 
 namespace cc05 {
 
@@ -79,6 +82,12 @@ class Temporaries {
   bool created_ = false;
 };
 
+// How the driver runs one pass: the pass program's path, its command line (the first word
+// names the program) and the file its error stream goes to (empty: the driver's own). Returns
+// the exit status, or nothing when the pass could not start.
+using PassRunner = std::function<std::optional<int>(const std::string& program, const std::string& cmdline,
+                                                    const std::string& errorfile)>;
+
 struct Driver {
   Driver(const std::string& ownpath, std::ostream& out, std::ostream& err);
 
@@ -89,6 +98,8 @@ struct Driver {
   Temporaries temps;
   std::ostream& out;
   std::ostream& err;
+  // Starts each pass as a process of its own; tests may run the passes in-process instead.
+  PassRunner runpass = &support::spawnwait;
 };
 
 // Runs the driver over a command line (args[0] is the program path) and returns its exit

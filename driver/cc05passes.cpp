@@ -3,8 +3,9 @@
 //
 // A command line is one text: the quoted pass program path, -o and the quoted output name,
 // the pass's own items, then the quoted input name. -x and -v print it from the program name
-// on; otherwise it is handed to the OS layer, which starts the pass with it (split by the
-// Windows C runtime's rules on every host, so quoting means the same everywhere). Names are
+// on; otherwise it is handed to the driver's pass runner, by default the OS layer, which
+// starts the pass with it (split by the Windows C runtime's rules on every host, so quoting
+// means the same everywhere). Names are
 // written between double quotes; backslashes before a closing quote are doubled so that the
 // quote still ends the argument.
 #include <cctype>
@@ -330,7 +331,7 @@ bool runpasses(Driver& d, const InputFile& file) {
     // The assembler names its input in its messages: a temporary of this run, removed at its
     // end, is named as the source it was compiled from.
     bool temporary = step.pass == Pass::assembler && (step.input == d.temps.first() || step.input == d.temps.second());
-    auto status = support::spawnwait(program, cmd, temporary ? d.temps.messages() : std::string());
+    auto status = d.runpass(program, cmd, temporary ? d.temps.messages() : std::string());
     if (temporary) relaymessages(d, step.input, file.name + " (assembly)");
     if (!status) {
       d.err << "can't start " << program << "\n" << "WIN execution failed\n";

@@ -30,7 +30,8 @@ inline std::string mainstatement(const std::string& before, const std::string& s
 // Writes `bytes` as dir/name and returns the path.
 std::string put(testing_support::TempDir& dir, const std::string& name, const std::string& bytes);
 
-// Runs a program with a Windows-style argument text; its exit status, or -1.
+// Runs a tool with a Windows-style argument text inside the test program, as its own process
+// would run; its exit status, or -1.
 int runprogram(const std::string& program, const std::string& arguments);
 
 // Assembles generated assembly as cc05 does: through co05 when it holds marker lines, then

@@ -14,6 +14,7 @@
 #include "objfile/objfile.h"
 #include "parser/ir/irformat.h"
 #include "tests/codegen/cgtest.h"
+#include "tests/common/toolinprocess.h"
 
 namespace cgtest {
 
@@ -32,7 +33,7 @@ std::string put(TempDir& dir, const std::string& name, const std::string& bytes)
 }
 
 int runprogram(const std::string& program, const std::string& arguments) {
-  return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
+  return testing_support::runtoolinprocess(program, arguments);
 }
 
 namespace {

@@ -36,7 +36,7 @@ inline COutcome compileandrun(const std::string& text, const std::string& option
   std::string source = dir.file("prog.c"), object = dir.file("prog.o"), program = dir.file("prog.h05");
   writefile(source, text);
   const std::string& folder = dir.path();
-  int status = spawntool(CC05_PROGRAM, options + " -e -ce" + inquotes(folder) + " -co" + inquotes(folder) + " -t" +
+  int status = runtoolinprocess(CC05_PROGRAM, options + " -e -ce" + inquotes(folder) + " -co" + inquotes(folder) + " -t" +
                                            inquotes(folder) + " -a-i" + inquotes(HC05_RUNTIME_SOURCES) + " " + inquotes(source));
   if (status != 0 || support::pathkind(object) != support::PathKind::file) {
     outcome.error = "cc05 " + options + " exits " + std::to_string(status) + ": " + readtext(dir.file("prog.err"));

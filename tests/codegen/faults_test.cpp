@@ -107,14 +107,16 @@ TEST(Interrupt, InterruptedComputationKeepsItsCells) {
   TempDir dir;
   std::string source = dir.file("prog.c"), object = dir.file("prog.o"), linkedname = dir.file("prog.h05");
   testing_support::writefile(source, program);
-  ASSERT_EQ(testing_support::spawntool(CC05_PROGRAM, "-e -ce" + testing_support::inquotes(dir.path()) + " -co" +
-                                                         testing_support::inquotes(dir.path()) + " -a-i" +
-                                                         testing_support::inquotes(HC05_RUNTIME_SOURCES) + " " + testing_support::inquotes(source)),
+  ASSERT_EQ(testing_support::runtoolinprocess(CC05_PROGRAM, "-e -ce" + testing_support::inquotes(dir.path()) + " -co" +
+                                                                testing_support::inquotes(dir.path()) + " -a-i" +
+                                                                testing_support::inquotes(HC05_RUNTIME_SOURCES) + " " +
+                                                                testing_support::inquotes(source)),
             0)
       << testing_support::readtext(dir.file("prog.err"));
   const auto& library = testing_support::runtimelibrary();
-  ASSERT_EQ(testing_support::spawntool(LD05_PROGRAM, "-o " + testing_support::inquotes(linkedname) + library.before + " " +
-                                                         testing_support::inquotes(object) + library.after),
+  ASSERT_EQ(testing_support::runtoolinprocess(LD05_PROGRAM, "-o " + testing_support::inquotes(linkedname) +
+                                                                library.before + " " + testing_support::inquotes(object) +
+                                                                library.after),
             0);
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(objfile::readfilebytes(linkedname, bytes));

@@ -36,7 +36,7 @@ Outcome compileandrun(const std::string& name, const std::string& options) {
   std::string input = dir.file("prog.ir"), generated = dir.file("prog.s"), optimized = dir.file("prog.opt.s");
   std::string object = dir.file("prog.o"), program = dir.file("prog.h05");
   testing_support::writefile(input, bytes);
-  if (int status = testing_support::spawntool(CG05_PROGRAM, options + " -o " + inquotes(generated) + " " + inquotes(input));
+  if (int status = testing_support::runtoolinprocess(CG05_PROGRAM, options + " -o " + inquotes(generated) + " " + inquotes(input));
       status != 0) {
     run.error = "cg05 exits " + std::to_string(status);
     return run;
@@ -44,13 +44,13 @@ Outcome compileandrun(const std::string& name, const std::string& options) {
   run.assembly = testing_support::readtext(generated);
   std::string source = generated;
   if (options.empty()) {
-    if (testing_support::spawntool(CO05_PROGRAM, "-o " + inquotes(optimized) + " " + inquotes(generated)) != 0) {
+    if (testing_support::runtoolinprocess(CO05_PROGRAM, "-o " + inquotes(optimized) + " " + inquotes(generated)) != 0) {
       run.error = "co05 failed";
       return run;
     }
     source = optimized;
   }
-  if (testing_support::spawntool(CA05_PROGRAM, "-i " + inquotes(HC05_RUNTIME_SOURCES) + " -o " + inquotes(object) + " " +
+  if (testing_support::runtoolinprocess(CA05_PROGRAM, "-i " + inquotes(HC05_RUNTIME_SOURCES) + " -o " + inquotes(object) + " " +
                                                    inquotes(source)) != 0) {
     run.error = "ca05 failed";
     return run;

@@ -1,7 +1,9 @@
-// For tests that link and run compiled C: tools started as child processes, and the run-time
-// library stand-in assembled once by the build's ca05 into a temporary folder. The including
-// test defines CA05_PROGRAM, HC05_RUNTIME_SOURCES (the runtime/ folder) and
-// HC05_RUNTIME_MODULES (the module names, blank-separated, crt0 among them).
+// For tests that link and run compiled C: the run-time library stand-in assembled once by the
+// build's ca05 into a temporary folder, and programs linked by ld05 and run on the simulator;
+// the tools run inside the test program (toolinprocess.h). The including test is built by
+// hc05_program_test, which defines CA05_PROGRAM and LD05_PROGRAM, HC05_RUNTIME_SOURCES (the
+// runtime/ folder) and HC05_RUNTIME_MODULES (the module names, blank-separated, crt0 among
+// them) and links the tools' libraries.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "objfile/objfile.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/toolinprocess.h"
 
 namespace testing_support {
 
@@ -33,13 +36,6 @@ inline SeedRange seedrange(const char* variable, SeedRange defaults) {
   return defaults;
 }
 
-inline std::string inquotes(const std::string& path) { return "\"" + path + "\""; }
-
-// Runs `program` with `arguments` as a child process; its exit status, -1 when it did not run.
-inline int spawntool(const std::string& program, const std::string& arguments) {
-  return support::spawnwait(program, inquotes(program) + " " + arguments).value_or(-1);
-}
-
 // The library's objects as link inputs: crt0 before the program's objects, the rest after;
 // `error` says which modules did not assemble.
 struct RuntimeLibrary {
@@ -50,7 +46,7 @@ struct RuntimeLibrary {
     for (std::string module; modules >> module;) {
       std::string object = dir.file(module + ".o");
       std::string source = HC05_RUNTIME_SOURCES "/" + module + ".s";
-      if (spawntool(CA05_PROGRAM, "-i " + inquotes(HC05_RUNTIME_SOURCES) + " -o " + inquotes(object) + " " +
+      if (runtoolinprocess(CA05_PROGRAM, "-i " + inquotes(HC05_RUNTIME_SOURCES) + " -o " + inquotes(object) + " " +
                                       inquotes(source)) != 0)
         error += "ca05 failed on " + source + "\n";
       (module == "crt0" ? before : after) += " " + inquotes(object);
@@ -70,7 +66,7 @@ inline const RuntimeLibrary& runtimelibrary() {
 inline std::optional<int> linkandrunc(kiv::Core& core, const std::string& program, const std::string& object,
                                       objfile::ObjectFile& linked, std::string& error) {
   const RuntimeLibrary& library = runtimelibrary();
-  if (int status = spawntool(LD05_PROGRAM, "-o " + inquotes(program) + library.before + " " + inquotes(object) +
+  if (int status = runtoolinprocess(LD05_PROGRAM, "-o " + inquotes(program) + library.before + " " + inquotes(object) +
                                                library.after);
       status != 0) {
     error = "ld05 exits " + std::to_string(status) + " (its messages above)";

@@ -35,7 +35,9 @@ using testing_support::TempDir;
 
 using testing_support::inquotes;
 
-int runtool(const std::string& program, const std::string& arguments) { return testing_support::spawntool(program, arguments); }
+int runtool(const std::string& program, const std::string& arguments) {
+  return testing_support::runtoolinprocess(program, arguments);
+}
 
 std::vector<fs::path> csources(const std::vector<std::string>& folders) {
   std::vector<fs::path> found;
