@@ -5,9 +5,8 @@
 // the pass's own items, then the quoted input name. -x and -v print it from the program name
 // on; otherwise it is handed to the driver's pass runner, by default the OS layer, which
 // starts the pass with it (split by the Windows C runtime's rules on every host, so quoting
-// means the same everywhere). Names are
-// written between double quotes; backslashes before a closing quote are doubled so that the
-// quote still ends the argument.
+// means the same everywhere). Names are written between double quotes; backslashes before a
+// closing quote are doubled so that the quote still ends the argument.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>

@@ -19,6 +19,7 @@
 #include "optimizer/co05.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/toolinprocess.h"
 #include "tests/common/toolrun.h"
 
 namespace {
@@ -35,9 +36,8 @@ struct Program {
 // Assembles a source and returns its code: the bytes of its one text section.
 Program assemble(TempDir& dir, const std::string& name, const std::string& text) {
   testing_support::writefile(dir.file(name + ".s"), text);
-  std::string cmd = "\"" CA05_PROGRAM "\" -o \"" + dir.file(name + ".o") + "\" \"" + dir.file(name + ".s") + "\"";
-  auto status = support::spawnwait(CA05_PROGRAM, cmd);
-  if (status.value_or(-1) != 0) return {{}, "ca05 failed on " + name};
+  std::string arguments = "-o \"" + dir.file(name + ".o") + "\" \"" + dir.file(name + ".s") + "\"";
+  if (testing_support::runtoolinprocess(CA05_PROGRAM, arguments) != 0) return {{}, "ca05 failed on " + name};
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!objfile::readfilebytes(dir.file(name + ".o"), bytes)) return {{}, "no object"};
