@@ -8,7 +8,9 @@
 // program's would, and the exit status is returned. `ProgramScope` puts back what a program
 // changes of the process (the program name of its messages, the interrupt handler, the error
 // stream). Nothing here is for the shipped programs, which start each pass as a process; the
-// descriptor and handler changes are process-wide, so one program runs at a time.
+// descriptor and handler changes are process-wide, so one program runs at a time. A
+// support::ErrCapture open in the caller takes the program's unbuffered error writes (its
+// banner and option messages) instead of handle 2.
 #pragma once
 
 #include <csignal>
