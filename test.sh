@@ -7,7 +7,8 @@
 # under 64-bit Wine, while the 32-bit build is still compiled (its programs, not its tests: the
 # compile-time checks of the extension records hold only there).
 # Builds use Ninja where it is installed and ccache where it is installed; the test builds are
-# optimised at -O1/-O2 without the shipped build's -O3, which costs build time and finds nothing more.
+# optimised at -O1 (the native tree at -O2) without the shipped build's -O3, which costs build
+# time and finds nothing more.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/winenv.sh
@@ -48,24 +49,28 @@ build() {
   step "build $name" "$began" "$used"
 }
 
-# Each test program is compiled as one unit, its sources at -O1 (the code under test at the
-# tree's level); the benchmark programs are built once, in the native tree.
+# The native tree: the programs as users build them (the passes linked statically), the
+# benchmark programs, and the tests that run those programs over C sources; its unit tests are
+# the sanitizer tree's, which runs them all over the same sources with the checks on.
 build native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DHC05_WERROR=ON -DHC05_TEST_OPTIMIZE=-O1 -DHC05_TEST_UNITY=ON
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DHC05_WERROR=ON -DHC05_UNIT_TESTS=OFF
+# Each test program is compiled as one unit, its sources at -O1 without the sanitizers (the code
+# under test keeps them).
 build asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DHC05_SANITIZE=ON -DHC05_SANITIZE_TESTS=OFF -DHC05_WERROR=ON -DHC05_BENCH=OFF -DHC05_TEST_UNITY=ON
 # winflags LEVEL: sets win to a Windows tree's options at that optimisation level.
 winflags() { win=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="$1 -DNDEBUG" -DHC05_WERROR=ON); }
-winflags -O2
+# GUI tests of kiv.exe run this many at a time, each pool on a screen and in a Wine prefix of its own.
+pools=$((jobs / 2 > 4 ? 4 : jobs / 2 < 2 ? 2 : jobs / 2))
+winflags -O1
 if [ "$hc05_way" = 32 ]; then
-  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TEST_OPTIMIZE=-O1 -DHC05_TEST_UNITY=ON
+  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_GUI_POOLS=$pools
   wintests=win
 else
-  # The shipped 32-bit programs compiled at the shipped level; the tests built and run from the
-  # 64-bit tree, at -O1 throughout.
+  # The 32-bit programs compiled (their compile-time checks); the tests built and run from the
+  # 64-bit tree.
   build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TESTS=OFF
-  winflags -O1
-  build win64 -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" "${win[@]}" -DHC05_TEST_UNITY=ON
+  build win64 -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_GUI_POOLS=$pools
   wintests=win64
 fi
 hc05_wineprep

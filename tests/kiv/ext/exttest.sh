@@ -4,7 +4,7 @@
 #   EXTDIR    the folder of the test extensions (full.dll, noinit.dll, refuse.dll) and of the
 #             stand-in animation DLL (kivamc.dll)
 #   WORK      a folder for the test's files (made afresh)
-#   PREFIX    the Wine prefix (made when missing)
+#   PREFIX    the Wine prefix (made when missing; a pool's is PREFIX and its number)
 #   EXPECTED  the golden report, accepted anew with HC05_UPDATE_GOLDEN=1
 #
 # kiv.exe is copied into WORK/kiv with full.dll in its AUTOLOAD folder; the extension path
@@ -25,6 +25,7 @@ set -u
 bin=$1 extdir=$2 work=$3 prefix=$4 expected=$5 wine=${6:-wine}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../gui/stopkiv.sh"
+source "$here/../gui/guipool.sh"
 
 # The screen of test.sh's display (xvfb-run's own), which the goldens' pixel sizes assume.
 if [ -z "${DISPLAY:-}" ]; then
@@ -72,7 +73,7 @@ eval 4000+242
 IN
 cat >drive.txt <<'IN'
 wait 30 KIV Kiv
-waitfile 30 out.txt finished
+waitfile 90 out.txt finished
 # Keys typed while the start-up file runs are taken by the file's message pump and their
 # output would go to out.txt: type once its last line has shown its value in the window.
 waittext 60 WINCMD 4242
@@ -122,7 +123,7 @@ IN
 
 "$wine" kiv/kiv.exe -i start.in &
 kiv=$!
-if ! timeout 90 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err; then
+if ! timeout 240 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err; then
   echo "FAILED: kivdrive"
   cat driver.err
   import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png"

@@ -3,7 +3,8 @@
 #   BIN     the Windows build's bin folder (kiv.exe, kivdrive.exe, ca05.exe, ld05.exe)
 #   CASES   the folder of the cases; NAME is a folder in it
 #   WORK    a folder for the test's files (made afresh)
-#   PREFIX  the Wine prefix of the GUI tests (made once when missing)
+#   PREFIX  the Wine prefix of the GUI tests (made once when missing; a pool's is PREFIX and
+#           its number, see guipool.sh)
 #   WINE    the Wine loader of the build (wine, or the 64-bit loader for a 64-bit build)
 #
 # A case folder holds: args.N (kiv's command line of run N, N = 1, 2 ...), drive.N (the
@@ -30,6 +31,7 @@ set -u
 bin=$1 cases=$2 work=$3 prefix=$4 name=$5 wine=${6:-wine}
 case=$cases/$name
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/guipool.sh"
 
 # The screen of test.sh's display (xvfb-run's own), which the goldens' pixel sizes assume.
 if [ -z "${DISPLAY:-}" ]; then
@@ -113,7 +115,7 @@ for drive in "$case"/drive.*; do
   # shellcheck disable=SC2086  # the case's command line splits as a shell would split it
   eval "exec \"$wine\" \"$bin/kiv.exe\" $args" &
   kiv=$!
-  timeout 90 "$wine" "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive"
+  timeout 240 "$wine" "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive"
   for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done
   kill -0 "$kiv" 2>/dev/null && fail "run $n: kiv did not end"
   wait "$kiv"
