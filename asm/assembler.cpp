@@ -260,7 +260,7 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
   while (again) {
     again = runpass(ctx) && !ctx.runaway;
     if (again && ctx.passno >= kMaxPasses) {
-      fileerror(ctx, source, "assembly does not settle\n");
+      fileerror(ctx, source, asmmsg(AsmText::doesnotsettle));
       ++ctx.errors;
       break;
     }
@@ -287,7 +287,7 @@ int run(AsmContext& ctx, std::vector<std::string> words) {
   if (ctx.sources.empty()) parsecommandline(ctx, program);
   if ((ctx.opt.output || ctx.opt.listname) && ctx.sources.size() > 1) {
     fileerror(ctx, ctx.sources.front(),
-              ctx.opt.output ? "only one source file with -o option\n" : "only one source file with +l option\n");
+              asmmsg(ctx.opt.output ? AsmText::onesourcewitho : AsmText::onesourcewithl));
     return 1;
   }
   implications(ctx.opt);

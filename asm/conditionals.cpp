@@ -55,7 +55,7 @@ void doif(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
 
 void doelse(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   if (ctx.conds.empty() || (ctx.conds.back().state != 'I' && ctx.conds.back().state != 'i')) {
-    seterror(ctx, "bad else");
+    seterror(ctx, asmmsg(AsmText::badelse));
     return;
   }
   CondFrame& f = ctx.conds.back();
@@ -69,7 +69,7 @@ void doelse(AsmContext& ctx, const DirectiveRow&, const std::string&) {
 
 void doendif(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   if (ctx.conds.empty()) {
-    seterror(ctx, "bad endif");
+    seterror(ctx, asmmsg(AsmText::badendif));
     return;
   }
   ctx.conds.pop_back();
@@ -77,7 +77,7 @@ void doendif(AsmContext& ctx, const DirectiveRow&, const std::string&) {
 
 void closeconds(AsmContext& ctx) {
   if (ctx.conds.empty()) return;
-  seterror(ctx, "unclosed if");
+  seterror(ctx, asmmsg(AsmText::unclosedif));
   reportline(ctx, false);
   ctx.conds.clear();
 }

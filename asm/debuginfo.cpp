@@ -150,7 +150,7 @@ void startdebug(AsmContext& ctx) {
     // holding both quotes cannot be written at all (reported once, as a file-level error).
     if (name.find('\'') != std::string::npos) {
       if (ctx.passno == 1) {
-        fileerror(ctx, ctx.source, "file name holds both quote characters: debug records cannot quote it\n");
+        fileerror(ctx, ctx.source, asmmsg(AsmText::bothquotes));
         ++ctx.errors;
       }
       return;
@@ -219,7 +219,7 @@ void dodebug(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     return;
   }
   if (text.size() > objfile::kMaxName) {
-    seterror(ctx, "string constant too long");
+    seterror(ctx, asmmsg(AsmText::stringtoolong));
     text.resize(objfile::kMaxName);
   }
   if (ctx.passno == 1 && xon(ctx) && ctx.linenumber != 0 && row.arg != debuginfo::kCall) {

@@ -69,7 +69,7 @@ void dodefine(AsmContext& ctx, const DirectiveRow&, const std::string&) {
 void dolit(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
   Token t = gettoken(ctx);
   if (t.code != Tok::String) {
-    seterror(ctx, "bad literal definition");
+    seterror(ctx, asmmsg(AsmText::badliteraldefinition));
     return;
   }
   AsmSymbol* sym = lookupsym(ctx, label);
@@ -151,7 +151,7 @@ void dodcb(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
 void dods(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   AsmValue count = evalexpr(ctx);
   if (!count.absolute() || count.value < (ctx.opt.m ? 0 : 1)) {
-    seterror(ctx, "illegal size");
+    seterror(ctx, asmmsg(AsmText::illegalsize));
     return;
   }
   std::int64_t bytes = static_cast<std::int64_t>(count.value) << row.arg;
@@ -198,7 +198,7 @@ void dobase(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   AsmValue v = evalexpr(ctx);
   ctx.basedefault = saved;
   if (!v.absolute() || (v.value != 2 && v.value != 8 && v.value != 10 && v.value != 16)) {
-    seterror(ctx, "invalid base");
+    seterror(ctx, asmmsg(AsmText::invalidbase));
     return;
   }
   ctx.basedefault = v.value;
@@ -215,11 +215,11 @@ void dofail(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   }
   ungettoken(ctx, t);
   if (atend(ctx)) {
-    seterror(ctx, "fail ");
+    seterror(ctx, asmmsg(AsmText::failbare));
     return;
   }
   AsmValue v = evalexpr(ctx);
-  seterror(ctx, strprintf("fail %d", static_cast<int>(v.value)));
+  seterror(ctx, asmmsg(AsmText::failvalue, {std::to_string(static_cast<int>(v.value))}));
 }
 
 // messg-statement = "messg" string

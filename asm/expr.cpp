@@ -159,7 +159,7 @@ AsmValue primary(AsmContext& ctx) {
       v.value = t.number;
       return v;
     case Tok::String: {
-      if (t.text.size() > 4) seterror(ctx, "bad character constant");
+      if (t.text.size() > 4) seterror(ctx, asmmsg(AsmText::badcharacterconstant));
       std::uint32_t packed = 0;
       for (std::size_t i = 0; i < t.text.size() && i < 4; ++i) packed = packed << 8 | static_cast<unsigned char>(t.text[i]);
       v.value = wrap(packed);

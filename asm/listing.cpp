@@ -169,7 +169,7 @@ void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion) {
   ctx.passreported.push_back(key);
   ++ctx.passerrors;
   if (ctx.errors + ctx.passerrors >= kMaxErrors && !ctx.runaway) {
-    ctx.passmessages += errorprefix(ctx) + strprintf("too many errors (%d), assembly given up\n", kMaxErrors);
+    ctx.passmessages += errorprefix(ctx) + asmmsg(AsmText::toomanyerrors, {std::to_string(kMaxErrors)});
     ++ctx.passerrors;
     ctx.runaway = true;
   }
@@ -225,7 +225,7 @@ void closeerrfile(AsmContext& ctx) {
     ++ctx.totalerrors;
     return;
   }
-  if (ctx.totalerrors) std::fputs(strprintf("errors reported in %s\n", ctx.opt.errfile->c_str()).c_str(), stderr);
+  if (ctx.totalerrors) std::fputs(asmmsg(AsmText::errorsreported, {*ctx.opt.errfile}).c_str(), stderr);
 }
 
 namespace {

@@ -114,7 +114,7 @@ std::string substitute(AsmContext& ctx, const Expansion& e, const std::string& r
       std::size_t k = 0;
       while (k < e.macro->params.size() && e.macro->params[k] != name) ++k;
       if (k == e.macro->params.size()) {
-        seterror(ctx, strprintf("unknown macro argument %.*s", static_cast<int>(name.size()), name.data()));
+        seterror(ctx, asmmsg(AsmText::unknownmacroargument, {name}));
       } else if (k < args.size()) {
         out += args[k];
       }
@@ -122,14 +122,14 @@ std::string substitute(AsmContext& ctx, const Expansion& e, const std::string& r
     } else if (!e.macro->named && ((d >= '1' && d <= '9') || (d >= 'A' && d <= 'Z'))) {
       std::size_t k = d <= '9' ? static_cast<std::size_t>(d - '1') : static_cast<std::size_t>(d - 'A' + 9);
       if (k < args.size()) out += args[k];
-      else if (!ctx.opt.m) seterror(ctx, "bad argument number");
+      else if (!ctx.opt.m) seterror(ctx, asmmsg(AsmText::badargumentnumber));
       ++i;
     } else {
       out += c;
     }
   }
   if (out.size() > kMaxExpanded) {
-    seterror(ctx, "expanded line too long");
+    seterror(ctx, asmmsg(AsmText::expandedtoolong));
     out.resize(kMaxExpanded);
     if (out.back() != '\n') out.back() = '\n';
   }
@@ -161,7 +161,7 @@ void pushexpansion(AsmContext& ctx, std::unique_ptr<Expansion> e) {
   if (ctx.inputs.size() >= kMaxNesting) {
     // A macro that calls itself would hit the bound again on every call left in the levels
     // below: the cause is reported once and the source given up.
-    seterror(ctx, "macro nesting too deep", true);
+    seterror(ctx, asmmsg(AsmText::macronesting), true);
     ctx.runaway = true;
     return;
   }
@@ -179,7 +179,7 @@ void domacro(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
     store = false;
   }
   if (inrepeatexpansion(ctx)) {
-    seterror(ctx, "misplaced macro directive");
+    seterror(ctx, asmmsg(AsmText::misplacedmacro));
     store = false;
   }
   auto macro = std::make_shared<Macro>();
@@ -188,7 +188,7 @@ void domacro(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
   while (p < rest.size() && rest[p] == '\\') {
     std::size_t start = ++p;
     while (p < rest.size() && isparamchar(rest[p])) ++p;
-    if (p == start) seterror(ctx, "missing argument name");
+    if (p == start) seterror(ctx, asmmsg(AsmText::missingargumentname));
     else macro->params.emplace_back(rest.substr(start, p - start));
     while (p < rest.size() && (rest[p] == ' ' || rest[p] == '\t')) ++p;
     if (p < rest.size() && rest[p] == ',') ++p;
@@ -245,7 +245,7 @@ void captureline(AsmContext& ctx, const NameEntry* entry) {
 void expandmacro(AsmContext& ctx, const NameEntry& entry, char suffix) {
   auto e = std::make_unique<Expansion>();
   e->macro = entry.macro;
-  if (!splitargs(restofline(ctx), ctx.opt.m, e->args)) seterror(ctx, "too many arguments");
+  if (!splitargs(restofline(ctx), ctx.opt.m, e->args)) seterror(ctx, asmmsg(AsmText::toomanyarguments));
   skiprest(ctx);
   e->invocation = ++ctx.invocation;
   e->condlevel = ctx.conds.size();
@@ -269,12 +269,12 @@ void dorepeat(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     if (!rest.empty() && rest[0] == '\\') {
       std::size_t p = 1;
       while (p < rest.size() && isparamchar(rest[p])) ++p;
-      if (p == 1) seterror(ctx, "missing argument name");
+      if (p == 1) seterror(ctx, asmmsg(AsmText::missingargumentname));
       else body->params.emplace_back(rest.substr(1, p - 1));
       body->named = !body->params.empty();
       rest.remove_prefix(p);
     }
-    if (!splitargs(rest, ctx.opt.m, ctx.repeatitems)) seterror(ctx, "too many arguments");
+    if (!splitargs(rest, ctx.opt.m, ctx.repeatitems)) seterror(ctx, asmmsg(AsmText::toomanyarguments));
   }
   skiprest(ctx);
   ctx.capture = Capture::repeat;
@@ -293,11 +293,11 @@ void doexit(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     --i;
   }
   if (i == 0) {
-    seterror(ctx, repeat ? "no repeat in expansion" : "no macro in expansion");
+    seterror(ctx, asmmsg(repeat ? AsmText::norepeatinexpansion : AsmText::nomacroinexpansion));
     return;
   }
   std::size_t level = ctx.inputs[i - 1].expansion->condlevel;
-  if (ctx.conds.size() < level) seterror(ctx, "bad if/endif balance");
+  if (ctx.conds.size() < level) seterror(ctx, asmmsg(AsmText::badifbalance));
   else ctx.conds.resize(level);
   while (ctx.inputs.size() >= i) popframe(ctx);
 }

@@ -38,6 +38,65 @@ constexpr const char* kMessages[] = {
 };
 static_assert(std::size(kMessages) == static_cast<std::size_t>(AsmMsg::pathtoolong) + 1);
 
+struct TextRow {
+  AsmText name;
+  const char* text;
+};
+
+constexpr TextRow kTexts[] = {
+    {AsmText::cantopensource, "can't open source %s"},
+    {AsmText::badsourcedirective, "bad .source directive"},
+    {AsmText::badelse, "bad else"},
+    {AsmText::badendif, "bad endif"},
+    {AsmText::unclosedif, "unclosed if"},
+    {AsmText::badifbalance, "bad if/endif balance"},
+    {AsmText::missingargumentname, "missing argument name"},
+    {AsmText::misplacedmacro, "misplaced macro directive"},
+    {AsmText::toomanyarguments, "too many arguments"},
+    {AsmText::badargumentnumber, "bad argument number"},
+    {AsmText::unknownmacroargument, "unknown macro argument %.*s"},
+    {AsmText::nomacroinexpansion, "no macro in expansion"},
+    {AsmText::norepeatinexpansion, "no repeat in expansion"},
+    {AsmText::expandedtoolong, "expanded line too long"},
+    {AsmText::macronesting, "macro nesting too deep"},
+    {AsmText::includenesting, "include nesting too deep"},
+    {AsmText::toomanylines, "too many lines"},
+    {AsmText::badliteraldefinition, "bad literal definition"},
+    {AsmText::illegalsize, "illegal size"},
+    {AsmText::invalidbase, "invalid base"},
+    {AsmText::failbare, "fail "},
+    {AsmText::failvalue, "fail %d"},
+    {AsmText::badcharacterconstant, "bad character constant"},
+    {AsmText::badstringconstant, "bad string constant"},
+    {AsmText::stringtoolong, "string constant too long"},
+    {AsmText::toomanybacktokens, "too many back tokens"},
+    {AsmText::toomanyliterals, "too many embedded literals"},
+    {AsmText::toomanysymbols, "too many symbols"},
+    {AsmText::recursivesymbol, "recursive definition of symbol %.*s"},
+    {AsmText::unknownattribute, "unknown attribute %.*s"},
+    {AsmText::sectionnametoolong, "section name %.*s too long"},
+    {AsmText::cannotmovepc, "cannot move back current pc"},
+    {AsmText::illegalalignment, "illegal alignment"},
+    {AsmText::illegalfillvalue, "illegal fill value"},
+    {AsmText::missingsave, "missing save directive"},
+    {AsmText::toomanyerrors, "too many errors (%d), assembly given up\n"},
+    {AsmText::errorsreported, "errors reported in %s\n"},
+    {AsmText::doesnotsettle, "assembly does not settle\n"},
+    {AsmText::onesourcewitho, "only one source file with -o option\n"},
+    {AsmText::onesourcewithl, "only one source file with +l option\n"},
+    {AsmText::bothquotes, "file name holds both quote characters: debug records cannot quote it\n"},
+    {AsmText::wouldoverwrite, "%s %s would overwrite the %s %s\n"},
+    {AsmText::cantwritestdout, "%s: can't write standard output: %s\n"},
+};
+
+constexpr bool inordername() {
+  if (std::size(kTexts) != static_cast<std::size_t>(AsmText::count)) return false;
+  for (std::size_t i = 0; i < std::size(kTexts); ++i)
+    if (static_cast<std::size_t>(kTexts[i].name) != i) return false;
+  return true;
+}
+static_assert(inordername(), "a named text's row must stand at its name's place");
+
 }  // namespace
 
 std::string asmmsg(AsmMsg message) { return kMessages[static_cast<int>(message)]; }
@@ -49,6 +108,25 @@ std::string asmmsg(AsmMsg message, std::string_view argument) {
       text.replace(at, conversion.size(), argument);
       break;
     }
+  }
+  return text;
+}
+
+std::string asmmsg(AsmText name, std::initializer_list<std::string_view> arguments) {
+  std::string_view format = kTexts[static_cast<int>(name)].text;
+  std::string text;
+  const std::string_view* next = arguments.begin();
+  // Each conversion takes the next argument; the arguments' own text is never scanned again.
+  for (std::size_t i = 0; i < format.size();) {
+    std::size_t width = 0;
+    for (std::string_view conversion : {"%.*s", "%s", "%d"})
+      if (format.substr(i).starts_with(conversion)) width = conversion.size();
+    if (width == 0 || next == arguments.end()) {
+      text += format[i++];
+      continue;
+    }
+    text += *next++;
+    i += width;
   }
   return text;
 }

@@ -1,9 +1,9 @@
-// The assembler's numbered message table.
-//
-// Texts outside the table ("bad else", "unknown attribute %.*s", ...) are written where they
-// are raised; the numbered ones come from here, by name.
+// The assembler's message tables: the numbered messages (`AsmMsg`) and the texts beside them
+// ("bad else", "unknown attribute %.*s", ...: `AsmText`). Every message is raised by name from
+// here; a text's "%s", "%.*s" or "%d" takes its argument in order.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -39,9 +39,59 @@ enum class AsmMsg : int {
   pathtoolong,
 };
 
+// The texts outside the numbered table, in the order of their rows in messages.cpp.
+enum class AsmText : int {
+  cantopensource,
+  badsourcedirective,
+  badelse,
+  badendif,
+  unclosedif,
+  badifbalance,
+  missingargumentname,
+  misplacedmacro,
+  toomanyarguments,
+  badargumentnumber,
+  unknownmacroargument,
+  nomacroinexpansion,
+  norepeatinexpansion,
+  expandedtoolong,
+  macronesting,
+  includenesting,
+  toomanylines,
+  badliteraldefinition,
+  illegalsize,
+  invalidbase,
+  failbare,
+  failvalue,
+  badcharacterconstant,
+  badstringconstant,
+  stringtoolong,
+  toomanybacktokens,
+  toomanyliterals,
+  toomanysymbols,
+  recursivesymbol,
+  unknownattribute,
+  sectionnametoolong,
+  cannotmovepc,
+  illegalalignment,
+  illegalfillvalue,
+  missingsave,
+  toomanyerrors,
+  errorsreported,
+  doesnotsettle,
+  onesourcewitho,
+  onesourcewithl,
+  bothquotes,
+  wouldoverwrite,
+  cantwritestdout,
+  count
+};
+
 // The text of a message without an argument.
 std::string asmmsg(AsmMsg message);
 // The text with its one argument in place of its "%s" or "%.*s".
 std::string asmmsg(AsmMsg message, std::string_view argument);
+// A named text with its arguments, in order, in place of its conversions.
+std::string asmmsg(AsmText text, std::initializer_list<std::string_view> arguments = {});
 
 }  // namespace ca05

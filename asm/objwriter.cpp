@@ -24,7 +24,7 @@ void putreloc(AsmContext& ctx, objfile::RelocType type, const AsmValue& v) {
   else index = static_cast<unsigned>(v.sym->index);
   if (index > 0xFFFF) {
     // An entry holds at most a two-byte index.
-    seterror(ctx, "too many symbols");
+    seterror(ctx, asmmsg(AsmText::toomanysymbols));
     index = 0;
   }
   objfile::appendentry(s->relocs, type, index, static_cast<std::uint32_t>(v.value));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "asm/context.h"
+#include "asm/messages.h"
 #include "support/options.h"
 #include "support/outputfile.h"
 #include "support/process.h"
@@ -55,7 +56,7 @@ const SourceFile* readinput(const AsmContext& ctx, const std::string& path) {
 bool sameoutput(const std::string& a, const std::string& b) { return support::samefile(a, b) || normalised(a) == normalised(b); }
 
 bool refuse(AsmContext& ctx, const std::string& source, const NamedFile& output, const NamedFile& other) {
-  fileerror(ctx, source, strprintf("%s %s would overwrite the %s %s\n", output.role, output.path.c_str(), other.role, other.path.c_str()));
+  fileerror(ctx, source, asmmsg(AsmText::wouldoverwrite, {output.role, output.path, other.role, other.path}));
   return false;
 }
 
@@ -103,7 +104,7 @@ bool flushstdout(AsmContext&) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
   int error = errno ? errno : EIO;
   std::clearerr(stdout);
-  std::fputs((support::progname() + ": can't write standard output: " + std::strerror(error) + "\n").c_str(), stderr);
+  std::fputs(asmmsg(AsmText::cantwritestdout, {support::progname(), std::strerror(error)}).c_str(), stderr);
   return false;
 }
 

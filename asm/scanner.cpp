@@ -28,7 +28,11 @@ struct SelectorName {
 };
 
 constexpr SelectorName kSelectors[] = {
-    {"high", kSelHigh}, {"low", kSelLow}, {"page", kSelPage}, {"phigh", kSelPhigh}, {"plow", kSelPlow},
+    {"high", kSelHigh},
+    {"low", kSelLow},
+    {"page", kSelPage},
+    {"phigh", kSelPhigh},
+    {"plow", kSelPlow},
     {"strlen", kSelStrlen},
 };
 
@@ -48,9 +52,21 @@ struct SingleChar {
 };
 
 constexpr SingleChar kSingles[] = {
-    {',', Tok::Comma}, {':', Tok::Colon}, {'#', Tok::Hash}, {'@', Tok::At}, {'$', Tok::Dollar},
-    {'(', Tok::LParen}, {')', Tok::RParen}, {'[', Tok::LBrack}, {']', Tok::RBrack}, {'+', Tok::Plus},
-    {'-', Tok::Minus}, {'*', Tok::Star}, {'%', Tok::Percent}, {'~', Tok::Tilde}, {'^', Tok::Caret},
+    {',', Tok::Comma},
+    {':', Tok::Colon},
+    {'#', Tok::Hash},
+    {'@', Tok::At},
+    {'$', Tok::Dollar},
+    {'(', Tok::LParen},
+    {')', Tok::RParen},
+    {'[', Tok::LBrack},
+    {']', Tok::RBrack},
+    {'+', Tok::Plus},
+    {'-', Tok::Minus},
+    {'*', Tok::Star},
+    {'%', Tok::Percent},
+    {'~', Tok::Tilde},
+    {'^', Tok::Caret},
 };
 
 constexpr std::array<CharRow, 256> kChars = [] {
@@ -154,14 +170,14 @@ Token stringconstant(AsmContext& ctx) {
   Token t;
   t.code = Tok::String;
   if (p >= s.text.size() || s.text[p] != quote) {
-    seterror(ctx, "bad string constant");
+    seterror(ctx, asmmsg(AsmText::badstringconstant));
     s.pos = p;
   } else {
     s.pos = p + 1;
   }
   std::size_t n = p - start;
   if (n > kMaxString) {
-    seterror(ctx, "string constant too long");
+    seterror(ctx, asmmsg(AsmText::stringtoolong));
     n = kMaxString;
   }
   std::string& buf = s.strbuf[s.strslot];
@@ -204,7 +220,7 @@ void setline(AsmContext& ctx, std::string_view text) {
 void ungettoken(AsmContext& ctx, const Token& token) {
   Scanner& s = ctx.scan;
   if (s.nback >= kMaxBack) {
-    seterror(ctx, "too many back tokens");
+    seterror(ctx, asmmsg(AsmText::toomanybacktokens));
     return;
   }
   s.back[s.nback++] = token;
@@ -357,7 +373,7 @@ const SelectorName* selectornamed(std::string_view name) {
       if (sym && (sym->state & kLiteral)) {
         sym->flags |= objfile::kReferenced;
         if (s.literals.size() >= kMaxLiterals) {
-          seterror(ctx, "too many embedded literals");
+          seterror(ctx, asmmsg(AsmText::toomanyliterals));
         } else {
           s.literals.push_back({s.text, s.pos});
           s.text = *sym->text;

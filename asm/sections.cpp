@@ -41,8 +41,15 @@ struct AttributeWord {
 };
 
 constexpr AttributeWord kAttributeWords[] = {
-    {"abs", objfile::kAbs}, {"bit", objfile::kBit}, {"bss", objfile::kBss}, {"new", 0}, {"code", objfile::kCode},
-    {"even", objfile::kEven}, {"hilo", objfile::kHilo}, {"long", objfile::kLong}, {"zpage", objfile::kZpage},
+    {"abs", objfile::kAbs},
+    {"bit", objfile::kBit},
+    {"bss", objfile::kBss},
+    {"new", 0},
+    {"code", objfile::kCode},
+    {"even", objfile::kEven},
+    {"hilo", objfile::kHilo},
+    {"long", objfile::kLong},
+    {"zpage", objfile::kZpage},
 };
 
 std::uint8_t defaultattrs(const AsmContext& ctx) { return static_cast<std::uint8_t>(objfile::kHilo | (ctx.opt.a ? objfile::kAbs : 0)); }
@@ -285,7 +292,7 @@ SectionRequest sectionoperands(AsmContext& ctx) {
         if (first && !remove && !sign) attrs = 0;
         attrs = remove ? static_cast<std::uint8_t>(attrs & ~other->attrs) : static_cast<std::uint8_t>(attrs | other->attrs);
       } else {
-        seterror(ctx, strprintf("unknown attribute %.*s", static_cast<int>(t.text.size()), t.text.data()), true);
+        seterror(ctx, asmmsg(AsmText::unknownattribute, {t.text}), true);
       }
     } else {
       seterror(ctx, asmmsg(AsmMsg::syntax), true);
@@ -316,7 +323,7 @@ AsmSection* numberedsection(AsmContext& ctx, int number) {
 AsmSection* namedsection(AsmContext& ctx, const std::string& label, SectionRequest req) {
   std::string name = label;
   if (name.size() > objfile::kMaxSectionName) {
-    seterror(ctx, strprintf("section name %.*s too long", static_cast<int>(name.size()), name.c_str()), true);
+    seterror(ctx, asmmsg(AsmText::sectionnametoolong, {name}), true);
     name.resize(objfile::kMaxSectionName);
   }
   AsmSection* result = nullptr;
@@ -422,7 +429,7 @@ void doorg(AsmContext& ctx, const DirectiveRow&, const std::string&) {
     offset = value;
   }
   if (offset < s->loc) {
-    seterror(ctx, "cannot move back current pc");
+    seterror(ctx, asmmsg(AsmText::cannotmovepc));
   } else if (offset > s->loc) {
     advance(ctx, offset - s->loc);
   }
@@ -453,7 +460,7 @@ void doeven(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   if (row.arg == 1) {
     AsmValue v = evalexpr(ctx);
     if (!v.absolute() || v.value < 1) {
-      seterror(ctx, "illegal alignment");
+      seterror(ctx, asmmsg(AsmText::illegalalignment));
       return;
     }
     n = v.value;
@@ -461,7 +468,7 @@ void doeven(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
       gettoken(ctx);
       AsmValue f = evalexpr(ctx);
       if (!f.absolute() || !fitssigned(f)) {
-        seterror(ctx, "illegal fill value");
+        seterror(ctx, asmmsg(AsmText::illegalfillvalue));
         return;
       }
       fill = f.value;
@@ -485,7 +492,7 @@ void dosave(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
     return;
   }
   if (ctx.savestack.empty()) {
-    seterror(ctx, "missing save directive");
+    seterror(ctx, asmmsg(AsmText::missingsave));
     return;
   }
   AsmSection* s = ctx.savestack.back();

@@ -147,7 +147,7 @@ bool opensource(AsmContext& ctx, const std::string& name, bool report) {
   }
   if (ctx.inputs.size() >= kMaxNesting) {
     // A file that includes itself would go on at every level below: the source is given up.
-    seterror(ctx, "include nesting too deep", true);
+    seterror(ctx, asmmsg(AsmText::includenesting), true);
     ctx.runaway = true;
     return false;
   }
@@ -190,7 +190,7 @@ bool nextline(AsmContext& ctx) {
     if (ctx.globalline == ctx.maxlines) {
       ctx.runaway = true;
       beginline(ctx);
-      seterror(ctx, "too many lines", true);
+      seterror(ctx, asmmsg(AsmText::toomanylines), true);
       reportline(ctx, false);
       ++ctx.globalline;
     }
@@ -262,13 +262,13 @@ void doend(AsmContext& ctx, const DirectiveRow&, const std::string&) {
 void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   std::string text;
   if (!readstring(ctx, text)) {
-    seterror(ctx, "bad .source directive");
+    seterror(ctx, asmmsg(AsmText::badsourcedirective));
     skiprest(ctx);
     return;
   }
   std::size_t colon = text.rfind(':');
   if (colon == std::string::npos) {
-    seterror(ctx, "bad .source directive");
+    seterror(ctx, asmmsg(AsmText::badsourcedirective));
     return;
   }
   std::string file = text.substr(0, colon);
@@ -285,7 +285,7 @@ void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   last = first;
   if (ok && *p == '-') ok = number(++p, last);
   if (!ok || *p != '\0') {
-    seterror(ctx, "bad .source directive");
+    seterror(ctx, asmmsg(AsmText::badsourcedirective));
     return;
   }
   if (!linelisted(ctx)) return;
@@ -298,7 +298,7 @@ void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
     ctx.cfilename = file;
     ctx.cfileline = 0;
     if (!ctx.cfile) {
-      seterror(ctx, strprintf("can't open source %s", file.c_str()));
+      seterror(ctx, asmmsg(AsmText::cantopensource, {file}));
       return;
     }
   }

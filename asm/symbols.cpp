@@ -270,7 +270,7 @@ void setsymbol(AsmContext& ctx, AsmSymbol* sym, const AsmValue& v, bool isset) {
   }
   bool external = v.sym && !isdefined(v.sym) && !v.absolute();
   if (external && v.sym == sym) {
-    seterror(ctx, strprintf("recursive definition of symbol %.*s", static_cast<int>(sym->name.size()), sym->name.c_str()));
+    seterror(ctx, asmmsg(AsmText::recursivesymbol, {sym->name}));
     return;
   }
   AsmSection* section = v.absolute() ? nullptr : v.section;
@@ -357,7 +357,7 @@ void finishsyms(AsmContext& ctx) {
     } else if (sym.flags & objfile::kIndexed) {
       ++ctx.errors;
       writeerror(ctx, strprintf("#error %s %s:%ld\t", support::progname().c_str(), sym.filename().c_str(), static_cast<long>(sym.line)) +
-                          "bad relocatable expression\n");
+                          asmmsg(AsmMsg::badreloc) + "\n");
     }
   }
   for (AsmSymbol& sym : ctx.symbols) {

@@ -37,7 +37,12 @@ struct Relation {
   std::uint8_t kind;
 };
 constexpr Relation kRelations[] = {
-    {ir::kXGt, kGreater}, {ir::kXGe, kGreaterEqual}, {ir::kXEq, kEqual}, {ir::kXLt, kLess}, {ir::kXLe, kLessEqual}, {ir::kXNe, kNotEqual},
+    {ir::kXGt, kGreater},
+    {ir::kXGe, kGreaterEqual},
+    {ir::kXEq, kEqual},
+    {ir::kXLt, kLess},
+    {ir::kXLe, kLessEqual},
+    {ir::kXNe, kNotEqual},
 };
 
 std::uint8_t relationkind(std::uint16_t op) {
@@ -620,9 +625,16 @@ struct Compound {
   std::uint16_t assign, op;
 };
 constexpr Compound kCompounds[] = {
-    {ir::kXAddAssign, ir::kXAdd}, {ir::kXSubAssign, ir::kXSub}, {ir::kXMulAssign, ir::kXMul}, {ir::kXDivAssign, ir::kXDiv},
-    {ir::kXModAssign, ir::kXMod}, {ir::kXShlAssign, ir::kXShl}, {ir::kXShrAssign, ir::kXShr}, {ir::kXAndAssign, ir::kXAnd},
-    {ir::kXXorAssign, ir::kXXor}, {ir::kXOrAssign, ir::kXOr},
+    {ir::kXAddAssign, ir::kXAdd},
+    {ir::kXSubAssign, ir::kXSub},
+    {ir::kXMulAssign, ir::kXMul},
+    {ir::kXDivAssign, ir::kXDiv},
+    {ir::kXModAssign, ir::kXMod},
+    {ir::kXShlAssign, ir::kXShl},
+    {ir::kXShrAssign, ir::kXShr},
+    {ir::kXAndAssign, ir::kXAnd},
+    {ir::kXXorAssign, ir::kXXor},
+    {ir::kXOrAssign, ir::kXOr},
 };
 
 // x op= y: the row of the compound operator applied in place when one fits the variable where

@@ -41,7 +41,12 @@ struct Single {
   int size;
 };
 constexpr Single kSingles[] = {
-    {'A', kTxa, 0}, {'C', kSt, 0}, {'E', kTax, 4}, {'M', kLd, 0}, {'Q', kClr, 0}, {'X', kCmp, 0},
+    {'A', kTxa, 0},
+    {'C', kSt, 0},
+    {'E', kTax, 4},
+    {'M', kLd, 0},
+    {'Q', kClr, 0},
+    {'X', kCmp, 0},
 };
 
 bool holdsa(const OperandDesc& d) { return d.level == 0 && (d.ina() || d.loc == kLocXA); }

@@ -32,8 +32,14 @@ struct Directive {
   std::string_view text;
 };
 constexpr Directive kDirectives[] = {
-    {'E', " .dentry "}, {'F', " .dendfn "}, {'G', " .dfile "}, {'I', " .dline "}, {'J', " .dstart "},
-    {'Q', " .dquit "},  {'S', " .dstring "}, {'T', " .dtable "},
+    {'E', " .dentry "},
+    {'F', " .dendfn "},
+    {'G', " .dfile "},
+    {'I', " .dline "},
+    {'J', " .dstart "},
+    {'Q', " .dquit "},
+    {'S', " .dstring "},
+    {'T', " .dtable "},
 };
 
 struct Formatter {
@@ -145,9 +151,15 @@ struct NodeRow {
   int type;
 };
 constexpr NodeRow kNodes[] = {
-    {"data", true, kSecData},   {"text", true, kSecText},     {"const", false, kSecConst},
-    {"bss", true, kSecBss},     {"bsct", true, kSecBsct},     {"ubsct", true, kSecUbsct},
-    {"debug", true, kSecDebug}, {"eeprom", false, kSecEeprom}, {"bit", false, kSecBit},
+    {"data", true, kSecData},
+    {"text", true, kSecText},
+    {"const", false, kSecConst},
+    {"bss", true, kSecBss},
+    {"bsct", true, kSecBsct},
+    {"ubsct", true, kSecUbsct},
+    {"debug", true, kSecDebug},
+    {"eeprom", false, kSecEeprom},
+    {"bit", false, kSecBit},
 };
 
 constexpr std::size_t kMaxSectionName = 13;

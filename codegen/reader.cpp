@@ -132,11 +132,21 @@ struct SpaceEntry {
 };
 
 constexpr SpaceEntry kSpaces[] = {
-    {"eeprom", 0, kModEeprom},        {"builtin", 0, kModBuiltin},     {"interrupt", 0, kModInterrupt},
-    {"noshare", 0, kModNoShare},      {"axreg", 0, kModAxReg},         {"nosvf", 0, kModNoSave},
-    {"svlreg", 0, kModSaveLong},      {"usea", 0, kModAxReg},          {"usex", 0, kModNoSave},
-    {"inline", 0x0200, kModBuiltin},  {"func", 0x0800, kModFunction},  {"vol", 0x4000, kModVolatile},
-    {"cons", 0x8000, kModConst},      {"far", 0x3000, kModFar},        {"tiny", 0x1000, kModTiny},
+    {"eeprom", 0, kModEeprom},
+    {"builtin", 0, kModBuiltin},
+    {"interrupt", 0, kModInterrupt},
+    {"noshare", 0, kModNoShare},
+    {"axreg", 0, kModAxReg},
+    {"nosvf", 0, kModNoSave},
+    {"svlreg", 0, kModSaveLong},
+    {"usea", 0, kModAxReg},
+    {"usex", 0, kModNoSave},
+    {"inline", 0x0200, kModBuiltin},
+    {"func", 0x0800, kModFunction},
+    {"vol", 0x4000, kModVolatile},
+    {"cons", 0x8000, kModConst},
+    {"far", 0x3000, kModFar},
+    {"tiny", 0x1000, kModTiny},
     {"near", 0x2000, kModNear},
 };
 static_assert(std::size(kSpaces) == 16);

@@ -387,8 +387,14 @@ struct CompoundOp {
   std::uint16_t assign, op;
 };
 constexpr CompoundOp kCompoundOps[] = {
-    {ir::kXAddAssign, ir::kXAdd}, {ir::kXSubAssign, ir::kXSub}, {ir::kXMulAssign, ir::kXMul}, {ir::kXDivAssign, ir::kXDiv}, {ir::kXModAssign, ir::kXMod},
-    {ir::kXAndAssign, ir::kXAnd}, {ir::kXOrAssign, ir::kXOr},   {ir::kXXorAssign, ir::kXXor},
+    {ir::kXAddAssign, ir::kXAdd},
+    {ir::kXSubAssign, ir::kXSub},
+    {ir::kXMulAssign, ir::kXMul},
+    {ir::kXDivAssign, ir::kXDiv},
+    {ir::kXModAssign, ir::kXMod},
+    {ir::kXAndAssign, ir::kXAnd},
+    {ir::kXOrAssign, ir::kXOr},
+    {ir::kXXorAssign, ir::kXXor},
 };
 
 // Whether x op= y computes in another class than x's own: y wider or floating, or, for / and

@@ -164,7 +164,7 @@ int JumpTab::run(std::vector<std::string> words) {
   };
 
   if (!File(std::fopen(input_.c_str(), "rb"))) {
-    err_ << "can't open " << input_ << "\n";
+    err_ << objfile::cantopen(input_) << "\n";
     return failed();
   }
   if (!readmodules()) return failed();

@@ -136,7 +136,7 @@ bool Link::read(const std::string& path) {
   Input input;
   input.path = path;
   std::vector<std::uint8_t> bytes;
-  if (!objfile::readfilebytes(path, bytes)) return error("can't open " + path);
+  if (!objfile::readfilebytes(path, bytes)) return error(objfile::cantopen(path));
   std::string why;
   auto object = objfile::decodeobject(bytes, why);
   if (!object) return error(path + ": " + why);

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   const std::string path = argv[argc - 1];
   std::vector<std::uint8_t> bytes;
   if (!objfile::readfilebytes(path, bytes)) {
-    std::fprintf(stderr, "can't open %s\n", path.c_str());
+    std::fprintf(stderr, "%s\n", objfile::cantopen(path).c_str());
     return 1;
   }
   std::string why;

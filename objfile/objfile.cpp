@@ -211,6 +211,8 @@ bool readfilebytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return ok;
 }
 
+std::string cantopen(std::string_view path) { return "can't open " + std::string(path); }
+
 const RelocRow* relocrow(std::uint8_t type) {
   for (const RelocRow& row : kRelocRows)
     if (row.type == (type & 0x1F)) return &row;

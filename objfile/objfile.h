@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace objfile {
@@ -91,6 +92,9 @@ bool writefilebytes(const std::string& path, std::span<const std::uint8_t> bytes
 
 // Reads a whole file into `bytes`; false when it cannot be opened or read.
 bool readfilebytes(const std::string& path, std::vector<std::uint8_t>& bytes);
+// The message for a file that cannot be opened, without a newline: the one spelling of the
+// tools that read objects (objdump05, ld05, jumptab).
+std::string cantopen(std::string_view path);
 
 // One decoded relocation entry.
 struct Relocation {

@@ -125,7 +125,7 @@ std::string describedebug(const ObjectFile& object) {
 bool describefile(const std::string& path, std::string& text) {
   std::vector<std::uint8_t> bytes;
   if (!readfilebytes(path, bytes)) {
-    text = "can't open " + path + "\n";
+    text = cantopen(path) + "\n";
     return false;
   }
   std::string error;

@@ -30,9 +30,18 @@ struct SpecKeyword {
   unsigned bit;
 };
 constexpr SpecKeyword kSpecKeywords[] = {
-    {kKwChar, kSpChar},     {kKwShort, kSpShort},       {kKwInt, kSpInt},     {kKwLong, kSpLong},
-    {kKwFloat, kSpFloat},   {kKwDouble, kSpDouble},     {kKwSigned, kSpSigned}, {kKwUnsigned, kSpUnsigned},
-    {kKwConst, kSpConst},   {kKwVolatile, kSpVolatile}, {kKwVoid, kSpVoid},   {kBool, kSpBool},
+    {kKwChar, kSpChar},
+    {kKwShort, kSpShort},
+    {kKwInt, kSpInt},
+    {kKwLong, kSpLong},
+    {kKwFloat, kSpFloat},
+    {kKwDouble, kSpDouble},
+    {kKwSigned, kSpSigned},
+    {kKwUnsigned, kSpUnsigned},
+    {kKwConst, kSpConst},
+    {kKwVolatile, kSpVolatile},
+    {kKwVoid, kSpVoid},
+    {kBool, kSpBool},
 };
 
 using B = CpContext::Builtins;
@@ -79,7 +88,12 @@ struct Predefined {
   std::uint16_t bits;
 };
 constexpr Predefined kPredefined[] = {
-    {"tiny", kSTiny}, {"near", kSNear}, {"far", kSFar}, {"nostack", kSNoStack}, {"inline", kSInline}, {"packed", kSPacked},
+    {"tiny", kSTiny},
+    {"near", kSNear},
+    {"far", kSFar},
+    {"nostack", kSNoStack},
+    {"inline", kSInline},
+    {"packed", kSPacked},
 };
 
 struct Decl {

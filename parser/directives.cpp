@@ -281,10 +281,20 @@ struct DirectiveRow {
 };
 
 const DirectiveRow kDirectives[] = {
-    {"if", doif},         {"asm", doasm},         {"else", doelse},     {"elif", doelif},
-    {"line", doline},     {"endif", doendif},     {"error", doerror},   {"undef", doundef},
-    {"ifdef", doifdef},   {"define", dodefine},   {"endasm", doendasm}, {"ifndef", doifndef},
-    {"pragma", dopragma}, {"include", doinclude},
+    {"if", doif},
+    {"asm", doasm},
+    {"else", doelse},
+    {"elif", doelif},
+    {"line", doline},
+    {"endif", doendif},
+    {"error", doerror},
+    {"undef", doundef},
+    {"ifdef", doifdef},
+    {"define", dodefine},
+    {"endasm", doendasm},
+    {"ifndef", doifndef},
+    {"pragma", dopragma},
+    {"include", doinclude},
 };
 static_assert(std::size(kDirectives) == 14);
 

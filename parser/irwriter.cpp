@@ -64,12 +64,24 @@ void putheader(CpContext& ctx) {
     int CpOptions::*option;
     const char* word;
   };
-  static constexpr Flag kFirst[] = {{&CpOptions::ad, "ad"}, {&CpOptions::c99, "c99"}, {&CpOptions::cc, "cc"},
-                                    {&CpOptions::cp, "cp"}};
-  static constexpr Flag kLater[] = {{&CpOptions::nb, "nb"}, {&CpOptions::nc, "nc"}, {&CpOptions::ne, "ne"},
-                                    {&CpOptions::np, "np"}, {&CpOptions::ns, "ns"}, {&CpOptions::pb, "pb"},
-                                    {&CpOptions::p, "p"},   {&CpOptions::rb, "rb"}, {&CpOptions::sa, "sa"},
-                                    {&CpOptions::u, "u"}};
+  static constexpr Flag kFirst[] = {
+      {&CpOptions::ad, "ad"},
+      {&CpOptions::c99, "c99"},
+      {&CpOptions::cc, "cc"},
+      {&CpOptions::cp, "cp"},
+  };
+  static constexpr Flag kLater[] = {
+      {&CpOptions::nb, "nb"},
+      {&CpOptions::nc, "nc"},
+      {&CpOptions::ne, "ne"},
+      {&CpOptions::np, "np"},
+      {&CpOptions::ns, "ns"},
+      {&CpOptions::pb, "pb"},
+      {&CpOptions::p, "p"},
+      {&CpOptions::rb, "rb"},
+      {&CpOptions::sa, "sa"},
+      {&CpOptions::u, "u"},
+  };
   for (const Flag& f : kFirst)
     if (o.*f.option) s.push_back(f.word);
   for (const auto& d : o.defines.entries())

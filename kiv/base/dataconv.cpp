@@ -6,15 +6,23 @@
 #include <cmath>
 #include <limits>
 
+#include "debuginfo/debuginfo.h"
 #include "kiv/base/floattext.h"
 #include "kiv/base/registers.h"
 
 namespace kiv {
 namespace {
 
+using namespace debuginfo;
+
 constexpr double kLargestSingle = 3.4028234663852886e+38;
 
 int pointerkind(std::uint32_t typeword) { return static_cast<int>(typeword & 0x3000); }
+
+// A pointer of these classes is read from X:A and written nowhere: the register classes.
+bool inregister(int storageclass) {
+  return storageclass == kScRegister || storageclass == kScLastArgument || storageclass == kScFrameLastArgument;
+}
 
 }  // namespace
 
@@ -101,16 +109,29 @@ std::uint16_t varaddr(const Core& c, const VarView& var, const FrameView* frames
   bool outer = frame && frame->level == 0;
   auto own = static_cast<std::uint16_t>(var.address);
   auto inregisters = [&]() {
-    return (var.typeword & 0xFF) < 16 ? static_cast<std::uint16_t>(c.regs.a) : getxa(c);
+    return (var.typeword & 0xFF) < kTcShort ? static_cast<std::uint16_t>(c.regs.a) : getxa(c);
   };
   switch (var.storageclass) {
-    case 1: case 6: case 8: case 12: case 14: case 16: return own;
-    case 4: return frame ? own : 0;
-    case 2: case 5: return static_cast<std::uint16_t>(base + var.address + 2);
-    case 3: return static_cast<std::uint16_t>(base - var.address);
-    case 7: return outer ? inregisters() : static_cast<std::uint16_t>(base + var.address);
-    case 15: return outer ? inregisters() : own;
-    default: return base;
+    case kScStatic:
+    case kScExtern:
+    case kScAbsolute:
+    case kScEnumMember:
+    case kScFrameArgument:
+    case kScFrameAuto:
+      return own;
+    case kScRegister:
+      return frame ? own : 0;
+    case kScArgument:
+    case kScRegisterArgument:
+      return static_cast<std::uint16_t>(base + var.address + 2);
+    case kScAuto:
+      return static_cast<std::uint16_t>(base - var.address);
+    case kScLastArgument:
+      return outer ? inregisters() : static_cast<std::uint16_t>(base + var.address);
+    case kScFrameLastArgument:
+      return outer ? inregisters() : own;
+    default:
+      return base;
   }
 }
 
@@ -118,7 +139,7 @@ void fixframes(std::span<VarView> locals, std::uint32_t firstaddress, std::uint3
   if (firstaddress != lastaddress) return;
   for (VarView& var : locals) {
     if (var.name.empty()) break;
-    if (var.storageclass == 7) var.storageclass = 23;
+    if (var.storageclass == kScLastArgument) var.storageclass = kScFramelessArgument;
   }
 }
 
@@ -137,7 +158,7 @@ std::uint32_t ptrmask(std::uint32_t typeword) {
 }
 
 std::uint32_t getptrval(Core& c, int storageclass, std::uint16_t address, std::uint32_t typeword) {
-  if (storageclass == 4 || storageclass == 7 || storageclass == 15) return getxa(c);
+  if (inregister(storageclass)) return getxa(c);
   int kind = pointerkind(typeword);
   if (kind == 0x1000) return c.mem.peekbyte(address);
   if (kind == 0x3000) return c.mem.peeklong(address);
@@ -146,7 +167,7 @@ std::uint32_t getptrval(Core& c, int storageclass, std::uint16_t address, std::u
 
 void putptrval(Core& c, int storageclass, std::uint16_t address, std::uint32_t value,
                std::uint32_t typeword) {
-  if (storageclass == 4 || storageclass == 7 || storageclass == 15) return;
+  if (inregister(storageclass)) return;
   int kind = pointerkind(typeword);
   if (kind == 0x1000)
     c.mem.pokebyte(address, static_cast<std::uint8_t>(value));

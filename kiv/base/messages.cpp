@@ -1,4 +1,5 @@
-// The message table: one row per numbered text, in number order, and `msgtext`.
+// The message tables: one row per numbered text, in number order; one row per named text, in
+// the order of its name; and `msgtext` over each.
 #include "kiv/base/messages.h"
 
 #include <algorithm>
@@ -104,7 +105,97 @@ constexpr bool sortedbynumber() {
 }
 static_assert(sortedbynumber(), "message rows must be in number order");
 
+struct TextRow {
+  Text name;
+  const char* text;
+};
+
+constexpr TextRow kTexts[] = {
+    {Text::cantopen, "Can't Open: "},
+    {Text::cantopenbare, "Can't Open:"},
+    {Text::cantopenname, "Can't Open "},
+    {Text::cantopensource, "Can't open "},
+    {Text::cantopensession, "Can't Open Session File: "},
+    {Text::cantopenlayout, "Can't Open Layout File: "},
+    {Text::cantopeninterrupts, "Can't open INTERRUPT file "},
+    {Text::forredirection, " for output redirection\n"},
+    {Text::changepath, "\n Would you like to change the PATH ??"},
+    {Text::wrongoption, "Wrong option "},
+    {Text::wrongoptionspaced, " Wrong option "},
+    {Text::unknownoption, "Unknown Option "},
+    {Text::unknownoptionspaced, " Unknown Option "},
+    {Text::channel, "Channel "},
+    {Text::alreadyused, " already used\n"},
+    {Text::unknownchannel, "Unknown Channel:"},
+    {Text::unknownchannelspaced, " Unknown Channel: "},
+    {Text::cantwrite, "Can't Write:"},
+    {Text::cantremove, "Can't remove file: "},
+    {Text::missingchannel, " Missing channel "},
+    {Text::missingformat, "Missing Format "},
+    {Text::invalidformat, "Invalid Format: "},
+    {Text::formaterror, "Format Error (or missing args) at: "},
+    {Text::toomanyarguments, "Too many arguments: "},
+    {Text::wrongformatf, "Wrong Format for /F: "},
+    {Text::missingquote, "Missing \" "},
+    {Text::missingstartinfo, "MISSING START INFO FOR: "},
+    {Text::missingfunctionforline, "Missing function for Line: "},
+    {Text::inconsistentdebuginfo, "INCONSISTENT DEBUG INFO.\n"},
+    {Text::filelabel, "FILE: "},
+    {Text::referencednotfound, "IS REREFENCED BUT CANNOT BE FOUND\n"},
+    {Text::missingeventplace, "Missing File/function specification for "},
+    {Text::forwatchpoint, "WatchPoint\n"},
+    {Text::forbreakpoint, "Breakpoint\n"},
+    {Text::badvariablebreak, "Incorrect argument for Variable break"},
+    {Text::dynamicvariablebreak, "Illegal argument for Variable break (dynamic allocation)"},
+    {Text::missingactivatefunction, "Missing function for activate \n"},
+    {Text::exitingnotcalled, " EXITING non called function -> "},
+    {Text::codebroken, "Code Probably BROKEN"},
+    {Text::targetlabel, "TARGET = "},
+    {Text::frameusage, "usage: i[udtb] (Up Down Top Bottom)\n"},
+    {Text::itis, ": it is "},
+    {Text::semicolon, "';': "},
+    {Text::bracemissing, "'}' missing, assumed at end of line\n"},
+    {Text::dbcom, "DBCOM: "},
+    {Text::panic, "!PANIC "},
+    {Text::oldformat, "Unsupported Old V3 format \n"},
+    {Text::absolute, " absolu\n"},
+    {Text::imagetoolarge, ": the image is larger than the 64 KB of memory\n"},
+    {Text::srecordhex, " S-record/Hex: "},
+    {Text::section, "section\n"},
+    {Text::noverify, " NO Verify at: "},
+    {Text::wrongoptionf, " Wrong Option for /F "},
+    {Text::dumpstart, " Wrong Start Address for DUMP "},
+    {Text::dumpsize, " Wrong Size or End Address for DUMP "},
+    {Text::dumprange, " Wrong Range for DUMP "},
+    {Text::fillstart, " Wrong Start Address for FILL "},
+    {Text::zerocount, " Illegal count (zero) "},
+    {Text::fillrange, " Wrong Range for FILL "},
+    {Text::missingfiller, " Missing Filler Value "},
+    {Text::missingvalue, " Missing Value "},
+    {Text::unknownmonitor, " Unknown Monitor: "},
+    {Text::nestedruns, ": runs nested in event blocks\n"},
+    {Text::cantwritesession, "Can't Write Session File: "},
+    {Text::cantwritelayout, "Can't Write Layout File: "},
+    {Text::filecolon, "File: "},
+    {Text::notasession, " Not a Session file"},
+    {Text::objecttoolarge, "object too large in the debug tables: "},
+    {Text::brokentype, "broken type in the debug tables: "},
+    {Text::breakwatchfor, "for: "},
+    {Text::breakwatchactivate, " Break/Watch activate "},
+    {Text::breakwatchsuspend, " Break/Watch suspend"},
+};
+
+constexpr bool inordername() {
+  if (std::size(kTexts) != static_cast<std::size_t>(Text::count)) return false;
+  for (std::size_t i = 0; i < std::size(kTexts); ++i)
+    if (static_cast<std::size_t>(kTexts[i].name) != i) return false;
+  return true;
+}
+static_assert(inordername(), "a named text's row must stand at its name's place");
+
 }  // namespace
+
+std::string_view msgtext(Text text) { return kTexts[static_cast<std::size_t>(text)].text; }
 
 std::string msgtext(int n) {
   auto row = std::lower_bound(std::begin(kMessages), std::end(kMessages), n,

@@ -1,10 +1,13 @@
-// The numbered message texts of the debugger (1 to 99) and their lookup.
+// The message texts of the debugger and their lookup.
 //
-// One table of (number, text) rows serves the debugger base and the symbolic core alike.
-// A number without a text reads " **** Err " followed by the number and " ****".
+// One table of (number, text) rows, 1 to 99, serves the debugger base and the symbolic core
+// alike; a number without a text reads " **** Err " followed by the number and " ****". The
+// texts the debugger prints beside that table (its "Can't Open" lines, the option and format
+// complaints) form a second table, raised by name (`Text`).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kiv {
 
@@ -73,6 +76,87 @@ enum Msg : int {
   msgnobreakpoint = 74,     // "no breakpoint"
   msgnocode = 85,           // "no code at that location"
   msginframe = 86,          // "function in stack frame"
+  msgbreakhit = 18,         // "***** breakpoint"
 };
+
+// The texts outside the numbered table, by name; one row each in messages.cpp, in this order.
+enum class Text : int {
+  cantopen,            // "Can't Open: "
+  cantopenbare,        // "Can't Open:" (a channel's file)
+  cantopenname,        // "Can't Open " (a source file, a redirection file)
+  cantopensource,      // "Can't open " (a source file looked up for a line)
+  cantopensession,     // "Can't Open Session File: "
+  cantopenlayout,      // "Can't Open Layout File: "
+  cantopeninterrupts,  // "Can't open INTERRUPT file " (a message box's title)
+  forredirection,      // " for output redirection\n"
+  changepath,          // "\n Would you like to change the PATH ??"
+  wrongoption,             // "Wrong option "
+  wrongoptionspaced,       // " Wrong option "
+  unknownoption,           // "Unknown Option "
+  unknownoptionspaced,     // " Unknown Option "
+  channel,                 // "Channel "
+  alreadyused,             // " already used\n"
+  unknownchannel,          // "Unknown Channel:"
+  unknownchannelspaced,    // " Unknown Channel: "
+  cantwrite,               // "Can't Write:"
+  cantremove,              // "Can't remove file: "
+  missingchannel,          // " Missing channel "
+  missingformat,           // "Missing Format "
+  invalidformat,           // "Invalid Format: "
+  formaterror,             // "Format Error (or missing args) at: "
+  toomanyarguments,        // "Too many arguments: "
+  wrongformatf,            // "Wrong Format for /F: "
+  missingquote,            // "Missing \" "
+  missingstartinfo,        // "MISSING START INFO FOR: "
+  missingfunctionforline,  // "Missing function for Line: "
+  inconsistentdebuginfo,   // "INCONSISTENT DEBUG INFO.\n"
+  filelabel,               // "FILE: "
+  referencednotfound,      // "IS REREFENCED BUT CANNOT BE FOUND\n"
+  missingeventplace,       // "Missing File/function specification for "
+  forwatchpoint,           // "WatchPoint\n"
+  forbreakpoint,           // "Breakpoint\n"
+  badvariablebreak,        // "Incorrect argument for Variable break"
+  dynamicvariablebreak,    // "Illegal argument for Variable break (dynamic allocation)"
+  missingactivatefunction, // "Missing function for activate \n"
+  exitingnotcalled,        // " EXITING non called function -> "
+  codebroken,              // "Code Probably BROKEN"
+  targetlabel,             // "TARGET = "
+  frameusage,              // "usage: i[udtb] (Up Down Top Bottom)\n"
+  itis,                    // ": it is "
+  semicolon,               // "';': "
+  bracemissing,            // "'}' missing, assumed at end of line\n"
+  dbcom,                   // "DBCOM: "
+  panic,                   // "!PANIC "
+  oldformat,               // "Unsupported Old V3 format \n"
+  absolute,                // " absolu\n"
+  imagetoolarge,           // ": the image is larger than the 64 KB of memory\n"
+  srecordhex,              // " S-record/Hex: "
+  section,                 // "section\n"
+  noverify,                // " NO Verify at: "
+  wrongoptionf,            // " Wrong Option for /F "
+  dumpstart,               // " Wrong Start Address for DUMP "
+  dumpsize,                // " Wrong Size or End Address for DUMP "
+  dumprange,               // " Wrong Range for DUMP "
+  fillstart,               // " Wrong Start Address for FILL "
+  zerocount,               // " Illegal count (zero) "
+  fillrange,               // " Wrong Range for FILL "
+  missingfiller,           // " Missing Filler Value "
+  missingvalue,            // " Missing Value "
+  unknownmonitor,          // " Unknown Monitor: "
+  nestedruns,              // ": runs nested in event blocks\n"
+  cantwritesession,        // "Can't Write Session File: "
+  cantwritelayout,         // "Can't Write Layout File: "
+  filecolon,               // "File: "
+  notasession,             // " Not a Session file"
+  objecttoolarge,          // "object too large in the debug tables: "
+  brokentype,              // "broken type in the debug tables: "
+  breakwatchfor,           // "for: "
+  breakwatchactivate,      // " Break/Watch activate "
+  breakwatchsuspend,       // " Break/Watch suspend"
+  count
+};
+
+// The text of a named message.
+std::string_view msgtext(Text text);
 
 }  // namespace kiv

@@ -1,7 +1,8 @@
 // Integer reading and writing and escape decoding for the debugger's own number syntax.
 //
-// Readers accumulate in the unsigned type of their width, so overflow wraps as the debugger
-// has always done; writers build digits from the least significant end.
+// `readcnumber` reads every C-style number of the debugger (its commands, its expressions and
+// the windows' fields) and tells an overflow; the buftol family keeps the low bits of its width,
+// as the debugger has always done. Writers build digits from the least significant end.
 #include "kiv/base/numtext.h"
 
 #include <algorithm>
@@ -22,26 +23,9 @@ std::size_t readinteger(std::string_view text, Unsigned& out, int base) {
   std::size_t i = skipcontrol(text, 0);
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
-  if (base == 1) {
-    if (at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X')) {
-      base = 16;
-      i += 2;
-    } else if (at(i) == '0' && (at(i + 1) == 'b' || at(i + 1) == 'B')) {
-      base = 2;
-      i += 2;
-    } else if (at(i) == '0') {
-      base = 8;
-    } else {
-      base = 10;
-    }
-  } else if (base == 16 && at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X')) {
-    i += 2;
-  }
-  if (base < 2 || base > 36) base = 10;
-  Unsigned value = 0;
-  for (int d; i < text.size() && (d = digitvalue(text[i])) < base; ++i)
-    value = static_cast<Unsigned>(value * static_cast<Unsigned>(base) + static_cast<Unsigned>(d));
+  CNumber number = readcnumber(text.substr(std::min(i, text.size())), base);
+  i += number.used;
+  auto value = static_cast<Unsigned>(number.value);
   out = negative ? static_cast<Unsigned>(0 - value) : value;
   if (i < text.size() && (text[i] == 'l' || text[i] == 'L')) ++i;
   return i;
@@ -79,6 +63,38 @@ int digitvalue(char c) {
   if (c >= 'a' && c <= 'z') return c - 'a' + 10;
   if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
   return 99;
+}
+
+CNumber readcnumber(std::string_view text, int base) {
+  auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+  const bool hexprefix = at(0) == '0' && (at(1) == 'x' || at(1) == 'X');
+  CNumber number;
+  std::size_t i = 0;
+  if (base == 1) {
+    if (hexprefix) {
+      base = 16;
+      i = 2;
+    } else if (at(0) == '0' && (at(1) == 'b' || at(1) == 'B') && (at(2) == '0' || at(2) == '1')) {
+      base = 2;
+      i = 2;
+    } else {
+      base = at(0) == '0' ? 8 : 10;
+    }
+  } else if (base == 16 && hexprefix) {
+    i = 2;
+  }
+  if (base < 2 || base > 36) base = 10;
+  number.base = base;
+  // At most 36 times a 32-bit value plus a digit: the sum fits 64 bits before it is cut.
+  std::uint64_t value = 0;
+  for (int d; i < text.size() && (d = digitvalue(text[i])) < base; ++i, ++number.digits) {
+    value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+    if (value > 0xFFFFFFFFu) number.overflow = true;
+    value &= 0xFFFFFFFFu;
+  }
+  number.value = static_cast<std::uint32_t>(value);
+  number.used = i;
+  return number;
 }
 
 std::size_t buftos(std::string_view text, std::int16_t& value, int base) {

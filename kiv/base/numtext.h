@@ -37,4 +37,20 @@ std::int16_t escchar(std::string_view text, std::size_t& pos, std::string_view e
 // The value of a digit character in bases up to 36, or 99 for anything else.
 int digitvalue(char c);
 
+// An unsigned number at the start of a text, as C and the debugger write it.
+struct CNumber {
+  std::uint32_t value = 0;  // its low 32 bits
+  std::size_t used = 0;     // characters read, prefix and digits
+  std::size_t digits = 0;   // digits read (an octal number's leading 0 among them)
+  int base = 10;            // the base it was read in
+  bool overflow = false;    // the digits passed 32 bits (`value` kept the low ones)
+};
+
+// The one reader of C-style numbers. In base 1 (automatic):
+//   number = ("0x" | "0X") hex-digits | ("0b" | "0B") binary-digits | "0" octal-digits | decimal-digits
+// where "0b" is a prefix only before a binary digit; in base 16 a "0x" prefix is skipped; other
+// bases (2 to 36, else 10) read digits alone. Reading stops at the first character that is no
+// digit of the base; nothing is skipped before the number and no sign is taken.
+CNumber readcnumber(std::string_view text, int base = 1);
+
 }  // namespace kiv

@@ -57,7 +57,7 @@ bool Debugger::channeloption(const char*& p, std::optional<std::uint32_t>& numbe
         ++p;
       } else if (*p == 'c' || *p == 'C') {
         if (p[1] != ':') {
-          puterror({"Wrong option ", p, "\n"});
+          puterror({msgtext(Text::wrongoption), p, "\n"});
           return false;
         }
         p += 2;
@@ -65,7 +65,7 @@ bool Debugger::channeloption(const char*& p, std::optional<std::uint32_t>& numbe
         for (int k = 0; k < channeldigits && isdigit(*p); ++k) n = n * 10 + static_cast<std::uint32_t>(*p++ - '0');
         number = n;
       } else {
-        puterror({"Unknown Option ", p, "\n"});
+        puterror({msgtext(Text::unknownoption), p, "\n"});
         return false;
       }
     }
@@ -87,7 +87,7 @@ const char* Debugger::cmdfopen(const char* p, int) {
   if (!channeloption(p, number, &append)) return empty;
   std::uint32_t n = number.value_or(0);
   if (findchannel(n)) {
-    puterror({"Channel ", std::to_string(n), " already used\n"});
+    puterror({msgtext(Text::channel), std::to_string(n), msgtext(Text::alreadyused)});
     return empty;
   }
   std::string name = skipblanks(p);
@@ -98,7 +98,7 @@ const char* Debugger::cmdfopen(const char* p, int) {
   }
   std::FILE* f = std::fopen(name.c_str(), append ? "a+" : exists ? "r+" : "w+");
   if (!f) {
-    puterror({"Can't Open:", name});
+    puterror({msgtext(Text::cantopenbare), name});
     return empty;
   }
   // An existing file opened without append starts afresh at the first write (reading it first
@@ -112,7 +112,7 @@ Channel* Debugger::optionchannel(const char*& p) {
   std::optional<std::uint32_t> number;
   if (!channeloption(p, number, nullptr)) return nullptr;
   Channel* ch = findchannel(number.value_or(0));
-  if (!ch) puterror({"Unknown Channel:", std::to_string(number.value_or(0)), "\n"});
+  if (!ch) puterror({msgtext(Text::unknownchannel), std::to_string(number.value_or(0)), "\n"});
   return ch;
 }
 
@@ -125,7 +125,7 @@ const char* Debugger::cmdfclose(const char* p, int) {
   std::string name = ch->name;
   channels.remove_if([&](const Channel& c) { return &c == ch; });
   // Written text that cannot reach the file is an error, not a silent loss.
-  if (!closed) puterror({"Can't Write:", name});
+  if (!closed) puterror({msgtext(Text::cantwrite), name});
   return p;
 }
 
@@ -138,7 +138,7 @@ const char* Debugger::cmdrewind(const char* p, int) {
 
 const char* Debugger::cmdremove(const char* p, int) {
   std::string name = skipblanks(p);
-  if (std::remove(name.c_str()) != 0) puterror({"Can't remove file: ", name, "\n"});
+  if (std::remove(name.c_str()) != 0) puterror({msgtext(Text::cantremove), name, "\n"});
   return empty;
 }
 
@@ -148,23 +148,23 @@ const char* Debugger::channelio(const char* p, bool reading) {
   std::optional<std::uint32_t> number;
   if (!channeloption(p, number, nullptr)) return empty;
   if (!number) {
-    puterror(" Missing channel ");
+    puterror(msgtext(Text::missingchannel));
     return empty;
   }
   Channel* ch = findchannel(*number);
   if (!ch) {
-    puterror({" Unknown Channel: ", std::to_string(*number), "\n"});
+    puterror({msgtext(Text::unknownchannelspaced), std::to_string(*number), "\n"});
     return empty;
   }
   p = skipblanks(p);
   if (*p != '"') {
-    puterror("Missing Format ");
+    puterror(msgtext(Text::missingformat));
     return empty;
   }
   const char* q = p + 1;
   while (*q && !(*q == '"' && q[-1] != '\\')) ++q;
   if (*q != '"') {
-    puterror({"Invalid Format: ", p + 1});
+    puterror({msgtext(Text::invalidformat), p + 1});
     return empty;
   }
   std::string format(p + 1, q);
@@ -176,7 +176,7 @@ const char* Debugger::channelio(const char* p, bool reading) {
     if (!again) {
       std::string name = ch->name;
       channels.remove_if([&](const Channel& c) { return &c == ch; });
-      puterror({"Can't Open:", name});
+      puterror({msgtext(Text::cantopenbare), name});
       return empty;
     }
     ch->file = again;
@@ -192,11 +192,11 @@ const char* Debugger::channelio(const char* p, bool reading) {
   }
   p = skipblanks(p);
   if (*f) {
-    puterror({"Format Error (or missing args) at: ", f, "\n"});
+    puterror({msgtext(Text::formaterror), f, "\n"});
     return empty;
   }
   if (*p == ';') return p;
-  if (*p) puterror({"Too many arguments: ", p, "\n"});
+  if (*p) puterror({msgtext(Text::toomanyarguments), p, "\n"});
   return empty;
 }
 

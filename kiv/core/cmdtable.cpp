@@ -1,9 +1,7 @@
 // The command table, one row per command word in lookup order, and the general commands:
 // windows and display, command files and output, the file and function listings, `print`
-// and `perf`, `write`, `zero`, `reset`, `quit`, `internals` and the comment.
-//
-// Rows whose commands belong to layers not built yet (events, monitors, data and memory
-// commands, sessions) run `cmdlater`, which says "command not supported".
+// and `perf`, `write`, `zero`, `reset`, `quit`, `internals` and the comment. Every row runs
+// its own handler; the other command groups live in the files named after them.
 #include <cmath>
 #include <cstring>
 
@@ -126,11 +124,6 @@ std::string percent(std::uint32_t count, std::uint32_t total) {
 }
 
 }  // namespace
-
-const char* D::cmdlater(const char*, int) {
-  puterror({msgtext(msgnotsupported), "\n"});
-  return empty;
-}
 
 // internals = "internals" ["off"]
 const char* D::cmdinternals(const char* p, int) {

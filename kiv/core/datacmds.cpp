@@ -37,14 +37,14 @@ const char* D::cmdeval(const char* p, int) {
         }
         if (lower == 'f') {
           if (q[1] != ':') {
-            puterror({" Wrong option ", q + 1, "\n"});
+            puterror({msgtext(Text::wrongoptionspaced), q + 1, "\n"});
             bad = true;
             while (q[1]) ++q;
             return true;
           }
           char u = static_cast<char>(std::toupper(static_cast<unsigned char>(q[2])));
           if (u != 'B' && u != 'W' && u != 'L') {
-            puterror({"Wrong Format for /F: ", q + 2, "\n"});
+            puterror({msgtext(Text::wrongformatf), q + 2, "\n"});
             bad = true;
             while (q[1]) ++q;
             return true;
@@ -265,7 +265,7 @@ const char* D::cmdupdat(const char* p, int) {
 const char* D::cmdmess(const char* p, int) {
   p = skipblanks(p);
   if (*p != '"') {
-    puterror({"Missing \" ", "\n"});
+    puterror({msgtext(Text::missingquote), "\n"});
     return empty;
   }
   const char* text = p + 1;

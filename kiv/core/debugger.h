@@ -367,7 +367,6 @@ class Debugger {
   const char* cmdinput(const char* p, int);
   const char* cmdoutput(const char* p, int);
   const char* cmdrem(const char* p, int);
-  const char* cmdlater(const char* p, int);  // a row whose commands are not here yet
   void zero(bool events, bool monitors, bool resetrequest);
   void callsummary(bool clear);
 

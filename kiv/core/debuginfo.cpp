@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 
+#include "kiv/base/messages.h"
 #include "kiv/base/numtext.h"
 #include "kiv/core/debugger.h"
 
@@ -112,7 +113,7 @@ bool Debugger::normalise() {
       ++r;
     } else if (r->kind == debuginfo::kFuncEnd) {
       if (!current) {
-        puterror({"MISSING START INFO FOR: ", r->text, " at: ", hexstr(r->loc), "\n"});
+        puterror({msgtext(Text::missingstartinfo), r->text, " at: ", hexstr(r->loc), "\n"});
         return false;
       }
       if (!current->empty()) current = nullptr;
@@ -124,7 +125,7 @@ bool Debugger::normalise() {
       ++r;
     } else if (r->kind == debuginfo::kLine) {
       if (!current) {
-        puterror({"Missing function for Line: ", r->text, " ", std::to_string(r->line), "\n"});
+        puterror({msgtext(Text::missingfunctionforline), r->text, " ", std::to_string(r->line), "\n"});
         return false;
       }
       r->funcname = *current;
@@ -287,7 +288,7 @@ void Debugger::builddebuginfo() {
       FileRecord* file = findfile(r->text);
       FuncRecord* fn = findfunc(r->funcname, file);
       if (!fn && !file) {
-        puterror({"INCONSISTENT DEBUG INFO.\n", "FILE: ", r->text, "\n", "IS REREFENCED BUT CANNOT BE FOUND\n"});
+        puterror({msgtext(Text::inconsistentdebuginfo), msgtext(Text::filelabel), r->text, "\n", msgtext(Text::referencednotfound)});
         services.progress(ProgressStep::close, "", 0);
         freedebuginfo(true);
         return;

@@ -133,7 +133,7 @@ bool D::resolveposition(const PosSpec& spec, bool entryonly, bool watch, const F
     file = curframe->func->file;
   }
   if (!file) {
-    puterror({"Missing File/function specification for ", watch ? "WatchPoint\n" : "Breakpoint\n"});
+    puterror({msgtext(Text::missingeventplace), watch ? msgtext(Text::forwatchpoint) : msgtext(Text::forbreakpoint)});
     return false;
   }
   std::string where = func ? func->name + "():" : file->name + ":";
@@ -290,14 +290,14 @@ static bool eventoptions(D& d, const char*& p, EventOptions& o, bool data) {
         o.suspended = true;
       } else if (ch == 'c' || (ch == 't' && data)) {
         if (p[1] != ':') {
-          d.puterror({"Wrong option ", p, "\n"});
+          d.puterror({msgtext(Text::wrongoption), p, "\n"});
           return false;
         }
         p += 2;
         if (ch == 't') {
           char a = static_cast<char>(*p | 0x20);
           if (a != 'a' && a != 'r' && a != 'w') {
-            d.puterror({"Wrong option ", p, "\n"});
+            d.puterror({msgtext(Text::wrongoption), p, "\n"});
             return false;
           }
           o.access = static_cast<char>(a - 0x20);
@@ -309,7 +309,7 @@ static bool eventoptions(D& d, const char*& p, EventOptions& o, bool data) {
         o.count = n;
         --p;
       } else {
-        d.puterror({"Unknown Option ", p, "\n"});
+        d.puterror({msgtext(Text::unknownoption), p, "\n"});
         return false;
       }
     }
@@ -329,7 +329,7 @@ static const char* switchevents(D& d, const char* p, char mode) {
       std::string item = itemtext(p);
       std::uint32_t n = 0;
       if (item.empty() || !D::isplainnum(item, n)) {
-        d.puterror({msgtext(msgbadargument), "for: ", mode == 'a' ? " Break/Watch activate " : " Break/Watch suspend", "\n"});
+        d.puterror({msgtext(msgbadargument), msgtext(Text::breakwatchfor), msgtext(mode == 'a' ? Text::breakwatchactivate : Text::breakwatchsuspend), "\n"});
         while (*p && *p != ';') ++p;
         return p;
       }
@@ -458,12 +458,12 @@ const char* D::dataevent(const char* p, bool watch) {
     int error = 0;
     std::unique_ptr<ExprResult> r = xexpr(p, error, false);
     if (error) {
-      puterror({"Incorrect argument for Variable break", "\n"});
+      puterror({msgtext(Text::badvariablebreak), "\n"});
       return empty;
     }
     // Only an object of fixed place: in memory, a global or a static.
     if (r->kind != rkmemory && r->kind != rkunderscore && r->kind != debuginfo::kScExtern && r->kind != debuginfo::kScStatic)
-      puterror({"Illegal argument for Variable break (dynamic allocation)", "\n"});
+      puterror({msgtext(Text::dynamicvariablebreak), "\n"});
     EventRecord& e = makedataevent(*r, o.access, watch, o.count);
     if (!quiet) {
       putstrings({"(", std::to_string(e.number), ")  "});
@@ -612,7 +612,7 @@ void D::restoreevents() {
 const char* D::activfunc(const char* p, bool on) {
   p = skipblanks(p);
   if (*p == '\0' || *p == ';') {
-    puterror({"Missing function for activate \n"});
+    puterror({msgtext(Text::missingactivatefunction)});
     return p;
   }
   auto inframe = [&](const FuncRecord* fn) {

@@ -34,10 +34,25 @@ struct BinaryRow {
   int level;
 };
 constexpr BinaryRow binaries[] = {
-    {Tok::star, 14}, {Tok::slash, 14}, {Tok::percent, 14}, {Tok::plus, 13}, {Tok::minus, 13},
-    {Tok::shl, 12},  {Tok::shr, 12},   {Tok::lt, 11},      {Tok::le, 11},   {Tok::gt, 11},
-    {Tok::ge, 11},   {Tok::eq, 10},    {Tok::ne, 10},      {Tok::amp, 9},   {Tok::caret, 8},
-    {Tok::bar, 7},   {Tok::andand, 6}, {Tok::oror, 5},     {Tok::assign, 1},
+    {Tok::star, 14},
+    {Tok::slash, 14},
+    {Tok::percent, 14},
+    {Tok::plus, 13},
+    {Tok::minus, 13},
+    {Tok::shl, 12},
+    {Tok::shr, 12},
+    {Tok::lt, 11},
+    {Tok::le, 11},
+    {Tok::gt, 11},
+    {Tok::ge, 11},
+    {Tok::eq, 10},
+    {Tok::ne, 10},
+    {Tok::amp, 9},
+    {Tok::caret, 8},
+    {Tok::bar, 7},
+    {Tok::andand, 6},
+    {Tok::oror, 5},
+    {Tok::assign, 1},
 };
 
 int levelof(Tok t) {
@@ -52,12 +67,34 @@ struct OperatorRow {
   Tok tok;
 };
 constexpr OperatorRow operators[] = {
-    {"->", Tok::arrow}, {"!=", Tok::ne},  {"&&", Tok::andand}, {"||", Tok::oror}, {"<<", Tok::shl},
-    {"<=", Tok::le},    {">>", Tok::shr}, {">=", Tok::ge},     {"==", Tok::eq},   {"(", Tok::lparen},
-    {")", Tok::rparen}, {"[", Tok::lbracket}, {"]", Tok::rbracket}, {".", Tok::dot}, {"#", Tok::hash},
-    {"!", Tok::bang},   {"~", Tok::tilde}, {"*", Tok::star},   {"/", Tok::slash}, {"%", Tok::percent},
-    {"+", Tok::plus},   {"-", Tok::minus}, {"<", Tok::lt},     {">", Tok::gt},    {"&", Tok::amp},
-    {"^", Tok::caret},  {"|", Tok::bar},  {"=", Tok::assign},
+    {"->", Tok::arrow},
+    {"!=", Tok::ne},
+    {"&&", Tok::andand},
+    {"||", Tok::oror},
+    {"<<", Tok::shl},
+    {"<=", Tok::le},
+    {">>", Tok::shr},
+    {">=", Tok::ge},
+    {"==", Tok::eq},
+    {"(", Tok::lparen},
+    {")", Tok::rparen},
+    {"[", Tok::lbracket},
+    {"]", Tok::rbracket},
+    {".", Tok::dot},
+    {"#", Tok::hash},
+    {"!", Tok::bang},
+    {"~", Tok::tilde},
+    {"*", Tok::star},
+    {"/", Tok::slash},
+    {"%", Tok::percent},
+    {"+", Tok::plus},
+    {"-", Tok::minus},
+    {"<", Tok::lt},
+    {">", Tok::gt},
+    {"&", Tok::amp},
+    {"^", Tok::caret},
+    {"|", Tok::bar},
+    {"=", Tok::assign},
 };
 
 // An identifier read as a position: [file ":"] name, [func "()" ":"] name,
@@ -206,8 +243,9 @@ class Evaluator {
     std::size_t n = 0;
     while (n < 20 && (std::isalnum(static_cast<unsigned char>(p[n])))) ++n;
     std::string text(p, n);
-    std::uint32_t v = 0;
-    std::size_t used = numprefix(text, v);
+    CNumber read = readcnumber(text);
+    std::uint32_t v = read.value;
+    std::size_t used = read.used;
     if (p[used] == '.' || p[used] == 'e' || p[used] == 'E') {
       double x = 0;
       std::size_t fused = buftod(std::string_view(p, std::min<std::size_t>(std::strlen(p), 24)), x);
@@ -219,7 +257,7 @@ class Evaluator {
     }
     p += used;
     intval = static_cast<std::int32_t>(v);
-    inttype = constanttype(text, used, v);
+    inttype = constanttype(read);
     return Tok::integer;
   }
 
@@ -227,51 +265,20 @@ class Evaluator {
   // the first of int, unsigned int (not for decimal numbers without 'u'), long and unsigned
   // long that holds its value, from unsigned with a 'u' and from long with an 'l'. The
   // suffixes are consumed; a value beyond 32 bits is an error.
-  std::uint32_t constanttype(std::string_view text, std::size_t used, std::uint32_t v) {
+  std::uint32_t constanttype(const CNumber& read) {
     constexpr std::uint32_t tint = 24, tuint = 26, tlong = 32, tulong = 33;
     bool isunsigned = false, islong = false;
     for (int k = 0; k < 2; ++k) {
       if ((*p == 'u' || *p == 'U') && !isunsigned) isunsigned = true, ++p;
       else if ((*p == 'l' || *p == 'L') && !islong) islong = true, ++p;
     }
-    bool decimal = used > 0 && !(text.size() > 1 && text[0] == '0');
-    if (!fits32(text, used)) fail(msgvaluetoolarge);
+    const std::uint32_t v = read.value;
+    const bool decimal = read.base == 10;
+    if (read.overflow) fail(msgvaluetoolarge);
     if (!islong && !isunsigned && v <= 0x7FFF) return tint;
     if (!islong && (isunsigned || !decimal) && v <= 0xFFFF) return tuint;
     if (!isunsigned && v <= 0x7FFFFFFF) return tlong;
     return tulong;
-  }
-
-  // Whether the digits of a constant (read as `numprefix` reads them) fit 32 bits.
-  static bool fits32(std::string_view t, std::size_t used) {
-    std::uint64_t base = 10, i = 0, value = 0;
-    if (t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) base = 16, i = 2;
-    else if (t.size() > 1 && t[0] == '0' && (t[1] == 'b' || t[1] == 'B')) base = 2, i = 2;
-    else if (t.size() > 1 && t[0] == '0') base = 8, i = 1;
-    for (; i < used; ++i) {
-      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
-      value = value * base + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-      if (value > 0xFFFFFFFFu) return false;
-    }
-    return true;
-  }
-
-  // A number by the prefix rules: 0x hexadecimal, 0b binary, a leading 0 octal, else decimal;
-  // returns the characters used.
-  static std::size_t numprefix(std::string_view t, std::uint32_t& v) {
-    unsigned base = 10;
-    std::size_t i = 0;
-    if (t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) base = 16, i = 2;
-    else if (t.size() > 1 && t[0] == '0' && (t[1] == 'b' || t[1] == 'B') && t.size() > 2 && (t[2] == '0' || t[2] == '1')) base = 2, i = 2;
-    else if (t.size() > 1 && t[0] == '0') base = 8, i = 1;
-    v = 0;
-    for (; i < t.size(); ++i) {
-      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
-      unsigned digit = c >= '0' && c <= '9' ? static_cast<unsigned>(c - '0') : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10) : 99;
-      if (digit >= base) break;
-      v = v * base + digit;
-    }
-    return i;
   }
 
   void pushback(Tok t) {
@@ -406,8 +413,16 @@ class Evaluator {
       unsigned bit;
     };
     static constexpr Specifier specifiers[] = {
-        {"char", 0x1},    {"short", 0x2},   {"int", 0x4},       {"long", 0x8},     {"float", 0x10},
-        {"double", 0x20}, {"signed", 0x40}, {"unsigned", 0x80}, {"const", 0x100}, {"volatile", 0x200},
+        {"char", 0x1},
+        {"short", 0x2},
+        {"int", 0x4},
+        {"long", 0x8},
+        {"float", 0x10},
+        {"double", 0x20},
+        {"signed", 0x40},
+        {"unsigned", 0x80},
+        {"const", 0x100},
+        {"volatile", 0x200},
         {"void", 0x400},
     };
     // The 27 accepted sets (struct, union and enum aside) and their TypeWords.

@@ -139,7 +139,7 @@ int Debugger::popframe() {
   flushtiming();
   FrameRecord* top = frametop();
   if (!top) {
-    puterror({" EXITING non called function -> ", "Code Probably BROKEN", "\n", "TARGET = ", "0", msgtext(msgstrikekey), "\n"});
+    puterror({msgtext(Text::exitingnotcalled), msgtext(Text::codebroken), "\n", msgtext(Text::targetlabel), "0", msgtext(msgstrikekey), "\n"});
     return 0;
   }
   if (irqready(core)) return 0;
@@ -212,7 +212,7 @@ void Debugger::framenav(char letter, const PosSpec& spec) {
       } while (valid && at + 1 < frames.size() && !framematches(*frames[at], spec));
       break;
     default:
-      puterror("usage: i[udtb] (Up Down Top Bottom)\n");
+      puterror(msgtext(Text::frameusage));
       return;
   }
   curframe = frames[at].get();

@@ -4,8 +4,8 @@
 //
 // The interpreter works on the text in place with cursors; a handler returns the cursor at
 // which interpretation goes on, and `empty` says that the rest of the line was consumed.
-// Only loop bodies and conditions are copied. Conditions are integer expressions of the
-// debugger base until the C evaluator arrives.
+// Only loop bodies and conditions are copied. Conditions are C expressions of the evaluator
+// (expr.cpp), true when not zero.
 #include <cstring>
 #include <string>
 
@@ -91,7 +91,7 @@ void Debugger::writeoutput(std::string_view text) {
   if (std::fwrite(text.data(), 1, text.size(), redirectfile) == text.size()) return;
   std::string name = redirectname;
   closeoutput();
-  puterror({"Can't Write:", name, "\n"});
+  puterror({msgtext(Text::cantwrite), name, "\n"});
 }
 
 void Debugger::closeoutput() {
@@ -99,7 +99,7 @@ void Debugger::closeoutput() {
   if (redirectfile) written = std::fclose(redirectfile) == 0 && written;
   redirectfile = nullptr;
   redirecting = false;
-  if (!written) puterror({"Can't Write:", redirectname, "\n"});
+  if (!written) puterror({msgtext(Text::cantwrite), redirectname, "\n"});
 }
 
 bool Debugger::refusedtarget(std::string_view name) {
@@ -109,7 +109,7 @@ bool Debugger::refusedtarget(std::string_view name) {
   for (const std::string& file : cmdfilesopen)
     if (support::samefile(path, file)) what = "a command file that runs";
   if (what.empty()) return false;
-  puterror({msgtext(msgcantcreate), " ", name, ": it is ", what, "\n"});
+  puterror({msgtext(msgcantcreate), " ", name, msgtext(Text::itis), what, "\n"});
   return true;
 }
 
@@ -152,7 +152,7 @@ struct Script {
     if (d.quitflag) return end();
     if (*q == '\0' || *q == '}') return q;  // the last command of a braced block ends at its '}'
     if (*q == ';') return q + 1;
-    d.puterror({msgtext(msgmissing), "';': ", q, "\n"});
+    d.puterror({msgtext(msgmissing), msgtext(Text::semicolon), q, "\n"});
     return q;
   }
 
@@ -331,7 +331,7 @@ const char* Debugger::docmd(const char* text, int announce) {
     // A record file that takes no more lines (a full device) is closed, with a word.
     std::fclose(recordfile);
     recordfile = nullptr;
-    puterror({"Can't Write:", recordname, "\n"});
+    puterror({msgtext(Text::cantwrite), recordname, "\n"});
   }
   if (*text == ';') return text;
   Script script{*this, announce};
@@ -458,7 +458,7 @@ int Debugger::runcmdfile(std::string_view name) {
 
 void Debugger::setrecord(std::string_view name) {
   if (name.empty()) {
-    if (recordfile && std::fclose(recordfile) != 0) puterror({"Can't Write:", recordname, "\n"});
+    if (recordfile && std::fclose(recordfile) != 0) puterror({msgtext(Text::cantwrite), recordname, "\n"});
     recordfile = nullptr;
     return;
   }
@@ -480,7 +480,7 @@ int Debugger::setoutput(const char* name, bool append) {
   redirectname = name;
   redirectfile = std::fopen(name, append ? "a" : "w");
   if (!redirectfile) {
-    puterror({"Can't Open ", name, " for output redirection\n"});
+    puterror({msgtext(Text::cantopenname), name, msgtext(Text::forredirection)});
     return 0;
   }
   redirecting = true;
@@ -520,7 +520,7 @@ std::string Debugger::grabblock(const char*& p) {
     if (*q == '}' && --depth == 0) break;
   }
   if (*q == '\0') {
-    puterror("'}' missing, assumed at end of line\n");
+    puterror(msgtext(Text::bracemissing));
     std::string block(p + 1, q);
     p = q;
     return block;

@@ -78,7 +78,7 @@ const char* Debugger::cmdload(const char* p, int) {
         ++p;
       } else if (letter == 'o' || letter == 'O') {
         if (p[1] != ':') {
-          puterror({"Wrong option ", p, "\n"});
+          puterror({msgtext(Text::wrongoption), p, "\n"});
           loadcode = savedcode;
           return empty;
         }
@@ -87,7 +87,7 @@ const char* Debugger::cmdload(const char* p, int) {
         entry = std::string(p + 2, e);
         p = e;
       } else {
-        puterror({"Unknown Option ", p, "\n"});
+        puterror({msgtext(Text::unknownoption), p, "\n"});
         loadcode = savedcode;
         return empty;
       }
@@ -113,7 +113,7 @@ bool Debugger::loadnamed(const std::string& name, const std::optional<std::strin
   if (std::FILE* probe = support::pathkind(name) == support::PathKind::file ? std::fopen(name.c_str(), "rb") : nullptr) {
     std::fclose(probe);
   } else {
-    puterror({"DBCOM: ", msgtext(msgcantopen), name, "\n"});
+    puterror({msgtext(Text::dbcom), msgtext(msgcantopen), name, "\n"});
     return false;
   }
   loadcancel = false;
@@ -215,7 +215,7 @@ bool Debugger::loadfile(const std::string& name, bool symbolsonly) {
   freedebuginfo(true);
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (!file) {
-    puterror({"!PANIC ", msgtext(msgcantopen), name, "\n"});
+    puterror({msgtext(Text::panic), msgtext(msgcantopen), name, "\n"});
     return false;
   }
   FileCloser closer{file};
@@ -225,13 +225,13 @@ bool Debugger::loadfile(const std::string& name, bool symbolsonly) {
     std::fclose(file);
     closer.f = file = std::fopen(name.c_str(), "r");
     if (!file) {
-      puterror({"Can't Open: ", name, "\n"});
+      puterror({msgtext(Text::cantopen), name, "\n"});
       return false;
     }
     return loadtext(file);
   }
   if (first != EOF && std::memchr(oldformats, first, sizeof oldformats)) {
-    puterror("Unsupported Old V3 format \n");
+    puterror(msgtext(Text::oldformat));
     return false;
   }
   if (first == objfile::kRelocatable || first == objfile::kLinked) {
@@ -266,7 +266,7 @@ std::optional<std::uint32_t> Debugger::loadraw(std::FILE* file, std::uint16_t st
     std::size_t offset = address & (pagesize - 1);
     std::size_t n = std::fread(page.data.data() + offset, 1, pagesize - offset, file);
     if (n == 0) {
-      if (std::ferror(file)) services.puterror(msgtext(msgreaderror) + " absolu\n");
+      if (std::ferror(file)) services.puterror(msgtext(msgreaderror) + std::string(msgtext(Text::absolute)));
       return count;
     }
     page.state = static_cast<std::uint8_t>(PageState::fresh);
@@ -274,7 +274,7 @@ std::optional<std::uint32_t> Debugger::loadraw(std::FILE* file, std::uint16_t st
     count += static_cast<std::uint32_t>(n);
   }
   if (std::fgetc(file) == EOF) return count;
-  puterror({msgtext(msgreaderror), ": ", progname, ": the image is larger than the 64 KB of memory\n"});
+  puterror({msgtext(msgreaderror), ": ", progname, msgtext(Text::imagetoolarge)});
   return std::nullopt;
 }
 
@@ -347,7 +347,7 @@ bool Debugger::loadtext(std::FILE* file) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.empty() || line[0] == '$') continue;
     auto bad = [&](std::string_view why) {
-      puterror({msgtext(msgreaderror), " S-record/Hex: ", progname, ":", std::to_string(n + 1), ": ", why, ": ", line, "\n"});
+      puterror({msgtext(msgreaderror), msgtext(Text::srecordhex), progname, ":", std::to_string(n + 1), ": ", why, ": ", line, "\n"});
       return false;
     };
     if (line.size() > maxrecord) return bad("line too long");
@@ -465,7 +465,7 @@ bool Debugger::loadobject(const std::vector<std::uint8_t>& bytes, bool symbolson
     } else if (s.name != ".info." && s.size != 0 && !symbolsonly) {
       services.progress(ProgressStep::note, s.name, static_cast<long>(s.size));
       if (s.data.size() < s.size) {
-        putstrings({msgtext(msgreaderror), "section\n"});
+        putstrings({msgtext(msgreaderror), msgtext(Text::section)});
         allloaded = false;
         break;
       }

@@ -5,6 +5,7 @@
 // 64 KiB address space.
 #include <random>
 
+#include "kiv/base/messages.h"
 #include "kiv/core/expr.h"
 
 namespace kiv {
@@ -76,7 +77,7 @@ bool D::fillmemory(std::uint32_t start, std::uint32_t last, int unit, bool verif
     else core.mem.pokelong(at, v);
     std::uint32_t mask = unit == 1 ? 0xFF : unit == 2 ? 0xFFFF : 0xFFFFFFFF;
     if (verify && peekunit(a, unit) != (v & mask)) {
-      puterror({" NO Verify at: ", hexstr(a)});
+      puterror({msgtext(Text::noverify), hexstr(a)});
       return false;
     }
   }
@@ -119,37 +120,37 @@ const char* D::cmddump(const char* p, int) {
     if (unitletter(*q, unit)) return true;
     if ((*q | 0x20) == 'f') {
       if (q[1] != ':') {
-        puterror({" Wrong option ", q});
+        puterror({msgtext(Text::wrongoptionspaced), q});
         return false;
       }
       char b = static_cast<char>(q[2] & ~0x20);
       if (b != 'B' && b != 'O' && b != 'D' && b != 'H') {
-        puterror({" Wrong Option for /F "});
+        puterror({msgtext(Text::wrongoptionf)});
         return false;
       }
       base = b;
       q += 2;
       return true;
     }
-    puterror({" Unknown Option ", q});
+    puterror({msgtext(Text::unknownoptionspaced), q});
     return false;
   });
   if (!ok) return empty;
   std::optional<std::uint32_t> start = memvalue(p);
   if (!start) {
-    puterror({" Wrong Start Address for DUMP "});
+    puterror({msgtext(Text::dumpstart)});
     return empty;
   }
   bool sizeform = *p == ',';
   if (sizeform) ++p;
   std::optional<std::uint32_t> second = memvalue(p);
   if (!second) {
-    puterror({" Wrong Size or End Address for DUMP "});
+    puterror({msgtext(Text::dumpsize)});
     return empty;
   }
   std::uint64_t end = sizeform ? std::uint64_t{*start} + *second : *second;
   if (*start >= end) {
-    puterror({" Wrong Range for DUMP "});
+    puterror({msgtext(Text::dumprange)});
     return empty;
   }
   dumplines(*start, static_cast<std::uint32_t>(std::min<std::uint64_t>(end, memoryend)), unit, base, ascii);
@@ -164,29 +165,29 @@ const char* D::cmdfill(const char* p, int) {
     if ((*q | 0x20) == 'r') return random = true, true;
     if ((*q | 0x20) == 'v') return verify = true, true;
     if (unitletter(*q, unit)) return true;
-    puterror({" Unknown Option ", q});
+    puterror({msgtext(Text::unknownoptionspaced), q});
     return false;
   });
   if (!ok) return empty;
   std::optional<std::uint32_t> start = memvalue(p);
   if (!start) {
-    puterror({" Wrong Start Address for FILL "});
+    puterror({msgtext(Text::fillstart)});
     return empty;
   }
   bool countform = *p == ',';
   if (countform) ++p;
   std::optional<std::uint32_t> second = memvalue(p);
   if (!second) {
-    puterror({" Wrong Size or End Address for DUMP "});
+    puterror({msgtext(Text::dumpsize)});
     return empty;
   }
   if (countform && *second == 0) {
-    puterror({" Illegal count (zero) "});
+    puterror({msgtext(Text::zerocount)});
     return empty;
   }
   std::uint64_t last = countform ? std::uint64_t{*start} + *second - 1 : *second;
   if (last < *start) {
-    puterror({" Wrong Range for FILL "});
+    puterror({msgtext(Text::fillrange)});
     return empty;
   }
   std::uint32_t value = 0;
@@ -194,7 +195,7 @@ const char* D::cmdfill(const char* p, int) {
     if (*p == ',') ++p;
     std::optional<std::uint32_t> v = memvalue(p);
     if (!v) {
-      puterror({" Missing Filler Value "});
+      puterror({msgtext(Text::missingfiller)});
       return empty;
     }
     value = *v;
@@ -208,19 +209,19 @@ const char* D::cmdmm(const char* p, int) {
   int unit = 1;
   bool ok = memoptions(*this, p, [&](const char*& q) {
     if (unitletter(*q, unit)) return true;
-    puterror({" Unknown Option ", q});
+    puterror({msgtext(Text::unknownoptionspaced), q});
     return false;
   });
   if (!ok) return empty;
   std::optional<std::uint32_t> address = memvalue(p);
   if (!address) {
-    puterror({" Wrong Start Address for FILL "});
+    puterror({msgtext(Text::fillstart)});
     return empty;
   }
   if (*p == ',') ++p;
   std::optional<std::uint32_t> value = memvalue(p);
   if (!value) {
-    puterror({" Missing Value "});
+    puterror({msgtext(Text::missingvalue)});
     return empty;
   }
   fillmemory(*address & 0xFFFF, *address & 0xFFFF, unit, false, *value, false);

@@ -111,7 +111,7 @@ const char* D::deletemonitors(const char* p) {
       return p;
     }
     if (std::erase_if(monitors, [&](const MonitorRecord& m) { return m.text == r->text; }) == 0)
-      puterror({" Unknown Monitor: ", std::string(start, p), "\n"});
+      puterror({msgtext(Text::unknownmonitor), std::string(start, p), "\n"});
     p = skipblanks(p);
     if (*p != ',') return p;
     ++p;

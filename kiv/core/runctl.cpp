@@ -281,7 +281,7 @@ const EventRecord* Debugger::reportevent(EventRecord& e) {
       putstrings({e.text, msgtext(msgmodified), " ", where, "\n"});
     } else if (!e.watch) {
       // A symbol's event shows the address it stands at, as an address event does.
-      putstrings({"***** breakpoint", e.subkind == 's' ? addresstext(e.address) : positiontext(e), "\n"});
+      putstrings({msgtext(msgbreakhit), e.subkind == 's' ? addresstext(e.address) : positiontext(e), "\n"});
     }
   }
   return runevent(e);
@@ -404,7 +404,7 @@ const char* Debugger::runtarget(const char* text) {
   // refused and stops them all (a block that resets and runs again on every hit would nest
   // them without end).
   if (runloops >= maxrunloops) {
-    puterror({msgtext(msgstackoverflow), ": runs nested in event blocks\n"});
+    puterror({msgtext(msgstackoverflow), msgtext(Text::nestedruns)});
     stopflag = true;  // the runs around it stop as well
     services.setrunningstate(false, false);
     return p;

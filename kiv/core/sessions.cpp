@@ -213,7 +213,7 @@ bool D::savesession(const std::string& name, bool session) {
     written = file.commit();
   }
   if (!written) {
-    puterror({session ? "Can't Write Session File: " : "Can't Write Layout File: ", name, "\n"});
+    puterror({session ? msgtext(Text::cantwritesession) : msgtext(Text::cantwritelayout), name, "\n"});
     return false;
   }
   if (session) services.sessioncallbacks(name, false);
@@ -238,14 +238,14 @@ bool D::loadsession(const std::string& name, bool session) {
   }
   std::FILE* file = support::pathkind(name) == support::PathKind::file ? std::fopen(name.c_str(), "r") : nullptr;
   if (!file) {
-    puterror({session ? "Can't Open Session File: " : "Can't Open Layout File: ", name, "\n"});
+    puterror({msgtext(session ? Text::cantopensession : Text::cantopenlayout), name, "\n"});
     return false;
   }
   Profile profile = readprofile(file);
   std::fclose(file);
   std::string kiv = lookup(profile, "Windows", "Kiv");
   if (kiv.empty()) {
-    puterror({"File: ", name, " Not a Session file", "\n"});
+    puterror({msgtext(Text::filecolon), name, msgtext(Text::notasession), "\n"});
     return false;
   }
   if (session) {
@@ -302,7 +302,7 @@ const char* D::sessioncmd(const char* p, bool session) {
       } else if ((*p | 0x20) == 'l') {
         save = false;
       } else {
-        puterror({" Unknown Option ", p, "\n"});
+        puterror({msgtext(Text::unknownoptionspaced), p, "\n"});
         return empty;
       }
     }

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "kiv/base/dataconv.h"
+#include "kiv/base/messages.h"
 #include "kiv/core/debugger.h"
 
 namespace kiv {
@@ -78,7 +79,7 @@ MemberList* D::memberlist(std::uint32_t descriptor) {
   while (debugword(at) != 0 && at + entrysize <= debugsize && n < maxentries) at += entrysize, ++n;
   list.size = debugword(at + debuginfo::kLeValue);  // the end entry's value word is the size
   if (list.size > maxobject) {
-    if (!debugfault) puterror({"object too large in the debug tables: ", list.tag, "\n"});
+    if (!debugfault) puterror({msgtext(Text::objecttoolarge), list.tag, "\n"});
     debugfault = true;
     list.size = 0;
   }
@@ -105,7 +106,7 @@ bool D::readentry(VarRecord& var, std::uint32_t entry) {
   if (!readtypeinfo(var, entry)) return false;
   var.size = typesize(var);
   if (var.size > maxobject) {
-    if (!debugfault) puterror({"object too large in the debug tables: ", var.name, "\n"});
+    if (!debugfault) puterror({msgtext(Text::objecttoolarge), var.name, "\n"});
     debugfault = true;
     return false;
   }
@@ -126,7 +127,7 @@ bool D::readtypeinfo(VarRecord& var, std::uint32_t entry) {
     return true;
   };
   auto fault = [&]() {
-    if (!debugfault) puterror({"broken type in the debug tables: ", var.name, "\n"});
+    if (!debugfault) puterror({msgtext(Text::brokentype), var.name, "\n"});
     debugfault = true;
     return false;
   };

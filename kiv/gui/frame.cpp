@@ -91,7 +91,6 @@ void searchclose(Shell& s, int, LPARAM lparam) { s.searchdialogclose(reinterpret
 
 void restart(Shell& s, int, LPARAM) {
   s.cursorwait();
-  s.sourceclearout();
   s.runcommand("zero");
   s.cursorstd();
 }
@@ -150,12 +149,10 @@ void mstep(Shell& s, int, LPARAM) { docmdrow(s, "mstep"); }
 void mcstep(Shell& s, int, LPARAM) { docmdrow(s, "mcstep"); }
 
 void goclear(Shell& s, int, LPARAM) {
-  s.sourceclearout();
   s.runcommand("go");
 }
 
 void reset(Shell& s, int id, LPARAM) {
-  s.sourceclearout();
   s.runcommand("zero /r");
   if (id == CM_GOFROMRESET) s.runcommand("go");
 }
@@ -269,8 +266,9 @@ void help(Shell& s, int id, LPARAM) {
 
 void nothing(Shell&, int, LPARAM) {}
 
-// The frame's commands in id order. Commands of windows that later work brings are rows
-// whose action is that window's placeholder.
+// The frame's commands in id order. The Show menu's standard windows are opened and closed
+// through their hosts (placeholders.cpp); the command window's own id and F1 come here only
+// from their windows and do nothing.
 constexpr CommandRow kCommands[] = {
     {CM_STOP, CM_STOP, false, stop},
     {CM_LOAD, CM_LOADAT, true, load},
@@ -339,10 +337,6 @@ void Shell::framecommand(int id, LPARAM lparam) {
 }
 
 void Shell::runcommand(const char* text) { dbg->docmd(text, 1); }
-
-void Shell::sourceclearout() {
-  // The source and disassembly views come with later work; nothing is shown yet to clear.
-}
 
 void Shell::checkitem(int id, bool on) {
   if (frame) CheckMenuItem(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));

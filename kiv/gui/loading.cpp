@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "kiv/base/messages.h"
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/model/recent.h"
 #include "kiv/gui/shell.h"
@@ -109,7 +110,7 @@ void reloadselected(HWND dialog, SegLoad& st) {
   Shell& s = *st.shell;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(s.dbg->progname.c_str(), "rb"), std::fclose);
   if (!file) {
-    s.dbg->puterror({"Can't Open: ", s.dbg->progname});
+    s.dbg->puterror({msgtext(Text::cantopen), s.dbg->progname});
     return;
   }
   s.progressopen(true, true, s.dbg->progname, 0);
@@ -162,12 +163,11 @@ INT_PTR CALLBACK segloadproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 }  // namespace
 
 void Shell::loadprogramdialog(int command, std::string_view name) {
-  sourceclearout();
   closelistwindows();
   if (command == CM_LOADNAMED) {
     std::optional<std::string> line = shell::loadCommand(name);
     if (!line) {
-      dbg->puterror({"Can't Open: ", std::string(name.substr(0, 260)), "\n"});
+      dbg->puterror({msgtext(Text::cantopen), std::string(name.substr(0, 260)), "\n"});
       return;
     }
     runcommand(line->c_str());

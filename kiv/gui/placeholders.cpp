@@ -1,12 +1,11 @@
-// Named placeholders for the windows that later work brings.
+// The Show menu's standard windows, kept by command: registers, disassembly, stack, locals,
+// globals and monitors.
 //
-// The registers, disassembly, stack, locals, globals and monitors windows open here as hosts:
-// the disassembly host holds the real pane of kiv/views, the registers, stack, Locals,
-// Globals and Monitors hosts those of kiv/dataviews (a read-only text with the window's name
-// stands in where a pane cannot be made). They keep the places that the
-// layout and the Show menu expect (host classes, titles, remembered rectangles, shown flags),
-// so the frame, the layout and the core's window requests work the same once the real views
-// replace them.
+// Each opens here as a host (its class, title and remembered place from the table) holding its
+// pane: the disassembly pane of kiv/views, the registers, stack, Locals, Globals and Monitors
+// panes of kiv/dataviews. Where a pane cannot be made a read-only text with the window's
+// text stands in. The layout, the Show menu's check marks and the core's window requests
+// find the windows through the hosts kept here.
 #include <iterator>
 
 #include "kiv/base/registers.h"

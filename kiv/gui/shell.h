@@ -7,8 +7,9 @@
 // handle (`shellof`: the root owner's user data, which is the frame), dialogs from the record
 // handed to them. Declarations are grouped by the file that defines them.
 //
-// Windows of later work (source views, data windows, list windows, the extension manager, the
-// animation link) are placeholders (placeholders.cpp) behind the calls the frame makes.
+// The windows themselves live in kiv/views (source, disassembly, list windows), kiv/dataviews
+// (registers, stack, variables, monitors, memory) and kiv/ext; the Show menu's standard windows
+// are opened through hosts that the shell keeps by command (placeholders.cpp).
 #pragma once
 
 #include <windows.h>
@@ -124,7 +125,6 @@ struct Shell {
   void cursorwait();
   void cursorstd();
   void runcommand(const char* text);  // docmd(text, 1)
-  void sourceclearout();
   void shellcommand(std::string_view text);
   void choosekindfont(int id);
   void chooseitemcolour(int id);
@@ -362,7 +362,7 @@ struct Shell {
   // ---- the web-site item (weblink.cpp) ----
   void openwebsite();
 
-  // ---- windows of later work (placeholders.cpp) ----
+  // ---- the Show menu's standard windows, by command (placeholders.cpp) ----
   void showplaceholder(int id, bool show);
   bool placeholdershown(int id) const;
   HWND placeholderhost(int id) const;

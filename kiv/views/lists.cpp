@@ -18,6 +18,7 @@
 #include <iterator>
 #include <string>
 
+#include "kiv/base/messages.h"
 #include "kiv/gui/model/listtext.h"
 #include "kiv/gui/model/printing.h"
 #include "kiv/gui/shell.h"
@@ -404,7 +405,7 @@ bool listcommand(gui::Shell& s, int id, int options) {
 bool loadinterrupts(gui::Shell& s, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    MessageBoxA(nullptr, path.c_str(), "Can't open INTERRUPT file ", MB_OK);
+    MessageBoxA(nullptr, path.c_str(), msgtext(Text::cantopeninterrupts).data(), MB_OK);
     return false;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

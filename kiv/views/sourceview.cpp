@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 
+#include "kiv/base/messages.h"
 #include "kiv/ext/runtime.h"
 #include "kiv/gui/model/printing.h"
 #include "kiv/gui/shell.h"
@@ -84,10 +85,11 @@ bool editsourcepathdialog(gui::Shell& s) {
 }
 
 // The file's display text, found along the source path; none when no candidate opens. With
-// `ask` a file not found is reported: while a command file runs as `error` says ("Can't open "
-// or "Can't Open "), else the path editor is offered and the search starts again after it.
+// `ask` a file not found is reported: while a command file runs with the `error` text (the
+// window's "Can't Open " or a line lookup's "Can't open "), else the path editor is offered and
+// the search starts again after it.
 std::optional<std::string> loadsource(gui::Shell& s, const FileRecord* file, const std::string& name, bool ask,
-                                      const char* error = "Can't open ") {
+                                      Text error = Text::cantopensource) {
   for (;;) {
     for (const std::string& path : sourceCandidates(s.dbg->sourcepath, name)) {
       std::ifstream in(path, std::ios::binary);
@@ -108,10 +110,10 @@ std::optional<std::string> loadsource(gui::Shell& s, const FileRecord* file, con
     }
     if (!ask) return std::nullopt;
     if (s.dbg->cmdfileflag) {
-      s.dbg->puterror({error, name, "\n"});
+      s.dbg->puterror({msgtext(error), name, "\n"});
       return std::nullopt;
     }
-    std::string question = "Can't Open " + name + "\n Would you like to change the PATH ??";
+    std::string question = std::string(msgtext(Text::cantopenname)) + name + std::string(msgtext(Text::changepath));
     if (MessageBoxA(nullptr, question.c_str(), "Error", MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL) != IDYES ||
         !editsourcepathdialog(s))
       return std::nullopt;
@@ -765,7 +767,7 @@ HWND openbrowser(gui::Shell& s, int kind, const std::string& title, const std::s
     }
     return nullptr;
   }
-  std::optional<std::string> text = loadsource(s, file, name, true, "Can't Open ");
+  std::optional<std::string> text = loadsource(s, file, name, true, Text::cantopenname);
   if (!text) return nullptr;
   HWND host = s.createhost("KIVHOST", title.c_str(), shell::Placed::source);
   HWND pane = makepane(s, host, kSourcePaneClass, paneproc, WS_VSCROLL | WS_HSCROLL);

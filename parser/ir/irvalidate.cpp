@@ -21,8 +21,12 @@ struct GroupStep {
   bool optional;
 };
 constexpr GroupStep kGroupHead[] = {
-    {kRFunction, false}, {kRFunctionLines, false}, {kRFirstParam, true},
-    {kRParamSize, false}, {kRFrame, true},         {kRFreeSlots, false},
+    {kRFunction, false},
+    {kRFunctionLines, false},
+    {kRFirstParam, true},
+    {kRParamSize, false},
+    {kRFrame, true},
+    {kRFreeSlots, false},
 };
 
 void checklabels(const Record& r, std::vector<std::string>& faults) {
@@ -153,7 +157,11 @@ struct Placement {
   std::size_t field;
 };
 constexpr Placement kPlacements[] = {
-    {kRLabel, 0}, {kRCaseLabel, 0}, {kRSwitchHead, 1}, {kRPoolLabel, 2}, {kRDbgLabel, 1},
+    {kRLabel, 0},
+    {kRCaseLabel, 0},
+    {kRSwitchHead, 1},
+    {kRPoolLabel, 2},
+    {kRDbgLabel, 1},
 };
 
 // The labels of a unit: where each is placed, and who refers to them.

@@ -2,6 +2,7 @@
 // records, checked through the bytes and records of the object file and the error lines.
 #include <gtest/gtest.h>
 
+#include "asm/messages.h"
 #include "tests/asm/asmtest.h"
 
 namespace {
@@ -412,6 +413,25 @@ TEST(DebugRecords, TextsLongerThanTheirLengthFieldAreRefused) {
   r = assemble(std::string(300, 'n') + ": nop\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("bad symbol name"), std::string::npos);
+}
+
+// The named texts take their arguments in order; an argument's own '%' is never read again.
+TEST(Messages, NamedTextsTakeTheirArgumentsInOrder) {
+  using ca05::AsmText;
+  struct Case {
+    AsmText text;
+    std::initializer_list<std::string_view> arguments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {AsmText::badelse, {}, "bad else"},
+      {AsmText::cantopensource, {"m.c"}, "can't open source m.c"},
+      {AsmText::unknownattribute, {"%s"}, "unknown attribute %s"},
+      {AsmText::failvalue, {"-3"}, "fail -3"},
+      {AsmText::wouldoverwrite, {"listing", "a.s", "source", "a.s"}, "listing a.s would overwrite the source a.s\n"},
+      {AsmText::cantwritestdout, {"ca05", "No space left on device"}, "ca05: can't write standard output: No space left on device\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ca05::asmmsg(c.text, c.arguments), c.expected);
 }
 
 }  // namespace

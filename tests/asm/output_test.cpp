@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+
+#ifdef __linux__
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "asm/ca05.h"
 #include "tests/asm/asmtest.h"
@@ -268,39 +274,48 @@ TEST(MakeDependencies, MissingSourceIsAnError) {
   EXPECT_NE(err.find("can't open"), std::string::npos);
 }
 
-#ifndef _WIN32
+#ifdef __linux__
 // Interrupts ca05 while it writes the listing of a long source in `folder` (made under `dir`),
-// named by its full path, and checks that the listing and object are removed.
+// named by its full path, and checks that the listing and object are removed. The test waits
+// on events, never on time: the folder is watched before ca05 starts, so the creation of the
+// listing's temporary file cannot pass unseen, and ca05's end is its exit status.
 void interruptlisting(const testing_support::TempDir& dir, const std::string& folder) {
   fs::create_directories(folder);
   std::string source = folder + "/big.s";
   testing_support::writefile(source, " repeat 3000000\n nop\n endr\n");
   std::string ca05 = (fs::path(support::selfpath()).parent_path() / "ca05").string();
-  std::string command = "cd '" + dir.path() + "' && (" + ca05 + " -b -l '" + source + "' & echo $! > pid; wait $!; echo $? > rc) &";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  // A file the shell writes holds its whole line once it ends with a newline: a test of its
-  // existence alone could read it half-written.
-  auto waitline = [&](const std::string& name) {
-    auto whole = [&] {
-      std::string text = fs::exists(name) ? testing_support::readfile(name) : std::string();
-      return !text.empty() && text.back() == '\n';
-    };
-    for (int i = 0; i < 1200 && !whole(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return whole();
-  };
-  // The listing is written beside its name until it is complete.
-  auto writing = [&] {
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().filename().string().starts_with("big.ls.tmp")) return true;
-    return false;
-  };
-  // The listing is open from the second pass on; interrupt while it is being written.
-  for (int i = 0; i < 1200 && !writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(writing());
-  ASSERT_TRUE(waitline(dir.file("pid")));
-  ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
-  ASSERT_TRUE(waitline(dir.file("rc")));
-  EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n");
+  int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) == 0) execl(ca05.c_str(), "ca05", "-b", "-l", source.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The listing is written beside its name from the second pass on: its temporary file's
+  // creation is the moment to interrupt. The poll's bound only ends a test whose ca05 hangs.
+  bool writing = false;
+  alignas(inotify_event) char events[64 * 1024];
+  while (!writing) {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 120000) <= 0) break;
+    ssize_t n = read(watch, events, sizeof events);
+    if (n <= 0) break;
+    for (char* at = events; at < events + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len && std::string(event->name).starts_with("big.ls.tmp")) writing = true;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  EXPECT_TRUE(writing);
+  kill(pid, writing ? SIGINT : SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  if (!writing) return;
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
   // Nothing but the source: neither the listing and the object nor what was being written.
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(folder))

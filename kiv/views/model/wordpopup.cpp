@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "kiv/base/numtext.h"
 #include "kiv/core/debugger.h"
 #include "kiv/views/model/commands.h"
 
@@ -96,19 +97,10 @@ std::optional<std::int32_t> fieldNumber(std::string_view text) {
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) base = 16;
-  else if (text.size() > 2 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B')) base = 2;
-  else if (text.size() > 1 && text[0] == '0') base = 8;
-  if (base == 16 || base == 2) text.remove_prefix(2);
-  if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (char c : text) {
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
-    if (digit >= base) return std::nullopt;
-    value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-  }
-  return static_cast<std::int32_t>(negative ? 0u - value : value);
+  // The whole text is the number, and a number past 32 bits is refused rather than wrapped.
+  CNumber number = readcnumber(text);
+  if (number.digits == 0 || number.used != text.size() || number.overflow) return std::nullopt;
+  return static_cast<std::int32_t>(negative ? 0u - number.value : number.value);
 }
 
 DialogPlace updateDialogPlace(int pointX, int pointY, int frameLeft, int frameTop, int width, int height,

@@ -32,6 +32,58 @@ TEST(NumText, ReadsLongsWithPrefixesSignsAndSuffix) {
   }
 }
 
+// The one reader of C-style numbers: prefixes, where it stops, and overflow told, not hidden.
+TEST(NumText, ReadsCStyleNumbers) {
+  struct Case {
+    std::string_view text;
+    int base;
+    std::uint32_t value;
+    std::size_t used;
+    std::size_t digits;
+    int readbase;
+    bool overflow;
+  };
+  const Case cases[] = {
+      {"0x1F", 1, 31, 4, 2, 16, false},
+      {"0Xff;", 1, 255, 4, 2, 16, false},
+      {"0x", 1, 0, 2, 0, 16, false},             // a prefix without a digit
+      {"0xg", 1, 0, 2, 0, 16, false},
+      {"0b101", 1, 5, 5, 3, 2, false},
+      {"0B1", 1, 1, 3, 1, 2, false},
+      {"0b2", 1, 0, 1, 1, 8, false},             // "0b" before no binary digit: the octal 0
+      {"0b", 1, 0, 1, 1, 8, false},
+      {"017", 1, 15, 3, 3, 8, false},
+      {"019", 1, 1, 2, 2, 8, false},             // 9 is no octal digit
+      {"0", 1, 0, 1, 1, 8, false},
+      {"42u", 1, 42, 2, 2, 10, false},
+      {"", 1, 0, 0, 0, 10, false},
+      {"-1", 1, 0, 0, 0, 10, false},             // no sign
+      {"4294967295", 1, 0xFFFFFFFFu, 10, 10, 10, false},
+      {"4294967296", 1, 0, 10, 10, 10, true},    // one past 32 bits
+      {"4294967297", 10, 1, 10, 10, 10, true},   // the low bits kept
+      {"0xFFFFFFFF", 1, 0xFFFFFFFFu, 10, 8, 16, false},
+      {"0x100000000", 1, 0, 11, 9, 16, true},
+      {"037777777777", 1, 0xFFFFFFFFu, 12, 12, 8, false},
+      {"040000000000", 1, 0, 12, 12, 8, true},
+      {"0b11111111111111111111111111111111", 1, 0xFFFFFFFFu, 34, 32, 2, false},
+      {"0b111111111111111111111111111111111", 1, 0xFFFFFFFFu, 35, 33, 2, true},
+      {"99999999999999999999", 1, 0x630FFFFFu, 20, 20, 10, true},
+      {"0x1f", 16, 31, 4, 2, 16, false},         // base 16 skips the prefix
+      {"1f", 16, 31, 2, 2, 16, false},
+      {"0x1f", 10, 0, 1, 1, 10, false},          // other bases read digits alone
+      {"zz", 36, 1295, 2, 2, 36, false},
+      {"12", 99, 12, 2, 2, 10, false},           // a base out of range reads decimal
+  };
+  for (const Case& c : cases) {
+    CNumber n = readcnumber(c.text, c.base);
+    EXPECT_EQ(n.value, c.value) << c.text;
+    EXPECT_EQ(n.used, c.used) << c.text;
+    EXPECT_EQ(n.digits, c.digits) << c.text;
+    EXPECT_EQ(n.base, c.readbase) << c.text;
+    EXPECT_EQ(n.overflow, c.overflow) << c.text;
+  }
+}
+
 TEST(NumText, ShortsKeepTheLow16Bits) {
   std::int16_t v = 0;
   EXPECT_EQ(buftos("70000", v, 10), 5u);

@@ -104,7 +104,8 @@
 //   gone SECONDS                     waits until the program has ended
 //   sleep MILLISECONDS
 //
-// A TEXT or TITLE in double quotes may begin or end with blanks. Every step but `box`, `press`, `click`, `select`, `list` and `gone` first looks for dialog boxes of the
+// A TEXT or TITLE in double quotes may begin or end with blanks. The verbs are rows of a table
+// (kVerbs) with a handler each; a verb whose row says so first looks for dialog boxes of the
 // program: an unexpected one fails the script. A failing step prints what failed and the
 // window list to the standard error and ends with status 1.
 #include <windows.h>
@@ -585,598 +586,841 @@ struct Driver {
     return items;
   }
 
-  void step(const std::string& line) {
-    std::istringstream in(line);
-    std::string verb;
-    in >> verb;
-    // The rest of the line; in double quotes when it begins or ends with a blank.
-    auto rest = [&in] {
-      std::string text;
-      std::getline(in >> std::ws, text);
-      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-      return text;
-    };
-    static const char* const boxverbs[] = {"box",  "press", "click",   "select",   "settext", "typebox", "noboxes", "info",
-                                           "noinfo", "list", "windows", "gone", "wait", "listview", "overlap", "boxkey",
-                                           "cells"};
-    if (std::none_of(std::begin(boxverbs), std::end(boxverbs), [&](const char* v) { return verb == v; })) checkboxes();
-    if (verb == "wait") {
-      double seconds;
-      std::string cls;
-      in >> seconds >> cls;
-      std::string title = rest();
-      until(seconds, [&] { return (frame = findtop(cls, title)) != nullptr; }, "window " + cls);
-      GetWindowThreadProcessId(frame, &pid);
-    } else if (verb == "waitchild") {
-      double seconds;
-      std::string cls;
-      in >> seconds >> cls;
-      std::string title = rest();
-      until(seconds, [&] { return findchild(cls, title) != nullptr; }, "child " + cls + " " + title);
-    } else if (verb == "waitend") {
-      double seconds;
-      std::string cls;
-      in >> seconds >> cls;
-      std::string text = rest();
-      until(seconds, [&] { HWND w = findchild(cls, {}); return w && textof(w).ends_with(text); },
-            "\"" + text + "\" at the end of " + cls);
-    } else if (verb == "waittext") {
-      double seconds;
-      std::string cls;
-      in >> seconds >> cls;
-      std::string text = rest();
-      until(seconds, [&] { HWND w = findchild(cls, {}); return w && textof(w).find(text) != std::string::npos; },
-            "text \"" + text + "\" in " + cls);
-    } else if (verb == "waitstatus") {
-      double seconds;
-      in >> seconds;
-      std::string text = rest();
-      until(seconds, [&] { return textof(statusbar()).find(text) != std::string::npos; }, "status " + text);
-    } else if (verb == "waitfile") {
-      double seconds;
-      std::string name;
-      in >> seconds >> name;
-      std::string text = rest();
-      until(seconds, [&] {
-        std::ifstream file(name, std::ios::binary);
-        std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return content.find(text) != std::string::npos;
-      }, "\"" + text + "\" in " + name);
-    } else if (verb == "list") {
-      list(std::cout);
-    } else if (verb == "windows") {
-      describe(std::cout, frame, 0, false);
-      HWND mdi = child("MDIClient");
-      describe(std::cout, mdi, 1, false);
-      for (HWND w : descendants(mdi)) {
-        int depth = 2;
-        for (HWND p = GetParent(w); p && p != mdi; p = GetParent(p)) ++depth;
-        describe(std::cout, w, depth, false);
-      }
-    } else if (verb == "hosts") {
-      auto rect = [](HWND w) {
-        RECT r{};
-        GetWindowRect(w, &r);
-        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-               std::to_string(r.bottom) + ")";
-      };
-      std::cout << "KIV " << rect(frame) << "\n";
-      std::vector<std::string> lines;
-      for (HWND w : descendants(child("MDIClient")))
-        if (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_MDICHILD)
-          lines.push_back("  " + classof(w) + " \"" + textof(w) + "\" " + rect(w) + (IsWindowVisible(w) ? "" : " hidden"));
-      std::sort(lines.begin(), lines.end());
-      for (const std::string& l : lines) std::cout << l << "\n";
-    } else if (verb == "move") {
-      std::string cls;
-      int x = 0, y = 0, width = 0, height = 0;
-      in >> cls >> x >> y >> width >> height;
-      std::string title = rest();
-      HWND w = cls == "KIV" ? frame : child(cls, title);
-      if (!SetWindowPos(w, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) fail("cannot move " + cls);
-    } else if (verb == "title") {
-      std::cout << textof(frame) << "\n";
-    } else if (verb == "text") {
-      std::string cls;
-      in >> cls;
-      std::cout << textof(child(cls, rest())) << "\n";
-    } else if (verb == "head") {
-      // The first N lines only: how many lines a window shows follows its height.
-      std::string cls;
-      std::size_t n = 0;
-      in >> cls >> n;
-      std::string text = textof(child(cls));
-      std::size_t at = 0;
-      for (std::size_t i = 0; i < n && at != std::string::npos; ++i) {
-        at = text.find('\n', at);
-        if (at != std::string::npos) ++at;
-      }
-      std::cout << (at == std::string::npos ? text : text.substr(0, at > 0 ? at - 1 : 0)) << "\n";
-    } else if (verb == "lines") {
-      std::string cls;
-      std::size_t n = 0;
-      in >> cls >> n;
-      std::string text = textof(child(cls));
-      std::size_t at = text.size();
-      for (std::size_t i = 0; i <= n && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);
-      std::cout << (at == std::string::npos ? text : text.substr(at + 1)) << "\n";
-    } else if (verb == "status") {
-      std::cout << textof(statusbar()) << "\n";
-    } else if (verb == "menu") {
-      HMENU menu = GetMenu(frame);
-      for (int id; in >> id;) {
-        UINT state = GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND);
-        std::cout << id << (state == static_cast<UINT>(-1) ? " missing"
-                            : (state & MF_GRAYED) ? " grayed"
-                                                  : " enabled")
-                  << ((state != static_cast<UINT>(-1) && (state & MF_CHECKED)) ? " checked" : "") << "\n";
-      }
-    } else if (verb == "menuselect") {
-      std::string what;
-      in >> what;
-      HMENU bar = GetMenu(frame);
-      DWORD_PTR result = 0;
-      if (what == "popup") {
-        int pos = 0;
-        in >> pos;
-        SendMessageTimeoutA(frame, WM_MENUSELECT, MAKEWPARAM(pos, MF_POPUP), reinterpret_cast<LPARAM>(bar), SMTO_NORMAL,
-                            10000, &result);
-      } else {
-        SendMessageTimeoutA(frame, WM_MENUSELECT, MAKEWPARAM(std::stoi(what), 0), reinterpret_cast<LPARAM>(bar),
-                            SMTO_NORMAL, 10000, &result);
-      }
-    } else if (verb == "toolbar") {
-      HWND bar = child(TOOLBARCLASSNAMEA);
-      for (int id = 0; in >> id;) {
-        DWORD_PTR state = 0;
-        SendMessageTimeoutA(bar, TB_GETSTATE, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &state);
-        std::cout << id << ((state & TBSTATE_ENABLED) ? " enabled" : " grey")
-                  << ((state & TBSTATE_CHECKED) ? " checked" : "") << "\n";
-      }
-    } else if (verb == "info") {
-      double seconds;
-      in >> seconds;
-      HWND info = nullptr;
-      until(seconds, [&] { return (info = infobox()) != nullptr; }, "the information window");
-      if (!pid) GetWindowThreadProcessId(info, &pid);
-      std::string text = textof(info);
-      for (char& ch : text)
-        if (ch == '\n') ch = '|';
-      RECT r{};
-      GetWindowRect(info, &r);
-      bool centred = std::abs(r.left + r.right - GetSystemMetrics(SM_CXSCREEN)) <= 1 &&
-                     std::abs(r.top + r.bottom - GetSystemMetrics(SM_CYSCREEN)) <= 1;
-      std::cout << "[info] " << text << (centred ? " (centred)" : " (not centred)") << "\n";
-    } else if (verb == "noinfo") {
-      double seconds;
-      in >> seconds;
-      until(seconds, [&] { return infobox() == nullptr; }, "the information window to go");
-    } else if (verb == "noboxes") {
-      double seconds;
-      in >> seconds;
-      until(seconds, [&] { return dialogbox("") == nullptr; }, "the dialog boxes to close");
-    } else if (verb == "click") {
-      std::string title;
-      int id = 0;
-      in >> title >> id;
-      HWND box = dialogbox(title);
-      if (!box) fail("no dialog box " + title);
-      DWORD_PTR result = 0;
-      if (!SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)),
-                               SMTO_NORMAL, 30000, &result))
-        fail("the dialog box did not carry out button " + std::to_string(id));
-    } else if (verb == "typebox") {
-      std::string title;
-      int id = 0;
-      in >> title >> id;
-      HWND box = dialogbox(title);
-      if (!box) fail("no dialog box " + title);
-      type(GetDlgItem(box, id), rest(), true);
-    } else if (verb == "settext") {
-      std::string title;
-      int id = 0;
-      in >> title >> id;
-      std::string text = rest();
-      HWND box = dialogbox(title);
-      if (!box) fail("no dialog box " + title);
-      HWND control = GetDlgItem(box, id);
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 10000, &result);
-      // What an edit tells its dialog when its text changes: about to show it, then changed.
-      for (WORD code : {EN_UPDATE, EN_CHANGE})
-        SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control), SMTO_NORMAL,
-                            10000, &result);
-    } else if (verb == "select") {
-      std::string title;
-      int id = 0, index = 0;
-      in >> title >> id >> index;
-      HWND box = dialogbox(title);
-      if (!box) fail("no dialog box " + title);
-      HWND list = GetDlgItem(box, id);
-      bool combo = classof(list) == "ComboBox";
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0, SMTO_NORMAL, 10000,
-                          &result);
-      SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE),
-                          reinterpret_cast<LPARAM>(list), SMTO_NORMAL, 10000, &result);
-    } else if (verb == "command") {
-      int id = 0;
-      in >> id;
-      PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
-    } else if (verb == "post") {
-      std::string cls;
-      unsigned message = 0;
-      long long wparam = 0, lparam = 0;
-      in >> cls >> message >> wparam >> lparam;
-      PostMessageA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
-    } else if (verb == "sendto") {
-      std::string cls;
-      unsigned message = 0;
-      long long wparam = 0, lparam = 0;
-      in >> cls >> message >> wparam >> lparam;
-      DWORD_PTR result = 0;
-      if (!SendMessageTimeoutA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam), SMTO_NORMAL,
-                               30000, &result))
-        fail("the window did not carry out message " + std::to_string(message));
-    } else if (verb == "send") {
-      int id = 0;
-      in >> id;
-      DWORD_PTR result = 0;
-      if (!SendMessageTimeoutA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 30000, &result))
-        fail("the frame did not carry out command " + std::to_string(id));
-    } else if (verb == "type" || verb == "typeasync") {
-      std::string cls;
-      in >> cls;
-      type(child(cls), rest(), verb == "type");
-    } else if (verb == "key" || verb == "keyasync") {
-      std::string cls, name;
-      in >> cls >> name;
-      // A real keyboard's key goes to the window with the focus: when that is a child of the
-      // named window (the tree that fills a variables pane, focused by a click), it takes it.
-      HWND w = child(cls, rest());
-      GUITHREADINFO gui{};
-      gui.cbSize = sizeof gui;
-      if (GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gui) && gui.hwndFocus && IsChild(w, gui.hwndFocus))
-        w = gui.hwndFocus;
-      keypress(w, name, verb == "keyasync");
-    } else if (verb == "boxkey") {
-      // TITLE NAME: the control with the focus; TITLE ID NAME: the control ID.
-      std::string title, first, name;
-      in >> title >> first >> name;
-      HWND box = dialogbox(title);
-      if (!box) fail("no dialog box " + title);
-      HWND target = nullptr;
-      if (name.empty()) {
-        name = first;
-        GUITHREADINFO gui{};
-        gui.cbSize = sizeof gui;
-        GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &gui);
-        target = gui.hwndFocus ? gui.hwndFocus : box;
-      } else {
-        target = GetDlgItem(box, std::atoi(first.c_str()));
-      }
-      // Posted, so that the dialog box's own loop (and its message filter) takes it.
-      keypress(target, name, true);
-      Sleep(300);
-    } else if (verb == "cells") {
-      int firstrow = 0, lastrow = 0;
-      std::string cls;
-      in >> firstrow >> lastrow >> cls;
-      std::string title = rest();
-      HWND w = cls == "#32770" ? dialogbox(title) : child(cls, title);
-      if (!w) fail("no dialog box " + title);
-      std::vector<std::string> record = paintrecord(w);
-      for (std::size_t i = 1; i < record.size(); ++i) {
-        int row = std::atoi(record[i].c_str());
-        if (row >= firstrow && row <= lastrow) std::cout << record[i] << "\n";
-      }
-    } else if (verb == "clickcell") {
-      int row = 0, column = 0;
-      std::string how, keys, cls;
-      in >> row >> column >> how >> keys >> cls;
-      HWND w = child(cls, rest());
-      POINT at = cellpoint(w, row, column);
-      // The mouse's messages go to the window under it, as a real mouse's do: a child that
-      // covers the cell (the tree that fills a variables pane) takes them.
-      bool control = false;
-      if (HWND under = ChildWindowFromPointEx(w, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT); under && under != w) {
-        MapWindowPoints(w, under, &at, 1);
-        w = under;
-        control = true;
-      }
-      WPARAM k = mousekeys(keys);
-      postmouse(w, WM_MOUSEMOVE, k, at);
-      if ((how == "left" || how == "double") && control) {
-        // A common control follows a left press in a loop of its own that waits for the
-        // release in its queue (only then does the click select the item): all are queued, as
-        // a real mouse queues them.
-        PostMessageA(w, WM_LBUTTONDOWN, k | MK_LBUTTON, MAKELPARAM(at.x, at.y));
-        PostMessageA(w, WM_LBUTTONUP, k, MAKELPARAM(at.x, at.y));
-        if (how == "double") {
-          PostMessageA(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, MAKELPARAM(at.x, at.y));
-          PostMessageA(w, WM_LBUTTONUP, k, MAKELPARAM(at.x, at.y));
-        }
-      } else if (how == "left" || how == "double") {
-        postmouse(w, WM_LBUTTONDOWN, k | MK_LBUTTON, at);
-        postmouse(w, WM_LBUTTONUP, k, at);
-        if (how == "double") {
-          postmouse(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, at);
-          postmouse(w, WM_LBUTTONUP, k, at);
-        }
-      } else if (how == "right" && control) {
-        // A common control follows a right press in a loop of its own that waits for the
-        // release in its queue, where a real mouse puts it: both are queued.
-        PostMessageA(w, WM_RBUTTONDOWN, k | MK_RBUTTON, MAKELPARAM(at.x, at.y));
-        PostMessageA(w, WM_RBUTTONUP, k, MAKELPARAM(at.x, at.y));
-      } else if (how == "right" || how == "rightdown") {
-        postmouse(w, WM_RBUTTONDOWN, k | MK_RBUTTON, at);
-        if (how == "right") postmouse(w, WM_RBUTTONUP, k, at);
-      } else {
-        fail("unknown click " + how);
-      }
-    } else if (verb == "drag") {
-      int row = 0, column = 0, row2 = 0, column2 = 0;
-      std::string cls;
-      in >> row >> column >> row2 >> column2 >> cls;
-      HWND w = child(cls, rest());
-      POINT from = cellpoint(w, row, column), to = cellpoint(w, row2, column2);
-      postmouse(w, WM_MOUSEMOVE, 0, from);
-      postmouse(w, WM_LBUTTONDOWN, MK_LBUTTON, from);
-      POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
-      postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, middle);
-      postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, to);
-      postmouse(w, WM_LBUTTONUP, 0, to);
-    } else if (verb == "popup") {
-      double seconds;
-      in >> seconds;
-      until(seconds, [&] { return popupwindow() != nullptr; }, "a popup menu");
-      std::vector<std::string> items = popupitems();
-      if (items.empty()) fail("the frame described no popup menu");
-      std::cout << "[popup]";
-      for (const std::string& item : items) std::cout << " " << item << " |";
-      std::cout << "\n";
-    } else if (verb == "nopopup") {
-      int ms = 0;
-      in >> ms;
-      Sleep(static_cast<DWORD>(ms));
-      if (popupwindow()) fail("a popup menu is up");
-    } else if (verb == "choose") {
-      std::string text = rest();
-      HWND popup = popupwindow();
-      if (!popup) fail("no popup menu");
-      int downs = 0;
-      bool found = false;
-      for (const std::string& item : popupitems()) {
-        ++downs;
-        std::string plain;
-        for (char ch : item)
-          if (ch != '&') plain += ch;
-        if ((found = plain.rfind(text, 0) == 0)) break;
-      }
-      if (!found) fail("no popup item " + text);
-      for (int i = 0; i < downs; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 1);
-      PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 1);
-      until(10, [&] { return popupwindow() == nullptr; }, "the popup menu to close");
-    } else if (verb == "menukeys") {
-      std::vector<std::string> keys;
-      for (std::string key; in >> key;) keys.push_back(key);
-      if (keys.empty() || keys[0].size() != 1) fail("menukeys begins with the menu bar item's mnemonic");
-      // Alt and the mnemonic: the system's key menu opens the menu bar's item.
-      PostMessageA(frame, WM_SYSCOMMAND, SC_KEYMENU, static_cast<unsigned char>(std::tolower(keys[0][0])));
-      menukeys({keys.begin() + 1, keys.end()}, 1);
-    } else if (verb == "barchoose") {
-      // TITLE/ITEMS/ITEM[/KEY...]: the bar's items as it shows them, comma-separated; the
-      // item clicked; the keys of an item in its popup.
-      std::vector<std::string> path = splitpath(rest());
-      if (path.size() < 3) fail("barchoose needs a window, the bar's items and the item");
-      HWND host = mdichild(path[0]);
-      HWND bar = nullptr;
-      for (HWND w : descendants(host))
-        if (classof(w) == "CHILDMENU") {
-          bar = w;
-          break;
-        }
-      if (!bar) fail(path[0] + " has no menu bar");
-      std::vector<std::string> items;
-      std::size_t at = 0;
-      for (std::size_t comma; (comma = path[1].find(',', at)) != std::string::npos; at = comma + 1)
-        items.push_back(path[1].substr(at, comma - at));
-      items.push_back(path[1].substr(at));
-      // The items as the bar lays them out: 6 pixels, the text in the bar's font, 6 pixels.
-      HDC dc = CreateCompatibleDC(nullptr);
-      HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-      int left = 0, x = -1;
-      for (const std::string& text : items) {
-        SIZE size{};
-        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        if (text == path[2] && x < 0) x = left + 6 + size.cx / 2;
-        left += 12 + size.cx;
-      }
-      SelectObject(dc, old);
-      DeleteDC(dc);
-      if (x < 0) fail("no item " + path[2] + " among " + path[1]);
-      RECT r;
-      GetClientRect(bar, &r);
-      PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-      if (path.size() > 3) {
-        menukeys({path.begin() + 3, path.end()}, 1);
-      } else {
-        PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(bar, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
-      }
-    } else if (verb == "resize") {
-      int width = 0, height = 0;
-      in >> width >> height;
-      SetWindowPos(frame, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
-    } else if (verb == "maximize" || verb == "restore") {
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(frame, WM_SYSCOMMAND, verb == "maximize" ? SC_MAXIMIZE : SC_RESTORE, 0, SMTO_NORMAL, 10000,
-                          &result);
-    } else if (verb == "layout") {
-      RECT area;
-      GetClientRect(frame, &area);
-      HWND tool = findchild(TOOLBARCLASSNAMEA, {}), status = findchild(STATUSCLASSNAMEA, {});
-      RECT mdi = inframe(child("MDIClient"));
-      RECT t = tool ? inframe(tool) : RECT{0, 0, area.right, 0};
-      RECT b = status ? inframe(status) : RECT{0, area.bottom, area.right, area.bottom};
-      HWND panel = findchild("PHOSTWIN", {});
-      if (panel && !IsWindowVisible(panel)) panel = nullptr;
-      RECT p = panel ? inframe(panel) : RECT{};
-      auto yes = [](bool on) { return on ? "yes" : "no"; };
-      std::cout << "[layout] tool bar at the top, whole width: "
-                << yes(tool && IsWindowVisible(tool) && t.top == 0 && t.left == 0 && t.right == area.right) << "\n"
-                << "[layout] MDI client from the tool bar to the status bar: "
-                << yes(mdi.top == t.bottom && std::abs(mdi.bottom - b.top) <= 1) << "\n"
-                << "[layout] MDI client from the project panel (or the left edge) to the right edge: "
-                << yes(mdi.left == (panel ? p.right : 0) && mdi.right == area.right) << "\n"
-                << "[layout] project panel at the left, from the tool bar to the status bar: "
-                << (panel ? yes(p.left == 0 && p.top == t.bottom && std::abs(p.bottom - b.top) <= 1) : "none") << "\n"
-                << "[layout] status bar at the bottom, whole width: "
-                << yes(status && IsWindowVisible(status) && b.bottom == area.bottom && b.right == area.right) << "\n";
-    } else if (verb == "statusparts") {
-      HWND bar = statusbar();
-      Remote remote(pid, 512);
-      if (!remote.ok()) fail("no memory in the program");
-      DWORD_PTR count = 0;
-      SendMessageTimeoutA(bar, SB_GETPARTS, 16, remote.address(), SMTO_NORMAL, 10000, &count);
-      int edges[16] = {};
-      remote.read(edges, sizeof edges);
-      RECT area;
-      GetClientRect(frame, &area);
-      int a = (area.right - 20 - 120) / 3;
-      bool match = count == 3 && edges[0] == a && edges[1] == 2 * a - 20 && edges[2] == 3 * a;
-      std::cout << "[status] " << count << " parts, edges of the frame's width: " << (match ? "yes" : "no") << "\n";
-      for (DWORD_PTR i = 0; i < count && i < 16; ++i) {
-        char text[256] = {};
-        remote.write(text, sizeof text);  // a part never given a text writes nothing
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(bar, SB_GETTEXTA, i, remote.address(), SMTO_NORMAL, 10000, &result);
-        remote.read(text, sizeof text - 1);
-        std::cout << "[status] part " << i << " \"" << text << "\"\n";
-      }
-    } else if (verb == "colour") {
-      std::string cls, title, hex;
-      int left = 0, right = 100, top = 0, bottom = 100;
-      in >> cls >> title >> hex;
-      if (in >> left >> right) in >> top >> bottom;
-      unsigned long value = std::stoul(hex, nullptr, 16);
-      COLORREF colour = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-      std::cout << "[colour] " << hex << " in " << cls << " " << title << ": "
-                << (showscolour(windowin(cls, title), colour, {left, top, right, bottom}) ? "yes" : "no") << "\n";
-    } else if (verb == "place") {
-      int x = 0, y = 0, width = 0, height = 0;
-      in >> x >> y >> width >> height;
-      HWND host = mdichild(rest());
-      SetWindowPos(host, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(host, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
-      Sleep(300);
-    } else if (verb == "where") {
-      std::string title = rest();
-      RECT r = inframe(mdichild(title)), client = inframe(child("MDIClient"));
-      std::cout << "[where] " << title << " at " << r.left - client.left << "," << r.top - client.top << " size "
-                << r.right - r.left << "x" << r.bottom - r.top << "\n";
-    } else if (verb == "activate") {
-      HWND host = mdichild(rest());
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(child("MDIClient"), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0, SMTO_NORMAL, 10000,
-                          &result);
-      Sleep(300);
-    } else if (verb == "listview") {
-      std::string title;
-      int id = 0;
-      in >> title >> id;
-      HWND box = dialogbox(title);
-      if (!box) fail("no dialog box " + title);
-      HWND list = GetDlgItem(box, id);
-      DWORD_PTR count = 0;
-      SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 10000, &count);
-      Remote remote(pid, sizeof(LVITEMA) + 256);
-      for (DWORD_PTR i = 0; i < count; ++i) {
-        LVITEMA item{};
-        item.mask = LVIF_TEXT | LVIF_IMAGE;
-        item.iItem = static_cast<int>(i);
-        item.pszText = reinterpret_cast<char*>(remote.address(sizeof item));
-        item.cchTextMax = 255;
-        remote.write(&item, sizeof item);
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(list, LVM_GETITEMA, 0, remote.address(), SMTO_NORMAL, 10000, &result);
-        remote.read(&item, sizeof item);
-        char text[256] = {};
-        remote.read(text, 255, sizeof item);
-        std::cout << "[" << title << "] item \"" << text << "\" image " << item.iImage << "\n";
-      }
-    } else if (verb == "overlap") {
-      std::string title;
-      int first = 0;
-      in >> title >> first;
-      HWND box = dialogbox(title);
-      if (!box) fail("no dialog box " + title);
-      RECT a;
-      GetWindowRect(GetDlgItem(box, first), &a);
-      for (int other; in >> other;) {
-        RECT b, both;
-        GetWindowRect(GetDlgItem(box, other), &b);
-        std::cout << "[" << title << "] " << first << " overlaps " << other << ": "
-                  << (IntersectRect(&both, &a, &b) ? "yes" : "no") << "\n";
-      }
-    } else if (verb == "minsize") {
-      std::string cls;
-      in >> cls;
-      HWND w = child(cls);
-      // A standard message: the system carries the record to the program and back.
-      MINMAXINFO info{};
-      info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-      info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info), SMTO_NORMAL, 10000, &result);
-      bool higher = info.ptMinTrackSize.y > GetSystemMetrics(SM_CYMINTRACK);
-      std::cout << "[minsize] " << cls << " keeps a height above the system's smallest: " << (higher ? "yes" : "no")
-                << "\n";
-    } else if (verb == "box") {
-      double seconds;
-      in >> seconds;
-      std::string title = rest();
-      HWND box = nullptr;
-      until(seconds, [&] { return (box = dialogbox(title)) != nullptr; }, "dialog box " + title);
-      std::cout << "[" << title << "]";
-      for (HWND c : descendants(box)) {
-        std::string text = reported(textof(c));
-        if (!text.empty()) std::cout << " " << text;
-      }
-      std::cout << "\n";
-    } else if (verb == "press") {
-      std::string title;
-      int id = 0;
-      in >> title >> id;
-      HWND box = dialogbox(title);
-      if (!box) fail("no dialog box " + title);
-      PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
-    } else if (verb == "close") {
-      PostMessageA(frame, WM_CLOSE, 0, 0);
-    } else if (verb == "gone") {
-      double seconds;
-      in >> seconds;
-      HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-      if (process) {
-        DWORD waited = WaitForSingleObject(process, static_cast<DWORD>(seconds * 1000));
-        CloseHandle(process);
-        if (waited != WAIT_OBJECT_0) fail("the program did not end");
-      } else {
-        until(seconds, [&] { return toplevels().empty(); }, "the program's end");
-      }
-    } else if (verb == "sleep") {
-      int ms = 0;
-      in >> ms;
-      Sleep(static_cast<DWORD>(ms));
-    } else {
-      fail("unknown step: " + line);
+  // The rest of the line; in double quotes when it begins or ends with a blank.
+  static std::string rest(std::istringstream& in) {
+    std::string text;
+    std::getline(in >> std::ws, text);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return text;
+  }
+
+  // ---- the steps, one handler a verb (the grammar line above each) ----
+
+  // wait SECONDS CLASS [TITLE]
+  void dowait(std::istringstream& in, const std::string&) {
+    double seconds;
+    std::string cls;
+    in >> seconds >> cls;
+    std::string title = rest(in);
+    until(seconds, [&] { return (frame = findtop(cls, title)) != nullptr; }, "window " + cls);
+    GetWindowThreadProcessId(frame, &pid);
+  }
+
+  // waitchild SECONDS CLASS [TITLE]
+  void dowaitchild(std::istringstream& in, const std::string&) {
+    double seconds;
+    std::string cls;
+    in >> seconds >> cls;
+    std::string title = rest(in);
+    until(seconds, [&] { return findchild(cls, title) != nullptr; }, "child " + cls + " " + title);
+  }
+
+  // waitend SECONDS CLASS TEXT
+  void dowaitend(std::istringstream& in, const std::string&) {
+    double seconds;
+    std::string cls;
+    in >> seconds >> cls;
+    std::string text = rest(in);
+    until(seconds, [&] { HWND w = findchild(cls, {}); return w && textof(w).ends_with(text); },
+          "\"" + text + "\" at the end of " + cls);
+  }
+
+  // waittext SECONDS CLASS TEXT
+  void dowaittext(std::istringstream& in, const std::string&) {
+    double seconds;
+    std::string cls;
+    in >> seconds >> cls;
+    std::string text = rest(in);
+    until(seconds, [&] { HWND w = findchild(cls, {}); return w && textof(w).find(text) != std::string::npos; },
+          "text \"" + text + "\" in " + cls);
+  }
+
+  // waitstatus SECONDS TEXT
+  void dowaitstatus(std::istringstream& in, const std::string&) {
+    double seconds;
+    in >> seconds;
+    std::string text = rest(in);
+    until(seconds, [&] { return textof(statusbar()).find(text) != std::string::npos; }, "status " + text);
+  }
+
+  // waitfile SECONDS NAME TEXT
+  void dowaitfile(std::istringstream& in, const std::string&) {
+    double seconds;
+    std::string name;
+    in >> seconds >> name;
+    std::string text = rest(in);
+    until(seconds, [&] {
+      std::ifstream file(name, std::ios::binary);
+      std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      return content.find(text) != std::string::npos;
+    }, "\"" + text + "\" in " + name);
+  }
+
+  // list
+  void dolist(std::istringstream&, const std::string&) {
+    list(std::cout);
+  }
+
+  // windows
+  void dowindows(std::istringstream&, const std::string&) {
+    describe(std::cout, frame, 0, false);
+    HWND mdi = child("MDIClient");
+    describe(std::cout, mdi, 1, false);
+    for (HWND w : descendants(mdi)) {
+      int depth = 2;
+      for (HWND p = GetParent(w); p && p != mdi; p = GetParent(p)) ++depth;
+      describe(std::cout, w, depth, false);
     }
   }
+
+  // hosts
+  void dohosts(std::istringstream&, const std::string&) {
+    auto rect = [](HWND w) {
+      RECT r{};
+      GetWindowRect(w, &r);
+      return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+             std::to_string(r.bottom) + ")";
+    };
+    std::cout << "KIV " << rect(frame) << "\n";
+    std::vector<std::string> lines;
+    for (HWND w : descendants(child("MDIClient")))
+      if (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_MDICHILD)
+        lines.push_back("  " + classof(w) + " \"" + textof(w) + "\" " + rect(w) + (IsWindowVisible(w) ? "" : " hidden"));
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& l : lines) std::cout << l << "\n";
+  }
+
+  // move CLASS X Y WIDTH HEIGHT [TITLE]
+  void domove(std::istringstream& in, const std::string&) {
+    std::string cls;
+    int x = 0, y = 0, width = 0, height = 0;
+    in >> cls >> x >> y >> width >> height;
+    std::string title = rest(in);
+    HWND w = cls == "KIV" ? frame : child(cls, title);
+    if (!SetWindowPos(w, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) fail("cannot move " + cls);
+  }
+
+  // title
+  void dotitle(std::istringstream&, const std::string&) {
+    std::cout << textof(frame) << "\n";
+  }
+
+  // text CLASS [TITLE]
+  void dotext(std::istringstream& in, const std::string&) {
+    std::string cls;
+    in >> cls;
+    std::cout << textof(child(cls, rest(in))) << "\n";
+  }
+
+  // head CLASS N
+  void dohead(std::istringstream& in, const std::string&) {
+    // The first N lines only: how many lines a window shows follows its height.
+    std::string cls;
+    std::size_t n = 0;
+    in >> cls >> n;
+    std::string text = textof(child(cls));
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < n && at != std::string::npos; ++i) {
+      at = text.find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
+    std::cout << (at == std::string::npos ? text : text.substr(0, at > 0 ? at - 1 : 0)) << "\n";
+  }
+
+  // lines CLASS N
+  void dolines(std::istringstream& in, const std::string&) {
+    std::string cls;
+    std::size_t n = 0;
+    in >> cls >> n;
+    std::string text = textof(child(cls));
+    std::size_t at = text.size();
+    for (std::size_t i = 0; i <= n && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);
+    std::cout << (at == std::string::npos ? text : text.substr(at + 1)) << "\n";
+  }
+
+  // status
+  void dostatus(std::istringstream&, const std::string&) {
+    std::cout << textof(statusbar()) << "\n";
+  }
+
+  // menu ID...
+  void domenu(std::istringstream& in, const std::string&) {
+    HMENU menu = GetMenu(frame);
+    for (int id; in >> id;) {
+      UINT state = GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND);
+      std::cout << id << (state == static_cast<UINT>(-1) ? " missing"
+                          : (state & MF_GRAYED) ? " grayed"
+                                                : " enabled")
+                << ((state != static_cast<UINT>(-1) && (state & MF_CHECKED)) ? " checked" : "") << "\n";
+    }
+  }
+
+  // menuselect ID | popup POS
+  void domenuselect(std::istringstream& in, const std::string&) {
+    std::string what;
+    in >> what;
+    HMENU bar = GetMenu(frame);
+    DWORD_PTR result = 0;
+    if (what == "popup") {
+      int pos = 0;
+      in >> pos;
+      SendMessageTimeoutA(frame, WM_MENUSELECT, MAKEWPARAM(pos, MF_POPUP), reinterpret_cast<LPARAM>(bar), SMTO_NORMAL,
+                          10000, &result);
+    } else {
+      SendMessageTimeoutA(frame, WM_MENUSELECT, MAKEWPARAM(std::stoi(what), 0), reinterpret_cast<LPARAM>(bar),
+                          SMTO_NORMAL, 10000, &result);
+    }
+  }
+
+  // toolbar ID...
+  void dotoolbar(std::istringstream& in, const std::string&) {
+    HWND bar = child(TOOLBARCLASSNAMEA);
+    for (int id = 0; in >> id;) {
+      DWORD_PTR state = 0;
+      SendMessageTimeoutA(bar, TB_GETSTATE, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &state);
+      std::cout << id << ((state & TBSTATE_ENABLED) ? " enabled" : " grey")
+                << ((state & TBSTATE_CHECKED) ? " checked" : "") << "\n";
+    }
+  }
+
+  // info SECONDS
+  void doinfo(std::istringstream& in, const std::string&) {
+    double seconds;
+    in >> seconds;
+    HWND info = nullptr;
+    until(seconds, [&] { return (info = infobox()) != nullptr; }, "the information window");
+    if (!pid) GetWindowThreadProcessId(info, &pid);
+    std::string text = textof(info);
+    for (char& ch : text)
+      if (ch == '\n') ch = '|';
+    RECT r{};
+    GetWindowRect(info, &r);
+    bool centred = std::abs(r.left + r.right - GetSystemMetrics(SM_CXSCREEN)) <= 1 &&
+                   std::abs(r.top + r.bottom - GetSystemMetrics(SM_CYSCREEN)) <= 1;
+    std::cout << "[info] " << text << (centred ? " (centred)" : " (not centred)") << "\n";
+  }
+
+  // noinfo SECONDS
+  void donoinfo(std::istringstream& in, const std::string&) {
+    double seconds;
+    in >> seconds;
+    until(seconds, [&] { return infobox() == nullptr; }, "the information window to go");
+  }
+
+  // noboxes SECONDS
+  void donoboxes(std::istringstream& in, const std::string&) {
+    double seconds;
+    in >> seconds;
+    until(seconds, [&] { return dialogbox("") == nullptr; }, "the dialog boxes to close");
+  }
+
+  // click TITLE ID
+  void doclick(std::istringstream& in, const std::string&) {
+    std::string title;
+    int id = 0;
+    in >> title >> id;
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)),
+                             SMTO_NORMAL, 30000, &result))
+      fail("the dialog box did not carry out button " + std::to_string(id));
+  }
+
+  // typebox TITLE ID TEXT
+  void dotypebox(std::istringstream& in, const std::string&) {
+    std::string title;
+    int id = 0;
+    in >> title >> id;
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    type(GetDlgItem(box, id), rest(in), true);
+  }
+
+  // settext TITLE ID TEXT
+  void dosettext(std::istringstream& in, const std::string&) {
+    std::string title;
+    int id = 0;
+    in >> title >> id;
+    std::string text = rest(in);
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    HWND control = GetDlgItem(box, id);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 10000, &result);
+    // What an edit tells its dialog when its text changes: about to show it, then changed.
+    for (WORD code : {EN_UPDATE, EN_CHANGE})
+      SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control), SMTO_NORMAL,
+                          10000, &result);
+  }
+
+  // select TITLE ID INDEX
+  void doselect(std::istringstream& in, const std::string&) {
+    std::string title;
+    int id = 0, index = 0;
+    in >> title >> id >> index;
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    HWND list = GetDlgItem(box, id);
+    bool combo = classof(list) == "ComboBox";
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0, SMTO_NORMAL, 10000,
+                        &result);
+    SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(list), SMTO_NORMAL, 10000, &result);
+  }
+
+  // command ID
+  void docommand(std::istringstream& in, const std::string&) {
+    int id = 0;
+    in >> id;
+    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+  }
+
+  // post CLASS MESSAGE WPARAM LPARAM posts a window message (numbers) to that window
+  void dopost(std::istringstream& in, const std::string&) {
+    std::string cls;
+    unsigned message = 0;
+    long long wparam = 0, lparam = 0;
+    in >> cls >> message >> wparam >> lparam;
+    PostMessageA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+  }
+
+  // sendto CLASS MESSAGE WPARAM LPARAM sends a window message (numbers) to that window and
+  void dosendto(std::istringstream& in, const std::string&) {
+    std::string cls;
+    unsigned message = 0;
+    long long wparam = 0, lparam = 0;
+    in >> cls >> message >> wparam >> lparam;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam), SMTO_NORMAL,
+                             30000, &result))
+      fail("the window did not carry out message " + std::to_string(message));
+  }
+
+  // send ID
+  void dosend(std::istringstream& in, const std::string&) {
+    int id = 0;
+    in >> id;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 30000, &result))
+      fail("the frame did not carry out command " + std::to_string(id));
+  }
+
+  // type CLASS TEXT
+  // typeasync CLASS TEXT
+  void dotype(std::istringstream& in, const std::string& verb) {
+    std::string cls;
+    in >> cls;
+    type(child(cls), rest(in), verb == "type");
+  }
+
+  // key CLASS NAME [TITLE]
+  // keyasync CLASS NAME [TITLE]
+  void dokey(std::istringstream& in, const std::string& verb) {
+    std::string cls, name;
+    in >> cls >> name;
+    // A real keyboard's key goes to the window with the focus: when that is a child of the
+    // named window (the tree that fills a variables pane, focused by a click), it takes it.
+    HWND w = child(cls, rest(in));
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gui) && gui.hwndFocus && IsChild(w, gui.hwndFocus))
+      w = gui.hwndFocus;
+    keypress(w, name, verb == "keyasync");
+  }
+
+  // boxkey TITLE [ID] NAME
+  void doboxkey(std::istringstream& in, const std::string&) {
+    // TITLE NAME: the control with the focus; TITLE ID NAME: the control ID.
+    std::string title, first, name;
+    in >> title >> first >> name;
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    HWND target = nullptr;
+    if (name.empty()) {
+      name = first;
+      GUITHREADINFO gui{};
+      gui.cbSize = sizeof gui;
+      GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &gui);
+      target = gui.hwndFocus ? gui.hwndFocus : box;
+    } else {
+      target = GetDlgItem(box, std::atoi(first.c_str()));
+    }
+    // Posted, so that the dialog box's own loop (and its message filter) takes it.
+    keypress(target, name, true);
+    Sleep(300);
+  }
+
+  // cells FIRST LAST CLASS [TITLE]
+  void docells(std::istringstream& in, const std::string&) {
+    int firstrow = 0, lastrow = 0;
+    std::string cls;
+    in >> firstrow >> lastrow >> cls;
+    std::string title = rest(in);
+    HWND w = cls == "#32770" ? dialogbox(title) : child(cls, title);
+    if (!w) fail("no dialog box " + title);
+    std::vector<std::string> record = paintrecord(w);
+    for (std::size_t i = 1; i < record.size(); ++i) {
+      int row = std::atoi(record[i].c_str());
+      if (row >= firstrow && row <= lastrow) std::cout << record[i] << "\n";
+    }
+  }
+
+  // clickcell ROW COL HOW KEYS CLASS [TITLE]
+  void doclickcell(std::istringstream& in, const std::string&) {
+    int row = 0, column = 0;
+    std::string how, keys, cls;
+    in >> row >> column >> how >> keys >> cls;
+    HWND w = child(cls, rest(in));
+    POINT at = cellpoint(w, row, column);
+    // The mouse's messages go to the window under it, as a real mouse's do: a child that
+    // covers the cell (the tree that fills a variables pane) takes them.
+    bool control = false;
+    if (HWND under = ChildWindowFromPointEx(w, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT); under && under != w) {
+      MapWindowPoints(w, under, &at, 1);
+      w = under;
+      control = true;
+    }
+    WPARAM k = mousekeys(keys);
+    postmouse(w, WM_MOUSEMOVE, k, at);
+    if ((how == "left" || how == "double") && control) {
+      // A common control follows a left press in a loop of its own that waits for the
+      // release in its queue (only then does the click select the item): all are queued, as
+      // a real mouse queues them.
+      PostMessageA(w, WM_LBUTTONDOWN, k | MK_LBUTTON, MAKELPARAM(at.x, at.y));
+      PostMessageA(w, WM_LBUTTONUP, k, MAKELPARAM(at.x, at.y));
+      if (how == "double") {
+        PostMessageA(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageA(w, WM_LBUTTONUP, k, MAKELPARAM(at.x, at.y));
+      }
+    } else if (how == "left" || how == "double") {
+      postmouse(w, WM_LBUTTONDOWN, k | MK_LBUTTON, at);
+      postmouse(w, WM_LBUTTONUP, k, at);
+      if (how == "double") {
+        postmouse(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, at);
+        postmouse(w, WM_LBUTTONUP, k, at);
+      }
+    } else if (how == "right" && control) {
+      // A common control follows a right press in a loop of its own that waits for the
+      // release in its queue, where a real mouse puts it: both are queued.
+      PostMessageA(w, WM_RBUTTONDOWN, k | MK_RBUTTON, MAKELPARAM(at.x, at.y));
+      PostMessageA(w, WM_RBUTTONUP, k, MAKELPARAM(at.x, at.y));
+    } else if (how == "right" || how == "rightdown") {
+      postmouse(w, WM_RBUTTONDOWN, k | MK_RBUTTON, at);
+      if (how == "right") postmouse(w, WM_RBUTTONUP, k, at);
+    } else {
+      fail("unknown click " + how);
+    }
+  }
+
+  // drag ROW COL ROW2 COL2 CLASS [TITLE]
+  void dodrag(std::istringstream& in, const std::string&) {
+    int row = 0, column = 0, row2 = 0, column2 = 0;
+    std::string cls;
+    in >> row >> column >> row2 >> column2 >> cls;
+    HWND w = child(cls, rest(in));
+    POINT from = cellpoint(w, row, column), to = cellpoint(w, row2, column2);
+    postmouse(w, WM_MOUSEMOVE, 0, from);
+    postmouse(w, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, middle);
+    postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, to);
+    postmouse(w, WM_LBUTTONUP, 0, to);
+  }
+
+  // menuselect ID | popup POS
+  void dopopup(std::istringstream& in, const std::string&) {
+    double seconds;
+    in >> seconds;
+    until(seconds, [&] { return popupwindow() != nullptr; }, "a popup menu");
+    std::vector<std::string> items = popupitems();
+    if (items.empty()) fail("the frame described no popup menu");
+    std::cout << "[popup]";
+    for (const std::string& item : items) std::cout << " " << item << " |";
+    std::cout << "\n";
+  }
+
+  // nopopup MILLISECONDS
+  void donopopup(std::istringstream& in, const std::string&) {
+    int ms = 0;
+    in >> ms;
+    Sleep(static_cast<DWORD>(ms));
+    if (popupwindow()) fail("a popup menu is up");
+  }
+
+  // choose TEXT
+  void dochoose(std::istringstream& in, const std::string&) {
+    std::string text = rest(in);
+    HWND popup = popupwindow();
+    if (!popup) fail("no popup menu");
+    int downs = 0;
+    bool found = false;
+    for (const std::string& item : popupitems()) {
+      ++downs;
+      std::string plain;
+      for (char ch : item)
+        if (ch != '&') plain += ch;
+      if ((found = plain.rfind(text, 0) == 0)) break;
+    }
+    if (!found) fail("no popup item " + text);
+    for (int i = 0; i < downs; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 1);
+    until(10, [&] { return popupwindow() == nullptr; }, "the popup menu to close");
+  }
+
+  // menukeys KEY...
+  void domenukeys(std::istringstream& in, const std::string&) {
+    std::vector<std::string> keys;
+    for (std::string key; in >> key;) keys.push_back(key);
+    if (keys.empty() || keys[0].size() != 1) fail("menukeys begins with the menu bar item's mnemonic");
+    // Alt and the mnemonic: the system's key menu opens the menu bar's item.
+    PostMessageA(frame, WM_SYSCOMMAND, SC_KEYMENU, static_cast<unsigned char>(std::tolower(keys[0][0])));
+    menukeys({keys.begin() + 1, keys.end()}, 1);
+  }
+
+  // barchoose TITLE/ITEMS/ITEM[/KEY...]
+  void dobarchoose(std::istringstream& in, const std::string&) {
+    // TITLE/ITEMS/ITEM[/KEY...]: the bar's items as it shows them, comma-separated; the
+    // item clicked; the keys of an item in its popup.
+    std::vector<std::string> path = splitpath(rest(in));
+    if (path.size() < 3) fail("barchoose needs a window, the bar's items and the item");
+    HWND host = mdichild(path[0]);
+    HWND bar = nullptr;
+    for (HWND w : descendants(host))
+      if (classof(w) == "CHILDMENU") {
+        bar = w;
+        break;
+      }
+    if (!bar) fail(path[0] + " has no menu bar");
+    std::vector<std::string> items;
+    std::size_t at = 0;
+    for (std::size_t comma; (comma = path[1].find(',', at)) != std::string::npos; at = comma + 1)
+      items.push_back(path[1].substr(at, comma - at));
+    items.push_back(path[1].substr(at));
+    // The items as the bar lays them out: 6 pixels, the text in the bar's font, 6 pixels.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    int left = 0, x = -1;
+    for (const std::string& text : items) {
+      SIZE size{};
+      GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      if (text == path[2] && x < 0) x = left + 6 + size.cx / 2;
+      left += 12 + size.cx;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    if (x < 0) fail("no item " + path[2] + " among " + path[1]);
+    RECT r;
+    GetClientRect(bar, &r);
+    PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
+    if (path.size() > 3) {
+      menukeys({path.begin() + 3, path.end()}, 1);
+    } else {
+      PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(bar, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+    }
+  }
+
+  // resize WIDTH HEIGHT
+  void doresize(std::istringstream& in, const std::string&) {
+    int width = 0, height = 0;
+    in >> width >> height;
+    SetWindowPos(frame, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+  }
+
+  // maximize | restore
+  void domaximize(std::istringstream&, const std::string& verb) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(frame, WM_SYSCOMMAND, verb == "maximize" ? SC_MAXIMIZE : SC_RESTORE, 0, SMTO_NORMAL, 10000,
+                        &result);
+  }
+
+  // layout
+  void dolayout(std::istringstream&, const std::string&) {
+    RECT area;
+    GetClientRect(frame, &area);
+    HWND tool = findchild(TOOLBARCLASSNAMEA, {}), status = findchild(STATUSCLASSNAMEA, {});
+    RECT mdi = inframe(child("MDIClient"));
+    RECT t = tool ? inframe(tool) : RECT{0, 0, area.right, 0};
+    RECT b = status ? inframe(status) : RECT{0, area.bottom, area.right, area.bottom};
+    HWND panel = findchild("PHOSTWIN", {});
+    if (panel && !IsWindowVisible(panel)) panel = nullptr;
+    RECT p = panel ? inframe(panel) : RECT{};
+    auto yes = [](bool on) { return on ? "yes" : "no"; };
+    std::cout << "[layout] tool bar at the top, whole width: "
+              << yes(tool && IsWindowVisible(tool) && t.top == 0 && t.left == 0 && t.right == area.right) << "\n"
+              << "[layout] MDI client from the tool bar to the status bar: "
+              << yes(mdi.top == t.bottom && std::abs(mdi.bottom - b.top) <= 1) << "\n"
+              << "[layout] MDI client from the project panel (or the left edge) to the right edge: "
+              << yes(mdi.left == (panel ? p.right : 0) && mdi.right == area.right) << "\n"
+              << "[layout] project panel at the left, from the tool bar to the status bar: "
+              << (panel ? yes(p.left == 0 && p.top == t.bottom && std::abs(p.bottom - b.top) <= 1) : "none") << "\n"
+              << "[layout] status bar at the bottom, whole width: "
+              << yes(status && IsWindowVisible(status) && b.bottom == area.bottom && b.right == area.right) << "\n";
+  }
+
+  // statusparts
+  void dostatusparts(std::istringstream&, const std::string&) {
+    HWND bar = statusbar();
+    Remote remote(pid, 512);
+    if (!remote.ok()) fail("no memory in the program");
+    DWORD_PTR count = 0;
+    SendMessageTimeoutA(bar, SB_GETPARTS, 16, remote.address(), SMTO_NORMAL, 10000, &count);
+    int edges[16] = {};
+    remote.read(edges, sizeof edges);
+    RECT area;
+    GetClientRect(frame, &area);
+    int a = (area.right - 20 - 120) / 3;
+    bool match = count == 3 && edges[0] == a && edges[1] == 2 * a - 20 && edges[2] == 3 * a;
+    std::cout << "[status] " << count << " parts, edges of the frame's width: " << (match ? "yes" : "no") << "\n";
+    for (DWORD_PTR i = 0; i < count && i < 16; ++i) {
+      char text[256] = {};
+      remote.write(text, sizeof text);  // a part never given a text writes nothing
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(bar, SB_GETTEXTA, i, remote.address(), SMTO_NORMAL, 10000, &result);
+      remote.read(text, sizeof text - 1);
+      std::cout << "[status] part " << i << " \"" << text << "\"\n";
+    }
+  }
+
+  // colour CLASS TITLE RRGGBB [LEFT RIGHT [TOP BOTTOM]]
+  void docolour(std::istringstream& in, const std::string&) {
+    std::string cls, title, hex;
+    int left = 0, right = 100, top = 0, bottom = 100;
+    in >> cls >> title >> hex;
+    if (in >> left >> right) in >> top >> bottom;
+    unsigned long value = std::stoul(hex, nullptr, 16);
+    COLORREF colour = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    std::cout << "[colour] " << hex << " in " << cls << " " << title << ": "
+              << (showscolour(windowin(cls, title), colour, {left, top, right, bottom}) ? "yes" : "no") << "\n";
+  }
+
+  // place X Y WIDTH HEIGHT TITLE
+  void doplace(std::istringstream& in, const std::string&) {
+    int x = 0, y = 0, width = 0, height = 0;
+    in >> x >> y >> width >> height;
+    HWND host = mdichild(rest(in));
+    SetWindowPos(host, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(host, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+    Sleep(300);
+  }
+
+  // where TITLE
+  void dowhere(std::istringstream& in, const std::string&) {
+    std::string title = rest(in);
+    RECT r = inframe(mdichild(title)), client = inframe(child("MDIClient"));
+    std::cout << "[where] " << title << " at " << r.left - client.left << "," << r.top - client.top << " size "
+              << r.right - r.left << "x" << r.bottom - r.top << "\n";
+  }
+
+  // activate TITLE
+  void doactivate(std::istringstream& in, const std::string&) {
+    HWND host = mdichild(rest(in));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(child("MDIClient"), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0, SMTO_NORMAL, 10000,
+                        &result);
+    Sleep(300);
+  }
+
+  // listview TITLE ID
+  void dolistview(std::istringstream& in, const std::string&) {
+    std::string title;
+    int id = 0;
+    in >> title >> id;
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    HWND list = GetDlgItem(box, id);
+    DWORD_PTR count = 0;
+    SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 10000, &count);
+    Remote remote(pid, sizeof(LVITEMA) + 256);
+    for (DWORD_PTR i = 0; i < count; ++i) {
+      LVITEMA item{};
+      item.mask = LVIF_TEXT | LVIF_IMAGE;
+      item.iItem = static_cast<int>(i);
+      item.pszText = reinterpret_cast<char*>(remote.address(sizeof item));
+      item.cchTextMax = 255;
+      remote.write(&item, sizeof item);
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(list, LVM_GETITEMA, 0, remote.address(), SMTO_NORMAL, 10000, &result);
+      remote.read(&item, sizeof item);
+      char text[256] = {};
+      remote.read(text, 255, sizeof item);
+      std::cout << "[" << title << "] item \"" << text << "\" image " << item.iImage << "\n";
+    }
+  }
+
+  // overlap TITLE ID ID...
+  void dooverlap(std::istringstream& in, const std::string&) {
+    std::string title;
+    int first = 0;
+    in >> title >> first;
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    RECT a;
+    GetWindowRect(GetDlgItem(box, first), &a);
+    for (int other; in >> other;) {
+      RECT b, both;
+      GetWindowRect(GetDlgItem(box, other), &b);
+      std::cout << "[" << title << "] " << first << " overlaps " << other << ": "
+                << (IntersectRect(&both, &a, &b) ? "yes" : "no") << "\n";
+    }
+  }
+
+  // minsize CLASS
+  void dominsize(std::istringstream& in, const std::string&) {
+    std::string cls;
+    in >> cls;
+    HWND w = child(cls);
+    // A standard message: the system carries the record to the program and back.
+    MINMAXINFO info{};
+    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info), SMTO_NORMAL, 10000, &result);
+    bool higher = info.ptMinTrackSize.y > GetSystemMetrics(SM_CYMINTRACK);
+    std::cout << "[minsize] " << cls << " keeps a height above the system's smallest: " << (higher ? "yes" : "no")
+              << "\n";
+  }
+
+  // box SECONDS TITLE
+  void dobox(std::istringstream& in, const std::string&) {
+    double seconds;
+    in >> seconds;
+    std::string title = rest(in);
+    HWND box = nullptr;
+    until(seconds, [&] { return (box = dialogbox(title)) != nullptr; }, "dialog box " + title);
+    std::cout << "[" << title << "]";
+    for (HWND c : descendants(box)) {
+      std::string text = reported(textof(c));
+      if (!text.empty()) std::cout << " " << text;
+    }
+    std::cout << "\n";
+  }
+
+  // press TITLE ID
+  void dopress(std::istringstream& in, const std::string&) {
+    std::string title;
+    int id = 0;
+    in >> title >> id;
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+  }
+
+  // close
+  void doclose(std::istringstream&, const std::string&) {
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+  }
+
+  // gone SECONDS
+  void dogone(std::istringstream& in, const std::string&) {
+    double seconds;
+    in >> seconds;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (process) {
+      DWORD waited = WaitForSingleObject(process, static_cast<DWORD>(seconds * 1000));
+      CloseHandle(process);
+      if (waited != WAIT_OBJECT_0) fail("the program did not end");
+    } else {
+      until(seconds, [&] { return toplevels().empty(); }, "the program's end");
+    }
+  }
+
+  // sleep MILLISECONDS
+  void dosleep(std::istringstream& in, const std::string&) {
+    int ms = 0;
+    in >> ms;
+    Sleep(static_cast<DWORD>(ms));
+  }
+
+  void step(const std::string& line);
 };
+
+// One row a verb: its handler, and whether the program's dialog
+// boxes are looked at first (an unexpected one fails the script); the verbs that deal with
+// dialog boxes, or wait for the program or its end, do not look.
+struct VerbRow {
+  const char* name;
+  void (Driver::*run)(std::istringstream&, const std::string&);
+  bool checkboxes;
+};
+
+constexpr VerbRow kVerbs[] = {
+    {"wait", &Driver::dowait, false},
+    {"waitchild", &Driver::dowaitchild, true},
+    {"waitend", &Driver::dowaitend, true},
+    {"waittext", &Driver::dowaittext, true},
+    {"waitstatus", &Driver::dowaitstatus, true},
+    {"waitfile", &Driver::dowaitfile, true},
+    {"list", &Driver::dolist, false},
+    {"windows", &Driver::dowindows, false},
+    {"hosts", &Driver::dohosts, true},
+    {"move", &Driver::domove, true},
+    {"title", &Driver::dotitle, true},
+    {"text", &Driver::dotext, true},
+    {"head", &Driver::dohead, true},
+    {"lines", &Driver::dolines, true},
+    {"status", &Driver::dostatus, true},
+    {"menu", &Driver::domenu, true},
+    {"menuselect", &Driver::domenuselect, true},
+    {"toolbar", &Driver::dotoolbar, true},
+    {"info", &Driver::doinfo, false},
+    {"noinfo", &Driver::donoinfo, false},
+    {"noboxes", &Driver::donoboxes, false},
+    {"click", &Driver::doclick, false},
+    {"typebox", &Driver::dotypebox, false},
+    {"settext", &Driver::dosettext, false},
+    {"select", &Driver::doselect, false},
+    {"command", &Driver::docommand, true},
+    {"post", &Driver::dopost, true},
+    {"sendto", &Driver::dosendto, true},
+    {"send", &Driver::dosend, true},
+    {"type", &Driver::dotype, true},
+    {"typeasync", &Driver::dotype, true},
+    {"key", &Driver::dokey, true},
+    {"keyasync", &Driver::dokey, true},
+    {"boxkey", &Driver::doboxkey, false},
+    {"cells", &Driver::docells, false},
+    {"clickcell", &Driver::doclickcell, true},
+    {"drag", &Driver::dodrag, true},
+    {"popup", &Driver::dopopup, true},
+    {"nopopup", &Driver::donopopup, true},
+    {"choose", &Driver::dochoose, true},
+    {"menukeys", &Driver::domenukeys, true},
+    {"barchoose", &Driver::dobarchoose, true},
+    {"resize", &Driver::doresize, true},
+    {"maximize", &Driver::domaximize, true},
+    {"restore", &Driver::domaximize, true},
+    {"layout", &Driver::dolayout, true},
+    {"statusparts", &Driver::dostatusparts, true},
+    {"colour", &Driver::docolour, true},
+    {"place", &Driver::doplace, true},
+    {"where", &Driver::dowhere, true},
+    {"activate", &Driver::doactivate, true},
+    {"listview", &Driver::dolistview, false},
+    {"overlap", &Driver::dooverlap, false},
+    {"minsize", &Driver::dominsize, true},
+    {"box", &Driver::dobox, false},
+    {"press", &Driver::dopress, false},
+    {"close", &Driver::doclose, true},
+    {"gone", &Driver::dogone, false},
+    {"sleep", &Driver::dosleep, true},
+};
+
+void Driver::step(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb;
+  in >> verb;
+  const VerbRow* row = std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const VerbRow& r) { return verb == r.name; });
+  if (row == std::end(kVerbs) || row->checkboxes) checkboxes();
+  if (row == std::end(kVerbs)) fail("unknown step: " + line);
+  (this->*row->run)(in, verb);
+}
 
 }  // namespace
 

@@ -104,6 +104,9 @@ TEST(WordPopup, UpdateField) {
   const Case cases[] = {
       {"0x1F", 31}, {"0X1f", 31}, {"0b101", 5}, {"017", 15}, {"42", 42}, {" -3 ", -3}, {"+7", 7}, {"0", 0},
       {"0x1g", N{}}, {"09", N{}}, {"", N{}}, {"0x", N{}}, {"abc", N{}}, {"-0x10", -16},
+      {"0b", N{}}, {"0b2", N{}}, {"4294967295", -1}, {"0xffffffff", -1},
+      // A number past 32 bits is refused, not wrapped to a small value.
+      {"4294967296", N{}}, {"4294967338", N{}}, {"0x100000005", N{}}, {"-4294967297", N{}},
   };
   for (const Case& c : cases) EXPECT_EQ(fieldNumber(c.text), c.value) << c.text;
 }
