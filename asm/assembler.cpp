@@ -124,13 +124,14 @@ bool runpass(AsmContext& ctx) {
   if (ctx.passno == 1) {
     // The first pass records about an item and an instruction size per line: room for as many
     // as the main source has lines, taken at once, spares the copies of records that grow one
-    // by one (and pages never written take no memory).
-    const std::string& text = *ctx.inputs.back().text;
+    // by one (and pages never written take no memory). Macros make more instructions than
+    // lines: twice the lines leaves room for them.
+    std::string_view text = ctx.inputs.back().text->view();
     std::size_t lines = 0;
     for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p) ++lines;
     if (ctx.layout.recording) ctx.layout.items.reserve(lines);
-    ctx.sitesizes.reserve(lines);
-    ctx.siteaddrs.reserve(lines);
+    ctx.sitesizes.reserve(2 * lines);
+    ctx.siteaddrs.reserve(2 * lines);
   }
   bool listnow = ctx.passno > 1 && ctx.opt.l && (!ctx.heldlisting || ctx.listingpass);
   if (listnow) openlisting(ctx);
