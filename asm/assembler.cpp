@@ -8,6 +8,7 @@
 // (bounded), a listing pass, and the object file.
 #include "asm/ca05.h"
 
+#include <algorithm>
 #include <cstring>
 #include <variant>
 
@@ -127,6 +128,9 @@ bool runpass(AsmContext& ctx) {
     // by one (and pages never written take no memory). Macros make more instructions than
     // lines: twice the lines leaves room for them.
     std::string_view text = ctx.inputs.back().text->view();
+    // The tables take about one and a half times the source's size, or more: that much is taken
+    // from the system at once, where a page faulted in on its own costs several times as much.
+    if (ctx.prepareheap) support::prepareheap(std::min<std::size_t>(text.size() + text.size() / 2, 24 << 20));
     std::size_t lines = 0;
     for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p) ++lines;
     if (ctx.layout.recording) ctx.layout.items.reserve(lines);
@@ -342,6 +346,7 @@ int runca05(const std::vector<std::string>& args, const RunEnvironment& env) {
     ctx.diskfiles = env.diskfiles;
     ctx.maxlines = env.maxlines;
     ctx.predict = env.predict;
+    ctx.prepareheap = env.prepareheap;
     int status = run(ctx, args);
     if (env.passes) *env.passes = ctx.passno;
     return status;

@@ -390,6 +390,7 @@ struct AsmContext {
   bool diskfiles = true;
   long maxlines = 20000000;
   bool predict = true;   // settle the layout from the first pass's record where it can
+  bool prepareheap = false;  // ready the heap for the tables of a source at once
   std::unordered_map<std::string, std::shared_ptr<const SourceText>> filecache;  // files read for this source
   bool runaway = false;  // a pass hit the line limit: the source is given up
 

@@ -68,6 +68,23 @@ const char* mapfile(const std::string& path, std::size_t& size) {
 #endif
 }
 
+// Reads a file that cannot be mapped; its buffer lives on this function's stack alone.
+[[gnu::noinline]] bool readfile(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  // A file of known size is read in one piece, without the growing copies of appending.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long size = std::ftell(f);
+    if (size > 0) text.reserve(static_cast<std::size_t>(size));
+    std::rewind(f);
+  }
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  return !failed;
+}
+
 bool readtext(AsmContext& ctx, const std::string& path, std::shared_ptr<const SourceText>& shared) {
   // Every pass reads the same files: each is read from its source once per assembly.
   if (auto cached = ctx.filecache.find(path); cached != ctx.filecache.end()) {
@@ -90,20 +107,8 @@ bool readtext(AsmContext& ctx, const std::string& path, std::shared_ptr<const So
       }
       text.assign(mapped, size);
       unmapfile(mapped, size);
-    } else {
-      std::FILE* f = std::fopen(path.c_str(), "rb");
-      if (!f) return false;
-      // A file of known size is read in one piece, without the growing copies of appending.
-      if (std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        if (size > 0) text.reserve(static_cast<std::size_t>(size));
-        std::rewind(f);
-      }
-      char buffer[65536];
-      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-      bool failed = std::ferror(f) != 0;
-      std::fclose(f);
-      if (failed) return false;
+    } else if (!readfile(path, text)) {
+      return false;
     }
   }
   // Text mode: a carriage return before a newline is dropped.

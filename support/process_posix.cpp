@@ -4,6 +4,7 @@
 // line is split by the Windows C runtime's rules so that quoting means the same on both.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +13,16 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 #include "support/process.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace support {
 
@@ -172,6 +178,23 @@ bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 void closeandremove(int fd, const char* path) {
   if (fd >= 0) ::close(fd);
   ::unlink(path);
+}
+
+void prepareheap(std::size_t bytes) {
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+  constexpr std::size_t kPage = 4096;
+  if (bytes < 64 * kPage) return;
+  // Freed memory at the top of the heap is kept for the allocations to come, not given back.
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes * 2, 1u << 30)));
+  void* block = std::malloc(bytes);
+  if (!block) return;
+  auto first = (reinterpret_cast<std::uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+  auto last = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kPage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+  std::free(block);
+#else
+  (void)bytes;
+#endif
 }
 
 }  // namespace support
