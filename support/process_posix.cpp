@@ -4,6 +4,7 @@
 // line is split by the Windows C runtime's rules so that quoting means the same on both.
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -100,35 +101,23 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  // A close-on-exec pipe tells the parent whether exec failed.
-  int report[2];
-  if (::pipe(report) != 0) return std::nullopt;
-  ::fcntl(report[1], F_SETFD, FD_CLOEXEC);
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(report[0]);
-    ::close(report[1]);
+  // posix_spawn starts the program without copying this process's page tables (a forked
+  // copy faults in every page either process writes next); it reports a failed start itself.
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  if (!errorfile.empty() &&
+      ::posix_spawn_file_actions_addopen(&actions, 2, errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
     return std::nullopt;
   }
-  if (pid == 0) {
-    ::close(report[0]);
-    int fd = errorfile.empty() ? -1 : ::open(errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (errorfile.empty() || (fd >= 0 && ::dup2(fd, 2) == 2)) ::execv(program.c_str(), argv.data());
-    int error = errno;
-    [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
-    ::_exit(127);
-  }
-  ::close(report[1]);
-  int error = 0;
-  ssize_t got;
-  do got = ::read(report[0], &error, sizeof error);
-  while (got < 0 && errno == EINTR);
-  ::close(report[0]);
+  pid_t pid = 0;
+  int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return std::nullopt;
 
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return std::nullopt;
-  if (got > 0) return std::nullopt;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) return 2;  // interrupted
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
