@@ -8,6 +8,7 @@
 // (bounded), a listing pass, and the object file.
 #include "asm/ca05.h"
 
+#include <algorithm>
 #include <cstring>
 #include <variant>
 
@@ -124,13 +125,17 @@ bool runpass(AsmContext& ctx) {
   if (ctx.passno == 1) {
     // The first pass records about an item and an instruction size per line: room for as many
     // as the main source has lines, taken at once, spares the copies of records that grow one
-    // by one (and pages never written take no memory).
-    const std::string& text = *ctx.inputs.back().text;
+    // by one (and pages never written take no memory). Macros make more instructions than
+    // lines: twice the lines leaves room for them.
+    std::string_view text = ctx.inputs.back().text->view();
+    // The tables take about one and a half times the source's size, or more: that much is taken
+    // from the system at once, where a page faulted in on its own costs several times as much.
+    if (ctx.prepareheap) support::prepareheap(std::min<std::size_t>(text.size() + text.size() / 2, 24 << 20));
     std::size_t lines = 0;
     for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p) ++lines;
     if (ctx.layout.recording) ctx.layout.items.reserve(lines);
-    ctx.sitesizes.reserve(lines);
-    ctx.siteaddrs.reserve(lines);
+    ctx.sitesizes.reserve(2 * lines);
+    ctx.siteaddrs.reserve(2 * lines);
   }
   bool listnow = ctx.passno > 1 && ctx.opt.l && (!ctx.heldlisting || ctx.listingpass);
   if (listnow) openlisting(ctx);
@@ -341,6 +346,7 @@ int runca05(const std::vector<std::string>& args, const RunEnvironment& env) {
     ctx.diskfiles = env.diskfiles;
     ctx.maxlines = env.maxlines;
     ctx.predict = env.predict;
+    ctx.prepareheap = env.prepareheap;
     int status = run(ctx, args);
     if (env.passes) *env.passes = ctx.passno;
     return status;

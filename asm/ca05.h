@@ -15,6 +15,7 @@ struct RunEnvironment {
   long maxlines = 5000000;    // lines one pass may deliver before the source is given up
   bool predict = true;        // false: the layout settles by repeated passes alone (tests)
   int* passes = nullptr;      // when set, receives the number of passes the last source took
+  bool prepareheap = false;   // the heap readied at once for a source's tables (the program alone)
 };
 
 // `args[0]` is the program path. Returns the exit status: 0 success, 1 errors.

@@ -295,10 +295,29 @@ struct Expansion {
   bool toplevel = false;  // a repeat block at the outermost level is listed
 };
 
+// A source file's text: the file mapped into memory where the system allows it (its pages come
+// from the file cache without a copy, many at a fault), else held in a string.
+class SourceText {
+ public:
+  explicit SourceText(std::string text) : held_(std::move(text)), data_(held_.data()), size_(held_.size()) {}
+  SourceText(const char* mapped, std::size_t size) : data_(mapped), size_(size), mapped_(true) {}
+  SourceText(const SourceText&) = delete;
+  SourceText& operator=(const SourceText&) = delete;
+  ~SourceText();
+  std::string_view view() const { return {data_, size_}; }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::string held_;
+  const char* data_;
+  std::size_t size_;
+  bool mapped_ = false;
+};
+
 struct InputFrame {
   char kind = 'F';
   SourceFile* record = nullptr;
-  std::shared_ptr<const std::string> text;
+  std::shared_ptr<const SourceText> text;
   std::size_t pos = 0;
   bool ended = false;
   std::unique_ptr<Expansion> expansion;
@@ -371,7 +390,8 @@ struct AsmContext {
   bool diskfiles = true;
   long maxlines = 20000000;
   bool predict = true;   // settle the layout from the first pass's record where it can
-  std::unordered_map<std::string, std::shared_ptr<const std::string>> filecache;  // files read for this source
+  bool prepareheap = false;  // ready the heap for the tables of a source at once
+  std::unordered_map<std::string, std::shared_ptr<const SourceText>> filecache;  // files read for this source
   bool runaway = false;  // a pass hit the line limit: the source is given up
 
   // Per source file

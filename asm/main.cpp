@@ -14,5 +14,7 @@ int main(int argc, char** argv) {
   // next growth instead of each being mapped afresh and faulted in page by page.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
-  return ca05::runca05(std::vector<std::string>(argv, argv + argc));
+  ca05::RunEnvironment env;
+  env.prepareheap = true;
+  return ca05::runca05(std::vector<std::string>(argv, argv + argc), env);
 }

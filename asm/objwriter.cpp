@@ -47,9 +47,10 @@ bool writeobject(AsmContext& ctx) {
     if (s->attrs & objfile::kBss) {
       e.size = s->bits() ? bitbytes(s->loc) : s->loc;
     } else {
-      e.data = s->data;
+      // The object is the last use of a section's bytes: they move rather than being copied.
       e.size = static_cast<std::uint32_t>(s->data.size());
-      e.relocs = s->relocs;
+      e.data = std::move(s->data);
+      e.relocs = std::move(s->relocs);
     }
     e.address = e.address2 = s->origin;
     obj.sections.push_back(std::move(e));

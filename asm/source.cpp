@@ -8,6 +8,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+
+#if defined(__unix__)
+#define HC05_MAP_SOURCES 1
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "asm/context.h"
 #include "asm/messages.h"
@@ -18,11 +27,65 @@ namespace ca05 {
 
 namespace {
 
+void unmapfile(const char* data, std::size_t size) {
+#if defined(HC05_MAP_SOURCES)
+  ::munmap(const_cast<char*>(data), size);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
+}  // namespace
+
+SourceText::~SourceText() {
+  if (mapped_) unmapfile(data_, size_);
+}
+
+namespace {
+
 constexpr std::size_t kLineMax = 511;
 constexpr std::size_t kPathMax = 511;
 constexpr std::size_t kMaxNesting = 200;
 
-bool readtext(AsmContext& ctx, const std::string& path, std::shared_ptr<const std::string>& shared) {
+// Maps a regular file of `size` bytes read-only; null where it cannot be mapped.
+const char* mapfile(const std::string& path, std::size_t& size) {
+#if defined(HC05_MAP_SOURCES)
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  void* p = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    size = static_cast<std::size_t>(st.st_size);
+    p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  ::close(fd);
+  return p == MAP_FAILED ? nullptr : static_cast<const char*>(p);
+#else
+  (void)path;
+  (void)size;
+  return nullptr;
+#endif
+}
+
+// Reads a file that cannot be mapped; its buffer lives on this function's stack alone.
+[[gnu::noinline]] bool readfile(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  // A file of known size is read in one piece, without the growing copies of appending.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long size = std::ftell(f);
+    if (size > 0) text.reserve(static_cast<std::size_t>(size));
+    std::rewind(f);
+  }
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  return !failed;
+}
+
+bool readtext(AsmContext& ctx, const std::string& path, std::shared_ptr<const SourceText>& shared) {
   // Every pass reads the same files: each is read from its source once per assembly.
   if (auto cached = ctx.filecache.find(path); cached != ctx.filecache.end()) {
     shared = cached->second;
@@ -34,19 +97,19 @@ bool readtext(AsmContext& ctx, const std::string& path, std::shared_ptr<const st
     text = mem->second;
   } else {
     if (!ctx.diskfiles || support::pathkind(path) != support::PathKind::file) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    // A file of known size is read in one piece, without the growing copies of appending.
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-      long size = std::ftell(f);
-      if (size > 0) text.reserve(static_cast<std::size_t>(size));
-      std::rewind(f);
+    // A file without carriage returns is used where it lies in the file cache.
+    std::size_t size = 0;
+    if (const char* mapped = mapfile(path, size)) {
+      if (!std::memchr(mapped, '\r', size)) {
+        shared = std::make_shared<const SourceText>(mapped, size);
+        ctx.filecache[path] = shared;
+        return true;
+      }
+      text.assign(mapped, size);
+      unmapfile(mapped, size);
+    } else if (!readfile(path, text)) {
+      return false;
     }
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return false;
   }
   // Text mode: a carriage return before a newline is dropped.
   if (text.find('\r') != std::string::npos) {
@@ -56,7 +119,7 @@ bool readtext(AsmContext& ctx, const std::string& path, std::shared_ptr<const st
       if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
     text.swap(out);
   }
-  shared = std::make_shared<const std::string>(std::move(text));
+  shared = std::make_shared<const SourceText>(std::move(text));
   ctx.filecache[path] = shared;
   return true;
 }
@@ -124,7 +187,7 @@ std::string displayname(const AsmContext& ctx, const std::string& name) {
 }
 
 bool opensource(AsmContext& ctx, const std::string& name, bool report) {
-  std::shared_ptr<const std::string> text;
+  std::shared_ptr<const SourceText> text;
   std::string found = name;
   bool ok = readtext(ctx, name, text);
   if (!ok && !name.empty() && name[0] != '\\') {
@@ -216,11 +279,11 @@ bool nextline(AsmContext& ctx) {
       ctx.inputs.pop_back();
       continue;
     }
-    const std::string& text = *top.text;
+    std::string_view text = top.text->view();
     std::size_t start = top.pos, end = text.find('\n', start);
     end = end == std::string::npos ? text.size() : end + 1;
     if (end - start > kLineMax) end = start + kLineMax;
-    ctx.line.assign(text, start, end - start);
+    ctx.line.assign(text.substr(start, end - start));
     top.pos = end;
     ++top.record->line;
     ++ctx.globalline;

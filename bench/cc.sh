@@ -20,10 +20,11 @@ export QVLIB
 
 rm -rf "$out" && mkdir -p "$out"
 cp "$here"/../tests/codegen/e2e/*.c "$out"/
-# Both compilers time the same set: a program that either one refuses is left out, and named.
+# Both compilers time the same set of small compiles: a program that either one refuses, or
+# takes more than ten seconds over (sdcc needs minutes for manyrefs.c), is left out, and named.
 for f in "$out"/*.c; do
-  if ! (cd "$out" && "$cc05" -no "$f" >/dev/null 2>&1 && sdcc -mhc08 -c "$f" >/dev/null 2>&1); then
-    echo "skipped $(basename "$f"): not compiled by both"
+  if ! (cd "$out" && timeout 10 "$cc05" -no "$f" >/dev/null 2>&1 && timeout 10 sdcc -mhc08 -c "$f" >/dev/null 2>&1); then
+    echo "skipped $(basename "$f"): not compiled by both within ten seconds"
     rm -f "$f"
   fi
 done
@@ -52,6 +53,8 @@ def cpu(words):
 cc, sd = cpu([sys.argv[2], "-no"]), cpu(["sdcc", "-mhc08", "-c"])
 print("processor time: cc05 -no %.4f s, sdcc %.4f s, ratio %.2f" % (cc, sd, cc / sd))
 PY
+# The same set in paired, interleaved rounds: the median ratio with its spread.
+python3 "$here/paired.py" -n 5 --no-count -C "$out" --name "small compiles" sh all.sh "$cc05" -no --vs sh all.sh sdcc -mhc08 -c
 
 # Code size: the text section of cc05's object with the optimizer (as the driver compiles by
 # default) and without it (-no, the objects timed above); sdcc's code areas.

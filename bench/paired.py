@@ -5,8 +5,9 @@ Usage: paired.py [-n ROUNDS] [-C DIR] [--name NAME] [--fail] [--no-count] CMD_A.
 
 The two commands run in turn (A, B, A, B, ...) after one warm-up run each, so that a busy
 machine slows both alike. For each run the processor time (user and system, the command's
-child processes included) and the peak memory come from the operating system's accounting of
-the finished process. The script prints each command's median processor time and peak memory,
+child processes included) comes from the operating system's accounting of the finished process,
+the command run alone; the peak memory from the warm-up run, under GNU time. The script prints
+each command's median processor time and peak memory,
 and the median of the per-round ratios A/B with their lowest and highest; with valgrind
 installed, also the instructions each executed (callgrind's total over every process, which
 repeats exactly from run to run) and their ratio. The peer's count is kept in DIR beside the
@@ -46,14 +47,17 @@ def parse():
 
 
 # A process started from this one inherits its peak memory as a floor: the peak is taken by
-# GNU time, whose own small image is the floor of the command it starts.
+# GNU time, whose own small image is the floor of the command it starts. Its own start costs
+# more processor time than a small run of the command itself, which would bring every ratio
+# near 1: the timed rounds run the command alone, the peak comes from the warm-up run.
 TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 
 
-def run(o, cmd, prefix=(), fail=False):
-    """Runs cmd in the folder; returns (processor seconds, peak KiB, wall seconds, stderr)."""
+def run(o, cmd, prefix=(), fail=False, measure=False):
+    """Runs cmd in the folder; returns (processor seconds, peak KiB, wall seconds, stderr).
+    The peak is measured (under GNU time) only when `measure` is asked for."""
     with tempfile.TemporaryFile() as err, tempfile.NamedTemporaryFile("r") as peak:
-        timer = [TIME, "-f", "%M", "-o", peak.name] if TIME and not prefix else []
+        timer = [TIME, "-f", "%M", "-o", peak.name] if TIME and not prefix and measure else []
         start = time.perf_counter()
         proc = subprocess.Popen(timer + list(prefix) + cmd, cwd=o.dir, stdout=subprocess.DEVNULL, stderr=err)
         _, status, usage = os.wait4(proc.pid, 0)
@@ -112,15 +116,13 @@ def main():
     if a == b:
         a, b = "A", "B"
     fails = {id(o.a): o.fail, id(o.b): False}
-    for cmd in (o.a, o.b):  # warm the caches and check that both run
-        run(o, cmd, fail=fails[id(cmd)])
     cpu = {a: [], b: []}
     mem = {a: [], b: []}
+    for name, cmd in ((a, o.a), (b, o.b)):  # warm the caches, check that both run, take the peaks
+        mem[name].append(run(o, cmd, fail=fails[id(cmd)], measure=True)[1])
     for _ in range(o.rounds):
         for name, cmd in ((a, o.a), (b, o.b)):
-            used, peak, _, _ = run(o, cmd, fail=fails[id(cmd)])
-            cpu[name].append(used)
-            mem[name].append(peak)
+            cpu[name].append(run(o, cmd, fail=fails[id(cmd)])[0])
     ratios = sorted(x / y for x, y in zip(cpu[a], cpu[b]))
     title = f"{o.name}: " if o.name else ""
     for name in (a, b):

@@ -57,7 +57,14 @@ bool readrecords(std::span<const std::uint8_t> bytes, std::uint32_t offset, std:
 }  // namespace
 
 std::vector<std::uint8_t> encodeobject(const ObjectFile& object) {
-  std::vector<std::uint8_t> out(kHeaderSize + kSectionEntrySize * object.sections.size(), 0);
+  // The whole size is taken at once: a large object grown by doubling copies itself each time.
+  std::size_t total = kHeaderSize + kSectionEntrySize * object.sections.size();
+  for (const Section& s : object.sections) total += s.data.size() + s.relocs.size();
+  for (const Symbol& sym : object.symbols) total += 7 + std::min(sym.name.size(), kMaxName);
+  for (const DebugEntry& d : object.debug) total += 7 + std::min(d.text.size(), kMaxName);
+  std::vector<std::uint8_t> out;
+  out.reserve(total);
+  out.resize(kHeaderSize + kSectionEntrySize * object.sections.size(), 0);
   out[0] = object.magic;
   out[1] = object.processor;
   out[2] = object.variant;

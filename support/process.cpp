@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <iostream>
 #include <new>
 
 namespace support {
@@ -21,10 +20,10 @@ int runguarded(const std::function<int()>& body) {
   try {
     return body();
   } catch (const Stop& request) {
-    std::cout.flush();
+    // The C++ streams write through the C library's: flushing its output flushes theirs.
+    std::fflush(stdout);
     return request.status;
   } catch (const std::bad_alloc&) {
-    std::cout.flush();
     std::fflush(stdout);
     std::fputs("no memory\n", stderr);
     return 1;

@@ -106,4 +106,9 @@ bool writable(const std::string& path);
 // Closes a descriptor and removes a file from inside a signal handler.
 void closeandremove(int fd, const char* path);
 
+// Makes room on the heap for about `bytes` that the program is about to allocate: the pages are
+// taken from the system in one call and stay with the heap when freed, so the allocations that
+// follow fault none in one by one. Nothing where the system offers no such call.
+void prepareheap(std::size_t bytes);
+
 }  // namespace support

@@ -4,6 +4,8 @@
 // line is split by the Windows C runtime's rules so that quoting means the same on both.
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +14,16 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 #include "support/process.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace support {
 
@@ -94,35 +101,23 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  // A close-on-exec pipe tells the parent whether exec failed.
-  int report[2];
-  if (::pipe(report) != 0) return std::nullopt;
-  ::fcntl(report[1], F_SETFD, FD_CLOEXEC);
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(report[0]);
-    ::close(report[1]);
+  // posix_spawn starts the program without copying this process's page tables (a forked
+  // copy faults in every page either process writes next); it reports a failed start itself.
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+  if (!errorfile.empty() &&
+      ::posix_spawn_file_actions_addopen(&actions, 2, errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
     return std::nullopt;
   }
-  if (pid == 0) {
-    ::close(report[0]);
-    int fd = errorfile.empty() ? -1 : ::open(errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (errorfile.empty() || (fd >= 0 && ::dup2(fd, 2) == 2)) ::execv(program.c_str(), argv.data());
-    int error = errno;
-    [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
-    ::_exit(127);
-  }
-  ::close(report[1]);
-  int error = 0;
-  ssize_t got;
-  do got = ::read(report[0], &error, sizeof error);
-  while (got < 0 && errno == EINTR);
-  ::close(report[0]);
+  pid_t pid = 0;
+  int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return std::nullopt;
 
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return std::nullopt;
-  if (got > 0) return std::nullopt;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) return 2;  // interrupted
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
@@ -172,6 +167,23 @@ bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 void closeandremove(int fd, const char* path) {
   if (fd >= 0) ::close(fd);
   ::unlink(path);
+}
+
+void prepareheap(std::size_t bytes) {
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+  constexpr std::size_t kPage = 4096;
+  if (bytes < 64 * kPage) return;
+  // Freed memory at the top of the heap is kept for the allocations to come, not given back.
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes * 2, 1u << 30)));
+  void* block = std::malloc(bytes);
+  if (!block) return;
+  auto first = (reinterpret_cast<std::uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+  auto last = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kPage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+  std::free(block);
+#else
+  (void)bytes;
+#endif
 }
 
 }  // namespace support

@@ -174,4 +174,6 @@ void closeandremove(int fd, const char* path) {
   ::DeleteFileA(path);
 }
 
+void prepareheap(std::size_t) {}
+
 }  // namespace support

@@ -7,8 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <string>
 
 #include "support/process.h"
 
@@ -42,8 +41,14 @@ int countwords(std::string& line) {
 }  // namespace
 
 std::optional<std::string> readwords(const std::string& path, std::vector<FileWord>& words) {
-  std::ifstream in(path, std::ios::binary);
+  // Read with the C library: the C++ streams would set up their locale at every start of
+  // every program linked with this file.
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return "can't open file " + path;
+  std::string all;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) all.append(buffer, n);
+  std::fclose(in);
 
   struct Line {
     std::string text;
@@ -51,11 +56,16 @@ std::optional<std::string> readwords(const std::string& path, std::vector<FileWo
   };
   std::vector<Line> kept;
   int total = 0;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  std::size_t at = 0;
+  for (int number = 1; at < all.size(); ++number) {
+    std::size_t end = all.find('\n', at);
+    bool last = end == std::string::npos;  // a last line without its newline
+    if (last) end = all.size();
+    std::string line = all.substr(at, end - at);
+    at = last ? end : end + 1;
     // Text mode on every host: CR LF is one newline, counted once.
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t length = line.size() + (in.eof() ? 0 : 1);
+    std::size_t length = line.size() + (last ? 0 : 1);
     if (length > static_cast<std::size_t>(kMaxWordLine))
       return "line " + std::to_string(number) + " too long in file " + path;
     int count = countwords(line);
@@ -92,7 +102,7 @@ std::optional<std::string> readwords(const std::string& path, std::vector<FileWo
 void addfilewords(CountdownTable& table, const std::string& path) {
   std::vector<FileWord> words;
   if (auto message = readwords(path, words)) {
-    if ((*message)[0] != 'c' && (*message)[0] != 'n') std::cout << *message << '\n';
+    if ((*message)[0] != 'c' && (*message)[0] != 'n') std::fputs((*message + "\n").c_str(), stdout);
     return;
   }
   for (auto& word : words) {

@@ -228,6 +228,36 @@ TEST(Directives, IncludeAndEnd) {
   EXPECT_EQ(r.bytes(), "4f 9d");
 }
 
+// Sources are read as text from the files themselves: a carriage return before a line end is
+// dropped in the main source and an included file alike, an empty file is an empty source, and
+// the last line of a file that fills whole pages ends at the file's end.
+TEST(SourceFiles, ReadAsTextWhateverTheirSize) {
+  auto lf = assemble("top: nop\n include \"inc.s\"\n bra top\n", {"-l"}, {{"inc.s", " clra\n clrx\n"}});
+  ASSERT_EQ(lf.status, 0) << lf.err;
+  EXPECT_EQ(lf.bytes(), "9d 4f 5f 20 fb");
+  auto crlf = assemble("top: nop\r\n include \"inc.s\"\r\n bra top\r\n", {"-l"}, {{"inc.s", " clra\r\n clrx\r\n"}});
+  ASSERT_EQ(crlf.status, 0) << crlf.err;
+  EXPECT_EQ(crlf.bytes(), lf.bytes());
+  EXPECT_EQ(crlf.listing, lf.listing);
+
+  auto empty = assemble("");
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.bytes(), "");
+
+  for (std::size_t size : {4096u, 8192u}) {
+    std::string source;
+    while (source.size() + 64 + 5 <= size) source += "; " + std::string(61, 'x') + "\n";
+    source += std::string(size - 5 - source.size(), ';') + "\n nop";
+    ASSERT_EQ(source.size(), size);
+    auto r = assemble(source, {}, {{"inc.s", source}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.bytes(), "9d");
+    r = assemble(" include \"inc.s\"\n rts\n", {}, {{"inc.s", source}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.bytes(), "9d 81");
+  }
+}
+
 TEST(Directives, IncludePathAndQvlib) {
   auto r = assemble(" include \"inc.s\"\n", {"-i@DIR@/sub"}, {{"sub/inc.s", " clra\n"}});
   ASSERT_EQ(r.status, 0) << r.err;
