@@ -351,6 +351,8 @@ bool inregisters(const OperandDesc& d) { return (d.level == 0 && registersof(d) 
 // Saves an operand that occupies registers to a new frame temporary, which then stands for it.
 bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
   if (!inregisters(d)) return true;
+  // A value read through X (t[i], *p) gives X back once it is saved, as well as its own.
+  unsigned held = d.level > 0 ? unsigned{kRegX} : 0u;
   if (d.level > 0 && !load(ctx, d, kAccA | kAccX, regs)) return false;
   std::uint8_t c = d.sizeclass();
   GenType t;
@@ -362,7 +364,7 @@ bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
   temp.offset = framealloc(ctx, bytesof(t));
   std::optional<OperandDesc> value = d;
   if (!applyop(ctx, ir::kXAssign, c, temp, value, regs)) return false;
-  regs |= registersof(d);
+  regs |= registersof(d) | held;
   d = temp;
   return true;
 }
@@ -1214,7 +1216,7 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
     return comparetrees(ctx, l, r, kind);
   }
   unsigned regs = kRegA | kRegX | kRegLong;
-  std::optional<std::uint8_t> found = evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
+  auto pair = [&] { return evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     RowNode cmp{l, r, 0};
     std::uint8_t branch = gencompare(ctx, cmp, kind, free);
     // Two addresses (&a[2] < &a[3]): no row compares a constant with a constant, so the left
@@ -1231,7 +1233,15 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
       else attempt.undo(free);
     }
     return branch ? std::optional<std::uint8_t>(branch) : std::nullopt;
-  });
+  }); };
+  std::optional<std::uint8_t> found = pair();
+  if (!found && !ctx.nobyteindex) {
+    // Two bytes indexed by X (t[b] > t[c]): each side's index wants X while the other holds
+    // it, so they are tried again reached through pointers, as binary() does.
+    ctx.nobyteindex = true;
+    found = pair();
+    ctx.nobyteindex = false;
+  }
   if (found) return *found;
   // A bit-field that no row compares where it lies (an ordering against a constant) is read
   // out of its unit first.
