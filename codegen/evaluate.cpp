@@ -1165,7 +1165,12 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     // A pointer that is itself reached through X (**pp, q->next->v) is read into A or X:A
     // first: X is about to hold the pointer.
     if (p->level >= 1 && p->inx() && !load(ctx, *p, kAccA, regs)) return std::nullopt;
-    if (p->loc == kLocXA && p->level == 0) {
+    // A number as a pointer (*(volatile unsigned char *)0x0200, a port) is the memory at that
+    // absolute address.
+    bool number = p->level == 0 && p->loc == kLocMemory && p->name.empty();
+    if (number) {
+      p->offset &= 0xFFFF;
+    } else if (p->loc == kLocXA && p->level == 0) {
       ctx.codebuf += std::string(" stx ") + kHighCell + "; tax;";
       ctx.codesize += 3;
       usecells(ctx, kUsesH);
