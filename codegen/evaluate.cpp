@@ -553,6 +553,12 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
   }
+  // A field of a 16-bit unit through a 16-bit pointer becomes a byte through an unsigned int:
+  // no byte row reads a field at c_h:X.
+  if (isbyte(to) && !isbitfield(to) && from->sizeclass() == kBits16 && from->level > 0 && from->loc == kLocHX) {
+    from = convertvalue(ctx, *from, kUInt, regs);
+    if (!from) return std::nullopt;
+  }
   // A byte becomes a float through an int: the conversion routines take 16 bits.
   if ((to == kFloat || to == kDouble) && isbyte(from->sizeclass())) {
     std::uint8_t c = from->sizeclass();
