@@ -119,7 +119,8 @@ bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
   if (d.loc == kLocHX && d.level == 1) {
     // Memory at c_h:X is read by the access routines only.
     if (islong(c)) {
-      if (!(set & kAccA) || !(regs & kRegLong)) return false;
+      // c_getl keeps X and c_h, not A: a value waiting in A (a shift's count) would be lost.
+      if (!(set & kAccA) || !(regs & kRegLong) || !(regs & kRegA)) return false;
       target = registerdesc(c, kLocLongReg);
       text = "Kgetl";
       regs &= ~kRegLong;
@@ -257,6 +258,10 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
         break;
       }
   }
+  // A long read through c_h:X is read before a right side is brought into A: c_getl takes A.
+  if (!assign && op != kOpBlockCopy && r && !r->isconstant() && l.level > 0 && l.loc == kLocHX && islong(l.sizeclass()) &&
+      (classset(row->left) & kAccA) && (regs & kRegA) && !load(ctx, l, kAccA, regs))
+    return std::nullopt;
   // A block copy's expander takes both addresses where they are.
   if (op != kOpBlockCopy && r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
     // A left operand read through X is read first, which frees the pointer's X.

@@ -91,7 +91,6 @@ struct Known {
   const char* fault;
 };
 const std::vector<Known> kKnown = {
-    {1, "a long shifted in place through a pointer by a computed count (faults table)"},
     {8, "a wrong checksum with and without co05, not reduced yet"},
     {10, "a wrong checksum with and without co05, not reduced yet"},
     {12, "a wrong checksum with and without co05, not reduced yet"},
