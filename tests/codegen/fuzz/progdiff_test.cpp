@@ -91,10 +91,8 @@ struct Known {
   const char* fault;
 };
 const std::vector<Known> kKnown = {
-    {8, "a wrong checksum with and without co05, not reduced yet"},
     {10, "a wrong checksum with and without co05, not reduced yet"},
     {12, "a wrong checksum with and without co05, not reduced yet"},
-    {18, "a wrong checksum with and without co05, not reduced yet"},
     {19, "the reference's run prints no checksum"},
     {21, "a wrong checksum with and without co05, not reduced yet"},
     {22, "a wrong checksum with and without co05, not reduced yet"},

@@ -544,6 +544,12 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       note("float arithmetic");
       text = paren(floatexpr(depth - 1) + " " + kRel[pick(6)] + " " + floatexpr(depth - 1));
     } else {
+      // The reference compares an unsigned long constant with a signed operand narrower than a
+      // long as if the constant were signed (4294967282UL >= (short)0 gives 0): its form
+      // converts the other operand to unsigned long first, as C does.
+      auto unsignedlong = [](const std::string& other) { return alt(other, "(unsigned long)" + paren(other)); };
+      if (ta == Sc::ulong && isconstanttext(a) && issigned(tb) && bitsof(tb) < 32) b = unsignedlong(b);
+      if (tb == Sc::ulong && isconstanttext(b) && issigned(ta) && bitsof(ta) < 32) a = unsignedlong(a);
       text = paren(a + " " + kRel[pick(6)] + " " + b);
     }
   } else if (k < 17) {
