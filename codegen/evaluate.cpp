@@ -124,7 +124,8 @@ bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
   if (d.loc == kLocHX && d.level == 1) {
     // Memory at c_h:X is read by the access routines only.
     if (islong(c)) {
-      if (!(set & kAccA) || !(regs & kRegLong)) return false;
+      // c_getl keeps X and c_h, not A: a value waiting in A (a shift's count) would be lost.
+      if (!(set & kAccA) || !(regs & kRegLong) || !(regs & kRegA)) return false;
       target = registerdesc(c, kLocLongReg);
       text = "Kgetl";
       regs &= ~kRegLong;
@@ -262,6 +263,10 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
         break;
       }
   }
+  // A long read through c_h:X is read before a right side is brought into A: c_getl takes A.
+  if (!assign && op != kOpBlockCopy && r && !r->isconstant() && l.level > 0 && l.loc == kLocHX && islong(l.sizeclass()) &&
+      (classset(row->left) & kAccA) && (regs & kRegA) && !load(ctx, l, kAccA, regs))
+    return std::nullopt;
   // A block copy's expander takes both addresses where they are.
   if (op != kOpBlockCopy && r && !fits(*r, row->right, multibyte) && !load(ctx, *r, classset(row->right), regs)) {
     // A left operand read through X is read first, which frees the pointer's X.
@@ -356,6 +361,8 @@ bool inregisters(const OperandDesc& d) { return (d.level == 0 && registersof(d) 
 // Saves an operand that occupies registers to a new frame temporary, which then stands for it.
 bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
   if (!inregisters(d)) return true;
+  // A value read through X (t[i], *p) gives X back once it is saved, as well as its own.
+  unsigned held = d.level > 0 ? unsigned{kRegX} : 0u;
   if (d.level > 0 && !load(ctx, d, kAccA | kAccX, regs)) return false;
   std::uint8_t c = d.sizeclass();
   GenType t;
@@ -367,7 +374,7 @@ bool pushtemp(CgContext& ctx, OperandDesc& d, unsigned& regs) {
   temp.offset = framealloc(ctx, bytesof(t));
   std::optional<OperandDesc> value = d;
   if (!applyop(ctx, ir::kXAssign, c, temp, value, regs)) return false;
-  regs |= registersof(d);
+  regs |= registersof(d) | held;
   d = temp;
   return true;
 }
@@ -555,6 +562,12 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
   if (from->isconstant()) {
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
+  }
+  // A field of a 16-bit unit through a 16-bit pointer becomes a byte through an unsigned int:
+  // no byte row reads a field at c_h:X.
+  if (isbyte(to) && !isbitfield(to) && from->sizeclass() == kBits16 && from->level > 0 && from->loc == kLocHX) {
+    from = convertvalue(ctx, *from, kUInt, regs);
+    if (!from) return std::nullopt;
   }
   // A byte becomes a float through an int: the conversion routines take 16 bits.
   if ((to == kFloat || to == kDouble) && isbyte(from->sizeclass())) {
@@ -1175,7 +1188,12 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
     // A pointer that is itself reached through X (**pp, q->next->v) is read into A or X:A
     // first: X is about to hold the pointer.
     if (p->level >= 1 && p->inx() && !load(ctx, *p, kAccA, regs)) return std::nullopt;
-    if (p->loc == kLocXA && p->level == 0) {
+    // A number as a pointer (*(volatile unsigned char *)0x0200, a port) is the memory at that
+    // absolute address.
+    bool number = p->level == 0 && p->loc == kLocMemory && p->name.empty();
+    if (number) {
+      p->offset &= 0xFFFF;
+    } else if (p->loc == kLocXA && p->level == 0) {
       ctx.codebuf += std::string(" stx ") + kHighCell + "; tax;";
       ctx.codesize += 3;
       usecells(ctx, kUsesH);
@@ -1226,7 +1244,7 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
     return comparetrees(ctx, l, r, kind);
   }
   unsigned regs = kRegA | kRegX | kRegLong;
-  std::optional<std::uint8_t> found = evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
+  auto pair = [&] { return evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     RowNode cmp{l, r, 0};
     std::uint8_t branch = gencompare(ctx, cmp, kind, free);
     // Two addresses (&a[2] < &a[3]): no row compares a constant with a constant, so the left
@@ -1243,7 +1261,15 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
       else attempt.undo(free);
     }
     return branch ? std::optional<std::uint8_t>(branch) : std::nullopt;
-  });
+  }); };
+  std::optional<std::uint8_t> found = pair();
+  if (!found && !ctx.nobyteindex) {
+    // Two bytes indexed by X (t[b] > t[c]): each side's index wants X while the other holds
+    // it, so they are tried again reached through pointers, as binary() does.
+    ctx.nobyteindex = true;
+    found = pair();
+    ctx.nobyteindex = false;
+  }
   if (found) return *found;
   // A bit-field that no row compares where it lies (an ordering against a constant) is read
   // out of its unit first.

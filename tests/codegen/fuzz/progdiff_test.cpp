@@ -91,22 +91,13 @@ struct Known {
   const char* fault;
 };
 const std::vector<Known> kKnown = {
-    {1, "a long shifted in place through a pointer by a computed count (faults table)"},
-    {2, "a wrong checksum with and without co05, not reduced yet"},
-    {3, "a wrong checksum with and without co05, not reduced yet"},
-    {6, "PANIC! VOID: a wide bit-field's prefix ++ through a pointer stored into a char (faults table)"},
-    {8, "a wrong checksum with and without co05, not reduced yet"},
     {10, "a wrong checksum with and without co05, not reduced yet"},
     {12, "a wrong checksum with and without co05, not reduced yet"},
-    {14, "PANIC! VOID: a wide bit-field's prefix ++ through a pointer stored into a char (faults table)"},
-    {18, "a wrong checksum with and without co05, not reduced yet"},
     {19, "the reference's run prints no checksum"},
     {21, "a wrong checksum with and without co05, not reduced yet"},
     {22, "a wrong checksum with and without co05, not reduced yet"},
     {25, "a wrong checksum with and without co05, not reduced yet"},
-    {26, "a wrong checksum with and without co05, not reduced yet"},
     {27, "a wrong checksum with and without co05, not reduced yet"},
-    {28, "a wrong checksum with and without co05, not reduced yet"},
     {29, "a wrong checksum with and without co05, not reduced yet"},
     {30, "a wrong checksum with and without co05, not reduced yet"},
 };

@@ -394,7 +394,38 @@ std::string ProgGen::convert(const std::string& text, Sc from, Sc to) {
     if (bitsof(from) == 8) return "(float)" + paren(text);
     return "(float)(" + paren(text) + " & 1023)";
   }
-  return "(" + std::string(cname(to)) + ")" + paren(text);
+  return cast(to, paren(text));
+}
+
+std::string ProgGen::cast(Sc to, const std::string& text) const {
+  std::string type = "(" + std::string(cname(to)) + ")";
+  // The reference cuts an expression over a bit-field wider than a byte to a char from the
+  // field's wrong byte ((signed char)((unsigned long)f - 1) of an unsigned f:14 holding 0x6A9
+  // gives 5): its form takes the low byte by % 256 first, the same value in C.
+  if (bitsof(to) == 8 && mentionswidefield(text)) return alt(type + text, type + paren(text + " % 256"));
+  return type + text;
+}
+
+// A field named in an index (sa[(bp->f0) & 3].m0) does not count: its value only selects.
+bool ProgGen::mentionswidefield(const std::string& text) const {
+  std::string outside;  // the text without its bracketed indexes
+  int depth = 0;
+  for (char c : text) {
+    if (c == '[') ++depth;
+    if (depth == 0) outside += c;
+    if (c == ']') --depth;
+  }
+  for (const Place& p : places_) {
+    if (p.width <= 8) continue;
+    std::size_t dot = p.text.find_last_of(".>");
+    std::string member = p.text.substr(dot + 1);
+    for (std::size_t at = outside.find(member); at != std::string::npos; at = outside.find(member, at + 1)) {
+      std::size_t end = at + member.size();
+      bool named = at > 0 && (outside[at - 1] == '.' || outside[at - 1] == '>');
+      if (named && (end == outside.size() || !std::isalnum(static_cast<unsigned char>(outside[end])))) return true;
+    }
+  }
+  return false;
 }
 
 std::string ProgGen::leaf(Sc type) {
@@ -416,6 +447,11 @@ std::string ProgGen::leaf(Sc type) {
   if (p->width > 8 && bitsof(type) == 8) return constant(type);
   // A bit-field's type is its promoted one.
   Sc from = p->width ? (p->width == 16 && p->type == Sc::uint ? Sc::uint : Sc::sint) : p->type;
+  // The reference converts a bit-field promoted to int to an unsigned 16-bit type and keeps it
+  // signed in the arithmetic around it ((long)(-4464 + (unsigned short)f) of a 10-bit f
+  // holding 0 gives -4464, not 61072): its form reads the field into an int first, the same
+  // value in C.
+  if (p->width && from == Sc::sint && (type == Sc::uint || type == Sc::ushort)) text = alt(text, "(int)" + paren(text));
   return convert(text, from, type);
 }
 
@@ -508,6 +544,12 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       note("float arithmetic");
       text = paren(floatexpr(depth - 1) + " " + kRel[pick(6)] + " " + floatexpr(depth - 1));
     } else {
+      // The reference compares an unsigned long constant with a signed operand narrower than a
+      // long as if the constant were signed (4294967282UL >= (short)0 gives 0): its form
+      // converts the other operand to unsigned long first, as C does.
+      auto unsignedlong = [](const std::string& other) { return alt(other, "(unsigned long)" + paren(other)); };
+      if (ta == Sc::ulong && isconstanttext(a) && issigned(tb) && bitsof(tb) < 32) b = unsignedlong(b);
+      if (tb == Sc::ulong && isconstanttext(b) && issigned(ta) && bitsof(ta) < 32) a = unsignedlong(a);
       text = paren(a + " " + kRel[pick(6)] + " " + b);
     }
   } else if (k < 17) {
@@ -526,10 +568,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     return convert(floatexpr(depth - 1), Sc::flt, type);
   } else {
     note("cast");
-    text = "(" + std::string(cname(ta)) + ")" + paren(b);
+    text = cast(ta, paren(b));
     return convert(text, ta, type);
   }
-  return "(" + std::string(cname(type)) + ")" + text;
+  return cast(type, text);
 }
 
 // ---- statements --------------------------------------------------------------------------
@@ -655,6 +697,8 @@ void ProgGen::incdecstatement() {
   else {
     // The old or the new value into a plain global of another name.
     unsigned g = pick(8);
+    // Not a field wider than a byte into a char (g0, g1): the reference's wrong byte, above.
+    if (p->width > 8 && g < 2) g += 2;
     std::string target = "g" + std::to_string(g);
     if (target == place) target = "g" + std::to_string((g + 1) % 8);
     // The reference at times gives the assignment's value the type of its right side (a short
