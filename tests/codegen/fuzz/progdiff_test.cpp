@@ -132,7 +132,6 @@ const std::vector<Known> kKnown = {
     {26, "a wrong checksum with and without co05, not reduced yet"},
     {27, "a wrong checksum with and without co05, not reduced yet"},
     {29, "a wrong checksum with and without co05, not reduced yet"},
-    {30, "a wrong checksum with and without co05, not reduced yet"},
 };
 
 class Programs : public testing::TestWithParam<unsigned> {};

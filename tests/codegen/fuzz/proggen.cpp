@@ -508,6 +508,11 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       note("float arithmetic");
       text = paren(floatexpr(depth - 1) + " " + kRel[pick(6)] + " " + floatexpr(depth - 1));
     } else {
+      // The reference compares a signed char with an unsigned constant in 8 signed bits
+      // ((signed char)-5 <= 3u gives 1): a char beside a constant is written widened, (int)c,
+      // the same value in C. cc05's form of it is in the e2e faults table.
+      if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a);
+      if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b);
       text = paren(a + " " + kRel[pick(6)] + " " + b);
     }
   } else if (k < 17) {
