@@ -125,11 +125,9 @@ const std::vector<Known> kKnown = {
     {12, "a wrong checksum with and without co05, not reduced yet"},
     {14, "PANIC! VOID: a wide bit-field's prefix ++ through a pointer stored into a char (faults table)"},
     {18, "a wrong checksum with and without co05, not reduced yet"},
-    {19, "a wrong checksum with and without co05, not reduced yet"},
     {21, "a wrong checksum with and without co05, not reduced yet"},
     {22, "a wrong checksum with and without co05, not reduced yet"},
     {25, "a wrong checksum with and without co05, not reduced yet"},
-    {26, "a wrong checksum with and without co05, not reduced yet"},
     {27, "a wrong checksum with and without co05, not reduced yet"},
     {29, "a wrong checksum with and without co05, not reduced yet"},
 };

@@ -121,6 +121,10 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
   out("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n");
   out("unsigned long ck;\n");
   out("void mix(unsigned long v) { ck = ((ck << 3) | (ck >> 29)) ^ v; ck += 0x9E37u; }\n");
+  // The reference cuts a value to a byte by reading a bit-field wider than a byte from the
+  // wrong byte, through any arithmetic (an unsigned f:11 holding 0x30A: (unsigned char)(f + 1)
+  // gives 4, a 6-bit field given f gets 3): in its form such a read goes through a call.
+  out("", "int widei(int v) { return v; }\nunsigned wideu(unsigned v) { return v; }\n");
   // Keeps a float on the grid: scaled below 4096 by powers of two, cut to sixteenths.
   out("float fb(float v) {\n  while (v > 4000.0f || v < -4000.0f) v = v * 0.0625f;\n"
       "  return (float)(long)(v * 16.0f) * 0.0625f;\n}\n");
@@ -416,6 +420,7 @@ std::string ProgGen::leaf(Sc type) {
   if (p->width > 8 && bitsof(type) == 8) return constant(type);
   // A bit-field's type is its promoted one.
   Sc from = p->width ? (p->width == 16 && p->type == Sc::uint ? Sc::uint : Sc::sint) : p->type;
+  if (p->width > 8 && narrow_) text = alt(text, (from == Sc::uint ? "wideu(" : "widei(") + text + ")");
   return convert(text, from, type);
 }
 
@@ -466,6 +471,7 @@ std::string ProgGen::floatexpr(int depth) {
 }
 
 std::string ProgGen::intexpr(Sc type, int depth) {
+  Narrowing narrowing(*this, bitsof(type) == 8);
   if (depth <= 0 || chance(20)) return leaf(type);
   // The operands' types, each an integer type.
   auto operandtype = [&]() {
@@ -597,6 +603,7 @@ void ProgGen::assignstatement() {
   std::string index = p->mask ? "(" + expr(Sc::sint, 1) + ") & " + std::to_string(p->mask) : "";
   std::string place = placetext(p->text, index);
   Sc t = p->width ? Sc::uint : p->type;
+  Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = expr(t, 2);
   if (isfloat(t)) value = "fb(" + value + ")";
   out(indent() + place + " = " + value + ";\n");
@@ -627,6 +634,7 @@ void ProgGen::compoundstatement() {
     return;
   }
   Sc t = static_cast<Sc>(pick(8));
+  Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = intexpr(t, 1);
   unsigned k = pick(10);
   static const char* const kOps[] = {"+=", "-=", "*=", "&=", "|=", "^="};
@@ -683,13 +691,16 @@ void ProgGen::fieldstatement() {
   Place shown = *f;
   shown.text = place;
   switch (pick(5)) {
-    case 0:
+    case 0: {
       note("bit-field write");
+      Narrowing narrowing(*this, f->width <= 8);
       out(indent() + place + " = " + intexpr(Sc::uint, 1) + ";\n");
       break;
+    }
     case 1: {
       note("bit-field compound");
       static const char* const kOps[] = {"+=", "-=", "|=", "&=", "^="};
+      Narrowing narrowing(*this, f->width <= 8);
       out(indent() + place + " " + kOps[pick(5)] + " " + intexpr(Sc::uint, 1) + ";\n");
       break;
     }
