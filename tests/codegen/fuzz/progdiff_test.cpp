@@ -118,7 +118,6 @@ struct Known {
 };
 const std::vector<Known> kKnown = {
     {1, "a long shifted in place through a pointer by a computed count (faults table)"},
-    {3, "a wrong checksum with and without co05, not reduced yet"},
     {6, "PANIC! VOID: a wide bit-field's prefix ++ through a pointer stored into a char (faults table)"},
     {8, "a wrong checksum with and without co05, not reduced yet"},
     {10, "a wrong checksum with and without co05, not reduced yet"},

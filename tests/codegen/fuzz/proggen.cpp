@@ -420,7 +420,12 @@ std::string ProgGen::leaf(Sc type) {
   if (p->width > 8 && bitsof(type) == 8) return constant(type);
   // A bit-field's type is its promoted one.
   Sc from = p->width ? (p->width == 16 && p->type == Sc::uint ? Sc::uint : Sc::sint) : p->type;
-  if (p->width > 8 && narrow_) text = alt(text, (from == Sc::uint ? "wideu(" : "widei(") + text + ")");
+  // The reference also loses a cast of a bit-field wider than a byte to unsigned int: the sum
+  // of it and an int is signed ((long)((unsigned)f - 31072) of an f:11 holding 3 gives
+  // -31069): that read goes through the call too.
+  bool tounsigned = p->width > 8 && from != type && (type == Sc::uint || type == Sc::ushort);
+  if (tounsigned) text = alt(text, "wideu(" + text + ")");
+  else if (p->width > 8 && narrow_) text = alt(text, (from == Sc::uint ? "wideu(" : "widei(") + text + ")");
   return convert(text, from, type);
 }
 
