@@ -125,7 +125,6 @@ const std::vector<Known> kKnown = {
     {14, "PANIC! VOID: a wide bit-field's prefix ++ through a pointer stored into a char (faults table)"},
     {18, "a wrong checksum with and without co05, not reduced yet"},
     {21, "a wrong checksum with and without co05, not reduced yet"},
-    {22, "a wrong checksum with and without co05, not reduced yet"},
     {25, "a wrong checksum with and without co05, not reduced yet"},
     {27, "a wrong checksum with and without co05, not reduced yet"},
     {29, "a wrong checksum with and without co05, not reduced yet"},

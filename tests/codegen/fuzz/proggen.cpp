@@ -511,6 +511,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     note("shift");
     int width = std::max(promotedbits(ta), 16);
     std::string count = paren(paren(b) + " & " + std::to_string(width == 32 ? 31 : 15));
+    // The reference gives a char or a short shifted by an unsigned or a long count the
+    // count's type ((int)((signed char)-1 << 11u) gives 0xF800 as unsigned): in its form the
+    // count is an int, the same value in C. cc05's form is in the e2e faults table.
+    count = alt(count, "(int)" + count);
     text = paren(a + (k == 10 ? " << " : " >> ") + count);
   } else if (k < 15) {
     note("comparison");
