@@ -66,6 +66,10 @@ bool dropconversion(CgContext& ctx, GenNode& node) {
   return true;
 }
 
+// The value of a negation that the swap of a subtraction's operands made (an operator node's
+// value is otherwise unused): its byte is the result, not a promoted operand.
+constexpr std::int32_t kSwapNegation = 1;
+
 // a OP b with a simple and b complex (or held in a register) becomes b OP a; a - b becomes
 // -(b - a).
 void swapoperands(GenNode& node) {
@@ -79,6 +83,7 @@ void swapoperands(GenNode& node) {
   GenNode negation;
   negation.op = ir::kXNegate;
   negation.type = node.type;
+  negation.value = kSwapNegation;
   negation.operands.push_back(std::move(node));
   node = std::move(negation);
 }
@@ -172,10 +177,13 @@ void rewrite(CgContext& ctx, GenNode& node) {
       // promoted operation are not the extension of the byte result, so the operand is
       // widened and the operation made in the wider class. (An unsigned int's ~ or - is made
       // in 16 bits and then extended, as C has it: -(int)32768u widened stays negative.) A
-      // byte result of a wider operand, (unsigned char)-i, is a real narrowing and stays.
+      // byte result of a wider operand, (unsigned char)-i, is a real narrowing and stays. So
+      // does the negation of a byte subtraction, which the swap of its operands made
+      // ((int)(unsigned char)(1L - l) is the byte -(l - 1), zero-extended).
       if (node.operands.size() == 1 && (node.operands[0].op == ir::kXComplement || node.operands[0].op == ir::kXNegate) &&
           kValueBytes[node.operands[0].type.sizeclass()] == 1 && node.operands[0].operands.size() == 1 &&
           kValueBytes[node.operands[0].operands[0].type.sizeclass()] == 1 && !narrowed(node.operands[0].operands[0]) &&
+          !(node.operands[0].op == ir::kXNegate && node.operands[0].value == kSwapNegation) &&
           !isfloating(node.type.sizeclass()) &&
           !isbitfield(node.type.sizeclass()) &&
           node.type.sizeclass() != kPointer && needswiden(node.operands[0].type.sizeclass(), node.type.sizeclass())) {
