@@ -570,6 +570,10 @@ void widenoperands(GenNode& node) {
       // one stored into another field is read as a value, which the store cuts to its width.
       else if (isbitfield(from) && !isbitfield(to))
         widen(node.operands[1], to);
+      // A byte stored into a field of a 16-bit unit is extended first, by its sign: the rows
+      // store the unit's two bytes (bfa.f = uc took the high byte from c_reg as it was).
+      else if (to == kBits16 && (from == kBits8 || (kValueBytes[from] == 1 && !isbitfield(from) && from != kBit && !isfloating(from))))
+        widen(node.operands[1], from == kChar ? kInt : kUInt);
       else if (isbitfield(from) && isbitfield(to))
         underconversion(node.operands[1], from == kBits8 ? kUChar : kUInt);
       // A float stored into an integer place, or an integer into a float place, is converted.
