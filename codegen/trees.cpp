@@ -324,7 +324,14 @@ void balance(GenNode& left, GenNode& right) {
     underconversion(left, to);
     underconversion(right, to);
   } else if (isbitfield(l) != isbitfield(r)) {
-    widen(isbitfield(l) ? left : right, kPromoted[isbitfield(l) ? r : l]);
+    // A field of a whole 16-bit unit promotes to unsigned int, beside which an int is made
+    // unsigned too (f:16 holding 13579 <= i of -112 holds); a narrower field is an int.
+    GenNode& field = isbitfield(l) ? left : right;
+    std::uint8_t other = kPromoted[isbitfield(l) ? r : l];
+    unsigned width = (field.type.classword >> 10) & 0x3F;
+    bool unsignedunit = width == 16 && (other == kInt || other == kUInt);
+    widen(field, unsignedunit ? static_cast<std::uint8_t>(kUInt) : other);
+    if (unsignedunit) balance(left, right);
   } else if (needswiden(l, r)) {
     widen(left, r);
   } else if (needswiden(r, l)) {
