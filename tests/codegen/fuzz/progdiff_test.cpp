@@ -120,7 +120,6 @@ const std::vector<Known> kKnown = {
     {1, "a long shifted in place through a pointer by a computed count (faults table)"},
     {6, "PANIC! VOID: a wide bit-field's prefix ++ through a pointer stored into a char (faults table)"},
     {8, "a long read through an index or a pointer shifted by a variable count (faults table)"},
-    {10, "a wrong checksum with and without co05, not reduced yet"},
     {12, "a value compared with one reached through a pointer (faults table)"},
     {14, "PANIC! VOID: a wide bit-field's prefix ++ through a pointer stored into a char (faults table)"},
     {18, "a long read through an index or a pointer shifted by a variable count (faults table)"},

@@ -682,7 +682,12 @@ void ProgGen::incdecstatement() {
     // The reference at times gives the assignment's value the type of its right side (a short
     // given an unsigned short is widened without its sign): its form reads the target back,
     // the same value in C.
-    std::string assign = target + " = " + (k == 3 ? place + "++" : "++" + place);
+    std::string value = k == 3 ? place + "++" : "++" + place;
+    // A field wider than a byte given to a char: through a call in the reference's form (its
+    // wrong byte, above).
+    bool bytetarget = target == "g0" || target == "g1";
+    if (p->width > 8 && bytetarget) value = alt(value, (p->width == 16 ? "wideu(" : "widei(") + value + ")");
+    std::string assign = target + " = " + value;
     out(resolve(indent() + "mix((unsigned long)(" + assign + "));\n", false),
         resolve(indent() + "mix((unsigned long)(" + assign + ", " + target + "));\n", true));
   }
