@@ -66,6 +66,10 @@ bool dropconversion(CgContext& ctx, GenNode& node) {
   return true;
 }
 
+// The value of a negation that the swap of a subtraction's operands made (an operator node's
+// value is otherwise unused): its byte is the result, not a promoted operand.
+constexpr std::int32_t kSwapNegation = 1;
+
 // a OP b with a simple and b complex (or held in a register) becomes b OP a; a - b becomes
 // -(b - a).
 void swapoperands(GenNode& node) {
@@ -79,6 +83,7 @@ void swapoperands(GenNode& node) {
   GenNode negation;
   negation.op = ir::kXNegate;
   negation.type = node.type;
+  negation.value = kSwapNegation;
   negation.operands.push_back(std::move(node));
   node = std::move(negation);
 }
@@ -172,10 +177,13 @@ void rewrite(CgContext& ctx, GenNode& node) {
       // promoted operation are not the extension of the byte result, so the operand is
       // widened and the operation made in the wider class. (An unsigned int's ~ or - is made
       // in 16 bits and then extended, as C has it: -(int)32768u widened stays negative.) A
-      // byte result of a wider operand, (unsigned char)-i, is a real narrowing and stays.
+      // byte result of a wider operand, (unsigned char)-i, is a real narrowing and stays. So
+      // does the negation of a byte subtraction, which the swap of its operands made
+      // ((int)(unsigned char)(1L - l) is the byte -(l - 1), zero-extended).
       if (node.operands.size() == 1 && (node.operands[0].op == ir::kXComplement || node.operands[0].op == ir::kXNegate) &&
           kValueBytes[node.operands[0].type.sizeclass()] == 1 && node.operands[0].operands.size() == 1 &&
           kValueBytes[node.operands[0].operands[0].type.sizeclass()] == 1 && !narrowed(node.operands[0].operands[0]) &&
+          !(node.operands[0].op == ir::kXNegate && node.operands[0].value == kSwapNegation) &&
           !isfloating(node.type.sizeclass()) &&
           !isbitfield(node.type.sizeclass()) &&
           node.type.sizeclass() != kPointer && needswiden(node.operands[0].type.sizeclass(), node.type.sizeclass())) {
@@ -316,7 +324,14 @@ void balance(GenNode& left, GenNode& right) {
     underconversion(left, to);
     underconversion(right, to);
   } else if (isbitfield(l) != isbitfield(r)) {
-    widen(isbitfield(l) ? left : right, kPromoted[isbitfield(l) ? r : l]);
+    // A field of a whole 16-bit unit promotes to unsigned int, beside which an int is made
+    // unsigned too (f:16 holding 13579 <= i of -112 holds); a narrower field is an int.
+    GenNode& field = isbitfield(l) ? left : right;
+    std::uint8_t other = kPromoted[isbitfield(l) ? r : l];
+    unsigned width = (field.type.classword >> 10) & 0x3F;
+    bool unsignedunit = width == 16 && (other == kInt || other == kUInt);
+    widen(field, unsignedunit ? static_cast<std::uint8_t>(kUInt) : other);
+    if (unsignedunit) balance(left, right);
   } else if (needswiden(l, r)) {
     widen(left, r);
   } else if (needswiden(r, l)) {
@@ -568,6 +583,10 @@ void widenoperands(GenNode& node) {
       // one stored into another field is read as a value, which the store cuts to its width.
       else if (isbitfield(from) && !isbitfield(to))
         widen(node.operands[1], to);
+      // A byte stored into a field of a 16-bit unit is extended first, by its sign: the rows
+      // store the unit's two bytes (bfa.f = uc took the high byte from c_reg as it was).
+      else if (to == kBits16 && (from == kBits8 || (kValueBytes[from] == 1 && !isbitfield(from) && from != kBit && !isfloating(from))))
+        widen(node.operands[1], from == kChar ? kInt : kUInt);
       else if (isbitfield(from) && isbitfield(to))
         underconversion(node.operands[1], from == kBits8 ? kUChar : kUInt);
       // A float stored into an integer place, or an integer into a float place, is converted.

@@ -220,7 +220,10 @@ ExprNode* negateorcomplement(CpContext& ctx, ExprNode* node) {
     x->left->flags |= kENotLvalue;
     return x->left;
   }
-  if (negate && x->op == kMinus) {
+  // (Not a difference of a type that promotes, a byte's: -(unsigned char)(a - b) negates the
+  // promoted byte, -255 for a - b of -1, where b - a in the byte gives 1.)
+  std::uint8_t xc = tcode(x->type);
+  if (negate && x->op == kMinus && !(xc < 0x30 || xc == kTyBitsInt)) {
     std::swap(x->left, x->right);
     return x;
   }

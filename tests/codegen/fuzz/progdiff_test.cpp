@@ -11,6 +11,7 @@
 // kept under the temporary folder (hc05-progdiff/) with its reference form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,15 +40,46 @@ struct Reference {
   bool internal = false;  // the reference failed on its own fault: it cannot judge the program
 };
 
+std::string hex(std::uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(v));
+  return text;
+}
+
+// The end of the reference's page-zero areas, from its linker's map: its linker places them
+// past 0xFF without a word, and the direct addressing of what lies beyond then wraps to the
+// page's start while pointers reach the true address (seed 19 ran off into memory).
+unsigned pagezeroend(const std::string& map) {
+  unsigned end = 0;
+  std::istringstream lines(map);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string area, addr, size;
+    auto ishex = [](const std::string& w) { return !w.empty() && w.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos; };
+    // An area's row: its name, its address and its size in hex (the map also names the areas
+    // in the linker's options, "DSEG = 0x0010").
+    if (!(words >> area >> addr >> size) || (area != "DSEG" && area != "OSEG") || !ishex(addr) || !ishex(size)) continue;
+    end = std::max(end, static_cast<unsigned>(std::stoul(addr, nullptr, 16) + std::stoul(size, nullptr, 16)));
+  }
+  return end;
+}
+
 Reference reference(const std::string& text) {
   Reference ref;
   TempDir dir;
   testing_support::writefile(dir.file("prog.c"), text);
   std::string cd = "cd " + testing_support::inquotes(dir.path()) + " && ";
-  if (std::system((cd + "sdcc -mhc08 --fsigned-char --out-fmt-ihx --xram-loc 0x0400 prog.c >sdcc.txt 2>&1").c_str()) != 0) {
+  // Its page-zero data starts at 0x10, not 0x80, to leave it room: the simulator has no
+  // registers there.
+  if (std::system((cd + "sdcc -mhc08 --fsigned-char --out-fmt-ihx --xram-loc 0x0400 --data-loc 0x10 prog.c >sdcc.txt 2>&1").c_str()) != 0) {
     std::string messages = testing_support::readtext(dir.file("sdcc.txt"));
     ref.internal = messages.find("Compiler Internal Error") != std::string::npos || messages.find("Caught signal") != std::string::npos;
     ref.error = "sdcc refuses the program: " + messages;
+    return ref;
+  }
+  if (unsigned end = pagezeroend(testing_support::readtext(dir.file("prog.map"))); end > 0x100) {
+    ref.internal = true;
+    ref.error = "the reference's page-zero data overflows to " + hex(end);
     return ref;
   }
   std::system((cd + "timeout 120 shc08 -I 'if=rom[0x0200]' -G -b prog.ihx >run.txt 2>&1").c_str());
@@ -59,12 +91,6 @@ Reference reference(const std::string& text) {
   }
   ref.ck = static_cast<std::uint32_t>(std::stoul(run.substr(at + 3, 8), nullptr, 16));
   return ref;
-}
-
-std::string hex(std::uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(v));
-  return text;
 }
 
 // Keeps a differing program and its reference form; returns where.
@@ -91,15 +117,11 @@ struct Known {
   const char* fault;
 };
 const std::vector<Known> kKnown = {
-    {10, "a wrong checksum with and without co05, not reduced yet"},
-    {12, "a wrong checksum with and without co05, not reduced yet"},
-    {19, "the reference's run prints no checksum"},
-    {21, "a wrong checksum with and without co05, not reduced yet"},
-    {22, "a wrong checksum with and without co05, not reduced yet"},
-    {25, "a wrong checksum with and without co05, not reduced yet"},
-    {27, "a wrong checksum with and without co05, not reduced yet"},
-    {29, "a wrong checksum with and without co05, not reduced yet"},
-    {30, "a wrong checksum with and without co05, not reduced yet"},
+    {8, "a long read through an index or a pointer shifted by a variable count (faults table)"},
+    {12, "a value compared with one reached through a pointer (faults table)"},
+    {18, "a long read through an index or a pointer shifted by a variable count (faults table)"},
+    {21, "a long read through an index or a pointer shifted by a variable count (faults table)"},
+    {29, "~ and - of a byte cut from a wider value not promoted first (faults table)"},
 };
 
 class Programs : public testing::TestWithParam<unsigned> {};

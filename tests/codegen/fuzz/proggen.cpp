@@ -121,6 +121,10 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
   out("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n");
   out("unsigned long ck;\n");
   out("void mix(unsigned long v) { ck = ((ck << 3) | (ck >> 29)) ^ v; ck += 0x9E37u; }\n");
+  // The reference cuts a value to a byte by reading a bit-field wider than a byte from the
+  // wrong byte, through any arithmetic (an unsigned f:11 holding 0x30A: (unsigned char)(f + 1)
+  // gives 4, a 6-bit field given f gets 3): in its form such a read goes through a call.
+  out("", "int widei(int v) { return v; }\nunsigned wideu(unsigned v) { return v; }\n");
   // Keeps a float on the grid: scaled below 4096 by powers of two, cut to sixteenths.
   out("float fb(float v) {\n  while (v > 4000.0f || v < -4000.0f) v = v * 0.0625f;\n"
       "  return (float)(long)(v * 16.0f) * 0.0625f;\n}\n");
@@ -447,11 +451,17 @@ std::string ProgGen::leaf(Sc type) {
   if (p->width > 8 && bitsof(type) == 8) return constant(type);
   // A bit-field's type is its promoted one.
   Sc from = p->width ? (p->width == 16 && p->type == Sc::uint ? Sc::uint : Sc::sint) : p->type;
+  // The reference also loses a cast of a bit-field wider than a byte to unsigned int: the sum
+  // of it and an int is signed ((long)((unsigned)f - 31072) of an f:11 holding 3 gives
+  // -31069): that read goes through the call too.
+  bool tounsigned = p->width > 8 && from != type && (type == Sc::uint || type == Sc::ushort);
+  if (tounsigned) text = alt(text, "wideu(" + text + ")");
+  else if (p->width > 8 && narrow_) text = alt(text, (from == Sc::uint ? "wideu(" : "widei(") + text + ")");
   // The reference converts a bit-field promoted to int to an unsigned 16-bit type and keeps it
   // signed in the arithmetic around it ((long)(-4464 + (unsigned short)f) of a 10-bit f
   // holding 0 gives -4464, not 61072): its form reads the field into an int first, the same
   // value in C.
-  if (p->width && from == Sc::sint && (type == Sc::uint || type == Sc::ushort)) text = alt(text, "(int)" + paren(text));
+  else if (p->width && from == Sc::sint && (type == Sc::uint || type == Sc::ushort)) text = alt(text, "(int)" + paren(text));
   return convert(text, from, type);
 }
 
@@ -502,6 +512,7 @@ std::string ProgGen::floatexpr(int depth) {
 }
 
 std::string ProgGen::intexpr(Sc type, int depth) {
+  Narrowing narrowing(*this, bitsof(type) == 8);
   if (depth <= 0 || chance(20)) return leaf(type);
   // The operands' types, each an integer type.
   auto operandtype = [&]() {
@@ -536,6 +547,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     note("shift");
     int width = std::max(promotedbits(ta), 16);
     std::string count = paren(paren(b) + " & " + std::to_string(width == 32 ? 31 : 15));
+    // The reference gives a char or a short shifted by an unsigned or a long count the
+    // count's type ((int)((signed char)-1 << 11u) gives 0xF800 as unsigned): in its form the
+    // count is an int, the same value in C. cc05's form is in the e2e faults table.
+    count = alt(count, "(int)" + count);
     text = paren(a + (k == 10 ? " << " : " >> ") + count);
   } else if (k < 15) {
     note("comparison");
@@ -544,6 +559,11 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       note("float arithmetic");
       text = paren(floatexpr(depth - 1) + " " + kRel[pick(6)] + " " + floatexpr(depth - 1));
     } else {
+      // The reference compares a signed char with an unsigned constant in 8 signed bits
+      // ((signed char)-5 <= 3u gives 1): a char beside a constant is written widened, (int)c,
+      // the same value in C. cc05's form of it is in the e2e faults table.
+      if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a);
+      if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b);
       // The reference compares an unsigned long constant with a signed operand narrower than a
       // long as if the constant were signed (4294967282UL >= (short)0 gives 0): its form
       // converts the other operand to unsigned long first, as C does.
@@ -634,6 +654,7 @@ void ProgGen::assignstatement() {
   std::string index = p->mask ? "(" + expr(Sc::sint, 1) + ") & " + std::to_string(p->mask) : "";
   std::string place = placetext(p->text, index);
   Sc t = p->width ? Sc::uint : p->type;
+  Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = expr(t, 2);
   if (isfloat(t)) value = "fb(" + value + ")";
   out(indent() + place + " = " + value + ";\n");
@@ -664,6 +685,7 @@ void ProgGen::compoundstatement() {
     return;
   }
   Sc t = static_cast<Sc>(pick(8));
+  Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = intexpr(t, 1);
   unsigned k = pick(10);
   static const char* const kOps[] = {"+=", "-=", "*=", "&=", "|=", "^="};
@@ -704,7 +726,12 @@ void ProgGen::incdecstatement() {
     // The reference at times gives the assignment's value the type of its right side (a short
     // given an unsigned short is widened without its sign): its form reads the target back,
     // the same value in C.
-    std::string assign = target + " = " + (k == 3 ? place + "++" : "++" + place);
+    std::string value = k == 3 ? place + "++" : "++" + place;
+    // A field wider than a byte given to a char: through a call in the reference's form (its
+    // wrong byte, above).
+    bool bytetarget = target == "g0" || target == "g1";
+    if (p->width > 8 && bytetarget) value = alt(value, (p->width == 16 ? "wideu(" : "widei(") + value + ")");
+    std::string assign = target + " = " + value;
     out(resolve(indent() + "mix((unsigned long)(" + assign + "));\n", false),
         resolve(indent() + "mix((unsigned long)(" + assign + ", " + target + "));\n", true));
   }
@@ -722,13 +749,16 @@ void ProgGen::fieldstatement() {
   Place shown = *f;
   shown.text = place;
   switch (pick(5)) {
-    case 0:
+    case 0: {
       note("bit-field write");
+      Narrowing narrowing(*this, f->width <= 8);
       out(indent() + place + " = " + intexpr(Sc::uint, 1) + ";\n");
       break;
+    }
     case 1: {
       note("bit-field compound");
       static const char* const kOps[] = {"+=", "-=", "|=", "&=", "^="};
+      Narrowing narrowing(*this, f->width <= 8);
       out(indent() + place + " " + kOps[pick(5)] + " " + intexpr(Sc::uint, 1) + ";\n");
       break;
     }

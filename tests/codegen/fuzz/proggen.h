@@ -47,6 +47,16 @@ class ProgGen {
   enum class Sc { schar, uchar, sint, uint, sshort, ushort, slong, ulong, flt };
 
  private:
+  // Marks, for its life, the value being written as one the program cuts to a byte.
+  struct Narrowing {
+    Narrowing(ProgGen& gen, bool on) : gen_(gen), on_(on) { gen_.narrow_ += on_; }
+    ~Narrowing() { gen_.narrow_ -= on_; }
+    Narrowing(const Narrowing&) = delete;
+    Narrowing& operator=(const Narrowing&) = delete;
+    ProgGen& gen_;
+    bool on_;
+  };
+
   // A place the code may read (and write, unless read-only): an lvalue expression. An index
   // placeholder '@' stands for a masked index expression made at each use.
   struct Place {
@@ -135,6 +145,7 @@ class ProgGen {
   int loops_ = 0;               // enclosing loops of the statement in hand
   int calls_ = 0;               // calls written so far
   bool localrecord_ = false;    // the test function in hand has the local structure ls
+  int narrow_ = 0;              // above 0 while writing a value the program cuts to a byte
 };
 
 }  // namespace fuzz
