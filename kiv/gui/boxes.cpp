@@ -150,7 +150,6 @@ INT_PTR CALLBACK messageproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 
 }  // namespace
 
-void Shell::messbeep() { MessageBeep(MB_OK); }
 
 void Shell::errorbox(std::string_view text) {
   std::string copy(text);
@@ -175,3 +174,9 @@ int Shell::messagedialog(HWND owner, bool icon, bool more, std::string_view titl
 }
 
 }  // namespace kiv::gui
+
+namespace kiv::views {
+
+void Host::messbeep() { MessageBeep(MB_OK); }
+
+}  // namespace kiv::views

@@ -193,23 +193,6 @@ bool Shell::registercontrols() {
 
 void Shell::unregistercontrols() { unregistercontrolclasses(instance, gaugebrush); }
 
-// One pixel outside the rectangle: the dark edge top and left for a sunken frame, the light
-// one for a raised frame.
-void Shell::draw3dframe(HDC dc, const RECT& r, bool sunken) {
-  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-  HGDIOBJ old = SelectObject(dc, sunken ? dark : light);
-  MoveToEx(dc, r.left - 1, r.bottom, nullptr);
-  LineTo(dc, r.left - 1, r.top - 1);
-  LineTo(dc, r.right, r.top - 1);
-  SelectObject(dc, sunken ? light : dark);
-  LineTo(dc, r.right, r.bottom);
-  LineTo(dc, r.left - 1, r.bottom);
-  SelectObject(dc, old);
-  DeleteObject(dark);
-  DeleteObject(light);
-}
-
 // The double frame of a dialog: sunken 3 pixels inside its client edge, raised 7 inside;
 // the right and bottom insets grow by `wider` and twice that.
 void Shell::paintdialogframes(HWND dialog, int wider) {
@@ -231,3 +214,25 @@ int Shell::infowincreate(HWND owner, HICON icon, const char* title, const char* 
 void Shell::infowindestroy() { gui::infowindestroy(infowin); }
 
 }  // namespace kiv::gui
+
+// The shell draws the frames the views ask for.
+namespace kiv::views {
+
+// One pixel outside the rectangle: the dark edge top and left for a sunken frame, the light
+// one for a raised frame.
+void Host::draw3dframe(HDC dc, const RECT& r, bool sunken) {
+  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  HGDIOBJ old = SelectObject(dc, sunken ? dark : light);
+  MoveToEx(dc, r.left - 1, r.bottom, nullptr);
+  LineTo(dc, r.left - 1, r.top - 1);
+  LineTo(dc, r.right, r.top - 1);
+  SelectObject(dc, sunken ? light : dark);
+  LineTo(dc, r.right, r.bottom);
+  LineTo(dc, r.left - 1, r.bottom);
+  SelectObject(dc, old);
+  DeleteObject(dark);
+  DeleteObject(light);
+}
+
+}  // namespace kiv::views

@@ -28,6 +28,13 @@ Shell* shellof(HWND window) {
   return root ? reinterpret_cast<Shell*>(GetWindowLongPtrA(root, GWLP_USERDATA)) : nullptr;
 }
 
+}  // namespace kiv::gui
+
+// The views' host of a window is its shell.
+kiv::views::Host* kiv::views::hostof(HWND window) { return gui::shellof(window); }
+
+namespace kiv::gui {
+
 namespace {
 
 // The private message by which the frame and the hosts forward a character to a view.

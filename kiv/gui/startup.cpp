@@ -70,9 +70,10 @@ INT_PTR CALLBACK aboutproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 
 }  // namespace
 
-Shell::Shell(HINSTANCE inst, int show) : instance(inst), showcommand(show), settingsfile(settingspath()) {}
+Shell::Shell(HINSTANCE inst, int show) : views::Host(inst), showcommand(show), settingsfile(settingspath()) {}
 
-Shell::~Shell() = default;
+// The core goes before the services it was made with, which are the shell's own.
+Shell::~Shell() { dbg.reset(); }
 
 bool Shell::registerclasses() {
   WNDCLASSA frameclass{};

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/browselists.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/painting.h"
@@ -35,7 +35,7 @@ std::string fieldtext(HWND dialog, int id) {
 
 void errorbox(HWND owner, const std::string& text) { MessageBoxA(owner, text.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION); }
 
-void listfiles(gui::Shell& s, HWND combo, bool allfiles) {
+void listfiles(Host& s, HWND combo, bool allfiles) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   for (const std::string& name : browserFiles(s.dbg->files))
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
@@ -43,7 +43,7 @@ void listfiles(gui::Shell& s, HWND combo, bool allfiles) {
 }
 
 // The functions of one file, or of all files for none or "*.*".
-void listfunctions(gui::Shell& s, HWND combo, const std::string& file) {
+void listfunctions(Host& s, HWND combo, const std::string& file) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   for (const FuncRecord* fn : browserFunctions(s.dbg->files, file))
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fn->name.c_str()));
@@ -62,7 +62,7 @@ std::string comboselection(HWND dialog, int id) {
 // ---- step and go editors ----
 
 struct StepGoState {
-  gui::Shell* shell;
+  Host* shell;
   int item;
   StepGoFields fields;
   bool filling = false;  // a field set by the dialog itself empties nothing
@@ -116,7 +116,7 @@ INT_PTR CALLBACK stepgoproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
   return FALSE;
 }
 
-void stepgodialog(gui::Shell& s, int item) {
+void stepgodialog(Host& s, int item) {
   const char* name = item == itemStepUntil ? "STEPEDIT" : item == itemGoTill ? "GOEDIT" : "STEPTOFN";
   StepGoState st{&s, item, {}};
   if (DialogBoxParamA(s.instance, name, s.frame, stepgoproc, reinterpret_cast<LPARAM>(&st)) != 1) return;
@@ -145,7 +145,7 @@ void showeventfields(HWND dialog, const EventRecord* e) {
 }
 
 // On/off: the status shown flips, and an edited event is switched at once.
-void eventonoff(HWND dialog, gui::Shell& s, const EventRecord* e) {
+void eventonoff(HWND dialog, Host& s, const EventRecord* e) {
   HWND status = GetDlgItem(dialog, idStatus);
   SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
   if (e) s.runcommand(eventItemCommand(itemOnOff, e->number, e->on).c_str());
@@ -154,7 +154,7 @@ void eventonoff(HWND dialog, gui::Shell& s, const EventRecord* e) {
 // ---- code event editor ----
 
 struct EventState {
-  gui::Shell* shell;
+  Host* shell;
   const EventRecord* edit;
   bool whole = false;  // the Whole / On Entry choice, kept in the views' state between openings
 };
@@ -193,7 +193,7 @@ void eventinit(HWND dialog, EventState& st) {
 
 // Runs an editor's command; an edited event is removed only after its replacement exists,
 // so a command that the core refuses leaves the old event as it was.
-void replaceevent(HWND dialog, gui::Shell& s, const EventRecord* edit, const std::string& command) {
+void replaceevent(HWND dialog, Host& s, const EventRecord* edit, const std::string& command) {
   int editednumber = edit ? edit->number : 0;
   int before = s.dbg->lastevent;
   std::size_t count = s.dbg->events.size();
@@ -208,7 +208,7 @@ void replaceevent(HWND dialog, gui::Shell& s, const EventRecord* edit, const std
 
 // Runs the code editor's command.
 void eventok(HWND dialog, EventState& st) {
-  gui::Shell& s = *st.shell;
+  Host& s = *st.shell;
   CodeEventFields f;
   f.watch = IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED;
   f.hitCount = fieldtext(dialog, idHitCount);
@@ -238,7 +238,7 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       return TRUE;
     case WM_COMMAND: {
       int id = LOWORD(wparam), code = HIWORD(wparam);
-      gui::Shell& s = *st->shell;
+      Host& s = *st->shell;
       if (id == idWhole || id == idOnEntry) {
         st->whole = stateof(s).wholeentry = id == idWhole;
         if (const FuncRecord* fn = s.dbg->findfunc(comboselection(dialog, idFunction), nullptr))
@@ -265,10 +265,10 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 
 // The globals of one file, or of all files for "*.*", in list order: the entries of the
 // Variable box, found again by their position.
-std::vector<const VarRecord*> globalsof(gui::Shell& s, const std::string& file) { return browserGlobals(s.dbg->files, file); }
+std::vector<const VarRecord*> globalsof(Host& s, const std::string& file) { return browserGlobals(s.dbg->files, file); }
 
 struct DataState {
-  gui::Shell* shell;
+  Host* shell;
   const EventRecord* edit;
   std::string scope = kAllFiles;
 };
@@ -291,7 +291,7 @@ void datainit(HWND dialog, DataState& st) {
 }
 
 void dataok(HWND dialog, DataState& st) {
-  gui::Shell& s = *st.shell;
+  Host& s = *st.shell;
   LRESULT chosen = SendDlgItemMessageA(dialog, idVariable, CB_GETCURSEL, 0, 0);
   std::vector<const VarRecord*> globals = globalsof(s, st.scope);
   if (chosen == CB_ERR || static_cast<std::size_t>(chosen) >= globals.size()) return;
@@ -360,24 +360,24 @@ INT_PTR CALLBACK timeproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 // The help contexts of the event editors while they are open.
 enum EventEditorHelp : int { helpCodeEvent = 20, helpDataEvent = 21, helpTimeEvent = 22 };
 
-void timeeventdialog(gui::Shell& s, HWND owner) {
+void timeeventdialog(Host& s, HWND owner) {
   HelpContext context(s, helpTimeEvent);
   DialogBoxParamA(s.instance, "BKPTTEDIT", owner, timeproc, 0);
 }
 
-void dataeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
+void dataeventdialog(Host& s, HWND owner, const EventRecord* edit) {
   DataState st{&s, edit};
   HelpContext context(s, helpDataEvent);
   DialogBoxParamA(s.instance, "BKPTDEDIT", owner, dataproc, reinterpret_cast<LPARAM>(&st));
 }
 
-void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
+void codeeventdialog(Host& s, HWND owner, const EventRecord* edit) {
   EventState st{&s, edit};
   HelpContext context(s, helpCodeEvent);
   DialogBoxParamA(s.instance, "BKPTEDIT", owner, eventproc, reinterpret_cast<LPARAM>(&st));
 }
 
-bool framecommand(gui::Shell& s, int id) {
+bool framecommand(Host& s, int id) {
   // The frame keeps the coverage mode; the panes repaint after it changed it.
   if (id >= CM_COVERICONIC && id <= CM_COVERADDRESS) repaintsourceviews(s);
   switch (id) {
@@ -388,7 +388,7 @@ bool framecommand(gui::Shell& s, int id) {
     case itemStepUntil:
     case itemGoToEntry:
     case itemStepToEntry:
-      if (s.runningflag) gui::Shell::messbeep();
+      if (s.runningflag) Host::messbeep();
       else stepgodialog(s, id);
       return true;
     case CM_CODEEVENT: codeeventdialog(s, s.frame, nullptr); return true;

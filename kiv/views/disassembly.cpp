@@ -19,7 +19,7 @@
 
 #include "kiv/base/decoder.h"
 #include "kiv/dataviews/dataviews.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/eventlist.h"
 #include "kiv/gui/model/printing.h"
@@ -38,7 +38,7 @@ constexpr UINT kFollowPc = WM_APP + 0x24;  // posted by a thread other than the 
 constexpr int kAddressCells = 4, kTextCell = 17;
 
 struct DisassemblyPane {
-  gui::Shell* shell = nullptr;
+  Host* shell = nullptr;
   std::uint16_t first = 0;
   std::uint16_t hlstart = 0, hlend = 0;  // the PC's source line, or the PC alone
   std::vector<std::uint16_t> addresses;
@@ -115,7 +115,7 @@ void follow(HWND pane, DisassemblyPane& r) {
 void paint(HWND pane, DisassemblyPane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::assembler), r.lineheight, r.charwidth);
   if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   if (static_cast<int>(r.addresses.size()) < linecount(pane, r)) build(pane, r, r.first);
@@ -150,7 +150,7 @@ void paint(HWND pane, DisassemblyPane& r) {
 
 void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
   if (r.shell->runningflag) {
-    gui::Shell::messbeep();
+    Host::messbeep();
     return;
   }
   Core& core = r.shell->dbg->core;
@@ -171,7 +171,7 @@ void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
 // there becomes the selected word and the assembler word popup acts on it.
 void click(HWND pane, DisassemblyPane& r, UINT message, int row, int cell, UINT keys, LPARAM point) {
   if (row < 0 || row >= static_cast<int>(r.texts.size())) return;
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   if (cell < kAddressCells) {
     std::uint16_t address = r.addresses[static_cast<std::size_t>(row)];
     const EventRecord* e = addressEventAt(s.dbg->events, address);
@@ -234,7 +234,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 namespace {
 
-HWND newpane(gui::Shell& s, HWND pane, int context) {
+HWND newpane(Host& s, HWND pane, int context) {
   HWND host = GetParent(pane);
   if (HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, kivres::kDisassemblyBarMenu), context)) {
     SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
@@ -251,7 +251,7 @@ HWND newpane(gui::Shell& s, HWND pane, int context) {
 }
 
 // The lower pane made or removed as the loaded program has a second context, and followed.
-void secondpane(gui::Shell& s, HWND host) {
+void secondpane(Host& s, HWND host) {
   const bool two = s.dbg && s.dbg->secondcontext;
   HWND second = secondpaneof(host);
   if (two && !second) {
@@ -265,7 +265,7 @@ void secondpane(gui::Shell& s, HWND host) {
 
 }  // namespace
 
-HWND createdisassemblypane(gui::Shell& s, HWND host) {
+HWND createdisassemblypane(Host& s, HWND host) {
   HWND pane = s.dbg ? makepane(s, host, kDisassemblyPaneClass, paneproc) : nullptr;
   if (!pane) return nullptr;
   newpane(s, pane, 0);

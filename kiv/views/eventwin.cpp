@@ -15,7 +15,7 @@
 #include <string>
 
 #include "kiv/gui/model/printing.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/eventlist.h"
 #include "kiv/views/model/sourcetext.h"
@@ -30,7 +30,7 @@ constexpr const char* kBrowserPaneClass = "KIVBKWIN";
 constexpr const char* kBrowserTitle = "BREAKPOINTS";
 
 struct BrowserPane {
-  gui::Shell* shell = nullptr;
+  Host* shell = nullptr;
   std::string text;
   int first = 0;
   int lineheight = 16, charwidth = 8;
@@ -59,7 +59,7 @@ void save(BrowserPane& r) {
   savetextfile(*r.shell, "Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0", "Save Events", savedEventsText(r.text));
 }
 
-HWND browserpane(gui::Shell& s) {
+HWND browserpane(Host& s) {
   for (HWND host = FindWindowExA(s.client, nullptr, "KIVHOST", kBrowserTitle); host;
        host = FindWindowExA(s.client, host, "KIVHOST", kBrowserTitle)) {
     HWND pane = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
@@ -81,7 +81,7 @@ void rebuild(HWND pane, BrowserPane& r) {
 void paint(HWND pane, BrowserPane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::browser), r.lineheight, r.charwidth);
   if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   const shell::Colors& colours = s.settings.colors;
@@ -110,7 +110,7 @@ void paint(HWND pane, BrowserPane& r) {
 
 // A click on a line: the event shown there, then the popup or the key's command.
 void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   int line = static_cast<short>(HIWORD(lparam)) / r.lineheight + r.first;
   const EventRecord* e = userEventAtLine(s.dbg->events, line);
   r.picked = e ? line : -1;
@@ -157,7 +157,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 }  // namespace
 
-void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e) {
+void eventcommand(Host& s, HWND owner, int item, const EventRecord& e) {
   if (item == itemOnOff || item == itemDelete) {
     s.runcommand(eventItemCommand(item, e.number, e.on).c_str());
   } else if (item == itemEdit && e.kind == 'D') {
@@ -170,11 +170,11 @@ void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e) {
   eventschanged(s);
 }
 
-void closebreakpoints(gui::Shell& s) {
+void closebreakpoints(Host& s) {
   if (HWND pane = browserpane(s)) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(pane)), 0);
 }
 
-void eventschanged(gui::Shell& s) {
+void eventschanged(Host& s) {
   refreshbreakpoints(s);
   repaintsourceviews(s);
   for (HWND host = FindWindowExA(s.client, nullptr, "ASMHOST", nullptr); host;
@@ -182,7 +182,7 @@ void eventschanged(gui::Shell& s) {
     InvalidateRect(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), nullptr, TRUE);
 }
 
-void showbreakpoints(gui::Shell& s) {
+void showbreakpoints(Host& s) {
   if (eventListText(s.dbg->events).empty()) {
     MessageBoxA(s.frame, "NO DEFINED EVENTS", "Info", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return;
@@ -205,7 +205,7 @@ void showbreakpoints(gui::Shell& s) {
   rebuild(pane, *r);
 }
 
-void refreshbreakpoints(gui::Shell& s) {
+void refreshbreakpoints(Host& s) {
   if (HWND pane = browserpane(s))
     if (BrowserPane* r = recordof<BrowserPane>(pane)) rebuild(pane, *r);
 }

@@ -6,7 +6,7 @@
 // function lists; Any Source, a browser of a file chosen in the open dialog; and the interrupt
 // list read from a file and shown in "Interrupt Vectors".
 //
-// The texts are model/browselists'; the list windows are the shell's (Shell::createlistwindow).
+// The texts are model/browselists'; the list windows are the shell's (Host::createlistwindow).
 // A hosted list's own window text is its text without markup or blank lines, for whoever
 // reads windows.
 #include <windows.h>
@@ -20,7 +20,7 @@
 
 #include "kiv/gui/model/listtext.h"
 #include "kiv/gui/model/printing.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/browselists.h"
 #include "kiv/views/model/viewtext.h"
 #include "kiv/views/painting.h"
@@ -50,13 +50,13 @@ std::string itemtext(HWND dialog, int id) {
 void addstring(HWND box, const std::string& text) { SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())); }
 
 // The current position's file and function, for the Default buttons.
-const FuncRecord* currentfunction(gui::Shell& s) {
+const FuncRecord* currentfunction(Host& s) {
   const FrameRecord* at = s.dbg->frametop();
   return at ? at->func : nullptr;
 }
 
 struct DialogRecord {
-  gui::Shell* shell;
+  Host* shell;
   bool select;  // FUNCSELECT or SYMBSELECT
 };
 
@@ -66,7 +66,7 @@ DialogRecord* dialogrecord(HWND dialog, UINT message, LPARAM lparam) {
   return reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
-void listfiles(gui::Shell& s, HWND dialog, bool allentry) {
+void listfiles(Host& s, HWND dialog, bool allentry) {
   HWND box = GetDlgItem(dialog, idFile);
   for (const std::string& name : browserFiles(s.dbg->files)) addstring(box, name);
   if (s.dbg->files.empty()) return;
@@ -74,14 +74,14 @@ void listfiles(gui::Shell& s, HWND dialog, bool allentry) {
   else if (const FuncRecord* fn = currentfunction(s); fn && fn->file) preselectfile(s, dialog, fn->file->name);
 }
 
-void listfunctions(gui::Shell& s, HWND dialog, std::string_view file) {
+void listfunctions(Host& s, HWND dialog, std::string_view file) {
   HWND box = GetDlgItem(dialog, idFunction);
   SendMessageA(box, CB_RESETCONTENT, 0, 0);
   for (const FuncRecord* fn : browserFunctions(s.dbg->files, file)) addstring(box, fn->name);
 }
 
 // Ends a browse dialog; Cancel and Esc forget the choice.
-void enddialog(gui::Shell& s, HWND dialog, bool chosen) {
+void enddialog(Host& s, HWND dialog, bool chosen) {
   if (!chosen) stateof(s).selection.clear();
   EndDialog(dialog, chosen ? 1 : 0);
 }
@@ -93,7 +93,7 @@ INT_PTR CALLBACK filebrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARA
     return TRUE;
   }
   if (!d || message != WM_COMMAND) return FALSE;
-  gui::Shell& s = *d->shell;
+  Host& s = *d->shell;
   switch (LOWORD(wparam)) {
     case idFile:
       if (HIWORD(wparam) == CBN_SELCHANGE || HIWORD(wparam) == CBN_EDITCHANGE) stateof(s).selection = itemtext(dialog, idFile);
@@ -118,7 +118,7 @@ INT_PTR CALLBACK functionbrowserproc(HWND dialog, UINT message, WPARAM wparam, L
     return TRUE;
   }
   if (!d || message != WM_COMMAND) return FALSE;
-  gui::Shell& s = *d->shell;
+  Host& s = *d->shell;
   std::string& selection = stateof(s).selection;
   switch (LOWORD(wparam)) {
     case idFile:
@@ -139,7 +139,7 @@ INT_PTR CALLBACK functionbrowserproc(HWND dialog, UINT message, WPARAM wparam, L
     case idSelect: {
       std::string function = itemtext(dialog, idFunction);
       if (function.empty()) {
-        gui::Shell::messbeep();
+        Host::messbeep();
         return TRUE;
       }
       selection = function;
@@ -154,7 +154,7 @@ INT_PTR CALLBACK functionbrowserproc(HWND dialog, UINT message, WPARAM wparam, L
 }
 
 // The Value field follows the symbol chosen or typed.
-void showsymbolvalue(gui::Shell& s, HWND dialog) {
+void showsymbolvalue(Host& s, HWND dialog) {
   std::string& selection = stateof(s).selection;
   const SymbolRecord* sym = s.dbg->core.syms.rensym(selection);
   SetDlgItemTextA(dialog, idValue, sym ? Debugger::hexstrpad(sym->value).c_str() : "");
@@ -169,7 +169,7 @@ INT_PTR CALLBACK symbolbrowserproc(HWND dialog, UINT message, WPARAM wparam, LPA
     return TRUE;
   }
   if (!d || message != WM_COMMAND) return FALSE;
-  gui::Shell& s = *d->shell;
+  Host& s = *d->shell;
   switch (LOWORD(wparam)) {
     case idSymbol:
       if (HIWORD(wparam) == CBN_SELCHANGE || HIWORD(wparam) == CBN_EDITCHANGE) {
@@ -179,7 +179,7 @@ INT_PTR CALLBACK symbolbrowserproc(HWND dialog, UINT message, WPARAM wparam, LPA
       return TRUE;
     case idSymbolSelect:
       if (d->select && s.dbg->core.syms.rensym(stateof(s).selection)) EndDialog(dialog, 1);
-      else gui::Shell::messbeep();
+      else Host::messbeep();
       return TRUE;
     case idOk: EndDialog(dialog, 0); return TRUE;  // Close keeps the choice
     case IDCANCEL: enddialog(s, dialog, false); return TRUE;
@@ -201,7 +201,7 @@ INT_PTR CALLBACK interruptsproc(HWND dialog, UINT message, WPARAM wparam, LPARAM
   return TRUE;
 }
 
-int browsedialog(gui::Shell& s, HWND owner, const char* name, DLGPROC proc, int help, bool select) {
+int browsedialog(Host& s, HWND owner, const char* name, DLGPROC proc, int help, bool select) {
   HelpContext context(s, help);
   DialogRecord d{&s, select};
   return static_cast<int>(DialogBoxParamA(s.instance, name, owner, proc, reinterpret_cast<LPARAM>(&d)));
@@ -219,18 +219,18 @@ void setplaintext(HWND list, const std::string& text) {
 }
 
 // Hands a list its text.
-void filllist(gui::Shell& s, HWND list, const std::string& text, bool hosted) {
+void filllist(Host& s, HWND list, const std::string& text, bool hosted) {
   s.listwintext(list, text, 0);
   if (hosted) setplaintext(list, text);
 }
 
-void opensymbolslist(gui::Shell& s, int id) {
+void opensymbolslist(Host& s, int id) {
   s.cursorwait();
   std::vector<const SymbolRecord*> order;
   if (id == CM_SYMBOLSBYNAME) {
-    s.services.statustext(StatusField::right, "Sorting Symbols");
+    s.statustext(StatusField::right, "Sorting Symbols");
     order = symbolsByName(s.dbg->core.syms.records());
-    s.services.statustext(StatusField::right, "");
+    s.statustext(StatusField::right, "");
   } else {
     order = symbolsByValue(s.dbg->core.syms.records());
   }
@@ -261,7 +261,7 @@ std::string listtext(HWND list) {
 
 // A click on an on/off tag: the function switched through the command language, and the
 // line's tag rewritten in place with the state the function now has.
-void toggleactivity(gui::Shell& s, HWND list, int line) {
+void toggleactivity(Host& s, HWND list, int line) {
   std::string shown = listline(list, line);
   std::string name = functionTagName(shown);
   std::optional<std::string> command = onOffCommand(shown);
@@ -275,7 +275,7 @@ void toggleactivity(gui::Shell& s, HWND list, int line) {
 }
 
 // The saved file and function lists, chosen in a save dialog.
-void savelist(gui::Shell& s, int options) {
+void savelist(Host& s, int options) {
   bool files = options == kFileListOptions;
   std::string text = files ? savedFileListText(s.dbg->files) : savedFunctionListText(s.dbg->files, false);
   savetextfile(s, files ? "Files(*.fls)\0*.fls\0All Files(*.*)\0*.*\0" : "Functions(*.fns)\0*.fns\0All Files(*.*)\0*.*\0",
@@ -300,7 +300,7 @@ const char* printsource(int first, void* a, void*) {
   return p.line.c_str();
 }
 
-void printlist(gui::Shell& s, int options) {
+void printlist(Host& s, int options) {
   bool files = options == kFileListOptions;
   PrintedList p;
   p.text = files ? savedFileListText(s.dbg->files) : savedFunctionListText(s.dbg->files, true);
@@ -312,7 +312,7 @@ void printlist(gui::Shell& s, int options) {
 
 // Any Source: a source file chosen in the open dialog "Source Browser", in a browser. The
 // dialog starts from the last choice.
-void openanysource(gui::Shell& s) {
+void openanysource(Host& s) {
   std::string& last = stateof(s).anysource;
   char name[511] = "";
   last.copy(name, sizeof name - 1);
@@ -332,7 +332,7 @@ void openanysource(gui::Shell& s) {
 
 }  // namespace
 
-void preselectfile(gui::Shell& s, HWND dialog, const std::string& name) {
+void preselectfile(Host& s, HWND dialog, const std::string& name) {
   HWND box = GetDlgItem(dialog, idFile);
   SendMessageA(box, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
   SendMessageA(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
@@ -340,7 +340,7 @@ void preselectfile(gui::Shell& s, HWND dialog, const std::string& name) {
   SetFocus(box);
 }
 
-void preselectfunction(gui::Shell& s, HWND dialog, const std::string& name) {
+void preselectfunction(Host& s, HWND dialog, const std::string& name) {
   listfunctions(s, dialog, kAllFiles);
   SendDlgItemMessageA(dialog, idFile, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kAllFiles));
   HWND box = GetDlgItem(dialog, idFunction);
@@ -350,7 +350,7 @@ void preselectfunction(gui::Shell& s, HWND dialog, const std::string& name) {
   SetFocus(box);
 }
 
-HWND openfilebrowser(gui::Shell& s) {
+HWND openfilebrowser(Host& s) {
   HWND list = s.createlistwindow("File Browser", 1, kFileListOptions, {});
   if (!list) {
     s.dbg->puterror("Can't create window for File Browser\n");
@@ -360,7 +360,7 @@ HWND openfilebrowser(gui::Shell& s) {
   return list;
 }
 
-HWND openfunctionbrowser(gui::Shell& s, const std::string* file) {
+HWND openfunctionbrowser(Host& s, const std::string* file) {
   std::string title = "Function Browser";
   if (file) title += " for " + *file;
   HWND list = s.createlistwindow(title.c_str(), 1, kFunctionListOptions, file ? *file : std::string());
@@ -372,7 +372,7 @@ HWND openfunctionbrowser(gui::Shell& s, const std::string* file) {
   return list;
 }
 
-bool listtag(gui::Shell& s, HWND list, char kind, const std::string& text, int line, UINT keys, LPARAM point) {
+bool listtag(Host& s, HWND list, char kind, const std::string& text, int line, UINT keys, LPARAM point) {
   switch (kind) {
     case 'E': {
       std::string file = listLineFile(listtext(list), line);
@@ -393,7 +393,7 @@ bool listtag(gui::Shell& s, HWND list, char kind, const std::string& text, int l
   }
 }
 
-bool listcommand(gui::Shell& s, int id, int options) {
+bool listcommand(Host& s, int id, int options) {
   if (options != kFileListOptions && options != kFunctionListOptions) return false;
   if (id == CM_CHILDSAVE) savelist(s, options);
   else if (id == CM_CHILDPRINT) printlist(s, options);
@@ -401,7 +401,7 @@ bool listcommand(gui::Shell& s, int id, int options) {
   return true;
 }
 
-bool loadinterrupts(gui::Shell& s, const std::string& path) {
+bool loadinterrupts(Host& s, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     MessageBoxA(nullptr, path.c_str(), "Can't open INTERRUPT file ", MB_OK);
@@ -417,32 +417,32 @@ bool loadinterrupts(gui::Shell& s, const std::string& path) {
   return true;
 }
 
-const std::vector<InterruptEntry>& interrupts(gui::Shell& s) {
+const std::vector<InterruptEntry>& interrupts(Host& s) {
   static const std::vector<InterruptEntry> none;
   const auto& list = stateof(s).interrupts;
   return list ? *list : none;
 }
 
-int showinterrupts(gui::Shell& s) {
+int showinterrupts(Host& s) {
   const auto& list = stateof(s).interrupts;
   return static_cast<int>(DialogBoxParamA(s.instance, "KIVSHOWIT", s.frame, interruptsproc,
                                           reinterpret_cast<LPARAM>(list ? &*list : nullptr)));
 }
 
-int selectfile(gui::Shell& s, HWND owner) { return browsedialog(s, owner, "FILEBROWSER", filebrowserproc, helpFileBrowser, false); }
+int selectfile(Host& s, HWND owner) { return browsedialog(s, owner, "FILEBROWSER", filebrowserproc, helpFileBrowser, false); }
 
-int selectfunction(gui::Shell& s, HWND owner, bool select) {
+int selectfunction(Host& s, HWND owner, bool select) {
   return browsedialog(s, owner, select ? "FUNCSELECT" : "FUNCBROWSER", functionbrowserproc, helpFunctionBrowser, select);
 }
 
-int selectsymbol(gui::Shell& s, HWND owner, bool select) {
+int selectsymbol(Host& s, HWND owner, bool select) {
   return browsedialog(s, owner, select ? "SYMBSELECT" : "SYMBBROWSER", symbolbrowserproc, helpSymbolBrowser, select);
 }
 
-const std::string& browserselection(gui::Shell& s) { return stateof(s).selection; }
+const std::string& browserselection(Host& s) { return stateof(s).selection; }
 
 // The Browse menu's items of this file; false for others.
-bool listframecommand(gui::Shell& s, int id) {
+bool listframecommand(Host& s, int id) {
   switch (id) {
     case CM_FILELIST: openfilebrowser(s); return true;
     case CM_FUNCTIONLIST: openfunctionbrowser(s, nullptr); return true;

@@ -14,7 +14,7 @@
 #include "kiv/base/dataconv.h"
 #include "kiv/core/expr.h"
 #include "kiv/dataviews/dataviews.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/wordpopup.h"
@@ -28,12 +28,12 @@ namespace {
 enum Control : int { idField = 704, idUpdateOk = 701, idUpdateCancel = 702, idFormat = 705 };
 constexpr int kUpdateHelp = 3, kErrorNoAccess = 54;
 
-void infobox(gui::Shell& s, const std::string& title, const std::string& text) {
+void infobox(Host& s, const std::string& title, const std::string& text) {
   MessageBoxA(s.frame, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 // A command's answer, captured from the core's output.
-std::string captured(gui::Shell& s, const std::string& command) {
+std::string captured(Host& s, const std::string& command) {
   shell::CaptureBuffer& buffer = s.capture.number(1);
   buffer.start();
   s.runcommand(command.c_str());
@@ -42,7 +42,7 @@ std::string captured(gui::Shell& s, const std::string& command) {
   return text;
 }
 
-void showanswer(gui::Shell& s, const Command& c, const std::string& title, const std::string& suffix = {}) {
+void showanswer(Host& s, const Command& c, const std::string& title, const std::string& suffix = {}) {
   if (!c.ok()) {
     s.dbg->puterror({c.error, "\n"});
     return;
@@ -56,14 +56,14 @@ void showanswer(gui::Shell& s, const Command& c, const std::string& title, const
 }
 
 // A popup's command; the views follow any event it made.
-void run(gui::Shell& s, const Command& c) {
+void run(Host& s, const Command& c) {
   if (c.ok()) s.runcommand(c.text.c_str());
   else s.dbg->puterror({c.error, "\n"});
   eventschanged(s);
 }
 
 // The word evaluated without reading the target, remembered as the last popup's kind.
-std::unique_ptr<ExprResult> classify(gui::Shell& s, const std::string& word, int& error) {
+std::unique_ptr<ExprResult> classify(Host& s, const std::string& word, int& error) {
   ViewsState& st = stateof(s);
   const char* p = word.c_str();
   error = 0;
@@ -77,7 +77,7 @@ std::unique_ptr<ExprResult> classify(gui::Shell& s, const std::string& word, int
 }
 
 // "at 0x1f   int count (in main.c)" for the Info item, or empty for a word found nowhere.
-std::string infotext(gui::Shell& s, const std::string& word, const FuncRecord* fn) {
+std::string infotext(Host& s, const std::string& word, const FuncRecord* fn) {
   char buf[1200];
   if (fn) {
     std::snprintf(buf, sizeof buf, "%s %s(%s) at 0x%x in (%s)", fn->rettext.c_str(), fn->name.c_str(), fn->argtext.c_str(),
@@ -103,7 +103,7 @@ std::string plainname(const std::string& word) {
 // ---- the update dialogs ----
 
 struct UpdateRecord {
-  gui::Shell* shell;
+  Host* shell;
   std::string expression;
   int item = 0;  // of an address update: the byte, word or long item
   char stringletter = 's';
@@ -124,7 +124,7 @@ char formatletter(int item, char stringletter) {
   return 0;
 }
 
-void placeupdate(HWND dialog, gui::Shell& s) {
+void placeupdate(HWND dialog, Host& s) {
   RECT frame, box;
   GetWindowRect(s.frame, &frame);
   GetWindowRect(dialog, &box);
@@ -187,7 +187,7 @@ INT_PTR CALLBACK addressupdateproc(HWND dialog, UINT message, WPARAM wparam, LPA
       char text[64] = "";
       GetDlgItemTextA(dialog, idField, text, sizeof text);
       if (std::optional<std::int32_t> v = fieldNumber(text); *text && v) {
-        gui::Shell& s = *u->shell;
+        Host& s = *u->shell;
         auto address = static_cast<std::uint16_t>(stateof(s).symbolvalue);
         auto value = static_cast<std::uint32_t>(*v);
         TargetMemory& mem = s.dbg->core.mem;
@@ -226,7 +226,7 @@ char heldkey() {
   return 0;
 }
 
-void labelpopup(gui::Shell& s, HWND window, LPARAM point, const std::string& name) {
+void labelpopup(Host& s, HWND window, LPARAM point, const std::string& name) {
   int item = trackpopup(s.instance, "LBLPOPUP", window, point,
                         [&](HMENU popup) { relabel(popup, popLblAddressOf, "Address &of " + name); });
   if (item) labeladdresscommand(s, window, item);
@@ -234,7 +234,7 @@ void labelpopup(gui::Shell& s, HWND window, LPARAM point, const std::string& nam
 
 // A word that names nothing the target holds: a C keyword's or library function's help, else
 // in the view's file a #define's value or a typedef's declaration; otherwise the error.
-void nameinfo(gui::Shell& s, HWND window, const std::string& word, UINT keys) {
+void nameinfo(Host& s, HWND window, const std::string& word, UINT keys) {
   if (s.helpword(word, true, keys)) return;
   const FileRecord* file = s.dbg->findfile(stateof(s).viewfile);
   if (file) {
@@ -252,7 +252,7 @@ void nameinfo(gui::Shell& s, HWND window, const std::string& word, UINT keys) {
 
 }  // namespace
 
-std::optional<std::string> definevalue(gui::Shell&, const FileRecord* file, std::string_view name) {
+std::optional<std::string> definevalue(Host&, const FileRecord* file, std::string_view name) {
   if (!file) return std::nullopt;
   for (std::size_t i = 0; i < file->defrecs.size() && i < file->deftexts.size(); ++i) {
     std::string_view defined = file->defrecs[i]->text;
@@ -262,7 +262,7 @@ std::optional<std::string> definevalue(gui::Shell&, const FileRecord* file, std:
   return std::nullopt;
 }
 
-const VarRecord* typedefof(gui::Shell& s, const FileRecord* file, std::string_view name) {
+const VarRecord* typedefof(Host& s, const FileRecord* file, std::string_view name) {
   constexpr std::uint8_t kTypedef = 17;
   auto inscope = [&](const FileRecord& f) -> const VarRecord* {
     if (f.funcs.empty()) return nullptr;
@@ -277,7 +277,7 @@ const VarRecord* typedefof(gui::Shell& s, const FileRecord* file, std::string_vi
   return nullptr;
 }
 
-void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys) {
+void variablepopup(Host& s, HWND window, LPARAM point, UINT keys) {
   ViewsState& st = stateof(s);
   const std::string word = st.word;
   st.point = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
@@ -317,7 +317,7 @@ void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys) {
   if (item) evaluatecommand(s, window, item);
 }
 
-void evaluatecommand(gui::Shell& s, HWND window, int id) {
+void evaluatecommand(Host& s, HWND window, int id) {
   ViewsState& st = stateof(s);
   const std::string word = st.word;
   if (word.empty()) return;
@@ -345,7 +345,7 @@ void evaluatecommand(gui::Shell& s, HWND window, int id) {
   }
 }
 
-void codeaddresscommand(gui::Shell& s, HWND window, int id) {
+void codeaddresscommand(Host& s, HWND window, int id) {
   ViewsState& st = stateof(s);
   const std::string name = st.symbolname;
   const std::uint32_t at = st.symbolvalue;
@@ -368,7 +368,7 @@ void codeaddresscommand(gui::Shell& s, HWND window, int id) {
   }
 }
 
-void labeladdresscommand(gui::Shell& s, HWND window, int id) {
+void labeladdresscommand(Host& s, HWND window, int id) {
   ViewsState& st = stateof(s);
   if (id >= popLblDataFirst && id <= popLblDataLast) {
     s.dbg->puterror("!MF MF CAS DATA EVT SUR SYMB \n");
@@ -387,7 +387,7 @@ void labeladdresscommand(gui::Shell& s, HWND window, int id) {
   else codeaddresscommand(s, window, id - kLabelToSymbol);
 }
 
-void wordpopup(gui::Shell& s, HWND window, LPARAM point, UINT keys, const std::string* viewfile) {
+void wordpopup(Host& s, HWND window, LPARAM point, UINT keys, const std::string* viewfile) {
   ViewsState& st = stateof(s);
   const std::string word = st.word;
   if (viewfile) st.viewfile = *viewfile;
@@ -407,7 +407,7 @@ void wordpopup(gui::Shell& s, HWND window, LPARAM point, UINT keys, const std::s
   variablepopup(s, window, point, keys);
 }
 
-void symbolpopup(gui::Shell& s, HWND window, const std::string& name, LPARAM point, UINT keys) {
+void symbolpopup(Host& s, HWND window, const std::string& name, LPARAM point, UINT keys) {
   const SymbolRecord* sym = s.dbg->core.syms.rensym(name);
   if (!sym) return;
   ViewsState& st = stateof(s);
@@ -420,7 +420,7 @@ void symbolpopup(gui::Shell& s, HWND window, const std::string& name, LPARAM poi
   if (item) codeaddresscommand(s, window, item);
 }
 
-void listhooks(gui::Shell& s) {
+void listhooks(Host& s) {
   if (!s.listsymbolpopup)
     s.listsymbolpopup = [&s](HWND list, const std::string& name, LPARAM point, UINT keys) {
       symbolpopup(s, list, name, point, keys);
@@ -428,19 +428,19 @@ void listhooks(gui::Shell& s) {
   if (!s.listaddresscommand) s.listaddresscommand = [&s](HWND list, int id) { codeaddresscommand(s, list, id); };
 }
 
-void viewwordaction(gui::Shell& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile) {
+void viewwordaction(Host& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile) {
   stateof(s).viewfile = viewfile ? *viewfile : std::string();
   if (language == langC) variablepopup(s, window, point, keys);
   else if (language == langAsm) wordpopup(s, window, point, keys, viewfile);
 }
 
-void updatedialog(gui::Shell& s, HWND owner, const std::string& expression, char stringletter) {
+void updatedialog(Host& s, HWND owner, const std::string& expression, char stringletter) {
   UpdateRecord u{&s, expression, 0, stringletter};
   HelpContext context(s, kUpdateHelp);
   DialogBoxParamA(s.instance, "WINCVARUPDATE", owner, variableupdateproc, reinterpret_cast<LPARAM>(&u));
 }
 
-void monitorrememberedword(gui::Shell& s) {
+void monitorrememberedword(Host& s) {
   if (!stateof(s).word.empty()) run(s, evalCommand("monit ", stateof(s).word));
 }
 

@@ -28,7 +28,7 @@
 
 #include "kiv/base/dataconv.h"
 #include "kiv/ext/link.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/projecttree.h"
 #include "kiv/views/painting.h"
@@ -57,7 +57,7 @@ constexpr int kCloseId = 1, kCloseSize = 12, kCloseTop = 5, kCloseRight = 17;
 constexpr int kTabTop = 20, kMargin = 5, kMinWidth = 30;
 
 struct Panel {
-  gui::Shell* shell = nullptr;
+  Host* shell = nullptr;
   HWND panel = nullptr, close = nullptr, tabs = nullptr;
   HWND trees[kTrees]{};
   std::vector<TreeItem> items[kTrees];
@@ -71,7 +71,7 @@ struct Panel {
   std::string path;       // the chosen variable's path, as in s.inner.x
 };
 
-Panel* panelof(gui::Shell& s) { return s.frame ? static_cast<Panel*>(GetPropA(s.frame, kProperty)) : nullptr; }
+Panel* panelof(Host& s) { return s.frame ? static_cast<Panel*>(GetPropA(s.frame, kProperty)) : nullptr; }
 
 void errorbox(const char* text) {
   MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL | MB_SETFOREGROUND);
@@ -177,7 +177,7 @@ std::string variablepath(HWND tree, HTREEITEM h, const VarRecord** outermost) {
 // A double click (or Enter) on an item; false leaves the tree its own handling (expand or
 // collapse).
 bool act(Panel& p, int tab, const TreeItem* item) {
-  gui::Shell& s = *p.shell;
+  Host& s = *p.shell;
   p.chosen = item;
   if (!item || item->group != grpRecord) return false;
   if (item->func) {
@@ -193,12 +193,12 @@ bool act(Panel& p, int tab, const TreeItem* item) {
 
 // ---- the popups ----
 
-void infobox(gui::Shell& s, const char* title, const std::string& text) {
+void infobox(Host& s, const char* title, const std::string& text) {
   MessageBoxA(s.frame, text.c_str(), title, MB_OK | MB_ICONINFORMATION);
 }
 
 void functioncommand(Panel& p, int id, const FuncRecord& fn) {
-  gui::Shell& s = *p.shell;
+  Host& s = *p.shell;
   if (id == CM_TFUNCINFO) {
     char text[1200];
     std::snprintf(text, sizeof text, "%s %s(%s) at 0x%x in (%s)", fn.rettext.c_str(), fn.name.c_str(), fn.argtext.c_str(),
@@ -213,7 +213,7 @@ void functioncommand(Panel& p, int id, const FuncRecord& fn) {
 }
 
 // Evaluate's answer, captured from the command's output.
-std::string captured(gui::Shell& s, const std::string& command) {
+std::string captured(Host& s, const std::string& command) {
   shell::CaptureBuffer& buffer = s.capture.number(1);
   buffer.start();
   s.runcommand(command.c_str());
@@ -223,7 +223,7 @@ std::string captured(gui::Shell& s, const std::string& command) {
 }
 
 void variablecommand(Panel& p, int id, const VarRecord& v, const VarRecord* outermost) {
-  gui::Shell& s = *p.shell;
+  Host& s = *p.shell;
   bool global = outermost && fileglobal(*outermost);
   switch (id) {
     case CM_TVARINFO: {
@@ -263,7 +263,7 @@ void variablecommand(Panel& p, int id, const VarRecord& v, const VarRecord* oute
 
 // A right button press on a tree: the popup of the function or variable under the mouse.
 void popup(Panel& p, HWND tree, POINT at) {
-  gui::Shell& s = *p.shell;
+  Host& s = *p.shell;
   int tab = treeindex(p, tree);
   HTREEITEM h = itemat(tree, at);
   const TreeItem* item = itemof(tree, h);
@@ -331,7 +331,7 @@ WNDPROC treeviewproc() {
 }
 
 LRESULT CALLBACK treeproc(HWND tree, UINT message, WPARAM wparam, LPARAM lparam) {
-  gui::Shell* s = gui::shellof(tree);
+  Host* s = views::hostof(tree);
   Panel* p = s ? panelof(*s) : nullptr;
   if (p) {
     switch (message) {
@@ -420,13 +420,13 @@ void paintgrip(Panel& p) {
   HDC dc = BeginPaint(p.panel, &ps);
   RECT c;
   GetClientRect(p.panel, &c);
-  gui::Shell::draw3dframe(dc, {kMargin, 6, c.right - 22, 7}, false);
-  gui::Shell::draw3dframe(dc, {kMargin, 11, c.right - 22, 12}, false);
+  Host::draw3dframe(dc, {kMargin, 6, c.right - 22, 7}, false);
+  Host::draw3dframe(dc, {kMargin, 11, c.right - 22, 12}, false);
   EndPaint(p.panel, &ps);
 }
 
 LRESULT CALLBACK panelproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  gui::Shell* s = gui::shellof(window);
+  Host* s = views::hostof(window);
   Panel* p = s ? panelof(*s) : nullptr;
   if (!p || p->panel != window) return DefWindowProcA(window, message, wparam, lparam);
   switch (message) {
@@ -514,7 +514,7 @@ bool makeimages(Panel& p) {
 
 }  // namespace
 
-void createprojectbrowser(gui::Shell& s) {
+void createprojectbrowser(Host& s) {
   if (!s.frame || panelof(s)) return;
   if (!registerpanel(s.instance) || !registertree(s.instance)) return;
   auto owned = std::make_unique<Panel>();
@@ -553,12 +553,12 @@ void createprojectbrowser(gui::Shell& s) {
   s.framerelayout(false);
 }
 
-int projectbrowserwidth(gui::Shell& s) {
+int projectbrowserwidth(Host& s) {
   Panel* p = panelof(s);
   return p && p->panel && p->shown ? p->width : -1;
 }
 
-void placeprojectbrowser(gui::Shell& s, int x, int y, int width, int height) {
+void placeprojectbrowser(Host& s, int x, int y, int width, int height) {
   Panel* p = panelof(s);
   if (!p || !p->panel || !p->shown) return;
   p->placing = true;
@@ -566,7 +566,7 @@ void placeprojectbrowser(gui::Shell& s, int x, int y, int width, int height) {
   p->placing = false;
 }
 
-void toggleproject(gui::Shell& s) {
+void toggleproject(Host& s) {
   Panel* p = panelof(s);
   if (!p || !p->panel) return;
   p->shown = !p->shown;
@@ -581,11 +581,11 @@ void toggleproject(gui::Shell& s) {
   s.framerelayout(false);
 }
 
-void showproject(gui::Shell& s, bool show) {
+void showproject(Host& s, bool show) {
   if (Panel* p = panelof(s); p && p->shown != show) toggleproject(s);
 }
 
-void projecttrees(gui::Shell& s, bool build) {
+void projecttrees(Host& s, bool build) {
   listhooks(s);  // before any list of the loaded program's symbols exists
   Panel* p = panelof(s);
   if (!p || !p->panel || !s.dbg) return;
@@ -600,7 +600,7 @@ void projecttrees(gui::Shell& s, bool build) {
   s.cursorstd();
 }
 
-void rebuildproject(gui::Shell& s) {
+void rebuildproject(Host& s) {
   if (Panel* p = panelof(s); p && p->panel && s.dbg) filltrees(*p);
 }
 

@@ -30,7 +30,7 @@
 
 #include "kiv/ext/runtime.h"
 #include "kiv/gui/model/printing.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/eventlist.h"
 #include "kiv/views/model/sourcetext.h"
@@ -49,7 +49,7 @@ constexpr UINT kShowPosition = WM_APP + 0x23;  // posted by a thread other than 
 enum ViewKind : int { kindBrowser = 0x0001, kindMainPane = 0x0101, kindFrameBrowser = 0x0201 };
 
 struct SourcePane {
-  gui::Shell* shell = nullptr;
+  Host* shell = nullptr;
   int kind = kindMainPane;
   int context = 0;  // of a main pane: 0 upper, 1 the second context's lower
   std::string file;
@@ -78,7 +78,7 @@ struct SourcePane {
 constexpr UINT kSearchLineLength = 1026, kSearchShowLine = 1036, kSearchCopyLine = 1044, kSearchLineCount = 1045;
 
 // The path editor over the source path; true after OK.
-bool editsourcepathdialog(gui::Shell& s) {
+bool editsourcepathdialog(Host& s) {
   ext::Runtime* r = ext::runtime();
   return r && s.dbg && ext::editpath(*r, s.dbg->sourcepath);
 }
@@ -86,7 +86,7 @@ bool editsourcepathdialog(gui::Shell& s) {
 // The file's display text, found along the source path; none when no candidate opens. With
 // `ask` a file not found is reported: while a command file runs as `error` says ("Can't open "
 // or "Can't Open "), else the path editor is offered and the search starts again after it.
-std::optional<std::string> loadsource(gui::Shell& s, const FileRecord* file, const std::string& name, bool ask,
+std::optional<std::string> loadsource(Host& s, const FileRecord* file, const std::string& name, bool ask,
                                       const char* error = "Can't open ") {
   for (;;) {
     for (const std::string& path : sourceCandidates(s.dbg->sourcepath, name)) {
@@ -130,7 +130,7 @@ int visiblecolumns(HWND pane, const SourcePane& r) {
 }
 
 // The coverage mode that the frame's Source Information menu chose.
-CoverageMode coveragemode(const gui::Shell& s) {
+CoverageMode coveragemode(const Host& s) {
   if (s.addressdisplay) return CoverageMode::address;
   switch (s.coverage) {
     case CM_COVERICONIC: return CoverageMode::iconic;
@@ -141,7 +141,7 @@ CoverageMode coveragemode(const gui::Shell& s) {
 }
 
 // The widest line in cells: its number, the marker cell, its text; then the count column.
-int textwidth(const gui::Shell& s, const SourcePane& r) {
+int textwidth(const Host& s, const SourcePane& r) {
   return coverageTextWidth(coveragemode(s), r.longest, kCoverageNumberWidth);
 }
 
@@ -197,13 +197,13 @@ void settext(HWND pane, const SourcePane& r, const std::optional<Position>& at) 
 }
 
 // The record of a line of a file: its address, executions and cycles.
-std::optional<LineCoverage> linecoverage(gui::Shell& s, const std::string& file, int line) {
+std::optional<LineCoverage> linecoverage(Host& s, const std::string& file, int line) {
   if (const DebugRecord* d = s.dbg->getlinematch(s.dbg->findfile(file), line)) return LineCoverage{d->loc, d->count, d->cycles};
   return std::nullopt;
 }
 
 // The "Address of" box of a line's code, or the message that it has none.
-void showlineaddress(gui::Shell& s, const std::string& file, int line) {
+void showlineaddress(Host& s, const std::string& file, int line) {
   std::optional<LineCoverage> c = linecoverage(s, file, line);
   if (!c) {
     s.dbg->puterror(" No code at that location\n");
@@ -216,7 +216,7 @@ void showlineaddress(gui::Shell& s, const std::string& file, int line) {
 
 // ---- painting ----
 
-COLORREF tintcolour(const gui::Shell& s, int tint, COLORREF ink) {
+COLORREF tintcolour(const Host& s, int tint, COLORREF ink) {
   const shell::Colors& c = s.settings.colors;
   auto highlight = [&](shell::Highlight h) { return static_cast<COLORREF>(c.highlight[static_cast<int>(h)]); };
   switch (tint) {
@@ -251,14 +251,14 @@ void paintmarker(HDC dc, HINSTANCE instance, CoverageCells::Marker marker, int x
 
 // The frame's position as the painter last saw it: taken while the target is stopped, kept
 // while it runs (a run on another thread changes the frame under the painter).
-std::optional<Position>& snapshot(gui::Shell& s, int context) {
+std::optional<Position>& snapshot(Host& s, int context) {
   std::optional<Position>& p = stateof(s).painted[context & 1];
   if (!s.runningflag && s.dbg) p = contextposition(*s.dbg, context);
   return p;
 }
 
 // How line n of the pane looks.
-SourceLineLook lookof(gui::Shell& s, const SourcePane& r, const FileRecord* file, const std::optional<Position>& at,
+SourceLineLook lookof(Host& s, const SourcePane& r, const FileRecord* file, const std::optional<Position>& at,
                       int n) {
   SourceLineLook look;
   look.number = n;
@@ -280,7 +280,7 @@ SourceLineLook lookof(gui::Shell& s, const SourcePane& r, const FileRecord* file
 void paint(HWND pane, SourcePane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::source), r.lineheight, r.charwidth);
   if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   r.painted = true;
@@ -289,7 +289,7 @@ void paint(HWND pane, SourcePane& r) {
   const FileRecord* file = s.dbg->findfile(r.file);
   std::optional<Position> at = snapshot(s, r.main() ? r.context : file ? file->context : 0);
   bool showsposition = at && at->file && at->file->name == r.file;
-  gui::Shell::SearchRecord* search = s.searchrecordof(pane);
+  Host::SearchRecord* search = s.searchrecordof(pane);
   const COLORREF ink = s.textcolour(r.main() ? shell::FontKind::source : shell::FontKind::browser);
   // A main pane away from the current position (no source at the PC) draws nothing.
   if (!r.main() || showsposition) {
@@ -408,7 +408,7 @@ bool keyscroll(HWND pane, SourcePane& r, WPARAM key) {
 // ---- clicks and selections ----
 
 // The cells of a line as the painter lays them out.
-std::vector<ViewCell> linecells(gui::Shell& s, const SourcePane& r, int n) {
+std::vector<ViewCell> linecells(Host& s, const SourcePane& r, int n) {
   const FileRecord* file = s.dbg->findfile(r.file);
   return sourceLineCells(textLine(r.text, n), lookof(s, r, file, std::nullopt, n));
 }
@@ -416,7 +416,7 @@ std::vector<ViewCell> linecells(gui::Shell& s, const SourcePane& r, int n) {
 // The name a word selected on line n stands for: a local of the function that holds the
 // line, qualified "function():word"; outside the first main pane a name of the file's
 // outermost scope, qualified "file:word"; else the word.
-std::string qualified(gui::Shell& s, const SourcePane& r, const std::string& word, int n) {
+std::string qualified(Host& s, const SourcePane& r, const std::string& word, int n) {
   WordContext c;
   c.fileName = r.file;
   c.firstMainPane = r.main() && r.context == 0;
@@ -440,7 +440,7 @@ std::string qualified(gui::Shell& s, const SourcePane& r, const std::string& wor
 // A double click or a right press on a line number: the breakpoints of that line, at once
 // with Shift, Ctrl or both, else through the source line popup.
 void numberclick(HWND pane, SourcePane& r, int line, int action, UINT keys, LPARAM point) {
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, line);
   if (!linecoverage(s, r.file, line)) return;  // a line without code
   bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
@@ -483,7 +483,7 @@ void numberclick(HWND pane, SourcePane& r, int line, int action, UINT keys, LPAR
 // A mouse action over the pane's cells from one client point to another: a dragged
 // selection (action 0), a double click or a right press (the point twice).
 void mouseaction(HWND pane, SourcePane& r, POINT from, POINT to, UINT keys, int action) {
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   if (r.file.empty() || !r.loaded) return;
   const FileRecord* file = s.dbg->findfile(r.file);
   if (sourceLanguage(r.file, file) == langPlain) return;
@@ -570,7 +570,7 @@ const char* printsource(int first, void* a, void*) {
 // The commands that reach a pane from the frame through its host: Print, the search, and
 // the coverage choices, which set the mode that every source pane shows.
 void panecommand(HWND pane, SourcePane& r, int id) {
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   if (id == CM_CHILDPRINT && !r.file.empty()) s.printfile(r.file.c_str(), printsource, &r, nullptr);
   else if (id >= CM_FIND && id <= CM_FINDCANCEL) s.searchcommand(pane, id);
   else if (id >= CM_COVERICONIC && id <= CM_COVERADDRESS) SendMessageA(s.frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
@@ -591,7 +591,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       break;
     case WM_CHAR:
     case 1041: {  // a character forwarded by the host
-      if (!r->main() || r->context != 0) gui::Shell::messbeep();
+      if (!r->main() || r->context != 0) Host::messbeep();
       else runkey(*r->shell, sourceKeyCommand(static_cast<char>(wparam), r->shell->runningflag));
       return 0;
     }
@@ -657,7 +657,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   return DefWindowProcA(pane, message, wparam, lparam);
 }
 
-SourcePane* newsourcepane(gui::Shell& s, HWND pane, int context) {
+SourcePane* newsourcepane(Host& s, HWND pane, int context) {
   auto* r = new SourcePane;
   r->shell = &s;
   r->context = context;
@@ -666,7 +666,7 @@ SourcePane* newsourcepane(gui::Shell& s, HWND pane, int context) {
 }
 
 // The main source window's pane of context 0, made with its host when missing.
-HWND sourcepane(gui::Shell& s, bool make) {
+HWND sourcepane(Host& s, bool make) {
   HWND host = FindWindowExA(s.client, nullptr, kSourceHostClass, nullptr);
   if (host) return reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
   if (!make) return nullptr;
@@ -699,7 +699,7 @@ void settextof(HWND pane, SourcePane& r, const std::string& name, std::optional<
 // A main pane shown at its context's position: the file loaded when it changed, the line kept
 // in view; a position without source blanks the pane and shows the disassembly at the PC.
 void showinpane(HWND pane, SourcePane& r) {
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   std::optional<Position> at = contextposition(*s.dbg, r.context);
   if (!at || !at->file) {
     // Without a program (the window made at start-up) there is no PC to show.
@@ -723,9 +723,9 @@ void showinpane(HWND pane, SourcePane& r) {
 
 }  // namespace
 
-void placesourcewindow(gui::Shell& s) { sourcepane(s, true); }
+void placesourcewindow(Host& s) { sourcepane(s, true); }
 
-void showposition(gui::Shell& s) {
+void showposition(Host& s) {
   HWND pane = sourcepane(s, false);
   if (pane && GetWindowThreadProcessId(pane, nullptr) != GetCurrentThreadId()) {
     PostMessageA(pane, kShowPosition, 0, 0);  // windows are touched by the GUI thread only
@@ -751,7 +751,7 @@ namespace {
 
 // A browser of a file under a title: the one open activated, scrolled and marked (none
 // returned), or a new one; a file not found is reported and leaves no window.
-HWND openbrowser(gui::Shell& s, int kind, const std::string& title, const std::string& name, const FileRecord* file,
+HWND openbrowser(Host& s, int kind, const std::string& title, const std::string& name, const FileRecord* file,
                  int line, int marked) {
   if (HWND host = FindWindowExA(s.client, nullptr, "KIVHOST", title.c_str())) {
     SendMessageA(s.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
@@ -804,7 +804,7 @@ BOOL CALLBACK collectpane(HWND w, LPARAM l) {
 }
 
 // Every source pane (KIVWIN) of the MDI client, at any depth.
-std::vector<HWND> sourcepanes(gui::Shell& s) {
+std::vector<HWND> sourcepanes(Host& s) {
   std::vector<HWND> panes;
   EnumChildWindows(s.client, collectpane, reinterpret_cast<LPARAM>(&panes));
   return panes;
@@ -812,13 +812,13 @@ std::vector<HWND> sourcepanes(gui::Shell& s) {
 
 }  // namespace
 
-void repaintsourceviews(gui::Shell& s) { EnumChildWindows(s.client, repaintpane, 0); }
+void repaintsourceviews(Host& s) { EnumChildWindows(s.client, repaintpane, 0); }
 
-HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, int line) {
+HWND browsefile(Host& s, const std::string& name, const FileRecord* file, int line) {
   return openbrowser(s, kindBrowser, "Browser: " + name, name, file, line, 0);
 }
 
-HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* file, int line) {
+HWND browsefunction(Host& s, const std::string& name, const std::string* file, int line) {
   const FileRecord* in = file ? s.dbg->findfile(*file) : nullptr;
   const FuncRecord* fn = s.dbg->findfunc(name, in);
   if (!fn || !fn->file) return nullptr;
@@ -828,7 +828,7 @@ HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* f
   return openbrowser(s, kindBrowser, "Browser: " + filename, filename, fn->file, first > 3 ? first - 2 : first, 0);
 }
 
-void sourcepathchanged(gui::Shell& s) {
+void sourcepathchanged(Host& s) {
   if (!s.dbg || !s.frame) return;
   for (HWND pane : sourcepanes(s)) {
     SourcePane* r = recordof<SourcePane>(pane);
@@ -851,13 +851,13 @@ void sourcepathchanged(gui::Shell& s) {
   s.refreshplaceholders();
 }
 
-bool editsourcepath(gui::Shell& s) {
+bool editsourcepath(Host& s) {
   if (!editsourcepathdialog(s)) return false;
   sourcepathchanged(s);
   return true;
 }
 
-void closeviewwindows(gui::Shell& s) {
+void closeviewwindows(Host& s) {
   for (HWND pane : sourcepanes(s))
     if (SourcePane* r = recordof<SourcePane>(pane); r && !r->main())
       SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(pane)), 0);
