@@ -182,18 +182,18 @@ void showcommand(Shell& s, int, LPARAM) {
 void showwindow(Shell& s, int id, LPARAM) { s.showplaceholder(id, !s.placeholdershown(id)); }
 
 void statusbar(Shell& s, int, LPARAM) {
-  s.statusbarshown = !s.statusbarshown;
-  s.checkitem(CM_STATUSBAR, s.statusbarshown);
-  if (s.statusbar) ShowWindow(s.statusbar, s.statusbarshown ? SW_SHOWNA : SW_HIDE);
+  s.bars.statusbarshown = !s.bars.statusbarshown;
+  s.checkitem(CM_STATUSBAR, s.bars.statusbarshown);
+  if (s.statusbar) ShowWindow(s.statusbar, s.bars.statusbarshown ? SW_SHOWNA : SW_HIDE);
   s.framerelayout(true);
 }
 
 void toolbar(Shell& s, int, LPARAM) {
-  s.toolbarshown = !s.toolbarshown;
-  s.checkitem(CM_TOOLBAR, s.toolbarshown);
-  s.toolbarheight = s.toolbarshown ? shell::kToolBarHeight : 0;
+  s.bars.toolbarshown = !s.bars.toolbarshown;
+  s.checkitem(CM_TOOLBAR, s.bars.toolbarshown);
+  s.bars.toolbarheight = s.bars.toolbarshown ? shell::kToolBarHeight : 0;
   s.framerelayout(true);
-  s.toolbarshow(s.toolbarshown);
+  s.bars.toolbarshow(s.bars.toolbarshown);
 }
 
 void font(Shell& s, int id, LPARAM) { s.choosekindfont(id); }
@@ -353,7 +353,7 @@ void Shell::sourceclearout() {
 
 void Shell::checkitem(int id, bool on) {
   if (frame) CheckMenuItem(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-  if (shell::toolChecks(id)) toolbarcheck(id, on);
+  if (shell::toolChecks(id)) bars.toolbarcheck(id, on);
 }
 
 void Shell::enableitem(int id, bool on) {
@@ -404,7 +404,7 @@ void Shell::setrunningstate(bool running) {
   HMENU varpopup = popupsubs[9];
   for (int id : {CM_VARIABLEEVALUATE, CM_VARIABLEMONITOR, CM_VARIABLEUPDATE})
     if (varpopup) EnableMenuItem(varpopup, static_cast<UINT>(id), MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
-  toolbarrunstate(running);
+  bars.toolbarrunstate(running);
   SetCursor(running ? waitcursor : arrowcursor);
   if (frame) DrawMenuBar(frame);
   runmessagepump();
@@ -552,13 +552,13 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       if (wparam == VK_F10 && functionkeyf10()) return 0;
       break;
     case WM_MENUSELECT:
-      menuselecthint(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
+      bars.menuselecthint(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
       break;
     case WM_INITMENUPOPUP:
       if (!recentpresent && reinterpret_cast<HMENU>(wparam) == GetSubMenu(GetMenu(window), 0)) recentfilesmenuadd();
       break;
     case WM_NOTIFY:
-      if (toolbartips(lparam)) return 0;
+      if (bars.toolbartips(lparam)) return 0;
       break;
     case kViewHelp:
       // F1 in a dialog box opens the usage help on the dialog's context; in a menu, nothing.

@@ -187,8 +187,8 @@ std::vector<BarItem> baritems(HWND bar, HDC dc) {
 void barpaint(HWND bar, HDC dc, Shell& s) {
   RECT area;
   GetClientRect(bar, &area);
-  FillRect(dc, &area, s.barbackground);
-  HGDIOBJ old = SelectObject(dc, s.barfont);
+  FillRect(dc, &area, s.hosts.barbackground);
+  HGDIOBJ old = SelectObject(dc, s.hosts.barfont);
   auto items = baritems(bar, dc);
   int selected = static_cast<int>(GetWindowLongPtrA(bar, kBarSelection * sizeof(LONG_PTR)));
   TEXTMETRICA metrics;
@@ -200,7 +200,7 @@ void barpaint(HWND bar, HDC dc, Shell& s) {
     bool on = static_cast<int>(i) == selected;
     if (on) {
       RECT box{item.left, 0, item.right, area.bottom};
-      FillRect(dc, &box, s.barhighlight);
+      FillRect(dc, &box, s.hosts.barhighlight);
     }
     SetTextColor(dc, on ? RGB(255, 255, 255) : RGB(0, 0, 0));
     int x = item.left + 6;
@@ -210,7 +210,7 @@ void barpaint(HWND bar, HDC dc, Shell& s) {
         underline = true;
         continue;
       }
-      SelectObject(dc, underline ? s.barunderline : s.barfont);
+      SelectObject(dc, underline ? s.hosts.barunderline : s.hosts.barfont);
       underline = false;
       TextOutA(dc, x, y, &ch, 1);
       SIZE size{};
@@ -222,7 +222,7 @@ void barpaint(HWND bar, HDC dc, Shell& s) {
   char caption[256] = {};
   int length = GetWindowTextA(bar, caption, sizeof caption);
   if (length > 0) {
-    SelectObject(dc, s.barfont);
+    SelectObject(dc, s.hosts.barfont);
     SIZE size{};
     GetTextExtentPoint32A(dc, caption, length, &size);
     int x = area.right - 10 - size.cx;
@@ -257,7 +257,7 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
     }
     case WM_LBUTTONDOWN: {
       HDC dc = GetDC(bar);
-      HGDIOBJ old = SelectObject(dc, s->barfont);
+      HGDIOBJ old = SelectObject(dc, s->hosts.barfont);
       auto items = baritems(bar, dc);
       SelectObject(dc, old);
       ReleaseDC(bar, dc);
@@ -278,7 +278,7 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
       int selected = static_cast<int>(GetWindowLongPtrA(bar, kBarSelection * sizeof(LONG_PTR)));
       if (selected < 0) break;
       HDC dc = GetDC(bar);
-      HGDIOBJ old = SelectObject(dc, s->barfont);
+      HGDIOBJ old = SelectObject(dc, s->hosts.barfont);
       auto items = baritems(bar, dc);
       SelectObject(dc, old);
       ReleaseDC(bar, dc);
@@ -318,14 +318,14 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
 
 }  // namespace
 
-bool Shell::registerhostclasses() {
+bool Hosts::registerhostclasses() {
   for (const HostClass& c : kHostClasses) {
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = hostproc;
     wc.cbWndExtra = 2 * sizeof(LONG_PTR);
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, c.icon);
+    wc.hInstance = shell_.instance;
+    wc.hIcon = LoadIconA(shell_.instance, c.icon);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = c.name;
@@ -334,11 +334,11 @@ bool Shell::registerhostclasses() {
   return true;
 }
 
-void Shell::unregisterhostclasses() {
-  for (const HostClass& c : kHostClasses) UnregisterClassA(c.name, instance);
+void Hosts::unregisterhostclasses() {
+  for (const HostClass& c : kHostClasses) UnregisterClassA(c.name, shell_.instance);
 }
 
-bool Shell::registerchildmenu() {
+bool Hosts::registerchildmenu() {
   barfont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   LOGFONTA description{};
   GetObjectA(barfont, sizeof description, &description);
@@ -350,26 +350,26 @@ bool Shell::registerchildmenu() {
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = childmenuproc;
   wc.cbWndExtra = kBarWords * sizeof(LONG_PTR);
-  wc.hInstance = instance;
+  wc.hInstance = shell_.instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = barbackground;
   wc.lpszClassName = "CHILDMENU";
   return RegisterClassA(&wc) != 0;
 }
 
-void Shell::unregisterchildmenu() {
-  UnregisterClassA("CHILDMENU", instance);
+void Hosts::unregisterchildmenu() {
+  UnregisterClassA("CHILDMENU", shell_.instance);
   if (barunderline) DeleteObject(barunderline);
   if (barhighlight) DeleteObject(barhighlight);
   barunderline = nullptr;
   barhighlight = nullptr;
 }
 
-HWND Shell::createchildmenu(HWND host, HMENU menu, int placement) {
+HWND Hosts::createchildmenu(HWND host, HMENU menu, int placement) {
   RECT r;
   GetClientRect(host, &r);
   HWND bar = CreateWindowExA(0, "CHILDMENU", nullptr, WS_CHILD | WS_BORDER, 0, placement ? r.bottom / 2 : 0,
-                             r.right, menuheight, host, nullptr, instance, nullptr);
+                             r.right, shell_.menuheight, host, nullptr, shell_.instance, nullptr);
   if (!bar) {
     DestroyMenu(menu);
     return nullptr;

@@ -235,7 +235,7 @@ void Shell::frameparts(bool create) {
   if (create) {
     keybindings.load(settingsfile);
     keybindmenutexts();
-    cachemenuhandles();
+    bars.cachemenuhandles();
     hookshell = this;
     msgfilter = SetWindowsHookExA(WH_MSGFILTER, msgfilterhook, nullptr, GetCurrentThreadId());
     return;

@@ -64,7 +64,7 @@ void Shell::loadwindowrects() {
   rectof(shell::Placed::source) = shell::readRect(settingsfile, shell::Placed::source, defaults.source);
 }
 
-void Shell::framerelayout(bool bars) {
+void Shell::framerelayout(bool placebars) {
   if (!frame) return;
   InvalidateRect(frame, nullptr, FALSE);
   GetClientRect(frame, &clientrect);
@@ -74,8 +74,8 @@ void Shell::framerelayout(bool bars) {
     rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
   }
   shell::FrameBars sizes;
-  sizes.toolBarHeight = toolbarshown ? toolbarheight : 0;
-  if (statusbar && statusbarshown) {
+  sizes.toolBarHeight = bars.toolbarshown ? bars.toolbarheight : 0;
+  if (statusbar && bars.statusbarshown) {
     RECT s;
     GetWindowRect(statusbar, &s);
     sizes.statusBarHeight = s.bottom - s.top;
@@ -85,11 +85,11 @@ void Shell::framerelayout(bool bars) {
   move(client, areas.client);
   if (sizes.browserWidth >= 0)
     views::placeprojectbrowser(*this, areas.browser.x, areas.browser.y, areas.browser.width, areas.browser.height);
-  if (!bars) return;
+  if (!placebars) return;
   // The bars place themselves along their edge of the frame; the status bar's parts follow
   // the new width.
-  if (statusbar && statusbarshown) SendMessageA(statusbar, WM_SIZE, 0, 0);
-  placebars();
+  if (statusbar && bars.statusbarshown) SendMessageA(statusbar, WM_SIZE, 0, 0);
+  bars.place();
 }
 
 void Shell::layoutopenwindows() {

@@ -3,7 +3,8 @@
 // WinMain makes one Shell and calls `run`. The Shell owns the symbolic core (`Debugger`), the
 // real provider of the core's services (`GuiServices`), the frame with its MDI client and
 // status bar, the command window, the capture buffers, the settings and the remembered window
-// rectangles. Nothing here is global: window procedures reach the Shell from their window
+// rectangles. What the views and data views see of it is its base, `views::Host`; parts that
+// own their state (`Bars`, `Hosts`) are members that the shell holds. Nothing here is global: window procedures reach the Shell from their window
 // handle (`shellof`: the root owner's user data, which is the frame), dialogs from the record
 // handed to them. Declarations are grouped by the file that defines them.
 //
@@ -37,6 +38,59 @@
 namespace kiv::gui {
 
 struct Shell;
+
+// The status bar's text parts and gauge, the tool bar and the menu hints (bars.cpp). The
+// status bar itself is the frame's, made with it (layout.cpp); the bars own the rest.
+class Bars {
+ public:
+  explicit Bars(Shell& shell) : shell_(shell) {}
+
+  void place();
+  void toolbarshow(bool on);
+  void toolbarbuttonstate(int id, bool enabled);
+  void toolbarcheck(int id, bool checked);
+  void toolbarrunstate(bool running);
+  bool toolbartips(LPARAM lparam);
+  void cachemenuhandles();
+  void menuselecthint(UINT item, UINT flags, HMENU menu);
+  void menuhint(int id);
+  void gaugestart(bool on, std::uint32_t total);
+  void gaugeadd(std::uint32_t n);
+
+  HWND toolbar = nullptr;
+  bool statusbarshown = true;
+  // Command 392 at the frame's creation turns the tool bar on.
+  bool toolbarshown = false;
+  int toolbarheight = 0;
+
+ private:
+  Shell& shell_;
+  std::vector<std::pair<HMENU, int>> popuphints;
+  struct Gauge {
+    bool on = false;
+    std::uint32_t total = 0, count = 0;
+    HBRUSH brush = nullptr;
+  } gauge;
+};
+
+// The MDI host windows' classes and the child menu bars inside them (hosts.cpp); the bars'
+// font and brushes are theirs.
+class Hosts {
+ public:
+  explicit Hosts(Shell& shell) : shell_(shell) {}
+
+  bool registerhostclasses();
+  void unregisterhostclasses();
+  bool registerchildmenu();
+  void unregisterchildmenu();
+  HWND createchildmenu(HWND host, HMENU menu, int placement);
+
+  HFONT barfont = nullptr, barunderline = nullptr;
+  HBRUSH barhighlight = nullptr, barbackground = nullptr;
+
+ private:
+  Shell& shell_;
+};
 
 // The core's services, carried out by the windows.
 class GuiServices : public CoreServices {
@@ -134,10 +188,6 @@ struct Shell : views::Host {
   bool waitshown = false;
   bool saveonexit = true;
   bool commandshown = false;  // the other standard windows' flags are their placeholders
-  bool statusbarshown = true;
-  // Command 392 at the frame's creation turns the tool bar on.
-  bool toolbarshown = false;
-  int toolbarheight = 0;
 
   // ---- command window and output capture (cmdwin.cpp) ----
   static LRESULT CALLBACK cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -202,7 +252,7 @@ struct Shell : views::Host {
   // ---- frame layout and window placement (layout.cpp) ----
   bool createmainwindows();
   void loadwindowrects();
-  void framerelayout(bool bars) override;
+  void framerelayout(bool placebars) override;
   void layoutopenwindows();
   void layoutsave();
   void pumpmdimessages();
@@ -213,14 +263,8 @@ struct Shell : views::Host {
   RECT clientrect{};
 
   // ---- MDI host windows and child menu bars (hosts.cpp) ----
-  bool registerhostclasses();
-  void unregisterhostclasses();
-  bool registerchildmenu();
-  void unregisterchildmenu();
-  HWND createchildmenu(HWND host, HMENU menu, int placement) override;
-
-  HFONT barfont = nullptr, barunderline = nullptr;
-  HBRUSH barhighlight = nullptr, barbackground = nullptr;
+  Hosts hosts{*this};
+  HWND createchildmenu(HWND host, HMENU menu, int placement) override { return hosts.createchildmenu(host, menu, placement); }
 
   // ---- function keys and help (keys.cpp) ----
   void frameparts(bool create);
@@ -254,25 +298,9 @@ struct Shell : views::Host {
   HWND infowin = nullptr;
 
   // ---- status bar, tool bar and menu hints (bars.cpp) ----
-  void placebars();
-  void toolbarshow(bool on);
-  void toolbarbuttonstate(int id, bool enabled);
-  void toolbarcheck(int id, bool checked);
-  void toolbarrunstate(bool running);
-  bool toolbartips(LPARAM lparam);
-  void cachemenuhandles();
-  void menuselecthint(UINT item, UINT flags, HMENU menu);
-  void menuhint(int id);
-  void gaugestart(bool on, std::uint32_t total) override;
-  void gaugeadd(std::uint32_t n) override;
-
-  HWND toolbar = nullptr;
-  std::vector<std::pair<HMENU, int>> popuphints;
-  struct Gauge {
-    bool on = false;
-    std::uint32_t total = 0, count = 0;
-    HBRUSH brush = nullptr;
-  } gauge;
+  Bars bars{*this};
+  void gaugestart(bool on, std::uint32_t total) override { bars.gaugestart(on, total); }
+  void gaugeadd(std::uint32_t n) override { bars.gaugeadd(n); }
 
   // ---- load dialogs, recent files and progress (loading.cpp) ----
   void loadprogramdialog(int command, std::string_view name);

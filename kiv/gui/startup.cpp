@@ -90,8 +90,8 @@ bool Shell::registerclasses() {
     return false;
   };
   if (!RegisterClassA(&frameclass)) return fail("Can't Register KIV Class ");
-  if (!registerhostclasses()) return fail("Can't Register HOST Class ");
-  if (!registerchildmenu()) return fail("Can't Register HOSTMENU Class ");
+  if (!hosts.registerhostclasses()) return fail("Can't Register HOST Class ");
+  if (!hosts.registerchildmenu()) return fail("Can't Register HOSTMENU Class ");
 
   // The command edit is the system's EDIT class with our procedure in front of it.
   WNDCLASSA edit{};
@@ -126,8 +126,8 @@ void Shell::unregisterclasses() {
   for (const char* name : {kCmdEditClass, kCmdWindowClass, "SHADOW", "DEBUGWIN", kFrameClass, kListClass})
     UnregisterClassA(name, instance);
   unregistercontrols();
-  unregisterchildmenu();
-  unregisterhostclasses();
+  hosts.unregisterchildmenu();
+  hosts.unregisterhostclasses();
 }
 
 // The second pass: each option's action, then the program file to load.

@@ -66,7 +66,7 @@ class Host {
   virtual void checkitem(int id, bool on) = 0;
   virtual void cursorwait() = 0;
   virtual void cursorstd() = 0;
-  virtual void framerelayout(bool bars) = 0;
+  virtual void framerelayout(bool placebars) = 0;
   virtual void gaugestart(bool on, std::uint32_t total) = 0;
   virtual void gaugeadd(std::uint32_t n) = 0;
 
