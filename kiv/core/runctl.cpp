@@ -735,6 +735,8 @@ class QuickLoop {
   // Runs until the loop leaves at an entry; the entry at the PC then.
   const AddressEntry* run(const AddressEntry* at) {
     const AddressEntry* const index = d.addrindex.data();
+    const std::uint8_t flags = r.flags;  // held here: the turns outside the loop do not change them
+    const std::uint8_t events = r.events;
     for (;;) {
       ++pumped;
       if (!(d.core.regs.cc & cci) && d.core.irqmap && takeirq(d.core, d.core.irqmap)) {  // I masks them all
@@ -755,8 +757,8 @@ class QuickLoop {
       }
       at = &index[d.core.regs.pc];
       if (d.stopflag || d.core.lastdatahit) break;
-      if (const std::uint8_t f = at->flags; f & r.flags) {
-        if (quiet && !(f & r.events)) {
+      if (const std::uint8_t f = at->flags; f & flags) {
+        if (quiet && !(f & events)) {
           const Quick taken = quickturn(*at);
           if (taken == Quick::taken) continue;
           if (taken == Quick::stops) {
