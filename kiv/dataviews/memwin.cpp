@@ -141,7 +141,7 @@ void paintcodeline(MemoryPane& r, HDC dc, int row, const std::string& line, LONG
   int y = row * r.lineheight;
   const EventRecord* e = eventat(d, a);
   COLORREF white = RGB(255, 255, 255);
-  COLORREF eventback = !e ? white : highlightcolour(s, e->on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff);
+  COLORREF eventback = !e ? white : highlightcolour(s, e->on ? shell::Highlight::bkpton : shell::Highlight::bkptoff);
   bool pcline = a == d.core.regs.pc;
   bool inside = !pcline && a >= r.hlstart && a < r.hlend;
   COLORREF back = pcline ? highlightcolour(s, shell::Highlight::instruction)
@@ -406,7 +406,7 @@ void click(HWND pane, MemoryPane& r, int column, int row, UINT keys, bool wheld,
   } else if (hit.place == CodeHit::Place::text) {
     // The word under the mouse: the assembler word's popup, as in the disassembly window.
     std::uint16_t next = 0;
-    std::optional<views::WordHit> word = views::wordAtCell(plain(codeline(s.dbg->core, a, next)), column);
+    std::optional<views::WordHit> word = views::wordatcell(plain(codeline(s.dbg->core, a, next)), column);
     if (!word || word->word.empty()) return;
     views::stateof(s).word = word->word;
     views::wordpopup(s, pane, point, keys, nullptr);

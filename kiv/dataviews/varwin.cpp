@@ -88,7 +88,7 @@ std::string linetext(VariablesPane& r, const Item& item) {
 // An item's line set: kept with its markup, given to the tree without it.
 void setline(VariablesPane& r, HTREEITEM at, Item& item, std::string line) {
   item.line = std::move(line);
-  treesettext(r.tree, at, shell::printableLine(item.line));
+  treesettext(r.tree, at, shell::printableline(item.line));
 }
 
 const FileRecord* fileof(const FrameRecord* frame) { return frame && frame->func ? frame->func->file : nullptr; }
@@ -99,7 +99,7 @@ std::string placeholder(const VariablesPane& r) {
 
 HTREEITEM additem(VariablesPane& r, HTREEITEM parent, const std::string& text, Item* item) {
   if (item) item->line = text;
-  HTREEITEM handle = treeinsert(r.tree, parent, shell::printableLine(text), item, r.structure ? TVI_SORT : TVI_LAST);
+  HTREEITEM handle = treeinsert(r.tree, parent, shell::printableline(text), item, r.structure ? TVI_SORT : TVI_LAST);
   if (item && expandable(*item)) treeinsert(r.tree, handle, placeholder(r), nullptr);
   return handle;
 }
@@ -263,9 +263,9 @@ void drawline(VariablesPane& r, HDC dc, int x, int y, std::string_view line, COL
       flush();
       if (c == views::kColour) {
         unsigned char entry = static_cast<unsigned char>(line[i]);
-        SetTextColor(dc, entry == views::colPlain ? text : static_cast<COLORREF>(colours.display(entry >= 19 ? 1 : entry)));
+        SetTextColor(dc, entry == views::colplain ? text : static_cast<COLORREF>(colours.display(entry >= 19 ? 1 : entry)));
       }
-    } else if (!views::isMarkupByte(c) && c != '\r') {
+    } else if (!views::ismarkupbyte(c) && c != '\r') {
       run += static_cast<char>(c);
     }
   }
@@ -432,7 +432,7 @@ const char* browsertitle(int kind) {
   return "Application Variables Browser";
 }
 
-// A browser of a kind unless one is open; the frame's item `command` (382-384) is checked
+// A browser of a kind unless one is open; the frame's item `command` (CM_FUNCVARS382 to CM_FUNCVARS384) is checked
 // while it lives.
 void openbrowser(views::Host& s, int kind, bool value, bool location, int command) {
   for (HWND pane : browsers(s))

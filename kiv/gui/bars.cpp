@@ -42,7 +42,7 @@ HMENU popupbypath(HMENU menu, const std::array<const char*, 3>& path) {
 
 void Bars::place() {
   if (shell_.statusbar && statusbarshown) {
-    std::array<int, 3> edges = shell::statusParts(shell_.clientrect.right);
+    std::array<int, 3> edges = shell::statusparts(shell_.clientrect.right);
     SendMessageA(shell_.statusbar, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
   }
   if (toolbar) SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
@@ -63,7 +63,7 @@ void Bars::toolbarshow(bool on) {
   TBADDBITMAP standard{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
   SendMessageA(toolbar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&standard));
   std::vector<TBBUTTON> buttons;
-  for (const shell::ToolButton& b : shell::toolButtons()) {
+  for (const shell::ToolButton& b : shell::toolbuttons()) {
     TBBUTTON button{};
     button.fsState = TBSTATE_ENABLED;
     if (b.kind == shell::ToolKind::separator) {
@@ -107,7 +107,7 @@ void Bars::toolbarcheck(int id, bool checked) {
 }
 
 void Bars::toolbarrunstate(bool running) {
-  for (int id : shell::runGreyedButtons()) toolbarbuttonstate(id, !running);
+  for (int id : shell::rungreyedbuttons()) toolbarbuttonstate(id, !running);
   toolbarbuttonstate(CM_STOP, running);
 }
 
@@ -117,7 +117,7 @@ bool Bars::toolbartips(LPARAM lparam) {
   auto* header = reinterpret_cast<NMHDR*>(lparam);
   if (header->code != TTN_GETDISPINFOA) return false;
   auto* info = reinterpret_cast<NMTTDISPINFOA*>(lparam);
-  std::optional<std::string_view> tip = shell::toolTip(static_cast<int>(header->idFrom));
+  std::optional<std::string_view> tip = shell::tooltip(static_cast<int>(header->idFrom));
   if (!tip) return false;
   info->hinst = nullptr;
   info->lpszText = const_cast<char*>(tip->data());
@@ -127,7 +127,7 @@ bool Bars::toolbartips(LPARAM lparam) {
 void Bars::cachemenuhandles() {
   popuphints.clear();
   HMENU menu = shell_.frame ? GetMenu(shell_.frame) : nullptr;
-  for (const shell::PopupHint& p : shell::popupHints())
+  for (const shell::PopupHint& p : shell::popuphints())
     if (HMENU popup = popupbypath(menu, p.path)) popuphints.push_back({popup, p.hint});
 }
 
@@ -146,7 +146,7 @@ void Bars::menuselecthint(UINT item, UINT flags, HMENU menu) {
 }
 
 void Bars::menuhint(int id) {
-  std::optional<std::string_view> text = shell::menuHint(id, shell_.runningflag);
+  std::optional<std::string_view> text = shell::menuhint(id, shell_.runningflag);
   if (!text || !shell_.statusbar) return;
   std::string copy(*text);
   SendMessageA(shell_.statusbar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(copy.c_str()));
@@ -173,7 +173,7 @@ void Bars::gaugeadd(std::uint32_t n) {
   HDC dc = GetDC(statusbar);
   views::Host::draw3dframe(dc, box, true);
   RECT bar = box;
-  bar.right = box.left + static_cast<LONG>(shell::gaugeBar(shell::kGaugeWidth, gauge.count, gauge.total));
+  bar.right = box.left + static_cast<LONG>(shell::gaugebar(shell::kGaugeWidth, gauge.count, gauge.total));
   bar.bottom = box.bottom + 1;
   FillRect(dc, &bar, gauge.brush);
   ReleaseDC(statusbar, dc);

@@ -32,8 +32,8 @@ std::string classname(HWND window) {
 
 LRESULT CALLBACK editproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_CHAR) {
-    if (const shell::EditClass* c = shell::editClass(classname(window))) {
-      shell::Typed typed = shell::typedChar(*c, static_cast<unsigned char>(wparam));
+    if (const shell::EditClass* c = shell::editclass(classname(window))) {
+      shell::Typed typed = shell::typedchar(*c, static_cast<unsigned char>(wparam));
       if (typed == shell::Typed::refuse) Shell::messbeep();
       if (typed != shell::Typed::pass) return 0;
     }
@@ -83,7 +83,7 @@ void paintgroup3d(HWND window) {
   if (parent) SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
   char caption[128] = {};
   GetWindowTextA(window, caption, sizeof caption);
-  shell::Mnemonic m = shell::mnemonicOf(caption);
+  shell::Mnemonic m = shell::mnemonicof(caption);
   SIZE whole{};
   GetTextExtentPoint32A(dc, m.text.c_str(), static_cast<int>(m.text.size()), &whole);
   int x = (strip.left + strip.right - whole.cx) / 2;

@@ -201,14 +201,14 @@ void colour(Shell& s, int id, LPARAM) { s.chooseitemcolour(id); }
 
 void intformat(Shell& s, int id, LPARAM) {
   for (int i = CM_INTDECIMAL; i <= CM_INTBINARY; ++i) s.checkitem(i, i == id);
-  s.writeprofile("Options", "DefIntFormat", shell::intFormatText(id));
+  s.writeprofile("Options", "DefIntFormat", shell::intformattext(id));
   s.dbg->setintformat(id);
 }
 
 void varformat(Shell& s, int id, LPARAM) {
   s.varformat = id;
   for (int i = CM_VARFORMATBRIEF; i <= CM_VARFORMATFULL; ++i) s.checkitem(i, i == id);
-  s.writeprofile("Options", "VarFormat", shell::varFormatText(id));
+  s.writeprofile("Options", "VarFormat", shell::varformattext(id));
 }
 
 void syntaxcolouring(Shell& s, int, LPARAM) {
@@ -353,7 +353,7 @@ void Shell::sourceclearout() {
 
 void Shell::checkitem(int id, bool on) {
   if (frame) CheckMenuItem(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-  if (shell::toolChecks(id)) bars.toolbarcheck(id, on);
+  if (shell::toolchecks(id)) bars.toolbarcheck(id, on);
 }
 
 void Shell::enableitem(int id, bool on) {

@@ -55,7 +55,7 @@ HWND viewof(HWND host) { return reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0
 HWND barof(HWND view) { return view ? reinterpret_cast<HWND>(GetWindowLongPtrA(view, 0)) : nullptr; }
 
 void wheel(HWND view, WPARAM wparam, LPARAM lparam) {
-  shell::WheelScroll scroll = shell::wheelLines(static_cast<short>(HIWORD(wparam)));
+  shell::WheelScroll scroll = shell::wheellines(static_cast<short>(HIWORD(wparam)));
   for (int i = 0; i < scroll.lines; ++i)
     SendMessageA(view, WM_VSCROLL, scroll.down ? SB_LINEDOWN : SB_LINEUP, lparam);
   SendMessageA(view, WM_VSCROLL, SB_ENDSCROLL, lparam);
@@ -75,7 +75,7 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
       RECT r;
       GetClientRect(host, &r);
       HWND bar = barof(view);
-      shell::PaneLayout panes = shell::layoutPanes(r.right, r.bottom, bar ? s->menuheight : 0, false);
+      shell::PaneLayout panes = shell::layoutpanes(r.right, r.bottom, bar ? s->menuheight : 0, false);
       move(view, panes.view1);
       move(bar, panes.bar1);
       break;
@@ -171,7 +171,7 @@ std::vector<BarItem> baritems(HWND bar, HDC dc) {
     items.push_back(item);
     texts.push_back({item.text, true});
   }
-  std::vector<int> rights = shell::barItemRights(texts, [dc](unsigned char ch) {
+  std::vector<int> rights = shell::baritemrights(texts, [dc](unsigned char ch) {
     SIZE size{};
     char c = static_cast<char>(ch);
     GetTextExtentPoint32A(dc, &c, 1, &size);
@@ -263,7 +263,7 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
       ReleaseDC(bar, dc);
       std::vector<int> rights;
       for (const BarItem& item : items) rights.push_back(item.right);
-      int hit = shell::barHit(rights, static_cast<short>(LOWORD(lparam)));
+      int hit = shell::barhit(rights, static_cast<short>(LOWORD(lparam)));
       if (hit < 0) hit = kOutside;
       barselect(bar, hit);
       if (hit >= 0 && items[static_cast<std::size_t>(hit)].popup) {

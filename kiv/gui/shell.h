@@ -59,7 +59,7 @@ class Bars {
 
   HWND toolbar = nullptr;
   bool statusbarshown = true;
-  // Command 392 at the frame's creation turns the tool bar on.
+  // CM_TOOLBAR at the frame's creation turns the tool bar on.
   bool toolbarshown = false;
   int toolbarheight = 0;
 

@@ -132,12 +132,12 @@ void Shell::unregisterclasses() {
 
 // The second pass: each option's action, then the program file to load.
 void Shell::runoptions(std::string_view line) {
-  shell::OptionPass pass = shell::runOptions(line, startflags);
+  shell::OptionPass pass = shell::runoptions(line, startflags);
   dbg->quiet = startflags.quiet;
   for (const shell::OptionAction& action : pass.actions) {
     switch (action.kind) {
-      case shell::OptionAction::Kind::startFile: startfilename = action.text; break;
-      case shell::OptionAction::Kind::sourcePath: setsourcepath(action.text); break;
+      case shell::OptionAction::Kind::startfile: startfilename = action.text; break;
+      case shell::OptionAction::Kind::sourcepath: setsourcepath(action.text); break;
       case shell::OptionAction::Kind::command: runcommand(action.text.c_str()); break;
     }
   }
@@ -157,7 +157,7 @@ int Shell::run(const char* commandline) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   settingsfile.load();
-  tilemode = shell::tileModeFromText(profile("Options", "Tile", "Cascade"));
+  tilemode = shell::tilemodefromtext(profile("Options", "Tile", "Cascade"));
   dbg = std::make_unique<Debugger>(services);
   // The low-level core's console is the command window too.
   dbg->low.host.console = [this] { return consoleline(""); };
@@ -165,10 +165,10 @@ int Shell::run(const char* commandline) {
   if (!registerclasses()) return 0;
 
   std::string_view line = commandline ? commandline : "";
-  shell::prescanOptions(line, startflags);
+  shell::prescanoptions(line, startflags);
   dbg->quiet = startflags.quiet;
   std::time_t shown = 0;
-  if (startflags.showStartupWindow) {
+  if (startflags.showstartupwindow) {
     shown = std::time(nullptr);
     // No owner: the frame does not exist yet.
     infowincreate(nullptr, LoadIconA(instance, kivres::kProgramIcon), kVersion, kStartupText, kNotice, kFormatName);
@@ -181,8 +181,8 @@ int Shell::run(const char* commandline) {
     infowindestroy();
     return 0;
   }
-  if (shell::varFormatCommand(profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
-    framecommand(shell::varFormatCommand(profile("Options", "VarFormat", "YES")), 0);
+  if (shell::varformatcommand(profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
+    framecommand(shell::varformatcommand(profile("Options", "VarFormat", "YES")), 0);
   if (shell::yes(profile("Options", "LOAD_SYMB_ONLY", "N"))) framecommand(CM_SYMBOLSONLY, 0);
   dbg->sourcepath = profile("Options", "Path", "", 10238);
   extensionpath = profile("Options", "ExtenPath", "", 10238);
@@ -194,7 +194,7 @@ int Shell::run(const char* commandline) {
   pumpmdimessages();
   layoutopenwindows();
   framecommand(tilemode, 0);
-  framecommand(shell::intFormatCommand(profile("Options", "DefIntFormat", "D")), 0);
+  framecommand(shell::intformatcommand(profile("Options", "DefIntFormat", "D")), 0);
   readtarget(dbg->core);
   services.statustext(StatusField::left, "Command");
   autocommandwindow = shell::yes(profile("OPTIONS", "AUTOCMD", "NO"));

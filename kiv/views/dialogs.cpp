@@ -37,7 +37,7 @@ void errorbox(HWND owner, const std::string& text) { MessageBoxA(owner, text.c_s
 
 void listfiles(Host& s, HWND combo, bool allfiles) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const std::string& name : browserFiles(s.dbg->files))
+  for (const std::string& name : browserfiles(s.dbg->files))
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   if (allfiles) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllFiles));
 }
@@ -45,7 +45,7 @@ void listfiles(Host& s, HWND combo, bool allfiles) {
 // The functions of one file, or of all files for none or "*.*".
 void listfunctions(Host& s, HWND combo, const std::string& file) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const FuncRecord* fn : browserFunctions(s.dbg->files, file))
+  for (const FuncRecord* fn : browserfunctions(s.dbg->files, file))
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fn->name.c_str()));
 }
 
@@ -81,9 +81,9 @@ INT_PTR CALLBACK stepgoproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
       int id = LOWORD(wparam), code = HIWORD(wparam);
       if (id == idFile && code == CBN_SELCHANGE) {
         listfunctions(*st->shell, GetDlgItem(dialog, idFunction), comboselection(dialog, idFile));
-      } else if (code == EN_CHANGE && !st->filling && st->item != itemStepToEntry && st->item != itemGoToEntry) {
+      } else if (code == EN_CHANGE && !st->filling && st->item != itemsteptoentry && st->item != itemgotoentry) {
         // Of two conflicting fields the one typed into empties the other.
-        int other = st->item == itemGoTill ? (id == idLine ? idAddress : id == idAddress ? idLine : 0)
+        int other = st->item == itemgotill ? (id == idLine ? idAddress : id == idAddress ? idLine : 0)
                                            : (id == idLine ? idCount : id == idCount ? idLine : 0);
         if (other && !fieldtext(dialog, id).empty() && !fieldtext(dialog, other).empty()) {
           st->filling = true;
@@ -94,14 +94,14 @@ INT_PTR CALLBACK stepgoproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
         StepGoFields f;
         f.function = fieldtext(dialog, idFunction);
         f.file = fieldtext(dialog, idFile);
-        bool entry = st->item == itemStepToEntry || st->item == itemGoToEntry;
+        bool entry = st->item == itemsteptoentry || st->item == itemgotoentry;
         if (!entry) {
           f.line = fieldtext(dialog, idLine);
-          if (st->item == itemStepUntil) f.count = fieldtext(dialog, idCount);
-          if (st->item == itemGoTill) f.address = fieldtext(dialog, idAddress);
+          if (st->item == itemstepuntil) f.count = fieldtext(dialog, idCount);
+          if (st->item == itemgotill) f.address = fieldtext(dialog, idAddress);
         }
         f.assembler = IsDlgButtonChecked(dialog, idAssembler) == BST_CHECKED;
-        if (std::string error = checkStepGo(st->item, f); !error.empty()) {
+        if (std::string error = checkstepgo(st->item, f); !error.empty()) {
           errorbox(dialog, error);
           return TRUE;
         }
@@ -117,13 +117,13 @@ INT_PTR CALLBACK stepgoproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 void stepgodialog(Host& s, int item) {
-  const char* name = item == itemStepUntil ? "STEPEDIT" : item == itemGoTill ? "GOEDIT" : "STEPTOFN";
+  const char* name = item == itemstepuntil ? "STEPEDIT" : item == itemgotill ? "GOEDIT" : "STEPTOFN";
   StepGoState st{&s, item, {}};
   if (DialogBoxParamA(s.instance, name, s.frame, stepgoproc, reinterpret_cast<LPARAM>(&st)) != 1) return;
   std::optional<std::uint32_t> first;
   if (!st.fields.function.empty())
     if (const FuncRecord* fn = s.dbg->findfunc(st.fields.function, nullptr)) first = fn->firstline;
-  Command c = stepGoCommand(item, st.fields, first);
+  Command c = stepgocommand(item, st.fields, first);
   if (!c.ok()) errorbox(s.frame, c.error);
   else s.runcommand(c.text.c_str());
 }
@@ -148,7 +148,7 @@ void showeventfields(HWND dialog, const EventRecord* e) {
 void eventonoff(HWND dialog, Host& s, const EventRecord* e) {
   HWND status = GetDlgItem(dialog, idStatus);
   SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
-  if (e) s.runcommand(eventItemCommand(itemOnOff, e->number, e->on).c_str());
+  if (e) s.runcommand(eventitemcommand(itemonoff, e->number, e->on).c_str());
 }
 
 // ---- code event editor ----
@@ -201,7 +201,7 @@ void replaceevent(HWND dialog, Host& s, const EventRecord* edit, const std::stri
   bool made = s.dbg->events.size() > count || s.dbg->lastevent != before;
   if (made && editednumber) s.dbg->rmevent(editednumber, false);
   if (made && SendDlgItemMessageA(dialog, idStatus, CB_GETCURSEL, 0, 0) == 1)
-    s.dbg->docmd(suspendCommand(s.dbg->lastevent).c_str(), 0);
+    s.dbg->docmd(suspendcommand(s.dbg->lastevent).c_str(), 0);
   if (made) refreshbreakpoints(s);
   EndDialog(dialog, made ? 1 : 0);
 }
@@ -211,7 +211,7 @@ void eventok(HWND dialog, EventState& st) {
   Host& s = *st.shell;
   CodeEventFields f;
   f.watch = IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED;
-  f.hitCount = fieldtext(dialog, idHitCount);
+  f.hitcount = fieldtext(dialog, idHitCount);
   f.function = fieldtext(dialog, idFunction);
   f.file = fieldtext(dialog, idFile);
   if (f.file == kAllFiles && !f.function.empty()) f.file.clear();
@@ -220,7 +220,7 @@ void eventok(HWND dialog, EventState& st) {
   f.end = fieldtext(dialog, idEnd);
   f.action = fieldtext(dialog, idAction);
   bool symbol = !f.address.empty() && s.dbg->core.syms.rensym(f.address) != nullptr;
-  Command c = codeEventCommand(f, symbol);
+  Command c = codeeventcommand(f, symbol);
   if (!c.ok()) {
     errorbox(dialog, c.error);
     return;
@@ -265,7 +265,7 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 
 // The globals of one file, or of all files for "*.*", in list order: the entries of the
 // Variable box, found again by their position.
-std::vector<const VarRecord*> globalsof(Host& s, const std::string& file) { return browserGlobals(s.dbg->files, file); }
+std::vector<const VarRecord*> globalsof(Host& s, const std::string& file) { return browserglobals(s.dbg->files, file); }
 
 struct DataState {
   Host* shell;
@@ -295,7 +295,7 @@ void dataok(HWND dialog, DataState& st) {
   LRESULT chosen = SendDlgItemMessageA(dialog, idVariable, CB_GETCURSEL, 0, 0);
   std::vector<const VarRecord*> globals = globalsof(s, st.scope);
   if (chosen == CB_ERR || static_cast<std::size_t>(chosen) >= globals.size()) return;
-  Command c = dataEventCommand(IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED, fieldtext(dialog, idHitCount),
+  Command c = dataeventcommand(IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED, fieldtext(dialog, idHitCount),
                                globals[static_cast<std::size_t>(chosen)]->name, fieldtext(dialog, idAction));
   if (!c.ok()) {
     errorbox(dialog, c.error);
@@ -384,10 +384,10 @@ bool framecommand(Host& s, int id) {
     case CM_PATH:
       editsourcepath(s);
       return true;
-    case itemGoTill:
-    case itemStepUntil:
-    case itemGoToEntry:
-    case itemStepToEntry:
+    case itemgotill:
+    case itemstepuntil:
+    case itemgotoentry:
+    case itemsteptoentry:
       if (s.runningflag) Host::messbeep();
       else stepgodialog(s, id);
       return true;

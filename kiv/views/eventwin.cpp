@@ -49,14 +49,14 @@ const char* printsource(int first, void* a, void*) {
     r.printed = 0;
     return kHeading;
   }
-  if (r.printed >= textLineCount(r.text)) return nullptr;
-  r.printline = shell::printableLine(textLine(r.text, ++r.printed)) + "\n";
+  if (r.printed >= textlinecount(r.text)) return nullptr;
+  r.printline = shell::printableline(textline(r.text, ++r.printed)) + "\n";
   return r.printline.c_str();
 }
 
 // Save: the list written to a .bkp file chosen in the save dialog.
 void save(BrowserPane& r) {
-  savetextfile(*r.shell, "Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0", "Save Events", savedEventsText(r.text));
+  savetextfile(*r.shell, "Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0", "Save Events", savedeventstext(r.text));
 }
 
 HWND browserpane(Host& s) {
@@ -70,10 +70,10 @@ HWND browserpane(Host& s) {
 }
 
 void rebuild(HWND pane, BrowserPane& r) {
-  r.text = eventListText(r.shell->dbg->events);
-  if (r.picked >= textLineCount(r.text)) r.picked = -1;
+  r.text = eventlisttext(r.shell->dbg->events);
+  if (r.picked >= textlinecount(r.text)) r.picked = -1;
   std::string plain;
-  for (int n = 1, count = textLineCount(r.text); n <= count; ++n) plain += shell::printableLine(textLine(r.text, n)) + "\n";
+  for (int n = 1, count = textlinecount(r.text); n <= count; ++n) plain += shell::printableline(textline(r.text, n)) + "\n";
   SetWindowTextA(pane, plain.c_str());
   InvalidateRect(pane, nullptr, TRUE);
 }
@@ -87,17 +87,17 @@ void paint(HWND pane, BrowserPane& r) {
   const shell::Colors& colours = s.settings.colors;
   RECT client;
   GetClientRect(pane, &client);
-  for (int row = 0, count = textLineCount(r.text); r.first + row < count; ++row) {
-    std::string_view line = textLine(r.text, r.first + row + 1);
+  for (int row = 0, count = textlinecount(r.text); r.first + row < count; ++row) {
+    std::string_view line = textline(r.text, r.first + row + 1);
     bool on = !line.empty() && line[0] == kEventOn;
-    COLORREF colour = static_cast<COLORREF>(colours.highlight[static_cast<int>(on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff)]);
+    COLORREF colour = static_cast<COLORREF>(colours.highlight[static_cast<int>(on ? shell::Highlight::bkpton : shell::Highlight::bkptoff)]);
     int y = row * r.lineheight;
     if (r.first + row == r.picked) {
       // The picked event's line: its painted form, white on the event's colour to the edge.
       fillback(dc, r.record, {0, y, client.right, y + r.lineheight}, colour);
       SetBkColor(dc, colour);
       SetTextColor(dc, RGB(255, 255, 255));
-      if (const EventRecord* e = userEventAtLine(s.dbg->events, r.picked)) drawtext(dc, r.record, 0, y, eventPaintLine(*e));
+      if (const EventRecord* e = usereventatline(s.dbg->events, r.picked)) drawtext(dc, r.record, 0, y, eventpaintline(*e));
       continue;
     }
     SetBkColor(dc, RGB(255, 255, 255));
@@ -112,19 +112,19 @@ void paint(HWND pane, BrowserPane& r) {
 void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
   Host& s = *r.shell;
   int line = static_cast<short>(HIWORD(lparam)) / r.lineheight + r.first;
-  const EventRecord* e = userEventAtLine(s.dbg->events, line);
+  const EventRecord* e = usereventatline(s.dbg->events, line);
   r.picked = e ? line : -1;
   InvalidateRect(pane, nullptr, TRUE);
   UpdateWindow(pane);
   if (!e) return;
   int item = 0;
   bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
-  if (shift && ctrl) item = itemEdit;
-  else if (shift) item = itemOnOff;
-  else if (ctrl) item = itemDelete;
+  if (shift && ctrl) item = itemedit;
+  else if (shift) item = itemonoff;
+  else if (ctrl) item = itemdelete;
   else {
     item = trackpopup(s.instance, "BKPTPOPUP", pane, lparam, [&](HMENU popup) {
-      EnableMenuItem(popup, itemShow, MF_BYCOMMAND | (e->subkind == 't' && e->kind != 'D' ? MF_ENABLED : MF_GRAYED));
+      EnableMenuItem(popup, itemshow, MF_BYCOMMAND | (e->subkind == 't' && e->kind != 'D' ? MF_ENABLED : MF_GRAYED));
     });
   }
   eventcommand(s, pane, item, *e);
@@ -139,7 +139,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
         RECT c;
         GetClientRect(pane, &c);
         int visible = std::max(1, static_cast<int>(c.bottom) / r->lineheight);
-        r->first = clampFirstLine(scrolltarget(wparam, r->first, visible), textLineCount(r->text), visible);
+        r->first = clampfirstline(scrolltarget(wparam, r->first, visible), textlinecount(r->text), visible);
         InvalidateRect(pane, nullptr, TRUE);
       }
       return 0;
@@ -158,13 +158,13 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 }  // namespace
 
 void eventcommand(Host& s, HWND owner, int item, const EventRecord& e) {
-  if (item == itemOnOff || item == itemDelete) {
-    s.runcommand(eventItemCommand(item, e.number, e.on).c_str());
-  } else if (item == itemEdit && e.kind == 'D') {
+  if (item == itemonoff || item == itemdelete) {
+    s.runcommand(eventitemcommand(item, e.number, e.on).c_str());
+  } else if (item == itemedit && e.kind == 'D') {
     dataeventdialog(s, owner, &e);
-  } else if (item == itemEdit) {
+  } else if (item == itemedit) {
     codeeventdialog(s, owner, &e);
-  } else if (item == itemShow && e.subkind == 't' && e.kind != 'D' && e.file) {
+  } else if (item == itemshow && e.subkind == 't' && e.kind != 'D' && e.file) {
     browsefile(s, e.file->name, e.file, static_cast<int>(e.firstline));
   }
   eventschanged(s);
@@ -183,7 +183,7 @@ void eventschanged(Host& s) {
 }
 
 void showbreakpoints(Host& s) {
-  if (eventListText(s.dbg->events).empty()) {
+  if (eventlisttext(s.dbg->events).empty()) {
     MessageBoxA(s.frame, "NO DEFINED EVENTS", "Info", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return;
   }

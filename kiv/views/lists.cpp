@@ -68,7 +68,7 @@ DialogRecord* dialogrecord(HWND dialog, UINT message, LPARAM lparam) {
 
 void listfiles(Host& s, HWND dialog, bool allentry) {
   HWND box = GetDlgItem(dialog, idFile);
-  for (const std::string& name : browserFiles(s.dbg->files)) addstring(box, name);
+  for (const std::string& name : browserfiles(s.dbg->files)) addstring(box, name);
   if (s.dbg->files.empty()) return;
   if (allentry) addstring(box, kAllFiles);
   else if (const FuncRecord* fn = currentfunction(s); fn && fn->file) preselectfile(s, dialog, fn->file->name);
@@ -77,7 +77,7 @@ void listfiles(Host& s, HWND dialog, bool allentry) {
 void listfunctions(Host& s, HWND dialog, std::string_view file) {
   HWND box = GetDlgItem(dialog, idFunction);
   SendMessageA(box, CB_RESETCONTENT, 0, 0);
-  for (const FuncRecord* fn : browserFunctions(s.dbg->files, file)) addstring(box, fn->name);
+  for (const FuncRecord* fn : browserfunctions(s.dbg->files, file)) addstring(box, fn->name);
 }
 
 // Ends a browse dialog; Cancel and Esc forget the choice.
@@ -192,7 +192,7 @@ INT_PTR CALLBACK interruptsproc(HWND dialog, UINT message, WPARAM wparam, LPARAM
     auto* list = reinterpret_cast<const std::vector<InterruptEntry>*>(lparam);
     if (list)
       for (const InterruptEntry& e : *list)
-        SendDlgItemMessageA(dialog, idVectors, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(interruptLine(e).c_str()));
+        SendDlgItemMessageA(dialog, idVectors, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(interruptline(e).c_str()));
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
@@ -210,8 +210,8 @@ int browsedialog(Host& s, HWND owner, const char* name, DLGPROC proc, int help, 
 // A hosted list's window text: its lines without markup, blank lines or the blanks around them.
 void setplaintext(HWND list, const std::string& text) {
   std::string plain;
-  for (int n = 1, count = textLineCount(text); n <= count; ++n) {
-    std::string line = shell::printableLine(textLine(text, n));
+  for (int n = 1, count = textlinecount(text); n <= count; ++n) {
+    std::string line = shell::printableline(textline(text, n));
     std::size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
     if (first != std::string::npos) plain += line.substr(first, last - first + 1) + "\n";
   }
@@ -229,14 +229,14 @@ void opensymbolslist(Host& s, int id) {
   std::vector<const SymbolRecord*> order;
   if (id == CM_SYMBOLSBYNAME) {
     s.statustext(StatusField::right, "Sorting Symbols");
-    order = symbolsByName(s.dbg->core.syms.records());
+    order = symbolsbyname(s.dbg->core.syms.records());
     s.statustext(StatusField::right, "");
   } else {
-    order = symbolsByValue(s.dbg->core.syms.records());
+    order = symbolsbyvalue(s.dbg->core.syms.records());
   }
   HWND list = s.createlistwindow("Symbols", kSymbolListKind, 0, {});
   if (!list) s.dbg->puterror("Can't create window for Symbols\n");
-  else filllist(s, list, symbolListText(order, s.dbg->sectnames, s.dbg->modsections), false);
+  else filllist(s, list, symbollisttext(order, s.dbg->sectnames, s.dbg->modsections), false);
   s.cursorstd();
 }
 
@@ -263,12 +263,12 @@ std::string listtext(HWND list) {
 // line's tag rewritten in place with the state the function now has.
 void toggleactivity(Host& s, HWND list, int line) {
   std::string shown = listline(list, line);
-  std::string name = functionTagName(shown);
-  std::optional<std::string> command = onOffCommand(shown);
+  std::string name = functiontagname(shown);
+  std::optional<std::string> command = onoffcommand(shown);
   const FuncRecord* fn = name.empty() ? nullptr : s.dbg->findfunc(name, nullptr);
   if (!fn || !command) return;
   s.runcommand(command->c_str());
-  std::string replacement = onOffReplacement(fn->activity != 0);
+  std::string replacement = onoffreplacement(fn->activity != 0);
   shell::ListLineWrite write{replacement.data(), static_cast<std::uint16_t>(replacement.size())};
   SendMessageA(list, kOverwriteLine, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&write));
   setplaintext(list, listtext(list));
@@ -277,7 +277,7 @@ void toggleactivity(Host& s, HWND list, int line) {
 // The saved file and function lists, chosen in a save dialog.
 void savelist(Host& s, int options) {
   bool files = options == kFileListOptions;
-  std::string text = files ? savedFileListText(s.dbg->files) : savedFunctionListText(s.dbg->files, false);
+  std::string text = files ? savedfilelisttext(s.dbg->files) : savedfunctionlisttext(s.dbg->files, false);
   savetextfile(s, files ? "Files(*.fls)\0*.fls\0All Files(*.*)\0*.*\0" : "Functions(*.fns)\0*.fns\0All Files(*.*)\0*.*\0",
                files ? "File List" : "Function List", text);
 }
@@ -303,8 +303,8 @@ const char* printsource(int first, void* a, void*) {
 void printlist(Host& s, int options) {
   bool files = options == kFileListOptions;
   PrintedList p;
-  p.text = files ? savedFileListText(s.dbg->files) : savedFunctionListText(s.dbg->files, true);
-  if (files && browserFiles(s.dbg->files).empty()) p.text.clear();
+  p.text = files ? savedfilelisttext(s.dbg->files) : savedfunctionlisttext(s.dbg->files, true);
+  if (files && browserfiles(s.dbg->files).empty()) p.text.clear();
   s.cursorwait();
   s.printfile(files ? "Files List" : "Functions List", printsource, &p, nullptr);
   s.cursorstd();
@@ -356,7 +356,7 @@ HWND openfilebrowser(Host& s) {
     s.dbg->puterror("Can't create window for File Browser\n");
     return nullptr;
   }
-  filllist(s, list, fileListText(s.dbg->files), true);
+  filllist(s, list, filelisttext(s.dbg->files), true);
   return list;
 }
 
@@ -368,14 +368,14 @@ HWND openfunctionbrowser(Host& s, const std::string* file) {
     s.dbg->puterror("Can't create window for Function Browser\n");
     return nullptr;
   }
-  filllist(s, list, functionListText(s.dbg->files, file), true);
+  filllist(s, list, functionlisttext(s.dbg->files, file), true);
   return list;
 }
 
 bool listtag(Host& s, HWND list, char kind, const std::string& text, int line, UINT keys, LPARAM point) {
   switch (kind) {
     case 'E': {
-      std::string file = listLineFile(listtext(list), line);
+      std::string file = listlinefile(listtext(list), line);
       browsefunction(s, text, file.empty() ? nullptr : &file, 0);
       return true;
     }
@@ -387,7 +387,7 @@ bool listtag(Host& s, HWND list, char kind, const std::string& text, int line, U
     case 'S': toggleactivity(s, list, line); return true;
     case 'V':
       stateof(s).word = text;
-      viewwordaction(s, list, point, keys, langC, nullptr);
+      viewwordaction(s, list, point, keys, langc, nullptr);
       return true;
     default: s.dbg->puterror({"!!! SELECT ", std::string(1, kind), text, "\n"}); return true;
   }
@@ -408,7 +408,7 @@ bool loadinterrupts(Host& s, const std::string& path) {
     return false;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::optional<std::vector<InterruptEntry>> list = parseInterrupts(bytes);
+  std::optional<std::vector<InterruptEntry>> list = parseinterrupts(bytes);
   if (!list) {
     MessageBoxA(nullptr, "Too Many Interrupts (Max 128)", "Interrupts", MB_OK);
     return false;

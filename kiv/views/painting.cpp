@@ -34,10 +34,10 @@ int paintline(const LinePaint& p, const shell::Colors& table, std::string_view l
         int index = static_cast<unsigned char>(line[i]);
         SetTextColor(p.dc, index == p.ownindex ? p.text : static_cast<COLORREF>(table.display(index)));
       }
-    } else if (isMarkupByte(c) || c == '\r') {
+    } else if (ismarkupbyte(c) || c == '\r') {
       continue;
     } else if (c == '\t') {
-      int next = shell::nextColumn(cell, c);
+      int next = shell::nextcolumn(cell, c);
       run.append(static_cast<std::size_t>(next - cell), ' ');
       cell = next;
     } else {
@@ -119,7 +119,7 @@ void placepanes(HWND host) {
   HWND bar2 = second ? reinterpret_cast<HWND>(GetWindowLongPtrA(second, 0)) : nullptr;
   Host* s = views::hostof(host);
   int bar = (bar1 || bar2) && s ? s->menuheight : 0;
-  shell::PaneLayout panes = shell::layoutPanes(c.right, c.bottom, bar, second != nullptr);
+  shell::PaneLayout panes = shell::layoutpanes(c.right, c.bottom, bar, second != nullptr);
   auto move = [](HWND w, const shell::Box& r) {
     if (w) MoveWindow(w, r.x, r.y, r.width, r.height, TRUE);
   };

@@ -88,7 +88,7 @@ std::string infotext(Host& s, const std::string& word, const FuncRecord* fn) {
   std::unique_ptr<ExprResult> r = classify(s, word, error);
   if (!r || error || !r->owner) return {};
   std::string where = r->cls == 12         ? "    "
-                      : registerHeld(r->kind) ? retlocname(static_cast<int>(r->type & 0xFF))
+                      : registerheld(r->kind) ? retlocname(static_cast<int>(r->type & 0xFF))
                                               : Debugger::hexstrpad(r->value);
   const FileRecord* file = r->owner->file;
   return "at " + where + " " + Debugger::describevar(*r) + " (in " + (file ? file->name : std::string()) + ")";
@@ -110,17 +110,23 @@ struct UpdateRecord {
 };
 
 void showevaluation(HWND dialog, UpdateRecord& u, char format) {
-  Command c = formatEvalCommand(format, u.expression);
-  std::string answer = c.ok() ? answerAfterEquals(captured(*u.shell, c.text)) : std::string();
+  Command c = formatevalcommand(format, u.expression);
+  std::string answer = c.ok() ? answerafterequals(captured(*u.shell, c.text)) : std::string();
   SetDlgItemTextA(dialog, idField, answer.c_str());
 }
 
 char formatletter(int item, char stringletter) {
   static constexpr std::pair<int, char> kLetters[] = {
-      {710, 'c'}, {711, 'o'}, {712, 'd'}, {713, 'u'}, {714, 'x'}, {715, 's'}, {717, 'b'},
+      {CM_POPCHARACTER, 'c'},
+      {CM_POPOCTAL, 'o'},
+      {CM_POPDECIMAL, 'd'},
+      {CM_POPUNSIGNED, 'u'},
+      {CM_POPHEXADECIMAL, 'x'},
+      {CM_POPSTRING, 's'},
+      {CM_POPBINARY, 'b'},
   };
   for (auto [id, letter] : kLetters)
-    if (id == item) return id == 715 ? stringletter : letter;
+    if (id == item) return id == CM_POPSTRING ? stringletter : letter;
   return 0;
 }
 
@@ -129,7 +135,7 @@ void placeupdate(HWND dialog, Host& s) {
   GetWindowRect(s.frame, &frame);
   GetWindowRect(dialog, &box);
   const POINT& at = stateof(s).point;
-  DialogPlace p = updateDialogPlace(at.x, at.y, frame.left, frame.top, box.right - box.left, box.bottom - box.top,
+  DialogPlace p = updatedialogplace(at.x, at.y, frame.left, frame.top, box.right - box.left, box.bottom - box.top,
                                     GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   SetWindowPos(dialog, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
@@ -155,7 +161,7 @@ INT_PTR CALLBACK variableupdateproc(HWND dialog, UINT message, WPARAM wparam, LP
       char value[kCommandBuffer] = "";
       GetDlgItemTextA(dialog, idField, value, sizeof value);
       if (!*value) return TRUE;
-      run(*u->shell, updateCommand(u->expression, value));
+      run(*u->shell, updatecommand(u->expression, value));
       EndDialog(dialog, 1);
       return TRUE;
     }
@@ -177,8 +183,8 @@ INT_PTR CALLBACK addressupdateproc(HWND dialog, UINT message, WPARAM wparam, LPA
     u = reinterpret_cast<UpdateRecord*>(lparam);
     ViewsState& st = stateof(*u->shell);
     SetWindowTextA(dialog, ("Update  " + st.symbolname).c_str());
-    std::uint32_t value = u->shell->dbg->peekunit(st.symbolvalue, unitsize(u->item, popAsmUpdateByte));
-    SetDlgItemTextA(dialog, idField, updateFieldText(static_cast<std::int32_t>(value)).c_str());
+    std::uint32_t value = u->shell->dbg->peekunit(st.symbolvalue, unitsize(u->item, popasmupdatebyte));
+    SetDlgItemTextA(dialog, idField, updatefieldtext(static_cast<std::int32_t>(value)).c_str());
     return TRUE;
   }
   if (!u || message != WM_COMMAND) return FALSE;
@@ -186,12 +192,12 @@ INT_PTR CALLBACK addressupdateproc(HWND dialog, UINT message, WPARAM wparam, LPA
     case idUpdateOk: {
       char text[64] = "";
       GetDlgItemTextA(dialog, idField, text, sizeof text);
-      if (std::optional<std::int32_t> v = fieldNumber(text); *text && v) {
+      if (std::optional<std::int32_t> v = fieldnumber(text); *text && v) {
         Host& s = *u->shell;
         auto address = static_cast<std::uint16_t>(stateof(s).symbolvalue);
         auto value = static_cast<std::uint32_t>(*v);
         TargetMemory& mem = s.dbg->core.mem;
-        switch (unitsize(u->item, popAsmUpdateByte)) {
+        switch (unitsize(u->item, popasmupdatebyte)) {
           case 1: mem.pokebyte(address, static_cast<std::uint8_t>(value)); break;
           case 2: mem.pokeword(address, static_cast<std::uint16_t>(value)); break;
           default:
@@ -228,7 +234,7 @@ char heldkey() {
 
 void labelpopup(Host& s, HWND window, LPARAM point, const std::string& name) {
   int item = trackpopup(s.instance, "LBLPOPUP", window, point,
-                        [&](HMENU popup) { relabel(popup, popLblAddressOf, "Address &of " + name); });
+                        [&](HMENU popup) { relabel(popup, poplbladdressof, "Address &of " + name); });
   if (item) labeladdresscommand(s, window, item);
 }
 
@@ -239,11 +245,11 @@ void nameinfo(Host& s, HWND window, const std::string& word, UINT keys) {
   const FileRecord* file = s.dbg->findfile(stateof(s).viewfile);
   if (file) {
     if (std::optional<std::string> value = definevalue(s, file, word)) {
-      s.messagedialog(window, false, false, "", "#define " + std::string{kColour, colDefine} + word + std::string{kColour, colPlain} + " " + *value);
+      s.messagedialog(window, false, false, "", "#define " + std::string{kColour, coldefine} + word + std::string{kColour, colplain} + " " + *value);
       return;
     }
     if (const VarRecord* t = typedefof(s, file, word)) {
-      s.messagedialog(window, false, false, "", word + std::string{kColour, colPlain} + " " + Debugger::typetext(*t, 0));
+      s.messagedialog(window, false, false, "", word + std::string{kColour, colplain} + " " + Debugger::typetext(*t, 0));
       return;
     }
   }
@@ -289,13 +295,13 @@ void variablepopup(Host& s, HWND window, LPARAM point, UINT keys) {
     nameinfo(s, window, plainname(word), keys);
     return;
   }
-  if (r && !error && isLabel(r->kind)) {
+  if (r && !error && islabel(r->kind)) {
     labelpopup(s, window, point, r->name.empty() ? word : r->name);
     return;
   }
   bool isfunction = fn != nullptr;
   bool canupdate = updatable(r && !error, st.kind, st.type);
-  std::optional<VariableAction> action = variableAction(word, isfunction, heldkey(), static_cast<int>(keys));
+  std::optional<VariableAction> action = variableaction(word, isfunction, heldkey(), static_cast<int>(keys));
   if (!action) return;
   if (!action->command.empty()) {
     if (heldkey() == 'A') s.dbg->puterror({"ACCESS BKPT ", word, "\n"});
@@ -306,12 +312,12 @@ void variablepopup(Host& s, HWND window, LPARAM point, UINT keys) {
   int item = action->item;
   if (!item) {
     item = trackpopup(s.instance, isfunction ? "FUNCPOPUP" : "VARPOPUP", window, point, [&](HMENU popup) {
-      relabel(popup, popInfo, popupLabel(popInfo, word, isfunction));
+      relabel(popup, popinfo, popuplabel(popinfo, word, isfunction));
       if (isfunction) return;
-      for (int id : {popEvaluate, popMonitor, popUpdate, popAccessBreak, popReadBreak, popWriteBreak})
-        relabel(popup, id, popupLabel(id, word, false));
-      for (int id : {popAccessBreak, popReadBreak, popWriteBreak}) gray(popup, id, !inMemory(st.kind));
-      gray(popup, popUpdate, !canupdate);
+      for (int id : {popevaluate, popmonitor, popupdate, popaccessbreak, popreadbreak, popwritebreak})
+        relabel(popup, id, popuplabel(id, word, false));
+      for (int id : {popaccessbreak, popreadbreak, popwritebreak}) gray(popup, id, !inmemory(st.kind));
+      gray(popup, popupdate, !canupdate);
     });
   }
   if (item) evaluatecommand(s, window, item);
@@ -322,26 +328,26 @@ void evaluatecommand(Host& s, HWND window, int id) {
   const std::string word = st.word;
   if (word.empty()) return;
   switch (id) {
-    case popEvaluate: showanswer(s, evalCommand("eval ", word), "Evaluate: " + word); break;
-    case popMonitor: run(s, evalCommand("monit ", word)); break;
-    case popInfo:
+    case popevaluate: showanswer(s, evalcommand("eval ", word), "Evaluate: " + word); break;
+    case popmonitor: run(s, evalcommand("monit ", word)); break;
+    case popinfo:
       if (std::string text = infotext(s, word, s.dbg->findfunc(word, nullptr)); !text.empty()) infobox(s, "Info", text);
       break;
-    case popUpdate: updatedialog(s, window, word); break;
-    case popBrowse: browsefunction(s, word, nullptr, 0); break;
-    case popAddressOf:
-    case popAddressOf2:
-    case popAddressHex:
-      if (registerHeld(st.kind)) {
+    case popupdate: updatedialog(s, window, word); break;
+    case popbrowse: browsefunction(s, word, nullptr, 0); break;
+    case popaddressof:
+    case popaddressof2:
+    case popaddresshex:
+      if (registerheld(st.kind)) {
         infobox(s, "Address of: " + word, "&" + word + " = " + st.locationtext);
         break;
       }
-      showanswer(s, evalCommand(id == popAddressHex ? "eval /x " : "eval &", word), "Address of: " + word,
+      showanswer(s, evalcommand(id == popaddresshex ? "eval /x " : "eval &", word), "Address of: " + word,
                  st.bitvariable ? "." + std::to_string(st.bit) : std::string());
       break;
-    case popAccessBreak: run(s, evalCommand("dbreak /t:a ", word)); break;
-    case popReadBreak: run(s, evalCommand("dbreak /t:r ", word)); break;
-    case popWriteBreak: run(s, evalCommand("dbreak /t:w ", word)); break;
+    case popaccessbreak: run(s, evalcommand("dbreak /t:a ", word)); break;
+    case popreadbreak: run(s, evalcommand("dbreak /t:r ", word)); break;
+    case popwritebreak: run(s, evalcommand("dbreak /t:w ", word)); break;
   }
 }
 
@@ -349,28 +355,28 @@ void codeaddresscommand(Host& s, HWND window, int id) {
   ViewsState& st = stateof(s);
   const std::string name = st.symbolname;
   const std::uint32_t at = st.symbolvalue;
-  if (id == popAsmAddressOf) {
-    infobox(s, "Address of: " + name, addressOfText(name, at));
-  } else if (id >= popAsmByte && id <= popAsmLong) {
-    infobox(s, "Evaluate " + name, memoryValueText(name, id, s.dbg->peekunit(at, unitsize(id, popAsmByte))));
-  } else if (id >= popAsmUpdateByte && id <= popAsmUpdateLong) {
+  if (id == popasmaddressof) {
+    infobox(s, "Address of: " + name, addressoftext(name, at));
+  } else if (id >= popasmbyte && id <= popasmlong) {
+    infobox(s, "Evaluate " + name, memoryvaluetext(name, id, s.dbg->peekunit(at, unitsize(id, popasmbyte))));
+  } else if (id >= popasmupdatebyte && id <= popasmupdatelong) {
     UpdateRecord u{&s, name, id};
     HelpContext context(s, kUpdateHelp);
     DialogBoxParamA(s.instance, "WINAVARUPDATE", window, addressupdateproc, reinterpret_cast<LPARAM>(&u));
-  } else if (id >= popAsmMonitorByte && id <= popAsmMonitorLong) {
-    s.dbg->addaddrmonitor(name, static_cast<std::uint16_t>(at), unitLetter(id, popAsmMonitorByte));
-  } else if (id == popAsmShowCode) {
+  } else if (id >= popasmmonitorbyte && id <= popasmmonitorlong) {
+    s.dbg->addaddrmonitor(name, static_cast<std::uint16_t>(at), unitletter(id, popasmmonitorbyte));
+  } else if (id == popasmshowcode) {
     dataviews::opencodememory(s, at, "code:" + name);
-  } else if (id == popAsmShowData) {
+  } else if (id == popasmshowdata) {
     dataviews::openmemorydialog(s, name.c_str(), true);
-  } else if (id == popAsmBreak || id == popAsmWatch) {
-    run(s, bounded((id == popAsmBreak ? "break " : "watch ") + name));
+  } else if (id == popasmbreak || id == popasmwatch) {
+    run(s, bounded((id == popasmbreak ? "break " : "watch ") + name));
   }
 }
 
 void labeladdresscommand(Host& s, HWND window, int id) {
   ViewsState& st = stateof(s);
-  if (id >= popLblDataFirst && id <= popLblDataLast) {
+  if (id >= poplbldatafirst && id <= poplbldatalast) {
     s.dbg->puterror("!MF MF CAS DATA EVT SUR SYMB \n");
     return;
   }
@@ -381,9 +387,9 @@ void labeladdresscommand(Host& s, HWND window, int id) {
   st.symbolname = r->name.empty() ? st.word : r->name;
   st.symbolvalue = r->value;
   // The label items follow the symbol items 40 numbers below.
-  constexpr int kLabelToSymbol = popLblAddressOf - popAsmAddressOf;
-  if (id == popLblBreak || id == popLblWatch) run(s, bounded((id == popLblBreak ? "break " : "watch ") + st.symbolname));
-  else if (id == popLblShowData) dataviews::openmemorydialog(s, st.symbolname.c_str(), false);
+  constexpr int kLabelToSymbol = poplbladdressof - popasmaddressof;
+  if (id == poplblbreak || id == poplblwatch) run(s, bounded((id == poplblbreak ? "break " : "watch ") + st.symbolname));
+  else if (id == poplblshowdata) dataviews::openmemorydialog(s, st.symbolname.c_str(), false);
   else codeaddresscommand(s, window, id - kLabelToSymbol);
 }
 
@@ -391,7 +397,7 @@ void wordpopup(Host& s, HWND window, LPARAM point, UINT keys, const std::string*
   ViewsState& st = stateof(s);
   const std::string word = st.word;
   if (viewfile) st.viewfile = *viewfile;
-  if (shell::HelpHit h = shell::helpInstruction(word); h.length) {
+  if (shell::HelpHit h = shell::helpinstruction(word); h.length) {
     if (h.topic) s.helptopic(*h.topic);
     return;
   }
@@ -413,10 +419,10 @@ void symbolpopup(Host& s, HWND window, const std::string& name, LPARAM point, UI
   ViewsState& st = stateof(s);
   st.symbolname = sym->name;
   st.symbolvalue = sym->value;
-  int item = symbolAction(static_cast<int>(keys));
+  int item = symbolaction(static_cast<int>(keys));
   if (!item)
     item = trackpopup(s.instance, "ASMPOPUP", window, point,
-                      [&](HMENU popup) { relabel(popup, popAsmAddressOf, "Address &of " + st.symbolname); });
+                      [&](HMENU popup) { relabel(popup, popasmaddressof, "Address &of " + st.symbolname); });
   if (item) codeaddresscommand(s, window, item);
 }
 
@@ -430,8 +436,8 @@ void listhooks(Host& s) {
 
 void viewwordaction(Host& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile) {
   stateof(s).viewfile = viewfile ? *viewfile : std::string();
-  if (language == langC) variablepopup(s, window, point, keys);
-  else if (language == langAsm) wordpopup(s, window, point, keys, viewfile);
+  if (language == langc) variablepopup(s, window, point, keys);
+  else if (language == langasm) wordpopup(s, window, point, keys, viewfile);
 }
 
 void updatedialog(Host& s, HWND owner, const std::string& expression, char stringletter) {
@@ -441,7 +447,7 @@ void updatedialog(Host& s, HWND owner, const std::string& expression, char strin
 }
 
 void monitorrememberedword(Host& s) {
-  if (!stateof(s).word.empty()) run(s, evalCommand("monit ", stateof(s).word));
+  if (!stateof(s).word.empty()) run(s, evalcommand("monit ", stateof(s).word));
 }
 
 }  // namespace kiv::views

@@ -97,9 +97,9 @@ HTREEITEM insert(HWND tree, HTREEITEM parent, const TreeItem& item, std::string&
 void filltrees(Panel& p) {
   Debugger& d = *p.shell->dbg;
   ContextNames names{ctxname(0), ctxname(1)};
-  p.items[tabFiles] = fileTree(d.files, d.secondcontext, names);
-  p.items[tabFunctions] = functionTree(d.files, d.secondcontext, names);
-  p.items[tabVariables] = variableTree(d.files);
+  p.items[tabFiles] = filetree(d.files, d.secondcontext, names);
+  p.items[tabFunctions] = functiontree(d.files, d.secondcontext, names);
+  p.items[tabVariables] = variabletree(d.files);
   for (int t = 0; t < kTrees; ++t) {
     SendMessageA(p.trees[t], TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     std::string dump = std::string(kTabTexts[t]) + "\n";
@@ -144,11 +144,11 @@ void expanding(HWND tree, const NMTREEVIEWA& n) {
   bool open = n.action == TVE_EXPAND;
   int image = item->image;
   switch (item->image) {
-    case imgFolder:
-    case imgFile:
-    case imgFunction:
-    case imgFunctions:
-    case imgVariables: image = item->image + (open ? 1 : 0); break;
+    case imgfolder:
+    case imgfile:
+    case imgfunction:
+    case imgfunctions:
+    case imgvariables: image = item->image + (open ? 1 : 0); break;
     default: return;
   }
   TVITEMA it{};
@@ -171,7 +171,7 @@ std::string variablepath(HWND tree, HTREEITEM h, const VarRecord** outermost) {
     chain.insert(chain.begin(), item);
   }
   *outermost = chain.empty() ? nullptr : chain.front()->var;
-  return variablePath(chain);
+  return views::variablepath(chain);
 }
 
 // A double click (or Enter) on an item; false leaves the tree its own handling (expand or
@@ -179,12 +179,12 @@ std::string variablepath(HWND tree, HTREEITEM h, const VarRecord** outermost) {
 bool act(Panel& p, int tab, const TreeItem* item) {
   Host& s = *p.shell;
   p.chosen = item;
-  if (!item || item->group != grpRecord) return false;
+  if (!item || item->group != grprecord) return false;
   if (item->func) {
     browsefunction(s, item->func->name, item->func->file ? &item->func->file->name : nullptr, 0);
   } else if (item->var) {
     if (fileglobal(*item->var))
-      if (Command c = variableItemCommand(CM_TVARMONITOR, item->var->name); c.ok()) s.runcommand(c.text.c_str());
+      if (Command c = variableitemcommand(CM_TVARMONITOR, item->var->name); c.ok()) s.runcommand(c.text.c_str());
   } else if (item->file && tab == tabFiles) {
     browsefile(s, item->file->name, item->file, 0);
   }
@@ -206,7 +206,7 @@ void functioncommand(Panel& p, int id, const FuncRecord& fn) {
     infobox(s, "Info", text);
   } else if (id == CM_TFUNCDEFINITION) {
     browsefunction(s, fn.name, fn.file ? &fn.file->name : nullptr, 0);
-  } else if (Command c = functionItemCommand(id, fn.name, fn.firstline); c.ok()) {
+  } else if (Command c = functionitemcommand(id, fn.name, fn.firstline); c.ok()) {
     s.runcommand(c.text.c_str());
     eventschanged(s);
   }
@@ -235,23 +235,23 @@ void variablecommand(Panel& p, int id, const VarRecord& v, const VarRecord* oute
       break;
     }
     case CM_TVAREVALUATE:
-      if (Command c = variableItemCommand(id, p.path); c.ok())
+      if (Command c = variableitemcommand(id, p.path); c.ok())
         if (std::string answer = captured(s, c.text); !answer.empty()) infobox(s, "Evaluate", answer);
       break;
     case CM_TVARXREF:
-      if (Command c = variableItemCommand(id, v.name); c.ok()) s.runcommand(c.text.c_str());
+      if (Command c = variableitemcommand(id, v.name); c.ok()) s.runcommand(c.text.c_str());
       break;
     case CM_TVARMONITOR:
-      if (Command c = variableItemCommand(id, p.path); c.ok()) s.runcommand(c.text.c_str());
+      if (Command c = variableitemcommand(id, p.path); c.ok()) s.runcommand(c.text.c_str());
       break;
     case CM_TVARUPDATE:
-      if (updateAllowed(v)) updatedialog(s, s.frame, p.path);
+      if (updateallowed(v)) updatedialog(s, s.frame, p.path);
       break;
     case CM_TVARACCESSBREAK:
     case CM_TVARREADBREAK:
     case CM_TVARWRITEBREAK: {
       const std::string file = global && outermost->owner->file ? outermost->owner->file->name : std::string();
-      if (Command c = dataBreakText(id, file, p.path); c.ok()) {
+      if (Command c = databreaktext(id, file, p.path); c.ok()) {
         std::string text = c.text;
         s.dbg->cmddbreak(text.c_str(), 1);  // straight to the data breakpoint command
         eventschanged(s);
@@ -268,7 +268,7 @@ void popup(Panel& p, HWND tree, POINT at) {
   HTREEITEM h = itemat(tree, at);
   const TreeItem* item = itemof(tree, h);
   p.chosen = item;
-  if (!item || item->group != grpRecord) return;
+  if (!item || item->group != grprecord) return;
   RECT box{};
   std::memcpy(&box, &h, sizeof h);
   SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
@@ -286,7 +286,7 @@ void popup(Panel& p, HWND tree, POINT at) {
     ClientToScreen(tree, &at);
     stateof(s).point = at;
     int id = trackpopup(s.instance, kivres::kTreeVariablePopup, tree, point, [&](HMENU menu) {
-      EnableMenuItem(menu, CM_TVARUPDATE, MF_BYCOMMAND | (updateAllowed(*item->var) ? MF_ENABLED : MF_GRAYED));
+      EnableMenuItem(menu, CM_TVARUPDATE, MF_BYCOMMAND | (updateallowed(*item->var) ? MF_ENABLED : MF_GRAYED));
       EnableMenuItem(menu, CM_TVARXREF, MF_BYCOMMAND | (xref ? MF_ENABLED : MF_GRAYED));
     });
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(h));
