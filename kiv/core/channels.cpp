@@ -349,56 +349,101 @@ int Debugger::chanprintf(std::FILE* file, const char*& f, const char*& args) {
   return written;
 }
 
-int Debugger::chanscanf(std::FILE* file, const char*& f, const char*& args) {
-  int pushed = -1;
-  long read = 0;
-  auto get = [&]() {
+namespace {
+
+// A channel's read (`chanscanf`) as named steps: the format's blanks, its literal characters
+// and its conversions, one step each, over the file read one character at a time with one
+// character pushed back. Each value read is assigned to the next argument by an `updat`
+// command, a string's characters one by one and its end as a 0.
+class ChannelScan {
+ public:
+  ChannelScan(Debugger& d, std::FILE* file, const char*& format, const char*& args)
+      : d(d), file(file), f(format), args(args) {}
+
+  // The count of values assigned; -1 when the file ended before the first; the format left
+  // at the step that did not match.
+  int run() {
+    while (*f) {
+      bool matched;
+      if (isformatblank(*f))
+        matched = blanks();
+      else if (*f != '%' || f[1] == '%')
+        matched = literal();
+      else
+        matched = conversion();
+      if (!matched) break;
+    }
+    if (pushed >= 0) std::ungetc(pushed, file);
+    if (assigned == 0) return sawend ? -1 : 0;
+    return assigned;
+  }
+
+ private:
+  static bool isformatblank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; }
+  static bool isspace(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
+
+  // ---- the file, one character at a time ----
+  int get() {
     int ch = pushed >= 0 ? pushed : std::fgetc(file);
     pushed = -1;
     if (ch != EOF) ++read;
     return ch;
-  };
-  auto unget = [&](int ch) {
+  }
+  void unget(int ch) {
     if (ch == EOF) return;
     pushed = ch;
     --read;
-  };
-  auto isspace = [](int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
-  int assigned = 0;
-  bool sawend = false;
-  auto assign = [&](const std::string& value) {
-    args = skipblanks(args);
+  }
+  // The file's white space passed; the first character after it, pushed back.
+  int passspace() {
+    int ch;
+    while (isspace(ch = get())) {
+    }
+    unget(ch);
+    return ch;
+  }
+
+  // The value to the next argument of the list: "updat ARGUMENT VALUE".
+  void assign(const std::string& value) {
+    args = Debugger::skipblanks(args);
     const char* e = args;
     while (*e && *e != ',' && *e != ';') ++e;
     std::string command = "updat " + std::string(args, e) + value;
     args = *e == ',' ? e + 1 : e;
-    docmd(command.c_str(), 0);
-  };
-  while (*f) {
-    if (*f == ' ' || *f == '\t' || *f == '\n') {
-      int ch = get();
-      if (!isspace(ch)) {
-        unget(ch);
-        sawend = ch == EOF;
-        break;
-      }
-      while (isspace(ch = get())) {
-      }
+    d.docmd(command.c_str(), 0);
+  }
+
+  // ---- the format's steps; each false where the input does not match ----
+
+  // Blanks of the format: at least one white-space character of the file, then all of them.
+  bool blanks() {
+    int ch = get();
+    if (!isspace(ch)) {
       unget(ch);
-      while (*f == ' ' || *f == '\t' || *f == '\n') ++f;
-      continue;
+      sawend = ch == EOF;
+      return false;
     }
-    if (*f != '%' || f[1] == '%') {
-      char want = *f;
-      f += *f == '%' ? 2 : 1;
-      int ch = get();
-      if (ch != want) {
-        unget(ch);
-        sawend = ch == EOF;
-        break;
-      }
-      continue;
+    passspace();
+    while (isformatblank(*f)) ++f;
+    return true;
+  }
+
+  // A character of the format (%% for a %): the same character of the file.
+  bool literal() {
+    char want = *f;
+    f += *f == '%' ? 2 : 1;
+    int ch = get();
+    if (ch != want) {
+      unget(ch);
+      sawend = ch == EOF;
+      return false;
     }
+    return true;
+  }
+
+  // A conversion: %[*][WIDTH][l|L|h]CONV. All but %n, %c and %[ pass the file's white space
+  // first; the end of the file there leaves the format at the conversion.
+  bool conversion() {
     const char* start = f++;
     bool skip = false;
     if (*f == '*') skip = true, ++f;
@@ -407,127 +452,142 @@ int Debugger::chanscanf(std::FILE* file, const char*& f, const char*& args) {
     bool h = false;
     if (*f == 'l' || *f == 'L' || *f == 'h') h = *f++ == 'h';
     char conv = *f ? *f++ : '\0';
-    if (conv != 'n' && conv != 'c' && conv != '[') {
-      int ch;
-      while (isspace(ch = get())) {
-      }
-      unget(ch);
-      if (ch == EOF) {
-        sawend = true;
-        f = start;
-        break;
-      }
+    if (conv != 'n' && conv != 'c' && conv != '[' && passspace() == EOF) {
+      sawend = true;
+      f = start;
+      return false;
     }
-    bool ok = true;
     switch (conv) {
-      case 'n':
-        if (!skip) assign(" " + std::to_string(read)), ++assigned;
-        break;
+      case 'n': return position(skip);
       case 'c':
-      case 's': {
-        int limit = width ? width : conv == 'c' ? 1 : 0x7FFFFFFF, n = 0, ch = 0;
-        while (n < limit && (ch = get()) != EOF && (conv == 'c' || !isspace(ch))) {
-          if (!skip) assign(" " + std::to_string(static_cast<unsigned char>(ch))), ++assigned;
-          ++n;
-        }
-        if (conv == 's') {
-          if (ch == EOF || isspace(ch)) unget(ch);
-          if (!skip) assign(" " + std::to_string(ch == EOF ? 0 : ch));
-        }
-        ok = n > 0;
-        break;
-      }
-      case '[': {
-        bool invert = *f == '^';
-        if (invert) ++f;
-        const char* set = f;
-        while (*f && *f != ']') ++f;
-        std::string members(set, f);
-        if (*f == ']') ++f;
-        int limit = width ? width : 0x7FFFFFFF, n = 0, ch;
-        while (n < limit && (ch = get()) != EOF && (members.find(static_cast<char>(ch)) != std::string::npos) != invert) {
-          if (!skip) assign(" " + std::to_string(ch)), ++assigned;
-          ++n;
-        }
-        if (n < limit) unget(ch);
-        if (!skip) assign(" 0");
-        ok = n > 0;
-        break;
-      }
+      case 's': return characters(conv, width, skip);
+      case '[': return scanset(width, skip);
       case 'd':
       case 'u':
       case 'o':
       case 'x':
       case 'X':
       case 'i':
-      case 'p': {
-        int limit = width ? width : 0x7FFFFFFF, n = 0;
-        int ch = get();
-        bool negative = false;
-        if ((ch == '-' || ch == '+') && n < limit) negative = ch == '-', ++n, ch = get();
-        int base = conv == 'o' ? 8 : conv == 'x' || conv == 'X' ? 16 : 10;
-        if ((conv == 'i' || conv == 'p') && ch == '0' && n < limit) {
-          int next = get();
-          if (next == 'x' || next == 'X') base = 16, n += 2, ch = get();
-          else if (conv == 'i') base = 8, unget(next);
-          else unget(next);
-        }
-        std::uint64_t value = 0;
-        int digits = 0;
-        while (n < limit && ch != EOF) {
-          int d = digitvalue(static_cast<char>(ch));
-          if (d >= base) break;
-          value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
-          ++n, ++digits;
-          if (value > 0xFFFFFFFFull) break;
-          ch = get();
-        }
-        unget(ch);
-        ok = digits > 0;
-        if (ok && !skip) {
-          auto v = static_cast<std::uint32_t>(value);
-          assign(h ? " " + hexstrpad(negative ? 0u - v : v) : (negative ? " =-" : " ") + std::to_string(v));
-          ++assigned;
-        }
-        break;
-      }
+      case 'p': return integer(conv, width, skip, h);
       case 'e':
       case 'E':
       case 'f':
       case 'g':
-      case 'G': {
-        if (width > static_cast<int>(maxfloat)) {
-          ok = false;
-          break;
-        }
-        std::size_t limit = width ? static_cast<std::size_t>(width) : maxfloat;
-        std::string text;
-        int ch = get();
-        auto take = [&] {
-          text += static_cast<char>(ch);
-          ch = get();
-        };
-        if (ch == '-' || ch == '+') take();
-        while (text.size() < limit && isdigit(static_cast<char>(ch))) take();
-        if (text.size() < limit && ch == '.') take();
-        while (text.size() < limit && isdigit(static_cast<char>(ch))) take();
-        if (text.size() < limit && (ch == 'e' || ch == 'E')) {
-          take();
-          if (ch == '-' || ch == '+') take();
-          while (text.size() < limit && isdigit(static_cast<char>(ch))) take();
-        }
-        unget(ch);
-        ok = !text.empty() && text.find_first_of("0123456789") != std::string::npos;
-        if (ok && !skip) assign(" " + text), ++assigned;
-        break;
-      }
-      default: ok = false;
+      case 'G': return floating(width, skip);
+      default: return false;
     }
-    if (!ok) break;
   }
-  if (pushed >= 0) std::ungetc(pushed, file);
-  if (assigned == 0) return sawend ? -1 : 0;
-  return assigned;
-}
+
+  // %n: the count of characters read so far.
+  bool position(bool skip) {
+    if (!skip) assign(" " + std::to_string(read)), ++assigned;
+    return true;
+  }
+
+  // %c: WIDTH characters (1 by default); %s: the characters up to white space, then its end.
+  bool characters(char conv, int width, bool skip) {
+    int limit = width ? width : conv == 'c' ? 1 : 0x7FFFFFFF, n = 0, ch = 0;
+    while (n < limit && (ch = get()) != EOF && (conv == 'c' || !isspace(ch))) {
+      if (!skip) assign(" " + std::to_string(static_cast<unsigned char>(ch))), ++assigned;
+      ++n;
+    }
+    if (conv == 's') {
+      if (ch == EOF || isspace(ch)) unget(ch);
+      if (!skip) assign(" " + std::to_string(ch == EOF ? 0 : ch));
+    }
+    return n > 0;
+  }
+
+  // %[SET] and %[^SET]: the characters in (or out of) the set, then their end.
+  bool scanset(int width, bool skip) {
+    bool invert = *f == '^';
+    if (invert) ++f;
+    const char* set = f;
+    while (*f && *f != ']') ++f;
+    std::string members(set, f);
+    if (*f == ']') ++f;
+    int limit = width ? width : 0x7FFFFFFF, n = 0, ch;
+    while (n < limit && (ch = get()) != EOF && (members.find(static_cast<char>(ch)) != std::string::npos) != invert) {
+      if (!skip) assign(" " + std::to_string(ch)), ++assigned;
+      ++n;
+    }
+    if (n < limit) unget(ch);
+    if (!skip) assign(" 0");
+    return n > 0;
+  }
+
+  // %d %u %o %x %X %i %p: a sign and digits of the conversion's base (%i and %p take a 0x
+  // prefix, %i a leading 0 as octal), at most 32 bits; %h assigns the hex digits.
+  bool integer(char conv, int width, bool skip, bool h) {
+    int limit = width ? width : 0x7FFFFFFF, n = 0;
+    int ch = get();
+    bool negative = false;
+    if ((ch == '-' || ch == '+') && n < limit) negative = ch == '-', ++n, ch = get();
+    int base = conv == 'o' ? 8 : conv == 'x' || conv == 'X' ? 16 : 10;
+    if ((conv == 'i' || conv == 'p') && ch == '0' && n < limit) {
+      int next = get();
+      if (next == 'x' || next == 'X') base = 16, n += 2, ch = get();
+      else if (conv == 'i') base = 8, unget(next);
+      else unget(next);
+    }
+    std::uint64_t value = 0;
+    int digits = 0;
+    while (n < limit && ch != EOF) {
+      int digit = digitvalue(static_cast<char>(ch));
+      if (digit >= base) break;
+      value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+      ++n, ++digits;
+      if (value > 0xFFFFFFFFull) break;
+      ch = get();
+    }
+    unget(ch);
+    if (digits == 0) return false;
+    if (!skip) {
+      auto v = static_cast<std::uint32_t>(value);
+      assign(h ? " " + Debugger::hexstrpad(negative ? 0u - v : v) : (negative ? " =-" : " ") + std::to_string(v));
+      ++assigned;
+    }
+    return true;
+  }
+
+  // %e %E %f %g %G: a sign, digits, a point, digits and an exponent, as text for the
+  // expression; at most `maxfloat` characters.
+  bool floating(int width, bool skip) {
+    if (width > static_cast<int>(maxfloat)) return false;
+    std::size_t limit = width ? static_cast<std::size_t>(width) : maxfloat;
+    std::string text;
+    int ch = get();
+    auto take = [&] {
+      text += static_cast<char>(ch);
+      ch = get();
+    };
+    if (ch == '-' || ch == '+') take();
+    while (text.size() < limit && isdigit(static_cast<char>(ch))) take();
+    if (text.size() < limit && ch == '.') take();
+    while (text.size() < limit && isdigit(static_cast<char>(ch))) take();
+    if (text.size() < limit && (ch == 'e' || ch == 'E')) {
+      take();
+      if (ch == '-' || ch == '+') take();
+      while (text.size() < limit && isdigit(static_cast<char>(ch))) take();
+    }
+    unget(ch);
+    if (text.empty() || text.find_first_of("0123456789") == std::string::npos) return false;
+    if (!skip) assign(" " + text), ++assigned;
+    return true;
+  }
+
+  Debugger& d;
+  std::FILE* const file;
+  const char*& f;     // the format, at the step to come
+  const char*& args;  // the argument list, at the argument to come
+  int pushed = -1;    // the character pushed back, none when negative
+  long read = 0;      // characters read, for %n
+  int assigned = 0;
+  bool sawend = false;  // the file ended where the format did not match
+};
+
+}  // namespace
+
+int Debugger::chanscanf(std::FILE* file, const char*& f, const char*& args) { return ChannelScan(*this, file, f, args).run(); }
 
 }  // namespace kiv

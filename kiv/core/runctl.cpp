@@ -550,250 +550,334 @@ std::optional<bool> Debugger::beginrun() {
   return firstafterexit;
 }
 
-DebugRecord* Debugger::runsource() {
-  std::optional<bool> begun = beginrun();
-  if (!begun) return nullptr;
-  bool firstafterexit = *begun;
-  // The stop request is cleared when the run starts, not here: a Stop from the window thread
-  // between two turns of a run on the start command's thread would be lost, and the run
-  // would go on for ever.
-  DebugRecord* record = nullptr;
-  // Most instructions end where nothing is to be done: no stop request, no data hit, no
-  // event flagged and no step record at the new PC. Where a step record is reached without
-  // an event, its turn (below) runs inside the instruction loops, which are left only for
-  // the event test or when the turn stops the run. Events and the index change only
-  // outside them, so their flags and the entry are taken anew after each event test.
-  const bool checked = accesstests || (traceinstr && tracesrc);
+namespace {
+
+// The time cell read where the program has none: a run without it counts no time.
+constexpr std::uint32_t notime = 0;
+
+// One source step of a run (`runsource`) as named steps: the instruction loops run until an
+// event test is due or a step record's turn stops the run (`turn`), then the event test and
+// its outcome (`afterloop`).
+//
+// Most instructions end where nothing is to be done: no stop request, no data hit, no event
+// flagged and no step record at the new PC. Where a step record is reached without an event,
+// its turn runs inside the instruction loops, which are left only for the event test or when
+// the turn stops the run. Events and the index change only outside them, so their flags and
+// the entry are taken anew after each event test.
+class SourceRun {
+ public:
+  SourceRun(Debugger& d, bool firstafterexit)
+      : d(d),
+        firstafterexit(firstafterexit),
+        checked(d.accesstests || (d.traceinstr && d.tracesrc)),
+        idlerun(d.goflag && !d.stepmode && !d.animate && !d.tracesrc && !d.instrmode && d.runnest == 1) {}
+
+  // The record at which the step ends, none where it ends off the lines.
+  DebugRecord* run() {
+    // The stop request is cleared when the run starts, not here: a Stop from the window thread
+    // between two turns of a run on the start command's thread would be lost, and the run
+    // would go on for ever.
+    for (;;) {
+      events = eventflags(d);
+      flags = events | afstep;
+      stopped = false;
+      const std::uint16_t pc = d.core.regs.pc;
+      const AddressEntry* at = &entryat(d, pc);
+      int* pumps = d.services.pumpcounter;
+      if (firstafterexit || checked || !pumps || d.addrindex.size() != 0x10000)
+        at = runchecked(at);
+      else
+        at = runquick(at, pumps);
+      if (stopped) return at->step;
+      if (std::optional<DebugRecord*> end = afterloop(*at)) return *end;
+    }
+  }
+
+ private:
+  friend class QuickLoop;
+
   // Whether the run would only go on after a step: a go without a count, trace or pending
   // event, whose top frame is a function that is on. `idlerun` is the part of it that no
-  // turn of this loop changes.
-  const bool idlerun = goflag && !stepmode && !animate && !tracesrc && !instrmode && runnest == 1;
-  auto idle = [&] {
-    FrameRecord* top = frametop();
-    return idlerun && !stopflag && !pendinghit && (!top || top->func->activity == 1);
-  };
+  // turn of the loops changes.
+  bool idle() {
+    FrameRecord* top = d.frametop();
+    return idlerun && !d.stopflag && !d.pendinghit && (!top || top->func->activity == 1);
+  }
+
+  // Whether the loops leave for the event test at an entry flagged for it or for the step
+  // record there, else whether the record's turn stops the run (`stopped`).
+  bool leaves(const AddressEntry& e) {
+    if ((e.flags & events) || d.stopflag || d.core.lastdatahit) return true;
+    stopped = turn(e);
+    return stopped;
+  }
+
   // Whether the step record of an entry leaves the frames as they are (but for the line its
   // group may hold): no exit pending, and its function on.
-  auto framesstay = [&](const AddressEntry& e) {
+  bool framesstay(const AddressEntry& e) const {
     const FuncRecord* fn = e.step->func;
-    return !pendingend && (!fn || fn->activity != 0);
-  };
+    return !d.pendingend && (!fn || fn->activity != 0);
+  }
+
   // The turn of the step record at an entry: the frames follow it; true when the run stops
   // there (when it is a place where a source step stops and the run does not only go on).
-  auto stopsat = [&](const AddressEntry& e) {
+  bool turn(const AddressEntry& e) {
     DebugRecord* step = e.step;
     if (!step) return false;
     if (framesstay(e)) {
       // A line without a function's start, end or locals at its address: the top frame
       // moves to the last line there, as `enterframe` would do.
       if (e.flags & afplainline) {
-        entryline = nullptr;
-        setlinerange(groups[e.group].line);
+        d.entryline = nullptr;
+        d.setlinerange(d.groups[e.group].line);
         return !idle();
       }
       if (e.flags & afpassed) return false;  // nothing there for the frames
     }
     bool funcend = step->kind == debuginfo::kFuncEnd && step->func && step->func->context == 0;
-    if (funcend && irqready(core)) {
-      flushtiming();
-      if (exitpending) {
-        exitpending = false;
-        pendingend = nullptr;
-      } else if (lastpopped) {
-        frames.push_back(std::move(lastpopped));
-        curframe = frametop();
-        pushframeentry(*curframe);
+    if (funcend && irqready(d.core)) {
+      d.flushtiming();
+      if (d.exitpending) {
+        d.exitpending = false;
+        d.pendingend = nullptr;
+      } else if (d.lastpopped) {
+        d.frames.push_back(std::move(d.lastpopped));
+        d.curframe = d.frametop();
+        d.pushframeentry(*d.curframe);
       }
-    } else if (funcend && !exitpending && lastpopped) {
-      spareframe = std::move(lastpopped);  // freed: kept for the next push
+    } else if (funcend && !d.exitpending && d.lastpopped) {
+      d.spareframe = std::move(d.lastpopped);  // freed: kept for the next push
     }
-    if (enterframe(step, &groups[e.group])) {
+    if (d.enterframe(step, &d.groups[e.group])) {
       if (!idle()) return true;
       // A turn of this run would only settle a function's first line, which `enterframe`
       // has just placed in the top frame (it pops no frame after a line): nothing is left.
-      entryline = nullptr;
+      d.entryline = nullptr;
     }
     return false;
-  };
-  for (;;) {
-    const std::uint8_t events = eventflags(*this);
-    const std::uint8_t flags = events | afstep;
-    std::uint16_t pc = core.regs.pc;
-    const AddressEntry* at = &entryat(*this, pc);
-    int* pumps = services.pumpcounter;
-    bool stopped = false;
-    // Whether the loop leaves for the event test at an entry flagged for it or for the step
-    // record there, else whether the record's turn stops the run.
-    auto leaves = [&](const AddressEntry& e) {
-      if ((e.flags & events) || stopflag || core.lastdatahit) return true;
-      stopped = stopsat(e);
-      return stopped;
-    };
-    if (firstafterexit || checked || !pumps || addrindex.size() != 0x10000) {
-      // Each instruction as `executeone` runs it, with the pump.
-      do {
-        services.runpump();
-        if (core.regs.pc != pc) at = &entryat(*this, core.regs.pc);
-        executeone(firstafterexit, *at);
-        firstafterexit = false;
-        pc = core.regs.pc;
-        at = &entryat(*this, pc);
-      } while ((!(at->flags & flags) || !leaves(*at)) && !stopflag && !core.lastdatahit);
-    } else {
-      // The pump only counts, no access tests, no instruction trace: the counts and the
-      // time cell's last reading stay in the loop, and the index covers every address.
-      const AddressEntry* const index = addrindex.data();
-      std::uint32_t none = 0;
-      std::uint32_t* time = core.syms.cells().time;
-      if (!time) time = &none;
-      std::uint32_t last = *time;
-      std::uint32_t cycles = 0;  // the frame timing not yet handed on
-      std::uint64_t count = 0;   // instructions run
-      int pumped = 0;
-      // The counts handed on, before anything reads them.
-      auto handon = [&] {
-        *pumps += pumped;
-        executed += count;
-        frametiming(cycles);
-        pumped = 0;
-        count = 0;
-        cycles = 0;
-      };
-      // While the run only goes on, with no exit pending, a plain line of the top frame's
-      // function moves the top frame to it and nothing else: it is passed here without the
-      // counts handed on. `quiet` and the top frame are taken anew after every other turn.
-      FrameRecord* topframe = nullptr;
-      const FuncRecord* topfunc = nullptr;
-      bool quiet = false;
-      auto settle = [&] {
-        topframe = frametop();
-        topfunc = topframe ? topframe->func : nullptr;
-        quiet = topfunc && idle() && !pendingend && !(topfunc->file && topfunc->file->context != 0);
-      };
-      settle();
-      // A call or a return, as the turn below would take it when nothing in the way calls
-      // for its tests (false then, with nothing done): the counts handed on, the frame
-      // timing, the frame pushed or popped and told, the new frame at the call's first line.
-      auto quickcall = [&](const AddressEntry& e) {
-        DebugRecord* start = e.step;
-        FuncRecord* fn = start->func;
-        if (fn->activity == 0 || (e.flags & afsecond) || irqready(core)) return false;
-        std::uint16_t sp = fullsp(core);
-        if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `pushframe`
-        handon();
-        flushtiming();
-        ++fn->callcount;
-        fn->timing.push_back({0, 0});
-        newframe(start, sp, topframe);
-        topframe = curframe;
-        topfunc = fn;
-        placeline(*topframe, start);
-        const RecordGroup& g = groups[e.group];
-        if (g.locals) {
-          topframe->haslocals = true;
-          topframe->framebase = getframebase(core);
-        }
-        entryline = g.line;
-        placeline(*topframe, entryline);
-        return true;
-      };
-      auto quickreturn = [&](const AddressEntry& e) {
-        FuncRecord* fn = e.step->func;
-        if (fn->activity == 0 || exitpending || irqready(core)) return false;
-        handon();
-        if (lastpopped) spareframe = std::move(lastpopped);  // freed: kept for the next push
-        flushtiming();
-        closetiming(fn);
-        dropframe(*topframe);  // `popframe`'s tests: a top frame, no exit pending, no interrupt
-        return true;
-      };
-      for (;;) {
-        ++pumped;
-        if (!(core.regs.cc & cci) && core.irqmap && takeirq(core, core.irqmap)) {  // I masks them all
-          last = *time;  // the interrupt's own cycles go to no line and no frame
-        } else {
-          stepinline(core);
-          ++count;
-          std::uint32_t now = *time;
-          lineprofile(*at, now - last);
-          cycles += now - last;
-          last = now;
-          if (core.instrhooks) {
-            handon();
-            services.instructioncallbacks(now);
-            last = *time;
-            settle();  // an extension may have changed what the short turns rely on
-          }
-        }
-        at = &index[core.regs.pc];
-        if (stopflag || core.lastdatahit) break;
-        if (const std::uint8_t f = at->flags; f & flags) {
-          if (quiet && !(f & events)) {
-            if (at->turn == Turn::line && at->step->func == topfunc) {
-              entryline = nullptr;
-              placeline(*topframe, groups[at->group].line);
-              continue;
-            }
-            if (at->turn == Turn::call && quickcall(*at)) {
-              if (!idle()) {
-                stopped = true;
-                break;
-              }
-              entryline = nullptr;
-              continue;
-            }
-            if (at->turn == Turn::ret && quickreturn(*at)) {
-              settle();
-              continue;
-            }
-          }
-          handon();
-          if (leaves(*at)) break;
-          settle();
-        }
-      }
-      handon();
-      pc = core.regs.pc;
-    }
-    if (stopped) {
-      record = at->step;
-      break;
-    }
+  }
+
+  // Each instruction as `executeone` runs it, with the pump, until the loop leaves at an
+  // entry; the entry at the PC then.
+  const AddressEntry* runchecked(const AddressEntry* at) {
+    std::uint16_t pc = d.core.regs.pc;
+    do {
+      d.services.runpump();
+      if (d.core.regs.pc != pc) at = &entryat(d, d.core.regs.pc);
+      d.executeone(firstafterexit, *at);
+      firstafterexit = false;
+      pc = d.core.regs.pc;
+      at = &entryat(d, pc);
+    } while ((!(at->flags & flags) || !leaves(*at)) && !d.stopflag && !d.core.lastdatahit);
+    return at;
+  }
+
+  const AddressEntry* runquick(const AddressEntry* at, int* pumps);
+
+  // After the loops have left at an entry without a stop there: the event test, a hit's
+  // report and block once the frames follow the record at the PC, and the step record's turn.
+  // The record at which the step ends, or nothing when the run goes on.
+  std::optional<DebugRecord*> afterloop(const AddressEntry& at) {
+    const std::uint16_t pc = d.core.regs.pc;
     EventRecord* hit = nullptr;
-    if (eventsdue(*this, *at)) {
-      flushtiming();  // an event's block may read the timing
-      hit = testevents();
+    if (eventsdue(d, at)) {
+      d.flushtiming();  // an event's block may read the timing
+      hit = d.testevents();
     }
-    // A hit's report and block come once the frames follow the record at the PC.
-    if (hit && hit->watch && !stopflag) {
-      bool stops = stopsat(*at);
-      reportevent(*hit);
-      if (stops) {
-        record = at->step;
-        break;
-      }
-      continue;
+    if (hit && hit->watch && !d.stopflag) {
+      bool stops = turn(at);
+      d.reportevent(*hit);
+      if (stops) return at.step;
+      return std::nullopt;
     }
-    if (hit || stopflag) {
+    if (hit || d.stopflag) {
       // The frames follow every record at the PC, from the first (a locals record may come
       // before the line record there).
-      record = exactlineat(pc);
-      if (record) enterframe(at->step ? at->step : record);
-      if (hit) reportevent(*hit);
+      DebugRecord* record = d.exactlineat(pc);
+      if (record) d.enterframe(at.step ? at.step : record);
+      if (hit) d.reportevent(*hit);
       if (!record) {
-        instrmode = true;
-        break;
+        d.instrmode = true;
+        return nullptr;
       }
       // The run ends on this line, which the frame now shows: a function entered here has
       // no first line left to settle, and the next step goes on from here.
-      entryline = nullptr;
-      break;
+      d.entryline = nullptr;
+      return record;
     }
-    if (stopsat(*at)) {
-      record = at->step;
-      break;
-    }
+    if (turn(at)) return at.step;
+    return std::nullopt;
   }
+
+  Debugger& d;
+  bool firstafterexit;
+  const bool checked;
+  const bool idlerun;
+  std::uint8_t events = 0;  // the entry flags that call for the event test, this turn
+  std::uint8_t flags = 0;   // those and the step record's
+  bool stopped = false;     // a step record's turn inside the loops stopped the run
+};
+
+// The instruction loop where the pump only counts, no access tests, no instruction trace:
+// the counts and the time cell's last reading stay in the loop until something reads them,
+// and the index covers every address. While the run only goes on, with no exit pending, a
+// plain line of the top frame's function, a call and a return are taken here (`quickcall`,
+// `quickreturn`) as the step record's turn would take them.
+class QuickLoop {
+ public:
+  QuickLoop(SourceRun& run, int* pumps) : r(run), d(run.d), pumps(pumps) {
+    const std::uint32_t* cell = d.core.syms.cells().time;
+    time = cell ? cell : &notime;
+    last = *time;
+    settle();
+  }
+
+  // Runs until the loop leaves at an entry; the entry at the PC then.
+  const AddressEntry* run(const AddressEntry* at) {
+    const AddressEntry* const index = d.addrindex.data();
+    const std::uint8_t flags = r.flags;  // held here: the turns outside the loop do not change them
+    const std::uint8_t events = r.events;
+    for (;;) {
+      ++pumped;
+      if (!(d.core.regs.cc & cci) && d.core.irqmap && takeirq(d.core, d.core.irqmap)) {  // I masks them all
+        last = *time;  // the interrupt's own cycles go to no line and no frame
+      } else {
+        stepinline(d.core);
+        ++count;
+        std::uint32_t now = *time;
+        Debugger::lineprofile(*at, now - last);
+        cycles += now - last;
+        last = now;
+        if (d.core.instrhooks) {
+          handon();
+          d.services.instructioncallbacks(now);
+          last = *time;
+          settle();  // an extension may have changed what the short turns rely on
+        }
+      }
+      at = &index[d.core.regs.pc];
+      if (d.stopflag || d.core.lastdatahit) break;
+      if (const std::uint8_t f = at->flags; f & flags) {
+        if (quiet && !(f & events)) {
+          const Quick taken = quickturn(*at);
+          if (taken == Quick::taken) continue;
+          if (taken == Quick::stops) {
+            r.stopped = true;
+            break;
+          }
+        }
+        handon();
+        if (r.leaves(*at)) break;
+        settle();
+      }
+    }
+    handon();
+    return at;
+  }
+
+ private:
+  // The counts handed on, before anything reads them.
+  void handon() {
+    *pumps += pumped;
+    d.executed += count;
+    d.frametiming(cycles);
+    pumped = 0;
+    count = 0;
+    cycles = 0;
+  }
+
+  // `quiet` and the top frame taken anew after every turn the loop does not take itself.
+  void settle() {
+    topframe = d.frametop();
+    topfunc = topframe ? topframe->func : nullptr;
+    quiet = topfunc && r.idle() && !d.pendingend && !(topfunc->file && topfunc->file->context != 0);
+  }
+
+  // A plain line of the top frame's function, a call or a return taken in the loop, or left
+  // to the step record's turn; a call taken stops the run where the run does more than go on.
+  enum class Quick { left, taken, stops };
+  Quick quickturn(const AddressEntry& e) {
+    if (e.turn == Turn::line && e.step->func == topfunc) {
+      d.entryline = nullptr;
+      d.placeline(*topframe, d.groups[e.group].line);
+      return Quick::taken;
+    }
+    if (e.turn == Turn::call && quickcall(e)) {
+      if (!r.idle()) return Quick::stops;
+      d.entryline = nullptr;
+      return Quick::taken;
+    }
+    if (e.turn == Turn::ret && quickreturn(e)) {
+      settle();
+      return Quick::taken;
+    }
+    return Quick::left;
+  }
+
+  // A call, as the step record's turn would take it when nothing in the way calls for its
+  // tests (false then, with nothing done): the counts handed on, the frame timing, the frame
+  // pushed and told, the new frame at the call's first line.
+  bool quickcall(const AddressEntry& e) {
+    DebugRecord* start = e.step;
+    FuncRecord* fn = start->func;
+    if (fn->activity == 0 || (e.flags & afsecond) || irqready(d.core)) return false;
+    std::uint16_t sp = fullsp(d.core);
+    if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `pushframe`
+    handon();
+    d.flushtiming();
+    ++fn->callcount;
+    fn->timing.push_back({0, 0});
+    d.newframe(start, sp, topframe);
+    topframe = d.curframe;
+    topfunc = fn;
+    d.placeline(*topframe, start);
+    const RecordGroup& g = d.groups[e.group];
+    if (g.locals) {
+      topframe->haslocals = true;
+      topframe->framebase = getframebase(d.core);
+    }
+    d.entryline = g.line;
+    d.placeline(*topframe, d.entryline);
+    return true;
+  }
+
+  // A return, as the step record's turn would take it: the counts handed on, the frame
+  // timing closed, the frame popped.
+  bool quickreturn(const AddressEntry& e) {
+    FuncRecord* fn = e.step->func;
+    if (fn->activity == 0 || d.exitpending || irqready(d.core)) return false;
+    handon();
+    if (d.lastpopped) d.spareframe = std::move(d.lastpopped);  // freed: kept for the next push
+    d.flushtiming();
+    d.closetiming(fn);
+    d.dropframe(*topframe);  // `popframe`'s tests: a top frame, no exit pending, no interrupt
+    return true;
+  }
+
+  SourceRun& r;
+  Debugger& d;
+  int* const pumps;
+  const std::uint32_t* time;
+  std::uint32_t last = 0;    // the time cell's last reading
+  std::uint32_t cycles = 0;  // the frame timing not yet handed on
+  std::uint64_t count = 0;   // instructions run
+  int pumped = 0;
+  FrameRecord* topframe = nullptr;
+  const FuncRecord* topfunc = nullptr;
+  bool quiet = false;
+};
+
+const AddressEntry* SourceRun::runquick(const AddressEntry* at, int* pumps) {
+  QuickLoop loop(*this, pumps);
+  return loop.run(at);
+}
+
+}  // namespace
+
+DebugRecord* Debugger::runsource() {
+  std::optional<bool> begun = beginrun();
+  if (!begun) return nullptr;
+  DebugRecord* record = SourceRun(*this, *begun).run();
   flushtiming();
   if (tracesrc && record) traceline(funcrecat(record->loc));
   core.mem.accesson = false;

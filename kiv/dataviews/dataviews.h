@@ -16,8 +16,8 @@
 #include "kiv/base/services.h"
 #include "kiv/core/expr.h"
 
-namespace kiv::gui {
-struct Shell;
+namespace kiv::views {
+class Host;
 }
 
 namespace kiv::dataviews {
@@ -30,55 +30,55 @@ inline constexpr const char* kMemoryPaneClass = "MEMWIN";
 inline constexpr const char* kStructurePaneClass = "STRUCTWIN";
 
 // The registers pane inside a REGHOST host that the shell made.
-HWND createregisterspane(gui::Shell& s, HWND host);
+HWND createregisterspane(views::Host& s, HWND host);
 // The stack pane inside a STACKHOST host.
-HWND createstackpane(gui::Shell& s, HWND host);
+HWND createstackpane(views::Host& s, HWND host);
 // The Locals (current function) or Globals (every file's globals) pane inside a KIVVHOST host.
-HWND createvariablespane(gui::Shell& s, HWND host, bool locals);
+HWND createvariablespane(views::Host& s, HWND host, bool locals);
 // The Variables menu's browsers (630 current function, 631 current file, 632 application,
 // and 382-384 the current function in brief, standard and expanded form), each open at most
 // once; false for other commands.
-bool browsercommand(gui::Shell& s, int id);
+bool browsercommand(views::Host& s, int id);
 // Before a load: the variables browsers close and the Locals and Globals trees are emptied
 // (their items name the old debug tables); the trees fill again at the next refresh.
-void closevariablewindows(gui::Shell& s);
+void closevariablewindows(views::Host& s);
 // Every variables browser in Auto Refresh follows the new state.
-void refreshbrowsers(gui::Shell& s);
+void refreshbrowsers(views::Host& s);
 // The Monitors pane inside a MONHOST host.
-HWND createmonitorspane(gui::Shell& s, HWND host);
+HWND createmonitorspane(views::Host& s, HWND host);
 // A data memory window of its own host at a start address, with its unit, format,
 // character column and bytes per line (0: the format's own); null when the layout or the
 // window cannot be made.
-HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
+HWND opendatamemory(views::Host& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
                     int bytesperline = 0);
 // A code memory window of its own host at a start address.
-HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title);
+HWND opencodememory(views::Host& s, std::uint32_t start, const std::string& title);
 // The Memory item's configuration dialog (no word: a code or a data window), or the address
 // popups' Show Data with the word under the mouse (the assembler form takes a symbol's name
 // only); on Ok the window it asks for. Null when cancelled or not made.
-HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler);
+HWND openmemorydialog(views::Host& s, const char* word, bool assembler);
 // The disassembly's Dump: the code from one address to another written as a code dump to a
 // file chosen in the save dialog, which asks for the range too. Refused while the target runs.
-void dumpcode(gui::Shell& s, std::uint32_t start, std::uint32_t end);
+void dumpcode(views::Host& s, std::uint32_t start, std::uint32_t end);
 // The memory windows as sessions keep them: each one's host with its kind, start, line,
 // unit, format and character column.
-std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(gui::Shell& s);
+std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(views::Host& s);
 // Every memory window closes (a session restores its own).
-void closememorywindows(gui::Shell& s);
+void closememorywindows(views::Host& s);
 // A memory window as a session names it, with a title; its host, or null when it cannot be
 // made. A data window whose saved line does not suit its unit takes its format's line.
-HWND openmemorywindow(gui::Shell& s, const MemoryWindowSpec& spec, const std::string& title);
+HWND openmemorywindow(views::Host& s, const MemoryWindowSpec& spec, const std::string& title);
 // Every memory window marks what changed since its last full repaint.
-void refreshmemorywindows(gui::Shell& s);
+void refreshmemorywindows(views::Host& s);
 // The code (or data) memory windows redrawn: in full (the change marks start again), or in
 // place.
-void memoryupdate(gui::Shell& s, bool code, bool full);
+void memoryupdate(views::Host& s, bool code, bool full);
 // Every memory window repainted in full (after a load, a fill or a memory command): the
 // change marks start again from what memory holds now.
-void memoryrepaint(gui::Shell& s);
+void memoryrepaint(views::Host& s);
 // After memory was changed by the user (an opcode edit, a fill): the extensions' update
 // callbacks, then every memory window repainted in full.
-void memoryedited(gui::Shell& s);
+void memoryedited(views::Host& s);
 // A click at a cell of a memory or registers window as a left double click there would make
 // it (tests post it): wparam the row, lparam the column (low word) and the mouse keys (high
 // word), with kCellKeyW for the W key held.
@@ -94,7 +94,7 @@ inline constexpr WPARAM kTreeItemToggle = 0xFFFF;
 // The frame's Memory item (the configuration dialog, then the window), Application Map (a
 // list of the program's sections) and the Variables menu's browsers; false for other
 // commands.
-bool framecommand(gui::Shell& s, int id);
+bool framecommand(views::Host& s, int id);
 // After a stop, a load or a change of the registers: a data pane of a host shows the new
 // state (the registers pane draws only when its text changed). False for a host whose view
 // is no data pane.
@@ -103,19 +103,19 @@ bool refreshpane(HWND host);
 // of its own, titled with the expression, its address and the cycle count, its root expanded;
 // false when the print belongs inline (captured for a window, or typed in the command window).
 // A result at address 0 is refused with "Object EXPR has NULL address".
-bool showaggregate(gui::Shell& s, const ExprResult& result, std::string_view text, char letter);
+bool showaggregate(views::Host& s, const ExprResult& result, std::string_view text, char letter);
 // At every event test: windows in Auto Remove close, the others show "Frozen - Manual Remove".
-void markstructurewindows(gui::Shell& s);
+void markstructurewindows(views::Host& s);
 // Every structure window closes (before a load, at exit).
-void closestructurewindows(gui::Shell& s);
+void closestructurewindows(views::Host& s);
 // The pane of a structure window over its root item with a display format (varwin.cpp), and
 // its removal policy: true when it is to close, else it is marked stale.
-HWND createstructurepane(gui::Shell& s, HWND host, Debugger::VarItem root, const std::string& format);
+HWND createstructurepane(views::Host& s, HWND host, Debugger::VarItem root, const std::string& format);
 bool structureremoved(HWND pane);
 // The core told of a function's entry with its stack line (the arguments at the call), or of
 // its return: the list of calls that the stack window shows grows or shrinks.
-void pushstackentry(gui::Shell& s, std::string_view text);
-void dropstackentry(gui::Shell& s);
+void pushstackentry(views::Host& s, std::string_view text);
+void dropstackentry(views::Host& s);
 // The stack, variables and monitors panes' refreshes (stackwin.cpp, varwin.cpp, monwin.cpp),
 // reached through `refreshpane`.
 bool refreshstackpane(HWND pane);

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 
 namespace kiv::dataviews {
 namespace {
@@ -25,13 +25,13 @@ constexpr int kTypeHelp = 4, kConfigHelp = 5;
 // The help context of a dialog while it is open.
 class HelpScope {
  public:
-  HelpScope(gui::Shell& s, int context) : shell_(s), previous_(s.helpcontext) { s.helpcontext = context; }
+  HelpScope(views::Host& s, int context) : shell_(s), previous_(s.helpcontext) { s.helpcontext = context; }
   ~HelpScope() { shell_.helpcontext = previous_; }
   HelpScope(const HelpScope&) = delete;
   HelpScope& operator=(const HelpScope&) = delete;
 
  private:
-  gui::Shell& shell_;
+  views::Host& shell_;
   int previous_;
 };
 
@@ -88,7 +88,7 @@ void enablefields(HWND dialog, bool data) {
 }
 
 struct ConfigRequest {
-  gui::Shell* shell;
+  views::Host* shell;
   bool withaddress;  // the format dialog has no address field
   bool withtype;     // the Memory item's dialog chooses code or data
   Shape shape;
@@ -99,7 +99,7 @@ struct ConfigRequest {
 bool configok(HWND dialog, ConfigRequest& q, int button) {
   q.shape = readshape(dialog);
   if (!q.withaddress) return true;
-  gui::Shell& s = *q.shell;
+  views::Host& s = *q.shell;
   MemoryChoices& m = dataviewsstate(s).memory;
   std::string text = fieldtext(dialog, idAddress);
   if (text.empty()) return false;
@@ -179,11 +179,11 @@ INT_PTR CALLBACK addressconfigproc(HWND dialog, UINT message, WPARAM wparam, LPA
 }
 
 INT_PTR CALLBACK fillproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* s = reinterpret_cast<gui::Shell*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  auto* s = reinterpret_cast<views::Host*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      s = reinterpret_cast<gui::Shell*>(lparam);
+      s = reinterpret_cast<views::Host*>(lparam);
       const FillSettings& f = dataviewsstate(*s).fill;
       check(dialog, unitbutton(f.unit), true);
       check(dialog, idVerify, f.verify);
@@ -202,7 +202,7 @@ INT_PTR CALLBACK fillproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
                                  fieldtext(dialog, idFrom), fieldtext(dialog, idTo), fieldtext(dialog, idWith));
         if (!a.settings) {
           s->dbg->puterror(a.error);
-          gui::Shell::messbeep();
+          views::Host::messbeep();
           return TRUE;
         }
         f = *a.settings;
@@ -220,7 +220,7 @@ INT_PTR CALLBACK fillproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
 
 }  // namespace
 
-DataViewsState& dataviewsstate(gui::Shell& s) {
+DataViewsState& dataviewsstate(views::Host& s) {
   constexpr const char* kProperty = "KivDataViewsState";
   auto* state = static_cast<DataViewsState*>(GetPropA(s.frame, kProperty));
   if (!state) {
@@ -230,7 +230,7 @@ DataViewsState& dataviewsstate(gui::Shell& s) {
   return *state;
 }
 
-bool memoryconfigdialog(gui::Shell& s, HWND owner, const char* name, const char* initial) {
+bool memoryconfigdialog(views::Host& s, HWND owner, const char* name, const char* initial) {
   MemoryChoices& m = dataviewsstate(s).memory;
   bool withtype = std::string_view(name) == "KIVMEM_CONF";
   if (initial) m.datatext = std::string(dataprefix) + initial;
@@ -244,7 +244,7 @@ bool memoryconfigdialog(gui::Shell& s, HWND owner, const char* name, const char*
   return true;
 }
 
-bool memoryformatdialog(gui::Shell& s, HWND owner, int& unit, int& format, bool& ascii) {
+bool memoryformatdialog(views::Host& s, HWND owner, int& unit, int& format, bool& ascii) {
   MemoryChoices& m = dataviewsstate(s).memory;
   ConfigRequest q{&s, false, false, {m.unit, m.format, m.ascii}};
   HelpScope help(s, kConfigHelp);
@@ -255,14 +255,14 @@ bool memoryformatdialog(gui::Shell& s, HWND owner, int& unit, int& format, bool&
   return true;
 }
 
-bool memoryfilldialog(gui::Shell& s, HWND owner) {
+bool memoryfilldialog(views::Host& s, HWND owner) {
   if (DialogBoxParamA(s.instance, "KIVDATA_FILL", owner, fillproc, reinterpret_cast<LPARAM>(&s)) != 1) return false;
   const FillSettings& f = dataviewsstate(s).fill;
   s.cursorwait();
-  s.services.statustext(StatusField::left, "Filling Memory");
+  s.statustext(StatusField::left, "Filling Memory");
   s.dbg->fillmemory(static_cast<std::uint32_t>(f.start) & 0xFFFF, std::min<std::uint32_t>(static_cast<std::uint32_t>(f.end), 0xFFFF), f.unit, f.verify,
                     static_cast<std::uint32_t>(f.value), f.random);
-  s.services.statustext(StatusField::left, "Command");
+  s.statustext(StatusField::left, "Command");
   s.cursorstd();
   return true;
 }

@@ -8,8 +8,8 @@
 
 #include "kiv/dataviews/model/choices.h"
 
-namespace kiv::gui {
-struct Shell;
+namespace kiv::views {
+class Host;
 }
 
 namespace kiv::dataviews {
@@ -19,14 +19,14 @@ struct DataViewsState {
   MemoryChoices memory;
   FillSettings fill;
 };
-DataViewsState& dataviewsstate(gui::Shell& s);
+DataViewsState& dataviewsstate(views::Host& s);
 
 // The dialog `name` over the remembered choices; on Ok they hold the answer and true is
 // returned. `initial` (none: the remembered address) becomes the address field's text.
-bool memoryconfigdialog(gui::Shell& s, HWND owner, const char* name, const char* initial);
+bool memoryconfigdialog(views::Host& s, HWND owner, const char* name, const char* initial);
 // A window's Format: unit, format and character column; false when cancelled.
-bool memoryformatdialog(gui::Shell& s, HWND owner, int& unit, int& format, bool& ascii);
+bool memoryformatdialog(views::Host& s, HWND owner, int& unit, int& format, bool& ascii);
 // The Fill dialog; on Ok memory is filled as it asks ("Filling Memory" in the status bar).
-bool memoryfilldialog(gui::Shell& s, HWND owner);
+bool memoryfilldialog(views::Host& s, HWND owner);
 
 }  // namespace kiv::dataviews

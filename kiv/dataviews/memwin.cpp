@@ -25,7 +25,7 @@
 #include "kiv/dataviews/model/memtext.h"
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/dataviews/panes.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/ext/link.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
@@ -38,7 +38,7 @@ namespace {
 constexpr UINT kViewCharAlt = 1041;  // a character forwarded by the host
 
 struct MemoryPane {
-  gui::Shell* shell = nullptr;
+  views::Host* shell = nullptr;
   bool code = false;
   DataLayout layout;
   std::uint32_t start = 0;
@@ -126,7 +126,7 @@ const EventRecord* eventat(Debugger& d, std::uint16_t address) {
   return nullptr;
 }
 
-COLORREF highlightcolour(const gui::Shell& s, shell::Highlight h) {
+COLORREF highlightcolour(const views::Host& s, shell::Highlight h) {
   return static_cast<COLORREF>(s.settings.colors.highlight[static_cast<int>(h)]);
 }
 
@@ -135,13 +135,13 @@ void band(MemoryPane& r, HDC dc, RECT area, COLORREF colour) { views::fillback(d
 // A code line: the address on its event's background, then the rest on the current
 // instruction's, the source line's or the window's.
 void paintcodeline(MemoryPane& r, HDC dc, int row, const std::string& line, LONG right) {
-  gui::Shell& s = *r.shell;
+  views::Host& s = *r.shell;
   Debugger& d = *s.dbg;
   std::uint16_t a = r.addresses[static_cast<std::size_t>(row)];
   int y = row * r.lineheight;
   const EventRecord* e = eventat(d, a);
   COLORREF white = RGB(255, 255, 255);
-  COLORREF eventback = !e ? white : highlightcolour(s, e->on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff);
+  COLORREF eventback = !e ? white : highlightcolour(s, e->on ? shell::Highlight::bkpton : shell::Highlight::bkptoff);
   bool pcline = a == d.core.regs.pc;
   bool inside = !pcline && a >= r.hlstart && a < r.hlend;
   COLORREF back = pcline ? highlightcolour(s, shell::Highlight::instruction)
@@ -175,7 +175,7 @@ void sethorizontal(HWND pane, MemoryPane& r, const std::vector<std::string>& lin
 }
 
 void draw(HWND pane, HDC dc, MemoryPane& r) {
-  gui::Shell& s = *r.shell;
+  views::Host& s = *r.shell;
   PaneFont font(s, dc, shell::FontKind::memory);
   r.lineheight = font.height;
   r.charwidth = font.width;
@@ -287,7 +287,7 @@ void typeopcode(MemoryPane& r, char ch) {
   Core& core = r.shell->dbg->core;
   std::optional<std::uint8_t> byte = typenibble(core.mem.peekbyte(r.editaddress), r.position, ch);
   if (!byte) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   core.mem.pokebyte(r.editaddress, *byte);
@@ -314,7 +314,7 @@ void typeopcode(MemoryPane& r, char ch) {
 
 void key(HWND pane, MemoryPane& r, char ch) {
   if (r.editstate == 0) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   if (ch == '\r') {
@@ -364,7 +364,7 @@ void arrow(HWND pane, MemoryPane& r, WPARAM vk) {
     default: return;
   }
   if (row < 0 || row >= r.lines) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   place(r, column, row);
@@ -373,10 +373,10 @@ void arrow(HWND pane, MemoryPane& r, WPARAM vk) {
 
 // A click at a cell (a left double click or a right press).
 void click(HWND pane, MemoryPane& r, int column, int row, UINT keys, bool wheld, LPARAM point) {
-  gui::Shell& s = *r.shell;
+  views::Host& s = *r.shell;
   SetFocus(pane);
   if (s.runningflag) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   if (!r.code) {
@@ -406,7 +406,7 @@ void click(HWND pane, MemoryPane& r, int column, int row, UINT keys, bool wheld,
   } else if (hit.place == CodeHit::Place::text) {
     // The word under the mouse: the assembler word's popup, as in the disassembly window.
     std::uint16_t next = 0;
-    std::optional<views::WordHit> word = views::wordAtCell(plain(codeline(s.dbg->core, a, next)), column);
+    std::optional<views::WordHit> word = views::wordatcell(plain(codeline(s.dbg->core, a, next)), column);
     if (!word || word->word.empty()) return;
     views::stateof(s).word = word->word;
     views::wordpopup(s, pane, point, keys, nullptr);
@@ -422,7 +422,7 @@ void click(HWND pane, MemoryPane& r, int column, int row, UINT keys, bool wheld,
 
 void scroll(HWND pane, MemoryPane& r, WPARAM request) {
   if (r.shell->runningflag) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   if (!r.code) commit(r);
@@ -480,7 +480,7 @@ void hscroll(HWND pane, MemoryPane& r, WPARAM request) {
   redraw(pane);
 }
 
-std::optional<UpdateAnswer> askaddress(gui::Shell& s, HWND owner, std::uint32_t address) {
+std::optional<UpdateAnswer> askaddress(views::Host& s, HWND owner, std::uint32_t address) {
   return askvalue(s, owner, "Data Window Address", Debugger::hexstr(address));
 }
 
@@ -495,12 +495,12 @@ void reformat(HWND pane, MemoryPane& r) {
 }
 
 void dump(MemoryPane& r, bool srecords) {
-  gui::Shell& s = *r.shell;
+  views::Host& s = *r.shell;
   if (s.runningflag) return;
   std::uint32_t end = r.code && r.addresses.size() > 1 ? static_cast<std::uint32_t>(r.addresses.back()) - 1
                                                        : r.start + static_cast<std::uint32_t>(r.lines * r.layout.bytesperline) - 1;
   s.cursorwait();
-  s.services.statustext(StatusField::left, "Dumping Memory");
+  s.statustext(StatusField::left, "Dumping Memory");
   Core& core = s.dbg->core;
   if (srecords)
     dumpfile(s, DumpKind::srecords, r.start, end, [&](std::uint32_t a, std::uint32_t b) { return dataviews::srecords(core, a, b); });
@@ -508,12 +508,12 @@ void dump(MemoryPane& r, bool srecords) {
     dumpfile(s, DumpKind::code, r.start, end, [&](std::uint32_t a, std::uint32_t b) { return codedump(core, a, b); });
   else
     dumpfile(s, DumpKind::data, r.start, end, [&](std::uint32_t a, std::uint32_t b) { return datadump(core, r.layout, a, b); });
-  s.services.statustext(StatusField::left, "Command");
+  s.statustext(StatusField::left, "Command");
   s.cursorstd();
 }
 
 void command(HWND pane, MemoryPane& r, int id) {
-  gui::Shell& s = *r.shell;
+  views::Host& s = *r.shell;
   switch (id) {
     case CM_MEMADDRESS:
       if (std::optional<UpdateAnswer> a = askaddress(s, pane, r.start)) {
@@ -576,7 +576,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   return DefWindowProcA(pane, message, wparam, lparam);
 }
 
-HWND openmemory(gui::Shell& s, std::unique_ptr<MemoryPane> record, const std::string& title) {
+HWND openmemory(views::Host& s, std::unique_ptr<MemoryPane> record, const std::string& title) {
   if (!s.dbg) return nullptr;
   HWND host = s.createhost("MEMHOST", title.c_str(), shell::Placed::locals);
   if (!host) return nullptr;
@@ -595,12 +595,12 @@ HWND openmemory(gui::Shell& s, std::unique_ptr<MemoryPane> record, const std::st
 
 // Every memory pane of the MDI client, with its record.
 template <typename Act>
-void eachmemorypane(gui::Shell& s, Act act) {
+void eachmemorypane(views::Host& s, Act act) {
   for (HWND pane : panesofclass(s, kMemoryPaneClass))
     if (MemoryPane* r = views::recordof<MemoryPane>(pane)) act(pane, *r);
 }
 
-HWND opendata(gui::Shell& s, const DataLayout& layout, std::uint32_t start, const std::string& title) {
+HWND opendata(views::Host& s, const DataLayout& layout, std::uint32_t start, const std::string& title) {
   auto record = std::make_unique<MemoryPane>();
   record->layout = layout;
   record->start = start;
@@ -609,21 +609,21 @@ HWND opendata(gui::Shell& s, const DataLayout& layout, std::uint32_t start, cons
 
 }  // namespace
 
-HWND opendatamemory(gui::Shell& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
+HWND opendatamemory(views::Host& s, std::uint32_t start, int unitsize, int format, bool ascii, const std::string& title,
                     int bytesperline) {
   std::optional<DataLayout> layout =
       datalayout(bytesperline > 0 ? bytesperline : bytesperlinefor(format), unitsize, format, ascii);
   return layout ? opendata(s, *layout, start, title) : nullptr;
 }
 
-HWND opencodememory(gui::Shell& s, std::uint32_t start, const std::string& title) {
+HWND opencodememory(views::Host& s, std::uint32_t start, const std::string& title) {
   auto record = std::make_unique<MemoryPane>();
   record->code = true;
   record->start = start;
   return openmemory(s, std::move(record), title);
 }
 
-std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(gui::Shell& s) {
+std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(views::Host& s) {
   std::vector<std::pair<HWND, MemoryWindowSpec>> windows;
   eachmemorypane(s, [&](HWND pane, MemoryPane& r) {
     const DataLayout& l = r.layout;
@@ -632,12 +632,12 @@ std::vector<std::pair<HWND, MemoryWindowSpec>> memorywindows(gui::Shell& s) {
   return windows;
 }
 
-void closememorywindows(gui::Shell& s) {
+void closememorywindows(views::Host& s) {
   for (const auto& window : memorywindows(s))
     SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window.first), 0);
 }
 
-HWND openmemorywindow(gui::Shell& s, const MemoryWindowSpec& spec, const std::string& title) {
+HWND openmemorywindow(views::Host& s, const MemoryWindowSpec& spec, const std::string& title) {
   HWND pane = nullptr;
   if (spec.code) {
     pane = opencodememory(s, spec.start, title);
@@ -649,7 +649,7 @@ HWND openmemorywindow(gui::Shell& s, const MemoryWindowSpec& spec, const std::st
   return pane ? GetParent(pane) : nullptr;
 }
 
-HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler) {
+HWND openmemorydialog(views::Host& s, const char* word, bool assembler) {
   const char* name = !word ? "KIVMEM_CONF" : assembler ? "KIVASMDATA_CONF" : "KIVDATA_CONF";
   if (!memoryconfigdialog(s, s.frame, name, word)) return nullptr;
   const MemoryChoices& m = dataviewsstate(s).memory;
@@ -658,7 +658,7 @@ HWND openmemorydialog(gui::Shell& s, const char* word, bool assembler) {
 }
 
 // The Application Map: a list window "Map" of the loaded program's sections.
-void openmap(gui::Shell& s) {
+void openmap(views::Host& s) {
   std::vector<MapSection> sections;
   for (const SegmentRecord& segment : s.dbg->segments)
     if (segment.size) sections.push_back({segment.name, segment.address, segment.address + segment.size - 1});
@@ -670,7 +670,7 @@ void openmap(gui::Shell& s) {
   s.listwintext(list, maptext(sections), 0);
 }
 
-bool framecommand(gui::Shell& s, int id) {
+bool framecommand(views::Host& s, int id) {
   if (browsercommand(s, id)) return true;
   if (id == CM_APPMAP && s.dbg) {
     openmap(s);
@@ -681,11 +681,11 @@ bool framecommand(gui::Shell& s, int id) {
   return true;
 }
 
-void refreshmemorywindows(gui::Shell& s) {
+void refreshmemorywindows(views::Host& s) {
   eachmemorypane(s, [](HWND pane, MemoryPane&) { redraw(pane); });
 }
 
-void memoryupdate(gui::Shell& s, bool code, bool full) {
+void memoryupdate(views::Host& s, bool code, bool full) {
   eachmemorypane(s, [code, full](HWND pane, MemoryPane& r) {
     if (r.code != code) return;
     if (full) r.full = true;
@@ -693,19 +693,19 @@ void memoryupdate(gui::Shell& s, bool code, bool full) {
   });
 }
 
-void memoryrepaint(gui::Shell& s) {
+void memoryrepaint(views::Host& s) {
   eachmemorypane(s, [](HWND pane, MemoryPane& r) {
     r.full = true;
     redraw(pane);
   });
 }
 
-void memoryedited(gui::Shell& s) {
+void memoryedited(views::Host& s) {
   ext::fireupdate(2);
   memoryrepaint(s);
 }
 
-void dumpcode(gui::Shell& s, std::uint32_t start, std::uint32_t end) {
+void dumpcode(views::Host& s, std::uint32_t start, std::uint32_t end) {
   if (s.runningflag) return;
   Core& core = s.dbg->core;
   dumpfile(s, DumpKind::code, start, end, [&](std::uint32_t a, std::uint32_t b) { return codedump(core, a, b); });

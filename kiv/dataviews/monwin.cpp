@@ -29,7 +29,7 @@
 #include "kiv/dataviews/panes.h"
 #include "kiv/dataviews/trees.h"
 #include "kiv/dataviews/model/choices.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/state.h"
 #include "kiv/views/views.h"
 #include "kiv/views/painting.h"
@@ -46,7 +46,7 @@ struct MonitorItem {
 };
 
 struct MonitorsPane {
-  gui::Shell* shell = nullptr;
+  views::Host* shell = nullptr;
   HWND tree = nullptr;
   std::vector<std::unique_ptr<MonitorItem>> items;
 };
@@ -68,7 +68,7 @@ bool registerheld(int kind) {
 // The register pair that stands for a register-held variable's value or address.
 const char* registertext(std::uint32_t type) { return type < 16 ? "reg. a" : "reg. x:a"; }
 
-Evaluation evaluate(gui::Shell& s, const MonitorItem& m) {
+Evaluation evaluate(views::Host& s, const MonitorItem& m) {
   Debugger& d = *s.dbg;
   Evaluation e;
   if (m.size) {
@@ -184,7 +184,7 @@ struct Offer {
   std::uint32_t type = 0;
 };
 
-Offer offerfor(gui::Shell& s, const MonitorItem& m) {
+Offer offerfor(views::Host& s, const MonitorItem& m) {
   Offer o;
   const char* p = m.expression.c_str();
   int error = 0;
@@ -200,7 +200,7 @@ Offer offerfor(gui::Shell& s, const MonitorItem& m) {
   return o;
 }
 
-bool offered(gui::Shell& s, const MonitorItem& m, const Offer& o, int command) {
+bool offered(views::Host& s, const MonitorItem& m, const Offer& o, int command) {
   switch (command) {
     case CM_DATAUPDATE:
     case CM_FMTADDRESSOF: return o.evaluated && o.storage && !o.aggregate;
@@ -212,7 +212,7 @@ bool offered(gui::Shell& s, const MonitorItem& m, const Offer& o, int command) {
   }
 }
 
-MonitorRecord* recordof(gui::Shell& s, int number) {
+MonitorRecord* recordof(views::Host& s, int number) {
   for (MonitorRecord& m : s.dbg->monitors)
     if (m.number == number) return &m;
   return nullptr;
@@ -228,11 +228,11 @@ void setletter(MonitorsPane& r, HTREEITEM at, char letter) {
 }
 
 // The text after the first '=' of a command's captured answer.
-std::string answer(gui::Shell& s, const std::string& command) {
+std::string answer(views::Host& s, const std::string& command) {
   return captured(s, 2, [&] { s.dbg->docmd(command.c_str(), 0); });
 }
 
-void addressof(HWND pane, gui::Shell& s, const MonitorItem& m, const Offer& o) {
+void addressof(HWND pane, views::Host& s, const MonitorItem& m, const Offer& o) {
   std::string text;
   if (registerheld(o.kind)) text = "&" + m.expression + " = " + registertext(o.type);
   else text = answer(s, "eval &" + m.expression);
@@ -240,12 +240,12 @@ void addressof(HWND pane, gui::Shell& s, const MonitorItem& m, const Offer& o) {
 }
 
 void popupcommand(HWND pane, MonitorsPane& r, HTREEITEM at, int command, POINT screen) {
-  gui::Shell& s = *r.shell;
+  views::Host& s = *r.shell;
   auto* m = at ? static_cast<MonitorItem*>(treedata(r.tree, at)) : nullptr;
   if (!m) return;
   Offer o = offerfor(s, *m);
   if (!offered(s, *m, o, command)) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   MonitorItem chosen = *m;  // the item may go with the refresh that a command makes
@@ -278,7 +278,7 @@ void popupcommand(HWND pane, MonitorsPane& r, HTREEITEM at, int command, POINT s
 
 // A right click over an item: with Shift the monitor goes at once, else the popup.
 void popup(HWND pane, MonitorsPane& r, HTREEITEM at, POINT client, bool shift) {
-  gui::Shell& s = *r.shell;
+  views::Host& s = *r.shell;
   auto* m = at ? static_cast<MonitorItem*>(treedata(r.tree, at)) : nullptr;
   if (!m) return;
   if (shift) {
@@ -320,7 +320,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 }  // namespace
 
-HWND createmonitorspane(gui::Shell& s, HWND host) {
+HWND createmonitorspane(views::Host& s, HWND host) {
   auto record = std::make_unique<MonitorsPane>();
   MonitorsPane* r = record.get();
   r->shell = &s;

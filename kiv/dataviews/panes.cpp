@@ -9,12 +9,12 @@
 
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/ext/memhook.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/views.h"
 
 namespace kiv::dataviews {
 
-HWND makepane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const char* menu, DWORD style) {
+HWND makepane(views::Host& s, HWND host, const char* cls, WNDPROC proc, const char* menu, DWORD style) {
   if (!s.dbg || !views::registerpane(s.instance, cls, proc)) return nullptr;
   RECT c;
   GetClientRect(host, &c);
@@ -44,13 +44,13 @@ BOOL CALLBACK collectpane(HWND window, LPARAM search) {
 
 }  // namespace
 
-std::vector<HWND> panesofclass(gui::Shell& s, const char* cls) {
+std::vector<HWND> panesofclass(views::Host& s, const char* cls) {
   ClassSearch q{cls, {}};
   if (s.client) EnumChildWindows(s.client, collectpane, reinterpret_cast<LPARAM>(&q));
   return q.found;
 }
 
-PaneFont::PaneFont(gui::Shell& s, HDC dc, shell::FontKind kind) : dc_(dc) {
+PaneFont::PaneFont(views::Host& s, HDC dc, shell::FontKind kind) : dc_(dc) {
   HFONT font = s.fontof(kind);
   old_ = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
   TEXTMETRICA tm;
@@ -64,7 +64,7 @@ namespace {
 // A one-field dialog: its caption and first text, where it opens (none: where the resource
 // puts it), and the check that Ok makes of the text; a text it refuses keeps the dialog open.
 struct TextRequest {
-  gui::Shell* shell;
+  views::Host* shell;
   const std::string* caption;
   std::optional<POINT> at;
   std::function<bool(const std::string&)> accept;
@@ -73,7 +73,7 @@ struct TextRequest {
 
 // Symbol and C Function: the address of a program symbol or of a C function chosen in the
 // select dialog goes into the field as "0x" and hexadecimal digits.
-void chooseaddress(gui::Shell& s, HWND dialog, bool symbol) {
+void chooseaddress(views::Host& s, HWND dialog, bool symbol) {
   std::optional<std::uint32_t> address;
   if (symbol) {
     if (views::selectsymbol(s, dialog, true) == 1)
@@ -117,18 +117,18 @@ INT_PTR CALLBACK textproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
   return FALSE;
 }
 
-std::optional<std::string> runtextdialog(gui::Shell& s, HWND owner, const char* resource, TextRequest& q) {
+std::optional<std::string> runtextdialog(views::Host& s, HWND owner, const char* resource, TextRequest& q) {
   if (DialogBoxParamA(s.instance, resource, owner, textproc, reinterpret_cast<LPARAM>(&q)) != 1) return std::nullopt;
   return q.text;
 }
 
 }  // namespace
 
-std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::string& caption, const std::string& initial) {
+std::optional<UpdateAnswer> askvalue(views::Host& s, HWND owner, const std::string& caption, const std::string& initial) {
   std::optional<std::uint16_t> value;
   TextRequest q{&s, &caption, std::nullopt, [&](const std::string& text) {
                   value = updatevalue(s.dbg->core, text);
-                  if (!value) gui::Shell::messbeep();
+                  if (!value) views::Host::messbeep();
                   return value.has_value();
                 }, initial};
   std::optional<std::string> text = runtextdialog(s, owner, kivres::kRegisterUpdateDialog, q);
@@ -136,12 +136,12 @@ std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::strin
   return UpdateAnswer{*value, *text};
 }
 
-std::optional<std::string> asktext(gui::Shell& s, const std::string& caption, const std::string& initial, POINT at) {
+std::optional<std::string> asktext(views::Host& s, const std::string& caption, const std::string& initial, POINT at) {
   TextRequest q{&s, &caption, at, [](const std::string& text) { return !text.empty(); }, initial};
   return runtextdialog(s, s.frame, "WINVARUPDATE", q);
 }
 
-void dumpfile(gui::Shell& s, DumpKind kind, std::uint32_t start, std::uint32_t end,
+void dumpfile(views::Host& s, DumpKind kind, std::uint32_t start, std::uint32_t end,
               const std::function<std::string(std::uint32_t, std::uint32_t)>& text) {
   struct Form {
     const char* filter;
@@ -180,7 +180,7 @@ void dumpfile(gui::Shell& s, DumpKind kind, std::uint32_t start, std::uint32_t e
   if (std::fclose(file) != 0 || !written) s.dbg->puterror({"Can't write ", name, "\n"});
 }
 
-std::string captured(gui::Shell& s, int number, const std::function<void()>& print) {
+std::string captured(views::Host& s, int number, const std::function<void()>& print) {
   shell::CaptureBuffer& buffer = s.capture.number(number);
   bool nested = buffer.active();
   std::string outer = nested ? std::string(buffer.text()) : std::string();
@@ -196,7 +196,7 @@ std::string captured(gui::Shell& s, int number, const std::function<void()>& pri
   return text;
 }
 
-void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text) {
+void savetextfile(views::Host& s, const char* filter, const char* title, const char* section, const std::string& text) {
   std::optional<std::string> path = s.choosefile({s.frame, filter, title, nullptr, section, "File", "Dir", 510, true, false});
   if (!path) return;
   std::FILE* file = std::fopen(path->c_str(), "w");

@@ -14,17 +14,17 @@
 #include "kiv/gui/model/settings.h"
 #include "kiv/views/painting.h"
 
-namespace kiv::gui {
-struct Shell;
+namespace kiv::views {
+class Host;
 }
 
 namespace kiv::dataviews {
 
 // A pane of a registered class below the host's child menu bar (a menu resource); the host's
 // word 0 keeps the pane, the pane's word 0 the bar. Null when the class or window cannot be made.
-HWND makepane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const char* menu, DWORD style);
+HWND makepane(views::Host& s, HWND host, const char* cls, WNDPROC proc, const char* menu, DWORD style);
 template <typename Record>
-HWND createpane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const char* menu, DWORD style,
+HWND createpane(views::Host& s, HWND host, const char* cls, WNDPROC proc, const char* menu, DWORD style,
                 std::unique_ptr<Record> record) {
   HWND pane = makepane(s, host, cls, proc, menu, style);
   if (pane) views::setrecord(pane, record.release());
@@ -32,13 +32,13 @@ HWND createpane(gui::Shell& s, HWND host, const char* cls, WNDPROC proc, const c
 }
 
 // Every pane of a class in the MDI client (at any depth), in window order.
-std::vector<HWND> panesofclass(gui::Shell& s, const char* cls);
+std::vector<HWND> panesofclass(views::Host& s, const char* cls);
 
 // A paint's font: the pane's font of that kind (the fixed system font when none was made) is
 // selected into the device context for the object's life, and its cell size measured.
 class PaneFont {
  public:
-  PaneFont(gui::Shell& s, HDC dc, shell::FontKind kind);
+  PaneFont(views::Host& s, HDC dc, shell::FontKind kind);
   ~PaneFont() { SelectObject(dc_, old_); }
   PaneFont(const PaneFont&) = delete;
   PaneFont& operator=(const PaneFont&) = delete;
@@ -56,11 +56,11 @@ struct UpdateAnswer {
   std::uint16_t value;
   std::string text;
 };
-std::optional<UpdateAnswer> askvalue(gui::Shell& s, HWND owner, const std::string& caption, const std::string& initial);
+std::optional<UpdateAnswer> askvalue(views::Host& s, HWND owner, const std::string& caption, const std::string& initial);
 
 // The variables' update dialog (WINVARUPDATE) with a caption and a first text, placed 18
 // pixels below a screen point; Ok with an empty field keeps it open. None when cancelled.
-std::optional<std::string> asktext(gui::Shell& s, const std::string& caption, const std::string& initial, POINT at);
+std::optional<std::string> asktext(views::Host& s, const std::string& caption, const std::string& initial, POINT at);
 
 // A dump of a range written to a file chosen in a save dialog that asks for the range too
 // (From and To, through the exported hook of the dump dialogs): a code dump ("Memory Code
@@ -68,14 +68,14 @@ std::optional<std::string> asktext(gui::Shell& s, const std::string& caption, co
 // *.S19). `text` makes the file's text for the range chosen. "Can't write " and the name
 // when the file cannot be written.
 enum class DumpKind { code, data, srecords };
-void dumpfile(gui::Shell& s, DumpKind kind, std::uint32_t start, std::uint32_t end,
+void dumpfile(views::Host& s, DumpKind kind, std::uint32_t start, std::uint32_t end,
               const std::function<std::string(std::uint32_t, std::uint32_t)>& text);
 
 // What `print` writes into capture buffer `number` (1 to 3). A capture already running in
 // that buffer (a popup's command whose refresh prints here too) gets its text back after.
-std::string captured(gui::Shell& s, int number, const std::function<void()>& print);
+std::string captured(views::Host& s, int number, const std::function<void()>& print);
 
 // Writes a text to a file chosen in the save dialog ("Can't write " and the name on failure).
-void savetextfile(gui::Shell& s, const char* filter, const char* title, const char* section, const std::string& text);
+void savetextfile(views::Host& s, const char* filter, const char* title, const char* section, const std::string& text);
 
 }  // namespace kiv::dataviews

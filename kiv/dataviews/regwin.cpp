@@ -12,7 +12,7 @@
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/dataviews/panes.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/painting.h"
 
 namespace kiv::dataviews {
@@ -21,7 +21,7 @@ namespace {
 constexpr UINT kViewCharAlt = 1041;  // a character forwarded by the host
 
 struct RegistersPane {
-  gui::Shell* shell = nullptr;
+  views::Host* shell = nullptr;
   std::string previous;       // the text last drawn
   std::vector<bool> changed;  // per character of `previous`: drawn blue
   bool full = true;           // the next paint rebuilds the text
@@ -118,12 +118,12 @@ bool updatedialog(HWND pane, RegistersPane& r, int code) {
 
 void doubleclick(HWND pane, RegistersPane& r, int x, int y) {
   if (r.shell->runningflag) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   RegisterHit hit = registerhit(y / r.lineheight, x / r.charwidth);
   if (hit.kind == RegisterHit::Kind::none) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   endedit(pane, r);
@@ -142,14 +142,14 @@ void doubleclick(HWND pane, RegistersPane& r, int x, int y) {
         endedit(pane, r);
       }
       break;
-    default: gui::Shell::messbeep(); break;
+    default: views::Host::messbeep(); break;
   }
   redraw(pane);
 }
 
 void key(HWND pane, RegistersPane& r, char ch) {
   if (!r.edit) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   if (ch == '\r') {
@@ -158,7 +158,7 @@ void key(HWND pane, RegistersPane& r, char ch) {
   }
   std::optional<std::uint32_t> value = editkey(*r.edit, ch);
   if (!value) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   writeregister(r, r.edit->field->code, *value);
@@ -224,7 +224,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 }  // namespace
 
-HWND createregisterspane(gui::Shell& s, HWND host) {
+HWND createregisterspane(views::Host& s, HWND host) {
   auto record = std::make_unique<RegistersPane>();
   RegistersPane* r = record.get();
   r->shell = &s;

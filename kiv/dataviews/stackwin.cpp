@@ -13,7 +13,7 @@
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/stacktext.h"
 #include "kiv/dataviews/panes.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/views.h"
 #include "kiv/views/painting.h"
 
@@ -23,7 +23,7 @@ namespace {
 constexpr UINT kViewCharAlt = 1041;  // a character forwarded by the host
 
 struct StackPane {
-  gui::Shell* shell = nullptr;
+  views::Host* shell = nullptr;
   std::vector<StackEntry> entries;
   int offset = 0;
   int lineheight = 16;
@@ -32,7 +32,7 @@ struct StackPane {
 
 // The entries of the calls in progress, oldest first, as the core told of them: one list for
 // the program, kept as a property of the frame.
-std::vector<StackEntry>& calls(gui::Shell& s) {
+std::vector<StackEntry>& calls(views::Host& s) {
   constexpr const char* kProperty = "KivStackEntries";
   auto* list = static_cast<std::vector<StackEntry>*>(GetPropA(s.frame, kProperty));
   if (!list) {
@@ -66,7 +66,7 @@ void rebuild(HWND pane, StackPane& r) {
 }
 
 void draw(HWND pane, HDC dc, StackPane& r) {
-  gui::Shell& s = *r.shell;
+  views::Host& s = *r.shell;
   PaneFont font(s, dc, shell::FontKind::stack);
   r.lineheight = font.height;
   if (!IsIconic(GetParent(pane)) && !IsIconic(s.frame)) {
@@ -118,7 +118,7 @@ void keydown(HWND pane, StackPane& r, WPARAM key) {
     case VK_LEFT:
     case VK_RIGHT:
     case VK_F1: return;
-    default: gui::Shell::messbeep(); return;
+    default: views::Host::messbeep(); return;
   }
   scroll(pane, r, request);
 }
@@ -178,7 +178,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 }  // namespace
 
-HWND createstackpane(gui::Shell& s, HWND host) {
+HWND createstackpane(views::Host& s, HWND host) {
   auto record = std::make_unique<StackPane>();
   StackPane* r = record.get();
   r->shell = &s;
@@ -192,11 +192,11 @@ bool refreshstackpane(HWND pane) {
   return true;
 }
 
-void pushstackentry(gui::Shell& s, std::string_view text) {
+void pushstackentry(views::Host& s, std::string_view text) {
   if (s.frame && s.dbg) calls(s).push_back({std::string(text), s.dbg->curframe});
 }
 
-void dropstackentry(gui::Shell& s) {
+void dropstackentry(views::Host& s) {
   if (s.frame && !calls(s).empty()) calls(s).pop_back();
 }
 

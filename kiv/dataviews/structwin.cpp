@@ -13,14 +13,14 @@
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/choices.h"
 #include "kiv/dataviews/panes.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 
 namespace kiv::dataviews {
 
 namespace {
 
 // Closing a window is the GUI thread's work: a run on another thread posts the request.
-void closehost(gui::Shell& s, HWND host) {
+void closehost(views::Host& s, HWND host) {
   if (GetWindowThreadProcessId(host, nullptr) == GetCurrentThreadId())
     SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
   else
@@ -29,7 +29,7 @@ void closehost(gui::Shell& s, HWND host) {
 
 }  // namespace
 
-bool showaggregate(gui::Shell& s, const ExprResult& result, std::string_view text, char letter) {
+bool showaggregate(views::Host& s, const ExprResult& result, std::string_view text, char letter) {
   if (!s.dbg || s.commandfromwindow || s.capture.number(1).active()) return false;
   std::string expression(text);
   if (result.value == 0) {
@@ -55,13 +55,13 @@ bool showaggregate(gui::Shell& s, const ExprResult& result, std::string_view tex
   return true;
 }
 
-void markstructurewindows(gui::Shell& s) {
+void markstructurewindows(views::Host& s) {
   if (s.structurewindows <= 0) return;
   for (HWND pane : panesofclass(s, kStructurePaneClass))
     if (structureremoved(pane)) closehost(s, GetParent(pane));
 }
 
-void closestructurewindows(gui::Shell& s) {
+void closestructurewindows(views::Host& s) {
   if (s.structurewindows <= 0) return;
   for (HWND pane : panesofclass(s, kStructurePaneClass)) closehost(s, GetParent(pane));
 }

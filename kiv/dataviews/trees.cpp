@@ -2,7 +2,7 @@
 #include "kiv/dataviews/trees.h"
 
 
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 
 namespace kiv::dataviews {
 
@@ -26,7 +26,7 @@ void collect(HWND tree, HTREEITEM from, int depth, std::vector<TreeLine>& lines)
 
 }  // namespace
 
-HWND maketree(gui::Shell& s, HWND pane, shell::FontKind font, bool linesatroot) {
+HWND maketree(views::Host& s, HWND pane, shell::FontKind font, bool linesatroot) {
   RECT c;
   GetClientRect(pane, &c);
   DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | WS_VSCROLL | WS_HSCROLL | (linesatroot ? TVS_LINESATROOT : 0);

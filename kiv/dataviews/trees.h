@@ -16,14 +16,14 @@
 #include "kiv/dataviews/model/stacktext.h"
 #include "kiv/gui/model/settings.h"
 
-namespace kiv::gui {
-struct Shell;
+namespace kiv::views {
+class Host;
 }
 
 namespace kiv::dataviews {
 
 // A tree filling the pane, with expand buttons, in the font of that kind.
-HWND maketree(gui::Shell& s, HWND pane, shell::FontKind font, bool linesatroot);
+HWND maketree(views::Host& s, HWND pane, shell::FontKind font, bool linesatroot);
 HTREEITEM treenext(HWND tree, HTREEITEM at, WPARAM how);
 // Inserts after the last child, or in text order with TVI_SORT.
 HTREEITEM treeinsert(HWND tree, HTREEITEM parent, const std::string& text, void* data, HTREEITEM after = TVI_LAST);

@@ -35,7 +35,7 @@
 #include "kiv/dataviews/trees.h"
 #include "kiv/dataviews/model/choices.h"
 #include "kiv/gui/model/printing.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/painting.h"
 
@@ -52,7 +52,7 @@ struct Item {
 };
 
 struct VariablesPane {
-  gui::Shell* shell = nullptr;
+  views::Host* shell = nullptr;
   int kind = CM_VARSFUNCTION;  // the core's browser kind: 630 function, 631 file, 632 application
   bool browser = false;        // a variables browser, not the Locals or Globals window
   bool location = true, value = true;
@@ -88,7 +88,7 @@ std::string linetext(VariablesPane& r, const Item& item) {
 // An item's line set: kept with its markup, given to the tree without it.
 void setline(VariablesPane& r, HTREEITEM at, Item& item, std::string line) {
   item.line = std::move(line);
-  treesettext(r.tree, at, shell::printableLine(item.line));
+  treesettext(r.tree, at, shell::printableline(item.line));
 }
 
 const FileRecord* fileof(const FrameRecord* frame) { return frame && frame->func ? frame->func->file : nullptr; }
@@ -99,7 +99,7 @@ std::string placeholder(const VariablesPane& r) {
 
 HTREEITEM additem(VariablesPane& r, HTREEITEM parent, const std::string& text, Item* item) {
   if (item) item->line = text;
-  HTREEITEM handle = treeinsert(r.tree, parent, shell::printableLine(text), item, r.structure ? TVI_SORT : TVI_LAST);
+  HTREEITEM handle = treeinsert(r.tree, parent, shell::printableline(text), item, r.structure ? TVI_SORT : TVI_LAST);
   if (item && expandable(*item)) treeinsert(r.tree, handle, placeholder(r), nullptr);
   return handle;
 }
@@ -206,7 +206,7 @@ void popupcommand(HWND pane, VariablesPane& r, HTREEITEM at, int command, POINT 
   auto* item = at ? static_cast<Item*>(treedata(r.tree, at)) : nullptr;
   if (!item || isstructure(item->var.var)) return;
   if (!offered(*item, command)) {
-    gui::Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   if (const FormatCommand* f = formatcommand(command)) {
@@ -263,9 +263,9 @@ void drawline(VariablesPane& r, HDC dc, int x, int y, std::string_view line, COL
       flush();
       if (c == views::kColour) {
         unsigned char entry = static_cast<unsigned char>(line[i]);
-        SetTextColor(dc, entry == views::colPlain ? text : static_cast<COLORREF>(colours.display(entry >= 19 ? 1 : entry)));
+        SetTextColor(dc, entry == views::colplain ? text : static_cast<COLORREF>(colours.display(entry >= 19 ? 1 : entry)));
       }
-    } else if (!views::isMarkupByte(c) && c != '\r') {
+    } else if (!views::ismarkupbyte(c) && c != '\r') {
       run += static_cast<char>(c);
     }
   }
@@ -358,7 +358,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 }  // namespace
 
-HWND createvariablespane(gui::Shell& s, HWND host, bool locals) {
+HWND createvariablespane(views::Host& s, HWND host, bool locals) {
   auto record = std::make_unique<VariablesPane>();
   VariablesPane* r = record.get();
   r->shell = &s;
@@ -371,7 +371,7 @@ HWND createvariablespane(gui::Shell& s, HWND host, bool locals) {
   return pane;
 }
 
-HWND createstructurepane(gui::Shell& s, HWND host, Debugger::VarItem root, const std::string& format) {
+HWND createstructurepane(views::Host& s, HWND host, Debugger::VarItem root, const std::string& format) {
   auto record = std::make_unique<VariablesPane>();
   VariablesPane* r = record.get();
   r->shell = &s;
@@ -418,7 +418,7 @@ bool refreshvariablespane(HWND pane) {
 
 namespace {
 
-std::vector<HWND> browsers(gui::Shell& s) {
+std::vector<HWND> browsers(views::Host& s) {
   std::vector<HWND> panes;
   for (HWND pane : panesofclass(s, kVariablesPaneClass))
     if (VariablesPane* r = views::recordof<VariablesPane>(pane); r && r->browser) panes.push_back(pane);
@@ -432,9 +432,9 @@ const char* browsertitle(int kind) {
   return "Application Variables Browser";
 }
 
-// A browser of a kind unless one is open; the frame's item `command` (382-384) is checked
+// A browser of a kind unless one is open; the frame's item `command` (CM_FUNCVARS382 to CM_FUNCVARS384) is checked
 // while it lives.
-void openbrowser(gui::Shell& s, int kind, bool value, bool location, int command) {
+void openbrowser(views::Host& s, int kind, bool value, bool location, int command) {
   for (HWND pane : browsers(s))
     if (views::recordof<VariablesPane>(pane)->kind == kind) return;
   HWND host = s.createhost("KIVVHOST", browsertitle(kind), shell::Placed::locals);
@@ -464,7 +464,7 @@ void openbrowser(gui::Shell& s, int kind, bool value, bool location, int command
 
 }  // namespace
 
-bool browsercommand(gui::Shell& s, int id) {
+bool browsercommand(views::Host& s, int id) {
   if (!s.dbg) return false;
   bool value = s.varformat != CM_VARFORMATBRIEF, location = s.varformat == CM_VARFORMATFULL;
   switch (id) {
@@ -478,7 +478,7 @@ bool browsercommand(gui::Shell& s, int id) {
   return false;
 }
 
-void closevariablewindows(gui::Shell& s) {
+void closevariablewindows(views::Host& s) {
   for (HWND pane : panesofclass(s, kVariablesPaneClass)) {
     VariablesPane* r = views::recordof<VariablesPane>(pane);
     if (!r) continue;
@@ -493,7 +493,7 @@ void closevariablewindows(gui::Shell& s) {
   }
 }
 
-void refreshbrowsers(gui::Shell& s) {
+void refreshbrowsers(views::Host& s) {
   for (HWND pane : browsers(s)) refreshvariablespane(pane);
 }
 

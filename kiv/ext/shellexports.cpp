@@ -107,7 +107,7 @@ void KIVCALL FunctionKey(int key) {
 // ---- the public capture buffer --------------------------------------------------------------
 
 char* KIVCALL WinitFakeIo() {
-  return ready() ? const_cast<char*>(shell().capture.number(2).startSegment()) : nullptr;
+  return ready() ? const_cast<char*>(shell().capture.number(2).startsegment()) : nullptr;
 }
 void KIVCALL WinSetFakeIo() {
   if (ready()) shell().capture.number(2).rewind();

@@ -135,24 +135,24 @@ const char* KIVCALL SelectSourceFunction() {
 // One check button with the command 1000 and the module's bitmap; the bitmap's handle is
 // shown first, as the box "nId = N ".
 std::uint32_t KIVCALL AddButtonToBar(HINSTANCE instance, const char* bitmap) {
-  if (!ready() || !shell().toolbar) return 0;
+  if (!ready() || !shell().bars.toolbar) return 0;
   auto* image = static_cast<HBITMAP>(LoadImageA(instance, bitmap, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
   char text[32];
   std::snprintf(text, sizeof text, "nId = %i ", static_cast<int>(reinterpret_cast<std::intptr_t>(image)));
   MessageBoxA(nullptr, text, text, MB_OK);
   TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(image)};
-  auto index = SendMessageA(shell().toolbar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&add));
+  auto index = SendMessageA(shell().bars.toolbar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&add));
   TBBUTTON button{};
   button.iBitmap = static_cast<int>(index);
   button.idCommand = 1000;
   button.fsState = TBSTATE_ENABLED;
   button.fsStyle = BTNS_CHECK;
-  return static_cast<std::uint32_t>(SendMessageA(shell().toolbar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&button)));
+  return static_cast<std::uint32_t>(SendMessageA(shell().bars.toolbar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&button)));
 }
 
 std::uint32_t KIVCALL GetKivMainWindow() { return ready() ? handle(shell().frame) : 0; }
 std::uint32_t KIVCALL GetKivMDIWindow() { return ready() ? handle(shell().client) : 0; }
-std::uint32_t KIVCALL GetKivBtnBarWindow() { return ready() ? handle(shell().toolbar) : 0; }
+std::uint32_t KIVCALL GetKivBtnBarWindow() { return ready() ? handle(shell().bars.toolbar) : 0; }
 std::uint32_t KIVCALL SetKivWindow(std::uint32_t command) {
   return ready() ? static_cast<std::uint32_t>(SendMessageA(shell().frame, WM_SYSCOMMAND, command, 0)) : 0;
 }

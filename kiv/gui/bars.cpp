@@ -40,30 +40,30 @@ HMENU popupbypath(HMENU menu, const std::array<const char*, 3>& path) {
 
 }  // namespace
 
-void Shell::placebars() {
-  if (statusbar && statusbarshown) {
-    std::array<int, 3> edges = shell::statusParts(clientrect.right);
-    SendMessageA(statusbar, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+void Bars::place() {
+  if (shell_.statusbar && statusbarshown) {
+    std::array<int, 3> edges = shell::statusparts(shell_.clientrect.right);
+    SendMessageA(shell_.statusbar, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
   }
   if (toolbar) SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
 }
 
-void Shell::toolbarshow(bool on) {
+void Bars::toolbarshow(bool on) {
   if (!on) {
     if (toolbar) DestroyWindow(toolbar);
     toolbar = nullptr;
     return;
   }
   if (toolbar) return;
-  toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, frame,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolBarId)), instance, nullptr);
+  toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, shell_.frame,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolBarId)), shell_.instance, nullptr);
   if (!toolbar) return;
   SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));  // the standard small images and ours
   TBADDBITMAP standard{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
   SendMessageA(toolbar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&standard));
   std::vector<TBBUTTON> buttons;
-  for (const shell::ToolButton& b : shell::toolButtons()) {
+  for (const shell::ToolButton& b : shell::toolbuttons()) {
     TBBUTTON button{};
     button.fsState = TBSTATE_ENABLED;
     if (b.kind == shell::ToolKind::separator) {
@@ -74,7 +74,7 @@ void Shell::toolbarshow(bool on) {
       button.iBitmap = STD_FILEOPEN;
       if (b.bitmap) {
         HBITMAP picture = static_cast<HBITMAP>(
-            LoadImageA(instance, b.bitmap, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
+            LoadImageA(shell_.instance, b.bitmap, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
         TBADDBITMAP own{nullptr, reinterpret_cast<UINT_PTR>(picture)};
         button.iBitmap = static_cast<int>(SendMessageA(toolbar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&own)));
       }
@@ -87,51 +87,51 @@ void Shell::toolbarshow(bool on) {
   GetWindowRect(toolbar, &r);
   // A bar made before the frame has its size measures nothing; it then takes the usual height.
   toolbarheight = r.bottom - r.top > 0 ? r.bottom - r.top : shell::kToolBarHeight;
-  framerelayout(true);
+  shell_.framerelayout(true);
   ShowWindow(toolbar, SW_SHOW);
-  toolbarrunstate(runningflag);
+  toolbarrunstate(shell_.runningflag);
   for (int id : {CM_SHOWCOMMAND, CM_SHOWREGISTERS, CM_SHOWDISASSEMBLY, CM_SHOWSTACK, CM_SHOWLOCALS, CM_SHOWGLOBALS,
                  CM_SHOWMONITORS})
-    toolbarcheck(id, id == CM_SHOWCOMMAND ? cmdwindow != nullptr : placeholdershown(id));
-  toolbarcheck(CM_PROJECTTREE, views::projectbrowserwidth(*this) >= 0);
+    toolbarcheck(id, id == CM_SHOWCOMMAND ? shell_.cmdwindow != nullptr : shell_.placeholdershown(id));
+  toolbarcheck(CM_PROJECTTREE, views::projectbrowserwidth(shell_) >= 0);
 }
 
-void Shell::toolbarbuttonstate(int id, bool enabled) {
+void Bars::toolbarbuttonstate(int id, bool enabled) {
   if (toolbar) SendMessageA(toolbar, TB_ENABLEBUTTON, static_cast<WPARAM>(id), MAKELPARAM(enabled ? TRUE : FALSE, 0));
 }
 
-void Shell::toolbarcheck(int id, bool checked) {
+void Bars::toolbarcheck(int id, bool checked) {
   if (!toolbar) return;
   SendMessageA(toolbar, TB_CHECKBUTTON, static_cast<WPARAM>(id), MAKELPARAM(checked ? TRUE : FALSE, 0));
   toolbarbuttonstate(id, true);
 }
 
-void Shell::toolbarrunstate(bool running) {
-  for (int id : shell::runGreyedButtons()) toolbarbuttonstate(id, !running);
+void Bars::toolbarrunstate(bool running) {
+  for (int id : shell::rungreyedbuttons()) toolbarbuttonstate(id, !running);
   toolbarbuttonstate(CM_STOP, running);
 }
 
 // The tool tips ask for their text by the button's command id; the text is the model's
 // constant, so it outlives the request.
-bool Shell::toolbartips(LPARAM lparam) {
+bool Bars::toolbartips(LPARAM lparam) {
   auto* header = reinterpret_cast<NMHDR*>(lparam);
   if (header->code != TTN_GETDISPINFOA) return false;
   auto* info = reinterpret_cast<NMTTDISPINFOA*>(lparam);
-  std::optional<std::string_view> tip = shell::toolTip(static_cast<int>(header->idFrom));
+  std::optional<std::string_view> tip = shell::tooltip(static_cast<int>(header->idFrom));
   if (!tip) return false;
   info->hinst = nullptr;
   info->lpszText = const_cast<char*>(tip->data());
   return true;
 }
 
-void Shell::cachemenuhandles() {
+void Bars::cachemenuhandles() {
   popuphints.clear();
-  HMENU menu = frame ? GetMenu(frame) : nullptr;
-  for (const shell::PopupHint& p : shell::popupHints())
+  HMENU menu = shell_.frame ? GetMenu(shell_.frame) : nullptr;
+  for (const shell::PopupHint& p : shell::popuphints())
     if (HMENU popup = popupbypath(menu, p.path)) popuphints.push_back({popup, p.hint});
 }
 
-void Shell::menuselecthint(UINT item, UINT flags, HMENU menu) {
+void Bars::menuselecthint(UINT item, UINT flags, HMENU menu) {
   int id = shell::kNoHint;
   if (flags == 0xFFFF && !menu) {
     id = shell::kNoHint;
@@ -145,14 +145,14 @@ void Shell::menuselecthint(UINT item, UINT flags, HMENU menu) {
   menuhint(id);
 }
 
-void Shell::menuhint(int id) {
-  std::optional<std::string_view> text = shell::menuHint(id, runningflag);
-  if (!text || !statusbar) return;
+void Bars::menuhint(int id) {
+  std::optional<std::string_view> text = shell::menuhint(id, shell_.runningflag);
+  if (!text || !shell_.statusbar) return;
   std::string copy(*text);
-  SendMessageA(statusbar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+  SendMessageA(shell_.statusbar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(copy.c_str()));
 }
 
-void Shell::gaugestart(bool on, std::uint32_t total) {
+void Bars::gaugestart(bool on, std::uint32_t total) {
   if (gauge.brush) DeleteObject(gauge.brush);
   gauge = {};
   if (on) {
@@ -160,19 +160,20 @@ void Shell::gaugestart(bool on, std::uint32_t total) {
     gauge.total = total;
     gauge.brush = CreateSolidBrush(RGB(255, 0, 0));
   }
-  if (statusbar) InvalidateRect(statusbar, nullptr, TRUE);
+  if (shell_.statusbar) InvalidateRect(shell_.statusbar, nullptr, TRUE);
 }
 
-void Shell::gaugeadd(std::uint32_t n) {
+void Bars::gaugeadd(std::uint32_t n) {
+  HWND statusbar = shell_.statusbar;
   if (!gauge.on || !statusbar) return;
   gauge.count += n;
   RECT client;
   GetClientRect(statusbar, &client);
   RECT box{client.right - shell::kGaugeRoom, 2, client.right - shell::kGaugeRoom + shell::kGaugeWidth, client.bottom - 2};
   HDC dc = GetDC(statusbar);
-  draw3dframe(dc, box, true);
+  views::Host::draw3dframe(dc, box, true);
   RECT bar = box;
-  bar.right = box.left + static_cast<LONG>(shell::gaugeBar(shell::kGaugeWidth, gauge.count, gauge.total));
+  bar.right = box.left + static_cast<LONG>(shell::gaugebar(shell::kGaugeWidth, gauge.count, gauge.total));
   bar.bottom = box.bottom + 1;
   FillRect(dc, &bar, gauge.brush);
   ReleaseDC(statusbar, dc);

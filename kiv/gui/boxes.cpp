@@ -62,7 +62,7 @@ void paint(HDC dc, const MessageRecord& r) {
   if (r.icon) DrawIcon(dc, 20, 20, LoadIcon(nullptr, IDI_INFORMATION));
   int x = r.textleft;
   std::size_t line = 0;
-  for (const shell::TextRun& run : shell::markupRuns(r.text)) {
+  for (const shell::TextRun& run : shell::markupruns(r.text)) {
     if (run.line != line) {
       line = run.line;
       x = r.textleft;
@@ -83,7 +83,7 @@ void layout(HWND dialog, MessageRecord& r) {
   HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
   TEXTMETRICA metrics;
   GetTextMetricsA(dc, &metrics);
-  r.extent = shell::measureMarkup(r.text, charwidths(dc));
+  r.extent = shell::measuremarkup(r.text, charwidths(dc));
   SelectObject(dc, old);
   ReleaseDC(dialog, dc);
   RECT outer, ok;
@@ -92,22 +92,22 @@ void layout(HWND dialog, MessageRecord& r) {
   HWND morebutton = GetDlgItem(dialog, IDC_MESS_MORE);
   GetWindowRect(okbutton, &ok);
   shell::MessageMetrics m{};
-  m.dialogWidth = outer.right - outer.left;
-  m.buttonWidth = ok.right - ok.left;
-  m.frameWidth = GetSystemMetrics(SM_CXFRAME);
-  m.iconWidth = r.icon ? GetSystemMetrics(SM_CXICON) : 0;
-  m.lineHeight = metrics.tmHeight;
-  shell::MessageLayout placed = shell::layoutMessage(r.extent, m, r.more);
-  SetWindowPos(dialog, nullptr, 0, 0, placed.width, outer.bottom - outer.top + placed.growBy,
+  m.dialogwidth = outer.right - outer.left;
+  m.buttonwidth = ok.right - ok.left;
+  m.framewidth = GetSystemMetrics(SM_CXFRAME);
+  m.iconwidth = r.icon ? GetSystemMetrics(SM_CXICON) : 0;
+  m.lineheight = metrics.tmHeight;
+  shell::MessageLayout placed = shell::layoutmessage(r.extent, m, r.more);
+  SetWindowPos(dialog, nullptr, 0, 0, placed.width, outer.bottom - outer.top + placed.growby,
                SWP_NOMOVE | SWP_NOZORDER);
   RECT area;
   GetClientRect(dialog, &area);
-  m.clientWidth = area.right;
-  r.textleft = shell::layoutMessage(r.extent, m, r.more).textLeft;
+  m.clientwidth = area.right;
+  r.textleft = shell::layoutmessage(r.extent, m, r.more).textleft;
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&ok), 2);
-  SetWindowPos(okbutton, nullptr, placed.okLeft, ok.top + placed.growBy, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(okbutton, nullptr, placed.okleft, ok.top + placed.growby, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   if (morebutton)
-    SetWindowPos(morebutton, nullptr, placed.moreLeft, ok.top + placed.growBy, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(morebutton, nullptr, placed.moreleft, ok.top + placed.growby, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void enddialog(HWND dialog, MessageRecord* r, int result) {
@@ -150,7 +150,6 @@ INT_PTR CALLBACK messageproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 
 }  // namespace
 
-void Shell::messbeep() { MessageBeep(MB_OK); }
 
 void Shell::errorbox(std::string_view text) {
   std::string copy(text);
@@ -175,3 +174,9 @@ int Shell::messagedialog(HWND owner, bool icon, bool more, std::string_view titl
 }
 
 }  // namespace kiv::gui
+
+namespace kiv::views {
+
+void Host::messbeep() { MessageBeep(MB_OK); }
+
+}  // namespace kiv::views

@@ -98,7 +98,7 @@ void Shell::cmdwinsetfont() {
 void Shell::cmdwinoutput(std::string_view text) {
   if (!cmdedit) return;
   for (const shell::EditStep& step : outputcount.write(text)) {
-    if (step.replaceAll)
+    if (step.replaceall)
       SetWindowTextA(cmdedit, step.text.c_str());
     else if (!step.text.empty())
       append(cmdedit, step.text.c_str());
@@ -111,10 +111,10 @@ void Shell::outputsink(std::string_view text) {
     buffer->append(text);
     return;
   }
-  shell::SinkRoute route = shell::routeOutput(cmdwindow != nullptr, autocommandwindow, dbg && dbg->redirecting);
-  if (route.openWindow) framecommand(CM_SHOWCOMMAND, 0);
-  if (route.toWindow) cmdwinoutput(text);
-  if (route.toRedirect) dbg->writeoutput(text);
+  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, autocommandwindow, dbg && dbg->redirecting);
+  if (route.openwindow) framecommand(CM_SHOWCOMMAND, 0);
+  if (route.towindow) cmdwinoutput(text);
+  if (route.toredirect) dbg->writeoutput(text);
 }
 
 void Shell::cmdenter(HWND edit, bool typed) {
@@ -126,14 +126,14 @@ void Shell::cmdenter(HWND edit, bool typed) {
     append(edit, "\r\n");
     return;
   }
-  std::string text = shell::commandFromLine(lastline(edit));
+  std::string text = shell::commandfromline(lastline(edit));
   append(edit, "\r\n");
   if (!typed) return;
   if (!text.empty()) {
     commandfromwindow = true;
     dbg->doblock(text.c_str(), 1);
     history.add(text);
-    history.resetCursor();
+    history.resetcursor();
     commandfromwindow = false;
   }
   // The command may have closed the window (cmdwin /h) or asked for the frame to close.

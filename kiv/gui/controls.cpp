@@ -32,8 +32,8 @@ std::string classname(HWND window) {
 
 LRESULT CALLBACK editproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_CHAR) {
-    if (const shell::EditClass* c = shell::editClass(classname(window))) {
-      shell::Typed typed = shell::typedChar(*c, static_cast<unsigned char>(wparam));
+    if (const shell::EditClass* c = shell::editclass(classname(window))) {
+      shell::Typed typed = shell::typedchar(*c, static_cast<unsigned char>(wparam));
       if (typed == shell::Typed::refuse) Shell::messbeep();
       if (typed != shell::Typed::pass) return 0;
     }
@@ -83,7 +83,7 @@ void paintgroup3d(HWND window) {
   if (parent) SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
   char caption[128] = {};
   GetWindowTextA(window, caption, sizeof caption);
-  shell::Mnemonic m = shell::mnemonicOf(caption);
+  shell::Mnemonic m = shell::mnemonicof(caption);
   SIZE whole{};
   GetTextExtentPoint32A(dc, m.text.c_str(), static_cast<int>(m.text.size()), &whole);
   int x = (strip.left + strip.right - whole.cx) / 2;
@@ -193,23 +193,6 @@ bool Shell::registercontrols() {
 
 void Shell::unregistercontrols() { unregistercontrolclasses(instance, gaugebrush); }
 
-// One pixel outside the rectangle: the dark edge top and left for a sunken frame, the light
-// one for a raised frame.
-void Shell::draw3dframe(HDC dc, const RECT& r, bool sunken) {
-  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-  HGDIOBJ old = SelectObject(dc, sunken ? dark : light);
-  MoveToEx(dc, r.left - 1, r.bottom, nullptr);
-  LineTo(dc, r.left - 1, r.top - 1);
-  LineTo(dc, r.right, r.top - 1);
-  SelectObject(dc, sunken ? light : dark);
-  LineTo(dc, r.right, r.bottom);
-  LineTo(dc, r.left - 1, r.bottom);
-  SelectObject(dc, old);
-  DeleteObject(dark);
-  DeleteObject(light);
-}
-
 // The double frame of a dialog: sunken 3 pixels inside its client edge, raised 7 inside;
 // the right and bottom insets grow by `wider` and twice that.
 void Shell::paintdialogframes(HWND dialog, int wider) {
@@ -231,3 +214,25 @@ int Shell::infowincreate(HWND owner, HICON icon, const char* title, const char* 
 void Shell::infowindestroy() { gui::infowindestroy(infowin); }
 
 }  // namespace kiv::gui
+
+// The shell draws the frames the views ask for.
+namespace kiv::views {
+
+// One pixel outside the rectangle: the dark edge top and left for a sunken frame, the light
+// one for a raised frame.
+void Host::draw3dframe(HDC dc, const RECT& r, bool sunken) {
+  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  HGDIOBJ old = SelectObject(dc, sunken ? dark : light);
+  MoveToEx(dc, r.left - 1, r.bottom, nullptr);
+  LineTo(dc, r.left - 1, r.top - 1);
+  LineTo(dc, r.right, r.top - 1);
+  SelectObject(dc, sunken ? light : dark);
+  LineTo(dc, r.right, r.bottom);
+  LineTo(dc, r.left - 1, r.bottom);
+  SelectObject(dc, old);
+  DeleteObject(dark);
+  DeleteObject(light);
+}
+
+}  // namespace kiv::views

@@ -28,6 +28,13 @@ Shell* shellof(HWND window) {
   return root ? reinterpret_cast<Shell*>(GetWindowLongPtrA(root, GWLP_USERDATA)) : nullptr;
 }
 
+}  // namespace kiv::gui
+
+// The views' host of a window is its shell.
+kiv::views::Host* kiv::views::hostof(HWND window) { return gui::shellof(window); }
+
+namespace kiv::gui {
+
 namespace {
 
 // The private message by which the frame and the hosts forward a character to a view.
@@ -172,18 +179,18 @@ void showcommand(Shell& s, int, LPARAM) {
 void showwindow(Shell& s, int id, LPARAM) { s.showplaceholder(id, !s.placeholdershown(id)); }
 
 void statusbar(Shell& s, int, LPARAM) {
-  s.statusbarshown = !s.statusbarshown;
-  s.checkitem(CM_STATUSBAR, s.statusbarshown);
-  if (s.statusbar) ShowWindow(s.statusbar, s.statusbarshown ? SW_SHOWNA : SW_HIDE);
+  s.bars.statusbarshown = !s.bars.statusbarshown;
+  s.checkitem(CM_STATUSBAR, s.bars.statusbarshown);
+  if (s.statusbar) ShowWindow(s.statusbar, s.bars.statusbarshown ? SW_SHOWNA : SW_HIDE);
   s.framerelayout(true);
 }
 
 void toolbar(Shell& s, int, LPARAM) {
-  s.toolbarshown = !s.toolbarshown;
-  s.checkitem(CM_TOOLBAR, s.toolbarshown);
-  s.toolbarheight = s.toolbarshown ? shell::kToolBarHeight : 0;
+  s.bars.toolbarshown = !s.bars.toolbarshown;
+  s.checkitem(CM_TOOLBAR, s.bars.toolbarshown);
+  s.bars.toolbarheight = s.bars.toolbarshown ? shell::kToolBarHeight : 0;
   s.framerelayout(true);
-  s.toolbarshow(s.toolbarshown);
+  s.bars.toolbarshow(s.bars.toolbarshown);
 }
 
 void font(Shell& s, int id, LPARAM) { s.choosekindfont(id); }
@@ -191,14 +198,14 @@ void colour(Shell& s, int id, LPARAM) { s.chooseitemcolour(id); }
 
 void intformat(Shell& s, int id, LPARAM) {
   for (int i = CM_INTDECIMAL; i <= CM_INTBINARY; ++i) s.checkitem(i, i == id);
-  s.writeprofile("Options", "DefIntFormat", shell::intFormatText(id));
+  s.writeprofile("Options", "DefIntFormat", shell::intformattext(id));
   s.dbg->setintformat(id);
 }
 
 void varformat(Shell& s, int id, LPARAM) {
   s.varformat = id;
   for (int i = CM_VARFORMATBRIEF; i <= CM_VARFORMATFULL; ++i) s.checkitem(i, i == id);
-  s.writeprofile("Options", "VarFormat", shell::varFormatText(id));
+  s.writeprofile("Options", "VarFormat", shell::varformattext(id));
 }
 
 void syntaxcolouring(Shell& s, int, LPARAM) {
@@ -340,7 +347,7 @@ void Shell::runcommand(const char* text) { dbg->docmd(text, 1); }
 
 void Shell::checkitem(int id, bool on) {
   if (frame) CheckMenuItem(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-  if (shell::toolChecks(id)) toolbarcheck(id, on);
+  if (shell::toolchecks(id)) bars.toolbarcheck(id, on);
 }
 
 void Shell::enableitem(int id, bool on) {
@@ -391,7 +398,7 @@ void Shell::setrunningstate(bool running) {
   HMENU varpopup = popupsubs[9];
   for (int id : {CM_VARIABLEEVALUATE, CM_VARIABLEMONITOR, CM_VARIABLEUPDATE})
     if (varpopup) EnableMenuItem(varpopup, static_cast<UINT>(id), MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
-  toolbarrunstate(running);
+  bars.toolbarrunstate(running);
   SetCursor(running ? waitcursor : arrowcursor);
   if (frame) DrawMenuBar(frame);
   runmessagepump();
@@ -539,13 +546,13 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       if (wparam == VK_F10 && functionkeyf10()) return 0;
       break;
     case WM_MENUSELECT:
-      menuselecthint(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
+      bars.menuselecthint(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
       break;
     case WM_INITMENUPOPUP:
       if (!recentpresent && reinterpret_cast<HMENU>(wparam) == GetSubMenu(GetMenu(window), 0)) recentfilesmenuadd();
       break;
     case WM_NOTIFY:
-      if (toolbartips(lparam)) return 0;
+      if (bars.toolbartips(lparam)) return 0;
       break;
     case kViewHelp:
       // F1 in a dialog box opens the usage help on the dialog's context; in a menu, nothing.

@@ -55,7 +55,7 @@ HWND viewof(HWND host) { return reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0
 HWND barof(HWND view) { return view ? reinterpret_cast<HWND>(GetWindowLongPtrA(view, 0)) : nullptr; }
 
 void wheel(HWND view, WPARAM wparam, LPARAM lparam) {
-  shell::WheelScroll scroll = shell::wheelLines(static_cast<short>(HIWORD(wparam)));
+  shell::WheelScroll scroll = shell::wheellines(static_cast<short>(HIWORD(wparam)));
   for (int i = 0; i < scroll.lines; ++i)
     SendMessageA(view, WM_VSCROLL, scroll.down ? SB_LINEDOWN : SB_LINEUP, lparam);
   SendMessageA(view, WM_VSCROLL, SB_ENDSCROLL, lparam);
@@ -75,7 +75,7 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
       RECT r;
       GetClientRect(host, &r);
       HWND bar = barof(view);
-      shell::PaneLayout panes = shell::layoutPanes(r.right, r.bottom, bar ? s->menuheight : 0, false);
+      shell::PaneLayout panes = shell::layoutpanes(r.right, r.bottom, bar ? s->menuheight : 0, false);
       move(view, panes.view1);
       move(bar, panes.bar1);
       break;
@@ -171,7 +171,7 @@ std::vector<BarItem> baritems(HWND bar, HDC dc) {
     items.push_back(item);
     texts.push_back({item.text, true});
   }
-  std::vector<int> rights = shell::barItemRights(texts, [dc](unsigned char ch) {
+  std::vector<int> rights = shell::baritemrights(texts, [dc](unsigned char ch) {
     SIZE size{};
     char c = static_cast<char>(ch);
     GetTextExtentPoint32A(dc, &c, 1, &size);
@@ -187,8 +187,8 @@ std::vector<BarItem> baritems(HWND bar, HDC dc) {
 void barpaint(HWND bar, HDC dc, Shell& s) {
   RECT area;
   GetClientRect(bar, &area);
-  FillRect(dc, &area, s.barbackground);
-  HGDIOBJ old = SelectObject(dc, s.barfont);
+  FillRect(dc, &area, s.hosts.barbackground);
+  HGDIOBJ old = SelectObject(dc, s.hosts.barfont);
   auto items = baritems(bar, dc);
   int selected = static_cast<int>(GetWindowLongPtrA(bar, kBarSelection * sizeof(LONG_PTR)));
   TEXTMETRICA metrics;
@@ -200,7 +200,7 @@ void barpaint(HWND bar, HDC dc, Shell& s) {
     bool on = static_cast<int>(i) == selected;
     if (on) {
       RECT box{item.left, 0, item.right, area.bottom};
-      FillRect(dc, &box, s.barhighlight);
+      FillRect(dc, &box, s.hosts.barhighlight);
     }
     SetTextColor(dc, on ? RGB(255, 255, 255) : RGB(0, 0, 0));
     int x = item.left + 6;
@@ -210,7 +210,7 @@ void barpaint(HWND bar, HDC dc, Shell& s) {
         underline = true;
         continue;
       }
-      SelectObject(dc, underline ? s.barunderline : s.barfont);
+      SelectObject(dc, underline ? s.hosts.barunderline : s.hosts.barfont);
       underline = false;
       TextOutA(dc, x, y, &ch, 1);
       SIZE size{};
@@ -222,7 +222,7 @@ void barpaint(HWND bar, HDC dc, Shell& s) {
   char caption[256] = {};
   int length = GetWindowTextA(bar, caption, sizeof caption);
   if (length > 0) {
-    SelectObject(dc, s.barfont);
+    SelectObject(dc, s.hosts.barfont);
     SIZE size{};
     GetTextExtentPoint32A(dc, caption, length, &size);
     int x = area.right - 10 - size.cx;
@@ -257,13 +257,13 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
     }
     case WM_LBUTTONDOWN: {
       HDC dc = GetDC(bar);
-      HGDIOBJ old = SelectObject(dc, s->barfont);
+      HGDIOBJ old = SelectObject(dc, s->hosts.barfont);
       auto items = baritems(bar, dc);
       SelectObject(dc, old);
       ReleaseDC(bar, dc);
       std::vector<int> rights;
       for (const BarItem& item : items) rights.push_back(item.right);
-      int hit = shell::barHit(rights, static_cast<short>(LOWORD(lparam)));
+      int hit = shell::barhit(rights, static_cast<short>(LOWORD(lparam)));
       if (hit < 0) hit = kOutside;
       barselect(bar, hit);
       if (hit >= 0 && items[static_cast<std::size_t>(hit)].popup) {
@@ -278,7 +278,7 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
       int selected = static_cast<int>(GetWindowLongPtrA(bar, kBarSelection * sizeof(LONG_PTR)));
       if (selected < 0) break;
       HDC dc = GetDC(bar);
-      HGDIOBJ old = SelectObject(dc, s->barfont);
+      HGDIOBJ old = SelectObject(dc, s->hosts.barfont);
       auto items = baritems(bar, dc);
       SelectObject(dc, old);
       ReleaseDC(bar, dc);
@@ -318,14 +318,14 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
 
 }  // namespace
 
-bool Shell::registerhostclasses() {
+bool Hosts::registerhostclasses() {
   for (const HostClass& c : kHostClasses) {
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = hostproc;
     wc.cbWndExtra = 2 * sizeof(LONG_PTR);
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, c.icon);
+    wc.hInstance = shell_.instance;
+    wc.hIcon = LoadIconA(shell_.instance, c.icon);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = c.name;
@@ -334,11 +334,11 @@ bool Shell::registerhostclasses() {
   return true;
 }
 
-void Shell::unregisterhostclasses() {
-  for (const HostClass& c : kHostClasses) UnregisterClassA(c.name, instance);
+void Hosts::unregisterhostclasses() {
+  for (const HostClass& c : kHostClasses) UnregisterClassA(c.name, shell_.instance);
 }
 
-bool Shell::registerchildmenu() {
+bool Hosts::registerchildmenu() {
   barfont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   LOGFONTA description{};
   GetObjectA(barfont, sizeof description, &description);
@@ -350,26 +350,26 @@ bool Shell::registerchildmenu() {
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = childmenuproc;
   wc.cbWndExtra = kBarWords * sizeof(LONG_PTR);
-  wc.hInstance = instance;
+  wc.hInstance = shell_.instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = barbackground;
   wc.lpszClassName = "CHILDMENU";
   return RegisterClassA(&wc) != 0;
 }
 
-void Shell::unregisterchildmenu() {
-  UnregisterClassA("CHILDMENU", instance);
+void Hosts::unregisterchildmenu() {
+  UnregisterClassA("CHILDMENU", shell_.instance);
   if (barunderline) DeleteObject(barunderline);
   if (barhighlight) DeleteObject(barhighlight);
   barunderline = nullptr;
   barhighlight = nullptr;
 }
 
-HWND Shell::createchildmenu(HWND host, HMENU menu, int placement) {
+HWND Hosts::createchildmenu(HWND host, HMENU menu, int placement) {
   RECT r;
   GetClientRect(host, &r);
   HWND bar = CreateWindowExA(0, "CHILDMENU", nullptr, WS_CHILD | WS_BORDER, 0, placement ? r.bottom / 2 : 0,
-                             r.right, menuheight, host, nullptr, instance, nullptr);
+                             r.right, shell_.menuheight, host, nullptr, shell_.instance, nullptr);
   if (!bar) {
     DestroyMenu(menu);
     return nullptr;

@@ -69,11 +69,11 @@ void infowinlayout(HWND window, InfoRecord& r) {
     in.texts[i] = {static_cast<int>(size.cx), static_cast<int>(size.cy)};
   }
   ReleaseDC(window, dc);
-  in.desktopWidth = GetSystemMetrics(SM_CXSCREEN);
-  in.desktopHeight = GetSystemMetrics(SM_CYSCREEN);
-  in.frameWidth = GetSystemMetrics(SM_CXDLGFRAME);
-  in.frameHeight = GetSystemMetrics(SM_CYDLGFRAME);
-  r.layout = shell::infoWinLayout(in);
+  in.desktopwidth = GetSystemMetrics(SM_CXSCREEN);
+  in.desktopheight = GetSystemMetrics(SM_CYSCREEN);
+  in.framewidth = GetSystemMetrics(SM_CXDLGFRAME);
+  in.frameheight = GetSystemMetrics(SM_CYDLGFRAME);
+  r.layout = shell::infowinlayout(in);
   const shell::InfoRect& w = r.layout.window;
   MoveWindow(window, w.left, w.top, w.right - w.left, w.bottom - w.top, FALSE);
 }

@@ -30,7 +30,7 @@ Shell* hookshell = nullptr;
 
 bool pressed(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
-int modifiers() { return shell::modifierState(pressed(VK_SHIFT), pressed(VK_CONTROL)); }
+int modifiers() { return shell::modifierstate(pressed(VK_SHIFT), pressed(VK_CONTROL)); }
 
 std::string menutext(HMENU menu, int id) {
   char buffer[shell::kMenuTextMax + 1] = {};
@@ -54,12 +54,12 @@ struct KeyBindState {
   int key = -1;
   bool shift = false, ctrl = false;
   int savedhelp = 0;
-  int slot() const { return shell::modifierState(shift, ctrl); }
+  int slot() const { return shell::modifierstate(shift, ctrl); }
 };
 
 void showbinding(HWND dialog, const KeyBindState& st) {
   if (st.key < 0) return;
-  SetDlgItemTextA(dialog, IDC_KEYBIND_KEYTEXT, shell::keyText(st.key, st.slot()).c_str());
+  SetDlgItemTextA(dialog, IDC_KEYBIND_KEYTEXT, shell::keytext(st.key, st.slot()).c_str());
   int bound = st.shell->keybindings.binding(st.key, st.slot());
   int select = -1;
   for (std::size_t i = 0; i < std::size(shell::kBindableCommands) && bound; ++i)
@@ -72,7 +72,7 @@ void showbinding(HWND dialog, const KeyBindState& st) {
 
 void endkeybind(HWND dialog, KeyBindState& st, int result) {
   st.shell->keybindwindow = nullptr;
-  if (result == 0) st.shell->keybindings.restoreShown();
+  if (result == 0) st.shell->keybindings.restoreshown();
   st.shell->helpcontext = st.savedhelp;
   EndDialog(dialog, result);
 }
@@ -155,12 +155,12 @@ LRESULT CALLBACK msgfilterhook(int code, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void Shell::functionkey(WPARAM key) {
-  int command = keybindings.commandForKey(static_cast<int>(key), modifiers());
+  int command = keybindings.commandforkey(static_cast<int>(key), modifiers());
   if (command && frame) SendMessageA(frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
 
 bool Shell::functionkeyf10() {
-  int command = keybindings.commandForKey(VK_F10, modifiers());
+  int command = keybindings.commandforkey(VK_F10, modifiers());
   if (!command) return false;
   SendMessageA(frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
   return true;
@@ -172,11 +172,11 @@ void Shell::keymenusuffix(int id, const std::string& key) {
   HMENU menu = frame ? GetMenu(frame) : nullptr;
   if (!menu || !inmenu(menu, id)) return;
   std::string text = menutext(menu, id);
-  setmenutext(menu, id, key.empty() ? shell::withoutKeySuffix(text) : shell::withKeySuffix(text, key));
+  setmenutext(menu, id, key.empty() ? shell::withoutkeysuffix(text) : shell::withkeysuffix(text, key));
 }
 
 void Shell::keybindmenutexts() {
-  for (const shell::MenuTextChange& change : keybindings.menuTextChanges()) keymenusuffix(change.command, change.key);
+  for (const shell::MenuTextChange& change : keybindings.menutextchanges()) keymenusuffix(change.command, change.key);
   if (frame) DrawMenuBar(frame);
 }
 
@@ -207,16 +207,16 @@ void Shell::helptopic(const shell::HelpTopic& topic) {
 }
 
 int Shell::helpword(std::string_view word, bool show, UINT keyflags) {
-  shell::HelpHit keyword = shell::helpCKeyword(word);
+  shell::HelpHit keyword = shell::helpckeyword(word);
   if (keyword.length) {
     if (show && keyword.topic) helptopic(*keyword.topic);
     return keyword.length;
   }
-  shell::LibraryHelp library = shell::helpCLibrary(word);
+  shell::LibraryHelp library = shell::helpclibrary(word);
   if (library.length) {
     if (!show) return library.length;
     bool shiftheld = (keyflags & MK_SHIFT) != 0;
-    if (shiftheld || messagedialog(frame, false, true, shell::kLibraryTitle, library.boxText) == 1)
+    if (shiftheld || messagedialog(frame, false, true, shell::kLibraryTitle, library.boxtext) == 1)
       helptopic(library.topic);
     return library.length;
   }
@@ -224,8 +224,8 @@ int Shell::helpword(std::string_view word, bool show, UINT keyflags) {
 }
 
 int Shell::helpdirective(std::string_view word, bool show) {
-  shell::DirectiveHelp directive = shell::helpAsmDirective(word);
-  if (directive.length && show) messagedialog(frame, false, false, shell::kDirectiveTitle, directive.boxText);
+  shell::DirectiveHelp directive = shell::helpasmdirective(word);
+  if (directive.length && show) messagedialog(frame, false, false, shell::kDirectiveTitle, directive.boxtext);
   return directive.length;
 }
 
@@ -235,7 +235,7 @@ void Shell::frameparts(bool create) {
   if (create) {
     keybindings.load(settingsfile);
     keybindmenutexts();
-    cachemenuhandles();
+    bars.cachemenuhandles();
     hookshell = this;
     msgfilter = SetWindowsHookExA(WH_MSGFILTER, msgfilterhook, nullptr, GetCurrentThreadId());
     return;

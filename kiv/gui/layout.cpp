@@ -26,7 +26,7 @@ shell::WindowState stateof(HWND host) {
 }  // namespace
 
 bool Shell::createmainwindows() {
-  shell::FramePlacement at = shell::placeFrame(rectof(shell::Placed::frame), screenwidth, screenheight);
+  shell::FramePlacement at = shell::placeframe(rectof(shell::Placed::frame), screenwidth, screenheight);
   CreateWindowExA(0, kFrameClass, "Kiv", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, at.x, at.y, at.width, at.height,
                   nullptr, nullptr, instance, this);
   if (!frame) return false;
@@ -35,19 +35,19 @@ bool Shell::createmainwindows() {
   views::createprojectbrowser(*this);
   framerelayout(true);
   framecommand(CM_TOOLBAR, 0);
-  bool maximized = startflags.startNormal && at.fullScreen;
+  bool maximized = startflags.startnormal && at.fullscreen;
   UpdateWindow(frame);
   loadwindowrects();
   // The first show takes the start-up's show command; a frame that had the whole screen is
   // maximized after it, so that command cannot undo it.
-  ShowWindow(frame, !startflags.startNormal ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : showcommand);
+  ShowWindow(frame, !startflags.startnormal ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : showcommand);
   if (maximized && !IsZoomed(frame)) ShowWindow(frame, SW_SHOWMAXIMIZED);
   framerelayout(true);
   // The project browser is shown from the start (its menu item and button are checked);
   // the main source window opens at its place, under the windows the layout opens later.
   views::showproject(*this, true);
   pumpmdimessages();
-  if (startflags.startNormal)
+  if (startflags.startnormal)
     mdiupdate();
   else
     ShowWindow(frame, SW_MINIMIZE);
@@ -58,13 +58,13 @@ bool Shell::createmainwindows() {
 void Shell::loadwindowrects() {
   RECT r;
   GetWindowRect(frame, &r);
-  shell::ChildDefaults defaults = shell::childDefaults(r.left, r.right, r.bottom, captionheight + hscrollheight);
-  shell::loadWindowRects(settingsfile, defaults, settings.rects);
+  shell::ChildDefaults defaults = shell::childdefaults(r.left, r.right, r.bottom, captionheight + hscrollheight);
+  shell::loadwindowrects(settingsfile, defaults, settings.rects);
   // The main source window's place, where it opens in the free arrangement.
-  rectof(shell::Placed::source) = shell::readRect(settingsfile, shell::Placed::source, defaults.source);
+  rectof(shell::Placed::source) = shell::readrect(settingsfile, shell::Placed::source, defaults.source);
 }
 
-void Shell::framerelayout(bool bars) {
+void Shell::framerelayout(bool placebars) {
   if (!frame) return;
   InvalidateRect(frame, nullptr, FALSE);
   GetClientRect(frame, &clientrect);
@@ -74,29 +74,29 @@ void Shell::framerelayout(bool bars) {
     rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
   }
   shell::FrameBars sizes;
-  sizes.toolBarHeight = toolbarshown ? toolbarheight : 0;
-  if (statusbar && statusbarshown) {
+  sizes.toolbarheight = bars.toolbarshown ? bars.toolbarheight : 0;
+  if (statusbar && bars.statusbarshown) {
     RECT s;
     GetWindowRect(statusbar, &s);
-    sizes.statusBarHeight = s.bottom - s.top;
+    sizes.statusbarheight = s.bottom - s.top;
   }
-  sizes.browserWidth = views::projectbrowserwidth(*this);
-  shell::FrameAreas areas = shell::relayoutFrame(clientrect.right, clientrect.bottom, sizes);
+  sizes.browserwidth = views::projectbrowserwidth(*this);
+  shell::FrameAreas areas = shell::relayoutframe(clientrect.right, clientrect.bottom, sizes);
   move(client, areas.client);
-  if (sizes.browserWidth >= 0)
+  if (sizes.browserwidth >= 0)
     views::placeprojectbrowser(*this, areas.browser.x, areas.browser.y, areas.browser.width, areas.browser.height);
-  if (!bars) return;
+  if (!placebars) return;
   // The bars place themselves along their edge of the frame; the status bar's parts follow
   // the new width.
-  if (statusbar && statusbarshown) SendMessageA(statusbar, WM_SIZE, 0, 0);
-  placebars();
+  if (statusbar && bars.statusbarshown) SendMessageA(statusbar, WM_SIZE, 0, 0);
+  bars.place();
 }
 
 void Shell::layoutopenwindows() {
-  shell::SavedLayout saved = shell::readLayout(settingsfile);
+  shell::SavedLayout saved = shell::readlayout(settingsfile);
   // A first start (no saved layout) opens the command window, so there is a console at once.
   if (!settingsfile.has("LayOut", "Command")) saved.command = shell::WindowState::open;
-  if (saved.saveOnExit != saveonexit) framecommand(CM_SAVECONFIGONEXIT, 0);
+  if (saved.saveonexit != saveonexit) framecommand(CM_SAVECONFIGONEXIT, 0);
   struct Row {
     shell::WindowState shell::SavedLayout::*state;
     int command;
@@ -123,7 +123,7 @@ void Shell::layoutopenwindows() {
 
 void Shell::layoutsave() {
   shell::SavedLayout l;
-  l.saveOnExit = saveonexit;
+  l.saveonexit = saveonexit;
   l.registers = stateof(placeholderhost(CM_SHOWREGISTERS));
   l.command = stateof(cmdhost);
   l.locals = placeholdershown(CM_SHOWLOCALS) ? shell::WindowState::open : shell::WindowState::closed;
@@ -131,8 +131,8 @@ void Shell::layoutsave() {
   l.stack = stateof(placeholderhost(CM_SHOWSTACK));
   l.monitors = stateof(placeholderhost(CM_SHOWMONITORS));
   l.disassembly = stateof(placeholderhost(CM_SHOWDISASSEMBLY));
-  l.tileMode = tilemode;
-  shell::writeLayout(settingsfile, l);
+  l.tilemode = tilemode;
+  shell::writelayout(settingsfile, l);
 }
 
 void Shell::pumpmdimessages() {

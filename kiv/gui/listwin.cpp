@@ -94,8 +94,8 @@ void setscrollbars(HWND window, ListWinRecord& r) {
   GetClientRect(window, &c);
   r.visiblelines = c.bottom / tm.tmHeight;
   r.visiblecolumns = c.right / tm.tmAveCharWidth;
-  int line = shell::pulledBack(r.firstline, r.lines, r.visiblelines);
-  int column = shell::pulledBack(r.firstcolumn, r.longest, r.visiblecolumns);
+  int line = shell::pulledback(r.firstline, r.lines, r.visiblelines);
+  int column = shell::pulledback(r.firstcolumn, r.longest, r.visiblecolumns);
   bool pulled = line != r.firstline || column != r.firstcolumn;
   r.firstline = line;
   r.firstcolumn = column;
@@ -120,7 +120,7 @@ void paint(Shell& s, HWND window, ListWinRecord& r) {
   const int columns = static_cast<int>((ps.rcPaint.right + width - 1) / width);
   for (int row = ps.rcPaint.top / height; row * height < ps.rcPaint.bottom; ++row) {
     int x = 0;
-    for (const shell::ListRun& run : shell::listRuns(shell::listLine(r.text, r.firstline + row + 1), r.firstcolumn)) {
+    for (const shell::ListRun& run : shell::listruns(shell::listline(r.text, r.firstline + row + 1), r.firstcolumn)) {
       SetTextColor(dc, run.colour < 0 ? r.colour : static_cast<COLORREF>(s.settings.colors.display(run.colour)));
       TextOutA(dc, x * width, row * height, run.text.data(), static_cast<int>(run.text.size()));
       x += static_cast<int>(run.text.size());
@@ -176,16 +176,16 @@ std::optional<std::string> definevalue(Shell& s, const ListWinRecord& r, std::st
 void wordaction(Shell& s, HWND window, const ListWinRecord& r, const std::string& word, LPARAM point, UINT keys) {
   shell::ListWordLookups lookups;
   lookups.symbol = [&s](std::string_view w) { return s.dbg && s.dbg->core.syms.rensym(std::string(w)) != nullptr; };
-  lookups.keyword = [](std::string_view w) { return shell::helpCKeyword(w).length != 0; };
-  lookups.library = [](std::string_view w) { return shell::helpCLibrary(w).length != 0; };
+  lookups.keyword = [](std::string_view w) { return shell::helpckeyword(w).length != 0; };
+  lookups.library = [](std::string_view w) { return shell::helpclibrary(w).length != 0; };
   lookups.define = [&](std::string_view w) { return definevalue(s, r, w).has_value(); };
-  switch (shell::listWordKind(word, r.kind, lookups)) {
+  switch (shell::listwordkind(word, r.kind, lookups)) {
     case shell::ListWord::symbol:
       if (s.listsymbolpopup) {
         s.listsymbolpopup(window, word, point, keys);
       } else if (const SymbolRecord* sym = s.dbg->core.syms.rensym(word)) {
         s.messagedialog(window, false, false, "Address of: " + word,
-                        "&" + word + " = " + shell::hexFieldText(sym->value, 4));
+                        "&" + word + " = " + shell::hexfieldtext(sym->value, 4));
       }
       break;
     case shell::ListWord::keyword:
@@ -193,7 +193,7 @@ void wordaction(Shell& s, HWND window, const ListWinRecord& r, const std::string
       s.helpword(word, true, keys);
       break;
     case shell::ListWord::define:
-      s.messagedialog(window, false, false, {}, shell::defineBoxText(word, *definevalue(s, r, word)));
+      s.messagedialog(window, false, false, {}, shell::defineboxtext(word, *definevalue(s, r, word)));
       break;
     case shell::ListWord::none:
       break;
@@ -206,9 +206,9 @@ void clicked(Shell& s, HWND window, ListWinRecord& r, LPARAM lparam, WPARAM keys
   TEXTMETRICA tm = metricsof(window, r.font);
   int y = static_cast<short>(HIWORD(lparam)), x = static_cast<short>(LOWORD(lparam));
   int n = r.firstline + y / tm.tmHeight + 1;
-  std::string_view line = shell::listLine(r.text, n);
-  shell::ListHit hit = shell::listHitAt(line, r.firstcolumn, x / tm.tmAveCharWidth, shell::listTagsAct(r.kind));
-  if (hit.kind == shell::ListHit::tag) views::listtag(s, window, hit.tagKind, hit.text, n, static_cast<UINT>(keys), lparam);
+  std::string_view line = shell::listline(r.text, n);
+  shell::ListHit hit = shell::listhitat(line, r.firstcolumn, x / tm.tmAveCharWidth, shell::listtagsact(r.kind));
+  if (hit.kind == shell::ListHit::tag) views::listtag(s, window, hit.tagkind, hit.text, n, static_cast<UINT>(keys), lparam);
   if (hit.kind == shell::ListHit::word) wordaction(s, window, r, hit.text, lparam, static_cast<UINT>(keys));
 }
 
@@ -262,7 +262,7 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       clicked(*s, window, *r, lparam, wparam);
       return 0;
     case kLineLength: {
-      std::string_view line = shell::listLine(r->text, static_cast<int>(wparam));
+      std::string_view line = shell::listline(r->text, static_cast<int>(wparam));
       return static_cast<LRESULT>(line.size());
     }
     case kLineCount:
@@ -275,30 +275,30 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       return 0;
     }
     case kShowLine:
-      r->firstline = shell::pulledBack(shell::firstLineFor(static_cast<int>(lparam)), r->lines, r->visiblelines);
+      r->firstline = shell::pulledback(shell::firstlinefor(static_cast<int>(lparam)), r->lines, r->visiblelines);
       SetScrollPos(scrollowner(window, *r), SB_VERT, r->firstline, TRUE);
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     case kViewCopyLine:
     case kCopyLine: {
       if (static_cast<int>(wparam) < 1 || !lparam) return 0;
-      std::string_view line = shell::listLine(r->text, static_cast<int>(wparam));
+      std::string_view line = shell::listline(r->text, static_cast<int>(wparam));
       std::memcpy(reinterpret_cast<char*>(lparam), line.data(), line.size());
       reinterpret_cast<char*>(lparam)[line.size()] = '\0';
       return static_cast<LRESULT>(line.size());
     }
     case kShowAt:
     case kMeasureAt: {
-      shell::TextMeasure m = shell::measureListText(r->text);
+      shell::TextMeasure m = shell::measurelisttext(r->text);
       r->longest = m.longest;
       r->lines = m.lines;
-      r->firstline = shell::firstLineFor(static_cast<int>(lparam));
+      r->firstline = shell::firstlinefor(static_cast<int>(lparam));
       setscrollbars(window, *r);
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     }
     case kFirstLine:
-      r->firstline = shell::pulledBack(static_cast<int>(lparam), r->lines, r->visiblelines);
+      r->firstline = shell::pulledback(static_cast<int>(lparam), r->lines, r->visiblelines);
       if (r->painted) InvalidateRect(window, nullptr, TRUE);
       return 0;
     case kFontColour: {
@@ -321,7 +321,7 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       return 0;
     case kOverwriteLine:
       if (const auto* write = reinterpret_cast<const shell::ListLineWrite*>(lparam); write && write->source) {
-        shell::overwriteListLine(r->text, static_cast<int>(wparam), {write->source, write->count});
+        shell::overwritelistline(r->text, static_cast<int>(wparam), {write->source, write->count});
         InvalidateRect(window, nullptr, FALSE);
       }
       return 0;
@@ -332,7 +332,7 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
         return 0;
       }
       if (LOWORD(wparam) == CM_HELPF1) return 0;
-      if (shell::listAddressItem(LOWORD(wparam))) {
+      if (shell::listaddressitem(LOWORD(wparam))) {
         if (s->listaddresscommand) s->listaddresscommand(window, LOWORD(wparam));
         return 0;
       }

@@ -39,7 +39,7 @@ INT_PTR CALLBACK startfromproc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
       if (LOWORD(wparam) == IDC_FROM_OK && s) {
         char text[shell::kStartTextMax + 1] = {};
         GetDlgItemTextA(dialog, IDC_FROM_START, text, sizeof text);
-        s->starttext = shell::startText(text);
+        s->starttext = shell::starttext(text);
         EndDialog(dialog, 1);
       } else if (LOWORD(wparam) == IDCANCEL) {
         EndDialog(dialog, 0);
@@ -165,15 +165,15 @@ INT_PTR CALLBACK segloadproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 void Shell::loadprogramdialog(int command, std::string_view name) {
   closelistwindows();
   if (command == CM_LOADNAMED) {
-    std::optional<std::string> line = shell::loadCommand(name);
+    std::optional<std::string> line = shell::loadcommand(name);
     if (!line) {
       dbg->puterror({msgtext(Text::cantopen), std::string(name.substr(0, 260)), "\n"});
       return;
     }
     runcommand(line->c_str());
     if (!dbg->debugrecs.empty()) {
-      shell::pushRecentFile(settingsfile, name);
-      shell::rememberLoad(settingsfile, name, filterindex);
+      shell::pushrecentfile(settingsfile, name);
+      shell::rememberload(settingsfile, name, filterindex);
       recentfilesmenurebuild();
     }
     showcurrentposition();
@@ -182,9 +182,9 @@ void Shell::loadprogramdialog(int command, std::string_view name) {
   // The dialog's buffer holds the longest path Windows takes; the name it returns always
   // fits, and the remembered name is refused by the settings layer when it would not.
   std::vector<char> buffer(shell::kLongestPath + 1, '\0');
-  std::string initial = shell::initialFile(settingsfile);
+  std::string initial = shell::initialfile(settingsfile);
   std::memcpy(buffer.data(), initial.data(), std::min(initial.size(), shell::kLongestPath));
-  std::string directory = shell::initialDirectory(settingsfile);
+  std::string directory = shell::initialdirectory(settingsfile);
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = frame;
@@ -198,26 +198,26 @@ void Shell::loadprogramdialog(int command, std::string_view name) {
   if (!GetOpenFileNameA(&dialog)) return;
   std::string path(buffer.data());
   filterindex = static_cast<int>(dialog.nFilterIndex);
-  if (std::optional<std::string> line = shell::loadCommand(path)) runcommand(line->c_str());
-  shell::pushRecentFile(settingsfile, path);
-  shell::rememberLoad(settingsfile, path, filterindex);
+  if (std::optional<std::string> line = shell::loadcommand(path)) runcommand(line->c_str());
+  shell::pushrecentfile(settingsfile, path);
+  shell::rememberload(settingsfile, path, filterindex);
   recentfilesmenurebuild();
   showcurrentposition();
 }
 
-void Shell::loadrecentfile(int id) { loadprogramdialog(CM_LOADNAMED, shell::recentFileOf(settingsfile, id)); }
+void Shell::loadrecentfile(int id) { loadprogramdialog(CM_LOADNAMED, shell::recentfileof(settingsfile, id)); }
 
 void Shell::recentfilesmenuadd() {
   HMENU file = frame ? GetSubMenu(GetMenu(frame), 0) : nullptr;
   if (!file) return;
-  std::vector<std::string> names = shell::recentFiles(settingsfile);
+  std::vector<std::string> names = shell::recentfiles(settingsfile);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!recentseparator) {
       AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
       recentseparator = true;
     }
     AppendMenuA(file, MF_STRING, static_cast<UINT_PTR>(kFirstRecent + static_cast<int>(i)),
-                shell::recentMenuText(static_cast<int>(i), names[i]).c_str());
+                shell::recentmenutext(static_cast<int>(i), names[i]).c_str());
   }
   recentpresent = true;
   DrawMenuBar(frame);
@@ -293,7 +293,7 @@ void Shell::progressadvance(std::uint32_t n) {
   RECT r;
   GetClientRect(bar, &r);
   RECT filled = r;
-  filled.right = static_cast<LONG>(shell::gaugeBar(static_cast<std::uint32_t>(r.right), progress.count, progress.total));
+  filled.right = static_cast<LONG>(shell::gaugebar(static_cast<std::uint32_t>(r.right), progress.count, progress.total));
   HDC dc = GetDC(bar);
   FillRect(dc, &filled, progress.red);
   ReleaseDC(bar, dc);

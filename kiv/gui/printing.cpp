@@ -66,18 +66,18 @@ BOOL CALLBACK printabortproc(HDC, int) {
 class PrinterDevice : public shell::PrintDevice {
  public:
   PrinterDevice(PrintJob& job, std::string docname, int tabstop) : job_(job), docname_(std::move(docname)), tab_(tabstop) {}
-  bool startDocument() override {
+  bool startdocument() override {
     DOCINFOA info{};
     info.cbSize = sizeof info;
     info.lpszDocName = docname_.c_str();
     return StartDocA(job_.dc, &info) > 0;
   }
-  bool startPage() override { return StartPage(job_.dc) > 0; }
+  bool startpage() override { return StartPage(job_.dc) > 0; }
   void line(int y, std::string_view text) override {
     TabbedTextOutA(job_.dc, 0, y, text.data(), static_cast<int>(text.size()), 1, &tab_, 0);
   }
-  bool endPage() override { return EndPage(job_.dc) > 0; }
-  void endDocument() override { EndDoc(job_.dc); }
+  bool endpage() override { return EndPage(job_.dc) > 0; }
+  void enddocument() override { EndDoc(job_.dc); }
   bool cancelled() override {
     printabortproc(job_.dc, 0);
     return job_.aborted;
@@ -108,18 +108,18 @@ int Shell::printfile(const char* name, PrintSource source, void* a, void* b) {
   TEXTMETRICA tm{};
   GetTextMetricsA(job.dc, &tm);
   shell::PageMetrics metrics{tm.tmHeight + tm.tmExternalLeading, GetDeviceCaps(job.dc, VERTRES)};
-  std::string docname = " Printing " + shell::printDocumentName(name);
+  std::string docname = " Printing " + shell::printdocumentname(name);
   PrinterDevice device(job, docname, 4 * tm.tmAveCharWidth);
 
   int savedhelp = helpcontext;
   helpcontext = kPrintAbortHelp;
   job.abortdialog = CreateDialogParamA(instance, kivres::kPrintAbortDialog, frame, abortproc, reinterpret_cast<LPARAM>(&job));
   if (job.abortdialog) {
-    SetDlgItemTextA(job.abortdialog, IDC_ABORT_NAME, shell::printDocumentName(name).c_str());
+    SetDlgItemTextA(job.abortdialog, IDC_ABORT_NAME, shell::printdocumentname(name).c_str());
     ShowWindow(job.abortdialog, SW_SHOW);
   }
   EnableWindow(frame, FALSE);
-  shell::PrintResult result = shell::printLines(device, metrics, [&](bool first) { return source(first ? 1 : 0, a, b); });
+  shell::PrintResult result = shell::printlines(device, metrics, [&](bool first) { return source(first ? 1 : 0, a, b); });
   if (result != shell::PrintResult::printed) {
     AbortDoc(job.dc);
     dbg->puterror({"Error while Printing, Print Cancelled"});

@@ -24,7 +24,7 @@ constexpr UINT kLineCount = 1045, kCopyLine = 1044, kShowLine = 1036;
 class ViewLines : public shell::SearchLines {
  public:
   explicit ViewLines(HWND view) : view_(view) {}
-  int lineCount() override { return static_cast<int>(SendMessageA(view_, kLineCount, 0, 0)); }
+  int linecount() override { return static_cast<int>(SendMessageA(view_, kLineCount, 0, 0)); }
   std::string line(int n) override {
     int length = static_cast<int>(SendMessageA(view_, kLineLength, static_cast<WPARAM>(n), 0));
     std::vector<char> buffer(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
@@ -143,7 +143,7 @@ void Shell::searchtext(SearchRecord& r) {
   if (!r.text || !IsWindow(r.window)) return;
   cursorwait();
   ViewLines lines(r.window);
-  bool found = shell::searchText(r.state, *r.text, r.direction == IDC_SEARCH_DOWN, lines);
+  bool found = shell::searchtext(r.state, *r.text, r.direction == IDC_SEARCH_DOWN, lines);
   cursorstd();
   if (!found) {
     MessageBoxA(r.dialog ? r.dialog : frame, " MATCH NOT FOUND ", "Info", MB_OK | MB_ICONINFORMATION);

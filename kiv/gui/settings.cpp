@@ -26,12 +26,12 @@ LOGFONTA logfontof(const shell::LogFont& f) {
   l.lfWeight = f.weight;
   l.lfItalic = f.italic;
   l.lfUnderline = f.underline;
-  l.lfStrikeOut = f.strikeOut;
-  l.lfCharSet = f.charSet;
-  l.lfOutPrecision = f.outPrecision;
-  l.lfClipPrecision = f.clipPrecision;
+  l.lfStrikeOut = f.strikeout;
+  l.lfCharSet = f.charset;
+  l.lfOutPrecision = f.outprecision;
+  l.lfClipPrecision = f.clipprecision;
   l.lfQuality = f.quality;
-  l.lfPitchAndFamily = f.pitchAndFamily;
+  l.lfPitchAndFamily = f.pitchandfamily;
   // The model refuses longer names; the copy is bounded all the same.
   f.face.copy(l.lfFaceName, std::min<std::size_t>(f.face.size(), LF_FACESIZE - 1));
   return l;
@@ -46,12 +46,12 @@ shell::LogFont portableof(const LOGFONTA& l) {
   f.weight = l.lfWeight;
   f.italic = l.lfItalic;
   f.underline = l.lfUnderline;
-  f.strikeOut = l.lfStrikeOut;
-  f.charSet = l.lfCharSet;
-  f.outPrecision = l.lfOutPrecision;
-  f.clipPrecision = l.lfClipPrecision;
+  f.strikeout = l.lfStrikeOut;
+  f.charset = l.lfCharSet;
+  f.outprecision = l.lfOutPrecision;
+  f.clipprecision = l.lfClipPrecision;
   f.quality = l.lfQuality;
-  f.pitchAndFamily = l.lfPitchAndFamily;
+  f.pitchandfamily = l.lfPitchAndFamily;
   f.face.assign(l.lfFaceName, strnlen(l.lfFaceName, LF_FACESIZE));
   return f;
 }
@@ -84,7 +84,7 @@ void Shell::writeprofile(std::string_view section, std::string_view key, std::st
 // the system's fixed font (which is never deleted).
 void Shell::makefont(shell::FontKind kind) {
   auto k = static_cast<std::size_t>(kind);
-  std::optional<shell::LogFont> saved = shell::loadFont(settingsfile, kind);
+  std::optional<shell::LogFont> saved = shell::loadfont(settingsfile, kind);
   if (saved) {
     LOGFONTA l = logfontof(*saved);
     if (HFONT made = CreateFontIndirectA(&l)) {
@@ -100,7 +100,7 @@ void Shell::makefont(shell::FontKind kind) {
     fonts[k] = made;
     madefont[k] = true;
     settings.fonts[k] = standard;
-    if (kind == shell::FontKind::assembler) shell::markNewFonts(settingsfile);
+    if (kind == shell::FontKind::assembler) shell::marknewfonts(settingsfile);
     return;
   }
   fonts[k] = static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
@@ -119,15 +119,15 @@ void Shell::settingsatstart() {
   captionheight = GetSystemMetrics(SM_CYCAPTION);
   hscrollheight = GetSystemMetrics(SM_CYHSCROLL);
   for (shell::FontKind kind : shell::kFontReadOrder) makefont(kind);
-  shell::readColors(settingsfile, settings.colors);
-  rectof(shell::Placed::frame) = shell::readRect(settingsfile, shell::Placed::frame, {0, 0, screenwidth, screenheight});
+  shell::readcolors(settingsfile, settings.colors);
+  rectof(shell::Placed::frame) = shell::readrect(settingsfile, shell::Placed::frame, {0, 0, screenwidth, screenheight});
 }
 
 void Shell::savesettings() {
-  settings.sourcePath = dbg->sourcepath;
-  settings.extensionPath = extensionpath;
-  settings.codeAndSymbols = dbg->loadcode;
-  shell::saveSettings(settingsfile, settings);
+  settings.sourcepath = dbg->sourcepath;
+  settings.extensionpath = extensionpath;
+  settings.codeandsymbols = dbg->loadcode;
+  shell::savesettings(settingsfile, settings);
 }
 
 void Shell::settingsatexit() {
@@ -165,7 +165,7 @@ std::optional<std::string> Shell::choosefile(const FileChoice& c) {
 }
 
 void Shell::chooseitemcolour(int id) {
-  const shell::ColorKey& key = shell::colorKeyForChooser(id);
+  const shell::ColorKey& key = shell::colorkeyforchooser(id);
   CHOOSECOLORA dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = frame;
@@ -173,12 +173,12 @@ void Shell::chooseitemcolour(int id) {
   dialog.lpCustColors = customcolours.data();
   dialog.Flags = CC_RGBINIT;
   if (!ChooseColorA(&dialog)) return;
-  if (key.tableIndex >= 0)
-    settings.colors.setDisplay(key.tableIndex, dialog.rgbResult);
+  if (key.tableindex >= 0)
+    settings.colors.setdisplay(key.tableindex, dialog.rgbResult);
   else
     settings.colors.at(key.highlight) = dialog.rgbResult;
-  if (id == CM_COLORACTIVE) settings.colors.setDisplay(12, dialog.rgbResult);
-  if (id == CM_COLORSUSPENDED) settings.colors.setDisplay(13, dialog.rgbResult);
+  if (id == CM_COLORACTIVE) settings.colors.setdisplay(12, dialog.rgbResult);
+  if (id == CM_COLORSUSPENDED) settings.colors.setdisplay(13, dialog.rgbResult);
   // The windows paint with the colours as they stand: they show the new one at once.
   if (id == CM_COLORMEMORY) dataviews::memoryedited(*this);
   repaintwindows();
@@ -191,7 +191,7 @@ void Shell::repaintwindows() {
 void Shell::choosekindfont(int id) {
   shell::FontKind kind = shell::FontKind::source;
   for (const shell::FontKey& key : shell::kFontKeys)
-    if (key.chooserId == id) kind = key.kind;
+    if (key.chooserid == id) kind = key.kind;
   LOGFONTA description = logfontof(settings.fonts[static_cast<std::size_t>(kind)]);
   CHOOSEFONTA dialog{};
   dialog.lStructSize = sizeof dialog;

@@ -3,7 +3,8 @@
 // WinMain makes one Shell and calls `run`. The Shell owns the symbolic core (`Debugger`), the
 // real provider of the core's services (`GuiServices`), the frame with its MDI client and
 // status bar, the command window, the capture buffers, the settings and the remembered window
-// rectangles. Nothing here is global: window procedures reach the Shell from their window
+// rectangles. What the views and data views see of it is its base, `views::Host`; parts that
+// own their state (`Bars`, `Hosts`) are members that the shell holds. Nothing here is global: window procedures reach the Shell from their window
 // handle (`shellof`: the root owner's user data, which is the frame), dialogs from the record
 // handed to them. Declarations are grouped by the file that defines them.
 //
@@ -33,10 +34,64 @@
 #include "kiv/gui/model/settings.h"
 #include "kiv/gui/model/startopts.h"
 #include "kiv/res/resource.h"
+#include "kiv/views/host.h"
 
 namespace kiv::gui {
 
 struct Shell;
+
+// The status bar's text parts and gauge, the tool bar and the menu hints (bars.cpp). The
+// status bar itself is the frame's, made with it (layout.cpp); the bars own the rest.
+class Bars {
+ public:
+  explicit Bars(Shell& shell) : shell_(shell) {}
+
+  void place();
+  void toolbarshow(bool on);
+  void toolbarbuttonstate(int id, bool enabled);
+  void toolbarcheck(int id, bool checked);
+  void toolbarrunstate(bool running);
+  bool toolbartips(LPARAM lparam);
+  void cachemenuhandles();
+  void menuselecthint(UINT item, UINT flags, HMENU menu);
+  void menuhint(int id);
+  void gaugestart(bool on, std::uint32_t total);
+  void gaugeadd(std::uint32_t n);
+
+  HWND toolbar = nullptr;
+  bool statusbarshown = true;
+  // CM_TOOLBAR at the frame's creation turns the tool bar on.
+  bool toolbarshown = false;
+  int toolbarheight = 0;
+
+ private:
+  Shell& shell_;
+  std::vector<std::pair<HMENU, int>> popuphints;
+  struct Gauge {
+    bool on = false;
+    std::uint32_t total = 0, count = 0;
+    HBRUSH brush = nullptr;
+  } gauge;
+};
+
+// The MDI host windows' classes and the child menu bars inside them (hosts.cpp); the bars'
+// font and brushes are theirs.
+class Hosts {
+ public:
+  explicit Hosts(Shell& shell) : shell_(shell) {}
+
+  bool registerhostclasses();
+  void unregisterhostclasses();
+  bool registerchildmenu();
+  void unregisterchildmenu();
+  HWND createchildmenu(HWND host, HMENU menu, int placement);
+
+  HFONT barfont = nullptr, barunderline = nullptr;
+  HBRUSH barhighlight = nullptr, barbackground = nullptr;
+
+ private:
+  Shell& shell_;
+};
 
 // The core's services, carried out by the windows.
 class GuiServices : public CoreServices {
@@ -81,16 +136,13 @@ class GuiServices : public CoreServices {
   Shell& shell_;
 };
 
-struct Shell {
+// The shell: the views' host (kiv/views/host.h) with what only the shell's own files touch.
+struct Shell : views::Host {
   Shell(HINSTANCE instance, int showcommand);
-  ~Shell();
-  Shell(const Shell&) = delete;
-  Shell& operator=(const Shell&) = delete;
+  ~Shell() override;
 
-  HINSTANCE instance;
   int showcommand;
   GuiServices services{*this};
-  std::unique_ptr<Debugger> dbg;
 
   // ---- start-up and shutdown (startup.cpp) ----
   int run(const char* commandline);
@@ -120,35 +172,22 @@ struct Shell {
   void runmessagepump();
   void mdiupdate();
   void settitle(std::string_view text);
-  void checkitem(int id, bool on);
+  void checkitem(int id, bool on) override;
   void enableitem(int id, bool on);
-  void cursorwait();
-  void cursorstd();
-  void runcommand(const char* text);  // docmd(text, 1)
+  void cursorwait() override;
+  void cursorstd() override;
+  void runcommand(const char* text) override;  // docmd(text, 1)
   void shellcommand(std::string_view text);
   void choosekindfont(int id);
   void chooseitemcolour(int id);
 
-  HWND frame = nullptr;
-  HWND client = nullptr;
-  HWND statusbar = nullptr;
   HWND undermouse = nullptr;
   HCURSOR arrowcursor = nullptr;
   HCURSOR waitcursor = nullptr;
   HCURSOR remembered = nullptr;
   bool waitshown = false;
-  bool runningflag = false;
   bool saveonexit = true;
-  bool syntaxcolouring = true;
-  int varformat = CM_VARFORMATSTANDARD;
-  int structurewindows = 0;  // open structure windows (kiv/dataviews/structwin.cpp)
-  int coverage = CM_COVERICONIC;
-  bool addressdisplay = false;
   bool commandshown = false;  // the other standard windows' flags are their placeholders
-  bool statusbarshown = true;
-  // Command 392 at the frame's creation turns the tool bar on.
-  bool toolbarshown = false;
-  int toolbarheight = 0;
 
   // ---- command window and output capture (cmdwin.cpp) ----
   static LRESULT CALLBACK cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -178,14 +217,11 @@ struct Shell {
   } console;
   shell::OutputCounter outputcount;
   shell::CommandHistory history;
-  bool commandfromwindow = false;
-  shell::CaptureSet capture;
 
   // ---- display text and message boxes (boxes.cpp) ----
   void errorbox(std::string_view text);
   void warningbox(std::string_view text);
-  int messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text);
-  static void messbeep();
+  int messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text) override;
 
   // ---- settings file, colours and fonts (settings.cpp) ----
   void settingsatstart();
@@ -194,30 +230,14 @@ struct Shell {
   std::string profile(std::string_view section, std::string_view key, std::string_view def = {},
                       std::size_t limit = shell::kProfileText);
   void writeprofile(std::string_view section, std::string_view key, std::string_view value);
-  // A file chosen in the common open or save dialog, starting from the file and folder kept
-  // in a settings section, which then keeps the choice; none when the user cancels.
-  struct FileChoice {
-    HWND owner;
-    const char* filter;
-    const char* title;   // none: the dialog's own
-    const char* defext;  // none: no default extension
-    const char* section;
-    const char* filekey;
-    const char* dirkey;
-    std::size_t filelimit;
-    bool save;  // a save dialog, else an open dialog
-    bool mustexist;
-  };
-  std::optional<std::string> choosefile(const FileChoice& choice);
-  HFONT fontof(shell::FontKind kind) const { return fonts[static_cast<std::size_t>(kind)]; }
-  // The colour a kind's text is painted in: chosen with its font, black until then.
-  COLORREF textcolour(shell::FontKind kind) const { return textcolours[static_cast<std::size_t>(kind)]; }
+  std::optional<std::string> choosefile(const FileChoice& choice) override;
+  HFONT fontof(shell::FontKind kind) const override { return fonts[static_cast<std::size_t>(kind)]; }
+  COLORREF textcolour(shell::FontKind kind) const override { return textcolours[static_cast<std::size_t>(kind)]; }
   void makefont(shell::FontKind kind);
   // Every window inside the MDI client painted again (after a colour or font change).
   void repaintwindows();
 
   shell::Profile settingsfile;
-  shell::SavedSettings settings;
   std::array<HFONT, shell::kFontKinds> fonts{};
   std::array<bool, shell::kFontKinds> madefont{};
   std::array<COLORREF, shell::kFontKinds> textcolours{};
@@ -227,30 +247,24 @@ struct Shell {
     white.fill(RGB(255, 255, 255));
     return white;
   }();
-  int screenwidth = 0, screenheight = 0, menuheight = 0, captionheight = 0, hscrollheight = 0;
+  int screenwidth = 0, screenheight = 0, captionheight = 0, hscrollheight = 0;
 
   // ---- frame layout and window placement (layout.cpp) ----
   bool createmainwindows();
   void loadwindowrects();
-  void framerelayout(bool bars);
+  void framerelayout(bool placebars) override;
   void layoutopenwindows();
   void layoutsave();
   void pumpmdimessages();
-  HWND createhost(const char* hostclass, const char* title, shell::Placed place);
+  HWND createhost(const char* hostclass, const char* title, shell::Placed place) override;
   void rememberhost(HWND host, shell::Placed place);
   shell::Rect& rectof(shell::Placed place) { return settings.rects[static_cast<std::size_t>(place)]; }
 
   RECT clientrect{};
 
   // ---- MDI host windows and child menu bars (hosts.cpp) ----
-  bool registerhostclasses();
-  void unregisterhostclasses();
-  bool registerchildmenu();
-  void unregisterchildmenu();
-  HWND createchildmenu(HWND host, HMENU menu, int placement);
-
-  HFONT barfont = nullptr, barunderline = nullptr;
-  HBRUSH barhighlight = nullptr, barbackground = nullptr;
+  Hosts hosts{*this};
+  HWND createchildmenu(HWND host, HMENU menu, int placement) override { return hosts.createchildmenu(host, menu, placement); }
 
   // ---- function keys and help (keys.cpp) ----
   void frameparts(bool create);
@@ -260,19 +274,17 @@ struct Shell {
   void keybindmenutexts();
   void keybinddialog();
   void helprequest(const char* file, UINT command, ULONG_PTR context);
-  void helptopic(const shell::HelpTopic& topic);
-  int helpword(std::string_view word, bool show, UINT keyflags);
-  int helpdirective(std::string_view word, bool show);
+  void helptopic(const shell::HelpTopic& topic) override;
+  int helpword(std::string_view word, bool show, UINT keyflags) override;
+  int helpdirective(std::string_view word, bool show) override;
 
   shell::KeyBindings keybindings;
-  int helpcontext = 0;
   HHOOK msgfilter = nullptr;
   HWND keybindwindow = nullptr;  // the Key Binding dialog while it is open
 
   // ---- custom controls (controls.cpp) ----
   bool registercontrols();
   void unregistercontrols();
-  static void draw3dframe(HDC dc, const RECT& r, bool sunken);
   static void paintdialogframes(HWND dialog, int wider);
 
   HBRUSH gaugebrush = nullptr;
@@ -286,25 +298,9 @@ struct Shell {
   HWND infowin = nullptr;
 
   // ---- status bar, tool bar and menu hints (bars.cpp) ----
-  void placebars();
-  void toolbarshow(bool on);
-  void toolbarbuttonstate(int id, bool enabled);
-  void toolbarcheck(int id, bool checked);
-  void toolbarrunstate(bool running);
-  bool toolbartips(LPARAM lparam);
-  void cachemenuhandles();
-  void menuselecthint(UINT item, UINT flags, HMENU menu);
-  void menuhint(int id);
-  void gaugestart(bool on, std::uint32_t total);
-  void gaugeadd(std::uint32_t n);
-
-  HWND toolbar = nullptr;
-  std::vector<std::pair<HMENU, int>> popuphints;
-  struct Gauge {
-    bool on = false;
-    std::uint32_t total = 0, count = 0;
-    HBRUSH brush = nullptr;
-  } gauge;
+  Bars bars{*this};
+  void gaugestart(bool on, std::uint32_t total) override { bars.gaugestart(on, total); }
+  void gaugeadd(std::uint32_t n) override { bars.gaugeadd(n); }
 
   // ---- load dialogs, recent files and progress (loading.cpp) ----
   void loadprogramdialog(int command, std::string_view name);
@@ -330,47 +326,34 @@ struct Shell {
 
   // ---- list windows (listwin.cpp) ----
   bool registerlistclasses();
-  HWND createlistwindow(const char* title, int kind, int options, std::string_view extra);
-  void listwintext(HWND window, std::string text, int line);
+  HWND createlistwindow(const char* title, int kind, int options, std::string_view extra) override;
+  void listwintext(HWND window, std::string text, int line) override;
   void closelistwindows();
 
-  // What the code views do for a list window (unset: the list's own fallback): the popup
-  // over a program symbol's name in a symbol list, and the address popup's items.
-  std::function<void(HWND list, const std::string& name, LPARAM point, UINT keys)> listsymbolpopup;
-  std::function<void(HWND list, int id)> listaddresscommand;
-
   // ---- search (search.cpp) ----
-  struct SearchRecord {
-    HWND window = nullptr;
-    HWND dialog = nullptr;
-    bool changed = true;
-    int direction = IDC_SEARCH_DOWN;
-    shell::SearchState state;
-    std::optional<std::string> text;
-  };
-  SearchRecord* searchrecordof(HWND view);
-  void searchcommand(HWND view, int command);
+  SearchRecord* searchrecordof(HWND view) override;
+  void searchcommand(HWND view, int command) override;
   void searchdialogclose(HWND dialog);
   void searchtext(SearchRecord& record);
 
   std::list<SearchRecord> searches;
 
   // ---- printing (printing.cpp) ----
-  using PrintSource = const char* (*)(int first, void* a, void* b);
-  int printfile(const char* name, PrintSource source, void* a, void* b);
+  int printfile(const char* name, PrintSource source, void* a, void* b) override;
 
   // ---- the web-site item (weblink.cpp) ----
   void openwebsite();
 
   // ---- the Show menu's standard windows, by command (placeholders.cpp) ----
-  void showplaceholder(int id, bool show);
-  bool placeholdershown(int id) const;
+  void showplaceholder(int id, bool show) override;
+  bool placeholdershown(int id) const override;
   HWND placeholderhost(int id) const;
   std::string placeholdertext(int id);
-  void refreshplaceholders();
+  void refreshplaceholders() override;
   void placeholderclosed(HWND host);
   void loadprogram(std::string_view name);
-  void showcurrentposition();
+  void showcurrentposition() override;
+  void statustext(StatusField field, std::string_view text) override { services.statustext(field, text); }
   std::array<HWND, 6> placeholders{};
 };
 

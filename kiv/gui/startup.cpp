@@ -70,9 +70,10 @@ INT_PTR CALLBACK aboutproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 
 }  // namespace
 
-Shell::Shell(HINSTANCE inst, int show) : instance(inst), showcommand(show), settingsfile(settingspath()) {}
+Shell::Shell(HINSTANCE inst, int show) : views::Host(inst), showcommand(show), settingsfile(settingspath()) {}
 
-Shell::~Shell() = default;
+// The core goes before the services it was made with, which are the shell's own.
+Shell::~Shell() { dbg.reset(); }
 
 bool Shell::registerclasses() {
   WNDCLASSA frameclass{};
@@ -89,8 +90,8 @@ bool Shell::registerclasses() {
     return false;
   };
   if (!RegisterClassA(&frameclass)) return fail("Can't Register KIV Class ");
-  if (!registerhostclasses()) return fail("Can't Register HOST Class ");
-  if (!registerchildmenu()) return fail("Can't Register HOSTMENU Class ");
+  if (!hosts.registerhostclasses()) return fail("Can't Register HOST Class ");
+  if (!hosts.registerchildmenu()) return fail("Can't Register HOSTMENU Class ");
 
   // The command edit is the system's EDIT class with our procedure in front of it.
   WNDCLASSA edit{};
@@ -125,18 +126,18 @@ void Shell::unregisterclasses() {
   for (const char* name : {kCmdEditClass, kCmdWindowClass, "SHADOW", "DEBUGWIN", kFrameClass, kListClass})
     UnregisterClassA(name, instance);
   unregistercontrols();
-  unregisterchildmenu();
-  unregisterhostclasses();
+  hosts.unregisterchildmenu();
+  hosts.unregisterhostclasses();
 }
 
 // The second pass: each option's action, then the program file to load.
 void Shell::runoptions(std::string_view line) {
-  shell::OptionPass pass = shell::runOptions(line, startflags);
+  shell::OptionPass pass = shell::runoptions(line, startflags);
   dbg->quiet = startflags.quiet;
   for (const shell::OptionAction& action : pass.actions) {
     switch (action.kind) {
-      case shell::OptionAction::Kind::startFile: startfilename = action.text; break;
-      case shell::OptionAction::Kind::sourcePath: setsourcepath(action.text); break;
+      case shell::OptionAction::Kind::startfile: startfilename = action.text; break;
+      case shell::OptionAction::Kind::sourcepath: setsourcepath(action.text); break;
       case shell::OptionAction::Kind::command: runcommand(action.text.c_str()); break;
     }
   }
@@ -156,7 +157,7 @@ int Shell::run(const char* commandline) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   settingsfile.load();
-  tilemode = shell::tileModeFromText(profile("Options", "Tile", "Cascade"));
+  tilemode = shell::tilemodefromtext(profile("Options", "Tile", "Cascade"));
   dbg = std::make_unique<Debugger>(services);
   // The low-level core's console is the command window too.
   dbg->low.host.console = [this] { return consoleline(""); };
@@ -164,10 +165,10 @@ int Shell::run(const char* commandline) {
   if (!registerclasses()) return 0;
 
   std::string_view line = commandline ? commandline : "";
-  shell::prescanOptions(line, startflags);
+  shell::prescanoptions(line, startflags);
   dbg->quiet = startflags.quiet;
   std::time_t shown = 0;
-  if (startflags.showStartupWindow) {
+  if (startflags.showstartupwindow) {
     shown = std::time(nullptr);
     // No owner: the frame does not exist yet.
     infowincreate(nullptr, LoadIconA(instance, kivres::kProgramIcon), kVersion, kStartupText, kNotice, kFormatName);
@@ -180,8 +181,8 @@ int Shell::run(const char* commandline) {
     infowindestroy();
     return 0;
   }
-  if (shell::varFormatCommand(profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
-    framecommand(shell::varFormatCommand(profile("Options", "VarFormat", "YES")), 0);
+  if (shell::varformatcommand(profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
+    framecommand(shell::varformatcommand(profile("Options", "VarFormat", "YES")), 0);
   if (shell::yes(profile("Options", "LOAD_SYMB_ONLY", "N"))) framecommand(CM_SYMBOLSONLY, 0);
   dbg->sourcepath = profile("Options", "Path", "", 10238);
   extensionpath = profile("Options", "ExtenPath", "", 10238);
@@ -193,7 +194,7 @@ int Shell::run(const char* commandline) {
   pumpmdimessages();
   layoutopenwindows();
   framecommand(tilemode, 0);
-  framecommand(shell::intFormatCommand(profile("Options", "DefIntFormat", "D")), 0);
+  framecommand(shell::intformatcommand(profile("Options", "DefIntFormat", "D")), 0);
   readtarget(dbg->core);
   services.statustext(StatusField::left, "Command");
   autocommandwindow = shell::yes(profile("OPTIONS", "AUTOCMD", "NO"));

@@ -16,14 +16,14 @@ void Shell::openwebsite() {
   LONG size = sizeof command - 1;
   if (RegQueryValueA(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", command, &size) != ERROR_SUCCESS) return;
   int country = static_cast<int>(GetProfileIntA("intl", "iCountry", -1));
-  std::optional<shell::Launch> launch = shell::browserLaunch(command, shell::webAddress(country));
+  std::optional<shell::Launch> launch = shell::browserlaunch(command, shell::webaddress(country));
   if (!launch) return;
   STARTUPINFOA start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESHOWWINDOW;
   start.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
-  std::string line = launch->commandLine;
+  std::string line = launch->commandline;
   if (CreateProcessA(launch->program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start,
                      &process)) {
     CloseHandle(process.hThread);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/browselists.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/painting.h"
@@ -35,17 +35,17 @@ std::string fieldtext(HWND dialog, int id) {
 
 void errorbox(HWND owner, const std::string& text) { MessageBoxA(owner, text.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION); }
 
-void listfiles(gui::Shell& s, HWND combo, bool allfiles) {
+void listfiles(Host& s, HWND combo, bool allfiles) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const std::string& name : browserFiles(s.dbg->files))
+  for (const std::string& name : browserfiles(s.dbg->files))
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   if (allfiles) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllFiles));
 }
 
 // The functions of one file, or of all files for none or "*.*".
-void listfunctions(gui::Shell& s, HWND combo, const std::string& file) {
+void listfunctions(Host& s, HWND combo, const std::string& file) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const FuncRecord* fn : browserFunctions(s.dbg->files, file))
+  for (const FuncRecord* fn : browserfunctions(s.dbg->files, file))
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fn->name.c_str()));
 }
 
@@ -62,7 +62,7 @@ std::string comboselection(HWND dialog, int id) {
 // ---- step and go editors ----
 
 struct StepGoState {
-  gui::Shell* shell;
+  Host* shell;
   int item;
   StepGoFields fields;
   bool filling = false;  // a field set by the dialog itself empties nothing
@@ -81,9 +81,9 @@ INT_PTR CALLBACK stepgoproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
       int id = LOWORD(wparam), code = HIWORD(wparam);
       if (id == idFile && code == CBN_SELCHANGE) {
         listfunctions(*st->shell, GetDlgItem(dialog, idFunction), comboselection(dialog, idFile));
-      } else if (code == EN_CHANGE && !st->filling && st->item != itemStepToEntry && st->item != itemGoToEntry) {
+      } else if (code == EN_CHANGE && !st->filling && st->item != itemsteptoentry && st->item != itemgotoentry) {
         // Of two conflicting fields the one typed into empties the other.
-        int other = st->item == itemGoTill ? (id == idLine ? idAddress : id == idAddress ? idLine : 0)
+        int other = st->item == itemgotill ? (id == idLine ? idAddress : id == idAddress ? idLine : 0)
                                            : (id == idLine ? idCount : id == idCount ? idLine : 0);
         if (other && !fieldtext(dialog, id).empty() && !fieldtext(dialog, other).empty()) {
           st->filling = true;
@@ -94,14 +94,14 @@ INT_PTR CALLBACK stepgoproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
         StepGoFields f;
         f.function = fieldtext(dialog, idFunction);
         f.file = fieldtext(dialog, idFile);
-        bool entry = st->item == itemStepToEntry || st->item == itemGoToEntry;
+        bool entry = st->item == itemsteptoentry || st->item == itemgotoentry;
         if (!entry) {
           f.line = fieldtext(dialog, idLine);
-          if (st->item == itemStepUntil) f.count = fieldtext(dialog, idCount);
-          if (st->item == itemGoTill) f.address = fieldtext(dialog, idAddress);
+          if (st->item == itemstepuntil) f.count = fieldtext(dialog, idCount);
+          if (st->item == itemgotill) f.address = fieldtext(dialog, idAddress);
         }
         f.assembler = IsDlgButtonChecked(dialog, idAssembler) == BST_CHECKED;
-        if (std::string error = checkStepGo(st->item, f); !error.empty()) {
+        if (std::string error = checkstepgo(st->item, f); !error.empty()) {
           errorbox(dialog, error);
           return TRUE;
         }
@@ -116,14 +116,14 @@ INT_PTR CALLBACK stepgoproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
   return FALSE;
 }
 
-void stepgodialog(gui::Shell& s, int item) {
-  const char* name = item == itemStepUntil ? "STEPEDIT" : item == itemGoTill ? "GOEDIT" : "STEPTOFN";
+void stepgodialog(Host& s, int item) {
+  const char* name = item == itemstepuntil ? "STEPEDIT" : item == itemgotill ? "GOEDIT" : "STEPTOFN";
   StepGoState st{&s, item, {}};
   if (DialogBoxParamA(s.instance, name, s.frame, stepgoproc, reinterpret_cast<LPARAM>(&st)) != 1) return;
   std::optional<std::uint32_t> first;
   if (!st.fields.function.empty())
     if (const FuncRecord* fn = s.dbg->findfunc(st.fields.function, nullptr)) first = fn->firstline;
-  Command c = stepGoCommand(item, st.fields, first);
+  Command c = stepgocommand(item, st.fields, first);
   if (!c.ok()) errorbox(s.frame, c.error);
   else s.runcommand(c.text.c_str());
 }
@@ -145,16 +145,16 @@ void showeventfields(HWND dialog, const EventRecord* e) {
 }
 
 // On/off: the status shown flips, and an edited event is switched at once.
-void eventonoff(HWND dialog, gui::Shell& s, const EventRecord* e) {
+void eventonoff(HWND dialog, Host& s, const EventRecord* e) {
   HWND status = GetDlgItem(dialog, idStatus);
   SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
-  if (e) s.runcommand(eventItemCommand(itemOnOff, e->number, e->on).c_str());
+  if (e) s.runcommand(eventitemcommand(itemonoff, e->number, e->on).c_str());
 }
 
 // ---- code event editor ----
 
 struct EventState {
-  gui::Shell* shell;
+  Host* shell;
   const EventRecord* edit;
   bool whole = false;  // the Whole / On Entry choice, kept in the views' state between openings
 };
@@ -193,7 +193,7 @@ void eventinit(HWND dialog, EventState& st) {
 
 // Runs an editor's command; an edited event is removed only after its replacement exists,
 // so a command that the core refuses leaves the old event as it was.
-void replaceevent(HWND dialog, gui::Shell& s, const EventRecord* edit, const std::string& command) {
+void replaceevent(HWND dialog, Host& s, const EventRecord* edit, const std::string& command) {
   int editednumber = edit ? edit->number : 0;
   int before = s.dbg->lastevent;
   std::size_t count = s.dbg->events.size();
@@ -201,17 +201,17 @@ void replaceevent(HWND dialog, gui::Shell& s, const EventRecord* edit, const std
   bool made = s.dbg->events.size() > count || s.dbg->lastevent != before;
   if (made && editednumber) s.dbg->rmevent(editednumber, false);
   if (made && SendDlgItemMessageA(dialog, idStatus, CB_GETCURSEL, 0, 0) == 1)
-    s.dbg->docmd(suspendCommand(s.dbg->lastevent).c_str(), 0);
+    s.dbg->docmd(suspendcommand(s.dbg->lastevent).c_str(), 0);
   if (made) refreshbreakpoints(s);
   EndDialog(dialog, made ? 1 : 0);
 }
 
 // Runs the code editor's command.
 void eventok(HWND dialog, EventState& st) {
-  gui::Shell& s = *st.shell;
+  Host& s = *st.shell;
   CodeEventFields f;
   f.watch = IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED;
-  f.hitCount = fieldtext(dialog, idHitCount);
+  f.hitcount = fieldtext(dialog, idHitCount);
   f.function = fieldtext(dialog, idFunction);
   f.file = fieldtext(dialog, idFile);
   if (f.file == kAllFiles && !f.function.empty()) f.file.clear();
@@ -220,7 +220,7 @@ void eventok(HWND dialog, EventState& st) {
   f.end = fieldtext(dialog, idEnd);
   f.action = fieldtext(dialog, idAction);
   bool symbol = !f.address.empty() && s.dbg->core.syms.rensym(f.address) != nullptr;
-  Command c = codeEventCommand(f, symbol);
+  Command c = codeeventcommand(f, symbol);
   if (!c.ok()) {
     errorbox(dialog, c.error);
     return;
@@ -238,7 +238,7 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       return TRUE;
     case WM_COMMAND: {
       int id = LOWORD(wparam), code = HIWORD(wparam);
-      gui::Shell& s = *st->shell;
+      Host& s = *st->shell;
       if (id == idWhole || id == idOnEntry) {
         st->whole = stateof(s).wholeentry = id == idWhole;
         if (const FuncRecord* fn = s.dbg->findfunc(comboselection(dialog, idFunction), nullptr))
@@ -265,10 +265,10 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 
 // The globals of one file, or of all files for "*.*", in list order: the entries of the
 // Variable box, found again by their position.
-std::vector<const VarRecord*> globalsof(gui::Shell& s, const std::string& file) { return browserGlobals(s.dbg->files, file); }
+std::vector<const VarRecord*> globalsof(Host& s, const std::string& file) { return browserglobals(s.dbg->files, file); }
 
 struct DataState {
-  gui::Shell* shell;
+  Host* shell;
   const EventRecord* edit;
   std::string scope = kAllFiles;
 };
@@ -291,11 +291,11 @@ void datainit(HWND dialog, DataState& st) {
 }
 
 void dataok(HWND dialog, DataState& st) {
-  gui::Shell& s = *st.shell;
+  Host& s = *st.shell;
   LRESULT chosen = SendDlgItemMessageA(dialog, idVariable, CB_GETCURSEL, 0, 0);
   std::vector<const VarRecord*> globals = globalsof(s, st.scope);
   if (chosen == CB_ERR || static_cast<std::size_t>(chosen) >= globals.size()) return;
-  Command c = dataEventCommand(IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED, fieldtext(dialog, idHitCount),
+  Command c = dataeventcommand(IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED, fieldtext(dialog, idHitCount),
                                globals[static_cast<std::size_t>(chosen)]->name, fieldtext(dialog, idAction));
   if (!c.ok()) {
     errorbox(dialog, c.error);
@@ -360,35 +360,35 @@ INT_PTR CALLBACK timeproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 // The help contexts of the event editors while they are open.
 enum EventEditorHelp : int { helpCodeEvent = 20, helpDataEvent = 21, helpTimeEvent = 22 };
 
-void timeeventdialog(gui::Shell& s, HWND owner) {
+void timeeventdialog(Host& s, HWND owner) {
   HelpContext context(s, helpTimeEvent);
   DialogBoxParamA(s.instance, "BKPTTEDIT", owner, timeproc, 0);
 }
 
-void dataeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
+void dataeventdialog(Host& s, HWND owner, const EventRecord* edit) {
   DataState st{&s, edit};
   HelpContext context(s, helpDataEvent);
   DialogBoxParamA(s.instance, "BKPTDEDIT", owner, dataproc, reinterpret_cast<LPARAM>(&st));
 }
 
-void codeeventdialog(gui::Shell& s, HWND owner, const EventRecord* edit) {
+void codeeventdialog(Host& s, HWND owner, const EventRecord* edit) {
   EventState st{&s, edit};
   HelpContext context(s, helpCodeEvent);
   DialogBoxParamA(s.instance, "BKPTEDIT", owner, eventproc, reinterpret_cast<LPARAM>(&st));
 }
 
-bool framecommand(gui::Shell& s, int id) {
+bool framecommand(Host& s, int id) {
   // The frame keeps the coverage mode; the panes repaint after it changed it.
   if (id >= CM_COVERICONIC && id <= CM_COVERADDRESS) repaintsourceviews(s);
   switch (id) {
     case CM_PATH:
       editsourcepath(s);
       return true;
-    case itemGoTill:
-    case itemStepUntil:
-    case itemGoToEntry:
-    case itemStepToEntry:
-      if (s.runningflag) gui::Shell::messbeep();
+    case itemgotill:
+    case itemstepuntil:
+    case itemgotoentry:
+    case itemsteptoentry:
+      if (s.runningflag) Host::messbeep();
       else stepgodialog(s, id);
       return true;
     case CM_CODEEVENT: codeeventdialog(s, s.frame, nullptr); return true;

@@ -4,7 +4,7 @@
 // one), the addresses that carry an address or symbol event marked in the event's colour.
 // Its bar's Dump writes the lines shown as a code dump.
 //
-// The record keeps the lines' addresses and texts (model/viewtext's disassemblyLine over
+// The record keeps the lines' addresses and texts (model/viewtext's disassemblyline over
 // the decoder's text). After a stop the lines are kept when the PC and its source line lie
 // among them, else rebuilt from the start of the PC's source line. Scrolling up steps back
 // one instruction by the lengths the decoder reads; down starts at the second line. The
@@ -19,7 +19,7 @@
 
 #include "kiv/base/decoder.h"
 #include "kiv/dataviews/dataviews.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/eventlist.h"
 #include "kiv/gui/model/printing.h"
@@ -38,7 +38,7 @@ constexpr UINT kFollowPc = WM_APP + 0x24;  // posted by a thread other than the 
 constexpr int kAddressCells = 4, kTextCell = 17;
 
 struct DisassemblyPane {
-  gui::Shell* shell = nullptr;
+  Host* shell = nullptr;
   std::uint16_t first = 0;
   std::uint16_t hlstart = 0, hlend = 0;  // the PC's source line, or the PC alone
   std::vector<std::uint16_t> addresses;
@@ -57,7 +57,7 @@ int lengthat(Core& core, std::uint16_t address, std::string* text = nullptr) {
 int linecount(HWND pane, const DisassemblyPane& r) {
   RECT c;
   GetClientRect(pane, &c);
-  return std::max(1, linesInWindow(static_cast<int>(c.bottom), r.lineheight));
+  return std::max(1, linesinwindow(static_cast<int>(c.bottom), r.lineheight));
 }
 
 void build(HWND pane, DisassemblyPane& r, std::uint16_t from) {
@@ -72,7 +72,7 @@ void build(HWND pane, DisassemblyPane& r, std::uint16_t from) {
     std::uint8_t bytes[6];
     for (int k = 0; k < length && k < 6; ++k) bytes[k] = core.mem.peekbyte(static_cast<std::uint16_t>(a + k));
     r.addresses.push_back(a);
-    r.texts.push_back(disassemblyLine(a, bytes, length, text));
+    r.texts.push_back(disassemblyline(a, bytes, length, text));
     a = static_cast<std::uint16_t>(a + length);
   }
 }
@@ -99,7 +99,7 @@ void settext(HWND pane, const DisassemblyPane& r) {
   std::uint16_t pc = r.shell->dbg->core.regs.pc;
   std::string t;
   for (std::size_t i = 0; i < r.addresses.size(); ++i)
-    if (r.addresses[i] == pc) t = shell::printableLine(r.texts[i]);
+    if (r.addresses[i] == pc) t = shell::printableline(r.texts[i]);
   SetWindowTextA(pane, t.c_str());
 }
 
@@ -115,7 +115,7 @@ void follow(HWND pane, DisassemblyPane& r) {
 void paint(HWND pane, DisassemblyPane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::assembler), r.lineheight, r.charwidth);
   if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   if (static_cast<int>(r.addresses.size()) < linecount(pane, r)) build(pane, r, r.first);
@@ -130,18 +130,18 @@ void paint(HWND pane, DisassemblyPane& r) {
     bool inside = a >= r.hlstart && a < r.hlend;
     COLORREF background = pcline ? colour(shell::Highlight::instruction)
                           : inside ? colour(shell::Highlight::assembler) : RGB(255, 255, 255);
-    const EventRecord* e = addressEventAt(s.dbg->events, a);
-    COLORREF addressback = !e ? RGB(255, 255, 255) : colour(e->on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff);
+    const EventRecord* e = addresseventat(s.dbg->events, a);
+    COLORREF addressback = !e ? RGB(255, 255, 255) : colour(e->on ? shell::Highlight::bkpton : shell::Highlight::bkptoff);
     int top = static_cast<int>(i) * r.lineheight;
     int split = kAddressCells * r.charwidth;
     fillback(dc, r.record, {0, top, split, top + r.lineheight}, addressback);
     fillback(dc, r.record, {split, top, client.right, top + r.lineheight}, background);
     SetBkColor(dc, addressback);
-    LinePaint address{dc, top, 0, r.charwidth, s.textcolour(shell::FontKind::assembler), false, colDisasmText, r.record};
+    LinePaint address{dc, top, 0, r.charwidth, s.textcolour(shell::FontKind::assembler), false, coldisasmtext, r.record};
     paintline(address, colours, std::string_view(r.texts[i]).substr(0, kAddressCells), 0);
     SetBkColor(dc, background);
     LinePaint p{dc, top, 0, r.charwidth, pcline ? RGB(255, 255, 255) : s.textcolour(shell::FontKind::assembler),
-                s.syntaxcolouring && !pcline, colDisasmText, r.record};
+                s.syntaxcolouring && !pcline, coldisasmtext, r.record};
     paintline(p, colours, std::string_view(r.texts[i]).substr(kAddressCells), kAddressCells);
   }
   SelectObject(dc, oldfont);
@@ -150,7 +150,7 @@ void paint(HWND pane, DisassemblyPane& r) {
 
 void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
   if (r.shell->runningflag) {
-    gui::Shell::messbeep();
+    Host::messbeep();
     return;
   }
   Core& core = r.shell->dbg->core;
@@ -158,7 +158,7 @@ void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
   int steps = scrolltarget(request, 0, page);
   std::uint16_t a = r.first;
   for (; steps < 0; ++steps)
-    a = static_cast<std::uint16_t>(a - disassemblyStepBack(a, [&](std::uint16_t at) { return lengthat(core, at); }));
+    a = static_cast<std::uint16_t>(a - disassemblystepback(a, [&](std::uint16_t at) { return lengthat(core, at); }));
   for (; steps > 0; --steps) a = static_cast<std::uint16_t>(a + lengthat(core, a));
   build(pane, r, a);
   SetScrollPos(pane, SB_VERT, 1, TRUE);
@@ -171,24 +171,24 @@ void scroll(HWND pane, DisassemblyPane& r, WPARAM request) {
 // there becomes the selected word and the assembler word popup acts on it.
 void click(HWND pane, DisassemblyPane& r, UINT message, int row, int cell, UINT keys, LPARAM point) {
   if (row < 0 || row >= static_cast<int>(r.texts.size())) return;
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   if (cell < kAddressCells) {
     std::uint16_t address = r.addresses[static_cast<std::size_t>(row)];
-    const EventRecord* e = addressEventAt(s.dbg->events, address);
+    const EventRecord* e = addresseventat(s.dbg->events, address);
     if (!e) {
-      s.runcommand(addressClickCommand(address, GetKeyState('W') < 0).c_str());
+      s.runcommand(addressclickcommand(address, GetKeyState('W') < 0).c_str());
       eventschanged(s);
       return;
     }
     if (message != WM_RBUTTONDOWN) return;
     bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
-    int item = shift && ctrl ? itemEdit : shift ? itemOnOff : ctrl ? itemDelete
+    int item = shift && ctrl ? itemedit : shift ? itemonoff : ctrl ? itemdelete
                                                                  : trackpopup(s.instance, "RBKPTPOPUP", pane, point, [](HMENU) {});
     if (item) eventcommand(s, pane, item, *e);
     return;
   }
   if (cell < kTextCell) return;
-  std::optional<WordHit> hit = wordAtCell(r.texts[static_cast<std::size_t>(row)], cell);
+  std::optional<WordHit> hit = wordatcell(r.texts[static_cast<std::size_t>(row)], cell);
   if (!hit || hit->word.empty()) return;
   stateof(s).word = hit->word;
   wordpopup(s, pane, point, keys, nullptr);
@@ -223,7 +223,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case 1041:
     case 0x410: {  // characters forwarded by the host and by the frame
       if (!r) break;
-      runkey(*r->shell, disassemblyKeyCommand(static_cast<char>(wparam)));
+      runkey(*r->shell, disassemblykeycommand(static_cast<char>(wparam)));
       return 0;
     }
   }
@@ -234,7 +234,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 namespace {
 
-HWND newpane(gui::Shell& s, HWND pane, int context) {
+HWND newpane(Host& s, HWND pane, int context) {
   HWND host = GetParent(pane);
   if (HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, kivres::kDisassemblyBarMenu), context)) {
     SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
@@ -251,7 +251,7 @@ HWND newpane(gui::Shell& s, HWND pane, int context) {
 }
 
 // The lower pane made or removed as the loaded program has a second context, and followed.
-void secondpane(gui::Shell& s, HWND host) {
+void secondpane(Host& s, HWND host) {
   const bool two = s.dbg && s.dbg->secondcontext;
   HWND second = secondpaneof(host);
   if (two && !second) {
@@ -265,7 +265,7 @@ void secondpane(gui::Shell& s, HWND host) {
 
 }  // namespace
 
-HWND createdisassemblypane(gui::Shell& s, HWND host) {
+HWND createdisassemblypane(Host& s, HWND host) {
   HWND pane = s.dbg ? makepane(s, host, kDisassemblyPaneClass, paneproc) : nullptr;
   if (!pane) return nullptr;
   newpane(s, pane, 0);

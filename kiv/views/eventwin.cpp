@@ -15,7 +15,7 @@
 #include <string>
 
 #include "kiv/gui/model/printing.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/eventlist.h"
 #include "kiv/views/model/sourcetext.h"
@@ -30,7 +30,7 @@ constexpr const char* kBrowserPaneClass = "KIVBKWIN";
 constexpr const char* kBrowserTitle = "BREAKPOINTS";
 
 struct BrowserPane {
-  gui::Shell* shell = nullptr;
+  Host* shell = nullptr;
   std::string text;
   int first = 0;
   int lineheight = 16, charwidth = 8;
@@ -49,17 +49,17 @@ const char* printsource(int first, void* a, void*) {
     r.printed = 0;
     return kHeading;
   }
-  if (r.printed >= textLineCount(r.text)) return nullptr;
-  r.printline = shell::printableLine(textLine(r.text, ++r.printed)) + "\n";
+  if (r.printed >= textlinecount(r.text)) return nullptr;
+  r.printline = shell::printableline(textline(r.text, ++r.printed)) + "\n";
   return r.printline.c_str();
 }
 
 // Save: the list written to a .bkp file chosen in the save dialog.
 void save(BrowserPane& r) {
-  savetextfile(*r.shell, "Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0", "Save Events", savedEventsText(r.text));
+  savetextfile(*r.shell, "Breakpoint Files(*.bkp)\0*.bkp\0All Files(*.*)\0*.*\0", "Save Events", savedeventstext(r.text));
 }
 
-HWND browserpane(gui::Shell& s) {
+HWND browserpane(Host& s) {
   for (HWND host = FindWindowExA(s.client, nullptr, "KIVHOST", kBrowserTitle); host;
        host = FindWindowExA(s.client, host, "KIVHOST", kBrowserTitle)) {
     HWND pane = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
@@ -70,10 +70,10 @@ HWND browserpane(gui::Shell& s) {
 }
 
 void rebuild(HWND pane, BrowserPane& r) {
-  r.text = eventListText(r.shell->dbg->events);
-  if (r.picked >= textLineCount(r.text)) r.picked = -1;
+  r.text = eventlisttext(r.shell->dbg->events);
+  if (r.picked >= textlinecount(r.text)) r.picked = -1;
   std::string plain;
-  for (int n = 1, count = textLineCount(r.text); n <= count; ++n) plain += shell::printableLine(textLine(r.text, n)) + "\n";
+  for (int n = 1, count = textlinecount(r.text); n <= count; ++n) plain += shell::printableline(textline(r.text, n)) + "\n";
   SetWindowTextA(pane, plain.c_str());
   InvalidateRect(pane, nullptr, TRUE);
 }
@@ -81,23 +81,23 @@ void rebuild(HWND pane, BrowserPane& r) {
 void paint(HWND pane, BrowserPane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::browser), r.lineheight, r.charwidth);
   if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   const shell::Colors& colours = s.settings.colors;
   RECT client;
   GetClientRect(pane, &client);
-  for (int row = 0, count = textLineCount(r.text); r.first + row < count; ++row) {
-    std::string_view line = textLine(r.text, r.first + row + 1);
+  for (int row = 0, count = textlinecount(r.text); r.first + row < count; ++row) {
+    std::string_view line = textline(r.text, r.first + row + 1);
     bool on = !line.empty() && line[0] == kEventOn;
-    COLORREF colour = static_cast<COLORREF>(colours.highlight[static_cast<int>(on ? shell::Highlight::bkptOn : shell::Highlight::bkptOff)]);
+    COLORREF colour = static_cast<COLORREF>(colours.highlight[static_cast<int>(on ? shell::Highlight::bkpton : shell::Highlight::bkptoff)]);
     int y = row * r.lineheight;
     if (r.first + row == r.picked) {
       // The picked event's line: its painted form, white on the event's colour to the edge.
       fillback(dc, r.record, {0, y, client.right, y + r.lineheight}, colour);
       SetBkColor(dc, colour);
       SetTextColor(dc, RGB(255, 255, 255));
-      if (const EventRecord* e = userEventAtLine(s.dbg->events, r.picked)) drawtext(dc, r.record, 0, y, eventPaintLine(*e));
+      if (const EventRecord* e = usereventatline(s.dbg->events, r.picked)) drawtext(dc, r.record, 0, y, eventpaintline(*e));
       continue;
     }
     SetBkColor(dc, RGB(255, 255, 255));
@@ -110,21 +110,21 @@ void paint(HWND pane, BrowserPane& r) {
 
 // A click on a line: the event shown there, then the popup or the key's command.
 void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   int line = static_cast<short>(HIWORD(lparam)) / r.lineheight + r.first;
-  const EventRecord* e = userEventAtLine(s.dbg->events, line);
+  const EventRecord* e = usereventatline(s.dbg->events, line);
   r.picked = e ? line : -1;
   InvalidateRect(pane, nullptr, TRUE);
   UpdateWindow(pane);
   if (!e) return;
   int item = 0;
   bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
-  if (shift && ctrl) item = itemEdit;
-  else if (shift) item = itemOnOff;
-  else if (ctrl) item = itemDelete;
+  if (shift && ctrl) item = itemedit;
+  else if (shift) item = itemonoff;
+  else if (ctrl) item = itemdelete;
   else {
     item = trackpopup(s.instance, "BKPTPOPUP", pane, lparam, [&](HMENU popup) {
-      EnableMenuItem(popup, itemShow, MF_BYCOMMAND | (e->subkind == 't' && e->kind != 'D' ? MF_ENABLED : MF_GRAYED));
+      EnableMenuItem(popup, itemshow, MF_BYCOMMAND | (e->subkind == 't' && e->kind != 'D' ? MF_ENABLED : MF_GRAYED));
     });
   }
   eventcommand(s, pane, item, *e);
@@ -139,7 +139,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
         RECT c;
         GetClientRect(pane, &c);
         int visible = std::max(1, static_cast<int>(c.bottom) / r->lineheight);
-        r->first = clampFirstLine(scrolltarget(wparam, r->first, visible), textLineCount(r->text), visible);
+        r->first = clampfirstline(scrolltarget(wparam, r->first, visible), textlinecount(r->text), visible);
         InvalidateRect(pane, nullptr, TRUE);
       }
       return 0;
@@ -157,24 +157,24 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
 
 }  // namespace
 
-void eventcommand(gui::Shell& s, HWND owner, int item, const EventRecord& e) {
-  if (item == itemOnOff || item == itemDelete) {
-    s.runcommand(eventItemCommand(item, e.number, e.on).c_str());
-  } else if (item == itemEdit && e.kind == 'D') {
+void eventcommand(Host& s, HWND owner, int item, const EventRecord& e) {
+  if (item == itemonoff || item == itemdelete) {
+    s.runcommand(eventitemcommand(item, e.number, e.on).c_str());
+  } else if (item == itemedit && e.kind == 'D') {
     dataeventdialog(s, owner, &e);
-  } else if (item == itemEdit) {
+  } else if (item == itemedit) {
     codeeventdialog(s, owner, &e);
-  } else if (item == itemShow && e.subkind == 't' && e.kind != 'D' && e.file) {
+  } else if (item == itemshow && e.subkind == 't' && e.kind != 'D' && e.file) {
     browsefile(s, e.file->name, e.file, static_cast<int>(e.firstline));
   }
   eventschanged(s);
 }
 
-void closebreakpoints(gui::Shell& s) {
+void closebreakpoints(Host& s) {
   if (HWND pane = browserpane(s)) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(pane)), 0);
 }
 
-void eventschanged(gui::Shell& s) {
+void eventschanged(Host& s) {
   refreshbreakpoints(s);
   repaintsourceviews(s);
   for (HWND host = FindWindowExA(s.client, nullptr, "ASMHOST", nullptr); host;
@@ -182,8 +182,8 @@ void eventschanged(gui::Shell& s) {
     InvalidateRect(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), nullptr, TRUE);
 }
 
-void showbreakpoints(gui::Shell& s) {
-  if (eventListText(s.dbg->events).empty()) {
+void showbreakpoints(Host& s) {
+  if (eventlisttext(s.dbg->events).empty()) {
     MessageBoxA(s.frame, "NO DEFINED EVENTS", "Info", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return;
   }
@@ -205,7 +205,7 @@ void showbreakpoints(gui::Shell& s) {
   rebuild(pane, *r);
 }
 
-void refreshbreakpoints(gui::Shell& s) {
+void refreshbreakpoints(Host& s) {
   if (HWND pane = browserpane(s))
     if (BrowserPane* r = recordof<BrowserPane>(pane)) rebuild(pane, *r);
 }

@@ -6,7 +6,7 @@
 // function lists; Any Source, a browser of a file chosen in the open dialog; and the interrupt
 // list read from a file and shown in "Interrupt Vectors".
 //
-// The texts are model/browselists'; the list windows are the shell's (Shell::createlistwindow).
+// The texts are model/browselists'; the list windows are the shell's (Host::createlistwindow).
 // A hosted list's own window text is its text without markup or blank lines, for whoever
 // reads windows.
 #include <windows.h>
@@ -21,7 +21,7 @@
 #include "kiv/base/messages.h"
 #include "kiv/gui/model/listtext.h"
 #include "kiv/gui/model/printing.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/browselists.h"
 #include "kiv/views/model/viewtext.h"
 #include "kiv/views/painting.h"
@@ -51,13 +51,13 @@ std::string itemtext(HWND dialog, int id) {
 void addstring(HWND box, const std::string& text) { SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())); }
 
 // The current position's file and function, for the Default buttons.
-const FuncRecord* currentfunction(gui::Shell& s) {
+const FuncRecord* currentfunction(Host& s) {
   const FrameRecord* at = s.dbg->frametop();
   return at ? at->func : nullptr;
 }
 
 struct DialogRecord {
-  gui::Shell* shell;
+  Host* shell;
   bool select;  // FUNCSELECT or SYMBSELECT
 };
 
@@ -67,22 +67,22 @@ DialogRecord* dialogrecord(HWND dialog, UINT message, LPARAM lparam) {
   return reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
-void listfiles(gui::Shell& s, HWND dialog, bool allentry) {
+void listfiles(Host& s, HWND dialog, bool allentry) {
   HWND box = GetDlgItem(dialog, idFile);
-  for (const std::string& name : browserFiles(s.dbg->files)) addstring(box, name);
+  for (const std::string& name : browserfiles(s.dbg->files)) addstring(box, name);
   if (s.dbg->files.empty()) return;
   if (allentry) addstring(box, kAllFiles);
   else if (const FuncRecord* fn = currentfunction(s); fn && fn->file) preselectfile(s, dialog, fn->file->name);
 }
 
-void listfunctions(gui::Shell& s, HWND dialog, std::string_view file) {
+void listfunctions(Host& s, HWND dialog, std::string_view file) {
   HWND box = GetDlgItem(dialog, idFunction);
   SendMessageA(box, CB_RESETCONTENT, 0, 0);
-  for (const FuncRecord* fn : browserFunctions(s.dbg->files, file)) addstring(box, fn->name);
+  for (const FuncRecord* fn : browserfunctions(s.dbg->files, file)) addstring(box, fn->name);
 }
 
 // Ends a browse dialog; Cancel and Esc forget the choice.
-void enddialog(gui::Shell& s, HWND dialog, bool chosen) {
+void enddialog(Host& s, HWND dialog, bool chosen) {
   if (!chosen) stateof(s).selection.clear();
   EndDialog(dialog, chosen ? 1 : 0);
 }
@@ -94,7 +94,7 @@ INT_PTR CALLBACK filebrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARA
     return TRUE;
   }
   if (!d || message != WM_COMMAND) return FALSE;
-  gui::Shell& s = *d->shell;
+  Host& s = *d->shell;
   switch (LOWORD(wparam)) {
     case idFile:
       if (HIWORD(wparam) == CBN_SELCHANGE || HIWORD(wparam) == CBN_EDITCHANGE) stateof(s).selection = itemtext(dialog, idFile);
@@ -119,7 +119,7 @@ INT_PTR CALLBACK functionbrowserproc(HWND dialog, UINT message, WPARAM wparam, L
     return TRUE;
   }
   if (!d || message != WM_COMMAND) return FALSE;
-  gui::Shell& s = *d->shell;
+  Host& s = *d->shell;
   std::string& selection = stateof(s).selection;
   switch (LOWORD(wparam)) {
     case idFile:
@@ -140,7 +140,7 @@ INT_PTR CALLBACK functionbrowserproc(HWND dialog, UINT message, WPARAM wparam, L
     case idSelect: {
       std::string function = itemtext(dialog, idFunction);
       if (function.empty()) {
-        gui::Shell::messbeep();
+        Host::messbeep();
         return TRUE;
       }
       selection = function;
@@ -155,7 +155,7 @@ INT_PTR CALLBACK functionbrowserproc(HWND dialog, UINT message, WPARAM wparam, L
 }
 
 // The Value field follows the symbol chosen or typed.
-void showsymbolvalue(gui::Shell& s, HWND dialog) {
+void showsymbolvalue(Host& s, HWND dialog) {
   std::string& selection = stateof(s).selection;
   const SymbolRecord* sym = s.dbg->core.syms.rensym(selection);
   SetDlgItemTextA(dialog, idValue, sym ? Debugger::hexstrpad(sym->value).c_str() : "");
@@ -170,7 +170,7 @@ INT_PTR CALLBACK symbolbrowserproc(HWND dialog, UINT message, WPARAM wparam, LPA
     return TRUE;
   }
   if (!d || message != WM_COMMAND) return FALSE;
-  gui::Shell& s = *d->shell;
+  Host& s = *d->shell;
   switch (LOWORD(wparam)) {
     case idSymbol:
       if (HIWORD(wparam) == CBN_SELCHANGE || HIWORD(wparam) == CBN_EDITCHANGE) {
@@ -180,7 +180,7 @@ INT_PTR CALLBACK symbolbrowserproc(HWND dialog, UINT message, WPARAM wparam, LPA
       return TRUE;
     case idSymbolSelect:
       if (d->select && s.dbg->core.syms.rensym(stateof(s).selection)) EndDialog(dialog, 1);
-      else gui::Shell::messbeep();
+      else Host::messbeep();
       return TRUE;
     case idOk: EndDialog(dialog, 0); return TRUE;  // Close keeps the choice
     case IDCANCEL: enddialog(s, dialog, false); return TRUE;
@@ -193,7 +193,7 @@ INT_PTR CALLBACK interruptsproc(HWND dialog, UINT message, WPARAM wparam, LPARAM
     auto* list = reinterpret_cast<const std::vector<InterruptEntry>*>(lparam);
     if (list)
       for (const InterruptEntry& e : *list)
-        SendDlgItemMessageA(dialog, idVectors, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(interruptLine(e).c_str()));
+        SendDlgItemMessageA(dialog, idVectors, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(interruptline(e).c_str()));
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
@@ -202,7 +202,7 @@ INT_PTR CALLBACK interruptsproc(HWND dialog, UINT message, WPARAM wparam, LPARAM
   return TRUE;
 }
 
-int browsedialog(gui::Shell& s, HWND owner, const char* name, DLGPROC proc, int help, bool select) {
+int browsedialog(Host& s, HWND owner, const char* name, DLGPROC proc, int help, bool select) {
   HelpContext context(s, help);
   DialogRecord d{&s, select};
   return static_cast<int>(DialogBoxParamA(s.instance, name, owner, proc, reinterpret_cast<LPARAM>(&d)));
@@ -211,8 +211,8 @@ int browsedialog(gui::Shell& s, HWND owner, const char* name, DLGPROC proc, int 
 // A hosted list's window text: its lines without markup, blank lines or the blanks around them.
 void setplaintext(HWND list, const std::string& text) {
   std::string plain;
-  for (int n = 1, count = textLineCount(text); n <= count; ++n) {
-    std::string line = shell::printableLine(textLine(text, n));
+  for (int n = 1, count = textlinecount(text); n <= count; ++n) {
+    std::string line = shell::printableline(textline(text, n));
     std::size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
     if (first != std::string::npos) plain += line.substr(first, last - first + 1) + "\n";
   }
@@ -220,24 +220,24 @@ void setplaintext(HWND list, const std::string& text) {
 }
 
 // Hands a list its text.
-void filllist(gui::Shell& s, HWND list, const std::string& text, bool hosted) {
+void filllist(Host& s, HWND list, const std::string& text, bool hosted) {
   s.listwintext(list, text, 0);
   if (hosted) setplaintext(list, text);
 }
 
-void opensymbolslist(gui::Shell& s, int id) {
+void opensymbolslist(Host& s, int id) {
   s.cursorwait();
   std::vector<const SymbolRecord*> order;
   if (id == CM_SYMBOLSBYNAME) {
-    s.services.statustext(StatusField::right, "Sorting Symbols");
-    order = symbolsByName(s.dbg->core.syms.records());
-    s.services.statustext(StatusField::right, "");
+    s.statustext(StatusField::right, "Sorting Symbols");
+    order = symbolsbyname(s.dbg->core.syms.records());
+    s.statustext(StatusField::right, "");
   } else {
-    order = symbolsByValue(s.dbg->core.syms.records());
+    order = symbolsbyvalue(s.dbg->core.syms.records());
   }
   HWND list = s.createlistwindow("Symbols", kSymbolListKind, 0, {});
   if (!list) s.dbg->puterror("Can't create window for Symbols\n");
-  else filllist(s, list, symbolListText(order, s.dbg->sectnames, s.dbg->modsections), false);
+  else filllist(s, list, symbollisttext(order, s.dbg->sectnames, s.dbg->modsections), false);
   s.cursorstd();
 }
 
@@ -262,23 +262,23 @@ std::string listtext(HWND list) {
 
 // A click on an on/off tag: the function switched through the command language, and the
 // line's tag rewritten in place with the state the function now has.
-void toggleactivity(gui::Shell& s, HWND list, int line) {
+void toggleactivity(Host& s, HWND list, int line) {
   std::string shown = listline(list, line);
-  std::string name = functionTagName(shown);
-  std::optional<std::string> command = onOffCommand(shown);
+  std::string name = functiontagname(shown);
+  std::optional<std::string> command = onoffcommand(shown);
   const FuncRecord* fn = name.empty() ? nullptr : s.dbg->findfunc(name, nullptr);
   if (!fn || !command) return;
   s.runcommand(command->c_str());
-  std::string replacement = onOffReplacement(fn->activity != 0);
+  std::string replacement = onoffreplacement(fn->activity != 0);
   shell::ListLineWrite write{replacement.data(), static_cast<std::uint16_t>(replacement.size())};
   SendMessageA(list, kOverwriteLine, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&write));
   setplaintext(list, listtext(list));
 }
 
 // The saved file and function lists, chosen in a save dialog.
-void savelist(gui::Shell& s, int options) {
+void savelist(Host& s, int options) {
   bool files = options == kFileListOptions;
-  std::string text = files ? savedFileListText(s.dbg->files) : savedFunctionListText(s.dbg->files, false);
+  std::string text = files ? savedfilelisttext(s.dbg->files) : savedfunctionlisttext(s.dbg->files, false);
   savetextfile(s, files ? "Files(*.fls)\0*.fls\0All Files(*.*)\0*.*\0" : "Functions(*.fns)\0*.fns\0All Files(*.*)\0*.*\0",
                files ? "File List" : "Function List", text);
 }
@@ -301,11 +301,11 @@ const char* printsource(int first, void* a, void*) {
   return p.line.c_str();
 }
 
-void printlist(gui::Shell& s, int options) {
+void printlist(Host& s, int options) {
   bool files = options == kFileListOptions;
   PrintedList p;
-  p.text = files ? savedFileListText(s.dbg->files) : savedFunctionListText(s.dbg->files, true);
-  if (files && browserFiles(s.dbg->files).empty()) p.text.clear();
+  p.text = files ? savedfilelisttext(s.dbg->files) : savedfunctionlisttext(s.dbg->files, true);
+  if (files && browserfiles(s.dbg->files).empty()) p.text.clear();
   s.cursorwait();
   s.printfile(files ? "Files List" : "Functions List", printsource, &p, nullptr);
   s.cursorstd();
@@ -313,7 +313,7 @@ void printlist(gui::Shell& s, int options) {
 
 // Any Source: a source file chosen in the open dialog "Source Browser", in a browser. The
 // dialog starts from the last choice.
-void openanysource(gui::Shell& s) {
+void openanysource(Host& s) {
   std::string& last = stateof(s).anysource;
   char name[511] = "";
   last.copy(name, sizeof name - 1);
@@ -333,7 +333,7 @@ void openanysource(gui::Shell& s) {
 
 }  // namespace
 
-void preselectfile(gui::Shell& s, HWND dialog, const std::string& name) {
+void preselectfile(Host& s, HWND dialog, const std::string& name) {
   HWND box = GetDlgItem(dialog, idFile);
   SendMessageA(box, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
   SendMessageA(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
@@ -341,7 +341,7 @@ void preselectfile(gui::Shell& s, HWND dialog, const std::string& name) {
   SetFocus(box);
 }
 
-void preselectfunction(gui::Shell& s, HWND dialog, const std::string& name) {
+void preselectfunction(Host& s, HWND dialog, const std::string& name) {
   listfunctions(s, dialog, kAllFiles);
   SendDlgItemMessageA(dialog, idFile, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kAllFiles));
   HWND box = GetDlgItem(dialog, idFunction);
@@ -351,17 +351,17 @@ void preselectfunction(gui::Shell& s, HWND dialog, const std::string& name) {
   SetFocus(box);
 }
 
-HWND openfilebrowser(gui::Shell& s) {
+HWND openfilebrowser(Host& s) {
   HWND list = s.createlistwindow("File Browser", 1, kFileListOptions, {});
   if (!list) {
     s.dbg->puterror("Can't create window for File Browser\n");
     return nullptr;
   }
-  filllist(s, list, fileListText(s.dbg->files), true);
+  filllist(s, list, filelisttext(s.dbg->files), true);
   return list;
 }
 
-HWND openfunctionbrowser(gui::Shell& s, const std::string* file) {
+HWND openfunctionbrowser(Host& s, const std::string* file) {
   std::string title = "Function Browser";
   if (file) title += " for " + *file;
   HWND list = s.createlistwindow(title.c_str(), 1, kFunctionListOptions, file ? *file : std::string());
@@ -369,14 +369,14 @@ HWND openfunctionbrowser(gui::Shell& s, const std::string* file) {
     s.dbg->puterror("Can't create window for Function Browser\n");
     return nullptr;
   }
-  filllist(s, list, functionListText(s.dbg->files, file), true);
+  filllist(s, list, functionlisttext(s.dbg->files, file), true);
   return list;
 }
 
-bool listtag(gui::Shell& s, HWND list, char kind, const std::string& text, int line, UINT keys, LPARAM point) {
+bool listtag(Host& s, HWND list, char kind, const std::string& text, int line, UINT keys, LPARAM point) {
   switch (kind) {
     case 'E': {
-      std::string file = listLineFile(listtext(list), line);
+      std::string file = listlinefile(listtext(list), line);
       browsefunction(s, text, file.empty() ? nullptr : &file, 0);
       return true;
     }
@@ -388,13 +388,13 @@ bool listtag(gui::Shell& s, HWND list, char kind, const std::string& text, int l
     case 'S': toggleactivity(s, list, line); return true;
     case 'V':
       stateof(s).word = text;
-      viewwordaction(s, list, point, keys, langC, nullptr);
+      viewwordaction(s, list, point, keys, langc, nullptr);
       return true;
     default: s.dbg->puterror({"!!! SELECT ", std::string(1, kind), text, "\n"}); return true;
   }
 }
 
-bool listcommand(gui::Shell& s, int id, int options) {
+bool listcommand(Host& s, int id, int options) {
   if (options != kFileListOptions && options != kFunctionListOptions) return false;
   if (id == CM_CHILDSAVE) savelist(s, options);
   else if (id == CM_CHILDPRINT) printlist(s, options);
@@ -402,14 +402,14 @@ bool listcommand(gui::Shell& s, int id, int options) {
   return true;
 }
 
-bool loadinterrupts(gui::Shell& s, const std::string& path) {
+bool loadinterrupts(Host& s, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     MessageBoxA(nullptr, path.c_str(), msgtext(Text::cantopeninterrupts).data(), MB_OK);
     return false;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::optional<std::vector<InterruptEntry>> list = parseInterrupts(bytes);
+  std::optional<std::vector<InterruptEntry>> list = parseinterrupts(bytes);
   if (!list) {
     MessageBoxA(nullptr, "Too Many Interrupts (Max 128)", "Interrupts", MB_OK);
     return false;
@@ -418,32 +418,32 @@ bool loadinterrupts(gui::Shell& s, const std::string& path) {
   return true;
 }
 
-const std::vector<InterruptEntry>& interrupts(gui::Shell& s) {
+const std::vector<InterruptEntry>& interrupts(Host& s) {
   static const std::vector<InterruptEntry> none;
   const auto& list = stateof(s).interrupts;
   return list ? *list : none;
 }
 
-int showinterrupts(gui::Shell& s) {
+int showinterrupts(Host& s) {
   const auto& list = stateof(s).interrupts;
   return static_cast<int>(DialogBoxParamA(s.instance, "KIVSHOWIT", s.frame, interruptsproc,
                                           reinterpret_cast<LPARAM>(list ? &*list : nullptr)));
 }
 
-int selectfile(gui::Shell& s, HWND owner) { return browsedialog(s, owner, "FILEBROWSER", filebrowserproc, helpFileBrowser, false); }
+int selectfile(Host& s, HWND owner) { return browsedialog(s, owner, "FILEBROWSER", filebrowserproc, helpFileBrowser, false); }
 
-int selectfunction(gui::Shell& s, HWND owner, bool select) {
+int selectfunction(Host& s, HWND owner, bool select) {
   return browsedialog(s, owner, select ? "FUNCSELECT" : "FUNCBROWSER", functionbrowserproc, helpFunctionBrowser, select);
 }
 
-int selectsymbol(gui::Shell& s, HWND owner, bool select) {
+int selectsymbol(Host& s, HWND owner, bool select) {
   return browsedialog(s, owner, select ? "SYMBSELECT" : "SYMBBROWSER", symbolbrowserproc, helpSymbolBrowser, select);
 }
 
-const std::string& browserselection(gui::Shell& s) { return stateof(s).selection; }
+const std::string& browserselection(Host& s) { return stateof(s).selection; }
 
 // The Browse menu's items of this file; false for others.
-bool listframecommand(gui::Shell& s, int id) {
+bool listframecommand(Host& s, int id) {
   switch (id) {
     case CM_FILELIST: openfilebrowser(s); return true;
     case CM_FUNCTIONLIST: openfunctionbrowser(s, nullptr); return true;

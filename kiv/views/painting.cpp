@@ -10,7 +10,7 @@
 
 #include "kiv/gui/model/layout.h"
 #include "kiv/gui/model/listtext.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/sourcetext.h"
 
 namespace kiv::views {
@@ -34,10 +34,10 @@ int paintline(const LinePaint& p, const shell::Colors& table, std::string_view l
         int index = static_cast<unsigned char>(line[i]);
         SetTextColor(p.dc, index == p.ownindex ? p.text : static_cast<COLORREF>(table.display(index)));
       }
-    } else if (isMarkupByte(c) || c == '\r') {
+    } else if (ismarkupbyte(c) || c == '\r') {
       continue;
     } else if (c == '\t') {
-      int next = shell::nextColumn(cell, c);
+      int next = shell::nextcolumn(cell, c);
       run.append(static_cast<std::size_t>(next - cell), ' ');
       cell = next;
     } else {
@@ -72,7 +72,7 @@ HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth) {
   return old;
 }
 
-HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc, DWORD scrollbars) {
+HWND makepane(Host& s, HWND host, const char* name, WNDPROC proc, DWORD scrollbars) {
   if (!host || !registerpane(s.instance, name, proc)) return nullptr;
   RECT c;
   GetClientRect(host, &c);
@@ -82,7 +82,7 @@ HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc, DWORD sc
   return pane;
 }
 
-void addbar(gui::Shell& s, HWND host, HWND pane, const char* menu) {
+void addbar(Host& s, HWND host, HWND pane, const char* menu) {
   HWND bar = s.createchildmenu(host, LoadMenuA(s.instance, menu), 0);
   if (!bar) return;
   SetWindowLongPtrA(pane, 0, reinterpret_cast<LONG_PTR>(bar));
@@ -117,9 +117,9 @@ void placepanes(HWND host) {
   // Panes with a child menu bar (its word 0) sit below it.
   HWND bar1 = first ? reinterpret_cast<HWND>(GetWindowLongPtrA(first, 0)) : nullptr;
   HWND bar2 = second ? reinterpret_cast<HWND>(GetWindowLongPtrA(second, 0)) : nullptr;
-  gui::Shell* s = gui::shellof(host);
+  Host* s = views::hostof(host);
   int bar = (bar1 || bar2) && s ? s->menuheight : 0;
-  shell::PaneLayout panes = shell::layoutPanes(c.right, c.bottom, bar, second != nullptr);
+  shell::PaneLayout panes = shell::layoutpanes(c.right, c.bottom, bar, second != nullptr);
   auto move = [](HWND w, const shell::Box& r) {
     if (w) MoveWindow(w, r.x, r.y, r.width, r.height, TRUE);
   };
@@ -129,7 +129,7 @@ void placepanes(HWND host) {
   move(bar2, panes.bar2);
 }
 
-HWND setsecondpane(gui::Shell& s, HWND host, bool two, const char* name, WNDPROC proc) {
+HWND setsecondpane(Host& s, HWND host, bool two, const char* name, WNDPROC proc) {
   HWND second = secondpaneof(host);
   if (!host || (second != nullptr) == two) return second;
   if (second) {
@@ -167,8 +167,8 @@ int trackpopup(HINSTANCE instance, const char* name, HWND owner, LPARAM point, c
   return item;
 }
 
-void runkey(gui::Shell& s, const std::optional<std::string>& command) {
-  if (!command) gui::Shell::messbeep();
+void runkey(Host& s, const std::optional<std::string>& command) {
+  if (!command) Host::messbeep();
   else if (!command->empty()) s.runcommand(command->c_str());
 }
 
@@ -185,7 +185,7 @@ int scrolltarget(WPARAM request, int first, int page) {
   }
 }
 
-void savetextfile(gui::Shell& s, const char* filter, const char* title, const std::string& text) {
+void savetextfile(Host& s, const char* filter, const char* title, const std::string& text) {
   char name[511] = "";
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -207,7 +207,7 @@ void savetextfile(gui::Shell& s, const char* filter, const char* title, const st
   }
 }
 
-HelpContext::HelpContext(gui::Shell& s, int context) : shell_(s), previous_(s.helpcontext) { s.helpcontext = context; }
+HelpContext::HelpContext(Host& s, int context) : shell_(s), previous_(s.helpcontext) { s.helpcontext = context; }
 HelpContext::~HelpContext() { shell_.helpcontext = previous_; }
 
 }  // namespace kiv::views

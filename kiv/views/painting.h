@@ -16,11 +16,9 @@
 #include "kiv/gui/model/settings.h"
 #include "kiv/gui/paintrecord.h"
 
-namespace kiv::gui {
-struct Shell;
-}
-
 namespace kiv::views {
+
+class Host;
 
 using gui::PaintRecord;
 using gui::answerpaintrecord;
@@ -58,23 +56,23 @@ void setrecord(HWND pane, Record* r) {
 HGDIOBJ selectfont(HDC dc, HFONT font, int& lineheight, int& charwidth);
 // A pane of class `name` filling `host`, kept in the host's first window word; none when
 // it cannot be made (the host is then left to the caller).
-HWND makepane(gui::Shell& s, HWND host, const char* name, WNDPROC proc, DWORD scrollbars = WS_VSCROLL);
+HWND makepane(Host& s, HWND host, const char* name, WNDPROC proc, DWORD scrollbars = WS_VSCROLL);
 // The child menu bar of menu resource `menu` above a host's pane (kept in the pane's first
 // window word), the host laid out anew.
-void addbar(gui::Shell& s, HWND host, HWND pane, const char* menu);
+void addbar(Host& s, HWND host, HWND pane, const char* menu);
 // A host's second pane (its second window word): the pane of the second execution context,
 // present only while the program has one; none otherwise.
 HWND secondpaneof(HWND host);
 // Makes (two) or destroys the second pane of class `name` below the first, so that the host
 // has it exactly when asked; returns it (none when removed or not made).
-HWND setsecondpane(gui::Shell& s, HWND host, bool two, const char* name, WNDPROC proc);
+HWND setsecondpane(Host& s, HWND host, bool two, const char* name, WNDPROC proc);
 // The host's panes placed: the whole client area for one, upper and lower halves for two.
 void placepanes(HWND host);
 // The command chosen in the first popup of menu `name`, opened at a client point of
 // `owner` after `prepare` enabled or grayed its items; 0 when none is chosen.
 int trackpopup(HINSTANCE instance, const char* name, HWND owner, LPARAM point, const std::function<void(HMENU)>& prepare);
 // A key's command: beeps for none, runs a non-empty one.
-void runkey(gui::Shell& s, const std::optional<std::string>& command);
+void runkey(Host& s, const std::optional<std::string>& command);
 // What every pane's procedure does alike: paints through `paint`, answers a paint record
 // request, and frees its record with the window. True when the message is handled.
 template <typename Record, typename Paint>
@@ -93,17 +91,17 @@ bool panebasics(HWND pane, UINT message, LPARAM lparam, Record* r, Paint paint) 
 // A text saved to a file chosen in the common Save dialog over the frame (filters as the
 // dialog takes them, a title). The text goes to a file beside it first and replaces the
 // chosen file only when written whole; "Can't write " and the name otherwise.
-void savetextfile(gui::Shell& s, const char* filter, const char* title, const std::string& text);
+void savetextfile(Host& s, const char* filter, const char* title, const std::string& text);
 // The help context of an open dialog; the previous one comes back when it ends.
 class HelpContext {
  public:
-  HelpContext(gui::Shell& s, int context);
+  HelpContext(Host& s, int context);
   ~HelpContext();
   HelpContext(const HelpContext&) = delete;
   HelpContext& operator=(const HelpContext&) = delete;
 
  private:
-  gui::Shell& shell_;
+  Host& shell_;
   int previous_;
 };
 // The vertical scroll bar request as a new first line (or address step: -1, +1, pages).

@@ -14,7 +14,7 @@
 #include "kiv/base/dataconv.h"
 #include "kiv/core/expr.h"
 #include "kiv/dataviews/dataviews.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/wordpopup.h"
@@ -28,12 +28,12 @@ namespace {
 enum Control : int { idField = 704, idUpdateOk = 701, idUpdateCancel = 702, idFormat = 705 };
 constexpr int kUpdateHelp = 3, kErrorNoAccess = 54;
 
-void infobox(gui::Shell& s, const std::string& title, const std::string& text) {
+void infobox(Host& s, const std::string& title, const std::string& text) {
   MessageBoxA(s.frame, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 // A command's answer, captured from the core's output.
-std::string captured(gui::Shell& s, const std::string& command) {
+std::string captured(Host& s, const std::string& command) {
   shell::CaptureBuffer& buffer = s.capture.number(1);
   buffer.start();
   s.runcommand(command.c_str());
@@ -42,7 +42,7 @@ std::string captured(gui::Shell& s, const std::string& command) {
   return text;
 }
 
-void showanswer(gui::Shell& s, const Command& c, const std::string& title, const std::string& suffix = {}) {
+void showanswer(Host& s, const Command& c, const std::string& title, const std::string& suffix = {}) {
   if (!c.ok()) {
     s.dbg->puterror({c.error, "\n"});
     return;
@@ -56,14 +56,14 @@ void showanswer(gui::Shell& s, const Command& c, const std::string& title, const
 }
 
 // A popup's command; the views follow any event it made.
-void run(gui::Shell& s, const Command& c) {
+void run(Host& s, const Command& c) {
   if (c.ok()) s.runcommand(c.text.c_str());
   else s.dbg->puterror({c.error, "\n"});
   eventschanged(s);
 }
 
 // The word evaluated without reading the target, remembered as the last popup's kind.
-std::unique_ptr<ExprResult> classify(gui::Shell& s, const std::string& word, int& error) {
+std::unique_ptr<ExprResult> classify(Host& s, const std::string& word, int& error) {
   ViewsState& st = stateof(s);
   const char* p = word.c_str();
   error = 0;
@@ -77,7 +77,7 @@ std::unique_ptr<ExprResult> classify(gui::Shell& s, const std::string& word, int
 }
 
 // "at 0x1f   int count (in main.c)" for the Info item, or empty for a word found nowhere.
-std::string infotext(gui::Shell& s, const std::string& word, const FuncRecord* fn) {
+std::string infotext(Host& s, const std::string& word, const FuncRecord* fn) {
   char buf[1200];
   if (fn) {
     std::snprintf(buf, sizeof buf, "%s %s(%s) at 0x%x in (%s)", fn->rettext.c_str(), fn->name.c_str(), fn->argtext.c_str(),
@@ -88,7 +88,7 @@ std::string infotext(gui::Shell& s, const std::string& word, const FuncRecord* f
   std::unique_ptr<ExprResult> r = classify(s, word, error);
   if (!r || error || !r->owner) return {};
   std::string where = r->cls == 12         ? "    "
-                      : registerHeld(r->kind) ? retlocname(static_cast<int>(r->type & 0xFF))
+                      : registerheld(r->kind) ? retlocname(static_cast<int>(r->type & 0xFF))
                                               : Debugger::hexstrpad(r->value);
   const FileRecord* file = r->owner->file;
   return "at " + where + " " + Debugger::describevar(*r) + " (in " + (file ? file->name : std::string()) + ")";
@@ -103,33 +103,39 @@ std::string plainname(const std::string& word) {
 // ---- the update dialogs ----
 
 struct UpdateRecord {
-  gui::Shell* shell;
+  Host* shell;
   std::string expression;
   int item = 0;  // of an address update: the byte, word or long item
   char stringletter = 's';
 };
 
 void showevaluation(HWND dialog, UpdateRecord& u, char format) {
-  Command c = formatEvalCommand(format, u.expression);
-  std::string answer = c.ok() ? answerAfterEquals(captured(*u.shell, c.text)) : std::string();
+  Command c = formatevalcommand(format, u.expression);
+  std::string answer = c.ok() ? answerafterequals(captured(*u.shell, c.text)) : std::string();
   SetDlgItemTextA(dialog, idField, answer.c_str());
 }
 
 char formatletter(int item, char stringletter) {
   static constexpr std::pair<int, char> kLetters[] = {
-      {710, 'c'}, {711, 'o'}, {712, 'd'}, {713, 'u'}, {714, 'x'}, {715, 's'}, {717, 'b'},
+      {CM_POPCHARACTER, 'c'},
+      {CM_POPOCTAL, 'o'},
+      {CM_POPDECIMAL, 'd'},
+      {CM_POPUNSIGNED, 'u'},
+      {CM_POPHEXADECIMAL, 'x'},
+      {CM_POPSTRING, 's'},
+      {CM_POPBINARY, 'b'},
   };
   for (auto [id, letter] : kLetters)
-    if (id == item) return id == 715 ? stringletter : letter;
+    if (id == item) return id == CM_POPSTRING ? stringletter : letter;
   return 0;
 }
 
-void placeupdate(HWND dialog, gui::Shell& s) {
+void placeupdate(HWND dialog, Host& s) {
   RECT frame, box;
   GetWindowRect(s.frame, &frame);
   GetWindowRect(dialog, &box);
   const POINT& at = stateof(s).point;
-  DialogPlace p = updateDialogPlace(at.x, at.y, frame.left, frame.top, box.right - box.left, box.bottom - box.top,
+  DialogPlace p = updatedialogplace(at.x, at.y, frame.left, frame.top, box.right - box.left, box.bottom - box.top,
                                     GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   SetWindowPos(dialog, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
@@ -155,7 +161,7 @@ INT_PTR CALLBACK variableupdateproc(HWND dialog, UINT message, WPARAM wparam, LP
       char value[kCommandBuffer] = "";
       GetDlgItemTextA(dialog, idField, value, sizeof value);
       if (!*value) return TRUE;
-      run(*u->shell, updateCommand(u->expression, value));
+      run(*u->shell, updatecommand(u->expression, value));
       EndDialog(dialog, 1);
       return TRUE;
     }
@@ -177,8 +183,8 @@ INT_PTR CALLBACK addressupdateproc(HWND dialog, UINT message, WPARAM wparam, LPA
     u = reinterpret_cast<UpdateRecord*>(lparam);
     ViewsState& st = stateof(*u->shell);
     SetWindowTextA(dialog, ("Update  " + st.symbolname).c_str());
-    std::uint32_t value = u->shell->dbg->peekunit(st.symbolvalue, unitsize(u->item, popAsmUpdateByte));
-    SetDlgItemTextA(dialog, idField, updateFieldText(static_cast<std::int32_t>(value)).c_str());
+    std::uint32_t value = u->shell->dbg->peekunit(st.symbolvalue, unitsize(u->item, popasmupdatebyte));
+    SetDlgItemTextA(dialog, idField, updatefieldtext(static_cast<std::int32_t>(value)).c_str());
     return TRUE;
   }
   if (!u || message != WM_COMMAND) return FALSE;
@@ -186,12 +192,12 @@ INT_PTR CALLBACK addressupdateproc(HWND dialog, UINT message, WPARAM wparam, LPA
     case idUpdateOk: {
       char text[64] = "";
       GetDlgItemTextA(dialog, idField, text, sizeof text);
-      if (std::optional<std::int32_t> v = fieldNumber(text); *text && v) {
-        gui::Shell& s = *u->shell;
+      if (std::optional<std::int32_t> v = fieldnumber(text); *text && v) {
+        Host& s = *u->shell;
         auto address = static_cast<std::uint16_t>(stateof(s).symbolvalue);
         auto value = static_cast<std::uint32_t>(*v);
         TargetMemory& mem = s.dbg->core.mem;
-        switch (unitsize(u->item, popAsmUpdateByte)) {
+        switch (unitsize(u->item, popasmupdatebyte)) {
           case 1: mem.pokebyte(address, static_cast<std::uint8_t>(value)); break;
           case 2: mem.pokeword(address, static_cast<std::uint16_t>(value)); break;
           default:
@@ -226,24 +232,24 @@ char heldkey() {
   return 0;
 }
 
-void labelpopup(gui::Shell& s, HWND window, LPARAM point, const std::string& name) {
+void labelpopup(Host& s, HWND window, LPARAM point, const std::string& name) {
   int item = trackpopup(s.instance, "LBLPOPUP", window, point,
-                        [&](HMENU popup) { relabel(popup, popLblAddressOf, "Address &of " + name); });
+                        [&](HMENU popup) { relabel(popup, poplbladdressof, "Address &of " + name); });
   if (item) labeladdresscommand(s, window, item);
 }
 
 // A word that names nothing the target holds: a C keyword's or library function's help, else
 // in the view's file a #define's value or a typedef's declaration; otherwise the error.
-void nameinfo(gui::Shell& s, HWND window, const std::string& word, UINT keys) {
+void nameinfo(Host& s, HWND window, const std::string& word, UINT keys) {
   if (s.helpword(word, true, keys)) return;
   const FileRecord* file = s.dbg->findfile(stateof(s).viewfile);
   if (file) {
     if (std::optional<std::string> value = definevalue(s, file, word)) {
-      s.messagedialog(window, false, false, "", "#define " + std::string{kColour, colDefine} + word + std::string{kColour, colPlain} + " " + *value);
+      s.messagedialog(window, false, false, "", "#define " + std::string{kColour, coldefine} + word + std::string{kColour, colplain} + " " + *value);
       return;
     }
     if (const VarRecord* t = typedefof(s, file, word)) {
-      s.messagedialog(window, false, false, "", word + std::string{kColour, colPlain} + " " + Debugger::typetext(*t, 0));
+      s.messagedialog(window, false, false, "", word + std::string{kColour, colplain} + " " + Debugger::typetext(*t, 0));
       return;
     }
   }
@@ -252,7 +258,7 @@ void nameinfo(gui::Shell& s, HWND window, const std::string& word, UINT keys) {
 
 }  // namespace
 
-std::optional<std::string> definevalue(gui::Shell&, const FileRecord* file, std::string_view name) {
+std::optional<std::string> definevalue(Host&, const FileRecord* file, std::string_view name) {
   if (!file) return std::nullopt;
   for (std::size_t i = 0; i < file->defrecs.size() && i < file->deftexts.size(); ++i) {
     std::string_view defined = file->defrecs[i]->text;
@@ -262,7 +268,7 @@ std::optional<std::string> definevalue(gui::Shell&, const FileRecord* file, std:
   return std::nullopt;
 }
 
-const VarRecord* typedefof(gui::Shell& s, const FileRecord* file, std::string_view name) {
+const VarRecord* typedefof(Host& s, const FileRecord* file, std::string_view name) {
   constexpr std::uint8_t kTypedef = 17;
   auto inscope = [&](const FileRecord& f) -> const VarRecord* {
     if (f.funcs.empty()) return nullptr;
@@ -277,7 +283,7 @@ const VarRecord* typedefof(gui::Shell& s, const FileRecord* file, std::string_vi
   return nullptr;
 }
 
-void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys) {
+void variablepopup(Host& s, HWND window, LPARAM point, UINT keys) {
   ViewsState& st = stateof(s);
   const std::string word = st.word;
   st.point = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
@@ -289,13 +295,13 @@ void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys) {
     nameinfo(s, window, plainname(word), keys);
     return;
   }
-  if (r && !error && isLabel(r->kind)) {
+  if (r && !error && islabel(r->kind)) {
     labelpopup(s, window, point, r->name.empty() ? word : r->name);
     return;
   }
   bool isfunction = fn != nullptr;
   bool canupdate = updatable(r && !error, st.kind, st.type);
-  std::optional<VariableAction> action = variableAction(word, isfunction, heldkey(), static_cast<int>(keys));
+  std::optional<VariableAction> action = variableaction(word, isfunction, heldkey(), static_cast<int>(keys));
   if (!action) return;
   if (!action->command.empty()) {
     if (heldkey() == 'A') s.dbg->puterror({"ACCESS BKPT ", word, "\n"});
@@ -306,71 +312,71 @@ void variablepopup(gui::Shell& s, HWND window, LPARAM point, UINT keys) {
   int item = action->item;
   if (!item) {
     item = trackpopup(s.instance, isfunction ? "FUNCPOPUP" : "VARPOPUP", window, point, [&](HMENU popup) {
-      relabel(popup, popInfo, popupLabel(popInfo, word, isfunction));
+      relabel(popup, popinfo, popuplabel(popinfo, word, isfunction));
       if (isfunction) return;
-      for (int id : {popEvaluate, popMonitor, popUpdate, popAccessBreak, popReadBreak, popWriteBreak})
-        relabel(popup, id, popupLabel(id, word, false));
-      for (int id : {popAccessBreak, popReadBreak, popWriteBreak}) gray(popup, id, !inMemory(st.kind));
-      gray(popup, popUpdate, !canupdate);
+      for (int id : {popevaluate, popmonitor, popupdate, popaccessbreak, popreadbreak, popwritebreak})
+        relabel(popup, id, popuplabel(id, word, false));
+      for (int id : {popaccessbreak, popreadbreak, popwritebreak}) gray(popup, id, !inmemory(st.kind));
+      gray(popup, popupdate, !canupdate);
     });
   }
   if (item) evaluatecommand(s, window, item);
 }
 
-void evaluatecommand(gui::Shell& s, HWND window, int id) {
+void evaluatecommand(Host& s, HWND window, int id) {
   ViewsState& st = stateof(s);
   const std::string word = st.word;
   if (word.empty()) return;
   switch (id) {
-    case popEvaluate: showanswer(s, evalCommand("eval ", word), "Evaluate: " + word); break;
-    case popMonitor: run(s, evalCommand("monit ", word)); break;
-    case popInfo:
+    case popevaluate: showanswer(s, evalcommand("eval ", word), "Evaluate: " + word); break;
+    case popmonitor: run(s, evalcommand("monit ", word)); break;
+    case popinfo:
       if (std::string text = infotext(s, word, s.dbg->findfunc(word, nullptr)); !text.empty()) infobox(s, "Info", text);
       break;
-    case popUpdate: updatedialog(s, window, word); break;
-    case popBrowse: browsefunction(s, word, nullptr, 0); break;
-    case popAddressOf:
-    case popAddressOf2:
-    case popAddressHex:
-      if (registerHeld(st.kind)) {
+    case popupdate: updatedialog(s, window, word); break;
+    case popbrowse: browsefunction(s, word, nullptr, 0); break;
+    case popaddressof:
+    case popaddressof2:
+    case popaddresshex:
+      if (registerheld(st.kind)) {
         infobox(s, "Address of: " + word, "&" + word + " = " + st.locationtext);
         break;
       }
-      showanswer(s, evalCommand(id == popAddressHex ? "eval /x " : "eval &", word), "Address of: " + word,
+      showanswer(s, evalcommand(id == popaddresshex ? "eval /x " : "eval &", word), "Address of: " + word,
                  st.bitvariable ? "." + std::to_string(st.bit) : std::string());
       break;
-    case popAccessBreak: run(s, evalCommand("dbreak /t:a ", word)); break;
-    case popReadBreak: run(s, evalCommand("dbreak /t:r ", word)); break;
-    case popWriteBreak: run(s, evalCommand("dbreak /t:w ", word)); break;
+    case popaccessbreak: run(s, evalcommand("dbreak /t:a ", word)); break;
+    case popreadbreak: run(s, evalcommand("dbreak /t:r ", word)); break;
+    case popwritebreak: run(s, evalcommand("dbreak /t:w ", word)); break;
   }
 }
 
-void codeaddresscommand(gui::Shell& s, HWND window, int id) {
+void codeaddresscommand(Host& s, HWND window, int id) {
   ViewsState& st = stateof(s);
   const std::string name = st.symbolname;
   const std::uint32_t at = st.symbolvalue;
-  if (id == popAsmAddressOf) {
-    infobox(s, "Address of: " + name, addressOfText(name, at));
-  } else if (id >= popAsmByte && id <= popAsmLong) {
-    infobox(s, "Evaluate " + name, memoryValueText(name, id, s.dbg->peekunit(at, unitsize(id, popAsmByte))));
-  } else if (id >= popAsmUpdateByte && id <= popAsmUpdateLong) {
+  if (id == popasmaddressof) {
+    infobox(s, "Address of: " + name, addressoftext(name, at));
+  } else if (id >= popasmbyte && id <= popasmlong) {
+    infobox(s, "Evaluate " + name, memoryvaluetext(name, id, s.dbg->peekunit(at, unitsize(id, popasmbyte))));
+  } else if (id >= popasmupdatebyte && id <= popasmupdatelong) {
     UpdateRecord u{&s, name, id};
     HelpContext context(s, kUpdateHelp);
     DialogBoxParamA(s.instance, "WINAVARUPDATE", window, addressupdateproc, reinterpret_cast<LPARAM>(&u));
-  } else if (id >= popAsmMonitorByte && id <= popAsmMonitorLong) {
-    s.dbg->addaddrmonitor(name, static_cast<std::uint16_t>(at), unitLetter(id, popAsmMonitorByte));
-  } else if (id == popAsmShowCode) {
+  } else if (id >= popasmmonitorbyte && id <= popasmmonitorlong) {
+    s.dbg->addaddrmonitor(name, static_cast<std::uint16_t>(at), unitletter(id, popasmmonitorbyte));
+  } else if (id == popasmshowcode) {
     dataviews::opencodememory(s, at, "code:" + name);
-  } else if (id == popAsmShowData) {
+  } else if (id == popasmshowdata) {
     dataviews::openmemorydialog(s, name.c_str(), true);
-  } else if (id == popAsmBreak || id == popAsmWatch) {
-    run(s, bounded((id == popAsmBreak ? "break " : "watch ") + name));
+  } else if (id == popasmbreak || id == popasmwatch) {
+    run(s, bounded((id == popasmbreak ? "break " : "watch ") + name));
   }
 }
 
-void labeladdresscommand(gui::Shell& s, HWND window, int id) {
+void labeladdresscommand(Host& s, HWND window, int id) {
   ViewsState& st = stateof(s);
-  if (id >= popLblDataFirst && id <= popLblDataLast) {
+  if (id >= poplbldatafirst && id <= poplbldatalast) {
     s.dbg->puterror("!MF MF CAS DATA EVT SUR SYMB \n");
     return;
   }
@@ -381,17 +387,17 @@ void labeladdresscommand(gui::Shell& s, HWND window, int id) {
   st.symbolname = r->name.empty() ? st.word : r->name;
   st.symbolvalue = r->value;
   // The label items follow the symbol items 40 numbers below.
-  constexpr int kLabelToSymbol = popLblAddressOf - popAsmAddressOf;
-  if (id == popLblBreak || id == popLblWatch) run(s, bounded((id == popLblBreak ? "break " : "watch ") + st.symbolname));
-  else if (id == popLblShowData) dataviews::openmemorydialog(s, st.symbolname.c_str(), false);
+  constexpr int kLabelToSymbol = poplbladdressof - popasmaddressof;
+  if (id == poplblbreak || id == poplblwatch) run(s, bounded((id == poplblbreak ? "break " : "watch ") + st.symbolname));
+  else if (id == poplblshowdata) dataviews::openmemorydialog(s, st.symbolname.c_str(), false);
   else codeaddresscommand(s, window, id - kLabelToSymbol);
 }
 
-void wordpopup(gui::Shell& s, HWND window, LPARAM point, UINT keys, const std::string* viewfile) {
+void wordpopup(Host& s, HWND window, LPARAM point, UINT keys, const std::string* viewfile) {
   ViewsState& st = stateof(s);
   const std::string word = st.word;
   if (viewfile) st.viewfile = *viewfile;
-  if (shell::HelpHit h = shell::helpInstruction(word); h.length) {
+  if (shell::HelpHit h = shell::helpinstruction(word); h.length) {
     if (h.topic) s.helptopic(*h.topic);
     return;
   }
@@ -407,20 +413,20 @@ void wordpopup(gui::Shell& s, HWND window, LPARAM point, UINT keys, const std::s
   variablepopup(s, window, point, keys);
 }
 
-void symbolpopup(gui::Shell& s, HWND window, const std::string& name, LPARAM point, UINT keys) {
+void symbolpopup(Host& s, HWND window, const std::string& name, LPARAM point, UINT keys) {
   const SymbolRecord* sym = s.dbg->core.syms.rensym(name);
   if (!sym) return;
   ViewsState& st = stateof(s);
   st.symbolname = sym->name;
   st.symbolvalue = sym->value;
-  int item = symbolAction(static_cast<int>(keys));
+  int item = symbolaction(static_cast<int>(keys));
   if (!item)
     item = trackpopup(s.instance, "ASMPOPUP", window, point,
-                      [&](HMENU popup) { relabel(popup, popAsmAddressOf, "Address &of " + st.symbolname); });
+                      [&](HMENU popup) { relabel(popup, popasmaddressof, "Address &of " + st.symbolname); });
   if (item) codeaddresscommand(s, window, item);
 }
 
-void listhooks(gui::Shell& s) {
+void listhooks(Host& s) {
   if (!s.listsymbolpopup)
     s.listsymbolpopup = [&s](HWND list, const std::string& name, LPARAM point, UINT keys) {
       symbolpopup(s, list, name, point, keys);
@@ -428,20 +434,20 @@ void listhooks(gui::Shell& s) {
   if (!s.listaddresscommand) s.listaddresscommand = [&s](HWND list, int id) { codeaddresscommand(s, list, id); };
 }
 
-void viewwordaction(gui::Shell& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile) {
+void viewwordaction(Host& s, HWND window, LPARAM point, UINT keys, SourceLang language, const std::string* viewfile) {
   stateof(s).viewfile = viewfile ? *viewfile : std::string();
-  if (language == langC) variablepopup(s, window, point, keys);
-  else if (language == langAsm) wordpopup(s, window, point, keys, viewfile);
+  if (language == langc) variablepopup(s, window, point, keys);
+  else if (language == langasm) wordpopup(s, window, point, keys, viewfile);
 }
 
-void updatedialog(gui::Shell& s, HWND owner, const std::string& expression, char stringletter) {
+void updatedialog(Host& s, HWND owner, const std::string& expression, char stringletter) {
   UpdateRecord u{&s, expression, 0, stringletter};
   HelpContext context(s, kUpdateHelp);
   DialogBoxParamA(s.instance, "WINCVARUPDATE", owner, variableupdateproc, reinterpret_cast<LPARAM>(&u));
 }
 
-void monitorrememberedword(gui::Shell& s) {
-  if (!stateof(s).word.empty()) run(s, evalCommand("monit ", stateof(s).word));
+void monitorrememberedword(Host& s) {
+  if (!stateof(s).word.empty()) run(s, evalcommand("monit ", stateof(s).word));
 }
 
 }  // namespace kiv::views

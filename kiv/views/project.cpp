@@ -28,7 +28,7 @@
 
 #include "kiv/base/dataconv.h"
 #include "kiv/ext/link.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/projecttree.h"
 #include "kiv/views/painting.h"
@@ -57,7 +57,7 @@ constexpr int kCloseId = 1, kCloseSize = 12, kCloseTop = 5, kCloseRight = 17;
 constexpr int kTabTop = 20, kMargin = 5, kMinWidth = 30;
 
 struct Panel {
-  gui::Shell* shell = nullptr;
+  Host* shell = nullptr;
   HWND panel = nullptr, close = nullptr, tabs = nullptr;
   HWND trees[kTrees]{};
   std::vector<TreeItem> items[kTrees];
@@ -71,7 +71,7 @@ struct Panel {
   std::string path;       // the chosen variable's path, as in s.inner.x
 };
 
-Panel* panelof(gui::Shell& s) { return s.frame ? static_cast<Panel*>(GetPropA(s.frame, kProperty)) : nullptr; }
+Panel* panelof(Host& s) { return s.frame ? static_cast<Panel*>(GetPropA(s.frame, kProperty)) : nullptr; }
 
 void errorbox(const char* text) {
   MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL | MB_SETFOREGROUND);
@@ -97,9 +97,9 @@ HTREEITEM insert(HWND tree, HTREEITEM parent, const TreeItem& item, std::string&
 void filltrees(Panel& p) {
   Debugger& d = *p.shell->dbg;
   ContextNames names{ctxname(0), ctxname(1)};
-  p.items[tabFiles] = fileTree(d.files, d.secondcontext, names);
-  p.items[tabFunctions] = functionTree(d.files, d.secondcontext, names);
-  p.items[tabVariables] = variableTree(d.files);
+  p.items[tabFiles] = filetree(d.files, d.secondcontext, names);
+  p.items[tabFunctions] = functiontree(d.files, d.secondcontext, names);
+  p.items[tabVariables] = variabletree(d.files);
   for (int t = 0; t < kTrees; ++t) {
     SendMessageA(p.trees[t], TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     std::string dump = std::string(kTabTexts[t]) + "\n";
@@ -144,11 +144,11 @@ void expanding(HWND tree, const NMTREEVIEWA& n) {
   bool open = n.action == TVE_EXPAND;
   int image = item->image;
   switch (item->image) {
-    case imgFolder:
-    case imgFile:
-    case imgFunction:
-    case imgFunctions:
-    case imgVariables: image = item->image + (open ? 1 : 0); break;
+    case imgfolder:
+    case imgfile:
+    case imgfunction:
+    case imgfunctions:
+    case imgvariables: image = item->image + (open ? 1 : 0); break;
     default: return;
   }
   TVITEMA it{};
@@ -171,20 +171,20 @@ std::string variablepath(HWND tree, HTREEITEM h, const VarRecord** outermost) {
     chain.insert(chain.begin(), item);
   }
   *outermost = chain.empty() ? nullptr : chain.front()->var;
-  return variablePath(chain);
+  return views::variablepath(chain);
 }
 
 // A double click (or Enter) on an item; false leaves the tree its own handling (expand or
 // collapse).
 bool act(Panel& p, int tab, const TreeItem* item) {
-  gui::Shell& s = *p.shell;
+  Host& s = *p.shell;
   p.chosen = item;
-  if (!item || item->group != grpRecord) return false;
+  if (!item || item->group != grprecord) return false;
   if (item->func) {
     browsefunction(s, item->func->name, item->func->file ? &item->func->file->name : nullptr, 0);
   } else if (item->var) {
     if (fileglobal(*item->var))
-      if (Command c = variableItemCommand(CM_TVARMONITOR, item->var->name); c.ok()) s.runcommand(c.text.c_str());
+      if (Command c = variableitemcommand(CM_TVARMONITOR, item->var->name); c.ok()) s.runcommand(c.text.c_str());
   } else if (item->file && tab == tabFiles) {
     browsefile(s, item->file->name, item->file, 0);
   }
@@ -193,12 +193,12 @@ bool act(Panel& p, int tab, const TreeItem* item) {
 
 // ---- the popups ----
 
-void infobox(gui::Shell& s, const char* title, const std::string& text) {
+void infobox(Host& s, const char* title, const std::string& text) {
   MessageBoxA(s.frame, text.c_str(), title, MB_OK | MB_ICONINFORMATION);
 }
 
 void functioncommand(Panel& p, int id, const FuncRecord& fn) {
-  gui::Shell& s = *p.shell;
+  Host& s = *p.shell;
   if (id == CM_TFUNCINFO) {
     char text[1200];
     std::snprintf(text, sizeof text, "%s %s(%s) at 0x%x in (%s)", fn.rettext.c_str(), fn.name.c_str(), fn.argtext.c_str(),
@@ -206,14 +206,14 @@ void functioncommand(Panel& p, int id, const FuncRecord& fn) {
     infobox(s, "Info", text);
   } else if (id == CM_TFUNCDEFINITION) {
     browsefunction(s, fn.name, fn.file ? &fn.file->name : nullptr, 0);
-  } else if (Command c = functionItemCommand(id, fn.name, fn.firstline); c.ok()) {
+  } else if (Command c = functionitemcommand(id, fn.name, fn.firstline); c.ok()) {
     s.runcommand(c.text.c_str());
     eventschanged(s);
   }
 }
 
 // Evaluate's answer, captured from the command's output.
-std::string captured(gui::Shell& s, const std::string& command) {
+std::string captured(Host& s, const std::string& command) {
   shell::CaptureBuffer& buffer = s.capture.number(1);
   buffer.start();
   s.runcommand(command.c_str());
@@ -223,7 +223,7 @@ std::string captured(gui::Shell& s, const std::string& command) {
 }
 
 void variablecommand(Panel& p, int id, const VarRecord& v, const VarRecord* outermost) {
-  gui::Shell& s = *p.shell;
+  Host& s = *p.shell;
   bool global = outermost && fileglobal(*outermost);
   switch (id) {
     case CM_TVARINFO: {
@@ -235,23 +235,23 @@ void variablecommand(Panel& p, int id, const VarRecord& v, const VarRecord* oute
       break;
     }
     case CM_TVAREVALUATE:
-      if (Command c = variableItemCommand(id, p.path); c.ok())
+      if (Command c = variableitemcommand(id, p.path); c.ok())
         if (std::string answer = captured(s, c.text); !answer.empty()) infobox(s, "Evaluate", answer);
       break;
     case CM_TVARXREF:
-      if (Command c = variableItemCommand(id, v.name); c.ok()) s.runcommand(c.text.c_str());
+      if (Command c = variableitemcommand(id, v.name); c.ok()) s.runcommand(c.text.c_str());
       break;
     case CM_TVARMONITOR:
-      if (Command c = variableItemCommand(id, p.path); c.ok()) s.runcommand(c.text.c_str());
+      if (Command c = variableitemcommand(id, p.path); c.ok()) s.runcommand(c.text.c_str());
       break;
     case CM_TVARUPDATE:
-      if (updateAllowed(v)) updatedialog(s, s.frame, p.path);
+      if (updateallowed(v)) updatedialog(s, s.frame, p.path);
       break;
     case CM_TVARACCESSBREAK:
     case CM_TVARREADBREAK:
     case CM_TVARWRITEBREAK: {
       const std::string file = global && outermost->owner->file ? outermost->owner->file->name : std::string();
-      if (Command c = dataBreakText(id, file, p.path); c.ok()) {
+      if (Command c = databreaktext(id, file, p.path); c.ok()) {
         std::string text = c.text;
         s.dbg->cmddbreak(text.c_str(), 1);  // straight to the data breakpoint command
         eventschanged(s);
@@ -263,12 +263,12 @@ void variablecommand(Panel& p, int id, const VarRecord& v, const VarRecord* oute
 
 // A right button press on a tree: the popup of the function or variable under the mouse.
 void popup(Panel& p, HWND tree, POINT at) {
-  gui::Shell& s = *p.shell;
+  Host& s = *p.shell;
   int tab = treeindex(p, tree);
   HTREEITEM h = itemat(tree, at);
   const TreeItem* item = itemof(tree, h);
   p.chosen = item;
-  if (!item || item->group != grpRecord) return;
+  if (!item || item->group != grprecord) return;
   RECT box{};
   std::memcpy(&box, &h, sizeof h);
   SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
@@ -286,7 +286,7 @@ void popup(Panel& p, HWND tree, POINT at) {
     ClientToScreen(tree, &at);
     stateof(s).point = at;
     int id = trackpopup(s.instance, kivres::kTreeVariablePopup, tree, point, [&](HMENU menu) {
-      EnableMenuItem(menu, CM_TVARUPDATE, MF_BYCOMMAND | (updateAllowed(*item->var) ? MF_ENABLED : MF_GRAYED));
+      EnableMenuItem(menu, CM_TVARUPDATE, MF_BYCOMMAND | (updateallowed(*item->var) ? MF_ENABLED : MF_GRAYED));
       EnableMenuItem(menu, CM_TVARXREF, MF_BYCOMMAND | (xref ? MF_ENABLED : MF_GRAYED));
     });
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(h));
@@ -331,7 +331,7 @@ WNDPROC treeviewproc() {
 }
 
 LRESULT CALLBACK treeproc(HWND tree, UINT message, WPARAM wparam, LPARAM lparam) {
-  gui::Shell* s = gui::shellof(tree);
+  Host* s = views::hostof(tree);
   Panel* p = s ? panelof(*s) : nullptr;
   if (p) {
     switch (message) {
@@ -420,13 +420,13 @@ void paintgrip(Panel& p) {
   HDC dc = BeginPaint(p.panel, &ps);
   RECT c;
   GetClientRect(p.panel, &c);
-  gui::Shell::draw3dframe(dc, {kMargin, 6, c.right - 22, 7}, false);
-  gui::Shell::draw3dframe(dc, {kMargin, 11, c.right - 22, 12}, false);
+  Host::draw3dframe(dc, {kMargin, 6, c.right - 22, 7}, false);
+  Host::draw3dframe(dc, {kMargin, 11, c.right - 22, 12}, false);
   EndPaint(p.panel, &ps);
 }
 
 LRESULT CALLBACK panelproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  gui::Shell* s = gui::shellof(window);
+  Host* s = views::hostof(window);
   Panel* p = s ? panelof(*s) : nullptr;
   if (!p || p->panel != window) return DefWindowProcA(window, message, wparam, lparam);
   switch (message) {
@@ -514,7 +514,7 @@ bool makeimages(Panel& p) {
 
 }  // namespace
 
-void createprojectbrowser(gui::Shell& s) {
+void createprojectbrowser(Host& s) {
   if (!s.frame || panelof(s)) return;
   if (!registerpanel(s.instance) || !registertree(s.instance)) return;
   auto owned = std::make_unique<Panel>();
@@ -553,12 +553,12 @@ void createprojectbrowser(gui::Shell& s) {
   s.framerelayout(false);
 }
 
-int projectbrowserwidth(gui::Shell& s) {
+int projectbrowserwidth(Host& s) {
   Panel* p = panelof(s);
   return p && p->panel && p->shown ? p->width : -1;
 }
 
-void placeprojectbrowser(gui::Shell& s, int x, int y, int width, int height) {
+void placeprojectbrowser(Host& s, int x, int y, int width, int height) {
   Panel* p = panelof(s);
   if (!p || !p->panel || !p->shown) return;
   p->placing = true;
@@ -566,7 +566,7 @@ void placeprojectbrowser(gui::Shell& s, int x, int y, int width, int height) {
   p->placing = false;
 }
 
-void toggleproject(gui::Shell& s) {
+void toggleproject(Host& s) {
   Panel* p = panelof(s);
   if (!p || !p->panel) return;
   p->shown = !p->shown;
@@ -581,11 +581,11 @@ void toggleproject(gui::Shell& s) {
   s.framerelayout(false);
 }
 
-void showproject(gui::Shell& s, bool show) {
+void showproject(Host& s, bool show) {
   if (Panel* p = panelof(s); p && p->shown != show) toggleproject(s);
 }
 
-void projecttrees(gui::Shell& s, bool build) {
+void projecttrees(Host& s, bool build) {
   listhooks(s);  // before any list of the loaded program's symbols exists
   Panel* p = panelof(s);
   if (!p || !p->panel || !s.dbg) return;
@@ -600,7 +600,7 @@ void projecttrees(gui::Shell& s, bool build) {
   s.cursorstd();
 }
 
-void rebuildproject(gui::Shell& s) {
+void rebuildproject(Host& s) {
   if (Panel* p = panelof(s); p && p->panel && s.dbg) filltrees(*p);
 }
 

@@ -5,7 +5,7 @@
 //
 // A pane's record holds its display text (coloured by model/sourcetext), the file it came
 // from, its first line and first column, and the frame browser's marked line. Each visible
-// line is painted as the cells that model/viewtext's sourceLineCells gives: the line number
+// line is painted as the cells that model/viewtext's sourcelinecells gives: the line number
 // (grey on a line without code, in the event colours on a line with a code event), the
 // marker and count columns of the Source Information mode, then the text with tabs expanded,
 // the current position on the Source colour. A click finds its word in the same cells, so what
@@ -31,7 +31,7 @@
 #include "kiv/base/messages.h"
 #include "kiv/ext/runtime.h"
 #include "kiv/gui/model/printing.h"
-#include "kiv/gui/shell.h"
+#include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/eventlist.h"
 #include "kiv/views/model/sourcetext.h"
@@ -50,7 +50,7 @@ constexpr UINT kShowPosition = WM_APP + 0x23;  // posted by a thread other than 
 enum ViewKind : int { kindBrowser = 0x0001, kindMainPane = 0x0101, kindFrameBrowser = 0x0201 };
 
 struct SourcePane {
-  gui::Shell* shell = nullptr;
+  Host* shell = nullptr;
   int kind = kindMainPane;
   int context = 0;  // of a main pane: 0 upper, 1 the second context's lower
   std::string file;
@@ -79,7 +79,7 @@ struct SourcePane {
 constexpr UINT kSearchLineLength = 1026, kSearchShowLine = 1036, kSearchCopyLine = 1044, kSearchLineCount = 1045;
 
 // The path editor over the source path; true after OK.
-bool editsourcepathdialog(gui::Shell& s) {
+bool editsourcepathdialog(Host& s) {
   ext::Runtime* r = ext::runtime();
   return r && s.dbg && ext::editpath(*r, s.dbg->sourcepath);
 }
@@ -88,22 +88,22 @@ bool editsourcepathdialog(gui::Shell& s) {
 // `ask` a file not found is reported: while a command file runs with the `error` text (the
 // window's "Can't Open " or a line lookup's "Can't open "), else the path editor is offered and
 // the search starts again after it.
-std::optional<std::string> loadsource(gui::Shell& s, const FileRecord* file, const std::string& name, bool ask,
+std::optional<std::string> loadsource(Host& s, const FileRecord* file, const std::string& name, bool ask,
                                       Text error = Text::cantopensource) {
   for (;;) {
-    for (const std::string& path : sourceCandidates(s.dbg->sourcepath, name)) {
+    for (const std::string& path : sourcecandidates(s.dbg->sourcepath, name)) {
       std::ifstream in(path, std::ios::binary);
       if (!in) continue;
       std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       WordTables words = WordTables::help();
       if (file) {
         words.define = [&s, file](std::string_view w) { return definevalue(s, file, w).has_value(); };
-        words.typedefName = [&s, file](std::string_view w) { return typedefof(s, file, w) != nullptr; };
+        words.typedefname = [&s, file](std::string_view w) { return typedefof(s, file, w) != nullptr; };
       }
       // The status bar's gauge follows the colouring of the file.
       auto size = static_cast<std::uint32_t>(raw.size());
       s.gaugestart(true, size);
-      std::string text = colourSourceText(raw, sourceLanguage(name, file), words);
+      std::string text = coloursourcetext(raw, sourcelanguage(name, file), words);
       s.gaugeadd(size);
       s.gaugestart(false, size);
       return text;
@@ -132,7 +132,7 @@ int visiblecolumns(HWND pane, const SourcePane& r) {
 }
 
 // The coverage mode that the frame's Source Information menu chose.
-CoverageMode coveragemode(const gui::Shell& s) {
+CoverageMode coveragemode(const Host& s) {
   if (s.addressdisplay) return CoverageMode::address;
   switch (s.coverage) {
     case CM_COVERICONIC: return CoverageMode::iconic;
@@ -143,8 +143,8 @@ CoverageMode coveragemode(const gui::Shell& s) {
 }
 
 // The widest line in cells: its number, the marker cell, its text; then the count column.
-int textwidth(const gui::Shell& s, const SourcePane& r) {
-  return coverageTextWidth(coveragemode(s), r.longest, kCoverageNumberWidth);
+int textwidth(const Host& s, const SourcePane& r) {
+  return coveragetextwidth(coveragemode(s), r.longest, kCoverageNumberWidth);
 }
 
 void updatescroll(HWND pane, const SourcePane& r) {
@@ -193,19 +193,19 @@ void settext(HWND pane, const SourcePane& r, const std::optional<Position>& at) 
   if (!r.main()) {
     t = (r.kind == kindFrameBrowser ? "Frame Browser: " : "Browser: ") + r.file + ":" + std::to_string(r.asked);
   } else if (at && at->file && at->file->name == r.file && at->line <= r.lines) {
-    t = r.file + ":" + std::to_string(at->line) + " | " + shell::printableLine(textLine(r.text, at->line));
+    t = r.file + ":" + std::to_string(at->line) + " | " + shell::printableline(textline(r.text, at->line));
   }
   SetWindowTextA(pane, t.c_str());
 }
 
 // The record of a line of a file: its address, executions and cycles.
-std::optional<LineCoverage> linecoverage(gui::Shell& s, const std::string& file, int line) {
+std::optional<LineCoverage> linecoverage(Host& s, const std::string& file, int line) {
   if (const DebugRecord* d = s.dbg->getlinematch(s.dbg->findfile(file), line)) return LineCoverage{d->loc, d->count, d->cycles};
   return std::nullopt;
 }
 
 // The "Address of" box of a line's code, or the message that it has none.
-void showlineaddress(gui::Shell& s, const std::string& file, int line) {
+void showlineaddress(Host& s, const std::string& file, int line) {
   std::optional<LineCoverage> c = linecoverage(s, file, line);
   if (!c) {
     s.dbg->puterror(" No code at that location\n");
@@ -218,28 +218,28 @@ void showlineaddress(gui::Shell& s, const std::string& file, int line) {
 
 // ---- painting ----
 
-COLORREF tintcolour(const gui::Shell& s, int tint, COLORREF ink) {
+COLORREF tintcolour(const Host& s, int tint, COLORREF ink) {
   const shell::Colors& c = s.settings.colors;
   auto highlight = [&](shell::Highlight h) { return static_cast<COLORREF>(c.highlight[static_cast<int>(h)]); };
   switch (tint) {
-    case tintText: return ink;
-    case tintWindow:
-    case tintWhite: return RGB(255, 255, 255);
-    case tintBlack: return RGB(0, 0, 0);
-    case tintGrey: return GetSysColor(COLOR_GRAYTEXT);
-    case tintGreen: return RGB(0, 128, 0);
-    case tintRed: return RGB(255, 0, 0);
-    case tintBkptOn: return highlight(shell::Highlight::bkptOn);
-    case tintBkptOff: return highlight(shell::Highlight::bkptOff);
-    case tintSource: return highlight(shell::Highlight::source);
-    case tintSearch: return static_cast<COLORREF>(c.display(18));
-    default: return static_cast<COLORREF>(c.display(tint - tintEntry));
+    case tinttext: return ink;
+    case tintwindow:
+    case tintwhite: return RGB(255, 255, 255);
+    case tintblack: return RGB(0, 0, 0);
+    case tintgrey: return GetSysColor(COLOR_GRAYTEXT);
+    case tintgreen: return RGB(0, 128, 0);
+    case tintred: return RGB(255, 0, 0);
+    case tintbkpton: return highlight(shell::Highlight::bkpton);
+    case tintbkptoff: return highlight(shell::Highlight::bkptoff);
+    case tintsource: return highlight(shell::Highlight::source);
+    case tintsearch: return static_cast<COLORREF>(c.display(18));
+    default: return static_cast<COLORREF>(c.display(tint - tintentry));
   }
 }
 
 void paintmarker(HDC dc, HINSTANCE instance, CoverageCells::Marker marker, int x, int y, int width, int height) {
   if (marker == CoverageCells::blank) return;
-  HBITMAP map = LoadBitmapA(instance, marker == CoverageCells::markRun ? "COVERONMAP" : "COVEROFFMAP");
+  HBITMAP map = LoadBitmapA(instance, marker == CoverageCells::markrun ? "COVERONMAP" : "COVEROFFMAP");
   if (!map) return;
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, map);
@@ -253,21 +253,21 @@ void paintmarker(HDC dc, HINSTANCE instance, CoverageCells::Marker marker, int x
 
 // The frame's position as the painter last saw it: taken while the target is stopped, kept
 // while it runs (a run on another thread changes the frame under the painter).
-std::optional<Position>& snapshot(gui::Shell& s, int context) {
+std::optional<Position>& snapshot(Host& s, int context) {
   std::optional<Position>& p = stateof(s).painted[context & 1];
   if (!s.runningflag && s.dbg) p = contextposition(*s.dbg, context);
   return p;
 }
 
 // How line n of the pane looks.
-SourceLineLook lookof(gui::Shell& s, const SourcePane& r, const FileRecord* file, const std::optional<Position>& at,
+SourceLineLook lookof(Host& s, const SourcePane& r, const FileRecord* file, const std::optional<Position>& at,
                       int n) {
   SourceLineLook look;
   look.number = n;
   look.mode = coveragemode(s);
   if (look.mode != CoverageMode::none) look.coverage = linecoverage(s, r.file, n);
   look.grey = !file || !s.dbg->haslinecode(file, n);
-  if (const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, n)) look.event = e->on ? 1 : 2;
+  if (const EventRecord* e = codeeventatline(s.dbg->events, r.file, n)) look.event = e->on ? 1 : 2;
   look.colours = s.syntaxcolouring;
   look.marked = r.kind == kindFrameBrowser && n == r.marked;
   if (at && at->line == n) {
@@ -282,7 +282,7 @@ SourceLineLook lookof(gui::Shell& s, const SourcePane& r, const FileRecord* file
 void paint(HWND pane, SourcePane& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(pane, &ps);
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   HGDIOBJ oldfont = selectfont(dc, s.fontof(shell::FontKind::source), r.lineheight, r.charwidth);
   if (r.record) r.record->geometry(r.charwidth, r.lineheight);
   r.painted = true;
@@ -291,7 +291,7 @@ void paint(HWND pane, SourcePane& r) {
   const FileRecord* file = s.dbg->findfile(r.file);
   std::optional<Position> at = snapshot(s, r.main() ? r.context : file ? file->context : 0);
   bool showsposition = at && at->file && at->file->name == r.file;
-  gui::Shell::SearchRecord* search = s.searchrecordof(pane);
+  Host::SearchRecord* search = s.searchrecordof(pane);
   const COLORREF ink = s.textcolour(r.main() ? shell::FontKind::source : shell::FontKind::browser);
   // A main pane away from the current position (no source at the PC) draws nothing.
   if (!r.main() || showsposition) {
@@ -303,7 +303,7 @@ void paint(HWND pane, SourcePane& r) {
         look.searchfrom = search->state.column;
         look.searchto = search->state.end;
       }
-      std::vector<ViewCell> cells = sourceLineCells(textLine(r.text, n), look);
+      std::vector<ViewCell> cells = sourcelinecells(textline(r.text, n), look);
       int y = row * r.lineheight;
       fillback(dc, r.record, {0, y, client.right, y + r.lineheight}, RGB(255, 255, 255));
       for (std::size_t i = static_cast<std::size_t>(r.firstcolumn); i < cells.size();) {
@@ -316,7 +316,7 @@ void paint(HWND pane, SourcePane& r) {
         if (cells[i].part == ViewCell::marker) {
           paintmarker(dc, s.instance, cells[i].picture, x, y, r.charwidth, r.lineheight);
           if (r.record && cells[i].picture != CoverageCells::blank)
-            r.record->mark(x, y, cells[i].picture == CoverageCells::markRun ? '*' : 'o');
+            r.record->mark(x, y, cells[i].picture == CoverageCells::markrun ? '*' : 'o');
           ++i;
           continue;
         }
@@ -339,7 +339,7 @@ void paint(HWND pane, SourcePane& r) {
 // ---- scrolling ----
 
 void scrollto(HWND pane, SourcePane& r, int first, int firstcolumn) {
-  first = clampFirstLine(first, r.lines, visiblelines(pane, r));
+  first = clampfirstline(first, r.lines, visiblelines(pane, r));
   firstcolumn = std::clamp(firstcolumn, 0, std::max(0, textwidth(*r.shell, r) - visiblecolumns(pane, r)));
   if (first == r.first && firstcolumn == r.firstcolumn) return;
   r.first = first;
@@ -410,72 +410,72 @@ bool keyscroll(HWND pane, SourcePane& r, WPARAM key) {
 // ---- clicks and selections ----
 
 // The cells of a line as the painter lays them out.
-std::vector<ViewCell> linecells(gui::Shell& s, const SourcePane& r, int n) {
+std::vector<ViewCell> linecells(Host& s, const SourcePane& r, int n) {
   const FileRecord* file = s.dbg->findfile(r.file);
-  return sourceLineCells(textLine(r.text, n), lookof(s, r, file, std::nullopt, n));
+  return sourcelinecells(textline(r.text, n), lookof(s, r, file, std::nullopt, n));
 }
 
 // The name a word selected on line n stands for: a local of the function that holds the
 // line, qualified "function():word"; outside the first main pane a name of the file's
 // outermost scope, qualified "file:word"; else the word.
-std::string qualified(gui::Shell& s, const SourcePane& r, const std::string& word, int n) {
+std::string qualified(Host& s, const SourcePane& r, const std::string& word, int n) {
   WordContext c;
-  c.fileName = r.file;
-  c.firstMainPane = r.main() && r.context == 0;
+  c.filename = r.file;
+  c.firstmainpane = r.main() && r.context == 0;
   const FileRecord* file = s.dbg->findfile(r.file);
   if (!file) return word;
-  c.isFunctionName = s.dbg->findfunc(word, nullptr) != nullptr;
+  c.isfunctionname = s.dbg->findfunc(word, nullptr) != nullptr;
   for (const FuncRecord& fn : file->funcs) {
     if (fn.name.empty() || fn.name[0] == '.' || n < static_cast<int>(fn.firstline) || n > static_cast<int>(fn.lastline))
       continue;
     c.function = fn.name;
-    c.isLocal = std::any_of(fn.vars.begin(), fn.vars.end(), [&](const VarRecord& v) { return v.name == word; });
+    c.islocal = std::any_of(fn.vars.begin(), fn.vars.end(), [&](const VarRecord& v) { return v.name == word; });
     break;
   }
   if (!file->funcs.empty()) {
     const FuncRecord& scope = file->funcs.back();
-    c.isFileScope = std::any_of(scope.vars.begin(), scope.vars.end(), [&](const VarRecord& v) { return v.name == word; });
+    c.isfilescope = std::any_of(scope.vars.begin(), scope.vars.end(), [&](const VarRecord& v) { return v.name == word; });
   }
-  return qualifiedWord(word, c);
+  return qualifiedword(word, c);
 }
 
 // A double click or a right press on a line number: the breakpoints of that line, at once
 // with Shift, Ctrl or both, else through the source line popup.
 void numberclick(HWND pane, SourcePane& r, int line, int action, UINT keys, LPARAM point) {
-  gui::Shell& s = *r.shell;
-  const EventRecord* e = codeEventAtLine(s.dbg->events, r.file, line);
+  Host& s = *r.shell;
+  const EventRecord* e = codeeventatline(s.dbg->events, r.file, line);
   if (!linecoverage(s, r.file, line)) return;  // a line without code
   bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
   if (action == WM_LBUTTONDBLCLK) {
     if (e) {
-      eventcommand(s, pane, itemOnOff, *e);
+      eventcommand(s, pane, itemonoff, *e);
     } else if (shift && !ctrl) {
       showlineaddress(s, r.file, line);
-    } else if (Command c = lineClickCommand(r.file, line, line, static_cast<int>((shift ? keyShift : 0) | (ctrl ? keyCtrl : 0)),
+    } else if (Command c = lineclickcommand(r.file, line, line, static_cast<int>((shift ? keyshift : 0) | (ctrl ? keyctrl : 0)),
                                             GetKeyState('W') < 0);
                c.ok()) {
       s.runcommand(c.text.c_str());
       if (shift && ctrl)
-        if (const EventRecord* made = codeEventAtLine(s.dbg->events, r.file, line)) eventcommand(s, pane, itemEdit, *made);
+        if (const EventRecord* made = codeeventatline(s.dbg->events, r.file, line)) eventcommand(s, pane, itemedit, *made);
     }
     eventschanged(s);
     return;
   }
   int item = 0;
-  if (e && shift && ctrl) item = itemEdit;
-  else if (e && shift) item = itemOnOff;
-  else if (e && ctrl) item = itemDelete;
+  if (e && shift && ctrl) item = itemedit;
+  else if (e && shift) item = itemonoff;
+  else if (e && ctrl) item = itemdelete;
   else {
     item = trackpopup(s.instance, "CLINEPOPUP", pane, point, [&](HMENU popup) {
-      EnableMenuItem(popup, itemSetBreak, MF_BYCOMMAND | (e ? MF_GRAYED : MF_ENABLED));
-      for (int id : {itemOnOff, itemDelete, itemEdit}) EnableMenuItem(popup, id, MF_BYCOMMAND | (e ? MF_ENABLED : MF_GRAYED));
+      EnableMenuItem(popup, itemsetbreak, MF_BYCOMMAND | (e ? MF_GRAYED : MF_ENABLED));
+      for (int id : {itemonoff, itemdelete, itemedit}) EnableMenuItem(popup, id, MF_BYCOMMAND | (e ? MF_ENABLED : MF_GRAYED));
     });
   }
   if (item == CM_LINEADDRESSOF) {
     showlineaddress(s, r.file, line);
     if (e) refreshbreakpoints(s);
-  } else if (item == itemSetBreak) {
-    if (Command c = lineClickCommand(r.file, line, line, 0, false); c.ok()) s.runcommand(c.text.c_str());
+  } else if (item == itemsetbreak) {
+    if (Command c = lineclickcommand(r.file, line, line, 0, false); c.ok()) s.runcommand(c.text.c_str());
     eventschanged(s);
   } else if (e && item) {
     eventcommand(s, pane, item, *e);
@@ -485,10 +485,10 @@ void numberclick(HWND pane, SourcePane& r, int line, int action, UINT keys, LPAR
 // A mouse action over the pane's cells from one client point to another: a dragged
 // selection (action 0), a double click or a right press (the point twice).
 void mouseaction(HWND pane, SourcePane& r, POINT from, POINT to, UINT keys, int action) {
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   if (r.file.empty() || !r.loaded) return;
   const FileRecord* file = s.dbg->findfile(r.file);
-  if (sourceLanguage(r.file, file) == langPlain) return;
+  if (sourcelanguage(r.file, file) == langplain) return;
   RECT box{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y)};
   int line = r.first + 1 + box.top / r.lineheight, line2 = r.first + 1 + box.bottom / r.lineheight;
   if (line > r.lines) return;
@@ -498,17 +498,17 @@ void mouseaction(HWND pane, SourcePane& r, POINT from, POINT to, UINT keys, int 
   CoverageMode mode = coveragemode(s);
   LPARAM point = MAKELPARAM(to.x, to.y);
   if (action != 0 && (mode != CoverageMode::none || s.addressdisplay) && right >= digits &&
-      right < cellText(cells).start) {
-    if (coverageColumnAt(mode, digits, right))
+      right < celltext(cells).start) {
+    if (coveragecolumnat(mode, digits, right))
       if (std::optional<LineCoverage> c = linecoverage(s, r.file, line))
-        s.messagedialog(pane, false, false, r.file + ":" + std::to_string(line) + " ", lineCoverageText(*c));
+        s.messagedialog(pane, false, false, r.file + ":" + std::to_string(line) + " ", linecoveragetext(*c));
     return;
   }
   if (line == line2 && right < digits) {
     if (action != 0) numberclick(pane, r, line, action, keys, point);
     return;
   }
-  CellText text = cellText(cells);
+  CellText text = celltext(cells);
   std::string word;
   if (action == 0) {
     if (line != line2 || left < text.start) {
@@ -518,11 +518,11 @@ void mouseaction(HWND pane, SourcePane& r, POINT from, POINT to, UINT keys, int 
     int a = left - text.start, b = std::min(right - text.start + 1, static_cast<int>(text.text.size()));
     if (a < b) word = text.text.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
   } else if (right >= text.start) {
-    if (std::optional<WordHit> hit = wordAtCell(text.text, right - text.start)) word = hit->word;
+    if (std::optional<WordHit> hit = wordatcell(text.text, right - text.start)) word = hit->word;
   }
   if (word.empty()) return;
   stateof(s).word = qualified(s, r, word, line);
-  viewwordaction(s, pane, point, keys, sourceLanguage(r.file, file), &r.file);
+  viewwordaction(s, pane, point, keys, sourcelanguage(r.file, file), &r.file);
 }
 
 // The rectangle of whole cells spanning the drag's start and a point.
@@ -565,14 +565,14 @@ const char* printsource(int first, void* a, void*) {
     return r.printline.c_str();
   }
   if (r.printed >= r.lines) return nullptr;
-  r.printline = shell::printableLine(textLine(r.text, ++r.printed)) + "\n";
+  r.printline = shell::printableline(textline(r.text, ++r.printed)) + "\n";
   return r.printline.c_str();
 }
 
 // The commands that reach a pane from the frame through its host: Print, the search, and
 // the coverage choices, which set the mode that every source pane shows.
 void panecommand(HWND pane, SourcePane& r, int id) {
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   if (id == CM_CHILDPRINT && !r.file.empty()) s.printfile(r.file.c_str(), printsource, &r, nullptr);
   else if (id >= CM_FIND && id <= CM_FINDCANCEL) s.searchcommand(pane, id);
   else if (id >= CM_COVERICONIC && id <= CM_COVERADDRESS) SendMessageA(s.frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
@@ -593,8 +593,8 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       break;
     case WM_CHAR:
     case 1041: {  // a character forwarded by the host
-      if (!r->main() || r->context != 0) gui::Shell::messbeep();
-      else runkey(*r->shell, sourceKeyCommand(static_cast<char>(wparam), r->shell->runningflag));
+      if (!r->main() || r->context != 0) Host::messbeep();
+      else runkey(*r->shell, sourcekeycommand(static_cast<char>(wparam), r->shell->runningflag));
       return 0;
     }
     case WM_LBUTTONDOWN:
@@ -628,23 +628,23 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case kViewLineText: {
       auto* request = reinterpret_cast<const LineRequest*>(lparam);
       if (!request) return -1;
-      return copyTextLine(r->text, static_cast<int>(wparam), request->buffer, request->size);
+      return copytextline(r->text, static_cast<int>(wparam), request->buffer, request->size);
     }
     case kShowPosition: showposition(*r->shell); return 0;
     case WM_COMMAND: panecommand(pane, *r, LOWORD(wparam)); return 0;
     case kSearchLineCount: return r->lines;
     case kSearchLineLength:
-      return static_cast<LRESULT>(shell::printableLine(textLine(r->text, static_cast<int>(wparam))).size());
+      return static_cast<LRESULT>(shell::printableline(textline(r->text, static_cast<int>(wparam))).size());
     case kSearchCopyLine: {
       if (!lparam || static_cast<int>(wparam) < 1) return 0;
-      std::string line = shell::printableLine(textLine(r->text, static_cast<int>(wparam)));
+      std::string line = shell::printableline(textline(r->text, static_cast<int>(wparam)));
       std::copy(line.begin(), line.end(), reinterpret_cast<char*>(lparam));
       reinterpret_cast<char*>(lparam)[line.size()] = '\0';
       return static_cast<LRESULT>(line.size());
     }
     case kSearchShowLine: {
       int line = static_cast<int>(lparam), visible = visiblelines(pane, *r);
-      if (line <= r->first || line > r->first + visible) scrollto(pane, *r, firstLineShowing(line), r->firstcolumn);
+      if (line <= r->first || line > r->first + visible) scrollto(pane, *r, firstlineshowing(line), r->firstcolumn);
       InvalidateRect(pane, nullptr, TRUE);
       return 0;
     }
@@ -659,7 +659,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   return DefWindowProcA(pane, message, wparam, lparam);
 }
 
-SourcePane* newsourcepane(gui::Shell& s, HWND pane, int context) {
+SourcePane* newsourcepane(Host& s, HWND pane, int context) {
   auto* r = new SourcePane;
   r->shell = &s;
   r->context = context;
@@ -668,7 +668,7 @@ SourcePane* newsourcepane(gui::Shell& s, HWND pane, int context) {
 }
 
 // The main source window's pane of context 0, made with its host when missing.
-HWND sourcepane(gui::Shell& s, bool make) {
+HWND sourcepane(Host& s, bool make) {
   HWND host = FindWindowExA(s.client, nullptr, kSourceHostClass, nullptr);
   if (host) return reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
   if (!make) return nullptr;
@@ -689,19 +689,19 @@ void settextof(HWND pane, SourcePane& r, const std::string& name, std::optional<
   r.file = name;
   r.loaded = text.has_value();
   r.text = text ? std::move(*text) : std::string();
-  r.lines = textLineCount(r.text);
+  r.lines = textlinecount(r.text);
   r.longest = 0;
   for (int n = 1; n <= r.lines; ++n)
-    r.longest = std::max(r.longest, static_cast<int>(std::to_string(n).size()) + 1 + textCells(textLine(r.text, n)));
+    r.longest = std::max(r.longest, static_cast<int>(std::to_string(n).size()) + 1 + textcells(textline(r.text, n)));
   r.first = line > 3 ? line - 3 : 0;
   r.firstcolumn = 0;
-  r.first = clampFirstLine(r.first, r.lines, visiblelines(pane, r));
+  r.first = clampfirstline(r.first, r.lines, visiblelines(pane, r));
 }
 
 // A main pane shown at its context's position: the file loaded when it changed, the line kept
 // in view; a position without source blanks the pane and shows the disassembly at the PC.
 void showinpane(HWND pane, SourcePane& r) {
-  gui::Shell& s = *r.shell;
+  Host& s = *r.shell;
   std::optional<Position> at = contextposition(*s.dbg, r.context);
   if (!at || !at->file) {
     // Without a program (the window made at start-up) there is no PC to show.
@@ -725,9 +725,9 @@ void showinpane(HWND pane, SourcePane& r) {
 
 }  // namespace
 
-void placesourcewindow(gui::Shell& s) { sourcepane(s, true); }
+void placesourcewindow(Host& s) { sourcepane(s, true); }
 
-void showposition(gui::Shell& s) {
+void showposition(Host& s) {
   HWND pane = sourcepane(s, false);
   if (pane && GetWindowThreadProcessId(pane, nullptr) != GetCurrentThreadId()) {
     PostMessageA(pane, kShowPosition, 0, 0);  // windows are touched by the GUI thread only
@@ -753,7 +753,7 @@ namespace {
 
 // A browser of a file under a title: the one open activated, scrolled and marked (none
 // returned), or a new one; a file not found is reported and leaves no window.
-HWND openbrowser(gui::Shell& s, int kind, const std::string& title, const std::string& name, const FileRecord* file,
+HWND openbrowser(Host& s, int kind, const std::string& title, const std::string& name, const FileRecord* file,
                  int line, int marked) {
   if (HWND host = FindWindowExA(s.client, nullptr, "KIVHOST", title.c_str())) {
     SendMessageA(s.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0);
@@ -785,7 +785,7 @@ HWND openbrowser(gui::Shell& s, int kind, const std::string& title, const std::s
   r->marked = marked <= r->lines ? marked : 0;
   r->asked = marked ? marked : std::max(line, 1);
   int visible = visiblelines(pane, *r);
-  r->first = clampFirstLine(marked ? firstLineCentring(marked, visible) : line > 3 ? line - 3 : 0, r->lines, visible);
+  r->first = clampfirstline(marked ? firstlinecentring(marked, visible) : line > 3 ? line - 3 : 0, r->lines, visible);
   updatescroll(pane, *r);
   settext(pane, *r, std::nullopt);
   return pane;
@@ -806,7 +806,7 @@ BOOL CALLBACK collectpane(HWND w, LPARAM l) {
 }
 
 // Every source pane (KIVWIN) of the MDI client, at any depth.
-std::vector<HWND> sourcepanes(gui::Shell& s) {
+std::vector<HWND> sourcepanes(Host& s) {
   std::vector<HWND> panes;
   EnumChildWindows(s.client, collectpane, reinterpret_cast<LPARAM>(&panes));
   return panes;
@@ -814,13 +814,13 @@ std::vector<HWND> sourcepanes(gui::Shell& s) {
 
 }  // namespace
 
-void repaintsourceviews(gui::Shell& s) { EnumChildWindows(s.client, repaintpane, 0); }
+void repaintsourceviews(Host& s) { EnumChildWindows(s.client, repaintpane, 0); }
 
-HWND browsefile(gui::Shell& s, const std::string& name, const FileRecord* file, int line) {
+HWND browsefile(Host& s, const std::string& name, const FileRecord* file, int line) {
   return openbrowser(s, kindBrowser, "Browser: " + name, name, file, line, 0);
 }
 
-HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* file, int line) {
+HWND browsefunction(Host& s, const std::string& name, const std::string* file, int line) {
   const FileRecord* in = file ? s.dbg->findfile(*file) : nullptr;
   const FuncRecord* fn = s.dbg->findfunc(name, in);
   if (!fn || !fn->file) return nullptr;
@@ -830,7 +830,7 @@ HWND browsefunction(gui::Shell& s, const std::string& name, const std::string* f
   return openbrowser(s, kindBrowser, "Browser: " + filename, filename, fn->file, first > 3 ? first - 2 : first, 0);
 }
 
-void sourcepathchanged(gui::Shell& s) {
+void sourcepathchanged(Host& s) {
   if (!s.dbg || !s.frame) return;
   for (HWND pane : sourcepanes(s)) {
     SourcePane* r = recordof<SourcePane>(pane);
@@ -853,13 +853,13 @@ void sourcepathchanged(gui::Shell& s) {
   s.refreshplaceholders();
 }
 
-bool editsourcepath(gui::Shell& s) {
+bool editsourcepath(Host& s) {
   if (!editsourcepathdialog(s)) return false;
   sourcepathchanged(s);
   return true;
 }
 
-void closeviewwindows(gui::Shell& s) {
+void closeviewwindows(Host& s) {
   for (HWND pane : sourcepanes(s))
     if (SourcePane* r = recordof<SourcePane>(pane); r && !r->main())
       SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(pane)), 0);

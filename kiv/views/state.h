@@ -2,7 +2,7 @@
 // select dialog, the interrupt list, what the last word popup remembered (the selected
 // word, the view's file, the program symbol, the screen point and the word's kind), and the
 // position the source views last painted. One
-// record per Shell, kept as a property of the frame window and made on first use.
+// record per shell, kept as a property of the frame window and made on first use.
 #pragma once
 
 #include <windows.h>
@@ -17,11 +17,9 @@
 namespace kiv {
 struct FileRecord;
 }
-namespace kiv::gui {
-struct Shell;
-}
-
 namespace kiv::views {
+
+class Host;
 
 // The current position of an execution context as the source views show it: its file, its
 // line and the columns of the statement there.
@@ -52,6 +50,6 @@ struct ViewsState {
   std::optional<ViewPosition> painted[2];
 };
 
-ViewsState& stateof(gui::Shell& s);
+ViewsState& stateof(Host& s);
 
 }  // namespace kiv::views

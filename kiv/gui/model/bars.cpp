@@ -7,14 +7,14 @@
 
 namespace kiv::shell {
 
-std::array<int, 3> statusParts(int clientWidth) {
-  int a = (clientWidth - 20 - kGaugeRoom) / 3;
+std::array<int, 3> statusparts(int clientwidth) {
+  int a = (clientwidth - 20 - kGaugeRoom) / 3;
   return {a, 2 * a - 20, 3 * a};
 }
 
-std::uint32_t gaugeBar(std::uint32_t boxWidth, std::uint32_t count, std::uint32_t total) {
+std::uint32_t gaugebar(std::uint32_t boxwidth, std::uint32_t count, std::uint32_t total) {
   if (total == 0) return 0;
-  return static_cast<std::uint32_t>(std::uint64_t{boxWidth} * count / total);
+  return static_cast<std::uint32_t>(std::uint64_t{boxwidth} * count / total);
 }
 
 namespace {
@@ -42,110 +42,110 @@ struct HintRow {
   const char* text;
 };
 
-// Searched from the top: an id with two rows (360) shows its first.
+// Searched from the top: an id with two rows (CM_MEMORY) shows its first.
 constexpr HintRow kHints[] = {
-    {101, " Load Program "},
-    {146, " Reload Segment "},
-    {130, " Browse Application Map "},
-    {133, " Load Layout from file "},
-    {134, " Save Layout in file "},
-    {131, " Load Session "},
-    {132, " Save Session "},
-    {107, " Restart Program without Reloading "},
+    {CM_LOAD, " Load Program "},
+    {CM_RELOADSEGMENT, " Reload Segment "},
+    {CM_APPMAP, " Browse Application Map "},
+    {CM_LOADLAYOUT, " Load Layout from file "},
+    {CM_SAVELAYOUT, " Save Layout in file "},
+    {CM_LOADSESSION, " Load Session "},
+    {CM_SAVESESSION, " Save Session "},
+    {CM_RESTART, " Restart Program without Reloading "},
     {108, " Setup load Options (Code, Symbols, ...)"},
-    {109, " Load Code And Symbols "},
-    {110, " Load Symbols Only "},
-    {113, " About Kiv "},
-    {112, " Save Configuration on Exit "},
-    {111, " Save Configuration Now "},
-    {117, " Exit Kiv "},
-    {621, " Browse Events "},
-    {805, " Edit a Code Event "},
-    {806, " Edit a Data Event "},
-    {807, " Edit a Time Event "},
-    {640, " Browse Files in Program "},
-    {650, " Browse Functions in Program "},
-    {360, " Browse Memory (Code or Data) "},
-    {620, " Display Source for Seclected File "},
-    {622, " Display Source for Selected Function "},
-    {626, " Browse Application "},
-    {625, " Browse Sources "},
-    {630, " Show Variables in Current Function "},
-    {631, " Show Variables in Current File "},
-    {632, " Show all Variables "},
-    {633, " Show Variables with Storage Class and Type "},
-    {634, " Show Variables with Storage Class, Type and Value "},
-    {635, " Show Variables with Storage Class, Type, Address and Value "},
-    {671, " Show Symbols by Value "},
-    {672, " Show Symbols by Value "},
-    {670, " Show Symbols for Selection "},
-    {203, " Step one High Level Instruction "},
-    {210, " Step Program Forever"},
-    {211, " Step one Machine Instruction Interrupts Masked"},
-    {204, " Step one Machine Instruction "},
-    {213, " Step To Function Entry "},
-    {212, " Go To Function Entry "},
-    {205, " Step Over a C Function Call "},
-    {206, " Step Until a Condition is Met "},
-    {201, " Go. Resume Execution "},
-    {202, " Go Until a Condition is Met "},
-    {207, " Go from "},
-    {208, " Go from Reset "},
-    {463, "Set Binary Format "},
-    {461, "Set Octal Format "},
-    {460, "Set Decimal Format "},
-    {462, "Set Hexaecimal Format "},
-    {209, " Reset Target "},
-    {414, " Change Color for Active Event "},
-    {415, " Change Color for Suspended Event "},
-    {412, " Change Color for Assembler Highlight "},
-    {413, " Change Color for Current Machine Instruction "},
-    {416, " Change Color for Memory Highlight "},
-    {411, " Change Color for Currrent C Instruction "},
-    {421, " Change Color for C Comments "},
-    {417, " Change Color for C Keywords "},
-    {420, " Change Color for C Library Functions "},
-    {422, " Change Color for Mnemonics (disassembly) "},
-    {423, " Change Color for Preprocessor Directives "},
-    {407, " Change all Fonts "},
-    {409, " Change Font for Browser Windows"},
-    {406, " Change Font for Command Window"},
-    {402, " Change Font for disassembly Window "},
-    {408, " Change Font for memory Windows "},
-    {404, " Change Font for Monitor Window "},
-    {403, " Change Font for Register Window "},
-    {401, " Change Font for Source Windows "},
-    {405, " Change Font for Stack Window "},
-    {1310, " Update Key Bindings "},
-    {440, " Modify Path for Source Files "},
-    {1, " Stop Program Execution "},
-    {1010, " Select File Performance Anlysis "},
-    {1001, " Show Performance Analysis "},
-    {1002, " Zero Performance Analysis Data "},
-    {300, " Toggle Command Window "},
+    {CM_CODEANDSYMBOLS, " Load Code And Symbols "},
+    {CM_SYMBOLSONLY, " Load Symbols Only "},
+    {CM_ABOUT, " About Kiv "},
+    {CM_SAVECONFIGONEXIT, " Save Configuration on Exit "},
+    {CM_SAVECONFIG, " Save Configuration Now "},
+    {CM_EXIT, " Exit Kiv "},
+    {CM_BROWSEEVENTS, " Browse Events "},
+    {CM_CODEEVENT, " Edit a Code Event "},
+    {CM_DATAEVENT, " Edit a Data Event "},
+    {CM_EVENT807, " Edit a Time Event "},
+    {CM_FILELIST, " Browse Files in Program "},
+    {CM_FUNCTIONLIST, " Browse Functions in Program "},
+    {CM_MEMORY, " Browse Memory (Code or Data) "},
+    {CM_BROWSEFILE, " Display Source for Seclected File "},
+    {CM_BROWSEFUNCTION, " Display Source for Selected Function "},
+    {CM_PROJECTTREES, " Browse Application "},
+    {CM_ANYSOURCE, " Browse Sources "},
+    {CM_VARSFUNCTION, " Show Variables in Current Function "},
+    {CM_VARSFILE, " Show Variables in Current File "},
+    {CM_VARSGLOBAL, " Show all Variables "},
+    {CM_VARFORMATBRIEF, " Show Variables with Storage Class and Type "},
+    {CM_VARFORMATSTANDARD, " Show Variables with Storage Class, Type and Value "},
+    {CM_VARFORMATFULL, " Show Variables with Storage Class, Type, Address and Value "},
+    {CM_SYMBOLSBYADDRESS, " Show Symbols by Value "},
+    {CM_SYMBOLSBYNAME, " Show Symbols by Value "},
+    {CM_SYMBOLS, " Show Symbols for Selection "},
+    {CM_STEP, " Step one High Level Instruction "},
+    {CM_ANIMATE, " Step Program Forever"},
+    {CM_MSTEP, " Step one Machine Instruction Interrupts Masked"},
+    {CM_STEPINSTRUCTION, " Step one Machine Instruction "},
+    {CM_STEPTOFUNCTIONENTRY, " Step To Function Entry "},
+    {CM_GOTOFUNCTIONENTRY, " Go To Function Entry "},
+    {CM_STEPOVER, " Step Over a C Function Call "},
+    {CM_STEPUNTIL, " Step Until a Condition is Met "},
+    {CM_GO, " Go. Resume Execution "},
+    {CM_GOTILL, " Go Until a Condition is Met "},
+    {CM_GOCLEAR, " Go from "},
+    {CM_GOFROMRESET, " Go from Reset "},
+    {CM_INTBINARY, "Set Binary Format "},
+    {CM_INTOCTAL, "Set Octal Format "},
+    {CM_INTDECIMAL, "Set Decimal Format "},
+    {CM_INTHEXADECIMAL, "Set Hexaecimal Format "},
+    {CM_RESET, " Reset Target "},
+    {CM_COLORACTIVE, " Change Color for Active Event "},
+    {CM_COLORSUSPENDED, " Change Color for Suspended Event "},
+    {CM_COLORDISASSEMBLY, " Change Color for Assembler Highlight "},
+    {CM_COLORINSTRUCTION, " Change Color for Current Machine Instruction "},
+    {CM_COLORMEMORY, " Change Color for Memory Highlight "},
+    {CM_COLORSOURCE, " Change Color for Currrent C Instruction "},
+    {CM_COLORCOMMENTS, " Change Color for C Comments "},
+    {CM_COLORKEYWORD, " Change Color for C Keywords "},
+    {CM_COLORLIBRARY, " Change Color for C Library Functions "},
+    {CM_COLORMNEMONICS, " Change Color for Mnemonics (disassembly) "},
+    {CM_COLORPREPROCESSOR, " Change Color for Preprocessor Directives "},
+    {CM_FONTALL, " Change all Fonts "},
+    {CM_FONTBROWSER, " Change Font for Browser Windows"},
+    {CM_FONTCOMMANDS, " Change Font for Command Window"},
+    {CM_FONTDISASSEMBLY, " Change Font for disassembly Window "},
+    {CM_FONTMEMORY, " Change Font for memory Windows "},
+    {CM_FONTMONITORS, " Change Font for Monitor Window "},
+    {CM_FONTREGISTERS, " Change Font for Register Window "},
+    {CM_FONTSOURCE, " Change Font for Source Windows "},
+    {CM_FONTSTACK, " Change Font for Stack Window "},
+    {CM_KEYBINDING, " Update Key Bindings "},
+    {CM_PATH, " Modify Path for Source Files "},
+    {CM_STOP, " Stop Program Execution "},
+    {CM_PERFSELECTFILE, " Select File Performance Anlysis "},
+    {CM_PERFSHOW, " Show Performance Analysis "},
+    {CM_PERFZERO, " Zero Performance Analysis Data "},
+    {CM_SHOWCOMMAND, " Toggle Command Window "},
     {1200, " Toggle Terminal Window "},
-    {320, " Toggle Disassembly Window "},
-    {360, " Create Memory Window "},
-    {310, " Toggle Register Window "},
-    {340, " Toggle Monitor Window "},
-    {330, " Toggle Stack Window "},
-    {390, " Toggle Status Window "},
-    {392, " Toggle Button Ribbon "},
-    {382, " Show Variables in Brief Format "},
-    {384, " Show Variables in Expanded Format "},
-    {10000, " Toggle Chroma Coding "},
-    {10014, " Add Address Information to Source Display "},
-    {10013, " Remove Code Coverage Display "},
-    {10010, " Add Code Coverage Display as Icon "},
-    {10012, " Add Code Coverage Display (Execs) "},
-    {10011, " Add Code Coverage Display (Timing)"},
-    {13001, " Get Help on KIV Usage "},
-    {193, " Position Windows Freely "},
-    {190, " Cascade Windows "},
-    {191, " Horizontal Windows Tiling"},
-    {192, " Vertical Windows Tiling"},
-    {13002, " Get Help on C Language "},
-    {13003, " Get Help on C Library "},
+    {CM_SHOWDISASSEMBLY, " Toggle Disassembly Window "},
+    {CM_MEMORY, " Create Memory Window "},
+    {CM_SHOWREGISTERS, " Toggle Register Window "},
+    {CM_SHOWMONITORS, " Toggle Monitor Window "},
+    {CM_SHOWSTACK, " Toggle Stack Window "},
+    {CM_STATUSBAR, " Toggle Status Window "},
+    {CM_TOOLBAR, " Toggle Button Ribbon "},
+    {CM_FUNCVARS382, " Show Variables in Brief Format "},
+    {CM_FUNCVARS384, " Show Variables in Expanded Format "},
+    {CM_SYNTAXCOLORING, " Toggle Chroma Coding "},
+    {CM_COVERADDRESS, " Add Address Information to Source Display "},
+    {CM_COVERNONE, " Remove Code Coverage Display "},
+    {CM_COVERICONIC, " Add Code Coverage Display as Icon "},
+    {CM_COVEREXECUTIONS, " Add Code Coverage Display (Execs) "},
+    {CM_COVERTIMING, " Add Code Coverage Display (Timing)"},
+    {CM_HELPKIV, " Get Help on KIV Usage "},
+    {CM_FREE, " Position Windows Freely "},
+    {CM_CASCADE, " Cascade Windows "},
+    {CM_TILEHORIZONTAL, " Horizontal Windows Tiling"},
+    {CM_TILEVERTICAL, " Vertical Windows Tiling"},
+    {CM_HELPC, " Get Help on C Language "},
+    {CM_HELPCLIB, " Get Help on C Library "},
     {19901, " File Menu "},
     {19902, " Handle Events "},
     {19903, " Browse Various Objects "},
@@ -172,7 +172,7 @@ constexpr HintRow kHints[] = {
     {215, " Set Frequency for Data Refresh "},
     {19953, " Target Specific Options"},
     {19954, " Norvel Web Site "},
-    {14000, " Goto Norvel Web Site "},
+    {CM_WEBMAINPAGE, " Goto Norvel Web Site "},
 };
 static_assert(std::size(kHints) == 129);
 
@@ -210,9 +210,9 @@ constexpr int kRunGreyed[] = {CM_LOAD, CM_CODEEVENT, CM_DATAEVENT, CM_STEPINSTRU
 
 }  // namespace
 
-std::span<const PopupHint> popupHints() { return kPopupHints; }
+std::span<const PopupHint> popuphints() { return kPopupHints; }
 
-std::optional<std::string_view> menuHint(int id, bool running) {
+std::optional<std::string_view> menuhint(int id, bool running) {
   if (running) return std::nullopt;
   if (id == kNoHint) return kRestingHint;
   for (const HintRow& row : kHints)
@@ -220,20 +220,20 @@ std::optional<std::string_view> menuHint(int id, bool running) {
   return kRestingHint;
 }
 
-std::span<const ToolButton> toolButtons() { return kToolButtons; }
+std::span<const ToolButton> toolbuttons() { return kToolButtons; }
 
-std::optional<std::string_view> toolTip(int command) {
+std::optional<std::string_view> tooltip(int command) {
   for (const ToolButton& b : kToolButtons)
     if (b.kind != ToolKind::separator && b.command == command) return b.tip;
   return std::nullopt;
 }
 
-bool toolChecks(int command) {
+bool toolchecks(int command) {
   for (const ToolButton& b : kToolButtons)
     if (b.kind == ToolKind::check && b.command == command) return true;
   return false;
 }
 
-std::span<const int> runGreyedButtons() { return kRunGreyed; }
+std::span<const int> rungreyedbuttons() { return kRunGreyed; }
 
 }  // namespace kiv::shell

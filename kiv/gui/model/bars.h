@@ -20,12 +20,12 @@ inline constexpr int kGaugeWidth = 100;  // the gauge box's width
 
 // The right edges of the three text parts for a frame client width: a, 2a - 20 and 3a with
 // a = (width - 20 - 120) / 3.
-std::array<int, 3> statusParts(int clientWidth);
+std::array<int, 3> statusparts(int clientwidth);
 
 // The width in pixels of the gauge's red bar: box width x count / total, not clipped to the
 // box (a count beyond the total draws wider). The product is taken in 64 bits so that a large
 // total does not wrap; a total of 0 has no fraction to show, so the bar stays empty.
-std::uint32_t gaugeBar(std::uint32_t boxWidth, std::uint32_t count, std::uint32_t total);
+std::uint32_t gaugebar(std::uint32_t boxwidth, std::uint32_t count, std::uint32_t total);
 
 // ---- menu hints ----
 inline constexpr int kNoHint = 0xFFFF;
@@ -37,12 +37,12 @@ struct PopupHint {
   std::array<const char*, 3> path;  // unused levels are nullptr
   int hint;
 };
-std::span<const PopupHint> popupHints();
+std::span<const PopupHint> popuphints();
 
 // The text for part 0 when the menu selection names hint id `id` (kNoHint when the menu
 // closed or the popup has none); nothing while the target runs, which leaves the part as it
 // is. The first table row with the id wins; no row, or an empty text, rests at " Command ".
-std::optional<std::string_view> menuHint(int id, bool running);
+std::optional<std::string_view> menuhint(int id, bool running);
 
 // ---- tool bar ----
 enum class ToolKind : std::uint8_t { separator, button, check };
@@ -54,12 +54,12 @@ struct ToolButton {
   const char* tip;
 };
 inline constexpr int kToolBarHeight = 28;
-std::span<const ToolButton> toolButtons();
+std::span<const ToolButton> toolbuttons();
 // The tip of a command's button, or nothing (separators and unknown ids).
-std::optional<std::string_view> toolTip(int command);
+std::optional<std::string_view> tooltip(int command);
 // True for the commands of the check buttons (the window toggles).
-bool toolChecks(int command);
+bool toolchecks(int command);
 // The buttons greyed while the target runs (Stop is greyed while it does not).
-std::span<const int> runGreyedButtons();
+std::span<const int> rungreyedbuttons();
 
 }  // namespace kiv::shell

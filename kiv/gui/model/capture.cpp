@@ -18,7 +18,7 @@ const char* CaptureBuffer::rewind() {
   return bytes_.data();
 }
 
-const char* CaptureBuffer::startSegment() {
+const char* CaptureBuffer::startsegment() {
   active_ = true;
   // The new segment starts one byte after the current terminator. A full buffer keeps its
   // last byte as the terminator of an empty segment.
@@ -49,17 +49,17 @@ CaptureBuffer* CaptureSet::taking() {
   return nullptr;
 }
 
-SinkRoute routeOutput(bool windowOpen, bool autoCommandWindow, bool redirecting) {
+SinkRoute routeoutput(bool windowopen, bool autocommandwindow, bool redirecting) {
   SinkRoute r;
-  r.openWindow = !windowOpen && autoCommandWindow;
-  r.toWindow = windowOpen || autoCommandWindow;
-  r.toRedirect = redirecting;
+  r.openwindow = !windowopen && autocommandwindow;
+  r.towindow = windowopen || autocommandwindow;
+  r.toredirect = redirecting;
   return r;
 }
 
-std::string commandFromLine(std::string_view editText) {
-  std::size_t nl = editText.find_last_of('\n');
-  std::string_view line = nl == std::string_view::npos ? editText : editText.substr(nl + 1);
+std::string commandfromline(std::string_view edittext) {
+  std::size_t nl = edittext.find_last_of('\n');
+  std::string_view line = nl == std::string_view::npos ? edittext : edittext.substr(nl + 1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   line = line.substr(0, kCommandLineMax);
   if (line.substr(0, kPromptColumn) == kPrompt) line.remove_prefix(kPromptColumn);
@@ -73,7 +73,7 @@ std::deque<EditStep> OutputCounter::write(std::string_view text) {
     std::string_view piece = text.substr(0, nl);
     EditStep step;
     if (count_ >= kClearAfter) {
-      step.replaceAll = true;
+      step.replaceall = true;
       count_ = 0;
     }
     step.text = std::string(piece);

@@ -31,7 +31,7 @@ class CaptureBuffer {
   const char* start();
   // Active, a new segment one byte after the current end (buffer 2): successive segments
   // follow each other as separate texts until the next rewind. Returns the segment.
-  const char* startSegment();
+  const char* startsegment();
   // Write position at the start, empty; the active flag stays.
   const char* rewind();
   void stop() { active_ = false; }
@@ -64,14 +64,14 @@ struct CaptureSet {
 
 // Where the sink sends one piece of text that no capture buffer took.
 struct SinkRoute {
-  bool openWindow = false;  // ask the frame to open the command window first
-  bool toWindow = false;    // append to the command window
-  bool toRedirect = false;  // write to the redirection file
+  bool openwindow = false;  // ask the frame to open the command window first
+  bool towindow = false;    // append to the command window
+  bool toredirect = false;  // write to the redirection file
 };
 // Output reaches the redirection file whenever redirection is on, also while the command
 // window is closed; the window gets it when open, or after opening itself when the
 // automatic command window is set.
-SinkRoute routeOutput(bool windowOpen, bool autoCommandWindow, bool redirecting);
+SinkRoute routeoutput(bool windowopen, bool autocommandwindow, bool redirecting);
 
 // ---- Command window text --------------------------------------------------------------
 inline constexpr char kPrompt[] = "Kiv>";
@@ -85,12 +85,12 @@ inline constexpr std::size_t kHistoryMax = 20;
 
 // The command text of the last line of the edit at Enter: cut to kCommandLineMax
 // characters, and after the prompt when the line begins with it.
-std::string commandFromLine(std::string_view editText);
+std::string commandfromline(std::string_view edittext);
 
 // One step of writing output into the edit: replace the whole text or insert at the caret,
 // then maybe start a new line.
 struct EditStep {
-  bool replaceAll = false;  // the count had reached kClearAfter: the text starts afresh
+  bool replaceall = false;  // the count had reached kClearAfter: the text starts afresh
   std::string text;
   bool newline = false;
   bool operator==(const EditStep&) const = default;
@@ -115,7 +115,7 @@ class CommandHistory {
   std::optional<std::string> older();
   // The next newer entry (Down), or nothing at the newest.
   std::optional<std::string> newer();
-  void resetCursor() { cursor_ = -1; }
+  void resetcursor() { cursor_ = -1; }
   std::size_t size() const { return entries_.size(); }
   const std::deque<std::string>& entries() const { return entries_; }
 

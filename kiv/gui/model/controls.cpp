@@ -18,23 +18,23 @@ constexpr EditClass kEditClasses[] = {
 
 }  // namespace
 
-std::span<const EditClass> editClasses() { return kEditClasses; }
+std::span<const EditClass> editclasses() { return kEditClasses; }
 
-const EditClass* editClass(std::string_view name) {
+const EditClass* editclass(std::string_view name) {
   for (const EditClass& c : kEditClasses)
     if (name == c.name) return &c;
   return nullptr;
 }
 
-Typed typedChar(const EditClass& c, unsigned char ch) {
-  if (c.readOnly) return Typed::swallow;
+Typed typedchar(const EditClass& c, unsigned char ch) {
+  if (c.readonly) return Typed::swallow;
   if (std::iscntrl(ch)) return Typed::pass;
-  if (c.hexDigits ? std::isxdigit(ch) : std::isdigit(ch)) return Typed::pass;
+  if (c.hexdigits ? std::isxdigit(ch) : std::isdigit(ch)) return Typed::pass;
   if (ch != 0 && std::strchr(c.extra, ch)) return Typed::pass;
   return Typed::refuse;
 }
 
-Mnemonic mnemonicOf(std::string_view caption) {
+Mnemonic mnemonicof(std::string_view caption) {
   Mnemonic m;
   for (std::size_t i = 0; i < caption.size(); ++i) {
     if (caption[i] == '&') {

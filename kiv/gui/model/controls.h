@@ -18,14 +18,14 @@ enum class Typed { pass, refuse, swallow };
 struct EditClass {
   const char* name;
   const char* extra;  // characters accepted besides control characters and the digits
-  bool hexDigits;     // hexadecimal digits, else decimal ones
-  bool readOnly;      // every character swallowed silently
+  bool hexdigits;     // hexadecimal digits, else decimal ones
+  bool readonly;      // every character swallowed silently
 };
-std::span<const EditClass> editClasses();
-const EditClass* editClass(std::string_view name);
+std::span<const EditClass> editclasses();
+const EditClass* editclass(std::string_view name);
 
 // What the class does with a typed character (the character tests are the C library's).
-Typed typedChar(const EditClass& c, unsigned char ch);
+Typed typedchar(const EditClass& c, unsigned char ch);
 
 // A caption drawn with its mnemonic: the text without the lone '&' markers ("&&" is one
 // '&'), and the index in that text of the underlined character, or -1.
@@ -33,6 +33,6 @@ struct Mnemonic {
   std::string text;
   int underline = -1;
 };
-Mnemonic mnemonicOf(std::string_view caption);
+Mnemonic mnemonicof(std::string_view caption);
 
 }  // namespace kiv::shell

@@ -220,18 +220,18 @@ constexpr DirectiveRow kDirectives[] = {
 };
 static_assert(std::size(kDirectives) == 67);
 
-constexpr bool sortedByFirstLetter() {
+constexpr bool sortedbyfirstletter() {
   for (std::size_t i = 1; i < std::size(kDirectives); ++i)
     if (kDirectives[i].directive[0] < kDirectives[i - 1].directive[0]) return false;
   return true;
 }
-static_assert(sortedByFirstLetter());
+static_assert(sortedbyfirstletter());
 
 int length(const char* s) { return static_cast<int>(std::string_view(s).size()); }
 
 // A keyword table's hit: a popup topic of CPOP.HLP when the row has a context.
 template <std::size_t N>
-HelpHit keywordHit(const KeywordRow (&table)[N], std::string_view word) {
+HelpHit keywordhit(const KeywordRow (&table)[N], std::string_view word) {
   for (const KeywordRow& row : table)
     if (word == row.word) {
       HelpHit hit{length(row.word), std::nullopt};
@@ -243,40 +243,40 @@ HelpHit keywordHit(const KeywordRow (&table)[N], std::string_view word) {
 
 }  // namespace
 
-HelpHit helpCKeyword(std::string_view word) { return keywordHit(kCKeywords, word); }
+HelpHit helpckeyword(std::string_view word) { return keywordhit(kCKeywords, word); }
 
-HelpHit helpPreprocessor(std::string_view word) { return keywordHit(kPreprocessor, word); }
+HelpHit helppreprocessor(std::string_view word) { return keywordhit(kPreprocessor, word); }
 
-HelpHit helpInstruction(std::string_view word) {
+HelpHit helpinstruction(std::string_view word) {
   for (const char* m : kMnemonics)
     if (word == m) return {length(m), std::nullopt};  // no mnemonic has a topic of its own
   return {};
 }
 
-LibraryHelp helpCLibrary(std::string_view word) {
+LibraryHelp helpclibrary(std::string_view word) {
   for (const LibraryRow& row : kLibrary)
     if (word == row.name) {
       LibraryHelp help;
       help.length = length(row.name);
       help.topic.context = row.context;
-      help.boxText = std::string("\x01\x05") + row.result + "\x01\x06" + row.name + "\x01\x01" + row.arguments +
+      help.boxtext = std::string("\x01\x05") + row.result + "\x01\x06" + row.name + "\x01\x01" + row.arguments +
                      row.description;
       return help;
     }
   return {};
 }
 
-DirectiveHelp helpAsmDirective(std::string_view word) {
+DirectiveHelp helpasmdirective(std::string_view word) {
   DirectiveHelp help;
   if (word.empty() || word.size() >= kHelpWordBuffer) return help;
   std::string lower(word);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const DirectiveRow& row : kDirectives) {
-    ++help.rowsSearched;
+    ++help.rowssearched;
     if (row.directive[0] > lower[0]) break;
     if (lower == row.directive) {
       help.length = length(row.directive);
-      help.boxText = std::string("\x01\x05") + row.directive + "\n\n\x01\x01" + row.description;
+      help.boxtext = std::string("\x01\x05") + row.directive + "\n\n\x01\x01" + row.description;
       return help;
     }
   }

@@ -36,30 +36,30 @@ struct HelpHit {
   int length = 0;
   std::optional<HelpTopic> topic;
 };
-HelpHit helpCKeyword(std::string_view word);
-HelpHit helpPreprocessor(std::string_view word);
-HelpHit helpInstruction(std::string_view word);
+HelpHit helpckeyword(std::string_view word);
+HelpHit helppreprocessor(std::string_view word);
+HelpHit helpinstruction(std::string_view word);
 
 // A C library function: its topic in CLIB.HLP and the text of the "Library Function" box
 // (result type, name, argument list and description, with colour markup).
 struct LibraryHelp {
   int length = 0;
   HelpTopic topic{kHelpCLib, 0, false};
-  std::string boxText;
+  std::string boxtext;
 };
 inline constexpr const char* kLibraryTitle = "Library Function";
-LibraryHelp helpCLibrary(std::string_view word);
+LibraryHelp helpclibrary(std::string_view word);
 
 // An assembler directive: the box text (directive and description). The word is copied in
 // lower case into a buffer of 540 bytes; a longer word is no directive. The rows are sorted
 // by first letter, so the search ends at the first row past the word's letter.
 struct DirectiveHelp {
   int length = 0;
-  std::string boxText;
-  int rowsSearched = 0;
+  std::string boxtext;
+  int rowssearched = 0;
 };
 inline constexpr const char* kDirectiveTitle = "Assembler Directive";
 inline constexpr std::size_t kHelpWordBuffer = 540;
-DirectiveHelp helpAsmDirective(std::string_view word);
+DirectiveHelp helpasmdirective(std::string_view word);
 
 }  // namespace kiv::shell

@@ -28,8 +28,8 @@ struct InfoRect {
 struct InfoLayoutIn {
   std::array<InfoSize, 4> texts;  // title, second, third, fourth
   std::array<bool, 4> present{};  // the title is always there when the window exists
-  int desktopWidth = 0, desktopHeight = 0;
-  int frameWidth = 0, frameHeight = 0;  // one dialog frame
+  int desktopwidth = 0, desktopheight = 0;
+  int framewidth = 0, frameheight = 0;  // one dialog frame
 };
 
 struct InfoLayout {
@@ -38,6 +38,6 @@ struct InfoLayout {
   std::array<InfoRect, 4> text;  // in the client area; empty for a missing text
 };
 
-InfoLayout infoWinLayout(const InfoLayoutIn& in);
+InfoLayout infowinlayout(const InfoLayoutIn& in);
 
 }  // namespace kiv::shell

@@ -11,7 +11,7 @@ namespace {
 constexpr char kSection[] = "KeyBindings";
 
 // Reads "%d" as the C library does: blanks, a sign, decimal digits. Advances `s`.
-bool readDecimal(std::string_view& s, int& value) {
+bool readdecimal(std::string_view& s, int& value) {
   std::size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   bool negative = false;
@@ -30,23 +30,23 @@ bool readDecimal(std::string_view& s, int& value) {
 
 }  // namespace
 
-std::string keyName(int key) { return "<F" + std::to_string(key + 1) + ">"; }
+std::string keyname(int key) { return "<F" + std::to_string(key + 1) + ">"; }
 
-std::string keyText(int key, int modifiers) {
+std::string keytext(int key, int modifiers) {
   std::string text;
   if (modifiers & 1) text += "<Shift>";
   if (modifiers & 2) text += "<Ctrl>";
-  return text + keyName(key);
+  return text + keyname(key);
 }
 
-std::string withoutKeySuffix(std::string_view itemText) {
-  return std::string(itemText.substr(0, itemText.find('\b')));
+std::string withoutkeysuffix(std::string_view itemtext) {
+  return std::string(itemtext.substr(0, itemtext.find('\b')));
 }
 
-std::string withKeySuffix(std::string_view itemText, std::string_view key) {
-  std::size_t bs = itemText.find('\b');
-  std::string text = bs == std::string_view::npos ? std::string(itemText) + " \b"
-                                                  : std::string(itemText.substr(0, bs + 1));
+std::string withkeysuffix(std::string_view itemtext, std::string_view key) {
+  std::size_t bs = itemtext.find('\b');
+  std::string text = bs == std::string_view::npos ? std::string(itemtext) + " \b"
+                                                  : std::string(itemtext.substr(0, bs + 1));
   text += key;
   return text.substr(0, kMenuTextMax);
 }
@@ -56,24 +56,24 @@ KeyBindings::KeyBindings() {
   shown_ = bound_;
 }
 
-int KeyBindings::commandForKey(int virtualKey, int modifiers) const {
-  int key = virtualKey - kFirstFunctionKeyCode;
+int KeyBindings::commandforkey(int virtualkey, int modifiers) const {
+  int key = virtualkey - kFirstFunctionKeyCode;
   if (key < 0 || key >= kFunctionKeys || modifiers < 0 || modifiers >= kModifierStates) return 0;
   return bound_[key][modifiers];
 }
 
-std::optional<std::string> KeyBindings::nameOf(int command) const {
+std::optional<std::string> KeyBindings::nameof(int command) const {
   static constexpr int kOrder[] = {0, 2, 1, 3};
   for (int key = 0; key < kFunctionKeys; ++key)
     for (int m : kOrder)
-      if (bound_[key][m] == command) return keyText(key, m);
+      if (bound_[key][m] == command) return keytext(key, m);
   return std::nullopt;
 }
 
 // value = number "," number "," number "," number
 void KeyBindings::load(const Profile& p) {
   for (int key = 0; key < kFunctionKeys; ++key) {
-    std::string value = p.get(kSection, keyName(key), "", kKeyBindingText);
+    std::string value = p.get(kSection, keyname(key), "", kKeyBindingText);
     if (value.empty()) continue;
     std::string_view s = value;
     for (int m = 0; m < kModifierStates; ++m) {
@@ -81,7 +81,7 @@ void KeyBindings::load(const Profile& p) {
         if (s.empty() || s.front() != ',') break;
         s.remove_prefix(1);
       }
-      if (!readDecimal(s, bound_[key][m])) break;
+      if (!readdecimal(s, bound_[key][m])) break;
     }
   }
 }
@@ -91,21 +91,21 @@ bool KeyBindings::save(Profile& p) const {
   bool ok = true;
   for (int key = 0; key < kFunctionKeys; ++key) {
     const auto& b = bound_[key];
-    ok &= p.set(kSection, keyName(key),
+    ok &= p.set(kSection, keyname(key),
                 std::to_string(b[0]) + "," + std::to_string(b[1]) + "," + std::to_string(b[2]) +
                     "," + std::to_string(b[3]));
   }
   return batch.commit() && ok;
 }
 
-std::vector<MenuTextChange> KeyBindings::menuTextChanges() {
+std::vector<MenuTextChange> KeyBindings::menutextchanges() {
   std::vector<MenuTextChange> changes;
   for (int key = 0; key < kFunctionKeys; ++key) {
     for (int m = 0; m < kModifierStates; ++m) {
       int now = bound_[key][m], was = shown_[key][m];
       if (now == was) continue;
       if (now != 0)
-        changes.push_back({now, keyText(key, m)});
+        changes.push_back({now, keytext(key, m)});
       else
         changes.push_back({was, {}});
       shown_[key][m] = now;

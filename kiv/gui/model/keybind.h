@@ -4,7 +4,7 @@
 //
 // Two tables of the same shape are kept: the bindings, and the bindings as the menu texts
 // show them now. The Windows layer asks for the menu text changes that bring the menu up to
-// date (menuTextChanges) and applies them to its menu; Cancel in the dialog restores the
+// date (menutextchanges) and applies them to its menu; Cancel in the dialog restores the
 // bindings from the shown table. Nothing here touches a window.
 #pragma once
 
@@ -26,16 +26,16 @@ inline constexpr int kFirstFunctionKeyCode = 112;  // the virtual-key code of F1
 inline constexpr std::size_t kMenuTextMax = 59;
 
 // "<F1>" ... "<F12>" for key 0 ... 11.
-std::string keyName(int key);
+std::string keyname(int key);
 // ["<Shift>"] ["<Ctrl>"] and the key name.
-std::string keyText(int key, int modifiers);
-inline int modifierState(bool shift, bool ctrl) { return (shift ? 1 : 0) + (ctrl ? 2 : 0); }
+std::string keytext(int key, int modifiers);
+inline int modifierstate(bool shift, bool ctrl) { return (shift ? 1 : 0) + (ctrl ? 2 : 0); }
 
 // A menu item's text with a key suffix: the label, a blank, a backspace and the key text.
 // An existing suffix (after a backspace) is replaced. Cut to kMenuTextMax characters.
-std::string withKeySuffix(std::string_view itemText, std::string_view key);
+std::string withkeysuffix(std::string_view itemtext, std::string_view key);
 // The text cut at its backspace.
-std::string withoutKeySuffix(std::string_view itemText);
+std::string withoutkeysuffix(std::string_view itemtext);
 
 struct MenuTextChange {
   int command;
@@ -51,10 +51,10 @@ class KeyBindings {
   int binding(int key, int modifiers) const { return bound_[key][modifiers]; }
   void set(int key, int modifiers, int command) { bound_[key][modifiers] = command; }
   // The command of a virtual-key code (112-123) in a modifier state, or 0.
-  int commandForKey(int virtualKey, int modifiers) const;
+  int commandforkey(int virtualkey, int modifiers) const;
   // The key text of the first key bound to `command`, keys F1 to F12, modifiers in the
   // order plain, Ctrl, Shift, Shift+Ctrl; nothing when unbound.
-  std::optional<std::string> nameOf(int command) const;
+  std::optional<std::string> nameof(int command) const;
 
   // [KeyBindings]: each key's four commands "%d,%d,%d,%d"; a missing or empty entry keeps
   // the built-in bindings; an entry that is not four numbers fills those it can read.
@@ -62,9 +62,9 @@ class KeyBindings {
   bool save(Profile& p) const;
 
   // The menu texts to change so the menu shows the bindings; the shown table then matches.
-  std::vector<MenuTextChange> menuTextChanges();
+  std::vector<MenuTextChange> menutextchanges();
   // Cancel in the dialog: the bindings as the menu shows them.
-  void restoreShown() { bound_ = shown_; }
+  void restoreshown() { bound_ = shown_; }
 
  private:
   Table bound_{};

@@ -5,7 +5,7 @@
 
 namespace kiv::shell {
 
-ChildDefaults childDefaults(int L, int R, int B, int band) {
+ChildDefaults childdefaults(int L, int R, int B, int band) {
   ChildDefaults d;
   const Rect small{20, 20, 350, 100};
   d.monitors = {0, 0, R / 8 * 3, B / 4 + band};
@@ -17,9 +17,9 @@ ChildDefaults childDefaults(int L, int R, int B, int band) {
   return d;
 }
 
-void loadWindowRects(const Profile& p, const ChildDefaults& d, std::array<Rect, kPlacedWindows>& rects) {
+void loadwindowrects(const Profile& p, const ChildDefaults& d, std::array<Rect, kPlacedWindows>& rects) {
   auto read = [&](Placed w, const Rect& fallback) {
-    rects[static_cast<int>(w)] = readRect(p, w, fallback);
+    rects[static_cast<int>(w)] = readrect(p, w, fallback);
   };
   read(Placed::monitors, d.monitors);
   read(Placed::stack, d.stack);
@@ -30,40 +30,40 @@ void loadWindowRects(const Profile& p, const ChildDefaults& d, std::array<Rect, 
   read(Placed::globals, d.globals);
 }
 
-FramePlacement placeFrame(const Rect& r, int screenWidth, int screenHeight) {
-  int width = std::max(r.right - r.left, screenWidth / 2);
-  int height = std::max(r.bottom - r.top, screenHeight / 2);
-  bool full = height >= screenHeight && width >= screenWidth;
+FramePlacement placeframe(const Rect& r, int screenwidth, int screenheight) {
+  int width = std::max(r.right - r.left, screenwidth / 2);
+  int height = std::max(r.bottom - r.top, screenheight / 2);
+  bool full = height >= screenheight && width >= screenwidth;
   if (full) return {r.left + 10, r.top + 10, width - 20, height - 20, true};
   return {r.left, r.top, width, height, false};
 }
 
-FrameAreas relayoutFrame(int clientWidth, int clientHeight, const FrameBars& bars) {
+FrameAreas relayoutframe(int clientwidth, int clientheight, const FrameBars& bars) {
   FrameAreas a;
-  int top = 0, bottom = clientHeight, left = 0;
-  if (bars.toolBarHeight > 0) {
-    a.toolBar = {0, 0, clientWidth, bars.toolBarHeight};
-    top += bars.toolBarHeight;
+  int top = 0, bottom = clientheight, left = 0;
+  if (bars.toolbarheight > 0) {
+    a.toolbar = {0, 0, clientwidth, bars.toolbarheight};
+    top += bars.toolbarheight;
   }
-  if (bars.statusBarHeight > 0) {
-    a.statusBar = {0, clientHeight - bars.statusBarHeight, clientWidth, bars.statusBarHeight};
-    bottom -= bars.statusBarHeight;
+  if (bars.statusbarheight > 0) {
+    a.statusbar = {0, clientheight - bars.statusbarheight, clientwidth, bars.statusbarheight};
+    bottom -= bars.statusbarheight;
   }
   int height = std::max(0, bottom - top);
-  if (bars.browserWidth >= 0) {
-    a.browser = {0, top, bars.browserWidth, height + 1};
-    left += bars.browserWidth;
+  if (bars.browserwidth >= 0) {
+    a.browser = {0, top, bars.browserwidth, height + 1};
+    left += bars.browserwidth;
   }
-  a.client = {left, top, std::max(0, clientWidth - left), height + 1};
+  a.client = {left, top, std::max(0, clientwidth - left), height + 1};
   return a;
 }
 
-WindowState windowStateFromText(std::string_view text) {
+WindowState windowstatefromtext(std::string_view text) {
   char c = text.empty() ? '\0' : text.front();
   return c == 'Y' ? WindowState::open : c == 'I' ? WindowState::iconic : WindowState::closed;
 }
 
-const char* windowStateText(WindowState s) {
+const char* windowstatetext(WindowState s) {
   return s == WindowState::open ? "YES" : s == WindowState::iconic ? "ICONIC" : "NO";
 }
 
@@ -75,7 +75,7 @@ constexpr std::size_t kLayoutText = kShortText;
 struct LayoutKey {
   const char* key;
   WindowState SavedLayout::*state;
-  bool iconicKept;  // Locals and Globals are saved by their shown flags: never ICONIC
+  bool iconickept;  // Locals and Globals are saved by their shown flags: never ICONIC
 };
 // In the order LayoutSave writes them.
 constexpr LayoutKey kLayoutKeys[] = {
@@ -87,32 +87,32 @@ constexpr LayoutKey kLayoutKeys[] = {
 
 }  // namespace
 
-SavedLayout readLayout(const Profile& p) {
+SavedLayout readlayout(const Profile& p) {
   SavedLayout l;
-  l.saveOnExit = p.get(kLayOut, "Save", "", kLayoutText).substr(0, 1) == "Y";
+  l.saveonexit = p.get(kLayOut, "Save", "", kLayoutText).substr(0, 1) == "Y";
   for (const LayoutKey& k : kLayoutKeys)
     if (std::string_view(k.key) != "Monitors")
-      l.*k.state = windowStateFromText(p.get(kLayOut, k.key, "", kLayoutText));
-  l.tileMode = tileModeFromText(readSetting(p, Setting::tile));
+      l.*k.state = windowstatefromtext(p.get(kLayOut, k.key, "", kLayoutText));
+  l.tilemode = tilemodefromtext(readsetting(p, Setting::tile));
   return l;
 }
 
-bool writeLayout(Profile& p, const SavedLayout& l) {
+bool writelayout(Profile& p, const SavedLayout& l) {
   Profile::Batch batch(p);
-  bool ok = p.set(kLayOut, "Save", l.saveOnExit ? "YES" : "NO");
+  bool ok = p.set(kLayOut, "Save", l.saveonexit ? "YES" : "NO");
   for (const LayoutKey& k : kLayoutKeys) {
     WindowState s = l.*k.state;
-    if (!k.iconicKept && s == WindowState::iconic) s = WindowState::open;
-    ok &= p.set(kLayOut, k.key, windowStateText(s));
+    if (!k.iconickept && s == WindowState::iconic) s = WindowState::open;
+    ok &= p.set(kLayOut, k.key, windowstatetext(s));
   }
-  ok &= writeSetting(p, Setting::tile, tileModeText(l.tileMode));
+  ok &= writesetting(p, Setting::tile, tilemodetext(l.tilemode));
   return batch.commit() && ok;
 }
 
-PaneLayout layoutPanes(int w, int h, int bar, bool twoPanes) {
+PaneLayout layoutpanes(int w, int h, int bar, bool twopanes) {
   PaneLayout l;
   l.bar1 = {0, 0, w, bar};
-  if (!twoPanes) {
+  if (!twopanes) {
     l.view1 = {0, bar, w, std::max(0, h - bar)};
     return l;
   }
@@ -122,20 +122,20 @@ PaneLayout layoutPanes(int w, int h, int bar, bool twoPanes) {
   return l;
 }
 
-WheelScroll wheelLines(int delta) {
+WheelScroll wheellines(int delta) {
   int notches = delta / 120;  // truncating toward zero
   return notches < 0 ? WheelScroll{-notches, true} : WheelScroll{notches, false};
 }
 
-std::vector<int> barItemRights(const std::vector<BarItem>& items,
-                               const std::function<int(unsigned char)>& charWidth) {
+std::vector<int> baritemrights(const std::vector<BarItem>& items,
+                               const std::function<int(unsigned char)>& charwidth) {
   std::vector<int> rights;
   int x = 0;
   for (const BarItem& item : items) {
     if (item.present) {
       x += 6;
       for (char c : std::string_view(item.text).substr(0, kBarItemTextMax))
-        if (c != '&') x += charWidth(static_cast<unsigned char>(c));
+        if (c != '&') x += charwidth(static_cast<unsigned char>(c));
       x += 6;
     }
     rights.push_back(item.present ? x : -1);
@@ -143,7 +143,7 @@ std::vector<int> barItemRights(const std::vector<BarItem>& items,
   return rights;
 }
 
-int barHit(const std::vector<int>& rights, int x) {
+int barhit(const std::vector<int>& rights, int x) {
   for (std::size_t i = 0; i < rights.size(); ++i)
     if (rights[i] > x) return static_cast<int>(i);
   return -1;

@@ -24,27 +24,27 @@ namespace kiv::shell {
 struct ChildDefaults {
   Rect monitors, stack, registers, command, disassembly, locals, globals, source, memory;
 };
-ChildDefaults childDefaults(int frameLeft, int frameRight, int frameBottom, int band);
+ChildDefaults childdefaults(int frameleft, int frameright, int framebottom, int band);
 
 // Reads the child rectangles in the program's order with the defaults above.
-void loadWindowRects(const Profile& p, const ChildDefaults& d, std::array<Rect, kPlacedWindows>& rects);
+void loadwindowrects(const Profile& p, const ChildDefaults& d, std::array<Rect, kPlacedWindows>& rects);
 
 // Where the frame is created: its width and height at least half the screen; a rectangle
 // as large as the screen counts as full screen and is created 10 pixels inside and 20
 // smaller (the frame is then maximized unless started minimized).
 struct FramePlacement {
   int x, y, width, height;
-  bool fullScreen;
+  bool fullscreen;
   bool operator==(const FramePlacement&) const = default;
 };
-FramePlacement placeFrame(const Rect& remembered, int screenWidth, int screenHeight);
+FramePlacement placeframe(const Rect& remembered, int screenwidth, int screenheight);
 
 // The frame's client area shared out: tool bar at the top, status bar at the bottom, the
 // project browser at the left, the MDI client in the rest.
 struct FrameBars {
-  int toolBarHeight = 0;     // 0 when there is no tool bar (28 when shown)
-  int statusBarHeight = 0;   // 0 when there is no status bar
-  int browserWidth = -1;     // -1 when the project browser is not shown
+  int toolbarheight = 0;     // 0 when there is no tool bar (28 when shown)
+  int statusbarheight = 0;   // 0 when there is no status bar
+  int browserwidth = -1;     // -1 when the project browser is not shown
 };
 // A window's place as the system's MoveWindow takes it.
 struct Box {
@@ -52,42 +52,42 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 struct FrameAreas {
-  Box toolBar, statusBar, browser, client;  // an absent bar or browser has an empty box
+  Box toolbar, statusbar, browser, client;  // an absent bar or browser has an empty box
 };
-FrameAreas relayoutFrame(int clientWidth, int clientHeight, const FrameBars& bars);
+FrameAreas relayoutframe(int clientwidth, int clientheight, const FrameBars& bars);
 
 // [LayOut]: the saved state of each standard window.
 enum class WindowState { closed, open, iconic };
 // Reading: the first character, upper case only: 'Y' open, 'I' open minimized.
-WindowState windowStateFromText(std::string_view text);
-const char* windowStateText(WindowState s);  // "NO", "YES", "ICONIC"
+WindowState windowstatefromtext(std::string_view text);
+const char* windowstatetext(WindowState s);  // "NO", "YES", "ICONIC"
 struct SavedLayout {
-  bool saveOnExit = false;
+  bool saveonexit = false;
   WindowState registers = WindowState::closed, command = WindowState::closed,
               locals = WindowState::closed, globals = WindowState::closed,
               stack = WindowState::closed, monitors = WindowState::closed,
               disassembly = WindowState::closed;
-  int tileMode = kTileCascade;
+  int tilemode = kTileCascade;
 };
 // Reads [LayOut] (Monitors is written but not read back: the monitors window does not
 // reopen at start-up).
-SavedLayout readLayout(const Profile& p);
+SavedLayout readlayout(const Profile& p);
 // Writes [LayOut] in the program's order, then [Options] Tile. Locals and Globals are
 // written "YES" or "NO" only.
-bool writeLayout(Profile& p, const SavedLayout& l);
+bool writelayout(Profile& p, const SavedLayout& l);
 
 // A host window's panes: the view and its bar, and with two panes the second view and bar.
 struct PaneLayout {
   Box bar1, view1, bar2, view2;  // bar2 and view2 are empty with one pane
 };
-PaneLayout layoutPanes(int clientWidth, int clientHeight, int barHeight, bool twoPanes);
+PaneLayout layoutpanes(int clientwidth, int clientheight, int barheight, bool twopanes);
 
 // Mouse wheel: the scroll messages for a wheel delta (120 a notch, truncating toward 0).
 struct WheelScroll {
   int lines = 0;   // how many line scrolls
   bool down = false;
 };
-WheelScroll wheelLines(int delta);
+WheelScroll wheellines(int delta);
 
 // A child menu bar's items: each 6 pixels, its text without '&', 6 pixels; items whose
 // command is 0 take no room. An item's text is read into 120 characters.
@@ -96,9 +96,9 @@ struct BarItem {
   std::string text;
   bool present = true;
 };
-std::vector<int> barItemRights(const std::vector<BarItem>& items,
-                               const std::function<int(unsigned char)>& charWidth);
+std::vector<int> baritemrights(const std::vector<BarItem>& items,
+                               const std::function<int(unsigned char)>& charwidth);
 // The item under x, or -1.
-int barHit(const std::vector<int>& rights, int x);
+int barhit(const std::vector<int>& rights, int x);
 
 }  // namespace kiv::shell

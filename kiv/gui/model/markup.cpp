@@ -7,7 +7,7 @@ namespace kiv::shell {
 
 namespace {
 
-bool tagMark(char c) { return c >= kFirstTagMark && c <= kLastTagMark; }
+bool tagmark(char c) { return c >= kFirstTagMark && c <= kLastTagMark; }
 
 // Calls `mark` for a colour mark, `text` for each other byte, `newline` at each newline,
 // up to the text's end or its first NUL, whichever comes first, and never past it.
@@ -18,7 +18,7 @@ void scan(std::string_view t, Mark mark, Text text, Newline newline) {
     if (c == '\0') break;
     if (c == '\n') {
       newline();
-    } else if (c == kColorMark || tagMark(c)) {
+    } else if (c == kColorMark || tagmark(c)) {
       if (i + 1 >= t.size() || t[i + 1] == '\0') break;  // a mark without its byte ends the text
       if (c == kColorMark) mark(static_cast<unsigned char>(t[i + 1]));
       ++i;
@@ -30,7 +30,7 @@ void scan(std::string_view t, Mark mark, Text text, Newline newline) {
 
 }  // namespace
 
-std::vector<TextRun> markupRuns(std::string_view t) {
+std::vector<TextRun> markupruns(std::string_view t) {
   std::vector<TextRun> runs;
   std::size_t line = 0;
   int color = -1;
@@ -44,10 +44,10 @@ std::vector<TextRun> markupRuns(std::string_view t) {
   return runs;
 }
 
-TextExtent measureMarkup(std::string_view t, const std::function<int(unsigned char)>& charWidth) {
+TextExtent measuremarkup(std::string_view t, const std::function<int(unsigned char)>& charwidth) {
   TextExtent e;
   std::int64_t line = 0;
-  scan(t, [](int) {}, [&](char c) { line += charWidth(static_cast<unsigned char>(c)); },
+  scan(t, [](int) {}, [&](char c) { line += charwidth(static_cast<unsigned char>(c)); },
        [&] {
          e.width = std::max(e.width, line);
          line = 0;
@@ -58,25 +58,25 @@ TextExtent measureMarkup(std::string_view t, const std::function<int(unsigned ch
   return e;
 }
 
-MessageLayout layoutMessage(const TextExtent& text, const MessageMetrics& m, bool more) {
+MessageLayout layoutmessage(const TextExtent& text, const MessageMetrics& m, bool more) {
   MessageLayout l;
-  std::int64_t wanted = text.width + 2 * m.frameWidth + 40;
-  if (m.iconWidth > 0) wanted += m.iconWidth + 20;
+  std::int64_t wanted = text.width + 2 * m.framewidth + 40;
+  if (m.iconwidth > 0) wanted += m.iconwidth + 20;
   // A text wider than any screen still gives a window size the system takes.
   wanted = std::min<std::int64_t>(wanted, 32767);
-  l.width = std::max<int>(m.dialogWidth, static_cast<int>(wanted));
-  l.growBy = static_cast<int>(std::min<std::int64_t>(
-      static_cast<std::int64_t>(text.newlines) * m.lineHeight, 32767));
+  l.width = std::max<int>(m.dialogwidth, static_cast<int>(wanted));
+  l.growby = static_cast<int>(std::min<std::int64_t>(
+      static_cast<std::int64_t>(text.newlines) * m.lineheight, 32767));
   if (more) {
-    l.okLeft = (l.width - 2 * m.buttonWidth) / 3 - 5;
-    l.moreLeft = (l.width - 2 * m.buttonWidth) / 6 + l.width / 2 - 5;
+    l.okleft = (l.width - 2 * m.buttonwidth) / 3 - 5;
+    l.moreleft = (l.width - 2 * m.buttonwidth) / 6 + l.width / 2 - 5;
   } else {
-    l.okLeft = (l.width - m.buttonWidth) / 2 - 5;
+    l.okleft = (l.width - m.buttonwidth) / 2 - 5;
   }
-  std::int64_t block = m.iconWidth > 0
-                           ? (m.clientWidth - 40 - m.iconWidth - text.width) / 2 + m.iconWidth + 20
-                           : (m.clientWidth - 40 - text.width) / 2 + 20;
-  l.textLeft = static_cast<int>(std::clamp<std::int64_t>(block, -32768, 32767));
+  std::int64_t block = m.iconwidth > 0
+                           ? (m.clientwidth - 40 - m.iconwidth - text.width) / 2 + m.iconwidth + 20
+                           : (m.clientwidth - 40 - text.width) / 2 + 20;
+  l.textleft = static_cast<int>(std::clamp<std::int64_t>(block, -32768, 32767));
   return l;
 }
 

@@ -31,7 +31,7 @@ struct TextRun {
   bool operator==(const TextRun&) const = default;
 };
 // The runs of a text in order; markup bytes are dropped, newlines start a new line.
-std::vector<TextRun> markupRuns(std::string_view text);
+std::vector<TextRun> markupruns(std::string_view text);
 
 // The size of a text: its line count and its widest line, measured with a character
 // width function (a fixed-pitch font passes a constant).
@@ -40,25 +40,25 @@ struct TextExtent {
   std::size_t newlines = 0;
   std::int64_t width = 0;
 };
-TextExtent measureMarkup(std::string_view text, const std::function<int(unsigned char)>& charWidth);
+TextExtent measuremarkup(std::string_view text, const std::function<int(unsigned char)>& charwidth);
 
 // The message dialog's placement, in pixels.
 struct MessageLayout {
   int width = 0;       // the dialog's new width
-  int growBy = 0;      // added height, and how far the buttons move down
-  int okLeft = 0;      // left edge of OK
-  int moreLeft = -1;   // left edge of More, or -1 without it
-  int textLeft = 0;    // left edge of the text block in the client area
+  int growby = 0;      // added height, and how far the buttons move down
+  int okleft = 0;      // left edge of OK
+  int moreleft = -1;   // left edge of More, or -1 without it
+  int textleft = 0;    // left edge of the text block in the client area
 };
 struct MessageMetrics {
-  int dialogWidth;     // the dialog as its resource makes it
-  int clientWidth;     // its client width after resizing (for the text block)
-  int buttonWidth;
-  int frameWidth;      // the system's sizing-frame width
-  int iconWidth;       // 0 without the icon
-  int lineHeight;
+  int dialogwidth;     // the dialog as its resource makes it
+  int clientwidth;     // its client width after resizing (for the text block)
+  int buttonwidth;
+  int framewidth;      // the system's sizing-frame width
+  int iconwidth;       // 0 without the icon
+  int lineheight;
 };
-MessageLayout layoutMessage(const TextExtent& text, const MessageMetrics& m, bool more);
+MessageLayout layoutmessage(const TextExtent& text, const MessageMetrics& m, bool more);
 
 // The growable text of a list-type window: a NUL-terminated text whose capacity doubles
 // until an appended text fits; a failed growth empties it for good, and its owner reports
@@ -74,7 +74,7 @@ class DisplayBuffer {
   std::size_t room() const { return dead_ ? 0 : capacity_ - 1 - text_.size(); }
   bool dead() const { return dead_; }
   // The most the buffer may grow to (a test lowers it to see the failure).
-  void setGrowthLimit(std::size_t bytes) { limit_ = bytes; }
+  void setgrowthlimit(std::size_t bytes) { limit_ = bytes; }
 
  private:
   std::string text_;

@@ -3,12 +3,12 @@
 
 namespace kiv::shell {
 
-int linesPerPage(PageMetrics m) {
-  if (m.lineHeight <= 0 || m.printableHeight <= 0) return 0;
-  return m.printableHeight / m.lineHeight;
+int linesperpage(PageMetrics m) {
+  if (m.lineheight <= 0 || m.printableheight <= 0) return 0;
+  return m.printableheight / m.lineheight;
 }
 
-std::string printableLine(std::string_view line) {
+std::string printableline(std::string_view line) {
   for (int i = 0; i < 2 && !line.empty() && (line.back() == '\n' || line.back() == '\r'); ++i)
     line.remove_suffix(1);
   std::string text;
@@ -25,37 +25,37 @@ std::string printableLine(std::string_view line) {
   return text;
 }
 
-std::string printDocumentName(const char* name) { return name ? name : "MF.C"; }
+std::string printdocumentname(const char* name) { return name ? name : "MF.C"; }
 
-PrintResult printLines(PrintDevice& device, PageMetrics metrics, const PrintLineSource& source) {
-  int perPage = linesPerPage(metrics);
-  if (perPage == 0 || !device.startDocument()) return PrintResult::notStarted;
-  bool first = true, pageOpen = false, ok = true;
-  int onPage = 0;
+PrintResult printlines(PrintDevice& device, PageMetrics metrics, const PrintLineSource& source) {
+  int perpage = linesperpage(metrics);
+  if (perpage == 0 || !device.startdocument()) return PrintResult::notstarted;
+  bool first = true, pageopen = false, ok = true;
+  int onpage = 0;
   while (const char* raw = source(first)) {
     first = false;
-    if (!pageOpen) {
-      if (!device.startPage()) {
+    if (!pageopen) {
+      if (!device.startpage()) {
         ok = false;
         break;
       }
-      pageOpen = true;
-      onPage = 0;
+      pageopen = true;
+      onpage = 0;
     }
-    std::string text = printableLine(raw);
-    if (!text.empty()) device.line(onPage * metrics.lineHeight, text);
-    if (++onPage == perPage) {
-      pageOpen = false;
-      if (!device.endPage() || device.cancelled()) {
+    std::string text = printableline(raw);
+    if (!text.empty()) device.line(onpage * metrics.lineheight, text);
+    if (++onpage == perpage) {
+      pageopen = false;
+      if (!device.endpage() || device.cancelled()) {
         ok = false;
         break;
       }
     }
   }
-  if (pageOpen && !device.endPage()) ok = false;
+  if (pageopen && !device.endpage()) ok = false;
   if (ok && device.cancelled()) ok = false;
   if (!ok) return PrintResult::failed;
-  device.endDocument();
+  device.enddocument();
   return PrintResult::printed;
 }
 

@@ -13,7 +13,7 @@ namespace kiv::shell {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
+bool samename(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -137,16 +137,16 @@ bool Profile::save() const {
 
 const Profile::Line* Profile::find(std::string_view section, std::string_view key) const {
   for (const Section& s : sections_) {
-    if (!sameName(s.name, section) || (s.name.empty() && &s == &sections_.front())) continue;
+    if (!samename(s.name, section) || (s.name.empty() && &s == &sections_.front())) continue;
     for (const Line& l : s.lines)
-      if (!l.key.empty() && sameName(l.key, key)) return &l;
+      if (!l.key.empty() && samename(l.key, key)) return &l;
   }
   return nullptr;
 }
 
 Profile::Section* Profile::section(std::string_view name) const {
   for (Section& s : sections_)
-    if (sameName(s.name, name) && !(s.name.empty() && &s == &sections_.front())) return &s;
+    if (samename(s.name, name) && !(s.name.empty() && &s == &sections_.front())) return &s;
   if (sections_.empty()) sections_.push_back(Section{});
   sections_.push_back(Section{std::string(name), {}});
   return &sections_.back();
@@ -207,9 +207,9 @@ bool Profile::remove(std::string_view section, std::string_view key) {
 void Profile::apply(const Change& c) const {
   if (!c.value) {
     for (Section& s : sections_) {
-      if (!sameName(s.name, c.section) || (s.name.empty() && &s == &sections_.front())) continue;
+      if (!samename(s.name, c.section) || (s.name.empty() && &s == &sections_.front())) continue;
       for (auto it = s.lines.begin(); it != s.lines.end(); ++it)
-        if (!it->key.empty() && sameName(it->key, c.key)) {
+        if (!it->key.empty() && samename(it->key, c.key)) {
           s.lines.erase(it);
           return;
         }
@@ -218,7 +218,7 @@ void Profile::apply(const Change& c) const {
   }
   Section* s = this->section(c.section);
   for (Line& l : s->lines) {
-    if (!l.key.empty() && sameName(l.key, c.key)) {
+    if (!l.key.empty() && samename(l.key, c.key)) {
       l.value = *c.value;
       return;
     }

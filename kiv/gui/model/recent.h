@@ -23,29 +23,29 @@ inline constexpr std::size_t kStartTextMax = 256;  // the "Start From" text
 
 // The recent files of section Files, keys "1" to "5" (kRecentFiles) in order, ending at the first missing
 // or empty key (a name longer than kLongestPath ends the list too).
-std::vector<std::string> recentFiles(const Profile& p);
+std::vector<std::string> recentfiles(const Profile& p);
 // Puts `name` first, drops an equal entry (case counts) and keeps at most four others in
 // their order. False, and nothing written, for an empty name or one over kLongestPath.
-bool pushRecentFile(Profile& p, std::string_view name);
-// The name the recent-file command `id` (180 to 184) loads; "ERROR.C" for a missing key.
-// Unlike the settings table's recentFile, which keeps a name to its 512-character field,
+bool pushrecentfile(Profile& p, std::string_view name);
+// The name the recent-file command `id` (CM_RECENTFILE1 to CM_RECENTFILE5) loads; "ERROR.C" for a missing key.
+// Unlike the settings table's recentfile, which keeps a name to its 512-character field,
 // a name here is held up to the longest Windows path.
-std::string recentFileOf(const Profile& p, int id);
+std::string recentfileof(const Profile& p, int id);
 // "&1 " and the name, for the recent file at `index` (0-based).
-std::string recentMenuText(int index, std::string_view name);
+std::string recentmenutext(int index, std::string_view name);
 
 // After a load: [Load] File and Directory from the name split at its last ':' or '\'
-// (splitChosenPath), Index as one digit.
-void rememberLoad(Profile& p, std::string_view name, int filterIndex);
+// (splitchosenpath), Index as one digit.
+void rememberload(Profile& p, std::string_view name, int filterindex);
 // The open dialog's start: the remembered directory with a '\' added (empty when none), and
 // the remembered file name (refused when longer than kLongestPath).
-std::string initialDirectory(const Profile& p);
-std::string initialFile(const Profile& p);
+std::string initialdirectory(const Profile& p);
+std::string initialfile(const Profile& p);
 
 // The command line of a load; nothing for a name the load command cannot take (empty, too
 // long, or holding a line end that would end the command).
-std::optional<std::string> loadCommand(std::string_view name);
+std::optional<std::string> loadcommand(std::string_view name);
 // The "Start From" text as kept: nothing when empty, cut to kStartTextMax characters.
-std::optional<std::string> startText(std::string_view typed);
+std::optional<std::string> starttext(std::string_view typed);
 
 }  // namespace kiv::shell

@@ -5,27 +5,27 @@
 
 namespace kiv::shell {
 
-int searchForwardInLine(std::string_view line, std::string_view text, int start) {
+int searchforwardinline(std::string_view line, std::string_view text, int start) {
   if (text.empty()) return -1;
   if (start < 0) start = 0;
   std::size_t at = line.find(text, static_cast<std::size_t>(start));
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-int searchBackInLine(std::string_view line, std::string_view text, int last) {
+int searchbackinline(std::string_view line, std::string_view text, int last) {
   if (text.empty() || text.size() > line.size()) return -1;
   std::size_t from = last < 0 ? std::string_view::npos : static_cast<std::size_t>(last);
   std::size_t at = line.rfind(text, from);
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-bool searchText(SearchState& state, std::string_view text, bool forward, SearchLines& lines) {
+bool searchtext(SearchState& state, std::string_view text, bool forward, SearchLines& lines) {
   if (text.empty()) return false;
-  int count = lines.lineCount();
+  int count = lines.linecount();
   if (forward) {
     int start = state.column + 1;
     for (int n = state.line; n <= count; ++n, start = 0) {
-      int at = searchForwardInLine(lines.line(n), text, start);
+      int at = searchforwardinline(lines.line(n), text, start);
       if (at >= 0) {
         state = {n, at, at + static_cast<int>(text.size())};
         return true;
@@ -37,7 +37,7 @@ bool searchText(SearchState& state, std::string_view text, bool forward, SearchL
   int n = state.line;
   if (last < 0) --n;
   for (; n >= 1; --n, last = -1) {
-    int at = searchBackInLine(lines.line(n), text, last);
+    int at = searchbackinline(lines.line(n), text, last);
     if (at >= 0) {
       state = {n, at, at + static_cast<int>(text.size())};
       return true;
@@ -46,14 +46,14 @@ bool searchText(SearchState& state, std::string_view text, bool forward, SearchL
   return false;
 }
 
-int searchScrollColumn(int first, int visible, int column, int end) {
+int searchscrollcolumn(int first, int visible, int column, int end) {
   if (column >= first && end <= first + visible) return first;
   return column < 4 ? column : column - 3;
 }
 
-int searchDisplayColumn(int column, int lineNumber, bool addresses, int counterWidth) {
-  int offset = addresses ? 5 : counterWidth > 0 ? counterWidth + 1 : 0;
-  return column + offset + static_cast<int>(std::to_string(lineNumber).size());
+int searchdisplaycolumn(int column, int linenumber, bool addresses, int counterwidth) {
+  int offset = addresses ? 5 : counterwidth > 0 ? counterwidth + 1 : 0;
+  return column + offset + static_cast<int>(std::to_string(linenumber).size());
 }
 
 }  // namespace kiv::shell

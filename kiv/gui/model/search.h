@@ -15,7 +15,7 @@ namespace kiv::shell {
 class SearchLines {
  public:
   virtual ~SearchLines() = default;
-  virtual int lineCount() = 0;
+  virtual int linecount() = 0;
   virtual std::string line(int n) = 0;  // n from 1
 };
 
@@ -28,22 +28,22 @@ struct SearchState {
 };
 
 // The first match at or after `start`, or -1.
-int searchForwardInLine(std::string_view line, std::string_view text, int start);
+int searchforwardinline(std::string_view line, std::string_view text, int start);
 // The last match that begins at or before `last` (the whole line when `last` is negative
 // or beyond it), or -1.
-int searchBackInLine(std::string_view line, std::string_view text, int last);
+int searchbackinline(std::string_view line, std::string_view text, int last);
 
 // Moves `state` to the next match after it (forward) or the one before it (backward); false,
 // with `state` unchanged, when there is none.
-bool searchText(SearchState& state, std::string_view text, bool forward, SearchLines& lines);
+bool searchtext(SearchState& state, std::string_view text, bool forward, SearchLines& lines);
 
 // The view's first display column after a match at display columns [column, end): unchanged
 // when the match lies wholly inside [first, first + visible), else column - 3, or the column
 // itself when it is below 4.
-int searchScrollColumn(int first, int visible, int column, int end);
+int searchscrollcolumn(int first, int visible, int column, int end);
 
 // The display column of a byte column in a view that shows addresses (5 more), execution or
 // timing counts (the counter width + 1 more), or neither; the line number's width is added.
-int searchDisplayColumn(int column, int lineNumber, bool addresses, int counterWidth);
+int searchdisplaycolumn(int column, int linenumber, bool addresses, int counterwidth);
 
 }  // namespace kiv::shell

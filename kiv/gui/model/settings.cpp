@@ -17,31 +17,31 @@ constexpr char kFonts[] = "Fonts";
 
 // ---- Plain keys -----------------------------------------------------------------------
 
-const SettingKey& settingKey(Setting s) { return kSettingKeys[static_cast<int>(s)]; }
+const SettingKey& settingkey(Setting s) { return kSettingKeys[static_cast<int>(s)]; }
 
-std::string readSetting(const Profile& p, Setting s) {
-  const SettingKey& k = settingKey(s);
-  if (!k.isName) return p.get(k.section, k.key, k.fallback, k.limit);
+std::string readsetting(const Profile& p, Setting s) {
+  const SettingKey& k = settingkey(s);
+  if (!k.isname) return p.get(k.section, k.key, k.fallback, k.limit);
   if (!p.has(k.section, k.key)) return k.fallback;
   return p.name(k.section, k.key, k.limit).value_or(k.fallback);
 }
 
-bool writeSetting(Profile& p, Setting s, std::string_view value) {
-  const SettingKey& k = settingKey(s);
+bool writesetting(Profile& p, Setting s, std::string_view value) {
+  const SettingKey& k = settingkey(s);
   return p.set(k.section, k.key, value);
 }
 
-std::string recentFile(const Profile& p, int n) {
+std::string recentfile(const Profile& p, int n) {
   return p.name("Files", std::to_string(n), kRecentFileText).value_or("ERROR.C");
 }
 
-SplitPath splitChosenPath(std::string_view path) {
+SplitPath splitchosenpath(std::string_view path) {
   std::size_t cut = path.find_last_of("\\:");
   if (cut == std::string_view::npos) return {{}, std::string(path)};
   return {std::string(path.substr(0, cut)), std::string(path.substr(cut + 1))};
 }
 
-std::string initialFolder(std::string_view dir) {
+std::string initialfolder(std::string_view dir) {
   if (dir.empty() || dir.back() == '\\') return std::string(dir);
   return std::string(dir) + '\\';
 }
@@ -49,10 +49,10 @@ std::string initialFolder(std::string_view dir) {
 // ---- Colours ------------------------------------------------------------------------
 
 ColorRef Colors::of(const ColorKey& k) const {
-  return k.tableIndex >= 0 ? table[k.tableIndex] : highlight[static_cast<int>(k.highlight)];
+  return k.tableindex >= 0 ? table[k.tableindex] : highlight[static_cast<int>(k.highlight)];
 }
 
-void Colors::setDisplay(int index, ColorRef color) {
+void Colors::setdisplay(int index, ColorRef color) {
   if (index >= 0 && index < kDisplayColors) table[index] = color;
 }
 
@@ -60,13 +60,13 @@ ColorRef Colors::display(int code) const {
   return code >= 0 && code < kDisplayColors ? table[code] : table[1];
 }
 
-const ColorKey& colorKeyForChooser(int id) {
+const ColorKey& colorkeyforchooser(int id) {
   for (const ColorKey& k : kColorKeys)
-    if (k.chooserId == id) return k;
+    if (k.chooserid == id) return k;
   return kColorKeys[3];  // Source: 411 and the items without a key of their own
 }
 
-std::string colorValueText(ColorRef color) {
+std::string colorvaluetext(ColorRef color) {
   std::string digits = kiv::ltobuf(color, 16);
   std::string text = "0x" + digits;
   // Up to five digits are padded to seven characters in all; longer numbers get four blanks.
@@ -74,30 +74,30 @@ std::string colorValueText(ColorRef color) {
   return text;
 }
 
-void readColors(const Profile& p, Colors& c) {
+void readcolors(const Profile& p, Colors& c) {
   for (const ColorKey& k : kColorKeys) {
     ColorRef value = static_cast<ColorRef>(p.number(kColors, k.key, static_cast<std::int32_t>(c.of(k))));
-    if (k.tableIndex >= 0)
-      c.setDisplay(k.tableIndex, value);
+    if (k.tableindex >= 0)
+      c.setdisplay(k.tableindex, value);
     else
       c.at(k.highlight) = value;
   }
 }
 
-bool writeColors(Profile& p, const Colors& c) {
+bool writecolors(Profile& p, const Colors& c) {
   Profile::Batch batch(p);
   bool ok = true;
   for (const ColorKey& k : kColorKeys)
-    ok &= p.set(kColors, k.key, colorValueText(c.of(k)) + k.comment);
+    ok &= p.set(kColors, k.key, colorvaluetext(c.of(k)) + k.comment);
   return batch.commit() && ok;
 }
 
 // ---- Fonts --------------------------------------------------------------------------
 
-const FontKey& fontKey(FontKind kind) { return kFontKeys[static_cast<int>(kind)]; }
+const FontKey& fontkey(FontKind kind) { return kFontKeys[static_cast<int>(kind)]; }
 
 // font value = 13 × (number ",") face
-std::optional<LogFont> parseFontValue(std::string_view value) {
+std::optional<LogFont> parsefontvalue(std::string_view value) {
   std::int32_t n[13];
   for (std::int32_t& v : n) {
     std::size_t used = kiv::txttol(value, v, 1);
@@ -113,38 +113,38 @@ std::optional<LogFont> parseFontValue(std::string_view value) {
   f.escapement = n[2];
   f.orientation = n[3];
   f.weight = n[4];
-  std::uint8_t* bytes[] = {&f.italic, &f.underline, &f.strikeOut, &f.charSet,
-                           &f.outPrecision, &f.clipPrecision, &f.quality, &f.pitchAndFamily};
+  std::uint8_t* bytes[] = {&f.italic, &f.underline, &f.strikeout, &f.charset,
+                           &f.outprecision, &f.clipprecision, &f.quality, &f.pitchandfamily};
   for (int i = 0; i < 8; ++i) *bytes[i] = static_cast<std::uint8_t>(n[5 + i]);
   f.face = std::string(value);
   return f;
 }
 
-std::string fontValueText(const LogFont& f) {
+std::string fontvaluetext(const LogFont& f) {
   std::string s = std::to_string(f.height);
   for (std::int32_t v : {f.width, f.escapement, f.orientation, f.weight})
     s += "," + std::to_string(static_cast<std::uint32_t>(v));
-  for (std::uint8_t v : {f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision,
-                         f.clipPrecision, f.quality, f.pitchAndFamily})
+  for (std::uint8_t v : {f.italic, f.underline, f.strikeout, f.charset, f.outprecision,
+                         f.clipprecision, f.quality, f.pitchandfamily})
     s += "," + std::to_string(v);
   return s + "," + f.face.substr(0, kFaceNameMax);
 }
 
-bool markNewFonts(Profile& p) { return writeSetting(p, Setting::newFonts, "YES"); }
+bool marknewfonts(Profile& p) { return writesetting(p, Setting::newfonts, "YES"); }
 
-std::optional<LogFont> loadFont(Profile& p, FontKind kind) {
-  if (!yes(readSetting(p, Setting::newFonts))) return std::nullopt;
-  markNewFonts(p);
-  return parseFontValue(p.get(kFonts, fontKey(kind).key, ""));
+std::optional<LogFont> loadfont(Profile& p, FontKind kind) {
+  if (!yes(readsetting(p, Setting::newfonts))) return std::nullopt;
+  marknewfonts(p);
+  return parsefontvalue(p.get(kFonts, fontkey(kind).key, ""));
 }
 
-bool saveFont(Profile& p, FontKind kind, const LogFont& f) {
-  return p.set(kFonts, fontKey(kind).key, fontValueText(f));
+bool savefont(Profile& p, FontKind kind, const LogFont& f) {
+  return p.set(kFonts, fontkey(kind).key, fontvaluetext(f));
 }
 
 // ---- Window rectangles --------------------------------------------------------------
 
-const RectSection& rectSection(Placed w) { return kRectSections[static_cast<int>(w)]; }
+const RectSection& rectsection(Placed w) { return kRectSections[static_cast<int>(w)]; }
 
 namespace {
 
@@ -163,21 +163,21 @@ constexpr int kSideOrder[2][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}};
 
 }  // namespace
 
-Rect readRect(const Profile& p, Placed w, const Rect& fallback) {
-  const RectSection& s = rectSection(w);
+Rect readrect(const Profile& p, Placed w, const Rect& fallback) {
+  const RectSection& s = rectsection(w);
   Rect r = fallback;
-  for (int i : kSideOrder[s.leftRightFirst]) {
+  for (int i : kSideOrder[s.leftrightfirst]) {
     const Side& side = kSides[i];
     r.*side.field = p.number(s.section, side.key, fallback.*side.field);
   }
   return r;
 }
 
-bool writeRect(Profile& p, Placed w, const Rect& r) {
-  const RectSection& s = rectSection(w);
+bool writerect(Profile& p, Placed w, const Rect& r) {
+  const RectSection& s = rectsection(w);
   Profile::Batch batch(p);
   bool ok = true;
-  for (int i : kSideOrder[s.leftRightFirst]) {
+  for (int i : kSideOrder[s.leftrightfirst]) {
     const Side& side = kSides[i];
     ok &= p.set(s.section, side.key,
                 std::to_string(r.*side.field) + "    /* " + side.comment + " of " + s.name + " */");
@@ -189,7 +189,7 @@ bool writeRect(Profile& p, Placed w, const Rect& r) {
 
 namespace {
 
-char lowerFirst(std::string_view t) {
+char lowerfirst(std::string_view t) {
   char c = t.empty() ? '\0' : t.front();
   return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
@@ -220,15 +220,15 @@ constexpr Choice kVarFormatChoices[] = {
 };
 
 template <std::size_t N>
-int chosenCommand(const Choice (&rows)[N], std::string_view text) {
-  char letter = lowerFirst(text);
+int chosencommand(const Choice (&rows)[N], std::string_view text) {
+  char letter = lowerfirst(text);
   for (const Choice& c : rows)
     if (c.letter == letter && letter != '\0') return c.command;
   return rows[N - 1].command;
 }
 
 template <std::size_t N>
-const char* choiceText(const Choice (&rows)[N], int command) {
+const char* choicetext(const Choice (&rows)[N], int command) {
   for (const Choice& c : rows)
     if (c.command == command) return c.text;
   return rows[N - 1].text;
@@ -236,27 +236,27 @@ const char* choiceText(const Choice (&rows)[N], int command) {
 
 }  // namespace
 
-int tileModeFromText(std::string_view text) { return chosenCommand(kTileChoices, text); }
-const char* tileModeText(int mode) { return choiceText(kTileChoices, mode); }
-int intFormatCommand(std::string_view text) { return chosenCommand(kIntFormatChoices, text); }
-const char* intFormatText(int command) { return choiceText(kIntFormatChoices, command); }
-int varFormatCommand(std::string_view text) { return chosenCommand(kVarFormatChoices, text); }
-const char* varFormatText(int command) { return choiceText(kVarFormatChoices, command); }
+int tilemodefromtext(std::string_view text) { return chosencommand(kTileChoices, text); }
+const char* tilemodetext(int mode) { return choicetext(kTileChoices, mode); }
+int intformatcommand(std::string_view text) { return chosencommand(kIntFormatChoices, text); }
+const char* intformattext(int command) { return choicetext(kIntFormatChoices, command); }
+int varformatcommand(std::string_view text) { return chosencommand(kVarFormatChoices, text); }
+const char* varformattext(int command) { return choicetext(kVarFormatChoices, command); }
 
-bool yes(std::string_view text) { return lowerFirst(text) == 'y'; }
+bool yes(std::string_view text) { return lowerfirst(text) == 'y'; }
 
-bool saveSettings(Profile& p, const SavedSettings& s) {
+bool savesettings(Profile& p, const SavedSettings& s) {
   Profile::Batch batch(p);
-  bool ok = writeColors(p, s.colors);
-  for (const FontKey& k : kFontKeys) ok &= saveFont(p, k.kind, s.fonts[static_cast<int>(k.kind)]);
-  for (const RectSection& r : kRectSections) ok &= writeRect(p, r.window, s.rects[static_cast<int>(r.window)]);
-  ok &= writeSetting(p, Setting::sourcePath, s.sourcePath);
-  const SettingKey& exten = settingKey(Setting::extensionPath);
-  if (s.extensionPath.empty())
+  bool ok = writecolors(p, s.colors);
+  for (const FontKey& k : kFontKeys) ok &= savefont(p, k.kind, s.fonts[static_cast<int>(k.kind)]);
+  for (const RectSection& r : kRectSections) ok &= writerect(p, r.window, s.rects[static_cast<int>(r.window)]);
+  ok &= writesetting(p, Setting::sourcepath, s.sourcepath);
+  const SettingKey& exten = settingkey(Setting::extensionpath);
+  if (s.extensionpath.empty())
     ok &= p.remove(exten.section, exten.key);
   else
-    ok &= writeSetting(p, Setting::extensionPath, s.extensionPath);
-  ok &= writeSetting(p, Setting::loadSymbolsOnly, s.codeAndSymbols ? "N" : "Y");
+    ok &= writesetting(p, Setting::extensionpath, s.extensionpath);
+  ok &= writesetting(p, Setting::loadsymbolsonly, s.codeandsymbols ? "N" : "Y");
   return batch.commit() && ok;
 }
 

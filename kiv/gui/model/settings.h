@@ -35,11 +35,11 @@ inline constexpr std::size_t kTargetText = 62;         // [TARGET] keys
 // and whether the value names a file or folder (refused when too long, never cut). Keys of
 // the tables below (colours, fonts, rectangles, layout, key bindings) are not repeated here.
 enum class Setting {
-  tile, varFormat, loadSymbolsOnly, defIntFormat, sourcePath, extensionPath, noDupFiles,
-  autoCommand, startFile, endFile, newFonts,
-  commandInDir, commandInFile, commandOutDir, commandOutFile,
-  loadFile, loadDirectory, loadIndex,
-  sessionFile, sessionDirectory, layoutFile, layoutDirectory,
+  tile, varformat, loadsymbolsonly, defintformat, sourcepath, extensionpath, nodupfiles,
+  autocommand, startfile, endfile, newfonts,
+  commandindir, commandinfile, commandoutdir, commandoutfile,
+  loadfile, loaddirectory, loadindex,
+  sessionfile, sessiondirectory, layoutfile, layoutdirectory,
 };
 struct SettingKey {
   Setting setting;
@@ -47,53 +47,53 @@ struct SettingKey {
   const char* key;
   const char* fallback;
   std::size_t limit;
-  bool isName;
+  bool isname;
 };
 inline constexpr SettingKey kSettingKeys[] = {
     {Setting::tile, "Options", "Tile", "Cascade", kProfileText, false},
-    {Setting::varFormat, "Options", "VarFormat", "YES", kProfileText, false},
-    {Setting::loadSymbolsOnly, "Options", "LOAD_SYMB_ONLY", "N", kProfileText, false},
-    {Setting::defIntFormat, "Options", "DefIntFormat", "D", kProfileText, false},
-    {Setting::sourcePath, "Options", "Path", "", kPathText, false},
-    {Setting::extensionPath, "Options", "ExtenPath", "", kPathText, false},
-    {Setting::noDupFiles, "Options", "NODUPFILES", "NO", kShortText, false},
-    {Setting::autoCommand, "OPTIONS", "AUTOCMD", "NO", kProfileText, false},
-    {Setting::startFile, "OPTIONS", "STARTFILE", "", kProfileText, true},
-    {Setting::endFile, "OPTIONS", "ENDFILE", "", kProfileText, true},
-    {Setting::newFonts, "OPTIONS", "NEWFONTS", "", kProfileText, false},
-    {Setting::commandInDir, "CommandFile", "InDir", "", kProfileText, true},
-    {Setting::commandInFile, "CommandFile", "InFile", "", kProfileText, true},
-    {Setting::commandOutDir, "CommandFile", "OutDir", "", kProfileText, true},
-    {Setting::commandOutFile, "CommandFile", "OutFile", "", kProfileText, true},
-    {Setting::loadFile, "Load", "File", "", kProfileText, true},
-    {Setting::loadDirectory, "Load", "Directory", "", kProfileText, true},
-    {Setting::loadIndex, "Load", "Index", "1", kProfileText, false},
-    {Setting::sessionFile, "Session", "File", "", kSessionFileText, true},
-    {Setting::sessionDirectory, "Session", "Directory", "", kProfileText, true},
-    {Setting::layoutFile, "Layout", "File", "", kSessionFileText, true},
-    {Setting::layoutDirectory, "Layout", "Directory", "", kProfileText, true},
+    {Setting::varformat, "Options", "VarFormat", "YES", kProfileText, false},
+    {Setting::loadsymbolsonly, "Options", "LOAD_SYMB_ONLY", "N", kProfileText, false},
+    {Setting::defintformat, "Options", "DefIntFormat", "D", kProfileText, false},
+    {Setting::sourcepath, "Options", "Path", "", kPathText, false},
+    {Setting::extensionpath, "Options", "ExtenPath", "", kPathText, false},
+    {Setting::nodupfiles, "Options", "NODUPFILES", "NO", kShortText, false},
+    {Setting::autocommand, "OPTIONS", "AUTOCMD", "NO", kProfileText, false},
+    {Setting::startfile, "OPTIONS", "STARTFILE", "", kProfileText, true},
+    {Setting::endfile, "OPTIONS", "ENDFILE", "", kProfileText, true},
+    {Setting::newfonts, "OPTIONS", "NEWFONTS", "", kProfileText, false},
+    {Setting::commandindir, "CommandFile", "InDir", "", kProfileText, true},
+    {Setting::commandinfile, "CommandFile", "InFile", "", kProfileText, true},
+    {Setting::commandoutdir, "CommandFile", "OutDir", "", kProfileText, true},
+    {Setting::commandoutfile, "CommandFile", "OutFile", "", kProfileText, true},
+    {Setting::loadfile, "Load", "File", "", kProfileText, true},
+    {Setting::loaddirectory, "Load", "Directory", "", kProfileText, true},
+    {Setting::loadindex, "Load", "Index", "1", kProfileText, false},
+    {Setting::sessionfile, "Session", "File", "", kSessionFileText, true},
+    {Setting::sessiondirectory, "Session", "Directory", "", kProfileText, true},
+    {Setting::layoutfile, "Layout", "File", "", kSessionFileText, true},
+    {Setting::layoutdirectory, "Layout", "Directory", "", kProfileText, true},
 };
-static_assert(std::size(kSettingKeys) == static_cast<std::size_t>(Setting::layoutDirectory) + 1);
+static_assert(std::size(kSettingKeys) == static_cast<std::size_t>(Setting::layoutdirectory) + 1);
 
 // True when each row of a table stands at the index of its enum value.
 template <typename Row, std::size_t N, typename Field>
-constexpr bool rowsInEnumOrder(const Row (&rows)[N], Field field) {
+constexpr bool rowsinenumorder(const Row (&rows)[N], Field field) {
   for (std::size_t i = 0; i < N; ++i)
     if (static_cast<std::size_t>(rows[i].*field) != i) return false;
   return true;
 }
-static_assert(rowsInEnumOrder(kSettingKeys, &SettingKey::setting));
+static_assert(rowsinenumorder(kSettingKeys, &SettingKey::setting));
 
-const SettingKey& settingKey(Setting s);
+const SettingKey& settingkey(Setting s);
 // The value, or its default when missing; a text cut to its field, a name too long for its
 // field read as the default.
-std::string readSetting(const Profile& p, Setting s);
-bool writeSetting(Profile& p, Setting s, std::string_view value);
+std::string readsetting(const Profile& p, Setting s);
+bool writesetting(Profile& p, Setting s, std::string_view value);
 
 // [Files] "1" ... "5": the recent program files, newest at 1. A missing key reads as
 // "ERROR.C" for the recent-file commands; a name too long for its field reads as missing.
 inline constexpr int kRecentFiles = 5;
-std::string recentFile(const Profile& p, int n);
+std::string recentfile(const Profile& p, int n);
 
 // A path chosen in a command file dialog, split at its last backslash or colon into the
 // folder ([CommandFile] InDir/OutDir) and the name (InFile/OutFile).
@@ -101,9 +101,9 @@ struct SplitPath {
   std::string dir, name;
   bool operator==(const SplitPath&) const = default;
 };
-SplitPath splitChosenPath(std::string_view path);
+SplitPath splitchosenpath(std::string_view path);
 // The dialog's initial folder: with a backslash added when missing, empty when empty.
-std::string initialFolder(std::string_view dir);
+std::string initialfolder(std::string_view dir);
 
 // ---- Colours ------------------------------------------------------------------------
 using ColorRef = std::uint32_t;
@@ -117,22 +117,22 @@ inline constexpr std::array<ColorRef, kDisplayColors> kDefaultDisplayColors = {
 };
 
 // The highlight colours kept beside the table.
-enum class Highlight { assembler, bkptOn, bkptOff, source, instruction };
+enum class Highlight { assembler, bkpton, bkptoff, source, instruction };
 inline constexpr int kHighlights = 5;
 
 // One [Colors] key: where its colour lives (a table entry or a highlight), its chooser
 // item and the comment written after its value. Rows in the order of reading and writing.
 struct ColorKey {
   const char* key;
-  int tableIndex;        // display table entry, or -1 for a highlight colour
-  Highlight highlight;   // the highlight colour when tableIndex is -1
-  int chooserId;         // Setup ▸ Colors menu command
+  int tableindex;        // display table entry, or -1 for a highlight colour
+  Highlight highlight;   // the highlight colour when tableindex is -1
+  int chooserid;         // Setup ▸ Colors menu command
   const char* comment;
 };
 inline constexpr ColorKey kColorKeys[] = {
     {"Assembler", -1, Highlight::assembler, CM_COLORDISASSEMBLY, "    /* Color for Assembler Highlihgt */"},
-    {"BkptOn", -1, Highlight::bkptOn, CM_COLORACTIVE, "    /* Color for Active Breakpoints */"},
-    {"BkptOff", -1, Highlight::bkptOff, CM_COLORSUSPENDED, "    /* Color for Suspended Breakpoints */"},
+    {"BkptOn", -1, Highlight::bkpton, CM_COLORACTIVE, "    /* Color for Active Breakpoints */"},
+    {"BkptOff", -1, Highlight::bkptoff, CM_COLORSUSPENDED, "    /* Color for Suspended Breakpoints */"},
     {"Source", -1, Highlight::source, CM_COLORSOURCE, "    /* Color for Source Highlight */"},
     {"Instruction", -1, Highlight::instruction, CM_COLORINSTRUCTION, "    /* Color for Instruction Highlight */"},
     {"C_Keyword", 5, Highlight::source, CM_COLORKEYWORD, "    /* Color for C Keywords */"},
@@ -155,20 +155,20 @@ struct Colors {
   // The colour a [Colors] key stands for.
   ColorRef of(const ColorKey& k) const;
   // Sets table entry `index`; an index outside the table is ignored.
-  void setDisplay(int index, ColorRef color);
+  void setdisplay(int index, ColorRef color);
   // The colour for markup code `code`: entry 1 for a code outside the table.
   ColorRef display(int code) const;
 };
 
 // The [Colors] key of a chooser item (411-426); the Source key for the items without one.
-const ColorKey& colorKeyForChooser(int id);
+const ColorKey& colorkeyforchooser(int id);
 // Reads every [Colors] key with the current colour as its default. Entries 12 and 13 keep
 // their built-in colours whatever BkptOn and BkptOff hold.
-void readColors(const Profile& p, Colors& c);
+void readcolors(const Profile& p, Colors& c);
 // Writes the 14 keys: "0x", lowercase hexadecimal, blanks, the comment.
-bool writeColors(Profile& p, const Colors& c);
+bool writecolors(Profile& p, const Colors& c);
 // The written form of one colour value (without the comment).
-std::string colorValueText(ColorRef color);
+std::string colorvaluetext(ColorRef color);
 
 // ---- Fonts --------------------------------------------------------------------------
 // The face name field of a logical font holds 31 characters and its terminator.
@@ -176,8 +176,8 @@ inline constexpr std::size_t kFaceNameMax = 31;
 
 struct LogFont {
   std::int32_t height = -13, width = 0, escapement = 0, orientation = 0, weight = 400;
-  std::uint8_t italic = 0, underline = 0, strikeOut = 0, charSet = 0;
-  std::uint8_t outPrecision = 1, clipPrecision = 2, quality = 1, pitchAndFamily = 49;
+  std::uint8_t italic = 0, underline = 0, strikeout = 0, charset = 0;
+  std::uint8_t outprecision = 1, clipprecision = 2, quality = 1, pitchandfamily = 49;
   std::string face = "Courier";
   bool operator==(const LogFont&) const = default;
 };
@@ -187,7 +187,7 @@ inline constexpr int kFontKinds = 8;
 struct FontKey {
   FontKind kind;
   const char* key;  // [Fonts] key
-  int chooserId;    // Setup ▸ Fonts menu command
+  int chooserid;    // Setup ▸ Fonts menu command
 };
 // In the order the keys are written (and of the enum).
 inline constexpr FontKey kFontKeys[] = {
@@ -197,7 +197,7 @@ inline constexpr FontKey kFontKeys[] = {
     {FontKind::source, "Source_Font", CM_FONTSOURCE},       {FontKind::stack, "Stack_Font", CM_FONTSTACK},
 };
 static_assert(std::size(kFontKeys) == kFontKinds);
-static_assert(rowsInEnumOrder(kFontKeys, &FontKey::kind));
+static_assert(rowsinenumorder(kFontKeys, &FontKey::kind));
 // The order in which start-up makes the fonts.
 inline constexpr FontKind kFontReadOrder[] = {
     FontKind::assembler, FontKind::command, FontKind::memory, FontKind::monitor,
@@ -205,17 +205,17 @@ inline constexpr FontKind kFontReadOrder[] = {
 };
 static_assert(std::size(kFontReadOrder) == kFontKinds);
 
-const FontKey& fontKey(FontKind kind);
+const FontKey& fontkey(FontKind kind);
 // The [Fonts] value: thirteen numbers each followed by a comma, then the face name. A
 // missing comma, or a face name longer than kFaceNameMax, refuses the whole value.
-std::optional<LogFont> parseFontValue(std::string_view value);
-std::string fontValueText(const LogFont& f);
+std::optional<LogFont> parsefontvalue(std::string_view value);
+std::string fontvaluetext(const LogFont& f);
 // The font of a kind when [OPTIONS] NEWFONTS begins with y or Y (which is then written
 // "YES" again) and its value is well formed; nothing otherwise.
-std::optional<LogFont> loadFont(Profile& p, FontKind kind);
-bool saveFont(Profile& p, FontKind kind, const LogFont& f);
+std::optional<LogFont> loadfont(Profile& p, FontKind kind);
+bool savefont(Profile& p, FontKind kind, const LogFont& f);
 // Marks the [Fonts] entries valid from the next start on.
-bool markNewFonts(Profile& p);
+bool marknewfonts(Profile& p);
 
 // ---- Window rectangles --------------------------------------------------------------
 struct Rect {
@@ -229,7 +229,7 @@ struct RectSection {
   Placed window;
   const char* section;
   const char* name;    // in the comments written after each side
-  bool leftRightFirst; // [RegWindow] keeps Left, Right, Top, Bottom
+  bool leftrightfirst; // [RegWindow] keeps Left, Right, Top, Bottom
 };
 // In the order SaveSettings writes them.
 inline constexpr RectSection kRectSections[] = {
@@ -244,27 +244,27 @@ inline constexpr RectSection kRectSections[] = {
     {Placed::registers, "RegWindow", "Register Window", true},
 };
 static_assert(std::size(kRectSections) == kPlacedWindows);
-static_assert(rowsInEnumOrder(kRectSections, &RectSection::window));
+static_assert(rowsinenumorder(kRectSections, &RectSection::window));
 
-const RectSection& rectSection(Placed w);
-Rect readRect(const Profile& p, Placed w, const Rect& fallback);
-bool writeRect(Profile& p, Placed w, const Rect& r);
+const RectSection& rectsection(Placed w);
+Rect readrect(const Profile& p, Placed w, const Rect& fallback);
+bool writerect(Profile& p, Placed w, const Rect& r);
 
 // ---- Choices ------------------------------------------------------------------------
 // Menu commands of the window arrangement.
 inline constexpr int kTileCascade = CM_CASCADE, kTileHorizontal = CM_TILEHORIZONTAL,
                      kTileVertical = CM_TILEVERTICAL, kTileFree = CM_FREE;
 // [Options] Tile read by its first letter (h, v, f in either case; else cascade).
-int tileModeFromText(std::string_view text);
+int tilemodefromtext(std::string_view text);
 // The written form: "HORIZONTAL", "VERTICAL", "FREE", else "CASCADE".
-const char* tileModeText(int mode);
-// [Options] DefIntFormat read by its first letter: the command 460-463.
-int intFormatCommand(std::string_view text);
-// The written form of command 460-463: "Decimal", "Octal", "Hexadecimal", "Binary".
-const char* intFormatText(int command);
+const char* tilemodetext(int mode);
+// [Options] DefIntFormat read by its first letter: the command CM_INTDECIMAL to CM_INTBINARY.
+int intformatcommand(std::string_view text);
+// The written form of command CM_INTDECIMAL to CM_INTBINARY: "Decimal", "Octal", "Hexadecimal", "Binary".
+const char* intformattext(int command);
 // [Options] VarFormat: 633 for b/B, 635 for f/F, else 634.
-int varFormatCommand(std::string_view text);
-const char* varFormatText(int command);
+int varformatcommand(std::string_view text);
+const char* varformattext(int command);
 // A yes flag: the text begins with y or Y.
 bool yes(std::string_view text);
 
@@ -275,10 +275,10 @@ struct SavedSettings {
   Colors colors;
   std::array<LogFont, kFontKinds> fonts;
   std::array<Rect, kPlacedWindows> rects;
-  std::string sourcePath;
-  std::string extensionPath;
-  bool codeAndSymbols = true;
+  std::string sourcepath;
+  std::string extensionpath;
+  bool codeandsymbols = true;
 };
-bool saveSettings(Profile& p, const SavedSettings& s);
+bool savesettings(Profile& p, const SavedSettings& s);
 
 }  // namespace kiv::shell

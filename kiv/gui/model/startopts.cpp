@@ -16,10 +16,10 @@ struct OptionScanner {
   std::string_view line;
   std::size_t pos = 0;
 
-  void skipBlanks() {
+  void skipblanks() {
     while (pos < line.size() && blank(line[pos])) ++pos;
   }
-  bool atOption() const { return pos < line.size() && line[pos] == '-'; }
+  bool atoption() const { return pos < line.size() && line[pos] == '-'; }
   // option = "-" letter; the letter, 0 when the line ends after the '-'.
   char option() {
     char letter = pos + 1 < line.size() ? line[pos + 1] : '\0';
@@ -28,7 +28,7 @@ struct OptionScanner {
   }
   // argument = blanks ( '"' text ['"'] | text up to a blank )
   std::string argument() {
-    skipBlanks();
+    skipblanks();
     std::size_t start = pos;
     if (pos < line.size() && line[pos] == '"') {
       start = ++pos;
@@ -43,13 +43,13 @@ struct OptionScanner {
   std::string rest() const { return std::string(line.substr(pos)); }
 };
 
-bool takesArgument(char letter) { return letter == 'i' || letter == 'p' || letter == 's'; }
+bool takesargument(char letter) { return letter == 'i' || letter == 'p' || letter == 's'; }
 
 // The options that set a start-up flag, alike in both passes; false for any other letter.
-bool flagOption(char letter, StartFlags& flags) {
+bool flagoption(char letter, StartFlags& flags) {
   switch (letter) {
-    case 'b': flags.showStartupWindow = false; return true;
-    case 'm': flags.startNormal = flags.showStartupWindow = false; return true;
+    case 'b': flags.showstartupwindow = false; return true;
+    case 'm': flags.startnormal = flags.showstartupwindow = false; return true;
     case 'v': flags.quiet = true; return true;
     default: return false;
   }
@@ -57,28 +57,28 @@ bool flagOption(char letter, StartFlags& flags) {
 
 }  // namespace
 
-void prescanOptions(std::string_view line, StartFlags& flags) {
+void prescanoptions(std::string_view line, StartFlags& flags) {
   OptionScanner s{line};
-  s.skipBlanks();
-  while (s.atOption()) {
+  s.skipblanks();
+  while (s.atoption()) {
     char letter = s.option();
-    if (!flagOption(letter, flags) && letter != 'r') {
-      if (!takesArgument(letter)) return;
+    if (!flagoption(letter, flags) && letter != 'r') {
+      if (!takesargument(letter)) return;
       s.argument();
     }
-    s.skipBlanks();
+    s.skipblanks();
   }
 }
 
-OptionPass runOptions(std::string_view line, StartFlags& flags) {
+OptionPass runoptions(std::string_view line, StartFlags& flags) {
   OptionPass pass;
   OptionScanner s{line};
-  s.skipBlanks();
-  while (s.atOption()) {
-    const std::size_t optionStart = s.pos;
+  s.skipblanks();
+  while (s.atoption()) {
+    const std::size_t optionstart = s.pos;
     char letter = s.option();
-    if (flagOption(letter, flags)) {
-      s.skipBlanks();
+    if (flagoption(letter, flags)) {
+      s.skipblanks();
       continue;
     }
     switch (letter) {
@@ -90,10 +90,10 @@ OptionPass runOptions(std::string_view line, StartFlags& flags) {
                        " characters): " + name;
           return pass;
         }
-        pass.actions.push_back({OptionAction::Kind::startFile, std::move(name)});
+        pass.actions.push_back({OptionAction::Kind::startfile, std::move(name)});
         break;
       }
-      case 'p': pass.actions.push_back({OptionAction::Kind::sourcePath, s.argument()}); break;
+      case 'p': pass.actions.push_back({OptionAction::Kind::sourcepath, s.argument()}); break;
       case 's': {
         std::string name = s.argument();
         std::string command = std::string(kSessionLoad) + name;
@@ -107,10 +107,10 @@ OptionPass runOptions(std::string_view line, StartFlags& flags) {
         break;
       }
       default:
-        pass.error = "Illegal Option: " + std::string(line.substr(optionStart));
+        pass.error = "Illegal Option: " + std::string(line.substr(optionstart));
         return pass;
     }
-    s.skipBlanks();
+    s.skipblanks();
   }
   pass.program = s.rest();
   return pass;

@@ -26,16 +26,16 @@ inline constexpr std::size_t kSessionCommandMax = 509;
 
 struct StartFlags {
   bool quiet = false;              // -v
-  bool showStartupWindow = true;   // cleared by -b and -m
-  bool startNormal = true;         // cleared by -m
+  bool showstartupwindow = true;   // cleared by -b and -m
+  bool startnormal = true;         // cleared by -m
 };
 
 // The first pass: sets the flags of -b, -m and -v and skips the arguments of -i, -p, -s.
 // Any other letter ends it silently.
-void prescanOptions(std::string_view line, StartFlags& flags);
+void prescanoptions(std::string_view line, StartFlags& flags);
 
 struct OptionAction {
-  enum class Kind { startFile, sourcePath, command };
+  enum class Kind { startfile, sourcepath, command };
   Kind kind;
   std::string text;  // the file name, the path, or the command text
   bool operator==(const OptionAction&) const = default;
@@ -49,6 +49,6 @@ struct OptionPass {
 
 // The second pass. After an illegal option the message is "Illegal Option: " and the rest
 // of the line from that option's '-'; nothing is left to load.
-OptionPass runOptions(std::string_view line, StartFlags& flags);
+OptionPass runoptions(std::string_view line, StartFlags& flags);
 
 }  // namespace kiv::shell

@@ -19,15 +19,15 @@ inline constexpr std::size_t kBrowserCommandMax = 1024;
 
 struct Launch {
   std::string program;      // the program's full name, as it is started
-  std::string commandLine;  // the quoted program, its kept arguments and the address
+  std::string commandline;  // the quoted program, its kept arguments and the address
   bool operator==(const Launch&) const = default;
 };
 
 // Nothing for a command that names no program (empty, an unclosed quote, over 1,024
 // characters).
-std::optional<Launch> browserLaunch(std::string_view command, std::string_view address);
+std::optional<Launch> browserlaunch(std::string_view command, std::string_view address);
 
 // The product's web address for a WIN.INI [intl] iCountry code.
-std::string_view webAddress(int country);
+std::string_view webaddress(int country);
 
 }  // namespace kiv::shell

@@ -30,48 +30,48 @@ inline constexpr std::uint32_t kRepeatedFile = 0x01;
 inline constexpr const char* kAllFiles = "*.*";
 
 // Names of the files that are not repeated files, in list order.
-std::vector<std::string> browserFiles(const std::list<FileRecord>& files);
+std::vector<std::string> browserfiles(const std::list<FileRecord>& files);
 // The functions of every file (file empty or "*.*"), else of the files of that name; never a
 // file scope nor a name beginning with '.'.
-std::vector<const FuncRecord*> browserFunctions(const std::list<FileRecord>& files, std::string_view file);
+std::vector<const FuncRecord*> browserfunctions(const std::list<FileRecord>& files, std::string_view file);
 // The globals of every file that is not repeated (file "*.*"), else of the first such file of
 // that name: the file scope's named variables of classes other than 17, 18 and 19. The data
 // event editor finds its chosen variable again by its place in this list.
-std::vector<const VarRecord*> browserGlobals(const std::list<FileRecord>& files, std::string_view file);
+std::vector<const VarRecord*> browserglobals(const std::list<FileRecord>& files, std::string_view file);
 
 // The file list window's text: each file that is not repeated as an 'F' tag between blank
 // lines of nine blanks.
-std::string fileListText(const std::list<FileRecord>& files);
+std::string filelisttext(const std::list<FileRecord>& files);
 // The function list window's text, of every file or of the first file of that name: a header
 // line per file with an 'L' tag, then per function with code its on/off tag ('S'), return
 // type, name ('E' tag), arguments and address.
-std::string functionListText(const std::list<FileRecord>& files, const std::string* file);
+std::string functionlisttext(const std::list<FileRecord>& files, const std::string* file);
 // The on/off tag a function line begins with (15 bytes), and the 13 bytes a click on it
 // writes over the line's start (the two blanks after them stay).
-std::string onOffPrefix(bool active);
-std::string onOffReplacement(bool active);
+std::string onoffprefix(bool active);
+std::string onoffreplacement(bool active);
 // The command a click on a function line's on/off tag runs: "deact name()" for a line that
 // shows "on", "activ name()" for one that shows "off"; none for a line without an 'E' tag.
-std::optional<std::string> onOffCommand(std::string_view line);
+std::optional<std::string> onoffcommand(std::string_view line);
 // The function name of a line's 'E' tag, or empty.
-std::string functionTagName(std::string_view line);
+std::string functiontagname(std::string_view line);
 // The file of a function line: the text of the last 'L' tag on the lines above line n (from
 // 1) of a list text; empty when there is none.
-std::string listLineFile(std::string_view text, int n);
+std::string listlinefile(std::string_view text, int n);
 
 // The symbol list window's text in the order given (names beginning with '.' left out): the
 // value in four hexadecimal digits, the name, "absolute" for a symbol without section, else
 // its section's name and the module whose range holds the value, with a file tag when the
 // module has source.
-std::string symbolListText(const std::vector<const SymbolRecord*>& order, const std::vector<std::string>& sectionNames,
-                           const std::vector<std::list<ModuleSection>>& moduleSections);
+std::string symbollisttext(const std::vector<const SymbolRecord*>& order, const std::vector<std::string>& sectionnames,
+                           const std::vector<std::list<ModuleSection>>& modulesections);
 // The symbols in name order (byte order; equal names keep their value order).
-std::vector<const SymbolRecord*> symbolsByName(const std::list<SymbolRecord>& symbols);
-std::vector<const SymbolRecord*> symbolsByValue(const std::list<SymbolRecord>& symbols);
+std::vector<const SymbolRecord*> symbolsbyname(const std::list<SymbolRecord>& symbols);
+std::vector<const SymbolRecord*> symbolsbyvalue(const std::list<SymbolRecord>& symbols);
 
 // The saved .fls text: a heading, then one tab-indented file name per line.
-std::string savedFileListText(const std::list<FileRecord>& files);
+std::string savedfilelisttext(const std::list<FileRecord>& files);
 // The saved .fns text of every file (printed: no leading tabs, a shorter file header).
-std::string savedFunctionListText(const std::list<FileRecord>& files, bool forPrint);
+std::string savedfunctionlisttext(const std::list<FileRecord>& files, bool forprint);
 
 }  // namespace kiv::views

@@ -18,9 +18,9 @@ std::string hex(std::uint32_t v) {
   return buf;
 }
 
-bool isUser(const EventRecord& e) { return !e.temporary; }
+bool isuser(const EventRecord& e) { return !e.temporary; }
 
-std::string position(const EventRecord& e, const char* absolutePrefix) {
+std::string position(const EventRecord& e, const char* absoluteprefix) {
   if (e.kind == 'D') {
     char access = e.access ? e.access : e.subkind;
     return " " + e.text + (access == 'W' ? " (write) " : access == 'R' ? " (read) " : " (access) ");
@@ -38,43 +38,43 @@ std::string position(const EventRecord& e, const char* absolutePrefix) {
     case 'a': {
       char buf[16];
       std::snprintf(buf, sizeof buf, "%-7s", hex(e.address).c_str());
-      return absolutePrefix + std::string(buf);
+      return absoluteprefix + std::string(buf);
     }
     default: return e.text + " ";
   }
 }
 
-std::string body(const EventRecord& e, const char* absolutePrefix, const char* onText) {
-  return "(" + std::to_string(e.number) + ") " + (e.watch ? " W " : " B ") + position(e, absolutePrefix) +
-         "  {" + e.block + "} " + (isUser(e) ? "(user)" : "(internal)") + " (count = " +
-         std::to_string(e.count) + ", left = " + std::to_string(e.left) + ") " + (e.on ? onText : "(off)");
+std::string body(const EventRecord& e, const char* absoluteprefix, const char* ontext) {
+  return "(" + std::to_string(e.number) + ") " + (e.watch ? " W " : " B ") + position(e, absoluteprefix) +
+         "  {" + e.block + "} " + (isuser(e) ? "(user)" : "(internal)") + " (count = " +
+         std::to_string(e.count) + ", left = " + std::to_string(e.left) + ") " + (e.on ? ontext : "(off)");
 }
 
 }  // namespace
 
-std::string eventListLine(const EventRecord& e) {
+std::string eventlistline(const EventRecord& e) {
   return std::string(1, e.on ? kEventOn : kEventOff) + body(e, "at Absolute address: ", "(on) ") + "\n";
 }
 
-std::string eventPaintLine(const EventRecord& e) { return body(e, "At Absolute address: ", "(on)"); }
+std::string eventpaintline(const EventRecord& e) { return body(e, "At Absolute address: ", "(on)"); }
 
-std::string eventListText(const std::list<EventRecord>& events) {
+std::string eventlisttext(const std::list<EventRecord>& events) {
   std::string out;
   for (const EventRecord& e : events)
-    if (isUser(e)) out += eventListLine(e);
+    if (isuser(e)) out += eventlistline(e);
   return out;
 }
 
-const EventRecord* userEventAtLine(const std::list<EventRecord>& events, int line) {
+const EventRecord* usereventatline(const std::list<EventRecord>& events, int line) {
   if (line < 0) return nullptr;
   for (const EventRecord& e : events)
-    if (isUser(e) && line-- == 0) return &e;
+    if (isuser(e) && line-- == 0) return &e;
   return nullptr;
 }
 
-const EventRecord* codeEventAtLine(const std::list<EventRecord>& events, std::string_view file, int line) {
+const EventRecord* codeeventatline(const std::list<EventRecord>& events, std::string_view file, int line) {
   for (const EventRecord& e : events) {
-    if (!isUser(e) || e.kind == 'D' || e.subkind != 't' || !e.file || e.file->name != file) continue;
+    if (!isuser(e) || e.kind == 'D' || e.subkind != 't' || !e.file || e.file->name != file) continue;
     if (e.firstline == 0) return &e;
     std::uint32_t last = e.lastline ? e.lastline : e.firstline;
     if (line >= static_cast<int>(e.firstline) && line <= static_cast<int>(last)) return &e;
@@ -82,20 +82,20 @@ const EventRecord* codeEventAtLine(const std::list<EventRecord>& events, std::st
   return nullptr;
 }
 
-const EventRecord* addressEventAt(const std::list<EventRecord>& events, std::uint16_t address) {
+const EventRecord* addresseventat(const std::list<EventRecord>& events, std::uint16_t address) {
   const EventRecord* symbol = nullptr;
   for (const EventRecord& e : events) {
-    if (!isUser(e) || e.kind == 'D' || e.address != address) continue;
+    if (!isuser(e) || e.kind == 'D' || e.address != address) continue;
     if (e.subkind == 'a') return &e;
     if (e.subkind == 's' && !symbol) symbol = &e;
   }
   return symbol;
 }
 
-std::string savedEventsText(std::string_view listText) {
+std::string savedeventstext(std::string_view listtext) {
   std::string out = "\n\tEvents\n\n";
-  for (int n = 1, count = textLineCount(listText); n <= count; ++n)
-    out += shell::printableLine(textLine(listText, n)) + "\n";
+  for (int n = 1, count = textlinecount(listtext); n <= count; ++n)
+    out += shell::printableline(textline(listtext, n)) + "\n";
   return out;
 }
 

@@ -16,20 +16,20 @@ struct EventRecord;
 namespace kiv::views {
 
 // One event's line with its leading colour byte (0x0F on, 0x0E off) and its "\n".
-std::string eventListLine(const EventRecord& e);
+std::string eventlistline(const EventRecord& e);
 // The painted line: no markup byte, "At Absolute address: " and "(on)" for an active event,
 // no "\n".
-std::string eventPaintLine(const EventRecord& e);
+std::string eventpaintline(const EventRecord& e);
 // The whole list text, user events only, in list order.
-std::string eventListText(const std::list<EventRecord>& events);
+std::string eventlisttext(const std::list<EventRecord>& events);
 // The user event shown on line `line` (from 0) of the list, or none.
-const EventRecord* userEventAtLine(const std::list<EventRecord>& events, int line);
+const EventRecord* usereventatline(const std::list<EventRecord>& events, int line);
 // The first user source-position event of file `file` that holds `line` (first line 0: any).
-const EventRecord* codeEventAtLine(const std::list<EventRecord>& events, std::string_view file, int line);
+const EventRecord* codeeventatline(const std::list<EventRecord>& events, std::string_view file, int line);
 // The first user event at an address of the disassembly: an absolute-address event, else a
 // symbol event there.
-const EventRecord* addressEventAt(const std::list<EventRecord>& events, std::uint16_t address);
+const EventRecord* addresseventat(const std::list<EventRecord>& events, std::uint16_t address);
 // The saved .bkp text of a list text: a heading, then its lines without markup.
-std::string savedEventsText(std::string_view listText);
+std::string savedeventstext(std::string_view listtext);
 
 }  // namespace kiv::views

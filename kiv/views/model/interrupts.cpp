@@ -28,7 +28,7 @@ bool counted(std::string_view line) {
 
 }  // namespace
 
-std::optional<std::vector<InterruptEntry>> parseInterrupts(std::string_view bytes) {
+std::optional<std::vector<InterruptEntry>> parseinterrupts(std::string_view bytes) {
   std::vector<InterruptEntry> out;
   for (std::string_view line : pieces(bytes)) {
     if (!counted(line)) continue;
@@ -46,7 +46,7 @@ std::optional<std::vector<InterruptEntry>> parseInterrupts(std::string_view byte
   return out;
 }
 
-std::string interruptLine(const InterruptEntry& e) {
+std::string interruptline(const InterruptEntry& e) {
   char number[16];
   std::snprintf(number, sizeof number, "0x%x ", static_cast<unsigned>(e.number));
   return number + e.description;

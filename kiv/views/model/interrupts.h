@@ -23,8 +23,8 @@ struct InterruptEntry {
 };
 
 // The entries of a file's bytes, or none when it has more than 128 of them.
-std::optional<std::vector<InterruptEntry>> parseInterrupts(std::string_view bytes);
+std::optional<std::vector<InterruptEntry>> parseinterrupts(std::string_view bytes);
 // The dialog's line of an entry: the number in lowercase hexadecimal and the description.
-std::string interruptLine(const InterruptEntry& e);
+std::string interruptline(const InterruptEntry& e);
 
 }  // namespace kiv::views

@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint32_t kRepeatedFile = 0x01;
 constexpr std::uint8_t kGlobalClass = 6;
 
-TreeItem makeItem(std::string text, TreeImage image, TreeGroup group = grpRecord) {
+TreeItem makeitem(std::string text, TreeImage image, TreeGroup group = grprecord) {
   TreeItem t;
   t.text = std::move(text);
   t.image = image;
@@ -20,47 +20,47 @@ TreeItem makeItem(std::string text, TreeImage image, TreeGroup group = grpRecord
   return t;
 }
 
-bool isArray(const VarRecord& v) { return debuginfo::topderivation(v.type) == debuginfo::kDvArray; }
-bool isAggregate(const VarRecord& v) {
+bool isarray(const VarRecord& v) { return debuginfo::topderivation(v.type) == debuginfo::kDvArray; }
+bool isaggregate(const VarRecord& v) {
   std::uint32_t code = v.type & 0xFF;
   return debuginfo::topderivation(v.type) == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion);
 }
 
-void sortItems(std::vector<TreeItem>& items) {
+void sortitems(std::vector<TreeItem>& items) {
   std::stable_sort(items.begin(), items.end(), [](const TreeItem& a, const TreeItem& b) { return a.text < b.text; });
 }
 
-const FuncRecord* fileScope(const FileRecord& f) {
+const FuncRecord* filescope(const FileRecord& f) {
   for (const FuncRecord& fn : f.funcs)
     if (fn.name.empty()) return &fn;
   return nullptr;
 }
 
-bool listedFunction(const FuncRecord& fn) { return !fn.name.empty() && fn.name[0] != '.'; }
+bool listedfunction(const FuncRecord& fn) { return !fn.name.empty() && fn.name[0] != '.'; }
 
-TreeItem functionItem(const FuncRecord& fn) {
-  TreeItem t = makeItem(fn.name + "(" + fn.argtext + ")", imgFunction);
+TreeItem functionitem(const FuncRecord& fn) {
+  TreeItem t = makeitem(fn.name + "(" + fn.argtext + ")", imgfunction);
   t.func = &fn;
   t.file = fn.file;
   return t;
 }
 
-TreeItem fileItem(const FileRecord& f) {
-  TreeItem item = makeItem(f.name, imgFile);
+TreeItem fileitem(const FileRecord& f) {
+  TreeItem item = makeitem(f.name, imgfile);
   item.file = &f;
-  TreeItem functions = makeItem("Functions", imgFunctions, grpFunctions);
+  TreeItem functions = makeitem("Functions", imgfunctions, grpfunctions);
   for (const FuncRecord& fn : f.funcs)
-    if (listedFunction(fn)) functions.children.push_back(functionItem(fn));
+    if (listedfunction(fn)) functions.children.push_back(functionitem(fn));
   if (!functions.children.empty()) {
-    sortItems(functions.children);
+    sortitems(functions.children);
     item.children.push_back(std::move(functions));
   }
-  TreeItem variables = makeItem("Variables", imgVariables, grpVariables);
-  if (const FuncRecord* scope = fileScope(f))
+  TreeItem variables = makeitem("Variables", imgvariables, grpvariables);
+  if (const FuncRecord* scope = filescope(f))
     for (const VarRecord& v : scope->vars)
-      if ((v.cls < 17 || v.cls > 19) && !v.name.empty()) variables.children.push_back(variableItem(v));
+      if ((v.cls < 17 || v.cls > 19) && !v.name.empty()) variables.children.push_back(variableitem(v));
   if (!variables.children.empty()) {
-    sortItems(variables.children);
+    sortitems(variables.children);
     item.children.push_back(std::move(variables));
   }
   return item;
@@ -68,21 +68,21 @@ TreeItem fileItem(const FileRecord& f) {
 
 // The items of each context's files under its root folder, or at the top.
 template <typename Add>
-std::vector<TreeItem> byContext(const std::list<FileRecord>& files, bool secondContext, const ContextNames& names,
+std::vector<TreeItem> bycontext(const std::list<FileRecord>& files, bool secondcontext, const ContextNames& names,
                                 const char* kind, TreeGroup group, Add add) {
   std::vector<TreeItem> top;
-  if (!secondContext) {
+  if (!secondcontext) {
     for (const FileRecord& f : files)
       if (!(f.flags & kRepeatedFile)) add(f, top);
-    sortItems(top);
+    sortitems(top);
     return top;
   }
   for (int ctx = 0; ctx < 2; ++ctx) {
-    TreeItem root = makeItem(contextRootText(ctx == 0 ? names.first : names.second, kind), imgFolder, group);
+    TreeItem root = makeitem(contextroottext(ctx == 0 ? names.first : names.second, kind), imgfolder, group);
     root.expanded = true;
     for (const FileRecord& f : files)
       if (!(f.flags & kRepeatedFile) && f.context == ctx) add(f, root.children);
-    sortItems(root.children);
+    sortitems(root.children);
     top.push_back(std::move(root));
   }
   return top;
@@ -90,54 +90,54 @@ std::vector<TreeItem> byContext(const std::list<FileRecord>& files, bool secondC
 
 }  // namespace
 
-std::string contextRootText(const std::string& name, const char* kind) {
+std::string contextroottext(const std::string& name, const char* kind) {
   std::string n = name;
   if (n.size() >= 2 && (n.front() == '[' || n.front() == '(' || n.front() == '<')) n = n.substr(1, n.size() - 2);
   return n.empty() ? std::string(kind) : n + " " + kind;
 }
 
-std::vector<TreeItem> fileTree(const std::list<FileRecord>& files, bool secondContext, const ContextNames& names) {
-  return byContext(files, secondContext, names, "Source Files", grpFilesRoot,
-                   [](const FileRecord& f, std::vector<TreeItem>& into) { into.push_back(fileItem(f)); });
+std::vector<TreeItem> filetree(const std::list<FileRecord>& files, bool secondcontext, const ContextNames& names) {
+  return bycontext(files, secondcontext, names, "Source Files", grpfilesroot,
+                   [](const FileRecord& f, std::vector<TreeItem>& into) { into.push_back(fileitem(f)); });
 }
 
-std::vector<TreeItem> functionTree(const std::list<FileRecord>& files, bool secondContext, const ContextNames& names) {
-  return byContext(files, secondContext, names, "Functions", grpFunctionsRoot,
+std::vector<TreeItem> functiontree(const std::list<FileRecord>& files, bool secondcontext, const ContextNames& names) {
+  return bycontext(files, secondcontext, names, "Functions", grpfunctionsroot,
                    [](const FileRecord& f, std::vector<TreeItem>& into) {
                      for (const FuncRecord& fn : f.funcs)
-                       if (listedFunction(fn)) into.push_back(functionItem(fn));
+                       if (listedfunction(fn)) into.push_back(functionitem(fn));
                    });
 }
 
-std::vector<TreeItem> variableTree(const std::list<FileRecord>& files) {
+std::vector<TreeItem> variabletree(const std::list<FileRecord>& files) {
   std::vector<TreeItem> top;
   for (const FileRecord& f : files) {
     if (f.flags & kRepeatedFile) continue;
-    if (const FuncRecord* scope = fileScope(f))
+    if (const FuncRecord* scope = filescope(f))
       for (const VarRecord& v : scope->vars)
-        if (v.cls == kGlobalClass && !v.name.empty()) top.push_back(variableItem(v));
+        if (v.cls == kGlobalClass && !v.name.empty()) top.push_back(variableitem(v));
   }
-  sortItems(top);
+  sortitems(top);
   return top;
 }
 
-TreeItem variableItem(const VarRecord& v) {
-  TreeItem item = makeItem(v.name, imgVariable);
+TreeItem variableitem(const VarRecord& v) {
+  TreeItem item = makeitem(v.name, imgvariable);
   item.var = &v;
-  if (isArray(v)) {
-    item.image = imgStructure;
+  if (isarray(v)) {
+    item.image = imgstructure;
     std::size_t word = 0;
     for (std::uint32_t t = v.type; debuginfo::topderivation(t) == debuginfo::kDvArray; t = debuginfo::derivedfrom(t), ++word)
       item.text += "[" + std::to_string(word < v.derivs.size() ? v.derivs[word] : 0) + "]";
-  } else if (isAggregate(v)) {
-    item.image = imgStructure;
+  } else if (isaggregate(v)) {
+    item.image = imgstructure;
     if (v.members)
-      for (const VarRecord& m : v.members->members) item.children.push_back(variableItem(m));
+      for (const VarRecord& m : v.members->members) item.children.push_back(variableitem(m));
   }
   return item;
 }
 
-std::string variablePath(const std::vector<const TreeItem*>& chain) {
+std::string variablepath(const std::vector<const TreeItem*>& chain) {
   std::string path;
   for (const TreeItem* t : chain) {
     if (!t->var) continue;
@@ -147,8 +147,8 @@ std::string variablePath(const std::vector<const TreeItem*>& chain) {
   return path;
 }
 
-bool updateAllowed(const VarRecord& v) {
-  if (isArray(v)) return false;
+bool updateallowed(const VarRecord& v) {
+  if (isarray(v)) return false;
   std::uint32_t code = v.type & 0xFF;
   return code != debuginfo::kTcStruct && code != debuginfo::kTcUnion && code != debuginfo::kTcFloat && code != debuginfo::kTcDouble && code != debuginfo::kTcLongDouble;
 }

@@ -19,15 +19,15 @@ struct VarRecord;
 namespace kiv::views {
 
 // Images of the tree image list, in its order (closed form; the open form follows).
-enum TreeImage { imgFolder = 0, imgFile = 2, imgFunction = 4, imgFunctions = 6, imgVariables = 8, imgVariable = 10,
-                 imgStructure = 11 };
+enum TreeImage { imgfolder = 0, imgfile = 2, imgfunction = 4, imgfunctions = 6, imgvariables = 8, imgvariable = 10,
+                 imgstructure = 11 };
 // What an item stands for: a group kind number, or a record.
-enum TreeGroup { grpRecord = 0, grpFunctions = 1, grpVariables = 2, grpFilesRoot = 3, grpFunctionsRoot = 4 };
+enum TreeGroup { grprecord = 0, grpfunctions = 1, grpvariables = 2, grpfilesroot = 3, grpfunctionsroot = 4 };
 
 struct TreeItem {
   std::string text;
-  TreeImage image = imgVariable;
-  TreeGroup group = grpRecord;
+  TreeImage image = imgvariable;
+  TreeGroup group = grprecord;
   const FileRecord* file = nullptr;
   const FuncRecord* func = nullptr;
   const VarRecord* var = nullptr;
@@ -40,16 +40,16 @@ struct ContextNames {
   std::string first, second;
 };
 
-std::vector<TreeItem> fileTree(const std::list<FileRecord>& files, bool secondContext, const ContextNames& names);
-std::vector<TreeItem> functionTree(const std::list<FileRecord>& files, bool secondContext, const ContextNames& names);
-std::vector<TreeItem> variableTree(const std::list<FileRecord>& files);
-TreeItem variableItem(const VarRecord& v);
+std::vector<TreeItem> filetree(const std::list<FileRecord>& files, bool secondcontext, const ContextNames& names);
+std::vector<TreeItem> functiontree(const std::list<FileRecord>& files, bool secondcontext, const ContextNames& names);
+std::vector<TreeItem> variabletree(const std::list<FileRecord>& files);
+TreeItem variableitem(const VarRecord& v);
 // The root text of a context: its name without brackets, a blank and the kind; the kind
 // alone for a context without a name.
-std::string contextRootText(const std::string& name, const char* kind);
+std::string contextroottext(const std::string& name, const char* kind);
 // The path of a chosen item from the outermost variable down, joined by '.'.
-std::string variablePath(const std::vector<const TreeItem*>& fromOutermost);
+std::string variablepath(const std::vector<const TreeItem*>& fromoutermost);
 // Update is grayed for arrays, structures, unions and floating types.
-bool updateAllowed(const VarRecord& v);
+bool updateallowed(const VarRecord& v);
 
 }  // namespace kiv::views

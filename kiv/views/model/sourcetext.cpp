@@ -6,13 +6,13 @@
 
 namespace kiv::views {
 
-bool isMarkupByte(unsigned char c) {
+bool ismarkupbyte(unsigned char c) {
   return c == 0x01 || c == 0x0E || c == 0x0F || (c >= 0x13 && c <= 0x1A);
 }
 
 namespace {
 
-bool endsWith(std::string_view s, std::string_view tail) {
+bool endswith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
@@ -21,7 +21,7 @@ bool endsWith(std::string_view s, std::string_view tail) {
 struct DisplayText {
   std::string out;
   void source(std::string_view s) {
-    for (char c : s) out += isMarkupByte(static_cast<unsigned char>(c)) ? kRawControlShown : c;
+    for (char c : s) out += ismarkupbyte(static_cast<unsigned char>(c)) ? kRawControlShown : c;
   }
   void colour(char entry) {
     out += kColour;
@@ -30,45 +30,45 @@ struct DisplayText {
   void wrapped(char entry, std::string_view s) {
     colour(entry);
     source(s);
-    colour(colPlain);
+    colour(colplain);
   }
 };
 
-bool isAsmWordByte(unsigned char c) { return c >= 33 && c <= 126 && c != ',' && c != ':'; }
-bool isIdentByte(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; }
+bool isasmwordbyte(unsigned char c) { return c >= 33 && c <= 126 && c != ',' && c != ':'; }
+bool isidentbyte(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; }
 bool found(const std::function<bool(std::string_view)>& f, std::string_view w) { return f && f(w); }
 
 }  // namespace
 
-SourceLang sourceLanguage(std::string_view name, const FileRecord* known) {
+SourceLang sourcelanguage(std::string_view name, const FileRecord* known) {
   if (known) {
     for (const FuncRecord& f : known->funcs) {
       if (f.name.empty()) continue;  // the file scope names no function
-      return f.name[0] == '.' ? langAsm : langC;
+      return f.name[0] == '.' ? langasm : langc;
     }
-    return langAsm;
+    return langasm;
   }
-  if (name.size() > 4 && (endsWith(name, ".asm") || endsWith(name, ".ASM"))) return langAsm;
-  if (name.size() < 3) return langPlain;
+  if (name.size() > 4 && (endswith(name, ".asm") || endswith(name, ".ASM"))) return langasm;
+  if (name.size() < 3) return langplain;
   for (std::string_view e : {".c", ".C", ".h", ".H"})
-    if (endsWith(name, e)) return langC;
-  if (endsWith(name, ".s") || endsWith(name, ".S")) return langAsm;
-  return langPlain;
+    if (endswith(name, e)) return langc;
+  if (endswith(name, ".s") || endswith(name, ".S")) return langasm;
+  return langplain;
 }
 
 WordTables WordTables::help() {
   WordTables t;
-  t.keyword = [](std::string_view w) { return shell::helpCKeyword(w).length > 0; };
-  t.library = [](std::string_view w) { return shell::helpCLibrary(w).length > 0; };
-  t.preprocessor = [](std::string_view w) { return shell::helpPreprocessor(w).length > 0; };
-  t.mnemonic = [](std::string_view w) { return shell::helpInstruction(w).length > 0; };
-  t.directive = [](std::string_view w) { return shell::helpAsmDirective(w).length > 0; };
+  t.keyword = [](std::string_view w) { return shell::helpckeyword(w).length > 0; };
+  t.library = [](std::string_view w) { return shell::helpclibrary(w).length > 0; };
+  t.preprocessor = [](std::string_view w) { return shell::helppreprocessor(w).length > 0; };
+  t.mnemonic = [](std::string_view w) { return shell::helpinstruction(w).length > 0; };
+  t.directive = [](std::string_view w) { return shell::helpasmdirective(w).length > 0; };
   return t;
 }
 
 // Assembler: ';' comments to the line end, words of printable bytes up to ',' or ':'
 // (mnemonics and directives coloured), everything else as it is.
-std::string colourAsmText(std::string_view s, const WordTables& words) {
+std::string colourasmtext(std::string_view s, const WordTables& words) {
   DisplayText d;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -76,14 +76,14 @@ std::string colourAsmText(std::string_view s, const WordTables& words) {
     if (c == ';') {
       std::size_t e = s.find('\n', i);
       e = e == std::string_view::npos ? s.size() : e + 1;
-      d.wrapped(colComment, s.substr(i, e - i));
+      d.wrapped(colcomment, s.substr(i, e - i));
       i = e;
-    } else if (isAsmWordByte(c)) {
+    } else if (isasmwordbyte(c)) {
       std::size_t e = i;
-      while (e < s.size() && isAsmWordByte(static_cast<unsigned char>(s[e]))) ++e;
+      while (e < s.size() && isasmwordbyte(static_cast<unsigned char>(s[e]))) ++e;
       std::string_view w = s.substr(i, e - i);
-      if (found(words.mnemonic, w)) d.wrapped(colMnemonic, w);
-      else if (found(words.directive, w)) d.wrapped(colKeyword, w);
+      if (found(words.mnemonic, w)) d.wrapped(colmnemonic, w);
+      else if (found(words.directive, w)) d.wrapped(colkeyword, w);
       else d.source(w);
       i = e;
     } else {
@@ -96,49 +96,49 @@ std::string colourAsmText(std::string_view s, const WordTables& words) {
 // C: comments (the colour repeated on every line of a block comment), string literals left
 // alone, identifiers looked up as keyword, library call, #define and typedef, and
 // preprocessor words.
-std::string colourCText(std::string_view s, const WordTables& words) {
+std::string colourctext(std::string_view s, const WordTables& words) {
   DisplayText d;
-  bool inString = false;
+  bool instring = false;
   std::size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (!inString && s.substr(i, 2) == "/*") {
+    if (!instring && s.substr(i, 2) == "/*") {
       std::size_t e = s.find("*/", i + 2);
       e = e == std::string_view::npos ? s.size() : e + 2;
-      d.colour(colComment);
+      d.colour(colcomment);
       for (; i < e; ++i) {
         d.source(s.substr(i, 1));
-        if (s[i] == '\n') d.colour(colComment);
+        if (s[i] == '\n') d.colour(colcomment);
       }
-      d.colour(colPlain);
-    } else if (!inString && s.substr(i, 2) == "//") {
+      d.colour(colplain);
+    } else if (!instring && s.substr(i, 2) == "//") {
       std::size_t e = s.find('\n', i);
       e = e == std::string_view::npos ? s.size() : e + 1;
-      d.wrapped(colComment, s.substr(i, e - i));
+      d.wrapped(colcomment, s.substr(i, e - i));
       i = e;
     } else if (c == '"') {
       bool escaped = i > 0 && s[i - 1] == '\\';
-      bool quotedChar = i > 0 && s[i - 1] == '\'' && i + 1 < s.size() && s[i + 1] == '\'';
-      if (!escaped && !quotedChar) inString = !inString;
+      bool quotedchar = i > 0 && s[i - 1] == '\'' && i + 1 < s.size() && s[i + 1] == '\'';
+      if (!escaped && !quotedchar) instring = !instring;
       d.source(s.substr(i++, 1));
-    } else if (!inString && isIdentByte(c)) {
+    } else if (!instring && isidentbyte(c)) {
       std::size_t e = i;
-      while (e < s.size() && isIdentByte(static_cast<unsigned char>(s[e]))) ++e;
+      while (e < s.size() && isidentbyte(static_cast<unsigned char>(s[e]))) ++e;
       std::string_view w = s.substr(i, e - i);
       std::size_t after = e;
       while (after < s.size() && (s[after] == ' ' || s[after] == '\t')) ++after;
       bool call = after < s.size() && s[after] == '(';
-      if (found(words.keyword, w)) d.wrapped(colKeyword, w);
-      else if (call && found(words.library, w)) d.wrapped(colLibrary, w);
-      else if (found(words.define, w)) d.wrapped(colDefine, w);
-      else if (found(words.typedefName, w)) d.wrapped(colTypedef, w);
+      if (found(words.keyword, w)) d.wrapped(colkeyword, w);
+      else if (call && found(words.library, w)) d.wrapped(collibrary, w);
+      else if (found(words.define, w)) d.wrapped(coldefine, w);
+      else if (found(words.typedefname, w)) d.wrapped(coltypedef, w);
       else d.source(w);
       i = e;
-    } else if (!inString && c == '#') {
+    } else if (!instring && c == '#') {
       std::size_t e = i + 1;
       while (e < s.size() && static_cast<unsigned char>(s[e]) >= 33 && static_cast<unsigned char>(s[e]) <= 126) ++e;
       std::string_view w = s.substr(i, e - i);
-      if (found(words.preprocessor, w)) d.wrapped(colPreprocessor, w);
+      if (found(words.preprocessor, w)) d.wrapped(colpreprocessor, w);
       else d.source(w);
       i = e;
     } else {
@@ -148,21 +148,21 @@ std::string colourCText(std::string_view s, const WordTables& words) {
   return std::move(d.out);
 }
 
-std::string colourPlainText(std::string_view s) {
+std::string colourplaintext(std::string_view s) {
   DisplayText d;
   d.source(s);
   return std::move(d.out);
 }
 
-std::string colourSourceText(std::string_view s, SourceLang lang, const WordTables& words) {
+std::string coloursourcetext(std::string_view s, SourceLang lang, const WordTables& words) {
   switch (lang) {
-    case langC: return colourCText(s, words);
-    case langAsm: return colourAsmText(s, words);
-    default: return colourPlainText(s);
+    case langc: return colourctext(s, words);
+    case langasm: return colourasmtext(s, words);
+    default: return colourplaintext(s);
   }
 }
 
-std::string sourceLineText(std::string_view file, int line, const std::string* source, bool located) {
+std::string sourcelinetext(std::string_view file, int line, const std::string* source, bool located) {
   std::string out;
   if (located || !source) {
     if (!located) return out;
@@ -187,7 +187,7 @@ std::string sourceLineText(std::string_view file, int line, const std::string* s
         column += blanks;
         continue;
       }
-      out += isMarkupByte(c) ? kRawControlShown : static_cast<char>(c);
+      out += ismarkupbyte(c) ? kRawControlShown : static_cast<char>(c);
       ++column;
     }
   }
@@ -195,7 +195,7 @@ std::string sourceLineText(std::string_view file, int line, const std::string* s
   return out;
 }
 
-std::vector<std::string> sourceCandidates(std::string_view path, std::string_view name) {
+std::vector<std::string> sourcecandidates(std::string_view path, std::string_view name) {
   std::vector<std::string> out;
   auto add = [&](std::string s) {
     if (s.size() < kPathBuffer) out.push_back(std::move(s));

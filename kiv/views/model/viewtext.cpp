@@ -11,43 +11,43 @@
 
 namespace kiv::views {
 
-int textLineCount(std::string_view text) {
+int textlinecount(std::string_view text) {
   if (text.empty()) return 0;
   int n = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   return text.back() == '\n' ? n : n + 1;
 }
 
-std::string_view textLine(std::string_view text, int n) {
-  if (n < 1 || n > textLineCount(text)) return {};
+std::string_view textline(std::string_view text, int n) {
+  if (n < 1 || n > textlinecount(text)) return {};
   std::size_t start = 0;
   for (int i = 1; i < n; ++i) start = text.find('\n', start) + 1;
   std::size_t end = text.find('\n', start);
   return text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
 }
 
-int copyTextLine(std::string_view text, int n, char* buffer, std::size_t size) {
+int copytextline(std::string_view text, int n, char* buffer, std::size_t size) {
   if (size > 0) buffer[0] = '\0';
-  if (n < 1 || n > textLineCount(text)) return -1;
+  if (n < 1 || n > textlinecount(text)) return -1;
   if (size == 0) return 0;
-  std::string_view line = textLine(text, n);
+  std::string_view line = textline(text, n);
   std::size_t len = std::min(line.size(), size - 1);
   std::memcpy(buffer, line.data(), len);
   buffer[len] = '\0';
   return static_cast<int>(len);
 }
 
-int linesInWindow(int clientHeight, int lineHeight) {
-  if (lineHeight <= 0 || clientHeight <= 0) return 0;
-  return (clientHeight + lineHeight - 1) / lineHeight;
+int linesinwindow(int clientheight, int lineheight) {
+  if (lineheight <= 0 || clientheight <= 0) return 0;
+  return (clientheight + lineheight - 1) / lineheight;
 }
 
-int firstLineShowing(int line) { return std::max(0, line - 4); }
-int firstLineCentring(int line, int visible) { return std::max(0, line - 1 - visible / 2); }
-int clampFirstLine(int first, int lineCount, int visible) {
-  return std::max(0, std::min(first, lineCount - visible));
+int firstlineshowing(int line) { return std::max(0, line - 4); }
+int firstlinecentring(int line, int visible) { return std::max(0, line - 1 - visible / 2); }
+int clampfirstline(int first, int linecount, int visible) {
+  return std::max(0, std::min(first, linecount - visible));
 }
 
-std::optional<LineBand> eventLineBand(int first, int visible, int s, int e, int hscroll) {
+std::optional<LineBand> eventlineband(int first, int visible, int s, int e, int hscroll) {
   int top = first + 1, bottom = first + visible;
   if (s == 0) {
     s = top;
@@ -61,19 +61,19 @@ std::optional<LineBand> eventLineBand(int first, int visible, int s, int e, int 
   return LineBand{s, e, width};
 }
 
-int coverageTextWidth(CoverageMode mode, int longest, int numberWidth) {
+int coveragetextwidth(CoverageMode mode, int longest, int numberwidth) {
   switch (mode) {
     case CoverageMode::address: return longest + 5;
     case CoverageMode::timing:
-    case CoverageMode::executions: return longest + numberWidth + 1;
+    case CoverageMode::executions: return longest + numberwidth + 1;
     default: return longest;
   }
 }
 
-CoverageCells coverageCells(CoverageMode mode, const std::optional<LineCoverage>& line) {
+CoverageCells coveragecells(CoverageMode mode, const std::optional<LineCoverage>& line) {
   CoverageCells c;
   c.executed = line && line->count != 0;
-  if (mode == CoverageMode::iconic && line) c.marker = c.executed ? CoverageCells::markRun : CoverageCells::markNotRun;
+  if (mode == CoverageMode::iconic && line) c.marker = c.executed ? CoverageCells::markrun : CoverageCells::marknotrun;
   char buf[32];
   switch (mode) {
     case CoverageMode::address:
@@ -92,7 +92,7 @@ CoverageCells coverageCells(CoverageMode mode, const std::optional<LineCoverage>
   return c;
 }
 
-bool coverageColumnAt(CoverageMode mode, int digits, int cell) {
+bool coveragecolumnat(CoverageMode mode, int digits, int cell) {
   switch (mode) {
     case CoverageMode::iconic: return cell == digits;
     case CoverageMode::timing:
@@ -101,7 +101,7 @@ bool coverageColumnAt(CoverageMode mode, int digits, int cell) {
   }
 }
 
-std::string lineCoverageText(const LineCoverage& line) {
+std::string linecoveragetext(const LineCoverage& line) {
   return std::string{kColour, 2} + std::to_string(line.count) + kColour + '\x01' + " Execution(s) " + kColour + '\x03' +
          std::to_string(line.cycles) + kColour + '\x01' + " Cycle(s)";
 }
@@ -116,7 +116,7 @@ struct Unit {
 
 constexpr int kTabWidth = 4;
 
-bool isWordUnit(std::string_view u) {
+bool iswordunit(std::string_view u) {
   if (u == "->") return true;
   unsigned char c = static_cast<unsigned char>(u[0]);
   return std::isalnum(c) || c == '_' || c == '$' || c == '.' || c == '[' || c == ']';
@@ -124,25 +124,25 @@ bool isWordUnit(std::string_view u) {
 
 }  // namespace
 
-int textCells(std::string_view line) {
+int textcells(std::string_view line) {
   int cells = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
     if (c == kColour || c == kTagStart) ++i;
     else if (c == '\t') cells = (cells / kTabWidth + 1) * kTabWidth;
-    else if (!isMarkupByte(c) && c != '\r') ++cells;
+    else if (!ismarkupbyte(c) && c != '\r') ++cells;
   }
   return cells;
 }
 
-std::optional<WordHit> wordAtCell(std::string_view line, int cell) {
+std::optional<WordHit> wordatcell(std::string_view line, int cell) {
   std::vector<Unit> units;
   int at = 0;
   for (std::size_t i = 0; i < line.size();) {
     unsigned char c = static_cast<unsigned char>(line[i]);
     if (c == kColour || c == kTagStart) {
       i += 2;
-    } else if (isMarkupByte(c) || c == '\r') {
+    } else if (ismarkupbyte(c) || c == '\r') {
       ++i;
     } else if (c == '\t') {
       int next = (at / kTabWidth + 1) * kTabWidth;
@@ -162,13 +162,13 @@ std::optional<WordHit> wordAtCell(std::string_view line, int cell) {
   auto text = [&](const Unit& u) { return line.substr(u.begin, u.end - u.begin); };
   std::size_t point = 0;
   while (point < units.size() && units[point].cell + units[point].width <= cell) ++point;
-  if (point == units.size() || !isWordUnit(text(units[point]))) return std::nullopt;
+  if (point == units.size() || !iswordunit(text(units[point]))) return std::nullopt;
   std::size_t first = point;
-  while (first > 0 && isWordUnit(text(units[first - 1]))) --first;
+  while (first > 0 && iswordunit(text(units[first - 1]))) --first;
   std::size_t last = point;
   while (last + 1 < units.size()) {
     std::string_view next = text(units[last + 1]);
-    if (!isWordUnit(next) || next == "." || next == "->") break;
+    if (!iswordunit(next) || next == "." || next == "->") break;
     ++last;
   }
   WordHit hit{units[first].cell, units[last].cell + units[last].width - 1, {}};
@@ -176,37 +176,37 @@ std::optional<WordHit> wordAtCell(std::string_view line, int cell) {
   return hit;
 }
 
-std::vector<ViewCell> sourceLineCells(std::string_view line, const SourceLineLook& k) {
+std::vector<ViewCell> sourcelinecells(std::string_view line, const SourceLineLook& k) {
   std::vector<ViewCell> out;
   for (char digit : std::to_string(k.number)) {
     ViewCell c{ViewCell::number, digit};
     if (k.grey) {
-      c.fore = tintGrey;
+      c.fore = tintgrey;
     } else if (k.event) {
-      c.fore = tintWhite;
-      c.back = k.event == 1 ? tintBkptOn : tintBkptOff;
+      c.fore = tintwhite;
+      c.back = k.event == 1 ? tintbkpton : tintbkptoff;
     }
     out.push_back(c);
   }
-  CoverageCells cover = coverageCells(k.mode, k.coverage);
+  CoverageCells cover = coveragecells(k.mode, k.coverage);
   ViewCell marker{ViewCell::marker};
   marker.picture = cover.marker;
   out.push_back(marker);
   for (char ch : cover.number) {
     ViewCell c{ViewCell::count, ch};
-    if (ch != ' ') c.fore = cover.executed ? tintGreen : tintRed;
+    if (ch != ' ') c.fore = cover.executed ? tintgreen : tintred;
     out.push_back(c);
   }
-  int column = 0, offset = 0, colour = tintText;
+  int column = 0, offset = 0, colour = tinttext;
   for (std::size_t i = 0; i < line.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(line[i]);
     if (b == kColour || b == kTagStart) {
       if (++i >= line.size()) break;
       unsigned char entry = static_cast<unsigned char>(line[i]);
-      if (b == kColour) colour = tintEntry + (entry >= 19 ? 1 : entry);
+      if (b == kColour) colour = tintentry + (entry >= 19 ? 1 : entry);
       continue;
     }
-    if (isMarkupByte(b) || b == '\r') continue;
+    if (ismarkupbyte(b) || b == '\r') continue;
     bool highlighted = k.position == SourceLineLook::Position::whole ||
                        (k.position == SourceLineLook::Position::range && offset >= k.posfrom && offset < k.posto);
     bool searched = offset >= k.searchfrom && offset < k.searchto;
@@ -214,9 +214,9 @@ std::vector<ViewCell> sourceLineCells(std::string_view line, const SourceLineLoo
     for (; column < next; ++column) {
       bool marked = k.marked && (k.markfrom == k.markto || (column >= k.markfrom && column < k.markto));
       ViewCell c{ViewCell::text, b == '\t' ? ' ' : static_cast<char>(b)};
-      c.back = marked ? tintBlack : highlighted ? tintSource : tintWindow;
-      c.fore = marked || highlighted ? tintWhite : k.colours ? colour : tintText;
-      if (searched) c.back = tintSearch;
+      c.back = marked ? tintblack : highlighted ? tintsource : tintwindow;
+      c.fore = marked || highlighted ? tintwhite : k.colours ? colour : tinttext;
+      if (searched) c.back = tintsearch;
       out.push_back(c);
     }
     ++offset;
@@ -224,7 +224,7 @@ std::vector<ViewCell> sourceLineCells(std::string_view line, const SourceLineLoo
   return out;
 }
 
-CellText cellText(const std::vector<ViewCell>& cells) {
+CellText celltext(const std::vector<ViewCell>& cells) {
   CellText t;
   t.start = static_cast<int>(cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -235,14 +235,14 @@ CellText cellText(const std::vector<ViewCell>& cells) {
   return t;
 }
 
-std::string qualifiedWord(std::string_view word, const WordContext& c) {
-  if (!c.function.empty() && !c.isFunctionName && c.isLocal)
+std::string qualifiedword(std::string_view word, const WordContext& c) {
+  if (!c.function.empty() && !c.isfunctionname && c.islocal)
     return c.function + "():" + std::string(word);
-  if (c.isFileScope && !c.firstMainPane) return c.fileName + ":" + std::string(word);
+  if (c.isfilescope && !c.firstmainpane) return c.filename + ":" + std::string(word);
   return std::string(word);
 }
 
-std::string disassemblyLine(std::uint16_t address, const std::uint8_t* bytes, int length,
+std::string disassemblyline(std::uint16_t address, const std::uint8_t* bytes, int length,
                             std::string_view instruction) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%04x ", address);
@@ -256,9 +256,9 @@ std::string disassemblyLine(std::uint16_t address, const std::uint8_t* bytes, in
     }
   }
   out += kColour;
-  out += colMnemonic;
+  out += colmnemonic;
   std::size_t blank = instruction.find(' ');
-  std::string own{kColour, colDisasmText};
+  std::string own{kColour, coldisasmtext};
   if (blank == std::string_view::npos) {
     out.append(instruction).append(own);
   } else {
@@ -267,10 +267,10 @@ std::string disassemblyLine(std::uint16_t address, const std::uint8_t* bytes, in
   return out + " ";
 }
 
-int disassemblyStepBack(std::uint16_t first, const std::function<int(std::uint16_t)>& lengthAt) {
+int disassemblystepback(std::uint16_t first, const std::function<int(std::uint16_t)>& lengthat) {
   for (int k = 1; k <= 7; ++k) {
     if (k == first) return k;
-    if (k < first && lengthAt(static_cast<std::uint16_t>(first - k)) == k) return k;
+    if (k < first && lengthat(static_cast<std::uint16_t>(first - k)) == k) return k;
   }
   return 8;
 }

@@ -22,20 +22,20 @@
 namespace kiv::views {
 
 // Lines of a display text: 0 for an empty text; a last line without '\n' counts.
-int textLineCount(std::string_view text);
+int textlinecount(std::string_view text);
 // Line n (from 1) without its '\n'; empty beyond the text.
-std::string_view textLine(std::string_view text, int n);
+std::string_view textline(std::string_view text, int n);
 // The line copied into a caller's buffer of `size` bytes, cut to fit and always ended by a
 // NUL (nothing written when size is 0); the length copied, or -1 without such a line.
-int copyTextLine(std::string_view text, int n, char* buffer, std::size_t size);
+int copytextline(std::string_view text, int n, char* buffer, std::size_t size);
 
 // Lines that cover a client height (a part line counts).
-int linesInWindow(int clientHeight, int lineHeight);
+int linesinwindow(int clientheight, int lineheight);
 // The first line that keeps `line` three lines below the top, and the one that centres it.
-int firstLineShowing(int line);
-int firstLineCentring(int line, int visible);
+int firstlineshowing(int line);
+int firstlinecentring(int line, int visible);
 // The first line pulled back so a page shows as many lines as the text has.
-int clampFirstLine(int first, int lineCount, int visible);
+int clampfirstline(int first, int linecount, int visible);
 
 // The band of line numbers that an event on lines s..e repaints in a view showing lines
 // first+1 .. first+visible: its lines and its width in characters after the horizontal
@@ -44,11 +44,11 @@ struct LineBand {
   int from, to, width;
   bool operator==(const LineBand&) const = default;
 };
-std::optional<LineBand> eventLineBand(int first, int visible, int s, int e, int hscroll);
+std::optional<LineBand> eventlineband(int first, int visible, int s, int e, int hscroll);
 
 // The view's text width in each coverage mode.
 enum class CoverageMode { none, iconic, timing, executions, address };
-int coverageTextWidth(CoverageMode mode, int longestLine, int numberWidth);
+int coveragetextwidth(CoverageMode mode, int longestline, int numberwidth);
 inline constexpr int kCoverageNumberWidth = 5;
 
 // The coverage columns of a source line after its number: one marker cell (the executed or
@@ -56,7 +56,7 @@ inline constexpr int kCoverageNumberWidth = 5;
 // (the line's address in four digits, or its execution or cycle count in five, each in
 // hexadecimal with a blank after it; blanks for a line without a line record).
 struct CoverageCells {
-  enum Marker { blank, markRun, markNotRun } marker = blank;
+  enum Marker { blank, markrun, marknotrun } marker = blank;
   std::string number;
   bool executed = false;  // the column's colour: green when executed, else red
   bool operator==(const CoverageCells&) const = default;
@@ -64,39 +64,39 @@ struct CoverageCells {
 struct LineCoverage {
   std::uint32_t address = 0, count = 0, cycles = 0;
 };
-CoverageCells coverageCells(CoverageMode mode, const std::optional<LineCoverage>& line);
+CoverageCells coveragecells(CoverageMode mode, const std::optional<LineCoverage>& line);
 // Whether a click at a cell of a line whose number has `digits` digits lies on the coverage
 // columns that answer it: the marker cell in the iconic mode, the count column in the timing
 // and executions modes; never in the address or no-coverage modes.
-bool coverageColumnAt(CoverageMode mode, int digits, int cell);
+bool coveragecolumnat(CoverageMode mode, int digits, int cell);
 // The text of a line's coverage box: its executions in colour 2 and its cycles in colour 3.
-std::string lineCoverageText(const LineCoverage& line);
+std::string linecoveragetext(const LineCoverage& line);
 
 // The cells a line of display text takes: tabs expanded, markup left out.
-int textCells(std::string_view line);
+int textcells(std::string_view line);
 
 // The word at display cell `cell` of a line: letters, digits, '_', '$', '.', '[', ']' and
 // "->" (colour pairs inside it skipped); after the point it ends also at '.' or "->". A tab
 // is blank cells up to the next multiple of 4.
 struct WordHit {
-  int firstCell = 0, lastCell = 0;  // cells it covers
+  int firstcell = 0, lastcell = 0;  // cells it covers
   std::string word;                 // without markup
   bool operator==(const WordHit&) const = default;
 };
-std::optional<WordHit> wordAtCell(std::string_view line, int cell);
+std::optional<WordHit> wordatcell(std::string_view line, int cell);
 
 // ---- the cells of a source view's line ----
 
 // The colour of a cell: the view's own text colour, a fixed colour, a colour of the settings,
-// or an entry of the display colour table (tintEntry + the entry).
+// or an entry of the display colour table (tintentry + the entry).
 enum Tint : int {
-  tintText, tintWindow, tintWhite, tintBlack, tintGrey, tintGreen, tintRed, tintBkptOn, tintBkptOff, tintSource,
-  tintSearch, tintEntry = 0x100,
+  tinttext, tintwindow, tintwhite, tintblack, tintgrey, tintgreen, tintred, tintbkpton, tintbkptoff, tintsource,
+  tintsearch, tintentry = 0x100,
 };
 struct ViewCell {
   enum Part : std::uint8_t { number, marker, count, text } part = text;
   char ch = ' ';
-  int fore = tintText, back = tintWindow;
+  int fore = tinttext, back = tintwindow;
   CoverageCells::Marker picture = CoverageCells::blank;  // of the marker cell
   bool operator==(const ViewCell&) const = default;
 };
@@ -122,30 +122,30 @@ struct SourceLineLook {
 // coverage mode, then the text with tabs expanded. Colour pairs pick table entries only with
 // syntax colouring and outside the marked line and the highlighted position; the position is
 // white on the Source colour, the marked line white on black, a search match on entry 18.
-std::vector<ViewCell> sourceLineCells(std::string_view line, const SourceLineLook& look);
+std::vector<ViewCell> sourcelinecells(std::string_view line, const SourceLineLook& look);
 // The text of a line's text cells (tabs as blanks) and the index of its first cell.
 struct CellText {
   std::string text;
   int start = 0;
 };
-CellText cellText(const std::vector<ViewCell>& cells);
+CellText celltext(const std::vector<ViewCell>& cells);
 
 // The name a selected word stands for: "function():word" for a local of the function that
 // holds the line, "file:word" for a file-scope name outside the first main pane, else the
 // word.
 struct WordContext {
   std::string function;  // empty: no function holds the line
-  bool isFunctionName = false, isLocal = false, isFileScope = false, firstMainPane = false;
-  std::string fileName;
+  bool isfunctionname = false, islocal = false, isfilescope = false, firstmainpane = false;
+  std::string filename;
 };
-std::string qualifiedWord(std::string_view word, const WordContext& c);
+std::string qualifiedword(std::string_view word, const WordContext& c);
 
 // The disassembly window: one line's text (address, six opcode columns, the mnemonic colour,
 // the instruction with the window's own colour after its first blank, a final blank).
-std::string disassemblyLine(std::uint16_t address, const std::uint8_t* bytes, int length,
+std::string disassemblyline(std::uint16_t address, const std::uint8_t* bytes, int length,
                             std::string_view instruction);
 // The step back from `first` by one instruction: the smallest k from 1 to 7 such that k
 // equals first or the instruction at first - k is k bytes long; 8 when none fits.
-int disassemblyStepBack(std::uint16_t first, const std::function<int(std::uint16_t)>& lengthAt);
+int disassemblystepback(std::uint16_t first, const std::function<int(std::uint16_t)>& lengthat);
 
 }  // namespace kiv::views

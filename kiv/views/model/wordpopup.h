@@ -15,16 +15,16 @@ namespace kiv::views {
 
 // Commands of the popup menus.
 enum PopupItem {
-  popEvaluate = 901, popMonitor = 902, popInfo = 903, popUpdate = 906, popBrowse = 907, popAddressOf = 908,
-  popAddressOf2 = 909, popAddressHex = 910, popAccessBreak = 913, popReadBreak = 914, popWriteBreak = 915,
-  popAsmAddressOf = 920, popAsmByte = 921, popAsmWord = 922, popAsmLong = 923, popAsmUpdateByte = 924,
-  popAsmUpdateWord = 925, popAsmUpdateLong = 926, popAsmMonitorByte = 927, popAsmMonitorWord = 928,
-  popAsmMonitorLong = 929, popAsmShowCode = 930, popAsmShowData = 931, popAsmBreak = 932, popAsmWatch = 933,
-  popLblAddressOf = 960, popLblShowCode = 970, popLblShowData = 971, popLblBreak = 972, popLblWatch = 973,
-  popLblDataFirst = 974, popLblDataLast = 983,
+  popevaluate = 901, popmonitor = 902, popinfo = 903, popupdate = 906, popbrowse = 907, popaddressof = 908,
+  popaddressof2 = 909, popaddresshex = 910, popaccessbreak = 913, popreadbreak = 914, popwritebreak = 915,
+  popasmaddressof = 920, popasmbyte = 921, popasmword = 922, popasmlong = 923, popasmupdatebyte = 924,
+  popasmupdateword = 925, popasmupdatelong = 926, popasmmonitorbyte = 927, popasmmonitorword = 928,
+  popasmmonitorlong = 929, popasmshowcode = 930, popasmshowdata = 931, popasmbreak = 932, popasmwatch = 933,
+  poplbladdressof = 960, poplblshowcode = 970, poplblshowdata = 971, poplblbreak = 972, poplblwatch = 973,
+  poplbldatafirst = 974, poplbldatalast = 983,
 };
 // Mouse keys as the window messages give them.
-enum PopupKeys { popShift = 4, popCtrl = 8 };
+enum PopupKeys { popshift = 4, popctrl = 8 };
 
 // A C word: the key held on the keyboard ('A', 'R', 'W' or 0) and the mouse keys choose a
 // data breakpoint command, the popup (0), or a popup item at once; none does nothing.
@@ -33,32 +33,32 @@ struct VariableAction {
   int item = 0;         // 0: open the popup
   bool operator==(const VariableAction&) const = default;
 };
-std::optional<VariableAction> variableAction(std::string_view word, bool isFunction, char keyHeld, int mouseKeys);
+std::optional<VariableAction> variableaction(std::string_view word, bool isfunction, char keyheld, int mousekeys);
 // An assembler symbol: the popup (0) or the item the mouse keys run.
-int symbolAction(int mouseKeys);
+int symbolaction(int mousekeys);
 
 // Whether Update applies to an evaluated word.
 bool updatable(bool evaluated, int kind, std::uint32_t type);
 // An object in memory (kinds 1 and 6): its data breakpoint items are enabled.
-bool inMemory(int kind);
+bool inmemory(int kind);
 // A register-held object: "Address of" names its register.
-bool registerHeld(int kind);
+bool registerheld(int kind);
 // A label: the label popup opens instead.
-bool isLabel(int kind);
+bool islabel(int kind);
 
 // The relabelled items of the variable and function popups.
-std::string popupLabel(int item, std::string_view word, bool isFunction);
+std::string popuplabel(int item, std::string_view word, bool isfunction);
 
 // The boxes of the address popups: "&name = 0x1f   " and "[name].b = 0x3    ".
-std::string addressOfText(std::string_view name, std::uint32_t address);
-std::string memoryValueText(std::string_view name, int item, std::uint32_t value);
+std::string addressoftext(std::string_view name, std::uint32_t address);
+std::string memoryvaluetext(std::string_view name, int item, std::uint32_t value);
 // The unit size letter of an item of a byte, word, long triple ('b', 'w', 'l').
-char unitLetter(int item, int first);
+char unitletter(int item, int first);
 // The update field's first text: "0x" and hexadecimal, "-" before a negative value.
-std::string updateFieldText(std::int32_t value);
+std::string updatefieldtext(std::int32_t value);
 // The value typed into an address update field: 0x hexadecimal, 0b binary, leading 0 octal,
 // else decimal, with an optional sign; none when the text is not all a number.
-std::optional<std::int32_t> fieldNumber(std::string_view text);
+std::optional<std::int32_t> fieldnumber(std::string_view text);
 
 // Where the variable update dialog opens: the popup point less the frame's corner, 18 pixels
 // lower, kept at least 5 pixels inside the screen's right and bottom edges.
@@ -66,7 +66,7 @@ struct DialogPlace {
   int x, y;
   bool operator==(const DialogPlace&) const = default;
 };
-DialogPlace updateDialogPlace(int pointX, int pointY, int frameLeft, int frameTop, int width, int height,
-                              int screenWidth, int screenHeight);
+DialogPlace updatedialogplace(int pointx, int pointy, int frameleft, int frametop, int width, int height,
+                              int screenwidth, int screenheight);
 
 }  // namespace kiv::views

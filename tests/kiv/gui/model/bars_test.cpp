@@ -13,8 +13,8 @@ namespace {
 using namespace kiv::shell;
 
 TEST(StatusBar, PartEdges) {
-  EXPECT_EQ(statusParts(800), (std::array<int, 3>{220, 420, 660}));
-  EXPECT_EQ(statusParts(143), (std::array<int, 3>{1, -18, 3}));  // a narrow frame: integer division
+  EXPECT_EQ(statusparts(800), (std::array<int, 3>{220, 420, 660}));
+  EXPECT_EQ(statusparts(143), (std::array<int, 3>{1, -18, 3}));  // a narrow frame: integer division
 }
 
 TEST(StatusBar, GaugeBar) {
@@ -31,7 +31,7 @@ TEST(StatusBar, GaugeBar) {
       {50000000, 50000000, 100},  // 100 x count does not wrap for a large total
       {25000000, 50000000, 50},
   };
-  for (const Case& c : cases) EXPECT_EQ(gaugeBar(kGaugeWidth, c.count, c.total), c.width) << c.count << "/" << c.total;
+  for (const Case& c : cases) EXPECT_EQ(gaugebar(kGaugeWidth, c.count, c.total), c.width) << c.count << "/" << c.total;
 }
 
 TEST(MenuHints, FirstRowRestingTextAndRunning) {
@@ -49,23 +49,23 @@ TEST(MenuHints, FirstRowRestingTextAndRunning) {
       {CM_CASCADE - 1, " Command "},  // no row
       {0, " Command "},
   };
-  for (const Case& c : cases) EXPECT_EQ(menuHint(c.id, false), c.text) << c.id;
-  EXPECT_FALSE(menuHint(CM_RELOADSEGMENT, true));
-  EXPECT_FALSE(menuHint(kNoHint, true));
+  for (const Case& c : cases) EXPECT_EQ(menuhint(c.id, false), c.text) << c.id;
+  EXPECT_FALSE(menuhint(CM_RELOADSEGMENT, true));
+  EXPECT_FALSE(menuhint(kNoHint, true));
 }
 
 TEST(MenuHints, EveryPopupHintHasItsRow) {
   std::set<int> seen;
-  for (const PopupHint& p : popupHints()) {
+  for (const PopupHint& p : popuphints()) {
     EXPECT_TRUE(seen.insert(p.hint).second) << p.hint;
-    EXPECT_NE(menuHint(p.hint, false), kRestingHint) << p.hint;
+    EXPECT_NE(menuhint(p.hint, false), kRestingHint) << p.hint;
     ASSERT_NE(p.path[0], nullptr);
   }
   EXPECT_EQ(seen.size(), 15u);
 }
 
 TEST(ToolBar, ButtonsTipsAndRunState) {
-  auto buttons = toolButtons();
+  auto buttons = toolbuttons();
   ASSERT_EQ(buttons.size(), 26u);
   EXPECT_EQ(buttons.front().kind, ToolKind::separator);
   EXPECT_EQ(buttons[1].command, CM_LOAD);
@@ -81,11 +81,11 @@ TEST(ToolBar, ButtonsTipsAndRunState) {
   }
   EXPECT_EQ(checks, 8);
   EXPECT_EQ(images, 16);
-  EXPECT_EQ(toolTip(CM_STOP), "Stop Execution");
-  EXPECT_EQ(toolTip(CM_SHOWDISASSEMBLY), "Toggle Disasembly Window");
-  EXPECT_FALSE(toolTip(0));  // separators have no tip
-  EXPECT_FALSE(toolTip(CM_RESTART));
-  std::set<int> greyed(runGreyedButtons().begin(), runGreyedButtons().end());
+  EXPECT_EQ(tooltip(CM_STOP), "Stop Execution");
+  EXPECT_EQ(tooltip(CM_SHOWDISASSEMBLY), "Toggle Disasembly Window");
+  EXPECT_FALSE(tooltip(0));  // separators have no tip
+  EXPECT_FALSE(tooltip(CM_RESTART));
+  std::set<int> greyed(rungreyedbuttons().begin(), rungreyedbuttons().end());
   EXPECT_EQ(greyed, (std::set<int>{CM_LOAD, CM_CODEEVENT, CM_DATAEVENT, CM_STEPINSTRUCTION, CM_STEP, CM_STEPOVER, CM_GO}));
   EXPECT_FALSE(greyed.count(CM_STOP));
 }

@@ -13,7 +13,7 @@ using namespace kiv::shell;
 TEST(Capture, BufferOneTakesOutputUntilItStops) {
   CaptureSet set;
   EXPECT_EQ(set.taking(), nullptr);
-  set.number(2).startSegment();
+  set.number(2).startsegment();
   set.number(1).start();
   set.taking()->append("monitor");
   EXPECT_EQ(set.number(1).text(), "monitor");
@@ -33,10 +33,10 @@ TEST(Capture, BufferOneTakesOutputUntilItStops) {
 TEST(Capture, SegmentsFollowEachOtherOneByteApart) {
   CaptureBuffer b;
   const char* base = b.rewind();
-  const char* first = b.startSegment();
+  const char* first = b.startsegment();
   EXPECT_EQ(first, base + 1);
   b.append("abc");
-  const char* second = b.startSegment();
+  const char* second = b.startsegment();
   EXPECT_EQ(second, first + 4);  // one byte after the end of the first
   b.append("de");
   EXPECT_STREQ(first, "abc");
@@ -58,7 +58,7 @@ TEST(Capture, LongAnswersAreCutAtTheBufferEnd) {
   b.append("more");
   EXPECT_EQ(b.used(), kCaptureSize - 1);
   // A new segment in a full buffer is empty and still inside it.
-  const char* seg = b.startSegment();
+  const char* seg = b.startsegment();
   EXPECT_STREQ(seg, "");
   EXPECT_LT(seg, start + kCaptureSize);
   b.append("y");
@@ -82,18 +82,18 @@ TEST(Capture, SinkRouting) {
       {false, true, true, {true, true, true}},
   };
   for (const Case& c : cases) {
-    SinkRoute r = routeOutput(c.open, c.autoWindow, c.redirecting);
-    EXPECT_EQ(r.openWindow, c.route.openWindow);
-    EXPECT_EQ(r.toWindow, c.route.toWindow);
-    EXPECT_EQ(r.toRedirect, c.route.toRedirect);
+    SinkRoute r = routeoutput(c.open, c.autoWindow, c.redirecting);
+    EXPECT_EQ(r.openwindow, c.route.openwindow);
+    EXPECT_EQ(r.towindow, c.route.towindow);
+    EXPECT_EQ(r.toredirect, c.route.toredirect);
   }
 }
 
 TEST(CommandWindow, LineReadAtEnter) {
-  EXPECT_EQ(commandFromLine("Kiv>old\r\nKiv>go"), "go");
-  EXPECT_EQ(commandFromLine("Kiv>"), "");
-  EXPECT_EQ(commandFromLine("print 1"), "print 1");
-  EXPECT_EQ(commandFromLine("Kiv>" + std::string(2000, 'a')), std::string(kCommandLineMax - 4, 'a'));
+  EXPECT_EQ(commandfromline("Kiv>old\r\nKiv>go"), "go");
+  EXPECT_EQ(commandfromline("Kiv>"), "");
+  EXPECT_EQ(commandfromline("print 1"), "print 1");
+  EXPECT_EQ(commandfromline("Kiv>" + std::string(2000, 'a')), std::string(kCommandLineMax - 4, 'a'));
 }
 
 TEST(CommandWindow, OutputSplitsAtNewlinesAndClearsAfterTheLimit) {
@@ -105,9 +105,9 @@ TEST(CommandWindow, OutputSplitsAtNewlinesAndClearsAfterTheLimit) {
   EXPECT_EQ(out.count(), 10u);
   out.write(std::string(kClearAfter - 11, 'x'));
   EXPECT_EQ(out.count(), kClearAfter - 1);
-  EXPECT_FALSE(out.write("y\n")[0].replaceAll);  // below the limit before this line
+  EXPECT_FALSE(out.write("y\n")[0].replaceall);  // below the limit before this line
   auto cleared = out.write("z\n");
-  EXPECT_TRUE(cleared[0].replaceAll);
+  EXPECT_TRUE(cleared[0].replaceall);
   EXPECT_EQ(out.count(), 1u);
 }
 

@@ -24,14 +24,14 @@ TEST(EditClasses, TypingRules) {
       {"READEDIT", "a0\b\r?", Typed::swallow},
   };
   for (const Case& c : cases) {
-    const EditClass* e = editClass(c.cls);
+    const EditClass* e = editclass(c.cls);
     ASSERT_NE(e, nullptr) << c.cls;
     for (const char* p = c.typed; *p; ++p)
-      EXPECT_EQ(typedChar(*e, static_cast<unsigned char>(*p)), c.result) << c.cls << " '" << *p << "'";
+      EXPECT_EQ(typedchar(*e, static_cast<unsigned char>(*p)), c.result) << c.cls << " '" << *p << "'";
   }
-  EXPECT_EQ(typedChar(*editClass("HEXEDIT"), 0xE9), Typed::refuse);  // not a digit in the C locale
-  EXPECT_EQ(editClass("EDIT"), nullptr);
-  EXPECT_EQ(editClasses().size(), 5u);
+  EXPECT_EQ(typedchar(*editclass("HEXEDIT"), 0xE9), Typed::refuse);  // not a digit in the C locale
+  EXPECT_EQ(editclass("EDIT"), nullptr);
+  EXPECT_EQ(editclasses().size(), 5u);
 }
 
 TEST(EditClasses, CaptionMnemonic) {
@@ -49,7 +49,7 @@ TEST(EditClasses, CaptionMnemonic) {
       {"", "", -1},
   };
   for (const Case& c : cases) {
-    Mnemonic m = mnemonicOf(c.caption);
+    Mnemonic m = mnemonicof(c.caption);
     EXPECT_EQ(m.text, c.text) << c.caption;
     EXPECT_EQ(m.underline, c.underline) << c.caption;
   }

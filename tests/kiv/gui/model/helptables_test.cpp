@@ -17,11 +17,11 @@ TEST(Help, KeywordsDirectivesMnemonics) {
     int context;  // 0: no topic
   };
   const Case cases[] = {
-      {helpCKeyword, "while", 5, 5},    {helpCKeyword, "else", 4, 1},  {helpCKeyword, "volatile", 8, 32},
-      {helpCKeyword, "auto", 4, 14},    {helpCKeyword, "While", 0, 0}, {helpCKeyword, "whil", 0, 0},
-      {helpCKeyword, "whiles", 0, 0},   {helpCKeyword, "", 0, 0},
-      {helpPreprocessor, "#define", 7, 0}, {helpPreprocessor, "define", 0, 0},
-      {helpInstruction, "brclr", 5, 0},  {helpInstruction, "wait", 4, 0}, {helpInstruction, "LDA", 0, 0},
+      {helpckeyword, "while", 5, 5},    {helpckeyword, "else", 4, 1},  {helpckeyword, "volatile", 8, 32},
+      {helpckeyword, "auto", 4, 14},    {helpckeyword, "While", 0, 0}, {helpckeyword, "whil", 0, 0},
+      {helpckeyword, "whiles", 0, 0},   {helpckeyword, "", 0, 0},
+      {helppreprocessor, "#define", 7, 0}, {helppreprocessor, "define", 0, 0},
+      {helpinstruction, "brclr", 5, 0},  {helpinstruction, "wait", 4, 0}, {helpinstruction, "LDA", 0, 0},
   };
   for (const Case& c : cases) {
     HelpHit hit = c.lookup(c.word);
@@ -36,33 +36,33 @@ TEST(Help, KeywordsDirectivesMnemonics) {
 }
 
 TEST(Help, LibraryFunctions) {
-  LibraryHelp abs = helpCLibrary("abs");
+  LibraryHelp abs = helpclibrary("abs");
   EXPECT_EQ(abs.length, 3);
   EXPECT_EQ(abs.topic, (HelpTopic{"CLIB.HLP", 3, false}));
-  EXPECT_EQ(abs.boxText, std::string("\x01\x05int \x01\x06" "abs\x01\x01(\x01\x05int\x01\x01 i)\n\n\x01\x02" "Find Absolute Value"));
-  EXPECT_EQ(helpCLibrary("abort").topic.context, 4);
-  EXPECT_EQ(helpCLibrary("_asm").topic.context, 2);
-  EXPECT_EQ(helpCLibrary("va_start").topic.context, 89);
-  EXPECT_EQ(helpCLibrary("strcpy").length, 6);
-  EXPECT_EQ(helpCLibrary("calloc").boxText.rfind("\x01\x05void \x01\x01*\x01\x06" "calloc", 0), 0u);
-  EXPECT_EQ(helpCLibrary("Strcpy").length, 0);
-  EXPECT_TRUE(helpCLibrary("printf_").boxText.empty());
+  EXPECT_EQ(abs.boxtext, std::string("\x01\x05int \x01\x06" "abs\x01\x01(\x01\x05int\x01\x01 i)\n\n\x01\x02" "Find Absolute Value"));
+  EXPECT_EQ(helpclibrary("abort").topic.context, 4);
+  EXPECT_EQ(helpclibrary("_asm").topic.context, 2);
+  EXPECT_EQ(helpclibrary("va_start").topic.context, 89);
+  EXPECT_EQ(helpclibrary("strcpy").length, 6);
+  EXPECT_EQ(helpclibrary("calloc").boxtext.rfind("\x01\x05void \x01\x01*\x01\x06" "calloc", 0), 0u);
+  EXPECT_EQ(helpclibrary("Strcpy").length, 0);
+  EXPECT_TRUE(helpclibrary("printf_").boxtext.empty());
 }
 
 TEST(Help, AssemblerDirectives) {
-  DirectiveHelp equ = helpAsmDirective("EQU");
+  DirectiveHelp equ = helpasmdirective("EQU");
   EXPECT_EQ(equ.length, 3);
-  EXPECT_EQ(equ.boxText, "\x01\x05" "equ\n\n\x01\x01" "Give permanent value to a symbol");
-  EXPECT_EQ(helpAsmDirective("fcb").boxText, "\x01\x05" "fcb\n\n\x01\x01");
-  EXPECT_EQ(helpAsmDirective("Dc.W").length, 4);
-  DirectiveHelp nop = helpAsmDirective("nop");
+  EXPECT_EQ(equ.boxtext, "\x01\x05" "equ\n\n\x01\x01" "Give permanent value to a symbol");
+  EXPECT_EQ(helpasmdirective("fcb").boxtext, "\x01\x05" "fcb\n\n\x01\x01");
+  EXPECT_EQ(helpasmdirective("Dc.W").length, 4);
+  DirectiveHelp nop = helpasmdirective("nop");
   EXPECT_EQ(nop.length, 0);
-  DirectiveHelp org = helpAsmDirective("org");
-  EXPECT_EQ(nop.rowsSearched, org.rowsSearched - 1);  // stopped at the first row past 'n'
-  EXPECT_EQ(helpAsmDirective("zzz").length, 0);
-  EXPECT_EQ(helpAsmDirective("").length, 0);
-  EXPECT_EQ(helpAsmDirective(std::string(600, 'e')).length, 0);  // longer than the buffer
-  EXPECT_EQ(helpAsmDirective("equ" + std::string(1, '\0')).length, 0);
+  DirectiveHelp org = helpasmdirective("org");
+  EXPECT_EQ(nop.rowssearched, org.rowssearched - 1);  // stopped at the first row past 'n'
+  EXPECT_EQ(helpasmdirective("zzz").length, 0);
+  EXPECT_EQ(helpasmdirective("").length, 0);
+  EXPECT_EQ(helpasmdirective(std::string(600, 'e')).length, 0);  // longer than the buffer
+  EXPECT_EQ(helpasmdirective("equ" + std::string(1, '\0')).length, 0);
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ struct Case {
 };
 
 InfoLayoutIn texts(InfoSize t, InfoSize s2, InfoSize s3, InfoSize s4, std::array<bool, 4> present,
-                   int desktopWidth = 1024, int desktopHeight = 768) {
+                   int desktopwidth = 1024, int desktopheight = 768) {
   InfoLayoutIn in;
   in.texts = {t, s2, s3, s4};
   in.present = present;
-  in.desktopWidth = desktopWidth;
-  in.desktopHeight = desktopHeight;
-  in.frameWidth = in.frameHeight = 3;
+  in.desktopwidth = desktopwidth;
+  in.desktopheight = desktopheight;
+  in.framewidth = in.frameheight = 3;
   return in;
 }
 
@@ -43,14 +43,14 @@ bool overlap(const InfoRect& a, const InfoRect& b) { return a.top < b.bottom && 
 TEST(InfoWinLayout, PlacesEveryTextInsideWithoutOverlap) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    InfoLayout l = infoWinLayout(c.in);
+    InfoLayout l = infowinlayout(c.in);
     const InfoRect& w = l.window;
     const int width = w.right - w.left, height = w.bottom - w.top;
-    EXPECT_LE(std::abs(w.left + w.right - c.in.desktopWidth), 1) << "centred across";
-    EXPECT_LE(std::abs(w.top + w.bottom - c.in.desktopHeight), 1) << "centred down";
-    EXPECT_GE(width, c.in.desktopWidth / 2);
-    EXPECT_GE(height, c.in.desktopHeight / 2);
-    const int clientWidth = width - 2 * c.in.frameWidth, clientHeight = height - 2 * c.in.frameHeight;
+    EXPECT_LE(std::abs(w.left + w.right - c.in.desktopwidth), 1) << "centred across";
+    EXPECT_LE(std::abs(w.top + w.bottom - c.in.desktopheight), 1) << "centred down";
+    EXPECT_GE(width, c.in.desktopwidth / 2);
+    EXPECT_GE(height, c.in.desktopheight / 2);
+    const int clientwidth = width - 2 * c.in.framewidth, clientheight = height - 2 * c.in.frameheight;
 
     const InfoRect* above = &l.icon;
     int lastBottom = 0;
@@ -62,10 +62,10 @@ TEST(InfoWinLayout, PlacesEveryTextInsideWithoutOverlap) {
       }
       EXPECT_EQ(r.right - r.left, c.in.texts[static_cast<std::size_t>(i)].width);
       EXPECT_EQ(r.bottom - r.top, c.in.texts[static_cast<std::size_t>(i)].height);
-      EXPECT_LE(std::abs(r.left + r.right - clientWidth), 1) << "text " << i << " centred";
+      EXPECT_LE(std::abs(r.left + r.right - clientwidth), 1) << "text " << i << " centred";
       EXPECT_GE(r.left, kInfoMargin);
       EXPECT_GE(r.top, kInfoMargin);
-      EXPECT_LE(r.bottom, clientHeight - kInfoMargin) << "text " << i;
+      EXPECT_LE(r.bottom, clientheight - kInfoMargin) << "text " << i;
       if (i > 0) {
         EXPECT_GE(r.top, lastBottom) << "text " << i << " below the one before";
         EXPECT_FALSE(overlap(r, *above));
@@ -84,23 +84,23 @@ TEST(InfoWinLayout, PlacesEveryTextInsideWithoutOverlap) {
 // With texts smaller than the desktop's half, the window is exactly half the desktop less
 // nothing: client + two frames + 32 = (half - 32 - 2 frames) + 2 frames + 32.
 TEST(InfoWinLayout, SmallTextsGiveHalfTheDesktop) {
-  InfoLayout l = infoWinLayout(kCases[0].in);
+  InfoLayout l = infowinlayout(kCases[0].in);
   EXPECT_EQ(l.window, (InfoRect{256, 192, 768, 576}));
 }
 
 // Wide texts widen the window: the widest of the lower texts, or the title with an icon's
 // room on each side and 16 pixels more.
 TEST(InfoWinLayout, WideTextsWidenTheWindow) {
-  InfoLayout second = infoWinLayout(kCases[3].in);
+  InfoLayout second = infowinlayout(kCases[3].in);
   EXPECT_EQ(second.window.right - second.window.left, 900 + 6 + 32);
-  InfoLayout title = infoWinLayout(kCases[4].in);
+  InfoLayout title = infowinlayout(kCases[4].in);
   EXPECT_EQ(title.window.right - title.window.left, 700 + 2 * kInfoIconSize + 16 + 6 + 32);
 }
 
 // The free height is shared in (present second and third texts + 2) equal gaps: above the
 // title, before the second and third texts and before the fourth text.
 TEST(InfoWinLayout, GapsAreEqual) {
-  InfoLayout l = infoWinLayout(kCases[0].in);
+  InfoLayout l = infowinlayout(kCases[0].in);
   const int titleRowTop = std::min(l.text[0].top, l.icon.top), titleRowBottom = std::max(l.text[0].bottom, l.icon.bottom);
   const int top = titleRowTop - kInfoMargin;
   EXPECT_GT(top, 0);
@@ -108,7 +108,7 @@ TEST(InfoWinLayout, GapsAreEqual) {
   EXPECT_EQ(l.text[2].top - l.text[1].bottom, top);
   EXPECT_EQ(l.text[3].top - l.text[2].bottom, top);
   // Without second and third texts there are two gaps: the fourth text sits mid-way down.
-  InfoLayout two = infoWinLayout(kCases[2].in);
+  InfoLayout two = infowinlayout(kCases[2].in);
   const int gap = std::min(two.text[0].top, two.icon.top) - kInfoMargin;
   EXPECT_EQ(two.text[3].top - std::max(two.text[0].bottom, two.icon.bottom), gap);
 }

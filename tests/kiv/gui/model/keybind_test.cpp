@@ -11,25 +11,25 @@ namespace {
 using namespace kiv::shell;
 
 TEST(KeyBind, KeyTextsAndMenuSuffix) {
-  EXPECT_EQ(keyText(0, 0), "<F1>");
-  EXPECT_EQ(keyText(4, modifierState(true, false)), "<Shift><F5>");
-  EXPECT_EQ(keyText(11, modifierState(true, true)), "<Shift><Ctrl><F12>");
-  EXPECT_EQ(withKeySuffix("&Go", "<Shift><F5>"), "&Go \b<Shift><F5>");
-  EXPECT_EQ(withKeySuffix("&Go \b<F2>", "<F3>"), "&Go \b<F3>");  // replaced, not appended
-  EXPECT_EQ(withoutKeySuffix("&Go \b<F3>"), "&Go ");
-  EXPECT_EQ(withoutKeySuffix("&Go"), "&Go");
-  EXPECT_EQ(withKeySuffix(std::string(70, 'x'), "<F1>").size(), kMenuTextMax);
+  EXPECT_EQ(keytext(0, 0), "<F1>");
+  EXPECT_EQ(keytext(4, modifierstate(true, false)), "<Shift><F5>");
+  EXPECT_EQ(keytext(11, modifierstate(true, true)), "<Shift><Ctrl><F12>");
+  EXPECT_EQ(withkeysuffix("&Go", "<Shift><F5>"), "&Go \b<Shift><F5>");
+  EXPECT_EQ(withkeysuffix("&Go \b<F2>", "<F3>"), "&Go \b<F3>");  // replaced, not appended
+  EXPECT_EQ(withoutkeysuffix("&Go \b<F3>"), "&Go ");
+  EXPECT_EQ(withoutkeysuffix("&Go"), "&Go");
+  EXPECT_EQ(withkeysuffix(std::string(70, 'x'), "<F1>").size(), kMenuTextMax);
 }
 
 TEST(KeyBind, BuiltInF1AndKeysByCode) {
   KeyBindings k;
-  EXPECT_EQ(k.commandForKey(112, 0), 13001);
-  EXPECT_EQ(k.commandForKey(112, 1), 0);
-  EXPECT_EQ(k.commandForKey(111, 0), 0);  // not a function key
-  EXPECT_EQ(k.commandForKey(124, 0), 0);
-  EXPECT_EQ(*k.nameOf(13001), "<F1>");
-  EXPECT_FALSE(k.nameOf(201));
-  EXPECT_TRUE(k.menuTextChanges().empty());  // the menu resource already shows <F1>
+  EXPECT_EQ(k.commandforkey(112, 0), 13001);
+  EXPECT_EQ(k.commandforkey(112, 1), 0);
+  EXPECT_EQ(k.commandforkey(111, 0), 0);  // not a function key
+  EXPECT_EQ(k.commandforkey(124, 0), 0);
+  EXPECT_EQ(*k.nameof(13001), "<F1>");
+  EXPECT_FALSE(k.nameof(201));
+  EXPECT_TRUE(k.menutextchanges().empty());  // the menu resource already shows <F1>
 }
 
 TEST(KeyBind, FirstKeyOfACommandByModifierOrder) {
@@ -37,9 +37,9 @@ TEST(KeyBind, FirstKeyOfACommandByModifierOrder) {
   k.set(6, 3, 201);
   k.set(6, 1, 201);  // Shift comes after Ctrl in the search, before Shift+Ctrl
   k.set(6, 2, 201);
-  EXPECT_EQ(*k.nameOf(201), "<Ctrl><F7>");
+  EXPECT_EQ(*k.nameof(201), "<Ctrl><F7>");
   k.set(2, 3, 201);
-  EXPECT_EQ(*k.nameOf(201), "<Shift><Ctrl><F3>");  // keys come first
+  EXPECT_EQ(*k.nameof(201), "<Shift><Ctrl><F3>");  // keys come first
 }
 
 TEST(KeyBind, SettingsValueForm) {
@@ -76,14 +76,14 @@ TEST(KeyBind, SettingsValueForm) {
 TEST(KeyBind, MenuChangesAfterBindClearAndCancel) {
   KeyBindings k;
   k.set(4, 1, 201);
-  EXPECT_EQ(k.menuTextChanges(), (std::vector<MenuTextChange>{{201, "<Shift><F5>"}}));
-  EXPECT_TRUE(k.menuTextChanges().empty());
+  EXPECT_EQ(k.menutextchanges(), (std::vector<MenuTextChange>{{201, "<Shift><F5>"}}));
+  EXPECT_TRUE(k.menutextchanges().empty());
   k.set(4, 1, 0);
-  EXPECT_EQ(k.menuTextChanges(), (std::vector<MenuTextChange>{{201, ""}}));
+  EXPECT_EQ(k.menutextchanges(), (std::vector<MenuTextChange>{{201, ""}}));
   k.set(0, 0, 203);  // Set, then Cancel: the shown bindings come back
-  k.restoreShown();
+  k.restoreshown();
   EXPECT_EQ(k.binding(0, 0), 13001);
-  EXPECT_TRUE(k.menuTextChanges().empty());
+  EXPECT_TRUE(k.menutextchanges().empty());
 }
 
 TEST(KeyBind, DialogListHasEveryRow) {

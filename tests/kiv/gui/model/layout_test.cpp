@@ -10,7 +10,7 @@ namespace {
 using namespace kiv::shell;
 
 TEST(Layout, ChildDefaultsFromTheFrame) {
-  ChildDefaults d = childDefaults(100, 1024, 768, 40);
+  ChildDefaults d = childdefaults(100, 1024, 768, 40);
   EXPECT_EQ(d.monitors, (Rect{0, 0, 1024 / 8 * 3, 768 / 4 + 40}));
   EXPECT_EQ(d.stack, (Rect{512, 0, 1024, 232}));
   EXPECT_EQ(d.registers, (Rect{0, 0, 50, 100}));
@@ -19,7 +19,7 @@ TEST(Layout, ChildDefaultsFromTheFrame) {
   Profile p;
   p.parse("[StackWindow]\nLeft=7\n[RegWindow]\nBottom=300\n");
   std::array<Rect, kPlacedWindows> rects{};
-  loadWindowRects(p, d, rects);
+  loadwindowrects(p, d, rects);
   EXPECT_EQ(rects[static_cast<int>(Placed::stack)], (Rect{7, 0, 1024, 232}));
   EXPECT_EQ(rects[static_cast<int>(Placed::registers)], (Rect{0, 0, 50, 300}));
   EXPECT_EQ(rects[static_cast<int>(Placed::frame)], Rect{});  // not a child: untouched
@@ -36,40 +36,40 @@ TEST(Layout, FramePlacement) {
       {{10, 20, 810, 620}, {10, 20, 800, 600, false}},
       {{0, 0, 2000, 700}, {0, 0, 2000, 700, false}},     // wide but not tall enough
   };
-  for (const Case& c : cases) EXPECT_EQ(placeFrame(c.remembered, 1024, 768), c.placed);
+  for (const Case& c : cases) EXPECT_EQ(placeframe(c.remembered, 1024, 768), c.placed);
 }
 
 TEST(Layout, FrameAreasWithBarsAndBrowser) {
-  FrameAreas a = relayoutFrame(800, 600, FrameBars{kToolBarHeight, 20, 150});
-  EXPECT_EQ(a.toolBar, (Box{0, 0, 800, 28}));
-  EXPECT_EQ(a.statusBar, (Box{0, 580, 800, 20}));
+  FrameAreas a = relayoutframe(800, 600, FrameBars{kToolBarHeight, 20, 150});
+  EXPECT_EQ(a.toolbar, (Box{0, 0, 800, 28}));
+  EXPECT_EQ(a.statusbar, (Box{0, 580, 800, 20}));
   EXPECT_EQ(a.browser, (Box{0, 28, 150, 553}));
   EXPECT_EQ(a.client, (Box{150, 28, 650, 553}));  // 28 below the top, above the status bar
-  FrameAreas bare = relayoutFrame(800, 600, FrameBars{});
+  FrameAreas bare = relayoutframe(800, 600, FrameBars{});
   EXPECT_EQ(bare.client, (Box{0, 0, 800, 601}));
-  EXPECT_EQ(bare.toolBar, Box{});
+  EXPECT_EQ(bare.toolbar, Box{});
 }
 
 TEST(Layout, SavedLayoutRoundTrip) {
   SavedLayout l;
-  l.saveOnExit = true;
+  l.saveonexit = true;
   l.registers = WindowState::iconic;
   l.command = WindowState::open;
   l.locals = WindowState::iconic;  // written as YES: never ICONIC
   l.monitors = WindowState::open;
-  l.tileMode = kTileFree;
+  l.tilemode = kTileFree;
   Profile p;
-  ASSERT_TRUE(writeLayout(p, l));
+  ASSERT_TRUE(writelayout(p, l));
   EXPECT_EQ(p.text(),
             "[LayOut]\nSave=YES\nRegisters=ICONIC\nCommand=YES\nLocals=YES\nGlobals=NO\n"
             "Stack=NO\nMonitors=YES\nDisassembly=NO\n[Options]\nTile=FREE\n");
-  SavedLayout back = readLayout(p);
-  EXPECT_TRUE(back.saveOnExit);
+  SavedLayout back = readlayout(p);
+  EXPECT_TRUE(back.saveonexit);
   EXPECT_EQ(back.registers, WindowState::iconic);
   EXPECT_EQ(back.command, WindowState::open);
   EXPECT_EQ(back.locals, WindowState::open);
   EXPECT_EQ(back.monitors, WindowState::closed);  // not reopened at start-up
-  EXPECT_EQ(back.tileMode, kTileFree);
+  EXPECT_EQ(back.tilemode, kTileFree);
 }
 
 TEST(Layout, WindowStatesReadByUpperCaseFirstLetter) {
@@ -80,19 +80,19 @@ TEST(Layout, WindowStatesReadByUpperCaseFirstLetter) {
   const Case cases[] = {{"YES", WindowState::open}, {"ICONIC", WindowState::iconic},
                         {"yes", WindowState::closed}, {"iconic", WindowState::closed},
                         {"NO", WindowState::closed}, {"", WindowState::closed}};
-  for (const Case& c : cases) EXPECT_EQ(windowStateFromText(c.text), c.state) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(windowstatefromtext(c.text), c.state) << c.text;
   Profile p;
-  EXPECT_FALSE(readLayout(p).saveOnExit);  // missing key: save-on-exit off
+  EXPECT_FALSE(readlayout(p).saveonexit);  // missing key: save-on-exit off
   p.parse("[LayOut]\nSave=yes\n");
-  EXPECT_FALSE(readLayout(p).saveOnExit);
+  EXPECT_FALSE(readlayout(p).saveonexit);
 }
 
 TEST(Layout, HostPanes) {
-  PaneLayout one = layoutPanes(300, 200, 20, false);
+  PaneLayout one = layoutpanes(300, 200, 20, false);
   EXPECT_EQ(one.bar1, (Box{0, 0, 300, 20}));
   EXPECT_EQ(one.view1, (Box{0, 20, 300, 180}));
   EXPECT_EQ(one.view2, Box{});
-  PaneLayout two = layoutPanes(300, 200, 20, true);
+  PaneLayout two = layoutpanes(300, 200, 20, true);
   EXPECT_EQ(two.view1, (Box{0, 20, 300, 80}));
   EXPECT_EQ(two.bar2, (Box{0, 100, 300, 20}));
   EXPECT_EQ(two.view2, (Box{0, 120, 300, 81}));
@@ -106,7 +106,7 @@ TEST(Layout, WheelNotches) {
   };
   const Case cases[] = {{120, 1, false}, {-360, 3, true}, {60, 0, false}, {-119, 0, false}, {250, 2, false}};
   for (const Case& c : cases) {
-    WheelScroll w = wheelLines(c.delta);
+    WheelScroll w = wheellines(c.delta);
     EXPECT_EQ(w.lines, c.lines) << c.delta;
     if (c.lines) {
       EXPECT_EQ(w.down, c.down) << c.delta;
@@ -116,14 +116,14 @@ TEST(Layout, WheelNotches) {
 
 TEST(Layout, ChildMenuBarItems) {
   std::vector<BarItem> items = {{"&Save", true}, {"gone", false}, {"S&tatus", true}};
-  auto rights = barItemRights(items, [](unsigned char) { return 7; });
+  auto rights = baritemrights(items, [](unsigned char) { return 7; });
   EXPECT_EQ(rights, (std::vector<int>{12 + 28, -1, 40 + 12 + 42}));
-  EXPECT_EQ(barHit(rights, 0), 0);
-  EXPECT_EQ(barHit(rights, 39), 0);
-  EXPECT_EQ(barHit(rights, 40), 2);  // right ends are exclusive; the absent item is skipped
-  EXPECT_EQ(barHit(rights, 94), -1);
+  EXPECT_EQ(barhit(rights, 0), 0);
+  EXPECT_EQ(barhit(rights, 39), 0);
+  EXPECT_EQ(barhit(rights, 40), 2);  // right ends are exclusive; the absent item is skipped
+  EXPECT_EQ(barhit(rights, 94), -1);
   std::vector<BarItem> longItem = {{std::string(200, 'w'), true}};
-  EXPECT_EQ(barItemRights(longItem, [](unsigned char) { return 1; })[0], 12 + 120);
+  EXPECT_EQ(baritemrights(longItem, [](unsigned char) { return 1; })[0], 12 + 120);
 }
 
 }  // namespace

@@ -25,22 +25,22 @@ TEST(ListText, Measure) {
       {"\x15" "Fa b\x1A\x0E\x0F\x13", {4, 1}},
       {"\n\n", {0, 2}},
   };
-  for (const Case& c : cases) EXPECT_EQ(measureListText(c.text), c.m) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(measurelisttext(c.text), c.m) << c.text;
 }
 
 TEST(ListText, LinesAndScrollPositions) {
   const char* text = "one\ntwo\n\nfour";
-  EXPECT_EQ(listLine(text, 1), "one");
-  EXPECT_EQ(listLine(text, 3), "");
-  EXPECT_EQ(listLine(text, 4), "four");
-  EXPECT_EQ(listLine(text, 5), "");
-  EXPECT_EQ(listLine(text, 0), "");
-  EXPECT_EQ(firstLineFor(10), 7);  // line 10 becomes the fourth visible line (index 9)
-  EXPECT_EQ(firstLineFor(2), 0);
-  EXPECT_EQ(firstLineFor(4), 1);
-  EXPECT_EQ(pulledBack(95, 100, 20), 80);
-  EXPECT_EQ(pulledBack(10, 100, 20), 10);
-  EXPECT_EQ(pulledBack(5, 10, 20), 0);
+  EXPECT_EQ(listline(text, 1), "one");
+  EXPECT_EQ(listline(text, 3), "");
+  EXPECT_EQ(listline(text, 4), "four");
+  EXPECT_EQ(listline(text, 5), "");
+  EXPECT_EQ(listline(text, 0), "");
+  EXPECT_EQ(firstlinefor(10), 7);  // line 10 becomes the fourth visible line (index 9)
+  EXPECT_EQ(firstlinefor(2), 0);
+  EXPECT_EQ(firstlinefor(4), 1);
+  EXPECT_EQ(pulledback(95, 100, 20), 80);
+  EXPECT_EQ(pulledback(10, 100, 20), 10);
+  EXPECT_EQ(pulledback(5, 10, 20), 0);
 }
 
 TEST(ListText, ClickHits) {
@@ -63,7 +63,7 @@ TEST(ListText, ClickHits) {
       {&eventLine, 0, 1, {ListHit::tag, 'E', "main arg"}},
       {&eventLine, 0, 6, {ListHit::word, 0, "arg"}},  // an E tag ends at the blank
   };
-  for (const Case& c : cases) EXPECT_EQ(listHitAt(*c.line, c.first, c.column), c.hit) << c.column;
+  for (const Case& c : cases) EXPECT_EQ(listhitat(*c.line, c.first, c.column), c.hit) << c.column;
 }
 
 // In a window whose tags do not act, a click on a tag takes the word under it; 0x16 markup
@@ -88,7 +88,7 @@ TEST(ListText, WordsWithoutTagsAndMarkup) {
       {&marked, 6, {ListHit::word, 0, "ef"}},
       {&marked, 8, {ListHit::word, 0, "g"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(listHitAt(*c.line, 0, c.column, false), c.hit) << c.column;
+  for (const Case& c : cases) EXPECT_EQ(listhitat(*c.line, 0, c.column, false), c.hit) << c.column;
 }
 
 // Words are tried as program symbols (kind bit 32 only), C keywords, library functions and
@@ -109,15 +109,15 @@ TEST(ListText, WordKinds) {
       {"while", 1, ListWord::keyword},   {"printf", 1, ListWord::keyword}, {"SIZE", 1, ListWord::library},
       {"LIMIT", 1, ListWord::define},    {"other", 0x21, ListWord::none},
   };
-  for (const Case& c : cases) EXPECT_EQ(listWordKind(c.word, c.kind, all), c.expected) << c.word << " " << c.kind;
-  EXPECT_EQ(listWordKind("LIMIT", 0x21, ListWordLookups{}), ListWord::none);
-  EXPECT_TRUE(listTagsAct(1));
-  EXPECT_TRUE(listTagsAct(0x21));
-  EXPECT_TRUE(listTagsAct(4));
-  EXPECT_FALSE(listTagsAct(0x40));
-  for (int id : {920, 939, 941, 943}) EXPECT_TRUE(listAddressItem(id)) << id;
-  for (int id : {919, 940, 944, 13005}) EXPECT_FALSE(listAddressItem(id)) << id;
-  EXPECT_EQ(defineBoxText("SIZE", "(4 * 8)"), "#define \x01\x10SIZE\x01\x01 (4 * 8)");
+  for (const Case& c : cases) EXPECT_EQ(listwordkind(c.word, c.kind, all), c.expected) << c.word << " " << c.kind;
+  EXPECT_EQ(listwordkind("LIMIT", 0x21, ListWordLookups{}), ListWord::none);
+  EXPECT_TRUE(listtagsact(1));
+  EXPECT_TRUE(listtagsact(0x21));
+  EXPECT_TRUE(listtagsact(4));
+  EXPECT_FALSE(listtagsact(0x40));
+  for (int id : {920, 939, 941, 943}) EXPECT_TRUE(listaddressitem(id)) << id;
+  for (int id : {919, 940, 944, 13005}) EXPECT_FALSE(listaddressitem(id)) << id;
+  EXPECT_EQ(defineboxtext("SIZE", "(4 * 8)"), "#define \x01\x10SIZE\x01\x01 (4 * 8)");
 }
 
 // The painter's runs: colour pairs pick table entries (19 and beyond give entry 1), tags and
@@ -141,7 +141,7 @@ TEST(ListText, PaintRuns) {
       {"\x01\x03" "abc", 2, {{3, "c"}}},  // a colour in the skipped columns still counts
       {"a\r\x0E\x0F\x13\x16" "wxyzb", 0, {{-1, "ab"}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(listRuns(c.line, c.first), c.runs) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(listruns(c.line, c.first), c.runs) << c.line;
 }
 
 // The on/off tag of a function line is rewritten in place: the text keeps its length and no
@@ -163,17 +163,17 @@ TEST(ListText, OverwriteInPlace) {
   };
   for (const Case& c : cases) {
     std::string t = text;
-    overwriteListLine(t, c.line, c.bytes);
+    overwritelistline(t, c.line, c.bytes);
     EXPECT_EQ(t, c.text) << c.line;
     EXPECT_EQ(t.size(), text.size());
   }
 }
 
 TEST(ListText, HexField) {
-  EXPECT_EQ(hexFieldText(0x1A, 4), "0x001A");
-  EXPECT_EQ(hexFieldText(0, 4), "0x0000");
-  EXPECT_EQ(hexFieldText(0x12345, 4), "0x12345");  // wider values keep every digit
-  EXPECT_EQ(hexFieldText(0xFFFFFFFF, 2), "0xFFFFFFFF");
+  EXPECT_EQ(hexfieldtext(0x1A, 4), "0x001A");
+  EXPECT_EQ(hexfieldtext(0, 4), "0x0000");
+  EXPECT_EQ(hexfieldtext(0x12345, 4), "0x12345");  // wider values keep every digit
+  EXPECT_EQ(hexfieldtext(0xFFFFFFFF, 2), "0xFFFFFFFF");
 }
 
 }  // namespace

@@ -17,27 +17,27 @@ struct Recorder : PrintDevice {
     std::string text;
   };
   std::vector<std::vector<Line>> pages;
-  bool started = false, ended = false, pageOpen = false;
+  bool started = false, ended = false, pageopen = false;
   bool refuseStart = false;
   int failEndOfPage = 0;  // the page (from 1) whose end fails
   int cancelAfterPage = 0;
 
-  bool startDocument() override { return started = !refuseStart; }
-  bool startPage() override {
-    EXPECT_FALSE(pageOpen);
-    pageOpen = true;
+  bool startdocument() override { return started = !refuseStart; }
+  bool startpage() override {
+    EXPECT_FALSE(pageopen);
+    pageopen = true;
     pages.emplace_back();
     return true;
   }
   void line(int y, std::string_view text) override {
-    EXPECT_TRUE(pageOpen);
+    EXPECT_TRUE(pageopen);
     pages.back().push_back({y, std::string(text)});
   }
-  bool endPage() override {
-    pageOpen = false;
+  bool endpage() override {
+    pageopen = false;
     return static_cast<int>(pages.size()) != failEndOfPage;
   }
-  void endDocument() override { ended = true; }
+  void enddocument() override { ended = true; }
   bool cancelled() override { return cancelAfterPage && static_cast<int>(pages.size()) >= cancelAfterPage; }
 };
 
@@ -60,24 +60,24 @@ constexpr PageMetrics k55{20, 55 * 20 + 19};  // 55 lines fit, the 56th would no
 
 TEST(Printing, PagesAndPositions) {
   Recorder r;
-  ASSERT_EQ(printLines(r, k55, linesOf(numbered(60))), PrintResult::printed);
+  ASSERT_EQ(printlines(r, k55, linesOf(numbered(60))), PrintResult::printed);
   ASSERT_EQ(r.pages.size(), 2u);
   EXPECT_EQ(r.pages[0].size(), 55u);
   EXPECT_EQ(r.pages[1].size(), 5u);
   EXPECT_EQ(r.pages[0].front().y, 0);
   EXPECT_EQ(r.pages[1].front().text, "line 56");
   for (const auto& page : r.pages)
-    for (const auto& l : page) EXPECT_LE(l.y + k55.lineHeight, k55.printableHeight) << l.text;
+    for (const auto& l : page) EXPECT_LE(l.y + k55.lineheight, k55.printableheight) << l.text;
   EXPECT_TRUE(r.ended);
-  EXPECT_FALSE(r.pageOpen);
+  EXPECT_FALSE(r.pageopen);
 }
 
 TEST(Printing, ExactlyFullPageAndEmptySource) {
   Recorder full;
-  ASSERT_EQ(printLines(full, k55, linesOf(numbered(55))), PrintResult::printed);
+  ASSERT_EQ(printlines(full, k55, linesOf(numbered(55))), PrintResult::printed);
   EXPECT_EQ(full.pages.size(), 1u);  // no empty page after a full one
   Recorder empty;
-  ASSERT_EQ(printLines(empty, k55, linesOf({})), PrintResult::printed);
+  ASSERT_EQ(printlines(empty, k55, linesOf({})), PrintResult::printed);
   EXPECT_TRUE(empty.pages.empty());
   EXPECT_TRUE(empty.ended);
 }
@@ -85,13 +85,13 @@ TEST(Printing, ExactlyFullPageAndEmptySource) {
 TEST(Printing, LineCleanUp) {
   Recorder r;
   std::vector<std::string> lines = {"a\tb\r\n", "\n", "c\n\n\n", "\x01\x05int\x01\x01 \x15" "Fmain.c\x1A", "\x0F" "on"};
-  ASSERT_EQ(printLines(r, k55, linesOf(lines)), PrintResult::printed);
+  ASSERT_EQ(printlines(r, k55, linesOf(lines)), PrintResult::printed);
   ASSERT_EQ(r.pages.size(), 1u);
   const auto& page = r.pages[0];
   ASSERT_EQ(page.size(), 4u);  // the empty line is not drawn but keeps its place
   EXPECT_EQ(page[0].text, "a\tb");
   EXPECT_EQ(page[1].text, "c\n");  // only two line ends go
-  EXPECT_EQ(page[1].y, 2 * k55.lineHeight);
+  EXPECT_EQ(page[1].y, 2 * k55.lineheight);
   EXPECT_EQ(page[2].text, "int main.c");
   EXPECT_EQ(page[3].text, "on");
 }
@@ -99,35 +99,35 @@ TEST(Printing, LineCleanUp) {
 TEST(Printing, FailuresNeverReportSuccess) {
   Recorder refused;
   refused.refuseStart = true;
-  EXPECT_EQ(printLines(refused, k55, linesOf(numbered(3))), PrintResult::notStarted);
+  EXPECT_EQ(printlines(refused, k55, linesOf(numbered(3))), PrintResult::notstarted);
   EXPECT_TRUE(refused.pages.empty());
 
   Recorder tiny;  // not one line fits on the page
-  EXPECT_EQ(printLines(tiny, {20, 19}, linesOf(numbered(3))), PrintResult::notStarted);
+  EXPECT_EQ(printlines(tiny, {20, 19}, linesOf(numbered(3))), PrintResult::notstarted);
   EXPECT_FALSE(tiny.started);
   Recorder noFont;
-  EXPECT_EQ(printLines(noFont, {0, 1000}, linesOf(numbered(3))), PrintResult::notStarted);
+  EXPECT_EQ(printlines(noFont, {0, 1000}, linesOf(numbered(3))), PrintResult::notstarted);
 
   Recorder badEnd;
   badEnd.failEndOfPage = 1;
-  EXPECT_EQ(printLines(badEnd, k55, linesOf(numbered(60))), PrintResult::failed);
+  EXPECT_EQ(printlines(badEnd, k55, linesOf(numbered(60))), PrintResult::failed);
   EXPECT_EQ(badEnd.pages.size(), 1u);
   EXPECT_FALSE(badEnd.ended);
 
   Recorder lastPageFails;
   lastPageFails.failEndOfPage = 2;
-  EXPECT_EQ(printLines(lastPageFails, k55, linesOf(numbered(60))), PrintResult::failed);
+  EXPECT_EQ(printlines(lastPageFails, k55, linesOf(numbered(60))), PrintResult::failed);
 
   Recorder cancel;
   cancel.cancelAfterPage = 1;
-  EXPECT_EQ(printLines(cancel, k55, linesOf(numbered(200))), PrintResult::failed);
+  EXPECT_EQ(printlines(cancel, k55, linesOf(numbered(200))), PrintResult::failed);
   EXPECT_EQ(cancel.pages.size(), 1u);  // stops after the current page
   EXPECT_FALSE(cancel.ended);
 }
 
 TEST(Printing, DocumentName) {
-  EXPECT_EQ(printDocumentName(nullptr), "MF.C");
-  EXPECT_EQ(printDocumentName("main.c"), "main.c");
+  EXPECT_EQ(printdocumentname(nullptr), "MF.C");
+  EXPECT_EQ(printdocumentname("main.c"), "main.c");
 }
 
 }  // namespace

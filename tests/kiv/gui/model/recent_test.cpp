@@ -33,8 +33,8 @@ TEST(RecentFiles, PushOrder) {
   };
   for (const Case& c : cases) {
     Profile p = withRecent(c.before);
-    ASSERT_TRUE(pushRecentFile(p, c.pushed));
-    EXPECT_EQ(recentFiles(p), c.after) << c.pushed;
+    ASSERT_TRUE(pushrecentfile(p, c.pushed));
+    EXPECT_EQ(recentfiles(p), c.after) << c.pushed;
   }
 }
 
@@ -42,52 +42,52 @@ TEST(RecentFiles, LongestPathWholeLongerRefused) {
   std::string longest = "\\\\?\\C:\\" + std::string(kLongestPath - 7, 'n');
   ASSERT_EQ(longest.size(), kLongestPath);
   Profile p = withRecent({"A"});
-  ASSERT_TRUE(pushRecentFile(p, longest));
-  EXPECT_EQ(recentFiles(p), (std::vector<std::string>{longest, "A"}));
-  EXPECT_EQ(recentFileOf(p, 180), longest);
-  EXPECT_FALSE(pushRecentFile(p, longest + "x"));
-  EXPECT_FALSE(pushRecentFile(p, ""));
-  EXPECT_EQ(recentFiles(p).size(), 2u);
+  ASSERT_TRUE(pushrecentfile(p, longest));
+  EXPECT_EQ(recentfiles(p), (std::vector<std::string>{longest, "A"}));
+  EXPECT_EQ(recentfileof(p, 180), longest);
+  EXPECT_FALSE(pushrecentfile(p, longest + "x"));
+  EXPECT_FALSE(pushrecentfile(p, ""));
+  EXPECT_EQ(recentfiles(p).size(), 2u);
   // A settings file edited by hand with a longer name: refused, never cut to another name.
   Profile edited = withRecent({longest + "x", "B"});
-  EXPECT_TRUE(recentFiles(edited).empty());
-  EXPECT_EQ(recentFileOf(edited, 180), "ERROR.C");
+  EXPECT_TRUE(recentfiles(edited).empty());
+  EXPECT_EQ(recentfileof(edited, 180), "ERROR.C");
 }
 
 TEST(RecentFiles, MenuTextsAndMissingKey) {
   Profile p = withRecent({"C:\\w\\app.h05", "b.h05"});
-  EXPECT_EQ(recentMenuText(0, "C:\\w\\app.h05"), "&1 C:\\w\\app.h05");
-  EXPECT_EQ(recentMenuText(4, "e"), "&5 e");
-  EXPECT_EQ(recentFileOf(p, 181), "b.h05");
-  EXPECT_EQ(recentFileOf(p, 184), "ERROR.C");
+  EXPECT_EQ(recentmenutext(0, "C:\\w\\app.h05"), "&1 C:\\w\\app.h05");
+  EXPECT_EQ(recentmenutext(4, "e"), "&5 e");
+  EXPECT_EQ(recentfileof(p, 181), "b.h05");
+  EXPECT_EQ(recentfileof(p, 184), "ERROR.C");
 }
 
 TEST(LoadNames, Remember) {
   Profile p;
-  rememberLoad(p, "C:\\work\\app.h05", 1);
+  rememberload(p, "C:\\work\\app.h05", 1);
   EXPECT_EQ(p.get("Load", "File", "?"), "app.h05");
   EXPECT_EQ(p.get("Load", "Directory", "?"), "C:\\work");
   EXPECT_EQ(p.get("Load", "Index", "?"), "1");
-  EXPECT_EQ(initialDirectory(p), "C:\\work\\");
-  EXPECT_EQ(initialFile(p), "app.h05");
-  rememberLoad(p, "\\\\srv\\my-dir\\a b.h05", 2);
+  EXPECT_EQ(initialdirectory(p), "C:\\work\\");
+  EXPECT_EQ(initialfile(p), "app.h05");
+  rememberload(p, "\\\\srv\\my-dir\\a b.h05", 2);
   EXPECT_EQ(p.get("Load", "Directory", "?"), "\\\\srv\\my-dir");
   EXPECT_EQ(p.get("Load", "File", "?"), "a b.h05");
-  rememberLoad(p, "app.h05", 0);
+  rememberload(p, "app.h05", 0);
   EXPECT_EQ(p.get("Load", "Directory", "?"), "");
-  EXPECT_EQ(initialDirectory(p), "");
+  EXPECT_EQ(initialdirectory(p), "");
   EXPECT_EQ(p.get("Load", "Index", "?"), "0");
 }
 
 TEST(LoadNames, CommandLineAndStartText) {
-  EXPECT_EQ(loadCommand("C:\\Program Files\\a-b\\app.h05"), "load C:\\Program Files\\a-b\\app.h05");
-  EXPECT_FALSE(loadCommand(""));
-  EXPECT_FALSE(loadCommand("a\nquit"));
-  EXPECT_FALSE(loadCommand(std::string(kLongestPath + 1, 'a')));
-  EXPECT_TRUE(loadCommand(std::string(kLongestPath, 'a')));
-  EXPECT_FALSE(startText(""));
-  EXPECT_EQ(startText("0x100"), "0x100");
-  EXPECT_EQ(startText(std::string(300, '1'))->size(), kStartTextMax);
+  EXPECT_EQ(loadcommand("C:\\Program Files\\a-b\\app.h05"), "load C:\\Program Files\\a-b\\app.h05");
+  EXPECT_FALSE(loadcommand(""));
+  EXPECT_FALSE(loadcommand("a\nquit"));
+  EXPECT_FALSE(loadcommand(std::string(kLongestPath + 1, 'a')));
+  EXPECT_TRUE(loadcommand(std::string(kLongestPath, 'a')));
+  EXPECT_FALSE(starttext(""));
+  EXPECT_EQ(starttext("0x100"), "0x100");
+  EXPECT_EQ(starttext(std::string(300, '1'))->size(), kStartTextMax);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(Resources, ShellDialogsAndToolBarBitmaps) {
                              kivres::kSegmentLoadDialog, kivres::kPrintAbortDialog, kivres::kSearchDialog})
     EXPECT_NE(FindResourceA(self, dialog, MAKEINTRESOURCEA(5)), nullptr) << dialog;  // RT_DIALOG
   int bitmaps = 0;
-  for (const kiv::shell::ToolButton& button : kiv::shell::toolButtons()) {
+  for (const kiv::shell::ToolButton& button : kiv::shell::toolbuttons()) {
     if (!button.bitmap) continue;
     HBITMAP b = LoadBitmapA(self, button.bitmap);
     ASSERT_NE(b, nullptr) << button.bitmap;

@@ -20,7 +20,7 @@ TEST(Colors, ValueTextPadsToTheWrittenWidth) {
       {0x0, "0x0    "},        {0xff, "0xff   "},      {0x8000, "0x8000 "},
       {0x80ff0, "0x80ff0"},    {0xff0000, "0xff0000    "}, {0x4080ff, "0x4080ff    "},
   };
-  for (const Case& c : cases) EXPECT_EQ(colorValueText(c.color), c.text) << c.color;
+  for (const Case& c : cases) EXPECT_EQ(colorvaluetext(c.color), c.text) << c.color;
 }
 
 TEST(Colors, ReadingSetsTableEntriesAndHighlightsButNotTheEventEntries) {
@@ -28,11 +28,11 @@ TEST(Colors, ReadingSetsTableEntriesAndHighlightsButNotTheEventEntries) {
   p.parse("[Colors]\nC_Keyword=0xff0000    /* any comment */\nSearch=255\n"
           "BkptOn=0x123456\nBkptOff=0x654321\nSource=0x00ff00\n");
   Colors c;
-  readColors(p, c);
+  readcolors(p, c);
   EXPECT_EQ(c.table[5], 0xFF0000u);  // blue
   EXPECT_EQ(c.table[18], 255u);      // red
-  EXPECT_EQ(c.at(Highlight::bkptOn), 0x123456u);
-  EXPECT_EQ(c.at(Highlight::bkptOff), 0x654321u);
+  EXPECT_EQ(c.at(Highlight::bkpton), 0x123456u);
+  EXPECT_EQ(c.at(Highlight::bkptoff), 0x654321u);
   EXPECT_EQ(c.at(Highlight::source), 0x00FF00u);
   EXPECT_EQ(c.table[12], 0x0000FFu);  // built-in, whatever BkptOn holds
   EXPECT_EQ(c.table[13], 0x00FF00u);
@@ -41,15 +41,15 @@ TEST(Colors, ReadingSetsTableEntriesAndHighlightsButNotTheEventEntries) {
 
 TEST(Colors, TableIndexesOutsideTheTable) {
   Colors c;
-  c.setDisplay(19, 0x123456);
-  c.setDisplay(-1, 0x123456);
+  c.setdisplay(19, 0x123456);
+  c.setdisplay(-1, 0x123456);
   EXPECT_EQ(c.table, kDefaultDisplayColors);
-  c.setDisplay(3, 0x00AA00);
+  c.setdisplay(3, 0x00AA00);
   EXPECT_EQ(c.display(3), 0x00AA00u);
   EXPECT_EQ(c.display(19), c.table[1]);
   EXPECT_EQ(c.display(255), c.table[1]);
-  EXPECT_STREQ(colorKeyForChooser(417).key, "C_Keyword");
-  EXPECT_STREQ(colorKeyForChooser(418).key, "Source");
+  EXPECT_STREQ(colorkeyforchooser(417).key, "C_Keyword");
+  EXPECT_STREQ(colorkeyforchooser(418).key, "Source");
 }
 
 TEST(Fonts, ValueFormsReadAndRefused) {
@@ -66,8 +66,8 @@ TEST(Fonts, ValueFormsReadAndRefused) {
       {"-13,0,0,0,400,0,0,0,0,1,2,1,49,12345678901234567890123456789012", false}, // 32
       {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(parseFontValue(c.value).has_value(), c.accepted) << c.value;
-  auto f = parseFontValue("0x10,0,0,0,0700,1,0,0,0,1,2,1,49,");
+  for (const Case& c : cases) EXPECT_EQ(parsefontvalue(c.value).has_value(), c.accepted) << c.value;
+  auto f = parsefontvalue("0x10,0,0,0,0700,1,0,0,0,1,2,1,49,");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->height, 16);
   EXPECT_EQ(f->weight, 448);
@@ -76,31 +76,31 @@ TEST(Fonts, ValueFormsReadAndRefused) {
 }
 
 TEST(Fonts, DefaultTextRoundTrips) {
-  EXPECT_EQ(fontValueText(LogFont{}), "-13,0,0,0,400,0,0,0,0,1,2,1,49,Courier");
+  EXPECT_EQ(fontvaluetext(LogFont{}), "-13,0,0,0,400,0,0,0,0,1,2,1,49,Courier");
   LogFont f;
   f.width = -2;  // the other numbers are written unsigned
   f.face = "Lucida Console";
-  EXPECT_EQ(fontValueText(f), "-13,4294967294,0,0,400,0,0,0,0,1,2,1,49,Lucida Console");
-  EXPECT_EQ(parseFontValue(fontValueText(f)), f);
+  EXPECT_EQ(fontvaluetext(f), "-13,4294967294,0,0,400,0,0,0,0,1,2,1,49,Lucida Console");
+  EXPECT_EQ(parsefontvalue(fontvaluetext(f)), f);
 }
 
 TEST(Fonts, LoadedOnlyAfterNewFontsIsSet) {
   Profile p;
   p.parse("[Fonts]\nSource_Font=-20,0,0,0,700,0,0,0,0,1,2,1,49,Courier New\n");
-  EXPECT_FALSE(loadFont(p, FontKind::source));
-  ASSERT_TRUE(markNewFonts(p));
-  auto f = loadFont(p, FontKind::source);
+  EXPECT_FALSE(loadfont(p, FontKind::source));
+  ASSERT_TRUE(marknewfonts(p));
+  auto f = loadfont(p, FontKind::source);
   ASSERT_TRUE(f);
   EXPECT_EQ(f->height, -20);
   EXPECT_EQ(f->face, "Courier New");
-  EXPECT_FALSE(loadFont(p, FontKind::stack));  // no entry
+  EXPECT_FALSE(loadfont(p, FontKind::stack));  // no entry
   EXPECT_EQ(p.get("OPTIONS", "NEWFONTS", ""), "YES");
 }
 
 TEST(Rects, RegisterWindowKeepsItsOwnKeyOrder) {
   Profile p;
-  ASSERT_TRUE(writeRect(p, Placed::registers, Rect{1, 2, 3, 4}));
-  ASSERT_TRUE(writeRect(p, Placed::command, Rect{5, 6, 7, 8}));
+  ASSERT_TRUE(writerect(p, Placed::registers, Rect{1, 2, 3, 4}));
+  ASSERT_TRUE(writerect(p, Placed::command, Rect{5, 6, 7, 8}));
   EXPECT_EQ(p.text(),
             "[RegWindow]\n"
             "Left=1    /* Left side of Register Window */\n"
@@ -112,15 +112,15 @@ TEST(Rects, RegisterWindowKeepsItsOwnKeyOrder) {
             "Top=6    /* Top of Command Window */\n"
             "Right=7    /* Right side of Command Window */\n"
             "Bottom=8    /* Bottom of Command Window */\n");
-  EXPECT_EQ(readRect(p, Placed::registers, Rect{}), (Rect{1, 2, 3, 4}));
-  EXPECT_EQ(readRect(p, Placed::stack, Rect{9, 9, 9, 9}), (Rect{9, 9, 9, 9}));
+  EXPECT_EQ(readrect(p, Placed::registers, Rect{}), (Rect{1, 2, 3, 4}));
+  EXPECT_EQ(readrect(p, Placed::stack, Rect{9, 9, 9, 9}), (Rect{9, 9, 9, 9}));
   for (int i = 0; i < kPlacedWindows; ++i) EXPECT_EQ(static_cast<int>(kRectSections[i].window), i);
 }
 
 TEST(Choices, ReadByFirstLetter) {
   struct Case {
     const char* text;
-    int tile, intFormat, varFormat;
+    int tile, intFormat, varformat;
   };
   const Case cases[] = {
       {"HORIZONTAL", 191, 462, 634}, {"vertical", 192, 460, 634}, {"Free", 193, 460, 635},
@@ -128,13 +128,13 @@ TEST(Choices, ReadByFirstLetter) {
       {"BRIEF", 190, 463, 633},      {"", 190, 460, 634},         {"YES", 190, 460, 634},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tileModeFromText(c.text), c.tile) << c.text;
-    EXPECT_EQ(intFormatCommand(c.text), c.intFormat) << c.text;
-    EXPECT_EQ(varFormatCommand(c.text), c.varFormat) << c.text;
+    EXPECT_EQ(tilemodefromtext(c.text), c.tile) << c.text;
+    EXPECT_EQ(intformatcommand(c.text), c.intFormat) << c.text;
+    EXPECT_EQ(varformatcommand(c.text), c.varformat) << c.text;
   }
-  for (int mode : {190, 191, 192, 193}) EXPECT_EQ(tileModeFromText(tileModeText(mode)), mode);
-  for (int id : {460, 461, 462, 463}) EXPECT_EQ(intFormatCommand(intFormatText(id)), id);
-  for (int id : {633, 634, 635}) EXPECT_EQ(varFormatCommand(varFormatText(id)), id);
+  for (int mode : {190, 191, 192, 193}) EXPECT_EQ(tilemodefromtext(tilemodetext(mode)), mode);
+  for (int id : {460, 461, 462, 463}) EXPECT_EQ(intformatcommand(intformattext(id)), id);
+  for (int id : {633, 634, 635}) EXPECT_EQ(varformatcommand(varformattext(id)), id);
   EXPECT_TRUE(yes("y"));
   EXPECT_TRUE(yes("Yes"));
   EXPECT_FALSE(yes("NO"));
@@ -152,26 +152,26 @@ TEST(PlainKeys, DefaultsLimitsAndNamesRefused) {
   };
   const Case cases[] = {
       {Setting::tile, "Cascade"},                             // missing: the default
-      {Setting::varFormat, "YES"},
-      {Setting::autoCommand, "Yes"},                          // either spelling of the section
-      {Setting::sourcePath, std::string(kPathText, 'p')},     // a text is cut at its field
-      {Setting::startFile, ""},                               // a name one over is refused
-      {Setting::endFile, "end.in"},
-      {Setting::sessionFile, std::string(kSessionFileText, 'f')},
-      {Setting::loadIndex, "1"},
+      {Setting::varformat, "YES"},
+      {Setting::autocommand, "Yes"},                          // either spelling of the section
+      {Setting::sourcepath, std::string(kPathText, 'p')},     // a text is cut at its field
+      {Setting::startfile, ""},                               // a name one over is refused
+      {Setting::endfile, "end.in"},
+      {Setting::sessionfile, std::string(kSessionFileText, 'f')},
+      {Setting::loadindex, "1"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(readSetting(p, c.setting), c.expected) << settingKey(c.setting).key;
-  ASSERT_TRUE(writeSetting(p, Setting::commandInDir, "c:\\cmds"));
+    EXPECT_EQ(readsetting(p, c.setting), c.expected) << settingkey(c.setting).key;
+  ASSERT_TRUE(writesetting(p, Setting::commandindir, "c:\\cmds"));
   EXPECT_EQ(p.get("CommandFile", "InDir", ""), "c:\\cmds");
 }
 
 TEST(PlainKeys, RecentFilesAndChosenPaths) {
   Profile p;
   p.parse("[Files]\n1=c:\\work\\blink.abs\n2=" + std::string(513, 'x') + "\n");
-  EXPECT_EQ(recentFile(p, 1), "c:\\work\\blink.abs");
-  EXPECT_EQ(recentFile(p, 2), "ERROR.C");  // too long for its field: as if missing
-  EXPECT_EQ(recentFile(p, 3), "ERROR.C");
+  EXPECT_EQ(recentfile(p, 1), "c:\\work\\blink.abs");
+  EXPECT_EQ(recentfile(p, 2), "ERROR.C");  // too long for its field: as if missing
+  EXPECT_EQ(recentfile(p, 3), "ERROR.C");
   struct Case {
     const char* path;
     SplitPath split;
@@ -182,33 +182,33 @@ TEST(PlainKeys, RecentFilesAndChosenPaths) {
       {"go.in", {"", "go.in"}},
       {"c:\\dir\\", {"c:\\dir", ""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(splitChosenPath(c.path), c.split) << c.path;
-  EXPECT_EQ(initialFolder("c:\\work"), "c:\\work\\");
-  EXPECT_EQ(initialFolder("c:\\work\\"), "c:\\work\\");
-  EXPECT_EQ(initialFolder(""), "");
+  for (const Case& c : cases) EXPECT_EQ(splitchosenpath(c.path), c.split) << c.path;
+  EXPECT_EQ(initialfolder("c:\\work"), "c:\\work\\");
+  EXPECT_EQ(initialfolder("c:\\work\\"), "c:\\work\\");
+  EXPECT_EQ(initialfolder(""), "");
 }
 
 TEST(SaveSettings, WholeFileOfAFirstRun) {
   SavedSettings s;
   s.rects[static_cast<int>(Placed::frame)] = Rect{0, 0, 1024, 768};
   s.rects[static_cast<int>(Placed::command)] = Rect{20, 20, 350, 100};
-  s.sourcePath = "src|lib";
-  s.codeAndSymbols = false;
-  s.colors.at(Highlight::bkptOn) = 0x80;
+  s.sourcepath = "src|lib";
+  s.codeandsymbols = false;
+  s.colors.at(Highlight::bkpton) = 0x80;
   Profile p;
-  ASSERT_TRUE(saveSettings(p, s));
+  ASSERT_TRUE(savesettings(p, s));
   testing_support::expectgolden(p.text(), HC05_TEST_DATA "/golden/savesettings.ini");
   // An extension path is written when set and its key removed when cleared again.
-  s.extensionPath = "ext";
-  ASSERT_TRUE(saveSettings(p, s));
+  s.extensionpath = "ext";
+  ASSERT_TRUE(savesettings(p, s));
   EXPECT_EQ(p.get("Options", "ExtenPath", "-"), "ext");
-  s.extensionPath.clear();
-  ASSERT_TRUE(saveSettings(p, s));
+  s.extensionpath.clear();
+  ASSERT_TRUE(savesettings(p, s));
   EXPECT_FALSE(p.has("Options", "ExtenPath"));
   // Read back: every colour as written.
   Colors back;
-  readColors(p, back);
-  EXPECT_EQ(back.at(Highlight::bkptOn), 0x80u);
+  readcolors(p, back);
+  EXPECT_EQ(back.at(Highlight::bkpton), 0x80u);
   EXPECT_EQ(back.table, s.colors.table);
 }
 
@@ -226,23 +226,23 @@ TEST(SaveSettings, EverythingReadsBackFromTheFileAtTheNextStart) {
   {
     Profile first(path);
     ASSERT_TRUE(first.load());
-    ASSERT_TRUE(markNewFonts(first));  // what the first start writes
-    ASSERT_TRUE(saveSettings(first, s));
+    ASSERT_TRUE(marknewfonts(first));  // what the first start writes
+    ASSERT_TRUE(savesettings(first, s));
   }
   Profile next(path);
   ASSERT_TRUE(next.load());
   Colors colors;
-  readColors(next, colors);
+  readcolors(next, colors);
   for (const ColorKey& k : kColorKeys) EXPECT_EQ(colors.of(k), s.colors.of(k)) << k.key;
   EXPECT_EQ(colors.table[12], kDefaultDisplayColors[12]);  // never read from the file
   for (const FontKey& k : kFontKeys) {
-    auto f = loadFont(next, k.kind);
+    auto f = loadfont(next, k.kind);
     ASSERT_TRUE(f) << k.key;
     EXPECT_EQ(*f, s.fonts[static_cast<int>(k.kind)]) << k.key;
   }
   for (const RectSection& r : kRectSections)
-    EXPECT_EQ(readRect(next, r.window, Rect{}), s.rects[static_cast<int>(r.window)]) << r.section;
-  EXPECT_EQ(readSetting(next, Setting::loadSymbolsOnly), "N");
+    EXPECT_EQ(readrect(next, r.window, Rect{}), s.rects[static_cast<int>(r.window)]) << r.section;
+  EXPECT_EQ(readsetting(next, Setting::loadsymbolsonly), "N");
 }
 
 }  // namespace

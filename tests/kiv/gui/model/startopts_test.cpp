@@ -29,23 +29,23 @@ TEST(StartOptions, FirstPassSetsOnlyFlags) {
   };
   for (const Case& c : cases) {
     StartFlags f;
-    prescanOptions(c.line, f);
+    prescanoptions(c.line, f);
     EXPECT_EQ(f.quiet, c.quiet) << c.line;
-    EXPECT_EQ(f.showStartupWindow, c.startupWindow) << c.line;
-    EXPECT_EQ(f.startNormal, c.normal) << c.line;
+    EXPECT_EQ(f.showstartupwindow, c.startupWindow) << c.line;
+    EXPECT_EQ(f.startnormal, c.normal) << c.line;
   }
 }
 
 TEST(StartOptions, SecondPassActionsInOrder) {
   StartFlags f;
-  OptionPass pass = runOptions("-m  -i\"my cmds.in\" -p |src -r -s s.ses  prog.abs -v", f);
+  OptionPass pass = runoptions("-m  -i\"my cmds.in\" -p |src -r -s s.ses  prog.abs -v", f);
   EXPECT_EQ(pass.error, "");
   EXPECT_EQ(pass.program, "prog.abs -v");  // "-v" after the file belongs to the load text
   EXPECT_FALSE(f.quiet);
-  EXPECT_FALSE(f.startNormal);
+  EXPECT_FALSE(f.startnormal);
   const std::vector<OptionAction> expected = {
-      {Kind::startFile, "my cmds.in"},
-      {Kind::sourcePath, "|src"},
+      {Kind::startfile, "my cmds.in"},
+      {Kind::sourcepath, "|src"},
       {Kind::command, "remote"},
       {Kind::command, "session /l s.ses"},
   };
@@ -54,7 +54,7 @@ TEST(StartOptions, SecondPassActionsInOrder) {
 
 TEST(StartOptions, UnclosedQuoteRunsToTheEnd) {
   StartFlags f;
-  OptionPass pass = runOptions("-i \"open ended", f);
+  OptionPass pass = runoptions("-i \"open ended", f);
   ASSERT_EQ(pass.actions.size(), 1u);
   EXPECT_EQ(pass.actions[0].text, "open ended");
   EXPECT_EQ(pass.program, "");
@@ -62,11 +62,11 @@ TEST(StartOptions, UnclosedQuoteRunsToTheEnd) {
 
 TEST(StartOptions, IllegalOptionReportsTheRestAndLoadsNothing) {
   StartFlags f;
-  OptionPass pass = runOptions("-v -q foo prog.abs", f);
+  OptionPass pass = runoptions("-v -q foo prog.abs", f);
   EXPECT_EQ(pass.error, "Illegal Option: -q foo prog.abs");
   EXPECT_EQ(pass.program, "");
   EXPECT_TRUE(f.quiet);  // options before it took effect
-  pass = runOptions("-", f);
+  pass = runoptions("-", f);
   EXPECT_EQ(pass.error, "Illegal Option: -");
 }
 
@@ -83,7 +83,7 @@ TEST(StartOptions, NamesTooLongForTheirFieldsAreRefused) {
   };
   for (const Case& c : cases) {
     StartFlags f;
-    OptionPass pass = runOptions(c.line, f);
+    OptionPass pass = runoptions(c.line, f);
     EXPECT_EQ(!pass.error.empty(), c.refused) << c.line.size();
     if (c.refused) {
       EXPECT_TRUE(pass.actions.empty());

@@ -30,23 +30,23 @@ TEST(WebLaunch, BrowserCommands) {
       {"  \"C:\\a-b\\c.exe\"  \"-x\" ", "C:\\a-b\\c.exe", "\"C:\\a-b\\c.exe\" \"-x\" \"http://h/\""},
   };
   for (const Case& c : cases) {
-    std::optional<Launch> l = browserLaunch(c.command, url);
+    std::optional<Launch> l = browserlaunch(c.command, url);
     ASSERT_TRUE(l) << c.command;
     EXPECT_EQ(l->program, c.program) << c.command;
-    EXPECT_EQ(l->commandLine, c.line) << c.command;
+    EXPECT_EQ(l->commandline, c.line) << c.command;
   }
 }
 
 TEST(WebLaunch, NoProgram) {
   for (const char* command : {"", "   ", "\"C:\\Program Files\\b.exe", "\"\" -x"})
-    EXPECT_FALSE(browserLaunch(command, "http://h/")) << command;
-  EXPECT_FALSE(browserLaunch("b.exe " + std::string(kBrowserCommandMax, 'a'), "http://h/"));
+    EXPECT_FALSE(browserlaunch(command, "http://h/")) << command;
+  EXPECT_FALSE(browserlaunch("b.exe " + std::string(kBrowserCommandMax, 'a'), "http://h/"));
 }
 
 TEST(WebLaunch, AddressByCountry) {
-  EXPECT_NE(webAddress(33), webAddress(49));
-  EXPECT_NE(webAddress(33), webAddress(1));
-  EXPECT_EQ(webAddress(-1), webAddress(44));
+  EXPECT_NE(webaddress(33), webaddress(49));
+  EXPECT_NE(webaddress(33), webaddress(1));
+  EXPECT_EQ(webaddress(-1), webaddress(44));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ std::vector<std::string> names(const auto& records) {
 
 TEST(BrowseLists, FilesFunctionsAndGlobalsInBoxOrder) {
   Program p;
-  EXPECT_EQ(browserFiles(p.files), (std::vector<std::string>{"main.c", "io.c"}));
+  EXPECT_EQ(browserfiles(p.files), (std::vector<std::string>{"main.c", "io.c"}));
   using V = std::vector<std::string>;
   struct Case {
     const char* file;
@@ -98,22 +98,22 @@ TEST(BrowseLists, FilesFunctionsAndGlobalsInBoxOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    EXPECT_EQ(names(browserFunctions(p.files, c.file)), c.functions);
-    EXPECT_EQ(names(browserGlobals(p.files, c.file)), c.globals);
+    EXPECT_EQ(names(browserfunctions(p.files, c.file)), c.functions);
+    EXPECT_EQ(names(browserglobals(p.files, c.file)), c.globals);
   }
 }
 
 TEST(BrowseLists, FileListTaggedOncePerName) {
   Program p;
-  EXPECT_EQ(visible(fileListText(p.files)),
+  EXPECT_EQ(visible(filelisttext(p.files)),
             "\n         {4}<Fmain.c>{1}         \n"
             "         {4}<Fio.c>{1}         \n\n");
-  EXPECT_EQ(savedFileListText(p.files), "\n\t\tFiles List\n\n\tmain.c\n\tio.c\n");
+  EXPECT_EQ(savedfilelisttext(p.files), "\n\t\tFiles List\n\n\tmain.c\n\tio.c\n");
 }
 
 TEST(BrowseLists, FunctionListOfAllFilesAndOfOne) {
   Program p;
-  EXPECT_EQ(visible(functionListText(p.files, nullptr)),
+  EXPECT_EQ(visible(functionlisttext(p.files, nullptr)),
             "{2}\nFunctions in file: {4}<Lmain.c>{1}\n"
             " ({12}<Son>{1})   {3}int {2}<Emain>{1}(void) at {2}0x100  \n"
             " ({13}<Soff>{1})  {3}int {2}<Eadd>{1}(void) at {2}0x12a  \n"
@@ -125,19 +125,19 @@ TEST(BrowseLists, FunctionListOfAllFilesAndOfOne) {
             " ({12}<Son>{1})   {3}int {2}<Eget>{1}(void) at {2}0x300  \n"
             "\n");
   std::string io = "io.c";
-  EXPECT_EQ(visible(functionListText(p.files, &io)),
+  EXPECT_EQ(visible(functionlisttext(p.files, &io)),
             "{2}\nFunctions in file: {4}<Lio.c>{1}\n"
             " ({12}<Son>{1})   {3}int {2}<Eput>{1}(void) at {2}0x200  \n\n");
 }
 
 TEST(BrowseLists, FunctionListSavedAndPrintedCoverRepeatedFiles) {
   Program p;
-  EXPECT_EQ(savedFunctionListText(p.files, false),
+  EXPECT_EQ(savedfunctionlisttext(p.files, false),
             "\n\t\tFunction List\n\n"
             "\n\tFunctions in file: main.c\n\tint main(void) at 0x100  \n\n\tint add(void) at 0x12a  \n\n"
             "\n\tFunctions in file: io.c\n\tint put(void) at 0x200  \n\n"
             "\n\tFunctions in file: io.c\n\tint get(void) at 0x300  \n\n");
-  EXPECT_TRUE(savedFunctionListText(p.files, true)
+  EXPECT_TRUE(savedfunctionlisttext(p.files, true)
                   .starts_with("\n\t\tFunction List\n\n\nFunctions in file: main.c\nint main(void) at 0x100  \n\n"));
 }
 
@@ -146,17 +146,17 @@ TEST(BrowseLists, FunctionListSavedAndPrintedCoverRepeatedFiles) {
 TEST(BrowseLists, OnOffTagAndItsReplacementAgree) {
   for (bool active : {true, false}) {
     SCOPED_TRACE(active);
-    EXPECT_EQ(onOffPrefix(active).size(), 15u);
-    EXPECT_EQ(onOffReplacement(active).size(), 13u);
-    EXPECT_EQ(onOffPrefix(active).substr(0, 13), onOffReplacement(active));
-    EXPECT_EQ(onOffPrefix(active).substr(13), "  ");
-    EXPECT_EQ(kiv::shell::printableLine(onOffPrefix(active)), active ? " (on)   " : " (off)  ");
+    EXPECT_EQ(onoffprefix(active).size(), 15u);
+    EXPECT_EQ(onoffreplacement(active).size(), 13u);
+    EXPECT_EQ(onoffprefix(active).substr(0, 13), onoffreplacement(active));
+    EXPECT_EQ(onoffprefix(active).substr(13), "  ");
+    EXPECT_EQ(kiv::shell::printableline(onoffprefix(active)), active ? " (on)   " : " (off)  ");
   }
 }
 
 TEST(BrowseLists, OnOffClickCommands) {
   Program p;
-  std::string text = functionListText(p.files, nullptr);
+  std::string text = functionlisttext(p.files, nullptr);
   struct Case {
     int line;
     std::optional<std::string> command;
@@ -171,15 +171,15 @@ TEST(BrowseLists, OnOffClickCommands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    std::string_view line = textLine(text, c.line);
-    EXPECT_EQ(onOffCommand(line), c.command);
-    EXPECT_EQ(listLineFile(text, c.line), c.file);
+    std::string_view line = textline(text, c.line);
+    EXPECT_EQ(onoffcommand(line), c.command);
+    EXPECT_EQ(listlinefile(text, c.line), c.file);
   }
   // After the click the line shows the new state and the next click runs the other command.
-  std::string line(textLine(text, 3));
-  line.replace(0, 13, onOffReplacement(false));
-  EXPECT_EQ(onOffCommand(line), "activ main()");
-  EXPECT_EQ(functionTagName(line), "main");
+  std::string line(textline(text, 3));
+  line.replace(0, 13, onoffreplacement(false));
+  EXPECT_EQ(onoffcommand(line), "activ main()");
+  EXPECT_EQ(functiontagname(line), "main");
 }
 
 struct Symbols {
@@ -210,13 +210,13 @@ struct Symbols {
 
 TEST(BrowseLists, SymbolListInValueAndNameOrder) {
   Symbols s;
-  EXPECT_EQ(visible(symbolListText(symbolsByValue(s.list), s.sections, s.modsections)),
+  EXPECT_EQ(visible(symbollisttext(symbolsbyvalue(s.list), s.sections, s.modsections)),
             "  0x0100  {2}start{1} in segment {3}CODE{1} in object file: crt.o  \n"
             "  0x0120  {2}zeta{1} in segment {3}CODE{1} in: {4}<Fmain.c>{1}  \n"
             "  0x0000  {2}PORTA{1}  absolute  \n"
             "  0x0200  {2}alpha{1}  absolute  \n"
             "  0x0120  {2}main{1} in segment {3}CODE{1} in: {4}<Fmain.c>{1}  \n");
-  EXPECT_EQ(names(symbolsByName(s.list)), (std::vector<std::string>{".loc", "PORTA", "alpha", "main", "start", "zeta"}));
+  EXPECT_EQ(names(symbolsbyname(s.list)), (std::vector<std::string>{".loc", "PORTA", "alpha", "main", "start", "zeta"}));
 }
 
 TEST(BrowseLists, EqualNamesKeepValueOrder) {
@@ -225,7 +225,7 @@ TEST(BrowseLists, EqualNamesKeepValueOrder) {
   s.add("x", 3, 0);
   s.add("b", 1, 0);
   s.add("x", 5, 0);
-  std::vector<const kiv::SymbolRecord*> order = symbolsByName(s.list);
+  std::vector<const kiv::SymbolRecord*> order = symbolsbyname(s.list);
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[1]->value, 3u);
   EXPECT_EQ(order[2]->value, 5u);

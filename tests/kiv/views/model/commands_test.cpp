@@ -16,15 +16,15 @@ TEST(StepGoDialogs, ChecksOnOk) {
     const char* error;
   };
   const Case cases[] = {
-      {itemGoTill, {"", "m.c", "12", "", "0x200"}, "Conflicting Specification"},
-      {itemGoTill, {"", "", "", "", "0x2g"}, "Wrong Address Specification"},
-      {itemGoTill, {}, "Missing Specification"},
-      {itemGoTill, {"", "", "", "", "0x200"}, ""},
-      {itemStepUntil, {"", "", "", "5", ""}, ""},
-      {itemStepToEntry, {"", "m.c", "", "", ""}, "Missing Specification"},
-      {itemGoToEntry, {"init", "", "", "", ""}, ""},
+      {itemgotill, {"", "m.c", "12", "", "0x200"}, "Conflicting Specification"},
+      {itemgotill, {"", "", "", "", "0x2g"}, "Wrong Address Specification"},
+      {itemgotill, {}, "Missing Specification"},
+      {itemgotill, {"", "", "", "", "0x200"}, ""},
+      {itemstepuntil, {"", "", "", "5", ""}, ""},
+      {itemsteptoentry, {"", "m.c", "", "", ""}, "Missing Specification"},
+      {itemgotoentry, {"init", "", "", "", ""}, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(checkStepGo(c.item, c.f), c.error) << c.item;
+  for (const Case& c : cases) EXPECT_EQ(checkstepgo(c.item, c.f), c.error) << c.item;
 }
 
 TEST(StepGoDialogs, CommandText) {
@@ -35,18 +35,18 @@ TEST(StepGoDialogs, CommandText) {
     const char* text;
   };
   const Case cases[] = {
-      {itemGoTill, {"", "", "", "", "0x200"}, {}, "go @0x200"},
-      {itemStepUntil, {"", "", "", "10", ""}, {}, "step 10"},
-      {itemStepUntil, {"", "", "", "5", "", true}, {}, "istep 5"},
-      {itemStepUntil, {"main", "", "12", "", ""}, {}, "step main():12"},
-      {itemStepUntil, {"", "io.c", "40", "", "", true}, {}, "istep io.c:40"},
-      {itemGoTill, {"", "io.c", "40:", "", ""}, {}, "go io.c:40:"},
-      {itemGoTill, {"", "", "7", "", ""}, {}, "go :7"},
-      {itemGoToEntry, {"init", "", "", "", ""}, 33u, "go init():33"},
-      {itemStepToEntry, {"init", "", "", "", ""}, {}, "step init():"},
+      {itemgotill, {"", "", "", "", "0x200"}, {}, "go @0x200"},
+      {itemstepuntil, {"", "", "", "10", ""}, {}, "step 10"},
+      {itemstepuntil, {"", "", "", "5", "", true}, {}, "istep 5"},
+      {itemstepuntil, {"main", "", "12", "", ""}, {}, "step main():12"},
+      {itemstepuntil, {"", "io.c", "40", "", "", true}, {}, "istep io.c:40"},
+      {itemgotill, {"", "io.c", "40:", "", ""}, {}, "go io.c:40:"},
+      {itemgotill, {"", "", "7", "", ""}, {}, "go :7"},
+      {itemgotoentry, {"init", "", "", "", ""}, 33u, "go init():33"},
+      {itemsteptoentry, {"init", "", "", "", ""}, {}, "step init():"},
   };
   for (const Case& c : cases) {
-    Command cmd = stepGoCommand(c.item, c.f, c.first);
+    Command cmd = stepgocommand(c.item, c.f, c.first);
     EXPECT_TRUE(cmd.ok()) << cmd.error;
     EXPECT_EQ(cmd.text, c.text);
   }
@@ -77,26 +77,26 @@ TEST(CodeEventEditor, ChecksAndCommands) {
       {{false, "", "f", "", "", "1\n", "", ""}, false, "", "Illegal name \"1\n\""},
   };
   for (const Case& c : cases) {
-    Command cmd = codeEventCommand(c.f, c.symbol);
+    Command cmd = codeeventcommand(c.f, c.symbol);
     EXPECT_EQ(cmd.text, c.text);
     EXPECT_EQ(cmd.error, c.error);
   }
   CodeEventFields huge{false, "", "f", "", "", "1", "", std::string(1100, 'x')};
-  EXPECT_EQ(codeEventCommand(huge, false).error, "Command too long");
+  EXPECT_EQ(codeeventcommand(huge, false).error, "Command too long");
 }
 
 TEST(DataEventEditor, Command) {
-  EXPECT_EQ(dataEventCommand(false, "2", "speed", "").text, "dbreak /T:A /C:2 speed {}");
-  EXPECT_EQ(dataEventCommand(true, "", "s.count", "print s").text, "dwatch /T:A  s.count {print s}");
-  EXPECT_FALSE(dataEventCommand(false, "", "x", "{").ok());
-  EXPECT_EQ(suspendCommand(7), "break /s 7");
+  EXPECT_EQ(dataeventcommand(false, "2", "speed", "").text, "dbreak /T:A /C:2 speed {}");
+  EXPECT_EQ(dataeventcommand(true, "", "s.count", "print s").text, "dwatch /T:A  s.count {print s}");
+  EXPECT_FALSE(dataeventcommand(false, "", "x", "{").ok());
+  EXPECT_EQ(suspendcommand(7), "break /s 7");
 }
 
 TEST(EventItems, PopupCommands) {
-  EXPECT_EQ(eventItemCommand(itemOnOff, 3, true), "break /s 3");
-  EXPECT_EQ(eventItemCommand(itemOnOff, 3, false), "break /a 3");
-  EXPECT_EQ(eventItemCommand(itemDelete, 12, true), "del /e 12");
-  EXPECT_EQ(eventItemCommand(itemShow, 12, true), "");
+  EXPECT_EQ(eventitemcommand(itemonoff, 3, true), "break /s 3");
+  EXPECT_EQ(eventitemcommand(itemonoff, 3, false), "break /a 3");
+  EXPECT_EQ(eventitemcommand(itemdelete, 12, true), "del /e 12");
+  EXPECT_EQ(eventitemcommand(itemshow, 12, true), "");
 }
 
 TEST(ViewClicks, LineNumberAndAddress) {
@@ -106,13 +106,13 @@ TEST(ViewClicks, LineNumberAndAddress) {
     const char* text;
   };
   const Case cases[] = {
-      {0, false, "break m.c:10"}, {0, true, "watch m.c:10"}, {keyCtrl, false, "go m.c:14"}, {keyShift, false, "step m.c:14"},
+      {0, false, "break m.c:10"}, {0, true, "watch m.c:10"}, {keyctrl, false, "go m.c:14"}, {keyshift, false, "step m.c:14"},
   };
-  for (const Case& c : cases) EXPECT_EQ(lineClickCommand("m.c", 10, 14, c.keys, c.w).text, c.text) << c.keys;
-  EXPECT_FALSE(lineClickCommand("a;b.c", 1, 1, 0, false).ok());
+  for (const Case& c : cases) EXPECT_EQ(lineclickcommand("m.c", 10, 14, c.keys, c.w).text, c.text) << c.keys;
+  EXPECT_FALSE(lineclickcommand("a;b.c", 1, 1, 0, false).ok());
   // The command language reads a number after "@" in C notation, so the address says 0x.
-  EXPECT_EQ(addressClickCommand(0x1A0, false), "break @0x1a0");
-  EXPECT_EQ(addressClickCommand(0x1A0, true), "watch @0x1a0");
+  EXPECT_EQ(addressclickcommand(0x1A0, false), "break @0x1a0");
+  EXPECT_EQ(addressclickcommand(0x1A0, true), "watch @0x1a0");
 }
 
 TEST(ViewKeys, SourceAndDisassembly) {
@@ -129,40 +129,40 @@ TEST(ViewKeys, SourceAndDisassembly) {
   for (const Case& c : cases) {
     std::optional<std::string> want = c.source;
     if (c.running && want == "") want.reset();  // a step while running beeps
-    EXPECT_EQ(sourceKeyCommand(c.key, c.running), want) << c.key;
-    EXPECT_EQ(disassemblyKeyCommand(c.key), c.disassembly) << c.key;
+    EXPECT_EQ(sourcekeycommand(c.key, c.running), want) << c.key;
+    EXPECT_EQ(disassemblykeycommand(c.key), c.disassembly) << c.key;
   }
 }
 
 TEST(WordPopups, EvaluateAndUpdate) {
-  EXPECT_EQ(evalCommand("eval &", "main():i").text, "eval &main():i");
-  EXPECT_EQ(formatEvalCommand('x', "s.count").text, "eval /x s.count");
-  EXPECT_EQ(formatEvalCommand(0, "c").text, "eval c");
-  EXPECT_EQ(updateCommand("s.count", "5").text, "updat s.count=5");
-  EXPECT_EQ(updateCommand("msg", "\"a;b\"").text, "updat msg=\"a;b\"");  // inside a string
-  EXPECT_FALSE(updateCommand("x", "1; go").ok());
-  EXPECT_FALSE(updateCommand("x", "\"open").ok());
-  EXPECT_FALSE(evalCommand("eval ", "x\ny").ok());
+  EXPECT_EQ(evalcommand("eval &", "main():i").text, "eval &main():i");
+  EXPECT_EQ(formatevalcommand('x', "s.count").text, "eval /x s.count");
+  EXPECT_EQ(formatevalcommand(0, "c").text, "eval c");
+  EXPECT_EQ(updatecommand("s.count", "5").text, "updat s.count=5");
+  EXPECT_EQ(updatecommand("msg", "\"a;b\"").text, "updat msg=\"a;b\"");  // inside a string
+  EXPECT_FALSE(updatecommand("x", "1; go").ok());
+  EXPECT_FALSE(updatecommand("x", "\"open").ok());
+  EXPECT_FALSE(evalcommand("eval ", "x\ny").ok());
   struct Case {
     const char* captured;
     const char* field;
   };
   const Case answers[] = {{"c = 'a' (97)\n", " 'a' (97)"}, {"x = 0x10\r\n", " 0x10"}, {"error\n", ""}, {"", ""}, {"a=b=c", "b=c"}};
-  for (const Case& c : answers) EXPECT_EQ(answerAfterEquals(c.captured), c.field) << c.captured;
+  for (const Case& c : answers) EXPECT_EQ(answerafterequals(c.captured), c.field) << c.captured;
 }
 
 TEST(ProjectBrowser, PopupCommands) {
-  EXPECT_EQ(functionItemCommand(992, "main", 4).text, "xref main()");
-  EXPECT_EQ(functionItemCommand(993, "main", 4).text, "break /e main()");
-  EXPECT_EQ(functionItemCommand(994, "main", 4).text, "go main():4");
-  EXPECT_FALSE(functionItemCommand(990, "main", 4).ok());
-  EXPECT_EQ(variableItemCommand(997, "s.inner.x").text, "eval s.inner.x");
-  EXPECT_EQ(variableItemCommand(998, "s.inner.x").text, "monit s.inner.x");
-  EXPECT_EQ(variableItemCommand(996, "g").text, "xref g");
-  EXPECT_EQ(dataBreakText(1000, "m.c", "s.x").text, "/t:a m.c:s.x");
-  EXPECT_EQ(dataBreakText(1001, "", "s.x").text, "/t:r s.x");
-  EXPECT_EQ(dataBreakText(1002, "m.c", "g").text, "/t:w m.c:g");
-  EXPECT_FALSE(dataBreakText(999, "m.c", "g").ok());
+  EXPECT_EQ(functionitemcommand(992, "main", 4).text, "xref main()");
+  EXPECT_EQ(functionitemcommand(993, "main", 4).text, "break /e main()");
+  EXPECT_EQ(functionitemcommand(994, "main", 4).text, "go main():4");
+  EXPECT_FALSE(functionitemcommand(990, "main", 4).ok());
+  EXPECT_EQ(variableitemcommand(997, "s.inner.x").text, "eval s.inner.x");
+  EXPECT_EQ(variableitemcommand(998, "s.inner.x").text, "monit s.inner.x");
+  EXPECT_EQ(variableitemcommand(996, "g").text, "xref g");
+  EXPECT_EQ(databreaktext(1000, "m.c", "s.x").text, "/t:a m.c:s.x");
+  EXPECT_EQ(databreaktext(1001, "", "s.x").text, "/t:r s.x");
+  EXPECT_EQ(databreaktext(1002, "m.c", "g").text, "/t:w m.c:g");
+  EXPECT_FALSE(databreaktext(999, "m.c", "g").ok());
 }
 
 }  // namespace

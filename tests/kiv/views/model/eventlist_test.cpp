@@ -70,13 +70,13 @@ TEST(EventList, LineOfEachKind) {
   };
   std::string all;
   for (const char* l : lines) all += l;
-  EXPECT_EQ(eventListText(p.events), all);
-  EXPECT_EQ(eventPaintLine(abs), "(5)  B At Absolute address: 0x200    {} (user) (count = 3, left = 2) (on)");
-  EXPECT_EQ(eventPaintLine(p.events.front()), "(2)  B  prog.c main():12:20  {} (user) (count = 1, left = 1) (on)");
+  EXPECT_EQ(eventlisttext(p.events), all);
+  EXPECT_EQ(eventpaintline(abs), "(5)  B At Absolute address: 0x200    {} (user) (count = 3, left = 2) (on)");
+  EXPECT_EQ(eventpaintline(p.events.front()), "(2)  B  prog.c main():12:20  {} (user) (count = 1, left = 1) (on)");
   std::string saved = "\n\tEvents\n\n";
   for (const char* l : lines) saved += l + 1;
-  EXPECT_EQ(savedEventsText(eventListText(p.events)), saved);
-  EXPECT_EQ(savedEventsText(""), "\n\tEvents\n\n");
+  EXPECT_EQ(savedeventstext(eventlisttext(p.events)), saved);
+  EXPECT_EQ(savedeventstext(""), "\n\tEvents\n\n");
 }
 
 TEST(EventList, InternalEventsNeitherShownNorCounted) {
@@ -85,7 +85,7 @@ TEST(EventList, InternalEventsNeitherShownNorCounted) {
   p.source(2, 7, 7);
   p.source(3, 9, 9, false);
   p.source(4, 11, 11);
-  std::string text = eventListText(p.events);
+  std::string text = eventlisttext(p.events);
   EXPECT_EQ(text.find("(1)"), std::string::npos);
   EXPECT_EQ(text.find("internal"), std::string::npos);
   struct Case {
@@ -94,7 +94,7 @@ TEST(EventList, InternalEventsNeitherShownNorCounted) {
   };
   const Case clicks[] = {{0, 2}, {1, 4}, {2, 0}, {-1, 0}};
   for (const Case& c : clicks) {
-    const kiv::EventRecord* e = userEventAtLine(p.events, c.line);
+    const kiv::EventRecord* e = usereventatline(p.events, c.line);
     EXPECT_EQ(e ? e->number : 0, c.number) << c.line;
   }
 }
@@ -116,7 +116,7 @@ TEST(EventList, CodeEventOnASourceLine) {
       {"prog.c", 20, 3}, {"io.c", 99, 4},  {"x.c", 10, 0},
   };
   for (const Case& c : cases) {
-    const kiv::EventRecord* e = codeEventAtLine(p.events, c.file, c.line);
+    const kiv::EventRecord* e = codeeventatline(p.events, c.file, c.line);
     EXPECT_EQ(e ? e->number : 0, c.number) << c.file << ":" << c.line;
   }
 }
@@ -137,7 +137,7 @@ TEST(EventList, AddressEventOfTheDisassembly) {
   };
   const Case cases[] = {{0x108, 2}, {0x10a, 0}, {0x10c, 4}, {0x10e, 0}, {0x110, 0}, {0x200, 0}};
   for (const Case& c : cases) {
-    const kiv::EventRecord* e = addressEventAt(p.events, c.address);
+    const kiv::EventRecord* e = addresseventat(p.events, c.address);
     EXPECT_EQ(e ? e->number : 0, c.number) << c.address;
   }
 }

@@ -26,13 +26,13 @@ TEST(Interrupts, EntriesOfAFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(parseInterrupts(c.bytes), std::optional<Entries>(c.entries));
+    EXPECT_EQ(parseinterrupts(c.bytes), std::optional<Entries>(c.entries));
   }
 }
 
 TEST(Interrupts, LongLinesReadInPieces) {
   std::string line = "0x1 " + std::string(300, 'd') + "\n";
-  std::optional<Entries> e = parseInterrupts(line);
+  std::optional<Entries> e = parseinterrupts(line);
   ASSERT_TRUE(e);
   ASSERT_EQ(e->size(), 2u);
   EXPECT_EQ((*e)[0].description, std::string(250, 'd'));
@@ -42,17 +42,17 @@ TEST(Interrupts, LongLinesReadInPieces) {
 TEST(Interrupts, AtMost128Entries) {
   std::string bytes = "; header\n\n";
   for (int i = 0; i < 128; ++i) bytes += std::to_string(i) + " v\n";
-  std::optional<Entries> full = parseInterrupts(bytes);
+  std::optional<Entries> full = parseinterrupts(bytes);
   ASSERT_TRUE(full);
   EXPECT_EQ(full->size(), 128u);
   EXPECT_EQ(full->back(), (InterruptEntry{127, "v"}));
-  EXPECT_FALSE(parseInterrupts(bytes + "128 one too many\n"));
-  EXPECT_TRUE(parseInterrupts(bytes + ";comment\n\n"));
+  EXPECT_FALSE(parseinterrupts(bytes + "128 one too many\n"));
+  EXPECT_TRUE(parseinterrupts(bytes + ";comment\n\n"));
 }
 
 TEST(Interrupts, DialogLines) {
-  EXPECT_EQ(interruptLine({0x1FFE, "Reset"}), "0x1ffe Reset");
-  EXPECT_EQ(interruptLine({0x10, ""}), "0x10 ");
+  EXPECT_EQ(interruptline({0x1FFE, "Reset"}), "0x1ffe Reset");
+  EXPECT_EQ(interruptline({0x10, ""}), "0x10 ");
 }
 
 }  // namespace

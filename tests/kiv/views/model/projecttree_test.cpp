@@ -80,7 +80,7 @@ struct Program {
 
 TEST(ProjectTree, FilesFunctionsVariables) {
   Program p;
-  EXPECT_EQ(dump(fileTree(p.files, false, {})),
+  EXPECT_EQ(dump(filetree(p.files, false, {})),
             "boot.s #2\n"
             "empty.c #2\n"
             "main.c #2\n"
@@ -95,41 +95,41 @@ TEST(ProjectTree, FilesFunctionsVariables) {
             "        x #10\n"
             "      f #10\n"
             "    stat #10\n");
-  EXPECT_EQ(dump(functionTree(p.files, false, {})), "add(int a, int b) #4\nmain() #4\n");
-  EXPECT_EQ(dump(variableTree(p.files)), "count #10\nm[3][4] #11\ns #11\n  inner #11\n    x #10\n  f #10\n");
+  EXPECT_EQ(dump(functiontree(p.files, false, {})), "add(int a, int b) #4\nmain() #4\n");
+  EXPECT_EQ(dump(variabletree(p.files)), "count #10\nm[3][4] #11\ns #11\n  inner #11\n    x #10\n  f #10\n");
 }
 
 TEST(ProjectTree, TwoContexts) {
   Program p;
   ContextNames names{"[Main]", "[Interrupt]"};
-  EXPECT_EQ(dump(functionTree(p.files, true, names)),
+  EXPECT_EQ(dump(functiontree(p.files, true, names)),
             "Main Functions #0 g4 +\n"
             "  add(int a, int b) #4\n"
             "  main() #4\n"
             "Interrupt Functions #0 g4 +\n");
-  std::string files = dump(fileTree(p.files, true, names));
+  std::string files = dump(filetree(p.files, true, names));
   EXPECT_EQ(files.substr(0, files.find('\n')), "Main Source Files #0 g3 +");
   EXPECT_NE(files.find("Interrupt Source Files #0 g3 +\n  boot.s #2\n"), std::string::npos);
 }
 
 TEST(ProjectTree, MemberPathAndUpdate) {
   Program p;
-  std::vector<TreeItem> vars = variableTree(p.files);
+  std::vector<TreeItem> vars = variabletree(p.files);
   const TreeItem& s = vars[2];
   const TreeItem& inner = s.children[0];
   const TreeItem& x = inner.children[0];
-  EXPECT_EQ(variablePath({&s, &inner, &x}), "s.inner.x");
-  EXPECT_EQ(variablePath({&vars[0]}), "count");
+  EXPECT_EQ(variablepath({&s, &inner, &x}), "s.inner.x");
+  EXPECT_EQ(variablepath({&vars[0]}), "count");
   struct Case {
     const TreeItem* item;
     bool update;
   };
   const Case cases[] = {{&vars[0], true}, {&vars[1], false}, {&s, false}, {&inner, false}, {&x, true}, {&s.children[1], false}};
-  for (const Case& c : cases) EXPECT_EQ(updateAllowed(*c.item->var), c.update) << c.item->text;
-  EXPECT_EQ(contextRootText("[A]", "Functions"), "A Functions");
-  EXPECT_EQ(contextRootText("B", "Functions"), "B Functions");
-  EXPECT_EQ(contextRootText("", "Functions"), "Functions");
-  EXPECT_EQ(contextRootText("[]", "Functions"), "Functions");
+  for (const Case& c : cases) EXPECT_EQ(updateallowed(*c.item->var), c.update) << c.item->text;
+  EXPECT_EQ(contextroottext("[A]", "Functions"), "A Functions");
+  EXPECT_EQ(contextroottext("B", "Functions"), "B Functions");
+  EXPECT_EQ(contextroottext("", "Functions"), "Functions");
+  EXPECT_EQ(contextroottext("[]", "Functions"), "Functions");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::string m(std::string_view s) {
 WordTables tables() {
   WordTables t = WordTables::help();
   t.define = [](std::string_view w) { return w == "SIZE"; };
-  t.typedefName = [](std::string_view w) { return w == "byte"; };
+  t.typedefname = [](std::string_view w) { return w == "byte"; };
   return t;
 }
 
@@ -41,21 +41,21 @@ TEST(SourceLanguage, ByNameAndByDebugInformation) {
     SourceLang lang;
   };
   const Case cases[] = {
-      {"main.c", langC}, {"io.H", langC},     {"boot.s", langAsm},   {"boot.S", langAsm},
-      {"x.asm", langAsm}, {".asm", langPlain}, {"ab", langPlain},    {"notes.txt", langPlain},
-      {"m.ASM", langAsm}, {"a.c", langC},      {"readme", langPlain},
+      {"main.c", langc}, {"io.H", langc},     {"boot.s", langasm},   {"boot.S", langasm},
+      {"x.asm", langasm}, {".asm", langplain}, {"ab", langplain},    {"notes.txt", langplain},
+      {"m.ASM", langasm}, {"a.c", langc},      {"readme", langplain},
   };
-  for (const Case& c : cases) EXPECT_EQ(sourceLanguage(c.name, nullptr), c.lang) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(sourcelanguage(c.name, nullptr), c.lang) << c.name;
 
   kiv::FileRecord f;
   f.name = "odd.txt";
-  EXPECT_EQ(sourceLanguage(f.name, &f), langAsm);  // no function at all
+  EXPECT_EQ(sourcelanguage(f.name, &f), langasm);  // no function at all
   f.funcs.emplace_back().name = "";                // the file scope names none
-  EXPECT_EQ(sourceLanguage(f.name, &f), langAsm);
+  EXPECT_EQ(sourcelanguage(f.name, &f), langasm);
   f.funcs.emplace_front().name = ".";
-  EXPECT_EQ(sourceLanguage(f.name, &f), langAsm);
+  EXPECT_EQ(sourcelanguage(f.name, &f), langasm);
   f.funcs.front().name = "main";
-  EXPECT_EQ(sourceLanguage(f.name, &f), langC);
+  EXPECT_EQ(sourcelanguage(f.name, &f), langc);
 }
 
 TEST(Colouring, CText) {
@@ -79,7 +79,7 @@ TEST(Colouring, CText) {
       {"\"/* no\" // c", "\"/* no\" {7}// c{1}"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(colourCText(c.source, tables()), m(c.display)) << c.source;
+  for (const Case& c : cases) EXPECT_EQ(colourctext(c.source, tables()), m(c.display)) << c.source;
 }
 
 TEST(Colouring, AsmText) {
@@ -94,17 +94,17 @@ TEST(Colouring, AsmText) {
       {"\tclra;x", "\tclra;x"},  // ';' right after a word belongs to the word
       {"a,lda", "a,{11}lda{1}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(colourAsmText(c.source, tables()), m(c.display)) << c.source;
+  for (const Case& c : cases) EXPECT_EQ(colourasmtext(c.source, tables()), m(c.display)) << c.source;
 }
 
 TEST(Colouring, RawMarkupBytesOfAFileShowAsText) {
   const char raw[] = {'a', 0x01, 0x05, 'b', 0x0E, 0x0F, 0x13, 0x15, 'F', 0x1A, '\t', '\r', '\n', 0};
-  for (SourceLang lang : {langC, langAsm, langPlain}) {
-    std::string shown = colourSourceText(raw, lang, tables());
+  for (SourceLang lang : {langc, langasm, langplain}) {
+    std::string shown = coloursourcetext(raw, lang, tables());
     EXPECT_EQ(shown, std::string("a") + kRawControlShown + "\x05" "b" + std::string(4, kRawControlShown) + "F" +
                          kRawControlShown + "\t\r\n")
         << lang;
-    EXPECT_EQ(kiv::shell::printableLine(shown.substr(0, shown.size() - 2)), shown.substr(0, shown.size() - 2));
+    EXPECT_EQ(kiv::shell::printableline(shown.substr(0, shown.size() - 2)), shown.substr(0, shown.size() - 2));
   }
 }
 
@@ -125,26 +125,26 @@ TEST(SourceLine, TabsLocationAndEnds) {
       {1, true, "f.c:1 | a      b"},
       {9, true, "f.c:9 | "},
   };
-  for (const Case& c : cases) EXPECT_EQ(sourceLineText("f.c", c.line, &src, c.located), c.text) << c.line;
-  EXPECT_EQ(sourceLineText("gone.c", 3, nullptr, true), "gone.c:3");
-  EXPECT_EQ(sourceLineText("gone.c", 3, nullptr, false), "");
+  for (const Case& c : cases) EXPECT_EQ(sourcelinetext("f.c", c.line, &src, c.located), c.text) << c.line;
+  EXPECT_EQ(sourcelinetext("gone.c", 3, nullptr, true), "gone.c:3");
+  EXPECT_EQ(sourcelinetext("gone.c", 3, nullptr, false), "");
   std::string longLine(2000, 'x');
-  EXPECT_EQ(sourceLineText("f.c", 1, &longLine, true).size(), kSrcLineMax);
+  EXPECT_EQ(sourcelinetext("f.c", 1, &longLine, true).size(), kSrcLineMax);
   std::string tabs;
   for (int i = 0; i < 300; ++i) tabs += "\tx";
-  EXPECT_EQ(sourceLineText("f.c", 1, &tabs, false).size(), kSrcLineMax);
+  EXPECT_EQ(sourcelinetext("f.c", 1, &tabs, false).size(), kSrcLineMax);
   std::string twoTabs = "\t\tx";  // the second tab stands at column 7
-  EXPECT_EQ(sourceLineText("f.c", 1, &twoTabs, false), "       x");
+  EXPECT_EQ(sourcelinetext("f.c", 1, &twoTabs, false), "       x");
 }
 
 TEST(SourcePath, Candidates) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(sourceCandidates("src\\|lib", "m.c"), (V{"src\\m.c", "lib\\m.c", ".\\m.c"}));
-  EXPECT_EQ(sourceCandidates("src||lib", "m.c"), (V{"src\\m.c", ".\\m.c"}));  // cut at the empty element
-  EXPECT_EQ(sourceCandidates("|src", "m.c"), (V{".\\m.c"}));
-  EXPECT_EQ(sourceCandidates("", "c:\\x\\m.c"), (V{"c:\\x\\m.c"}));
-  EXPECT_EQ(sourceCandidates("", "\\x\\m.c"), (V{"\\x\\m.c"}));
-  EXPECT_EQ(sourceCandidates(std::string(600, 'd'), "m.c"), (V{".\\m.c"}));  // too long for the buffer
+  EXPECT_EQ(sourcecandidates("src\\|lib", "m.c"), (V{"src\\m.c", "lib\\m.c", ".\\m.c"}));
+  EXPECT_EQ(sourcecandidates("src||lib", "m.c"), (V{"src\\m.c", ".\\m.c"}));  // cut at the empty element
+  EXPECT_EQ(sourcecandidates("|src", "m.c"), (V{".\\m.c"}));
+  EXPECT_EQ(sourcecandidates("", "c:\\x\\m.c"), (V{"c:\\x\\m.c"}));
+  EXPECT_EQ(sourcecandidates("", "\\x\\m.c"), (V{"\\x\\m.c"}));
+  EXPECT_EQ(sourcecandidates(std::string(600, 'd'), "m.c"), (V{".\\m.c"}));  // too long for the buffer
 }
 
 }  // namespace

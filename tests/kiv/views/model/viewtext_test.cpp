@@ -22,9 +22,9 @@ TEST(ViewLines, CountAndFetch) {
   };
   const Case cases[] = {{"", 0, ""}, {"a", 1, "a"}, {"a\n", 1, "a"}, {"a\nbc", 2, "bc"}, {"\n\n", 2, ""}};
   for (const Case& c : cases) {
-    EXPECT_EQ(textLineCount(c.text), c.lines) << c.text;
-    EXPECT_EQ(textLine(c.text, c.lines), c.last) << c.text;
-    EXPECT_EQ(textLine(c.text, c.lines + 1), "");
+    EXPECT_EQ(textlinecount(c.text), c.lines) << c.text;
+    EXPECT_EQ(textline(c.text, c.lines), c.last) << c.text;
+    EXPECT_EQ(textline(c.text, c.lines + 1), "");
   }
 }
 
@@ -32,30 +32,30 @@ TEST(ViewLines, CopyIntoACallersBufferStaysInside) {
   const std::string text = "first\nsecond line\nx";
   char buf[8];
   std::memset(buf, '#', sizeof buf);
-  EXPECT_EQ(copyTextLine(text, 2, buf, 6), 5);
+  EXPECT_EQ(copytextline(text, 2, buf, 6), 5);
   EXPECT_STREQ(buf, "secon");
   EXPECT_EQ(buf[6], '#');  // nothing written past the given size
-  EXPECT_EQ(copyTextLine(text, 3, buf, sizeof buf), 1);
+  EXPECT_EQ(copytextline(text, 3, buf, sizeof buf), 1);
   EXPECT_STREQ(buf, "x");
-  EXPECT_EQ(copyTextLine(text, 4, buf, sizeof buf), -1);
+  EXPECT_EQ(copytextline(text, 4, buf, sizeof buf), -1);
   EXPECT_STREQ(buf, "");
-  EXPECT_EQ(copyTextLine("", 1, buf, sizeof buf), -1);
+  EXPECT_EQ(copytextline("", 1, buf, sizeof buf), -1);
   buf[0] = '#';
-  EXPECT_EQ(copyTextLine(text, 1, buf, 0), 0);
+  EXPECT_EQ(copytextline(text, 1, buf, 0), 0);
   EXPECT_EQ(buf[0], '#');
 }
 
 TEST(ViewScrolling, Arithmetic) {
-  EXPECT_EQ(linesInWindow(100, 16), 7);
-  EXPECT_EQ(linesInWindow(96, 16), 6);
-  EXPECT_EQ(linesInWindow(0, 16), 0);
-  EXPECT_EQ(linesInWindow(100, 0), 0);
-  EXPECT_EQ(firstLineShowing(10), 6);  // line 10 shown as the fourth line
-  EXPECT_EQ(firstLineShowing(2), 0);
-  EXPECT_EQ(firstLineCentring(50, 20), 39);
-  EXPECT_EQ(firstLineCentring(3, 20), 0);
-  EXPECT_EQ(clampFirstLine(90, 100, 20), 80);
-  EXPECT_EQ(clampFirstLine(5, 10, 20), 0);  // a short text never scrolls
+  EXPECT_EQ(linesinwindow(100, 16), 7);
+  EXPECT_EQ(linesinwindow(96, 16), 6);
+  EXPECT_EQ(linesinwindow(0, 16), 0);
+  EXPECT_EQ(linesinwindow(100, 0), 0);
+  EXPECT_EQ(firstlineshowing(10), 6);  // line 10 shown as the fourth line
+  EXPECT_EQ(firstlineshowing(2), 0);
+  EXPECT_EQ(firstlinecentring(50, 20), 39);
+  EXPECT_EQ(firstlinecentring(3, 20), 0);
+  EXPECT_EQ(clampfirstline(90, 100, 20), 80);
+  EXPECT_EQ(clampfirstline(5, 10, 20), 0);  // a short text never scrolls
 }
 
 TEST(ViewScrolling, EventBandOfLineNumbers) {
@@ -72,15 +72,15 @@ TEST(ViewScrolling, EventBandOfLineNumbers) {
       {0, 20, 5, 12, 2, std::nullopt},         // digits scrolled away
       {0, 200, 100, 120, 1, LineBand{100, 120, 2}},
   };
-  for (const Case& c : cases) EXPECT_EQ(eventLineBand(c.first, c.visible, c.s, c.e, c.hscroll), c.band) << c.s;
+  for (const Case& c : cases) EXPECT_EQ(eventlineband(c.first, c.visible, c.s, c.e, c.hscroll), c.band) << c.s;
 }
 
 TEST(ViewScrolling, CoverageWidth) {
-  EXPECT_EQ(coverageTextWidth(CoverageMode::none, 40, 6), 40);
-  EXPECT_EQ(coverageTextWidth(CoverageMode::iconic, 40, 6), 40);
-  EXPECT_EQ(coverageTextWidth(CoverageMode::address, 40, 6), 45);
-  EXPECT_EQ(coverageTextWidth(CoverageMode::timing, 40, 6), 47);
-  EXPECT_EQ(coverageTextWidth(CoverageMode::executions, 40, 6), 47);
+  EXPECT_EQ(coveragetextwidth(CoverageMode::none, 40, 6), 40);
+  EXPECT_EQ(coveragetextwidth(CoverageMode::iconic, 40, 6), 40);
+  EXPECT_EQ(coveragetextwidth(CoverageMode::address, 40, 6), 45);
+  EXPECT_EQ(coveragetextwidth(CoverageMode::timing, 40, 6), 47);
+  EXPECT_EQ(coveragetextwidth(CoverageMode::executions, 40, 6), 47);
 }
 
 // The columns after a line number: the mark only in the iconic mode and only for a line with
@@ -96,8 +96,8 @@ TEST(ViewScrolling, CoverageColumns) {
   };
   const Case cases[] = {
       {M::none, run, {C::blank, "", true}},
-      {M::iconic, run, {C::markRun, "", true}},
-      {M::iconic, idle, {C::markNotRun, "", false}},
+      {M::iconic, run, {C::markrun, "", true}},
+      {M::iconic, idle, {C::marknotrun, "", false}},
       {M::iconic, none, {C::blank, "", false}},
       {M::address, run, {C::blank, "010c ", true}},
       {M::address, none, {C::blank, "     ", false}},
@@ -108,9 +108,9 @@ TEST(ViewScrolling, CoverageColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
-    C got = coverageCells(c.mode, c.line);
+    C got = coveragecells(c.mode, c.line);
     EXPECT_EQ(got, c.cells);
-    EXPECT_EQ(static_cast<int>(got.number.size()), coverageTextWidth(c.mode, 0, kCoverageNumberWidth));
+    EXPECT_EQ(static_cast<int>(got.number.size()), coveragetextwidth(c.mode, 0, kCoverageNumberWidth));
   }
 }
 
@@ -127,12 +127,12 @@ TEST(ViewScrolling, CoverageColumnClicks) {
       {M::executions, 3, true},  {M::executions, 7, true},  {M::executions, 8, false}, {M::timing, 5, true},
       {M::address, 3, false},    {M::none, 2, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(coverageColumnAt(c.mode, 2, c.cell), c.hit) << static_cast<int>(c.mode) << " " << c.cell;
-  EXPECT_EQ(lineCoverageText({0x10c, 3, 42}), "\x01\x02" "3\x01\x01 Execution(s) \x01\x03" "42\x01\x01 Cycle(s)");
+  for (const Case& c : cases) EXPECT_EQ(coveragecolumnat(c.mode, 2, c.cell), c.hit) << static_cast<int>(c.mode) << " " << c.cell;
+  EXPECT_EQ(linecoveragetext({0x10c, 3, 42}), "\x01\x02" "3\x01\x01 Execution(s) \x01\x03" "42\x01\x01 Cycle(s)");
 }
 
 TEST(WordFinder, WordUnderTheCell) {
-  const std::string coloured = std::string("x = ") + kColour + char{colKeyword} + "sizeof" + kColour + char{colPlain} + "(a);";
+  const std::string coloured = std::string("x = ") + kColour + char{colkeyword} + "sizeof" + kColour + char{colplain} + "(a);";
   struct Case {
     std::string line;
     int cell;
@@ -161,38 +161,38 @@ TEST(WordFinder, WordUnderTheCell) {
       {"ab\tc", 4, WordHit{4, 4, "c"}},        // the tab stops count from the text's start
       {"ab\tc", 3, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(wordAtCell(c.line, c.cell), c.hit) << c.line << " @" << c.cell;
+  for (const Case& c : cases) EXPECT_EQ(wordatcell(c.line, c.cell), c.hit) << c.line << " @" << c.cell;
 }
 
 // The cells of a source line: what the view paints and what a click finds.
 std::string chars(const std::vector<ViewCell>& cells) {
   std::string out;
-  for (const ViewCell& c : cells) out += c.part == ViewCell::marker ? (c.picture == CoverageCells::markRun ? '*' : c.picture == CoverageCells::markNotRun ? 'o' : '_') : c.ch;
+  for (const ViewCell& c : cells) out += c.part == ViewCell::marker ? (c.picture == CoverageCells::markrun ? '*' : c.picture == CoverageCells::marknotrun ? 'o' : '_') : c.ch;
   return out;
 }
 
 TEST(SourceLineCells, LayoutOfNumberCoverageAndText) {
-  std::string line = std::string("\t") + kColour + char{colKeyword} + "int" + kColour + char{colPlain} + "\tk;";
+  std::string line = std::string("\t") + kColour + char{colkeyword} + "int" + kColour + char{colplain} + "\tk;";
   SourceLineLook look;
   look.number = 9;
-  EXPECT_EQ(chars(sourceLineCells(line, look)), "9_    int k;");  // the number not widened
+  EXPECT_EQ(chars(sourcelinecells(line, look)), "9_    int k;");  // the number not widened
   look.number = 12;
   look.mode = CoverageMode::iconic;
   look.coverage = LineCoverage{0x120, 2, 9};
-  EXPECT_EQ(chars(sourceLineCells(line, look)), "12*    int k;");
+  EXPECT_EQ(chars(sourcelinecells(line, look)), "12*    int k;");
   look.mode = CoverageMode::executions;
-  EXPECT_EQ(chars(sourceLineCells(line, look)), "12_00002     int k;");
+  EXPECT_EQ(chars(sourcelinecells(line, look)), "12_00002     int k;");
   look.mode = CoverageMode::address;
   look.coverage.reset();
-  EXPECT_EQ(chars(sourceLineCells(line, look)), "12_         int k;");  // a line without code: blanks
-  CellText t = cellText(sourceLineCells(line, look));
+  EXPECT_EQ(chars(sourcelinecells(line, look)), "12_         int k;");  // a line without code: blanks
+  CellText t = celltext(sourcelinecells(line, look));
   EXPECT_EQ(t.start, 8);
   EXPECT_EQ(t.text, "    int k;");
-  EXPECT_EQ(wordAtCell(t.text, 8), (WordHit{8, 8, "k"}));
+  EXPECT_EQ(wordatcell(t.text, 8), (WordHit{8, 8, "k"}));
 }
 
 TEST(SourceLineCells, Colours) {
-  std::string line = std::string("a ") + kColour + char{colKeyword} + "if" + kColour + char{colPlain} + " b";
+  std::string line = std::string("a ") + kColour + char{colkeyword} + "if" + kColour + char{colplain} + " b";
   auto look = [](auto change) {
     SourceLineLook k;
     k.number = 5;
@@ -204,27 +204,27 @@ TEST(SourceLineCells, Colours) {
     SourceLineLook look;
     std::vector<std::pair<int, int>> colours;  // per cell after the marker: fore, back
   };
-  const int w = tintWindow, t = tintText, kw = tintEntry + int{colKeyword}, pl = tintEntry + int{colPlain};
+  const int w = tintwindow, t = tinttext, kw = tintentry + int{colkeyword}, pl = tintentry + int{colplain};
   const Case cases[] = {
       {"coloured", look([](auto&) {}), {{t, w}, {t, w}, {kw, w}, {kw, w}, {pl, w}, {pl, w}}},
       {"syntax colouring off", look([](auto& k) { k.colours = false; }), {{t, w}, {t, w}, {t, w}, {t, w}, {t, w}, {t, w}}},
       {"the whole line", look([](auto& k) { k.position = SourceLineLook::Position::whole; }),
-       std::vector<std::pair<int, int>>(6, {tintWhite, tintSource})},
+       std::vector<std::pair<int, int>>(6, {tintwhite, tintsource})},
       {"a range", look([](auto& k) {
          k.position = SourceLineLook::Position::range;
          k.posfrom = 2;
          k.posto = 4;
        }),
-       {{t, w}, {t, w}, {tintWhite, tintSource}, {tintWhite, tintSource}, {pl, w}, {pl, w}}},
-      {"marked", look([](auto& k) { k.marked = true; }), std::vector<std::pair<int, int>>(6, {tintWhite, tintBlack})},
+       {{t, w}, {t, w}, {tintwhite, tintsource}, {tintwhite, tintsource}, {pl, w}, {pl, w}}},
+      {"marked", look([](auto& k) { k.marked = true; }), std::vector<std::pair<int, int>>(6, {tintwhite, tintblack})},
       {"a search match", look([](auto& k) {
          k.searchfrom = 0;
          k.searchto = 1;
        }),
-       {{t, tintSearch}, {t, w}, {kw, w}, {kw, w}, {pl, w}, {pl, w}}},
+       {{t, tintsearch}, {t, w}, {kw, w}, {kw, w}, {pl, w}, {pl, w}}},
   };
   for (const Case& c : cases) {
-    std::vector<ViewCell> cells = sourceLineCells(line, c.look);
+    std::vector<ViewCell> cells = sourcelinecells(line, c.look);
     ASSERT_EQ(cells.size(), 8u) << c.what;
     for (std::size_t i = 0; i < c.colours.size(); ++i) {
       EXPECT_EQ(cells[i + 2].fore, c.colours[i].first) << c.what << " cell " << i;
@@ -232,14 +232,14 @@ TEST(SourceLineCells, Colours) {
     }
   }
   // The number: grey without code, in the event's colours with one.
-  EXPECT_EQ(sourceLineCells("x", look([](auto& k) { k.grey = true; }))[0].fore, tintGrey);
-  ViewCell on = sourceLineCells("x", look([](auto& k) { k.event = 1; }))[0];
-  EXPECT_EQ(on.fore, tintWhite);
-  EXPECT_EQ(on.back, tintBkptOn);
-  EXPECT_EQ(sourceLineCells("x", look([](auto& k) { k.event = 2; }))[0].back, tintBkptOff);
+  EXPECT_EQ(sourcelinecells("x", look([](auto& k) { k.grey = true; }))[0].fore, tintgrey);
+  ViewCell on = sourcelinecells("x", look([](auto& k) { k.event = 1; }))[0];
+  EXPECT_EQ(on.fore, tintwhite);
+  EXPECT_EQ(on.back, tintbkpton);
+  EXPECT_EQ(sourcelinecells("x", look([](auto& k) { k.event = 2; }))[0].back, tintbkptoff);
   // A colour code of 19 or more paints with entry 1.
   std::string odd = std::string(1, kColour) + char{0x40} + "y";
-  EXPECT_EQ(sourceLineCells(odd, look([](auto&) {}))[2].fore, tintEntry + 1);
+  EXPECT_EQ(sourcelinecells(odd, look([](auto&) {}))[2].fore, tintentry + 1);
 }
 
 TEST(WordFinder, QualifiedWord) {
@@ -255,15 +255,15 @@ TEST(WordFinder, QualifiedWord) {
       {{"", false, false, true, true, "m.c"}, "g", "g"},  // the first main pane needs no file
       {{"f", false, false, false, false, "m.c"}, "x", "x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(qualifiedWord(c.word, c.ctx), c.name) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(qualifiedword(c.word, c.ctx), c.name) << c.name;
 }
 
 TEST(Disassembly, LineText) {
   const std::uint8_t bytes[] = {0xA6, 0x05, 0xCD, 0x12, 0x34};
-  std::string mn{kColour, colMnemonic}, own{kColour, colDisasmText};
-  EXPECT_EQ(disassemblyLine(0x0100, bytes, 2, "lda #$05"), "0100 a605        " + mn + "lda " + own + "#$05 ");
-  EXPECT_EQ(disassemblyLine(0xFFFE, bytes + 2, 3, "jsr $1234"), "fffe cd1234      " + mn + "jsr " + own + "$1234 ");
-  EXPECT_EQ(disassemblyLine(0x0200, bytes, 1, "rts"), "0200 a6          " + mn + "rts" + own + " ");
+  std::string mn{kColour, colmnemonic}, own{kColour, coldisasmtext};
+  EXPECT_EQ(disassemblyline(0x0100, bytes, 2, "lda #$05"), "0100 a605        " + mn + "lda " + own + "#$05 ");
+  EXPECT_EQ(disassemblyline(0xFFFE, bytes + 2, 3, "jsr $1234"), "fffe cd1234      " + mn + "jsr " + own + "$1234 ");
+  EXPECT_EQ(disassemblyline(0x0200, bytes, 1, "rts"), "0200 a6          " + mn + "rts" + own + " ");
 }
 
 TEST(Disassembly, StepBackOneInstruction) {
@@ -273,15 +273,15 @@ TEST(Disassembly, StepBackOneInstruction) {
     auto it = lengths.find(a);
     return it == lengths.end() ? 5 : it->second;
   };
-  EXPECT_EQ(disassemblyStepBack(0x100, at), 2);  // the smallest fit wins
+  EXPECT_EQ(disassemblystepback(0x100, at), 2);  // the smallest fit wins
   lengths = {{0x0FD, 3}};
-  EXPECT_EQ(disassemblyStepBack(0x100, at), 3);
+  EXPECT_EQ(disassemblystepback(0x100, at), 3);
   lengths.clear();
-  EXPECT_EQ(disassemblyStepBack(0x100, at), 5);
+  EXPECT_EQ(disassemblystepback(0x100, at), 5);
   lengths = {{0x0FF, 1}, {0x0FE, 2}};
-  EXPECT_EQ(disassemblyStepBack(0x100, at), 1);
-  EXPECT_EQ(disassemblyStepBack(3, [](std::uint16_t) { return 9; }), 3);  // stops at address 0
-  EXPECT_EQ(disassemblyStepBack(0x100, [](std::uint16_t) { return 9; }), 8);
+  EXPECT_EQ(disassemblystepback(0x100, at), 1);
+  EXPECT_EQ(disassemblystepback(3, [](std::uint16_t) { return 9; }), 3);  // stops at address 0
+  EXPECT_EQ(disassemblystepback(0x100, [](std::uint16_t) { return 9; }), 8);
 }
 
 }  // namespace
