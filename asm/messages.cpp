@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "support/namedrows.h"
+
 namespace ca05 {
 
 namespace {
@@ -89,13 +91,7 @@ constexpr TextRow kTexts[] = {
     {AsmText::cantwritestdout, "%s: can't write standard output: %s\n"},
 };
 
-constexpr bool inordername() {
-  if (std::size(kTexts) != static_cast<std::size_t>(AsmText::count)) return false;
-  for (std::size_t i = 0; i < std::size(kTexts); ++i)
-    if (static_cast<std::size_t>(kTexts[i].name) != i) return false;
-  return true;
-}
-static_assert(inordername(), "a named text's row must stand at its name's place");
+static_assert(support::rowsinnameorder(kTexts, AsmText::count), "a named text's row must stand at its name's place");
 
 }  // namespace
 

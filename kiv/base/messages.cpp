@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "support/namedrows.h"
+
 namespace kiv {
 namespace {
 
@@ -185,13 +187,7 @@ constexpr TextRow kTexts[] = {
     {Text::breakwatchsuspend, " Break/Watch suspend"},
 };
 
-constexpr bool inordername() {
-  if (std::size(kTexts) != static_cast<std::size_t>(Text::count)) return false;
-  for (std::size_t i = 0; i < std::size(kTexts); ++i)
-    if (static_cast<std::size_t>(kTexts[i].name) != i) return false;
-  return true;
-}
-static_assert(inordername(), "a named text's row must stand at its name's place");
+static_assert(support::rowsinnameorder(kTexts, Text::count), "a named text's row must stand at its name's place");
 
 }  // namespace
 
