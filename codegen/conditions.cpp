@@ -156,6 +156,33 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     if (!wide) return 0;
     cmp.right = *wide;
   }
+  // A byte or an int reached through a 16-bit pointer at c_h:X is read by its access routine
+  // first: the compare rows index it with X alone, which reaches page zero only. A value
+  // waiting in registers goes to a frame temporary first, as the routine takes A and X.
+  auto throughpointer = [](const OperandDesc& d) {
+    std::uint8_t c = d.sizeclass();
+    return d.loc == kLocHX && d.level > 0 && (c == kChar || c == kUChar || c == kInt || c == kUInt);
+  };
+  if (throughpointer(cmp.right) && !throughpointer(cmp.left)) {
+    std::swap(cmp.left, cmp.right);
+    kind = swappedkind(kind);
+  }
+  if (throughpointer(cmp.left)) {
+    OperandDesc& r = cmp.right;
+    if (r.level == 0 && (r.loc == kLocA || r.loc == kLocXA)) {
+      bool byte = bytesize(r.sizeclass());
+      OperandDesc temp;
+      temp.classword = r.classword;
+      temp.loc = kLocFrame;
+      temp.level = 1;
+      temp.offset = framealloc(ctx, byte ? 1 : 2);
+      RowNode save{temp, r, r.sizeclass()};
+      if (!expandtmpl(ctx, save, byte ? "Ca BL" : r.loc == kLocXA ? "Ca VL;Cx HL" : "Ca VL;YM;Ca HL", regs)) return 0;
+      regs |= kRegA | kRegX;
+      r = temp;
+    }
+    if (!loadregister(ctx, cmp.left, kAccA, regs)) return 0;
+  }
   // A value in registers compares on the left.
   if (cmp.left.level > 0 && !cmp.left.inx() && cmp.right.level == 0 && (cmp.right.loc == kLocLongReg || cmp.right.loc == kLocA || cmp.right.loc == kLocXA)) {
     std::swap(cmp.left, cmp.right);
