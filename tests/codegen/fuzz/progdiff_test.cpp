@@ -117,9 +117,6 @@ struct Known {
   const char* fault;
 };
 const std::vector<Known> kKnown = {
-    {8, "a long read through an index or a pointer shifted by a variable count (faults table)"},
-    {18, "a long read through an index or a pointer shifted by a variable count (faults table)"},
-    {21, "a long read through an index or a pointer shifted by a variable count (faults table)"},
     {29, "~ and - of a byte cut from a wider value not promoted first (faults table)"},
 };
 
