@@ -60,10 +60,10 @@ build asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_
   -DHC05_SANITIZE=ON -DHC05_SANITIZE_TESTS=OFF -DHC05_WERROR=ON -DHC05_BENCH=OFF -DHC05_TEST_UNITY=ON
 # winflags LEVEL: sets win to a Windows tree's options at that optimisation level.
 winflags() { win=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="$1 -DNDEBUG" -DHC05_WERROR=ON); }
-# GUI tests of kiv.exe run four at a time, each pool on a screen and in a Wine prefix of its
-# own. Such a test mostly waits (for Wine, for kiv's windows): the test run takes as many
-# tests at once as there are pools beside one a core.
-pools=4
+# GUI tests of kiv.exe run two at a time (three with more than four cores), each pool on a
+# screen and in a Wine prefix of its own. More at once, or more tests than cores, starve the
+# cases that time what kiv does while it runs a program.
+pools=$((jobs > 4 ? 3 : 2))
 winflags -O1
 if [ "$hc05_way" = 32 ]; then
   build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_GUI_POOLS=$pools
@@ -86,7 +86,7 @@ began=$SECONDS
 cpu
 used=$cpusec
 status=0
-(cd "$top" && xvfb-run -a ctest --output-on-failure -j$((jobs + pools))) || status=$?
+(cd "$top" && xvfb-run -a ctest --output-on-failure -j"$jobs") || status=$?
 step tests "$began" "$used"
 echo
 echo "Where the time went ($jobs jobs):"

@@ -450,6 +450,9 @@ int Debugger::runcmdfile(std::string_view name) {
     if (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = '\0';
     if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
     docmd(line, 1);
+    // A command typed while the window's messages are pumped is the user's, not the file's:
+    // its errors go to the box, not to the file's "#error: " lines.
+    cmdfileflag = false;
     services.pump();
   }
   cmdfileflag = false;
