@@ -7,8 +7,10 @@
 # a call of a one-statement function every nine instructions (its line 23 ends the run), and
 # bench/run/sort.c, ordinary code, a table filled and bubble-sorted (its line 35).
 # Usage: bench/run.sh [BUILD_DIR] [ROUNDS]   (default bench/out/run and 5 rounds; the best
-# round counts). Builds a Release build of the tools and the bench program there when needed,
-# with HC05_JOBS parallel jobs (default: all processors).
+# round, and the median with the lowest and highest). With valgrind installed, also the
+# instructions that each part executes (callgrind's count inside the part's function, which
+# repeats exactly) and their ratio. Builds a Release build of the tools and the bench program
+# there when needed, with HC05_JOBS parallel jobs (default: all processors).
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/bench/out/run}
@@ -33,5 +35,19 @@ for program in loop:23 sort:35; do
   done
   "$bin/ld05" -o "$name.h05" "$@"
   echo "$name.c:"
-  "$bin/runbench" "$name.h05" "$rounds" "${program#*:}"
+  "$bin/runbench" "$name.h05" "$rounds" "${program#*:}" | tee "$work/$name.out"
+  if command -v valgrind >/dev/null 2>&1; then
+    count=$(sed -n 's/^instructions per run: *//p' "$work/$name.out")
+    irs() {  # the instructions executed inside function $1 by runbench's part $2...
+      fn=$1
+      shift
+      valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no \
+        "--toggle-collect=$fn" "$bin/runbench" "$name.h05" 1 "${program#*:}" "$@" 2>&1 >/dev/null |
+        sed -n 's/^==[0-9]*== Collected : *//p'
+    }
+    source=$(irs '*runsourcepart*' source)
+    bare=$(irs '*runbarepart*' bare "$count")
+    awk -v s="$source" -v b="$bare" 'BEGIN {
+      printf "host instructions:        source-level %.0f, bare %.0f; bare / source-level %.2f\n", s, b, b / s }'
+  fi
 done

@@ -721,8 +721,8 @@ class SourceRun {
 // The instruction loop where the pump only counts, no access tests, no instruction trace:
 // the counts and the time cell's last reading stay in the loop until something reads them,
 // and the index covers every address. While the run only goes on, with no exit pending, a
-// plain line of the top frame's function, a call and a return are taken here (`quickcall`,
-// `quickreturn`) as the step record's turn would take them.
+// plain line of the top frame's function, a call and a return are taken here (`quickline`,
+// `quickcall`, `quickreturn`) as the step record's turn would take them.
 class QuickLoop {
  public:
   QuickLoop(SourceRun& run, int* pumps) : r(run), d(run.d), pumps(pumps) {
@@ -732,45 +732,71 @@ class QuickLoop {
     settle();
   }
 
-  // Runs until the loop leaves at an entry; the entry at the PC then.
+  // Runs until the loop leaves at an entry; the entry at the PC then. The time cell's reading
+  // and the instruction count of the instructions since the last turn stay in locals
+  // (registers across the instruction's call) and go to the members (`sync`) before anything
+  // reads them: the frame timing of those instructions is the difference of two readings, as
+  // no interrupt or extension comes between them.
   const AddressEntry* run(const AddressEntry* at) {
     const AddressEntry* const index = d.addrindex.data();
     const std::uint8_t flags = r.flags;  // held here: the turns outside the loop do not change them
     const std::uint8_t events = r.events;
+    Core& core = d.core;
+    const std::uint32_t* const cell = time;
+    std::uint32_t now = last;  // the time cell's last reading
+    std::uint64_t n = 0;       // instructions run since the last sync
+    auto sync = [&] {
+      count += n;
+      pumped += static_cast<int>(n);
+      cycles += now - last;
+      last = now;
+      n = 0;
+    };
     for (;;) {
-      ++pumped;
-      if (!(d.core.regs.cc & cci) && d.core.irqmap && takeirq(d.core, d.core.irqmap)) {  // I masks them all
-        last = *time;  // the interrupt's own cycles go to no line and no frame
+      if (!(core.regs.cc & cci) && core.irqmap && takeirq(core, core.irqmap)) [[unlikely]] {  // I masks them all
+        sync();
+        ++pumped;
+        now = last = *cell;  // the interrupt's own cycles go to no line and no frame
       } else {
-        stepinline(d.core);
-        ++count;
-        std::uint32_t now = *time;
-        Debugger::lineprofile(*at, now - last);
-        cycles += now - last;
-        last = now;
-        if (d.core.instrhooks) {
+        stepinline(core);
+        ++n;
+        const std::uint32_t t = *cell;
+        Debugger::lineprofile(*at, t - now);
+        now = t;
+        if (core.instrhooks) [[unlikely]] {
+          sync();
           handon();
           d.services.instructioncallbacks(now);
-          last = *time;
+          now = last = *cell;
           settle();  // an extension may have changed what the short turns rely on
         }
       }
-      at = &index[d.core.regs.pc];
-      if (d.stopflag || d.core.lastdatahit) break;
+      at = &index[core.regs.pc];
+      if (d.stopflag || core.lastdatahit) [[unlikely]]
+        break;
       if (const std::uint8_t f = at->flags; f & flags) {
         if (quiet && !(f & events)) {
+          // A plain line of the top frame's function only moves the frame: the counts wait.
+          if (at->turn == Turn::line && at->step->func == topfunc) {
+            quickline(*at);
+            continue;
+          }
+          sync();
           const Quick taken = quickturn(*at);
           if (taken == Quick::taken) continue;
           if (taken == Quick::stops) {
             r.stopped = true;
             break;
           }
+        } else {
+          sync();
         }
         handon();
         if (r.leaves(*at)) break;
         settle();
       }
     }
+    sync();
     handon();
     return at;
   }
@@ -793,15 +819,11 @@ class QuickLoop {
     quiet = topfunc && r.idle() && !d.pendingend && !(topfunc->file && topfunc->file->context != 0);
   }
 
-  // A plain line of the top frame's function, a call or a return taken in the loop, or left
-  // to the step record's turn; a call taken stops the run where the run does more than go on.
+  // A call or a return taken in the loop (plain lines are taken before, by `quickline`), or
+  // left to the step record's turn; a call taken stops the run where the run does more than
+  // go on.
   enum class Quick { left, taken, stops };
   Quick quickturn(const AddressEntry& e) {
-    if (e.turn == Turn::line && e.step->func == topfunc) {
-      d.entryline = nullptr;
-      d.placeline(*topframe, d.groups[e.group].line);
-      return Quick::taken;
-    }
     if (e.turn == Turn::call && quickcall(e)) {
       if (!r.idle()) return Quick::stops;
       d.entryline = nullptr;
@@ -812,6 +834,12 @@ class QuickLoop {
       return Quick::taken;
     }
     return Quick::left;
+  }
+
+  // A plain line of the top frame's function: the frame moves to it.
+  void quickline(const AddressEntry& e) {
+    d.entryline = nullptr;
+    d.placeline(*topframe, d.groups[e.group].line);
   }
 
   // A call, as the step record's turn would take it when nothing in the way calls for its

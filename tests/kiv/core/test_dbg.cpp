@@ -687,12 +687,15 @@ std::string runstate(kiv::tools::DbgSession& session) {
 
 // A go that only goes on passes calls, returns and plain lines by a short way; with an
 // access breakpoint set every instruction and every record takes the full way. Both must
-// leave the same state, at the end of the program and in the middle of a recursion.
+// leave the same state, at the end of the program and in the middle of a recursion, and
+// where an interrupt ("*irq": the first one pending, I clear; its vector is the reset's)
+// comes in the middle of a run: its cycles go to no line and no frame.
 TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
   const std::vector<std::vector<std::string>> scripts = {
       {"break qprog.c:31", "go"},
       {"break qprog.c:31", "break /C:7 qprog.c:14", "go", "go", "step", "step", "step", "go"},
       {"break qprog.c:31", "break /C:3 qprog.c:4", "go", "finish", "go", "go"},
+      {"break qprog.c:31", "break /C:5 qprog.c:14", "go", "*irq", "go", "go"},
   };
   for (const auto& script : scripts) {
     std::string states[2];
@@ -702,10 +705,16 @@ TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
       session.dbg->setchronology(1);
       if (full) session.dbg->low.corecmd("b 0x0090", true);  // never touched
       for (const std::string& line : script) {
+        if (line == "*irq") {
+          session.dbg->core.pending[0] |= 1;
+          session.dbg->core.regs.cc &= static_cast<std::uint8_t>(~kiv::cci);
+          continue;
+        }
         session.command(line);
         states[full] += runstate(session);
       }
       EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
+      EXPECT_EQ(session.dbg->core.pending[0], 0u) << "the interrupt was not taken";
     }
     EXPECT_EQ(states[0], states[1]) << script.front();
     EXPECT_NE(states[0].find("frame"), std::string::npos);
