@@ -104,6 +104,12 @@ const EdgeCase kEdgeCases[] = {
      "\tbra\tL2\nL1:\n\tclrx\n\tstx\t_a\n\trts\nL2:\n\tlda\t_b\n\tclrx\n\tbra\tL1\n", "L1:\n\tstx\t_a\n", ""},
     {"call in a loop keeps the store", "", "\tlda\t_n\nL1:\n\tdeca\n\tsta\t_a\n\tjsr\t_g\n\tbne\tL1\n\trts\n",
      "\tsta\t_a\n\tjsr\t_g\n", ""},
+    // F0 at L4 empties L2's block and L2 takes L4's references: both branches before L2 now go
+    // to the next line, and B6 at the earlier label takes them away in the same label phase,
+    // before the instruction rules (B1) get the first.
+    {"branch made next to its label by a later label's rule goes in the same phase", "-c",
+     "\tlda\t_a\n\tjbne\tL2\n\tclrx\n\tjbr\tL4\nL2:\n\tclrx\nL4:\n\tstx\t_b\n\trts\n",
+     ";***** jbne L2 ***** B6\n", "***** B1"},
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
