@@ -219,6 +219,7 @@ void writeoutput(OptContext& ctx) {
 int Co05::run(std::vector<std::string> words) {
   support::removeoninterrupt();
   OptContext ctx(out_, err_);
+  ctx.restartlabels = restart_;
   const std::string program = words.empty() ? "co05" : words[0];
   auto options = support::bindoptions<OptOptions>(kOptions, ctx.opt);
   support::parseopts(words, kTool, options);

@@ -11,13 +11,16 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "optimizer/tables.h"
@@ -56,6 +59,10 @@ struct Line {
   int number = 0;    // position in the unit while the labels are linked
   int source = 0;    // line number in the input (0: made by a rule)
   unsigned backwalk = 0;  // a label: the backward walk that last passed it (flow.cpp)
+  // The label phase's bookkeeping (engine.cpp): a label's place in the label list as a number
+  // that grows along it, and on any line the lowest place of a label whose rules read the line.
+  long key = 0;
+  long reader = LONG_MAX;
 };
 
 // ---- options and run state -----------------------------------------------------------------
@@ -118,7 +125,36 @@ struct OptContext {
   unsigned backwalk = 0;
   std::array<Line*, kPendingSlots> pending{};
   std::uint16_t pendingmask = 0;
+
+  // The label phase tries the label rules at each label in turn and, after a rule fired, goes
+  // on at the first label whose rules read a line that the firing changed, which gives what a
+  // new start from the first label would give. While `tracking`, each line the rules at the
+  // label of place `reading` look at is marked as read by it (`seen`), and each edit notes the
+  // lines it changed (`touched`): the lowest place that read one of them is `dirty`.
+  bool tracking = false;
+  bool restartlabels = false;          // go on from the first label instead (Co05::restartlabels)
+  long reading = LONG_MAX;
+  long dirty = LONG_MAX;
+  bool rekey = false;                  // a new label found no free place number
+  std::vector<Line*> touchedlines;     // the lines changed since the last firing
+  std::map<long, Line*> labelkeys;     // the listed labels by place
+
+  // The unit's labels by name, the first of a name in the label list; `twicenamed` when a
+  // name stands twice, and a name is then looked for along the list.
+  std::unordered_map<std::string_view, Line*> labelnames;
+  bool twicenamed = false;
 };
+
+// The line is read by the rules at the label being tried.
+inline void seen(OptContext& ctx, Line* line) {
+  if (line && ctx.reading < line->reader) line->reader = ctx.reading;
+}
+// The line was changed by an edit: whatever read it must look again.
+inline void touched(OptContext& ctx, Line* line) {
+  if (!ctx.tracking || !line) return;
+  if (line->reader < ctx.dirty) ctx.dirty = line->reader;
+  ctx.touchedlines.push_back(line);
+}
 
 // ---- the instruction table (tables.cpp) ------------------------------------------------------
 
@@ -142,6 +178,7 @@ void unlinkline(OptContext& ctx, Line* line);
 void addref(OptContext& ctx, Line* branch);
 void linklabels(OptContext& ctx);
 void mergelabels(OptContext& ctx);
+void mergelabel(OptContext& ctx, Line* label);
 std::string linetext(const Line* line);
 bool isimmnum(std::string_view operand);
 std::string_view labelname(const Line* label);
@@ -173,6 +210,7 @@ Line* newlclabel(OptContext& ctx, Line* before, int count);
 void clearmarks(OptContext& ctx, std::uint16_t bits);
 void setmark(OptContext& ctx, Line* label, std::uint16_t bit);
 Line* previnsn(Line* line);  // the instruction just before, text lines passed; none at a label
+Line* previnsn(OptContext& ctx, Line* line);  // the same, marking what it passes as read
 
 // Visits the instructions on every path back from a line, nearest first. The visitor answers
 // for each instruction whether the path is settled, goes on, or the search fails.

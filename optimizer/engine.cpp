@@ -1,6 +1,7 @@
 // The rule engine: rule ids and their switches, the pre-pass over hint lines, the label phase
 // and the instruction phase repeated until nothing changes, and the retry phase in which the
 // rules that would otherwise fire too early get their turn.
+#include <algorithm>
 #include <iterator>
 
 #include "optimizer/context.h"
@@ -122,15 +123,79 @@ void prepass(OptContext& ctx) {
   }
 }
 
-bool labelphasepass(OptContext& ctx) {
+// Two labels in a row merged, every label numbered by its place in the label list, and no line
+// read yet: the state of a new start from the first label.
+void startlabels(OptContext& ctx) {
   mergelabels(ctx);
-  for (Line* label = ctx.firstlabel; label; label = label->nextlabel)
+  ctx.labelkeys.clear();
+  long key = 0;
+  for (Line* label = ctx.firstlabel; label; label = label->nextlabel) {
+    label->key = key += 1L << 32;
+    ctx.labelkeys.emplace(label->key, label);
+  }
+  for (Line* line = ctx.head; line; line = line->next) line->reader = LONG_MAX;
+  ctx.rekey = false;
+}
+
+// After a firing: the labels that an edit may have put next to another label merged, in the
+// order of the label list, as a merge over every label would.
+void mergetouched(OptContext& ctx) {
+  std::vector<Line*> labels;
+  auto islisted = [&](Line* l) { return islabel(l) && (l->prevlabel || ctx.firstlabel == l); };
+  for (Line* line : ctx.touchedlines) {
+    if (!line->prev && ctx.head != line) continue;  // taken out of the unit
+    if (islisted(line)) labels.push_back(line);
+    Line* before = line->prev;
+    while (before && (before->kind & kText)) before = before->prev;
+    if (islisted(before)) labels.push_back(before);
+  }
+  std::sort(labels.begin(), labels.end(), [](Line* a, Line* b) { return a->key < b->key; });
+  labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+  for (Line* label : labels)
+    if (islisted(label)) mergelabel(ctx, label);
+}
+
+// Tries the label rules at each label in turn until one fires, and again until none does,
+// each try after a firing starting where the firing can have changed an outcome: the labels
+// before that place read nothing it changed, and so would not fire on a new start from the
+// first label either. At most `bound` firings; true when a rule fired.
+bool labelphase(OptContext& ctx, long bound) {
+  ctx.tracking = true;
+  startlabels(ctx);
+  long fired = 0;
+  Line* label = ctx.firstlabel;
+  while (label) {
+    ctx.reading = label->key;
+    seen(ctx, label);
+    bool changed = false;
     for (LabelRule rule : kLabelRules) {
       clearmarks(ctx, kMark1 | kMark2);
       ctx.loopguard = false;
-      if (rule(ctx, label)) return true;
+      ctx.dirty = label->key;
+      ctx.touchedlines.clear();
+      if (rule(ctx, label)) {
+        changed = true;
+        break;
+      }
     }
-  return false;
+    ctx.reading = LONG_MAX;
+    if (!changed) {
+      label = label->nextlabel;
+      continue;
+    }
+    if (++fired == bound) break;
+    if (!ctx.restartlabels) mergetouched(ctx);
+    if (ctx.rekey || ctx.restartlabels) {
+      startlabels(ctx);
+      label = ctx.firstlabel;
+      continue;
+    }
+    auto next = ctx.labelkeys.lower_bound(ctx.dirty);
+    label = next == ctx.labelkeys.end() ? nullptr : next->second;
+  }
+  ctx.tracking = false;
+  ctx.touchedlines.clear();
+  return fired > 0;
 }
 
 bool insnphase(OptContext& ctx) {
@@ -194,8 +259,7 @@ void optimize(OptContext& ctx) {
   // against two rules undoing each other.
   long bound = 64 + 16L * static_cast<long>(ctx.pool.size());
   for (long round = 0; round < bound; ++round) {
-    bool fired = false;
-    for (long pass = 0; pass < bound && labelphasepass(ctx); ++pass) fired = true;
+    bool fired = labelphase(ctx, bound);
     if (insnphase(ctx)) fired = true;
     if (fired) continue;
     if (ctx.retry != 1) break;

@@ -27,6 +27,16 @@ void clearmarks(OptContext& ctx, std::uint16_t bits) {
   }
 }
 
+Line* previnsn(OptContext& ctx, Line* line) {
+  seen(ctx, line);
+  for (Line* p = line->prev; p; p = p->prev) {
+    seen(ctx, p);
+    if (isinsn(p)) return p;
+    if (islabel(p)) return nullptr;
+  }
+  return nullptr;
+}
+
 Line* previnsn(Line* line) {
   for (Line* p = line->prev; p; p = p->prev) {
     if (isinsn(p)) return p;
@@ -37,10 +47,12 @@ Line* previnsn(Line* line) {
 
 Line* nextinsn(OptContext& ctx, Line* p, unsigned mode) {
   for (;;) {
+    seen(ctx, p);
     if (!(mode & kNoJumps) && isinsn(p)) {
       if (p->set & eEnd) return nullptr;
       if (isbranch(p) && !(p->used & rPC)) {
         Line* label = p->link;
+        seen(ctx, label);
         if (label->kind & kMark1) return nullptr;  // a loop
         setmark(ctx, label, kMark1);
         if (mode & kLabels) return label;
@@ -49,6 +61,7 @@ Line* nextinsn(OptContext& ctx, Line* p, unsigned mode) {
     }
     p = p->next;
     if (!p) return nullptr;
+    seen(ctx, p);
     if (islabel(p)) {
       if (mode & kLabels) return p;
       if (mode & kStopAtLabel) return nullptr;
@@ -147,12 +160,15 @@ bool deadwalk(OptContext& ctx, Line* p, std::uint16_t mask) {
   for (;;) {
     if (!mask) return true;
     while (p && !isinsn(p)) {
+      seen(ctx, p);
       if (islabel(p) && (p->kind & kMark2)) return true;
       p = p->next;
     }
     if (!p) return false;
+    seen(ctx, p);
     if (isbranch(p)) {
       Line* label = p->link;
+      seen(ctx, label);
       if (!(p->used & rPC)) {
         if (label->kind & kMark2) return true;
         setmark(ctx, label, kMark2);
@@ -201,6 +217,15 @@ Line* newlclabel(OptContext& ctx, Line* before, int count) {
   }
   label->prevlabel = after;
   if (label->nextlabel) label->nextlabel->prevlabel = label;
+  if (!ctx.labelnames.emplace(labelname(label), label).second) ctx.twicenamed = true;
+  if (ctx.tracking) {
+    // Its place lies between its neighbours' in the label list; the label phase tries it next.
+    long low = after ? after->key : label->nextlabel ? label->nextlabel->key - (2L << 32) : 0;
+    long high = label->nextlabel ? label->nextlabel->key : low + (2L << 32);
+    label->key = low + (high - low) / 2;
+    if (label->key == low || !ctx.labelkeys.emplace(label->key, label).second) ctx.rekey = true;
+    if (label->key < ctx.dirty) ctx.dirty = label->key;
+  }
   return label;
 }
 

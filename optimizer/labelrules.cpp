@@ -10,8 +10,8 @@ namespace co05 {
 namespace {
 
 // The instruction just before a label when the flow falls from it into the label.
-Line* fallinto(Line* label) {
-  Line* before = previnsn(label);
+Line* fallinto(OptContext& ctx, Line* label) {
+  Line* before = previnsn(ctx, label);
   return before && fallsthrough(before) ? before : nullptr;
 }
 
@@ -23,7 +23,11 @@ bool isjump(const Line* line) { return isbranch(line) && !(line->used & rPC); }
 bool ruleB6(OptContext& ctx, Line* label) {
   if (!ruleon(ctx, "B6")) return false;
   Line* branch = label->prev;
-  while (branch && (branch->kind & kText)) branch = branch->prev;
+  while (branch && (branch->kind & kText)) {
+    seen(ctx, branch);
+    branch = branch->prev;
+  }
+  seen(ctx, branch);
   if (!isinsn(branch) || branch->link != label || isprotected(branch)) return false;
   if ((branch->set & fC) && !isdead(ctx, label, fC)) return false;
   destroy(ctx, branch);
@@ -33,16 +37,21 @@ bool ruleB6(OptContext& ctx, Line* label) {
 // F0: the same last instruction on several paths into a label is kept once.
 bool ruleF0(OptContext& ctx, Line* label) {
   if (!ruleon(ctx, "F0") || !retryphase(ctx) || isprotected(label)) return false;
-  Line* fall = fallinto(label);
+  Line* fall = fallinto(ctx, label);
   std::vector<Line*> jumps;  // the instruction before each jump to the label, last reference first
   bool mixed = false;        // a reference that cannot take part
   for (auto ref = label->refs.rbegin(); ref != label->refs.rend(); ++ref) {
+    seen(ctx, *ref);
     if (!isjump(*ref)) {
       mixed = true;
       continue;
     }
     Line* before = (*ref)->prev;
-    while (before && (before->kind & kText)) before = before->prev;
+    while (before && (before->kind & kText)) {
+      seen(ctx, before);
+      before = before->prev;
+    }
+    seen(ctx, before);
     if (!before || islabel(before)) return false;
     jumps.push_back(before);
   }
@@ -88,6 +97,7 @@ bool ruleF0(OptContext& ctx, Line* label) {
     while (!isinsn(jump)) jump = jump->next;
     movedline(j, target);
     destroy(ctx, j);
+    touched(ctx, jump);
     jump->kind = static_cast<std::uint16_t>((jump->kind & ~kIndexMask) | insnindex("jbr"));
     retarget(ctx, jump, target);
   }
@@ -98,10 +108,12 @@ bool ruleF0(OptContext& ctx, Line* label) {
 // jump) runs only where it is needed.
 bool ruleM3(OptContext& ctx, Line* label) {
   if (!ruleon(ctx, "M3") || !retryphase(ctx)) return false;
-  Line* fall = fallinto(label);
+  Line* fall = fallinto(ctx, label);
   if (!fall || isprotected(label)) return false;
-  for (Line* ref : label->refs)
+  for (Line* ref : label->refs) {
+    seen(ctx, ref);
     if (!isinsn(ref)) return false;
+  }
   std::uint16_t written = 0, read = 0;
   bool aftercall = false;
   for (Line* s = nextinsn(ctx, label, kStopAtLabel); s; s = nextinsn(ctx, s, kStopAtLabel)) {
@@ -157,9 +169,10 @@ bool ruleM3(OptContext& ctx, Line* label) {
 // it.
 bool ruleM2(OptContext& ctx, Line* label) {
   if (!ruleon(ctx, "M2") || !retryphase(ctx)) return false;
-  Line* before = previnsn(label);
+  Line* before = previnsn(ctx, label);
   if (!before || fallsthrough(before) || label->refs.size() != 1) return false;
   Line* branch = label->refs[0];
+  seen(ctx, branch);
   if (!isconditional(branch) || isprotected(branch)) return false;
   Line* first = nextinsn(ctx, label, kStopAtLabel);
   Line* other = nextinsn(ctx, branch, kStopAtLabel | kNoJumps);
@@ -177,15 +190,21 @@ bool ruleM2(OptContext& ctx, Line* label) {
 bool ruleS5(OptContext& ctx, Line* label) {
   if (!ruleon(ctx, "S5") || !retryphase(ctx) || label->refs.size() != 1) return false;
   Line* back = label->refs[0];
+  seen(ctx, back);
   if (!isbranch(back) || isprotected(back) || !(back->kind & kBackRef)) return false;
   bool exitsbybranch = isconditional(back);
   Line* exit = back->next;
-  while (exit && (exit->kind & kText)) exit = exit->next;
+  while (exit && (exit->kind & kText)) {
+    seen(ctx, exit);
+    exit = exit->next;
+  }
+  seen(ctx, exit);
   if (!islabel(exit)) exit = nullptr;
   // The body: calls and stores through X may reach any cell, so the loop is left alone.
   std::vector<Line*> body, exits;
   for (Line* p = label->next; p != back; p = p->next) {
     if (!p) return false;
+    seen(ctx, p);
     if (islabel(p)) return false;  // a second way into the body
     if (!isinsn(p)) continue;
     if (iscall(p) || (p->kind & kBareCall) || (p->set & eEnd)) return false;
@@ -207,14 +226,15 @@ bool ruleS5(OptContext& ctx, Line* label) {
       }
       std::string_view operand = candidate->text;
       bool alone = std::none_of(body.begin(), body.end(), [&](Line* p) { return p != candidate && touches(p, operand); });
-      // Every way out of the loop passes the store after it ran in the same round.
+      // Every way out of the loop passes the store after it ran in the same round. The exits
+      // lie in the body, before the back edge.
       bool exitsafter = std::all_of(exits.begin(), exits.end(), [&](Line* e) {
-        for (Line* p = candidate; p; p = p->next)
+        for (Line* p = candidate; p != back; p = p->next)
           if (p == e) return true;
         return false;
       });
       std::uint16_t flags = candidate->set & kFlags;
-      Line* before = previnsn(candidate);
+      Line* before = previnsn(ctx, candidate);
       bool flagsok = deadafter(ctx, candidate, flags) || (before && (before->set & reg) && (before->set & flags) == flags);
       if (!alone || !exitsafter || !flagsok) break;
       moveafter(ctx, candidate, back);

@@ -32,6 +32,11 @@ Line* makeline(OptContext& ctx) {
 
 void unlinklabel(OptContext& ctx, Line* label) {
   bool listed = label->prevlabel || ctx.firstlabel == label;
+  touched(ctx, label);
+  if (listed && ctx.tracking) {
+    auto place = ctx.labelkeys.find(label->key);
+    if (place != ctx.labelkeys.end() && place->second == label) ctx.labelkeys.erase(place);
+  }
   if (listed) {
     (label->prevlabel ? label->prevlabel->nextlabel : ctx.firstlabel) = label->nextlabel;
     if (label->nextlabel) label->nextlabel->prevlabel = label->prevlabel;
@@ -53,6 +58,8 @@ void droplabel(OptContext& ctx, Line* label) {
 void dropref(OptContext& ctx, Line* branch) {
   Line* label = branch->link;
   if (!label) return;
+  touched(ctx, branch);
+  touched(ctx, label);
   branch->link = nullptr;
   auto& refs = label->refs;
   for (std::size_t i = 0; i < refs.size(); ++i)
@@ -192,6 +199,9 @@ bool splitlabel(OptContext& ctx, Line* line, std::string_view source) {
 }
 
 void insertafter(OptContext& ctx, Line* after, Line* line) {
+  touched(ctx, line);
+  touched(ctx, after ? after : ctx.head);
+  touched(ctx, after ? after->next : nullptr);
   line->prev = after;
   line->next = after ? after->next : ctx.head;
   if (line->next)
@@ -205,6 +215,9 @@ void insertafter(OptContext& ctx, Line* after, Line* line) {
 }
 
 void unlinkline(OptContext& ctx, Line* line) {
+  touched(ctx, line);
+  touched(ctx, line->prev);
+  touched(ctx, line->next);
   if (line->prev)
     line->prev->next = line->next;
   else
@@ -232,6 +245,7 @@ Line* delline(OptContext& ctx, Line* line) {
     dropref(ctx, line);
   }
   if (ctx.opt.c && isinsn(line)) {
+    touched(ctx, line);
     std::string comment = ";***** " + std::string(insnname(line)) + " " + line->text;
     if (ctx.ruleid) comment += std::string(" ***** ") + ctx.ruleid;
     line->kind = kText;
@@ -248,8 +262,21 @@ Line* delline(OptContext& ctx, Line* line) {
 // Links a branch made by a rule to the label its operand names.
 void addref(OptContext& ctx, Line* branch) {
   std::string_view name = lastfield(branch->text);
+  if (!ctx.twicenamed) {
+    auto found = ctx.labelnames.find(name);
+    if (found == ctx.labelnames.end()) return;
+    Line* label = found->second;
+    if (!islabel(label) || (!label->prevlabel && ctx.firstlabel != label)) return;  // no longer listed
+    touched(ctx, branch);
+    touched(ctx, label);
+    branch->link = label;
+    label->refs.push_back(branch);
+    return;
+  }
   for (Line* label = ctx.firstlabel; label; label = label->nextlabel)
     if (labelname(label) == name) {
+      touched(ctx, branch);
+      touched(ctx, label);
       branch->link = label;
       label->refs.push_back(branch);
       return;
@@ -259,6 +286,8 @@ void addref(OptContext& ctx, Line* branch) {
 // Points a branch at another label, writing the label's name into its operand.
 void retarget(OptContext& ctx, Line* branch, Line* label) {
   if (branch->link == label) return;
+  touched(ctx, branch);
+  touched(ctx, label);
   std::string_view old = lastfield(branch->text);
   branch->text = branch->text.substr(0, branch->text.size() - old.size()) + std::string(labelname(label));
   dropref(ctx, branch);
@@ -267,10 +296,12 @@ void retarget(OptContext& ctx, Line* branch, Line* label) {
 }
 
 void linklabels(OptContext& ctx) {
-  std::unordered_map<std::string_view, Line*> labels;
+  auto& labels = ctx.labelnames;
+  labels.clear();
+  ctx.twicenamed = false;
   for (Line* label = ctx.firstlabel; label; label = label->nextlabel) {
     label->refs.clear();
-    labels.emplace(labelname(label), label);
+    if (!labels.emplace(labelname(label), label).second) ctx.twicenamed = true;
   }
   int number = 0;
   for (Line* line = ctx.head; line; line = line->next) line->number = ++number;
@@ -307,28 +338,32 @@ void linklabels(OptContext& ctx) {
 }
 
 // Two labels in a row become one: the second's references move to the first.
-void mergelabels(OptContext& ctx) {
-  for (Line* label = ctx.firstlabel; label; label = label->nextlabel) {
-    if (isprotected(label)) continue;
-    for (;;) {
-      Line* next = label->next;
-      while (next && (next->kind & kText)) next = next->next;
-      if (!islabel(next) || isprotected(next) || next->refs.empty()) break;
-      for (Line* ref : next->refs) {
-        if (isinsn(ref)) {
-          std::string_view old = lastfield(ref->text);
-          ref->text = ref->text.substr(0, ref->text.size() - old.size()) + std::string(labelname(label));
-          ref->link = label;
-        } else {
-          ref->text = ref->text.substr(0, 6) + std::string(labelname(label));
-        }
-        label->refs.push_back(ref);
+void mergelabel(OptContext& ctx, Line* label) {
+  if (isprotected(label)) return;
+  for (;;) {
+    Line* next = label->next;
+    while (next && (next->kind & kText)) next = next->next;
+    if (!islabel(next) || isprotected(next) || next->refs.empty()) break;
+    touched(ctx, label);
+    for (Line* ref : next->refs) {
+      touched(ctx, ref);
+      if (isinsn(ref)) {
+        std::string_view old = lastfield(ref->text);
+        ref->text = ref->text.substr(0, ref->text.size() - old.size()) + std::string(labelname(label));
+        ref->link = label;
+      } else {
+        ref->text = ref->text.substr(0, 6) + std::string(labelname(label));
       }
-      next->refs.clear();
-      unlinklabel(ctx, next);
-      unlinkline(ctx, next);
+      label->refs.push_back(ref);
     }
+    next->refs.clear();
+    unlinklabel(ctx, next);
+    unlinkline(ctx, next);
   }
+}
+
+void mergelabels(OptContext& ctx) {
+  for (Line* label = ctx.firstlabel; label; label = label->nextlabel) mergelabel(ctx, label);
 }
 
 // The text a line is written as: a jb form without its 'j', jbr as bra.

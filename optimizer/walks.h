@@ -16,15 +16,16 @@ namespace co05 {
 
 // `first` is the first line to look at: the line before the one the search is for.
 template <class Visit>
-bool allpathsback(OptContext&, Line* first, Visit visit) {
+bool allpathsback(OptContext& ctx, Line* first, Visit visit) {
   std::vector<std::pair<Line*, unsigned>> todo{{first, 0u}};  // lines to visit, inclusive
-  std::vector<Line*> seen;
+  std::vector<Line*> visited;
   int opened = 0;
   while (!todo.empty()) {
     auto [p, state] = todo.back();
     todo.pop_back();
     for (bool more = true; more;) {
       if (!p) return false;  // the unit's entry: what came before is unknown
+      seen(ctx, p);
       if (isinsn(p)) {
         Back answer = visit(p, state);
         if (answer == Back::fail) return false;
@@ -36,15 +37,20 @@ bool allpathsback(OptContext&, Line* first, Visit visit) {
         p = p->prev;
         continue;
       }
-      if (std::find(seen.begin(), seen.end(), p) != seen.end()) break;
-      seen.push_back(p);
+      if (std::find(visited.begin(), visited.end(), p) != visited.end()) break;
+      visited.push_back(p);
       for (Line* ref : p->refs) {
+        seen(ctx, ref);
         if (!isinsn(ref)) return false;
         if (++opened > kPendingSlots) return false;
         todo.emplace_back(ref, state);
       }
       Line* before = p->prev;
-      while (before && !isinsn(before) && !islabel(before)) before = before->prev;
+      while (before && !isinsn(before) && !islabel(before)) {
+        seen(ctx, before);
+        before = before->prev;
+      }
+      seen(ctx, before);
       if (before && isinsn(before) && !fallsthrough(before)) more = false;
       p = p->prev;
     }

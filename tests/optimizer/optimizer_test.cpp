@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,12 @@ const EdgeCase kEdgeCases[] = {
      "\tbra\tL2\nL1:\n\tclrx\n\tstx\t_a\n\trts\nL2:\n\tlda\t_b\n\tclrx\n\tbra\tL1\n", "L1:\n\tstx\t_a\n", ""},
     {"call in a loop keeps the store", "", "\tlda\t_n\nL1:\n\tdeca\n\tsta\t_a\n\tjsr\t_g\n\tbne\tL1\n\trts\n",
      "\tsta\t_a\n\tjsr\t_g\n", ""},
+    // F0 at L4 empties L2's block and L2 takes L4's references: both branches before L2 now go
+    // to the next line, and B6 at the earlier label takes them away in the same label phase,
+    // before the instruction rules (B1) get the first.
+    {"branch made next to its label by a later label's rule goes in the same phase", "-c",
+     "\tlda\t_a\n\tjbne\tL2\n\tclrx\n\tjbr\tL4\nL2:\n\tclrx\nL4:\n\tstx\t_b\n\trts\n",
+     ";***** jbne L2 ***** B6\n", "***** B1"},
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
@@ -249,6 +257,61 @@ TEST(Frame, LocalLabelsNumberAcrossUnits) {
   auto run = co05({withfile(dir, unit(body) + unit(body, "_g"))});
   EXPECT_NE(run.out.find("LC001:"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("LC002:"), std::string::npos) << run.out;
+}
+
+// The label rules go on after a firing from the first label it can have changed; the plain
+// order starts again from the unit's first label. Both must give the same text and counts.
+struct RestartingCo05 : co05::Co05 {
+  RestartingCo05(std::ostream& out, std::ostream& err) : Co05(out, err) { restartlabels(true); }
+};
+
+// A long function of generated blocks in the code generator's shapes, among them the ones the
+// label rules act on: equal tails before jumps to one label, loads made on every way into a
+// label, branches whose two successors start alike, loops that store, branches to the next line.
+std::string longfunction(unsigned seed, int blocks) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto cell = [&] { return "_z" + std::to_string(pick(12)); };
+  int next = 2;
+  auto label = [&] { return "L" + std::to_string(next += 2); };
+  std::string body;
+  for (int b = 0; b < blocks; ++b) {
+    std::string a = cell(), c = cell(), l1 = label(), l2 = label();
+    switch (pick(9)) {
+      case 0: body += "\tlda\t" + a + "\n\tcmp\t#0\n\tjbne\t" + l1 + "\n\tjbr\t" + l2 + "\n" + l1 + ":\n\tclra\n\tsta\t" + c + "\n" + l2 + ":\n"; break;
+      case 1: body += "\tlda\t#" + std::to_string(pick(20) + 1) + "\n" + l1 + ":\n\tdeca\n\tsta\t" + a + "\n\tjbne\t" + l1 + "\n"; break;
+      case 2: body += "\tlda\t" + a + "\n\tbeq\t" + l1 + "\n\tldx\t" + c + "\n\tstx\t" + a + "\n\tjbr\t" + l2 + "\n" + l1 + ":\n\tldx\t" + c + "\n\tinc\t" + a + "\n" + l2 + ":\n\tlda\t" + c + "\n\tsta\t" + a + "\n"; break;
+      case 3: body += "\tlda\t" + a + "\n\tbmi\t" + l1 + "\n\tsta\t" + c + "\n\tlda\t" + a + "\n\tjbr\t" + l2 + "\n" + l1 + ":\n\tclr\t" + c + "\n\tlda\t" + a + "\n" + l2 + ":\n\tadd\t#1\n\tsta\t" + a + "\n"; break;
+      case 4: body += "\tlda\t" + a + "\n\tbne\t" + l1 + "\n\tjbr\t" + l1 + "\n" + l1 + ":\n\tsta\t" + c + "\n"; break;
+      case 5: body += "\tldx\t" + a + "\n\tlda\t" + c + "\n\tbeq\t" + l1 + "\n\tinca\n\tsta\t" + c + "\n\tbra\t" + l2 + "\n" + l1 + ":\n\tdeca\n\tsta\t" + c + "\n" + l2 + ":\n"; break;
+      case 6: body += "\tlda\t" + a + "\n\tsta\tc_h\n\tldx\t" + a + "+1\n\tjsr\tc_getw\n\tstx\t" + c + "\n\tsta\t" + a + "\n"; break;
+      case 7: body += "\tclra\n\ttsta\n\tldx\t#" + std::to_string(pick(256)) + "\n\tstx\t" + c + "\n"; break;
+      default: body += "\tlda\t#" + std::to_string(pick(256)) + "\n\tora\t#3\n\tand\t#" + std::to_string(pick(256)) + "\n\tsta\t" + c + "\n"; break;
+    }
+  }
+  std::string zero = "\tswitch\t.bsct\n";
+  for (int i = 0; i < 12; ++i) zero += "_z" + std::to_string(i) + ":\n\tds.b\t1\n";
+  return zero + unit(body + "\trts\n");
+}
+
+TEST(LabelOrder, SameResultAsStartingAgainFromTheFirstLabel) {
+  TempDir dir;
+  std::vector<std::string> inputs;
+  for (unsigned seed = 1; seed <= 12; ++seed)
+    inputs.push_back(withfile(dir, longfunction(seed, 400), "gen" + std::to_string(seed) + ".s"));
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(HC05_TEST_DATA) + "/data"))
+    if (entry.path().extension() == ".s") inputs.push_back(entry.path().string());
+  std::string fired;  // every label rule's comment seen in the outputs
+  for (const std::string& in : inputs) {
+    auto quick = co05({"-c", "-v", in});
+    auto plain = testing_support::runtool<RestartingCo05>("co05", {"-c", "-v", in});
+    ASSERT_EQ(quick.status, plain.status) << in;
+    ASSERT_EQ(quick.err, plain.err) << in;
+    ASSERT_EQ(quick.out, plain.out) << in;
+    fired += quick.out;
+  }
+  // The label rules that leave a comment fired (the others move lines).
+  for (const char* id : {"***** B6", "***** F0"}) EXPECT_NE(fired.find(id), std::string::npos) << id;
 }
 
 }  // namespace
