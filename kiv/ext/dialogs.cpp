@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "kiv/ext/runtime.h"
-#include "kiv/gui/shell.h"
+#include "kiv/ext/host.h"
 
 namespace kiv::ext {
 

@@ -17,7 +17,7 @@
 #include "kiv/ext/link.h"
 #include "kiv/ext/model/sourcepath.h"
 #include "kiv/ext/runtime.h"
-#include "kiv/gui/shell.h"
+#include "kiv/ext/host.h"
 
 // The register block that SaveRegisters and RestoreRegisters hand across, as extensions
 // built for the 32-bit program lay it out.
@@ -204,7 +204,7 @@ void KIVCALL StepTargetCode(int count) {
 int KIVCALL ExecKivCommand(const char* command, char* out, std::uint32_t size) {
   if (!ready() || !command) return 0;
   kiv::ext::Runtime& r = *kiv::ext::runtime();
-  kiv::gui::Shell& shell = r.shell;
+  kiv::ext::Host& shell = r.shell;
   bool noted = shell.commandfromwindow;
   bool capturing = out && size != 0;
   kiv::shell::CaptureBuffer& buffer = shell.capture.number(3);

@@ -14,7 +14,7 @@
 
 #include "kiv/ext/model/debuginfo.h"
 #include "kiv/ext/runtime.h"
-#include "kiv/gui/shell.h"
+#include "kiv/ext/host.h"
 #include "kiv/views/state.h"
 
 using kiv::DebugRecord;

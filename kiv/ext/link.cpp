@@ -10,7 +10,7 @@
 #include <string>
 
 #include "kiv/ext/runtime.h"
-#include "kiv/gui/shell.h"
+#include "kiv/ext/host.h"
 
 namespace kiv::ext {
 
@@ -28,7 +28,7 @@ AnyFunction procof(void* module, const char* name) {
 
 class WinExtensionHost : public ExtensionHost {
  public:
-  explicit WinExtensionHost(gui::Shell& s) : shell(s) {}
+  explicit WinExtensionHost(Host& s) : shell(s) {}
   std::vector<std::string> list(const std::string& pattern) override {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
@@ -64,16 +64,16 @@ class WinExtensionHost : public ExtensionHost {
     return id ? bytesof(FindResourceA(m, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3))) : std::vector<unsigned char>{};
   }
   void status(std::string_view text) override {
-    if (shell.dbg) shell.services.statustext(StatusField::left, text);
+    if (shell.dbg) shell.statustext(StatusField::left, text);
   }
 
  private:
-  gui::Shell& shell;
+  Host& shell;
 };
 
 class WinAnimationHost : public AnimationHost {
  public:
-  explicit WinAnimationHost(gui::Shell& s) : shell(s) {}
+  explicit WinAnimationHost(Host& s) : shell(s) {}
   void* load(const std::string& path) override { return loadbypath(path); }
   void unload(void* module) override { FreeLibrary(static_cast<HMODULE>(module)); }
   AnyFunction entry(void* module, const char* name) override { return procof(module, name); }
@@ -87,7 +87,7 @@ class WinAnimationHost : public AnimationHost {
   }
 
  private:
-  gui::Shell& shell;
+  Host& shell;
 };
 
 std::unique_ptr<Runtime> current;
@@ -100,7 +100,7 @@ std::string programpath() {
 
 }  // namespace
 
-Runtime::Runtime(gui::Shell& s)
+Runtime::Runtime(Host& s)
     : shell(s),
       exthost(std::make_unique<WinExtensionHost>(s)),
       animhost(std::make_unique<WinAnimationHost>(s)),
@@ -113,7 +113,7 @@ Runtime* runtime() { return current.get(); }
 
 Debugger* debugger() { return current ? current->shell.dbg.get() : nullptr; }
 
-void startup(gui::Shell& shell) {
+void startup(Host& shell) {
   current = std::make_unique<Runtime>(shell);
   Runtime& r = *current;
   std::string program = programpath();
@@ -199,7 +199,7 @@ bool menucommand(int id) {
       if (editpath(*current, current->extensions.extenpath)) {
         current->shell.extensionpath = current->extensions.extenpath;
         current->extensions.searchpath();
-        current->shell.services.statustext(StatusField::left, " Command");
+        current->shell.statustext(StatusField::left, " Command");
       }
       return true;
     default: return false;

@@ -9,14 +9,13 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kiv::gui {
-struct Shell;
-}
 
 namespace kiv::ext {
 
+class Host;
+
 // Sets up the animation link and runs the start-up search of the extension folders and path.
-void startup(gui::Shell& shell);
+void startup(Host& shell);
 // Each loaded extension's close entry, once, after the message loop.
 void shutdown();
 // A command line offered to the loaded extensions; true when one took it.

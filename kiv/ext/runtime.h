@@ -16,16 +16,15 @@
 namespace kiv {
 class Debugger;
 }
-namespace kiv::gui {
-struct Shell;
-}
 
 namespace kiv::ext {
 
+class Host;
+
 struct Runtime {
-  explicit Runtime(gui::Shell& shell);
+  explicit Runtime(Host& shell);
   ~Runtime();
-  gui::Shell& shell;
+  Host& shell;
   Callbacks callbacks;
   std::unique_ptr<ExtensionHost> exthost;
   std::unique_ptr<AnimationHost> animhost;

@@ -25,14 +25,14 @@
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/ext/model/debuginfo.h"
 #include "kiv/ext/runtime.h"
-#include "kiv/gui/shell.h"
+#include "kiv/ext/host.h"
 #include "kiv/views/state.h"
 #include "kiv/views/views.h"
 
 namespace {
 
 bool ready() { return kiv::ext::runtime() && kiv::ext::debugger(); }
-kiv::gui::Shell& shell() { return kiv::ext::runtime()->shell; }
+kiv::ext::Host& shell() { return kiv::ext::runtime()->shell; }
 kiv::Debugger& dbg() { return *kiv::ext::debugger(); }
 
 int statuspart(int part, const char* text) {
@@ -96,7 +96,7 @@ int KIVCALL MyMultMessShow(HWND owner, int icon, int more, const char* title, ..
   return shell().messagedialog(owner, icon != 0, more != 0, title ? title : "", text);
 }
 
-int KIVCALL KivPrintFile(const char* name, kiv::gui::Shell::PrintSource source, void* first, void* second) {
+int KIVCALL KivPrintFile(const char* name, kiv::views::Host::PrintSource source, void* first, void* second) {
   return ready() && source ? shell().printfile(name, source, first, second) : 0;
 }
 

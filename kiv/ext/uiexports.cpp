@@ -17,7 +17,8 @@
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/ext/memhook.h"
 #include "kiv/ext/runtime.h"
-#include "kiv/gui/shell.h"
+#include "kiv/ext/host.h"
+#include "kiv/gui/controlclasses.h"
 #include "kiv/views/views.h"
 
 namespace {
@@ -48,7 +49,7 @@ constexpr Arrangement kArrangements[] = {
 };
 
 bool ready() { return kiv::ext::runtime() && kiv::ext::debugger(); }
-kiv::gui::Shell& shell() { return kiv::ext::runtime()->shell; }
+kiv::ext::Host& shell() { return kiv::ext::runtime()->shell; }
 std::uint32_t handle(HWND window) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window)); }
 HWND window(std::uint32_t value) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value)); }
 
@@ -113,7 +114,7 @@ const char* KIVCALL GetINIFileName() { return "KIVS05.INI"; }
 
 HFONT KIVCALL GetKivFontObject() { return ready() ? shell().fontof(kiv::shell::FontKind::browser) : nullptr; }
 // The colour last chosen with the source, browser or all fonts; black before.
-std::uint32_t KIVCALL GetKivTextColor() { return ready() ? shell().viewtextcolour : RGB(0, 0, 0); }
+std::uint32_t KIVCALL GetKivTextColor() { return ready() ? shell().viewtextcolour() : RGB(0, 0, 0); }
 int KIVCALL GetKivTabWidth() { return 4; }
 // Only the index's low byte counts; one past the table gives entry 1.
 std::uint32_t KIVCALL GetKivColor(std::uint32_t index) {
@@ -135,24 +136,24 @@ const char* KIVCALL SelectSourceFunction() {
 // One check button with the command 1000 and the module's bitmap; the bitmap's handle is
 // shown first, as the box "nId = N ".
 std::uint32_t KIVCALL AddButtonToBar(HINSTANCE instance, const char* bitmap) {
-  if (!ready() || !shell().bars.toolbar) return 0;
+  if (!ready() || !shell().toolbar()) return 0;
   auto* image = static_cast<HBITMAP>(LoadImageA(instance, bitmap, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
   char text[32];
   std::snprintf(text, sizeof text, "nId = %i ", static_cast<int>(reinterpret_cast<std::intptr_t>(image)));
   MessageBoxA(nullptr, text, text, MB_OK);
   TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(image)};
-  auto index = SendMessageA(shell().bars.toolbar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&add));
+  auto index = SendMessageA(shell().toolbar(), TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&add));
   TBBUTTON button{};
   button.iBitmap = static_cast<int>(index);
   button.idCommand = 1000;
   button.fsState = TBSTATE_ENABLED;
   button.fsStyle = BTNS_CHECK;
-  return static_cast<std::uint32_t>(SendMessageA(shell().bars.toolbar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&button)));
+  return static_cast<std::uint32_t>(SendMessageA(shell().toolbar(), TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&button)));
 }
 
 std::uint32_t KIVCALL GetKivMainWindow() { return ready() ? handle(shell().frame) : 0; }
 std::uint32_t KIVCALL GetKivMDIWindow() { return ready() ? handle(shell().client) : 0; }
-std::uint32_t KIVCALL GetKivBtnBarWindow() { return ready() ? handle(shell().bars.toolbar) : 0; }
+std::uint32_t KIVCALL GetKivBtnBarWindow() { return ready() ? handle(shell().toolbar()) : 0; }
 std::uint32_t KIVCALL SetKivWindow(std::uint32_t command) {
   return ready() ? static_cast<std::uint32_t>(SendMessageA(shell().frame, WM_SYSCOMMAND, command, 0)) : 0;
 }
@@ -182,13 +183,13 @@ void KIVCALL SetKivWindowsStyle(int style) {
 
 void KIVCALL AssemblerDisplay(int show) { display(CM_SHOWDISASSEMBLY, show != 0, [] {}); }
 void KIVCALL CommandDisplay(int show) {
-  if (ready() && (show != 0) != (shell().cmdhost != nullptr)) shell().cmdwindowshow(show != 0);
+  if (ready() && (show != 0) != (shell().commandhost() != nullptr)) shell().cmdwindowshow(show != 0);
 }
 void KIVCALL RegistersDisplay(int show) {
   display(CM_SHOWREGISTERS, show != 0, [] { shell().checkitem(CM_SHOWREGISTERS, shell().placeholdershown(CM_SHOWREGISTERS)); });
 }
 void KIVCALL StackDisplay(int show) {
-  display(CM_SHOWSTACK, show != 0, [] { shell().services.request(kiv::GuiRequest::selectstackframe, 0); });
+  display(CM_SHOWSTACK, show != 0, [] { shell().request(kiv::GuiRequest::selectstackframe, 0); });
 }
 // The project browser shown or hidden when its state differs.
 void KIVCALL ApplicationTreeDisplay(int show) {
@@ -293,7 +294,7 @@ UINT_PTR CALLBACK MemHookProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
       return TRUE;
     }
     case WM_PAINT:
-      kiv::gui::Shell::paintdialogframes(dialog, 1);
+      kiv::gui::paintdialogframes(dialog, 1);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDOK) {

@@ -42,7 +42,7 @@ HMENU popupbypath(HMENU menu, const std::array<const char*, 3>& path) {
 
 void Bars::place() {
   if (shell_.statusbar && statusbarshown) {
-    std::array<int, 3> edges = shell::statusparts(shell_.clientrect.right);
+    std::array<int, 3> edges = shell::statusparts(shell_.layout.clientrect.right);
     SendMessageA(shell_.statusbar, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
   }
   if (toolbar) SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
@@ -92,7 +92,7 @@ void Bars::toolbarshow(bool on) {
   toolbarrunstate(shell_.runningflag);
   for (int id : {CM_SHOWCOMMAND, CM_SHOWREGISTERS, CM_SHOWDISASSEMBLY, CM_SHOWSTACK, CM_SHOWLOCALS, CM_SHOWGLOBALS,
                  CM_SHOWMONITORS})
-    toolbarcheck(id, id == CM_SHOWCOMMAND ? shell_.cmdwindow != nullptr : shell_.placeholdershown(id));
+    toolbarcheck(id, id == CM_SHOWCOMMAND ? shell_.cmdwin.cmdwindow != nullptr : shell_.placeholdershown(id));
   toolbarcheck(CM_PROJECTTREE, views::projectbrowserwidth(shell_) >= 0);
 }
 

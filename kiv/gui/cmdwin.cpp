@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "kiv/gui/cmdwin.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::gui {
@@ -43,38 +44,38 @@ std::string lastline(HWND edit) {
 
 }  // namespace
 
-HWND Shell::cmdwindowshow(bool show) {
+HWND CommandWindow::cmdwindowshow(bool show) {
   if (!show) {
     if (cmdhost) {
       HWND host = cmdhost;
-      SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+      SendMessageA(shell_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
     }
     return nullptr;
   }
   if (cmdwindow) return cmdwindow;
-  cmdhost = createhost(kCmdHostClass, "Command", shell::Placed::command);
+  cmdhost = shell_.createhost(kCmdHostClass, "Command", shell::Placed::command);
   if (!cmdhost) return nullptr;
   RECT area;
   GetClientRect(cmdhost, &area);
-  cmdwindow = CreateWindowExA(0, kCmdWindowClass, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, menuheight,
-                              area.right, area.bottom - menuheight, cmdhost,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), instance, nullptr);
+  cmdwindow = CreateWindowExA(0, kCmdWindowClass, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, shell_.menuheight,
+                              area.right, area.bottom - shell_.menuheight, cmdhost,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), shell_.instance, nullptr);
   if (!cmdwindow) {
-    SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
+    SendMessageA(shell_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
     cmdhost = nullptr;
     return nullptr;
   }
   SetWindowLongPtrA(cmdhost, 0, reinterpret_cast<LONG_PTR>(cmdwindow));
-  HWND bar = createchildmenu(cmdhost, LoadMenuA(instance, kivres::kCommandMenu), 0);
+  HWND bar = shell_.createchildmenu(cmdhost, LoadMenuA(shell_.instance, kivres::kCommandMenu), 0);
   SetWindowLongPtrA(cmdwindow, 0, reinterpret_cast<LONG_PTR>(bar));
   RECT inner;
   GetClientRect(cmdwindow, &inner);
   cmdedit = CreateWindowExA(0, kCmdEditClass, nullptr,
                             WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
                             0, 0, inner.right, inner.bottom, cmdwindow,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), instance, nullptr);
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), shell_.instance, nullptr);
   if (!cmdedit) {
-    SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
+    SendMessageA(shell_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
     return nullptr;
   }
   cmdwinsetfont();
@@ -84,18 +85,18 @@ HWND Shell::cmdwindowshow(bool show) {
   SetFocus(cmdedit);
   SendMessageA(cmdedit, EM_SETLIMITTEXT, shell::kEditLimit, 0);
   outputcount.reset();
-  commandshown = true;
-  checkitem(CM_SHOWCOMMAND, true);
+  shell_.commandshown = true;
+  shell_.checkitem(CM_SHOWCOMMAND, true);
   cmdwinoutput(shell::kPrompt);
   promptcolumn = promptstart = shell::kPromptColumn;
   return cmdwindow;
 }
 
-void Shell::cmdwinsetfont() {
-  if (cmdedit) SendMessageA(cmdedit, WM_SETFONT, reinterpret_cast<WPARAM>(fontof(shell::FontKind::command)), TRUE);
+void CommandWindow::cmdwinsetfont() {
+  if (cmdedit) SendMessageA(cmdedit, WM_SETFONT, reinterpret_cast<WPARAM>(shell_.fontof(shell::FontKind::command)), TRUE);
 }
 
-void Shell::cmdwinoutput(std::string_view text) {
+void CommandWindow::cmdwinoutput(std::string_view text) {
   if (!cmdedit) return;
   for (const shell::EditStep& step : outputcount.write(text)) {
     if (step.replaceall)
@@ -106,18 +107,18 @@ void Shell::cmdwinoutput(std::string_view text) {
   }
 }
 
-void Shell::outputsink(std::string_view text) {
-  if (shell::CaptureBuffer* buffer = capture.taking()) {
+void CommandWindow::outputsink(std::string_view text) {
+  if (shell::CaptureBuffer* buffer = shell_.capture.taking()) {
     buffer->append(text);
     return;
   }
-  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, autocommandwindow, dbg && dbg->redirecting);
-  if (route.openwindow) framecommand(CM_SHOWCOMMAND, 0);
+  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, shell_.autocommandwindow, shell_.dbg && shell_.dbg->redirecting);
+  if (route.openwindow) shell_.framecommand(CM_SHOWCOMMAND, 0);
   if (route.towindow) cmdwinoutput(text);
-  if (route.toredirect) dbg->writeoutput(text);
+  if (route.toredirect) shell_.dbg->writeoutput(text);
 }
 
-void Shell::cmdenter(HWND edit, bool typed) {
+void CommandWindow::cmdenter(HWND edit, bool typed) {
   if (console.waiting && typed) {
     // The answer to the console prompt: what was typed after the prompt.
     std::string line = lastline(edit);
@@ -130,15 +131,15 @@ void Shell::cmdenter(HWND edit, bool typed) {
   append(edit, "\r\n");
   if (!typed) return;
   if (!text.empty()) {
-    commandfromwindow = true;
-    dbg->doblock(text.c_str(), 1);
+    shell_.commandfromwindow = true;
+    shell_.dbg->doblock(text.c_str(), 1);
     history.add(text);
     history.resetcursor();
-    commandfromwindow = false;
+    shell_.commandfromwindow = false;
   }
   // The command may have closed the window (cmdwin /h) or asked for the frame to close.
   if (!cmdedit) return;
-  SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
+  SendMessageA(shell_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
   SetFocus(cmdedit);
   cmdwinoutput(shell::kPrompt);
   promptcolumn = promptstart = shell::kPromptColumn;
@@ -149,16 +150,16 @@ void Shell::cmdenter(HWND edit, bool typed) {
 // after it is the answer. The messages go on meanwhile, so the windows stay live; commands
 // that would run the target only beep, like during a run, and Esc gives no answer. A run on
 // the extensions' second thread waits while the GUI thread takes the typing.
-std::optional<std::string> Shell::consoleline(std::string_view prompt) {
-  if (!frame || console.waiting) return std::nullopt;
-  bool guithread = GetWindowThreadProcessId(frame, nullptr) == GetCurrentThreadId();
-  if (!cmdwindow) SendMessageA(frame, WM_COMMAND, CM_SHOWCOMMAND, 0);
+std::optional<std::string> CommandWindow::consoleline(std::string_view prompt) {
+  if (!shell_.frame || console.waiting) return std::nullopt;
+  bool guithread = GetWindowThreadProcessId(shell_.frame, nullptr) == GetCurrentThreadId();
+  if (!cmdwindow) SendMessageA(shell_.frame, WM_COMMAND, CM_SHOWCOMMAND, 0);
   if (!cmdedit) return std::nullopt;
   std::string shown(prompt);
   if (!shown.empty() && shown.back() != ' ') shown += "> ";
   if (!lastline(cmdedit).empty()) cmdwinoutput("\n");
   cmdwinoutput(shown);
-  SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
+  SendMessageA(shell_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
   if (guithread) SetFocus(cmdedit);
   std::size_t savedstart = promptstart;
   promptcolumn = promptstart = shown.size();
@@ -175,27 +176,27 @@ std::optional<std::string> Shell::consoleline(std::string_view prompt) {
       console.waiting = false;
       break;
     }
-    if (client && TranslateMDISysAccel(client, &msg)) continue;
+    if (shell_.client && TranslateMDISysAccel(shell_.client, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   promptstart = savedstart;
   // The status bar said what was awaited; it rests again (a run says so itself).
-  if (!runningflag && dbg) {
-    services.statustext(StatusField::left, "Command");
-    services.statustext(StatusField::right, "");
+  if (!shell_.runningflag && shell_.dbg) {
+    shell_.services.statustext(StatusField::left, "Command");
+    shell_.services.statustext(StatusField::right, "");
   }
   return console.answer;
 }
 
-void Shell::consolecancel() {
+void CommandWindow::consolecancel() {
   if (!console.waiting) return;
   console.answer.reset();
   console.waiting = false;
   if (cmdedit) append(cmdedit, "\r\n");
 }
 
-void Shell::showhistory(HWND edit, const std::string& entry) {
+void CommandWindow::showhistory(HWND edit, const std::string& entry) {
   int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
   int start = static_cast<int>(SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(count - 1), 0));
   SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(start), GetWindowTextLengthA(edit));
@@ -205,19 +206,19 @@ void Shell::showhistory(HWND edit, const std::string& entry) {
   promptstart = shell::kPromptColumn;
 }
 
-LRESULT CALLBACK Shell::cmdeditproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK CommandWindow::cmdeditproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   Shell* s = shellof(window);
-  if (!s || !s->editclassproc) return DefWindowProcA(window, message, wparam, lparam);
-  return s->cmdeditmessage(window, message, wparam, lparam);
+  if (!s || !s->cmdwin.editclassproc) return DefWindowProcA(window, message, wparam, lparam);
+  return s->cmdwin.cmdeditmessage(window, message, wparam, lparam);
 }
 
-LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto pass = [&](UINT m) { return CallWindowProcA(editclassproc, window, m, wparam, lparam); };
   switch (message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
       if (wparam >= VK_F1 && wparam <= VK_F12) {
-        if (message == WM_KEYDOWN) functionkey(wparam);
+        if (message == WM_KEYDOWN) shell_.functionkey(wparam);
         return 0;
       }
       switch (wparam) {
@@ -225,12 +226,12 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
         case VK_NEXT:
         case VK_END:
         case VK_HOME:
-          messbeep();
+          views::Host::messbeep();
           return 0;
         case VK_LEFT:
           if (message == WM_KEYUP) break;
           if (promptcolumn <= promptstart) {
-            messbeep();
+            views::Host::messbeep();
             return 0;
           }
           --promptcolumn;
@@ -260,7 +261,7 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
       }
       if (wparam == VK_BACK) {
         if (promptcolumn <= promptstart) {
-          messbeep();
+          views::Host::messbeep();
           return 0;
         }
         --promptcolumn;
@@ -269,8 +270,8 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
       if (wparam == VK_RETURN) {
         // The run's message pump dispatches typed keys too: a command typed while the target
         // runs would start a second run inside the first, so Enter only beeps then.
-        if (runningflag && typed && !console.waiting) {
-          messbeep();
+        if (shell_.runningflag && typed && !console.waiting) {
+          views::Host::messbeep();
           return 0;
         }
         cmdenter(window, typed);
@@ -283,9 +284,10 @@ LRESULT Shell::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM l
   return pass(message);
 }
 
-LRESULT CALLBACK Shell::cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  Shell* s = shellof(window);
-  if (!s) return DefWindowProcA(window, message, wparam, lparam);
+LRESULT CALLBACK CommandWindow::cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  Shell* owner = shellof(window);
+  if (!owner) return DefWindowProcA(window, message, wparam, lparam);
+  CommandWindow* s = &owner->cmdwin;
   switch (message) {
     case WM_CHAR:
       if (s->cmdedit) {
@@ -294,14 +296,7 @@ LRESULT CALLBACK Shell::cmdwindowproc(HWND window, UINT message, WPARAM wparam, 
       }
       return 0;
     case WM_DESTROY: {
-      s->consolecancel();  // the console went with the window
-      if (s->cmdedit) DestroyWindow(s->cmdedit);
-      s->cmdedit = nullptr;
-      if (s->cmdhost) s->rememberhost(s->cmdhost, shell::Placed::command);
-      s->cmdwindow = nullptr;
-      s->cmdhost = nullptr;
-      s->commandshown = false;
-      s->checkitem(CM_SHOWCOMMAND, false);
+      s->destroyed();
       return 0;
     }
     case WM_WINDOWPOSCHANGED: {
@@ -322,8 +317,19 @@ LRESULT CALLBACK Shell::cmdwindowproc(HWND window, UINT message, WPARAM wparam, 
   return DefWindowProcA(window, message, wparam, lparam);
 }
 
-void Shell::cmdfiledialog(HWND owner, bool input) {
-  std::optional<std::string> path = choosefile({
+void CommandWindow::destroyed() {
+  consolecancel();  // the console went with the window
+  if (cmdedit) DestroyWindow(cmdedit);
+  cmdedit = nullptr;
+  if (cmdhost) shell_.layout.rememberhost(cmdhost, shell::Placed::command);
+  cmdwindow = nullptr;
+  cmdhost = nullptr;
+  shell_.commandshown = false;
+  shell_.checkitem(CM_SHOWCOMMAND, false);
+}
+
+void CommandWindow::cmdfiledialog(HWND owner, bool input) {
+  std::optional<std::string> path = shell_.choosefile({
       owner,
       input ? "Command Files(*.in)\0*.in\0All Files(*.*)\0*.*\0" : "Output Files(*.out)\0*.out\0All Files(*.*)\0*.*\0",
       input ? "Command Input" : "Command Output",
@@ -337,9 +343,9 @@ void Shell::cmdfiledialog(HWND owner, bool input) {
   });
   if (!path) return;
   if (input)
-    dbg->runcmdfile(*path);
+    shell_.dbg->runcmdfile(*path);
   else
-    dbg->setoutput(path->c_str(), false);
+    shell_.dbg->setoutput(path->c_str(), false);
 }
 
 }  // namespace kiv::gui

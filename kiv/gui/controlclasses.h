@@ -14,5 +14,8 @@ namespace kiv::gui {
 const char* registercontrolclasses(HINSTANCE instance, HBRUSH& gaugebrush);
 // Unregisters them; the GAUGE brush is deleted and `gaugebrush` emptied.
 void unregistercontrolclasses(HINSTANCE instance, HBRUSH& gaugebrush);
+// The double frame that the shell's dialogs paint inside their client area (WM_PAINT); the
+// right and bottom insets grow by `wider` and twice that.
+void paintdialogframes(HWND dialog, int wider);
 
 }  // namespace kiv::gui

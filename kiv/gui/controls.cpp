@@ -195,13 +195,13 @@ void Shell::unregistercontrols() { unregistercontrolclasses(instance, gaugebrush
 
 // The double frame of a dialog: sunken 3 pixels inside its client edge, raised 7 inside;
 // the right and bottom insets grow by `wider` and twice that.
-void Shell::paintdialogframes(HWND dialog, int wider) {
+void paintdialogframes(HWND dialog, int wider) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(dialog, &ps);
   RECT r;
   GetClientRect(dialog, &r);
-  draw3dframe(dc, {r.left + 3, r.top + 3, r.right - 3 - wider, r.bottom - 3 - wider}, true);
-  draw3dframe(dc, {r.left + 7, r.top + 7, r.right - 7 - 2 * wider, r.bottom - 7 - 2 * wider}, false);
+  views::Host::draw3dframe(dc, {r.left + 3, r.top + 3, r.right - 3 - wider, r.bottom - 3 - wider}, true);
+  views::Host::draw3dframe(dc, {r.left + 7, r.top + 7, r.right - 7 - 2 * wider, r.bottom - 7 - 2 * wider}, false);
   EndPaint(dialog, &ps);
 }
 

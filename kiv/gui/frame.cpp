@@ -81,20 +81,20 @@ void stop(Shell& s, int, LPARAM) {
 
 // 101-104: the start text is cleared first; 104 asks for it and goes on as 103.
 void load(Shell& s, int id, LPARAM lparam) {
-  s.starttext.reset();
+  s.loading.starttext.reset();
   if (id == CM_LOADAT) {
-    s.loadfromdialog();
+    s.loading.loadfromdialog();
     id = CM_LOADSTART;
   }
-  s.dbg->defaultentry = s.starttext;
-  s.loadprogramdialog(id, id == CM_LOADNAMED && lparam ? reinterpret_cast<const char*>(lparam) : "");
+  s.dbg->defaultentry = s.loading.starttext;
+  s.loading.loadprogramdialog(id, id == CM_LOADNAMED && lparam ? reinterpret_cast<const char*>(lparam) : "");
 }
 
-void reloadsegment(Shell& s, int, LPARAM) { s.reloadsegmentdialog(); }
-void recentfile(Shell& s, int id, LPARAM) { s.loadrecentfile(id); }
-void keybinding(Shell& s, int, LPARAM) { s.keybinddialog(); }
+void reloadsegment(Shell& s, int, LPARAM) { s.loading.reloadsegmentdialog(); }
+void recentfile(Shell& s, int id, LPARAM) { s.loading.loadrecentfile(id); }
+void keybinding(Shell& s, int, LPARAM) { s.keys.keybinddialog(); }
 void website(Shell& s, int, LPARAM) { s.openwebsite(); }
-void searchclose(Shell& s, int, LPARAM lparam) { s.searchdialogclose(reinterpret_cast<HWND>(lparam)); }
+void searchclose(Shell& s, int, LPARAM lparam) { s.searches.dialogclose(reinterpret_cast<HWND>(lparam)); }
 
 void restart(Shell& s, int, LPARAM) {
   s.cursorwait();
@@ -119,11 +119,11 @@ void loadoption(Shell& s, int id, LPARAM) {
 }
 
 void saveconfig(Shell& s, int, LPARAM) {
-  s.layoutsave();
+  s.layout.layoutsave();
   RECT r;
   GetWindowRect(s.frame, &r);
-  s.rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
-  s.savesettings();
+  s.layout.rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
+  s.setup.save();
 }
 
 void saveonexit(Shell& s, int, LPARAM) {
@@ -193,25 +193,25 @@ void toolbar(Shell& s, int, LPARAM) {
   s.bars.toolbarshow(s.bars.toolbarshown);
 }
 
-void font(Shell& s, int id, LPARAM) { s.choosekindfont(id); }
-void colour(Shell& s, int id, LPARAM) { s.chooseitemcolour(id); }
+void font(Shell& s, int id, LPARAM) { s.setup.choosekindfont(id); }
+void colour(Shell& s, int id, LPARAM) { s.setup.chooseitemcolour(id); }
 
 void intformat(Shell& s, int id, LPARAM) {
   for (int i = CM_INTDECIMAL; i <= CM_INTBINARY; ++i) s.checkitem(i, i == id);
-  s.writeprofile("Options", "DefIntFormat", shell::intformattext(id));
+  s.setup.writeprofile("Options", "DefIntFormat", shell::intformattext(id));
   s.dbg->setintformat(id);
 }
 
 void varformat(Shell& s, int id, LPARAM) {
   s.varformat = id;
   for (int i = CM_VARFORMATBRIEF; i <= CM_VARFORMATFULL; ++i) s.checkitem(i, i == id);
-  s.writeprofile("Options", "VarFormat", shell::varformattext(id));
+  s.setup.writeprofile("Options", "VarFormat", shell::varformattext(id));
 }
 
 void syntaxcolouring(Shell& s, int, LPARAM) {
   s.syntaxcolouring = !s.syntaxcolouring;
   s.checkitem(CM_SYNTAXCOLORING, s.syntaxcolouring);
-  s.repaintwindows();  // the views, the disassembly and the code memory windows
+  s.setup.repaintwindows();  // the views, the disassembly and the code memory windows
 }
 
 // A complex event (bindable as "Create a Complex Breakpoint"): a code event made in its
@@ -255,7 +255,7 @@ void sessionmenu(Shell& s, int id, LPARAM) {
 // Reloads the newest program file keeping the events and monitors.
 void reloadkeeping(Shell& s, int, LPARAM) {
   if (s.runningflag) return;
-  std::string newest = s.profile("Files", "1");
+  std::string newest = s.setup.profile("Files", "1");
   if (newest.empty()) newest = s.dbg->progname;
   if (newest.empty()) return;
   s.dbg->keepevents();
@@ -268,7 +268,7 @@ void reloadkeeping(Shell& s, int, LPARAM) {
 // The help files beside the program, opened on their contents.
 void help(Shell& s, int id, LPARAM) {
   const char* file = id == CM_HELPKIV ? "KIVUSE.HLP" : id == CM_HELPC ? "CHELP.HLP" : "CLIB.HLP";
-  s.helprequest((s.execdir + file).c_str(), HELP_CONTENTS, 0);
+  s.keys.helprequest((s.execdir + file).c_str(), HELP_CONTENTS, 0);
 }
 
 void nothing(Shell&, int, LPARAM) {}
@@ -389,7 +389,7 @@ void Shell::setrunningstate(bool running) {
   if (menu) {
     enablebytext(menu, "&Debug", !running);
     enablebytext(menu, "&File", !running);
-    enableitem(CM_SHOWCOMMAND, !running || cmdwindow);
+    enableitem(CM_SHOWCOMMAND, !running || cmdwin.cmdwindow);
     for (int id : {CM_PATH, CM_CODEEVENT, CM_DATAEVENT, CM_MEMORY, CM_SHOWDISASSEMBLY, CM_SHOWSTACK})
       enableitem(id, !running);
     if (HMENU browse = submenubytext(menu, "&Browse")) enablebytext(browse, "&Variables", !running);
@@ -481,15 +481,15 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
                                0, 0, 0, 0, window, nullptr, instance, &cc);
       if (!client) return -1;
       ShowWindow(client, SW_SHOW);
-      frameparts(true);
+      keys.frameparts(true);
       return 0;
     }
     case WM_CLOSE: {
       if (busy()) return 0;
-      layoutsave();
+      layout.layoutsave();
       if (HWND source = FindWindowExA(client, nullptr, views::kSourceHostClass, nullptr))
-        rememberhost(source, shell::Placed::source);
-      std::string endfile = profile("OPTIONS", "ENDFILE");
+        layout.rememberhost(source, shell::Placed::source);
+      std::string endfile = setup.profile("OPTIONS", "ENDFILE");
       if (!endfile.empty()) dbg->runcmdfile(endfile);
       break;  // the default handling destroys the frame
     }
@@ -498,9 +498,9 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       if (!IsIconic(window)) {
         RECT r;
         GetWindowRect(window, &r);
-        rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
+        layout.rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
       }
-      frameparts(false);
+      keys.frameparts(false);
       PostQuitMessage(0);
       return 0;
     case WM_SIZE:
@@ -543,20 +543,20 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       framecommand(LOWORD(wparam), lparam);
       return 0;
     case WM_SYSKEYDOWN:
-      if (wparam == VK_F10 && functionkeyf10()) return 0;
+      if (wparam == VK_F10 && keys.functionkeyf10()) return 0;
       break;
     case WM_MENUSELECT:
       bars.menuselecthint(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
       break;
     case WM_INITMENUPOPUP:
-      if (!recentpresent && reinterpret_cast<HMENU>(wparam) == GetSubMenu(GetMenu(window), 0)) recentfilesmenuadd();
+      if (!loading.recentpresent && reinterpret_cast<HMENU>(wparam) == GetSubMenu(GetMenu(window), 0)) loading.recentfilesmenuadd();
       break;
     case WM_NOTIFY:
       if (bars.toolbartips(lparam)) return 0;
       break;
     case kViewHelp:
       // F1 in a dialog box opens the usage help on the dialog's context; in a menu, nothing.
-      if (wparam == MSGF_DIALOGBOX) helprequest((execdir + "KIVUSE.HLP").c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(helpcontext));
+      if (wparam == MSGF_DIALOGBOX) keys.helprequest((execdir + "KIVUSE.HLP").c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(helpcontext));
       return 0;
   }
   return DefFrameProcA(window, client, message, wparam, lparam);

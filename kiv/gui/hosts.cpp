@@ -127,12 +127,12 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
         ReleaseDC(host, dc);
         auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
         info->ptMinTrackSize.x = 12 * metrics.tmAveCharWidth;
-        info->ptMinTrackSize.y = 10 * metrics.tmHeight + s->captionheight + s->menuheight + 2 * GetSystemMetrics(SM_CYFRAME);
+        info->ptMinTrackSize.y = 10 * metrics.tmHeight + s->setup.captionheight + s->menuheight + 2 * GetSystemMetrics(SM_CYFRAME);
         return result;
       }
       break;
     case WM_MOUSEACTIVATE:
-      if (s && host == s->cmdhost && s->cmdedit) SetFocus(s->cmdedit);
+      if (s && host == s->cmdwin.cmdhost && s->cmdwin.cmdedit) SetFocus(s->cmdwin.cmdedit);
       break;
     case WM_DESTROY:
       if (s) {

@@ -15,6 +15,8 @@
 
 #include "kiv/gui/model/helptables.h"
 #include "kiv/gui/model/keybind.h"
+#include "kiv/gui/controlclasses.h"
+#include "kiv/gui/keys.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::gui {
@@ -60,7 +62,7 @@ struct KeyBindState {
 void showbinding(HWND dialog, const KeyBindState& st) {
   if (st.key < 0) return;
   SetDlgItemTextA(dialog, IDC_KEYBIND_KEYTEXT, shell::keytext(st.key, st.slot()).c_str());
-  int bound = st.shell->keybindings.binding(st.key, st.slot());
+  int bound = st.shell->keys.keybindings.binding(st.key, st.slot());
   int select = -1;
   for (std::size_t i = 0; i < std::size(shell::kBindableCommands) && bound; ++i)
     if (shell::kBindableCommands[i].command == bound) {
@@ -71,8 +73,8 @@ void showbinding(HWND dialog, const KeyBindState& st) {
 }
 
 void endkeybind(HWND dialog, KeyBindState& st, int result) {
-  st.shell->keybindwindow = nullptr;
-  if (result == 0) st.shell->keybindings.restoreshown();
+  st.shell->keys.keybindwindow = nullptr;
+  if (result == 0) st.shell->keys.keybindings.restoreshown();
   st.shell->helpcontext = st.savedhelp;
   EndDialog(dialog, result);
 }
@@ -83,7 +85,7 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
     case WM_INITDIALOG: {
       st = reinterpret_cast<KeyBindState*>(lparam);
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      st->shell->keybindwindow = dialog;
+      st->shell->keys.keybindwindow = dialog;
       st->savedhelp = st->shell->helpcontext;
       st->shell->helpcontext = kKeyBindHelp;
       for (const shell::BindableCommand& c : shell::kBindableCommands)
@@ -91,7 +93,7 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
       return TRUE;
     }
     case WM_PAINT:
-      Shell::paintdialogframes(dialog, 0);
+      paintdialogframes(dialog, 0);
       return TRUE;
     case WM_COMMAND: {
       if (!st) return FALSE;
@@ -110,15 +112,15 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
           return TRUE;
         }
         if (id == IDC_KEYBIND_SET) {
-          int was = s.keybindings.binding(st->key, st->slot());
-          if (was) s.keymenusuffix(was, {});
+          int was = s.keys.keybindings.binding(st->key, st->slot());
+          if (was) s.keys.keymenusuffix(was, {});
           LRESULT chosen = SendDlgItemMessageA(dialog, IDC_KEYBIND_LIST, CB_GETCURSEL, 0, 0);
           int command = chosen >= 0 && chosen < static_cast<LRESULT>(std::size(shell::kBindableCommands))
                             ? shell::kBindableCommands[chosen].command
                             : 0;
-          s.keybindings.set(st->key, st->slot(), command);
+          s.keys.keybindings.set(st->key, st->slot(), command);
         } else if (id == IDC_KEYBIND_CLEAR) {
-          s.keybindings.set(st->key, st->slot(), 0);
+          s.keys.keybindings.set(st->key, st->slot(), 0);
           showbinding(dialog, *st);
         }
       } else if (id == IDC_KEYBIND_CLOSE) {
@@ -140,7 +142,7 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 // Binding dialog an F-key selects that key, as its button does.
 LRESULT CALLBACK msgfilterhook(int code, WPARAM wparam, LPARAM lparam) {
   auto* msg = reinterpret_cast<MSG*>(lparam);
-  HWND keybind = hookshell ? hookshell->keybindwindow : nullptr;
+  HWND keybind = hookshell ? hookshell->keys.keybindwindow : nullptr;
   if (keybind && code == MSGF_DIALOGBOX && msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
       msg->wParam >= VK_F1 && msg->wParam <= VK_F12 && (msg->hwnd == keybind || IsChild(keybind, msg->hwnd))) {
     SendMessageA(keybind, WM_COMMAND, static_cast<WPARAM>(IDC_KEYBIND_F1 + (msg->wParam - VK_F1)), 0);
@@ -154,40 +156,40 @@ LRESULT CALLBACK msgfilterhook(int code, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void Shell::functionkey(WPARAM key) {
+void Keys::functionkey(WPARAM key) {
   int command = keybindings.commandforkey(static_cast<int>(key), modifiers());
-  if (command && frame) SendMessageA(frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
+  if (command && shell_.frame) SendMessageA(shell_.frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
 
-bool Shell::functionkeyf10() {
+bool Keys::functionkeyf10() {
   int command = keybindings.commandforkey(VK_F10, modifiers());
   if (!command) return false;
-  SendMessageA(frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
+  SendMessageA(shell_.frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
   return true;
 }
 
 // A menu item's key suffix: `key` shown after a backspace, or removed when empty. Items are
 // handled in the menu's 60-character text buffer; an id not in the menu is skipped.
-void Shell::keymenusuffix(int id, const std::string& key) {
-  HMENU menu = frame ? GetMenu(frame) : nullptr;
+void Keys::keymenusuffix(int id, const std::string& key) {
+  HMENU menu = shell_.frame ? GetMenu(shell_.frame) : nullptr;
   if (!menu || !inmenu(menu, id)) return;
   std::string text = menutext(menu, id);
   setmenutext(menu, id, key.empty() ? shell::withoutkeysuffix(text) : shell::withkeysuffix(text, key));
 }
 
-void Shell::keybindmenutexts() {
+void Keys::keybindmenutexts() {
   for (const shell::MenuTextChange& change : keybindings.menutextchanges()) keymenusuffix(change.command, change.key);
-  if (frame) DrawMenuBar(frame);
+  if (shell_.frame) DrawMenuBar(shell_.frame);
 }
 
-void Shell::keybinddialog() {
-  KeyBindState state{this};
-  if (DialogBoxParamA(instance, "KEYBIND", frame, keybindproc, reinterpret_cast<LPARAM>(&state)) == 1)
+void Keys::keybinddialog() {
+  KeyBindState state{&shell_};
+  if (DialogBoxParamA(shell_.instance, "KEYBIND", shell_.frame, keybindproc, reinterpret_cast<LPARAM>(&state)) == 1)
     keybindmenutexts();
 }
 
 // Where every help request ends: the system's help program, or the record of the tests.
-void Shell::helprequest(const char* file, UINT command, ULONG_PTR context) {
+void Keys::helprequest(const char* file, UINT command, ULONG_PTR context) {
   if (const char* log = std::getenv("HC05_HELPLOG"); log && *log) {
     if (std::FILE* f = std::fopen(log, "a")) {
       std::string_view name = file;
@@ -199,14 +201,14 @@ void Shell::helprequest(const char* file, UINT command, ULONG_PTR context) {
     }
     return;
   }
-  WinHelpA(frame, file, command, context);
+  WinHelpA(shell_.frame, file, command, context);
 }
 
-void Shell::helptopic(const shell::HelpTopic& topic) {
+void Keys::helptopic(const shell::HelpTopic& topic) {
   helprequest(topic.file, topic.popup ? HELP_CONTEXTPOPUP : HELP_CONTEXT, static_cast<ULONG_PTR>(topic.context));
 }
 
-int Shell::helpword(std::string_view word, bool show, UINT keyflags) {
+int Keys::helpword(std::string_view word, bool show, UINT keyflags) {
   shell::HelpHit keyword = shell::helpckeyword(word);
   if (keyword.length) {
     if (show && keyword.topic) helptopic(*keyword.topic);
@@ -216,35 +218,35 @@ int Shell::helpword(std::string_view word, bool show, UINT keyflags) {
   if (library.length) {
     if (!show) return library.length;
     bool shiftheld = (keyflags & MK_SHIFT) != 0;
-    if (shiftheld || messagedialog(frame, false, true, shell::kLibraryTitle, library.boxtext) == 1)
+    if (shiftheld || shell_.messagedialog(shell_.frame, false, true, shell::kLibraryTitle, library.boxtext) == 1)
       helptopic(library.topic);
     return library.length;
   }
   return 0;
 }
 
-int Shell::helpdirective(std::string_view word, bool show) {
+int Keys::helpdirective(std::string_view word, bool show) {
   shell::DirectiveHelp directive = shell::helpasmdirective(word);
-  if (directive.length && show) messagedialog(frame, false, false, shell::kDirectiveTitle, directive.boxtext);
+  if (directive.length && show) shell_.messagedialog(shell_.frame, false, false, shell::kDirectiveTitle, directive.boxtext);
   return directive.length;
 }
 
 // The parts of the frame that live from its creation to its end: the key bindings, the
 // menu hints' popups and the message-filter hook.
-void Shell::frameparts(bool create) {
+void Keys::frameparts(bool create) {
   if (create) {
-    keybindings.load(settingsfile);
+    keybindings.load(shell_.setup.settingsfile);
     keybindmenutexts();
-    bars.cachemenuhandles();
-    hookshell = this;
+    shell_.bars.cachemenuhandles();
+    hookshell = &shell_;
     msgfilter = SetWindowsHookExA(WH_MSGFILTER, msgfilterhook, nullptr, GetCurrentThreadId());
     return;
   }
-  keybindings.save(settingsfile);
+  keybindings.save(shell_.setup.settingsfile);
   if (msgfilter) UnhookWindowsHookEx(msgfilter);
   msgfilter = nullptr;
   hookshell = nullptr;
-  gaugestart(false, 0);
+  shell_.gaugestart(false, 0);
 }
 
 }  // namespace kiv::gui

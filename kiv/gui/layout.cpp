@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "kiv/gui/model/layout.h"
+#include "kiv/gui/layout.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
 
@@ -25,78 +26,78 @@ shell::WindowState stateof(HWND host) {
 
 }  // namespace
 
-bool Shell::createmainwindows() {
-  shell::FramePlacement at = shell::placeframe(rectof(shell::Placed::frame), screenwidth, screenheight);
+bool Layout::createmainwindows() {
+  shell::FramePlacement at = shell::placeframe(rectof(shell::Placed::frame), shell_.setup.screenwidth, shell_.setup.screenheight);
   CreateWindowExA(0, kFrameClass, "Kiv", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, at.x, at.y, at.width, at.height,
-                  nullptr, nullptr, instance, this);
-  if (!frame) return false;
-  statusbar = CreateWindowExA(0, STATUSCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
-                              frame, nullptr, instance, nullptr);
-  views::createprojectbrowser(*this);
+                  nullptr, nullptr, shell_.instance, &shell_);
+  if (!shell_.frame) return false;
+  shell_.statusbar = CreateWindowExA(0, STATUSCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+                              shell_.frame, nullptr, shell_.instance, nullptr);
+  views::createprojectbrowser(shell_);
   framerelayout(true);
-  framecommand(CM_TOOLBAR, 0);
-  bool maximized = startflags.startnormal && at.fullscreen;
-  UpdateWindow(frame);
+  shell_.framecommand(CM_TOOLBAR, 0);
+  bool maximized = shell_.startflags.startnormal && at.fullscreen;
+  UpdateWindow(shell_.frame);
   loadwindowrects();
   // The first show takes the start-up's show command; a frame that had the whole screen is
   // maximized after it, so that command cannot undo it.
-  ShowWindow(frame, !startflags.startnormal ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : showcommand);
-  if (maximized && !IsZoomed(frame)) ShowWindow(frame, SW_SHOWMAXIMIZED);
+  ShowWindow(shell_.frame, !shell_.startflags.startnormal ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : shell_.showcommand);
+  if (maximized && !IsZoomed(shell_.frame)) ShowWindow(shell_.frame, SW_SHOWMAXIMIZED);
   framerelayout(true);
   // The project browser is shown from the start (its menu item and button are checked);
   // the main source window opens at its place, under the windows the layout opens later.
-  views::showproject(*this, true);
+  views::showproject(shell_, true);
   pumpmdimessages();
-  if (startflags.startnormal)
-    mdiupdate();
+  if (shell_.startflags.startnormal)
+    shell_.mdiupdate();
   else
-    ShowWindow(frame, SW_MINIMIZE);
-  views::placesourcewindow(*this);
+    ShowWindow(shell_.frame, SW_MINIMIZE);
+  views::placesourcewindow(shell_);
   return true;
 }
 
-void Shell::loadwindowrects() {
+void Layout::loadwindowrects() {
   RECT r;
-  GetWindowRect(frame, &r);
-  shell::ChildDefaults defaults = shell::childdefaults(r.left, r.right, r.bottom, captionheight + hscrollheight);
-  shell::loadwindowrects(settingsfile, defaults, settings.rects);
+  GetWindowRect(shell_.frame, &r);
+  shell::ChildDefaults defaults = shell::childdefaults(r.left, r.right, r.bottom, shell_.setup.captionheight + shell_.setup.hscrollheight);
+  shell::loadwindowrects(shell_.setup.settingsfile, defaults, shell_.settings.rects);
   // The main source window's place, where it opens in the free arrangement.
-  rectof(shell::Placed::source) = shell::readrect(settingsfile, shell::Placed::source, defaults.source);
+  rectof(shell::Placed::source) = shell::readrect(shell_.setup.settingsfile, shell::Placed::source, defaults.source);
 }
 
-void Shell::framerelayout(bool placebars) {
-  if (!frame) return;
-  InvalidateRect(frame, nullptr, FALSE);
-  GetClientRect(frame, &clientrect);
-  if (!IsIconic(frame) && !IsZoomed(frame)) {
+void Layout::framerelayout(bool placebars) {
+  if (!shell_.frame) return;
+  InvalidateRect(shell_.frame, nullptr, FALSE);
+  GetClientRect(shell_.frame, &clientrect);
+  if (!IsIconic(shell_.frame) && !IsZoomed(shell_.frame)) {
     RECT r;
-    GetWindowRect(frame, &r);
+    GetWindowRect(shell_.frame, &r);
     rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
   }
   shell::FrameBars sizes;
-  sizes.toolbarheight = bars.toolbarshown ? bars.toolbarheight : 0;
-  if (statusbar && bars.statusbarshown) {
+  sizes.toolbarheight = shell_.bars.toolbarshown ? shell_.bars.toolbarheight : 0;
+  if (shell_.statusbar && shell_.bars.statusbarshown) {
     RECT s;
-    GetWindowRect(statusbar, &s);
+    GetWindowRect(shell_.statusbar, &s);
     sizes.statusbarheight = s.bottom - s.top;
   }
-  sizes.browserwidth = views::projectbrowserwidth(*this);
+  sizes.browserwidth = views::projectbrowserwidth(shell_);
   shell::FrameAreas areas = shell::relayoutframe(clientrect.right, clientrect.bottom, sizes);
-  move(client, areas.client);
+  move(shell_.client, areas.client);
   if (sizes.browserwidth >= 0)
-    views::placeprojectbrowser(*this, areas.browser.x, areas.browser.y, areas.browser.width, areas.browser.height);
+    views::placeprojectbrowser(shell_, areas.browser.x, areas.browser.y, areas.browser.width, areas.browser.height);
   if (!placebars) return;
   // The bars place themselves along their edge of the frame; the status bar's parts follow
   // the new width.
-  if (statusbar && bars.statusbarshown) SendMessageA(statusbar, WM_SIZE, 0, 0);
-  bars.place();
+  if (shell_.statusbar && shell_.bars.statusbarshown) SendMessageA(shell_.statusbar, WM_SIZE, 0, 0);
+  shell_.bars.place();
 }
 
-void Shell::layoutopenwindows() {
-  shell::SavedLayout saved = shell::readlayout(settingsfile);
+void Layout::layoutopenwindows() {
+  shell::SavedLayout saved = shell::readlayout(shell_.setup.settingsfile);
   // A first start (no saved layout) opens the command window, so there is a console at once.
-  if (!settingsfile.has("LayOut", "Command")) saved.command = shell::WindowState::open;
-  if (saved.saveonexit != saveonexit) framecommand(CM_SAVECONFIGONEXIT, 0);
+  if (!shell_.setup.settingsfile.has("LayOut", "Command")) saved.command = shell::WindowState::open;
+  if (saved.saveonexit != shell_.saveonexit) shell_.framecommand(CM_SAVECONFIGONEXIT, 0);
   struct Row {
     shell::WindowState shell::SavedLayout::*state;
     int command;
@@ -111,38 +112,38 @@ void Shell::layoutopenwindows() {
     if (state == shell::WindowState::closed) continue;
     HWND host = nullptr;
     if (row.command == CM_SHOWCOMMAND) {
-      if (!cmdwindow) framecommand(CM_SHOWCOMMAND, 0);
-      host = cmdhost;
+      if (!shell_.cmdwin.cmdwindow) shell_.framecommand(CM_SHOWCOMMAND, 0);
+      host = shell_.cmdwin.cmdhost;
     } else {
-      framecommand(row.command, 0);
-      host = placeholderhost(row.command);
+      shell_.framecommand(row.command, 0);
+      host = shell_.placeholderhost(row.command);
     }
     if (state == shell::WindowState::iconic && host) ShowWindow(host, SW_MINIMIZE);
   }
 }
 
-void Shell::layoutsave() {
+void Layout::layoutsave() {
   shell::SavedLayout l;
-  l.saveonexit = saveonexit;
-  l.registers = stateof(placeholderhost(CM_SHOWREGISTERS));
-  l.command = stateof(cmdhost);
-  l.locals = placeholdershown(CM_SHOWLOCALS) ? shell::WindowState::open : shell::WindowState::closed;
-  l.globals = placeholdershown(CM_SHOWGLOBALS) ? shell::WindowState::open : shell::WindowState::closed;
-  l.stack = stateof(placeholderhost(CM_SHOWSTACK));
-  l.monitors = stateof(placeholderhost(CM_SHOWMONITORS));
-  l.disassembly = stateof(placeholderhost(CM_SHOWDISASSEMBLY));
-  l.tilemode = tilemode;
-  shell::writelayout(settingsfile, l);
+  l.saveonexit = shell_.saveonexit;
+  l.registers = stateof(shell_.placeholderhost(CM_SHOWREGISTERS));
+  l.command = stateof(shell_.cmdwin.cmdhost);
+  l.locals = shell_.placeholdershown(CM_SHOWLOCALS) ? shell::WindowState::open : shell::WindowState::closed;
+  l.globals = shell_.placeholdershown(CM_SHOWGLOBALS) ? shell::WindowState::open : shell::WindowState::closed;
+  l.stack = stateof(shell_.placeholderhost(CM_SHOWSTACK));
+  l.monitors = stateof(shell_.placeholderhost(CM_SHOWMONITORS));
+  l.disassembly = stateof(shell_.placeholderhost(CM_SHOWDISASSEMBLY));
+  l.tilemode = shell_.tilemode;
+  shell::writelayout(shell_.setup.settingsfile, l);
 }
 
-void Shell::pumpmdimessages() {
+void Layout::pumpmdimessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    if (client && TranslateMDISysAccel(client, &msg)) continue;
+    if (shell_.client && TranslateMDISysAccel(shell_.client, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -150,9 +151,9 @@ void Shell::pumpmdimessages() {
 
 // A host for a view: at its remembered rectangle in the free arrangement, else where the
 // MDI client puts it; the children are then arranged again.
-HWND Shell::createhost(const char* hostclass, const char* title, shell::Placed place) {
+HWND Layout::createhost(const char* hostclass, const char* title, shell::Placed place) {
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
-  if (tilemode == CM_FREE) {
+  if (shell_.tilemode == CM_FREE) {
     const shell::Rect& r = rectof(place);
     x = r.left;
     y = r.top;
@@ -162,18 +163,20 @@ HWND Shell::createhost(const char* hostclass, const char* title, shell::Placed p
   HWND host = CreateWindowExA(WS_EX_MDICHILD | WS_EX_CLIENTEDGE, hostclass, title,
                               WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                                   WS_VISIBLE,
-                              x, y, width, height, client, nullptr, instance, nullptr);
-  if (host) mdiupdate();
+                              x, y, width, height, shell_.client, nullptr, shell_.instance, nullptr);
+  if (host) shell_.mdiupdate();
   return host;
 }
 
 // A closing host's outer rectangle, relative to the MDI client's outer corner plus one pixel.
-void Shell::rememberhost(HWND host, shell::Placed place) {
-  if (!client || IsIconic(host)) return;
+void Layout::rememberhost(HWND host, shell::Placed place) {
+  if (!shell_.client || IsIconic(host)) return;
   RECT h, c;
   GetWindowRect(host, &h);
-  GetWindowRect(client, &c);
+  GetWindowRect(shell_.client, &c);
   rectof(place) = {h.left - c.left - 1, h.top - c.top - 1, h.right - c.left - 1, h.bottom - c.top - 1};
 }
+
+shell::Rect& Layout::rectof(shell::Placed place) { return shell_.settings.rects[static_cast<std::size_t>(place)]; }
 
 }  // namespace kiv::gui

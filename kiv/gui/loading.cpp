@@ -18,6 +18,8 @@
 #include "kiv/base/messages.h"
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/model/recent.h"
+#include "kiv/gui/controlclasses.h"
+#include "kiv/gui/loading.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::gui {
@@ -33,13 +35,13 @@ INT_PTR CALLBACK startfromproc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       return TRUE;
     case WM_PAINT:
-      Shell::paintdialogframes(dialog, 1);
+      paintdialogframes(dialog, 1);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDC_FROM_OK && s) {
         char text[shell::kStartTextMax + 1] = {};
         GetDlgItemTextA(dialog, IDC_FROM_START, text, sizeof text);
-        s->starttext = shell::starttext(text);
+        s->loading.starttext = shell::starttext(text);
         EndDialog(dialog, 1);
       } else if (LOWORD(wparam) == IDCANCEL) {
         EndDialog(dialog, 0);
@@ -58,7 +60,7 @@ INT_PTR CALLBACK progressproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
     case WM_INITDIALOG:
       return TRUE;
     case WM_PAINT:
-      Shell::paintdialogframes(dialog, 1);
+      paintdialogframes(dialog, 1);
       return TRUE;
     case WM_COMMAND:
       // Cancel asks the loader to stop between its steps; the dialog stays until its owner
@@ -82,7 +84,7 @@ struct SegLoad {
 // Copies one section of the program file into target memory; false when it cannot be read.
 bool reloadsegmentdata(Shell& s, std::FILE* file, const SegmentRecord& seg) {
   if (std::fseek(file, static_cast<long>(seg.dataoffset), SEEK_SET) != 0) return false;
-  s.progresssection(seg.name, seg.address, seg.size);
+  s.loading.progresssection(seg.name, seg.address, seg.size);
   std::vector<std::uint8_t> bytes(seg.size);
   if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return false;
   std::uint16_t address = static_cast<std::uint16_t>(seg.address);
@@ -94,10 +96,10 @@ bool reloadsegmentdata(Shell& s, std::FILE* file, const SegmentRecord& seg) {
     page.state = static_cast<std::uint8_t>(PageState::fresh);
     done += n;
     address = static_cast<std::uint16_t>(address + n);
-    s.progressadvance(static_cast<std::uint32_t>(n));
+    s.loading.progressadvance(static_cast<std::uint32_t>(n));
   }
-  for (int field : {IDC_PROGRESS_SEGMENT, IDC_PROGRESS_AT, IDC_PROGRESS_SIZE}) s.progressfield(field, "");
-  s.progressbar(true);
+  for (int field : {IDC_PROGRESS_SEGMENT, IDC_PROGRESS_AT, IDC_PROGRESS_SIZE}) s.loading.progressfield(field, "");
+  s.loading.progressbar(true);
   return true;
 }
 
@@ -113,7 +115,7 @@ void reloadselected(HWND dialog, SegLoad& st) {
     s.dbg->puterror({msgtext(Text::cantopen), s.dbg->progname});
     return;
   }
-  s.progressopen(true, true, s.dbg->progname, 0);
+  s.loading.progressopen(true, true, s.dbg->progname, 0);
   s.dbg->loadcancel = false;
   for (int index : chosen) {
     if (index < 0 || static_cast<std::size_t>(index) >= st.rows.size()) continue;
@@ -124,7 +126,7 @@ void reloadselected(HWND dialog, SegLoad& st) {
     if (!reloadsegmentdata(s, file.get(), seg)) break;
   }
   s.dbg->loadcancel = false;
-  s.progressopen(false, true, {}, 0);
+  s.loading.progressopen(false, true, {}, 0);
 }
 
 INT_PTR CALLBACK segloadproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -162,32 +164,32 @@ INT_PTR CALLBACK segloadproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 
 }  // namespace
 
-void Shell::loadprogramdialog(int command, std::string_view name) {
-  closelistwindows();
+void Loading::loadprogramdialog(int command, std::string_view name) {
+  shell_.closelistwindows();
   if (command == CM_LOADNAMED) {
     std::optional<std::string> line = shell::loadcommand(name);
     if (!line) {
-      dbg->puterror({msgtext(Text::cantopen), std::string(name.substr(0, 260)), "\n"});
+      shell_.dbg->puterror({msgtext(Text::cantopen), std::string(name.substr(0, 260)), "\n"});
       return;
     }
-    runcommand(line->c_str());
-    if (!dbg->debugrecs.empty()) {
-      shell::pushrecentfile(settingsfile, name);
-      shell::rememberload(settingsfile, name, filterindex);
+    shell_.runcommand(line->c_str());
+    if (!shell_.dbg->debugrecs.empty()) {
+      shell::pushrecentfile(shell_.setup.settingsfile, name);
+      shell::rememberload(shell_.setup.settingsfile, name, filterindex);
       recentfilesmenurebuild();
     }
-    showcurrentposition();
+    shell_.showcurrentposition();
     return;
   }
   // The dialog's buffer holds the longest path Windows takes; the name it returns always
   // fits, and the remembered name is refused by the settings layer when it would not.
   std::vector<char> buffer(shell::kLongestPath + 1, '\0');
-  std::string initial = shell::initialfile(settingsfile);
+  std::string initial = shell::initialfile(shell_.setup.settingsfile);
   std::memcpy(buffer.data(), initial.data(), std::min(initial.size(), shell::kLongestPath));
-  std::string directory = shell::initialdirectory(settingsfile);
+  std::string directory = shell::initialdirectory(shell_.setup.settingsfile);
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = frame;
+  dialog.hwndOwner = shell_.frame;
   dialog.lpstrFilter = "H05 Files(*.h05)\0*.h05\0";
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = buffer.data();
@@ -198,19 +200,19 @@ void Shell::loadprogramdialog(int command, std::string_view name) {
   if (!GetOpenFileNameA(&dialog)) return;
   std::string path(buffer.data());
   filterindex = static_cast<int>(dialog.nFilterIndex);
-  if (std::optional<std::string> line = shell::loadcommand(path)) runcommand(line->c_str());
-  shell::pushrecentfile(settingsfile, path);
-  shell::rememberload(settingsfile, path, filterindex);
+  if (std::optional<std::string> line = shell::loadcommand(path)) shell_.runcommand(line->c_str());
+  shell::pushrecentfile(shell_.setup.settingsfile, path);
+  shell::rememberload(shell_.setup.settingsfile, path, filterindex);
   recentfilesmenurebuild();
-  showcurrentposition();
+  shell_.showcurrentposition();
 }
 
-void Shell::loadrecentfile(int id) { loadprogramdialog(CM_LOADNAMED, shell::recentfileof(settingsfile, id)); }
+void Loading::loadrecentfile(int id) { loadprogramdialog(CM_LOADNAMED, shell::recentfileof(shell_.setup.settingsfile, id)); }
 
-void Shell::recentfilesmenuadd() {
-  HMENU file = frame ? GetSubMenu(GetMenu(frame), 0) : nullptr;
+void Loading::recentfilesmenuadd() {
+  HMENU file = shell_.frame ? GetSubMenu(GetMenu(shell_.frame), 0) : nullptr;
   if (!file) return;
-  std::vector<std::string> names = shell::recentfiles(settingsfile);
+  std::vector<std::string> names = shell::recentfiles(shell_.setup.settingsfile);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!recentseparator) {
       AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
@@ -220,11 +222,11 @@ void Shell::recentfilesmenuadd() {
                 shell::recentmenutext(static_cast<int>(i), names[i]).c_str());
   }
   recentpresent = true;
-  DrawMenuBar(frame);
+  DrawMenuBar(shell_.frame);
 }
 
-void Shell::recentfilesmenurebuild() {
-  HMENU file = frame ? GetSubMenu(GetMenu(frame), 0) : nullptr;
+void Loading::recentfilesmenurebuild() {
+  HMENU file = shell_.frame ? GetSubMenu(GetMenu(shell_.frame), 0) : nullptr;
   if (!file) return;
   for (int id = CM_RECENTFILE1; id <= CM_RECENTFILE5; ++id) DeleteMenu(file, static_cast<UINT>(id), MF_BYCOMMAND);
   if (recentseparator) {
@@ -236,46 +238,46 @@ void Shell::recentfilesmenurebuild() {
   recentfilesmenuadd();
 }
 
-bool Shell::loadfromdialog() {
-  return DialogBoxParamA(instance, kivres::kStartFromDialog, frame, startfromproc, reinterpret_cast<LPARAM>(this)) == 1;
+bool Loading::loadfromdialog() {
+  return DialogBoxParamA(shell_.instance, kivres::kStartFromDialog, shell_.frame, startfromproc, reinterpret_cast<LPARAM>(&shell_)) == 1;
 }
 
-void Shell::reloadsegmentdialog() {
-  if (dbg->segments.empty()) {
-    dbg->puterror({"No Segment list available "});
+void Loading::reloadsegmentdialog() {
+  if (shell_.dbg->segments.empty()) {
+    shell_.dbg->puterror({"No Segment list available "});
     return;
   }
-  SegLoad state{this, {}};
-  for (const SegmentRecord& seg : dbg->segments) state.rows.push_back(&seg);
-  DialogBoxParamA(instance, kivres::kSegmentLoadDialog, frame, segloadproc, reinterpret_cast<LPARAM>(&state));
+  SegLoad state{&shell_, {}};
+  for (const SegmentRecord& seg : shell_.dbg->segments) state.rows.push_back(&seg);
+  DialogBoxParamA(shell_.instance, kivres::kSegmentLoadDialog, shell_.frame, segloadproc, reinterpret_cast<LPARAM>(&state));
 }
 
-void Shell::progressopen(bool on, bool fileload, std::string_view text, std::uint32_t total) {
+void Loading::progressopen(bool on, bool fileload, std::string_view text, std::uint32_t total) {
   if (!on) {
     if (progress.red) DeleteObject(progress.red);
     if (progress.orange) DeleteObject(progress.orange);
     if (progress.dialog) DestroyWindow(progress.dialog);
     progress = {};
-    if (frame) UpdateWindow(frame);
+    if (shell_.frame) UpdateWindow(shell_.frame);
     return;
   }
   if (progress.dialog) return;  // one progress dialog at a time
   progress.red = CreateSolidBrush(RGB(255, 0, 0));
   progress.orange = CreateSolidBrush(RGB(255, 128, 0));
-  progress.dialog = CreateDialogParamA(instance, fileload ? kivres::kFileLoadDialog : kivres::kDebugLoadDialog, frame,
+  progress.dialog = CreateDialogParamA(shell_.instance, fileload ? kivres::kFileLoadDialog : kivres::kDebugLoadDialog, shell_.frame,
                                        progressproc, 0);
   progress.total = total;
   progress.count = 0;
   if (fileload) progressfield(IDC_PROGRESS_FILE, text);
 }
 
-void Shell::progressfield(int field, std::string_view text) {
+void Loading::progressfield(int field, std::string_view text) {
   if (!progress.dialog) return;
   SetDlgItemTextA(progress.dialog, field, std::string(text).c_str());
   UpdateWindow(progress.dialog);
 }
 
-void Shell::progresssection(std::string_view name, std::uint32_t address, std::uint32_t size) {
+void Loading::progresssection(std::string_view name, std::uint32_t address, std::uint32_t size) {
   if (!progress.dialog) return;
   progressfield(IDC_PROGRESS_SEGMENT, name);
   progressfield(IDC_PROGRESS_AT, Debugger::hexstrpad(address));
@@ -284,9 +286,9 @@ void Shell::progresssection(std::string_view name, std::uint32_t address, std::u
   progress.count = 0;
 }
 
-void Shell::progressadvance(std::uint32_t n) {
+void Loading::progressadvance(std::uint32_t n) {
   if (!progress.dialog) return;
-  runmessagepump();
+  shell_.runmessagepump();
   if (!progress.dialog) return;
   progress.count += n;
   HWND bar = GetDlgItem(progress.dialog, IDC_PROGRESS_BAR);
@@ -299,7 +301,7 @@ void Shell::progressadvance(std::uint32_t n) {
   ReleaseDC(bar, dc);
 }
 
-void Shell::progressbar(bool erase) {
+void Loading::progressbar(bool erase) {
   if (!progress.dialog) return;
   HWND bar = GetDlgItem(progress.dialog, IDC_PROGRESS_BAR);
   if (erase) InvalidateRect(bar, nullptr, TRUE);

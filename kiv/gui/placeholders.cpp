@@ -72,7 +72,7 @@ void Shell::showplaceholder(int id, bool show) {
   const Placeholder& p = kPlaceholders[static_cast<std::size_t>(i)];
   if (!show) {
     if (host) {
-      rememberhost(host, p.place);
+      layout.rememberhost(host, p.place);
       HWND closing = host;
       host = nullptr;
       SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(closing), 0);
@@ -118,7 +118,7 @@ void Shell::refreshplaceholders() {
 void Shell::placeholderclosed(HWND host) {
   for (std::size_t i = 0; i < placeholders.size(); ++i)
     if (placeholders[i] == host) {
-      rememberhost(host, kPlaceholders[i].place);
+      layout.rememberhost(host, kPlaceholders[i].place);
       placeholders[i] = nullptr;
       checkitem(kPlaceholders[i].id, false);
     }

@@ -22,7 +22,7 @@ constexpr int kPlacedCommands[placedwindows] = {0, CM_SHOWDISASSEMBLY, CM_SHOWCO
 HWND placedhost(const Shell& s, std::size_t window) {
   int command = kPlacedCommands[window];
   if (command == 0) return s.client ? FindWindowExA(s.client, nullptr, views::kSourceHostClass, nullptr) : nullptr;
-  if (command == CM_SHOWCOMMAND) return s.cmdhost;
+  if (command == CM_SHOWCOMMAND) return s.cmdwin.cmdhost;
   return s.placeholderhost(command);
 }
 
@@ -98,7 +98,7 @@ void GuiServices::restorewindows(const WindowRestore& r) {
 std::string GuiServices::extensionpath() { return shell_.extensionpath; }
 
 void GuiServices::writeprofile(std::string_view section, std::string_view key, std::string_view value) {
-  shell_.writeprofile(section, key, value);
+  shell_.setup.writeprofile(section, key, value);
 }
 
 bool GuiServices::startgo() { return ext::startgo(); }

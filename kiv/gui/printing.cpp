@@ -12,7 +12,8 @@
 #include <commdlg.h>
 
 #include "kiv/gui/model/printing.h"
-#include "kiv/gui/shell.h"
+#include "kiv/gui/controlclasses.h"
+#include "kiv/gui/printing.h"
 
 namespace kiv::gui {
 
@@ -23,7 +24,6 @@ constexpr int kPrintAbortHelp = 23;
 // The job in progress, reached by the abort procedure and the abort dialog through the
 // device context's and the dialog's user data.
 struct PrintJob {
-  Shell* shell = nullptr;
   HDC dc = nullptr;
   HWND abortdialog = nullptr;
   bool aborted = false;
@@ -38,7 +38,7 @@ INT_PTR CALLBACK abortproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       SetFocus(GetDlgItem(dialog, IDC_ABORT_CANCEL));
       return FALSE;
     case WM_PAINT:
-      Shell::paintdialogframes(dialog, 1);
+      paintdialogframes(dialog, 1);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDC_ABORT_CANCEL || LOWORD(wparam) == IDCANCEL)
@@ -91,17 +91,16 @@ class PrinterDevice : public shell::PrintDevice {
 
 }  // namespace
 
-int Shell::printfile(const char* name, PrintSource source, void* a, void* b) {
+int Printer::printfile(const char* name, views::Host::PrintSource source, void* a, void* b) {
   PRINTDLGA choose{};
   choose.lStructSize = sizeof choose;
-  choose.hwndOwner = frame;
+  choose.hwndOwner = host_.frame;
   choose.Flags = PD_RETURNDC | PD_DISABLEPRINTTOFILE | PD_NOPAGENUMS | PD_NOSELECTION;
   if (!PrintDlgA(&choose) || !choose.hDC) return 0;
   if (choose.hDevMode) GlobalFree(choose.hDevMode);
   if (choose.hDevNames) GlobalFree(choose.hDevNames);
 
   PrintJob job;
-  job.shell = this;
   job.dc = choose.hDC;
   currentjob = &job;
   SetAbortProc(job.dc, printabortproc);
@@ -111,22 +110,22 @@ int Shell::printfile(const char* name, PrintSource source, void* a, void* b) {
   std::string docname = " Printing " + shell::printdocumentname(name);
   PrinterDevice device(job, docname, 4 * tm.tmAveCharWidth);
 
-  int savedhelp = helpcontext;
-  helpcontext = kPrintAbortHelp;
-  job.abortdialog = CreateDialogParamA(instance, kivres::kPrintAbortDialog, frame, abortproc, reinterpret_cast<LPARAM>(&job));
+  int savedhelp = host_.helpcontext;
+  host_.helpcontext = kPrintAbortHelp;
+  job.abortdialog = CreateDialogParamA(host_.instance, kivres::kPrintAbortDialog, host_.frame, abortproc, reinterpret_cast<LPARAM>(&job));
   if (job.abortdialog) {
     SetDlgItemTextA(job.abortdialog, IDC_ABORT_NAME, shell::printdocumentname(name).c_str());
     ShowWindow(job.abortdialog, SW_SHOW);
   }
-  EnableWindow(frame, FALSE);
+  EnableWindow(host_.frame, FALSE);
   shell::PrintResult result = shell::printlines(device, metrics, [&](bool first) { return source(first ? 1 : 0, a, b); });
   if (result != shell::PrintResult::printed) {
     AbortDoc(job.dc);
-    dbg->puterror({"Error while Printing, Print Cancelled"});
+    host_.dbg->puterror({"Error while Printing, Print Cancelled"});
   }
-  EnableWindow(frame, TRUE);
+  EnableWindow(host_.frame, TRUE);
   if (job.abortdialog) DestroyWindow(job.abortdialog);
-  helpcontext = savedhelp;
+  host_.helpcontext = savedhelp;
   currentjob = nullptr;
   DeleteDC(job.dc);
   return result == shell::PrintResult::printed ? 1 : 0;

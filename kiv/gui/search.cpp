@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kiv/gui/model/search.h"
-#include "kiv/gui/shell.h"
+#include "kiv/gui/search.h"
 
 namespace kiv::gui {
 
@@ -37,14 +37,15 @@ class ViewLines : public shell::SearchLines {
   HWND view_;
 };
 
-Shell::SearchRecord* recordofdialog(Shell& s, HWND dialog) {
-  for (Shell::SearchRecord& r : s.searches)
-    if (r.dialog == dialog) return &r;
-  return nullptr;
-}
+// What WM_INITDIALOG is handed; the dialog keeps the part in its user data.
+struct Opening {
+  Searches* searches;
+  Searches::Record* record;
+};
+Searches* searchesofdialog(HWND dialog) { return reinterpret_cast<Searches*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
 // The edit's text becomes the search text; an empty edit beeps and keeps none.
-void takeover(HWND dialog, Shell::SearchRecord& r) {
+void takeover(HWND dialog, Searches::Record& r) {
   if (!r.changed) return;
   int length = GetWindowTextLengthA(GetDlgItem(dialog, IDC_SEARCH_TEXT));
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -52,7 +53,7 @@ void takeover(HWND dialog, Shell::SearchRecord& r) {
   text.resize(static_cast<std::size_t>(length));
   if (text.empty()) {
     r.text.reset();
-    Shell::messbeep();
+    views::Host::messbeep();
     return;
   }
   r.text = text;
@@ -60,10 +61,12 @@ void takeover(HWND dialog, Shell::SearchRecord& r) {
 }
 
 INT_PTR CALLBACK searchproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  Shell* s = shellof(dialog);
+  Searches* searches = searchesofdialog(dialog);
   switch (message) {
     case WM_INITDIALOG: {
-      auto* r = reinterpret_cast<Shell::SearchRecord*>(lparam);
+      auto* opening = reinterpret_cast<Opening*>(lparam);
+      SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(opening->searches));
+      Searches::Record* r = opening->record;
       r->dialog = dialog;
       CheckRadioButton(dialog, IDC_SEARCH_UP, IDC_SEARCH_DOWN, r->direction);
       if (r->text) SetDlgItemTextA(dialog, IDC_SEARCH_TEXT, r->text->c_str());
@@ -72,7 +75,7 @@ INT_PTR CALLBACK searchproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
       return TRUE;
     }
     case WM_COMMAND: {
-      Shell::SearchRecord* r = s ? recordofdialog(*s, dialog) : nullptr;
+      Searches::Record* r = searches ? searches->ofdialog(dialog) : nullptr;
       if (!r) return FALSE;
       switch (LOWORD(wparam)) {
         case IDC_SEARCH_TEXT:
@@ -87,18 +90,18 @@ INT_PTR CALLBACK searchproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
           return TRUE;
         case IDC_SEARCH_NEXT:
           takeover(dialog, *r);
-          if (r->text) s->searchtext(*r);
+          if (r->text) searches->searchtext(*r);
           return TRUE;
         case IDC_SEARCH_CANCEL:
         case IDCANCEL:
           takeover(dialog, *r);
-          PostMessageA(s->frame, WM_COMMAND, CM_SEARCHCLOSE, reinterpret_cast<LPARAM>(dialog));
+          PostMessageA(searches->frame(), WM_COMMAND, CM_SEARCHCLOSE, reinterpret_cast<LPARAM>(dialog));
           return TRUE;
       }
       return FALSE;
     }
     case WM_CLOSE:
-      if (s) PostMessageA(s->frame, WM_COMMAND, CM_SEARCHCLOSE, reinterpret_cast<LPARAM>(dialog));
+      if (searches) PostMessageA(searches->frame(), WM_COMMAND, CM_SEARCHCLOSE, reinterpret_cast<LPARAM>(dialog));
       return TRUE;
   }
   return FALSE;
@@ -106,47 +109,56 @@ INT_PTR CALLBACK searchproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
 
 }  // namespace
 
-Shell::SearchRecord* Shell::searchrecordof(HWND view) {
-  for (SearchRecord& r : searches)
+Searches::Record* Searches::recordof(HWND view) {
+  for (Record& r : records_)
     if (r.window == view) return r.text ? &r : nullptr;
   return nullptr;
 }
 
-void Shell::searchcommand(HWND view, int command) {
-  SearchRecord* r = nullptr;
-  for (SearchRecord& each : searches)
+void Searches::command(HWND view, int command) {
+  Record* r = nullptr;
+  for (Record& each : records_)
     if (each.window == view) r = &each;
   if (command == CM_FIND) {
     if (!r) {
-      r = &searches.emplace_front();
+      r = &records_.emplace_front();
       r->window = view;
     }
-    if (!r->dialog) CreateDialogParamA(instance, kivres::kSearchDialog, view, searchproc, reinterpret_cast<LPARAM>(r));
+    if (!r->dialog) {
+      Opening opening{this, r};
+      CreateDialogParamA(host_.instance, kivres::kSearchDialog, view, searchproc, reinterpret_cast<LPARAM>(&opening));
+    }
     if (r->dialog) ShowWindow(r->dialog, SW_SHOW);
   } else if (command == CM_FINDNEXT && r) {
     if (r->text)
       searchtext(*r);
     else
-      dbg->puterror({"NO defined String "});
+      host_.dbg->puterror({"NO defined String "});
   } else if (command == CM_FINDCANCEL && r) {
     r->state.reset();
     InvalidateRect(view, nullptr, TRUE);
   }
 }
 
-void Shell::searchdialogclose(HWND dialog) {
-  if (SearchRecord* r = recordofdialog(*this, dialog)) r->dialog = nullptr;
+Searches::Record* Searches::ofdialog(HWND dialog) {
+  for (Record& r : records_)
+    if (r.dialog == dialog) return &r;
+  return nullptr;
+}
+
+void Searches::dialogclose(HWND dialog) {
+  if (Record* r = ofdialog(dialog)) r->dialog = nullptr;
   if (IsWindow(dialog)) DestroyWindow(dialog);
 }
 
-void Shell::searchtext(SearchRecord& r) {
+void Searches::searchtext(Record& r) {
   if (!r.text || !IsWindow(r.window)) return;
-  cursorwait();
+  host_.cursorwait();
   ViewLines lines(r.window);
   bool found = shell::searchtext(r.state, *r.text, r.direction == IDC_SEARCH_DOWN, lines);
-  cursorstd();
+  host_.cursorstd();
   if (!found) {
-    MessageBoxA(r.dialog ? r.dialog : frame, " MATCH NOT FOUND ", "Info", MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(r.dialog ? r.dialog : host_.frame, " MATCH NOT FOUND ", "Info", MB_OK | MB_ICONINFORMATION);
     return;
   }
   SendMessageA(r.window, kShowLine, 0, r.state.line);

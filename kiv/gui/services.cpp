@@ -14,7 +14,7 @@
 
 namespace kiv::gui {
 
-void GuiServices::putstrings(std::string_view text) { shell_.outputsink(text); }
+void GuiServices::putstrings(std::string_view text) { shell_.cmdwin.outputsink(text); }
 
 // The base's errors go through the symbolic core's routine, which picks the command output
 // (a command file runs) or the "Error" box.
@@ -61,11 +61,11 @@ void GuiServices::refreshregs() { shell_.refreshplaceholders(); }
 void GuiServices::firememhooks(std::uint16_t address, int kind, int size) { ext::firememhooks(address, kind, size); }
 
 std::string GuiServices::profilestring(std::string_view section, std::string_view key) {
-  return shell_.profile(section, key);
+  return shell_.setup.profile(section, key);
 }
 
 std::optional<std::string> GuiServices::getcmdline(std::string_view prompt) {
-  return shell_.consoleline(prompt);
+  return shell_.cmdwin.consoleline(prompt);
 }
 
 std::optional<std::string> GuiServices::sourcefileat(std::uint32_t address) {
@@ -119,19 +119,19 @@ void GuiServices::statustext(StatusField field, std::string_view text) {
 // extension) goes to the File field, any other to the Function field.
 void GuiServices::progress(ProgressStep step, std::string_view text, long count) {
   switch (step) {
-    case ProgressStep::open: shell_.progressopen(true, false, text, static_cast<std::uint32_t>(count)); break;
+    case ProgressStep::open: shell_.loading.progressopen(true, false, text, static_cast<std::uint32_t>(count)); break;
     case ProgressStep::note:
-      shell_.progressfield(text.find('.') != std::string_view::npos ? IDC_PROGRESS_FILE : IDC_PROGRESS_FUNCTION, text);
+      shell_.loading.progressfield(text.find('.') != std::string_view::npos ? IDC_PROGRESS_FILE : IDC_PROGRESS_FUNCTION, text);
       break;
-    case ProgressStep::advance: shell_.progressadvance(static_cast<std::uint32_t>(count)); break;
-    case ProgressStep::close: shell_.progressopen(false, false, {}, 0); break;
+    case ProgressStep::advance: shell_.loading.progressadvance(static_cast<std::uint32_t>(count)); break;
+    case ProgressStep::close: shell_.loading.progressopen(false, false, {}, 0); break;
   }
 }
 
 void GuiServices::request(GuiRequest what, int arg) {
   switch (what) {
     case GuiRequest::commandwindow:
-      if ((arg != 0) != (shell_.cmdwindow != nullptr)) shell_.framecommand(CM_SHOWCOMMAND, 0);
+      if ((arg != 0) != (shell_.cmdwin.cmdwindow != nullptr)) shell_.framecommand(CM_SHOWCOMMAND, 0);
       break;
     case GuiRequest::toggledisassembly: shell_.framecommand(CM_SHOWDISASSEMBLY, 0); break;
     case GuiRequest::registerswindow: shell_.framecommand(CM_SHOWREGISTERS, 0); break;
@@ -178,7 +178,7 @@ bool GuiServices::windowshown(GuiWindow window) {
   switch (window) {
     case GuiWindow::registers: return shell_.placeholdershown(CM_SHOWREGISTERS);
     case GuiWindow::disassembly: return shell_.placeholdershown(CM_SHOWDISASSEMBLY);
-    case GuiWindow::command: return shell_.cmdwindow != nullptr;
+    case GuiWindow::command: return shell_.cmdwin.cmdwindow != nullptr;
   }
   return false;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kiv/dataviews/dataviews.h"
+#include "kiv/gui/settings.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::gui {
@@ -71,18 +72,18 @@ BOOL CALLBACK givefont(HWND w, LPARAM l) {
 
 }  // namespace
 
-std::string Shell::profile(std::string_view section, std::string_view key, std::string_view def,
+std::string Setup::profile(std::string_view section, std::string_view key, std::string_view def,
                            std::size_t limit) {
   return settingsfile.get(section, key, def, limit);
 }
 
-void Shell::writeprofile(std::string_view section, std::string_view key, std::string_view value) {
+void Setup::writeprofile(std::string_view section, std::string_view key, std::string_view value) {
   settingsfile.set(section, key, value);
 }
 
 // A kind's font from its description: the saved one when valid, else the default one, else
 // the system's fixed font (which is never deleted).
-void Shell::makefont(shell::FontKind kind) {
+void Setup::makefont(shell::FontKind kind) {
   auto k = static_cast<std::size_t>(kind);
   std::optional<shell::LogFont> saved = shell::loadfont(settingsfile, kind);
   if (saved) {
@@ -90,7 +91,7 @@ void Shell::makefont(shell::FontKind kind) {
     if (HFONT made = CreateFontIndirectA(&l)) {
       fonts[k] = made;
       madefont[k] = true;
-      settings.fonts[k] = *saved;
+      shell_.settings.fonts[k] = *saved;
       return;
     }
   }
@@ -99,7 +100,7 @@ void Shell::makefont(shell::FontKind kind) {
   if (HFONT made = CreateFontIndirectA(&l)) {
     fonts[k] = made;
     madefont[k] = true;
-    settings.fonts[k] = standard;
+    shell_.settings.fonts[k] = standard;
     if (kind == shell::FontKind::assembler) shell::marknewfonts(settingsfile);
     return;
   }
@@ -107,31 +108,31 @@ void Shell::makefont(shell::FontKind kind) {
   madefont[k] = false;
   LOGFONTA stock{};
   GetObjectA(fonts[k], sizeof stock, &stock);
-  settings.fonts[k] = portableof(stock);
+  shell_.settings.fonts[k] = portableof(stock);
 }
 
-void Shell::settingsatstart() {
-  arrowcursor = LoadCursor(nullptr, IDC_ARROW);
-  waitcursor = LoadCursor(nullptr, IDC_APPSTARTING);
+void Setup::atstart() {
+  shell_.arrowcursor = LoadCursor(nullptr, IDC_ARROW);
+  shell_.waitcursor = LoadCursor(nullptr, IDC_APPSTARTING);
   screenwidth = GetSystemMetrics(SM_CXSCREEN);
   screenheight = GetSystemMetrics(SM_CYSCREEN);
-  menuheight = GetSystemMetrics(SM_CYMENU);
+  shell_.menuheight = GetSystemMetrics(SM_CYMENU);
   captionheight = GetSystemMetrics(SM_CYCAPTION);
   hscrollheight = GetSystemMetrics(SM_CYHSCROLL);
   for (shell::FontKind kind : shell::kFontReadOrder) makefont(kind);
-  shell::readcolors(settingsfile, settings.colors);
-  rectof(shell::Placed::frame) = shell::readrect(settingsfile, shell::Placed::frame, {0, 0, screenwidth, screenheight});
+  shell::readcolors(settingsfile, shell_.settings.colors);
+  shell_.layout.rectof(shell::Placed::frame) = shell::readrect(settingsfile, shell::Placed::frame, {0, 0, screenwidth, screenheight});
 }
 
-void Shell::savesettings() {
-  settings.sourcepath = dbg->sourcepath;
-  settings.extensionpath = extensionpath;
-  settings.codeandsymbols = dbg->loadcode;
-  shell::savesettings(settingsfile, settings);
+void Setup::save() {
+  shell_.settings.sourcepath = shell_.dbg->sourcepath;
+  shell_.settings.extensionpath = shell_.extensionpath;
+  shell_.settings.codeandsymbols = shell_.dbg->loadcode;
+  shell::savesettings(settingsfile, shell_.settings);
 }
 
-void Shell::settingsatexit() {
-  if (saveonexit) savesettings();
+void Setup::atexit() {
+  if (shell_.saveonexit) save();
   for (std::size_t k = 0; k < fonts.size(); ++k) {
     if (madefont[k] && fonts[k]) DeleteObject(fonts[k]);
     fonts[k] = nullptr;
@@ -139,7 +140,7 @@ void Shell::settingsatexit() {
   }
 }
 
-std::optional<std::string> Shell::choosefile(const FileChoice& c) {
+std::optional<std::string> Setup::choosefile(const views::Host::FileChoice& c) {
   std::string name = profile(c.section, c.filekey, "", c.filelimit);
   std::string folder = profile(c.section, c.dirkey, "", 510);
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
@@ -164,38 +165,38 @@ std::optional<std::string> Shell::choosefile(const FileChoice& c) {
   return path;
 }
 
-void Shell::chooseitemcolour(int id) {
+void Setup::chooseitemcolour(int id) {
   const shell::ColorKey& key = shell::colorkeyforchooser(id);
   CHOOSECOLORA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = frame;
-  dialog.rgbResult = settings.colors.of(key);
+  dialog.hwndOwner = shell_.frame;
+  dialog.rgbResult = shell_.settings.colors.of(key);
   dialog.lpCustColors = customcolours.data();
   dialog.Flags = CC_RGBINIT;
   if (!ChooseColorA(&dialog)) return;
   if (key.tableindex >= 0)
-    settings.colors.setdisplay(key.tableindex, dialog.rgbResult);
+    shell_.settings.colors.setdisplay(key.tableindex, dialog.rgbResult);
   else
-    settings.colors.at(key.highlight) = dialog.rgbResult;
-  if (id == CM_COLORACTIVE) settings.colors.setdisplay(12, dialog.rgbResult);
-  if (id == CM_COLORSUSPENDED) settings.colors.setdisplay(13, dialog.rgbResult);
+    shell_.settings.colors.at(key.highlight) = dialog.rgbResult;
+  if (id == CM_COLORACTIVE) shell_.settings.colors.setdisplay(12, dialog.rgbResult);
+  if (id == CM_COLORSUSPENDED) shell_.settings.colors.setdisplay(13, dialog.rgbResult);
   // The windows paint with the colours as they stand: they show the new one at once.
-  if (id == CM_COLORMEMORY) dataviews::memoryedited(*this);
+  if (id == CM_COLORMEMORY) dataviews::memoryedited(shell_);
   repaintwindows();
 }
 
-void Shell::repaintwindows() {
-  if (client) RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+void Setup::repaintwindows() {
+  if (shell_.client) RedrawWindow(shell_.client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
-void Shell::choosekindfont(int id) {
+void Setup::choosekindfont(int id) {
   shell::FontKind kind = shell::FontKind::source;
   for (const shell::FontKey& key : shell::kFontKeys)
     if (key.chooserid == id) kind = key.kind;
-  LOGFONTA description = logfontof(settings.fonts[static_cast<std::size_t>(kind)]);
+  LOGFONTA description = logfontof(shell_.settings.fonts[static_cast<std::size_t>(kind)]);
   CHOOSEFONTA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = frame;
+  dialog.hwndOwner = shell_.frame;
   dialog.lpLogFont = &description;
   dialog.Flags = CF_SCREENFONTS | CF_FIXEDPITCHONLY | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
   dialog.rgbColors = textcolours[static_cast<std::size_t>(kind)];
@@ -208,7 +209,7 @@ void Shell::choosekindfont(int id) {
   auto give = [&](shell::FontKind k) {
     old.push_back(fonts[static_cast<std::size_t>(k)]);
     fonts[static_cast<std::size_t>(k)] = made;
-    settings.fonts[static_cast<std::size_t>(k)] = portableof(description);
+    shell_.settings.fonts[static_cast<std::size_t>(k)] = portableof(description);
     // The colour chosen with the font is the text colour of the windows that paint their
     // text in it, for the rest of the run.
     textcolours[static_cast<std::size_t>(k)] = dialog.rgbColors;
@@ -218,11 +219,11 @@ void Shell::choosekindfont(int id) {
   else
     give(kind);
   if (id == CM_FONTSOURCE || id == CM_FONTBROWSER || id == CM_FONTALL) viewtextcolour = dialog.rgbColors;
-  if (client) {
+  if (shell_.client) {
     FontChange change{old, made};
-    EnumChildWindows(client, givefont, reinterpret_cast<LPARAM>(&change));
+    EnumChildWindows(shell_.client, givefont, reinterpret_cast<LPARAM>(&change));
   }
-  if (id == CM_FONTMEMORY || id == CM_FONTALL) dataviews::memoryupdate(*this, true, true), dataviews::memoryupdate(*this, false, true);
+  if (id == CM_FONTMEMORY || id == CM_FONTALL) dataviews::memoryupdate(shell_, true, true), dataviews::memoryupdate(shell_, false, true);
   repaintwindows();
 }
 

@@ -70,7 +70,7 @@ INT_PTR CALLBACK aboutproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 
 }  // namespace
 
-Shell::Shell(HINSTANCE inst, int show) : views::Host(inst), showcommand(show), settingsfile(settingspath()) {}
+Shell::Shell(HINSTANCE inst, int show) : ext::Host(inst), showcommand(show), setup(*this, settingspath()) {}
 
 // The core goes before the services it was made with, which are the shell's own.
 Shell::~Shell() { dbg.reset(); }
@@ -96,14 +96,14 @@ bool Shell::registerclasses() {
   // The command edit is the system's EDIT class with our procedure in front of it.
   WNDCLASSA edit{};
   GetClassInfoA(nullptr, "EDIT", &edit);
-  editclassproc = edit.lpfnWndProc;
+  cmdwin.editclassproc = edit.lpfnWndProc;
   const ClassRow rows[] = {
       {"DEBUGWIN", frameproc, CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW, 0, nullptr, WHITE_BRUSH,
        "Can't Register DEBUGWIN Class "},
       {"SHADOW", DefWindowProcA, 0, 0, nullptr, DKGRAY_BRUSH, "Can't Register SHADOW Class "},
-      {kCmdWindowClass, cmdwindowproc, CS_DBLCLKS, 2, kivres::kCommandIcon, WHITE_BRUSH,
+      {kCmdWindowClass, CommandWindow::cmdwindowproc, CS_DBLCLKS, 2, kivres::kCommandIcon, WHITE_BRUSH,
        "Can't Register COMMAND Class "},
-      {kCmdEditClass, cmdeditproc, edit.style, 0, nullptr, -1, "Can't Register COMMAND Class "},
+      {kCmdEditClass, CommandWindow::cmdeditproc, edit.style, 0, nullptr, -1, "Can't Register COMMAND Class "},
   };
   for (const ClassRow& row : rows) {
     WNDCLASSA wc{};
@@ -115,7 +115,7 @@ bool Shell::registerclasses() {
     wc.hCursor = row.background < 0 ? edit.hCursor : LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = row.background < 0 ? edit.hbrBackground : static_cast<HBRUSH>(GetStockObject(row.background));
     wc.lpszClassName = row.name;
-    if (row.proc == cmdeditproc) wc.cbWndExtra = edit.cbWndExtra;
+    if (row.proc == CommandWindow::cmdeditproc) wc.cbWndExtra = edit.cbWndExtra;
     if (!RegisterClassA(&wc)) return fail(row.failure);
   }
   if (!registerlistclasses()) return fail("Can't Register LIST Class ");
@@ -156,12 +156,12 @@ int Shell::run(const char* commandline) {
   execdir = execdirof(instance);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  settingsfile.load();
-  tilemode = shell::tilemodefromtext(profile("Options", "Tile", "Cascade"));
+  setup.settingsfile.load();
+  tilemode = shell::tilemodefromtext(setup.profile("Options", "Tile", "Cascade"));
   dbg = std::make_unique<Debugger>(services);
   // The low-level core's console is the command window too.
-  dbg->low.host.console = [this] { return consoleline(""); };
-  settingsatstart();
+  dbg->low.host.console = [this] { return cmdwin.consoleline(""); };
+  setup.atstart();
   if (!registerclasses()) return 0;
 
   std::string_view line = commandline ? commandline : "";
@@ -177,34 +177,34 @@ int Shell::run(const char* commandline) {
       Sleep(50);
     }
   }
-  if (!createmainwindows()) {
+  if (!layout.createmainwindows()) {
     infowindestroy();
     return 0;
   }
-  if (shell::varformatcommand(profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
-    framecommand(shell::varformatcommand(profile("Options", "VarFormat", "YES")), 0);
-  if (shell::yes(profile("Options", "LOAD_SYMB_ONLY", "N"))) framecommand(CM_SYMBOLSONLY, 0);
-  dbg->sourcepath = profile("Options", "Path", "", 10238);
-  extensionpath = profile("Options", "ExtenPath", "", 10238);
+  if (shell::varformatcommand(setup.profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
+    framecommand(shell::varformatcommand(setup.profile("Options", "VarFormat", "YES")), 0);
+  if (shell::yes(setup.profile("Options", "LOAD_SYMB_ONLY", "N"))) framecommand(CM_SYMBOLSONLY, 0);
+  dbg->sourcepath = setup.profile("Options", "Path", "", 10238);
+  extensionpath = setup.profile("Options", "ExtenPath", "", 10238);
   for (std::size_t i = 0; i < popups.size(); ++i) {
     popups[i] = LoadMenuA(instance, kivres::kPopupMenus[i]);
     popupsubs[i] = popups[i] ? GetSubMenu(popups[i], 0) : nullptr;
   }
   infowindestroy();
-  pumpmdimessages();
-  layoutopenwindows();
+  layout.pumpmdimessages();
+  layout.layoutopenwindows();
   framecommand(tilemode, 0);
-  framecommand(shell::intformatcommand(profile("Options", "DefIntFormat", "D")), 0);
+  framecommand(shell::intformatcommand(setup.profile("Options", "DefIntFormat", "D")), 0);
   readtarget(dbg->core);
   services.statustext(StatusField::left, "Command");
-  autocommandwindow = shell::yes(profile("OPTIONS", "AUTOCMD", "NO"));
+  autocommandwindow = shell::yes(setup.profile("OPTIONS", "AUTOCMD", "NO"));
   ext::startup(*this);
   services.statustext(StatusField::left, " Command");
 
   std::string_view rest = line;
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   runoptions(rest);
-  std::string startfile = !startfilename.empty() ? startfilename : profile("OPTIONS", "STARTFILE");
+  std::string startfile = !startfilename.empty() ? startfilename : setup.profile("OPTIONS", "STARTFILE");
   if (!startfile.empty()) dbg->runcmdfile(startfile);
   if (frame) {
     EnableMenuItem(GetMenu(frame), 0, MF_BYPOSITION | MF_ENABLED);
@@ -231,14 +231,14 @@ void Shell::shutdown() {
   dbg->closeoutput();
   frame = nullptr;
   client = nullptr;
-  cmdhost = cmdwindow = cmdedit = nullptr;
+  cmdwin.cmdhost = cmdwin.cmdwindow = cmdwin.cmdedit = nullptr;
   placeholders.fill(nullptr);
   unregisterclasses();
   for (HMENU& popup : popups) {
     if (popup) DestroyMenu(popup);
     popup = nullptr;
   }
-  settingsatexit();
+  setup.atexit();
   dbg->rmevent(-1, false);
   dbg->monitors.clear();
   dbg.reset();

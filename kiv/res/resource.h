@@ -300,6 +300,7 @@
 #define IDC_UPDATE_OK 701
 #define IDC_UPDATE_CANCEL 702
 #define IDC_UPDATE_VALUE 704
+#define IDC_UPDATE_FORMAT 705   // the variable update dialog of the popups
 #define IDC_UPDATE_SYMBOL 707    // the program symbol select dialog
 #define IDC_UPDATE_FUNCTION 708  // the C function select dialog
 // Reload Segment dialog "SEGLOAD"

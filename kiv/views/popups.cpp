@@ -25,7 +25,6 @@
 namespace kiv::views {
 namespace {
 
-enum Control : int { idField = 704, idUpdateOk = 701, idUpdateCancel = 702, idFormat = 705 };
 constexpr int kUpdateHelp = 3, kErrorNoAccess = 54;
 
 void infobox(Host& s, const std::string& title, const std::string& text) {
@@ -112,7 +111,7 @@ struct UpdateRecord {
 void showevaluation(HWND dialog, UpdateRecord& u, char format) {
   Command c = formatevalcommand(format, u.expression);
   std::string answer = c.ok() ? answerafterequals(captured(*u.shell, c.text)) : std::string();
-  SetDlgItemTextA(dialog, idField, answer.c_str());
+  SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, answer.c_str());
 }
 
 char formatletter(int item, char stringletter) {
@@ -152,21 +151,21 @@ INT_PTR CALLBACK variableupdateproc(HWND dialog, UINT message, WPARAM wparam, LP
   }
   if (!u || message != WM_COMMAND) return FALSE;
   switch (LOWORD(wparam)) {
-    case idFormat: {
+    case IDC_UPDATE_FORMAT: {
       int item = trackpopup(u->shell->instance, "FMTPOPUP", dialog, MAKELPARAM(60, 80), [](HMENU) {});
       if (char letter = formatletter(item, u->stringletter)) showevaluation(dialog, *u, letter);
       return TRUE;
     }
-    case idUpdateOk: {
+    case IDC_UPDATE_OK: {
       char value[kCommandBuffer] = "";
-      GetDlgItemTextA(dialog, idField, value, sizeof value);
+      GetDlgItemTextA(dialog, IDC_UPDATE_VALUE, value, sizeof value);
       if (!*value) return TRUE;
       run(*u->shell, updatecommand(u->expression, value));
       EndDialog(dialog, 1);
       return TRUE;
     }
     case IDCANCEL:
-    case idUpdateCancel: EndDialog(dialog, 0); return TRUE;
+    case IDC_UPDATE_CANCEL: EndDialog(dialog, 0); return TRUE;
   }
   return FALSE;
 }
@@ -184,14 +183,14 @@ INT_PTR CALLBACK addressupdateproc(HWND dialog, UINT message, WPARAM wparam, LPA
     ViewsState& st = stateof(*u->shell);
     SetWindowTextA(dialog, ("Update  " + st.symbolname).c_str());
     std::uint32_t value = u->shell->dbg->peekunit(st.symbolvalue, unitsize(u->item, popasmupdatebyte));
-    SetDlgItemTextA(dialog, idField, updatefieldtext(static_cast<std::int32_t>(value)).c_str());
+    SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, updatefieldtext(static_cast<std::int32_t>(value)).c_str());
     return TRUE;
   }
   if (!u || message != WM_COMMAND) return FALSE;
   switch (LOWORD(wparam)) {
-    case idUpdateOk: {
+    case IDC_UPDATE_OK: {
       char text[64] = "";
-      GetDlgItemTextA(dialog, idField, text, sizeof text);
+      GetDlgItemTextA(dialog, IDC_UPDATE_VALUE, text, sizeof text);
       if (std::optional<std::int32_t> v = fieldnumber(text); *text && v) {
         Host& s = *u->shell;
         auto address = static_cast<std::uint16_t>(stateof(s).symbolvalue);
@@ -210,7 +209,7 @@ INT_PTR CALLBACK addressupdateproc(HWND dialog, UINT message, WPARAM wparam, LPA
       return TRUE;
     }
     case IDCANCEL:
-    case idUpdateCancel: EndDialog(dialog, 0); return TRUE;
+    case IDC_UPDATE_CANCEL: EndDialog(dialog, 0); return TRUE;
   }
   return FALSE;
 }

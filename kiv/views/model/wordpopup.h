@@ -11,17 +11,44 @@
 #include <string>
 #include <string_view>
 
+#include "kiv/res/resource.h"
+
 namespace kiv::views {
 
-// Commands of the popup menus.
+// Commands of the popup menus: the menus' own item ids (kiv/res/resource.h).
 enum PopupItem {
-  popevaluate = 901, popmonitor = 902, popinfo = 903, popupdate = 906, popbrowse = 907, popaddressof = 908,
-  popaddressof2 = 909, popaddresshex = 910, popaccessbreak = 913, popreadbreak = 914, popwritebreak = 915,
-  popasmaddressof = 920, popasmbyte = 921, popasmword = 922, popasmlong = 923, popasmupdatebyte = 924,
-  popasmupdateword = 925, popasmupdatelong = 926, popasmmonitorbyte = 927, popasmmonitorword = 928,
-  popasmmonitorlong = 929, popasmshowcode = 930, popasmshowdata = 931, popasmbreak = 932, popasmwatch = 933,
-  poplbladdressof = 960, poplblshowcode = 970, poplblshowdata = 971, poplblbreak = 972, poplblwatch = 973,
-  poplbldatafirst = 974, poplbldatalast = 983,
+  popevaluate = CM_VARIABLEEVALUATE,
+  popmonitor = CM_VARIABLEMONITOR,
+  popinfo = CM_VARIABLEINFO,
+  popupdate = CM_VARIABLEUPDATE,
+  popbrowse = CM_FUNCTIONBROWSE,
+  popaddressof = CM_VARADDRESSOF,
+  popaddressof2 = CM_VARADDRESSOF909,
+  popaddresshex = CM_VARADDRESSHEX,
+  popaccessbreak = CM_VARACCESSBREAK,
+  popreadbreak = CM_VARREADBREAK,
+  popwritebreak = CM_VARWRITEBREAK,
+  popasmaddressof = CM_ASMADDRESSOF,
+  popasmbyte = CM_ASMEVALBYTE,
+  popasmword = CM_ASMEVALWORD,
+  popasmlong = CM_ASMEVALLONG,
+  popasmupdatebyte = CM_ASMUPDATEBYTE,
+  popasmupdateword = CM_ASMUPDATEWORD,
+  popasmupdatelong = CM_ASMUPDATELONG,
+  popasmmonitorbyte = CM_ASMMONITORBYTE,
+  popasmmonitorword = CM_ASMMONITORWORD,
+  popasmmonitorlong = CM_ASMMONITORLONG,
+  popasmshowcode = CM_ASMSHOWCODE,
+  popasmshowdata = CM_ASMSHOWDATA,
+  popasmbreak = CM_ASMBREAKPOINT,
+  popasmwatch = CM_ASMWATCHPOINT,
+  poplbladdressof = CM_LBLADDRESSOF,
+  poplblshowcode = CM_LBLSHOWCODE,
+  poplblshowdata = CM_LBLSHOWDATA,
+  poplblbreak = CM_LBLBREAKPOINT,
+  poplblwatch = CM_LBLWATCHPOINT,
+  poplbldatafirst = CM_LBLACCESSBYTE,
+  poplbldatalast = CM_LBLWRITELONG,
 };
 // Mouse keys as the window messages give them.
 enum PopupKeys { popshift = 4, popctrl = 8 };

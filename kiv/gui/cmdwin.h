@@ -1,0 +1,61 @@
+// The command window and the output sink: the shell's part `CommandWindow` (cmdwin.cpp), with
+// the windows it is made of, the prompt's place, the history of typed lines and the console
+// line the core waits for.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kiv/gui/model/capture.h"
+
+namespace kiv::gui {
+
+struct Shell;
+
+class CommandWindow {
+ public:
+  explicit CommandWindow(Shell& shell) : shell_(shell) {}
+
+  static LRESULT CALLBACK cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK cmdeditproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  // Opens the window (its window proper is returned) or closes it (none).
+  HWND cmdwindowshow(bool show);
+  void cmdwinoutput(std::string_view text);
+  void cmdwinsetfont();
+  // Every text the core prints: a capture buffer, the window, the redirection file.
+  void outputsink(std::string_view text);
+
+  // The core's console input: a line typed in the command window after a prompt, while the
+  // command that asked for it waits (none when the user pressed Esc or closed the window).
+  std::optional<std::string> consoleline(std::string_view prompt);
+  void consolecancel();
+  bool consolewaiting() const { return console.waiting; }
+
+  HWND cmdhost = nullptr, cmdwindow = nullptr, cmdedit = nullptr;
+  // The system's EDIT procedure, behind `cmdeditproc`.
+  WNDPROC editclassproc = nullptr;
+
+ private:
+  LRESULT cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void cmdenter(HWND edit, bool typed);
+  void showhistory(HWND edit, const std::string& entry);
+  void cmdfiledialog(HWND owner, bool input);
+  // The window's end: the console cancelled, the place remembered, the menu item cleared.
+  void destroyed();
+
+  Shell& shell_;
+  std::size_t promptcolumn = shell::kPromptColumn;
+  std::size_t promptstart = shell::kPromptColumn;  // the caret may not go left of it
+  struct Console {
+    bool waiting = false;
+    std::optional<std::string> answer;
+  } console;
+  shell::OutputCounter outputcount;
+  shell::CommandHistory history;
+};
+
+}  // namespace kiv::gui
