@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything (native, sanitizer and Windows builds) and runs every test: the native and
-# sanitizer builds natively, the Windows tests under Wine. Ends with ctest's summary of all of
-# them and a line a step saying where the time went; exits non-zero on any failure.
+# sanitizer builds natively, the Windows tests under Wine. Ends with ctest's summaries (the GUI
+# tests' last) and a line a step saying where the time went; exits non-zero on any failure.
 # The Windows tests run from the 32-bit build under 32-bit Wine where this machine can execute
 # 32-bit programs; elsewhere (or with HC05_WIN64=1) from a 64-bit build of the same sources
 # under 64-bit Wine, while the 32-bit build is still compiled (its programs, not its tests: the
 # compile-time checks of the extension records hold only there).
 # Builds use Ninja where it is installed and ccache where it is installed; the test builds are
 # optimised at -O1 (the native tree at -O2) without the shipped build's -O3, which costs build
-# time and finds nothing more.
+# time and finds nothing more, and are unity builds. The GUI tests of kiv.exe start as soon as
+# the programs they run are built, and go on beside the rest of the build, which runs at low
+# priority meanwhile.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/winenv.sh
@@ -38,46 +40,78 @@ step() {
   cpu
   spent+=("$(printf '%-22s %-9s %s processor' "$1" "$(minutes $((SECONDS - $2)))" "$(minutes $((cpusec - $3)))")")
 }
-# build NAME CMAKE-OPTIONS...: configures and builds one tree under $top, timed.
-build() {
-  local name=$1 began=$SECONDS
+# configure NAME CMAKE-OPTIONS...: configures one tree under $top (every tree of the run is a
+# unity build: built once and thrown away, it compiles in a few large units).
+configure() {
+  local name=$1
+  shift
+  hc05_configure "$top/$name" -DHC05_UNITY=ON "$@" >/dev/null
+}
+# buildtree NAME LABEL [TARGET]: builds a configured tree (or one target of it), timed; at low
+# priority while the GUI tests run beside it, as those time what kiv does.
+buildtree() {
+  local began=$SECONDS
   cpu
   local used=$cpusec
-  shift
-  hc05_configure "$top/$name" "$@" >/dev/null
-  cmake --build "$top/$name" -j"$jobs"
-  step "build $name" "$began" "$used"
+  ${lowly:-} cmake --build "$top/$1" -j"$jobs" ${3:+--target "$3"}
+  step "$2" "$began" "$used"
 }
 
-# The native tree: the programs as users build them (the passes linked statically), the
-# benchmark programs, and the tests that run those programs over C sources; its unit tests are
-# the sanitizer tree's, which runs them all over the same sources with the checks on.
-build native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DHC05_WERROR=ON -DHC05_UNIT_TESTS=OFF
-# Each test program is compiled as one unit, its sources at -O1 without the sanitizers (the code
-# under test keeps them).
-build asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DHC05_SANITIZE=ON -DHC05_SANITIZE_TESTS=OFF -DHC05_WERROR=ON -DHC05_BENCH=OFF -DHC05_TEST_UNITY=ON
-# winflags LEVEL: sets win to a Windows tree's options at that optimisation level.
-winflags() { win=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="$1 -DNDEBUG" -DHC05_WERROR=ON); }
 # GUI tests of kiv.exe run two at a time (three with more than four cores), each pool on a
 # screen and in a Wine prefix of its own. More at once, or more tests than cores, starve the
 # cases that time what kiv does while it runs a program.
 pools=$((jobs > 4 ? 3 : 2))
+# winflags LEVEL: sets win to a Windows tree's options at that optimisation level.
+winflags() { win=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="$1 -DNDEBUG" -DHC05_WERROR=ON); }
 winflags -O1
+# The Windows tests run from the 32-bit tree where this machine runs 32-bit programs, else
+# from a 64-bit tree, the 32-bit one then compiled for its checks (programs, not tests).
 if [ "$hc05_way" = 32 ]; then
-  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_GUI_POOLS=$pools
   wintests=win
+  configure win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_GUI_POOLS=$pools
 else
-  # The 32-bit programs compiled (their compile-time checks); the tests built and run from the
-  # 64-bit tree.
-  build win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TESTS=OFF
-  build win64 -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_GUI_POOLS=$pools
   wintests=win64
+  configure win64 -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_GUI_POOLS=$pools
 fi
+
+# First what the GUI tests of kiv.exe run; those tests then go on beside the rest of the build,
+# as they mostly wait (on Wine, on kiv's windows) and would leave the processors idle.
+buildtree "$wintests" "build GUI programs" kivgui_programs
 hc05_wineprep
 hc05_wineserver -p
-trap 'hc05_wineserver -k' EXIT
+gui=$top/gui
+rm -f "$gui.status"
+guibegan=$SECONDS
+(cd "$top/$wintests" && ctest --output-on-failure -L guipool -j"$pools" >"$gui.log" 2>&1; echo $? >"$gui.status") &
+guipid=$!
+# On a failed build, the GUI tests are stopped and their screens and Wine servers ended.
+stopgui() {
+  if [ ! -f "$gui.status" ]; then
+    pkill -TERM -P "$guipid" 2>/dev/null || true
+    bash tests/kiv/gui/screens.sh stop "$top/$wintests/kivgui-prefix" "$pools" "$hc05_wine"
+  fi
+  hc05_wineserver -k
+}
+trap stopgui EXIT
+echo "GUI tests of kiv.exe started beside the build (their output at the end; live in $gui.log)"
+lowly="nice -n 19"
+
+# The native tree: the programs as users build them (the passes linked statically), the
+# benchmark programs, and the tests that run those programs over C sources; its unit tests are
+# the sanitizer tree's, which runs them all over the same sources with the checks on.
+configure native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DHC05_WERROR=ON -DHC05_UNIT_TESTS=OFF
+buildtree native "build native"
+# Each test program is compiled as one unit, its sources at -O1 without the sanitizers (the code
+# under test keeps them).
+configure asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+  -DHC05_SANITIZE=ON -DHC05_SANITIZE_TESTS=OFF -DHC05_WERROR=ON -DHC05_BENCH=OFF -DHC05_TEST_UNITY=ON
+buildtree asan "build asan"
+if [ "$wintests" = win64 ]; then
+  configure win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TESTS=OFF
+  buildtree win "build win"
+fi
+buildtree "$wintests" "build $wintests"
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 
 # One ctest run over the builds gives one summary line.
@@ -86,8 +120,16 @@ began=$SECONDS
 cpu
 used=$cpusec
 status=0
-(cd "$top" && xvfb-run -a ctest --output-on-failure -j"$jobs") || status=$?
+(cd "$top" && ${lowly:-} xvfb-run -a ctest --output-on-failure -LE guipool -j"$jobs") || status=$?
 step tests "$began" "$used"
+wait "$guipid"
+cpu
+spent+=("$(printf '%-22s %-9s beside the build and tests' "GUI tests" "$(minutes $((SECONDS - guibegan)))")")
+echo
+echo "GUI tests of kiv.exe:"
+cat "$gui.log"
+guistatus=$(cat "$gui.status" 2>/dev/null || echo 1)
+[ "$guistatus" = 0 ] || status=1
 echo
 echo "Where the time went ($jobs jobs):"
 step all 0 0

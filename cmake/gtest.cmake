@@ -83,6 +83,7 @@ endfunction()
 # prefix, the arguments after and the build's Wine loader. The tests are dealt in turn to
 # HC05_GUI_POOLS pools; a pool runs its tests one at a time, on a virtual screen and in a Wine
 # prefix of its own, which a setup test of the run starts (kivgui_screens) and another ends.
+# Label guipool: these tests need only the programs of target kivgui_programs.
 function(hc05_gui_test name)
   cmake_parse_arguments(T "" "SCRIPT" "BEFORE;AFTER;ENVIRONMENT" ${ARGN})
   set(prefix ${CMAKE_BINARY_DIR}/kivgui-prefix)
@@ -92,8 +93,8 @@ function(hc05_gui_test name)
     set(screens ${PROJECT_SOURCE_DIR}/tests/kiv/gui/screens.sh)
     add_test(NAME kivgui_screens COMMAND bash ${screens} start ${prefix} ${HC05_GUI_POOLS})
     add_test(NAME kivgui_screens_end COMMAND bash ${screens} stop ${prefix} ${HC05_GUI_POOLS} ${CMAKE_CROSSCOMPILING_EMULATOR})
-    set_tests_properties(kivgui_screens PROPERTIES FIXTURES_SETUP kivscreens LABELS "wine;gui")
-    set_tests_properties(kivgui_screens_end PROPERTIES FIXTURES_CLEANUP kivscreens LABELS "wine;gui")
+    set_tests_properties(kivgui_screens PROPERTIES FIXTURES_SETUP kivscreens LABELS "wine;gui;guipool")
+    set_tests_properties(kivgui_screens_end PROPERTIES FIXTURES_CLEANUP kivscreens LABELS "wine;gui;guipool")
   endif()
   get_property(dealt GLOBAL PROPERTY hc05_gui_tests)
   if(NOT dealt)
@@ -104,6 +105,6 @@ function(hc05_gui_test name)
   set_property(GLOBAL PROPERTY hc05_gui_tests ${dealt})
   add_test(NAME ${name} COMMAND bash ${T_SCRIPT} ${T_BEFORE} ${prefix} ${T_AFTER} ${CMAKE_CROSSCOMPILING_EMULATOR})
   set(environment "HC05_GUI_POOL=${pool}" ${T_ENVIRONMENT})
-  set_tests_properties(${name} PROPERTIES LABELS "wine;gui" RESOURCE_LOCK kivgui${pool} COST 1000 TIMEOUT 400
+  set_tests_properties(${name} PROPERTIES LABELS "wine;gui;guipool" RESOURCE_LOCK kivgui${pool} COST 1000 TIMEOUT 400
                        FIXTURES_REQUIRED kivscreens ENVIRONMENT "${environment}")
 endfunction()
