@@ -79,7 +79,7 @@ fi
 buildtree "$wintests" "build GUI programs" kivgui_programs
 hc05_wineprep
 hc05_wineserver -p
-gui=$top/gui
+gui=$PWD/$top/gui
 rm -f "$gui.status"
 guibegan=$SECONDS
 (cd "$top/$wintests" && ctest --output-on-failure -L guipool -j"$pools" >"$gui.log" 2>&1; echo $? >"$gui.status") &
