@@ -61,8 +61,8 @@ struct Line {
   unsigned backwalk = 0;  // a label: the backward walk that last passed it (flow.cpp)
   // The label phase's bookkeeping (engine.cpp): a label's place in the label list as a number
   // that grows along it, and on any line the lowest place of a label whose rules read the line.
-  long key = 0;
-  long reader = LONG_MAX;
+  std::int64_t key = 0;
+  std::int64_t reader = INT64_MAX;
 };
 
 // ---- options and run state -----------------------------------------------------------------
@@ -133,11 +133,11 @@ struct OptContext {
   // lines it changed (`touched`): the lowest place that read one of them is `dirty`.
   bool tracking = false;
   bool restartlabels = false;          // go on from the first label instead (Co05::restartlabels)
-  long reading = LONG_MAX;
-  long dirty = LONG_MAX;
+  std::int64_t reading = INT64_MAX;
+  std::int64_t dirty = INT64_MAX;
   bool rekey = false;                  // a new label found no free place number
   std::vector<Line*> touchedlines;     // the lines changed since the last firing
-  std::map<long, Line*> labelkeys;     // the listed labels by place
+  std::map<std::int64_t, Line*> labelkeys;    // the listed labels by place
 
   // The unit's labels by name, the first of a name in the label list; `twicenamed` when a
   // name stands twice, and a name is then looked for along the list.

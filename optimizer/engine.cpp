@@ -128,12 +128,12 @@ void prepass(OptContext& ctx) {
 void startlabels(OptContext& ctx) {
   mergelabels(ctx);
   ctx.labelkeys.clear();
-  long key = 0;
+  std::int64_t key = 0;
   for (Line* label = ctx.firstlabel; label; label = label->nextlabel) {
-    label->key = key += 1L << 32;
+    label->key = key += std::int64_t{1} << 32;
     ctx.labelkeys.emplace(label->key, label);
   }
-  for (Line* line = ctx.head; line; line = line->next) line->reader = LONG_MAX;
+  for (Line* line = ctx.head; line; line = line->next) line->reader = INT64_MAX;
   ctx.rekey = false;
 }
 
@@ -178,7 +178,7 @@ bool labelphase(OptContext& ctx, long bound) {
         break;
       }
     }
-    ctx.reading = LONG_MAX;
+    ctx.reading = INT64_MAX;
     if (!changed) {
       label = label->nextlabel;
       continue;

@@ -220,8 +220,8 @@ Line* newlclabel(OptContext& ctx, Line* before, int count) {
   if (!ctx.labelnames.emplace(labelname(label), label).second) ctx.twicenamed = true;
   if (ctx.tracking) {
     // Its place lies between its neighbours' in the label list; the label phase tries it next.
-    long low = after ? after->key : label->nextlabel ? label->nextlabel->key - (2L << 32) : 0;
-    long high = label->nextlabel ? label->nextlabel->key : low + (2L << 32);
+    std::int64_t low = after ? after->key : label->nextlabel ? label->nextlabel->key - (std::int64_t{2} << 32) : 0;
+    std::int64_t high = label->nextlabel ? label->nextlabel->key : low + (std::int64_t{2} << 32);
     label->key = low + (high - low) / 2;
     if (label->key == low || !ctx.labelkeys.emplace(label->key, label).second) ctx.rekey = true;
     if (label->key < ctx.dirty) ctx.dirty = label->key;
