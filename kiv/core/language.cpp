@@ -49,7 +49,6 @@ Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
 }
 
 Debugger::~Debugger() {
-  for (Channel& ch : channels) std::fclose(ch.file);
   if (recordfile) std::fclose(recordfile);
   if (redirectfile) std::fclose(redirectfile);
   if (src.file) std::fclose(src.file);

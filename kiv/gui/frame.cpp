@@ -199,7 +199,7 @@ void colour(Shell& s, int id, LPARAM) { s.chooseitemcolour(id); }
 void intformat(Shell& s, int id, LPARAM) {
   for (int i = CM_INTDECIMAL; i <= CM_INTBINARY; ++i) s.checkitem(i, i == id);
   s.writeprofile("Options", "DefIntFormat", shell::intformattext(id));
-  s.dbg->setintformat(id);
+  s.dbg->values.setintformat(id);
 }
 
 void varformat(Shell& s, int id, LPARAM) {
@@ -258,11 +258,11 @@ void reloadkeeping(Shell& s, int, LPARAM) {
   std::string newest = s.profile("Files", "1");
   if (newest.empty()) newest = s.dbg->progname;
   if (newest.empty()) return;
-  s.dbg->keepevents();
-  s.dbg->keepmonitors();
+  s.dbg->events.keep();
+  s.dbg->monitors.keep();
   s.loadprogram(newest);
-  s.dbg->restoreevents();
-  s.dbg->restoremonitors();
+  s.dbg->events.restore();
+  s.dbg->monitors.restore();
 }
 
 // The help files beside the program, opened on their contents.

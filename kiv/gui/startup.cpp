@@ -239,7 +239,7 @@ void Shell::shutdown() {
     popup = nullptr;
   }
   settingsatexit();
-  dbg->rmevent(-1, false);
+  dbg->events.remove(-1, false);
   dbg->monitors.clear();
   dbg.reset();
   DeleteFileA("KIV_TEMP.KIV");
