@@ -528,7 +528,8 @@ class ChannelScan {
   }
 
   // %d %u %o %x %X %i %p: a sign and digits of the conversion's base (%i and %p take a 0x
-  // prefix, %i a leading 0 as octal), at most 32 bits; %h assigns the hex digits.
+  // prefix, %i a leading 0 as octal), all the field's digits read and their value, its low 32
+  // bits, the C-number reader's; %h assigns the hex digits.
   bool integer(char conv, int width, bool skip, bool h) {
     int limit = width ? width : 0x7FFFFFFF, n = 0;
     int ch = get();
@@ -541,20 +542,13 @@ class ChannelScan {
       else if (conv == 'i') base = 8, unget(next);
       else unget(next);
     }
-    std::uint64_t value = 0;
-    int digits = 0;
-    while (n < limit && ch != EOF) {
-      int digit = digitvalue(static_cast<char>(ch));
-      if (digit >= base) break;
-      value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-      ++n, ++digits;
-      if (value > 0xFFFFFFFFull) break;
-      ch = get();
-    }
+    std::string digits;
+    for (; n < limit && ch != EOF && digitvalue(static_cast<char>(ch)) < base; ++n, ch = get())
+      digits += static_cast<char>(ch);
     unget(ch);
-    if (digits == 0) return false;
+    if (digits.empty()) return false;
     if (!skip) {
-      auto v = static_cast<std::uint32_t>(value);
+      std::uint32_t v = readcnumber(digits, base).value;
       assign(h ? " " + Debugger::hexstrpad(negative ? 0u - v : v) : (negative ? " =-" : " ") + std::to_string(v));
       ++assigned;
     }

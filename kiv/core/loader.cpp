@@ -434,7 +434,11 @@ bool Debugger::loadobject(const std::vector<std::uint8_t>& bytes, bool symbolson
     bool found = false;
     std::uint32_t address = 0, size = 0;
   } standard[] = {
-      {".text", ".text", ".tsize"}, {".data", ".data", ".dsize"}, {".bss", ".bss", ".bsize"}, {".bsct", ".zpage", ".zsize"}};
+      {".text", ".text", ".tsize"},
+      {".data", ".data", ".dsize"},
+      {".bss", ".bss", ".bsize"},
+      {".bsct", ".zpage", ".zsize"},
+  };
   bool allloaded = true;
   for (std::size_t i = 0; i < count && allloaded; ++i) {
     const objfile::Section& s = object->sections[i];

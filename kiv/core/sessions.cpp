@@ -67,7 +67,14 @@ std::string lookup(const Profile& profile, std::string_view section, std::string
 }
 
 // The keys of the placed windows, in `PlacedWindow` order.
-constexpr const char* windowkeys[placedwindows] = {"Source", "Disassembly", "Command", "Stack", "Monitors", "Registers"};
+constexpr const char* windowkeys[placedwindows] = {
+    "Source",
+    "Disassembly",
+    "Command",
+    "Stack",
+    "Monitors",
+    "Registers",
+};
 
 // The arrangements as [Options] Tile names them, by menu command.
 struct TileRow {

@@ -6,6 +6,7 @@
 // text goes through the formatter's conversions, so the letters mean here what they mean in
 // every other number the debugger prints.
 #include <cstring>
+#include <utility>
 
 #include "kiv/base/dataconv.h"
 #include "kiv/base/floattext.h"
@@ -80,10 +81,19 @@ int Values::setintformat(int command) {
 }
 
 std::string Values::escapechar(std::uint8_t ch) {
-  static constexpr char letters[] = {7, 'a', 8, 'b', 12, 'f', 10, 'n', 13, 'r', 9, 't', 11, 'v'};
+  // The control characters with a letter escape: the character and its letter.
+  static constexpr std::pair<std::uint8_t, char> letters[] = {
+      {7, 'a'},
+      {8, 'b'},
+      {12, 'f'},
+      {10, 'n'},
+      {13, 'r'},
+      {9, 't'},
+      {11, 'v'},
+  };
   if (ch >= 32 && ch <= 126) return std::string(1, static_cast<char>(ch));
-  for (std::size_t i = 0; i < std::size(letters); i += 2)
-    if (static_cast<std::uint8_t>(letters[i]) == ch) return std::string("\\") + letters[i + 1];
+  for (const auto& [code, letter] : letters)
+    if (code == ch) return std::string("\\") + letter;
   return fmtstring("\\%oc", {ch});
 }
 

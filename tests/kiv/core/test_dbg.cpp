@@ -320,6 +320,47 @@ TEST(Files, ChannelWriteStartsTheFileAfresh) {
   EXPECT_EQ(session.boxes, std::vector<std::string>{});
 }
 
+// fread's integer conversions: the base and prefixes of each, a field width, a sign, and a
+// number past 32 bits, which keeps its low bits and takes all its digits (the next conversion
+// starts after them, not at its last digit again).
+TEST(Files, ChannelReadsIntegers) {
+  struct Case {
+    const char* format;
+    const char* input;
+    std::uint32_t v, w;
+  };
+  const Case cases[] = {
+      {"%d %d", "12 34", 12, 34},
+      {"%x%d", "fF 7", 255, 7},
+      {"%i %i", "0x1F 017", 31, 15},
+      {"%p %p", "0x10 010", 16, 10},
+      {"%o%d", "789", 7, 89},
+      {"%3d%d", "12345", 123, 45},
+      {"%2x%x", "abcd", 0xab, 0xcd},
+      {"%d %u", "-5 +6", 0xFFFFFFFBu, 6},
+      {"%u%d", "4294967297 5", 1, 5},
+      {"%u%d", "99999999999999999999 5", 0x630FFFFFu, 5},
+  };
+  TempDir dir;
+  kiv::tools::DbgSession session;
+  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  std::string file = relative(dir.file("in.txt"));
+  for (const Case& c : cases) {
+    session.transcript.clear();
+    testing_support::writefile(dir.file("in.txt"), c.input);
+    session.command("updat .v 0");
+    session.command("updat .w 0");
+    session.command("fopen /c:1 " + file);
+    session.command(std::string("fread /c:1 \"") + c.format + "\", .v, .w");
+    session.command("fclose /c:1");
+    session.command("x .v");
+    session.command("x .w");
+    std::string want = "    .v = " + std::to_string(c.v) + "\n    .w = " + std::to_string(c.w) + "\n";
+    EXPECT_NE(session.transcript.find(want), std::string::npos) << c.format << " on " << c.input << ":\n" << session.transcript;
+    EXPECT_EQ(session.boxes, std::vector<std::string>{}) << c.format;
+  }
+}
+
 // An expression nests so deep and no deeper: a line as long as the command window takes ends
 // in a message, not in a stack overflow of the evaluator.
 TEST(Limits, DeepExpressionsAreRefused) {
