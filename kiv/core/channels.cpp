@@ -191,10 +191,9 @@ const char* Channels::io(const char* p, bool reading) {
   }
   ch->fresh = false;
   if (reading) {
-    std::FILE* record = d.recordfile;
-    d.recordfile = nullptr;
+    d.outputs.pauserecord(true);
     scan(ch->file, f, p);
-    d.recordfile = record;
+    d.outputs.pauserecord(false);
   } else {
     print(ch->file, f, p);
   }

@@ -180,7 +180,7 @@ void D::setsourcepath(std::string_view text) {
 }
 
 const char* D::cmdrecord(const char* p, int) {
-  setrecord(p);
+  outputs.setrecord(p);
   return empty;
 }
 
@@ -487,7 +487,7 @@ const char* D::cmdoutput(const char* p, int) {
     return empty;
   const char* e = cmdend(p);
   std::string name(p, e);
-  setoutput(name.c_str(), append);
+  outputs.setoutput(name.c_str(), append);
   return e;
 }
 

@@ -33,6 +33,7 @@
 #include "kiv/core/chronology.h"
 #include "kiv/core/events.h"
 #include "kiv/core/monitors.h"
+#include "kiv/core/outputs.h"
 #include "kiv/core/posblocks.h"
 #include "kiv/core/sessions.h"
 #include "kiv/core/values.h"
@@ -267,10 +268,6 @@ class Debugger {
   void puterror(std::string_view text) { puterror({text}); }
   int errmsg(int n);
   int runcmdfile(std::string_view name);
-  void setrecord(std::string_view name);
-  int setoutput(const char* name, bool append);
-  void writeoutput(std::string_view text);
-  void closeoutput();
   // True, after the message, when `name` is the loaded program or a command file that runs:
   // a command never writes over either.
   bool refusedtarget(std::string_view name);
@@ -296,13 +293,10 @@ class Debugger {
   bool internalsmode = false;
   bool eventblock = false;  // an event's command block runs
   bool quiet = false;       // the start option -v
-  std::FILE* recordfile = nullptr;
-  std::FILE* redirectfile = nullptr;
-  bool redirecting = false;
   int cmdfiledepth = 0;
   std::vector<std::string> cmdfilesopen;  // the command files that run, outermost first
   int runloops = 0;                       // run loops open, one inside another's event block
-  std::string recordname, redirectname;   // the files of `record` and `output`
+  OutputFiles outputs{*this};  // the files of `record` and `output`
   int errorcount = 0;
   std::string sourcepath;  // '|'-separated folders
   std::FILE* promptinput = nullptr;  // the command file that runs, where prompts read their answers

@@ -49,8 +49,6 @@ Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
 }
 
 Debugger::~Debugger() {
-  if (recordfile) std::fclose(recordfile);
-  if (redirectfile) std::fclose(redirectfile);
   if (src.file) std::fclose(src.file);
   core.eventhead = nullptr;
   core.mem.closeswap();
@@ -84,21 +82,64 @@ int Debugger::errmsg(int n) {
   return 1;
 }
 
-// A redirection file that takes no more text (a full device) ends the redirection, with a word.
-void Debugger::writeoutput(std::string_view text) {
-  if (!redirecting || !redirectfile) return;
-  if (std::fwrite(text.data(), 1, text.size(), redirectfile) == text.size()) return;
-  std::string name = redirectname;
-  closeoutput();
-  puterror({msgtext(Text::cantwrite), name, "\n"});
+// ---- output files -------------------------------------------------------------------------
+
+OutputFiles::~OutputFiles() {
+  if (recordfile) std::fclose(recordfile);
+  if (redirectfile) std::fclose(redirectfile);
 }
 
-void Debugger::closeoutput() {
+void OutputFiles::record(const char* line) {
+  if (recordfile && !recordpaused && (std::fputs(line, recordfile) < 0 || std::fputc('\n', recordfile) == EOF)) {
+    std::fclose(recordfile);
+    recordfile = nullptr;
+    d.puterror({msgtext(Text::cantwrite), recordname, "\n"});
+  }
+}
+
+void OutputFiles::setrecord(std::string_view name) {
+  if (name.empty()) {
+    if (recordfile && std::fclose(recordfile) != 0) d.puterror({msgtext(Text::cantwrite), recordname, "\n"});
+    recordfile = nullptr;
+    return;
+  }
+  if (recordfile) {
+    d.puterror({msgtext(msglogopen), "\n"});
+    return;
+  }
+  if (d.refusedtarget(name)) return;
+  recordname = name;
+  recordfile = std::fopen(recordname.c_str(), "w");
+  if (!recordfile) d.puterror({msgtext(msgcantcreate), " ", name, "\n"});
+}
+
+int OutputFiles::setoutput(const char* name, bool append) {
+  close();
+  name = Debugger::skipblanks(name);
+  if (*name == '\0') return 1;
+  if (d.refusedtarget(name)) return 0;
+  redirectname = name;
+  redirectfile = std::fopen(name, append ? "a" : "w");
+  if (!redirectfile) {
+    d.puterror({msgtext(Text::cantopenname), name, msgtext(Text::forredirection)});
+    return 0;
+  }
+  return 1;
+}
+
+void OutputFiles::write(std::string_view text) {
+  if (!redirectfile) return;
+  if (std::fwrite(text.data(), 1, text.size(), redirectfile) == text.size()) return;
+  std::string name = redirectname;
+  close();
+  d.puterror({msgtext(Text::cantwrite), name, "\n"});
+}
+
+void OutputFiles::close() {
   bool written = true;
   if (redirectfile) written = std::fclose(redirectfile) == 0 && written;
   redirectfile = nullptr;
-  redirecting = false;
-  if (!written) puterror({msgtext(Text::cantwrite), redirectname, "\n"});
+  if (!written) d.puterror({msgtext(Text::cantwrite), redirectname, "\n"});
 }
 
 bool Debugger::refusedtarget(std::string_view name) {
@@ -326,12 +367,7 @@ std::optional<std::int32_t> Debugger::evaluate(const char*& cursor) {
 }
 
 const char* Debugger::docmd(const char* text, int announce) {
-  if (recordfile && !eventblock && (std::fputs(text, recordfile) < 0 || std::fputc('\n', recordfile) == EOF)) {
-    // A record file that takes no more lines (a full device) is closed, with a word.
-    std::fclose(recordfile);
-    recordfile = nullptr;
-    puterror({msgtext(Text::cantwrite), recordname, "\n"});
-  }
+  if (!eventblock) outputs.record(text);
   if (*text == ';') return text;
   Script script{*this, announce};
   const char* p = script.statement(skipblanks(text));
@@ -455,37 +491,6 @@ int Debugger::runcmdfile(std::string_view name) {
     services.pump();
   }
   cmdfileflag = false;
-  return 1;
-}
-
-void Debugger::setrecord(std::string_view name) {
-  if (name.empty()) {
-    if (recordfile && std::fclose(recordfile) != 0) puterror({msgtext(Text::cantwrite), recordname, "\n"});
-    recordfile = nullptr;
-    return;
-  }
-  if (recordfile) {
-    puterror({msgtext(msglogopen), "\n"});
-    return;
-  }
-  if (refusedtarget(name)) return;
-  recordname = name;
-  recordfile = std::fopen(recordname.c_str(), "w");
-  if (!recordfile) puterror({msgtext(msgcantcreate), " ", name, "\n"});
-}
-
-int Debugger::setoutput(const char* name, bool append) {
-  closeoutput();
-  name = skipblanks(name);
-  if (*name == '\0') return 1;
-  if (refusedtarget(name)) return 0;
-  redirectname = name;
-  redirectfile = std::fopen(name, append ? "a" : "w");
-  if (!redirectfile) {
-    puterror({msgtext(Text::cantopenname), name, msgtext(Text::forredirection)});
-    return 0;
-  }
-  redirecting = true;
   return 1;
 }
 

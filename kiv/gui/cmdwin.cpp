@@ -111,10 +111,10 @@ void Shell::outputsink(std::string_view text) {
     buffer->append(text);
     return;
   }
-  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, autocommandwindow, dbg && dbg->redirecting);
+  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, autocommandwindow, dbg && dbg->outputs.redirecting());
   if (route.openwindow) framecommand(CM_SHOWCOMMAND, 0);
   if (route.towindow) cmdwinoutput(text);
-  if (route.toredirect) dbg->writeoutput(text);
+  if (route.toredirect) dbg->outputs.write(text);
 }
 
 void Shell::cmdenter(HWND edit, bool typed) {
@@ -339,7 +339,7 @@ void Shell::cmdfiledialog(HWND owner, bool input) {
   if (input)
     dbg->runcmdfile(*path);
   else
-    dbg->setoutput(path->c_str(), false);
+    dbg->outputs.setoutput(path->c_str(), false);
 }
 
 }  // namespace kiv::gui

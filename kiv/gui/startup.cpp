@@ -228,7 +228,7 @@ int Shell::messageloop() {
 }
 
 void Shell::shutdown() {
-  dbg->closeoutput();
+  dbg->outputs.close();
   frame = nullptr;
   client = nullptr;
   cmdhost = cmdwindow = cmdedit = nullptr;

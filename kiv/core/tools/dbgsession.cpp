@@ -39,7 +39,7 @@ void DbgSession::puterror(std::string_view text) {
 
 void DbgSession::putstrings(std::string_view text) {
   RecordingServices::putstrings(text);
-  if (dbg) dbg->writeoutput(text);
+  if (dbg) dbg->outputs.write(text);
 }
 
 bool DbgSession::messagebox(std::string_view title, std::string_view text, bool) {
