@@ -472,7 +472,7 @@ const char* D::cmdinput(const char* p, int) {
   while (*e && *e != '\t' && *e != ';' && *e != '}') ++e;
   std::string name(p, e);
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  runcmdfile(name);
+  commandfiles.run(name);
   return e;
 }
 

@@ -119,14 +119,15 @@ std::string D::promptline(std::string_view state, std::string_view prompt) {
   services.statustext(StatusField::left, state);
   services.statustext(StatusField::right, prompt);
   std::string line;
-  bool fromfile = promptinput != nullptr;
+  std::FILE* input = commandfiles.input();
+  bool fromfile = input != nullptr;
   if (fromfile) {
     char buffer[maxprompt + 2];
-    std::size_t n = getl(promptinput, buffer, maxprompt + 1);
+    std::size_t n = getl(input, buffer, maxprompt + 1);
     line.assign(buffer, n);
     // The rest of a longer answer is dropped, so that it is not run as a command.
     for (std::size_t more = n; more == maxprompt + 1 && buffer[more - 1] != '\n';)
-      more = getl(promptinput, buffer, maxprompt + 1);
+      more = getl(input, buffer, maxprompt + 1);
   } else {
     line = services.getcmdline(prompt).value_or("");
   }

@@ -8,6 +8,7 @@
 //
 // Parts that own their state are members of the context, each with a header of its own and
 // reached by name: `events` (events.h), `monitors`, `values`, `sessions`, `channels`,
+// `outputs` (the record and redirection files), `commandfiles`,
 // `posblocks` and `chronology`. A part keeps a reference to the context for what it reads of
 // the rest. The rest is free of globals: every operation is a member, defined in the file that
 // owns it (grouped below by file). The command table is a table of member pointers
@@ -31,6 +32,7 @@
 #include "kiv/base/lowcore.h"
 #include "kiv/core/channels.h"
 #include "kiv/core/chronology.h"
+#include "kiv/core/cmdfiles.h"
 #include "kiv/core/events.h"
 #include "kiv/core/monitors.h"
 #include "kiv/core/outputs.h"
@@ -267,7 +269,6 @@ class Debugger {
   void puterror(std::initializer_list<std::string_view> texts);
   void puterror(std::string_view text) { puterror({text}); }
   int errmsg(int n);
-  int runcmdfile(std::string_view name);
   // True, after the message, when `name` is the loaded program or a command file that runs:
   // a command never writes over either.
   bool refusedtarget(std::string_view name);
@@ -285,7 +286,6 @@ class Debugger {
   static std::string decstrpad(std::uint32_t value, int width, char fill);
 
   // Command language state.
-  bool cmdfileflag = false;
   bool norefresh = false;
   std::uint16_t refreshcount = 0;
   bool tempcleanup = true;
@@ -293,13 +293,11 @@ class Debugger {
   bool internalsmode = false;
   bool eventblock = false;  // an event's command block runs
   bool quiet = false;       // the start option -v
-  int cmdfiledepth = 0;
-  std::vector<std::string> cmdfilesopen;  // the command files that run, outermost first
+  CommandFiles commandfiles{*this};
   int runloops = 0;                       // run loops open, one inside another's event block
   OutputFiles outputs{*this};  // the files of `record` and `output`
   int errorcount = 0;
   std::string sourcepath;  // '|'-separated folders
-  std::FILE* promptinput = nullptr;  // the command file that runs, where prompts read their answers
 
   // ---- command table and general commands (cmdtable.cpp) ----
   static const CommandRow commandtable[];

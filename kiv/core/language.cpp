@@ -69,7 +69,7 @@ void Debugger::puterror(std::initializer_list<std::string_view> texts) {
   ++errorcount;
   std::string text;
   for (std::string_view t : texts) text += t;
-  if (cmdfileflag) {
+  if (commandfiles.online()) {
     services.putstrings("#error: ");
     services.putstrings(text);
     return;
@@ -146,8 +146,7 @@ bool Debugger::refusedtarget(std::string_view name) {
   std::string path(name);
   std::string_view what;
   if (!progname.empty() && support::samefile(path, progname)) what = "the loaded program";
-  for (const std::string& file : cmdfilesopen)
-    if (support::samefile(path, file)) what = "a command file that runs";
+  if (commandfiles.runs(path)) what = "a command file that runs";
   if (what.empty()) return false;
   puterror({msgtext(msgcantcreate), " ", name, msgtext(Text::itis), what, "\n"});
   return true;
@@ -431,28 +430,28 @@ const char* Debugger::execcmd(const char* text, int announce) {
 
 // ---- files ----------------------------------------------------------------------------------
 
-int Debugger::runcmdfile(std::string_view name) {
+int CommandFiles::run(std::string_view name) {
   std::string path(name), opened;
   // Only a regular file: a device would deliver lines for ever.
-  auto open = [&](const std::string& candidate) -> std::FILE* {
+  auto tryopen = [&](const std::string& candidate) -> std::FILE* {
     if (support::pathkind(candidate) != support::PathKind::file) return nullptr;
     std::FILE* f = std::fopen(candidate.c_str(), "r");
     if (f) opened = candidate;
     return f;
   };
-  std::FILE* file = open(path);
-  for (std::size_t start = 0; !file && !sourcepath.empty() && start <= sourcepath.size();) {
-    std::size_t bar = sourcepath.find('|', start);
-    std::string entry = sourcepath.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+  std::FILE* file = tryopen(path);
+  for (std::size_t start = 0; !file && !d.sourcepath.empty() && start <= d.sourcepath.size();) {
+    std::size_t bar = d.sourcepath.find('|', start);
+    std::string entry = d.sourcepath.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     if (entry.empty()) break;
     if (entry.back() == '\\' || entry.back() == '/') entry.pop_back();
-    file = open(entry + "\\" + path);
-    if (!file) file = open(entry + "/" + path);
+    file = tryopen(entry + "\\" + path);
+    if (!file) file = tryopen(entry + "/" + path);
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
   if (!file) {
-    puterror({name, ": ", msgtext(msgredirect), "\n"});
+    d.puterror({name, ": ", msgtext(msgredirect), "\n"});
     return 0;
   }
   // The file is the command input too, where prompts read their answers.
@@ -468,30 +467,36 @@ int Debugger::runcmdfile(std::string_view name) {
       input = outer;
       files.pop_back();
     }
-  } closer{file, ++cmdfiledepth, promptinput, promptinput, cmdfilesopen};
-  cmdfilesopen.push_back(opened);
+  } closer{file, ++depth, promptinput, promptinput, open};
+  open.push_back(opened);
   promptinput = file;
-  if (cmdfiledepth > cmdfilelimit) {
-    puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
+  if (depth > cmdfilelimit) {
+    d.puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
     return 0;
   }
   char line[cmdlinesize + 1];
   for (;;) {
     std::size_t n = getl(file, line, cmdlinesize);
-    if (n == 0 || quitflag) break;
+    if (n == 0 || d.quitflag) break;
     line[n] = '\0';
-    cmdfileflag = true;
-    if (!quiet) services.putstrings(std::string_view(line, n));
+    linerunning = true;
+    if (!d.quiet) d.services.putstrings(std::string_view(line, n));
     if (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = '\0';
     if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
-    docmd(line, 1);
+    d.docmd(line, 1);
     // A command typed while the window's messages are pumped is the user's, not the file's:
     // its errors go to the box, not to the file's "#error: " lines.
-    cmdfileflag = false;
-    services.pump();
+    linerunning = false;
+    d.services.pump();
   }
-  cmdfileflag = false;
+  linerunning = false;
   return 1;
+}
+
+bool CommandFiles::runs(const std::string& path) const {
+  for (const std::string& file : open)
+    if (support::samefile(path, file)) return true;
+  return false;
 }
 
 // ---- text operations ------------------------------------------------------------------------

@@ -337,7 +337,7 @@ void Shell::cmdfiledialog(HWND owner, bool input) {
   });
   if (!path) return;
   if (input)
-    dbg->runcmdfile(*path);
+    dbg->commandfiles.run(*path);
   else
     dbg->outputs.setoutput(path->c_str(), false);
 }

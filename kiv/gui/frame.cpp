@@ -490,7 +490,7 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       if (HWND source = FindWindowExA(client, nullptr, views::kSourceHostClass, nullptr))
         rememberhost(source, shell::Placed::source);
       std::string endfile = profile("OPTIONS", "ENDFILE");
-      if (!endfile.empty()) dbg->runcmdfile(endfile);
+      if (!endfile.empty()) dbg->commandfiles.run(endfile);
       break;  // the default handling destroys the frame
     }
     case WM_DESTROY:

@@ -205,7 +205,7 @@ int Shell::run(const char* commandline) {
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   runoptions(rest);
   std::string startfile = !startfilename.empty() ? startfilename : profile("OPTIONS", "STARTFILE");
-  if (!startfile.empty()) dbg->runcmdfile(startfile);
+  if (!startfile.empty()) dbg->commandfiles.run(startfile);
   if (frame) {
     EnableMenuItem(GetMenu(frame), 0, MF_BYPOSITION | MF_ENABLED);
     DrawMenuBar(frame);

@@ -109,7 +109,7 @@ std::optional<std::string> loadsource(Host& s, const FileRecord* file, const std
       return text;
     }
     if (!ask) return std::nullopt;
-    if (s.dbg->cmdfileflag) {
+    if (s.dbg->commandfiles.online()) {
       s.dbg->puterror({msgtext(error), name, "\n"});
       return std::nullopt;
     }

@@ -212,7 +212,7 @@ void DbgSession::windowcommand(const std::string& what, const std::string& rest)
 
 void DbgSession::command(const std::string& text) { dbg->docmd(text.c_str(), 1); }
 
-void DbgSession::script(const std::string& path) { dbg->runcmdfile(path); }
+void DbgSession::script(const std::string& path) { dbg->commandfiles.run(path); }
 
 // The pumps are counted only when a stop is to be played: a pump comes with every instruction.
 void DbgSession::stopafter(long count) {
