@@ -48,16 +48,16 @@ std::string generalform(double x, int precision, bool alternate) {
 }  // namespace
 
 // The channel option "/c:n"; false after its message.
-bool Debugger::channeloption(const char*& p, std::optional<std::uint32_t>& number, bool* append) {
-  p = skipblanks(p);
+bool Channels::option(const char*& p, std::optional<std::uint32_t>& number, bool* append) {
+  p = Debugger::skipblanks(p);
   while (*p == '/') {
-    for (++p; *p && !isblank(*p) && *p != ';';) {
+    for (++p; *p && !Debugger::isblank(*p) && *p != ';';) {
       if ((*p == 'a' || *p == 'A') && append) {
         *append = true;
         ++p;
       } else if (*p == 'c' || *p == 'C') {
         if (p[1] != ':') {
-          puterror({msgtext(Text::wrongoption), p, "\n"});
+          d.puterror({msgtext(Text::wrongoption), p, "\n"});
           return false;
         }
         p += 2;
@@ -65,32 +65,40 @@ bool Debugger::channeloption(const char*& p, std::optional<std::uint32_t>& numbe
         for (int k = 0; k < channeldigits && isdigit(*p); ++k) n = n * 10 + static_cast<std::uint32_t>(*p++ - '0');
         number = n;
       } else {
-        puterror({msgtext(Text::unknownoption), p, "\n"});
+        d.puterror({msgtext(Text::unknownoption), p, "\n"});
         return false;
       }
     }
-    p = skipblanks(p);
+    p = Debugger::skipblanks(p);
   }
   return true;
 }
 
-Channel* Debugger::findchannel(std::uint32_t number) {
-  for (Channel& ch : channels)
+Channels::~Channels() {
+  for (Channel& ch : files) std::fclose(ch.file);
+}
+
+Channel* Channels::find(std::uint32_t number) {
+  for (Channel& ch : files)
     if (ch.number == number) return &ch;
   return nullptr;
 }
 
+void Channels::drop(const Channel* ch) {
+  files.remove_if([&](const Channel& c) { return &c == ch; });
+}
+
 // fopen = "fopen" {"/" ("a" | "c:" number)} name
-const char* Debugger::cmdfopen(const char* p, int) {
+const char* Channels::open(const char* p) {
   std::optional<std::uint32_t> number;
   bool append = false;
-  if (!channeloption(p, number, &append)) return empty;
+  if (!option(p, number, &append)) return Debugger::empty;
   std::uint32_t n = number.value_or(0);
-  if (findchannel(n)) {
-    puterror({msgtext(Text::channel), std::to_string(n), msgtext(Text::alreadyused)});
-    return empty;
+  if (find(n)) {
+    d.puterror({msgtext(Text::channel), std::to_string(n), msgtext(Text::alreadyused)});
+    return Debugger::empty;
   }
-  std::string name = skipblanks(p);
+  std::string name = Debugger::skipblanks(p);
   bool exists = false;
   if (std::FILE* probe = std::fopen(name.c_str(), "r")) {
     exists = true;
@@ -98,40 +106,40 @@ const char* Debugger::cmdfopen(const char* p, int) {
   }
   std::FILE* f = std::fopen(name.c_str(), append ? "a+" : exists ? "r+" : "w+");
   if (!f) {
-    puterror({msgtext(Text::cantopenbare), name});
-    return empty;
+    d.puterror({msgtext(Text::cantopenbare), name});
+    return Debugger::empty;
   }
   // An existing file opened without append starts afresh at the first write (reading it first
   // still reads what it holds).
-  channels.push_front({f, n, name, exists && !append});
-  return empty;
+  files.push_front({f, n, name, exists && !append});
+  return Debugger::empty;
 }
 
 // The open channel named by the "/c:" option (0 when none), or null after "Unknown Channel".
-Channel* Debugger::optionchannel(const char*& p) {
+Channel* Channels::optionchannel(const char*& p) {
   std::optional<std::uint32_t> number;
-  if (!channeloption(p, number, nullptr)) return nullptr;
-  Channel* ch = findchannel(number.value_or(0));
-  if (!ch) puterror({msgtext(Text::unknownchannel), std::to_string(number.value_or(0)), "\n"});
+  if (!option(p, number, nullptr)) return nullptr;
+  Channel* ch = find(number.value_or(0));
+  if (!ch) d.puterror({msgtext(Text::unknownchannel), std::to_string(number.value_or(0)), "\n"});
   return ch;
 }
 
 // fclose = "fclose" ["/c:" number]
-const char* Debugger::cmdfclose(const char* p, int) {
+const char* Channels::close(const char* p) {
   Channel* ch = optionchannel(p);
-  if (!ch) return empty;
+  if (!ch) return Debugger::empty;
   bool closed = !std::ferror(ch->file);
   closed = std::fclose(ch->file) == 0 && closed;
   std::string name = ch->name;
-  channels.remove_if([&](const Channel& c) { return &c == ch; });
+  drop(ch);
   // Written text that cannot reach the file is an error, not a silent loss.
-  if (!closed) puterror({msgtext(Text::cantwrite), name});
+  if (!closed) d.puterror({msgtext(Text::cantwrite), name});
   return p;
 }
 
-const char* Debugger::cmdrewind(const char* p, int) {
+const char* Channels::rewind(const char* p) {
   Channel* ch = optionchannel(p);
-  if (!ch) return empty;
+  if (!ch) return Debugger::empty;
   std::rewind(ch->file);
   return p;
 }
@@ -144,81 +152,83 @@ const char* Debugger::cmdremove(const char* p, int) {
 
 // fwrite = "fwrite" "/c:" number '"' format '"' [","] [expression {"," expression}]
 // fread  = "fread"  "/c:" number '"' format '"' [","] [variable {"," variable}]
-const char* Debugger::channelio(const char* p, bool reading) {
+const char* Channels::io(const char* p, bool reading) {
   std::optional<std::uint32_t> number;
-  if (!channeloption(p, number, nullptr)) return empty;
+  if (!option(p, number, nullptr)) return Debugger::empty;
   if (!number) {
-    puterror(msgtext(Text::missingchannel));
-    return empty;
+    d.puterror(msgtext(Text::missingchannel));
+    return Debugger::empty;
   }
-  Channel* ch = findchannel(*number);
+  Channel* ch = find(*number);
   if (!ch) {
-    puterror({msgtext(Text::unknownchannelspaced), std::to_string(*number), "\n"});
-    return empty;
+    d.puterror({msgtext(Text::unknownchannelspaced), std::to_string(*number), "\n"});
+    return Debugger::empty;
   }
-  p = skipblanks(p);
+  p = Debugger::skipblanks(p);
   if (*p != '"') {
-    puterror(msgtext(Text::missingformat));
-    return empty;
+    d.puterror(msgtext(Text::missingformat));
+    return Debugger::empty;
   }
   const char* q = p + 1;
   while (*q && !(*q == '"' && q[-1] != '\\')) ++q;
   if (*q != '"') {
-    puterror({msgtext(Text::invalidformat), p + 1});
-    return empty;
+    d.puterror({msgtext(Text::invalidformat), p + 1});
+    return Debugger::empty;
   }
   std::string format(p + 1, q);
-  p = skipblanks(q + 1);
-  if (*p == ',') p = skipblanks(p + 1);
+  p = Debugger::skipblanks(q + 1);
+  if (*p == ',') p = Debugger::skipblanks(p + 1);
   const char* f = format.c_str();
   if (ch->fresh && !reading) {
     std::FILE* again = std::freopen(ch->name.c_str(), "w+", ch->file);
     if (!again) {
       std::string name = ch->name;
-      channels.remove_if([&](const Channel& c) { return &c == ch; });
-      puterror({msgtext(Text::cantopenbare), name});
-      return empty;
+      drop(ch);
+      d.puterror({msgtext(Text::cantopenbare), name});
+      return Debugger::empty;
     }
     ch->file = again;
   }
   ch->fresh = false;
   if (reading) {
-    std::FILE* record = recordfile;
-    recordfile = nullptr;
-    chanscanf(ch->file, f, p);
-    recordfile = record;
+    d.outputs.pauserecord(true);
+    scan(ch->file, f, p);
+    d.outputs.pauserecord(false);
   } else {
-    chanprintf(ch->file, f, p);
+    print(ch->file, f, p);
   }
-  p = skipblanks(p);
+  p = Debugger::skipblanks(p);
   if (*f) {
-    puterror({msgtext(Text::formaterror), f, "\n"});
-    return empty;
+    d.puterror({msgtext(Text::formaterror), f, "\n"});
+    return Debugger::empty;
   }
   if (*p == ';') return p;
-  if (*p) puterror({msgtext(Text::toomanyarguments), p, "\n"});
-  return empty;
+  if (*p) d.puterror({msgtext(Text::toomanyarguments), p, "\n"});
+  return Debugger::empty;
 }
 
-const char* Debugger::cmdfwrite(const char* p, int) { return channelio(p, false); }
-const char* Debugger::cmdfread(const char* p, int) { return channelio(p, true); }
+const char* Debugger::cmdfopen(const char* p, int) { return channels.open(p); }
+const char* Debugger::cmdfclose(const char* p, int) { return channels.close(p); }
+const char* Debugger::cmdrewind(const char* p, int) { return channels.rewind(p); }
+const char* Debugger::cmdfwrite(const char* p, int) { return channels.io(p, false); }
+const char* Debugger::cmdfread(const char* p, int) { return channels.io(p, true); }
 
-int Debugger::chanprintf(std::FILE* file, const char*& f, const char*& args) {
+int Channels::print(std::FILE* file, const char*& f, const char*& args) {
   int written = 0;
   auto out = [&](std::string_view s) {
     std::fwrite(s.data(), 1, s.size(), file);
     written += static_cast<int>(s.size());
   };
   // The next argument: an expression, then one ','. An evaluation error counts as 0.
-  auto value = [&]() -> TargetValue {
-    args = skipblanks(args);
-    TargetValue v;
+  auto value = [&]() -> Debugger::TargetValue {
+    args = Debugger::skipblanks(args);
+    Debugger::TargetValue v;
     if (*args) {
       const char* start = args;
       int error = 0;
-      std::unique_ptr<ExprResult> r = xexpr(args, error, true);
+      std::unique_ptr<ExprResult> r = d.xexpr(args, error, true);
       if (error) {
-        puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ",;\n")), "\n"});
+        d.puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ",;\n")), "\n"});
       } else if (r->isfloat()) {
         v.real = r->data.real;
         v.integer = static_cast<std::int32_t>(r->data.real);
@@ -227,7 +237,7 @@ int Debugger::chanprintf(std::FILE* file, const char*& f, const char*& args) {
         v.real = v.integer;
       }
     }
-    args = skipblanks(args);
+    args = Debugger::skipblanks(args);
     if (*args == ',') ++args;
     return v;
   };
@@ -517,7 +527,8 @@ class ChannelScan {
   }
 
   // %d %u %o %x %X %i %p: a sign and digits of the conversion's base (%i and %p take a 0x
-  // prefix, %i a leading 0 as octal), at most 32 bits; %h assigns the hex digits.
+  // prefix, %i a leading 0 as octal), all the field's digits read and their value, its low 32
+  // bits, the C-number reader's; %h assigns the hex digits.
   bool integer(char conv, int width, bool skip, bool h) {
     int limit = width ? width : 0x7FFFFFFF, n = 0;
     int ch = get();
@@ -530,20 +541,13 @@ class ChannelScan {
       else if (conv == 'i') base = 8, unget(next);
       else unget(next);
     }
-    std::uint64_t value = 0;
-    int digits = 0;
-    while (n < limit && ch != EOF) {
-      int digit = digitvalue(static_cast<char>(ch));
-      if (digit >= base) break;
-      value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-      ++n, ++digits;
-      if (value > 0xFFFFFFFFull) break;
-      ch = get();
-    }
+    std::string digits;
+    for (; n < limit && ch != EOF && digitvalue(static_cast<char>(ch)) < base; ++n, ch = get())
+      digits += static_cast<char>(ch);
     unget(ch);
-    if (digits == 0) return false;
+    if (digits.empty()) return false;
     if (!skip) {
-      auto v = static_cast<std::uint32_t>(value);
+      std::uint32_t v = readcnumber(digits, base).value;
       assign(h ? " " + Debugger::hexstrpad(negative ? 0u - v : v) : (negative ? " =-" : " ") + std::to_string(v));
       ++assigned;
     }
@@ -588,6 +592,6 @@ class ChannelScan {
 
 }  // namespace
 
-int Debugger::chanscanf(std::FILE* file, const char*& f, const char*& args) { return ChannelScan(*this, file, f, args).run(); }
+int Channels::scan(std::FILE* file, const char*& f, const char*& args) { return ChannelScan(d, file, f, args).run(); }
 
 }  // namespace kiv

@@ -2,6 +2,8 @@
 // (the cycle counter) at which it starts and stops running: entered or resumed after a call
 // returns, left or suspended by a call. Each function keeps slots of (start, stop) in blocks
 // of ten; the shadow call stack marks them as it pushes and pops frames.
+#include "kiv/core/chronology.h"
+
 #include "kiv/core/debugger.h"
 
 namespace kiv {
@@ -35,14 +37,8 @@ void start(FuncRecord& fn, std::uint32_t time) { fn.chron.back().in[fn.chronslot
 
 }  // namespace
 
-// The export SetChronology: any value but 0 switches it on; the value comes back.
-int D::setchronology(int on) {
-  chronology = on != 0;
-  return on;
-}
-
-void D::chronrecord(FuncRecord* left, FuncRecord* next) {
-  std::uint32_t time = now(*this);
+void Chronology::record(FuncRecord* left, FuncRecord* next) {
+  std::uint32_t time = now(d);
   if (left) stop(*left, time);
   if (next) start(*next, time);
 }

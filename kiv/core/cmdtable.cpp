@@ -180,7 +180,7 @@ void D::setsourcepath(std::string_view text) {
 }
 
 const char* D::cmdrecord(const char* p, int) {
-  setrecord(p);
+  outputs.setrecord(p);
   return empty;
 }
 
@@ -360,8 +360,8 @@ const char* D::cmdwrite(const char* p, int) {
     return empty;
   if (refusedtarget(p)) return empty;
   std::string text;
-  if (!any || eventsopt) writeevents(text);
-  if (!any || monitorsopt) writemonitors(text);
+  if (!any || eventsopt) events.write(text);
+  if (!any || monitorsopt) monitors.write(text);
   // Written whole or not at all: a full device is an error, an old file stays until then.
   support::OutputFile file;
   if (file.open(p, false)) {
@@ -399,7 +399,7 @@ void D::zero(bool removeevents, bool removemonitors, bool resetrequest) {
   for (FileRecord& f : files)
     for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
       fn->cycles = 0;
-  if (removeevents) rmevent(-1, false);
+  if (removeevents) events.remove(-1, false);
   if (removemonitors) monitors.clear();
   if (resetrequest) resetword |= 2;
   if (entryknown) setpc(core, entryaddress);
@@ -472,7 +472,7 @@ const char* D::cmdinput(const char* p, int) {
   while (*e && *e != '\t' && *e != ';' && *e != '}') ++e;
   std::string name(p, e);
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  runcmdfile(name);
+  commandfiles.run(name);
   return e;
 }
 
@@ -487,7 +487,7 @@ const char* D::cmdoutput(const char* p, int) {
     return empty;
   const char* e = cmdend(p);
   std::string name(p, e);
-  setoutput(name.c_str(), append);
+  outputs.setoutput(name.c_str(), append);
   return e;
 }
 

@@ -96,14 +96,14 @@ const char* D::cmdeval(const char* p, int) {
             v.data.integer = static_cast<std::int32_t>(sym->value);
             putstrings({"    ", name, " = "});
           }
-          putresult(v, letter);
+          values.put(v, letter);
           putstrings({"\n"});
         }
       } else if (letter != 'q' && r->kind != rknovalue) {
-        evalline(*r, letter);
+        values.line(*r, letter);
       }
     } else if (letter != 'q' && r->kind != rknovalue) {
-      evalline(*r, letter);
+      values.line(*r, letter);
     }
     p = skipblanks(p);
     if (*p != ',') break;
@@ -119,14 +119,15 @@ std::string D::promptline(std::string_view state, std::string_view prompt) {
   services.statustext(StatusField::left, state);
   services.statustext(StatusField::right, prompt);
   std::string line;
-  bool fromfile = promptinput != nullptr;
+  std::FILE* input = commandfiles.input();
+  bool fromfile = input != nullptr;
   if (fromfile) {
     char buffer[maxprompt + 2];
-    std::size_t n = getl(promptinput, buffer, maxprompt + 1);
+    std::size_t n = getl(input, buffer, maxprompt + 1);
     line.assign(buffer, n);
     // The rest of a longer answer is dropped, so that it is not run as a command.
     for (std::size_t more = n; more == maxprompt + 1 && buffer[more - 1] != '\n';)
-      more = getl(promptinput, buffer, maxprompt + 1);
+      more = getl(input, buffer, maxprompt + 1);
   } else {
     line = services.getcmdline(prompt).value_or("");
   }
@@ -193,11 +194,11 @@ const char* D::cmdupdat(const char* p, int) {
       if (*p != '"' && *p != '?') break;
     }
     putstrings({"    ", describevar(*target), " = "});
-    putresult(*target, 0);
+    values.put(*target, 0);
     putstrings({" => "});
     ExprResult now = *target;
     loadresult(now);
-    putresult(now, 0);
+    values.put(now, 0);
     putstrings({"\n"});
     refreshdata();
     return p;
@@ -247,7 +248,7 @@ const char* D::cmdupdat(const char* p, int) {
     putstrings({"    ", target->text, " = "});
   else
     putstrings({"    ", describevar(*target), " = "});
-  putresult(old, 0);
+  values.put(old, 0);
   putstrings({" => "});
   ExprResult now = *target;
   now.count = 0;
@@ -255,7 +256,7 @@ const char* D::cmdupdat(const char* p, int) {
     now.data = value->data;
   else
     loadresult(now);
-  putresult(now, 0);
+  values.put(now, 0);
   putstrings({"\n"});
   refreshdata();
   return p;
@@ -317,7 +318,7 @@ const char* D::cmdmess(const char* p, int) {
       putstrings({"\n", msgtext(error), "\n"});
       return args;
     }
-    putresult(*r, c);
+    values.put(*r, c);
     args = skipblanks(args);
     if (*args == ',') args = skipblanks(args + 1);
   }

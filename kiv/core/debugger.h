@@ -3,11 +3,16 @@
 // It owns the simulator context (`Core`) and the low-level command core (`LowCore`) and holds
 // everything the symbolic layers keep between commands: the command language's flags and
 // files, the loaded program's segments and entry state, the debug records with their files
-// and functions, the shadow call stack, the run state, the events that run control places,
-// and the channel files. The GUI is reached only through the base's `CoreServices`.
+// and functions, the shadow call stack and the run state. The GUI is reached only through
+// the base's `CoreServices`.
 //
-// The parts are free of globals: every operation is a member, defined in the file that owns
-// it (grouped below by file). The command table is a table of member pointers (cmdtable.cpp).
+// Parts that own their state are members of the context, each with a header of its own and
+// reached by name: `events` (events.h), `monitors`, `values`, `sessions`, `channels`,
+// `outputs` (the record and redirection files), `commandfiles`,
+// `posblocks` and `chronology`. A part keeps a reference to the context for what it reads of
+// the rest. The rest is free of globals: every operation is a member, defined in the file that
+// owns it (grouped below by file). The command table is a table of member pointers
+// (cmdtable.cpp); a part's commands are thin members here that hand the text to the part.
 #pragma once
 
 #include <array>
@@ -25,6 +30,15 @@
 #include "kiv/base/core.h"
 #include "kiv/base/dataconv.h"
 #include "kiv/base/lowcore.h"
+#include "kiv/core/channels.h"
+#include "kiv/core/chronology.h"
+#include "kiv/core/cmdfiles.h"
+#include "kiv/core/events.h"
+#include "kiv/core/monitors.h"
+#include "kiv/core/outputs.h"
+#include "kiv/core/posblocks.h"
+#include "kiv/core/sessions.h"
+#include "kiv/core/values.h"
 
 namespace kiv {
 
@@ -202,28 +216,6 @@ struct FrameRecord {
   std::uint16_t framebase = 0;  // base of the function's arguments and locals
 };
 
-// An event as run control needs it: a break at an address, or a data event (the header the
-// simulated bus tests). Temporary events go after the command that made them.
-struct EventRecord : EventHeader {
-  int number = 0;
-  std::uint16_t address = 0;  // of a break event
-  bool watch = false;
-  bool temporary = false;
-  bool on = true;
-  long count = 1;  // passes that make one hit
-  long left = 0;   // passes still needed
-  long hits = 0;   // hits of a watchpoint
-  // Sub-kind: 'a' address, 's' symbol, 'l' label, 't' source position, 'd' variable value;
-  // data events 'A', 'R', 'W' (their access).
-  char subkind = 'a';
-  std::string block;
-  std::string text;  // the symbol name or the expression text
-  const FileRecord* file = nullptr;
-  const FuncRecord* func = nullptr;
-  std::uint32_t firstline = 0, lastline = 0;
-  std::vector<std::uint8_t> seen;  // 'd': the variable's last bytes
-};
-
 // A position as run control and the listings read it.
 struct PosSpec {
   enum class Kind { none, number, address, source, name } kind = Kind::none;
@@ -232,22 +224,6 @@ struct PosSpec {
   int line = 0, column = -1, endline = 0, endcolumn = -1;
   bool hasline = false;
   int colon = -1;  // where the colon of the colon form stands in `text`; -1 without one
-};
-
-// A monitor: an expression shown after every stop, with its display-format letter.
-struct MonitorRecord {
-  int number = 0;
-  char format = 0;
-  std::string text;
-  char size = 0;               // of an address monitor: 'b', 'w' or 'l'; 0 for an expression
-  std::uint16_t address = 0;   // of an address monitor
-};
-
-struct Channel {
-  std::FILE* file = nullptr;
-  std::uint32_t number = 0;
-  std::string name;
-  bool fresh = false;  // an existing file opened without append, not read or written yet
 };
 
 class Debugger;
@@ -293,11 +269,6 @@ class Debugger {
   void puterror(std::initializer_list<std::string_view> texts);
   void puterror(std::string_view text) { puterror({text}); }
   int errmsg(int n);
-  int runcmdfile(std::string_view name);
-  void setrecord(std::string_view name);
-  int setoutput(const char* name, bool append);
-  void writeoutput(std::string_view text);
-  void closeoutput();
   // True, after the message, when `name` is the loaded program or a command file that runs:
   // a command never writes over either.
   bool refusedtarget(std::string_view name);
@@ -315,7 +286,6 @@ class Debugger {
   static std::string decstrpad(std::uint32_t value, int width, char fill);
 
   // Command language state.
-  bool cmdfileflag = false;
   bool norefresh = false;
   std::uint16_t refreshcount = 0;
   bool tempcleanup = true;
@@ -323,17 +293,11 @@ class Debugger {
   bool internalsmode = false;
   bool eventblock = false;  // an event's command block runs
   bool quiet = false;       // the start option -v
-  std::FILE* recordfile = nullptr;
-  std::FILE* redirectfile = nullptr;
-  bool redirecting = false;
-  int cmdfiledepth = 0;
-  std::vector<std::string> cmdfilesopen;  // the command files that run, outermost first
-  int sessiondepth = 0;                   // sessions loaded from within a session
+  CommandFiles commandfiles{*this};
   int runloops = 0;                       // run loops open, one inside another's event block
-  std::string recordname, redirectname;   // the files of `record` and `output`
+  OutputFiles outputs{*this};  // the files of `record` and `output`
   int errorcount = 0;
   std::string sourcepath;  // '|'-separated folders
-  std::FILE* promptinput = nullptr;  // the command file that runs, where prompts read their answers
 
   // ---- command table and general commands (cmdtable.cpp) ----
   static const CommandRow commandtable[];
@@ -497,19 +461,7 @@ class Debugger {
   bool assignends = false;  // a single '=' ends the expression (the target of `updat`)
 
   // ---- value display (values.cpp) ----
-  void putresult(const ExprResult& r, char letter);
-  void putvalue(const ExprResult& r, char letter);
-  void evalline(const ExprResult& r, char letter);
-  std::string intformat(std::uint32_t code) const;  // empty for a code without one
-  static std::string ptrformat(const VarRecord& r);
-  static std::string escapechar(std::uint8_t ch);
-  static std::string floattext(double x);
-  std::string targetstring(std::uint32_t address, bool quoted);
-  int intmode = 0;  // automatic integers: 0 decimal, 1 octal, 2 hexadecimal, 4 binary
-  int setintformat(int command);  // the menu commands 460 to 463
-  int valuedepth = 0;
-  static constexpr int maxvaluedepth = 8;           // nested aggregates printed inline
-  static constexpr std::uint32_t maxelements = 4096;  // elements of one '#' form
+  Values values{*this};
 
   // ---- values of frames and variable windows (framevars.cpp, varitems.cpp) ----
   // "name=value" of a frame's variable, as the stack window shows an argument.
@@ -645,10 +597,7 @@ class Debugger {
   const char* cmdsession(const char* p, int);
   const char* cmdlayout(const char* p, int);
   const char* cmdpause(const char* p, int);
-  const char* sessioncmd(const char* p, bool session);
-  bool savesession(const std::string& name, bool session);
-  bool loadsession(const std::string& name, bool session);
-  std::vector<std::string> sessionevents() const;
+  Sessions sessions{*this};
 
   // ---- memory commands (memcmds.cpp) ----
   const char* cmddump(const char* p, int);
@@ -661,16 +610,7 @@ class Debugger {
 
   // ---- monitors (monitors.cpp) ----
   const char* cmdmonit(const char* p, int);
-  const char* deletemonitors(const char* p);
-  void addmonitor(const std::string& text, char format);
-  void writemonitors(std::string& text);
-  static std::string monitorcommand(const MonitorRecord& m);  // "monit /x count"
-  // The memory at an address shown as a monitor "[text].b" (the popups' Monitor items), and
-  // the removal of a monitor by number (-1: all).
-  void addaddrmonitor(const std::string& text, std::uint16_t address, char size);
-  bool rmmonitor(int number);
-  void listmonitors();
-  std::list<MonitorRecord> monitors;
+  Monitors monitors{*this};
 
   // ---- events and breakpoints (events.cpp) ----
   const char* cmdbreak(const char* p, int);
@@ -678,40 +618,12 @@ class Debugger {
   const char* cmddbreak(const char* p, int);
   const char* cmddwatch(const char* p, int);
   const char* cmddelete(const char* p, int);
-  const char* codeevent(const char* p, bool watch);
-  const char* dataevent(const char* p, bool watch);
-  EventRecord& newevent(char subkind, bool watch, bool user, long count);
-  const char* takeblock(const char* p, EventRecord& e, bool replace);
+  // The place of a position: its file, its function and its line range; false after the
+  // message (when `report`) when it names none.
   bool resolveposition(const PosSpec& spec, bool entryonly, bool watch, const FileRecord*& file,
                        const FuncRecord*& func, std::uint32_t& first, std::uint32_t& last,
                        bool report = true);
-  EventRecord& makevarevent(const ExprResult& r, bool watch, long count);
-  EventRecord& makedataevent(const ExprResult& r, char access, bool watch, long count);
-  void eventchanged(const EventRecord& e);
-  // Events and monitors kept across a reload, as the commands that make them would name them.
-  struct KeptEvent {
-    char cls = 'C';     // 'C' code event, 'D' data event
-    char access = 'A';  // of a data event
-    bool on = true, watch = false;
-    long count = 1;
-    std::string text;  // the position or the expression
-    std::string block;
-  };
-  std::vector<KeptEvent> keptevents;
-  std::vector<std::pair<std::string, char>> keptmonitors;  // text and format letter
-  void keepevents();
-  void restoreevents();
-  void keepmonitors();
-  void restoremonitors();
-  bool matchposition(const EventRecord& e, const DebugRecord& at) const;
-  std::string positiontext(const EventRecord& e) const;
-  static std::string addresstext(std::uint16_t address);  // an address event's position
-  std::string commandposition(const EventRecord& e) const;  // as `break` would read it
-  void printevent(const EventRecord& e);
-  void listevents(bool watch);
-  void writeevents(std::string& text);
-  bool setevents(char mode, int number);
-  bool rmevent(int number, bool report);
+  Events events{*this};
   const char* activfunc(const char* p, bool on);
   const char* cmdactiv(const char* p, int);
   const char* cmddeact(const char* p, int);
@@ -747,29 +659,9 @@ class Debugger {
   }
   void handtiming();
   std::uint32_t pendingcycles = 0;
-  // The chronology (chronology.cpp): entry, exit, suspend and resume times of C functions.
-  bool chronology = false;
-  int setchronology(int on);
-  // A call (the caller suspended, the function called entered) or a return (the function
-  // returning left, its caller resumed) at the time now; inline, as every frame push and pop
-  // asks.
-  void chronswitch(FuncRecord* left, FuncRecord* next) {
-    if (chronology) chronrecord(left, next);
-  }
-  void chronrecord(FuncRecord* left, FuncRecord* next);
-  // Position blocks: command blocks bound to a source position, run when it is reached.
-  struct PosBlock {
-    int number = 0;
-    bool on = true;
-    const FileRecord* file = nullptr;
-    const FuncRecord* func = nullptr;
-    std::uint32_t first = 0, last = 0;
-    std::string block;
-  };
-  std::list<PosBlock> posblocks;
-  int addposblock(const PosSpec& spec, const std::string& block);
-  bool rmposblock(int number);
-  void runposblocks(const DebugRecord& at);
+  // The chronology (chronology.cpp) and position blocks (posblocks.cpp).
+  Chronology chronology{*this};
+  PosBlocks posblocks{*this};
 
   bool runningflag = false;
   // Set by the window thread (Stop, Esc) while a run started by the start command goes on a
@@ -801,9 +693,7 @@ class Debugger {
   DebugRecord* entryline = nullptr;
   FrameRecord* frametop() { return frames.empty() ? nullptr : frames.back().get(); }
 
-  std::list<EventRecord> events;
   EventHeader* eventhead = nullptr;  // the list as the bus reads it
-  int lastevent = 0;
   const EventRecord* pendinghit = nullptr;
   void linkevents();
   std::vector<std::uint16_t> breakaddrs;  // addresses flagged `afbreak` in the address index
@@ -820,13 +710,7 @@ class Debugger {
   const char* cmdfwrite(const char* p, int);
   const char* cmdrewind(const char* p, int);
   const char* cmdremove(const char* p, int);
-  bool channeloption(const char*& p, std::optional<std::uint32_t>& number, bool* append);
-  Channel* findchannel(std::uint32_t number);
-  Channel* optionchannel(const char*& p);
-  const char* channelio(const char* p, bool reading);
-  int chanprintf(std::FILE* file, const char*& format, const char*& args);
-  int chanscanf(std::FILE* file, const char*& format, const char*& args);
-  std::list<Channel> channels;
+  Channels channels{*this};
 
   // The integer value of the C expression at the cursor, which moves
   // past it; none after an error.
@@ -868,7 +752,7 @@ inline void Debugger::newframe(DebugRecord* record, std::uint16_t sp, FrameRecor
                        .line = record->func->firstline,
                        .entrysp = sp,
                        .framebase = getframebase(core)};
-  chronswitch(top ? top->func : nullptr, record->func);
+  chronology.change(top ? top->func : nullptr, record->func);
   curframe = frame.get();
   frames.push_back(std::move(frame));
   pushframeentry(*curframe);
@@ -879,7 +763,7 @@ inline void Debugger::dropframe(FrameRecord& top) {
   lastpopped = std::move(frames.back());
   frames.pop_back();
   curframe = frames.empty() ? nullptr : frames.back().get();
-  chronswitch(top.func, curframe ? curframe->func : nullptr);
+  chronology.change(top.func, curframe ? curframe->func : nullptr);
   services.dropframeentry(0);
 }
 

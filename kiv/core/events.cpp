@@ -28,14 +28,16 @@ std::string itemtext(const char* p) {
   return std::string(p, e);
 }
 
+}  // namespace
+
 // Removes the events that match, telling the views of each user event that goes. A pending
 // data hit may name one of them, so it is cleared first.
 template <class Match>
-std::size_t dropevents(D& d, Match match) {
+std::size_t Events::drop(Match match) {
   d.pendinghit = nullptr;
   d.core.lastdatahit = nullptr;
   std::vector<int> gone;
-  std::size_t n = std::erase_if(d.events, [&](const EventRecord& e) {
+  std::size_t n = std::erase_if(events, [&](const EventRecord& e) {
     if (!match(e)) return false;
     if (!e.temporary) gone.push_back(e.number);
     return true;
@@ -45,41 +47,34 @@ std::size_t dropevents(D& d, Match match) {
   return n;
 }
 
-}  // namespace
-
 // The views show user events only: internal events come and go with every run command.
-void D::eventchanged(const EventRecord& e) {
-  if (!e.temporary) services.eventchanged(e.number);
+void Events::changed(const EventRecord& e) {
+  if (!e.temporary) d.services.eventchanged(e.number);
 }
 
 // A value-change event on a variable: its bytes as they are now are the ones a change is
 // measured against.
-EventRecord& D::makevarevent(const ExprResult& r, bool watch, long count) {
-  EventRecord& e = newevent('d', watch, true, count);
+EventRecord& Events::addvariable(const ExprResult& r, bool watch, long count) {
+  EventRecord& e = add('d', watch, true, count);
   e.text = r.text;
   e.address = static_cast<std::uint16_t>(r.value);
-  e.length = std::min<std::uint32_t>(typesize(r), 0x10000);
-  for (std::uint32_t i = 0; i < e.length; ++i) e.seen.push_back(core.mem.peekbyte(static_cast<std::uint16_t>(r.value + i)));
+  e.length = std::min<std::uint32_t>(d.typesize(r), 0x10000);
+  for (std::uint32_t i = 0; i < e.length; ++i) e.seen.push_back(d.core.mem.peekbyte(static_cast<std::uint16_t>(r.value + i)));
   return e;
 }
 
 // A data event over the variable's bytes, for the accesses of `access` ('A', 'R', 'W').
-EventRecord& D::makedataevent(const ExprResult& r, char access, bool watch, long count) {
-  EventRecord& e = newevent(access, watch, true, count);
+EventRecord& Events::adddata(const ExprResult& r, char access, bool watch, long count) {
+  EventRecord& e = add(access, watch, true, count);
   e.kind = 'D';
   e.access = access;
   e.text = r.text;
   e.start = r.value & 0xFFFF;
-  e.length = std::max<std::uint32_t>(1, std::min<std::uint32_t>(typesize(r), 0x10000 - e.start));
+  e.length = std::max<std::uint32_t>(1, std::min<std::uint32_t>(d.typesize(r), 0x10000 - e.start));
   return e;
 }
 
-const char* D::cmdbreak(const char* p, int) { return codeevent(p, false); }
-const char* D::cmdwatch(const char* p, int) { return codeevent(p, true); }
-const char* D::cmddbreak(const char* p, int) { return dataevent(p, false); }
-const char* D::cmddwatch(const char* p, int) { return dataevent(p, true); }
-
-EventRecord& D::newevent(char subkind, bool watch, bool user, long count) {
+EventRecord& Events::add(char subkind, bool watch, bool user, long count) {
   int number = 1;
   auto at = events.begin();
   while (at != events.end() && at->number == number) ++at, ++number;
@@ -91,16 +86,16 @@ EventRecord& D::newevent(char subkind, bool watch, bool user, long count) {
   e.temporary = !user;
   e.count = count > 0 ? count : 1;
   e.left = e.count;
-  lastevent = number;
-  linkevents();
+  lastnumber = number;
+  d.linkevents();
   return e;
 }
 
 // The block after an event's position: "{...}" taken whole; none leaves the event's own.
-const char* D::takeblock(const char* p, EventRecord& e, bool replace) {
-  p = skipblanks(p);
+const char* Events::takeblock(const char* p, EventRecord& e, bool replace) {
+  p = D::skipblanks(p);
   if (*p == '{') {
-    e.block = grabblock(p);
+    e.block = d.grabblock(p);
     if (*p == '}') ++p;
   } else if (!replace) {
     e.block.clear();
@@ -108,73 +103,20 @@ const char* D::takeblock(const char* p, EventRecord& e, bool replace) {
   return p;
 }
 
-bool D::resolveposition(const PosSpec& spec, bool entryonly, bool watch, const FileRecord*& file,
-                        const FuncRecord*& func, std::uint32_t& first, std::uint32_t& last, bool report) {
-  auto puterror = [&](std::initializer_list<std::string_view> texts) {
-    if (report) this->puterror(texts);
-  };
-  file = nullptr;
-  func = nullptr;
-  first = last = 0;
-  if (!spec.function.empty()) {
-    func = findfunc(spec.function, spec.file.empty() ? nullptr : findfile(spec.file));
-    if (!func) {
-      puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
-      return false;
-    }
-    file = func->file;
-  } else if (!spec.file.empty()) {
-    file = findfile(spec.file);
-    if (!file) {
-      puterror({spec.file, ": ", msgtext(msgfilenotfound), "\n"});
-      return false;
-    }
-  } else if (curframe && curframe->func) {
-    file = curframe->func->file;
-  }
-  if (!file) {
-    puterror({msgtext(Text::missingeventplace), watch ? msgtext(Text::forwatchpoint) : msgtext(Text::forbreakpoint)});
-    return false;
-  }
-  std::string where = func ? func->name + "():" : file->name + ":";
-  if (!spec.hasline) {
-    if (func) {
-      first = func->firstline;
-      last = entryonly ? func->firstline : func->lastline;
-    } else {
-      first = file->firstline;
-      last = file->lastline;
-    }
-    return true;
-  }
-  first = static_cast<std::uint32_t>(spec.line);
-  last = spec.endline > 0 ? static_cast<std::uint32_t>(spec.endline) : first;
-  std::uint32_t low = func ? func->firstline : file->firstline, high = func ? func->lastline : file->lastline;
-  if (first < low || first > high || last < low || last > high) {
-    puterror({where, std::to_string(first), ": ", msgtext(msglinenotfound), "\n"});
-    return false;
-  }
-  for (const DebugRecord& r : debugrecs)
-    if ((r.kind & (debuginfo::kLine | debuginfo::kFuncEnd | debuginfo::kFuncStart)) && r.text == file->name && r.line >= first && r.line <= last)
-      return true;
-  puterror({where, std::to_string(first), ": ", msgtext(msgnocode), "\n"});
-  return false;
-}
-
-bool D::matchposition(const EventRecord& e, const DebugRecord& at) const {
+bool Events::matches(const EventRecord& e, const DebugRecord& at) {
   if (e.firstline != 0 && (at.line < e.firstline || at.line > e.lastline)) return false;
   if (e.file && at.text != e.file->name) return false;
   if (e.func && at.func && at.func != e.func) return false;
   return true;
 }
 
-std::string D::addresstext(std::uint16_t address) { return " at absolute address: " + hexstrpad(address); }
+std::string Events::addresstext(std::uint16_t address) { return " at absolute address: " + D::hexstrpad(address); }
 
-std::string D::positiontext(const EventRecord& e) const {
+std::string Events::positiontext(const EventRecord& e) {
   switch (e.subkind) {
     case 'a': return addresstext(e.address);
-    case 's': return " at: " + e.text + " (" + hexstr(e.address) + ")";
-    case 'l': return " " + e.text + " (" + hexstr(e.address) + ")";
+    case 's': return " at: " + e.text + " (" + D::hexstr(e.address) + ")";
+    case 'l': return " " + e.text + " (" + D::hexstr(e.address) + ")";
     case 't': {
       std::string t = " " + (e.file ? e.file->name : std::string());
       if (e.func) t += " " + e.func->name + "()";
@@ -193,7 +135,7 @@ std::string D::positiontext(const EventRecord& e) const {
 
 // The position of an event as the commands that make events read it: "main():12:14",
 // "cprog.c:", "@0x108", or the symbol or expression.
-std::string D::commandposition(const EventRecord& e) const {
+std::string Events::commandposition(const EventRecord& e) {
   switch (e.subkind) {
     case 't': {
       std::string t = e.func ? e.func->name + "()" : e.file ? e.file->name : std::string();
@@ -209,24 +151,24 @@ std::string D::commandposition(const EventRecord& e) const {
   }
 }
 
-void D::printevent(const EventRecord& e) {
-  putstrings({positiontext(e), "  {", e.block, "} ", e.temporary ? "(internal)" : "(user)",
+void Events::print(const EventRecord& e) {
+  d.putstrings({positiontext(e), "  {", e.block, "} ", e.temporary ? "(internal)" : "(user)",
               " (count = ", std::to_string(e.count), ", left = ", std::to_string(e.left), ") ",
               e.on ? "(on)" : "(off)", "\n"});
 }
 
-void D::listevents(bool watch) {
+void Events::show(bool watch) {
   bool any = false;
   for (const EventRecord& e : events) {
     if (e.watch != watch) continue;
     any = true;
-    putstrings({"(", std::to_string(e.number), ")   "});
-    printevent(e);
+    d.putstrings({"(", std::to_string(e.number), ")   "});
+    print(e);
   }
-  if (!any) puterror({msgtext(msgnobreakpoint), "\n"});
+  if (!any) d.puterror({msgtext(msgnobreakpoint), "\n"});
 }
 
-void D::writeevents(std::string& text) {
+void Events::write(std::string& text) const {
   for (const EventRecord& e : events) {
     if (e.temporary) continue;
     std::string line = e.kind == 'D' ? "d" : "";
@@ -239,31 +181,35 @@ void D::writeevents(std::string& text) {
   }
 }
 
-bool D::setevents(char mode, int number) {
+bool Events::set(char mode, int number) {
   for (EventRecord& e : events) {
     if (number == -1 ? e.temporary : e.number != number) continue;
     e.on = mode == 'a';
-    eventchanged(e);
+    changed(e);
     if (number != -1) return true;
   }
   if (number == -1) return true;
-  puterror({msgtext(msgbreaknotfound), "\n"});
+  d.puterror({msgtext(msgbreaknotfound), "\n"});
   return false;
 }
 
-bool D::rmevent(int number, bool report) {
-  pendinghit = nullptr;
-  core.lastdatahit = nullptr;
+bool Events::removetemporary() {
+  return std::erase_if(events, [](const EventRecord& e) { return e.temporary; }) != 0;
+}
+
+bool Events::remove(int number, bool report) {
+  d.pendinghit = nullptr;
+  d.core.lastdatahit = nullptr;
   if (number == -1) {
     if (events.empty()) {
-      if (report) puterror({msgtext(msgnobreakpoint), "\n"});
+      if (report) d.puterror({msgtext(msgnobreakpoint), "\n"});
       return false;
     }
-    dropevents(*this, [](const EventRecord&) { return true; });
+    drop([](const EventRecord&) { return true; });
     return true;
   }
-  std::size_t removed = dropevents(*this, [&](const EventRecord& e) { return e.number == number; });
-  if (removed == 0) puterror({msgtext(msgbreaknotfound), "\n"});
+  std::size_t removed = drop([&](const EventRecord& e) { return e.number == number; });
+  if (removed == 0) d.puterror({msgtext(msgbreaknotfound), "\n"});
   return removed != 0;
 }
 
@@ -323,7 +269,7 @@ static const char* switchevents(D& d, const char* p, char mode) {
   for (;;) {
     p = D::skipblanks(p);
     if (*p == '*') {
-      d.setevents(mode, -1);
+      d.events.set(mode, -1);
       ++p;
     } else {
       std::string item = itemtext(p);
@@ -333,7 +279,7 @@ static const char* switchevents(D& d, const char* p, char mode) {
         while (*p && *p != ';') ++p;
         return p;
       }
-      d.setevents(mode, static_cast<int>(n));
+      d.events.set(mode, static_cast<int>(n));
       p += item.size();
     }
     p = D::skipblanks(p);
@@ -343,22 +289,22 @@ static const char* switchevents(D& d, const char* p, char mode) {
 }
 
 // break = ("break" | "b" | "watch" | "w") {option} [position {block} {"," position {block}}]
-const char* D::codeevent(const char* p, bool watch) {
+const char* Events::code(const char* p, bool watch) {
   EventOptions o;
-  if (!eventoptions(*this, p, o, false)) return empty;
-  if (o.mode) return switchevents(*this, p, o.mode);
+  if (!eventoptions(d, p, o, false)) return D::empty;
+  if (o.mode) return switchevents(d, p, o.mode);
   for (;;) {
-    p = skipblanks(p);
+    p = D::skipblanks(p);
     std::string item = itemtext(p);
     if (item.empty()) {
       if (*p == '\0' || *p == ';') {
-        listevents(watch);
-        norefresh = true;
+        show(watch);
+        d.norefresh = true;
       }
       return p;
     }
     const char* ip = item.c_str();
-    PosSpec spec = analyzespec(ip);
+    PosSpec spec = d.analyzespec(ip);
     p += item.size();
     EventRecord* e = nullptr;
     bool existed = false;
@@ -371,13 +317,13 @@ const char* D::codeevent(const char* p, bool watch) {
       const FileRecord* file;
       const FuncRecord* func;
       std::uint32_t first, last;
-      if (!resolveposition(spec, o.entryonly, watch, file, func, first, last)) return empty;
+      if (!d.resolveposition(spec, o.entryonly, watch, file, func, first, last)) return D::empty;
       e = find([&](const EventRecord& x) {
         return x.subkind == 't' && x.file == file && x.func == func && x.firstline == first && x.lastline == last;
       });
       existed = e != nullptr;
       if (!e) {
-        e = &newevent('t', watch, true, o.count);
+        e = &add('t', watch, true, o.count);
         e->file = file;
         e->func = func;
         e->firstline = first;
@@ -387,25 +333,25 @@ const char* D::codeevent(const char* p, bool watch) {
       e = find([&](const EventRecord& x) { return x.subkind == 'a' && x.address == (spec.value & 0xFFFF); });
       existed = e != nullptr;
       if (!e) {
-        e = &newevent('a', watch, true, o.count);
+        e = &add('a', watch, true, o.count);
         e->address = static_cast<std::uint16_t>(spec.value);
       }
     } else {
       const char* q = item.c_str();
       int error = 0;
-      std::unique_ptr<ExprResult> r = xexpr(q, error, true);
+      std::unique_ptr<ExprResult> r = d.xexpr(q, error, true);
       if (!error && r->kind == rkvalue) error = msgillegalbreak;
-      const SymbolRecord* sym = !error && r->kind == rksymbol ? core.syms.rensym(r->text) : nullptr;
+      const SymbolRecord* sym = !error && r->kind == rksymbol ? d.core.syms.rensym(r->text) : nullptr;
       if (!error && r->kind == rksymbol && !sym) error = msgillegalbreak;
       if (error) {
-        puterror({msgtext(error), ": ", item, "\n"});
-        return empty;
+        d.puterror({msgtext(error), ": ", item, "\n"});
+        return D::empty;
       }
       if (sym) {
         e = find([&](const EventRecord& x) { return x.subkind == 's' && x.text == sym->name; });
         existed = e != nullptr;
         if (!e) {
-          e = &newevent('s', watch, true, o.count);
+          e = &add('s', watch, true, o.count);
           e->text = sym->name;
           e->address = static_cast<std::uint16_t>(sym->value);
         }
@@ -413,102 +359,102 @@ const char* D::codeevent(const char* p, bool watch) {
         e = find([&](const EventRecord& x) { return x.subkind == 'l' && x.address == (r->value & 0xFFFF); });
         existed = e != nullptr;
         if (!e) {
-          e = &newevent('l', watch, true, o.count);
+          e = &add('l', watch, true, o.count);
           e->text = r->text;
           e->address = static_cast<std::uint16_t>(r->value);
         }
       } else {
         e = find([&](const EventRecord& x) { return x.subkind == 'd' && x.text == r->text; });
         existed = e != nullptr;
-        if (!e) e = &makevarevent(*r, watch, o.count);
+        if (!e) e = &addvariable(*r, watch, o.count);
       }
     }
     if (existed) {
       if (o.count > 0) e->count = e->left = o.count;
       p = takeblock(p, *e, true);
-      printevent(*e);
-      eventchanged(*e);
+      print(*e);
+      changed(*e);
     } else {
       e->on = !o.suspended;
       p = takeblock(p, *e, false);
       bool numbered = e->subkind == 'a' || e->subkind == 's' || e->subkind == 't';
-      if (numbered && !quiet) putstrings({"(", std::to_string(e->number), ")  "});
-      if (!numbered || !quiet) printevent(*e);
-      eventchanged(*e);
+      if (numbered && !d.quiet) d.putstrings({"(", std::to_string(e->number), ")  "});
+      if (!numbered || !d.quiet) print(*e);
+      changed(*e);
     }
-    p = skipblanks(p);
+    p = D::skipblanks(p);
     if (*p != ',') return p;
     ++p;
   }
 }
 
 // dbreak = ("dbreak" | "db" | "dwatch" | "dw") {option} [variable {"," variable}]
-const char* D::dataevent(const char* p, bool watch) {
+const char* Events::data(const char* p, bool watch) {
   EventOptions o;
-  if (!eventoptions(*this, p, o, true)) return empty;
-  p = skipblanks(p);
+  if (!eventoptions(d, p, o, true)) return D::empty;
+  p = D::skipblanks(p);
   if (*p == '\0' || *p == '\n') {
-    listevents(watch);
-    norefresh = true;
+    show(watch);
+    d.norefresh = true;
     return p;
   }
-  if (o.mode) return switchevents(*this, p, o.mode);
+  if (o.mode) return switchevents(d, p, o.mode);
   for (;;) {
-    p = skipblanks(p);
+    p = D::skipblanks(p);
     int error = 0;
-    std::unique_ptr<ExprResult> r = xexpr(p, error, false);
+    std::unique_ptr<ExprResult> r = d.xexpr(p, error, false);
     if (error) {
-      puterror({msgtext(Text::badvariablebreak), "\n"});
-      return empty;
+      d.puterror({msgtext(Text::badvariablebreak), "\n"});
+      return D::empty;
     }
     // Only an object of fixed place: in memory, a global or a static.
     if (r->kind != rkmemory && r->kind != rkunderscore && r->kind != debuginfo::kScExtern && r->kind != debuginfo::kScStatic)
-      puterror({msgtext(Text::dynamicvariablebreak), "\n"});
-    EventRecord& e = makedataevent(*r, o.access, watch, o.count);
-    if (!quiet) {
-      putstrings({"(", std::to_string(e.number), ")  "});
-      printevent(e);
+      d.puterror({msgtext(Text::dynamicvariablebreak), "\n"});
+    EventRecord& e = adddata(*r, o.access, watch, o.count);
+    if (!d.quiet) {
+      d.putstrings({"(", std::to_string(e.number), ")  "});
+      print(e);
     }
-    eventchanged(e);
-    p = skipblanks(p);
+    changed(e);
+    p = D::skipblanks(p);
     if (*p != ',') return p;
     ++p;
   }
 }
 
 // delete = ("delete" | "del") {"/" ("e" | "m")} ("*" | item {"," item})
-const char* D::cmddelete(const char* p, int) {
+const char* Events::removeitems(const char* p) {
   bool monitorsonly = false;
-  if (!options(p, [&](char ch, const char*) {
+  if (!d.options(p, [&](char ch, const char*) {
         if ((ch | 0x20) == 'e') return monitorsonly = false, true;
         if ((ch | 0x20) == 'm') return monitorsonly = true, true;
         return false;
       }))
-    return empty;
-  p = skipblanks(p);
-  if (monitorsonly) return deletemonitors(p);
+    return D::empty;
+  p = D::skipblanks(p);
+  if (monitorsonly) return d.monitors.removeexprs(p);
   if (*p == '*') {
-    rmevent(-1, true);
+    remove(-1, true);
     return p + 1;
   }
   for (;;) {
-    p = skipblanks(p);
+    p = D::skipblanks(p);
     std::string item = itemtext(p);
     if (item.empty()) return p;
     p += item.size();
     const char* ip = item.c_str();
-    PosSpec spec = analyzespec(ip);
+    PosSpec spec = d.analyzespec(ip);
     auto removeall = [&](auto match, const char* unknown) {
-      std::size_t n = dropevents(*this, [&](const EventRecord& e) { return !e.temporary && match(e); });
-      if (n == 0) puterror({unknown, item, "\n"});
+      std::size_t n = drop([&](const EventRecord& e) { return !e.temporary && match(e); });
+      if (n == 0) d.puterror({unknown, item, "\n"});
     };
     if (spec.kind == PosSpec::Kind::number) {
-      rmevent(static_cast<int>(spec.value), true);
+      remove(static_cast<int>(spec.value), true);
     } else if (spec.kind == PosSpec::Kind::source) {
       const FileRecord* file;
       const FuncRecord* func;
       std::uint32_t first, last;
-      if (!resolveposition(spec, false, false, file, func, first, last)) return empty;
+      if (!d.resolveposition(spec, false, false, file, func, first, last)) return D::empty;
       removeall([&](const EventRecord& e) {
         return e.subkind == 't' && (!e.file || e.file == file) && (!e.func || !func || e.func == func) &&
                (e.firstline == 0 || (e.firstline <= last && first <= e.lastline));
@@ -519,11 +465,11 @@ const char* D::cmddelete(const char* p, int) {
     } else {
       const char* q = item.c_str();
       int error = 0;
-      std::unique_ptr<ExprResult> r = xexpr(q, error, true);
+      std::unique_ptr<ExprResult> r = d.xexpr(q, error, true);
       if (!error && r->kind == rkvalue) error = msgillegalbreak;
       if (error) {
-        puterror({msgtext(error), ": ", item, "\n"});
-        return empty;
+        d.puterror({msgtext(error), ": ", item, "\n"});
+        return D::empty;
       }
       if (r->kind == rksymbol)
         removeall([&](const EventRecord& e) { return e.subkind == 's' && e.text == r->text; }, "Unknown Symbol Event: ");
@@ -534,18 +480,18 @@ const char* D::cmddelete(const char* p, int) {
         removeall([&](const EventRecord& e) { return (e.subkind == 'd' || e.kind == 'D') && e.text == r->text; },
                   "Unknown Data Event: ");
     }
-    p = skipblanks(p);
+    p = D::skipblanks(p);
     if (*p != ',') return p;
     ++p;
   }
 }
 
 // Each user event as the command that makes it would name it, with its flags and block.
-void D::keepevents() {
-  keptevents.clear();
+void Events::keep() {
+  kept.clear();
   for (const EventRecord& e : events) {
     if (e.temporary) continue;
-    KeptEvent k;
+    Kept k;
     k.cls = e.kind == 'D' ? 'D' : 'C';
     k.access = e.access ? e.access : 'A';
     k.on = e.on;
@@ -553,59 +499,112 @@ void D::keepevents() {
     k.count = e.count;
     k.block = e.block;
     k.text = commandposition(e);
-    keptevents.push_back(std::move(k));
+    kept.push_back(std::move(k));
   }
 }
 
 // The kept events made again over the program as it is now, silently: a position, a symbol
 // or a variable that is gone takes its event with it.
-void D::restoreevents() {
-  for (const KeptEvent& k : keptevents) {
+void Events::restore() {
+  for (const Kept& k : kept) {
     const char* p = k.text.c_str();
-    PosSpec spec = analyzespec(p);
+    PosSpec spec = d.analyzespec(p);
     EventRecord* e = nullptr;
     if (spec.kind == PosSpec::Kind::source) {
       const FileRecord* file;
       const FuncRecord* func;
       std::uint32_t first, last;
-      if (!resolveposition(spec, false, k.watch, file, func, first, last, false)) continue;
-      e = &newevent('t', k.watch, true, k.count);
+      if (!d.resolveposition(spec, false, k.watch, file, func, first, last, false)) continue;
+      e = &add('t', k.watch, true, k.count);
       e->file = file;
       e->func = func;
       e->firstline = first;
       e->lastline = last;
     } else if (spec.kind == PosSpec::Kind::address) {
-      e = &newevent('a', k.watch, true, k.count);
+      e = &add('a', k.watch, true, k.count);
       e->address = static_cast<std::uint16_t>(spec.value);
     } else {
       // The scope lookup reports a missing function or file itself: look first.
-      if (!spec.function.empty() && !findfunc(spec.function, nullptr)) continue;
-      if (!spec.file.empty() && !findfile(spec.file)) continue;
+      if (!spec.function.empty() && !d.findfunc(spec.function, nullptr)) continue;
+      if (!spec.file.empty() && !d.findfile(spec.file)) continue;
       const char* q = k.text.c_str();
       int error = 0;
-      std::unique_ptr<ExprResult> r = xexpr(q, error, true);
+      std::unique_ptr<ExprResult> r = d.xexpr(q, error, true);
       if (error || r->kind == rkvalue) continue;
       if (k.cls == 'D') {
-        e = &makedataevent(*r, k.access, k.watch, k.count);
+        e = &adddata(*r, k.access, k.watch, k.count);
       } else if (r->kind == rksymbol) {
-        const SymbolRecord* sym = core.syms.rensym(r->text);
+        const SymbolRecord* sym = d.core.syms.rensym(r->text);
         if (!sym) continue;
-        e = &newevent('s', k.watch, true, k.count);
+        e = &add('s', k.watch, true, k.count);
         e->text = sym->name;
         e->address = static_cast<std::uint16_t>(sym->value);
       } else if (r->kind == rklabel18) {
-        e = &newevent('l', k.watch, true, k.count);
+        e = &add('l', k.watch, true, k.count);
         e->text = r->text;
         e->address = static_cast<std::uint16_t>(r->value);
       } else {
-        e = &makevarevent(*r, k.watch, k.count);
+        e = &addvariable(*r, k.watch, k.count);
       }
     }
     e->on = k.on;
     e->block = k.block;
-    eventchanged(*e);
+    changed(*e);
   }
-  keptevents.clear();
+  kept.clear();
+}
+
+bool D::resolveposition(const PosSpec& spec, bool entryonly, bool watch, const FileRecord*& file,
+                        const FuncRecord*& func, std::uint32_t& first, std::uint32_t& last, bool report) {
+  auto puterror = [&](std::initializer_list<std::string_view> texts) {
+    if (report) this->puterror(texts);
+  };
+  file = nullptr;
+  func = nullptr;
+  first = last = 0;
+  if (!spec.function.empty()) {
+    func = findfunc(spec.function, spec.file.empty() ? nullptr : findfile(spec.file));
+    if (!func) {
+      puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
+      return false;
+    }
+    file = func->file;
+  } else if (!spec.file.empty()) {
+    file = findfile(spec.file);
+    if (!file) {
+      puterror({spec.file, ": ", msgtext(msgfilenotfound), "\n"});
+      return false;
+    }
+  } else if (curframe && curframe->func) {
+    file = curframe->func->file;
+  }
+  if (!file) {
+    puterror({msgtext(Text::missingeventplace), watch ? msgtext(Text::forwatchpoint) : msgtext(Text::forbreakpoint)});
+    return false;
+  }
+  std::string where = func ? func->name + "():" : file->name + ":";
+  if (!spec.hasline) {
+    if (func) {
+      first = func->firstline;
+      last = entryonly ? func->firstline : func->lastline;
+    } else {
+      first = file->firstline;
+      last = file->lastline;
+    }
+    return true;
+  }
+  first = static_cast<std::uint32_t>(spec.line);
+  last = spec.endline > 0 ? static_cast<std::uint32_t>(spec.endline) : first;
+  std::uint32_t low = func ? func->firstline : file->firstline, high = func ? func->lastline : file->lastline;
+  if (first < low || first > high || last < low || last > high) {
+    puterror({where, std::to_string(first), ": ", msgtext(msglinenotfound), "\n"});
+    return false;
+  }
+  for (const DebugRecord& r : debugrecs)
+    if ((r.kind & (debuginfo::kLine | debuginfo::kFuncEnd | debuginfo::kFuncStart)) && r.text == file->name && r.line >= first && r.line <= last)
+      return true;
+  puterror({where, std::to_string(first), ": ", msgtext(msgnocode), "\n"});
+  return false;
 }
 
 // activ = ("activ" | "a" | "deact") ("*" | function "()" {"," function "()"})
@@ -649,6 +648,11 @@ const char* D::activfunc(const char* p, bool on) {
   }
 }
 
+const char* D::cmdbreak(const char* p, int) { return events.code(p, false); }
+const char* D::cmdwatch(const char* p, int) { return events.code(p, true); }
+const char* D::cmddbreak(const char* p, int) { return events.data(p, false); }
+const char* D::cmddwatch(const char* p, int) { return events.data(p, true); }
+const char* D::cmddelete(const char* p, int) { return events.removeitems(p); }
 const char* D::cmdactiv(const char* p, int) { return activfunc(p, true); }
 const char* D::cmddeact(const char* p, int) { return activfunc(p, false); }
 

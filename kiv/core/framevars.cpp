@@ -30,7 +30,7 @@ void bound(std::string& text) {
 // structure " {member,member,}".
 static std::string framevalue(D& d, ExprResult& r, int depth) {
   std::string text = r.name + "=";
-  if (text.size() > maxframetext || depth > D::maxvaluedepth) return text;
+  if (text.size() > maxframetext || depth > Values::maxdepth) return text;
   std::uint32_t code = r.type & 0xFF;
   std::uint32_t top = debuginfo::topderivation(r.type);
   if (top == debuginfo::kDvArray) {
@@ -60,13 +60,13 @@ static std::string framevalue(D& d, ExprResult& r, int depth) {
   }
   d.loadresult(r);
   auto value = static_cast<std::uint32_t>(r.data.integer);
-  if (top == debuginfo::kDvPointer) return text + (value == 0 ? " NULL" : fmtstring(D::ptrformat(r), {value}));
+  if (top == debuginfo::kDvPointer) return text + (value == 0 ? " NULL" : fmtstring(Values::ptrformat(r), {value}));
   if (top != debuginfo::kDvNone) return text + fmtstring("0x%hl", {value});
   if (code >= debuginfo::kTcEnum && code <= debuginfo::kTcLongEnum && r.members)
     for (const VarRecord& m : r.members->members)
       if (static_cast<std::int32_t>(m.value) == r.data.integer) return text + m.name;
-  if (r.isfloat()) return text + D::floattext(r.data.real);
-  std::string format = d.intformat(code);
+  if (r.isfloat()) return text + Values::floattext(r.data.real);
+  std::string format = d.values.intformat(code);
   if (format.empty()) return text + "(no format)";
   if (code == debuginfo::kTcLongFract) return text + fmtstring(format, {static_cast<double>(r.data.integer) / 2147483648.0});
   return text + fmtstring(format, {value});

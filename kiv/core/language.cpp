@@ -49,9 +49,6 @@ Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
 }
 
 Debugger::~Debugger() {
-  for (Channel& ch : channels) std::fclose(ch.file);
-  if (recordfile) std::fclose(recordfile);
-  if (redirectfile) std::fclose(redirectfile);
   if (src.file) std::fclose(src.file);
   core.eventhead = nullptr;
   core.mem.closeswap();
@@ -72,7 +69,7 @@ void Debugger::puterror(std::initializer_list<std::string_view> texts) {
   ++errorcount;
   std::string text;
   for (std::string_view t : texts) text += t;
-  if (cmdfileflag) {
+  if (commandfiles.online()) {
     services.putstrings("#error: ");
     services.putstrings(text);
     return;
@@ -85,29 +82,71 @@ int Debugger::errmsg(int n) {
   return 1;
 }
 
-// A redirection file that takes no more text (a full device) ends the redirection, with a word.
-void Debugger::writeoutput(std::string_view text) {
-  if (!redirecting || !redirectfile) return;
-  if (std::fwrite(text.data(), 1, text.size(), redirectfile) == text.size()) return;
-  std::string name = redirectname;
-  closeoutput();
-  puterror({msgtext(Text::cantwrite), name, "\n"});
+// ---- output files -------------------------------------------------------------------------
+
+OutputFiles::~OutputFiles() {
+  if (recordfile) std::fclose(recordfile);
+  if (redirectfile) std::fclose(redirectfile);
 }
 
-void Debugger::closeoutput() {
+void OutputFiles::record(const char* line) {
+  if (recordfile && !recordpaused && (std::fputs(line, recordfile) < 0 || std::fputc('\n', recordfile) == EOF)) {
+    std::fclose(recordfile);
+    recordfile = nullptr;
+    d.puterror({msgtext(Text::cantwrite), recordname, "\n"});
+  }
+}
+
+void OutputFiles::setrecord(std::string_view name) {
+  if (name.empty()) {
+    if (recordfile && std::fclose(recordfile) != 0) d.puterror({msgtext(Text::cantwrite), recordname, "\n"});
+    recordfile = nullptr;
+    return;
+  }
+  if (recordfile) {
+    d.puterror({msgtext(msglogopen), "\n"});
+    return;
+  }
+  if (d.refusedtarget(name)) return;
+  recordname = name;
+  recordfile = std::fopen(recordname.c_str(), "w");
+  if (!recordfile) d.puterror({msgtext(msgcantcreate), " ", name, "\n"});
+}
+
+int OutputFiles::setoutput(const char* name, bool append) {
+  close();
+  name = Debugger::skipblanks(name);
+  if (*name == '\0') return 1;
+  if (d.refusedtarget(name)) return 0;
+  redirectname = name;
+  redirectfile = std::fopen(name, append ? "a" : "w");
+  if (!redirectfile) {
+    d.puterror({msgtext(Text::cantopenname), name, msgtext(Text::forredirection)});
+    return 0;
+  }
+  return 1;
+}
+
+void OutputFiles::write(std::string_view text) {
+  if (!redirectfile) return;
+  if (std::fwrite(text.data(), 1, text.size(), redirectfile) == text.size()) return;
+  std::string name = redirectname;
+  close();
+  d.puterror({msgtext(Text::cantwrite), name, "\n"});
+}
+
+void OutputFiles::close() {
   bool written = true;
   if (redirectfile) written = std::fclose(redirectfile) == 0 && written;
   redirectfile = nullptr;
-  redirecting = false;
-  if (!written) puterror({msgtext(Text::cantwrite), redirectname, "\n"});
+  if (!written) d.puterror({msgtext(Text::cantwrite), redirectname, "\n"});
 }
 
 bool Debugger::refusedtarget(std::string_view name) {
   std::string path(name);
   std::string_view what;
   if (!progname.empty() && support::samefile(path, progname)) what = "the loaded program";
-  for (const std::string& file : cmdfilesopen)
-    if (support::samefile(path, file)) what = "a command file that runs";
+  if (commandfiles.runs(path)) what = "a command file that runs";
   if (what.empty()) return false;
   puterror({msgtext(msgcantcreate), " ", name, msgtext(Text::itis), what, "\n"});
   return true;
@@ -327,12 +366,7 @@ std::optional<std::int32_t> Debugger::evaluate(const char*& cursor) {
 }
 
 const char* Debugger::docmd(const char* text, int announce) {
-  if (recordfile && !eventblock && (std::fputs(text, recordfile) < 0 || std::fputc('\n', recordfile) == EOF)) {
-    // A record file that takes no more lines (a full device) is closed, with a word.
-    std::fclose(recordfile);
-    recordfile = nullptr;
-    puterror({msgtext(Text::cantwrite), recordname, "\n"});
-  }
+  if (!eventblock) outputs.record(text);
   if (*text == ';') return text;
   Script script{*this, announce};
   const char* p = script.statement(skipblanks(text));
@@ -396,28 +430,28 @@ const char* Debugger::execcmd(const char* text, int announce) {
 
 // ---- files ----------------------------------------------------------------------------------
 
-int Debugger::runcmdfile(std::string_view name) {
+int CommandFiles::run(std::string_view name) {
   std::string path(name), opened;
   // Only a regular file: a device would deliver lines for ever.
-  auto open = [&](const std::string& candidate) -> std::FILE* {
+  auto tryopen = [&](const std::string& candidate) -> std::FILE* {
     if (support::pathkind(candidate) != support::PathKind::file) return nullptr;
     std::FILE* f = std::fopen(candidate.c_str(), "r");
     if (f) opened = candidate;
     return f;
   };
-  std::FILE* file = open(path);
-  for (std::size_t start = 0; !file && !sourcepath.empty() && start <= sourcepath.size();) {
-    std::size_t bar = sourcepath.find('|', start);
-    std::string entry = sourcepath.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+  std::FILE* file = tryopen(path);
+  for (std::size_t start = 0; !file && !d.sourcepath.empty() && start <= d.sourcepath.size();) {
+    std::size_t bar = d.sourcepath.find('|', start);
+    std::string entry = d.sourcepath.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     if (entry.empty()) break;
     if (entry.back() == '\\' || entry.back() == '/') entry.pop_back();
-    file = open(entry + "\\" + path);
-    if (!file) file = open(entry + "/" + path);
+    file = tryopen(entry + "\\" + path);
+    if (!file) file = tryopen(entry + "/" + path);
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
   if (!file) {
-    puterror({name, ": ", msgtext(msgredirect), "\n"});
+    d.puterror({name, ": ", msgtext(msgredirect), "\n"});
     return 0;
   }
   // The file is the command input too, where prompts read their answers.
@@ -433,61 +467,36 @@ int Debugger::runcmdfile(std::string_view name) {
       input = outer;
       files.pop_back();
     }
-  } closer{file, ++cmdfiledepth, promptinput, promptinput, cmdfilesopen};
-  cmdfilesopen.push_back(opened);
+  } closer{file, ++depth, promptinput, promptinput, open};
+  open.push_back(opened);
   promptinput = file;
-  if (cmdfiledepth > cmdfilelimit) {
-    puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
+  if (depth > cmdfilelimit) {
+    d.puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
     return 0;
   }
   char line[cmdlinesize + 1];
   for (;;) {
     std::size_t n = getl(file, line, cmdlinesize);
-    if (n == 0 || quitflag) break;
+    if (n == 0 || d.quitflag) break;
     line[n] = '\0';
-    cmdfileflag = true;
-    if (!quiet) services.putstrings(std::string_view(line, n));
+    linerunning = true;
+    if (!d.quiet) d.services.putstrings(std::string_view(line, n));
     if (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = '\0';
     if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
-    docmd(line, 1);
+    d.docmd(line, 1);
     // A command typed while the window's messages are pumped is the user's, not the file's:
     // its errors go to the box, not to the file's "#error: " lines.
-    cmdfileflag = false;
-    services.pump();
+    linerunning = false;
+    d.services.pump();
   }
-  cmdfileflag = false;
+  linerunning = false;
   return 1;
 }
 
-void Debugger::setrecord(std::string_view name) {
-  if (name.empty()) {
-    if (recordfile && std::fclose(recordfile) != 0) puterror({msgtext(Text::cantwrite), recordname, "\n"});
-    recordfile = nullptr;
-    return;
-  }
-  if (recordfile) {
-    puterror({msgtext(msglogopen), "\n"});
-    return;
-  }
-  if (refusedtarget(name)) return;
-  recordname = name;
-  recordfile = std::fopen(recordname.c_str(), "w");
-  if (!recordfile) puterror({msgtext(msgcantcreate), " ", name, "\n"});
-}
-
-int Debugger::setoutput(const char* name, bool append) {
-  closeoutput();
-  name = skipblanks(name);
-  if (*name == '\0') return 1;
-  if (refusedtarget(name)) return 0;
-  redirectname = name;
-  redirectfile = std::fopen(name, append ? "a" : "w");
-  if (!redirectfile) {
-    puterror({msgtext(Text::cantopenname), name, msgtext(Text::forredirection)});
-    return 0;
-  }
-  redirecting = true;
-  return 1;
+bool CommandFiles::runs(const std::string& path) const {
+  for (const std::string& file : open)
+    if (support::samefile(path, file)) return true;
+  return false;
 }
 
 // ---- text operations ------------------------------------------------------------------------

@@ -118,9 +118,9 @@ bool Debugger::loadnamed(const std::string& name, const std::optional<std::strin
   }
   loadcancel = false;
   loadname = name;
-  rmposblock(-1);
+  posblocks.remove(-1);
   monitors.clear();
-  rmevent(-1, false);
+  events.remove(-1, false);
   services.request(GuiRequest::closewindows, 0);
   services.request(GuiRequest::projecttrees, 0);
   services.request(GuiRequest::loadcallbacks, 0);
@@ -128,7 +128,7 @@ bool Debugger::loadnamed(const std::string& name, const std::optional<std::strin
   bool loaded = loadprogram(name, entry);
   if (loadcancel) {
     freedebuginfo(true);
-    rmposblock(-1);
+    posblocks.remove(-1);
     monitors.clear();
     rmevents();
     resetrunmode();
@@ -149,12 +149,12 @@ bool Debugger::loadnamed(const std::string& name, const std::optional<std::strin
 // where a position, symbol or variable that is gone takes its event or monitor with it.
 bool Debugger::reloadprogram() {
   if (runningflag || progname.empty()) return false;
-  keepevents();
-  keepmonitors();
+  events.keep();
+  monitors.keep();
   std::string name = progname;
   bool loaded = loadnamed(name, defaultentry);
-  restoreevents();
-  restoremonitors();
+  events.restore();
+  monitors.restore();
   return loaded;
 }
 
@@ -434,7 +434,11 @@ bool Debugger::loadobject(const std::vector<std::uint8_t>& bytes, bool symbolson
     bool found = false;
     std::uint32_t address = 0, size = 0;
   } standard[] = {
-      {".text", ".text", ".tsize"}, {".data", ".data", ".dsize"}, {".bss", ".bss", ".bsize"}, {".bsct", ".zpage", ".zsize"}};
+      {".text", ".text", ".tsize"},
+      {".data", ".data", ".dsize"},
+      {".bss", ".bss", ".bsize"},
+      {".bsct", ".zpage", ".zsize"},
+  };
   bool allloaded = true;
   for (std::size_t i = 0; i < count && allloaded; ++i) {
     const objfile::Section& s = object->sections[i];

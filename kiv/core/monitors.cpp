@@ -11,166 +11,164 @@ namespace kiv {
 
 using D = Debugger;
 
-namespace {
-
 // A new monitor in the first free number.
-MonitorRecord& newmonitor(std::list<MonitorRecord>& monitors) {
+MonitorRecord& Monitors::fresh() {
   int number = 1;
-  auto at = monitors.begin();
-  while (at != monitors.end() && at->number == number) ++at, ++number;
-  MonitorRecord& m = *monitors.emplace(at);
+  auto at = list.begin();
+  while (at != list.end() && at->number == number) ++at, ++number;
+  MonitorRecord& m = *list.emplace(at);
   m.number = number;
   return m;
 }
 
-}  // namespace
-
-void D::addmonitor(const std::string& text, char format) {
-  for (MonitorRecord& m : monitors)
+void Monitors::add(const std::string& text, char format) {
+  for (MonitorRecord& m : list)
     if (m.text == text) {
       m.format = format;
-      services.monitoradded(m.number);
+      d.services.monitoradded(m.number);
       return;
     }
-  MonitorRecord& m = newmonitor(monitors);
+  MonitorRecord& m = fresh();
   m.format = format;
   m.text = text;
-  services.monitoradded(m.number);
+  d.services.monitoradded(m.number);
 }
 
-void D::addaddrmonitor(const std::string& text, std::uint16_t address, char size) {
-  MonitorRecord& m = newmonitor(monitors);
+void Monitors::addaddress(const std::string& text, std::uint16_t address, char size) {
+  MonitorRecord& m = fresh();
   m.format = 'x';
   m.size = size == 'w' || size == 'l' ? size : 'b';
   m.address = address;
   m.text = "[" + text + "]." + m.size;
-  refreshdata();
+  d.refreshdata();
 }
 
-bool D::rmmonitor(int number) {
-  if (std::erase_if(monitors, [&](const MonitorRecord& m) { return number == -1 || m.number == number; }) != 0 ||
+bool Monitors::remove(int number) {
+  if (std::erase_if(list, [&](const MonitorRecord& m) { return number == -1 || m.number == number; }) != 0 ||
       number == -1)
     return true;
-  puterror({msgtext(msgnomonitor), "\n"});
+  d.puterror({msgtext(msgnomonitor), "\n"});
   return false;
 }
 
 // monit = ("monit" | "m") {"/" letter} expr {"," expr}
-const char* D::cmdmonit(const char* p, int) {
+const char* Monitors::monit(const char* p) {
   char format = 0;
-  if (!options(p, [&](char ch, const char*) {
+  if (!d.options(p, [&](char ch, const char*) {
         char lower = static_cast<char>(ch | 0x20);
         if (!std::strchr("dbuxsoc", lower)) return false;
         format = lower == 's' ? 'S' : lower == 'c' ? 'C' : lower;
         return true;
       }))
-    return empty;
-  p = skipblanks(p);
+    return D::empty;
+  p = D::skipblanks(p);
   if (*p == '\0' || *p == ';') {  // no expression: the monitors with their values
-    listmonitors();
-    norefresh = true;
+    show();
+    d.norefresh = true;
     return p;
   }
   for (;;) {
-    p = skipblanks(p);
+    p = D::skipblanks(p);
     if (*p == '\0' || *p == ';') break;
     int error = 0;
-    std::unique_ptr<ExprResult> r = xexpr(p, error, true);
+    std::unique_ptr<ExprResult> r = d.xexpr(p, error, true);
     bool accepted = error == msgnotaddressable && (r->kind == rkregvar || r->kind == debuginfo::kScRegisterArgument ||
                                                      r->kind == debuginfo::kScLastArgument || r->kind == debuginfo::kScFramelessArgument);
     if (error && !accepted) {
-      puterror({msgtext(error), ": ", r->text, "\n"});
+      d.puterror({msgtext(error), ": ", r->text, "\n"});
       break;
     }
-    addmonitor(r->text, format);
-    p = skipblanks(p);
+    add(r->text, format);
+    p = D::skipblanks(p);
     if (*p != ',') break;
     ++p;
   }
-  refreshdata();
+  d.refreshdata();
   return p;
 }
 
 // The monitor form of `delete`: "*", or expressions whose monitors go.
-const char* D::deletemonitors(const char* p) {
-  p = skipblanks(p);
+const char* Monitors::removeexprs(const char* p) {
+  p = D::skipblanks(p);
   if (*p == '*') {
-    rmmonitor(-1);
+    remove(-1);
     return p + 1;
   }
   for (;;) {
-    p = skipblanks(p);
+    p = D::skipblanks(p);
     if (*p == '\0' || *p == ';') return p;
     const char* start = p;
     int error = 0;
-    std::unique_ptr<ExprResult> r = xexpr(p, error, true);
+    std::unique_ptr<ExprResult> r = d.xexpr(p, error, true);
     bool accepted = error == msgnotaddressable && (r->kind == rkregvar || r->kind == debuginfo::kScRegisterArgument ||
                                                      r->kind == debuginfo::kScLastArgument || r->kind == debuginfo::kScFramelessArgument);
     if (error && !accepted) {
-      puterror({msgtext(error), ": ", r->text, "\n"});
+      d.puterror({msgtext(error), ": ", r->text, "\n"});
       return p;
     }
-    if (std::erase_if(monitors, [&](const MonitorRecord& m) { return m.text == r->text; }) == 0)
-      puterror({msgtext(Text::unknownmonitor), std::string(start, p), "\n"});
-    p = skipblanks(p);
+    if (std::erase_if(list, [&](const MonitorRecord& m) { return m.text == r->text; }) == 0)
+      d.puterror({msgtext(Text::unknownmonitor), std::string(start, p), "\n"});
+    p = D::skipblanks(p);
     if (*p != ',') return p;
     ++p;
   }
 }
 
-std::string D::monitorcommand(const MonitorRecord& m) {
+std::string Monitors::command(const MonitorRecord& m) {
   return m.format && m.format != ' ' ? std::string("monit /") + static_cast<char>(m.format | 0x20) + " " + m.text
                                      : "monit " + m.text;
 }
 
 // Address monitors name no expression, so no command makes them again: they are not written.
-void D::writemonitors(std::string& text) {
-  for (const MonitorRecord& m : monitors)
-    if (!m.size) text += monitorcommand(m) + "\n";
+void Monitors::write(std::string& text) const {
+  for (const MonitorRecord& m : list)
+    if (!m.size) text += command(m) + "\n";
 }
 
-void D::keepmonitors() {
-  keptmonitors.clear();
-  for (const MonitorRecord& m : monitors)
-    if (!m.size) keptmonitors.emplace_back(m.text, m.format);
+void Monitors::keep() {
+  kept.clear();
+  for (const MonitorRecord& m : list)
+    if (!m.size) kept.emplace_back(m.text, m.format);
 }
 
 // The kept monitors whose expressions still evaluate over the program as it is now.
-void D::restoremonitors() {
-  for (const auto& [text, format] : keptmonitors) {
+void Monitors::restore() {
+  for (const auto& [text, format] : kept) {
     const char* p = text.c_str();
     int error = 0;
-    std::unique_ptr<ExprResult> r = xexpr(p, error, false);
-    if (!error) addmonitor(r->text, format);
+    std::unique_ptr<ExprResult> r = d.xexpr(p, error, false);
+    if (!error) add(r->text, format);
   }
-  keptmonitors.clear();
-  refreshdata();
+  kept.clear();
+  d.refreshdata();
 }
 
 // The monitors with their values, as the Monitors window shows them.
-void D::listmonitors() {
-  for (const MonitorRecord& m : monitors) {
-    putstrings({"(", std::to_string(m.number), ")  "});
+void Monitors::show() {
+  for (const MonitorRecord& m : list) {
+    d.putstrings({"(", std::to_string(m.number), ")  "});
     if (m.size) {  // the memory at the address, unsigned of the monitor's size
       ExprResult r;
       r.type = m.size == 'b' ? 10 : m.size == 'w' ? 17 : 33;
-      r.data = readvar(m.address, 0, 1, r.type);
-      putstrings({m.text, " = "});
-      putresult(r, m.format);
-      putstrings({"\n"});
+      r.data = d.readvar(m.address, 0, 1, r.type);
+      d.putstrings({m.text, " = "});
+      d.values.put(r, m.format);
+      d.putstrings({"\n"});
       continue;
     }
     const char* p = m.text.c_str();
     int error = 0;
-    std::unique_ptr<ExprResult> r = xexpr(p, error, true);
+    std::unique_ptr<ExprResult> r = d.xexpr(p, error, true);
     if (error) {
-      putstrings({m.text, " = ", msgtext(error), "\n"});
+      d.putstrings({m.text, " = ", msgtext(error), "\n"});
       continue;
     }
-    putstrings({m.text, " = "});
-    putresult(*r, m.format);
-    putstrings({"\n"});
+    d.putstrings({m.text, " = "});
+    d.values.put(*r, m.format);
+    d.putstrings({"\n"});
   }
 }
+
+const char* D::cmdmonit(const char* p, int) { return monitors.monit(p); }
 
 }  // namespace kiv

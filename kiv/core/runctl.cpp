@@ -152,7 +152,7 @@ void Debugger::linkevents() {
 }
 
 EventRecord& Debugger::addevent(std::uint16_t address, bool watch, bool temporary) {
-  EventRecord& e = newevent('a', watch, !temporary, 1);
+  EventRecord& e = events.add('a', watch, !temporary, 1);
   e.address = address;
   return e;
 }
@@ -196,11 +196,11 @@ void Debugger::indexevents() {
 
 // The line that reports a data event's hit.
 std::string Debugger::hittext(const EventRecord& e) {
-  return (e.watch ? "***** watchpoint:" : "***** breakpoint:") + positiontext(e) + "\n";
+  return (e.watch ? "***** watchpoint:" : "***** breakpoint:") + Events::positiontext(e) + "\n";
 }
 
 void Debugger::rmtempevents() {
-  if (std::erase_if(events, [](const EventRecord& e) { return e.temporary; })) linkevents();
+  if (events.removetemporary()) linkevents();
 }
 
 void Debugger::rmevents() {
@@ -232,7 +232,7 @@ EventRecord* Debugger::testevents() {
     bool pass = false;
     switch (e.subkind) {
       case 't':
-        pass = line && matchposition(e, *line);
+        pass = line && Events::matches(e, *line);
         break;
       case 'd':
         if (line) {
@@ -281,7 +281,7 @@ const EventRecord* Debugger::reportevent(EventRecord& e) {
       putstrings({e.text, msgtext(msgmodified), " ", where, "\n"});
     } else if (!e.watch) {
       // A symbol's event shows the address it stands at, as an address event does.
-      putstrings({msgtext(msgbreakhit), e.subkind == 's' ? addresstext(e.address) : positiontext(e), "\n"});
+      putstrings({msgtext(msgbreakhit), e.subkind == 's' ? Events::addresstext(e.address) : Events::positiontext(e), "\n"});
     }
   }
   return runevent(e);
@@ -371,7 +371,7 @@ bool Debugger::placebreak(const PosSpec& spec, const char* start, const char*& c
     if (r->kind == rksymbol || r->kind == rklabel18 || function) {
       address = r->value;
     } else {
-      EventRecord& e = makevarevent(*r, false, 1);
+      EventRecord& e = events.addvariable(*r, false, 1);
       e.temporary = true;
       return true;
     }

@@ -67,7 +67,14 @@ std::string lookup(const Profile& profile, std::string_view section, std::string
 }
 
 // The keys of the placed windows, in `PlacedWindow` order.
-constexpr const char* windowkeys[placedwindows] = {"Source", "Disassembly", "Command", "Stack", "Monitors", "Registers"};
+constexpr const char* windowkeys[placedwindows] = {
+    "Source",
+    "Disassembly",
+    "Command",
+    "Stack",
+    "Monitors",
+    "Registers",
+};
 
 // The arrangements as [Options] Tile names them, by menu command.
 struct TileRow {
@@ -150,35 +157,35 @@ std::optional<std::pair<MemoryWindowSpec, WindowBox>> readmemoryentry(const std:
 
 // The user events as session entries: code events with "/i" when suspended and "/C:" with a
 // count, then data events as `write` makes them (they come back active).
-std::vector<std::string> D::sessionevents() const {
+std::vector<std::string> Sessions::eventlines() const {
   std::vector<std::string> lines;
-  for (const EventRecord& e : events) {
+  for (const EventRecord& e : d.events) {
     if (e.temporary) continue;
     std::string line = e.kind == 'D' ? "d" : "";
     line += e.watch ? "watch " : "break ";
     if (e.kind == 'D' && e.access != 'A') line += std::string("/T:") + static_cast<char>(e.access | 0x20) + " ";
     if (e.kind != 'D' && !e.on) line += "/i ";
     if (e.count > 1) line += "/C:" + std::to_string(e.count) + " ";
-    line += commandposition(e);
+    line += Events::commandposition(e);
     if (!e.block.empty()) line += " {" + e.block + "}";
     lines.push_back(line);
   }
   return lines;
 }
 
-bool D::savesession(const std::string& name, bool session) {
-  if (refusedtarget(name)) return false;
-  WindowPlaces places = services.windowplaces().value_or(WindowPlaces{});
+bool Sessions::save(const std::string& name, bool session) {
+  if (d.refusedtarget(name)) return false;
+  WindowPlaces places = d.services.windowplaces().value_or(WindowPlaces{});
   std::string text;
   auto section = [&](const char* title) { text += std::string("[") + title + "]\n"; };
   auto entry = [&](const std::string& key, const std::string& value) { text += key + "=" + value + "\n"; };
-  if (session && !progname.empty()) {
+  if (session && !d.progname.empty()) {
     section("Load");
-    entry("File", progname);
+    entry("File", d.progname);
   }
   section("Options");
-  if (session && !sourcepath.empty()) entry("Path", sourcepath);
-  if (std::string extensions = services.extensionpath(); session && !extensions.empty()) entry("ExtenPath", extensions);
+  if (session && !d.sourcepath.empty()) entry("Path", d.sourcepath);
+  if (std::string extensions = d.services.extensionpath(); session && !extensions.empty()) entry("ExtenPath", extensions);
   const char* tile = "CASCADE";
   for (const TileRow& t : tiles)
     if (t.command == places.arrangement) tile = t.text;
@@ -196,14 +203,14 @@ bool D::savesession(const std::string& name, bool session) {
     if (!places.memory.empty()) section("Data");
     for (std::size_t i = 0; i < places.memory.size(); ++i)
       entry(std::to_string(i + 1), memoryentry(places.memory[i].first, places.memory[i].second, c));
-    std::vector<std::string> lines = sessionevents();
+    std::vector<std::string> lines = eventlines();
     if (!lines.empty()) section("Events");
     for (std::size_t i = 0; i < lines.size(); ++i) entry(std::to_string(i + 1), lines[i]);
-    if (std::any_of(monitors.begin(), monitors.end(), [](const MonitorRecord& m) { return !m.size; }))
+    if (std::any_of(d.monitors.begin(), d.monitors.end(), [](const MonitorRecord& m) { return !m.size; }))
       section("Monitors");
     int n = 0;
-    for (const MonitorRecord& m : monitors)
-      if (!m.size) entry(std::to_string(++n), monitorcommand(m));
+    for (const MonitorRecord& m : d.monitors)
+      if (!m.size) entry(std::to_string(++n), Monitors::command(m));
   }
   // Written whole or not at all: an old file stays until the new one is complete.
   support::OutputFile file;
@@ -213,49 +220,49 @@ bool D::savesession(const std::string& name, bool session) {
     written = file.commit();
   }
   if (!written) {
-    puterror({session ? msgtext(Text::cantwritesession) : msgtext(Text::cantwritelayout), name, "\n"});
+    d.puterror({session ? msgtext(Text::cantwritesession) : msgtext(Text::cantwritelayout), name, "\n"});
     return false;
   }
-  if (session) services.sessioncallbacks(name, false);
+  if (session) d.services.sessioncallbacks(name, false);
   // The profile file remembers the last file saved, where the open and save dialogs start.
   std::size_t cut = name.find_last_of("\\/:");
   const char* kind = session ? "Session" : "Layout";
-  services.writeprofile(kind, "File", cut == std::string::npos ? name : name.substr(cut + 1));
-  services.writeprofile(kind, "Directory", cut == std::string::npos ? std::string(".") : name.substr(0, cut));
+  d.services.writeprofile(kind, "File", cut == std::string::npos ? name : name.substr(cut + 1));
+  d.services.writeprofile(kind, "Directory", cut == std::string::npos ? std::string(".") : name.substr(0, cut));
   return true;
 }
 
-bool D::loadsession(const std::string& name, bool session) {
+bool Sessions::load(const std::string& name, bool session) {
   // A session that loads itself (from its events, say) stops where command files do.
   struct Nesting {
     int& depth;
     explicit Nesting(int& d) : depth(++d) {}
     ~Nesting() { --depth; }
-  } nesting(sessiondepth);
-  if (sessiondepth > maxsessions) {
-    puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
+  } nesting(depth);
+  if (depth > maxsessions) {
+    d.puterror({name, ": ", msgtext(msgstackoverflow), "\n"});
     return false;
   }
   std::FILE* file = support::pathkind(name) == support::PathKind::file ? std::fopen(name.c_str(), "r") : nullptr;
   if (!file) {
-    puterror({msgtext(session ? Text::cantopensession : Text::cantopenlayout), name, "\n"});
+    d.puterror({msgtext(session ? Text::cantopensession : Text::cantopenlayout), name, "\n"});
     return false;
   }
   Profile profile = readprofile(file);
   std::fclose(file);
   std::string kiv = lookup(profile, "Windows", "Kiv");
   if (kiv.empty()) {
-    puterror({msgtext(Text::filecolon), name, msgtext(Text::notasession), "\n"});
+    d.puterror({msgtext(Text::filecolon), name, msgtext(Text::notasession), "\n"});
     return false;
   }
   if (session) {
     if (std::string load = lookup(profile, "Load", "File"); !load.empty()) {
-      frames.clear();
-      curframe = nullptr;
-      doblock(("load " + load).c_str(), 0);
+      d.frames.clear();
+      d.curframe = nullptr;
+      d.doblock(("load " + load).c_str(), 0);
     }
     if (std::string path = lookup(profile, "Options", "Path"); !path.empty())
-      doblock(("path \"" + path + "\"").c_str(), 0);
+      d.doblock(("path \"" + path + "\"").c_str(), 0);
   }
   WindowRestore restore;
   std::string tile = lookup(profile, "Options", "Tile");
@@ -279,45 +286,45 @@ bool D::loadsession(const std::string& name, bool session) {
       if (auto m = readmemoryentry(value)) restore.memory->push_back(*m);
     }
   }
-  services.restorewindows(restore);
+  d.services.restorewindows(restore);
   if (!session) return true;
   for (const char* kind : {"Events", "Monitors"})
     for (int n = 1;; ++n) {
       std::string line = lookup(profile, kind, std::to_string(n));
       if (line.empty()) break;
-      doblock(line.c_str(), std::strcmp(kind, "Events") == 0 ? 1 : 0);
+      d.doblock(line.c_str(), std::strcmp(kind, "Events") == 0 ? 1 : 0);
     }
-  services.sessioncallbacks(name, true);
+  d.services.sessioncallbacks(name, true);
   return true;
 }
 
 // session = ("session" | "layout") {"/" ("s" | "l")} name
-const char* D::sessioncmd(const char* p, bool session) {
-  bool save = true;
-  p = skipblanks(p);
+const char* Sessions::command(const char* p, bool session) {
+  bool saving = true;
+  p = D::skipblanks(p);
   while (*p == '/') {
     for (++p; static_cast<unsigned char>(*p) >= 33 && *p != 127 && *p != ':' && *p != ';'; ++p) {
       if ((*p | 0x20) == 's') {
-        save = true;
+        saving = true;
       } else if ((*p | 0x20) == 'l') {
-        save = false;
+        saving = false;
       } else {
-        puterror({msgtext(Text::unknownoptionspaced), p, "\n"});
-        return empty;
+        d.puterror({msgtext(Text::unknownoptionspaced), p, "\n"});
+        return D::empty;
       }
     }
-    p = skipblanks(p);
+    p = D::skipblanks(p);
   }
   std::string name = p;
-  if (save)
-    savesession(name, session);
+  if (saving)
+    save(name, session);
   else
-    loadsession(name, session);
-  return empty;
+    load(name, session);
+  return D::empty;
 }
 
-const char* D::cmdsession(const char* p, int) { return sessioncmd(p, true); }
-const char* D::cmdlayout(const char* p, int) { return sessioncmd(p, false); }
+const char* D::cmdsession(const char* p, int) { return sessions.command(p, true); }
+const char* D::cmdlayout(const char* p, int) { return sessions.command(p, false); }
 
 // pause = "pause" [milliseconds]
 const char* D::cmdpause(const char* p, int) {

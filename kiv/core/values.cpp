@@ -6,6 +6,7 @@
 // text goes through the formatter's conversions, so the letters mean here what they mean in
 // every other number the debugger prints.
 #include <cstring>
+#include <utility>
 
 #include "kiv/base/dataconv.h"
 #include "kiv/base/floattext.h"
@@ -54,7 +55,7 @@ constexpr std::size_t maxstringtext = 1280;
 
 }  // namespace
 
-std::string D::intformat(std::uint32_t code) const {
+std::string Values::intformat(std::uint32_t code) const {
   for (const IntFormatRow& r : intformats)
     for (std::uint8_t c : r.codes)
       if (c != 0 && c == code) {
@@ -66,28 +67,37 @@ std::string D::intformat(std::uint32_t code) const {
 
 // The automatic format of a pointer by its kind: from its derivation word while its space word
 // is 0, else from the space word's far bit.
-std::string D::ptrformat(const VarRecord& r) {
+std::string Values::ptrformat(const VarRecord& r) {
   std::uint32_t kind = r.space != 0 ? ((r.space & 0x40) ? 0x3000u : 0u) : (r.derivs.empty() ? 0u : r.derivs[0] & 0x3000u);
   return kind == 0x1000 ? "0x%hc" : kind == 0x3000 ? "0x%hl" : "0x%hs";
 }
 
 // The Default Int Format menu: 460 decimal, 461 octal, 462 hexadecimal, 463 binary; other
 // commands leave the mode.
-int D::setintformat(int command) {
+int Values::setintformat(int command) {
   static constexpr int modes[] = {0, 1, 2, 4};
   if (command >= 460 && command <= 463) intmode = modes[command - 460];
   return command;
 }
 
-std::string D::escapechar(std::uint8_t ch) {
-  static constexpr char letters[] = {7, 'a', 8, 'b', 12, 'f', 10, 'n', 13, 'r', 9, 't', 11, 'v'};
+std::string Values::escapechar(std::uint8_t ch) {
+  // The control characters with a letter escape: the character and its letter.
+  static constexpr std::pair<std::uint8_t, char> letters[] = {
+      {7, 'a'},
+      {8, 'b'},
+      {12, 'f'},
+      {10, 'n'},
+      {13, 'r'},
+      {9, 't'},
+      {11, 'v'},
+  };
   if (ch >= 32 && ch <= 126) return std::string(1, static_cast<char>(ch));
-  for (std::size_t i = 0; i < std::size(letters); i += 2)
-    if (static_cast<std::uint8_t>(letters[i]) == ch) return std::string("\\") + letters[i + 1];
+  for (const auto& [code, letter] : letters)
+    if (code == ch) return std::string("\\") + letter;
   return fmtstring("\\%oc", {ch});
 }
 
-std::string D::floattext(double x) {
+std::string Values::floattext(double x) {
   std::string t = fmtstring("%.10d", {x});
   std::size_t e = t.find_first_of("eE");
   if (e == std::string::npos || t.size() > 20) return t;
@@ -114,11 +124,11 @@ std::string D::floattext(double x) {
   return sign + mantissa + exponent;
 }
 
-std::string D::targetstring(std::uint32_t address, bool quoted) {
+std::string Values::targetstring(std::uint32_t address, bool quoted) {
   std::string text;
   bool ended = false;
   for (std::uint32_t a = address; text.size() < maxstringtext; ++a) {
-    std::uint8_t ch = core.mem.peekbyte(static_cast<std::uint16_t>(a));
+    std::uint8_t ch = d.core.mem.peekbyte(static_cast<std::uint16_t>(a));
     if (ch == 0) {
       ended = true;
       break;
@@ -131,45 +141,45 @@ std::string D::targetstring(std::uint32_t address, bool quoted) {
   return quoted ? "\"" + text + "\"" : text;
 }
 
-void D::putvalue(const ExprResult& r, char letter) {
+void Values::putvalue(const ExprResult& r, char letter) {
   std::uint32_t code = r.type & 0xFF;
   std::uint32_t top = debuginfo::topderivation(r.type);
   auto value = static_cast<std::uint32_t>(r.data.integer);
   if (letter == 'C') {
-    putstrings({"'", escapechar(static_cast<std::uint8_t>(value)), "'"});
+    d.putstrings({"'", escapechar(static_cast<std::uint8_t>(value)), "'"});
     return;
   }
   if (letter == 'c') {
-    putformat("%ac", {value});
+    d.putformat("%ac", {value});
     return;
   }
-  if ((letter == 's' || letter == 'S') && isstringtype(r.type)) {
+  if ((letter == 's' || letter == 'S') && D::isstringtype(r.type)) {
     if (top == debuginfo::kDvPointer && value == 0) {
-      putstrings({"NULL"});
+      d.putstrings({"NULL"});
       return;
     }
-    putstrings({targetstring(top == debuginfo::kDvArray ? r.value : value, letter == 'S')});
+    d.putstrings({targetstring(top == debuginfo::kDvArray ? r.value : value, letter == 'S')});
     return;
   }
   bool aggregate = top == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion);
-  if ((aggregate || top == debuginfo::kDvArray) && services.showaggregate(r, r.text, letter)) return;
+  if ((aggregate || top == debuginfo::kDvArray) && d.services.showaggregate(r, r.text, letter)) return;
   if (aggregate) {
     bool first = true;
     if (r.members)
       for (const VarRecord& m : r.members->members) {
-        putstrings({first ? "{" : ", ", m.name, "="});
+        d.putstrings({first ? "{" : ", ", m.name, "="});
         first = false;
         ExprResult member;
         static_cast<VarRecord&>(member) = m;
         member.value = (r.value + m.value) & 0xFFFF;
         member.kind = 1;
-        if (++valuedepth <= maxvaluedepth) {
-          loadresult(member);
+        if (++depth <= maxdepth) {
+          d.loadresult(member);
           putvalue(member, letter);
         }
-        --valuedepth;
+        --depth;
       }
-    putstrings({first ? "{}" : "}"});
+    d.putstrings({first ? "{}" : "}"});
     return;
   }
   std::string format;
@@ -186,31 +196,31 @@ void D::putvalue(const ExprResult& r, char letter) {
   if (format.empty()) {
     if (top == debuginfo::kDvPointer) {
       if (debuginfo::topderivation(debuginfo::derivedfrom(r.type)) == debuginfo::kDvFunction) {
-        DebugRecord* f = value < recordat.size() ? funcrecat(value) : nullptr;
+        DebugRecord* f = value < d.recordat.size() ? d.funcrecat(value) : nullptr;
         if (f && f->kind == debuginfo::kFuncStart && f->loc == value) {
-          putstrings({"(", f->funcname, ")"});
+          d.putstrings({"(", f->funcname, ")"});
           return;
         }
       }
       if (value == 0) {
-        putstrings({"NULL"});
+        d.putstrings({"NULL"});
         return;
       }
       format = "0x%hl";
     } else if (top == debuginfo::kDvArray) {
-      putformat("@0x%hl", {r.value});
+      d.putformat("@0x%hl", {r.value});
       return;
     } else if (r.isfloat()) {
-      putstrings({floattext(r.data.real)});
+      d.putstrings({floattext(r.data.real)});
       return;
     } else if (code >= debuginfo::kTcEnum && code <= debuginfo::kTcLongEnum) {
       if (r.members)
         for (const VarRecord& m : r.members->members)
           if (m.value == value || static_cast<std::int32_t>(m.value) == r.data.integer) {
-            putformat("%p", {m.name});
+            d.putformat("%p", {m.name});
             return;
           }
-      putformat(isunsignedtype(r.type) ? "%ul (unknown enum value)" : "%l (unknown enum value)", {value});
+      d.putformat(D::isunsignedtype(r.type) ? "%ul (unknown enum value)" : "%l (unknown enum value)", {value});
       return;
     } else if (r.kind == rkregister || r.kind == rklabel18 || r.kind == rklabel19) {
       format = "0x%hl";
@@ -227,39 +237,39 @@ void D::putvalue(const ExprResult& r, char letter) {
     else if (widthof(code) == Width::word || code == debuginfo::kTcShortEnum || code == debuginfo::kTcIntEnum) value &= 0xFFFF;
   }
   if (code == debuginfo::kTcShortFract && top == debuginfo::kDvNone && letter == 0) {
-    putformat(format, {static_cast<double>(r.data.integer) / 32768.0});
+    d.putformat(format, {static_cast<double>(r.data.integer) / 32768.0});
     return;
   }
   if (code == debuginfo::kTcLongFract && top == debuginfo::kDvNone && letter == 0) {
-    putformat(format, {static_cast<double>(r.data.integer) / 2147483648.0});
+    d.putformat(format, {static_cast<double>(r.data.integer) / 2147483648.0});
     return;
   }
-  putformat(format, {value});
+  d.putformat(format, {value});
 }
 
-void D::putresult(const ExprResult& r, char letter) {
+void Values::put(const ExprResult& r, char letter) {
   if (r.count == 0) {
     putvalue(r, letter);
     return;
   }
   ExprResult element = r;
-  std::uint32_t step = typesize(element);
-  putstrings({"{"});
+  std::uint32_t step = D::typesize(element);
+  d.putstrings({"{"});
   for (std::uint32_t i = 0; i < r.count && i < maxelements; ++i) {
     if (i > 0) {
       element.value = (element.value + step) & 0xFFFF;
-      loadresult(element);
-      putstrings({", "});
+      d.loadresult(element);
+      d.putstrings({", "});
     }
     putvalue(element, letter);
   }
-  putstrings({"}"});
+  d.putstrings({"}"});
 }
 
-void D::evalline(const ExprResult& r, char letter) {
-  putstrings({"    ", r.text, " = "});
-  putresult(r, letter);
-  putstrings({"\n"});
+void Values::line(const ExprResult& r, char letter) {
+  d.putstrings({"    ", r.text, " = "});
+  put(r, letter);
+  d.putstrings({"\n"});
 }
 
 }  // namespace kiv

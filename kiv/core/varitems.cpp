@@ -144,7 +144,7 @@ std::vector<D::VarItem> D::expanditem(const VarItem& item, bool showlocation, bo
     VarRecord element = v;
     element.type = debuginfo::derivedfrom(v.type);
     element.derivs.erase(element.derivs.begin(), element.derivs.begin() + std::min<std::size_t>(1, element.derivs.size()));
-    std::uint32_t count = std::min(v.derivs.empty() ? 0 : v.derivs[0], maxelements), step = typesize(element);
+    std::uint32_t count = std::min(v.derivs.empty() ? 0 : v.derivs[0], Values::maxelements), step = typesize(element);
     for (std::uint32_t i = 0; i < count; ++i) {
       VarItem child;
       child.var = element;
@@ -210,10 +210,10 @@ std::string D::itemvalue(const VarRecord& v, std::uint16_t address, std::string_
   std::uint32_t deriv = v.derivs.empty() ? 0 : v.derivs[0];
   if (top == debuginfo::kDvArray) {  // a character array shown as a string, at most its length
     std::string text;
-    for (std::uint32_t i = 0; i < deriv && i < maxelements; ++i) {
+    for (std::uint32_t i = 0; i < deriv && i < Values::maxelements; ++i) {
       std::uint8_t ch = core.mem.peekbyte(static_cast<std::uint16_t>(address + i));
       if (ch == 0) break;
-      text += escapechar(ch);
+      text += Values::escapechar(ch);
     }
     return "\"" + text + "\"";
   }
@@ -225,20 +225,20 @@ std::string D::itemvalue(const VarRecord& v, std::uint16_t address, std::string_
   std::string format(ownformat);
   if (top == debuginfo::kDvPointer) {
     auto value = getptrval(core, kind, address, deriv);
-    if (isstringformat(format)) return targetstring(value, true);
+    if (isstringformat(format)) return values.targetstring(value, true);
     if (value == 0) return " NULL";
-    return fmtstring(format.empty() ? ptrformat(v) : format, {value});
+    return fmtstring(format.empty() ? Values::ptrformat(v) : format, {value});
   }
-  if (format.empty()) format = intformat(code);
+  if (format.empty()) format = values.intformat(code);
   if (format.empty()) return "(no format)";
   if (top != debuginfo::kDvNone) return format;
   TargetValue t = readvar(address, deriv, kind, code);
-  if (code == debuginfo::kTcFloat || code == debuginfo::kTcDouble || code == debuginfo::kTcLongDouble) return floattext(t.real);
+  if (code == debuginfo::kTcFloat || code == debuginfo::kTcDouble || code == debuginfo::kTcLongDouble) return Values::floattext(t.real);
   // Fractions are fixed-point: a short one over 2^15, a long one (unsigned) over 2^31.
   if (code == debuginfo::kTcShortFract) return fmtstring(format, {static_cast<double>(t.integer) / 32768.0});
   if (code == debuginfo::kTcLongFract) return fmtstring(format, {static_cast<double>(static_cast<std::uint32_t>(t.integer)) / 2147483648.0});
   if ((code == debuginfo::kTcLong || code == debuginfo::kTcULong || code == debuginfo::kTcLongField || code == debuginfo::kTcLongEnum) && isstringformat(format))
-    return targetstring(static_cast<std::uint32_t>(t.integer) & 0xFFFF, true);
+    return values.targetstring(static_cast<std::uint32_t>(t.integer) & 0xFFFF, true);
   return fmtstring(format, {t.integer});
 }
 

@@ -74,7 +74,7 @@ Evaluation evaluate(views::Host& s, const MonitorItem& m) {
   if (m.size) {
     int unit = m.size == 'b' ? 1 : m.size == 'w' ? 2 : 4;
     std::uint32_t code = unit == 1 ? 10 : unit == 2 ? 17 : 33;
-    std::string format = d.intformat(code);
+    std::string format = d.values.intformat(code);
     e.text = m.expression + " = " + fmtstring(format.empty() ? "%ul" : format, {peekunit(d.core, m.address, unit)});
     return e;
   }
@@ -96,7 +96,7 @@ Evaluation evaluate(views::Host& s, const MonitorItem& m) {
     e.aggregate = true;
     e.text = m.expression;
     if (debuginfo::topderivation(r->type) == debuginfo::kDvArray) {
-      std::uint32_t n = std::min<std::uint32_t>(r->derivs.empty() ? 0 : r->derivs[0], Debugger::maxelements);
+      std::uint32_t n = std::min<std::uint32_t>(r->derivs.empty() ? 0 : r->derivs[0], Values::maxelements);
       for (std::uint32_t i = 0; i < n; ++i) e.children.push_back(elementexpr(m.expression, static_cast<int>(i)));
     } else if (r->members) {
       for (const VarRecord& member : r->members->members) {
@@ -108,7 +108,7 @@ Evaluation evaluate(views::Host& s, const MonitorItem& m) {
   }
   // A popup's command may be capturing into the same buffer when its refresh comes here:
   // captured() puts its text back, or the popup would read the monitor's value instead.
-  std::string value = captured(s, 1, [&] { d.putresult(*r, m.format); });
+  std::string value = captured(s, 1, [&] { d.values.put(*r, m.format); });
   while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
   e.text = m.expression + " = " + value;
   return e;
@@ -262,9 +262,9 @@ void popupcommand(HWND pane, MonitorsPane& r, HTREEITEM at, int command, POINT s
   } else if (command == CM_MONADDRESSOF) {
     addressof(pane, s, chosen, o);
   } else if (command == CM_MONDELETE) {
-    s.dbg->rmmonitor(chosen.number);
+    s.dbg->monitors.remove(chosen.number);
   } else if (command == CM_MONDELETEALL) {
-    s.dbg->rmmonitor(-1);
+    s.dbg->monitors.remove(-1);
   } else if (command == CM_FMTADDRESSOF) {
     if (MonitorRecord* record = chosen.number ? recordof(s, chosen.number) : nullptr) record->text = "&" + record->text;
     else m->expression = "&" + m->expression;
@@ -282,7 +282,7 @@ void popup(HWND pane, MonitorsPane& r, HTREEITEM at, POINT client, bool shift) {
   auto* m = at ? static_cast<MonitorItem*>(treedata(r.tree, at)) : nullptr;
   if (!m) return;
   if (shift) {
-    s.dbg->rmmonitor(m->number);  // a member or element (number 0) is "monitor not found"
+    s.dbg->monitors.remove(m->number);  // a member or element (number 0) is "monitor not found"
     s.refreshplaceholders();
     return;
   }

@@ -181,7 +181,7 @@ void KIVCALL StopExecution() {
   Sleep(10);
 }
 int KIVCALL SetChronology(int on) {
-  if (ready()) kiv::ext::runtime()->shell.dbg->chronology = on != 0;
+  if (ready()) kiv::ext::runtime()->shell.dbg->chronology.set(on);
   return on;
 }
 void KIVCALL NotifyBkptChanged() {}
@@ -240,7 +240,7 @@ int KIVCALL StoreCommandError(const char* text) { return kiv::ext::keeperror(tex
 int KIVCALL AddEventByCommand(const char* command) {
   if (!ready() || !command) return 0;
   kiv::ext::runtime()->shell.runcommand(command);
-  return static_cast<std::uint16_t>(kiv::ext::debugger()->lastevent);
+  return static_cast<std::uint16_t>(kiv::ext::debugger()->events.last());
 }
 
 // The event test alone: an address, label or symbol event at the program counter, or a data

@@ -155,10 +155,10 @@ int KIVCALL Expression(int read, const char* text, int* isfloat, std::int32_t* i
   return error;
 }
 void KIVCALL putresult(const kiv::ExprResult* result, int letter) {
-  if (ready() && result) dbg().putresult(*result, static_cast<char>(letter));
+  if (ready() && result) dbg().values.put(*result, static_cast<char>(letter));
 }
-int KIVCALL rmevent(int number, int report) { return ready() && dbg().rmevent(number, report != 0) ? 1 : 0; }
-int KIVCALL GetLastBkptNum() { return ready() ? static_cast<std::uint16_t>(dbg().lastevent) : 0; }
+int KIVCALL rmevent(int number, int report) { return ready() && dbg().events.remove(number, report != 0) ? 1 : 0; }
+int KIVCALL GetLastBkptNum() { return ready() ? static_cast<std::uint16_t>(dbg().events.last()) : 0; }
 const kiv::DebugRecord* KIVCALL GetLineMatch(const kiv::FileRecord* file, int line) {
   return ready() ? kiv::ext::linematch(dbg(), file, line) : nullptr;
 }

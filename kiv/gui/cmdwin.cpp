@@ -112,10 +112,10 @@ void CommandWindow::outputsink(std::string_view text) {
     buffer->append(text);
     return;
   }
-  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, shell_.autocommandwindow, shell_.dbg && shell_.dbg->redirecting);
+  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, shell_.autocommandwindow, shell_.dbg && shell_.dbg->outputs.redirecting());
   if (route.openwindow) shell_.framecommand(CM_SHOWCOMMAND, 0);
   if (route.towindow) cmdwinoutput(text);
-  if (route.toredirect) shell_.dbg->writeoutput(text);
+  if (route.toredirect) shell_.dbg->outputs.write(text);
 }
 
 void CommandWindow::cmdenter(HWND edit, bool typed) {
@@ -343,9 +343,9 @@ void CommandWindow::cmdfiledialog(HWND owner, bool input) {
   });
   if (!path) return;
   if (input)
-    shell_.dbg->runcmdfile(*path);
+    shell_.dbg->commandfiles.run(*path);
   else
-    shell_.dbg->setoutput(path->c_str(), false);
+    shell_.dbg->outputs.setoutput(path->c_str(), false);
 }
 
 }  // namespace kiv::gui

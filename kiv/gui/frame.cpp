@@ -199,7 +199,7 @@ void colour(Shell& s, int id, LPARAM) { s.setup.chooseitemcolour(id); }
 void intformat(Shell& s, int id, LPARAM) {
   for (int i = CM_INTDECIMAL; i <= CM_INTBINARY; ++i) s.checkitem(i, i == id);
   s.setup.writeprofile("Options", "DefIntFormat", shell::intformattext(id));
-  s.dbg->setintformat(id);
+  s.dbg->values.setintformat(id);
 }
 
 void varformat(Shell& s, int id, LPARAM) {
@@ -258,11 +258,11 @@ void reloadkeeping(Shell& s, int, LPARAM) {
   std::string newest = s.setup.profile("Files", "1");
   if (newest.empty()) newest = s.dbg->progname;
   if (newest.empty()) return;
-  s.dbg->keepevents();
-  s.dbg->keepmonitors();
+  s.dbg->events.keep();
+  s.dbg->monitors.keep();
   s.loadprogram(newest);
-  s.dbg->restoreevents();
-  s.dbg->restoremonitors();
+  s.dbg->events.restore();
+  s.dbg->monitors.restore();
 }
 
 // The help files beside the program, opened on their contents.
@@ -490,7 +490,7 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       if (HWND source = FindWindowExA(client, nullptr, views::kSourceHostClass, nullptr))
         layout.rememberhost(source, shell::Placed::source);
       std::string endfile = setup.profile("OPTIONS", "ENDFILE");
-      if (!endfile.empty()) dbg->runcmdfile(endfile);
+      if (!endfile.empty()) dbg->commandfiles.run(endfile);
       break;  // the default handling destroys the frame
     }
     case WM_DESTROY:

@@ -205,7 +205,7 @@ int Shell::run(const char* commandline) {
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   runoptions(rest);
   std::string startfile = !startfilename.empty() ? startfilename : setup.profile("OPTIONS", "STARTFILE");
-  if (!startfile.empty()) dbg->runcmdfile(startfile);
+  if (!startfile.empty()) dbg->commandfiles.run(startfile);
   if (frame) {
     EnableMenuItem(GetMenu(frame), 0, MF_BYPOSITION | MF_ENABLED);
     DrawMenuBar(frame);
@@ -228,7 +228,7 @@ int Shell::messageloop() {
 }
 
 void Shell::shutdown() {
-  dbg->closeoutput();
+  dbg->outputs.close();
   frame = nullptr;
   client = nullptr;
   cmdwin.cmdhost = cmdwin.cmdwindow = cmdwin.cmdedit = nullptr;
@@ -239,7 +239,7 @@ void Shell::shutdown() {
     popup = nullptr;
   }
   setup.atexit();
-  dbg->rmevent(-1, false);
+  dbg->events.remove(-1, false);
   dbg->monitors.clear();
   dbg.reset();
   DeleteFileA("KIV_TEMP.KIV");

@@ -195,13 +195,13 @@ void eventinit(HWND dialog, EventState& st) {
 // so a command that the core refuses leaves the old event as it was.
 void replaceevent(HWND dialog, Host& s, const EventRecord* edit, const std::string& command) {
   int editednumber = edit ? edit->number : 0;
-  int before = s.dbg->lastevent;
+  int before = s.dbg->events.last();
   std::size_t count = s.dbg->events.size();
   s.runcommand(command.c_str());
-  bool made = s.dbg->events.size() > count || s.dbg->lastevent != before;
-  if (made && editednumber) s.dbg->rmevent(editednumber, false);
+  bool made = s.dbg->events.size() > count || s.dbg->events.last() != before;
+  if (made && editednumber) s.dbg->events.remove(editednumber, false);
   if (made && SendDlgItemMessageA(dialog, idStatus, CB_GETCURSEL, 0, 0) == 1)
-    s.dbg->docmd(suspendcommand(s.dbg->lastevent).c_str(), 0);
+    s.dbg->docmd(suspendcommand(s.dbg->events.last()).c_str(), 0);
   if (made) refreshbreakpoints(s);
   EndDialog(dialog, made ? 1 : 0);
 }

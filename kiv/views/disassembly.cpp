@@ -130,7 +130,7 @@ void paint(HWND pane, DisassemblyPane& r) {
     bool inside = a >= r.hlstart && a < r.hlend;
     COLORREF background = pcline ? colour(shell::Highlight::instruction)
                           : inside ? colour(shell::Highlight::assembler) : RGB(255, 255, 255);
-    const EventRecord* e = addresseventat(s.dbg->events, a);
+    const EventRecord* e = addresseventat(s.dbg->events.list(), a);
     COLORREF addressback = !e ? RGB(255, 255, 255) : colour(e->on ? shell::Highlight::bkpton : shell::Highlight::bkptoff);
     int top = static_cast<int>(i) * r.lineheight;
     int split = kAddressCells * r.charwidth;
@@ -174,7 +174,7 @@ void click(HWND pane, DisassemblyPane& r, UINT message, int row, int cell, UINT 
   Host& s = *r.shell;
   if (cell < kAddressCells) {
     std::uint16_t address = r.addresses[static_cast<std::size_t>(row)];
-    const EventRecord* e = addresseventat(s.dbg->events, address);
+    const EventRecord* e = addresseventat(s.dbg->events.list(), address);
     if (!e) {
       s.runcommand(addressclickcommand(address, GetKeyState('W') < 0).c_str());
       eventschanged(s);

@@ -70,7 +70,7 @@ HWND browserpane(Host& s) {
 }
 
 void rebuild(HWND pane, BrowserPane& r) {
-  r.text = eventlisttext(r.shell->dbg->events);
+  r.text = eventlisttext(r.shell->dbg->events.list());
   if (r.picked >= textlinecount(r.text)) r.picked = -1;
   std::string plain;
   for (int n = 1, count = textlinecount(r.text); n <= count; ++n) plain += shell::printableline(textline(r.text, n)) + "\n";
@@ -97,7 +97,7 @@ void paint(HWND pane, BrowserPane& r) {
       fillback(dc, r.record, {0, y, client.right, y + r.lineheight}, colour);
       SetBkColor(dc, colour);
       SetTextColor(dc, RGB(255, 255, 255));
-      if (const EventRecord* e = usereventatline(s.dbg->events, r.picked)) drawtext(dc, r.record, 0, y, eventpaintline(*e));
+      if (const EventRecord* e = usereventatline(s.dbg->events.list(), r.picked)) drawtext(dc, r.record, 0, y, eventpaintline(*e));
       continue;
     }
     SetBkColor(dc, RGB(255, 255, 255));
@@ -112,7 +112,7 @@ void paint(HWND pane, BrowserPane& r) {
 void click(HWND pane, BrowserPane& r, LPARAM lparam, WPARAM keys) {
   Host& s = *r.shell;
   int line = static_cast<short>(HIWORD(lparam)) / r.lineheight + r.first;
-  const EventRecord* e = usereventatline(s.dbg->events, line);
+  const EventRecord* e = usereventatline(s.dbg->events.list(), line);
   r.picked = e ? line : -1;
   InvalidateRect(pane, nullptr, TRUE);
   UpdateWindow(pane);
@@ -183,7 +183,7 @@ void eventschanged(Host& s) {
 }
 
 void showbreakpoints(Host& s) {
-  if (eventlisttext(s.dbg->events).empty()) {
+  if (eventlisttext(s.dbg->events.list()).empty()) {
     MessageBoxA(s.frame, "NO DEFINED EVENTS", "Info", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return;
   }

@@ -363,7 +363,7 @@ void codeaddresscommand(Host& s, HWND window, int id) {
     HelpContext context(s, kUpdateHelp);
     DialogBoxParamA(s.instance, "WINAVARUPDATE", window, addressupdateproc, reinterpret_cast<LPARAM>(&u));
   } else if (id >= popasmmonitorbyte && id <= popasmmonitorlong) {
-    s.dbg->addaddrmonitor(name, static_cast<std::uint16_t>(at), unitletter(id, popasmmonitorbyte));
+    s.dbg->monitors.addaddress(name, static_cast<std::uint16_t>(at), unitletter(id, popasmmonitorbyte));
   } else if (id == popasmshowcode) {
     dataviews::opencodememory(s, at, "code:" + name);
   } else if (id == popasmshowdata) {

@@ -109,7 +109,7 @@ std::optional<std::string> loadsource(Host& s, const FileRecord* file, const std
       return text;
     }
     if (!ask) return std::nullopt;
-    if (s.dbg->cmdfileflag) {
+    if (s.dbg->commandfiles.online()) {
       s.dbg->puterror({msgtext(error), name, "\n"});
       return std::nullopt;
     }
@@ -267,7 +267,7 @@ SourceLineLook lookof(Host& s, const SourcePane& r, const FileRecord* file, cons
   look.mode = coveragemode(s);
   if (look.mode != CoverageMode::none) look.coverage = linecoverage(s, r.file, n);
   look.grey = !file || !s.dbg->haslinecode(file, n);
-  if (const EventRecord* e = codeeventatline(s.dbg->events, r.file, n)) look.event = e->on ? 1 : 2;
+  if (const EventRecord* e = codeeventatline(s.dbg->events.list(), r.file, n)) look.event = e->on ? 1 : 2;
   look.colours = s.syntaxcolouring;
   look.marked = r.kind == kindFrameBrowser && n == r.marked;
   if (at && at->line == n) {
@@ -443,7 +443,7 @@ std::string qualified(Host& s, const SourcePane& r, const std::string& word, int
 // with Shift, Ctrl or both, else through the source line popup.
 void numberclick(HWND pane, SourcePane& r, int line, int action, UINT keys, LPARAM point) {
   Host& s = *r.shell;
-  const EventRecord* e = codeeventatline(s.dbg->events, r.file, line);
+  const EventRecord* e = codeeventatline(s.dbg->events.list(), r.file, line);
   if (!linecoverage(s, r.file, line)) return;  // a line without code
   bool shift = keys & MK_SHIFT, ctrl = keys & MK_CONTROL;
   if (action == WM_LBUTTONDBLCLK) {
@@ -456,7 +456,7 @@ void numberclick(HWND pane, SourcePane& r, int line, int action, UINT keys, LPAR
                c.ok()) {
       s.runcommand(c.text.c_str());
       if (shift && ctrl)
-        if (const EventRecord* made = codeeventatline(s.dbg->events, r.file, line)) eventcommand(s, pane, itemedit, *made);
+        if (const EventRecord* made = codeeventatline(s.dbg->events.list(), r.file, line)) eventcommand(s, pane, itemedit, *made);
     }
     eventschanged(s);
     return;

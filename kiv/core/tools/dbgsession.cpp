@@ -39,7 +39,7 @@ void DbgSession::puterror(std::string_view text) {
 
 void DbgSession::putstrings(std::string_view text) {
   RecordingServices::putstrings(text);
-  if (dbg) dbg->writeoutput(text);
+  if (dbg) dbg->outputs.write(text);
 }
 
 bool DbgSession::messagebox(std::string_view title, std::string_view text, bool) {
@@ -102,7 +102,7 @@ bool DbgSession::extensioncommand(std::string_view text) {
   if (what == "reload") {
     d.reloadprogram();
   } else if (what == "intformat") {
-    d.setintformat(std::atoi(rest.c_str()));
+    d.values.setintformat(std::atoi(rest.c_str()));
   } else if (what == "stack") {
     for (std::size_t i = stackdepth; i-- > 0;) d.putstrings({stackentries[i], "\n"});
   } else if (what == "expression") {
@@ -112,22 +112,22 @@ bool DbgSession::extensioncommand(std::string_view text) {
     double real = 0;
     int error = d.expression(read == "1", expr.c_str(), isfloat, integer, real);
     d.putstrings({"error ", std::to_string(error), " float ", std::to_string(isfloat), " integer ",
-                  std::to_string(integer), " real ", Debugger::floattext(real), "\n"});
+                  std::to_string(integer), " real ", Values::floattext(real), "\n"});
   } else if (what == "putresult") {
     auto [letter, expr] = verb(rest);
     const char* p = expr.c_str();
     int error = 0;
     std::unique_ptr<ExprResult> r = d.xexpr(p, error, true);
-    if (!error) d.putresult(*r, letter == "0" ? '\0' : letter[0]);
+    if (!error) d.values.put(*r, letter == "0" ? '\0' : letter[0]);
     d.putstrings({"\n"});
   } else if (what == "addrmonitor") {
     auto [name, more] = verb(rest);
     auto [address, size] = verb(more);
-    d.addaddrmonitor(name, static_cast<std::uint16_t>(std::strtoul(address.c_str(), nullptr, 0)), size.empty() ? 'b' : size[0]);
+    d.monitors.addaddress(name, static_cast<std::uint16_t>(std::strtoul(address.c_str(), nullptr, 0)), size.empty() ? 'b' : size[0]);
   } else if (what == "rmmonitor") {
-    d.rmmonitor(std::atoi(rest.c_str()));
+    d.monitors.remove(std::atoi(rest.c_str()));
   } else if (what == "chronology" && !rest.empty()) {
-    d.setchronology(rest == "on");
+    d.chronology.set(rest == "on");
   } else if (what == "chronology") {
     for (const FileRecord& f : d.files)
       for (const FuncRecord& fn : f.funcs) {
@@ -212,7 +212,7 @@ void DbgSession::windowcommand(const std::string& what, const std::string& rest)
 
 void DbgSession::command(const std::string& text) { dbg->docmd(text.c_str(), 1); }
 
-void DbgSession::script(const std::string& path) { dbg->runcmdfile(path); }
+void DbgSession::script(const std::string& path) { dbg->commandfiles.run(path); }
 
 // The pumps are counted only when a stop is to be played: a pump comes with every instruction.
 void DbgSession::stopafter(long count) {

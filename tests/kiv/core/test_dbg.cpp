@@ -320,6 +320,47 @@ TEST(Files, ChannelWriteStartsTheFileAfresh) {
   EXPECT_EQ(session.boxes, std::vector<std::string>{});
 }
 
+// fread's integer conversions: the base and prefixes of each, a field width, a sign, and a
+// number past 32 bits, which keeps its low bits and takes all its digits (the next conversion
+// starts after them, not at its last digit again).
+TEST(Files, ChannelReadsIntegers) {
+  struct Case {
+    const char* format;
+    const char* input;
+    std::uint32_t v, w;
+  };
+  const Case cases[] = {
+      {"%d %d", "12 34", 12, 34},
+      {"%x%d", "fF 7", 255, 7},
+      {"%i %i", "0x1F 017", 31, 15},
+      {"%p %p", "0x10 010", 16, 10},
+      {"%o%d", "789", 7, 89},
+      {"%3d%d", "12345", 123, 45},
+      {"%2x%x", "abcd", 0xab, 0xcd},
+      {"%d %u", "-5 +6", 0xFFFFFFFBu, 6},
+      {"%u%d", "4294967297 5", 1, 5},
+      {"%u%d", "99999999999999999999 5", 0x630FFFFFu, 5},
+  };
+  TempDir dir;
+  kiv::tools::DbgSession session;
+  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  std::string file = relative(dir.file("in.txt"));
+  for (const Case& c : cases) {
+    session.transcript.clear();
+    testing_support::writefile(dir.file("in.txt"), c.input);
+    session.command("updat .v 0");
+    session.command("updat .w 0");
+    session.command("fopen /c:1 " + file);
+    session.command(std::string("fread /c:1 \"") + c.format + "\", .v, .w");
+    session.command("fclose /c:1");
+    session.command("x .v");
+    session.command("x .w");
+    std::string want = "    .v = " + std::to_string(c.v) + "\n    .w = " + std::to_string(c.w) + "\n";
+    EXPECT_NE(session.transcript.find(want), std::string::npos) << c.format << " on " << c.input << ":\n" << session.transcript;
+    EXPECT_EQ(session.boxes, std::vector<std::string>{}) << c.format;
+  }
+}
+
 // An expression nests so deep and no deeper: a line as long as the command window takes ends
 // in a message, not in a stack overflow of the evaluator.
 TEST(Limits, DeepExpressionsAreRefused) {
@@ -489,7 +530,7 @@ TEST(Reload, DropsWhatNoLongerResolves) {
   std::size_t errors = session.boxes.size();
   ASSERT_TRUE(session.dbg->reloadprogram());
   std::vector<std::string> kept;
-  for (const kiv::EventRecord& e : session.dbg->events) kept.push_back(session.dbg->commandposition(e));
+  for (const kiv::EventRecord& e : session.dbg->events) kept.push_back(kiv::Events::commandposition(e));
   EXPECT_EQ(kept, (std::vector<std::string>{"@0x108", "_main"}));
   ASSERT_EQ(session.dbg->monitors.size(), 1u);
   EXPECT_EQ(session.dbg->monitors.front().text, "$pc");
@@ -503,16 +544,16 @@ TEST(PositionBlocks, NumberRunAndClear) {
   session.command("load " + relative(Programs::dir->file("cprog.h05")));
   kiv::Debugger& d = *session.dbg;
   auto spec = [&](const char* text) { return d.analyzespec(text); };
-  EXPECT_EQ(d.addposblock(spec("main():15"), "eval count"), 1);
-  EXPECT_EQ(d.addposblock(spec("inc()"), "eval total"), 2);
-  EXPECT_EQ(d.addposblock(spec("nosuch()"), "eval total"), 0);
+  EXPECT_EQ(d.posblocks.add(spec("main():15"), "eval count"), 1);
+  EXPECT_EQ(d.posblocks.add(spec("inc()"), "eval total"), 2);
+  EXPECT_EQ(d.posblocks.add(spec("nosuch()"), "eval total"), 0);
   EXPECT_EQ(session.boxes, std::vector<std::string>{"[Error] nosuch(): function not found"});
-  EXPECT_TRUE(d.rmposblock(1));
-  EXPECT_FALSE(d.rmposblock(1));
-  EXPECT_EQ(d.addposblock(spec("cprog.c:15"), "eval count"), 1);
+  EXPECT_TRUE(d.posblocks.remove(1));
+  EXPECT_FALSE(d.posblocks.remove(1));
+  EXPECT_EQ(d.posblocks.add(spec("cprog.c:15"), "eval count"), 1);
   session.transcript.clear();
   for (const kiv::DebugRecord& r : d.debugrecs)
-    if (r.kind == debuginfo::kLine && r.line == 15) d.runposblocks(r);
+    if (r.kind == debuginfo::kLine && r.line == 15) d.posblocks.run(r);
   EXPECT_EQ(session.transcript, "    count = 0\n");
   session.command("load " + relative(Programs::dir->file("cprog.h05")));
   EXPECT_TRUE(d.posblocks.empty());
@@ -522,15 +563,15 @@ TEST(PositionBlocks, NumberRunAndClear) {
 TEST(Chronology, TenSlotsABlock) {
   kiv::tools::DbgSession session;
   kiv::Debugger& d = *session.dbg;
-  EXPECT_EQ(d.setchronology(5), 5);
-  EXPECT_TRUE(d.chronology);
+  EXPECT_EQ(d.chronology.set(5), 5);
+  EXPECT_TRUE(d.chronology.on());
   kiv::FuncRecord fn, caller;
-  for (int i = 0; i < 10; ++i) d.chronswitch(&fn, &caller);
+  for (int i = 0; i < 10; ++i) d.chronology.change(&fn, &caller);
   EXPECT_EQ(fn.chron.size(), 2u);
   EXPECT_EQ(fn.chronslot, 0u);
   EXPECT_EQ(caller.chron.size(), 1u);
-  d.setchronology(0);
-  d.chronswitch(&caller, &fn);
+  d.chronology.set(0);
+  d.chronology.change(&caller, &fn);
   EXPECT_EQ(caller.chronslot, 0u);
 }
 
@@ -702,7 +743,7 @@ TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
     for (int full = 0; full < 2; ++full) {
       kiv::tools::DbgSession session;
       session.command("load " + relative(Programs::dir->file("qprog.h05")));
-      session.dbg->setchronology(1);
+      session.dbg->chronology.set(1);
       if (full) session.dbg->low.corecmd("b 0x0090", true);  // never touched
       for (const std::string& line : script) {
         if (line == "*irq") {

@@ -63,7 +63,7 @@ TEST(FloatTexts, PlainNotation) {
   } cases[] = {{0.001, "0.001"}, {123.5, "123.5"}, {1234567.0, "1234567.0"}, {12345678.0, "1.2345678e+07"},
                {0.00001, "1.0e-05"}, {1.5, "1.5"}, {1500.0, "1500.0"}, {0.012345, "0.012345"}, {0.01, "0.01"},
                {-0.5, "-0.5"}};
-  for (const auto& c : cases) EXPECT_EQ(kiv::Debugger::floattext(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(kiv::Values::floattext(c.value), c.text) << c.value;
 }
 
 }  // namespace
