@@ -511,6 +511,19 @@ std::string ProgGen::floatexpr(int depth) {
   }
 }
 
+namespace {
+
+// A shift count: the reference shifts by the mask itself where the count reads a bit-field
+// wider than a byte (m << (f & 15) of an unsigned f:12 holding 0xF4A shifts by 15, m <<= f & 7
+// by 7): in its form a count that reads a bit-field goes through a call, the same value in C.
+std::string shiftcount(const std::string& value, int mask) {
+  bool field = value.find(".f") != std::string::npos || value.find("->f") != std::string::npos;
+  std::string masked = paren(paren(value) + " & " + std::to_string(mask));
+  return field ? alt(masked, paren("wideu((unsigned)" + paren(value) + ") & " + std::to_string(mask))) : masked;
+}
+
+}  // namespace
+
 std::string ProgGen::intexpr(Sc type, int depth) {
   Narrowing narrowing(*this, bitsof(type) == 8);
   if (depth <= 0 || chance(20)) return leaf(type);
@@ -546,7 +559,7 @@ std::string ProgGen::intexpr(Sc type, int depth) {
   } else if (k < 12) {
     note("shift");
     int width = std::max(promotedbits(ta), 16);
-    std::string count = paren(paren(b) + " & " + std::to_string(width == 32 ? 31 : 15));
+    std::string count = shiftcount(b, width == 32 ? 31 : 15);
     // The reference gives a char or a short shifted by an unsigned or a long count the
     // count's type ((int)((signed char)-1 << 11u) gives 0xF800 as unsigned): in its form the
     // count is an int, the same value in C. cc05's form is in the e2e faults table.
@@ -696,7 +709,7 @@ void ProgGen::compoundstatement() {
     out(indent() + place + (k == 6 ? " /= " : " %= ") + "((" + value + ") & 7) + 1;\n");
   } else {
     note("shift");
-    out(indent() + place + (k == 8 ? " <<= " : " >>= ") + "((" + value + ") & 7);\n");
+    out(indent() + place + (k == 8 ? " <<= " : " >>= ") + shiftcount(value, 7) + ";\n");
   }
   mixplace(shown);
 }
