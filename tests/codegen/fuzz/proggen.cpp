@@ -184,9 +184,12 @@ void ProgGen::records() {
         if (!unnamed && m.width < 8 && chance(30)) {
           // The reference's initializers put the fields after an unnamed field that moved to
           // the next byte in the wrong bits (unsigned a:6; unsigned :3; unsigned b:7; = {5, 71}
-          // gives b 0): an unnamed field is written only where it fits the rest of its byte.
+          // gives b 0), and so the member after an unnamed field that starts a byte (unsigned
+          // a:8; unsigned :3; unsigned b:15; = {1, 322} gives b 1): an unnamed field is written
+          // only inside a byte begun, where it fits the rest of it. cc05's forms of both are in
+          // the e2e faults table.
           int width = 1 + static_cast<int>(pick(3));
-          if (offset % 8 == 0 || offset % 8 + width <= 8) {
+          if (offset % 8 != 0 && offset % 8 + width <= 8) {
             out(" unsigned :" + std::to_string(width) + ";");
             place(width);
             unnamed = true;
