@@ -662,6 +662,14 @@ std::string placetext(const std::string& text, const std::string& index) {
 }
 }  // namespace
 
+namespace {
+// The value stored in a place in the reference's form: the reference stores into a 1-bit field
+// after other fields the bit of its own position from a value read through a pointer (f = *q
+// of an f at bit 4 and *q of -29 gives 0): such a value goes through a call, the same value
+// in C.
+std::string onebit(int width, const std::string& value) { return width == 1 ? "widei(" + value + ")" : value; }
+}  // namespace
+
 void ProgGen::assignstatement() {
   const Place* p = anyplace(false, true);
   if (!p) return;
@@ -673,7 +681,7 @@ void ProgGen::assignstatement() {
   Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = expr(t, 2);
   if (isfloat(t)) value = "fb(" + value + ")";
-  out(indent() + place + " = " + value + ";\n");
+  out(indent() + place + " = " + alt(value, onebit(p->width, value)) + ";\n");
   Place shown = *p;
   shown.text = place;
   mixplace(shown);
@@ -706,7 +714,15 @@ void ProgGen::compoundstatement() {
   unsigned k = pick(10);
   static const char* const kOps[] = {"+=", "-=", "*=", "&=", "|=", "^="};
   if (k < 6) {
-    out(indent() + place + " " + kOps[k] + " " + value + ";\n");
+    // The reference loses a compound assignment to a bit-field through a pointer of a value
+    // read through another pointer (bp->f -= (signed char)*q of a 1-bit f holding 0 and *q of
+    // -29 leaves 0): in its form the field is assigned its value with the operator applied,
+    // the same in C (the place has no index to evaluate twice), a 1-bit field's through a call
+    // (onebit).
+    std::string op = kOps[k];
+    bool spelled = p->width && (p->width == 1 || p->text.find("->") != std::string::npos) && p->text.find('@') == std::string::npos;
+    std::string sdccform = place + " = " + onebit(p->width, place + " " + op.substr(0, 1) + " " + paren(value));
+    out(indent() + (spelled ? alt(place + " " + op + " " + value, sdccform) : place + " " + op + " " + value) + ";\n");
   } else if (k < 8) {
     note("division");
     out(indent() + place + (k == 6 ? " /= " : " %= ") + "((" + value + ") & 7) + 1;\n");
