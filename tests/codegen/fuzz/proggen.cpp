@@ -552,6 +552,12 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     if (k % 6 >= 3) {
       if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a);
       if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b);
+    } else {
+      // The reference also subtracts a byte cut from a negation in 8 bits (u - (unsigned
+      // char)-g of u 0 and g 1000 gives 232, not -24): in its form a byte operand of +, - and
+      // * is written widened, the same value in C.
+      if (bitsof(ta) == 8) a = alt(a, "(int)" + paren(a));
+      if (bitsof(tb) == 8) b = alt(b, "(int)" + paren(b));
     }
     text = paren(a + " " + kOps[k % 6] + " " + b);
   } else if (k < 10) {
