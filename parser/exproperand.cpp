@@ -216,7 +216,9 @@ ExprNode* negateorcomplement(CpContext& ctx, ExprNode* node) {
     return promoteresult(ctx, x);
   }
   if (negate && isfloatconst(x)) return floatconst(ctx, -floatvalue(x), x->type);
-  if (x->op == node->op) {
+  // The same operator twice cancels only where the inner one keeps its operand's type: a cast
+  // absorbed into it (~(unsigned char)~i) cuts the value between the two.
+  if (x->op == node->op && x->left && sametype(ctx, x->type, x->left->type)) {
     x->left->flags |= kENotLvalue;
     return x->left;
   }
