@@ -256,8 +256,7 @@ ExprNode* byvalue(CpContext& ctx, ExprNode* node, std::uint8_t op) {
     TypeNode* optype = higher(promote(ctx, target->type, false), promote(ctx, v->type, false));
     if (op == kMulAssign || (op == kDivAssign && !isunsignedtype(t) && !isunsignedtype(optype))) {
       node->op = kAssign;
-      node->right = unaryop(ctx, newnode(ctx, kOpNegate, t, target));
-      node->right->type = t;
+      node->right = convert(ctx, unaryop(ctx, newnode(ctx, kOpNegate, t, target)), t);
       return node;
     }
     if (op == kAndAssign) return itself();

@@ -216,16 +216,28 @@ ExprNode* negateorcomplement(CpContext& ctx, ExprNode* node) {
     return promoteresult(ctx, x);
   }
   if (negate && isfloatconst(x)) return floatconst(ctx, -floatvalue(x), x->type);
-  if (x->op == node->op) {
+  // The same operator twice cancels only where the inner one keeps its operand's type: a cast
+  // absorbed into it (~(unsigned char)~i) cuts the value between the two.
+  if (x->op == node->op && x->left && sametype(ctx, x->type, x->left->type)) {
     x->left->flags |= kENotLvalue;
     return x->left;
   }
   // (Not a difference of a type that promotes, a byte's: -(unsigned char)(a - b) negates the
   // promoted byte, -255 for a - b of -1, where b - a in the byte gives 1.)
   std::uint8_t xc = tcode(x->type);
-  if (negate && x->op == kMinus && !(xc < 0x30 || xc == kTyBitsInt)) {
+  bool promotes = xc < 0x30 || xc == kTyBitsInt;
+  if (negate && x->op == kMinus && !promotes) {
     std::swap(x->left, x->right);
     return x;
+  }
+  // A narrow operand is promoted before the operator: ~ of an unsigned byte sets the high
+  // bits, and -(signed char)-128 is 128, neither of which the byte's result widened gives.
+  // Only ~ of a signed operand is the same either way and stays in the operand's width (the
+  // narrowing pass brings the promoted form back to the byte where only the byte is needed).
+  if (promotes && (negate || isunsignedtype(x->type) || isbitfield(x->type))) {
+    node->left = convert(ctx, x, promote(ctx, x->type, false));
+    node->type = node->left->type;
+    return node;
   }
   return promoteresult(ctx, node);
 }

@@ -360,7 +360,11 @@ void putexpr(CpContext& ctx, const ExprNode* e, bool unused) {
     putexpr(ctx, e->right, false);
     return;
   }
-  bool leftunused = op == kComma ? true : (op == kQuestion || op == kAndAnd || op == kOrOr) ? false : unused;
+  // The target of a store and the address of a read are needed whether or not the value is:
+  // a comparison in the index of a[i == k] = v is computed, not dropped as a discarded value.
+  bool needsleft = op == kQuestion || op == kAndAnd || op == kOrOr || isassignment(op) || op == kInc || op == kDec ||
+                   op == kOpIndirect;
+  bool leftunused = op == kComma ? true : needsleft ? false : unused;
   putexpr(ctx, e->left, leftunused);
   if (op == kQuestion) putexpr(ctx, e->middle, unused);
   if (row->code & ir::kXHasRight) {

@@ -263,6 +263,9 @@ void Narrowing::assignment(ExprNode* e, std::uint8_t t) {
                   ispointer(e->type) && typesize(ctx_, e->type, true) == 1;
   fold(l, 0);
   if (isbitfield(e->type) && tcode(e->type) != tcode(l->type)) e->type = l->type;
+  // The value of ++ or -- of a field whose read moved to a byte unit is that byte field's:
+  // the old value is kept in a byte, and an int result read two bytes of it.
+  else if ((e->op == kInc || e->op == kDec) && tcode(l->type) == kTyBits8 && !isbitfield(e->type)) e->type = l->type;
   if ((e->op == kInc || e->op == kDec) && fits(l, t)) narrownode(e, t);
   // The step of a one-byte pointer is a byte.
   fold(e->right, bytestep ? std::uint8_t{kTyUChar} : storetarget(l->type));

@@ -116,9 +116,7 @@ struct Known {
   unsigned seed;
   const char* fault;
 };
-const std::vector<Known> kKnown = {
-    {29, "~ and - of a byte cut from a wider value not promoted first (faults table)"},
-};
+const std::vector<Known> kKnown = {};
 
 class Programs : public testing::TestWithParam<unsigned> {};
 

@@ -184,9 +184,12 @@ void ProgGen::records() {
         if (!unnamed && m.width < 8 && chance(30)) {
           // The reference's initializers put the fields after an unnamed field that moved to
           // the next byte in the wrong bits (unsigned a:6; unsigned :3; unsigned b:7; = {5, 71}
-          // gives b 0): an unnamed field is written only where it fits the rest of its byte.
+          // gives b 0), and so the member after an unnamed field that starts a byte (unsigned
+          // a:8; unsigned :3; unsigned b:15; = {1, 322} gives b 1): an unnamed field is written
+          // only inside a byte begun, where it fits the rest of it. cc05's forms of both are in
+          // the e2e faults table.
           int width = 1 + static_cast<int>(pick(3));
-          if (offset % 8 == 0 || offset % 8 + width <= 8) {
+          if (offset % 8 != 0 && offset % 8 + width <= 8) {
             out(" unsigned :" + std::to_string(width) + ";");
             place(width);
             unnamed = true;
@@ -511,6 +514,19 @@ std::string ProgGen::floatexpr(int depth) {
   }
 }
 
+namespace {
+
+// A shift count: the reference shifts by the mask itself where the count reads a bit-field
+// wider than a byte (m << (f & 15) of an unsigned f:12 holding 0xF4A shifts by 15, m <<= f & 7
+// by 7): in its form a count that reads a bit-field goes through a call, the same value in C.
+std::string shiftcount(const std::string& value, int mask) {
+  bool field = value.find(".f") != std::string::npos || value.find("->f") != std::string::npos;
+  std::string masked = paren(paren(value) + " & " + std::to_string(mask));
+  return field ? alt(masked, paren("wideu((unsigned)" + paren(value) + ") & " + std::to_string(mask))) : masked;
+}
+
+}  // namespace
+
 std::string ProgGen::intexpr(Sc type, int depth) {
   Narrowing narrowing(*this, bitsof(type) == 8);
   if (depth <= 0 || chance(20)) return leaf(type);
@@ -536,6 +552,12 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     if (k % 6 >= 3) {
       if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a);
       if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b);
+    } else {
+      // The reference also subtracts a byte cut from a negation in 8 bits (u - (unsigned
+      // char)-g of u 0 and g 1000 gives 232, not -24): in its form a byte operand of +, - and
+      // * is written widened, the same value in C.
+      if (bitsof(ta) == 8) a = alt(a, "(int)" + paren(a));
+      if (bitsof(tb) == 8) b = alt(b, "(int)" + paren(b));
     }
     text = paren(a + " " + kOps[k % 6] + " " + b);
   } else if (k < 10) {
@@ -546,7 +568,7 @@ std::string ProgGen::intexpr(Sc type, int depth) {
   } else if (k < 12) {
     note("shift");
     int width = std::max(promotedbits(ta), 16);
-    std::string count = paren(paren(b) + " & " + std::to_string(width == 32 ? 31 : 15));
+    std::string count = shiftcount(b, width == 32 ? 31 : 15);
     // The reference gives a char or a short shifted by an unsigned or a long count the
     // count's type ((int)((signed char)-1 << 11u) gives 0xF800 as unsigned): in its form the
     // count is an int, the same value in C. cc05's form is in the e2e faults table.
@@ -646,6 +668,14 @@ std::string placetext(const std::string& text, const std::string& index) {
 }
 }  // namespace
 
+namespace {
+// The value stored in a place in the reference's form: the reference stores into a 1-bit field
+// after other fields the bit of its own position from a value read through a pointer (f = *q
+// of an f at bit 4 and *q of -29 gives 0): such a value goes through a call, the same value
+// in C.
+std::string onebit(int width, const std::string& value) { return width == 1 ? "widei(" + value + ")" : value; }
+}  // namespace
+
 void ProgGen::assignstatement() {
   const Place* p = anyplace(false, true);
   if (!p) return;
@@ -657,7 +687,7 @@ void ProgGen::assignstatement() {
   Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = expr(t, 2);
   if (isfloat(t)) value = "fb(" + value + ")";
-  out(indent() + place + " = " + value + ";\n");
+  out(indent() + place + " = " + alt(value, onebit(p->width, value)) + ";\n");
   Place shown = *p;
   shown.text = place;
   mixplace(shown);
@@ -690,13 +720,21 @@ void ProgGen::compoundstatement() {
   unsigned k = pick(10);
   static const char* const kOps[] = {"+=", "-=", "*=", "&=", "|=", "^="};
   if (k < 6) {
-    out(indent() + place + " " + kOps[k] + " " + value + ";\n");
+    // The reference loses a compound assignment to a bit-field through a pointer of a value
+    // read through another pointer (bp->f -= (signed char)*q of a 1-bit f holding 0 and *q of
+    // -29 leaves 0): in its form the field is assigned its value with the operator applied,
+    // the same in C (the place has no index to evaluate twice), a 1-bit field's through a call
+    // (onebit).
+    std::string op = kOps[k];
+    bool spelled = p->width && (p->width == 1 || p->text.find("->") != std::string::npos) && p->text.find('@') == std::string::npos;
+    std::string sdccform = place + " = " + onebit(p->width, place + " " + op.substr(0, 1) + " " + paren(value));
+    out(indent() + (spelled ? alt(place + " " + op + " " + value, sdccform) : place + " " + op + " " + value) + ";\n");
   } else if (k < 8) {
     note("division");
     out(indent() + place + (k == 6 ? " /= " : " %= ") + "((" + value + ") & 7) + 1;\n");
   } else {
     note("shift");
-    out(indent() + place + (k == 8 ? " <<= " : " >>= ") + "((" + value + ") & 7);\n");
+    out(indent() + place + (k == 8 ? " <<= " : " >>= ") + shiftcount(value, 7) + ";\n");
   }
   mixplace(shown);
 }
