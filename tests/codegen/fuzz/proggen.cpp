@@ -61,6 +61,9 @@ constexpr std::array<long long, 12> kEdges = {0, 1, -1, 2, 127, -128, 255, 32767
 // Floats on the 1/16 grid, below 4096 in magnitude: every sum of two and every product with
 // one of kFactors is exact.
 constexpr std::array<const char*, 10> kFloats = {"0.0f", "1.0f", "-1.5f", "2.25f", "100.0f", "-37.0625f", "0.5f", "1000.75f", "-2048.0f", "3.125f"};
+// The program's text, in characters, past which no statement is written (see statement).
+constexpr std::size_t kTextBudget = 15000;
+
 constexpr std::array<const char*, 6> kFactors = {"0.5f", "2.0f", "1.5f", "-0.25f", "3.0f", "-1.0f"};
 
 const char* const kFeatureNames[] = {
@@ -611,6 +614,13 @@ void ProgGen::statements(int count, int depth) {
 void ProgGen::statement(int depth) {
   // A statement that finds nothing to work on writes an empty one: a label needs a statement.
   std::size_t before = hc05_.size();
+  // Past the budget of text every further statement is empty, so that the program's code
+  // fits the target's memory beside the run-time library: cc05 makes up to 0.75 bytes of
+  // code of a character of these programs, and about 12,000 bytes are free.
+  if (before > kTextBudget) {
+    out(indent() + ";\n");
+    return;
+  }
   unsigned k = pick(depth >= 2 ? 12 : 17);
   switch (k) {
     case 0: case 1: assignstatement(); break;
