@@ -360,7 +360,10 @@ void putexpr(CpContext& ctx, const ExprNode* e, bool unused) {
     putexpr(ctx, e->right, false);
     return;
   }
-  bool leftunused = op == kComma ? true : (op == kQuestion || op == kAndAnd || op == kOrOr) ? false : unused;
+  // The place an assignment, ++ or -- writes and the address a read goes through are needed
+  // though the value is not: a comparison in them (a[k > 5] = 1) stays a comparison.
+  bool place = isassignment(op) || op == kInc || op == kDec || op == kOpIndirect;
+  bool leftunused = op == kComma ? true : (op == kQuestion || op == kAndAnd || op == kOrOr || place) ? false : unused;
   putexpr(ctx, e->left, leftunused);
   if (op == kQuestion) putexpr(ctx, e->middle, unused);
   if (row->code & ir::kXHasRight) {
