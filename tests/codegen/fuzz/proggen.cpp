@@ -178,7 +178,9 @@ void ProgGen::records() {
       if (offset % 8 && offset % 8 + width > 8) offset += 8 - offset % 8;
       offset += width;
     };
-    for (const auto& m : r.members) {
+    for (std::size_t i = 0; i < r.members.size(); ++i) {
+      const auto& m = r.members[i];
+      bool fieldnext = i + 1 < r.members.size() && r.members[i + 1].width;
       if (m.width) {
         // Plain int fields are unsigned too, on both compilers.
         const char* type = m.type == Sc::uchar ? "unsigned char" : chance(30) ? "int" : "unsigned";
@@ -188,8 +190,10 @@ void ProgGen::records() {
           // The reference's initializers put the fields after an unnamed field that moved to
           // the next byte in the wrong bits (unsigned a:6; unsigned :3; unsigned b:7; = {5, 71}
           // gives b 0): an unnamed field is written only where it fits the rest of its byte.
+          // Nor at a byte's start just before a plain member (unsigned char a:4, b:4;
+          // unsigned :3; unsigned char c; = {13, 1, 160} gives c 0).
           int width = 1 + static_cast<int>(pick(3));
-          if (offset % 8 == 0 || offset % 8 + width <= 8) {
+          if ((offset % 8 == 0 && fieldnext) || (offset % 8 && offset % 8 + width <= 8)) {
             out(" unsigned :" + std::to_string(width) + ";");
             place(width);
             unnamed = true;
@@ -584,6 +588,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     text = paren(expr(Sc::sint, depth - 1) + " ? " + a + " : " + b);
   } else if (k < 20) {
     text = k == 18 ? "~" + paren(a) : "-" + paren(a);
+    // The reference cuts ~x or -x to a byte as ~ or - of x's low byte, then widened with its
+    // sign ((unsigned char)~m - c of m 0x119, c 0xC1 gives 0xFF25, not 37): its form takes
+    // the low byte by % 256 first, the same value in C. cc05's form is in the e2e faults table.
+    if (bitsof(type) == 8) text = alt(text, paren(text + " % 256"));
   } else if (k < 22) {
     return call(type, depth - 1);
   } else if (k < 23) {
