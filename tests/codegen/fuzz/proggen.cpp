@@ -657,6 +657,15 @@ void ProgGen::statement(int depth) {
 
 // The place's text with a fresh index for '@'.
 namespace {
+// The value given to a bit-field by = or a compound assignment. The reference stores a byte
+// read from memory and converted to a wider type into a field not at bit 0 without moving it
+// to the field's bits (gb.f1 = (unsigned)ca[0] of a 2-bit f1 at bit 4, ca[0] 20, gives 1):
+// in its form the value goes through a call, the same value in C for a field of 16 bits or
+// less. cc05's form is in the e2e faults table.
+std::string fieldvalue(int width, const std::string& value) {
+  return width ? alt(value, "wideu(" + value + ")") : value;
+}
+
 std::string placetext(const std::string& text, const std::string& index) {
   std::size_t at = text.find('@');
   if (at == std::string::npos) return text;
@@ -675,7 +684,7 @@ void ProgGen::assignstatement() {
   Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = expr(t, 2);
   if (isfloat(t)) value = "fb(" + value + ")";
-  out(indent() + place + " = " + value + ";\n");
+  out(indent() + place + " = " + fieldvalue(p->width, value) + ";\n");
   Place shown = *p;
   shown.text = place;
   mixplace(shown);
@@ -708,13 +717,13 @@ void ProgGen::compoundstatement() {
   unsigned k = pick(10);
   static const char* const kOps[] = {"+=", "-=", "*=", "&=", "|=", "^="};
   if (k < 6) {
-    out(indent() + place + " " + kOps[k] + " " + value + ";\n");
+    out(indent() + place + " " + kOps[k] + " " + fieldvalue(p->width, value) + ";\n");
   } else if (k < 8) {
     note("division");
-    out(indent() + place + (k == 6 ? " /= " : " %= ") + "((" + value + ") & 7) + 1;\n");
+    out(indent() + place + (k == 6 ? " /= " : " %= ") + fieldvalue(p->width, "((" + value + ") & 7) + 1") + ";\n");
   } else {
     note("shift");
-    out(indent() + place + (k == 8 ? " <<= " : " >>= ") + "((" + value + ") & 7);\n");
+    out(indent() + place + (k == 8 ? " <<= " : " >>= ") + fieldvalue(p->width, "((" + value + ") & 7)") + ";\n");
   }
   mixplace(shown);
 }
@@ -770,14 +779,14 @@ void ProgGen::fieldstatement() {
     case 0: {
       note("bit-field write");
       Narrowing narrowing(*this, f->width <= 8);
-      out(indent() + place + " = " + intexpr(Sc::uint, 1) + ";\n");
+      out(indent() + place + " = " + fieldvalue(f->width, intexpr(Sc::uint, 1)) + ";\n");
       break;
     }
     case 1: {
       note("bit-field compound");
       static const char* const kOps[] = {"+=", "-=", "|=", "&=", "^="};
       Narrowing narrowing(*this, f->width <= 8);
-      out(indent() + place + " " + kOps[pick(5)] + " " + intexpr(Sc::uint, 1) + ";\n");
+      out(indent() + place + " " + kOps[pick(5)] + " " + fieldvalue(f->width, intexpr(Sc::uint, 1)) + ";\n");
       break;
     }
     case 2: {
