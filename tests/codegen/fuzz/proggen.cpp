@@ -577,6 +577,21 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       auto unsignedlong = [](const std::string& other) { return alt(other, "(unsigned long)" + paren(other)); };
       if (ta == Sc::ulong && isconstanttext(a) && issigned(tb) && bitsof(tb) < 32) b = unsignedlong(b);
       if (tb == Sc::ulong && isconstanttext(b) && issigned(ta) && bitsof(ta) < 32) a = unsignedlong(a);
+      // The reference also folds a comparison of two constants as signed where C makes them
+      // unsigned ((int)(-128) > 2u gives 0): its form converts the signed one first.
+      if (isconstanttext(a) && isconstanttext(b)) {
+        bool bothlong = bitsof(ta) == 32 && bitsof(tb) == 32;
+        auto unsignedas = [](const std::string& text, Sc to) {
+          return alt(text, std::string(to == Sc::ulong ? "(unsigned long)" : "(unsigned int)") + paren(text));
+        };
+        auto widens = [&](Sc mine, Sc other) {
+          if (!issigned(mine) || issigned(other)) return false;
+          if (other == Sc::ulong) return true;
+          return bitsof(other) == 16 && bitsof(mine) <= 16;
+        };
+        if (widens(ta, tb) && (bothlong || bitsof(ta) < 32)) a = unsignedas(a, tb);
+        else if (widens(tb, ta) && (bothlong || bitsof(tb) < 32)) b = unsignedas(b, ta);
+      }
       text = paren(a + " " + kRel[pick(6)] + " " + b);
     }
   } else if (k < 17) {
