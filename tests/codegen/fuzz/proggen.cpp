@@ -180,7 +180,6 @@ void ProgGen::records() {
     };
     for (std::size_t i = 0; i < r.members.size(); ++i) {
       const auto& m = r.members[i];
-      bool fieldnext = i + 1 < r.members.size() && r.members[i + 1].width;
       if (m.width) {
         // Plain int fields are unsigned too, on both compilers.
         const char* type = m.type == Sc::uchar ? "unsigned char" : chance(30) ? "int" : "unsigned";
@@ -190,10 +189,11 @@ void ProgGen::records() {
           // The reference's initializers put the fields after an unnamed field that moved to
           // the next byte in the wrong bits (unsigned a:6; unsigned :3; unsigned b:7; = {5, 71}
           // gives b 0): an unnamed field is written only where it fits the rest of its byte.
-          // Nor at a byte's start just before a plain member (unsigned char a:4, b:4;
-          // unsigned :3; unsigned char c; = {13, 1, 160} gives c 0).
+          // Nor at a byte's start: the member after it is misplaced too (unsigned char a:4, b:4;
+          // unsigned :3; unsigned char c; = {13, 1, 160} gives c 0; unsigned :3; int f3:15;
+          // given 322 gives 0x301).
           int width = 1 + static_cast<int>(pick(3));
-          if ((offset % 8 == 0 && fieldnext) || (offset % 8 && offset % 8 + width <= 8)) {
+          if (offset % 8 && offset % 8 + width <= 8) {
             out(" unsigned :" + std::to_string(width) + ";");
             place(width);
             unnamed = true;
