@@ -557,7 +557,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // The reference gives a char or a short shifted by an unsigned or a long count the
     // count's type ((int)((signed char)-1 << 11u) gives 0xF800 as unsigned): in its form the
     // count is an int, the same value in C. cc05's form is in the e2e faults table.
-    count = alt(count, "(int)" + count);
+    // A count read from a bit-field wider than a byte goes through a call: the reference
+    // shifts by the field's wrong byte ((unsigned short)s << ((unsigned long)f & 15) of a
+    // 12-bit f holding 0xF4A shifts by 15).
+    count = alt(count, (mentionswidefield(count) ? "widei" : "(int)") + count);
     text = paren(a + (k == 10 ? " << " : " >> ") + count);
   } else if (k < 15) {
     note("comparison");
