@@ -414,6 +414,9 @@ void Narrowing::shift(ExprNode*& e, std::uint8_t t) {
 void Narrowing::bitwise(ExprNode* e, std::uint8_t t) {
   ExprNode*& l = e->left;
   ExprNode*& r = e->right;
+  // A node that keeps its type (a cast absorbed) keeps its operands whole: a byte of one beside
+  // a bit-field read through a pointer under a wider operator has no code.
+  if (keeps(e) && t && t < tcode(e->type)) t = 0;
   bool bytemask = e->op == kAmp && isintconst(r) && r->value >= 0 && r->value <= 255;
   if (bytemask) {
     if (!t) fold(l, kTyUChar);

@@ -61,6 +61,9 @@ constexpr std::array<long long, 12> kEdges = {0, 1, -1, 2, 127, -128, 255, 32767
 // Floats on the 1/16 grid, below 4096 in magnitude: every sum of two and every product with
 // one of kFactors is exact.
 constexpr std::array<const char*, 10> kFloats = {"0.0f", "1.0f", "-1.5f", "2.25f", "100.0f", "-37.0625f", "0.5f", "1000.75f", "-2048.0f", "3.125f"};
+// The program's text, in characters, past which no statement is written (see statement).
+constexpr std::size_t kTextBudget = 15000;
+
 constexpr std::array<const char*, 6> kFactors = {"0.5f", "2.0f", "1.5f", "-0.25f", "3.0f", "-1.0f"};
 
 const char* const kFeatureNames[] = {
@@ -175,7 +178,8 @@ void ProgGen::records() {
       if (offset % 8 && offset % 8 + width > 8) offset += 8 - offset % 8;
       offset += width;
     };
-    for (const auto& m : r.members) {
+    for (std::size_t i = 0; i < r.members.size(); ++i) {
+      const auto& m = r.members[i];
       if (m.width) {
         // Plain int fields are unsigned too, on both compilers.
         const char* type = m.type == Sc::uchar ? "unsigned char" : chance(30) ? "int" : "unsigned";
@@ -572,7 +576,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // The reference gives a char or a short shifted by an unsigned or a long count the
     // count's type ((int)((signed char)-1 << 11u) gives 0xF800 as unsigned): in its form the
     // count is an int, the same value in C. cc05's form is in the e2e faults table.
-    count = alt(count, "(int)" + count);
+    // A count read from a bit-field wider than a byte goes through a call: the reference
+    // shifts by the field's wrong byte ((unsigned short)s << ((unsigned long)f & 15) of a
+    // 12-bit f holding 0xF4A shifts by 15).
+    count = alt(count, (mentionswidefield(count) ? "widei" : "(int)") + count);
     text = paren(a + (k == 10 ? " << " : " >> ") + count);
   } else if (k < 15) {
     note("comparison");
@@ -592,6 +599,21 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       auto unsignedlong = [](const std::string& other) { return alt(other, "(unsigned long)" + paren(other)); };
       if (ta == Sc::ulong && isconstanttext(a) && issigned(tb) && bitsof(tb) < 32) b = unsignedlong(b);
       if (tb == Sc::ulong && isconstanttext(b) && issigned(ta) && bitsof(ta) < 32) a = unsignedlong(a);
+      // The reference also folds a comparison of two constants as signed where C makes them
+      // unsigned ((int)(-128) > 2u gives 0): its form converts the signed one first.
+      if (isconstanttext(a) && isconstanttext(b)) {
+        bool bothlong = bitsof(ta) == 32 && bitsof(tb) == 32;
+        auto unsignedas = [](const std::string& text, Sc to) {
+          return alt(text, std::string(to == Sc::ulong ? "(unsigned long)" : "(unsigned int)") + paren(text));
+        };
+        auto widens = [&](Sc mine, Sc other) {
+          if (!issigned(mine) || issigned(other)) return false;
+          if (other == Sc::ulong) return true;
+          return bitsof(other) == 16 && bitsof(mine) <= 16;
+        };
+        if (widens(ta, tb) && (bothlong || bitsof(ta) < 32)) a = unsignedas(a, tb);
+        else if (widens(tb, ta) && (bothlong || bitsof(tb) < 32)) b = unsignedas(b, ta);
+      }
       text = paren(a + " " + kRel[pick(6)] + " " + b);
     }
   } else if (k < 17) {
@@ -603,6 +625,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     text = paren(expr(Sc::sint, depth - 1) + " ? " + a + " : " + b);
   } else if (k < 20) {
     text = k == 18 ? "~" + paren(a) : "-" + paren(a);
+    // The reference cuts ~x or -x to a byte as ~ or - of x's low byte, then widened with its
+    // sign ((unsigned char)~m - c of m 0x119, c 0xC1 gives 0xFF25, not 37): its form takes
+    // the low byte by % 256 first, the same value in C. cc05's form is in the e2e faults table.
+    if (bitsof(type) == 8) text = alt(text, paren(text + " % 256"));
   } else if (k < 22) {
     return call(type, depth - 1);
   } else if (k < 23) {
@@ -633,6 +659,13 @@ void ProgGen::statements(int count, int depth) {
 void ProgGen::statement(int depth) {
   // A statement that finds nothing to work on writes an empty one: a label needs a statement.
   std::size_t before = hc05_.size();
+  // Past the budget of text every further statement is empty, so that the program's code
+  // fits the target's memory beside the run-time library: cc05 makes up to 0.75 bytes of
+  // code of a character of these programs, and about 12,000 bytes are free.
+  if (before > kTextBudget) {
+    out(indent() + ";\n");
+    return;
+  }
   unsigned k = pick(depth >= 2 ? 12 : 17);
   switch (k) {
     case 0: case 1: assignstatement(); break;
@@ -661,6 +694,15 @@ void ProgGen::statement(int depth) {
 
 // The place's text with a fresh index for '@'.
 namespace {
+// The value given to a bit-field by = or a compound assignment. The reference stores a byte
+// read from memory and converted to a wider type into a field not at bit 0 without moving it
+// to the field's bits (gb.f1 = (unsigned)ca[0] of a 2-bit f1 at bit 4, ca[0] 20, gives 1):
+// in its form the value goes through a call, the same value in C for a field of 16 bits or
+// less. cc05's form is in the e2e faults table.
+std::string fieldvalue(int width, const std::string& value) {
+  return width ? alt(value, "wideu(" + value + ")") : value;
+}
+
 std::string placetext(const std::string& text, const std::string& index) {
   std::size_t at = text.find('@');
   if (at == std::string::npos) return text;
@@ -687,7 +729,7 @@ void ProgGen::assignstatement() {
   Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = expr(t, 2);
   if (isfloat(t)) value = "fb(" + value + ")";
-  out(indent() + place + " = " + alt(value, onebit(p->width, value)) + ";\n");
+  out(indent() + place + " = " + fieldvalue(p->width, alt(value, onebit(p->width, value))) + ";\n");
   Place shown = *p;
   shown.text = place;
   mixplace(shown);
@@ -727,14 +769,15 @@ void ProgGen::compoundstatement() {
     // (onebit).
     std::string op = kOps[k];
     bool spelled = p->width && (p->width == 1 || p->text.find("->") != std::string::npos) && p->text.find('@') == std::string::npos;
-    std::string sdccform = place + " = " + onebit(p->width, place + " " + op.substr(0, 1) + " " + paren(value));
-    out(indent() + (spelled ? alt(place + " " + op + " " + value, sdccform) : place + " " + op + " " + value) + ";\n");
+    std::string operand = fieldvalue(p->width, value);
+    std::string sdccform = place + " = " + onebit(p->width, place + " " + op.substr(0, 1) + " " + paren(operand));
+    out(indent() + (spelled ? alt(place + " " + op + " " + value, sdccform) : place + " " + op + " " + operand) + ";\n");
   } else if (k < 8) {
     note("division");
-    out(indent() + place + (k == 6 ? " /= " : " %= ") + "((" + value + ") & 7) + 1;\n");
+    out(indent() + place + (k == 6 ? " /= " : " %= ") + fieldvalue(p->width, "((" + value + ") & 7) + 1") + ";\n");
   } else {
     note("shift");
-    out(indent() + place + (k == 8 ? " <<= " : " >>= ") + shiftcount(value, 7) + ";\n");
+    out(indent() + place + (k == 8 ? " <<= " : " >>= ") + fieldvalue(p->width, shiftcount(value, 7)) + ";\n");
   }
   mixplace(shown);
 }
@@ -790,14 +833,14 @@ void ProgGen::fieldstatement() {
     case 0: {
       note("bit-field write");
       Narrowing narrowing(*this, f->width <= 8);
-      out(indent() + place + " = " + intexpr(Sc::uint, 1) + ";\n");
+      out(indent() + place + " = " + fieldvalue(f->width, intexpr(Sc::uint, 1)) + ";\n");
       break;
     }
     case 1: {
       note("bit-field compound");
       static const char* const kOps[] = {"+=", "-=", "|=", "&=", "^="};
       Narrowing narrowing(*this, f->width <= 8);
-      out(indent() + place + " " + kOps[pick(5)] + " " + intexpr(Sc::uint, 1) + ";\n");
+      out(indent() + place + " " + kOps[pick(5)] + " " + fieldvalue(f->width, intexpr(Sc::uint, 1)) + ";\n");
       break;
     }
     case 2: {
