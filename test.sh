@@ -82,7 +82,12 @@ hc05_wineserver -p
 gui=$PWD/$top/gui
 rm -f "$gui.status"
 guibegan=$SECONDS
-(cd "$top/$wintests" && ctest --output-on-failure -L guipool -j"$pools" >"$gui.log" 2>&1; echo $? >"$gui.status") &
+(
+  cd "$top/$wintests"
+  ran=0
+  ctest --output-on-failure -L guipool -j"$pools" >"$gui.log" 2>&1 || ran=$?
+  echo "$ran" >"$gui.status"
+) &
 guipid=$!
 # On a failed build, the GUI tests are stopped and their screens and Wine servers ended.
 stopgui() {

@@ -45,14 +45,14 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 windir=$WINEPREFIX/drive_c/windows
 tempdir=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | head -1)
 
-rm -rf "$work" && mkdir -p "$work" || exit 1
+rm -rf "$work" && mkdir -p "$work" || { echo "guitest.sh: cannot make the work folder $work"; exit 1; }
 program=aprog.s
 [ -f "$case/program" ] && program=$(cat "$case/program")
 if [ ! -f "$case/cprogram" ]; then
   # A name with a folder is a path from the case's folder (a program that cases share).
   from=$here/../core/programs/$program
   [[ $program == */* ]] && from=$case/$program
-  cp "$from" "$work/prog.s" || exit 1
+  cp "$from" "$work/prog.s" || { echo "guitest.sh: cannot copy the program $from"; exit 1; }
   # A compiled program's C source goes with it, for its source windows.
   source=${from%.s}.c
   [ -f "$source" ] && cp "$source" "$work/"
@@ -60,7 +60,7 @@ fi
 for f in "$case"/*; do
   case $(basename "$f") in args.*|drive.*|expected|outputs|inikeys|kivs05.ini|program|cprogram|prepare) ;; *) cp "$f" "$work"/ ;; esac
 done
-cd "$work" || exit 1
+cd "$work" || { echo "guitest.sh: cannot enter $work"; exit 1; }
 # A C program: compiled, then linked with the run-time library (its sources beside the tree's
 # tests, assembled in a folder of the work folder).
 buildc() {
