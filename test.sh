@@ -127,7 +127,7 @@ used=$cpusec
 status=0
 (cd "$top" && ${lowly:-} xvfb-run -a ctest --output-on-failure -LE guipool -j"$jobs") || status=$?
 step tests "$began" "$used"
-wait "$guipid"
+wait "$guipid" || true
 cpu
 spent+=("$(printf '%-22s %-9s beside the build and tests' "GUI tests" "$(minutes $((SECONDS - guibegan)))")")
 echo
