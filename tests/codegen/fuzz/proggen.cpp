@@ -405,7 +405,17 @@ std::string ProgGen::convert(const std::string& text, Sc from, Sc to) {
     if (bitsof(from) == 8) return "(float)" + paren(text);
     return "(float)(" + paren(text) + " & 1023)";
   }
-  return cast(to, paren(text));
+  return castfrom(from, to, paren(text));
+}
+
+// The reference widens a signed char converted to unsigned int or unsigned short with the
+// char's sign when it meets a long ((unsigned int)c / 1L of c -5 gives -5, not 65531): its
+// form takes that conversion through a call, the same value in C. cc05's form is in the e2e
+// faults table.
+std::string ProgGen::castfrom(Sc from, Sc to, const std::string& text) const {
+  std::string text2 = cast(to, text);
+  if (from == Sc::schar && (to == Sc::uint || to == Sc::ushort)) return alt(text2, "wideu(" + text2 + ")");
+  return text2;
 }
 
 std::string ProgGen::cast(Sc to, const std::string& text) const {
@@ -636,7 +646,7 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     return convert(floatexpr(depth - 1), Sc::flt, type);
   } else {
     note("cast");
-    text = cast(ta, paren(b));
+    text = castfrom(tb, ta, paren(b));
     return convert(text, ta, type);
   }
   return cast(type, text);
