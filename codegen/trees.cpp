@@ -385,6 +385,10 @@ void bytelogic(GenNode& node) {
     else if (node.op == ir::kXAnd && c == kUChar) byteclass = kUChar;
   }
   if (byteclass == 0) return;
+  // A bit-field operand is read (shifted down and masked) here: the operators' own reading of
+  // their fields does not reach inside the conversion made below.
+  for (GenNode* operand : {&a, &b})
+    if (isbitfield(operand->type.sizeclass())) underconversion(*operand, operand->type.sizeclass() == kBits8 ? kUChar : kUInt);
   narrow(a, byteclass);
   narrow(b, byteclass);
   GenNode inner = std::move(node);
