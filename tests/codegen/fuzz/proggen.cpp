@@ -577,6 +577,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
   } else if (k < 10) {
     note("division");
     // A divisor kept from 0 and -1: 1 to 8, or -2 to -5.
+    // The reference masks a bit-field wider than a byte in it wrongly (uc % -((f & 3) + 2) of
+    // an int f:14 holding 11110 gives 117, not 1): in its form a divisor's operand of 16 bits
+    // or less that reads one goes through a call, the same value in C (seed 177).
+    if (bitsof(tb) <= 16 && mentionswidefield(b)) b = alt(b, std::string(tb == Sc::uint || tb == Sc::ushort ? "wideu(" : "widei(") + b + ")");
     std::string divisor = chance(50) ? "((" + b + ") & 7) + 1" : "-(((" + b + ") & 3) + 2)";
     text = paren(a + (k == 8 ? " / " : " % ") + paren(divisor));
   } else if (k < 12) {
