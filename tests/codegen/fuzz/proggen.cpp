@@ -879,13 +879,22 @@ void ProgGen::fieldstatement() {
   mixplace(shown);
 }
 
+// The index of a structure copied from an array element. The reference copies the wrong
+// element when the index reads a bit-field wider than a byte (sa[1] = sa[(f * one) & 3] of an
+// int f:16 holding 12173 copies sa[0]): its form works the index out through a call, the same
+// value in C (seed 273). cc05's form is in the e2e faults table.
+std::string ProgGen::copyindex(const std::string& index) const {
+  std::string text = "(" + index + ") & 3";
+  return mentionswidefield(index) ? alt(text, "widei(" + text + ")") : text;
+}
+
 void ProgGen::recordstatement() {
   const Record& sa = records_[0];
   std::string target = localrecord_ && chance(50) ? "ls" : "sa[" + std::to_string(pick(4)) + "]";
   switch (pick(4)) {
     case 0:
       note("structure copy");
-      out(indent() + target + " = " + (chance(50) ? "*sp" : "sa[(" + expr(Sc::sint, 1) + ") & 3]") + ";\n");
+      out(indent() + target + " = " + (chance(50) ? "*sp" : "sa[" + copyindex(expr(Sc::sint, 1)) + "]") + ";\n");
       break;
     case 1: {
       note("structure result");
@@ -921,7 +930,7 @@ void ProgGen::unionstatement() {
     note("union argument");
     out(indent() + "mix(ul(" + alt("", "&") + local + "));\n");
   } else {
-    out(indent() + "un.s = sa[(" + expr(Sc::sint, 1) + ") & 3];\n");
+    out(indent() + "un.s = sa[" + copyindex(expr(Sc::sint, 1)) + "];\n");
     out(indent() + local + " = un;\n");
     for (const auto& m : records_[0].members) mixplace(Place{local + ".s." + m.name, m.type, 0, true, 0, ""});
   }
