@@ -574,6 +574,11 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       if (bitsof(tb) == 8) b = alt(b, "(int)" + paren(b));
     }
     text = paren(a + " " + kOps[k % 6] + " " + b);
+    // The reference extends &, | and ^ of an int and an unsigned constant by the sign when the
+    // unsigned int result is widened ((unsigned long)(i ^ 65470u) of i 0 gives 0xFFFFFFBE):
+    // in its form that result goes through a call, the same value in C (seed 281).
+    bool unsignedword = bitsof(ta) < 32 && bitsof(tb) < 32 && (ta == Sc::uint || ta == Sc::ushort || tb == Sc::uint || tb == Sc::ushort);
+    if (k % 6 >= 3 && unsignedword && (isconstanttext(a) || isconstanttext(b))) text = alt(text, "wideu" + text);
   } else if (k < 10) {
     note("division");
     // A divisor kept from 0 and -1: 1 to 8, or -2 to -5.
