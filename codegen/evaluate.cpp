@@ -497,6 +497,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   std::int32_t length = op == kOpBlockCopy || c == kRecord ? bytesof(node.type) : 0;
   auto pair = [&] {
     return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
+    OperandDesc variable = l;
     std::optional<OperandDesc> result = applyop(ctx, op, c, l, r, free, length);
     // A long stored from the long register (by c_rtol through X, or byte by byte) leaves it
     // there: the assignment's value is read from it, not from a place X no longer points at.
@@ -505,6 +506,12 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
       r.classword = result->classword;
       return std::optional<OperandDesc>(r);
     }
+    // Otherwise the value of a long store that reached a
+    // variable through X (beyond page zero, by c_rtol) is read again where the variable
+    // lives: X points elsewhere by then.
+    if (result && op == ir::kXAssign && islong(c) && result->inx() && variable.level == 1 && !variable.inx() &&
+        (variable.loc == kLocMemory || variable.loc == kLocFrame))
+      return std::optional<OperandDesc>(variable);
     return result;
     });
   };

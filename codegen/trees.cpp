@@ -385,6 +385,10 @@ void bytelogic(GenNode& node) {
     else if (node.op == ir::kXAnd && c == kUChar) byteclass = kUChar;
   }
   if (byteclass == 0) return;
+  // A bit-field operand is read (shifted down and masked) here: the operators' own reading of
+  // their fields does not reach inside the conversion made below.
+  for (GenNode* operand : {&a, &b})
+    if (isbitfield(operand->type.sizeclass())) underconversion(*operand, operand->type.sizeclass() == kBits8 ? kUChar : kUInt);
   narrow(a, byteclass);
   narrow(b, byteclass);
   GenNode inner = std::move(node);
@@ -581,8 +585,18 @@ void widenoperands(GenNode& node) {
         widen(node.operands[1], to);
       // A bit-field stored into a place that is none is read first: shifted down and masked;
       // one stored into another field is read as a value, which the store cuts to its width.
-      else if (isbitfield(from) && !isbitfield(to))
-        widen(node.operands[1], to);
+      else if (isbitfield(from) && !isbitfield(to)) {
+        // The value of a store into a field of a 16-bit unit (b = (f = v), b = ++f) is the
+        // unit in registers: it is read as an unsigned int, as a conversion reads it, before
+        // a byte place takes its low byte.
+        GenNode& value = node.operands[1];
+        if (from == kBits16 && kValueBytes[to] == 1 && !isleaf(value) && value.op != ir::kXIndirect) {
+          underconversion(value, kUInt);
+          narrow(value, to);
+        } else {
+          widen(value, to);
+        }
+      }
       // A byte stored into a field of a 16-bit unit is extended first, by its sign: the rows
       // store the unit's two bytes (bfa.f = uc took the high byte from c_reg as it was).
       else if (to == kBits16 && (from == kBits8 || (kValueBytes[from] == 1 && !isbitfield(from) && from != kBit && !isfloating(from))))

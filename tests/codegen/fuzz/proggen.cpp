@@ -405,7 +405,17 @@ std::string ProgGen::convert(const std::string& text, Sc from, Sc to) {
     if (bitsof(from) == 8) return "(float)" + paren(text);
     return "(float)(" + paren(text) + " & 1023)";
   }
-  return cast(to, paren(text));
+  return castfrom(from, to, paren(text));
+}
+
+// The reference widens a signed char converted to unsigned int or unsigned short with the
+// char's sign when it meets a long ((unsigned int)c / 1L of c -5 gives -5, not 65531): its
+// form takes that conversion through a call, the same value in C. cc05's form is in the e2e
+// faults table.
+std::string ProgGen::castfrom(Sc from, Sc to, const std::string& text) const {
+  std::string text2 = cast(to, text);
+  if (from == Sc::schar && (to == Sc::uint || to == Sc::ushort)) return alt(text2, "wideu(" + text2 + ")");
+  return text2;
 }
 
 std::string ProgGen::cast(Sc to, const std::string& text) const {
@@ -564,9 +574,18 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       if (bitsof(tb) == 8) b = alt(b, "(int)" + paren(b));
     }
     text = paren(a + " " + kOps[k % 6] + " " + b);
+    // The reference extends &, | and ^ of an int and an unsigned constant by the sign when the
+    // unsigned int result is widened ((unsigned long)(i ^ 65470u) of i 0 gives 0xFFFFFFBE):
+    // in its form that result goes through a call, the same value in C (seed 281).
+    bool unsignedword = bitsof(ta) < 32 && bitsof(tb) < 32 && (ta == Sc::uint || ta == Sc::ushort || tb == Sc::uint || tb == Sc::ushort);
+    if (k % 6 >= 3 && unsignedword && (isconstanttext(a) || isconstanttext(b))) text = alt(text, "wideu" + text);
   } else if (k < 10) {
     note("division");
     // A divisor kept from 0 and -1: 1 to 8, or -2 to -5.
+    // The reference masks a bit-field wider than a byte in it wrongly (uc % -((f & 3) + 2) of
+    // an int f:14 holding 11110 gives 117, not 1): in its form a divisor's operand of 16 bits
+    // or less that reads one goes through a call, the same value in C (seed 177).
+    if (bitsof(tb) <= 16 && mentionswidefield(b)) b = alt(b, std::string(tb == Sc::uint || tb == Sc::ushort ? "wideu(" : "widei(") + b + ")");
     std::string divisor = chance(50) ? "((" + b + ") & 7) + 1" : "-(((" + b + ") & 3) + 2)";
     text = paren(a + (k == 8 ? " / " : " % ") + paren(divisor));
   } else if (k < 12) {
@@ -636,7 +655,7 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     return convert(floatexpr(depth - 1), Sc::flt, type);
   } else {
     note("cast");
-    text = cast(ta, paren(b));
+    text = castfrom(tb, ta, paren(b));
     return convert(text, ta, type);
   }
   return cast(type, text);
@@ -865,13 +884,22 @@ void ProgGen::fieldstatement() {
   mixplace(shown);
 }
 
+// The index of a structure copied from an array element. The reference copies the wrong
+// element when the index reads a bit-field wider than a byte (sa[1] = sa[(f * one) & 3] of an
+// int f:16 holding 12173 copies sa[0]): its form works the index out through a call, the same
+// value in C (seed 273). cc05's form is in the e2e faults table.
+std::string ProgGen::copyindex(const std::string& index) const {
+  std::string text = "(" + index + ") & 3";
+  return mentionswidefield(index) ? alt(text, "widei(" + text + ")") : text;
+}
+
 void ProgGen::recordstatement() {
   const Record& sa = records_[0];
   std::string target = localrecord_ && chance(50) ? "ls" : "sa[" + std::to_string(pick(4)) + "]";
   switch (pick(4)) {
     case 0:
       note("structure copy");
-      out(indent() + target + " = " + (chance(50) ? "*sp" : "sa[(" + expr(Sc::sint, 1) + ") & 3]") + ";\n");
+      out(indent() + target + " = " + (chance(50) ? "*sp" : "sa[" + copyindex(expr(Sc::sint, 1)) + "]") + ";\n");
       break;
     case 1: {
       note("structure result");
@@ -907,7 +935,7 @@ void ProgGen::unionstatement() {
     note("union argument");
     out(indent() + "mix(ul(" + alt("", "&") + local + "));\n");
   } else {
-    out(indent() + "un.s = sa[(" + expr(Sc::sint, 1) + ") & 3];\n");
+    out(indent() + "un.s = sa[" + copyindex(expr(Sc::sint, 1)) + "];\n");
     out(indent() + local + " = un;\n");
     for (const auto& m : records_[0].members) mixplace(Place{local + ".s." + m.name, m.type, 0, true, 0, ""});
   }

@@ -109,6 +109,8 @@ class ProgGen {
   std::string leaf(Sc type);
   std::string constant(Sc type);
   std::string convert(const std::string& text, Sc from, Sc to);
+  std::string castfrom(Sc from, Sc to, const std::string& text) const;  // cast, in a form the reference gets right
+  std::string copyindex(const std::string& index) const;  // "(index) & 3" of a structure copied
   std::string cast(Sc to, const std::string& text) const;  // "(type)" and the text, parenthesized
   bool mentionswidefield(const std::string& text) const;  // reads a bit-field wider than a byte
   std::string call(Sc type, int depth);
