@@ -125,6 +125,7 @@ began=$SECONDS
 cpu
 used=$cpusec
 status=0
+rm -f "$top/Testing/Temporary/LastTestsFailed.log"
 (cd "$top" && ${lowly:-} xvfb-run -a ctest --output-on-failure -LE guipool -j"$jobs") || status=$?
 step tests "$began" "$used"
 wait "$guipid" || true
@@ -139,4 +140,11 @@ echo
 echo "Where the time went ($jobs jobs):"
 step all 0 0
 printf '  %s\n' "${spent[@]}"
+# The failed tests once more, last, so that their output ends the log whatever its length; a
+# pass here says the failure depends on the load, and the run still fails.
+if [ "$status" != 0 ] && [ -s "$top/Testing/Temporary/LastTestsFailed.log" ]; then
+  echo
+  echo "The failed tests, run again alone:"
+  (cd "$top" && xvfb-run -a ctest --rerun-failed --output-on-failure) || true
+fi
 exit "$status"

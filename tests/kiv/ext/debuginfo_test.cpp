@@ -44,11 +44,18 @@ class Programs : public testing::Environment {
     testing_support::writefile(dir->file("aprog.s"), testing_support::readtext(programs + "aprog.s"));
     std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(dir->path());
-    int made = runtool(CA05_PROGRAM, "-o tprog.o tprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o") |
-               runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o") |
-               runtool(CA05_PROGRAM, "-x -o aprog.o aprog.s") | runtool(LD05_PROGRAM, "-o aprog.h05 aprog.o");
+    const std::pair<const char*, const char*> steps[] = {
+        {CA05_PROGRAM, "-o tprog.o tprog.s"},   {LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o"},
+        {CA05_PROGRAM, "-o sprog.o sprog.s"},   {LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o"},
+        {CA05_PROGRAM, "-x -o aprog.o aprog.s"}, {LD05_PROGRAM, "-o aprog.h05 aprog.o"},
+    };
+    std::string failed;
+    for (const auto& [program, arguments] : steps) {
+      int status = runtool(program, arguments);
+      if (status != 0) failed += std::string(program) + " " + arguments + " gave " + std::to_string(status) + "\n";
+    }
     std::filesystem::current_path(home);
-    ASSERT_EQ(made, 0);
+    ASSERT_EQ(failed, "") << "in " << dir->path();
   }
   void TearDown() override { dir.reset(); }
   static inline std::unique_ptr<TempDir> dir;
