@@ -72,7 +72,7 @@ output
 eval 4000+242
 IN
 cat >drive.txt <<'IN'
-wait 30 KIV Kiv
+wait 90 KIV Kiv
 waitfile 90 out.txt finished
 # Keys typed while the start-up file runs are taken by the file's message pump and their
 # output would go to out.txt: type once its last line has shown its value in the window.
