@@ -68,10 +68,12 @@ winflags -O1
 # from a 64-bit tree, the 32-bit one then compiled for its checks (programs, not tests).
 if [ "$hc05_way" = 32 ]; then
   wintests=win
-  configure win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_GUI_POOLS=$pools
+  configure win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_TEST_OPTIMIZE=-O0 \
+    -DHC05_GUI_POOLS=$pools
 else
   wintests=win64
-  configure win64 -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_GUI_POOLS=$pools
+  configure win64 -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" "${win[@]}" -DHC05_TEST_UNITY=ON -DHC05_TEST_OPTIMIZE=-O0 \
+    -DHC05_GUI_POOLS=$pools
 fi
 
 # First what the GUI tests of kiv.exe run; those tests then go on beside the rest of the build,
@@ -107,12 +109,16 @@ lowly="nice -n 19"
 configure native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DHC05_WERROR=ON -DHC05_UNIT_TESTS=OFF
 buildtree native "build native"
-# Each test program is compiled as one unit, its sources at -O1 without the sanitizers (the code
-# under test keeps them).
+# Each test program is compiled as one unit, its own sources at -O0 without the sanitizers (the
+# code under test keeps them, at -O1): the tests' own code does little work, and compiling it was
+# half the tree's time.
 configure asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DHC05_SANITIZE=ON -DHC05_SANITIZE_TESTS=OFF -DHC05_WERROR=ON -DHC05_BENCH=OFF -DHC05_TEST_UNITY=ON
+  -DHC05_SANITIZE=ON -DHC05_SANITIZE_TESTS=OFF -DHC05_WERROR=ON -DHC05_BENCH=OFF -DHC05_TEST_UNITY=ON \
+  -DHC05_TEST_OPTIMIZE=-O0
 buildtree asan "build asan"
 if [ "$wintests" = win64 ]; then
+  # Compiled for its checks alone (the extension records' layout, 32-bit long): nothing runs it.
+  winflags -O0
   configure win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${win[@]}" -DHC05_TESTS=OFF
   buildtree win "build win"
 fi
