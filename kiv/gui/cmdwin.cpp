@@ -85,7 +85,7 @@ HWND CommandWindow::cmdwindowshow(bool show) {
   SetFocus(cmdedit);
   SendMessageA(cmdedit, EM_SETLIMITTEXT, shell::kEditLimit, 0);
   outputcount.reset();
-  shell_.commandshown = true;
+  shell_.framewin.commandshown = true;
   shell_.checkitem(CM_SHOWCOMMAND, true);
   cmdwinoutput(shell::kPrompt);
   promptcolumn = promptstart = shell::kPromptColumn;
@@ -112,8 +112,8 @@ void CommandWindow::outputsink(std::string_view text) {
     buffer->append(text);
     return;
   }
-  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, shell_.autocommandwindow, shell_.dbg && shell_.dbg->outputs.redirecting());
-  if (route.openwindow) shell_.framecommand(CM_SHOWCOMMAND, 0);
+  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, shell_.startup.autocommandwindow, shell_.dbg && shell_.dbg->outputs.redirecting());
+  if (route.openwindow) shell_.framewin.command(CM_SHOWCOMMAND, 0);
   if (route.towindow) cmdwinoutput(text);
   if (route.toredirect) shell_.dbg->outputs.write(text);
 }
@@ -324,7 +324,7 @@ void CommandWindow::destroyed() {
   if (cmdhost) shell_.layout.rememberhost(cmdhost, shell::Placed::command);
   cmdwindow = nullptr;
   cmdhost = nullptr;
-  shell_.commandshown = false;
+  shell_.framewin.commandshown = false;
   shell_.checkitem(CM_SHOWCOMMAND, false);
 }
 

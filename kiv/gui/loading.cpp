@@ -165,7 +165,7 @@ INT_PTR CALLBACK segloadproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 }  // namespace
 
 void Loading::loadprogramdialog(int command, std::string_view name) {
-  shell_.closelistwindows();
+  shell_.listwindows.closeall();
   if (command == CM_LOADNAMED) {
     std::optional<std::string> line = shell::loadcommand(name);
     if (!line) {

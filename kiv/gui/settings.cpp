@@ -112,8 +112,6 @@ void Setup::makefont(shell::FontKind kind) {
 }
 
 void Setup::atstart() {
-  shell_.arrowcursor = LoadCursor(nullptr, IDC_ARROW);
-  shell_.waitcursor = LoadCursor(nullptr, IDC_APPSTARTING);
   screenwidth = GetSystemMetrics(SM_CXSCREEN);
   screenheight = GetSystemMetrics(SM_CYSCREEN);
   shell_.menuheight = GetSystemMetrics(SM_CYMENU);
@@ -132,7 +130,7 @@ void Setup::save() {
 }
 
 void Setup::atexit() {
-  if (shell_.saveonexit) save();
+  if (shell_.framewin.saveonexit) save();
   for (std::size_t k = 0; k < fonts.size(); ++k) {
     if (madefont[k] && fonts[k]) DeleteObject(fonts[k]);
     fonts[k] = nullptr;

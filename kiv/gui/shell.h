@@ -5,7 +5,7 @@
 // status bar, the command window, the capture buffers, the settings and the remembered window
 // rectangles. What the views and data views see of it is its base `views::Host`; what the
 // extension interface sees is the class between, `ext::Host`. Parts that own their state
-// (`Bars`, `Hosts`, `CommandWindow`, `Keys`, `Layout`, `Setup`, `Loading`, `Searches`,
+// (`FrameWindow`, `Bars`, `Hosts`, `CommandWindow`, `Keys`, `Layout`, `Setup`, `Loading`, `Searches`,
 // `Printer`) are members that the shell holds, each declared in a header of its own. Nothing
 // here is global: window procedures reach the Shell from their window handle (`shellof`: the
 // root owner's user data, which is the frame), dialogs from the record handed to them.
@@ -31,10 +31,14 @@
 #include "kiv/core/debugger.h"
 #include "kiv/ext/host.h"
 #include "kiv/gui/bars.h"
+#include "kiv/gui/boxes.h"
 #include "kiv/gui/cmdwin.h"
+#include "kiv/gui/controlclasses.h"
+#include "kiv/gui/frame.h"
 #include "kiv/gui/hosts.h"
 #include "kiv/gui/keys.h"
 #include "kiv/gui/layout.h"
+#include "kiv/gui/listwin.h"
 #include "kiv/gui/loading.h"
 #include "kiv/gui/model/capture.h"
 #include "kiv/gui/model/helptables.h"
@@ -43,6 +47,7 @@
 #include "kiv/gui/printing.h"
 #include "kiv/gui/search.h"
 #include "kiv/gui/settings.h"
+#include "kiv/gui/startup.h"
 #include "kiv/res/resource.h"
 #include "kiv/views/host.h"
 
@@ -103,43 +108,16 @@ struct Shell : ext::Host {
   GuiServices services{*this};
 
   // ---- start-up and shutdown (startup.cpp) ----
-  int run(const char* commandline);
-  bool registerclasses();
-  void unregisterclasses();
-  void runoptions(std::string_view line);
-  void setsourcepath(std::string_view path);
-  int messageloop();
-  void shutdown();
-  void aboutbox();
+  Startup startup{*this};
 
-  shell::StartFlags startflags;
-  std::string startfilename;
-  bool autocommandwindow = false;
-  std::array<HMENU, 12> popups{};
-
-  // ---- frame, menu dispatch and run state (frame.cpp) ----
-  static LRESULT CALLBACK frameproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  void framecommand(int id, LPARAM lparam);
-  void setrunningstate(bool running);
-  void enabledebugmenus(bool present);
-  void runmessagepump() override;
-  void mdiupdate() override;
-  void settitle(std::string_view text);
-  void checkitem(int id, bool on) override;
-  void enableitem(int id, bool on);
-  void cursorwait() override;
-  void cursorstd() override;
-  void runcommand(const char* text) override;  // docmd(text, 1)
-  void shellcommand(std::string_view text);
-
-  HWND undermouse = nullptr;
-  HCURSOR arrowcursor = nullptr;
-  HCURSOR waitcursor = nullptr;
-  HCURSOR remembered = nullptr;
-  bool waitshown = false;
-  bool saveonexit = true;
-  bool commandshown = false;  // the other standard windows' flags are their placeholders
+  // ---- the frame window, its menus and the run state (frame.cpp) ----
+  FrameWindow framewin{*this};
+  void runmessagepump() override { framewin.runmessagepump(); }
+  void mdiupdate() override { framewin.mdiupdate(); }
+  void checkitem(int id, bool on) override { framewin.checkitem(id, on); }
+  void cursorwait() override { framewin.cursorwait(); }
+  void cursorstd() override { framewin.cursorstd(); }
+  void runcommand(const char* text) override { dbg->docmd(text, 1); }
 
   // ---- command window and output capture (cmdwin.cpp) ----
   CommandWindow cmdwin{*this};
@@ -148,9 +126,11 @@ struct Shell : ext::Host {
   bool busy() const { return runningflag || cmdwin.consolewaiting(); }
 
   // ---- display text and message boxes (boxes.cpp) ----
-  void errorbox(std::string_view text);
-  void warningbox(std::string_view text) override;
-  int messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text) override;
+  Boxes boxes{*this};
+  void warningbox(std::string_view text) override { boxes.warningbox(text); }
+  int messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text) override {
+    return boxes.messagedialog(owner, icon, more, title, text);
+  }
 
   // ---- settings file, colours and fonts (settings.cpp) ----
   Setup setup;
@@ -178,18 +158,7 @@ struct Shell : ext::Host {
   int helpdirective(std::string_view word, bool show) override { return keys.helpdirective(word, show); }
 
   // ---- custom controls (controls.cpp) ----
-  bool registercontrols();
-  void unregistercontrols();
-
-  HBRUSH gaugebrush = nullptr;
-
-  // ---- the start-up information window (infowin.cpp) ----
-  // Without a title nothing is made (0); while one exists nothing more is made (1).
-  int infowincreate(HWND owner, HICON icon, const char* title, const char* second, const char* third,
-                    const char* fourth);
-  void infowindestroy();
-
-  HWND infowin = nullptr;
+  Controls controls{*this};
 
   // ---- status bar, tool bar and menu hints (bars.cpp) ----
   Bars bars{*this};
@@ -201,10 +170,11 @@ struct Shell : ext::Host {
   Loading loading{*this};
 
   // ---- list windows (listwin.cpp) ----
-  bool registerlistclasses();
-  HWND createlistwindow(const char* title, int kind, int options, std::string_view extra) override;
-  void listwintext(HWND window, std::string text, int line) override;
-  void closelistwindows();
+  ListWindows listwindows{*this};
+  HWND createlistwindow(const char* title, int kind, int options, std::string_view extra) override {
+    return listwindows.create(title, kind, options, extra);
+  }
+  void listwintext(HWND window, std::string text, int line) override { listwindows.settext(window, std::move(text), line); }
 
   // ---- search (search.cpp) ----
   Searches searches{*this};
@@ -240,6 +210,5 @@ inline constexpr const char* kFrameClass = "KIV";
 inline constexpr const char* kCmdHostClass = "CMDHOST";
 inline constexpr const char* kCmdWindowClass = "MAINCMD";
 inline constexpr const char* kCmdEditClass = "WINCMD";
-inline constexpr const char* kListClass = "LISTWIN";
 
 }  // namespace kiv::gui
