@@ -20,6 +20,7 @@
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
 #include "kiv/gui/paintrecord.h"
+#include "kiv/gui/weblink.h"
 #include "kiv/views/views.h"
 
 namespace kiv::gui {
@@ -94,7 +95,7 @@ void load(Shell& s, int id, LPARAM lparam) {
 void reloadsegment(Shell& s, int, LPARAM) { s.loading.reloadsegmentdialog(); }
 void recentfile(Shell& s, int id, LPARAM) { s.loading.loadrecentfile(id); }
 void keybinding(Shell& s, int, LPARAM) { s.keys.keybinddialog(); }
-void website(Shell& s, int, LPARAM) { s.openwebsite(); }
+void website(Shell&, int, LPARAM) { openwebsite(); }
 void searchclose(Shell& s, int, LPARAM lparam) { s.searches.dialogclose(reinterpret_cast<HWND>(lparam)); }
 
 void restart(Shell& s, int, LPARAM) {

@@ -1,15 +1,20 @@
 // The Windows shell of the debugger: one `Shell` holds everything kiv.exe keeps for its run.
 //
-// WinMain makes one Shell and calls `run`. The Shell owns the symbolic core (`Debugger`), the
-// real provider of the core's services (`GuiServices`), the frame with its MDI client and
-// status bar, the command window, the capture buffers, the settings and the remembered window
-// rectangles. What the views and data views see of it is its base `views::Host`; what the
-// extension interface sees is the class between, `ext::Host`. Parts that own their state
-// (`FrameWindow`, `Bars`, `Hosts`, `CommandWindow`, `Keys`, `Layout`, `Setup`, `Loading`, `Searches`,
-// `Printer`) are members that the shell holds, each declared in a header of its own. Nothing
-// here is global: window procedures reach the Shell from their window handle (`shellof`: the
-// root owner's user data, which is the frame), dialogs from the record handed to them.
-// Declarations are grouped by the file that defines them.
+// WinMain makes one Shell and runs it through its `Startup` part. The Shell owns the symbolic
+// core (`Debugger`), the real provider of the core's services (`GuiServices`), the frame with
+// its MDI client and status bar, the command window, the capture buffers, the settings and the
+// remembered window rectangles. What the views and data views see of it is its base
+// `views::Host`; what the extension interface sees is the class between, `ext::Host`. Parts
+// that own their state (`Startup`, `FrameWindow`, `Layout`, `CommandWindow`, `Boxes`, `Setup`,
+// `Hosts`, `Bars`, `Keys`, `Controls`, `ListWindows`, `Loading`, `Searches`, `Printer`) are
+// members that the shell holds, each declared in a header of its own and each declared after
+// the parts it is handed. Most are handed only the views' or the extension interface's host and
+// the sibling parts they use; the start-up, the frame (whose command table reaches every part),
+// the layout (which makes the frame and arranges the bars, the command window and the standard
+// windows) and the hosts (whose window procedures find the shell from their window) hold the
+// whole Shell. Nothing here is global: window procedures reach the Shell from their window
+// handle (`shellof`: the root owner's user data, which is the frame), dialogs from the record
+// handed to them. Declarations are grouped by the file that defines them.
 //
 // The windows themselves live in kiv/views (source, disassembly, list windows), kiv/dataviews
 // (registers, stack, variables, monitors, memory) and kiv/ext; the Show menu's standard windows
@@ -119,8 +124,15 @@ struct Shell : ext::Host {
   void cursorstd() override { framewin.cursorstd(); }
   void runcommand(const char* text) override { dbg->docmd(text, 1); }
 
+  // ---- frame layout and window placement (layout.cpp) ----
+  Layout layout{*this};
+  void framerelayout(bool placebars) override { layout.framerelayout(placebars); }
+  HWND createhost(const char* hostclass, const char* title, shell::Placed place) override {
+    return layout.createhost(hostclass, title, place);
+  }
+
   // ---- command window and output capture (cmdwin.cpp) ----
-  CommandWindow cmdwin{*this};
+  CommandWindow cmdwin{*this, framewin, layout, startup};
   HWND cmdwindowshow(bool show) override { return cmdwin.cmdwindowshow(show); }
   HWND commandhost() const override { return cmdwin.cmdhost; }
   bool busy() const { return runningflag || cmdwin.consolewaiting(); }
@@ -139,19 +151,18 @@ struct Shell : ext::Host {
   COLORREF textcolour(shell::FontKind kind) const override { return setup.textcolour(kind); }
   COLORREF viewtextcolour() const override { return setup.viewtextcolour; }
 
-  // ---- frame layout and window placement (layout.cpp) ----
-  Layout layout{*this};
-  void framerelayout(bool placebars) override { layout.framerelayout(placebars); }
-  HWND createhost(const char* hostclass, const char* title, shell::Placed place) override {
-    return layout.createhost(hostclass, title, place);
-  }
-
   // ---- MDI host windows and child menu bars (hosts.cpp) ----
   Hosts hosts{*this};
   HWND createchildmenu(HWND host, HMENU menu, int placement) override { return hosts.createchildmenu(host, menu, placement); }
 
+  // ---- status bar, tool bar and menu hints (bars.cpp) ----
+  Bars bars{*this, layout, cmdwin};
+  void gaugestart(bool on, std::uint32_t total) override { bars.gaugestart(on, total); }
+  void gaugeadd(std::uint32_t n) override { bars.gaugeadd(n); }
+  HWND toolbar() const override { return bars.toolbar; }
+
   // ---- function keys and help (keys.cpp) ----
-  Keys keys{*this};
+  Keys keys{*this, setup, bars};
   void functionkey(WPARAM key) override { keys.functionkey(key); }
   void helptopic(const shell::HelpTopic& topic) override { keys.helptopic(topic); }
   int helpword(std::string_view word, bool show, UINT keyflags) override { return keys.helpword(word, show, keyflags); }
@@ -160,21 +171,15 @@ struct Shell : ext::Host {
   // ---- custom controls (controls.cpp) ----
   Controls controls{*this};
 
-  // ---- status bar, tool bar and menu hints (bars.cpp) ----
-  Bars bars{*this};
-  void gaugestart(bool on, std::uint32_t total) override { bars.gaugestart(on, total); }
-  void gaugeadd(std::uint32_t n) override { bars.gaugeadd(n); }
-  HWND toolbar() const override { return bars.toolbar; }
-
-  // ---- load dialogs, recent files and progress (loading.cpp) ----
-  Loading loading{*this};
-
   // ---- list windows (listwin.cpp) ----
   ListWindows listwindows{*this};
   HWND createlistwindow(const char* title, int kind, int options, std::string_view extra) override {
     return listwindows.create(title, kind, options, extra);
   }
   void listwintext(HWND window, std::string text, int line) override { listwindows.settext(window, std::move(text), line); }
+
+  // ---- load dialogs, recent files and progress (loading.cpp) ----
+  Loading loading{*this, setup, listwindows};
 
   // ---- search (search.cpp) ----
   Searches searches{*this};
@@ -184,9 +189,6 @@ struct Shell : ext::Host {
   // ---- printing (printing.cpp) ----
   Printer printer{*this};
   int printfile(const char* name, PrintSource source, void* a, void* b) override { return printer.printfile(name, source, a, b); }
-
-  // ---- the web-site item (weblink.cpp) ----
-  void openwebsite();
 
   // ---- the Show menu's standard windows, by command (placeholders.cpp) ----
   void showplaceholder(int id, bool show) override;
@@ -207,8 +209,5 @@ Shell* shellof(HWND window);
 
 // Window classes and texts shared by the shell's files.
 inline constexpr const char* kFrameClass = "KIV";
-inline constexpr const char* kCmdHostClass = "CMDHOST";
-inline constexpr const char* kCmdWindowClass = "MAINCMD";
-inline constexpr const char* kCmdEditClass = "WINCMD";
 
 }  // namespace kiv::gui

@@ -72,7 +72,8 @@ INT_PTR CALLBACK aboutproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 
 }  // namespace
 
-Shell::Shell(HINSTANCE inst, int show) : ext::Host(inst), showcommand(show), setup(*this, settingspath()) {}
+Shell::Shell(HINSTANCE inst, int show)
+    : ext::Host(inst), showcommand(show), setup(*this, layout, framewin, settingspath()) {}
 
 // The core goes before the services it was made with, which are the shell's own.
 Shell::~Shell() { dbg.reset(); }
