@@ -11,8 +11,10 @@
 
 #include <vector>
 
+#include "kiv/gui/bars.h"
+#include "kiv/gui/cmdwin.h"
+#include "kiv/gui/layout.h"
 #include "kiv/gui/model/bars.h"
-#include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
 
 namespace kiv::gui {
@@ -41,9 +43,9 @@ HMENU popupbypath(HMENU menu, const std::array<const char*, 3>& path) {
 }  // namespace
 
 void Bars::place() {
-  if (shell_.statusbar && statusbarshown) {
-    std::array<int, 3> edges = shell::statusparts(shell_.layout.clientrect.right);
-    SendMessageA(shell_.statusbar, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+  if (host_.statusbar && statusbarshown) {
+    std::array<int, 3> edges = shell::statusparts(layout_.clientrect.right);
+    SendMessageA(host_.statusbar, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
   }
   if (toolbar) SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
 }
@@ -55,8 +57,8 @@ void Bars::toolbarshow(bool on) {
     return;
   }
   if (toolbar) return;
-  toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, shell_.frame,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolBarId)), shell_.instance, nullptr);
+  toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, host_.frame,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolBarId)), host_.instance, nullptr);
   if (!toolbar) return;
   SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));  // the standard small images and ours
@@ -74,7 +76,7 @@ void Bars::toolbarshow(bool on) {
       button.iBitmap = STD_FILEOPEN;
       if (b.bitmap) {
         HBITMAP picture = static_cast<HBITMAP>(
-            LoadImageA(shell_.instance, b.bitmap, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
+            LoadImageA(host_.instance, b.bitmap, IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
         TBADDBITMAP own{nullptr, reinterpret_cast<UINT_PTR>(picture)};
         button.iBitmap = static_cast<int>(SendMessageA(toolbar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&own)));
       }
@@ -87,13 +89,13 @@ void Bars::toolbarshow(bool on) {
   GetWindowRect(toolbar, &r);
   // A bar made before the frame has its size measures nothing; it then takes the usual height.
   toolbarheight = r.bottom - r.top > 0 ? r.bottom - r.top : shell::kToolBarHeight;
-  shell_.framerelayout(true);
+  host_.framerelayout(true);
   ShowWindow(toolbar, SW_SHOW);
-  toolbarrunstate(shell_.runningflag);
+  toolbarrunstate(host_.runningflag);
   for (int id : {CM_SHOWCOMMAND, CM_SHOWREGISTERS, CM_SHOWDISASSEMBLY, CM_SHOWSTACK, CM_SHOWLOCALS, CM_SHOWGLOBALS,
                  CM_SHOWMONITORS})
-    toolbarcheck(id, id == CM_SHOWCOMMAND ? shell_.cmdwin.cmdwindow != nullptr : shell_.placeholdershown(id));
-  toolbarcheck(CM_PROJECTTREE, views::projectbrowserwidth(shell_) >= 0);
+    toolbarcheck(id, id == CM_SHOWCOMMAND ? cmdwin_.cmdwindow != nullptr : host_.placeholdershown(id));
+  toolbarcheck(CM_PROJECTTREE, views::projectbrowserwidth(host_) >= 0);
 }
 
 void Bars::toolbarbuttonstate(int id, bool enabled) {
@@ -126,7 +128,7 @@ bool Bars::toolbartips(LPARAM lparam) {
 
 void Bars::cachemenuhandles() {
   popuphints.clear();
-  HMENU menu = shell_.frame ? GetMenu(shell_.frame) : nullptr;
+  HMENU menu = host_.frame ? GetMenu(host_.frame) : nullptr;
   for (const shell::PopupHint& p : shell::popuphints())
     if (HMENU popup = popupbypath(menu, p.path)) popuphints.push_back({popup, p.hint});
 }
@@ -146,10 +148,10 @@ void Bars::menuselecthint(UINT item, UINT flags, HMENU menu) {
 }
 
 void Bars::menuhint(int id) {
-  std::optional<std::string_view> text = shell::menuhint(id, shell_.runningflag);
-  if (!text || !shell_.statusbar) return;
+  std::optional<std::string_view> text = shell::menuhint(id, host_.runningflag);
+  if (!text || !host_.statusbar) return;
   std::string copy(*text);
-  SendMessageA(shell_.statusbar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+  SendMessageA(host_.statusbar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(copy.c_str()));
 }
 
 void Bars::gaugestart(bool on, std::uint32_t total) {
@@ -160,11 +162,11 @@ void Bars::gaugestart(bool on, std::uint32_t total) {
     gauge.total = total;
     gauge.brush = CreateSolidBrush(RGB(255, 0, 0));
   }
-  if (shell_.statusbar) InvalidateRect(shell_.statusbar, nullptr, TRUE);
+  if (host_.statusbar) InvalidateRect(host_.statusbar, nullptr, TRUE);
 }
 
 void Bars::gaugeadd(std::uint32_t n) {
-  HWND statusbar = shell_.statusbar;
+  HWND statusbar = host_.statusbar;
   if (!gauge.on || !statusbar) return;
   gauge.count += n;
   RECT client;

@@ -7,15 +7,21 @@
 #include <utility>
 #include <vector>
 
+#include "kiv/views/host.h"
+
 namespace kiv::gui {
 
-struct Shell;
+class CommandWindow;
+class Layout;
 
 // The status bar's text parts and gauge, the tool bar and the menu hints (bars.cpp). The
-// status bar itself is the frame's, made with it (layout.cpp); the bars own the rest.
+// status bar itself is the frame's, made with it (layout.cpp); the bars own the rest. They
+// reach the shell as the views' host (the frame, its status bar, the run state, the standard
+// windows' flags) and read the frame's client rectangle and whether the command window is open.
 class Bars {
  public:
-  explicit Bars(Shell& shell) : shell_(shell) {}
+  Bars(views::Host& host, const Layout& layout, const CommandWindow& cmdwin)
+      : host_(host), layout_(layout), cmdwin_(cmdwin) {}
 
   void place();
   void toolbarshow(bool on);
@@ -36,7 +42,9 @@ class Bars {
   int toolbarheight = 0;
 
  private:
-  Shell& shell_;
+  views::Host& host_;
+  const Layout& layout_;
+  const CommandWindow& cmdwin_;
   std::vector<std::pair<HMENU, int>> popuphints;
   struct Gauge {
     bool on = false;

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "kiv/gui/boxes.h"
 #include "kiv/gui/model/markup.h"
-#include "kiv/gui/shell.h"
 #include "kiv/gui/paintrecord.h"
 
 namespace kiv::gui {
@@ -19,7 +19,7 @@ namespace {
 
 // What the dialog is given, and what it learned of its text when it opened.
 struct MessageRecord {
-  Shell* shell = nullptr;
+  views::Host* host = nullptr;
   bool icon = false;
   bool more = false;
   std::string title;
@@ -67,7 +67,7 @@ void paint(HDC dc, const MessageRecord& r) {
       line = run.line;
       x = r.textleft;
     }
-    SetTextColor(dc, run.color < 0 ? RGB(0, 0, 0) : r.shell->settings.colors.display(run.color));
+    SetTextColor(dc, run.color < 0 ? RGB(0, 0, 0) : r.host->settings.colors.display(run.color));
     int y = 30 + static_cast<int>(run.line) * metrics.tmHeight;
     for (char ch : run.text) {
       drawtext(dc, r.record, x, y, std::string_view(&ch, 1));
@@ -150,26 +150,25 @@ INT_PTR CALLBACK messageproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 
 }  // namespace
 
-
-void Shell::errorbox(std::string_view text) {
+void Boxes::errorbox(std::string_view text) {
   std::string copy(text);
   MessageBoxA(nullptr, copy.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
-void Shell::warningbox(std::string_view text) {
+void Boxes::warningbox(std::string_view text) {
   std::string copy(text);
   MessageBoxA(nullptr, copy.c_str(), "Warning", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
 
-int Shell::messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text) {
+int Boxes::messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text) {
   MessageRecord record;
-  record.shell = this;
+  record.host = &host_;
   record.icon = icon;
   record.more = more;
   record.title = title;
   record.text = text;
-  INT_PTR result = DialogBoxParamA(instance, more ? kivres::kMessageMoreDialog : kivres::kMessageDialog,
-                                   owner ? owner : frame, messageproc, reinterpret_cast<LPARAM>(&record));
+  INT_PTR result = DialogBoxParamA(host_.instance, more ? kivres::kMessageMoreDialog : kivres::kMessageDialog,
+                                   owner ? owner : host_.frame, messageproc, reinterpret_cast<LPARAM>(&record));
   return result == 1 ? 1 : 0;
 }
 

@@ -14,13 +14,25 @@
 #include <algorithm>
 
 #include "kiv/gui/cmdwin.h"
-#include "kiv/gui/shell.h"
+#include "kiv/gui/frame.h"
+#include "kiv/gui/layout.h"
+#include "kiv/gui/startup.h"
 
 namespace kiv::gui {
 namespace {
 
 constexpr UINT kViewChar = 1040;     // a character forwarded by the frame
 constexpr UINT kViewCharAlt = 1041;  // a character forwarded by a host
+// The command window proper's words: its child menu bar, the part that made it.
+constexpr int kBarWord = 0, kPartWord = 1;
+
+// The part of a command window proper (MAINCMD); none before it is made or for a window of
+// another class.
+CommandWindow* partof(HWND window) {
+  char name[16] = {};
+  if (!window || !GetClassNameA(window, name, sizeof name) || std::string_view(name) != kCmdWindowClass) return nullptr;
+  return reinterpret_cast<CommandWindow*>(GetWindowLongPtrA(window, kPartWord * static_cast<int>(sizeof(LONG_PTR))));
+}
 
 // Puts the caret at the end of the edit's text and inserts a text there.
 void append(HWND edit, const char* text) {
@@ -48,34 +60,34 @@ HWND CommandWindow::cmdwindowshow(bool show) {
   if (!show) {
     if (cmdhost) {
       HWND host = cmdhost;
-      SendMessageA(shell_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+      SendMessageA(host_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
     }
     return nullptr;
   }
   if (cmdwindow) return cmdwindow;
-  cmdhost = shell_.createhost(kCmdHostClass, "Command", shell::Placed::command);
+  cmdhost = host_.createhost(kCmdHostClass, "Command", shell::Placed::command);
   if (!cmdhost) return nullptr;
   RECT area;
   GetClientRect(cmdhost, &area);
-  cmdwindow = CreateWindowExA(0, kCmdWindowClass, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, shell_.menuheight,
-                              area.right, area.bottom - shell_.menuheight, cmdhost,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), shell_.instance, nullptr);
+  cmdwindow = CreateWindowExA(0, kCmdWindowClass, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, host_.menuheight,
+                              area.right, area.bottom - host_.menuheight, cmdhost,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), host_.instance, this);
   if (!cmdwindow) {
-    SendMessageA(shell_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
+    SendMessageA(host_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
     cmdhost = nullptr;
     return nullptr;
   }
   SetWindowLongPtrA(cmdhost, 0, reinterpret_cast<LONG_PTR>(cmdwindow));
-  HWND bar = shell_.createchildmenu(cmdhost, LoadMenuA(shell_.instance, kivres::kCommandMenu), 0);
-  SetWindowLongPtrA(cmdwindow, 0, reinterpret_cast<LONG_PTR>(bar));
+  HWND bar = host_.createchildmenu(cmdhost, LoadMenuA(host_.instance, kivres::kCommandMenu), 0);
+  SetWindowLongPtrA(cmdwindow, kBarWord * static_cast<int>(sizeof(LONG_PTR)), reinterpret_cast<LONG_PTR>(bar));
   RECT inner;
   GetClientRect(cmdwindow, &inner);
   cmdedit = CreateWindowExA(0, kCmdEditClass, nullptr,
                             WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
                             0, 0, inner.right, inner.bottom, cmdwindow,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), shell_.instance, nullptr);
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(CM_COMMANDWINDOW)), host_.instance, nullptr);
   if (!cmdedit) {
-    SendMessageA(shell_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
+    SendMessageA(host_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(cmdhost), 0);
     return nullptr;
   }
   cmdwinsetfont();
@@ -85,15 +97,15 @@ HWND CommandWindow::cmdwindowshow(bool show) {
   SetFocus(cmdedit);
   SendMessageA(cmdedit, EM_SETLIMITTEXT, shell::kEditLimit, 0);
   outputcount.reset();
-  shell_.commandshown = true;
-  shell_.checkitem(CM_SHOWCOMMAND, true);
+  framewin_.commandshown = true;
+  host_.checkitem(CM_SHOWCOMMAND, true);
   cmdwinoutput(shell::kPrompt);
   promptcolumn = promptstart = shell::kPromptColumn;
   return cmdwindow;
 }
 
 void CommandWindow::cmdwinsetfont() {
-  if (cmdedit) SendMessageA(cmdedit, WM_SETFONT, reinterpret_cast<WPARAM>(shell_.fontof(shell::FontKind::command)), TRUE);
+  if (cmdedit) SendMessageA(cmdedit, WM_SETFONT, reinterpret_cast<WPARAM>(host_.fontof(shell::FontKind::command)), TRUE);
 }
 
 void CommandWindow::cmdwinoutput(std::string_view text) {
@@ -108,14 +120,14 @@ void CommandWindow::cmdwinoutput(std::string_view text) {
 }
 
 void CommandWindow::outputsink(std::string_view text) {
-  if (shell::CaptureBuffer* buffer = shell_.capture.taking()) {
+  if (shell::CaptureBuffer* buffer = host_.capture.taking()) {
     buffer->append(text);
     return;
   }
-  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, shell_.autocommandwindow, shell_.dbg && shell_.dbg->outputs.redirecting());
-  if (route.openwindow) shell_.framecommand(CM_SHOWCOMMAND, 0);
+  shell::SinkRoute route = shell::routeoutput(cmdwindow != nullptr, startup_.autocommandwindow, host_.dbg && host_.dbg->outputs.redirecting());
+  if (route.openwindow) framewin_.command(CM_SHOWCOMMAND, 0);
   if (route.towindow) cmdwinoutput(text);
-  if (route.toredirect) shell_.dbg->outputs.write(text);
+  if (route.toredirect) host_.dbg->outputs.write(text);
 }
 
 void CommandWindow::cmdenter(HWND edit, bool typed) {
@@ -131,15 +143,15 @@ void CommandWindow::cmdenter(HWND edit, bool typed) {
   append(edit, "\r\n");
   if (!typed) return;
   if (!text.empty()) {
-    shell_.commandfromwindow = true;
-    shell_.dbg->doblock(text.c_str(), 1);
+    host_.commandfromwindow = true;
+    host_.dbg->doblock(text.c_str(), 1);
     history.add(text);
     history.resetcursor();
-    shell_.commandfromwindow = false;
+    host_.commandfromwindow = false;
   }
   // The command may have closed the window (cmdwin /h) or asked for the frame to close.
   if (!cmdedit) return;
-  SendMessageA(shell_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
+  SendMessageA(host_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
   SetFocus(cmdedit);
   cmdwinoutput(shell::kPrompt);
   promptcolumn = promptstart = shell::kPromptColumn;
@@ -151,15 +163,15 @@ void CommandWindow::cmdenter(HWND edit, bool typed) {
 // that would run the target only beep, like during a run, and Esc gives no answer. A run on
 // the extensions' second thread waits while the GUI thread takes the typing.
 std::optional<std::string> CommandWindow::consoleline(std::string_view prompt) {
-  if (!shell_.frame || console.waiting) return std::nullopt;
-  bool guithread = GetWindowThreadProcessId(shell_.frame, nullptr) == GetCurrentThreadId();
-  if (!cmdwindow) SendMessageA(shell_.frame, WM_COMMAND, CM_SHOWCOMMAND, 0);
+  if (!host_.frame || console.waiting) return std::nullopt;
+  bool guithread = GetWindowThreadProcessId(host_.frame, nullptr) == GetCurrentThreadId();
+  if (!cmdwindow) SendMessageA(host_.frame, WM_COMMAND, CM_SHOWCOMMAND, 0);
   if (!cmdedit) return std::nullopt;
   std::string shown(prompt);
   if (!shown.empty() && shown.back() != ' ') shown += "> ";
   if (!lastline(cmdedit).empty()) cmdwinoutput("\n");
   cmdwinoutput(shown);
-  SendMessageA(shell_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
+  SendMessageA(host_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
   if (guithread) SetFocus(cmdedit);
   std::size_t savedstart = promptstart;
   promptcolumn = promptstart = shown.size();
@@ -176,15 +188,15 @@ std::optional<std::string> CommandWindow::consoleline(std::string_view prompt) {
       console.waiting = false;
       break;
     }
-    if (shell_.client && TranslateMDISysAccel(shell_.client, &msg)) continue;
+    if (host_.client && TranslateMDISysAccel(host_.client, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   promptstart = savedstart;
   // The status bar said what was awaited; it rests again (a run says so itself).
-  if (!shell_.runningflag && shell_.dbg) {
-    shell_.services.statustext(StatusField::left, "Command");
-    shell_.services.statustext(StatusField::right, "");
+  if (!host_.runningflag && host_.dbg) {
+    host_.statustext(StatusField::left, "Command");
+    host_.statustext(StatusField::right, "");
   }
   return console.answer;
 }
@@ -207,9 +219,10 @@ void CommandWindow::showhistory(HWND edit, const std::string& entry) {
 }
 
 LRESULT CALLBACK CommandWindow::cmdeditproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  Shell* s = shellof(window);
-  if (!s || !s->cmdwin.editclassproc) return DefWindowProcA(window, message, wparam, lparam);
-  return s->cmdwin.cmdeditmessage(window, message, wparam, lparam);
+  // The edit is the command window proper's child: its part is the parent's.
+  CommandWindow* s = partof(GetParent(window));
+  if (!s || !s->editclassproc) return DefWindowProcA(window, message, wparam, lparam);
+  return s->cmdeditmessage(window, message, wparam, lparam);
 }
 
 LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -218,7 +231,7 @@ LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, 
     case WM_KEYDOWN:
     case WM_KEYUP:
       if (wparam >= VK_F1 && wparam <= VK_F12) {
-        if (message == WM_KEYDOWN) shell_.functionkey(wparam);
+        if (message == WM_KEYDOWN) host_.functionkey(wparam);
         return 0;
       }
       switch (wparam) {
@@ -270,7 +283,7 @@ LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, 
       if (wparam == VK_RETURN) {
         // The run's message pump dispatches typed keys too: a command typed while the target
         // runs would start a second run inside the first, so Enter only beeps then.
-        if (shell_.runningflag && typed && !console.waiting) {
+        if (host_.runningflag && typed && !console.waiting) {
           views::Host::messbeep();
           return 0;
         }
@@ -285,9 +298,11 @@ LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, 
 }
 
 LRESULT CALLBACK CommandWindow::cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  Shell* owner = shellof(window);
-  if (!owner) return DefWindowProcA(window, message, wparam, lparam);
-  CommandWindow* s = &owner->cmdwin;
+  if (message == WM_NCCREATE)
+    SetWindowLongPtrA(window, kPartWord * static_cast<int>(sizeof(LONG_PTR)),
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams));
+  CommandWindow* s = partof(window);
+  if (!s) return DefWindowProcA(window, message, wparam, lparam);
   switch (message) {
     case WM_CHAR:
       if (s->cmdedit) {
@@ -321,15 +336,15 @@ void CommandWindow::destroyed() {
   consolecancel();  // the console went with the window
   if (cmdedit) DestroyWindow(cmdedit);
   cmdedit = nullptr;
-  if (cmdhost) shell_.layout.rememberhost(cmdhost, shell::Placed::command);
+  if (cmdhost) layout_.rememberhost(cmdhost, shell::Placed::command);
   cmdwindow = nullptr;
   cmdhost = nullptr;
-  shell_.commandshown = false;
-  shell_.checkitem(CM_SHOWCOMMAND, false);
+  framewin_.commandshown = false;
+  host_.checkitem(CM_SHOWCOMMAND, false);
 }
 
 void CommandWindow::cmdfiledialog(HWND owner, bool input) {
-  std::optional<std::string> path = shell_.choosefile({
+  std::optional<std::string> path = host_.choosefile({
       owner,
       input ? "Command Files(*.in)\0*.in\0All Files(*.*)\0*.*\0" : "Output Files(*.out)\0*.out\0All Files(*.*)\0*.*\0",
       input ? "Command Input" : "Command Output",
@@ -343,9 +358,9 @@ void CommandWindow::cmdfiledialog(HWND owner, bool input) {
   });
   if (!path) return;
   if (input)
-    shell_.dbg->commandfiles.run(*path);
+    host_.dbg->commandfiles.run(*path);
   else
-    shell_.dbg->outputs.setoutput(path->c_str(), false);
+    host_.dbg->outputs.setoutput(path->c_str(), false);
 }
 
 }  // namespace kiv::gui

@@ -10,15 +10,28 @@
 #include <string>
 #include <string_view>
 
+#include "kiv/ext/host.h"
 #include "kiv/gui/model/capture.h"
 
 namespace kiv::gui {
 
-struct Shell;
+class FrameWindow;
+class Layout;
+class Startup;
 
+inline constexpr const char* kCmdHostClass = "CMDHOST";
+inline constexpr const char* kCmdWindowClass = "MAINCMD";
+inline constexpr const char* kCmdEditClass = "WINCMD";
+
+// The command window reaches the shell as the extension interface's host (the core, the
+// frame and MDI client, hosts, fonts, capture buffers, the function keys, the status bar),
+// the frame that shows it and checks its menu item, the layout that remembers its place and
+// the start-up's AUTOCMD choice. Its windows find it in the command window proper's second
+// window word, set when that window is made.
 class CommandWindow {
  public:
-  explicit CommandWindow(Shell& shell) : shell_(shell) {}
+  CommandWindow(ext::Host& host, FrameWindow& framewin, Layout& layout, const Startup& startup)
+      : host_(host), framewin_(framewin), layout_(layout), startup_(startup) {}
 
   static LRESULT CALLBACK cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK cmdeditproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -47,7 +60,10 @@ class CommandWindow {
   // The window's end: the console cancelled, the place remembered, the menu item cleared.
   void destroyed();
 
-  Shell& shell_;
+  ext::Host& host_;
+  FrameWindow& framewin_;
+  Layout& layout_;
+  const Startup& startup_;
   std::size_t promptcolumn = shell::kPromptColumn;
   std::size_t promptstart = shell::kPromptColumn;  // the caret may not go left of it
   struct Console {

@@ -11,9 +11,7 @@
 #include <windows.h>
 
 #include "kiv/gui/controlclasses.h"
-#include "kiv/gui/infowin.h"
 #include "kiv/gui/model/controls.h"
-#include "kiv/gui/shell.h"
 
 namespace kiv::gui {
 
@@ -34,7 +32,7 @@ LRESULT CALLBACK editproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
   if (message == WM_CHAR) {
     if (const shell::EditClass* c = shell::editclass(classname(window))) {
       shell::Typed typed = shell::typedchar(*c, static_cast<unsigned char>(wparam));
-      if (typed == shell::Typed::refuse) Shell::messbeep();
+      if (typed == shell::Typed::refuse) views::Host::messbeep();
       if (typed != shell::Typed::pass) return 0;
     }
   }
@@ -46,7 +44,7 @@ LRESULT CALLBACK disabledboxproc(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      Shell::messbeep();
+      views::Host::messbeep();
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -75,10 +73,10 @@ void paintgroup3d(HWND window) {
   GetTextMetricsA(dc, &tm);
   RECT r;
   GetClientRect(window, &r);
-  Shell::draw3dframe(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, true);
-  Shell::draw3dframe(dc, {4, static_cast<LONG>(tm.tmHeight + 10), r.right - 4, r.bottom - 4}, false);
+  views::Host::draw3dframe(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, true);
+  views::Host::draw3dframe(dc, {4, static_cast<LONG>(tm.tmHeight + 10), r.right - 4, r.bottom - 4}, false);
   RECT strip{4, 3, r.right - 4, static_cast<LONG>(3 + tm.tmHeight + 2)};
-  Shell::draw3dframe(dc, strip, false);
+  views::Host::draw3dframe(dc, strip, false);
   HWND parent = GetParent(window);
   if (parent) SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
   char caption[128] = {};
@@ -125,7 +123,7 @@ LRESULT CALLBACK text3dproc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     int length = GetWindowTextA(window, text, sizeof text);
     SIZE extent{};
     GetTextExtentPoint32A(dc, text, length, &extent);
-    Shell::draw3dframe(dc, {0, 0, extent.cx, extent.cy}, false);
+    views::Host::draw3dframe(dc, {0, 0, extent.cx, extent.cy}, false);
     if (old) SelectObject(dc, old);
     ReleaseDC(window, dc);
   }
@@ -183,15 +181,15 @@ void unregistercontrolclasses(HINSTANCE instance, HBRUSH& gaugebrush) {
   gaugebrush = nullptr;
 }
 
-bool Shell::registercontrols() {
-  if (const char* failed = registercontrolclasses(instance, gaugebrush)) {
-    dbg->puterror({"Can't Register ", failed, " Class ", "\n"});
+bool Controls::registercontrols() {
+  if (const char* failed = registercontrolclasses(host_.instance, gaugebrush)) {
+    host_.dbg->puterror({"Can't Register ", failed, " Class ", "\n"});
     return false;
   }
   return true;
 }
 
-void Shell::unregistercontrols() { unregistercontrolclasses(instance, gaugebrush); }
+void Controls::unregistercontrols() { unregistercontrolclasses(host_.instance, gaugebrush); }
 
 // The double frame of a dialog: sunken 3 pixels inside its client edge, raised 7 inside;
 // the right and bottom insets grow by `wider` and twice that.
@@ -204,14 +202,6 @@ void paintdialogframes(HWND dialog, int wider) {
   views::Host::draw3dframe(dc, {r.left + 7, r.top + 7, r.right - 7 - 2 * wider, r.bottom - 7 - 2 * wider}, false);
   EndPaint(dialog, &ps);
 }
-
-// The start-up information window (infowin.cpp), one at a time in the Shell's slot.
-int Shell::infowincreate(HWND owner, HICON icon, const char* title, const char* second, const char* third,
-                         const char* fourth) {
-  return gui::infowincreate(infowin, owner, icon, instance, title, second, third, fourth);
-}
-
-void Shell::infowindestroy() { gui::infowindestroy(infowin); }
 
 }  // namespace kiv::gui
 

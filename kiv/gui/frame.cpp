@@ -1,8 +1,9 @@
-// The frame: its window procedure, the menu-command dispatcher and the run state.
+// The frame: its window procedure, the menu-command dispatcher and the run state (the shell's
+// part `FrameWindow`, frame.h).
 //
 // The frame (class "KIV") owns the MDI client, hands keys and characters to the window under
 // the mouse, refuses to close while the target runs and records the layout when it closes.
-// Every menu item, bound key and later tool-bar button ends in `framecommand`, which looks
+// Every menu item, bound key and later tool-bar button ends in `command`, which looks
 // the command up in one table: most rows run a line of command text through `docmd`, the
 // others call the window that owns the action. `setrunningstate` greys what must not run
 // during a run; `runmessagepump` keeps the windows alive meanwhile and turns the Stop command
@@ -19,6 +20,7 @@
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
 #include "kiv/gui/paintrecord.h"
+#include "kiv/gui/weblink.h"
 #include "kiv/views/views.h"
 
 namespace kiv::gui {
@@ -93,7 +95,7 @@ void load(Shell& s, int id, LPARAM lparam) {
 void reloadsegment(Shell& s, int, LPARAM) { s.loading.reloadsegmentdialog(); }
 void recentfile(Shell& s, int id, LPARAM) { s.loading.loadrecentfile(id); }
 void keybinding(Shell& s, int, LPARAM) { s.keys.keybinddialog(); }
-void website(Shell& s, int, LPARAM) { s.openwebsite(); }
+void website(Shell&, int, LPARAM) { openwebsite(); }
 void searchclose(Shell& s, int, LPARAM lparam) { s.searches.dialogclose(reinterpret_cast<HWND>(lparam)); }
 
 void restart(Shell& s, int, LPARAM) {
@@ -127,11 +129,11 @@ void saveconfig(Shell& s, int, LPARAM) {
 }
 
 void saveonexit(Shell& s, int, LPARAM) {
-  s.saveonexit = !s.saveonexit;
-  s.checkitem(CM_SAVECONFIGONEXIT, s.saveonexit);
+  s.framewin.saveonexit = !s.framewin.saveonexit;
+  s.checkitem(CM_SAVECONFIGONEXIT, s.framewin.saveonexit);
 }
 
-void about(Shell& s, int, LPARAM) { s.aboutbox(); }
+void about(Shell& s, int, LPARAM) { s.startup.aboutbox(); }
 
 void closeframe(Shell& s, int, LPARAM) { PostMessageA(s.frame, WM_CLOSE, 0, 0); }
 
@@ -171,9 +173,9 @@ void animate(Shell& s, int, LPARAM) {
 }
 
 void showcommand(Shell& s, int, LPARAM) {
-  s.commandshown = !s.commandshown;
-  s.checkitem(CM_SHOWCOMMAND, s.commandshown);
-  s.cmdwindowshow(s.commandshown);
+  s.framewin.commandshown = !s.framewin.commandshown;
+  s.checkitem(CM_SHOWCOMMAND, s.framewin.commandshown);
+  s.cmdwindowshow(s.framewin.commandshown);
 }
 
 void showwindow(Shell& s, int id, LPARAM) { s.showplaceholder(id, !s.placeholdershown(id)); }
@@ -327,84 +329,86 @@ constexpr CommandRow kCommands[] = {
 
 }  // namespace
 
-void Shell::framecommand(int id, LPARAM lparam) {
-  if (views::framecommand(*this, id)) return;
-  if (dataviews::framecommand(*this, id)) return;
+FrameWindow::FrameWindow(Shell& shell)
+    : shell_(shell), arrowcursor(LoadCursor(nullptr, IDC_ARROW)), waitcursor(LoadCursor(nullptr, IDC_APPSTARTING)) {}
+
+void FrameWindow::command(int id, LPARAM lparam) {
+  Shell& s = shell_;
+  if (views::framecommand(s, id)) return;
+  if (dataviews::framecommand(s, id)) return;
   if (ext::menucommand(id)) return;
   for (const CommandRow& row : kCommands) {
     if (id < row.first || id > row.last) continue;
-    if (row.guarded && busy()) {
-      messbeep();
+    if (row.guarded && s.busy()) {
+      Shell::messbeep();
       return;
     }
-    row.action(*this, id, lparam);
+    row.action(s, id, lparam);
     return;
   }
-  DefFrameProcA(frame, client, WM_COMMAND, static_cast<WPARAM>(id), lparam);
+  DefFrameProcA(s.frame, s.client, WM_COMMAND, static_cast<WPARAM>(id), lparam);
 }
 
-void Shell::runcommand(const char* text) { dbg->docmd(text, 1); }
-
-void Shell::checkitem(int id, bool on) {
-  if (frame) CheckMenuItem(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-  if (shell::toolchecks(id)) bars.toolbarcheck(id, on);
+void FrameWindow::checkitem(int id, bool on) {
+  if (shell_.frame) CheckMenuItem(GetMenu(shell_.frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+  if (shell::toolchecks(id)) shell_.bars.toolbarcheck(id, on);
 }
 
-void Shell::enableitem(int id, bool on) {
-  if (frame) EnableMenuItem(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+void FrameWindow::enableitem(int id, bool on) {
+  if (shell_.frame) EnableMenuItem(GetMenu(shell_.frame), static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
 }
 
-void Shell::cursorwait() {
+void FrameWindow::cursorwait() {
   if (waitshown) return;
   remembered = SetCursor(waitcursor);
   waitshown = true;
 }
 
-void Shell::cursorstd() {
+void FrameWindow::cursorstd() {
   SetCursor(remembered ? remembered : arrowcursor);
   waitshown = false;
 }
 
-void Shell::mdiupdate() {
-  if (tilemode == CM_TILEVERTICAL) SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
-  if (tilemode == CM_TILEHORIZONTAL) SendMessageA(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+void FrameWindow::mdiupdate() {
+  if (shell_.tilemode == CM_TILEVERTICAL) SendMessageA(shell_.client, WM_MDITILE, MDITILE_VERTICAL, 0);
+  if (shell_.tilemode == CM_TILEHORIZONTAL) SendMessageA(shell_.client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
 }
 
-void Shell::settitle(std::string_view text) {
-  if (frame) SetWindowTextA(frame, std::string(text).c_str());
+void FrameWindow::settitle(std::string_view text) {
+  if (shell_.frame) SetWindowTextA(shell_.frame, std::string(text).c_str());
 }
 
-void Shell::enabledebugmenus(bool present) {
-  if (!frame) return;
-  HMENU menu = GetMenu(frame);
+void FrameWindow::enabledebugmenus(bool present) {
+  if (!shell_.frame) return;
+  HMENU menu = GetMenu(shell_.frame);
   enablebytext(menu, "&Browse", present);
   enablebytext(menu, "S&how", present);
   enablebytext(menu, "&Windows", true);
-  DrawMenuBar(frame);
+  DrawMenuBar(shell_.frame);
 }
 
-void Shell::setrunningstate(bool running) {
-  HMENU menu = frame ? GetMenu(frame) : nullptr;
-  runningflag = running;
+void FrameWindow::setrunningstate(bool running) {
+  HMENU menu = shell_.frame ? GetMenu(shell_.frame) : nullptr;
+  shell_.runningflag = running;
   if (menu) {
     enablebytext(menu, "&Debug", !running);
     enablebytext(menu, "&File", !running);
-    enableitem(CM_SHOWCOMMAND, !running || cmdwin.cmdwindow);
+    enableitem(CM_SHOWCOMMAND, !running || shell_.cmdwin.cmdwindow);
     for (int id : {CM_PATH, CM_CODEEVENT, CM_DATAEVENT, CM_MEMORY, CM_SHOWDISASSEMBLY, CM_SHOWSTACK})
       enableitem(id, !running);
     if (HMENU browse = submenubytext(menu, "&Browse")) enablebytext(browse, "&Variables", !running);
     if (HMENU setup = submenubytext(menu, "Setu&p")) enablebytext(setup, "Load &Option", !running);
   }
-  HMENU varpopup = popupsubs[9];
+  HMENU varpopup = shell_.popupsubs[9];
   for (int id : {CM_VARIABLEEVALUATE, CM_VARIABLEMONITOR, CM_VARIABLEUPDATE})
     if (varpopup) EnableMenuItem(varpopup, static_cast<UINT>(id), MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
-  bars.toolbarrunstate(running);
+  shell_.bars.toolbarrunstate(running);
   SetCursor(running ? waitcursor : arrowcursor);
-  if (frame) DrawMenuBar(frame);
+  if (shell_.frame) DrawMenuBar(shell_.frame);
   runmessagepump();
 }
 
-void Shell::runmessagepump() {
+void FrameWindow::runmessagepump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -415,10 +419,10 @@ void Shell::runmessagepump() {
     bool stopcommand = msg.message == WM_COMMAND && LOWORD(msg.wParam) == CM_STOP;
     bool escape = msg.message == WM_CHAR && msg.wParam == VK_ESCAPE;
     if (stopcommand || escape) {
-      dbg->low.corestop();
-      dbg->stopflag = true;
-      runningflag = false;
-      SetFocus(frame);
+      shell_.dbg->low.corestop();
+      shell_.dbg->stopflag = true;
+      shell_.runningflag = false;
+      SetFocus(shell_.frame);
       continue;
     }
     TranslateMessage(&msg);
@@ -426,7 +430,20 @@ void Shell::runmessagepump() {
   }
 }
 
-void Shell::shellcommand(std::string_view text) {
+void FrameWindow::loadpopups() {
+  for (std::size_t i = 0; i < popups.size(); ++i) {
+    popups[i] = LoadMenuA(shell_.instance, kivres::kPopupMenus[i]);
+    shell_.popupsubs[i] = popups[i] ? GetSubMenu(popups[i], 0) : nullptr;
+  }
+}
+
+void FrameWindow::destroypopups() {
+  for (HMENU& popup : popups) {
+    if (popup) DestroyMenu(popup);
+    popup = nullptr;
+  }
+}
+void FrameWindow::shellcommand(std::string_view text) {
   std::string line = text.empty() ? "c:\\command.com" : "c:\\command.com /C " + std::string(text);
   UINT result = WinExec(line.c_str(), SW_SHOWNORMAL);
   if (result >= 32) return;
@@ -455,10 +472,10 @@ void Shell::shellcommand(std::string_view text) {
   std::string message;
   for (const Row& row : rows)
     if (row.result == result) message = row.text;
-  dbg->puterror({line, "  Error:", std::to_string(result), " ", message});
+  shell_.dbg->puterror({line, "  Error:", std::to_string(result), " ", message});
 }
 
-LRESULT CALLBACK Shell::frameproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK FrameWindow::frameproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -466,63 +483,64 @@ LRESULT CALLBACK Shell::frameproc(HWND window, UINT message, WPARAM wparam, LPAR
   }
   Shell* s = reinterpret_cast<Shell*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!s) return DefWindowProcA(window, message, wparam, lparam);
-  return s->framemessage(window, message, wparam, lparam);
+  return s->framewin.message(window, message, wparam, lparam);
 }
 
-LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT FrameWindow::message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  Shell& s = shell_;
   if (answerpopuprecord(message, lparam)) return TRUE;
   switch (message) {
     case WM_CREATE: {
       CLIENTCREATESTRUCT cc{};
       cc.hWindowMenu = GetSubMenu(GetMenu(window), 7);
       cc.idFirstChild = 25000;
-      client = CreateWindowExA(0, "MDICLIENT", nullptr,
-                               WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL | WS_HSCROLL,
-                               0, 0, 0, 0, window, nullptr, instance, &cc);
-      if (!client) return -1;
-      ShowWindow(client, SW_SHOW);
-      keys.frameparts(true);
+      s.client = CreateWindowExA(0, "MDICLIENT", nullptr,
+                                 WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL | WS_HSCROLL,
+                                 0, 0, 0, 0, window, nullptr, s.instance, &cc);
+      if (!s.client) return -1;
+      ShowWindow(s.client, SW_SHOW);
+      s.keys.frameparts(true);
       return 0;
     }
     case WM_CLOSE: {
-      if (busy()) return 0;
-      layout.layoutsave();
-      if (HWND source = FindWindowExA(client, nullptr, views::kSourceHostClass, nullptr))
-        layout.rememberhost(source, shell::Placed::source);
-      std::string endfile = setup.profile("OPTIONS", "ENDFILE");
-      if (!endfile.empty()) dbg->commandfiles.run(endfile);
+      if (s.busy()) return 0;
+      s.layout.layoutsave();
+      if (HWND source = FindWindowExA(s.client, nullptr, views::kSourceHostClass, nullptr))
+        s.layout.rememberhost(source, shell::Placed::source);
+      std::string endfile = s.setup.profile("OPTIONS", "ENDFILE");
+      if (!endfile.empty()) s.dbg->commandfiles.run(endfile);
       break;  // the default handling destroys the frame
     }
     case WM_DESTROY:
-      if (runningflag) return 0;
+      if (s.runningflag) return 0;
       if (!IsIconic(window)) {
         RECT r;
         GetWindowRect(window, &r);
-        layout.rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
+        s.layout.rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
       }
-      keys.frameparts(false);
+      s.keys.frameparts(false);
       PostQuitMessage(0);
       return 0;
     case WM_SIZE:
       // The frame places its MDI client itself, between the bars: the default frame
       // handling would stretch the client over the whole client area, over the tool bar.
-      if (lparam != 0) framerelayout(true);
+      if (lparam != 0) s.framerelayout(true);
       return 0;
     case WM_ACTIVATE:
-      SetCursor(runningflag ? waitcursor : arrowcursor);
+      SetCursor(s.runningflag ? waitcursor : arrowcursor);
       break;
     case WM_ERASEBKGND:
       return 1;
     case WM_SETCURSOR:
       undermouse = reinterpret_cast<HWND>(wparam);
-      if (runningflag && (LOWORD(lparam) == HTCLIENT || LOWORD(lparam) == HTCAPTION)) {
+      if (s.runningflag && (LOWORD(lparam) == HTCLIENT || LOWORD(lparam) == HTCAPTION)) {
         SetCursor(waitcursor);
         return TRUE;
       }
       break;
     case WM_KEYDOWN:
       if (wparam >= VK_F1 && wparam <= VK_F12) {
-        functionkey(wparam);
+        s.functionkey(wparam);
         return 0;
       }
       if (undermouse && undermouse != window) SendMessageA(undermouse, message, wparam, lparam);
@@ -531,35 +549,35 @@ LRESULT Shell::framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       if (undermouse && undermouse != window)
         SendMessageA(undermouse, kViewChar, wparam, lparam);
       else
-        messbeep();
+        Shell::messbeep();
       return 0;
     case WM_MOUSEWHEEL:
       if (undermouse && undermouse != window) SendMessageA(undermouse, message, wparam, lparam);
       break;
     case WM_SYSCOMMAND:
-      if ((wparam & 0xFFF0) == SC_CLOSE && busy()) return 0;
+      if ((wparam & 0xFFF0) == SC_CLOSE && s.busy()) return 0;
       break;
     case WM_COMMAND:
-      framecommand(LOWORD(wparam), lparam);
+      command(LOWORD(wparam), lparam);
       return 0;
     case WM_SYSKEYDOWN:
-      if (wparam == VK_F10 && keys.functionkeyf10()) return 0;
+      if (wparam == VK_F10 && s.keys.functionkeyf10()) return 0;
       break;
     case WM_MENUSELECT:
-      bars.menuselecthint(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
+      s.bars.menuselecthint(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
       break;
     case WM_INITMENUPOPUP:
-      if (!loading.recentpresent && reinterpret_cast<HMENU>(wparam) == GetSubMenu(GetMenu(window), 0)) loading.recentfilesmenuadd();
+      if (!s.loading.recentpresent && reinterpret_cast<HMENU>(wparam) == GetSubMenu(GetMenu(window), 0)) s.loading.recentfilesmenuadd();
       break;
     case WM_NOTIFY:
-      if (bars.toolbartips(lparam)) return 0;
+      if (s.bars.toolbartips(lparam)) return 0;
       break;
     case kViewHelp:
       // F1 in a dialog box opens the usage help on the dialog's context; in a menu, nothing.
-      if (wparam == MSGF_DIALOGBOX) keys.helprequest((execdir + "KIVUSE.HLP").c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(helpcontext));
+      if (wparam == MSGF_DIALOGBOX) s.keys.helprequest((s.execdir + "KIVUSE.HLP").c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(s.helpcontext));
       return 0;
   }
-  return DefFrameProcA(window, client, message, wparam, lparam);
+  return DefFrameProcA(window, s.client, message, wparam, lparam);
 }
 
 }  // namespace kiv::gui

@@ -16,8 +16,9 @@
 #include "kiv/gui/model/helptables.h"
 #include "kiv/gui/model/keybind.h"
 #include "kiv/gui/controlclasses.h"
+#include "kiv/gui/bars.h"
 #include "kiv/gui/keys.h"
-#include "kiv/gui/shell.h"
+#include "kiv/gui/settings.h"
 
 namespace kiv::gui {
 
@@ -27,8 +28,8 @@ namespace {
 constexpr UINT kViewMessageHelp = 1054;
 constexpr int kKeyBindHelp = 12;
 
-// The hook needs the shell without a window handle: the GUI thread has one shell.
-Shell* hookshell = nullptr;
+// The hook needs the keys without a window handle: the GUI thread has one shell.
+Keys* hookkeys = nullptr;
 
 bool pressed(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -52,7 +53,7 @@ bool inmenu(HMENU menu, int id) { return GetMenuState(menu, static_cast<UINT>(id
 
 // The dialog's state: the selected key (0-11, -1 none) and the modifiers.
 struct KeyBindState {
-  Shell* shell;
+  Keys* keys;
   int key = -1;
   bool shift = false, ctrl = false;
   int savedhelp = 0;
@@ -62,7 +63,7 @@ struct KeyBindState {
 void showbinding(HWND dialog, const KeyBindState& st) {
   if (st.key < 0) return;
   SetDlgItemTextA(dialog, IDC_KEYBIND_KEYTEXT, shell::keytext(st.key, st.slot()).c_str());
-  int bound = st.shell->keys.keybindings.binding(st.key, st.slot());
+  int bound = st.keys->keybindings.binding(st.key, st.slot());
   int select = -1;
   for (std::size_t i = 0; i < std::size(shell::kBindableCommands) && bound; ++i)
     if (shell::kBindableCommands[i].command == bound) {
@@ -73,9 +74,9 @@ void showbinding(HWND dialog, const KeyBindState& st) {
 }
 
 void endkeybind(HWND dialog, KeyBindState& st, int result) {
-  st.shell->keys.keybindwindow = nullptr;
-  if (result == 0) st.shell->keys.keybindings.restoreshown();
-  st.shell->helpcontext = st.savedhelp;
+  st.keys->keybindwindow = nullptr;
+  if (result == 0) st.keys->keybindings.restoreshown();
+  st.keys->host().helpcontext = st.savedhelp;
   EndDialog(dialog, result);
 }
 
@@ -85,9 +86,9 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
     case WM_INITDIALOG: {
       st = reinterpret_cast<KeyBindState*>(lparam);
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      st->shell->keys.keybindwindow = dialog;
-      st->savedhelp = st->shell->helpcontext;
-      st->shell->helpcontext = kKeyBindHelp;
+      st->keys->keybindwindow = dialog;
+      st->savedhelp = st->keys->host().helpcontext;
+      st->keys->host().helpcontext = kKeyBindHelp;
       for (const shell::BindableCommand& c : shell::kBindableCommands)
         SendDlgItemMessageA(dialog, IDC_KEYBIND_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text));
       return TRUE;
@@ -98,7 +99,7 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
     case WM_COMMAND: {
       if (!st) return FALSE;
       int id = LOWORD(wparam);
-      Shell& s = *st->shell;
+      Keys& k = *st->keys;
       if (id >= IDC_KEYBIND_F1 && id <= IDC_KEYBIND_F12) {
         st->key = id - IDC_KEYBIND_F1;
         showbinding(dialog, *st);
@@ -108,19 +109,19 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
       } else if (id == IDC_KEYBIND_SET || id == IDC_KEYBIND_CLEAR ||
                  (id == IDC_KEYBIND_LIST && HIWORD(wparam) == CBN_SELCHANGE)) {
         if (st->key < 0) {
-          s.dbg->puterror({"No Key Selected"});
+          k.host().dbg->puterror({"No Key Selected"});
           return TRUE;
         }
         if (id == IDC_KEYBIND_SET) {
-          int was = s.keys.keybindings.binding(st->key, st->slot());
-          if (was) s.keys.keymenusuffix(was, {});
+          int was = k.keybindings.binding(st->key, st->slot());
+          if (was) k.keymenusuffix(was, {});
           LRESULT chosen = SendDlgItemMessageA(dialog, IDC_KEYBIND_LIST, CB_GETCURSEL, 0, 0);
           int command = chosen >= 0 && chosen < static_cast<LRESULT>(std::size(shell::kBindableCommands))
                             ? shell::kBindableCommands[chosen].command
                             : 0;
-          s.keys.keybindings.set(st->key, st->slot(), command);
+          k.keybindings.set(st->key, st->slot(), command);
         } else if (id == IDC_KEYBIND_CLEAR) {
-          s.keys.keybindings.set(st->key, st->slot(), 0);
+          k.keybindings.set(st->key, st->slot(), 0);
           showbinding(dialog, *st);
         }
       } else if (id == IDC_KEYBIND_CLOSE) {
@@ -142,15 +143,16 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 // Binding dialog an F-key selects that key, as its button does.
 LRESULT CALLBACK msgfilterhook(int code, WPARAM wparam, LPARAM lparam) {
   auto* msg = reinterpret_cast<MSG*>(lparam);
-  HWND keybind = hookshell ? hookshell->keys.keybindwindow : nullptr;
+  HWND keybind = hookkeys ? hookkeys->keybindwindow : nullptr;
   if (keybind && code == MSGF_DIALOGBOX && msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
       msg->wParam >= VK_F1 && msg->wParam <= VK_F12 && (msg->hwnd == keybind || IsChild(keybind, msg->hwnd))) {
     SendMessageA(keybind, WM_COMMAND, static_cast<WPARAM>(IDC_KEYBIND_F1 + (msg->wParam - VK_F1)), 0);
     return 1;
   }
-  if (hookshell && hookshell->frame && (code == MSGF_DIALOGBOX || code == MSGF_MENU) && msg &&
-      msg->message == WM_KEYDOWN && msg->wParam == VK_F1)
-    PostMessageA(hookshell->frame, kViewMessageHelp, static_cast<WPARAM>(code), 0);
+  HWND frame = hookkeys ? hookkeys->host().frame : nullptr;
+  if (frame && (code == MSGF_DIALOGBOX || code == MSGF_MENU) && msg && msg->message == WM_KEYDOWN &&
+      msg->wParam == VK_F1)
+    PostMessageA(frame, kViewMessageHelp, static_cast<WPARAM>(code), 0);
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
@@ -158,20 +160,20 @@ LRESULT CALLBACK msgfilterhook(int code, WPARAM wparam, LPARAM lparam) {
 
 void Keys::functionkey(WPARAM key) {
   int command = keybindings.commandforkey(static_cast<int>(key), modifiers());
-  if (command && shell_.frame) SendMessageA(shell_.frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
+  if (command && host_.frame) SendMessageA(host_.frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
 
 bool Keys::functionkeyf10() {
   int command = keybindings.commandforkey(VK_F10, modifiers());
   if (!command) return false;
-  SendMessageA(shell_.frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
+  SendMessageA(host_.frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
   return true;
 }
 
 // A menu item's key suffix: `key` shown after a backspace, or removed when empty. Items are
 // handled in the menu's 60-character text buffer; an id not in the menu is skipped.
 void Keys::keymenusuffix(int id, const std::string& key) {
-  HMENU menu = shell_.frame ? GetMenu(shell_.frame) : nullptr;
+  HMENU menu = host_.frame ? GetMenu(host_.frame) : nullptr;
   if (!menu || !inmenu(menu, id)) return;
   std::string text = menutext(menu, id);
   setmenutext(menu, id, key.empty() ? shell::withoutkeysuffix(text) : shell::withkeysuffix(text, key));
@@ -179,12 +181,12 @@ void Keys::keymenusuffix(int id, const std::string& key) {
 
 void Keys::keybindmenutexts() {
   for (const shell::MenuTextChange& change : keybindings.menutextchanges()) keymenusuffix(change.command, change.key);
-  if (shell_.frame) DrawMenuBar(shell_.frame);
+  if (host_.frame) DrawMenuBar(host_.frame);
 }
 
 void Keys::keybinddialog() {
-  KeyBindState state{&shell_};
-  if (DialogBoxParamA(shell_.instance, "KEYBIND", shell_.frame, keybindproc, reinterpret_cast<LPARAM>(&state)) == 1)
+  KeyBindState state{this};
+  if (DialogBoxParamA(host_.instance, "KEYBIND", host_.frame, keybindproc, reinterpret_cast<LPARAM>(&state)) == 1)
     keybindmenutexts();
 }
 
@@ -201,7 +203,7 @@ void Keys::helprequest(const char* file, UINT command, ULONG_PTR context) {
     }
     return;
   }
-  WinHelpA(shell_.frame, file, command, context);
+  WinHelpA(host_.frame, file, command, context);
 }
 
 void Keys::helptopic(const shell::HelpTopic& topic) {
@@ -218,7 +220,7 @@ int Keys::helpword(std::string_view word, bool show, UINT keyflags) {
   if (library.length) {
     if (!show) return library.length;
     bool shiftheld = (keyflags & MK_SHIFT) != 0;
-    if (shiftheld || shell_.messagedialog(shell_.frame, false, true, shell::kLibraryTitle, library.boxtext) == 1)
+    if (shiftheld || host_.messagedialog(host_.frame, false, true, shell::kLibraryTitle, library.boxtext) == 1)
       helptopic(library.topic);
     return library.length;
   }
@@ -227,7 +229,7 @@ int Keys::helpword(std::string_view word, bool show, UINT keyflags) {
 
 int Keys::helpdirective(std::string_view word, bool show) {
   shell::DirectiveHelp directive = shell::helpasmdirective(word);
-  if (directive.length && show) shell_.messagedialog(shell_.frame, false, false, shell::kDirectiveTitle, directive.boxtext);
+  if (directive.length && show) host_.messagedialog(host_.frame, false, false, shell::kDirectiveTitle, directive.boxtext);
   return directive.length;
 }
 
@@ -235,18 +237,18 @@ int Keys::helpdirective(std::string_view word, bool show) {
 // menu hints' popups and the message-filter hook.
 void Keys::frameparts(bool create) {
   if (create) {
-    keybindings.load(shell_.setup.settingsfile);
+    keybindings.load(setup_.settingsfile);
     keybindmenutexts();
-    shell_.bars.cachemenuhandles();
-    hookshell = &shell_;
+    bars_.cachemenuhandles();
+    hookkeys = this;
     msgfilter = SetWindowsHookExA(WH_MSGFILTER, msgfilterhook, nullptr, GetCurrentThreadId());
     return;
   }
-  keybindings.save(shell_.setup.settingsfile);
+  keybindings.save(setup_.settingsfile);
   if (msgfilter) UnhookWindowsHookEx(msgfilter);
   msgfilter = nullptr;
-  hookshell = nullptr;
-  shell_.gaugestart(false, 0);
+  hookkeys = nullptr;
+  host_.gaugestart(false, 0);
 }
 
 }  // namespace kiv::gui

@@ -9,14 +9,19 @@
 
 #include "kiv/gui/model/helptables.h"
 #include "kiv/gui/model/keybind.h"
+#include "kiv/views/host.h"
 
 namespace kiv::gui {
 
-struct Shell;
+class Bars;
+class Setup;
 
+// The keys reach the shell as the views' host (the frame, the help context, the message
+// dialog, the gauge), the settings file that keeps the bindings and the bars whose menu hints
+// are cached with the frame.
 class Keys {
  public:
-  explicit Keys(Shell& shell) : shell_(shell) {}
+  Keys(views::Host& host, Setup& setup, Bars& bars) : host_(host), setup_(setup), bars_(bars) {}
 
   // What lives from the frame's creation to its end: the bindings (read, then written), the
   // menu hints' popups and the hook.
@@ -35,9 +40,12 @@ class Keys {
 
   shell::KeyBindings keybindings;
   HWND keybindwindow = nullptr;  // the Key Binding dialog while it is open
+  views::Host& host() const { return host_; }
 
  private:
-  Shell& shell_;
+  views::Host& host_;
+  Setup& setup_;
+  Bars& bars_;
   HHOOK msgfilter = nullptr;
 };
 

@@ -35,20 +35,20 @@ bool Layout::createmainwindows() {
                               shell_.frame, nullptr, shell_.instance, nullptr);
   views::createprojectbrowser(shell_);
   framerelayout(true);
-  shell_.framecommand(CM_TOOLBAR, 0);
-  bool maximized = shell_.startflags.startnormal && at.fullscreen;
+  shell_.framewin.command(CM_TOOLBAR, 0);
+  bool maximized = shell_.startup.startflags.startnormal && at.fullscreen;
   UpdateWindow(shell_.frame);
   loadwindowrects();
   // The first show takes the start-up's show command; a frame that had the whole screen is
   // maximized after it, so that command cannot undo it.
-  ShowWindow(shell_.frame, !shell_.startflags.startnormal ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : shell_.showcommand);
+  ShowWindow(shell_.frame, !shell_.startup.startflags.startnormal ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : shell_.showcommand);
   if (maximized && !IsZoomed(shell_.frame)) ShowWindow(shell_.frame, SW_SHOWMAXIMIZED);
   framerelayout(true);
   // The project browser is shown from the start (its menu item and button are checked);
   // the main source window opens at its place, under the windows the layout opens later.
   views::showproject(shell_, true);
   pumpmdimessages();
-  if (shell_.startflags.startnormal)
+  if (shell_.startup.startflags.startnormal)
     shell_.mdiupdate();
   else
     ShowWindow(shell_.frame, SW_MINIMIZE);
@@ -97,7 +97,7 @@ void Layout::layoutopenwindows() {
   shell::SavedLayout saved = shell::readlayout(shell_.setup.settingsfile);
   // A first start (no saved layout) opens the command window, so there is a console at once.
   if (!shell_.setup.settingsfile.has("LayOut", "Command")) saved.command = shell::WindowState::open;
-  if (saved.saveonexit != shell_.saveonexit) shell_.framecommand(CM_SAVECONFIGONEXIT, 0);
+  if (saved.saveonexit != shell_.framewin.saveonexit) shell_.framewin.command(CM_SAVECONFIGONEXIT, 0);
   struct Row {
     shell::WindowState shell::SavedLayout::*state;
     int command;
@@ -112,10 +112,10 @@ void Layout::layoutopenwindows() {
     if (state == shell::WindowState::closed) continue;
     HWND host = nullptr;
     if (row.command == CM_SHOWCOMMAND) {
-      if (!shell_.cmdwin.cmdwindow) shell_.framecommand(CM_SHOWCOMMAND, 0);
+      if (!shell_.cmdwin.cmdwindow) shell_.framewin.command(CM_SHOWCOMMAND, 0);
       host = shell_.cmdwin.cmdhost;
     } else {
-      shell_.framecommand(row.command, 0);
+      shell_.framewin.command(row.command, 0);
       host = shell_.placeholderhost(row.command);
     }
     if (state == shell::WindowState::iconic && host) ShowWindow(host, SW_MINIMIZE);
@@ -124,7 +124,7 @@ void Layout::layoutopenwindows() {
 
 void Layout::layoutsave() {
   shell::SavedLayout l;
-  l.saveonexit = shell_.saveonexit;
+  l.saveonexit = shell_.framewin.saveonexit;
   l.registers = stateof(shell_.placeholderhost(CM_SHOWREGISTERS));
   l.command = stateof(shell_.cmdwin.cmdhost);
   l.locals = shell_.placeholdershown(CM_SHOWLOCALS) ? shell::WindowState::open : shell::WindowState::closed;

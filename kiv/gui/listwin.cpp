@@ -2,9 +2,10 @@
 // tag markup, scrolled by lines and character columns, with Save and Print for a hosted
 // window and help for the words under a double click.
 //
-// The windows that fill a list build its text and hand it over with `listwintext`; the
-// record lives in window word 1 (word 0 holds the host's child menu bar) and is freed with
-// the window. The text arithmetic (measuring, lines, what a click hits, the first line shown
+// The windows that fill a list build its text and hand it over with `listwintext` (the
+// shell's part `ListWindows`, listwin.h, which made the window); the record lives in window
+// word 1 (word 0 holds the host's child menu bar), names the part and is freed with the
+// window. The text arithmetic (measuring, lines, what a click hits, the first line shown
 // for a line) is the model's (model/listtext.h). Printing goes through `printfile`, a line
 // at a time from the text with its markup taken out by the print loop.
 #include <windows.h>
@@ -14,8 +15,8 @@
 #include <memory>
 #include <optional>
 
+#include "kiv/gui/listwin.h"
 #include "kiv/gui/model/listtext.h"
-#include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
 
 namespace kiv::gui {
@@ -36,6 +37,7 @@ constexpr UINT kClickCell = 1050;
 constexpr UINT kShowLine = 1036, kViewCopyLine = 1044, kLineCount = 1045;
 
 struct ListWinRecord {
+  ListWindows* owner = nullptr;  // the part that made the window, through which it reaches the shell
   std::string text;
   HFONT font = nullptr;
   int firstcolumn = 0, longest = 0, visiblecolumns = 0;
@@ -109,7 +111,7 @@ void setscrollbars(HWND window, ListWinRecord& r) {
 
 // Each line in the runs of the model's painter: a colour pair picks the display colour table,
 // the line's end brings the window's colour back, the rest of the row is blank.
-void paint(Shell& s, HWND window, ListWinRecord& r) {
+void paint(ext::Host& s, HWND window, ListWinRecord& r) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   HGDIOBJ old = r.font ? SelectObject(dc, r.font) : nullptr;
@@ -159,7 +161,7 @@ void scroll(HWND window, ListWinRecord& r, bool vertical, int request, int thumb
 
 // The value of a #define of the window's source file (the file's define records name the
 // macro after their '#'), or none.
-std::optional<std::string> definevalue(Shell& s, const ListWinRecord& r, std::string_view word) {
+std::optional<std::string> definevalue(ext::Host& s, const ListWinRecord& r, std::string_view word) {
   if (r.extra.empty() || !s.dbg) return std::nullopt;
   const FileRecord* file = s.dbg->findfile(r.extra);
   if (!file) return std::nullopt;
@@ -173,7 +175,7 @@ std::optional<std::string> definevalue(Shell& s, const ListWinRecord& r, std::st
 
 // A word of the list: a program symbol's address popup (symbol lists), the C keyword or
 // library help, or a #define's value box.
-void wordaction(Shell& s, HWND window, const ListWinRecord& r, const std::string& word, LPARAM point, UINT keys) {
+void wordaction(ext::Host& s, HWND window, const ListWinRecord& r, const std::string& word, LPARAM point, UINT keys) {
   shell::ListWordLookups lookups;
   lookups.symbol = [&s](std::string_view w) { return s.dbg && s.dbg->core.syms.rensym(std::string(w)) != nullptr; };
   lookups.keyword = [](std::string_view w) { return shell::helpckeyword(w).length != 0; };
@@ -202,7 +204,7 @@ void wordaction(Shell& s, HWND window, const ListWinRecord& r, const std::string
 
 // A double click or right click: a tag's action belongs to the code views, which wrote the
 // tag (only in a window whose kind lets tags act); a word is looked up.
-void clicked(Shell& s, HWND window, ListWinRecord& r, LPARAM lparam, WPARAM keys) {
+void clicked(ext::Host& s, HWND window, ListWinRecord& r, LPARAM lparam, WPARAM keys) {
   TEXTMETRICA tm = metricsof(window, r.font);
   int y = static_cast<short>(HIWORD(lparam)), x = static_cast<short>(LOWORD(lparam));
   int n = r.firstline + y / tm.tmHeight + 1;
@@ -227,7 +229,7 @@ const char* printline(int first, void* window, void*) {
 
 LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   ListWinRecord* r = recordof(window);
-  Shell* s = shellof(window);
+  ext::Host* s = r && r->owner ? &r->owner->host() : nullptr;
   if (!r || !s) return message == WM_NCDESTROY || !r ? DefMDIChildProcA(window, message, wparam, lparam)
                                                      : DefWindowProcA(window, message, wparam, lparam);
   switch (message) {
@@ -353,47 +355,50 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 
 }  // namespace
 
-bool Shell::registerlistclasses() {
+bool ListWindows::registerclass() {
   WNDCLASSA wc{};
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = listproc;
   wc.cbWndExtra = 2 * sizeof(LONG_PTR);
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, kivres::kListIcon);
+  wc.hInstance = host_.instance;
+  wc.hIcon = LoadIconA(host_.instance, kivres::kListIcon);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   wc.lpszClassName = kListClass;
   return RegisterClassA(&wc) != 0;
 }
 
-HWND Shell::createlistwindow(const char* title, int kind, int options, std::string_view extra) {
+void ListWindows::unregisterclass() { UnregisterClassA(kListClass, host_.instance); }
+
+HWND ListWindows::create(const char* title, int kind, int options, std::string_view extra) {
   auto record = std::make_unique<ListWinRecord>();
+  record->owner = this;
   record->kind = kind;
   record->options = options;
   if (kind == 1) record->extra = extra;
   HWND window = nullptr;
   if (kind == 1) {
-    HWND host = createhost(kListHostClass, title, shell::Placed::locals);
+    HWND host = host_.createhost(kListHostClass, title, shell::Placed::locals);
     if (!host) return nullptr;
     RECT area;
     GetClientRect(host, &area);
-    window = CreateWindowExA(0, kListClass, nullptr, WS_CHILD | WS_VISIBLE, 0, menuheight, area.right,
-                             area.bottom - menuheight, host,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListControlId)), instance, nullptr);
+    window = CreateWindowExA(0, kListClass, nullptr, WS_CHILD | WS_VISIBLE, 0, host_.menuheight, area.right,
+                             area.bottom - host_.menuheight, host,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListControlId)), host_.instance, nullptr);
     if (!window) {
-      SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
+      SendMessageA(host_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);
       return nullptr;
     }
     SetWindowLongPtrA(host, 0, reinterpret_cast<LONG_PTR>(window));
-    HWND bar = createchildmenu(host, LoadMenuA(instance, kivres::kGenericBarMenu), 0);
+    HWND bar = host_.createchildmenu(host, LoadMenuA(host_.instance, kivres::kGenericBarMenu), 0);
     SetWindowLongPtrA(window, kBarWord * static_cast<int>(sizeof(LONG_PTR)), reinterpret_cast<LONG_PTR>(bar));
     if (bar) ShowWindow(bar, SW_SHOWNA);
   } else {
     window = CreateWindowExA(WS_EX_MDICHILD | WS_EX_CLIENTEDGE, kListClass, title,
                              WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
                                  WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, client, nullptr, instance,
-                             nullptr);
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, host_.client, nullptr,
+                             host_.instance, nullptr);
     if (!window) return nullptr;
   }
   SetWindowLongPtrA(window, kRecordWord * static_cast<int>(sizeof(LONG_PTR)),
@@ -401,32 +406,31 @@ HWND Shell::createlistwindow(const char* title, int kind, int options, std::stri
   // The list scrolls itself: its parent (the host or the MDI client) shows no scroll bars.
   SetScrollRange(GetParent(window), SB_VERT, 0, 0, FALSE);
   SetScrollRange(GetParent(window), SB_HORZ, 0, 0, FALSE);
-  mdiupdate();
-  SendMessageA(window, kFontColour, reinterpret_cast<WPARAM>(fontof(shell::FontKind::browser)),
-               static_cast<LPARAM>(settings.colors.display(1)));
+  host_.mdiupdate();
+  SendMessageA(window, kFontColour, reinterpret_cast<WPARAM>(host_.fontof(shell::FontKind::browser)),
+               static_cast<LPARAM>(host_.settings.colors.display(1)));
   HWND shown = kind == 1 ? GetParent(window) : window;
-  SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(shown), 0);
+  SendMessageA(host_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(shown), 0);
   return window;
 }
 
-void Shell::listwintext(HWND window, std::string text, int line) {
+void ListWindows::settext(HWND window, std::string text, int line) {
   if (ListWinRecord* r = recordof(window)) {
     r->text = std::move(text);
     SendMessageA(window, kShowAt, 0, line);
   }
 }
 
-// Every list window, with its host when it has one.
-void Shell::closelistwindows() {
+void ListWindows::closeall() {
   std::vector<HWND> closing;
-  for (HWND w = GetWindow(client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+  for (HWND w = GetWindow(host_.client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     char name[32] = {};
     GetClassNameA(w, name, sizeof name);
     HWND view = std::string_view(name) == kListHostClass ? reinterpret_cast<HWND>(GetWindowLongPtrA(w, 0)) : w;
     GetClassNameA(view, name, sizeof name);
     if (view && std::string_view(name) == kListClass) closing.push_back(w);
   }
-  for (HWND w : closing) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+  for (HWND w : closing) SendMessageA(host_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
 }
 
 }  // namespace kiv::gui

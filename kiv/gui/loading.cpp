@@ -19,8 +19,9 @@
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/model/recent.h"
 #include "kiv/gui/controlclasses.h"
+#include "kiv/gui/listwin.h"
 #include "kiv/gui/loading.h"
-#include "kiv/gui/shell.h"
+#include "kiv/gui/settings.h"
 
 namespace kiv::gui {
 
@@ -29,7 +30,7 @@ namespace {
 constexpr int kFirstRecent = CM_RECENTFILE1;
 
 INT_PTR CALLBACK startfromproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* s = reinterpret_cast<Shell*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  auto* l = reinterpret_cast<Loading*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
@@ -38,10 +39,10 @@ INT_PTR CALLBACK startfromproc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
       paintdialogframes(dialog, 1);
       return TRUE;
     case WM_COMMAND:
-      if (LOWORD(wparam) == IDC_FROM_OK && s) {
+      if (LOWORD(wparam) == IDC_FROM_OK && l) {
         char text[shell::kStartTextMax + 1] = {};
         GetDlgItemTextA(dialog, IDC_FROM_START, text, sizeof text);
-        s->loading.starttext = shell::starttext(text);
+        l->starttext = shell::starttext(text);
         EndDialog(dialog, 1);
       } else if (LOWORD(wparam) == IDCANCEL) {
         EndDialog(dialog, 0);
@@ -54,10 +55,12 @@ INT_PTR CALLBACK startfromproc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
   return FALSE;
 }
 
-INT_PTR CALLBACK progressproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-  Shell* s = shellof(dialog);
+// The dialog is handed the host whose core it cancels.
+INT_PTR CALLBACK progressproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* s = reinterpret_cast<views::Host*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
     case WM_INITDIALOG:
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       return TRUE;
     case WM_PAINT:
       paintdialogframes(dialog, 1);
@@ -77,29 +80,29 @@ std::string segmentline(const SegmentRecord& seg) {
 }
 
 struct SegLoad {
-  Shell* shell;
+  Loading* loading;
   std::vector<const SegmentRecord*> rows;
 };
 
 // Copies one section of the program file into target memory; false when it cannot be read.
-bool reloadsegmentdata(Shell& s, std::FILE* file, const SegmentRecord& seg) {
+bool reloadsegmentdata(Loading& l, std::FILE* file, const SegmentRecord& seg) {
   if (std::fseek(file, static_cast<long>(seg.dataoffset), SEEK_SET) != 0) return false;
-  s.loading.progresssection(seg.name, seg.address, seg.size);
+  l.progresssection(seg.name, seg.address, seg.size);
   std::vector<std::uint8_t> bytes(seg.size);
   if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return false;
   std::uint16_t address = static_cast<std::uint16_t>(seg.address);
   for (std::size_t done = 0; done < bytes.size();) {
-    MemPage& page = s.dbg->core.mem.getpage(address);
+    MemPage& page = l.host().dbg->core.mem.getpage(address);
     std::size_t offset = address & (pagesize - 1);
     std::size_t n = std::min<std::size_t>(pagesize - offset, bytes.size() - done);
     std::memcpy(page.data.data() + offset, bytes.data() + done, n);
     page.state = static_cast<std::uint8_t>(PageState::fresh);
     done += n;
     address = static_cast<std::uint16_t>(address + n);
-    s.loading.progressadvance(static_cast<std::uint32_t>(n));
+    l.progressadvance(static_cast<std::uint32_t>(n));
   }
-  for (int field : {IDC_PROGRESS_SEGMENT, IDC_PROGRESS_AT, IDC_PROGRESS_SIZE}) s.loading.progressfield(field, "");
-  s.loading.progressbar(true);
+  for (int field : {IDC_PROGRESS_SEGMENT, IDC_PROGRESS_AT, IDC_PROGRESS_SIZE}) l.progressfield(field, "");
+  l.progressbar(true);
   return true;
 }
 
@@ -109,13 +112,14 @@ void reloadselected(HWND dialog, SegLoad& st) {
   if (count <= 0) return;
   std::vector<int> chosen(static_cast<std::size_t>(count));
   SendMessageA(list, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(chosen.data()));
-  Shell& s = *st.shell;
+  Loading& l = *st.loading;
+  ext::Host& s = l.host();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(s.dbg->progname.c_str(), "rb"), std::fclose);
   if (!file) {
     s.dbg->puterror({msgtext(Text::cantopen), s.dbg->progname});
     return;
   }
-  s.loading.progressopen(true, true, s.dbg->progname, 0);
+  l.progressopen(true, true, s.dbg->progname, 0);
   s.dbg->loadcancel = false;
   for (int index : chosen) {
     if (index < 0 || static_cast<std::size_t>(index) >= st.rows.size()) continue;
@@ -123,10 +127,10 @@ void reloadselected(HWND dialog, SegLoad& st) {
     if (seg.dataoffset == 0) continue;
     s.runmessagepump();
     if (s.dbg->loadcancel) break;
-    if (!reloadsegmentdata(s, file.get(), seg)) break;
+    if (!reloadsegmentdata(l, file.get(), seg)) break;
   }
   s.dbg->loadcancel = false;
-  s.loading.progressopen(false, true, {}, 0);
+  l.progressopen(false, true, {}, 0);
 }
 
 INT_PTR CALLBACK segloadproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -165,31 +169,31 @@ INT_PTR CALLBACK segloadproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 }  // namespace
 
 void Loading::loadprogramdialog(int command, std::string_view name) {
-  shell_.closelistwindows();
+  listwindows_.closeall();
   if (command == CM_LOADNAMED) {
     std::optional<std::string> line = shell::loadcommand(name);
     if (!line) {
-      shell_.dbg->puterror({msgtext(Text::cantopen), std::string(name.substr(0, 260)), "\n"});
+      host_.dbg->puterror({msgtext(Text::cantopen), std::string(name.substr(0, 260)), "\n"});
       return;
     }
-    shell_.runcommand(line->c_str());
-    if (!shell_.dbg->debugrecs.empty()) {
-      shell::pushrecentfile(shell_.setup.settingsfile, name);
-      shell::rememberload(shell_.setup.settingsfile, name, filterindex);
+    host_.runcommand(line->c_str());
+    if (!host_.dbg->debugrecs.empty()) {
+      shell::pushrecentfile(setup_.settingsfile, name);
+      shell::rememberload(setup_.settingsfile, name, filterindex);
       recentfilesmenurebuild();
     }
-    shell_.showcurrentposition();
+    host_.showcurrentposition();
     return;
   }
   // The dialog's buffer holds the longest path Windows takes; the name it returns always
   // fits, and the remembered name is refused by the settings layer when it would not.
   std::vector<char> buffer(shell::kLongestPath + 1, '\0');
-  std::string initial = shell::initialfile(shell_.setup.settingsfile);
+  std::string initial = shell::initialfile(setup_.settingsfile);
   std::memcpy(buffer.data(), initial.data(), std::min(initial.size(), shell::kLongestPath));
-  std::string directory = shell::initialdirectory(shell_.setup.settingsfile);
+  std::string directory = shell::initialdirectory(setup_.settingsfile);
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = shell_.frame;
+  dialog.hwndOwner = host_.frame;
   dialog.lpstrFilter = "H05 Files(*.h05)\0*.h05\0";
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = buffer.data();
@@ -200,19 +204,19 @@ void Loading::loadprogramdialog(int command, std::string_view name) {
   if (!GetOpenFileNameA(&dialog)) return;
   std::string path(buffer.data());
   filterindex = static_cast<int>(dialog.nFilterIndex);
-  if (std::optional<std::string> line = shell::loadcommand(path)) shell_.runcommand(line->c_str());
-  shell::pushrecentfile(shell_.setup.settingsfile, path);
-  shell::rememberload(shell_.setup.settingsfile, path, filterindex);
+  if (std::optional<std::string> line = shell::loadcommand(path)) host_.runcommand(line->c_str());
+  shell::pushrecentfile(setup_.settingsfile, path);
+  shell::rememberload(setup_.settingsfile, path, filterindex);
   recentfilesmenurebuild();
-  shell_.showcurrentposition();
+  host_.showcurrentposition();
 }
 
-void Loading::loadrecentfile(int id) { loadprogramdialog(CM_LOADNAMED, shell::recentfileof(shell_.setup.settingsfile, id)); }
+void Loading::loadrecentfile(int id) { loadprogramdialog(CM_LOADNAMED, shell::recentfileof(setup_.settingsfile, id)); }
 
 void Loading::recentfilesmenuadd() {
-  HMENU file = shell_.frame ? GetSubMenu(GetMenu(shell_.frame), 0) : nullptr;
+  HMENU file = host_.frame ? GetSubMenu(GetMenu(host_.frame), 0) : nullptr;
   if (!file) return;
-  std::vector<std::string> names = shell::recentfiles(shell_.setup.settingsfile);
+  std::vector<std::string> names = shell::recentfiles(setup_.settingsfile);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!recentseparator) {
       AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
@@ -222,11 +226,11 @@ void Loading::recentfilesmenuadd() {
                 shell::recentmenutext(static_cast<int>(i), names[i]).c_str());
   }
   recentpresent = true;
-  DrawMenuBar(shell_.frame);
+  DrawMenuBar(host_.frame);
 }
 
 void Loading::recentfilesmenurebuild() {
-  HMENU file = shell_.frame ? GetSubMenu(GetMenu(shell_.frame), 0) : nullptr;
+  HMENU file = host_.frame ? GetSubMenu(GetMenu(host_.frame), 0) : nullptr;
   if (!file) return;
   for (int id = CM_RECENTFILE1; id <= CM_RECENTFILE5; ++id) DeleteMenu(file, static_cast<UINT>(id), MF_BYCOMMAND);
   if (recentseparator) {
@@ -239,17 +243,18 @@ void Loading::recentfilesmenurebuild() {
 }
 
 bool Loading::loadfromdialog() {
-  return DialogBoxParamA(shell_.instance, kivres::kStartFromDialog, shell_.frame, startfromproc, reinterpret_cast<LPARAM>(&shell_)) == 1;
+  return DialogBoxParamA(host_.instance, kivres::kStartFromDialog, host_.frame, startfromproc,
+                         reinterpret_cast<LPARAM>(this)) == 1;
 }
 
 void Loading::reloadsegmentdialog() {
-  if (shell_.dbg->segments.empty()) {
-    shell_.dbg->puterror({"No Segment list available "});
+  if (host_.dbg->segments.empty()) {
+    host_.dbg->puterror({"No Segment list available "});
     return;
   }
-  SegLoad state{&shell_, {}};
-  for (const SegmentRecord& seg : shell_.dbg->segments) state.rows.push_back(&seg);
-  DialogBoxParamA(shell_.instance, kivres::kSegmentLoadDialog, shell_.frame, segloadproc, reinterpret_cast<LPARAM>(&state));
+  SegLoad state{this, {}};
+  for (const SegmentRecord& seg : host_.dbg->segments) state.rows.push_back(&seg);
+  DialogBoxParamA(host_.instance, kivres::kSegmentLoadDialog, host_.frame, segloadproc, reinterpret_cast<LPARAM>(&state));
 }
 
 void Loading::progressopen(bool on, bool fileload, std::string_view text, std::uint32_t total) {
@@ -258,14 +263,15 @@ void Loading::progressopen(bool on, bool fileload, std::string_view text, std::u
     if (progress.orange) DeleteObject(progress.orange);
     if (progress.dialog) DestroyWindow(progress.dialog);
     progress = {};
-    if (shell_.frame) UpdateWindow(shell_.frame);
+    if (host_.frame) UpdateWindow(host_.frame);
     return;
   }
   if (progress.dialog) return;  // one progress dialog at a time
   progress.red = CreateSolidBrush(RGB(255, 0, 0));
   progress.orange = CreateSolidBrush(RGB(255, 128, 0));
-  progress.dialog = CreateDialogParamA(shell_.instance, fileload ? kivres::kFileLoadDialog : kivres::kDebugLoadDialog, shell_.frame,
-                                       progressproc, 0);
+  views::Host* owner = &host_;
+  progress.dialog = CreateDialogParamA(host_.instance, fileload ? kivres::kFileLoadDialog : kivres::kDebugLoadDialog,
+                                       host_.frame, progressproc, reinterpret_cast<LPARAM>(owner));
   progress.total = total;
   progress.count = 0;
   if (fileload) progressfield(IDC_PROGRESS_FILE, text);
@@ -288,7 +294,7 @@ void Loading::progresssection(std::string_view name, std::uint32_t address, std:
 
 void Loading::progressadvance(std::uint32_t n) {
   if (!progress.dialog) return;
-  shell_.runmessagepump();
+  host_.runmessagepump();
   if (!progress.dialog) return;
   progress.count += n;
   HWND bar = GetDlgItem(progress.dialog, IDC_PROGRESS_BAR);

@@ -9,13 +9,20 @@
 #include <string>
 #include <string_view>
 
+#include "kiv/ext/host.h"
+
 namespace kiv::gui {
 
-struct Shell;
+class ListWindows;
+class Setup;
 
+// Loading reaches the shell as the extension interface's host (the core, the frame, commands,
+// the message pump, the current position), the settings file that keeps the recent files and
+// the list windows that a load closes.
 class Loading {
  public:
-  explicit Loading(Shell& shell) : shell_(shell) {}
+  Loading(ext::Host& host, Setup& setup, ListWindows& listwindows)
+      : host_(host), setup_(setup), listwindows_(listwindows) {}
 
   // The Load commands: the file dialog, or by name (CM_LOADNAMED); each runs the core's load.
   void loadprogramdialog(int command, std::string_view name);
@@ -33,9 +40,12 @@ class Loading {
 
   std::optional<std::string> starttext;
   bool recentpresent = false;  // the File menu holds the recent files
+  ext::Host& host() const { return host_; }
 
  private:
-  Shell& shell_;
+  ext::Host& host_;
+  Setup& setup_;
+  ListWindows& listwindows_;
   bool recentseparator = false;
   int filterindex = 0;
   struct Progress {

@@ -134,7 +134,7 @@ void Shell::loadprogram(std::string_view name) {
 // kiv/views follows the position.
 void Shell::showcurrentposition() {
   if (dbg->loadcancel) {
-    settitle("Kiv");
+    framewin.settitle("Kiv");
     return;
   }
   std::string title = "Kiv ";
@@ -145,7 +145,7 @@ void Shell::showcurrentposition() {
     if (at->func->name != ".") title += at->func->name + "():";
     title += at->func->file->name + ":" + std::to_string(static_cast<std::uint16_t>(at->line)) + " ";
   }
-  settitle(title);
+  framewin.settitle(title);
   views::showposition(*this);
 }
 

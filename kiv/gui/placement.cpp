@@ -58,7 +58,7 @@ void GuiServices::restorewindows(const WindowRestore& r) {
     s.tilemode = CM_CASCADE;
     for (int id = CM_CASCADE; id <= CM_FREE; ++id) s.checkitem(id, id == CM_CASCADE);
   } else {
-    s.framecommand(r.arrangement, 0);
+    s.framewin.command(r.arrangement, 0);
   }
   if (const std::optional<WindowRect>& f = r.frame; f && IsIconic(s.frame)) {
     // A minimized frame stays so: the place is where it comes back to.
@@ -75,12 +75,12 @@ void GuiServices::restorewindows(const WindowRestore& r) {
     int command = kPlacedCommands[w];
     if (r.windows[w]) {
       if (!host && command != 0) {
-        s.framecommand(command, 0);
+        s.framewin.command(command, 0);
         host = placedhost(s, w);
       }
       if (host) movehost(host, *r.windows[w]);
     } else if (host && command != 0) {
-      s.framecommand(command, 0);
+      s.framewin.command(command, 0);
     }
   }
   if (r.memory) {

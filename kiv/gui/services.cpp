@@ -22,12 +22,12 @@ void GuiServices::puterror(std::string_view text) {
   if (shell_.dbg)
     shell_.dbg->puterror(text);
   else
-    shell_.errorbox(text);
+    shell_.boxes.errorbox(text);
 }
 
 bool GuiServices::messagebox(std::string_view title, std::string_view text, bool more) {
   if (title == "Error") {
-    if (!ext::keeperror(text)) shell_.errorbox(text);
+    if (!ext::keeperror(text)) shell_.boxes.errorbox(text);
     return false;
   }
   if (title == "Warning") {
@@ -88,7 +88,7 @@ std::optional<std::uint32_t> GuiServices::sourceaddress(std::string_view file, i
 
 void GuiServices::setrunningstate(bool running, bool) {
   ext::beforerunstate(running);
-  shell_.setrunningstate(running);
+  shell_.framewin.setrunningstate(running);
   ext::afterrunstate(running);
 }
 
@@ -131,10 +131,10 @@ void GuiServices::progress(ProgressStep step, std::string_view text, long count)
 void GuiServices::request(GuiRequest what, int arg) {
   switch (what) {
     case GuiRequest::commandwindow:
-      if ((arg != 0) != (shell_.cmdwin.cmdwindow != nullptr)) shell_.framecommand(CM_SHOWCOMMAND, 0);
+      if ((arg != 0) != (shell_.cmdwin.cmdwindow != nullptr)) shell_.framewin.command(CM_SHOWCOMMAND, 0);
       break;
-    case GuiRequest::toggledisassembly: shell_.framecommand(CM_SHOWDISASSEMBLY, 0); break;
-    case GuiRequest::registerswindow: shell_.framecommand(CM_SHOWREGISTERS, 0); break;
+    case GuiRequest::toggledisassembly: shell_.framewin.command(CM_SHOWDISASSEMBLY, 0); break;
+    case GuiRequest::registerswindow: shell_.framewin.command(CM_SHOWREGISTERS, 0); break;
     case GuiRequest::stackwindow:
       if (!shell_.placeholdershown(CM_SHOWSTACK)) shell_.showplaceholder(CM_SHOWSTACK, true);
       break;
@@ -145,7 +145,7 @@ void GuiServices::request(GuiRequest what, int arg) {
       // After a load (however it was asked for): the menus of a program with debug
       // information, and the title; then the extensions' callbacks.
       if (arg == 1) {
-        shell_.enabledebugmenus(!shell_.dbg->debugrecs.empty());
+        shell_.framewin.enabledebugmenus(!shell_.dbg->debugrecs.empty());
         shell_.showcurrentposition();
       }
       ext::fireload(shell_.dbg->loadname, arg);
@@ -155,7 +155,7 @@ void GuiServices::request(GuiRequest what, int arg) {
       dataviews::closevariablewindows(shell_);
       dataviews::closestructurewindows(shell_);
       views::closeviewwindows(shell_);
-      shell_.closelistwindows();
+      shell_.listwindows.closeall();
       break;
     case GuiRequest::memoryupdate:
       if (arg) dataviews::memoryrepaint(shell_);
@@ -183,6 +183,6 @@ bool GuiServices::windowshown(GuiWindow window) {
   return false;
 }
 
-void GuiServices::shellcommand(std::string_view command) { shell_.shellcommand(command); }
+void GuiServices::shellcommand(std::string_view command) { shell_.framewin.shellcommand(command); }
 
 }  // namespace kiv::gui

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "kiv/dataviews/dataviews.h"
+#include "kiv/gui/frame.h"
+#include "kiv/gui/layout.h"
 #include "kiv/gui/settings.h"
-#include "kiv/gui/shell.h"
 
 namespace kiv::gui {
 namespace {
@@ -91,7 +92,7 @@ void Setup::makefont(shell::FontKind kind) {
     if (HFONT made = CreateFontIndirectA(&l)) {
       fonts[k] = made;
       madefont[k] = true;
-      shell_.settings.fonts[k] = *saved;
+      host_.settings.fonts[k] = *saved;
       return;
     }
   }
@@ -100,7 +101,7 @@ void Setup::makefont(shell::FontKind kind) {
   if (HFONT made = CreateFontIndirectA(&l)) {
     fonts[k] = made;
     madefont[k] = true;
-    shell_.settings.fonts[k] = standard;
+    host_.settings.fonts[k] = standard;
     if (kind == shell::FontKind::assembler) shell::marknewfonts(settingsfile);
     return;
   }
@@ -108,31 +109,29 @@ void Setup::makefont(shell::FontKind kind) {
   madefont[k] = false;
   LOGFONTA stock{};
   GetObjectA(fonts[k], sizeof stock, &stock);
-  shell_.settings.fonts[k] = portableof(stock);
+  host_.settings.fonts[k] = portableof(stock);
 }
 
 void Setup::atstart() {
-  shell_.arrowcursor = LoadCursor(nullptr, IDC_ARROW);
-  shell_.waitcursor = LoadCursor(nullptr, IDC_APPSTARTING);
   screenwidth = GetSystemMetrics(SM_CXSCREEN);
   screenheight = GetSystemMetrics(SM_CYSCREEN);
-  shell_.menuheight = GetSystemMetrics(SM_CYMENU);
+  host_.menuheight = GetSystemMetrics(SM_CYMENU);
   captionheight = GetSystemMetrics(SM_CYCAPTION);
   hscrollheight = GetSystemMetrics(SM_CYHSCROLL);
   for (shell::FontKind kind : shell::kFontReadOrder) makefont(kind);
-  shell::readcolors(settingsfile, shell_.settings.colors);
-  shell_.layout.rectof(shell::Placed::frame) = shell::readrect(settingsfile, shell::Placed::frame, {0, 0, screenwidth, screenheight});
+  shell::readcolors(settingsfile, host_.settings.colors);
+  layout_.rectof(shell::Placed::frame) = shell::readrect(settingsfile, shell::Placed::frame, {0, 0, screenwidth, screenheight});
 }
 
 void Setup::save() {
-  shell_.settings.sourcepath = shell_.dbg->sourcepath;
-  shell_.settings.extensionpath = shell_.extensionpath;
-  shell_.settings.codeandsymbols = shell_.dbg->loadcode;
-  shell::savesettings(settingsfile, shell_.settings);
+  host_.settings.sourcepath = host_.dbg->sourcepath;
+  host_.settings.extensionpath = host_.extensionpath;
+  host_.settings.codeandsymbols = host_.dbg->loadcode;
+  shell::savesettings(settingsfile, host_.settings);
 }
 
 void Setup::atexit() {
-  if (shell_.saveonexit) save();
+  if (framewin_.saveonexit) save();
   for (std::size_t k = 0; k < fonts.size(); ++k) {
     if (madefont[k] && fonts[k]) DeleteObject(fonts[k]);
     fonts[k] = nullptr;
@@ -169,34 +168,34 @@ void Setup::chooseitemcolour(int id) {
   const shell::ColorKey& key = shell::colorkeyforchooser(id);
   CHOOSECOLORA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = shell_.frame;
-  dialog.rgbResult = shell_.settings.colors.of(key);
+  dialog.hwndOwner = host_.frame;
+  dialog.rgbResult = host_.settings.colors.of(key);
   dialog.lpCustColors = customcolours.data();
   dialog.Flags = CC_RGBINIT;
   if (!ChooseColorA(&dialog)) return;
   if (key.tableindex >= 0)
-    shell_.settings.colors.setdisplay(key.tableindex, dialog.rgbResult);
+    host_.settings.colors.setdisplay(key.tableindex, dialog.rgbResult);
   else
-    shell_.settings.colors.at(key.highlight) = dialog.rgbResult;
-  if (id == CM_COLORACTIVE) shell_.settings.colors.setdisplay(12, dialog.rgbResult);
-  if (id == CM_COLORSUSPENDED) shell_.settings.colors.setdisplay(13, dialog.rgbResult);
+    host_.settings.colors.at(key.highlight) = dialog.rgbResult;
+  if (id == CM_COLORACTIVE) host_.settings.colors.setdisplay(12, dialog.rgbResult);
+  if (id == CM_COLORSUSPENDED) host_.settings.colors.setdisplay(13, dialog.rgbResult);
   // The windows paint with the colours as they stand: they show the new one at once.
-  if (id == CM_COLORMEMORY) dataviews::memoryedited(shell_);
+  if (id == CM_COLORMEMORY) dataviews::memoryedited(host_);
   repaintwindows();
 }
 
 void Setup::repaintwindows() {
-  if (shell_.client) RedrawWindow(shell_.client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  if (host_.client) RedrawWindow(host_.client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void Setup::choosekindfont(int id) {
   shell::FontKind kind = shell::FontKind::source;
   for (const shell::FontKey& key : shell::kFontKeys)
     if (key.chooserid == id) kind = key.kind;
-  LOGFONTA description = logfontof(shell_.settings.fonts[static_cast<std::size_t>(kind)]);
+  LOGFONTA description = logfontof(host_.settings.fonts[static_cast<std::size_t>(kind)]);
   CHOOSEFONTA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = shell_.frame;
+  dialog.hwndOwner = host_.frame;
   dialog.lpLogFont = &description;
   dialog.Flags = CF_SCREENFONTS | CF_FIXEDPITCHONLY | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
   dialog.rgbColors = textcolours[static_cast<std::size_t>(kind)];
@@ -209,7 +208,7 @@ void Setup::choosekindfont(int id) {
   auto give = [&](shell::FontKind k) {
     old.push_back(fonts[static_cast<std::size_t>(k)]);
     fonts[static_cast<std::size_t>(k)] = made;
-    shell_.settings.fonts[static_cast<std::size_t>(k)] = portableof(description);
+    host_.settings.fonts[static_cast<std::size_t>(k)] = portableof(description);
     // The colour chosen with the font is the text colour of the windows that paint their
     // text in it, for the rest of the run.
     textcolours[static_cast<std::size_t>(k)] = dialog.rgbColors;
@@ -219,11 +218,11 @@ void Setup::choosekindfont(int id) {
   else
     give(kind);
   if (id == CM_FONTSOURCE || id == CM_FONTBROWSER || id == CM_FONTALL) viewtextcolour = dialog.rgbColors;
-  if (shell_.client) {
+  if (host_.client) {
     FontChange change{old, made};
-    EnumChildWindows(shell_.client, givefont, reinterpret_cast<LPARAM>(&change));
+    EnumChildWindows(host_.client, givefont, reinterpret_cast<LPARAM>(&change));
   }
-  if (id == CM_FONTMEMORY || id == CM_FONTALL) dataviews::memoryupdate(shell_, true, true), dataviews::memoryupdate(shell_, false, true);
+  if (id == CM_FONTMEMORY || id == CM_FONTALL) dataviews::memoryupdate(host_, true, true), dataviews::memoryupdate(host_, false, true);
   repaintwindows();
 }
 

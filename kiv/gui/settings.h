@@ -11,17 +11,23 @@
 #include <string_view>
 #include <utility>
 
+#include "kiv/ext/host.h"
 #include "kiv/gui/model/settings.h"
 #include "kiv/views/host.h"
 
 namespace kiv::gui {
 
-struct Shell;
+class FrameWindow;
+class Layout;
 
+// The setup reaches the shell as the extension interface's host (the settings it saves, the
+// frame and MDI client it repaints, the core's paths, the extension path), the layout that
+// keeps the frame's rectangle and the frame's save-on-exit choice.
 class Setup {
  public:
   // The settings file at `path`, read at start-up.
-  Setup(Shell& shell, std::string path) : settingsfile(std::move(path)), shell_(shell) {}
+  Setup(ext::Host& host, Layout& layout, const FrameWindow& framewin, std::string path)
+      : settingsfile(std::move(path)), host_(host), layout_(layout), framewin_(framewin) {}
 
   // The fonts, colours, screen metrics and frame rectangle read at start; saved (when the
   // user did not turn saving off) and the fonts deleted at exit.
@@ -46,7 +52,9 @@ class Setup {
  private:
   void makefont(shell::FontKind kind);
 
-  Shell& shell_;
+  ext::Host& host_;
+  Layout& layout_;
+  const FrameWindow& framewin_;
   std::array<HFONT, shell::kFontKinds> fonts{};
   std::array<bool, shell::kFontKinds> madefont{};
   std::array<COLORREF, shell::kFontKinds> textcolours{};

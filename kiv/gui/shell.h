@@ -1,15 +1,20 @@
 // The Windows shell of the debugger: one `Shell` holds everything kiv.exe keeps for its run.
 //
-// WinMain makes one Shell and calls `run`. The Shell owns the symbolic core (`Debugger`), the
-// real provider of the core's services (`GuiServices`), the frame with its MDI client and
-// status bar, the command window, the capture buffers, the settings and the remembered window
-// rectangles. What the views and data views see of it is its base `views::Host`; what the
-// extension interface sees is the class between, `ext::Host`. Parts that own their state
-// (`Bars`, `Hosts`, `CommandWindow`, `Keys`, `Layout`, `Setup`, `Loading`, `Searches`,
-// `Printer`) are members that the shell holds, each declared in a header of its own. Nothing
-// here is global: window procedures reach the Shell from their window handle (`shellof`: the
-// root owner's user data, which is the frame), dialogs from the record handed to them.
-// Declarations are grouped by the file that defines them.
+// WinMain makes one Shell and runs it through its `Startup` part. The Shell owns the symbolic
+// core (`Debugger`), the real provider of the core's services (`GuiServices`), the frame with
+// its MDI client and status bar, the command window, the capture buffers, the settings and the
+// remembered window rectangles. What the views and data views see of it is its base
+// `views::Host`; what the extension interface sees is the class between, `ext::Host`. Parts
+// that own their state (`Startup`, `FrameWindow`, `Layout`, `CommandWindow`, `Boxes`, `Setup`,
+// `Hosts`, `Bars`, `Keys`, `Controls`, `ListWindows`, `Loading`, `Searches`, `Printer`) are
+// members that the shell holds, each declared in a header of its own and each declared after
+// the parts it is handed. Most are handed only the views' or the extension interface's host and
+// the sibling parts they use; the start-up, the frame (whose command table reaches every part),
+// the layout (which makes the frame and arranges the bars, the command window and the standard
+// windows) and the hosts (whose window procedures find the shell from their window) hold the
+// whole Shell. Nothing here is global: window procedures reach the Shell from their window
+// handle (`shellof`: the root owner's user data, which is the frame), dialogs from the record
+// handed to them. Declarations are grouped by the file that defines them.
 //
 // The windows themselves live in kiv/views (source, disassembly, list windows), kiv/dataviews
 // (registers, stack, variables, monitors, memory) and kiv/ext; the Show menu's standard windows
@@ -31,10 +36,14 @@
 #include "kiv/core/debugger.h"
 #include "kiv/ext/host.h"
 #include "kiv/gui/bars.h"
+#include "kiv/gui/boxes.h"
 #include "kiv/gui/cmdwin.h"
+#include "kiv/gui/controlclasses.h"
+#include "kiv/gui/frame.h"
 #include "kiv/gui/hosts.h"
 #include "kiv/gui/keys.h"
 #include "kiv/gui/layout.h"
+#include "kiv/gui/listwin.h"
 #include "kiv/gui/loading.h"
 #include "kiv/gui/model/capture.h"
 #include "kiv/gui/model/helptables.h"
@@ -43,6 +52,7 @@
 #include "kiv/gui/printing.h"
 #include "kiv/gui/search.h"
 #include "kiv/gui/settings.h"
+#include "kiv/gui/startup.h"
 #include "kiv/res/resource.h"
 #include "kiv/views/host.h"
 
@@ -103,61 +113,16 @@ struct Shell : ext::Host {
   GuiServices services{*this};
 
   // ---- start-up and shutdown (startup.cpp) ----
-  int run(const char* commandline);
-  bool registerclasses();
-  void unregisterclasses();
-  void runoptions(std::string_view line);
-  void setsourcepath(std::string_view path);
-  int messageloop();
-  void shutdown();
-  void aboutbox();
+  Startup startup{*this};
 
-  shell::StartFlags startflags;
-  std::string startfilename;
-  bool autocommandwindow = false;
-  std::array<HMENU, 12> popups{};
-
-  // ---- frame, menu dispatch and run state (frame.cpp) ----
-  static LRESULT CALLBACK frameproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT framemessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  void framecommand(int id, LPARAM lparam);
-  void setrunningstate(bool running);
-  void enabledebugmenus(bool present);
-  void runmessagepump() override;
-  void mdiupdate() override;
-  void settitle(std::string_view text);
-  void checkitem(int id, bool on) override;
-  void enableitem(int id, bool on);
-  void cursorwait() override;
-  void cursorstd() override;
-  void runcommand(const char* text) override;  // docmd(text, 1)
-  void shellcommand(std::string_view text);
-
-  HWND undermouse = nullptr;
-  HCURSOR arrowcursor = nullptr;
-  HCURSOR waitcursor = nullptr;
-  HCURSOR remembered = nullptr;
-  bool waitshown = false;
-  bool saveonexit = true;
-  bool commandshown = false;  // the other standard windows' flags are their placeholders
-
-  // ---- command window and output capture (cmdwin.cpp) ----
-  CommandWindow cmdwin{*this};
-  HWND cmdwindowshow(bool show) override { return cmdwin.cmdwindowshow(show); }
-  HWND commandhost() const override { return cmdwin.cmdhost; }
-  bool busy() const { return runningflag || cmdwin.consolewaiting(); }
-
-  // ---- display text and message boxes (boxes.cpp) ----
-  void errorbox(std::string_view text);
-  void warningbox(std::string_view text) override;
-  int messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text) override;
-
-  // ---- settings file, colours and fonts (settings.cpp) ----
-  Setup setup;
-  std::optional<std::string> choosefile(const FileChoice& choice) override { return setup.choosefile(choice); }
-  HFONT fontof(shell::FontKind kind) const override { return setup.fontof(kind); }
-  COLORREF textcolour(shell::FontKind kind) const override { return setup.textcolour(kind); }
-  COLORREF viewtextcolour() const override { return setup.viewtextcolour; }
+  // ---- the frame window, its menus and the run state (frame.cpp) ----
+  FrameWindow framewin{*this};
+  void runmessagepump() override { framewin.runmessagepump(); }
+  void mdiupdate() override { framewin.mdiupdate(); }
+  void checkitem(int id, bool on) override { framewin.checkitem(id, on); }
+  void cursorwait() override { framewin.cursorwait(); }
+  void cursorstd() override { framewin.cursorstd(); }
+  void runcommand(const char* text) override { dbg->docmd(text, 1); }
 
   // ---- frame layout and window placement (layout.cpp) ----
   Layout layout{*this};
@@ -166,45 +131,55 @@ struct Shell : ext::Host {
     return layout.createhost(hostclass, title, place);
   }
 
+  // ---- command window and output capture (cmdwin.cpp) ----
+  CommandWindow cmdwin{*this, framewin, layout, startup};
+  HWND cmdwindowshow(bool show) override { return cmdwin.cmdwindowshow(show); }
+  HWND commandhost() const override { return cmdwin.cmdhost; }
+  bool busy() const { return runningflag || cmdwin.consolewaiting(); }
+
+  // ---- display text and message boxes (boxes.cpp) ----
+  Boxes boxes{*this};
+  void warningbox(std::string_view text) override { boxes.warningbox(text); }
+  int messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text) override {
+    return boxes.messagedialog(owner, icon, more, title, text);
+  }
+
+  // ---- settings file, colours and fonts (settings.cpp) ----
+  Setup setup;
+  std::optional<std::string> choosefile(const FileChoice& choice) override { return setup.choosefile(choice); }
+  HFONT fontof(shell::FontKind kind) const override { return setup.fontof(kind); }
+  COLORREF textcolour(shell::FontKind kind) const override { return setup.textcolour(kind); }
+  COLORREF viewtextcolour() const override { return setup.viewtextcolour; }
+
   // ---- MDI host windows and child menu bars (hosts.cpp) ----
   Hosts hosts{*this};
   HWND createchildmenu(HWND host, HMENU menu, int placement) override { return hosts.createchildmenu(host, menu, placement); }
 
+  // ---- status bar, tool bar and menu hints (bars.cpp) ----
+  Bars bars{*this, layout, cmdwin};
+  void gaugestart(bool on, std::uint32_t total) override { bars.gaugestart(on, total); }
+  void gaugeadd(std::uint32_t n) override { bars.gaugeadd(n); }
+  HWND toolbar() const override { return bars.toolbar; }
+
   // ---- function keys and help (keys.cpp) ----
-  Keys keys{*this};
+  Keys keys{*this, setup, bars};
   void functionkey(WPARAM key) override { keys.functionkey(key); }
   void helptopic(const shell::HelpTopic& topic) override { keys.helptopic(topic); }
   int helpword(std::string_view word, bool show, UINT keyflags) override { return keys.helpword(word, show, keyflags); }
   int helpdirective(std::string_view word, bool show) override { return keys.helpdirective(word, show); }
 
   // ---- custom controls (controls.cpp) ----
-  bool registercontrols();
-  void unregistercontrols();
-
-  HBRUSH gaugebrush = nullptr;
-
-  // ---- the start-up information window (infowin.cpp) ----
-  // Without a title nothing is made (0); while one exists nothing more is made (1).
-  int infowincreate(HWND owner, HICON icon, const char* title, const char* second, const char* third,
-                    const char* fourth);
-  void infowindestroy();
-
-  HWND infowin = nullptr;
-
-  // ---- status bar, tool bar and menu hints (bars.cpp) ----
-  Bars bars{*this};
-  void gaugestart(bool on, std::uint32_t total) override { bars.gaugestart(on, total); }
-  void gaugeadd(std::uint32_t n) override { bars.gaugeadd(n); }
-  HWND toolbar() const override { return bars.toolbar; }
-
-  // ---- load dialogs, recent files and progress (loading.cpp) ----
-  Loading loading{*this};
+  Controls controls{*this};
 
   // ---- list windows (listwin.cpp) ----
-  bool registerlistclasses();
-  HWND createlistwindow(const char* title, int kind, int options, std::string_view extra) override;
-  void listwintext(HWND window, std::string text, int line) override;
-  void closelistwindows();
+  ListWindows listwindows{*this};
+  HWND createlistwindow(const char* title, int kind, int options, std::string_view extra) override {
+    return listwindows.create(title, kind, options, extra);
+  }
+  void listwintext(HWND window, std::string text, int line) override { listwindows.settext(window, std::move(text), line); }
+
+  // ---- load dialogs, recent files and progress (loading.cpp) ----
+  Loading loading{*this, setup, listwindows};
 
   // ---- search (search.cpp) ----
   Searches searches{*this};
@@ -214,9 +189,6 @@ struct Shell : ext::Host {
   // ---- printing (printing.cpp) ----
   Printer printer{*this};
   int printfile(const char* name, PrintSource source, void* a, void* b) override { return printer.printfile(name, source, a, b); }
-
-  // ---- the web-site item (weblink.cpp) ----
-  void openwebsite();
 
   // ---- the Show menu's standard windows, by command (placeholders.cpp) ----
   void showplaceholder(int id, bool show) override;
@@ -237,9 +209,5 @@ Shell* shellof(HWND window);
 
 // Window classes and texts shared by the shell's files.
 inline constexpr const char* kFrameClass = "KIV";
-inline constexpr const char* kCmdHostClass = "CMDHOST";
-inline constexpr const char* kCmdWindowClass = "MAINCMD";
-inline constexpr const char* kCmdEditClass = "WINCMD";
-inline constexpr const char* kListClass = "LISTWIN";
 
 }  // namespace kiv::gui

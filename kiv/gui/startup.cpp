@@ -15,7 +15,9 @@
 
 #include "kiv/base/registers.h"
 #include "kiv/ext/link.h"
+#include "kiv/gui/infowin.h"
 #include "kiv/gui/shell.h"
+#include "kiv/gui/startup.h"
 
 namespace kiv::gui {
 namespace {
@@ -70,35 +72,36 @@ INT_PTR CALLBACK aboutproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 
 }  // namespace
 
-Shell::Shell(HINSTANCE inst, int show) : ext::Host(inst), showcommand(show), setup(*this, settingspath()) {}
+Shell::Shell(HINSTANCE inst, int show)
+    : ext::Host(inst), showcommand(show), setup(*this, layout, framewin, settingspath()) {}
 
 // The core goes before the services it was made with, which are the shell's own.
 Shell::~Shell() { dbg.reset(); }
 
-bool Shell::registerclasses() {
+bool Startup::registerclasses() {
   WNDCLASSA frameclass{};
   frameclass.style = CS_DBLCLKS;
-  frameclass.lpfnWndProc = frameproc;
-  frameclass.hInstance = instance;
-  frameclass.hIcon = LoadIconA(instance, kivres::kFrameIcon);
+  frameclass.lpfnWndProc = FrameWindow::frameproc;
+  frameclass.hInstance = shell_.instance;
+  frameclass.hIcon = LoadIconA(shell_.instance, kivres::kFrameIcon);
   frameclass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   frameclass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   frameclass.lpszMenuName = kivres::kFrameMenu;
   frameclass.lpszClassName = kFrameClass;
   auto fail = [this](const char* message) {
-    dbg->puterror({message, "\n"});
+    shell_.dbg->puterror({message, "\n"});
     return false;
   };
   if (!RegisterClassA(&frameclass)) return fail("Can't Register KIV Class ");
-  if (!hosts.registerhostclasses()) return fail("Can't Register HOST Class ");
-  if (!hosts.registerchildmenu()) return fail("Can't Register HOSTMENU Class ");
+  if (!shell_.hosts.registerhostclasses()) return fail("Can't Register HOST Class ");
+  if (!shell_.hosts.registerchildmenu()) return fail("Can't Register HOSTMENU Class ");
 
   // The command edit is the system's EDIT class with our procedure in front of it.
   WNDCLASSA edit{};
   GetClassInfoA(nullptr, "EDIT", &edit);
-  cmdwin.editclassproc = edit.lpfnWndProc;
+  shell_.cmdwin.editclassproc = edit.lpfnWndProc;
   const ClassRow rows[] = {
-      {"DEBUGWIN", frameproc, CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW, 0, nullptr, WHITE_BRUSH,
+      {"DEBUGWIN", FrameWindow::frameproc, CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW, 0, nullptr, WHITE_BRUSH,
        "Can't Register DEBUGWIN Class "},
       {"SHADOW", DefWindowProcA, 0, 0, nullptr, DKGRAY_BRUSH, "Can't Register SHADOW Class "},
       {kCmdWindowClass, CommandWindow::cmdwindowproc, CS_DBLCLKS, 2, kivres::kCommandIcon, WHITE_BRUSH,
@@ -110,105 +113,101 @@ bool Shell::registerclasses() {
     wc.style = row.style;
     wc.lpfnWndProc = row.proc;
     wc.cbWndExtra = row.words * static_cast<int>(sizeof(LONG_PTR));
-    wc.hInstance = instance;
-    wc.hIcon = row.icon ? LoadIconA(instance, row.icon) : LoadIcon(nullptr, IDI_APPLICATION);
+    wc.hInstance = shell_.instance;
+    wc.hIcon = row.icon ? LoadIconA(shell_.instance, row.icon) : LoadIcon(nullptr, IDI_APPLICATION);
     wc.hCursor = row.background < 0 ? edit.hCursor : LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = row.background < 0 ? edit.hbrBackground : static_cast<HBRUSH>(GetStockObject(row.background));
     wc.lpszClassName = row.name;
     if (row.proc == CommandWindow::cmdeditproc) wc.cbWndExtra = edit.cbWndExtra;
     if (!RegisterClassA(&wc)) return fail(row.failure);
   }
-  if (!registerlistclasses()) return fail("Can't Register LIST Class ");
-  return registercontrols();  // which reports the class that failed
+  if (!shell_.listwindows.registerclass()) return fail("Can't Register LIST Class ");
+  return shell_.controls.registercontrols();  // which reports the class that failed
 }
 
-void Shell::unregisterclasses() {
-  for (const char* name : {kCmdEditClass, kCmdWindowClass, "SHADOW", "DEBUGWIN", kFrameClass, kListClass})
-    UnregisterClassA(name, instance);
-  unregistercontrols();
-  hosts.unregisterchildmenu();
-  hosts.unregisterhostclasses();
+void Startup::unregisterclasses() {
+  for (const char* name : {kCmdEditClass, kCmdWindowClass, "SHADOW", "DEBUGWIN", kFrameClass})
+    UnregisterClassA(name, shell_.instance);
+  shell_.listwindows.unregisterclass();
+  shell_.controls.unregistercontrols();
+  shell_.hosts.unregisterchildmenu();
+  shell_.hosts.unregisterhostclasses();
 }
 
 // The second pass: each option's action, then the program file to load.
-void Shell::runoptions(std::string_view line) {
+void Startup::runoptions(std::string_view line) {
   shell::OptionPass pass = shell::runoptions(line, startflags);
-  dbg->quiet = startflags.quiet;
+  shell_.dbg->quiet = startflags.quiet;
   for (const shell::OptionAction& action : pass.actions) {
     switch (action.kind) {
       case shell::OptionAction::Kind::startfile: startfilename = action.text; break;
-      case shell::OptionAction::Kind::sourcepath: setsourcepath(action.text); break;
-      case shell::OptionAction::Kind::command: runcommand(action.text.c_str()); break;
+      case shell::OptionAction::Kind::sourcepath: shell_.dbg->setsourcepath(action.text); break;
+      case shell::OptionAction::Kind::command: shell_.runcommand(action.text.c_str()); break;
     }
   }
   if (!pass.error.empty()) {
-    dbg->puterror({pass.error, "\n"});
+    shell_.dbg->puterror({pass.error, "\n"});
     return;
   }
   if (!pass.program.empty())
-    SendMessageA(frame, WM_COMMAND, CM_LOADNAMED, reinterpret_cast<LPARAM>(pass.program.c_str()));
+    SendMessageA(shell_.frame, WM_COMMAND, CM_LOADNAMED, reinterpret_cast<LPARAM>(pass.program.c_str()));
 }
 
-// A leading '|' appends to the source path, a trailing one prepends, else the path is replaced.
-void Shell::setsourcepath(std::string_view path) { dbg->setsourcepath(path); }
-
-int Shell::run(const char* commandline) {
-  execdir = execdirof(instance);
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
-  InitCommonControlsEx(&controls);
-  setup.settingsfile.load();
-  tilemode = shell::tilemodefromtext(setup.profile("Options", "Tile", "Cascade"));
-  dbg = std::make_unique<Debugger>(services);
+int Startup::run(const char* commandline) {
+  shell_.execdir = execdirof(shell_.instance);
+  INITCOMMONCONTROLSEX common{sizeof common, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&common);
+  shell_.setup.settingsfile.load();
+  shell_.tilemode = shell::tilemodefromtext(shell_.setup.profile("Options", "Tile", "Cascade"));
+  shell_.dbg = std::make_unique<Debugger>(shell_.services);
   // The low-level core's console is the command window too.
-  dbg->low.host.console = [this] { return cmdwin.consoleline(""); };
-  setup.atstart();
+  shell_.dbg->low.host.console = [this] { return shell_.cmdwin.consoleline(""); };
+  shell_.setup.atstart();
   if (!registerclasses()) return 0;
 
   std::string_view line = commandline ? commandline : "";
   shell::prescanoptions(line, startflags);
-  dbg->quiet = startflags.quiet;
+  shell_.dbg->quiet = startflags.quiet;
   std::time_t shown = 0;
   if (startflags.showstartupwindow) {
     shown = std::time(nullptr);
     // No owner: the frame does not exist yet.
-    infowincreate(nullptr, LoadIconA(instance, kivres::kProgramIcon), kVersion, kStartupText, kNotice, kFormatName);
+    infowincreate(infowin, nullptr, LoadIconA(shell_.instance, kivres::kProgramIcon), shell_.instance, kVersion,
+                  kStartupText, kNotice, kFormatName);
     while (std::time(nullptr) - shown < 2) {
-      runmessagepump();
+      shell_.runmessagepump();
       Sleep(50);
     }
   }
-  if (!layout.createmainwindows()) {
-    infowindestroy();
+  if (!shell_.layout.createmainwindows()) {
+    infowindestroy(infowin);
     return 0;
   }
-  if (shell::varformatcommand(setup.profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
-    framecommand(shell::varformatcommand(setup.profile("Options", "VarFormat", "YES")), 0);
-  if (shell::yes(setup.profile("Options", "LOAD_SYMB_ONLY", "N"))) framecommand(CM_SYMBOLSONLY, 0);
-  dbg->sourcepath = setup.profile("Options", "Path", "", 10238);
-  extensionpath = setup.profile("Options", "ExtenPath", "", 10238);
-  for (std::size_t i = 0; i < popups.size(); ++i) {
-    popups[i] = LoadMenuA(instance, kivres::kPopupMenus[i]);
-    popupsubs[i] = popups[i] ? GetSubMenu(popups[i], 0) : nullptr;
-  }
-  infowindestroy();
-  layout.pumpmdimessages();
-  layout.layoutopenwindows();
-  framecommand(tilemode, 0);
-  framecommand(shell::intformatcommand(setup.profile("Options", "DefIntFormat", "D")), 0);
-  readtarget(dbg->core);
-  services.statustext(StatusField::left, "Command");
-  autocommandwindow = shell::yes(setup.profile("OPTIONS", "AUTOCMD", "NO"));
-  ext::startup(*this);
-  services.statustext(StatusField::left, " Command");
+  if (shell::varformatcommand(shell_.setup.profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
+    shell_.framewin.command(shell::varformatcommand(shell_.setup.profile("Options", "VarFormat", "YES")), 0);
+  if (shell::yes(shell_.setup.profile("Options", "LOAD_SYMB_ONLY", "N"))) shell_.framewin.command(CM_SYMBOLSONLY, 0);
+  shell_.dbg->sourcepath = shell_.setup.profile("Options", "Path", "", 10238);
+  shell_.extensionpath = shell_.setup.profile("Options", "ExtenPath", "", 10238);
+  shell_.framewin.loadpopups();
+  infowindestroy(infowin);
+  shell_.layout.pumpmdimessages();
+  shell_.layout.layoutopenwindows();
+  shell_.framewin.command(shell_.tilemode, 0);
+  shell_.framewin.command(shell::intformatcommand(shell_.setup.profile("Options", "DefIntFormat", "D")), 0);
+  readtarget(shell_.dbg->core);
+  shell_.services.statustext(StatusField::left, "Command");
+  autocommandwindow = shell::yes(shell_.setup.profile("OPTIONS", "AUTOCMD", "NO"));
+  ext::startup(shell_);
+  shell_.services.statustext(StatusField::left, " Command");
 
   std::string_view rest = line;
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   runoptions(rest);
-  std::string startfile = !startfilename.empty() ? startfilename : setup.profile("OPTIONS", "STARTFILE");
-  if (!startfile.empty()) dbg->commandfiles.run(startfile);
-  if (frame) {
-    EnableMenuItem(GetMenu(frame), 0, MF_BYPOSITION | MF_ENABLED);
-    DrawMenuBar(frame);
+  std::string startfile = !startfilename.empty() ? startfilename : shell_.setup.profile("OPTIONS", "STARTFILE");
+  if (!startfile.empty()) shell_.dbg->commandfiles.run(startfile);
+  if (shell_.frame) {
+    EnableMenuItem(GetMenu(shell_.frame), 0, MF_BYPOSITION | MF_ENABLED);
+    DrawMenuBar(shell_.frame);
   }
   int status = messageloop();
   ext::shutdown();
@@ -216,35 +215,32 @@ int Shell::run(const char* commandline) {
   return status;
 }
 
-int Shell::messageloop() {
+int Startup::messageloop() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    capture.number(2).rewind();
-    if (client && TranslateMDISysAccel(client, &msg)) continue;
+    shell_.capture.number(2).rewind();
+    if (shell_.client && TranslateMDISysAccel(shell_.client, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   return static_cast<int>(msg.wParam);
 }
 
-void Shell::shutdown() {
-  dbg->outputs.close();
-  frame = nullptr;
-  client = nullptr;
-  cmdwin.cmdhost = cmdwin.cmdwindow = cmdwin.cmdedit = nullptr;
-  placeholders.fill(nullptr);
+void Startup::shutdown() {
+  shell_.dbg->outputs.close();
+  shell_.frame = nullptr;
+  shell_.client = nullptr;
+  shell_.cmdwin.cmdhost = shell_.cmdwin.cmdwindow = shell_.cmdwin.cmdedit = nullptr;
+  shell_.placeholders.fill(nullptr);
   unregisterclasses();
-  for (HMENU& popup : popups) {
-    if (popup) DestroyMenu(popup);
-    popup = nullptr;
-  }
-  setup.atexit();
-  dbg->events.remove(-1, false);
-  dbg->monitors.clear();
-  dbg.reset();
+  shell_.framewin.destroypopups();
+  shell_.setup.atexit();
+  shell_.dbg->events.remove(-1, false);
+  shell_.dbg->monitors.clear();
+  shell_.dbg.reset();
   DeleteFileA("KIV_TEMP.KIV");
 }
 
-void Shell::aboutbox() { DialogBoxParamA(instance, kivres::kAboutDialog, frame, aboutproc, 0); }
+void Startup::aboutbox() { DialogBoxParamA(shell_.instance, kivres::kAboutDialog, shell_.frame, aboutproc, 0); }
 
 }  // namespace kiv::gui

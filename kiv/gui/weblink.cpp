@@ -6,12 +6,14 @@
 // command cannot be read, or names no program, nothing happens.
 #include <windows.h>
 
+#include <string>
+
 #include "kiv/gui/model/weblaunch.h"
-#include "kiv/gui/shell.h"
+#include "kiv/gui/weblink.h"
 
 namespace kiv::gui {
 
-void Shell::openwebsite() {
+void openwebsite() {
   char command[shell::kBrowserCommandMax + 1] = {};
   LONG size = sizeof command - 1;
   if (RegQueryValueA(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", command, &size) != ERROR_SUCCESS) return;

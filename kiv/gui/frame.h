@@ -1,0 +1,54 @@
+// The frame window and its menus: the shell's part `FrameWindow` (frame.cpp) with the frame's
+// window procedure, the menu-command table and its dispatcher, the run state's greyed items,
+// the cursors and the program's popup menus.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string_view>
+
+namespace kiv::gui {
+
+struct Shell;
+
+class FrameWindow {
+ public:
+  explicit FrameWindow(Shell& shell);
+
+  static LRESULT CALLBACK frameproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  // Every menu item, bound key and tool-bar button: one row of the command table.
+  void command(int id, LPARAM lparam);
+  // The items that must not run during a run greyed (or enabled again), the cursor set.
+  void setrunningstate(bool running);
+  void enabledebugmenus(bool present);
+  void settitle(std::string_view text);
+  void checkitem(int id, bool on);
+  void enableitem(int id, bool on);
+  void cursorwait();
+  void cursorstd();
+  // The windows kept alive during a run; Stop or Esc become a stop request.
+  void runmessagepump();
+  void mdiupdate();
+  void shellcommand(std::string_view text);
+  // The program's popup menus (kivres::kPopupMenus), loaded after the frame and destroyed at
+  // exit; their submenus are the extension host's `popupsubs`.
+  void loadpopups();
+  void destroypopups();
+
+  bool saveonexit = true;
+  bool commandshown = false;  // the other standard windows' flags are their placeholders
+
+ private:
+  LRESULT message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+  Shell& shell_;
+  HWND undermouse = nullptr;
+  HCURSOR arrowcursor = nullptr;
+  HCURSOR waitcursor = nullptr;
+  HCURSOR remembered = nullptr;
+  bool waitshown = false;
+  std::array<HMENU, 12> popups{};
+};
+
+}  // namespace kiv::gui
