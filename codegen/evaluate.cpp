@@ -770,10 +770,18 @@ GenNode fieldcompound(const GenNode& node, const GenNode& field) {
   bool shift = base == ir::kXShl || base == ir::kXShr;  // a shift count keeps its byte class
   if (shift) {
     if (cls == kFloat) cls = kLong;
+    // A count read from a field is the field's value, in a byte.
+    std::uint8_t o = operand.type.sizeclass();
+    if (o == kBits8) operand = converted(std::move(operand), kUChar);
+    if (o == kBits16) operand = converted(converted(std::move(operand), kUInt), kUChar);
   } else if (isconstleaf(operand) && cls <= kULong) {
     operand.type.classword = cls;
   } else if (operand.type.sizeclass() != cls) {
-    operand = converted(std::move(operand), cls);
+    // A field on the right is read as a value first (shifted down and masked), as the place's
+    // own field is: converted straight to an int it took the whole byte of its unit.
+    std::uint8_t o = operand.type.sizeclass();
+    if (isbitfield(o)) operand = converted(std::move(operand), o == kBits8 ? kUChar : kUInt);
+    if (operand.type.sizeclass() != cls) operand = converted(std::move(operand), cls);
   }
   GenNode binary;
   binary.op = base;

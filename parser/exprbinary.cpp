@@ -539,7 +539,8 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   if (k == -1) {
     if ((op == kSlash && !nodeunsigned) || op == kStar) return negated(ctx, x, t);
     if (op == kCaret) return unaryop(ctx, newnode(ctx, kTilde, t, convert(ctx, x, t)));
-    if (op == kBar) return intconst(ctx, -1, t);
+    // All ones of the operator's type (u | -1 is 65535u), x still evaluated for its effects.
+    if (op == kBar) return decided(ctx, x, cutto(-1, t), t);
     if (op == kAmp) return notlvalue(ctx, x, t);
   }
   if (!isintegral(x->type)) return nullptr;
@@ -561,7 +562,7 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   if (op == kShr && xunsigned && k >= w) return decided(ctx, x, 0, t);
   if (op == kCaret && covers && ((w == 16 && tcode(t) < 0x40) || w == 32) && (samesize || (xunsigned && !(uk & ~mask))))
     return unaryop(ctx, newnode(ctx, kTilde, t, convert(ctx, x, t)));
-  if (op == kBar && covers && (samesize || (xunsigned && !(uk & ~mask)))) return intconst(ctx, static_cast<std::int32_t>(mask), t);
+  if (op == kBar && covers && (samesize || (xunsigned && !(uk & ~mask)))) return decided(ctx, x, cutto(static_cast<std::int32_t>(mask), t), t);
   if (op == kAmp && covers && (samesize || xunsigned)) return notlvalue(ctx, x, t);
   if (op == kAmp && isbitfield(x->type) && ispoweroftwo(wrapadd(k, 1), n)) {
     if (uk < mask) {

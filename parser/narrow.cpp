@@ -578,7 +578,29 @@ void Narrowing::fold(ExprNode*& e, std::uint8_t t) {
         }
         return isunsignedtype(x->type);
       };
-      if (t && t < tcode(node->type) && fits(l, t) && fits(r, t) && sign(l, r) == sign(r, l)) {
+      // Each operand's value, as the operator takes it, must be whole in the narrower width and
+      // in the operator's signedness: u / 5L of an unsigned int made in a signed int, or a
+      // divisor of 4294967291UL cut to 65531u, gave another quotient.
+      int bits = sizeclass(t) == 1 ? 8 : 16;
+      // (made in an unsigned byte beside an unsigned char, as narrownode makes it)
+      bool opunsigned = isunsignedtype(node->type) || (t == kTyUChar && (tcode(l->type) == kTyUChar || tcode(r->type) == kTyUChar));
+      int opbits = 8 * bytesof(ctx_, node->type);
+      auto whole = [&](const ExprNode* x) {
+        long long lo = 0, hi = 0;
+        if (isintconst(x)) {
+          long long v = isunsignedtype(x->type) ? static_cast<long long>(static_cast<std::uint32_t>(x->value)) : x->value;
+          if (opunsigned && v < 0) v += 1ll << opbits;
+          lo = hi = v;
+        } else {
+          bool xunsigned = isunsignedtype(x->type) || ispointer(x->type);
+          int w = isbitfield(x->type) ? plain(x->type)->width : 8 * bytesof(ctx_, x->type);
+          if (xunsigned) lo = 0, hi = (1ll << w) - 1;
+          else if (opunsigned) return false;  // its negative values are taken as large ones
+          else lo = -(1ll << (w - 1)), hi = (1ll << (w - 1)) - 1;
+        }
+        return opunsigned ? lo >= 0 && hi < (1ll << bits) : lo >= -(1ll << (bits - 1)) && hi < (1ll << (bits - 1));
+      };
+      if (t && t < tcode(node->type) && fits(l, t) && fits(r, t) && sign(l, r) == sign(r, l) && whole(l) && whole(r)) {
         narrownode(node, t);
         // A constant operand is read in the node's width too.
         for (ExprNode* k : {l, r})

@@ -55,6 +55,10 @@ bool isconstanttext(const std::string& text) {
   return true;
 }
 
+// Whether a text is an unsigned constant written with the suffix u alone ("166u"): an
+// unsigned int in C, whatever type it was made for.
+bool isunsignedliteral(const std::string& text) { return !text.empty() && text.back() == 'u' && isconstanttext(text); }
+
 // Values at the edges of each integer type, and plain ones.
 constexpr std::array<long long, 12> kEdges = {0, 1, -1, 2, 127, -128, 255, 32767, -32768, 65535, 100000, -70000};
 
@@ -569,15 +573,19 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     } else {
       // The reference also subtracts a byte cut from a negation in 8 bits (u - (unsigned
       // char)-g of u 0 and g 1000 gives 232, not -24): in its form a byte operand of +, - and
-      // * is written widened, the same value in C.
-      if (bitsof(ta) == 8) a = alt(a, "(int)" + paren(a));
-      if (bitsof(tb) == 8) b = alt(b, "(int)" + paren(b));
+      // * is written widened, the same value in C. Not an unsigned char constant: written
+      // "166u", it is an unsigned int in C, and widened to int it would make the operator
+      // signed (seed 315).
+      if (bitsof(ta) == 8 && !isunsignedliteral(a)) a = alt(a, "(int)" + paren(a));
+      if (bitsof(tb) == 8 && !isunsignedliteral(b)) b = alt(b, "(int)" + paren(b));
     }
     text = paren(a + " " + kOps[k % 6] + " " + b);
     // The reference extends &, | and ^ of an int and an unsigned constant by the sign when the
     // unsigned int result is widened ((unsigned long)(i ^ 65470u) of i 0 gives 0xFFFFFFBE):
     // in its form that result goes through a call, the same value in C (seed 281).
-    bool unsignedword = bitsof(ta) < 32 && bitsof(tb) < 32 && (ta == Sc::uint || ta == Sc::ushort || tb == Sc::uint || tb == Sc::ushort);
+    // An unsigned char constant, written "23u", is such an unsigned int too (seed 356).
+    auto unsignedint = [](Sc t, const std::string& text) { return t == Sc::uint || t == Sc::ushort || isunsignedliteral(text); };
+    bool unsignedword = bitsof(ta) < 32 && bitsof(tb) < 32 && (unsignedint(ta, a) || unsignedint(tb, b));
     if (k % 6 >= 3 && unsignedword && (isconstanttext(a) || isconstanttext(b))) text = alt(text, "wideu" + text);
   } else if (k < 10) {
     note("division");
@@ -610,14 +618,17 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       // The reference compares a signed char with an unsigned constant in 8 signed bits
       // ((signed char)-5 <= 3u gives 1): a char beside a constant is written widened, (int)c,
       // the same value in C. cc05's form of it is in the e2e faults table.
-      if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a);
-      if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b);
+      // A char so widened is a signed int.
+      bool asigned = issigned(ta), bsigned = issigned(tb);
+      if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a), asigned = true;
+      if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b), bsigned = true;
       // The reference compares an unsigned long constant with a signed operand narrower than a
-      // long as if the constant were signed (4294967282UL >= (short)0 gives 0): its form
-      // converts the other operand to unsigned long first, as C does.
+      // long as if the constant were signed (4294967282UL >= (short)0 gives 0, 65535UL <
+      // (int)uc of uc 2 gives 1; seed 388): its form converts the other operand to unsigned
+      // long first, as C does.
       auto unsignedlong = [](const std::string& other) { return alt(other, "(unsigned long)" + paren(other)); };
-      if (ta == Sc::ulong && isconstanttext(a) && issigned(tb) && bitsof(tb) < 32) b = unsignedlong(b);
-      if (tb == Sc::ulong && isconstanttext(b) && issigned(ta) && bitsof(ta) < 32) a = unsignedlong(a);
+      if (ta == Sc::ulong && isconstanttext(a) && bsigned && bitsof(tb) < 32) b = unsignedlong(b);
+      if (tb == Sc::ulong && isconstanttext(b) && asigned && bitsof(ta) < 32) a = unsignedlong(a);
       // The reference also folds a comparison of two constants as signed where C makes them
       // unsigned ((int)(-128) > 2u gives 0): its form converts the signed one first.
       if (isconstanttext(a) && isconstanttext(b)) {
