@@ -65,7 +65,7 @@ INT_PTR CALLBACK progressproc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
     case WM_COMMAND:
       // Cancel asks the loader to stop between its steps; the dialog stays until its owner
       // closes it.
-      if (LOWORD(wparam) == IDCANCEL && s && s->dbg) s->dbg->loadcancel = true;
+      if (LOWORD(wparam) == IDCANCEL && s && s->dbg) s->dbg->loader.setcancel(true);
       return TRUE;
   }
   return FALSE;
@@ -110,22 +110,22 @@ void reloadselected(HWND dialog, SegLoad& st) {
   std::vector<int> chosen(static_cast<std::size_t>(count));
   SendMessageA(list, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(chosen.data()));
   Shell& s = *st.shell;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(s.dbg->progname.c_str(), "rb"), std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(s.dbg->loader.program().c_str(), "rb"), std::fclose);
   if (!file) {
-    s.dbg->puterror({msgtext(Text::cantopen), s.dbg->progname});
+    s.dbg->puterror({msgtext(Text::cantopen), s.dbg->loader.program()});
     return;
   }
-  s.loading.progressopen(true, true, s.dbg->progname, 0);
-  s.dbg->loadcancel = false;
+  s.loading.progressopen(true, true, s.dbg->loader.program(), 0);
+  s.dbg->loader.setcancel(false);
   for (int index : chosen) {
     if (index < 0 || static_cast<std::size_t>(index) >= st.rows.size()) continue;
     const SegmentRecord& seg = *st.rows[static_cast<std::size_t>(index)];
     if (seg.dataoffset == 0) continue;
     s.runmessagepump();
-    if (s.dbg->loadcancel) break;
+    if (s.dbg->loader.cancelled()) break;
     if (!reloadsegmentdata(s, file.get(), seg)) break;
   }
-  s.dbg->loadcancel = false;
+  s.dbg->loader.setcancel(false);
   s.loading.progressopen(false, true, {}, 0);
 }
 
@@ -173,7 +173,7 @@ void Loading::loadprogramdialog(int command, std::string_view name) {
       return;
     }
     shell_.runcommand(line->c_str());
-    if (!shell_.dbg->debugrecs.empty()) {
+    if (!shell_.dbg->debug.records().empty()) {
       shell::pushrecentfile(shell_.setup.settingsfile, name);
       shell::rememberload(shell_.setup.settingsfile, name, filterindex);
       recentfilesmenurebuild();
@@ -243,12 +243,12 @@ bool Loading::loadfromdialog() {
 }
 
 void Loading::reloadsegmentdialog() {
-  if (shell_.dbg->segments.empty()) {
+  if (shell_.dbg->loader.segments().empty()) {
     shell_.dbg->puterror({"No Segment list available "});
     return;
   }
   SegLoad state{&shell_, {}};
-  for (const SegmentRecord& seg : shell_.dbg->segments) state.rows.push_back(&seg);
+  for (const SegmentRecord& seg : shell_.dbg->loader.segments()) state.rows.push_back(&seg);
   DialogBoxParamA(shell_.instance, kivres::kSegmentLoadDialog, shell_.frame, segloadproc, reinterpret_cast<LPARAM>(&state));
 }
 

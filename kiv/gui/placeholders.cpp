@@ -133,12 +133,12 @@ void Shell::loadprogram(std::string_view name) {
 // the file and the line: "Kiv (prog.h05)  main():main.c:12 "; the main source window of
 // kiv/views follows the position.
 void Shell::showcurrentposition() {
-  if (dbg->loadcancel) {
+  if (dbg->loader.cancelled()) {
     settitle("Kiv");
     return;
   }
   std::string title = "Kiv ";
-  if (!dbg->progname.empty()) title += "(" + dbg->progname + ")";
+  if (!dbg->loader.program().empty()) title += "(" + dbg->loader.program() + ")";
   const FrameRecord* at = dbg->frametop();
   if (at && at->func && at->func->file) {
     title += "  ";

@@ -127,7 +127,7 @@ void Setup::atstart() {
 void Setup::save() {
   shell_.settings.sourcepath = shell_.dbg->sourcepath;
   shell_.settings.extensionpath = shell_.extensionpath;
-  shell_.settings.codeandsymbols = shell_.dbg->loadcode;
+  shell_.settings.codeandsymbols = shell_.dbg->loader.code();
   shell::savesettings(settingsfile, shell_.settings);
 }
 
