@@ -41,7 +41,7 @@ double median(std::vector<double> v) {
 std::uint32_t prepare(kiv::tools::DbgSession& s, const std::string& program, int stopline) {
   s.command("load " + program);
   s.command("reset");
-  for (const kiv::DebugRecord& r : s.dbg->debugrecs)
+  for (const kiv::DebugRecord& r : s.dbg->debug.records())
     if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(stopline)) return r.loc;
   return 0;
 }

@@ -227,7 +227,7 @@ const char* D::cmdminimize(const char*, int) {
 }
 
 const char* D::cmdfiles(const char* p, int) {
-  for (const FileRecord& f : files)
+  for (const FileRecord& f : debug.files())
     if (!(f.flags & ffhidden)) putstrings({"          ", f.name, "\n"});
   return p;
 }
@@ -246,13 +246,13 @@ const char* D::cmdfuncs(const char* p, int) {
   PosSpec spec = analyzespec(p);
   const FileRecord* only = nullptr;
   if (spec.kind != PosSpec::Kind::none) {
-    only = spec.file.empty() ? nullptr : findfile(spec.file);
+    only = spec.file.empty() ? nullptr : debug.findfile(spec.file);
     if (!only) {
       puterror({msgtext(msgbadargument), ": ", std::string(start, p), "\n"});
       return p;
     }
   }
-  for (const FileRecord& f : files) {
+  for (const FileRecord& f : debug.files()) {
     if (only ? &f != only : (f.flags & ffhidden) != 0) continue;
     putstrings({msgtext(msgfunctionsin), ": ", f.name, "\n"});
     for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn) {
@@ -395,14 +395,14 @@ const char* D::cmdreset(const char* p, int) {
 
 void D::zero(bool removeevents, bool removemonitors, bool resetrequest) {
   tracesrc = traceinstr = false;
-  for (DebugRecord& r : debugrecs) r.count = 0;
-  for (FileRecord& f : files)
+  for (DebugRecord& r : debug.records()) r.count = 0;
+  for (FileRecord& f : debug.files())
     for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
       fn->cycles = 0;
   if (removeevents) events.remove(-1, false);
   if (removemonitors) monitors.clear();
   if (resetrequest) resetword |= 2;
-  if (entryknown) setpc(core, entryaddress);
+  if (std::optional<std::uint32_t> entry = loader.entry()) setpc(core, *entry);
   if (resetword == 1) resetword = 3;
   if (resetword & 2) resetcpu(core);
   std::uint32_t keep = resetword;
@@ -410,7 +410,7 @@ void D::zero(bool removeevents, bool removemonitors, bool resetrequest) {
   resetword = keep;
   resetrunmode();
   noline = !islineaddr(getpc(core));
-  if (!debugrecs.empty()) enterframe(funcrecat(getpc(core)));
+  if (!debug.records().empty()) enterframe(funcrecat(getpc(core)));
   curframe = frametop();
   services.request(GuiRequest::selectstackframe, 1);
   services.request(GuiRequest::resetcallbacks, 0);
@@ -436,7 +436,7 @@ const char* D::cmdperf(const char* p, int) {
 void D::callsummary(bool clear) {
   std::uint32_t total = 0;
   auto each = [&](auto visit) {
-    for (FileRecord& f : files)
+    for (FileRecord& f : debug.files())
       for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
         if (fn->start) visit(f, *fn);
   };
@@ -446,7 +446,7 @@ void D::callsummary(bool clear) {
   });
   if (clear) return;
   int width = digits(total);
-  for (FileRecord& f : files) {
+  for (FileRecord& f : debug.files()) {
     putstrings({msgtext(msgfunctionsin), ": ", f.name, "\n"});
     for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn) {
       if (!fn->start) continue;

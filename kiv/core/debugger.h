@@ -2,14 +2,14 @@
 //
 // It owns the simulator context (`Core`) and the low-level command core (`LowCore`) and holds
 // everything the symbolic layers keep between commands: the command language's flags and
-// files, the loaded program's segments and entry state, the debug records with their files
-// and functions, the shadow call stack and the run state. The GUI is reached only through
-// the base's `CoreServices`.
+// files, the shadow call stack and the run state. The GUI is reached only through the base's
+// `CoreServices`.
 //
 // Parts that own their state are members of the context, each with a header of its own and
-// reached by name: `events` (events.h), `monitors`, `values`, `sessions`, `channels`,
-// `outputs` (the record and redirection files), `commandfiles`,
-// `posblocks` and `chronology`. A part keeps a reference to the context for what it reads of
+// reached by name: `loader` (loader.h: the program, its sections, segments and modules),
+// `debug` (debuginfo.h: records, files, functions and types), `events`, `monitors`,
+// `values`, `sessions`, `channels`, `outputs` (the record and redirection files),
+// `commandfiles`, `posblocks` and `chronology`. A part keeps a reference to the context for what it reads of
 // the rest. The rest is free of globals: every operation is a member, defined in the file that
 // owns it (grouped below by file). The command table is a table of member pointers
 // (cmdtable.cpp); a part's commands are thin members here that hand the text to the part.
@@ -33,7 +33,9 @@
 #include "kiv/core/channels.h"
 #include "kiv/core/chronology.h"
 #include "kiv/core/cmdfiles.h"
+#include "kiv/core/debuginfo.h"
 #include "kiv/core/events.h"
+#include "kiv/core/loader.h"
 #include "kiv/core/monitors.h"
 #include "kiv/core/outputs.h"
 #include "kiv/core/posblocks.h"
@@ -42,116 +44,7 @@
 
 namespace kiv {
 
-// ---- debug information ---------------------------------------------------------------------
-// Record kinds, type words, storage classes and the tables' layouts are debuginfo's.
-
-// Flags of a debug record.
-enum RecordFlag : std::uint8_t { rfplusline = 0x40 };
-
-// Flags of a file record.
-enum FileFlag : std::uint32_t {
-  ffduplicate = 0x01,
-  fffuncstart = 0x02,
-  ffentry = 0x04,
-  ffmulti = 0x08,
-  fffromlines = 0x10,
-};
-// Bit 0 of a file's flags hides it from the listings (a second file of a name read before).
-constexpr std::uint32_t ffhidden = ffduplicate;
-
-struct FuncRecord;
-struct FileRecord;
-struct MemberList;
 struct ExprResult;
-
-// ---- C variables and types -----------------------------------------------------------------
-
-// A variable, argument or member as the debug tables describe it.
-struct VarRecord {
-  FuncRecord* owner = nullptr;
-  std::uint8_t cls = 0;
-  std::uint8_t context = 0;
-  std::uint16_t space = 0;
-  std::uint32_t size = 0;
-  std::uint32_t type = 0;
-  std::uint32_t value = 0;
-  std::uint32_t value2 = 0;
-  std::string name;
-  std::vector<std::uint32_t> derivs;  // bit-field or bit word, then one per pointer/array field
-  MemberList* members = nullptr;      // of a struct, union or enum with a tag
-};
-
-// The members of one struct, union or enum descriptor, shared by every variable of its type.
-struct MemberList {
-  std::uint32_t descriptor = 0;
-  std::uint32_t size = 0;
-  std::string tag;
-  std::vector<VarRecord> members;
-};
-
-struct DebugRecord {
-  FuncRecord* func = nullptr;
-  std::string text;      // the file name part of the entry's text
-  std::string funcname;  // function name, or the function a line lies in
-  std::uint32_t value = 0;
-  std::uint8_t kind = 0;
-  std::uint8_t flags = 0;
-  std::uint8_t flags2 = 0;
-  std::uint16_t line = 0, col = 0, line2 = 0, col2 = 0;
-  std::uint32_t count = 0;
-  std::uint32_t cycles = 0;
-  std::uint32_t loc = 0;
-};
-using RecordList = std::list<DebugRecord>;
-using RecordIt = RecordList::iterator;
-
-struct FuncRecord {
-  FileRecord* file = nullptr;
-  DebugRecord* start = nullptr;
-  DebugRecord* entry = nullptr;
-  DebugRecord* end = nullptr;
-  std::uint8_t activity = 0;  // 1 on, 0 off, 2 an off function entered while stepping
-  std::uint8_t activity2 = 0;
-  std::uint8_t context = 0;
-  std::uint32_t firstline = 0, lastline = 0;
-  std::uint32_t type = 0;
-  std::uint32_t descriptor = 0;  // its function descriptor in the debug tables, 0 for none
-  std::uint32_t callcount = 0;
-  std::uint32_t cycles = 0;
-  std::uint32_t nxref1 = 0, nxref2 = 0;
-  std::string name;  // empty: a file scope; ".": an assembler module
-  std::string argtext, rettext;
-  std::string entrytext;  // the stack window's line of a call when it has no arguments
-  // Timing of the calls in progress (own, total) and the extremes over finished calls.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> timing;
-  std::uint32_t minown = 0, maxown = 0, mintotal = 0, maxtotal = 0;
-  // Variables: arguments ascending by offset, the other non-statics, an empty slot, statics.
-  std::vector<VarRecord> vars;
-  std::size_t nargs = 0, nlocals = 0, firstlocal = 0, statics = 0, nstatics = 0;
-  std::uint16_t space = 0;
-  bool usesregs = false;
-  std::uint32_t retderivs = 0;  // its return type's derivation words in the tables
-  // The chronology: per slot the entry or resume time and the exit or suspend time of a
-  // stretch of the function's running, ten slots a block; `chronslot` is the next slot of
-  // the newest block.
-  struct ChronBlock {
-    std::array<std::uint32_t, 10> in{}, out{};
-  };
-  std::vector<ChronBlock> chron = std::vector<ChronBlock>(1);
-  std::uint16_t chronslot = 0;
-};
-
-struct FileRecord {
-  std::list<FuncRecord> funcs;  // ascending by start location; the file scope last
-  const DebugRecord* option = nullptr;
-  std::uint32_t flags = 0;
-  std::uint32_t firstline = 0, lastline = 0;
-  std::vector<const DebugRecord*> defrecs;
-  std::vector<std::string> deftexts;
-  std::string name;
-  std::uint8_t model = 0;
-  std::uint8_t context = 0;
-};
 
 // What the run loops look up at an address, built once per load with the address indexes.
 enum AddressFlag : std::uint8_t {
@@ -181,28 +74,6 @@ struct AddressEntry {
 // the first function end and the first locals record.
 struct RecordGroup {
   DebugRecord *start = nullptr, *line = nullptr, *end = nullptr, *locals = nullptr;
-};
-
-// ---- the loaded program --------------------------------------------------------------------
-
-struct SegmentRecord {
-  std::uint8_t attributes = 0;
-  std::uint8_t index = 0;  // 0-based section index
-  std::string name;
-  std::uint32_t address = 0, address2 = 0, dataoffset = 0, size = 0, end = 0;
-};
-
-struct ModuleRecord {
-  FileRecord* file = nullptr;
-  std::uint32_t offset = 0;
-  std::uint8_t count = 0;
-  std::string name;
-};
-
-struct ModuleSection {
-  const ModuleRecord* module = nullptr;
-  std::string name;
-  std::uint32_t start = 0;
 };
 
 // ---- run control ---------------------------------------------------------------------------
@@ -338,74 +209,20 @@ class Debugger {
   // Reads a position at the cursor, which moves past it.
   PosSpec analyzespec(const char*& cursor);
 
-  // ---- loader (loader.cpp) ----
+  // ---- loader (loader.cpp) and debug information (debuginfo.cpp, types.cpp) ----
   const char* cmdload(const char* p, int);
-  bool loadprogram(const std::string& name, const std::optional<std::string>& entry);
-  bool loadfile(const std::string& name, bool symbolsonly);
-  bool loadtext(std::FILE* file);
-  bool loadobject(const std::vector<std::uint8_t>& bytes, bool symbolsonly);
-  // The bytes read, or nothing (after the message) for an image that does not fit 64 KB.
-  std::optional<std::uint32_t> loadraw(std::FILE* file, std::uint16_t start);
-  bool findentry(const std::optional<std::string>& entry);
+  Loader loader{*this};
+  DebugInfo debug{*this};
   void resetframes();
   // After the PC was changed by hand (the registers window, an assignment to the register):
   // the position state follows the new PC, and a function whose code starts there is entered.
   void pcchanged();
-  void resetloader();
-  bool loadnamed(const std::string& name, const std::optional<std::string>& entry);
-  bool reloadprogram();  // the last program again, its events and monitors kept
-
-  char progformat = 0;
-  std::string progname;
-  std::string loadname;  // the file name that the load in progress was given (load callbacks)
-  bool loadcode = true;
-  bool loadcancel = false;
-  std::vector<std::uint32_t> sectionbase;
-  std::vector<std::string> sectnames;
-  std::list<SegmentRecord> segments;
-  std::list<ModuleRecord> modules;
-  std::vector<std::list<ModuleSection>> modsections;
-  std::vector<std::uint8_t> objbytes;  // the container, kept until the debug build ends
-  std::uint32_t debugoffset = 0, debugsize = 0;
-  std::uint32_t entryaddress = 0;
-  bool entryknown = false;
-  std::uint32_t resetword = 0;
-  std::optional<std::string> defaultentry;
-
-  // ---- debug information (debuginfo.cpp) ----
-  struct RawEntry {
-    std::uint32_t location;
-    std::uint8_t type;
-    std::uint8_t section;
-    std::string text;
-  };
-  void loaddebugrecs(const std::vector<RawEntry>& entries);
-  bool normalise();
-  void builddebuginfo();
-  void readdebuginfo(const DebugRecord& marker, const DebugRecord* option);
+  // Drops the frames and, with `all`, the debug information and the address index.
   void freedebuginfo(bool all);
-  void readmodulesections();
-  void builddefines();
-  // The address indexes of the run loops (queries.cpp).
-  void buildindex();
-  std::uint32_t get32at(std::size_t at) const;
-  std::uint32_t debugword(std::uint32_t address) const;
-  std::string debugstr(std::uint32_t address) const;
+  // Bit 0: the program starts from the reset vector; bit 1: the CPU is reset before the next run.
+  std::uint32_t resetword = 0;
 
-  RecordList debugrecs;
-  std::list<DebugRecord> optionrecs;
-  std::list<DebugRecord> stringrecs;
-  std::list<FileRecord> files;
-  std::size_t filemarkers = 0, funcstarts = 0;
-  bool stringsflag = false;
-  bool secondcontext = false;
-
-  // ---- C variables and types (types.cpp) ----
-  void readlocals(std::uint32_t table, FuncRecord& func);
-  bool readtypeinfo(VarRecord& var, std::uint32_t entry);
-  bool readentry(VarRecord& var, std::uint32_t entry);
-  MemberList* memberlist(std::uint32_t descriptor);
-  void functexts(FuncRecord& func);
+  // ---- texts of C variables and types (types.cpp) ----
   static void setowner(VarRecord& var, FuncRecord* func);
   static std::string describevar(const VarRecord& var);
   static std::string describeitem(const VarRecord& var);
@@ -413,15 +230,6 @@ class Debugger {
   static std::string_view typename_(std::uint32_t code);
   static std::string_view classtext(std::uint8_t cls);
   static bool isargclass(std::uint8_t cls);
-  const VarRecord* findfilevar(std::string_view name, std::string_view file, std::uint8_t cls);
-  std::list<MemberList> memberlists;
-  bool debugfault = false;
-  // The space table of the file being read: 16 mappings, from its option table when it has one.
-  std::array<std::uint16_t, 16> spacetable{};
-  bool spacetableon = false;
-  void readoptiontable(std::uint32_t address);
-  std::uint16_t mapspace(std::uint32_t word) const;
-  std::uint32_t unmapspace(std::uint16_t value) const;  // the tables broke a limit: reported once per load
 
   // ---- type utilities and target values (typeutil.cpp) ----
   static std::uint32_t typesize(std::uint32_t type, const std::uint32_t* derivs, std::size_t nderivs,
@@ -511,10 +319,6 @@ class Debugger {
   // ---- queries and listings (queries.cpp) ----
   DebugRecord* linerecat(std::uint32_t address);
   DebugRecord* funcrecat(std::uint32_t address);
-  RecordIt findreckind(RecordIt at, std::uint8_t kind);
-  FileRecord* findfile(std::string_view name);
-  FuncRecord* findfunc(std::string_view name, const FileRecord* file);
-  RecordIt findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact);
   // The record of a source line of a file (a line, function start or function end record of
   // a function whose lines hold it; in a file without named functions the first record of the
   // line naming the file); none when the file is none or no record matches.
@@ -551,6 +355,7 @@ class Debugger {
   std::vector<RecordIt> recordat;
   std::vector<AddressEntry> addrindex;
   std::vector<RecordGroup> groups;  // of the addresses with a step record; 0 is none
+  void buildindex();
   void dropindex();
   RecordGroup groupfrom(RecordIt at);
 

@@ -1,7 +1,7 @@
-// Debug information: the debug entries of a container become the address-ordered list of
-// debug records (with the option and string lists beside it), normalised so that every line
-// belongs to a function; the C debug tables of ".debug" become the file and function
-// records. Both are built once per load and freed at the next.
+// Debug information (the `DebugInfo` part): the debug entries of a container become the
+// address-ordered list of debug records (with the option and string lists beside it),
+// normalised so that every line belongs to a function; the C debug tables of ".debug" become
+// the file and function records. Both are built once per load and freed at the next.
 //
 // The tables are read from the container's bytes; an address beyond the section reads as 0,
 // so a damaged table yields empty names and ends its chains, never a read outside the file.
@@ -48,19 +48,24 @@ void parsetext(DebugRecord& r, const std::string& text) {
 
 }  // namespace
 
-void Debugger::loaddebugrecs(const std::vector<RawEntry>& entries) {
-  dropindex();  // the records change: the index is built anew once they are complete
+void DebugInfo::begin() {
+  filemarkers = funcstarts = 0;
+  second = false;
+}
+
+void DebugInfo::load(const std::vector<RawEntry>& entries) {
+  d.dropindex();  // the records change: the index is built anew once they are complete
   if (!entries.empty()) {
-    services.progress(ProgressStep::open, "DEBUG SYMBOLS", static_cast<long>(entries.size()));
-    low.setsourcedisplay(true);
+    d.services.progress(ProgressStep::open, "DEBUG SYMBOLS", static_cast<long>(entries.size()));
+    d.low.setsourcedisplay(true);
   }
   RecordIt last = debugrecs.end();
   for (const RawEntry& e : entries) {
-    if (loadcancel) return;
-    services.progress(ProgressStep::advance, "", 1);
+    if (d.loader.cancelled()) return;
+    d.services.progress(ProgressStep::advance, "", 1);
     DebugRecord r;
     r.kind = e.type;
-    r.loc = e.location + (e.section ? sectionbase[e.section - 1] : 0);
+    r.loc = e.location;
     parsetext(r, e.text);
     if (r.kind == debuginfo::kOption) {
       optionrecs.push_front(std::move(r));
@@ -81,11 +86,11 @@ void Debugger::loaddebugrecs(const std::vector<RawEntry>& entries) {
       ++at;
     last = debugrecs.insert(at, std::move(r));
   }
-  if (!normalise()) freedebuginfo(true);
-  services.progress(ProgressStep::close, "", 0);
+  if (!normalise()) d.freedebuginfo(true);
+  d.services.progress(ProgressStep::close, "", 0);
 }
 
-bool Debugger::normalise() {
+bool DebugInfo::normalise() {
   // Module starts take the text of the line that follows them at the same place.
   for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r) {
     if (r->kind != debuginfo::kFuncStart || !r->funcname.empty()) continue;
@@ -113,7 +118,7 @@ bool Debugger::normalise() {
       ++r;
     } else if (r->kind == debuginfo::kFuncEnd) {
       if (!current) {
-        puterror({msgtext(Text::missingstartinfo), r->text, " at: ", hexstr(r->loc), "\n"});
+        d.puterror({msgtext(Text::missingstartinfo), r->text, " at: ", Debugger::hexstr(r->loc), "\n"});
         return false;
       }
       if (!current->empty()) current = nullptr;
@@ -125,7 +130,7 @@ bool Debugger::normalise() {
       ++r;
     } else if (r->kind == debuginfo::kLine) {
       if (!current) {
-        puterror({msgtext(Text::missingfunctionforline), r->text, " ", std::to_string(r->line), "\n"});
+        d.puterror({msgtext(Text::missingfunctionforline), r->text, " ", std::to_string(r->line), "\n"});
         return false;
       }
       r->funcname = *current;
@@ -145,40 +150,36 @@ bool Debugger::normalise() {
   return true;
 }
 
-std::uint32_t Debugger::debugword(std::uint32_t address) const {
-  if (address > debugsize || debugsize - address < 4) return 0;
-  return get32at(debugoffset + address);
+std::uint32_t DebugInfo::debugword(std::uint32_t address) const {
+  if (address > tables.size() || tables.size() - address < 4) return 0;
+  return static_cast<std::uint32_t>(tables[address]) << 24 | static_cast<std::uint32_t>(tables[address + 1]) << 16 |
+         static_cast<std::uint32_t>(tables[address + 2]) << 8 | tables[address + 3];
 }
 
-std::uint32_t Debugger::get32at(std::size_t at) const {
-  return static_cast<std::uint32_t>(objbytes[at]) << 24 | static_cast<std::uint32_t>(objbytes[at + 1]) << 16 |
-         static_cast<std::uint32_t>(objbytes[at + 2]) << 8 | objbytes[at + 3];
-}
-
-std::string Debugger::debugstr(std::uint32_t address) const {
+std::string DebugInfo::debugstr(std::uint32_t address) const {
   std::string s;
-  for (std::uint32_t a = address; a < debugsize && s.size() < maxstring; ++a) {
-    char ch = static_cast<char>(objbytes[debugoffset + a]);
+  for (std::uint32_t a = address; a < tables.size() && s.size() < maxstring; ++a) {
+    char ch = static_cast<char>(tables[a]);
     if (ch == '\0') break;
     s += ch;
   }
   return s;
 }
 
-void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* option) {
+void DebugInfo::readdebuginfo(const DebugRecord& marker, const DebugRecord* option) {
   std::uint32_t nameaddress = debugword(marker.loc + debuginfo::kFdName);
   FileRecord file;
   file.name = debugstr(nameaddress);
   std::uint32_t modelat = nameaddress + static_cast<std::uint32_t>(file.name.size()) + 1;
-  file.model = modelat < debugsize ? objbytes[debugoffset + modelat] : 0;
+  file.model = modelat < tables.size() ? tables[modelat] : 0;
   file.context = file.model == debuginfo::kModelSecond || file.model == debuginfo::kModelSecondB;
-  if (file.context) secondcontext = core.secondcontext = true;
+  if (file.context) second = d.core.secondcontext = true;
   if (FileRecord* old = findfile(file.name)) {
     if (old->flags & fffromlines) {
-      files.remove_if([&](const FileRecord& f) { return &f == old; });
+      filelist.remove_if([&](const FileRecord& f) { return &f == old; });
     } else {
       file.flags |= ffduplicate;
-      std::string nodup = services.profilestring("Options", "NODUPFILES");
+      std::string nodup = d.services.profilestring("Options", "NODUPFILES");
       if (!nodup.empty() && (nodup[0] == 'y' || nodup[0] == 'Y')) return;
     }
   }
@@ -186,25 +187,26 @@ void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* optio
   spacetableon = option != nullptr;
   spacetable.fill(0);
   if (option) readoptiontable(debugword(option->loc));
-  services.progress(ProgressStep::note, file.name, 0);
-  services.progress(ProgressStep::advance, "", 1);
-  auto at = files.begin();
-  while (at != files.end() && at->name <= file.name) ++at;
-  FileRecord& f = *files.insert(at, std::move(file));
+  d.services.progress(ProgressStep::note, file.name, 0);
+  d.services.progress(ProgressStep::advance, "", 1);
+  auto at = filelist.begin();
+  while (at != filelist.end() && at->name <= file.name) ++at;
+  FileRecord& f = *filelist.insert(at, std::move(file));
   std::set<std::uint32_t> seen;
-  for (std::uint32_t d = debugword(marker.loc + debuginfo::kFdFuncs); d != 0 && !loadcancel; d = debugword(d + debuginfo::kFnNext)) {
-    if (!seen.insert(d).second || d > debugsize) break;  // a chain that loops or leaves the tables
+  for (std::uint32_t desc = debugword(marker.loc + debuginfo::kFdFuncs); desc != 0 && !d.loader.cancelled();
+       desc = debugword(desc + debuginfo::kFnNext)) {
+    if (!seen.insert(desc).second || desc > tables.size()) break;  // a chain that loops or leaves the tables
     FuncRecord fn;
     fn.file = &f;
     fn.context = f.context;
-    fn.descriptor = d;
-    std::uint32_t nameat = debugword(d + debuginfo::kFnName);
+    fn.descriptor = desc;
+    std::uint32_t nameat = debugword(desc + debuginfo::kFnName);
     fn.name = nameat ? debugstr(nameat) : std::string();
-    fn.firstline = debugword(d + debuginfo::kFnFirstLine);
-    fn.lastline = debugword(d + debuginfo::kFnLastLine);
-    fn.type = debugword(d + debuginfo::kFnType);
+    fn.firstline = debugword(desc + debuginfo::kFnFirstLine);
+    fn.lastline = debugword(desc + debuginfo::kFnLastLine);
+    fn.type = debugword(desc + debuginfo::kFnType);
     fn.activity = 1;
-    services.progress(ProgressStep::note, fn.name, 0);
+    d.services.progress(ProgressStep::note, fn.name, 0);
     RecordIt start = std::find_if(debugrecs.begin(), debugrecs.end(), [&](const DebugRecord& r) {
       return r.kind == debuginfo::kFuncStart && r.text == f.name && r.funcname == fn.name;
     });
@@ -215,7 +217,7 @@ void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* optio
       functexts(f.funcs.emplace_back(std::move(fn)));
       continue;
     }
-    services.progress(ProgressStep::advance, "", 1);
+    d.services.progress(ProgressStep::advance, "", 1);
     fn.start = &*start;
     auto kindfrom = [&](std::uint8_t kind) -> DebugRecord* {
       for (RecordIt r = start; r != debugrecs.end(); ++r)
@@ -225,7 +227,7 @@ void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* optio
     fn.entry = fn.name == "." ? fn.start : kindfrom(debuginfo::kEntry);
     fn.end = kindfrom(debuginfo::kFuncEnd);
     if (fn.nxref1 = 0; stringsflag && !fn.name.empty()) {
-      std::uint32_t block = debugword(d + debuginfo::kFnXrefs);
+      std::uint32_t block = debugword(desc + debuginfo::kFnXrefs);
       fn.nxref1 = debugword(block + debuginfo::kXbCalls);
       fn.nxref2 = debugword(block + debuginfo::kXbData);
     }
@@ -235,17 +237,22 @@ void Debugger::readdebuginfo(const DebugRecord& marker, const DebugRecord* optio
   }
 }
 
-void Debugger::builddebuginfo() {
+void DebugInfo::build(std::span<const std::uint8_t> section) {
+  tables = section;
+  struct Done {
+    std::span<const std::uint8_t>& tables;
+    ~Done() { tables = {}; }
+  } done{tables};
   if (filemarkers == 0 && funcstarts == 0) {
-    readmodulesections();
-    buildindex();
+    d.loader.linkmodules();
+    d.buildindex();
     return;
   }
-  services.progress(ProgressStep::open, "DEBUG INFO", static_cast<long>(2 * filemarkers + funcstarts));
+  d.services.progress(ProgressStep::open, "DEBUG INFO", static_cast<long>(2 * filemarkers + funcstarts));
   const DebugRecord* marker = nullptr;
   for (DebugRecord& r : debugrecs) {
-    if (loadcancel) {
-      services.progress(ProgressStep::close, "", 0);
+    if (d.loader.cancelled()) {
+      d.services.progress(ProgressStep::close, "", 0);
       return;
     }
     if (r.kind == debuginfo::kFileMarker) {
@@ -265,9 +272,9 @@ void Debugger::builddebuginfo() {
         made.name = r.text;
         made.flags = fffromlines;
         made.firstline = made.lastline = 1;
-        auto at = files.begin();
-        while (at != files.end() && at->name <= made.name) ++at;
-        FileRecord& nf = *files.insert(at, std::move(made));
+        auto at = filelist.begin();
+        while (at != filelist.end() && at->name <= made.name) ++at;
+        FileRecord& nf = *filelist.insert(at, std::move(made));
         FuncRecord scope;
         scope.file = &nf;
         nf.funcs.push_back(std::move(scope));
@@ -278,19 +285,19 @@ void Debugger::builddebuginfo() {
       if (FileRecord* f = findfile(r.text)) f->flags = (f->flags & ~static_cast<std::uint32_t>(fffuncstart)) | ffentry | ffmulti;
     }
   }
-  for (FileRecord& f : files)
+  for (FileRecord& f : filelist)
     if (f.funcs.size() >= 2) f.flags |= ffmulti;
 
-  services.statustext(StatusField::right, "Checking Consistency");
+  d.services.statustext(StatusField::right, "Checking Consistency");
   FuncRecord* current = nullptr;
   for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r) {
     if (r->kind == debuginfo::kFuncStart) {
       FileRecord* file = findfile(r->text);
       FuncRecord* fn = findfunc(r->funcname, file);
       if (!fn && !file) {
-        puterror({msgtext(Text::inconsistentdebuginfo), msgtext(Text::filelabel), r->text, "\n", msgtext(Text::referencednotfound)});
-        services.progress(ProgressStep::close, "", 0);
-        freedebuginfo(true);
+        d.puterror({msgtext(Text::inconsistentdebuginfo), msgtext(Text::filelabel), r->text, "\n", msgtext(Text::referencednotfound)});
+        d.services.progress(ProgressStep::close, "", 0);
+        d.freedebuginfo(true);
         return;
       }
       if (!fn || fn->start != &*r) {
@@ -315,40 +322,17 @@ void Debugger::builddebuginfo() {
     }
     r->func = current;
   }
-  services.statustext(StatusField::right, "Updating Markers");
-  readmodulesections();
+  d.services.statustext(StatusField::right, "Updating Markers");
+  d.loader.linkmodules();
   builddefines();
-  buildindex();
-  services.progress(ProgressStep::close, "", 0);
-}
-
-void Debugger::readmodulesections() {
-  for (ModuleRecord& m : modules) {
-    std::string stem = m.name.substr(0, m.name.find('.'));
-    if (!stem.empty())
-      for (FileRecord& f : files)
-        if (f.name.compare(0, stem.size(), stem) == 0) {
-          m.file = &f;
-          break;
-        }
-    for (std::uint32_t i = 0; i < m.count; ++i) {
-      std::size_t r = m.offset + i * 24;
-      std::uint8_t section = objbytes[r];
-      if (section == 0 || section > modsections.size()) continue;
-      std::size_t n = std::min<std::size_t>(objbytes[r + 1] & 0x7F, 14);
-      ModuleSection ms{&m, std::string(reinterpret_cast<const char*>(&objbytes[r + 2]), n), get32at(r + 16)};
-      auto& list = modsections[section - 1];
-      auto at = list.begin();
-      while (at != list.end() && at->start < ms.start) ++at;
-      list.insert(at, std::move(ms));
-    }
-  }
+  d.buildindex();
+  d.services.progress(ProgressStep::close, "", 0);
 }
 
 // A file's #define texts: the string records named '#' and the macro's name (after the
 // compiler's '~') that lie in its tables, after its file marker and up to the next one; each
 // record's place in the tables holds the macro's text.
-void Debugger::builddefines() {
+void DebugInfo::builddefines() {
   for (RecordIt m = debugrecs.begin(); m != debugrecs.end(); ++m) {
     if (m->kind != debuginfo::kFileMarker) continue;
     RecordIt next = std::find_if(std::next(m), debugrecs.end(), [](const DebugRecord& r) { return r.kind == debuginfo::kFileMarker; });
@@ -363,22 +347,49 @@ void Debugger::builddefines() {
   }
 }
 
-void Debugger::freedebuginfo(bool all) {
-  for (std::size_t n = frames.size(); n-- > 0;) services.dropframeentry(0);
-  frames.clear();
-  lastpopped.reset();
-  curframe = nullptr;
-  pendingend = nullptr;
-  entryline = nullptr;
-  if (!all) return;
-  files.clear();
+void DebugInfo::clear() {
+  filelist.clear();
   debugrecs.clear();
   optionrecs.clear();
   stringrecs.clear();
   stringsflag = false;
   memberlists.clear();
   debugfault = false;
-  dropindex();
+}
+
+FileRecord* DebugInfo::findfile(std::string_view name) {
+  for (FileRecord& f : filelist)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+FuncRecord* DebugInfo::findfunc(std::string_view name, const FileRecord* file) {
+  for (FileRecord& f : filelist) {
+    if (file && f.name != file->name) continue;
+    for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
+      if (fn->name == name && !fn->name.starts_with(".")) return &*fn;
+  }
+  return nullptr;
+}
+
+RecordIt DebugInfo::findreckind(RecordIt at, std::uint8_t kind) {
+  RecordIt found = debugrecs.end();
+  for (RecordIt r = at; r != debugrecs.end() && r->loc == at->loc; ++r)
+    if (r->kind == kind) {
+      found = r;
+      if (kind != debuginfo::kLine) break;
+    }
+  return found;
+}
+
+RecordIt DebugInfo::findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact) {
+  for (RecordIt r = from; r != debugrecs.end(); ++r) {
+    if (r->text != file || !(r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncEnd || r->kind == debuginfo::kFuncStart)) continue;
+    if (exact ? r->line == line && r->col == column
+              : r->line <= line && line < (r->line2 == r->line ? r->line + 1 : r->line2))
+      return r;
+  }
+  return debugrecs.end();
 }
 
 }  // namespace kiv

@@ -525,8 +525,8 @@ void Events::restore() {
       e->address = static_cast<std::uint16_t>(spec.value);
     } else {
       // The scope lookup reports a missing function or file itself: look first.
-      if (!spec.function.empty() && !d.findfunc(spec.function, nullptr)) continue;
-      if (!spec.file.empty() && !d.findfile(spec.file)) continue;
+      if (!spec.function.empty() && !d.debug.findfunc(spec.function, nullptr)) continue;
+      if (!spec.file.empty() && !d.debug.findfile(spec.file)) continue;
       const char* q = k.text.c_str();
       int error = 0;
       std::unique_ptr<ExprResult> r = d.xexpr(q, error, true);
@@ -563,14 +563,14 @@ bool D::resolveposition(const PosSpec& spec, bool entryonly, bool watch, const F
   func = nullptr;
   first = last = 0;
   if (!spec.function.empty()) {
-    func = findfunc(spec.function, spec.file.empty() ? nullptr : findfile(spec.file));
+    func = debug.findfunc(spec.function, spec.file.empty() ? nullptr : debug.findfile(spec.file));
     if (!func) {
       puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
       return false;
     }
     file = func->file;
   } else if (!spec.file.empty()) {
-    file = findfile(spec.file);
+    file = debug.findfile(spec.file);
     if (!file) {
       puterror({spec.file, ": ", msgtext(msgfilenotfound), "\n"});
       return false;
@@ -600,7 +600,7 @@ bool D::resolveposition(const PosSpec& spec, bool entryonly, bool watch, const F
     puterror({where, std::to_string(first), ": ", msgtext(msglinenotfound), "\n"});
     return false;
   }
-  for (const DebugRecord& r : debugrecs)
+  for (const DebugRecord& r : debug.records())
     if ((r.kind & (debuginfo::kLine | debuginfo::kFuncEnd | debuginfo::kFuncStart)) && r.text == file->name && r.line >= first && r.line <= last)
       return true;
   puterror({where, std::to_string(first), ": ", msgtext(msgnocode), "\n"});
@@ -626,7 +626,7 @@ const char* D::activfunc(const char* p, bool on) {
     fn.activity2 = 0;
   };
   if (*p == '*') {
-    for (FileRecord& f : files)
+    for (FileRecord& f : debug.files())
       for (FuncRecord& fn : f.funcs)
         if (!fn.name.empty() && !fn.name.starts_with(".")) set(fn);
     return p + 1;
@@ -637,7 +637,7 @@ const char* D::activfunc(const char* p, bool on) {
     if (spec.kind == PosSpec::Kind::none) return p;
     if (spec.kind != PosSpec::Kind::source || spec.function.empty() || spec.hasline || !spec.file.empty()) {
       puterror({msgtext(msgbadargument), ": ", spec.text, "\n"});
-    } else if (FuncRecord* fn = findfunc(spec.function, nullptr)) {
+    } else if (FuncRecord* fn = debug.findfunc(spec.function, nullptr)) {
       set(*fn);
     } else {
       puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});

@@ -395,7 +395,7 @@ class Evaluator {
 
   // The file-scope record that carries a typedef name (class 17), or a tag of the kind.
   const VarRecord* typerecord(std::string_view name, std::uint32_t tagcode) {
-    for (const FileRecord& f : d.files) {
+    for (const FileRecord& f : d.debug.files()) {
       if (f.funcs.empty()) continue;
       for (const VarRecord& v : f.funcs.back().vars) {
         if (tagcode == 0 && v.cls == debuginfo::kScTypedef && v.name == name) return &v;
@@ -603,7 +603,7 @@ class Evaluator {
     }
     if (id.hasfunction && id.name.empty()) {
       // A function position names no object.
-      if (FuncRecord* f = d.findfunc(id.function, nullptr); f && f->start) {
+      if (FuncRecord* f = d.debug.findfunc(id.function, nullptr); f && f->start) {
         functionvalue(r, *f);
         return;
       }
@@ -611,7 +611,7 @@ class Evaluator {
       return;
     }
     if (id.file.empty() && !id.hasfunction) {
-      if (FuncRecord* f = d.findfunc(id.name, nullptr); f && f->start) {
+      if (FuncRecord* f = d.debug.findfunc(id.name, nullptr); f && f->start) {
         functionvalue(r, *f);
         return;
       }
@@ -1034,7 +1034,7 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
     return f.funcs.empty() ? nullptr : search(f.funcs.back(), true);
   };
   if (function) {
-    FuncRecord* f = findfunc(*function, nullptr);
+    FuncRecord* f = debug.findfunc(*function, nullptr);
     if (!f) {
       lookuperror = msgbadvariable;
       return nullptr;
@@ -1047,7 +1047,7 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
     return search(*f, !frame || frame->haslocals);
   }
   if (!file.empty()) {
-    FileRecord* f = findfile(file);
+    FileRecord* f = debug.findfile(file);
     if (!f) {
       lookuperror = msgbadvariable;
       return nullptr;
@@ -1062,7 +1062,7 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
     if (curframe->func->file)
       if (const VarRecord* v = filescope(*curframe->func->file)) return v;
   }
-  for (const FileRecord& f : files)
+  for (const FileRecord& f : debug.files())
     if (const VarRecord* v = filescope(f)) return v;
   return nullptr;
 }

@@ -21,7 +21,7 @@ void Debugger::pcchanged() {
   noline = !islineaddr(pc);
   entryline = nullptr;
   if (pc < recordat.size())
-    for (RecordIt r = recordat[pc]; r != debugrecs.end() && r->loc == pc; ++r)
+    for (RecordIt r = recordat[pc]; r != debug.records().end() && r->loc == pc; ++r)
       if (r->kind == debuginfo::kFuncStart && !r->funcname.empty()) {
         enterframe(&*r);
         break;
@@ -43,7 +43,7 @@ int Debugger::enterframe(DebugRecord* record, const RecordGroup* stepgroup) {
       group = &groups[addrindex[record->loc].group];
     } else {
       RecordIt at = iteratorof(record);
-      if (at == debugrecs.end()) return 0;
+      if (at == debug.records().end()) return 0;
       walked = groupfrom(at);
       group = &walked;
     }
@@ -111,7 +111,7 @@ void Debugger::closetiming(FuncRecord* fn) {
 int Debugger::finishframe() {
   const DebugRecord* end = pendingend;
   if (std::uint16_t pc = getpc(core); !end && pc < recordat.size())
-    for (RecordIt r = recordat[pc]; r != debugrecs.end() && r->loc == pc && !end; ++r)
+    for (RecordIt r = recordat[pc]; r != debug.records().end() && r->loc == pc && !end; ++r)
       if (r->kind == debuginfo::kFuncEnd) end = &*r;
   return closeframe(end);
 }

@@ -36,9 +36,9 @@ bool startswith(const char* p, const char* word) { return std::strncmp(p, word, 
 Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
   core.initcore();
   core.eventhead = &eventhead;
-  low.host.hasdebug = [this] { return !debugrecs.empty(); };
+  low.host.hasdebug = [this] { return !debug.records().empty(); };
   low.host.debugrecordat = [this](std::uint16_t address) -> std::optional<SourceRecord> {
-    for (const DebugRecord& r : debugrecs) {
+    for (const DebugRecord& r : debug.records()) {
       if (r.loc > address) break;
       if (r.loc == address && (r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart))
         return SourceRecord{r.text, r.line, r.line2 > r.line ? r.line2 : r.line + 1};
@@ -145,7 +145,7 @@ void OutputFiles::close() {
 bool Debugger::refusedtarget(std::string_view name) {
   std::string path(name);
   std::string_view what;
-  if (!progname.empty() && support::samefile(path, progname)) what = "the loaded program";
+  if (!loader.program().empty() && support::samefile(path, loader.program())) what = "the loaded program";
   if (commandfiles.runs(path)) what = "a command file that runs";
   if (what.empty()) return false;
   puterror({msgtext(msgcantcreate), " ", name, msgtext(Text::itis), what, "\n"});
@@ -410,7 +410,7 @@ const char* Debugger::execcmd(const char* text, int announce) {
   } else if (row = findcmd(text); !row) {
     puterror({msgtext(msgunknowncommand), ": ", text, "\n"});
     norefresh = true;
-  } else if ((row->flags & cfneedsdebug) && debugrecs.empty()) {
+  } else if ((row->flags & cfneedsdebug) && debug.records().empty()) {
     puterror({msgtext(msgnosource), "\n"});
     norefresh = true;
   } else if ((row->flags & cfneedsframe) && !curframe) {

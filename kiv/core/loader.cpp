@@ -1,5 +1,6 @@
-// The program loader: the `load` command, the load sequence, format detection by the first
-// byte, and the readers of raw images, S-records, Intel hex and the native container.
+// The program loader (the `Loader` part): the `load` command, the load sequence, format
+// detection by the first byte, and the readers of raw images, S-records, Intel hex and the
+// native container.
 //
 // The container is read whole and decoded by the object-file library, which checks every
 // offset and length; the loader then checks what the library leaves to it (symbol and debug
@@ -9,6 +10,7 @@
 // with its bytes, and no address passes 0xFFFF (nor does a raw image). Files are closed on
 // every path; no condition of a program file ends the debugger.
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "objfile/objfile.h"
@@ -65,10 +67,12 @@ bool readline(std::FILE* file, std::string& line) {
 }  // namespace
 
 // load = "load" {"/" ("s" | "o:" entry)} name
-const char* Debugger::cmdload(const char* p, int) {
+const char* Debugger::cmdload(const char* p, int) { return loader.command(p); }
+
+const char* Loader::command(const char* p) {
   bool savedcode = loadcode;
   std::optional<std::string> entry = defaultentry;
-  p = skipblanks(p);
+  p = Debugger::skipblanks(p);
   while (*p == '/') {
     for (++p; *p && static_cast<unsigned char>(*p) > 32 && static_cast<unsigned char>(*p) < 127 &&
               *p != ':' && *p != ';';) {
@@ -78,144 +82,146 @@ const char* Debugger::cmdload(const char* p, int) {
         ++p;
       } else if (letter == 'o' || letter == 'O') {
         if (p[1] != ':') {
-          puterror({msgtext(Text::wrongoption), p, "\n"});
+          d.puterror({msgtext(Text::wrongoption), p, "\n"});
           loadcode = savedcode;
-          return empty;
+          return Debugger::empty;
         }
         const char* e = p + 2;
         while (static_cast<unsigned char>(*e) > 32) ++e;
         entry = std::string(p + 2, e);
         p = e;
       } else {
-        puterror({msgtext(Text::unknownoption), p, "\n"});
+        d.puterror({msgtext(Text::unknownoption), p, "\n"});
         loadcode = savedcode;
-        return empty;
+        return Debugger::empty;
       }
     }
-    p = skipblanks(p);
+    p = Debugger::skipblanks(p);
   }
   std::string name = p;
-  while (!name.empty() && isblank(name.back())) name.pop_back();
+  while (!name.empty() && Debugger::isblank(name.back())) name.pop_back();
   if (name.empty()) {
-    puterror({msgtext(msgnoinputname), "\n"});
+    d.puterror({msgtext(msgnoinputname), "\n"});
     loadcode = savedcode;
-    return empty;
+    return Debugger::empty;
   }
-  loadnamed(name, entry);
+  load(name, entry);
   loadcode = savedcode;
-  return empty;
+  return Debugger::empty;
 }
 
 // The load sequence for a file name: what the last program left is removed (position blocks,
 // monitors, events, windows), the file is loaded, and the windows are told.
-bool Debugger::loadnamed(const std::string& name, const std::optional<std::string>& entry) {
+bool Loader::load(const std::string& name, const std::optional<std::string>& entry) {
   // Only a regular file: a device would be read for ever.
   if (std::FILE* probe = support::pathkind(name) == support::PathKind::file ? std::fopen(name.c_str(), "rb") : nullptr) {
     std::fclose(probe);
   } else {
-    puterror({msgtext(Text::dbcom), msgtext(msgcantopen), name, "\n"});
+    d.puterror({msgtext(Text::dbcom), msgtext(msgcantopen), name, "\n"});
     return false;
   }
   loadcancel = false;
   loadname = name;
-  posblocks.remove(-1);
-  monitors.clear();
-  events.remove(-1, false);
-  services.request(GuiRequest::closewindows, 0);
-  services.request(GuiRequest::projecttrees, 0);
-  services.request(GuiRequest::loadcallbacks, 0);
-  resetrunmode();
+  d.posblocks.remove(-1);
+  d.monitors.clear();
+  d.events.remove(-1, false);
+  d.services.request(GuiRequest::closewindows, 0);
+  d.services.request(GuiRequest::projecttrees, 0);
+  d.services.request(GuiRequest::loadcallbacks, 0);
+  d.resetrunmode();
   bool loaded = loadprogram(name, entry);
   if (loadcancel) {
-    freedebuginfo(true);
-    posblocks.remove(-1);
-    monitors.clear();
-    rmevents();
-    resetrunmode();
-    resetframes();
-    core.syms.delusersyms();
+    d.freedebuginfo(true);
+    d.posblocks.remove(-1);
+    d.monitors.clear();
+    d.rmevents();
+    d.resetrunmode();
+    d.resetframes();
+    d.core.syms.delusersyms();
   } else {
-    services.request(GuiRequest::projecttrees, 1);
-    services.request(GuiRequest::loadcallbacks, 1);
+    d.services.request(GuiRequest::projecttrees, 1);
+    d.services.request(GuiRequest::loadcallbacks, 1);
   }
-  if (services.windowshown(GuiWindow::registers)) refreshregs();
-  services.request(GuiRequest::selectstackframe, 1);
-  services.request(GuiRequest::memoryupdate, 1);
+  if (d.services.windowshown(GuiWindow::registers)) d.refreshregs();
+  d.services.request(GuiRequest::selectstackframe, 1);
+  d.services.request(GuiRequest::memoryupdate, 1);
   return loaded && !loadcancel;
 }
 
 // The last program loaded again with its events and monitors (the frame's reload): they are
 // kept as the commands that make them would name them and made again over the new program,
 // where a position, symbol or variable that is gone takes its event or monitor with it.
-bool Debugger::reloadprogram() {
-  if (runningflag || progname.empty()) return false;
-  events.keep();
-  monitors.keep();
+bool Loader::reload() {
+  if (d.runningflag || progname.empty()) return false;
+  d.events.keep();
+  d.monitors.keep();
   std::string name = progname;
-  bool loaded = loadnamed(name, defaultentry);
-  events.restore();
-  monitors.restore();
+  bool loaded = load(name, defaultentry);
+  d.events.restore();
+  d.monitors.restore();
   return loaded;
 }
 
-bool Debugger::loadprogram(const std::string& name, const std::optional<std::string>& entry) {
-  secondcontext = false;
-  core.secondcontext = false;
-  core.syms.delusersyms();
-  services.statustext(StatusField::left, "Loading... Please Wait");
-  runningflag = true;
-  services.progress(ProgressStep::open, name, 0);
+bool Loader::loadprogram(const std::string& name, const std::optional<std::string>& entry) {
+  d.core.secondcontext = false;
+  d.core.syms.delusersyms();
+  d.services.statustext(StatusField::left, "Loading... Please Wait");
+  d.runningflag = true;
+  d.services.progress(ProgressStep::open, name, 0);
   bool ok = loadfile(name, !loadcode);
-  services.progress(ProgressStep::close, "", 0);
-  runningflag = false;
+  d.services.progress(ProgressStep::close, "", 0);
+  d.runningflag = false;
   if (!ok) {
     objbytes.clear();
-    services.statustext(StatusField::left, "Command");
+    d.services.statustext(StatusField::left, "Command");
     return false;
   }
-  readtarget(core);
-  resetframes();
-  const SpecialCells& cells = core.syms.cells();
+  readtarget(d.core);
+  d.resetframes();
+  const SpecialCells& cells = d.core.syms.cells();
   for (std::uint32_t* cell : {cells.time, cells.xtime, cells.nbins})
     if (cell) *cell = 0;
   if (loadcancel) return false;
-  services.statustext(StatusField::right, " Building debug info");
-  builddebuginfo();
+  d.services.statustext(StatusField::right, " Building debug info");
+  std::span<const std::uint8_t> tables;
+  if (debugoffset <= objbytes.size() && objbytes.size() - debugoffset >= debugsize)
+    tables = std::span<const std::uint8_t>(objbytes).subspan(debugoffset, debugsize);
+  d.debug.build(tables);
   objbytes.clear();
   objbytes.shrink_to_fit();
-  services.statustext(StatusField::right, "");
-  if (debugrecs.empty()) puterror({msgtext(msgnodebugtable), "\n"});
-  services.statustext(StatusField::left, "Command");
-  if (findentry(entry)) setpc(core, entryaddress);
-  if (services.windowshown(GuiWindow::registers)) refreshregs();
-  noline = !islineaddr(getpc(core));
-  if (resetword) resetword = 3;
-  if (DebugRecord* r = funcrecat(getpc(core)); r && r->kind == debuginfo::kFuncStart)
-    enterframe(r);
+  d.services.statustext(StatusField::right, "");
+  if (d.debug.records().empty()) d.puterror({msgtext(msgnodebugtable), "\n"});
+  d.services.statustext(StatusField::left, "Command");
+  if (findentry(entry)) setpc(d.core, entryaddress);
+  if (d.services.windowshown(GuiWindow::registers)) d.refreshregs();
+  d.noline = !d.islineaddr(getpc(d.core));
+  if (d.resetword) d.resetword = 3;
+  if (DebugRecord* r = d.funcrecat(getpc(d.core)); r && r->kind == debuginfo::kFuncStart)
+    d.enterframe(r);
   else
-    putstrings({"\n"});
-  curframe = frametop();
+    d.putstrings({"\n"});
+  d.curframe = d.frametop();
   return true;
 }
 
-void Debugger::resetloader() {
-  segments.clear();
+void Loader::resetloader() {
+  segmentlist.clear();
   modules.clear();
   modsections.clear();
   sectionbase.clear();
   sectnames.clear();
   objbytes.clear();
   debugoffset = debugsize = 0;
-  filemarkers = funcstarts = 0;
+  d.debug.begin();
 }
 
-bool Debugger::loadfile(const std::string& name, bool symbolsonly) {
+bool Loader::loadfile(const std::string& name, bool symbolsonly) {
   progformat = 0;
   resetloader();
-  freedebuginfo(true);
+  d.freedebuginfo(true);
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (!file) {
-    puterror({msgtext(Text::panic), msgtext(msgcantopen), name, "\n"});
+    d.puterror({msgtext(Text::panic), msgtext(msgcantopen), name, "\n"});
     return false;
   }
   FileCloser closer{file};
@@ -225,48 +231,48 @@ bool Debugger::loadfile(const std::string& name, bool symbolsonly) {
     std::fclose(file);
     closer.f = file = std::fopen(name.c_str(), "r");
     if (!file) {
-      puterror({msgtext(Text::cantopen), name, "\n"});
+      d.puterror({msgtext(Text::cantopen), name, "\n"});
       return false;
     }
     return loadtext(file);
   }
   if (first != EOF && std::memchr(oldformats, first, sizeof oldformats)) {
-    puterror(msgtext(Text::oldformat));
+    d.puterror(msgtext(Text::oldformat));
     return false;
   }
   if (first == objfile::kRelocatable || first == objfile::kLinked) {
     std::fclose(file);
     closer.f = nullptr;
     if (!objfile::readfilebytes(name, objbytes)) {
-      puterror({msgtext(msgreaderror), " ", name, "\n"});
+      d.puterror({msgtext(msgreaderror), " ", name, "\n"});
       return false;
     }
     progformat = '4';
     return loadobject(objbytes, symbolsonly);
   }
   // Anything else, an empty file too, is a raw image.
-  errmsg(msgabsolute);
+  d.errmsg(msgabsolute);
   std::optional<std::uint32_t> n = loadraw(file, 0);
   if (!n) return false;
-  putformat("A: 0x%hl(%l)\n", {0, *n});
-  core.syms.defsym(".text", 0);
-  core.syms.defsym(".tsize", *n);
-  setpc(core, 0);
+  d.putformat("A: 0x%hl(%l)\n", {0, *n});
+  d.core.syms.defsym(".text", 0);
+  d.core.syms.defsym(".tsize", *n);
+  setpc(d.core, 0);
   progformat = 'A';
   return true;
 }
 
 // The image is read up to the end of memory; a file that holds more is refused rather than
 // wrapped onto page 0.
-std::optional<std::uint32_t> Debugger::loadraw(std::FILE* file, std::uint16_t start) {
+std::optional<std::uint32_t> Loader::loadraw(std::FILE* file, std::uint16_t start) {
   std::fseek(file, 0, SEEK_SET);
   std::uint32_t address = start, count = 0;
   while (address < 0x10000) {
-    MemPage& page = core.mem.getpage(static_cast<std::uint16_t>(address));
+    MemPage& page = d.core.mem.getpage(static_cast<std::uint16_t>(address));
     std::size_t offset = address & (pagesize - 1);
     std::size_t n = std::fread(page.data.data() + offset, 1, pagesize - offset, file);
     if (n == 0) {
-      if (std::ferror(file)) services.puterror(msgtext(msgreaderror) + std::string(msgtext(Text::absolute)));
+      if (std::ferror(file)) d.services.puterror(msgtext(msgreaderror) + std::string(msgtext(Text::absolute)));
       return count;
     }
     page.state = static_cast<std::uint8_t>(PageState::fresh);
@@ -274,7 +280,7 @@ std::optional<std::uint32_t> Debugger::loadraw(std::FILE* file, std::uint16_t st
     count += static_cast<std::uint32_t>(n);
   }
   if (std::fgetc(file) == EOF) return count;
-  puterror({msgtext(msgreaderror), ": ", progname, msgtext(Text::imagetoolarge)});
+  d.puterror({msgtext(msgreaderror), ": ", progname, msgtext(Text::imagetoolarge)});
   return std::nullopt;
 }
 
@@ -334,20 +340,20 @@ std::optional<std::string> readrecord(std::string_view line, TextRecord& r) {
 // refused rather than wrapped onto page 0. S0, S4, S5 and S6 records are passed over and S7,
 // S8 or S9 ends the file; in Intel hex, type 01 ends it, 02 and 04 set the base (segment,
 // linear) of the data records that follow, 03 and 05 (start addresses) are passed over.
-bool Debugger::loadtext(std::FILE* file) {
+bool Loader::loadtext(std::FILE* file) {
   std::vector<std::string> lines;
   for (std::string line; readline(file, line);) lines.push_back(line);
-  services.progress(ProgressStep::open, "Memory Records", static_cast<long>(lines.size()));
+  d.services.progress(ProgressStep::open, "Memory Records", static_cast<long>(lines.size()));
   progformat = 2;
   std::uint32_t base = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     if (loadcancel) return false;
-    services.progress(ProgressStep::advance, "", 1);
+    d.services.progress(ProgressStep::advance, "", 1);
     std::string_view line = lines[n];
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.empty() || line[0] == '$') continue;
     auto bad = [&](std::string_view why) {
-      puterror({msgtext(msgreaderror), msgtext(Text::srecordhex), progname, ":", std::to_string(n + 1), ": ", why, ": ", line, "\n"});
+      d.puterror({msgtext(msgreaderror), msgtext(Text::srecordhex), progname, ":", std::to_string(n + 1), ": ", why, ": ", line, "\n"});
       return false;
     };
     if (line.size() > maxrecord) return bad("line too long");
@@ -356,8 +362,8 @@ bool Debugger::loadtext(std::FILE* file) {
     bool ends = r.format == 'S' ? r.type >= 7 : r.type == 1;
     if (ends) {
       if (r.address > 0xFFFF) return bad("address beyond 0xFFFF");
-      core.syms.defsym(".text", r.address);
-      putformat("T: 0x%hl\n", {r.address});
+      d.core.syms.defsym(".text", r.address);
+      d.putformat("T: 0x%hl\n", {r.address});
       progformat = lines[n][0];
       return true;
     }
@@ -374,14 +380,14 @@ bool Debugger::loadtext(std::FILE* file) {
     }
     std::uint64_t address = static_cast<std::uint64_t>(base) + r.address;
     if (address + r.data.size() > 0x10000) return bad("address beyond 0xFFFF");
-    for (std::size_t i = 0; i < r.data.size(); ++i) core.mem.pokebyte(static_cast<std::uint16_t>(address + i), r.data[i]);
+    for (std::size_t i = 0; i < r.data.size(); ++i) d.core.mem.pokebyte(static_cast<std::uint16_t>(address + i), r.data[i]);
   }
   return true;
 }
 
-bool Debugger::loadobject(const std::vector<std::uint8_t>& bytes, bool symbolsonly) {
+bool Loader::loadobject(const std::vector<std::uint8_t>& bytes, bool symbolsonly) {
   auto refuse = [&](const std::string& why) {
-    puterror({msgtext(msgreaderror), ": ", progname, ": ", why, "\n"});
+    d.puterror({msgtext(msgreaderror), ": ", progname, ": ", why, "\n"});
     return false;
   };
   // The loader takes the low four bits of a section's name length, at most 14; the library
@@ -449,14 +455,14 @@ bool Debugger::loadobject(const std::vector<std::uint8_t>& bytes, bool symbolson
     if (!special && s.size != 0) {
       SegmentRecord seg{s.attributes, static_cast<std::uint8_t>(i), s.name, s.address, second, s.dataoffset, s.size,
                         s.address + s.size - 1};
-      auto at = segments.begin();
-      while (at != segments.end() && at->address <= seg.address) ++at;
-      segments.insert(at, seg);
+      auto at = segmentlist.begin();
+      while (at != segmentlist.end() && at->address <= seg.address) ++at;
+      segmentlist.insert(at, seg);
     }
     sectnames[i] = s.name;
     for (Standard& st : standard)
       if (s.name == st.section) {
-        if (!st.found) core.syms.defsym(st.symbol, s.address);
+        if (!st.found) d.core.syms.defsym(st.symbol, s.address);
         if (!st.found) st.address = s.address;
         st.found = true;
         st.size += s.size;
@@ -467,16 +473,16 @@ bool Debugger::loadobject(const std::vector<std::uint8_t>& bytes, bool symbolson
       debugoffset = s.dataoffset;
       debugsize = static_cast<std::uint32_t>(s.data.size());
     } else if (s.name != ".info." && s.size != 0 && !symbolsonly) {
-      services.progress(ProgressStep::note, s.name, static_cast<long>(s.size));
+      d.services.progress(ProgressStep::note, s.name, static_cast<long>(s.size));
       if (s.data.size() < s.size) {
-        putstrings({msgtext(msgreaderror), msgtext(Text::section)});
+        d.putstrings({msgtext(msgreaderror), msgtext(Text::section)});
         allloaded = false;
         break;
       }
       std::uint16_t address = static_cast<std::uint16_t>(s.address);
       for (std::size_t done = 0; done < s.size;) {
         if (loadcancel) return false;
-        MemPage& page = core.mem.getpage(address);
+        MemPage& page = d.core.mem.getpage(address);
         std::size_t offset = address & (pagesize - 1);
         std::size_t n = std::min<std::size_t>(pagesize - offset, s.size - done);
         std::memcpy(page.data.data() + offset, s.data.data() + done, n);
@@ -487,83 +493,84 @@ bool Debugger::loadobject(const std::vector<std::uint8_t>& bytes, bool symbolson
     }
   }
   for (const Move& m : moves) {
-    for (SegmentRecord& seg : segments)
+    for (SegmentRecord& seg : segmentlist)
       if (seg.index == m.section) {
         seg.address = m.newaddress;
         seg.end = seg.address + seg.size - 1;
       }
     sectionbase[m.section] = m.newaddress - m.oldaddress;
   }
-  core.syms.defsym(".tsize", standard[0].size);
-  if (standard[1].found) core.syms.defsym(".dsize", standard[1].size);
-  if (standard[2].found) core.syms.defsym(".bsize", standard[2].size);
-  if (!quiet) {
-    putformat("    T: 0x%hl (%l)", {standard[0].address, standard[0].size});
-    putformat("  D: 0x%hl (%l)", {standard[1].address, standard[1].size});
+  d.core.syms.defsym(".tsize", standard[0].size);
+  if (standard[1].found) d.core.syms.defsym(".dsize", standard[1].size);
+  if (standard[2].found) d.core.syms.defsym(".bsize", standard[2].size);
+  if (!d.quiet) {
+    d.putformat("    T: 0x%hl (%l)", {standard[0].address, standard[0].size});
+    d.putformat("  D: 0x%hl (%l)", {standard[1].address, standard[1].size});
   }
   if (standard[3].found) {
-    core.syms.defsym(".zsize", standard[3].size);
-    if (!quiet) putformat("  Z: 0x%hl (%l)", {standard[3].address, standard[3].size});
+    d.core.syms.defsym(".zsize", standard[3].size);
+    if (!d.quiet) d.putformat("  Z: 0x%hl (%l)", {standard[3].address, standard[3].size});
   }
-  if (!quiet) putstrings({"\n"});
+  if (!d.quiet) d.putstrings({"\n"});
 
   // The symbols: module names, the section-move marker, and the program's symbols.
-  services.progress(ProgressStep::open, "STANDARD SYMBOLS", static_cast<long>(object->symbolsize));
+  d.services.progress(ProgressStep::open, "STANDARD SYMBOLS", static_cast<long>(object->symbolsize));
   for (const objfile::Symbol& s : object->symbols) {
     if (loadcancel) return false;
-    services.progress(ProgressStep::advance, "", static_cast<long>(7 + s.name.size()));
+    d.services.progress(ProgressStep::advance, "", static_cast<long>(7 + s.name.size()));
     if (s.flags == 0) {
       if (!s.name.empty()) modules.push_front({nullptr, s.value, s.section, s.name});
       continue;
     }
     std::uint32_t value = s.value + (s.section ? sectionbase[s.section - 1] : 0);
-    SymbolRecord* r = core.syms.defsym(s.name, value);
+    SymbolRecord* r = d.core.syms.defsym(s.name, value);
     r->loaderbytes = {s.section, s.flags, static_cast<std::uint8_t>(s.flags & objfile::kDefined ? 5 : 0)};
   }
-  services.progress(ProgressStep::close, "", 0);
+  d.services.progress(ProgressStep::close, "", 0);
   if (allloaded) {
-    std::vector<RawEntry> entries;
+    std::vector<DebugInfo::RawEntry> entries;
     entries.reserve(object->debug.size());
-    for (objfile::DebugEntry& e : object->debug) entries.push_back({e.location, e.type, e.section, std::move(e.text)});
-    loaddebugrecs(entries);
+    for (objfile::DebugEntry& e : object->debug)
+      entries.push_back({e.location + (e.section ? sectionbase[e.section - 1] : 0), e.type, e.section, std::move(e.text)});
+    d.debug.load(entries);
   }
   return true;
 }
 
-bool Debugger::findentry(const std::optional<std::string>& entry) {
+bool Loader::findentry(const std::optional<std::string>& entry) {
   entryknown = true;
   std::uint32_t address = 0;
   std::string shown;
   if (entry && *entry == "reset") {
-    resetword = 1;
-    resetcpu(core);
-    entryaddress = getpc(core);
+    d.resetword = 1;
+    resetcpu(d.core);
+    entryaddress = getpc(d.core);
     address = entryaddress;
   } else {
-    resetword = 0;
+    d.resetword = 0;
     std::int32_t number = 0;
     if (!entry || entry->empty()) {
       const SymbolRecord* s = nullptr;
       for (const char* name : {"__stext", "__text", ".text"})
-        if ((s = core.syms.rensym(name))) break;
+        if ((s = d.core.syms.rensym(name))) break;
       if (!s) {
         entryaddress = 0;
-        low.warnbox("Cannot Find entry Point. Set PC to entry point");
+        d.low.warnbox("Cannot Find entry Point. Set PC to entry point");
         return false;
       }
       address = s->value;
     } else if (buftol(*entry, number, 1) == entry->size()) {
-      const SymbolRecord* s = core.syms.nearsym(static_cast<std::uint32_t>(number));
+      const SymbolRecord* s = d.core.syms.nearsym(static_cast<std::uint32_t>(number));
       if (!s || s->value != static_cast<std::uint32_t>(number) || !s->name.starts_with("_")) {
-        if (!quiet) puterror({msgtext(msgentryat), " ", hexstr(static_cast<std::uint32_t>(number)), "\n"});
+        if (!d.quiet) d.puterror({msgtext(msgentryat), " ", Debugger::hexstr(static_cast<std::uint32_t>(number)), "\n"});
         return false;
       }
       address = s->value;
       shown = " (" + s->name + ")";
     } else {
-      const SymbolRecord* s = core.syms.rensym("_" + *entry);
+      const SymbolRecord* s = d.core.syms.rensym("_" + *entry);
       if (!s) {
-        puterror({msgtext(msgbadentry), ": ", *entry, "\n"});
+        d.puterror({msgtext(msgbadentry), ": ", *entry, "\n"});
         return false;
       }
       address = s->value;
@@ -571,8 +578,32 @@ bool Debugger::findentry(const std::optional<std::string>& entry) {
     }
     entryaddress = address;
   }
-  if (!quiet) putstrings({msgtext(msgentryat), " ", hexstrpad(address), shown, "\n"});
+  if (!d.quiet) d.putstrings({msgtext(msgentryat), " ", Debugger::hexstrpad(address), shown, "\n"});
   return true;
+}
+
+// Each module is tied to the first file whose name starts with the module's stem.
+void Loader::linkmodules() {
+  for (ModuleRecord& m : modules) {
+    std::string stem = m.name.substr(0, m.name.find('.'));
+    if (!stem.empty())
+      for (FileRecord& f : d.debug.files())
+        if (f.name.compare(0, stem.size(), stem) == 0) {
+          m.file = &f;
+          break;
+        }
+    for (std::uint32_t i = 0; i < m.count; ++i) {
+      std::size_t r = m.offset + i * modulerecord;
+      std::uint8_t section = objbytes[r];
+      if (section == 0 || section > modsections.size()) continue;
+      std::size_t n = std::min<std::size_t>(objbytes[r + 1] & 0x7F, 14);
+      ModuleSection ms{&m, std::string(reinterpret_cast<const char*>(&objbytes[r + 2]), n), get32(objbytes, r + 16)};
+      auto& list = modsections[section - 1];
+      auto at = list.begin();
+      while (at != list.end() && at->start < ms.start) ++at;
+      list.insert(at, std::move(ms));
+    }
+  }
 }
 
 void Debugger::resetframes() {
@@ -588,6 +619,18 @@ void Debugger::resetframes() {
   justentered = false;
   instrmode = false;
   resetword = 0;
+}
+
+void Debugger::freedebuginfo(bool all) {
+  for (std::size_t n = frames.size(); n-- > 0;) services.dropframeentry(0);
+  frames.clear();
+  lastpopped.reset();
+  curframe = nullptr;
+  pendingend = nullptr;
+  entryline = nullptr;
+  if (!all) return;
+  debug.clear();
+  dropindex();
 }
 
 }  // namespace kiv

@@ -1,5 +1,5 @@
-// Queries over the debug records (line and function records by address, files and
-// functions by name, the record of a source line), the line profile, the source reader along
+// Queries over the debug records (line and function records by address, the record of a
+// source line), the line profile, the source reader along
 // the source path, and the two listings: `print`/`perf` and the current statement.
 //
 // The run loops ask for the records at the PC and feed the profile once per instruction, so
@@ -44,18 +44,19 @@ Turn turnof(const DebugRecord* step, const RecordGroup& g) {
 }  // namespace
 
 void Debugger::buildindex() {
-  recordat.assign(addresses, debugrecs.end());
+  RecordList& records = debug.records();
+  recordat.assign(addresses, records.end());
   addrindex.assign(addresses, AddressEntry{});
   groups.assign(1, RecordGroup{});
-  for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r)
-    if (r->loc < addresses && recordat[r->loc] == debugrecs.end()) recordat[r->loc] = r;
+  for (RecordIt r = records.begin(); r != records.end(); ++r)
+    if (r->loc < addresses && recordat[r->loc] == records.end()) recordat[r->loc] = r;
   // The profile's owner of an address without a line record: the record before the next
   // range end (a quit, line or function end record) above it.
   DebugRecord* previous = nullptr;
   auto own = [&](std::uint32_t from, std::uint32_t to, DebugRecord* owner) {
     for (std::uint32_t a = from; a < std::min<std::uint32_t>(to, addresses); ++a) addrindex[a].owner = owner;
   };
-  for (DebugRecord& r : debugrecs) {
+  for (DebugRecord& r : records) {
     if (passedover(r.kind)) continue;
     if (previous && (r.kind == debuginfo::kQuit || r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncEnd) && r.loc > previous->loc)
       own(previous->loc + 1, r.loc, previous);
@@ -65,7 +66,7 @@ void Debugger::buildindex() {
   // The line record at or below each address: the first one at it, else the last one below.
   DebugRecord* last = nullptr;
   std::uint32_t next = 0;
-  for (DebugRecord& r : debugrecs) {
+  for (DebugRecord& r : records) {
     if (!linekind(r.kind)) continue;
     if (r.loc >= addresses) break;
     for (; next < r.loc; ++next) addrindex[next].line = last;
@@ -76,17 +77,17 @@ void Debugger::buildindex() {
   // Whether a line starts at an address when the records there do not decide it: the first
   // function start (no) or function end (yes) above it.
   next = 0;
-  for (const DebugRecord& r : debugrecs) {
+  for (const DebugRecord& r : records) {
     if (r.kind != debuginfo::kFuncStart && r.kind != debuginfo::kFuncEnd) continue;
     for (; next < std::min<std::uint32_t>(r.loc, addresses); ++next)
       if (r.kind == debuginfo::kFuncEnd) addrindex[next].flags |= afline;
   }
   for (std::uint32_t a = 0; a < addresses; ++a) {
-    if (recordat[a] == debugrecs.end()) continue;
+    if (recordat[a] == records.end()) continue;
     AddressEntry& e = addrindex[a];
     // A source step looks at the code record there, else at a function end there.
     e.step = funcrecat(a);
-    for (RecordIt r = recordat[a]; !e.step && r != debugrecs.end() && r->loc == a; ++r)
+    for (RecordIt r = recordat[a]; !e.step && r != records.end() && r->loc == a; ++r)
       if (r->kind == debuginfo::kFuncEnd) e.step = &*r;
     if (e.step) {
       e.flags |= afstep;
@@ -95,26 +96,26 @@ void Debugger::buildindex() {
       if (!g.start && !g.end && !g.locals) e.flags |= g.line ? afplainline : afpassed;
       e.turn = turnof(e.step, g);
     }
-    for (RecordIt r = recordat[a]; r != debugrecs.end() && r->loc == a; ++r) {
+    for (RecordIt r = recordat[a]; r != records.end() && r->loc == a; ++r) {
       if (r->kind == debuginfo::kLine) {
         e.flags |= afline;
         break;
       }
       if (r->kind == debuginfo::kFuncStart && r->funcname.empty()) {
         RecordIt n = std::next(r);
-        e.flags = n != debugrecs.end() && n->kind == debuginfo::kLine && n->loc == a ? e.flags | afline : e.flags & ~afline;
+        e.flags = n != records.end() && n->kind == debuginfo::kLine && n->loc == a ? e.flags | afline : e.flags & ~afline;
         break;
       }
     }
     // The profile counts an instruction at a line record there; a function start followed
     // by another record there counts for both, the cycles going to the second record after it.
-    for (RecordIt r = recordat[a]; r != debugrecs.end() && r->loc == a; ++r) {
+    for (RecordIt r = recordat[a]; r != records.end() && r->loc == a; ++r) {
       if (!linekind(r->kind)) continue;
       e.flags |= afcounted;
       e.owner = &*r;
       RecordIt second = std::next(r);
-      if (second != debugrecs.end()) ++second;
-      if (r->kind == debuginfo::kFuncStart && second != debugrecs.end() && second->loc == a) {
+      if (second != records.end()) ++second;
+      if (r->kind == debuginfo::kFuncStart && second != records.end() && second->loc == a) {
         e.owner = &*second;
         e.flags |= afentrycounted;
       }
@@ -125,13 +126,13 @@ void Debugger::buildindex() {
   auto second = [&](std::uint32_t from, std::uint32_t to) {
     for (std::uint32_t a = from; a < std::min<std::uint32_t>(to, addresses); ++a) addrindex[a].flags |= afsecond;
   };
-  if (secondcontext)
-    for (FileRecord& f : files) {
+  if (debug.secondcontext())
+    for (FileRecord& f : debug.files()) {
       if (!f.context) continue;
       for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
         if (fn->start && fn->end) second(fn->start->loc, fn->end->loc);
     }
-  for (const SegmentRecord& s : segments)
+  for (const SegmentRecord& s : loader.segments())
     if (s.name.starts_with(".x")) second(s.address, s.end >= addresses ? addresses : s.end + 1);
 }
 
@@ -143,7 +144,7 @@ void Debugger::dropindex() {
 
 RecordGroup Debugger::groupfrom(RecordIt at) {
   RecordGroup g;
-  for (RecordIt r = at; r != debugrecs.end() && r->loc == at->loc; ++r) {
+  for (RecordIt r = at; r != debug.records().end() && r->loc == at->loc; ++r) {
     if (r->kind == debuginfo::kFuncStart && !g.start) g.start = &*r;
     if (r->kind == debuginfo::kLine) g.line = &*r;
     if (r->kind == debuginfo::kFuncEnd && !g.end) g.end = &*r;
@@ -154,17 +155,17 @@ RecordGroup Debugger::groupfrom(RecordIt at) {
 
 RecordIt Debugger::iteratorof(const DebugRecord* record) {
   if (record && record->loc < recordat.size())
-    for (RecordIt r = recordat[record->loc]; r != debugrecs.end() && r->loc == record->loc; ++r)
+    for (RecordIt r = recordat[record->loc]; r != debug.records().end() && r->loc == record->loc; ++r)
       if (&*r == record) return r;
-  for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r)
+  for (RecordIt r = debug.records().begin(); r != debug.records().end(); ++r)
     if (&*r == record) return r;
-  return debugrecs.end();
+  return debug.records().end();
 }
 
 DebugRecord* Debugger::linerecat(std::uint32_t address) {
   if (address < addrindex.size()) return addrindex[address].line;
   DebugRecord* found = nullptr;
-  for (DebugRecord& r : debugrecs) {
+  for (DebugRecord& r : debug.records()) {
     if (r.loc > address) break;
     if (linekind(r.kind)) {
       found = &r;
@@ -176,38 +177,13 @@ DebugRecord* Debugger::linerecat(std::uint32_t address) {
 
 DebugRecord* Debugger::funcrecat(std::uint32_t address) {
   if (address >= recordat.size()) return nullptr;
-  for (RecordIt r = recordat[address]; r != debugrecs.end() && r->loc == address; ++r) {
+  for (RecordIt r = recordat[address]; r != debug.records().end() && r->loc == address; ++r) {
     if (debuginfo::iscoderecord(r->kind)) return &*r;
     if (r->kind == debuginfo::kFuncEnd) {
       RecordIt n = std::next(r);
-      while (n != debugrecs.end() && n->loc == address && n->kind == debuginfo::kCall) ++n;
-      if (n != debugrecs.end() && n->loc == address) return &*n;
+      while (n != debug.records().end() && n->loc == address && n->kind == debuginfo::kCall) ++n;
+      if (n != debug.records().end() && n->loc == address) return &*n;
     }
-  }
-  return nullptr;
-}
-
-RecordIt Debugger::findreckind(RecordIt at, std::uint8_t kind) {
-  RecordIt found = debugrecs.end();
-  for (RecordIt r = at; r != debugrecs.end() && r->loc == at->loc; ++r)
-    if (r->kind == kind) {
-      found = r;
-      if (kind != debuginfo::kLine) break;
-    }
-  return found;
-}
-
-FileRecord* Debugger::findfile(std::string_view name) {
-  for (FileRecord& f : files)
-    if (f.name == name) return &f;
-  return nullptr;
-}
-
-FuncRecord* Debugger::findfunc(std::string_view name, const FileRecord* file) {
-  for (FileRecord& f : files) {
-    if (file && f.name != file->name) continue;
-    for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
-      if (fn->name == name && !fn->name.starts_with(".")) return &*fn;
   }
   return nullptr;
 }
@@ -219,54 +195,44 @@ const DebugRecord* Debugger::getlinematch(const FileRecord* file, int line) {
     for (const FuncRecord& fn : file->funcs) {
       if (fn.name.empty() || !fn.start || line < static_cast<int>(fn.firstline) || line > static_cast<int>(fn.lastline))
         continue;
-      for (RecordIt r = iteratorof(fn.start); r != debugrecs.end() && r->func == &fn; ++r)
+      for (RecordIt r = iteratorof(fn.start); r != debug.records().end() && r->func == &fn; ++r)
         if ((r->kind & kinds) && r->line == line) return &*r;
     }
     return nullptr;
   }
-  for (const DebugRecord& r : debugrecs)
+  for (const DebugRecord& r : debug.records())
     if (r.line == line && r.text == file->name) return &r;
   return nullptr;
 }
 
 const DebugRecord* Debugger::nextlinerec(const DebugRecord* line) {
   if (!line) return nullptr;
-  for (RecordIt r = std::next(iteratorof(line)); r != debugrecs.end(); ++r)
+  for (RecordIt r = std::next(iteratorof(line)); r != debug.records().end(); ++r)
     if ((r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncEnd || r->kind == debuginfo::kFuncStart) && r->loc > line->loc) return &*r;
   return nullptr;
 }
 
-RecordIt Debugger::findlinerec(RecordIt from, std::string_view file, int line, int column, bool exact) {
-  for (RecordIt r = from; r != debugrecs.end(); ++r) {
-    if (r->text != file || !(r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncEnd || r->kind == debuginfo::kFuncStart)) continue;
-    if (exact ? r->line == line && r->col == column
-              : r->line <= line && line < (r->line2 == r->line ? r->line + 1 : r->line2))
-      return r;
-  }
-  return debugrecs.end();
-}
-
 int Debugger::addrctxwalk(std::uint32_t address) {
-  if (secondcontext)
-    for (FileRecord& f : files) {
+  if (debug.secondcontext())
+    for (FileRecord& f : debug.files()) {
       if (!f.context) continue;
       for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
         if (fn->start && fn->end && fn->start->loc <= address && address < fn->end->loc) return 1;
     }
-  for (const SegmentRecord& s : segments)
+  for (const SegmentRecord& s : loader.segments())
     if (s.address <= address && address <= s.end && s.name.starts_with(".x")) return 1;
   return 0;
 }
 
 bool Debugger::islineaddr(std::uint32_t address) {
   if (address < addrindex.size()) return addrindex[address].flags & afline;
-  for (RecordIt r = debugrecs.begin(); r != debugrecs.end(); ++r) {
+  for (RecordIt r = debug.records().begin(); r != debug.records().end(); ++r) {
     if (r->kind == debuginfo::kLine && r->loc == address) return true;
     if (r->kind == debuginfo::kFuncStart && !r->funcname.empty()) {
       if (r->loc > address) return false;
     } else if (r->kind == debuginfo::kFuncStart) {
       RecordIt n = std::next(r);
-      if (n != debugrecs.end() && n->kind == debuginfo::kLine && n->loc == address) return true;
+      if (n != debug.records().end() && n->kind == debuginfo::kLine && n->loc == address) return true;
       if (address <= r->loc) return false;
     } else if (r->kind == debuginfo::kFuncEnd && r->loc > address) {
       return true;
@@ -338,6 +304,7 @@ std::optional<std::string> Debugger::getsrcline(const std::string& file, int lin
 }
 
 void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool reset) {
+  RecordList& records = debug.records();
   int first = spec.hasline ? spec.line : 1;
   int last = spec.hasline ? (spec.endline >= spec.line ? spec.endline : spec.line) : 0;
   std::string filename;
@@ -345,15 +312,15 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
     if (first < static_cast<int>(low) || first > static_cast<int>(high)) first = static_cast<int>(low);
     if (last == 0 || last < static_cast<int>(low) || last > static_cast<int>(high)) last = static_cast<int>(high);
   };
-  if (!spec.file.empty() && findfile(spec.file)) {
-    FileRecord* f = findfile(spec.file);
+  if (!spec.file.empty() && debug.findfile(spec.file)) {
+    FileRecord* f = debug.findfile(spec.file);
     filename = f->name;
     if (spec.hasline) {
       if (first < static_cast<int>(f->firstline) || first > static_cast<int>(f->lastline)) first = static_cast<int>(f->firstline);
       if (last < static_cast<int>(f->firstline) || last > static_cast<int>(f->lastline)) last = static_cast<int>(f->lastline);
     }
   } else if (!spec.function.empty()) {
-    FuncRecord* fn = findfunc(spec.function, nullptr);
+    FuncRecord* fn = debug.findfunc(spec.function, nullptr);
     if (!fn) {
       puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
       return;
@@ -390,7 +357,7 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
   int end = std::min<int>(last == 0 ? static_cast<int>(lines.size()) : last, static_cast<int>(lines.size()));
   std::uint32_t total = 0;
   if (profile)
-    for (DebugRecord& r : debugrecs)
+    for (DebugRecord& r : records)
       for (int n = first; n <= end; ++n)
         if (counted(r, n)) {
           if (reset)
@@ -400,12 +367,12 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
         }
   if (profile && reset) return;
   int width = static_cast<int>(std::to_string(total).size());
-  RecordIt match = debugrecs.begin();
+  RecordIt match = records.begin();
   for (int n = first; n <= end; ++n) {
     if (profile) {
       bool any = false;
       std::uint32_t count = 0;
-      for (const DebugRecord& r : debugrecs)
+      for (const DebugRecord& r : records)
         if (counted(r, n)) {
           any = true;
           count += r.count;
@@ -428,19 +395,19 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
     }
     putstrings({std::to_string(n), "  ", lines[static_cast<std::size_t>(n - 1)], "\n"});
     if (!mixed) continue;
-    RecordIt r = findlinerec(match, filename, n, 0, false);
-    if (r == debugrecs.end()) continue;
+    RecordIt r = debug.findlinerec(match, filename, n, 0, false);
+    if (r == records.end()) continue;
     match = r;
     // The statement: from the record's line to the end of the run of records of that line.
     // Call records mark no code: the line goes on after the call they follow.
     auto following = [&](RecordIt x) {
       do ++x;
-      while (x != debugrecs.end() && x->kind == debuginfo::kCall);
+      while (x != records.end() && x->kind == debuginfo::kCall);
       return x;
     };
     RecordIt nx = following(r);
-    while (nx != debugrecs.end() && (nx->kind == debuginfo::kEntry || nx->kind == debuginfo::kQuit || nx->line == r->line)) nx = following(nx);
-    if (nx == debugrecs.end()) break;
+    while (nx != records.end() && (nx->kind == debuginfo::kEntry || nx->kind == debuginfo::kQuit || nx->line == r->line)) nx = following(nx);
+    if (nx == records.end()) break;
     int stmtend = r->line;
     for (int k = n + 1; k <= stmtend && k <= end; ++k)
       putstrings({std::to_string(k), "  ", lines[static_cast<std::size_t>(k - 1)], "\n"});

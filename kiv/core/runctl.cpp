@@ -91,11 +91,11 @@ const char* Debugger::startrun(const char* p, const RunMode& m) {
   traceinstr = m.traceinstr;
   goflag = m.goflag;
   services.setrunningstate(true, m.go);
-  instrmode = m.instr == RunMode::Instr::on || (m.instr == RunMode::Instr::withoutdebug && debugrecs.empty());
+  instrmode = m.instr == RunMode::Instr::on || (m.instr == RunMode::Instr::withoutdebug && debug.records().empty());
   // Over a call only from the start of a line: in the middle of one (after `istep`) these
   // commands step, into the call that comes.
   overflag = m.over == RunMode::Over::atline && exactlineat(getpc(core));
-  if (m.depth == RunMode::Depth::zero || (m.depth == RunMode::Depth::zeroifnodebug && debugrecs.empty())) calldepth = 0;
+  if (m.depth == RunMode::Depth::zero || (m.depth == RunMode::Depth::zeroifnodebug && debug.records().empty())) calldepth = 0;
   if (m.depth == RunMode::Depth::one) calldepth = 1;
   bool keep = runnest != 0 && stepmode;
   switch (m.step) {
@@ -328,9 +328,9 @@ bool Debugger::placebreak(const PosSpec& spec, const char* start, const char*& c
   if (spec.kind == PosSpec::Kind::address) {
     address = spec.value;
   } else if (spec.kind == PosSpec::Kind::source && !spec.function.empty() && !spec.hasline) {
-    if (FuncRecord* fn = findfunc(spec.function, spec.file.empty() ? nullptr : findfile(spec.file)); fn && fn->start) {
+    if (FuncRecord* fn = debug.findfunc(spec.function, spec.file.empty() ? nullptr : debug.findfile(spec.file)); fn && fn->start) {
       address = fn->start->loc;
-      for (RecordIt r = std::next(iteratorof(fn->start)); r != debugrecs.end() && r->func == fn; ++r)
+      for (RecordIt r = std::next(iteratorof(fn->start)); r != debug.records().end() && r->func == fn; ++r)
         if (r->kind == debuginfo::kLine) {
           address = r->loc;
           break;
@@ -344,7 +344,7 @@ bool Debugger::placebreak(const PosSpec& spec, const char* start, const char*& c
     const FuncRecord* func;
     std::uint32_t first, last;
     if (!resolveposition(spec, true, false, file, func, first, last)) return false;
-    for (const DebugRecord& r : debugrecs)
+    for (const DebugRecord& r : debug.records())
       if ((r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) && r.text == file->name && r.line >= first && r.line <= last) {
         address = r.loc;
         break;
@@ -523,8 +523,8 @@ DebugRecord* Debugger::steprecat(std::uint16_t address) {
 void Debugger::traceline(const DebugRecord* record) {
   if (record && record->kind == debuginfo::kEntry) {
     RecordIt r = iteratorof(record);
-    while (r != debugrecs.end() && r->loc == record->loc && (r->kind == debuginfo::kEntry || !debuginfo::iscoderecord(r->kind))) ++r;
-    record = r != debugrecs.end() && r->loc == record->loc ? &*r : nullptr;
+    while (r != debug.records().end() && r->loc == record->loc && (r->kind == debuginfo::kEntry || !debuginfo::iscoderecord(r->kind))) ++r;
+    record = r != debug.records().end() && r->loc == record->loc ? &*r : nullptr;
   }
   if (!record || (record->kind != debuginfo::kLine && record->kind != debuginfo::kFuncStart)) return;
   std::optional<std::string> text = getsrcline(record->text, record->line);
@@ -941,7 +941,7 @@ DebugRecord* Debugger::runinstr() {
     if (tracesrc) traceline(record);
     RecordIt at = iteratorof(record);
     DebugRecord *start = nullptr, *line = nullptr, *end = nullptr;
-    for (RecordIt r = at; r != debugrecs.end() && r->loc == record->loc; ++r) {
+    for (RecordIt r = at; r != debug.records().end() && r->loc == record->loc; ++r) {
       if (r->kind == debuginfo::kFuncStart && !start) start = &*r;
       if (r->kind == debuginfo::kLine && !line) line = &*r;
       if (r->kind == debuginfo::kFuncEnd && !end) end = &*r;

@@ -179,9 +179,9 @@ bool Sessions::save(const std::string& name, bool session) {
   std::string text;
   auto section = [&](const char* title) { text += std::string("[") + title + "]\n"; };
   auto entry = [&](const std::string& key, const std::string& value) { text += key + "=" + value + "\n"; };
-  if (session && !d.progname.empty()) {
+  if (session && !d.loader.program().empty()) {
     section("Load");
-    entry("File", d.progname);
+    entry("File", d.loader.program());
   }
   section("Options");
   if (session && !d.sourcepath.empty()) entry("Path", d.sourcepath);

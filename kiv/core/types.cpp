@@ -1,4 +1,4 @@
-// C variables and types: the locals tables, derivation words and struct descriptors of the
+// C variables and types (the `DebugInfo` part's reading of them): the locals tables, derivation words and struct descriptors of the
 // debug tables read into `VarRecord`s, and the texts the debugger shows for them.
 //
 // Each function's table is read while its `FuncRecord` is built: arguments come first,
@@ -38,26 +38,19 @@ void bounded(std::string& text) {
 
 }  // namespace
 
-void D::readoptiontable(std::uint32_t address) {
+void DebugInfo::readoptiontable(std::uint32_t address) {
   for (std::uint32_t i = 0; i < spacetable.size(); ++i)
     spacetable[i] = static_cast<std::uint16_t>(debugword(address + 4 * i));
 }
 
 // A space word of the tables in the form the pointer kinds are read from (bits 0x3000).
-std::uint16_t D::mapspace(std::uint32_t w) const {
+std::uint16_t DebugInfo::mapspace(std::uint32_t w) const {
   if ((w & 0x3000) == 0x2000) w &= ~0x2000u;
   else if ((w & 0x3000) == 0x3000) w &= ~0x1000u;
   std::uint16_t mapped = 0x8000;
   for (std::size_t i = 0; i < spacetable.size(); ++i)
     if (w & (0x8000u >> i)) mapped |= spacetable[i];
   return mapped;
-}
-
-std::uint32_t D::unmapspace(std::uint16_t v) const {
-  std::uint32_t w = 0;
-  for (std::size_t i = 0; i < spacetable.size(); ++i)
-    if (spacetable[i] & v) w |= 0x8000u >> i;
-  return w == 0x2000 ? 0x3000 : w;
 }
 
 std::string_view D::typename_(std::uint32_t code) { return debuginfo::typename_(code); }
@@ -69,17 +62,17 @@ bool D::isargclass(std::uint8_t cls) { return debuginfo::isargument(cls); }
 // A type word is stored code byte first; `debugword` reads words most significant byte first.
 static std::uint32_t storedtype(std::uint32_t word) { return debuginfo::storedtype(word); }
 
-MemberList* D::memberlist(std::uint32_t descriptor) {
+MemberList* DebugInfo::memberlist(std::uint32_t descriptor) {
   for (MemberList& m : memberlists)
     if (m.descriptor == descriptor) return &m;
   MemberList& list = memberlists.emplace_front();
   list.descriptor = descriptor;
   list.tag = debugstr(debugword(descriptor + debuginfo::kSdTag));
   std::uint32_t at = descriptor + debuginfo::kSdMembers, n = 0;
-  while (debugword(at) != 0 && at + entrysize <= debugsize && n < maxentries) at += entrysize, ++n;
+  while (debugword(at) != 0 && at + entrysize <= tables.size() && n < maxentries) at += entrysize, ++n;
   list.size = debugword(at + debuginfo::kLeValue);  // the end entry's value word is the size
   if (list.size > maxobject) {
-    if (!debugfault) puterror({msgtext(Text::objecttoolarge), list.tag, "\n"});
+    if (!debugfault) d.puterror({msgtext(Text::objecttoolarge), list.tag, "\n"});
     debugfault = true;
     list.size = 0;
   }
@@ -95,18 +88,18 @@ MemberList* D::memberlist(std::uint32_t descriptor) {
 }
 
 // Name with class, value, type and derivations of one entry; false when it is broken.
-bool D::readentry(VarRecord& var, std::uint32_t entry) {
+bool DebugInfo::readentry(VarRecord& var, std::uint32_t entry) {
   std::uint32_t nameat = debugword(entry + debuginfo::kLeName);
   var.name = debugstr(nameat);
   std::uint32_t classat = nameat + static_cast<std::uint32_t>(var.name.size()) + 1;
-  var.cls = classat < debugsize ? objbytes[debugoffset + classat] : 0;
+  var.cls = classat < tables.size() ? tables[classat] : 0;
   var.value = debugword(entry + debuginfo::kLeValue);
   var.type = storedtype(debugword(entry + debuginfo::kLeType));
   if (debuginfo::hasregword(var.cls)) var.value2 = debugword(classat + 1);
   if (!readtypeinfo(var, entry)) return false;
-  var.size = typesize(var);
+  var.size = D::typesize(var);
   if (var.size > maxobject) {
-    if (!debugfault) puterror({msgtext(Text::objecttoolarge), var.name, "\n"});
+    if (!debugfault) d.puterror({msgtext(Text::objecttoolarge), var.name, "\n"});
     debugfault = true;
     return false;
   }
@@ -115,19 +108,19 @@ bool D::readentry(VarRecord& var, std::uint32_t entry) {
 
 // The derivation words of one entry: bit-field or bit word, one per pointer or array field,
 // then the struct descriptor.
-bool D::readtypeinfo(VarRecord& var, std::uint32_t entry) {
+bool DebugInfo::readtypeinfo(VarRecord& var, std::uint32_t entry) {
   std::uint32_t at = debugword(entry + debuginfo::kLeDerivs);
   var.derivs.clear();
   var.members = nullptr;
   if (at == 0) return true;
   auto word = [&](std::uint32_t& w) {
-    if (at > debugsize || debugsize - at < 4) return false;
+    if (at > tables.size() || tables.size() - at < 4) return false;
     w = debugword(at);
     at += 4;
     return true;
   };
   auto fault = [&]() {
-    if (!debugfault) puterror({msgtext(Text::brokentype), var.name, "\n"});
+    if (!debugfault) d.puterror({msgtext(Text::brokentype), var.name, "\n"});
     debugfault = true;
     return false;
   };
@@ -158,12 +151,12 @@ void D::setowner(VarRecord& var, FuncRecord* func) {
   if (var.owner) return;
   var.owner = func;
   if (var.members && ((var.type & 0xFF) == debuginfo::kTcStruct || (var.type & 0xFF) == debuginfo::kTcUnion))
-    for (VarRecord& m : var.members->members) setowner(m, func);
+    for (VarRecord& m : var.members->members) D::setowner(m, func);
 }
 
-void D::readlocals(std::uint32_t table, FuncRecord& func) {
+void DebugInfo::readlocals(std::uint32_t table, FuncRecord& func) {
   std::uint32_t n = 0;
-  while (table + n * entrysize + entrysize <= debugsize && debugword(table + n * entrysize) != 0 &&
+  while (table + n * entrysize + entrysize <= tables.size() && debugword(table + n * entrysize) != 0 &&
          n < maxentries)
     ++n;
   std::vector<VarRecord> read(n);
@@ -184,13 +177,13 @@ void D::readlocals(std::uint32_t table, FuncRecord& func) {
         v.value >>= 3;
       }
     }
-    if (isargclass(v.cls) && func.type == debuginfo::kTcStruct) v.value += 2;
+    if (D::isargclass(v.cls) && func.type == debuginfo::kTcStruct) v.value += 2;
     if (debuginfo::hasregword(v.cls)) std::swap(v.value, v.value2);
     if (v.cls == debuginfo::kScArgument && func.start && (func.start->flags & rfplusline)) v.value += 1;
   }
   // Arguments first, ascending by offset; the others keep their order.
   std::stable_sort(read.begin(), read.end(), [](const VarRecord& a, const VarRecord& b) {
-    bool aa = isargclass(a.cls), ba = isargclass(b.cls);
+    bool aa = D::isargclass(a.cls), ba = D::isargclass(b.cls);
     if (aa != ba) return aa;
     return aa && a.value < b.value;
   });
@@ -202,8 +195,8 @@ void D::readlocals(std::uint32_t table, FuncRecord& func) {
       std::swap(v.value, v.value2);
       v.value &= 0xFFFF;
     }
-    if (isargclass(v.cls)) ++func.nargs;
-    setowner(v, &func);
+    if (D::isargclass(v.cls)) ++func.nargs;
+    D::setowner(v, &func);
     func.vars.push_back(v);
   }
   func.nlocals = func.vars.size();
@@ -264,7 +257,7 @@ std::string D::describevar(const VarRecord& var) {
   if (var.cls == debuginfo::kScMachineRegister) return "machine register " + var.name;
   if (var.cls == debuginfo::kScTiming) return var.value == 1 ? "timing register $time" : "????? ";
   std::string tag = debuginfo::hastag(var.type & 0xFF) && var.members ? var.members->tag : std::string();
-  std::string text = std::string(classtext(var.cls)) + std::string(typename_(var.type)) + " " + tag + " " +
+  std::string text = std::string(D::classtext(var.cls)) + std::string(D::typename_(var.type)) + " " + tag + " " +
                      declarator(var, false);
   bounded(text);
   return text;
@@ -275,8 +268,8 @@ std::string D::describeitem(const VarRecord& var) {
   if (var.cls == debuginfo::kScTiming) return var.value == 1 ? "timing register $time" : "????? ";
   std::string decl = declarator(var, true);
   if (debuginfo::isbitfield(var.type) && !var.derivs.empty()) decl += ":" + std::to_string(var.derivs[0] & 0xFF);
-  std::string text = var.cls == debuginfo::kScExtern ? std::string() : std::string(classtext(var.cls));
-  text += typename_(var.type);
+  std::string text = var.cls == debuginfo::kScExtern ? std::string() : std::string(D::classtext(var.cls));
+  text += D::typename_(var.type);
   text += " ";
   if (debuginfo::hastag(var.type & 0xFF) && var.members) text += var.members->tag + " ";
   text += decl;
@@ -313,23 +306,23 @@ std::string D::typetext(const VarRecord& var, std::size_t indent) {
     text.append(memberindent, ' ');
     text += "}";
   }
-  text.insert(0, std::string(classtext(var.cls)) + std::string(typename_(code)) + " ");
+  text.insert(0, std::string(D::classtext(var.cls)) + std::string(D::typename_(code)) + " ");
   return text;
 }
 
-void D::functexts(FuncRecord& func) {
-  std::uint32_t d = func.descriptor;
-  func.type = storedtype(debugword(d + debuginfo::kFnType));
-  func.retderivs = debugword(d + debuginfo::kFnDerivs);
+void DebugInfo::functexts(FuncRecord& func) {
+  std::uint32_t desc = func.descriptor;
+  func.type = storedtype(debugword(desc + debuginfo::kFnType));
+  func.retderivs = debugword(desc + debuginfo::kFnDerivs);
   func.rettext.clear();
   func.entrytext.clear();
   func.argtext.clear();
-  std::uint32_t table = debugword(d + debuginfo::kFnLocals);
+  std::uint32_t table = debugword(desc + debuginfo::kFnLocals);
   if (table != 0) readlocals(table, func);
   if (func.name.empty()) return;
-  std::uint32_t nameat = debugword(d + debuginfo::kFnName);
+  std::uint32_t nameat = debugword(desc + debuginfo::kFnName);
   std::uint32_t classat = nameat + static_cast<std::uint32_t>(func.name.size()) + 1;
-  std::uint8_t cls = classat < debugsize ? objbytes[debugoffset + classat] : 0;
+  std::uint8_t cls = classat < tables.size() ? tables[classat] : 0;
   int pointers = 0;
   for (std::uint32_t t = func.type; debuginfo::topderivation(t) == debuginfo::kDvPointer && pointers < debuginfo::kMaxDerivations;
        t = debuginfo::derivedfrom(t))
@@ -339,7 +332,7 @@ void D::functexts(FuncRecord& func) {
     func.space = mapspace(debugword(func.retderivs));
     firstword = 1;
   }
-  func.rettext = std::string(classtext(cls)) + std::string(typename_(func.type)) + " ";
+  func.rettext = std::string(D::classtext(cls)) + std::string(D::typename_(func.type)) + " ";
   if ((func.type & 0xFF) == debuginfo::kTcStruct && func.retderivs) {
     std::uint32_t sd = debugword(func.retderivs + 4 * (firstword + static_cast<std::uint32_t>(pointers)));
     if (sd && debugword(sd)) func.rettext += debugstr(debugword(sd)) + " ";
@@ -349,13 +342,13 @@ void D::functexts(FuncRecord& func) {
   // The argument declarations as the table lists them, last first.
   std::string text;
   std::uint32_t n = 0;
-  while (table + n * entrysize + entrysize <= debugsize && debugword(table + n * entrysize) != 0 &&
+  while (table + n * entrysize + entrysize <= tables.size() && debugword(table + n * entrysize) != 0 &&
          n < maxentries)
     ++n;
   for (std::uint32_t i = n; i-- > 0;) {
     VarRecord v;
-    if (!readentry(v, table + i * entrysize) || !isargclass(v.cls)) continue;
-    std::string decl = std::string(typename_(v.type)) + " ";
+    if (!readentry(v, table + i * entrysize) || !D::isargclass(v.cls)) continue;
+    std::string decl = std::string(D::typename_(v.type)) + " ";
     if (debuginfo::hastag(v.type & 0xFF) && v.members) decl += v.members->tag;
     decl += " " + declarator(v, false);
     std::string joined = text.empty() ? decl : ", " + decl;
@@ -368,8 +361,8 @@ void D::functexts(FuncRecord& func) {
   func.argtext = text;
 }
 
-const VarRecord* D::findfilevar(std::string_view name, std::string_view file, std::uint8_t cls) {
-  for (const FileRecord& f : files) {
+const VarRecord* DebugInfo::findfilevar(std::string_view name, std::string_view file, std::uint8_t cls) {
+  for (const FileRecord& f : filelist) {
     if (f.name != file) continue;
     if (f.funcs.empty()) return nullptr;
     const FuncRecord& scope = f.funcs.back();

@@ -109,7 +109,7 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
         add(v, nullptr);
     order(from, false);
   } else if (kind == kindapplication) {
-    for (const FileRecord& file : files) {
+    for (const FileRecord& file : debug.files()) {
       if (file.funcs.empty() || file.context != context) continue;
       const FuncRecord& scope = file.funcs.back();
       std::size_t from = items.size();

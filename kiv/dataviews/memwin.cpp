@@ -660,7 +660,7 @@ HWND openmemorydialog(views::Host& s, const char* word, bool assembler) {
 // The Application Map: a list window "Map" of the loaded program's sections.
 void openmap(views::Host& s) {
   std::vector<MapSection> sections;
-  for (const SegmentRecord& segment : s.dbg->segments)
+  for (const SegmentRecord& segment : s.dbg->loader.segments())
     if (segment.size) sections.push_back({segment.name, segment.address, segment.address + segment.size - 1});
   HWND list = s.createlistwindow("Map", 0, 0, {});
   if (!list) {

@@ -79,7 +79,7 @@ void chooseaddress(views::Host& s, HWND dialog, bool symbol) {
     if (views::selectsymbol(s, dialog, true) == 1)
       if (const SymbolRecord* sym = s.dbg->core.syms.rensym(views::browserselection(s))) address = sym->value;
   } else if (views::selectfunction(s, dialog, true) == 1) {
-    if (const FuncRecord* f = s.dbg->findfunc(views::browserselection(s), nullptr); f && f->start) address = f->start->loc;
+    if (const FuncRecord* f = s.dbg->debug.findfunc(views::browserselection(s), nullptr); f && f->start) address = f->start->loc;
   }
   if (address) SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, Debugger::hexstr(*address).c_str());
 }

@@ -313,13 +313,13 @@ static_assert(offsetof(SectionInfo, address) == 4 && offsetof(SectionInfo, size)
 #endif
 constexpr std::uint8_t kSectionMarked = 1, kSectionRelocated = 2;
 
-int KIVCALL GetSectionCount() { return ready() ? static_cast<int>(kiv::ext::debugger()->segments.size()) : 0; }
+int KIVCALL GetSectionCount() { return ready() ? static_cast<int>(kiv::ext::debugger()->loader.segments().size()) : 0; }
 // Entries are filled in the order of the sections; the caller zeroes the array, as the flags
 // byte is written only when a flag is set.
 int KIVCALL GetSectionInfo(SectionInfo* entries, int maximum) {
   if (!ready() || !entries) return 0;
   int filled = 0;
-  for (const kiv::SegmentRecord& seg : kiv::ext::debugger()->segments) {
+  for (const kiv::SegmentRecord& seg : kiv::ext::debugger()->loader.segments()) {
     if (filled >= maximum) break;
     SectionInfo& e = entries[filled++];
     if (seg.attributes & 0x80) e.flags = kSectionMarked;

@@ -46,9 +46,9 @@ bool put(T* cell, std::uint32_t value) {
 DebugRecord* recordkind(DebugRecord* record, std::uint8_t kind) {
   if (!dbg() || !record) return nullptr;
   kiv::RecordIt at = dbg()->iteratorof(record);
-  if (at == dbg()->debugrecs.end()) return nullptr;
-  kiv::RecordIt found = dbg()->findreckind(at, kind);
-  return found == dbg()->debugrecs.end() ? nullptr : &*found;
+  if (at == dbg()->debug.records().end()) return nullptr;
+  kiv::RecordIt found = dbg()->debug.findreckind(at, kind);
+  return found == dbg()->debug.records().end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ DebugRecord* KIVCALL GetDebugSymbol(std::uint32_t address) {
 }
 DebugRecord* KIVCALL GetLineDebugSymbol(DebugRecord* record) { return recordkind(record, debuginfo::kLine); }
 DebugRecord* KIVCALL GetStartDebugSymbol(DebugRecord* record) { return recordkind(record, debuginfo::kFuncStart); }
-DebugRecord* KIVCALL GetDebugList() { return dbg() && !dbg()->debugrecs.empty() ? &dbg()->debugrecs.front() : nullptr; }
-FileRecord* KIVCALL GetFileChain() { return dbg() && !dbg()->files.empty() ? &dbg()->files.front() : nullptr; }
-FileRecord* KIVCALL GetFileInfo(const char* name) { return dbg() && name ? dbg()->findfile(name) : nullptr; }
+DebugRecord* KIVCALL GetDebugList() { return dbg() && !dbg()->debug.records().empty() ? &dbg()->debug.records().front() : nullptr; }
+FileRecord* KIVCALL GetFileChain() { return dbg() && !dbg()->debug.files().empty() ? &dbg()->debug.files().front() : nullptr; }
+FileRecord* KIVCALL GetFileInfo(const char* name) { return dbg() && name ? dbg()->debug.findfile(name) : nullptr; }
 FuncRecord* KIVCALL GetFunctionInfo(const char* name, const char* file) {
   return dbg() && name ? kiv::ext::findfunction(*dbg(), name, fileof(file)) : nullptr;
 }
@@ -91,9 +91,9 @@ const char* KIVCALL GetVariableDescription(const VarRecord* var) {
   return text.c_str();
 }
 std::uint32_t KIVCALL GetVariableSize(const VarRecord* var) { return var ? kiv::Debugger::typesize(*var) : 0; }
-int KIVCALL GetXrefsFlag() { return dbg() && dbg()->stringsflag; }
+int KIVCALL GetXrefsFlag() { return dbg() && dbg()->debug.xrefs(); }
 kiv::FrameRecord* KIVCALL GetCurrentStack() { return dbg() ? dbg()->frametop() : nullptr; }
-const char* KIVCALL GetTargetFileName() { return dbg() && !dbg()->progname.empty() ? dbg()->progname.c_str() : nullptr; }
+const char* KIVCALL GetTargetFileName() { return dbg() && !dbg()->loader.program().empty() ? dbg()->loader.program().c_str() : nullptr; }
 // The word of the views' last word popup: an allocated copy, and its plain name after a
 // "function():" or "file:" qualifier.
 int KIVCALL GetSourceSelection(std::uint32_t unused, char** word, char** plain) {

@@ -124,7 +124,7 @@ void KIVCALL CursorStd() {
 void KIVCALL CursorWait() {
   if (ready()) shell().cursorwait();
 }
-const char* KIVCALL GetExecName() { return ready() && !dbg().progname.empty() ? dbg().progname.c_str() : nullptr; }
+const char* KIVCALL GetExecName() { return ready() && !dbg().loader.program().empty() ? dbg().loader.program().c_str() : nullptr; }
 void KIVCALL MDIUpdate() {
   if (ready()) shell().mdiupdate();
 }

@@ -198,7 +198,7 @@ void KIVCALL ApplicationTreeDisplay(int show) {
 
 std::uint32_t KIVCALL BrowseFile(const char* file, int line) {
   if (!ready() || !file) return 0;
-  return handle(kiv::views::browsefile(shell(), file, kiv::ext::debugger()->findfile(file), line));
+  return handle(kiv::views::browsefile(shell(), file, kiv::ext::debugger()->debug.findfile(file), line));
 }
 std::uint32_t KIVCALL CreateSourceBrowser(const char* file) { return BrowseFile(file, 0); }
 void KIVCALL BrowseFunction(const char* function, const char* file, int line) {

@@ -88,7 +88,7 @@ void load(Shell& s, int id, LPARAM lparam) {
     s.loading.loadfromdialog();
     id = CM_LOADSTART;
   }
-  s.dbg->defaultentry = s.loading.starttext;
+  s.dbg->loader.setentry(s.loading.starttext);
   s.loading.loadprogramdialog(id, id == CM_LOADNAMED && lparam ? reinterpret_cast<const char*>(lparam) : "");
 }
 
@@ -106,7 +106,7 @@ void restart(Shell& s, int, LPARAM) {
 
 void loadoption(Shell& s, int id, LPARAM) {
   bool code = id == CM_CODEANDSYMBOLS;
-  s.dbg->loadcode = code;
+  s.dbg->loader.setcode(code);
   s.checkitem(CM_CODEANDSYMBOLS, code);
   s.checkitem(CM_SYMBOLSONLY, !code);
   HMENU menu = GetMenu(s.frame);
@@ -258,7 +258,7 @@ void sessionmenu(Shell& s, int id, LPARAM) {
 void reloadkeeping(Shell& s, int, LPARAM) {
   if (s.runningflag) return;
   std::string newest = s.setup.profile("Files", "1");
-  if (newest.empty()) newest = s.dbg->progname;
+  if (newest.empty()) newest = s.dbg->loader.program();
   if (newest.empty()) return;
   s.dbg->events.keep();
   s.dbg->monitors.keep();

@@ -163,7 +163,7 @@ void scroll(HWND window, ListWinRecord& r, bool vertical, int request, int thumb
 // macro after their '#'), or none.
 std::optional<std::string> definevalue(ext::Host& s, const ListWinRecord& r, std::string_view word) {
   if (r.extra.empty() || !s.dbg) return std::nullopt;
-  const FileRecord* file = s.dbg->findfile(r.extra);
+  const FileRecord* file = s.dbg->debug.findfile(r.extra);
   if (!file) return std::nullopt;
   for (std::size_t i = 0; i < file->defrecs.size() && i < file->deftexts.size(); ++i) {
     std::string_view name = file->defrecs[i]->text;

@@ -133,12 +133,17 @@ void Shell::loadprogram(std::string_view name) {
 // the file and the line: "Kiv (prog.h05)  main():main.c:12 "; the main source window of
 // kiv/views follows the position.
 void Shell::showcurrentposition() {
+<<<<<<< HEAD
   if (dbg->loadcancel) {
     framewin.settitle("Kiv");
+=======
+  if (dbg->loader.cancelled()) {
+    settitle("Kiv");
+>>>>>>> i38i-s5
     return;
   }
   std::string title = "Kiv ";
-  if (!dbg->progname.empty()) title += "(" + dbg->progname + ")";
+  if (!dbg->loader.program().empty()) title += "(" + dbg->loader.program() + ")";
   const FrameRecord* at = dbg->frametop();
   if (at && at->func && at->func->file) {
     title += "  ";

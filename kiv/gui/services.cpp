@@ -71,7 +71,7 @@ std::optional<std::string> GuiServices::getcmdline(std::string_view prompt) {
 std::optional<std::string> GuiServices::sourcefileat(std::uint32_t address) {
   if (!shell_.dbg) return std::nullopt;
   const DebugRecord* last = nullptr;
-  for (const DebugRecord& r : shell_.dbg->debugrecs) {
+  for (const DebugRecord& r : shell_.dbg->debug.records()) {
     if (r.loc > address) break;
     if (r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) last = &r;
   }
@@ -81,7 +81,7 @@ std::optional<std::string> GuiServices::sourcefileat(std::uint32_t address) {
 
 std::optional<std::uint32_t> GuiServices::sourceaddress(std::string_view file, int line, int column) {
   if (!shell_.dbg) return std::nullopt;
-  for (const DebugRecord& r : shell_.dbg->debugrecs)
+  for (const DebugRecord& r : shell_.dbg->debug.records())
     if (r.kind == debuginfo::kLine && r.text == file && r.line == line && (column < 0 || r.col == column)) return r.loc;
   return std::nullopt;
 }
@@ -145,10 +145,14 @@ void GuiServices::request(GuiRequest what, int arg) {
       // After a load (however it was asked for): the menus of a program with debug
       // information, and the title; then the extensions' callbacks.
       if (arg == 1) {
+<<<<<<< HEAD
         shell_.framewin.enabledebugmenus(!shell_.dbg->debugrecs.empty());
+=======
+        shell_.enabledebugmenus(!shell_.dbg->debug.records().empty());
+>>>>>>> i38i-s5
         shell_.showcurrentposition();
       }
-      ext::fireload(shell_.dbg->loadname, arg);
+      ext::fireload(shell_.dbg->loader.loading(), arg);
       break;
     case GuiRequest::projecttrees: views::projecttrees(shell_, arg != 0); break;
     case GuiRequest::closewindows:

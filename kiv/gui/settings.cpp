@@ -126,7 +126,7 @@ void Setup::atstart() {
 void Setup::save() {
   host_.settings.sourcepath = host_.dbg->sourcepath;
   host_.settings.extensionpath = host_.extensionpath;
-  host_.settings.codeandsymbols = host_.dbg->loadcode;
+  host_.settings.codeandsymbols = host_.dbg->loader.code();
   shell::savesettings(settingsfile, host_.settings);
 }
 

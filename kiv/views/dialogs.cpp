@@ -37,7 +37,7 @@ void errorbox(HWND owner, const std::string& text) { MessageBoxA(owner, text.c_s
 
 void listfiles(Host& s, HWND combo, bool allfiles) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const std::string& name : browserfiles(s.dbg->files))
+  for (const std::string& name : browserfiles(s.dbg->debug.files()))
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   if (allfiles) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllFiles));
 }
@@ -45,7 +45,7 @@ void listfiles(Host& s, HWND combo, bool allfiles) {
 // The functions of one file, or of all files for none or "*.*".
 void listfunctions(Host& s, HWND combo, const std::string& file) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const FuncRecord* fn : browserfunctions(s.dbg->files, file))
+  for (const FuncRecord* fn : browserfunctions(s.dbg->debug.files(), file))
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fn->name.c_str()));
 }
 
@@ -122,7 +122,7 @@ void stepgodialog(Host& s, int item) {
   if (DialogBoxParamA(s.instance, name, s.frame, stepgoproc, reinterpret_cast<LPARAM>(&st)) != 1) return;
   std::optional<std::uint32_t> first;
   if (!st.fields.function.empty())
-    if (const FuncRecord* fn = s.dbg->findfunc(st.fields.function, nullptr)) first = fn->firstline;
+    if (const FuncRecord* fn = s.dbg->debug.findfunc(st.fields.function, nullptr)) first = fn->firstline;
   Command c = stepgocommand(item, st.fields, first);
   if (!c.ok()) errorbox(s.frame, c.error);
   else s.runcommand(c.text.c_str());
@@ -241,13 +241,13 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       Host& s = *st->shell;
       if (id == idWhole || id == idOnEntry) {
         st->whole = stateof(s).wholeentry = id == idWhole;
-        if (const FuncRecord* fn = s.dbg->findfunc(comboselection(dialog, idFunction), nullptr))
+        if (const FuncRecord* fn = s.dbg->debug.findfunc(comboselection(dialog, idFunction), nullptr))
           filllinerange(dialog, fn, st->whole);
       } else if (id == idFile && code == CBN_SELCHANGE) {
         listfunctions(s, GetDlgItem(dialog, idFunction), comboselection(dialog, idFile));
         filllinerange(dialog, nullptr, st->whole);
       } else if (id == idFunction && code == CBN_SELCHANGE) {
-        filllinerange(dialog, s.dbg->findfunc(comboselection(dialog, idFunction), nullptr), st->whole);
+        filllinerange(dialog, s.dbg->debug.findfunc(comboselection(dialog, idFunction), nullptr), st->whole);
       } else if (id == idOnOff) {
         eventonoff(dialog, s, st->edit);
       } else if (id == idEventOk) {
@@ -265,7 +265,7 @@ INT_PTR CALLBACK eventproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 
 // The globals of one file, or of all files for "*.*", in list order: the entries of the
 // Variable box, found again by their position.
-std::vector<const VarRecord*> globalsof(Host& s, const std::string& file) { return browserglobals(s.dbg->files, file); }
+std::vector<const VarRecord*> globalsof(Host& s, const std::string& file) { return browserglobals(s.dbg->debug.files(), file); }
 
 struct DataState {
   Host* shell;

@@ -252,7 +252,7 @@ HWND newpane(Host& s, HWND pane, int context) {
 
 // The lower pane made or removed as the loaded program has a second context, and followed.
 void secondpane(Host& s, HWND host) {
-  const bool two = s.dbg && s.dbg->secondcontext;
+  const bool two = s.dbg && s.dbg->debug.secondcontext();
   HWND second = secondpaneof(host);
   if (two && !second) {
     if ((second = setsecondpane(s, host, true, kDisassemblyPaneClass, paneproc))) newpane(s, second, 1);

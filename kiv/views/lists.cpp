@@ -69,8 +69,8 @@ DialogRecord* dialogrecord(HWND dialog, UINT message, LPARAM lparam) {
 
 void listfiles(Host& s, HWND dialog, bool allentry) {
   HWND box = GetDlgItem(dialog, idFile);
-  for (const std::string& name : browserfiles(s.dbg->files)) addstring(box, name);
-  if (s.dbg->files.empty()) return;
+  for (const std::string& name : browserfiles(s.dbg->debug.files())) addstring(box, name);
+  if (s.dbg->debug.files().empty()) return;
   if (allentry) addstring(box, kAllFiles);
   else if (const FuncRecord* fn = currentfunction(s); fn && fn->file) preselectfile(s, dialog, fn->file->name);
 }
@@ -78,7 +78,7 @@ void listfiles(Host& s, HWND dialog, bool allentry) {
 void listfunctions(Host& s, HWND dialog, std::string_view file) {
   HWND box = GetDlgItem(dialog, idFunction);
   SendMessageA(box, CB_RESETCONTENT, 0, 0);
-  for (const FuncRecord* fn : browserfunctions(s.dbg->files, file)) addstring(box, fn->name);
+  for (const FuncRecord* fn : browserfunctions(s.dbg->debug.files(), file)) addstring(box, fn->name);
 }
 
 // Ends a browse dialog; Cancel and Esc forget the choice.
@@ -237,7 +237,7 @@ void opensymbolslist(Host& s, int id) {
   }
   HWND list = s.createlistwindow("Symbols", kSymbolListKind, 0, {});
   if (!list) s.dbg->puterror("Can't create window for Symbols\n");
-  else filllist(s, list, symbollisttext(order, s.dbg->sectnames, s.dbg->modsections), false);
+  else filllist(s, list, symbollisttext(order, s.dbg->loader.sections(), s.dbg->loader.modulesections()), false);
   s.cursorstd();
 }
 
@@ -266,7 +266,7 @@ void toggleactivity(Host& s, HWND list, int line) {
   std::string shown = listline(list, line);
   std::string name = functiontagname(shown);
   std::optional<std::string> command = onoffcommand(shown);
-  const FuncRecord* fn = name.empty() ? nullptr : s.dbg->findfunc(name, nullptr);
+  const FuncRecord* fn = name.empty() ? nullptr : s.dbg->debug.findfunc(name, nullptr);
   if (!fn || !command) return;
   s.runcommand(command->c_str());
   std::string replacement = onoffreplacement(fn->activity != 0);
@@ -278,7 +278,7 @@ void toggleactivity(Host& s, HWND list, int line) {
 // The saved file and function lists, chosen in a save dialog.
 void savelist(Host& s, int options) {
   bool files = options == kFileListOptions;
-  std::string text = files ? savedfilelisttext(s.dbg->files) : savedfunctionlisttext(s.dbg->files, false);
+  std::string text = files ? savedfilelisttext(s.dbg->debug.files()) : savedfunctionlisttext(s.dbg->debug.files(), false);
   savetextfile(s, files ? "Files(*.fls)\0*.fls\0All Files(*.*)\0*.*\0" : "Functions(*.fns)\0*.fns\0All Files(*.*)\0*.*\0",
                files ? "File List" : "Function List", text);
 }
@@ -304,8 +304,8 @@ const char* printsource(int first, void* a, void*) {
 void printlist(Host& s, int options) {
   bool files = options == kFileListOptions;
   PrintedList p;
-  p.text = files ? savedfilelisttext(s.dbg->files) : savedfunctionlisttext(s.dbg->files, true);
-  if (files && browserfiles(s.dbg->files).empty()) p.text.clear();
+  p.text = files ? savedfilelisttext(s.dbg->debug.files()) : savedfunctionlisttext(s.dbg->debug.files(), true);
+  if (files && browserfiles(s.dbg->debug.files()).empty()) p.text.clear();
   s.cursorwait();
   s.printfile(files ? "Files List" : "Functions List", printsource, &p, nullptr);
   s.cursorstd();
@@ -357,7 +357,7 @@ HWND openfilebrowser(Host& s) {
     s.dbg->puterror("Can't create window for File Browser\n");
     return nullptr;
   }
-  filllist(s, list, filelisttext(s.dbg->files), true);
+  filllist(s, list, filelisttext(s.dbg->debug.files()), true);
   return list;
 }
 
@@ -369,7 +369,7 @@ HWND openfunctionbrowser(Host& s, const std::string* file) {
     s.dbg->puterror("Can't create window for Function Browser\n");
     return nullptr;
   }
-  filllist(s, list, functionlisttext(s.dbg->files, file), true);
+  filllist(s, list, functionlisttext(s.dbg->debug.files(), file), true);
   return list;
 }
 
@@ -382,9 +382,9 @@ bool listtag(Host& s, HWND list, char kind, const std::string& text, int line, U
     }
     case 'F':
       if (keys & MK_SHIFT) openfunctionbrowser(s, &text);
-      else browsefile(s, text, s.dbg->findfile(text), 0);
+      else browsefile(s, text, s.dbg->debug.findfile(text), 0);
       return true;
-    case 'L': browsefile(s, text, s.dbg->findfile(text), 0); return true;
+    case 'L': browsefile(s, text, s.dbg->debug.findfile(text), 0); return true;
     case 'S': toggleactivity(s, list, line); return true;
     case 'V':
       stateof(s).word = text;
@@ -451,7 +451,7 @@ bool listframecommand(Host& s, int id) {
     case CM_SYMBOLSBYNAME: opensymbolslist(s, id); return true;
     case CM_BROWSEFILE:
       if (selectfile(s, s.frame) == 1 && !stateof(s).selection.empty())
-        browsefile(s, stateof(s).selection, s.dbg->findfile(stateof(s).selection), 0);
+        browsefile(s, stateof(s).selection, s.dbg->debug.findfile(stateof(s).selection), 0);
       return true;
     case CM_BROWSEFUNCTION:
       if (selectfunction(s, s.frame, false) == 1 && !stateof(s).selection.empty())

@@ -241,7 +241,7 @@ void labelpopup(Host& s, HWND window, LPARAM point, const std::string& name) {
 // in the view's file a #define's value or a typedef's declaration; otherwise the error.
 void nameinfo(Host& s, HWND window, const std::string& word, UINT keys) {
   if (s.helpword(word, true, keys)) return;
-  const FileRecord* file = s.dbg->findfile(stateof(s).viewfile);
+  const FileRecord* file = s.dbg->debug.findfile(stateof(s).viewfile);
   if (file) {
     if (std::optional<std::string> value = definevalue(s, file, word)) {
       s.messagedialog(window, false, false, "", "#define " + std::string{kColour, coldefine} + word + std::string{kColour, colplain} + " " + *value);
@@ -277,7 +277,7 @@ const VarRecord* typedefof(Host& s, const FileRecord* file, std::string_view nam
   };
   if (file)
     if (const VarRecord* v = inscope(*file)) return v;
-  for (const FileRecord& f : s.dbg->files)
+  for (const FileRecord& f : s.dbg->debug.files())
     if (const VarRecord* v = inscope(f)) return v;
   return nullptr;
 }
@@ -287,7 +287,7 @@ void variablepopup(Host& s, HWND window, LPARAM point, UINT keys) {
   const std::string word = st.word;
   st.point = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
   ClientToScreen(window, &st.point);
-  const FuncRecord* fn = s.dbg->findfunc(word, nullptr);
+  const FuncRecord* fn = s.dbg->debug.findfunc(word, nullptr);
   int error = 0;
   std::unique_ptr<ExprResult> r = classify(s, word, error);
   if (error == kErrorNoAccess && !fn) {
@@ -330,7 +330,7 @@ void evaluatecommand(Host& s, HWND window, int id) {
     case popevaluate: showanswer(s, evalcommand("eval ", word), "Evaluate: " + word); break;
     case popmonitor: run(s, evalcommand("monit ", word)); break;
     case popinfo:
-      if (std::string text = infotext(s, word, s.dbg->findfunc(word, nullptr)); !text.empty()) infobox(s, "Info", text);
+      if (std::string text = infotext(s, word, s.dbg->debug.findfunc(word, nullptr)); !text.empty()) infobox(s, "Info", text);
       break;
     case popupdate: updatedialog(s, window, word); break;
     case popbrowse: browsefunction(s, word, nullptr, 0); break;
@@ -401,7 +401,7 @@ void wordpopup(Host& s, HWND window, LPARAM point, UINT keys, const std::string*
     return;
   }
   if (s.helpdirective(word, true)) return;
-  if (viewfile && s.dbg->findfilevar(word, *viewfile, 6)) {
+  if (viewfile && s.dbg->debug.findfilevar(word, *viewfile, 6)) {
     variablepopup(s, window, point, keys);
     return;
   }

@@ -97,9 +97,9 @@ HTREEITEM insert(HWND tree, HTREEITEM parent, const TreeItem& item, std::string&
 void filltrees(Panel& p) {
   Debugger& d = *p.shell->dbg;
   ContextNames names{ctxname(0), ctxname(1)};
-  p.items[tabFiles] = filetree(d.files, d.secondcontext, names);
-  p.items[tabFunctions] = functiontree(d.files, d.secondcontext, names);
-  p.items[tabVariables] = variabletree(d.files);
+  p.items[tabFiles] = filetree(d.debug.files(), d.debug.secondcontext(), names);
+  p.items[tabFunctions] = functiontree(d.debug.files(), d.debug.secondcontext(), names);
+  p.items[tabVariables] = variabletree(d.debug.files());
   for (int t = 0; t < kTrees; ++t) {
     SendMessageA(p.trees[t], TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     std::string dump = std::string(kTabTexts[t]) + "\n";
@@ -593,7 +593,7 @@ void projecttrees(Host& s, bool build) {
     emptytrees(*p);
     return;
   }
-  if (s.dbg->files.empty()) return;
+  if (s.dbg->debug.files().empty()) return;
   s.cursorwait();
   filltrees(*p);
   showtab(*p);

@@ -171,14 +171,14 @@ std::optional<Position> contextposition(Debugger& d, int context) {
   if (at && at->func && at->func->file) {
     const FileRecord* file = at->func->file;
     if (at->linerec && at->linerec->text != file->name)
-      if (const FileRecord* other = d.findfile(at->linerec->text)) file = other;
+      if (const FileRecord* other = d.debug.findfile(at->linerec->text)) file = other;
     return Position{file, static_cast<int>(at->line), at->column, at->endcolumn};
   }
   const DebugRecord* line = d.linerecat(d.core.regs.pc);
   // A function's start record shares its address with its first statement's line record,
   // which is the line shown.
   if (line && line->kind == debuginfo::kFuncStart)
-    for (auto it = std::next(d.iteratorof(line)); it != d.debugrecs.end() && it->loc == line->loc; ++it)
+    for (auto it = std::next(d.iteratorof(line)); it != d.debug.records().end() && it->loc == line->loc; ++it)
       if (it->kind == debuginfo::kLine) {
         line = &*it;
         break;
@@ -200,7 +200,7 @@ void settext(HWND pane, const SourcePane& r, const std::optional<Position>& at) 
 
 // The record of a line of a file: its address, executions and cycles.
 std::optional<LineCoverage> linecoverage(Host& s, const std::string& file, int line) {
-  if (const DebugRecord* d = s.dbg->getlinematch(s.dbg->findfile(file), line)) return LineCoverage{d->loc, d->count, d->cycles};
+  if (const DebugRecord* d = s.dbg->getlinematch(s.dbg->debug.findfile(file), line)) return LineCoverage{d->loc, d->count, d->cycles};
   return std::nullopt;
 }
 
@@ -288,7 +288,7 @@ void paint(HWND pane, SourcePane& r) {
   r.painted = true;
   RECT client;
   GetClientRect(pane, &client);
-  const FileRecord* file = s.dbg->findfile(r.file);
+  const FileRecord* file = s.dbg->debug.findfile(r.file);
   std::optional<Position> at = snapshot(s, r.main() ? r.context : file ? file->context : 0);
   bool showsposition = at && at->file && at->file->name == r.file;
   Host::SearchRecord* search = s.searchrecordof(pane);
@@ -411,7 +411,7 @@ bool keyscroll(HWND pane, SourcePane& r, WPARAM key) {
 
 // The cells of a line as the painter lays them out.
 std::vector<ViewCell> linecells(Host& s, const SourcePane& r, int n) {
-  const FileRecord* file = s.dbg->findfile(r.file);
+  const FileRecord* file = s.dbg->debug.findfile(r.file);
   return sourcelinecells(textline(r.text, n), lookof(s, r, file, std::nullopt, n));
 }
 
@@ -422,9 +422,9 @@ std::string qualified(Host& s, const SourcePane& r, const std::string& word, int
   WordContext c;
   c.filename = r.file;
   c.firstmainpane = r.main() && r.context == 0;
-  const FileRecord* file = s.dbg->findfile(r.file);
+  const FileRecord* file = s.dbg->debug.findfile(r.file);
   if (!file) return word;
-  c.isfunctionname = s.dbg->findfunc(word, nullptr) != nullptr;
+  c.isfunctionname = s.dbg->debug.findfunc(word, nullptr) != nullptr;
   for (const FuncRecord& fn : file->funcs) {
     if (fn.name.empty() || fn.name[0] == '.' || n < static_cast<int>(fn.firstline) || n > static_cast<int>(fn.lastline))
       continue;
@@ -487,7 +487,7 @@ void numberclick(HWND pane, SourcePane& r, int line, int action, UINT keys, LPAR
 void mouseaction(HWND pane, SourcePane& r, POINT from, POINT to, UINT keys, int action) {
   Host& s = *r.shell;
   if (r.file.empty() || !r.loaded) return;
-  const FileRecord* file = s.dbg->findfile(r.file);
+  const FileRecord* file = s.dbg->debug.findfile(r.file);
   if (sourcelanguage(r.file, file) == langplain) return;
   RECT box{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y)};
   int line = r.first + 1 + box.top / r.lineheight, line2 = r.first + 1 + box.bottom / r.lineheight;
@@ -705,7 +705,7 @@ void showinpane(HWND pane, SourcePane& r) {
   std::optional<Position> at = contextposition(*s.dbg, r.context);
   if (!at || !at->file) {
     // Without a program (the window made at start-up) there is no PC to show.
-    if (!s.dbg->progname.empty() && !s.placeholdershown(CM_SHOWDISASSEMBLY)) s.showplaceholder(CM_SHOWDISASSEMBLY, true);
+    if (!s.dbg->loader.program().empty() && !s.placeholdershown(CM_SHOWDISASSEMBLY)) s.showplaceholder(CM_SHOWDISASSEMBLY, true);
     updatescroll(pane, r);
     settext(pane, r, at);
     InvalidateRect(pane, nullptr, TRUE);
@@ -733,9 +733,9 @@ void showposition(Host& s) {
     PostMessageA(pane, kShowPosition, 0, 0);  // windows are touched by the GUI thread only
     return;
   }
-  if (!s.dbg || s.dbg->loadcancel || (s.dbg->progname.empty() && !pane)) return;
+  if (!s.dbg || s.dbg->loader.cancelled() || (s.dbg->loader.program().empty() && !pane)) return;
   refreshbreakpoints(s);
-  const bool two = s.dbg->secondcontext;
+  const bool two = s.dbg->debug.secondcontext();
   pane = pane ? pane : sourcepane(s, true);
   SourcePane* r = pane ? recordof<SourcePane>(pane) : nullptr;
   if (!r) return;
@@ -821,8 +821,8 @@ HWND browsefile(Host& s, const std::string& name, const FileRecord* file, int li
 }
 
 HWND browsefunction(Host& s, const std::string& name, const std::string* file, int line) {
-  const FileRecord* in = file ? s.dbg->findfile(*file) : nullptr;
-  const FuncRecord* fn = s.dbg->findfunc(name, in);
+  const FileRecord* in = file ? s.dbg->debug.findfile(*file) : nullptr;
+  const FuncRecord* fn = s.dbg->debug.findfunc(name, in);
   if (!fn || !fn->file) return nullptr;
   const std::string& filename = file ? *file : fn->file->name;
   if (line > 0) return openbrowser(s, kindFrameBrowser, "Frame Browser: " + filename, filename, fn->file, line, line);
@@ -840,7 +840,7 @@ void sourcepathchanged(Host& s) {
       // path; one shown stays (a path that no longer finds it must not ask about it again).
       if (!r->loaded) r->file.clear();
     } else if (!r->loaded) {
-      const FileRecord* file = s.dbg->findfile(r->file);
+      const FileRecord* file = s.dbg->debug.findfile(r->file);
       if (std::optional<std::string> text = loadsource(s, file, r->file, false)) {
         settextof(pane, *r, r->file, std::move(text), 0);
         updatescroll(pane, *r);
@@ -848,7 +848,7 @@ void sourcepathchanged(Host& s) {
       }
     }
   }
-  if (s.dbg->progname.empty()) return;  // nothing is shown before a program is loaded
+  if (s.dbg->loader.program().empty()) return;  // nothing is shown before a program is loaded
   s.showcurrentposition();
   s.refreshplaceholders();
 }

@@ -100,7 +100,7 @@ bool DbgSession::extensioncommand(std::string_view text) {
   auto [what, rest] = verb(text.size() > 3 ? text.substr(4) : std::string_view());
   Debugger& d = *dbg;
   if (what == "reload") {
-    d.reloadprogram();
+    d.loader.reload();
   } else if (what == "intformat") {
     d.values.setintformat(std::atoi(rest.c_str()));
   } else if (what == "stack") {
@@ -129,7 +129,7 @@ bool DbgSession::extensioncommand(std::string_view text) {
   } else if (what == "chronology" && !rest.empty()) {
     d.chronology.set(rest == "on");
   } else if (what == "chronology") {
-    for (const FileRecord& f : d.files)
+    for (const FileRecord& f : d.debug.files())
       for (const FuncRecord& fn : f.funcs) {
         if (fn.name.empty() || (fn.chronslot == 0 && fn.chron.size() == 1)) continue;
         std::string line = fn.name + ":";
@@ -144,7 +144,7 @@ bool DbgSession::extensioncommand(std::string_view text) {
     int context = flags.find('2') != std::string::npos ? 1 : 0;
     printtree(d, d.browseritems(std::atoi(kind.c_str()), location, value, context), location, value);
   } else if (what == "defines") {
-    for (const FileRecord& f : d.files)
+    for (const FileRecord& f : d.debug.files())
       for (std::size_t i = 0; i < f.defrecs.size() && i < f.deftexts.size(); ++i)
         d.putstrings({f.name, ": ", f.defrecs[i]->text, " = ", f.deftexts[i], "\n"});
   } else if (what == "path") {

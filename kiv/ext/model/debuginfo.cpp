@@ -39,13 +39,13 @@ bool isenum(const VarRecord& v) { return v.type >= debuginfo::kTcEnum && v.type 
 
 NameList filelist(Debugger& dbg) {
   NameList list;
-  for (const FileRecord& f : dbg.files) list.add(f.name);
+  for (const FileRecord& f : dbg.debug.files()) list.add(f.name);
   return list;
 }
 
 NameList functionlist(Debugger& dbg, FileName file) {
   NameList list;
-  for (FileRecord& f : dbg.files)
+  for (FileRecord& f : dbg.debug.files())
     if (selected(f, file)) forfunctions(f, [&](const FuncRecord& fn) {
         if (fn.name != ".") list.add(fn.name);
         return false;
@@ -55,7 +55,7 @@ NameList functionlist(Debugger& dbg, FileName file) {
 
 NameList varlist(Debugger& dbg, FileName file, std::optional<std::uint32_t> size) {
   NameList list;
-  for (FileRecord& f : dbg.files)
+  for (FileRecord& f : dbg.debug.files())
     if (selected(f, file)) forfilevars(f, [&](const VarRecord& v) {
         if (accepted(v.cls, {kClassAbsolute, kClassExtern}) && (!size || v.size == *size)) list.add(v.name);
         return false;
@@ -65,7 +65,7 @@ NameList varlist(Debugger& dbg, FileName file, std::optional<std::uint32_t> size
 
 NameList filevariables(Debugger& dbg, std::string_view file) {
   NameList list;
-  for (FileRecord& f : dbg.files)
+  for (FileRecord& f : dbg.debug.files())
     if (f.name == file) forfilevars(f, [&](const VarRecord& v) {
         if (accepted(v.cls, {kClassAbsolute, kClassExtern, kClassStatic})) list.add(v.name);
         return false;
@@ -75,7 +75,7 @@ NameList filevariables(Debugger& dbg, std::string_view file) {
 
 FuncRecord* findfunction(Debugger& dbg, std::string_view name, FileName file) {
   FuncRecord* found = nullptr;
-  for (FileRecord& f : dbg.files)
+  for (FileRecord& f : dbg.debug.files())
     if (selected(f, file) && forfunctions(f, [&](FuncRecord& fn) {
           if (fn.name == name) found = &fn;
           return found != nullptr;
@@ -87,7 +87,7 @@ FuncRecord* findfunction(Debugger& dbg, std::string_view name, FileName file) {
 const VarRecord* findvariable(Debugger& dbg, std::string_view name, FileName file,
                               std::initializer_list<std::uint8_t> classes, bool enumonly) {
   const VarRecord* found = nullptr;
-  for (FileRecord& f : dbg.files)
+  for (FileRecord& f : dbg.debug.files())
     if (selected(f, file) && forfilevars(f, [&](const VarRecord& v) {
           if (accepted(v.cls, classes) && v.name == name && (!enumonly || isenum(v))) found = &v;
           return found != nullptr;
@@ -104,7 +104,7 @@ const VarRecord* addressvariable(Debugger& dbg, std::string_view name, FileName 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> functionrange(Debugger& dbg, const FuncRecord& func) {
   if (!func.start) return std::nullopt;
   RecordIt start = dbg.iteratorof(func.start);
-  for (RecordIt r = start; r != dbg.debugrecs.end(); ++r)
+  for (RecordIt r = start; r != dbg.debug.records().end(); ++r)
     if (r->kind == debuginfo::kFuncEnd) return std::pair{start->loc, r->loc};
   // No end record follows (the loader gives every function one): the range is empty.
   return std::pair{start->loc, start->loc};
@@ -126,18 +126,18 @@ const DebugRecord* linematch(Debugger& dbg, const FileRecord* f, int line) {
   if (!f->funcs.empty() && !f->funcs.front().name.empty()) {
     for (const FuncRecord& fn : f->funcs) {
       if (fn.name.empty() || !fn.start) continue;
-      for (RecordIt r = dbg.iteratorof(fn.start); r != dbg.debugrecs.end() && r->func == &fn; ++r)
+      for (RecordIt r = dbg.iteratorof(fn.start); r != dbg.debug.records().end() && r->func == &fn; ++r)
         if ((r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncEnd || r->kind == debuginfo::kFuncStart) && r->line == wanted) return &*r;
     }
     return nullptr;
   }
-  for (const DebugRecord& r : dbg.debugrecs)
+  for (const DebugRecord& r : dbg.debug.records())
     if (r.line == wanted && r.text == f->name) return &r;
   return nullptr;
 }
 
 std::optional<std::uint32_t> lineaddress(Debugger& dbg, std::string_view file, std::uint32_t line) {
-  const DebugRecord* r = linematch(dbg, dbg.findfile(file), static_cast<int>(line));
+  const DebugRecord* r = linematch(dbg, dbg.debug.findfile(file), static_cast<int>(line));
   return r ? std::optional<std::uint32_t>(r->loc) : std::nullopt;
 }
 

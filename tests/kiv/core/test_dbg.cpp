@@ -399,7 +399,7 @@ struct TypesSession {
   kiv::tools::DbgSession session;
   TypesSession() { session.command("load " + relative(Programs::dir->file("tprog.h05"))); }
   const kiv::VarRecord& var(const char* name) {
-    const kiv::VarRecord* v = session.dbg->findfilevar(name, "tprog.c", 6);
+    const kiv::VarRecord* v = session.dbg->debug.findfilevar(name, "tprog.c", 6);
     EXPECT_NE(v, nullptr) << name;
     static const kiv::VarRecord none;
     return v ? *v : none;
@@ -438,7 +438,7 @@ TEST(Types, SizesAndArguments) {
   EXPECT_EQ(D::typesize(t.var("farp")), 4u);
   EXPECT_EQ(D::typesize(t.var("bp")), 1u);
   EXPECT_EQ(D::typesize(t.var("d")), 8u);
-  const kiv::FuncRecord* add = t.session.dbg->findfunc("add", nullptr);
+  const kiv::FuncRecord* add = t.session.dbg->debug.findfunc("add", nullptr);
   ASSERT_NE(add, nullptr);
   ASSERT_EQ(add->nargs, 2u);
   EXPECT_EQ(add->vars[0].name, "a");
@@ -528,7 +528,7 @@ TEST(Reload, DropsWhatNoLongerResolves) {
   ASSERT_EQ(session.dbg->events.size(), 6u);
   testing_support::writefile(program, testing_support::readfile(Programs::dir->file("tprog.h05")));
   std::size_t errors = session.boxes.size();
-  ASSERT_TRUE(session.dbg->reloadprogram());
+  ASSERT_TRUE(session.dbg->loader.reload());
   std::vector<std::string> kept;
   for (const kiv::EventRecord& e : session.dbg->events) kept.push_back(kiv::Events::commandposition(e));
   EXPECT_EQ(kept, (std::vector<std::string>{"@0x108", "_main"}));
@@ -552,7 +552,7 @@ TEST(PositionBlocks, NumberRunAndClear) {
   EXPECT_FALSE(d.posblocks.remove(1));
   EXPECT_EQ(d.posblocks.add(spec("cprog.c:15"), "eval count"), 1);
   session.transcript.clear();
-  for (const kiv::DebugRecord& r : d.debugrecs)
+  for (const kiv::DebugRecord& r : d.debug.records())
     if (r.kind == debuginfo::kLine && r.line == 15) d.posblocks.run(r);
   EXPECT_EQ(session.transcript, "    count = 0\n");
   session.command("load " + relative(Programs::dir->file("cprog.h05")));
@@ -579,13 +579,13 @@ namespace {
 
 // The walks over the records in address order that the address index stands for.
 bool walkislineaddr(kiv::Debugger& d, std::uint32_t address) {
-  for (auto r = d.debugrecs.begin(); r != d.debugrecs.end(); ++r) {
+  for (auto r = d.debug.records().begin(); r != d.debug.records().end(); ++r) {
     if (r->kind == debuginfo::kLine && r->loc == address) return true;
     if (r->kind == debuginfo::kFuncStart && !r->funcname.empty()) {
       if (r->loc > address) return false;
     } else if (r->kind == debuginfo::kFuncStart) {
       auto n = std::next(r);
-      if (n != d.debugrecs.end() && n->kind == debuginfo::kLine && n->loc == address) return true;
+      if (n != d.debug.records().end() && n->kind == debuginfo::kLine && n->loc == address) return true;
       if (address <= r->loc) return false;
     } else if (r->kind == debuginfo::kFuncEnd && r->loc > address) {
       return true;
@@ -596,7 +596,7 @@ bool walkislineaddr(kiv::Debugger& d, std::uint32_t address) {
 
 const kiv::DebugRecord* walklinerecat(kiv::Debugger& d, std::uint32_t address) {
   const kiv::DebugRecord* found = nullptr;
-  for (const kiv::DebugRecord& r : d.debugrecs) {
+  for (const kiv::DebugRecord& r : d.debug.records()) {
     if (r.loc > address) break;
     if (r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) {
       found = &r;
@@ -609,12 +609,12 @@ const kiv::DebugRecord* walklinerecat(kiv::Debugger& d, std::uint32_t address) {
 // The code record at the address (or the one after a function end there), else the function end.
 const kiv::DebugRecord* walksteprecat(kiv::Debugger& d, std::uint32_t address) {
   const kiv::DebugRecord* end = nullptr;
-  for (auto r = d.debugrecs.begin(); r != d.debugrecs.end(); ++r) {
+  for (auto r = d.debug.records().begin(); r != d.debug.records().end(); ++r) {
     if (r->loc != address) continue;
     if ((r->kind & debuginfo::kNonCodeKinds) == 0) return &*r;
     if (r->kind == debuginfo::kFuncEnd) {
       auto n = std::next(r);
-      if (n != d.debugrecs.end() && n->loc == address) return &*n;
+      if (n != d.debug.records().end() && n->loc == address) return &*n;
       if (!end) end = &*r;
     }
   }
@@ -622,12 +622,12 @@ const kiv::DebugRecord* walksteprecat(kiv::Debugger& d, std::uint32_t address) {
 }
 
 int walkaddrctx(kiv::Debugger& d, std::uint32_t address) {
-  if (d.secondcontext)
-    for (const kiv::FileRecord& f : d.files)
+  if (d.debug.secondcontext())
+    for (const kiv::FileRecord& f : d.debug.files())
       if (f.context)
         for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
           if (fn->start && fn->end && fn->start->loc <= address && address < fn->end->loc) return 1;
-  for (const kiv::SegmentRecord& s : d.segments)
+  for (const kiv::SegmentRecord& s : d.loader.segments())
     if (s.address <= address && address <= s.end && s.name.starts_with(".x")) return 1;
   return 0;
 }
@@ -706,7 +706,7 @@ std::string runstate(kiv::tools::DbgSession& session) {
         int(frame->haslocals), frame->linerec ? frame->linerec->loc : 0u);
     text += "\n";
   }
-  for (const kiv::FileRecord& file : d.files)
+  for (const kiv::FileRecord& file : d.debug.files())
     for (const kiv::FuncRecord& fn : file.funcs) {
       text += "function " + fn.name + " ";
       put(fn.callcount, fn.cycles, fn.minown, fn.maxown, fn.mintotal, fn.maxtotal, fn.chronslot, fn.chron.size());
@@ -715,7 +715,7 @@ std::string runstate(kiv::tools::DbgSession& session) {
         for (std::size_t i = 0; i < block.in.size(); ++i) put(block.in[i], block.out[i]);
       text += "\n";
     }
-  for (const kiv::DebugRecord& r : d.debugrecs) put(r.count, r.cycles);
+  for (const kiv::DebugRecord& r : d.debug.records()) put(r.count, r.cycles);
   text += "\nstack";
   for (std::size_t i = 0; i < session.stackdepth; ++i) text += " " + session.stackentries[i];
   text += "\n";

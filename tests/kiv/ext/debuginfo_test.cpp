@@ -228,7 +228,7 @@ TEST(PositionRecord, EveryFormFillsItsFields) {
 
 TEST(Lookups, LineMatchIsTheRecordOfLineAddress) {
   Loaded t("tprog.h05");
-  const kiv::FileRecord* file = t.dbg().findfile("tprog.c");
+  const kiv::FileRecord* file = t.dbg().debug.findfile("tprog.c");
   ASSERT_NE(file, nullptr);
   const kiv::DebugRecord* r = linematch(t.dbg(), file, 22);
   ASSERT_NE(r, nullptr);
