@@ -112,43 +112,25 @@ void reloadselected(HWND dialog, SegLoad& st) {
   if (count <= 0) return;
   std::vector<int> chosen(static_cast<std::size_t>(count));
   SendMessageA(list, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(chosen.data()));
-<<<<<<< HEAD
   Loading& l = *st.loading;
   ext::Host& s = l.host();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(s.dbg->progname.c_str(), "rb"), std::fclose);
-=======
-  Shell& s = *st.shell;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(s.dbg->loader.program().c_str(), "rb"), std::fclose);
->>>>>>> i38i-s5
   if (!file) {
     s.dbg->puterror({msgtext(Text::cantopen), s.dbg->loader.program()});
     return;
   }
-<<<<<<< HEAD
-  l.progressopen(true, true, s.dbg->progname, 0);
-  s.dbg->loadcancel = false;
-=======
-  s.loading.progressopen(true, true, s.dbg->loader.program(), 0);
+  l.progressopen(true, true, s.dbg->loader.program(), 0);
   s.dbg->loader.setcancel(false);
->>>>>>> i38i-s5
   for (int index : chosen) {
     if (index < 0 || static_cast<std::size_t>(index) >= st.rows.size()) continue;
     const SegmentRecord& seg = *st.rows[static_cast<std::size_t>(index)];
     if (seg.dataoffset == 0) continue;
     s.runmessagepump();
-<<<<<<< HEAD
-    if (s.dbg->loadcancel) break;
+    if (s.dbg->loader.cancelled()) break;
     if (!reloadsegmentdata(l, file.get(), seg)) break;
   }
-  s.dbg->loadcancel = false;
-  l.progressopen(false, true, {}, 0);
-=======
-    if (s.dbg->loader.cancelled()) break;
-    if (!reloadsegmentdata(s, file.get(), seg)) break;
-  }
   s.dbg->loader.setcancel(false);
-  s.loading.progressopen(false, true, {}, 0);
->>>>>>> i38i-s5
+  l.progressopen(false, true, {}, 0);
 }
 
 INT_PTR CALLBACK segloadproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -194,17 +176,10 @@ void Loading::loadprogramdialog(int command, std::string_view name) {
       host_.dbg->puterror({msgtext(Text::cantopen), std::string(name.substr(0, 260)), "\n"});
       return;
     }
-<<<<<<< HEAD
     host_.runcommand(line->c_str());
-    if (!host_.dbg->debugrecs.empty()) {
+    if (!host_.dbg->debug.records().empty()) {
       shell::pushrecentfile(setup_.settingsfile, name);
       shell::rememberload(setup_.settingsfile, name, filterindex);
-=======
-    shell_.runcommand(line->c_str());
-    if (!shell_.dbg->debug.records().empty()) {
-      shell::pushrecentfile(shell_.setup.settingsfile, name);
-      shell::rememberload(shell_.setup.settingsfile, name, filterindex);
->>>>>>> i38i-s5
       recentfilesmenurebuild();
     }
     host_.showcurrentposition();
@@ -273,23 +248,13 @@ bool Loading::loadfromdialog() {
 }
 
 void Loading::reloadsegmentdialog() {
-<<<<<<< HEAD
-  if (host_.dbg->segments.empty()) {
+  if (host_.dbg->loader.segments().empty()) {
     host_.dbg->puterror({"No Segment list available "});
     return;
   }
   SegLoad state{this, {}};
-  for (const SegmentRecord& seg : host_.dbg->segments) state.rows.push_back(&seg);
+  for (const SegmentRecord& seg : host_.dbg->loader.segments()) state.rows.push_back(&seg);
   DialogBoxParamA(host_.instance, kivres::kSegmentLoadDialog, host_.frame, segloadproc, reinterpret_cast<LPARAM>(&state));
-=======
-  if (shell_.dbg->loader.segments().empty()) {
-    shell_.dbg->puterror({"No Segment list available "});
-    return;
-  }
-  SegLoad state{&shell_, {}};
-  for (const SegmentRecord& seg : shell_.dbg->loader.segments()) state.rows.push_back(&seg);
-  DialogBoxParamA(shell_.instance, kivres::kSegmentLoadDialog, shell_.frame, segloadproc, reinterpret_cast<LPARAM>(&state));
->>>>>>> i38i-s5
 }
 
 void Loading::progressopen(bool on, bool fileload, std::string_view text, std::uint32_t total) {

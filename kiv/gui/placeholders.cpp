@@ -133,13 +133,8 @@ void Shell::loadprogram(std::string_view name) {
 // the file and the line: "Kiv (prog.h05)  main():main.c:12 "; the main source window of
 // kiv/views follows the position.
 void Shell::showcurrentposition() {
-<<<<<<< HEAD
-  if (dbg->loadcancel) {
-    framewin.settitle("Kiv");
-=======
   if (dbg->loader.cancelled()) {
-    settitle("Kiv");
->>>>>>> i38i-s5
+    framewin.settitle("Kiv");
     return;
   }
   std::string title = "Kiv ";

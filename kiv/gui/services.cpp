@@ -145,11 +145,7 @@ void GuiServices::request(GuiRequest what, int arg) {
       // After a load (however it was asked for): the menus of a program with debug
       // information, and the title; then the extensions' callbacks.
       if (arg == 1) {
-<<<<<<< HEAD
-        shell_.framewin.enabledebugmenus(!shell_.dbg->debugrecs.empty());
-=======
-        shell_.enabledebugmenus(!shell_.dbg->debug.records().empty());
->>>>>>> i38i-s5
+        shell_.framewin.enabledebugmenus(!shell_.dbg->debug.records().empty());
         shell_.showcurrentposition();
       }
       ext::fireload(shell_.dbg->loader.loading(), arg);
