@@ -235,11 +235,13 @@ struct CgContext {
   std::string tempframe;          // the frame `tempbase` belongs to
   std::int32_t tempbase = 0, tempdepth = 0;
   // The search for an evaluation order of a statement's operands (evaluate.cpp): its attempts
-  // and the budget that bounds them, from the statement's size.
+  // and the budget that bounds them, from the statement's size; the subtrees that could not
+  // be evaluated with the registers then free, which fail again the same way.
   struct Search {
     bool active = false;
     long attempts = 0, budget = 0;
     bool reported = false;
+    std::set<std::string> failed;
   } search;
   // Set while an operator is tried again with its byte elements reached through a pointer
   // (evaluate.cpp): their indexed form holds X, which the operator's row may need.

@@ -398,7 +398,10 @@ class SearchBudget {
     if (!outer_) ctx.search = {true, 0, kAttemptsPerNode * nodes + 64, false};
   }
   ~SearchBudget() {
-    if (!outer_) ctx_.search.active = false;
+    if (!outer_) {
+      ctx_.search.active = false;
+      ctx_.search.failed.clear();
+    }
   }
 
  private:
@@ -1164,9 +1167,39 @@ std::optional<OperandDesc> branchvalue(CgContext& ctx, const GenNode& node, unsi
   return result;
 }
 
+// The text of a subtree, with the free registers and the byte-index mode, that names one
+// evaluation of it within a statement's search.
+void treekey(const GenNode& n, std::string& key) {
+  key += std::to_string(n.op) + ',' + std::to_string(n.type.classword) + ',' + std::to_string(n.type.flags) + ',' +
+         std::to_string(n.type.pointee) + ',' + std::to_string(n.type.size) + ',' + std::to_string(n.value) + ',' +
+         std::to_string(n.storage) + ',' + std::to_string(n.level) + ',' + n.name.text + '\x1f' + n.name.chars + '\x1f' +
+         n.name.mark + n.text + '(';
+  for (const GenNode& o : n.operands) treekey(o, key);
+  key += ')';
+}
+
+std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, unsigned& regs);
+
 }  // namespace
 
+// A subtree's evaluation depends only on the tree, the free registers and the byte-index
+// mode: one that failed is not tried again in the same search. Each failed attempt of an
+// operator tries its operands in every order again, so that a deep operand that cannot be
+// made with the registers a sibling holds (a field indexed by a field indexed by ..., beside
+// a byte in A) would otherwise cost a power of its depth.
 std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  if (!ctx.search.active || node.op == 0) return evaluatetree(ctx, node, regs);
+  std::string key = std::to_string(regs) + (ctx.nobyteindex ? "n" : "i");
+  treekey(node, key);
+  if (ctx.search.failed.contains(key)) return std::nullopt;
+  std::optional<OperandDesc> done = evaluatetree(ctx, node, regs);
+  if (!done && !ctx.search.reported) ctx.search.failed.insert(std::move(key));
+  return done;
+}
+
+namespace {
+
+std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, unsigned& regs) {
   if (node.op == 0) {
     if (node.storage != 0 && node.storage != ir::kLeafResult && node.storage != ir::kLeafSwitchValue && node.storage != ir::kLeafAutoLocal &&
         node.storage != ir::kLeafParameter)
@@ -1250,6 +1283,8 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
   if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) return binary(ctx, node, regs);
   return std::nullopt;
 }
+
+}  // namespace
 
 std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& right, std::uint8_t kind) {
   SearchBudget budget(ctx, treesize(left) + treesize(right));

@@ -238,7 +238,9 @@ void statement(CgContext& ctx, Body& body, const ir::Node& tree) {
   GenNode node = readexpr(ctx, tree);
   if (node.op == ir::kXAssign && node.operands.size() == 2 && node.operands[0].op == 0 && node.operands[0].storage == ir::kLeafResult)
     body.resultclass = node.operands[0].type.sizeclass();
-  if (live(ctx) && !genexpr(ctx, body.graph, body.block, node)) panic(ctx, "VOID");
+  // A statement whose search for an order gave up has said so ("expression too complex"): the
+  // run fails with that message, not with a panic.
+  if (live(ctx) && !genexpr(ctx, body.graph, body.block, node) && !ctx.search.reported) panic(ctx, "VOID");
 }
 
 void conditional(CgContext& ctx, Body& body, const InRecord& r) {
@@ -247,7 +249,7 @@ void conditional(CgContext& ctx, Body& body, const InRecord& r) {
   balancejump(left, right);
   if (!live(ctx)) return;
   int target = labelblock(body, static_cast<std::uint16_t>(r.fields[0].number));
-  if (!genjump(ctx, body.graph, body.block, r.code, left, right, target)) panic(ctx, "NO CC");
+  if (!genjump(ctx, body.graph, body.block, r.code, left, right, target) && !ctx.search.reported) panic(ctx, "NO CC");
 }
 
 // The first parameter: a value below long, or a pointer, arrives in A or X:A unless the

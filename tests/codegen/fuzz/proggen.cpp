@@ -800,6 +800,11 @@ void ProgGen::compoundstatement() {
     std::string op = kOps[k];
     bool spelled = p->width && (p->width == 1 || p->text.find("->") != std::string::npos) && p->text.find('@') == std::string::npos;
     std::string operand = fieldvalue(p->width, value);
+    // The reference adds, subtracts and multiplies by a byte cut from an unsigned int sum or
+    // difference as by a signed byte (g -= (unsigned char)(u - v) of u - v 0xFFB8 adds 72):
+    // in its form a byte operand of +=, -= and *= is written widened, the same value in C
+    // (seed 277). cc05's form is in the e2e faults table.
+    if (k < 3 && !p->width && bitsof(t) == 8) operand = alt(operand, "(int)" + paren(operand));
     std::string sdccform = place + " = " + onebit(p->width, place + " " + op.substr(0, 1) + " " + paren(operand));
     out(indent() + (spelled ? alt(place + " " + op + " " + value, sdccform) : place + " " + op + " " + operand) + ";\n");
   } else if (k < 8) {
