@@ -440,10 +440,12 @@ class Debugger {
   int pushframe(DebugRecord* record);
   // The frame that `pushframe` pushes once its tests passed: SP `sp`, over `top`. Inline,
   // as `dropframe`: the source loop pushes and pops by them at every call and return.
-  void newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top);
+  // `tell` false: the stack window is not told (the source loop tells it later, or never
+  // when the frame is popped before anything reads the window).
+  void newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top, bool tell = true);
   int popframe();
   // The top frame `top` popped, once `popframe`'s tests passed and no popped frame is kept.
-  void dropframe(FrameRecord& top);
+  void dropframe(FrameRecord& top, bool tell = true);
   // The timing record of a call that ends closed: the extremes updated, the record popped.
   static void closetiming(FuncRecord* fn);
   void setlinerange(DebugRecord* record);
@@ -547,7 +549,7 @@ inline void Debugger::setlinerange(DebugRecord* record) {
   placeline(*top, record);
 }
 
-inline void Debugger::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top) {
+inline void Debugger::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top, bool tell) {
   if (overflag && record->func->name != ".") ++calldepth;
   // Frames come and go with every call: a popped frame is kept for the next push.
   std::unique_ptr<FrameRecord> frame = spareframe ? std::move(spareframe) : std::make_unique<FrameRecord>();
@@ -560,16 +562,16 @@ inline void Debugger::newframe(DebugRecord* record, std::uint16_t sp, FrameRecor
   chronology.change(top ? top->func : nullptr, record->func);
   curframe = frame.get();
   frames.push_back(std::move(frame));
-  pushframeentry(*curframe);
+  if (tell) pushframeentry(*curframe);
 }
 
-inline void Debugger::dropframe(FrameRecord& top) {
+inline void Debugger::dropframe(FrameRecord& top, bool tell) {
   if (overflag && top.func->name != "." && calldepth > 0) --calldepth;
   lastpopped = std::move(frames.back());
   frames.pop_back();
   curframe = frames.empty() ? nullptr : frames.back().get();
   chronology.change(top.func, curframe ? curframe->func : nullptr);
-  services.dropframeentry(0);
+  if (tell) services.dropframeentry(0);
 }
 
 inline void Debugger::placeline(FrameRecord& frame, DebugRecord* record) {

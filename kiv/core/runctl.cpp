@@ -723,6 +723,13 @@ class SourceRun {
 // and the index covers every address. While the run only goes on, with no exit pending, a
 // plain line of the top frame's function, a call and a return are taken here (`quickline`,
 // `quickcall`, `quickreturn`) as the step record's turn would take them.
+//
+// Two things wait while only those turns come: the cycles that the frame timing owes to the
+// totals of the calls in progress below the top (`owed`, paid at a return one frame at a
+// time, so that a call and its return cost the same at any depth), and the stack window's
+// entry of a call of a function without arguments (`untold`: a call that returns before
+// anything reads the window leaves it as it was, so it is never told). Everything that
+// leaves these turns pays and tells first (`handall`).
 class QuickLoop {
  public:
   QuickLoop(SourceRun& run, int* pumps) : r(run), d(run.d), pumps(pumps) {
@@ -765,7 +772,7 @@ class QuickLoop {
         now = t;
         if (core.instrhooks) [[unlikely]] {
           sync();
-          handon();
+          handall();
           d.services.instructioncallbacks(now);
           now = last = *cell;
           settle();  // an extension may have changed what the short turns rely on
@@ -791,13 +798,13 @@ class QuickLoop {
         } else {
           sync();
         }
-        handon();
+        handall();
         if (r.leaves(*at)) break;
         settle();
       }
     }
     sync();
-    handon();
+    handall();
     return at;
   }
 
@@ -812,6 +819,67 @@ class QuickLoop {
     cycles = 0;
   }
 
+  // The counts handed on, the owed totals paid and the window told: before anything but the
+  // short turns.
+  void handall() {
+    handon();
+    pay();
+    tell();
+  }
+
+  // The counts handed on for a short call or return; the frame timing of the instructions
+  // since the last turn (and any left from before the loop), which the turn hands out itself.
+  std::uint32_t handturn() {
+    *pumps += pumped;
+    d.executed += count;
+    pumped = 0;
+    count = 0;
+    std::uint32_t c = d.pendingcycles + cycles;
+    d.pendingcycles = 0;
+    cycles = 0;
+    return c;
+  }
+
+  // What `handtiming` does with the cycles of the top frame: its function's cycles and own
+  // time now; the totals of the calls in progress owed down from `oweddepth`, added now
+  // above it (after a return, only the frame that returned).
+  void timetop(std::uint32_t c) {
+    if (c == 0) return;
+    FuncRecord* fn = topframe->func;
+    fn->cycles += c;
+    if (!fn->timing.empty()) fn->timing.back().first += c;
+    const std::size_t top = d.frames.size() - 1;
+    if (owed == 0) oweddepth = top;
+    for (std::size_t i = oweddepth + 1; i <= top; ++i)
+      if (auto& timing = d.frames[i]->func->timing; !timing.empty()) timing.back().second += c;
+    owed += c;
+  }
+
+  // The owed cycles added to the total of the newest timing record of the function of each
+  // frame up to `oweddepth`, as `handtiming` would have added them.
+  void pay() {
+    if (owed == 0) return;
+    for (std::size_t i = 0; i <= oweddepth; ++i)
+      if (auto& timing = d.frames[i]->func->timing; !timing.empty()) timing.back().second += owed;
+    owed = 0;
+  }
+
+  // Whether a function's newest timing record is owed cycles (a timing record of it is about
+  // to be pushed or closed, which changes which record is the newest).
+  bool owes(const FuncRecord* fn) const {
+    if (owed == 0) return false;
+    for (std::size_t i = 0; i <= oweddepth; ++i)
+      if (d.frames[i]->func == fn) return true;
+    return false;
+  }
+
+  // The stack window told of the top frame's entry, when it was not.
+  void tell() {
+    if (!untold) return;
+    untold = false;
+    d.pushframeentry(*topframe);
+  }
+
   // `quiet` and the top frame taken anew after every turn the loop does not take itself.
   void settle() {
     topframe = d.frametop();
@@ -819,18 +887,24 @@ class QuickLoop {
     quiet = topfunc && r.idle() && !d.pendingend && !(topfunc->file && topfunc->file->context != 0);
   }
 
+  // `SourceRun::idle` after a short turn, which changes none of what it reads but the top
+  // frame (the loop is quiet: it held before the turn, no exit is pending).
+  bool stillidle() const { return !d.stopflag && topframe->func->activity == 1; }
+
   // A call or a return taken in the loop (plain lines are taken before, by `quickline`), or
   // left to the step record's turn; a call taken stops the run where the run does more than
   // go on.
   enum class Quick { left, taken, stops };
-  Quick quickturn(const AddressEntry& e) {
+  [[gnu::noinline]] Quick quickturn(const AddressEntry& e) {  // out of line: the loop keeps its registers
     if (e.turn == Turn::call && quickcall(e)) {
-      if (!r.idle()) return Quick::stops;
+      if (!stillidle()) return Quick::stops;
       d.entryline = nullptr;
       return Quick::taken;
     }
     if (e.turn == Turn::ret && quickreturn(e)) {
-      settle();
+      topframe = d.frametop();
+      topfunc = topframe ? topframe->func : nullptr;
+      quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
       return Quick::taken;
     }
     return Quick::left;
@@ -851,11 +925,15 @@ class QuickLoop {
     if (fn->activity == 0 || (e.flags & afsecond) || irqready(d.core)) return false;
     std::uint16_t sp = fullsp(d.core);
     if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `pushframe`
-    handon();
-    d.flushtiming();
+    timetop(handturn());
+    tell();  // the caller's entry before the callee's
+    if (owes(fn)) pay();
     ++fn->callcount;
     fn->timing.push_back({0, 0});
-    d.newframe(start, sp, topframe);
+    // The entry of a function without arguments is the same text at every call: told when
+    // something reads the window, if the call has not returned by then.
+    untold = !fn->entrytext.empty();
+    d.newframe(start, sp, topframe, !untold);
     topframe = d.curframe;
     topfunc = fn;
     d.placeline(*topframe, start);
@@ -874,11 +952,22 @@ class QuickLoop {
   bool quickreturn(const AddressEntry& e) {
     FuncRecord* fn = e.step->func;
     if (fn->activity == 0 || d.exitpending || irqready(d.core)) return false;
-    handon();
+    timetop(handturn());
     if (d.lastpopped) d.spareframe = std::move(d.lastpopped);  // freed: kept for the next push
-    d.flushtiming();
+    // The top frame's share of the owed totals now; the frames below keep theirs owed.
+    const std::size_t top = d.frames.size() - 1;
+    if (owed != 0 && oweddepth == top) {
+      if (top == 0) {
+        pay();
+      } else {
+        if (auto& timing = topframe->func->timing; !timing.empty()) timing.back().second += owed;
+        oweddepth = top - 1;
+      }
+    }
+    if (owes(fn)) pay();
     d.closetiming(fn);
-    d.dropframe(*topframe);  // `popframe`'s tests: a top frame, no exit pending, no interrupt
+    d.dropframe(*topframe, !untold);  // `popframe`'s tests: a top frame, no exit pending, no interrupt
+    untold = false;
     return true;
   }
 
@@ -893,6 +982,9 @@ class QuickLoop {
   FrameRecord* topframe = nullptr;
   const FuncRecord* topfunc = nullptr;
   bool quiet = false;
+  std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
+  std::size_t oweddepth = 0;
+  bool untold = false;         // the top frame's entry not told to the stack window
 };
 
 const AddressEntry* SourceRun::runquick(const AddressEntry* at, int* pumps) {

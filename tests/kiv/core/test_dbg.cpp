@@ -730,35 +730,42 @@ std::string runstate(kiv::tools::DbgSession& session) {
 // access breakpoint set every instruction and every record takes the full way. Both must
 // leave the same state, at the end of the program and in the middle of a recursion, and
 // where an interrupt ("*irq": the first one pending, I clear; its vector is the reset's)
-// comes in the middle of a run: its cycles go to no line and no frame.
+// comes in the middle of a run: its cycles go to no line and no frame. The short way leaves
+// the totals of the frames below the top and the stack window's entry of a call without
+// arguments for later: a stop on a callee's second line (rec's 15) or after a callee's callee
+// (mid's 9) must find them given. With the chronology on and off (on, every call and return records).
 TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
   const std::vector<std::vector<std::string>> scripts = {
       {"break qprog.c:31", "go"},
       {"break qprog.c:31", "break /C:7 qprog.c:14", "go", "go", "step", "step", "step", "go"},
       {"break qprog.c:31", "break /C:3 qprog.c:4", "go", "finish", "go", "go"},
       {"break qprog.c:31", "break /C:5 qprog.c:14", "go", "*irq", "go", "go"},
+      {"break qprog.c:31", "break /C:2 qprog.c:15", "go", "go", "go"},
+      {"break qprog.c:31", "break /C:3 qprog.c:9", "go", "go", "step", "go"},
   };
-  for (const auto& script : scripts) {
-    std::string states[2];
-    for (int full = 0; full < 2; ++full) {
-      kiv::tools::DbgSession session;
-      session.command("load " + relative(Programs::dir->file("qprog.h05")));
-      session.dbg->chronology.set(1);
-      if (full) session.dbg->low.corecmd("b 0x0090", true);  // never touched
-      for (const std::string& line : script) {
-        if (line == "*irq") {
-          session.dbg->core.pending[0] |= 1;
-          session.dbg->core.regs.cc &= static_cast<std::uint8_t>(~kiv::cci);
-          continue;
+  for (int chronology = 0; chronology < 2; ++chronology) {
+    for (const auto& script : scripts) {
+      std::string states[2];
+      for (int full = 0; full < 2; ++full) {
+        kiv::tools::DbgSession session;
+        session.command("load " + relative(Programs::dir->file("qprog.h05")));
+        session.dbg->chronology.set(chronology);
+        if (full) session.dbg->low.corecmd("b 0x0090", true);  // never touched
+        for (const std::string& line : script) {
+          if (line == "*irq") {
+            session.dbg->core.pending[0] |= 1;
+            session.dbg->core.regs.cc &= static_cast<std::uint8_t>(~kiv::cci);
+            continue;
+          }
+          session.command(line);
+          states[full] += runstate(session);
         }
-        session.command(line);
-        states[full] += runstate(session);
+        EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
+        EXPECT_EQ(session.dbg->core.pending[0], 0u) << "the interrupt was not taken";
       }
-      EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
-      EXPECT_EQ(session.dbg->core.pending[0], 0u) << "the interrupt was not taken";
+      EXPECT_EQ(states[0], states[1]) << script[1] << (chronology ? " with the chronology" : "");
+      EXPECT_NE(states[0].find("frame"), std::string::npos);
     }
-    EXPECT_EQ(states[0], states[1]) << script.front();
-    EXPECT_NE(states[0].find("frame"), std::string::npos);
   }
 }
 
