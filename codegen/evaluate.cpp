@@ -395,7 +395,7 @@ long treesize(const GenNode& node) {
 class SearchBudget {
  public:
   SearchBudget(CgContext& ctx, long nodes) : ctx_(ctx), outer_(ctx.search.active) {
-    if (!outer_) ctx.search = {true, 0, kAttemptsPerNode * nodes + 64, false};
+    if (!outer_) ctx.search = {true, 0, kAttemptsPerNode * nodes + 64, false, {}};
   }
   ~SearchBudget() {
     if (!outer_) {
