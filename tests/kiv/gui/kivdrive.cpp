@@ -1195,8 +1195,11 @@ struct Driver {
     if (in >> left >> right) in >> top >> bottom;
     unsigned long value = std::stoul(hex, nullptr, 16);
     COLORREF colour = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-    std::cout << "[colour] " << hex << " in " << cls << " " << title << ": "
-              << (showscolour(windowin(cls, title), colour, {left, top, right, bottom}) ? "yes" : "no") << "\n";
+    // Looked for during up to three seconds: a loaded machine paints a changed window late.
+    bool shown = false;
+    for (DWORD start = GetTickCount(); !shown && GetTickCount() - start < 3000; Sleep(100))
+      shown = showscolour(windowin(cls, title), colour, {left, top, right, bottom});
+    std::cout << "[colour] " << hex << " in " << cls << " " << title << ": " << (shown ? "yes" : "no") << "\n";
   }
 
   // place X Y WIDTH HEIGHT TITLE
