@@ -504,12 +504,13 @@ void widenoperands(GenNode& node) {
   std::uint8_t cls = node.type.sizeclass();
   if (node.op == ir::kXCond && node.operands.size() == 3) {
     // A branch of the other sign takes the node's class as well: the node's class follows its
-    // last operand, and an int 32767 or x % y of an unsigned ?: must not make it signed.
+    // last operand, and an int 32767 or x % y of an unsigned ?: must not make it signed, nor
+    // an unsigned char branch of a signed char ?: unsigned (then widened by zeros).
+    auto integer = [](std::uint8_t k) { return k == kChar || k == kUChar || k == kInt || k == kUInt || k == kLong || k == kULong; };
     for (GenNode* branch : {&node.operands[1], &node.operands[2]}) {
       widen(*branch, cls);
       std::uint8_t b = branch->type.sizeclass();
-      bool othersign = (cls == kInt || cls == kUInt || cls == kLong || cls == kULong) && b != cls && kValueBytes[b] == kValueBytes[cls] &&
-                       (b == kInt || b == kUInt || b == kLong || b == kULong);
+      bool othersign = integer(cls) && integer(b) && b != cls && kValueBytes[b] == kValueBytes[cls];
       if (!othersign) continue;
       if (isleaf(*branch) || branch->op == ir::kXIndirect) setclass(*branch, cls);
       else underconversion(*branch, cls);
@@ -609,9 +610,14 @@ void widenoperands(GenNode& node) {
         underconversion(node.operands[1], to);
       return;
     }
-    case ir::kXShlAssign: case ir::kXShrAssign:
+    case ir::kXShlAssign: case ir::kXShrAssign: {
+      // A count read from a bit-field is the field's value (shifted down and masked), as the
+      // count of a plain shift is: no shift row takes a field through c_h:X as its count.
+      std::uint8_t count = node.operands[1].type.sizeclass();
+      if (isbitfield(count)) underconversion(node.operands[1], count == kBits8 ? kUChar : kUInt);
       narrow(node.operands[1], kUChar);
       return;
+    }
     case ir::kXMulAssign: case ir::kXDivAssign: case ir::kXModAssign: case ir::kXAddAssign: case ir::kXSubAssign: case ir::kXAndAssign: case ir::kXOrAssign:
     case ir::kXXorAssign:
       if (cls == kPointer) return;
