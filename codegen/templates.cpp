@@ -284,7 +284,7 @@ constexpr TemplateRow kShiftRight[] = {
     {0x45, 0x2C, 0x04, "?DYM;QY;Z1a; bpl T;Z4Y;T:D1a;D1a;D1a;D1a;D1a?YM;QY;D2a;D2a;D2a;D2a;D2a?"},
     {0x45, 0x2D, 0x04, "?DYM;QY;Z1a; bpl T;Z4Y;T:D1a;D1a;D1a;D1a;D1a;D1a?YM;QY;D2a;D2a;D2a;D2a;D2a;D2a?"},
     {0x45, 0x2E, 0x04, "?DYM;QY;Z1a; bpl T;Z4Y;T:D1a;D1a;D1a;D1a;D1a;D1a;D1a?YM;QY;D2a;D2a;D2a;D2a;D2a;D2a;D2a?"},
-    {0x45, 0x2F, 0x04, "?DYM;QY;Z1a; bpl T;Z4Y;T:Z4a;Ma #255I?Qa;QY?"},
+    {0x45, 0x2F, 0x04, "?DYM;QY;Z1a; bpl T;Z4Y;T:YM?Qa;QY?"},
     {0xC5, 0x01, 0x02, "?DD1 HL?D2 HL?;D3 VL"},
     {0xC5, 0x02, 0x02, "?DD1 HL?D2 HL?;D3 VL;?DD1 HL?D2 HL?;D3 VL"},
     {0xC5, 0x03, 0x02, "?DD1 HL?D2 HL?;D3 VL;?DD1 HL?D2 HL?;D3 VL;?DD1 HL?D2 HL?;D3 VL"},

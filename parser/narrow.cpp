@@ -406,7 +406,20 @@ void Narrowing::shift(ExprNode*& e, std::uint8_t t) {
     if (sizeclass(lc) == sizeclass(t) && (lc & 1) != (t & 1)) return;
     if (isunsignedtype(e->type) && lc == (t & 0xF0) && tcode(r->type) == (t | 1)) return;
   }
+  int wide = bytesof(ctx_, e->type);
+  // A right shift of a value widened from `l` brings down copies of the bit the widening
+  // filled with, l's sign bit or zeros: the narrower shift must fill with the same bit. An
+  // unsigned shift of a signed l fills with zeros only once the count passes the bytes cut
+  // off, which the narrower shift cannot tell: it keeps its width unless the count is a
+  // constant short of that.
+  if (e->op == kShr && !isunsignedtype(l->type) && isunsignedtype(e->type)) {
+    int narrow = sizeclass(t) == 1 ? 1 : sizeclass(t) == 4 ? 4 : 2;
+    if (narrow < wide && !(isintconst(r) && r->value >= 0 && r->value <= 8 * (wide - narrow))) return;
+  }
   narrownode(e, t);
+  // ((unsigned short)((long)us >> 1) of 0x8000 is 0x4000, not 0xC000.)
+  if (e->op == kShr && bytesof(ctx_, e->type) < wide && isunsignedtype(e->type) != isunsignedtype(l->type))
+    e->type = builtintype(ctx_, static_cast<std::uint8_t>((tcode(e->type) & 0xF0) | (isunsignedtype(l->type) ? 1 : 0)));
 }
 
 // '&', '^' and '|': a byte operand with a byte constant (or two byte operands of one

@@ -369,7 +369,7 @@ L62:
 	lsra
 	lsra
 	lsra
-; 59 45 2F 04 "?DYM;QY;Z1a; bpl T;Z4Y;T:Z4a;Ma #255I?Qa;QY?"
+; 59 45 2F 04 "?DYM;QY;Z1a; bpl T;Z4Y;T:YM?Qa;QY?"
 	clra
 	clrx
 ; 60 C5 01 02 "?DD1 HL?D2 HL?;D3 VL"
