@@ -309,13 +309,17 @@ bool ruleC2(OptContext& ctx, Line*& line) {
   std::uint16_t reg = static_cast<std::uint16_t>(regof(line));
   Line* next = following(ctx, line);
   Line* before = previnsn(line);
+  // The flags read after the compare, by the next instruction or by a later one that the
+  // next leaves them to (cmp #0; clrx; blo: the blo reads the compare's C).
   std::uint16_t reads = next ? next->used & kFlags : 0;
+  for (std::uint16_t flag : {fC, fH, fN, fZ})
+    if (next && !(reads & flag) && !deadafter(ctx, line, flag)) reads |= flag;
   if (next && before && !(reads & (fC | fH)) && (before->set & reads) == reads &&
       (!(reads & kNZ) || (before->set & reg) || isstoreof(before, reg)) && !callslike(before)) {
     line = destroy(ctx, line);
     return true;
   }
-  if (next && (next->used & fC)) return false;
+  if (next && (reads & fC)) return false;
   line = replaceline(ctx, line, insntext(reg == rA ? "tsta" : "tstx"));
   return true;
 }
