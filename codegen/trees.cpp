@@ -179,10 +179,13 @@ void rewrite(CgContext& ctx, GenNode& node) {
       // in 16 bits and then extended, as C has it: -(int)32768u widened stays negative.) A
       // byte result of a wider operand, (unsigned char)-i, is a real narrowing and stays. So
       // does the negation of a byte subtraction, which the swap of its operands made
-      // ((int)(unsigned char)(1L - l) is the byte -(l - 1), zero-extended).
+      // ((int)(unsigned char)(1L - l) is the byte -(l - 1), zero-extended), and an unsigned
+      // byte result of a signed char, which only a cast makes ((int)(unsigned char)~c is
+      // ~c zero-extended).
       if (node.operands.size() == 1 && (node.operands[0].op == ir::kXComplement || node.operands[0].op == ir::kXNegate) &&
           kValueBytes[node.operands[0].type.sizeclass()] == 1 && node.operands[0].operands.size() == 1 &&
           kValueBytes[node.operands[0].operands[0].type.sizeclass()] == 1 && !narrowed(node.operands[0].operands[0]) &&
+          !(node.operands[0].type.sizeclass() == kUChar && node.operands[0].operands[0].type.sizeclass() == kChar) &&
           !(node.operands[0].op == ir::kXNegate && node.operands[0].value == kSwapNegation) &&
           !isfloating(node.type.sizeclass()) &&
           !isbitfield(node.type.sizeclass()) &&
