@@ -884,6 +884,7 @@ class QuickLoop {
   // `quiet` and the top frame taken anew after every turn the loop does not take itself.
   void settle() {
     topframe = d.frametop();
+    lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
     quiet = topfunc && r.idle() && !d.pendingend && !(topfunc->file && topfunc->file->context != 0);
   }
@@ -901,6 +902,7 @@ class QuickLoop {
       if (e.turn == Turn::ret && e.step->func == topfunc && topfunc->activity != 0 && !d.exitpending && !irqready(d.core)) {
         leafreturn();
         topframe = d.frametop();
+        lineframe = topframe;
         topfunc = topframe ? topframe->func : nullptr;
         quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
         return Quick::taken;
@@ -914,6 +916,7 @@ class QuickLoop {
     }
     if (e.turn == Turn::ret && quickreturn(e)) {
       topframe = d.frametop();
+      lineframe = topframe;
       topfunc = topframe ? topframe->func : nullptr;
       quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
       return Quick::taken;
@@ -924,7 +927,7 @@ class QuickLoop {
   // A plain line of the top frame's function: the frame moves to it.
   void quickline(const AddressEntry& e) {
     d.entryline = nullptr;
-    d.placeline(leaf ? leafframe : *topframe, d.groups[e.group].line);
+    d.placeline(*lineframe, d.groups[e.group].line);
   }
 
   // A call, as the step record's turn would take it when nothing in the way calls for its
@@ -947,6 +950,7 @@ class QuickLoop {
                               .framebase = getframebase(d.core)};
       leaf = true;
       topfunc = fn;
+      lineframe = &leafframe;
       d.placeline(leafframe, start);
       const RecordGroup& g = d.groups[e.group];
       if (g.locals) {
@@ -963,6 +967,7 @@ class QuickLoop {
     untold = !fn->entrytext.empty();
     d.newframe(start, sp, topframe, !untold);
     topframe = d.curframe;
+    lineframe = topframe;
     topfunc = fn;
     d.placeline(*topframe, start);
     const RecordGroup& g = d.groups[e.group];
@@ -1013,6 +1018,7 @@ class QuickLoop {
     d.curframe = frame.get();
     d.frames.push_back(std::move(frame));
     topframe = d.curframe;
+    lineframe = topframe;
     untold = true;
     timetop(handturn());
   }
@@ -1050,6 +1056,7 @@ class QuickLoop {
   std::uint64_t count = 0;   // instructions run
   int pumped = 0;
   FrameRecord* topframe = nullptr;
+  FrameRecord* lineframe = nullptr;  // the frame that a plain line of `topfunc` moves: `leafframe` or the top
   const FuncRecord* topfunc = nullptr;
   bool quiet = false;
   std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
