@@ -799,8 +799,9 @@ std::string machinestate(kiv::tools::DbgSession& session) {
 // qcalls.c, compiled by cc05: a go that only goes on passes its calls, returns and plain lines
 // by the short way; with the message pump called at every instruction (as when a Stop is
 // awaited) each instruction and each record takes the plain way. Each script (an address
-// breakpoint "@N" on the code of line N) stops inside a leaf, a function without arguments, a
-// recursion and after a callee's callee, then steps, finishes and goes on; both ways must
+// breakpoint "@N" on the code of line N) stops inside a leaf, a function without arguments (whose
+// frame the short way pushes late), a recursion and after a callee's callee, and where a watched
+// write inside a callee reports, then steps, finishes and goes on; both ways must
 // print the same (stop lines, the stack, the profile, the function counts) and leave the
 // same frames, timing, line profile, stack window, registers, cycles and memory after every
 // command, with the chronology off and on.
@@ -809,13 +810,15 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
   GTEST_SKIP() << "no cc05 in this build";
 #else
   const std::vector<std::vector<std::string>> scripts = {
-      {"break @49", "go", "stack", "perf", "print /p qcalls.c:8:36"},
-      {"break @49", "break /C:9 @10", "go", "stack", "go", "stack", "finish", "stack", "go", "print /p qcalls.c:8:36"},
-      {"break @49", "break /C:4 @23", "go", "stack", "step", "stack", "go", "go", "perf"},
-      {"break @49", "break /C:3 @34", "go", "stack", "step", "ostep", "stack", "go", "stack", "go"},
-      {"break @49", "break /C:5 @15", "go", "stack", "finish", "stack", "step", "go", "perf"},
-      {"break @49", "go rec()", "go leaf()", "stack", "go mid()", "go", "stack"},
-      {"break @49", "dwatch depth", "break /C:2 @32", "go", "stack", "go", "perf"},
+      {"break @50", "go", "stack", "perf", "print /p qcalls.c:8:37"},
+      {"break @50", "break /C:9 @10", "go", "stack", "go", "stack", "finish", "stack", "go", "print /p qcalls.c:8:37"},
+      {"break @50", "break /C:4 @24", "go", "stack", "step", "stack", "go", "go", "perf"},
+      {"break @50", "break /C:3 @35", "go", "stack", "step", "ostep", "stack", "go", "stack", "go"},
+      {"break @50", "break /C:5 @15", "go", "stack", "finish", "stack", "step", "go", "perf"},
+      {"break @50", "go rec()", "go leaf()", "stack", "go mid()", "go", "stack"},
+      {"break @50", "dwatch depth", "break /C:2 @33", "go", "stack", "go", "perf"},
+      {"break @50", "dwatch total", "break /C:3 @24", "go", "stack", "go", "stack", "finish", "go", "perf"},
+      {"break @50", "break /C:4 @16", "go", "stack", "go", "step", "stack", "go", "print /p qcalls.c:13:17"},
   };
   for (int chronology = 0; chronology < 2; ++chronology) {
     for (const auto& script : scripts) {

@@ -13,6 +13,7 @@ int leaf(int v)
 void tick(void)
 {
     total = total + 1;
+    hist[7] = total;
 }
 
 int mid(int a)
