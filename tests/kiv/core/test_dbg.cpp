@@ -782,6 +782,7 @@ TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
 }
 
 
+#ifdef CC05_PROGRAM
 namespace {
 
 // A session's state for comparing two ways of one run: `runstate`, the other registers and
@@ -795,6 +796,7 @@ std::string machinestate(kiv::tools::DbgSession& session) {
 }
 
 }  // namespace
+#endif
 
 // qcalls.c, compiled by cc05: a go that only goes on passes its calls, returns and plain lines
 // by the short way; with the message pump called at every instruction (as when a Stop is
