@@ -153,7 +153,7 @@ const char* D::cmddisa(const char* p, int) {
 // path = "path" ['"' text '"']
 const char* D::cmdpath(const char* p, int) {
   if (*p == '\0' || *p == ';' || *p == '}') {
-    setsourcepath({});
+    sources.setpath({});
     return p;
   }
   const char* close = *p == '"' ? std::strchr(p + 1, '"') : nullptr;
@@ -161,22 +161,8 @@ const char* D::cmdpath(const char* p, int) {
     puterror({msgtext(msgsyntax), "\n"});
     return empty;
   }
-  setsourcepath(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)));
+  sources.setpath(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)));
   return close + 1;
-}
-
-// A leading '|' appends the text to the path, a trailing one puts it in front, else it
-// replaces the path (an empty text empties it). An append to an empty path leaves out the
-// bar, which would otherwise end the path at its first element. The views load their files
-// along the new path.
-void D::setsourcepath(std::string_view text) {
-  if (text.starts_with('|'))
-    sourcepath += sourcepath.empty() ? text.substr(1) : text;
-  else if (text.ends_with('|'))
-    sourcepath.insert(0, text);
-  else
-    sourcepath = text;
-  services.request(GuiRequest::sourcepath, 0);
 }
 
 const char* D::cmdrecord(const char* p, int) {

@@ -1,18 +1,27 @@
 // The symbolic debugger core's state: one `Debugger` per debugger, beside the base's `Core`.
 //
 // It owns the simulator context (`Core`) and the low-level command core (`LowCore`) and holds
-// everything the symbolic layers keep between commands: the command language's flags and
-// files, the shadow call stack and the run state. The GUI is reached only through the base's
-// `CoreServices`.
+// the parts of the symbolic layers, each owning its state, with a header of its own and
+// reached by name: `loader` (loader.h: the program, its sections, segments and modules) and
+// `debug` (debuginfo.h: records, files, functions and types), `sources` (the source reader
+// and its path), `events`, `monitors`, `values`, `sessions`, `channels`, `outputs` (the record
+// and redirection files), `commandfiles`, `posblocks` and `chronology`. A part keeps a
+// reference to the context for what it reads of the rest. The GUI is reached only through
+// the base's `CoreServices`.
 //
-// Parts that own their state are members of the context, each with a header of its own and
-// reached by name: `loader` (loader.h: the program, its sections, segments and modules),
-// `debug` (debuginfo.h: records, files, functions and types), `events`, `monitors`,
-// `values`, `sessions`, `channels`, `outputs` (the record and redirection files),
-// `commandfiles`, `posblocks` and `chronology`. A part keeps a reference to the context for what it reads of
-// the rest. The rest is free of globals: every operation is a member, defined in the file that
-// owns it (grouped below by file). The command table is a table of member pointers
-// (cmdtable.cpp); a part's commands are thin members here that hand the text to the part.
+// What stays in the context, and why:
+// - `services`, `core` and `low`: what every part reads and writes through.
+// - The command language's flags (`norefresh`, `quiet`, `errorcount` ...): language.cpp's,
+//   read by the command table, run control and several parts; they have no part of their own.
+// - Run control and the shadow call stack (the run flags and counts, `frames`, `resetword`,
+//   the address index `recordat`/`addrindex`/`groups`, the run's view of the events
+//   `eventhead` ... `hittexts`, the frame timing's `pendingcycles`): runctl.cpp's and
+//   frames.cpp's, kept whole while their source-level run is made faster; the events' run
+//   state goes to the events part once run control is a part of its own.
+// - `assignends`: the expression evaluator's (expr.cpp), which is not a part yet.
+// The rest is free of globals: every operation is a member, defined in the file that owns it
+// (grouped below by file). The command table is a table of member pointers (cmdtable.cpp); a
+// part's commands are thin members here that hand the text to the part.
 #pragma once
 
 #include <array>
@@ -40,6 +49,7 @@
 #include "kiv/core/outputs.h"
 #include "kiv/core/posblocks.h"
 #include "kiv/core/sessions.h"
+#include "kiv/core/sources.h"
 #include "kiv/core/values.h"
 
 namespace kiv {
@@ -164,11 +174,9 @@ class Debugger {
   bool internalsmode = false;
   bool eventblock = false;  // an event's command block runs
   bool quiet = false;       // the start option -v
-  CommandFiles commandfiles{*this};
-  int runloops = 0;                       // run loops open, one inside another's event block
-  OutputFiles outputs{*this};  // the files of `record` and `output`
   int errorcount = 0;
-  std::string sourcepath;  // '|'-separated folders
+  CommandFiles commandfiles{*this};
+  OutputFiles outputs{*this};  // the files of `record` and `output`
 
   // ---- command table and general commands (cmdtable.cpp) ----
   static const CommandRow commandtable[];
@@ -180,7 +188,6 @@ class Debugger {
   const char* cmdcmdwin(const char* p, int);
   const char* cmddisa(const char* p, int);
   const char* cmdpath(const char* p, int);
-  void setsourcepath(std::string_view text);
   const char* cmdrecord(const char* p, int);
   const char* cmdmove(const char* p, int);
   const char* cmdmaximize(const char* p, int);
@@ -344,8 +351,6 @@ class Debugger {
   }
   int addrctxwalk(std::uint32_t address);
   bool islineaddr(std::uint32_t address);
-  std::optional<std::string> getsrcline(const std::string& file, int line);
-  std::FILE* opensrcfile(const std::string& name, bool binary);
   void printlisting(bool mixed, const PosSpec& spec, bool profile, bool reset);
   void framelisting();
   void refreshregs();
@@ -359,12 +364,10 @@ class Debugger {
   void dropindex();
   RecordGroup groupfrom(RecordIt at);
 
-  struct SourceReader {
-    std::FILE* file = nullptr;
-    std::string name;
-    int nextline = 1;
-    bool missing = false;  // the "file not found" text was given for `name`
-  } src;
+  // ---- the source reader (sources.cpp) ----
+  Sources sources{*this};
+  // The trace's line of source (runctl.cpp), read through the source reader.
+  std::optional<std::string> getsrcline(const std::string& file, int line) { return sources.line(file, line); }
 
   // ---- run control (runctl.cpp) and the shadow call stack (frames.cpp) ----
   const char* cmdgo(const char* p, int);
@@ -471,6 +474,7 @@ class Debugger {
   PosBlocks posblocks{*this};
 
   bool runningflag = false;
+  int runloops = 0;  // run loops open, one inside another's event block
   // Set by the window thread (Stop, Esc) while a run started by the start command goes on a
   // thread of its own: atomic, so that the run's loops see it.
   std::atomic<bool> stopflag = false;

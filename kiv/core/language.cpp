@@ -45,11 +45,10 @@ Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
     }
     return std::nullopt;
   };
-  low.host.opensrcfile = [this](const std::string& name) { return opensrcfile(name, false); };
+  low.host.opensrcfile = [this](const std::string& name) { return sources.open(name, false); };
 }
 
 Debugger::~Debugger() {
-  if (src.file) std::fclose(src.file);
   core.eventhead = nullptr;
   core.mem.closeswap();
 }
@@ -440,9 +439,9 @@ int CommandFiles::run(std::string_view name) {
     return f;
   };
   std::FILE* file = tryopen(path);
-  for (std::size_t start = 0; !file && !d.sourcepath.empty() && start <= d.sourcepath.size();) {
-    std::size_t bar = d.sourcepath.find('|', start);
-    std::string entry = d.sourcepath.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+  for (std::size_t start = 0; !file && !d.sources.path().empty() && start <= d.sources.path().size();) {
+    std::size_t bar = d.sources.path().find('|', start);
+    std::string entry = d.sources.path().substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     if (entry.empty()) break;
     if (entry.back() == '\\' || entry.back() == '/') entry.pop_back();
     file = tryopen(entry + "\\" + path);

@@ -184,7 +184,7 @@ bool Sessions::save(const std::string& name, bool session) {
     entry("File", d.loader.program());
   }
   section("Options");
-  if (session && !d.sourcepath.empty()) entry("Path", d.sourcepath);
+  if (session && !d.sources.path().empty()) entry("Path", d.sources.path());
   if (std::string extensions = d.services.extensionpath(); session && !extensions.empty()) entry("ExtenPath", extensions);
   const char* tile = "CASCADE";
   for (const TileRow& t : tiles)

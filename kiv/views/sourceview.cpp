@@ -81,7 +81,7 @@ constexpr UINT kSearchLineLength = 1026, kSearchShowLine = 1036, kSearchCopyLine
 // The path editor over the source path; true after OK.
 bool editsourcepathdialog(Host& s) {
   ext::Runtime* r = ext::runtime();
-  return r && s.dbg && ext::editpath(*r, s.dbg->sourcepath);
+  return r && s.dbg && ext::editpath(*r, s.dbg->sources.path());
 }
 
 // The file's display text, found along the source path; none when no candidate opens. With
@@ -91,7 +91,7 @@ bool editsourcepathdialog(Host& s) {
 std::optional<std::string> loadsource(Host& s, const FileRecord* file, const std::string& name, bool ask,
                                       Text error = Text::cantopensource) {
   for (;;) {
-    for (const std::string& path : sourcecandidates(s.dbg->sourcepath, name)) {
+    for (const std::string& path : sourcecandidates(s.dbg->sources.path(), name)) {
       std::ifstream in(path, std::ios::binary);
       if (!in) continue;
       std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

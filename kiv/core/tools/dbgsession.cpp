@@ -148,7 +148,7 @@ bool DbgSession::extensioncommand(std::string_view text) {
       for (std::size_t i = 0; i < f.defrecs.size() && i < f.deftexts.size(); ++i)
         d.putstrings({f.name, ": ", f.defrecs[i]->text, " = ", f.deftexts[i], "\n"});
   } else if (what == "path") {
-    d.putstrings({"\"", d.sourcepath, "\"\n"});
+    d.putstrings({"\"", d.sources.path(), "\"\n"});
   } else if (what == "place" || what == "arrange" || what == "memory" || what == "places" || what == "extensions") {
     windowcommand(what, rest);
   } else {

@@ -769,3 +769,35 @@ TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
   }
 }
 
+
+// The source reader: the first folder of the path that holds a file gives it, a path
+// appended to by a leading bar; tabs reach the next multiple of four and carriage returns go;
+// a line before the one read last opens the file again, line 0 is the next one; a file that
+// no folder holds gives the "file not found" line once, then nothing until another file is
+// asked for or the reader is closed.
+TEST(Sources, ReadAlongThePathInOrder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("a"));
+  std::filesystem::create_directories(dir.file("b"));
+  testing_support::writefile(dir.file("a/t.c"), "first\n");
+  testing_support::writefile(dir.file("b/s.c"), "one\n\tx\r\nab\tc\n");
+  testing_support::writefile(dir.file("b/t.c"), "second\n");
+  kiv::tools::DbgSession session;
+  kiv::Sources& sources = session.dbg->sources;
+  session.command("path \"" + dir.file("a") + "\"");
+  EXPECT_EQ(sources.line("s.c", 1), "file not found: s.c");
+  EXPECT_TRUE(sources.missing());
+  EXPECT_EQ(sources.line("s.c", 2), std::nullopt);
+  session.command("path \"|" + dir.file("b") + "\"");
+  sources.close();  // a file found missing stays so until another is asked for
+  EXPECT_EQ(sources.path(), dir.file("a") + "|" + dir.file("b"));
+  EXPECT_EQ(sources.line("s.c", 2), "    x");
+  EXPECT_FALSE(sources.missing());
+  EXPECT_EQ(sources.line("s.c", 3), "ab  c");
+  EXPECT_EQ(sources.line("s.c", 1), "one");
+  EXPECT_EQ(sources.line("s.c", 0), "    x");
+  EXPECT_EQ(sources.line("s.c", 9), std::nullopt);
+  EXPECT_EQ(sources.line("t.c", 1), "first");
+  sources.close();
+  EXPECT_EQ(sources.line("t.c", 1), "first");
+}
