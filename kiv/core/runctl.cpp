@@ -822,6 +822,7 @@ class QuickLoop {
   // The counts handed on, the owed totals paid and the window told: before anything but the
   // short turns.
   void handall() {
+    pushleaf();
     handon();
     pay();
     tell();
@@ -883,19 +884,31 @@ class QuickLoop {
   // `quiet` and the top frame taken anew after every turn the loop does not take itself.
   void settle() {
     topframe = d.frametop();
+    lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
     quiet = topfunc && r.idle() && !d.pendingend && !(topfunc->file && topfunc->file->context != 0);
   }
 
   // `SourceRun::idle` after a short turn, which changes none of what it reads but the top
   // frame (the loop is quiet: it held before the turn, no exit is pending).
-  bool stillidle() const { return !d.stopflag && topframe->func->activity == 1; }
+  bool stillidle() const { return !d.stopflag && topfunc->activity == 1; }
 
   // A call or a return taken in the loop (plain lines are taken before, by `quickline`), or
   // left to the step record's turn; a call taken stops the run where the run does more than
   // go on.
   enum class Quick { left, taken, stops };
   [[gnu::noinline]] Quick quickturn(const AddressEntry& e) {  // out of line: the loop keeps its registers
+    if (leaf) {
+      if (e.turn == Turn::ret && e.step->func == topfunc && topfunc->activity != 0 && !d.exitpending && !irqready(d.core)) {
+        leafreturn();
+        topframe = d.frametop();
+        lineframe = topframe;
+        topfunc = topframe ? topframe->func : nullptr;
+        quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
+        return Quick::taken;
+      }
+      pushleaf();
+    }
     if (e.turn == Turn::call && quickcall(e)) {
       if (!stillidle()) return Quick::stops;
       d.entryline = nullptr;
@@ -903,6 +916,7 @@ class QuickLoop {
     }
     if (e.turn == Turn::ret && quickreturn(e)) {
       topframe = d.frametop();
+      lineframe = topframe;
       topfunc = topframe ? topframe->func : nullptr;
       quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
       return Quick::taken;
@@ -913,7 +927,7 @@ class QuickLoop {
   // A plain line of the top frame's function: the frame moves to it.
   void quickline(const AddressEntry& e) {
     d.entryline = nullptr;
-    d.placeline(*topframe, d.groups[e.group].line);
+    d.placeline(*lineframe, d.groups[e.group].line);
   }
 
   // A call, as the step record's turn would take it when nothing in the way calls for its
@@ -929,12 +943,31 @@ class QuickLoop {
     tell();  // the caller's entry before the callee's
     if (owes(fn)) pay();
     ++fn->callcount;
+    if (!fn->entrytext.empty() && !d.chronology.on() && !d.overflag) {
+      // A call of a function without arguments: its frame waits (`leaf`).
+      setframebase(d.core, static_cast<int>(fn->type & 0xFF), 0);
+      leafframe = FrameRecord{.func = fn, .haslocals = start->kind != debuginfo::kFuncStart, .line = fn->firstline, .entrysp = sp,
+                              .framebase = getframebase(d.core)};
+      leaf = true;
+      topfunc = fn;
+      lineframe = &leafframe;
+      d.placeline(leafframe, start);
+      const RecordGroup& g = d.groups[e.group];
+      if (g.locals) {
+        leafframe.haslocals = true;
+        leafframe.framebase = getframebase(d.core);
+      }
+      d.entryline = g.line;
+      d.placeline(leafframe, d.entryline);
+      return true;
+    }
     fn->timing.push_back({0, 0});
     // The entry of a function without arguments is the same text at every call: told when
     // something reads the window, if the call has not returned by then.
     untold = !fn->entrytext.empty();
     d.newframe(start, sp, topframe, !untold);
     topframe = d.curframe;
+    lineframe = topframe;
     topfunc = fn;
     d.placeline(*topframe, start);
     const RecordGroup& g = d.groups[e.group];
@@ -971,6 +1004,49 @@ class QuickLoop {
     return true;
   }
 
+  // The frame of a call whose frame waits: pushed as the call would have pushed it, with the
+  // cycles since the call (`timetop`), before anything but the function's plain lines and
+  // its return.
+  void pushleaf() {
+    if (!leaf) return;
+    leaf = false;
+    FuncRecord* fn = leafframe.func;
+    if (owes(fn)) pay();
+    fn->timing.push_back({0, 0});
+    std::unique_ptr<FrameRecord> frame = d.spareframe ? std::move(d.spareframe) : std::make_unique<FrameRecord>();
+    *frame = leafframe;
+    d.curframe = frame.get();
+    d.frames.push_back(std::move(frame));
+    topframe = d.curframe;
+    lineframe = topframe;
+    untold = true;
+    timetop(handturn());
+  }
+
+  // The return of a call whose frame waits, as the call, the frame's pushing, the frame
+  // timing and the return would have left it: the function's cycles and its timing record
+  // closed, the totals of the calls below owed, the frame kept as the one popped last.
+  void leafreturn() {
+    leaf = false;
+    FuncRecord* fn = leafframe.func;
+    const std::uint32_t c = handturn();
+    fn->cycles += c;
+    if (c != 0) {
+      const std::size_t top = d.frames.size() - 1;
+      if (owed == 0) oweddepth = top;
+      for (std::size_t i = oweddepth + 1; i <= top; ++i)
+        if (auto& timing = d.frames[i]->func->timing; !timing.empty()) timing.back().second += c;
+      owed += c;
+    }
+    fn->timing.push_back({c, c});
+    d.closetiming(fn);
+    std::unique_ptr<FrameRecord> frame = d.spareframe ? std::move(d.spareframe) : std::make_unique<FrameRecord>();
+    *frame = leafframe;
+    if (d.lastpopped) d.spareframe = std::move(d.lastpopped);
+    d.lastpopped = std::move(frame);
+    d.curframe = d.frametop();
+  }
+
   SourceRun& r;
   Debugger& d;
   int* const pumps;
@@ -980,11 +1056,14 @@ class QuickLoop {
   std::uint64_t count = 0;   // instructions run
   int pumped = 0;
   FrameRecord* topframe = nullptr;
+  FrameRecord* lineframe = nullptr;  // the frame that a plain line of `topfunc` moves: `leafframe` or the top
   const FuncRecord* topfunc = nullptr;
   bool quiet = false;
   std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
   std::size_t oweddepth = 0;
   bool untold = false;         // the top frame's entry not told to the stack window
+  bool leaf = false;           // a call's frame waits in `leafframe`; `topfunc` is its function
+  FrameRecord leafframe;
 };
 
 const AddressEntry* SourceRun::runquick(const AddressEntry* at, int* pumps) {

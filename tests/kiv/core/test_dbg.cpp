@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -92,6 +93,17 @@ class Programs : public testing::Environment {
                runtool(CA05_PROGRAM, "-o qprog.o qprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o qprog.h05 qprog.o") |
                runtool(CA05_PROGRAM, "-x -o context2/prog.o context2/prog.s") |
                runtool(LD05_PROGRAM, "-o context2/prog.h05 context2/prog.o");
+#ifdef CC05_PROGRAM
+    // A C program compiled for the debugger by cc05 and linked with the start-up stub and the
+    // run-time library, as run-c.sh links it.
+    copy("qcalls.c");
+    setenv("QVLIB", HC05_RUNTIME_SOURCES, 1);
+    made |= runtool(CC05_PROGRAM, "-co . +debug qcalls.c");
+    std::string objects = std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o qcalls.o";
+    for (const auto& entry : std::filesystem::directory_iterator(HC05_RUNTIME_OBJECTS))
+      if (entry.path().extension() == ".o" && entry.path().filename() != "crt0.o") objects += " " + entry.path().string();
+    made |= runtool(LD05_PROGRAM, "-o qcalls.h05 " + objects);
+#endif
     std::filesystem::current_path(home);
     ASSERT_EQ(made, 0);
     // A raw image: lda #5, then a loop on itself.
@@ -769,7 +781,6 @@ TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
   }
 }
 
-
 // The source reader: the first folder of the path that holds a file gives it, a path
 // appended to by a leading bar; tabs reach the next multiple of four and carriage returns go;
 // a line before the one read last opens the file again, line 0 is the next one; a file that
@@ -800,4 +811,77 @@ TEST(Sources, ReadAlongThePathInOrder) {
   EXPECT_EQ(sources.line("t.c", 1), "first");
   sources.close();
   EXPECT_EQ(sources.line("t.c", 1), "first");
+}
+
+namespace {
+
+// A session's state for comparing two ways of one run: `runstate`, the other registers and
+// the program's RAM.
+std::string machinestate(kiv::tools::DbgSession& session) {
+  kiv::Core& core = session.dbg->core;
+  std::string text = runstate(session) + "regs " + std::to_string(core.regs.a) + " " + std::to_string(core.regs.x) + " " +
+                     std::to_string(core.regs.cc) + "\nram";
+  for (std::uint16_t a = 0; a < 0x100; ++a) text += " " + std::to_string(core.mem.peekbyte(a));
+  return text + "\n";
+}
+
+}  // namespace
+
+// qcalls.c, compiled by cc05: a go that only goes on passes its calls, returns and plain lines
+// by the short way; with the message pump called at every instruction (as when a Stop is
+// awaited) each instruction and each record takes the plain way. Each script (an address
+// breakpoint "@N" on the code of line N) stops inside a leaf, a function without arguments, a
+// recursion and after a callee's callee, then steps, finishes and goes on; both ways must
+// print the same (stop lines, the stack, the profile, the function counts) and leave the
+// same frames, timing, line profile, stack window, registers, cycles and memory after every
+// command, with the chronology off and on.
+TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
+#ifndef CC05_PROGRAM
+  GTEST_SKIP() << "no cc05 in this build";
+#else
+  const std::vector<std::vector<std::string>> scripts = {
+      {"break @49", "go", "stack", "perf", "print /p qcalls.c:8:36"},
+      {"break @49", "break /C:9 @10", "go", "stack", "go", "stack", "finish", "stack", "go", "print /p qcalls.c:8:36"},
+      {"break @49", "break /C:4 @23", "go", "stack", "step", "stack", "go", "go", "perf"},
+      {"break @49", "break /C:3 @34", "go", "stack", "step", "ostep", "stack", "go", "stack", "go"},
+      {"break @49", "break /C:5 @15", "go", "stack", "finish", "stack", "step", "go", "perf"},
+      {"break @49", "go rec()", "go leaf()", "stack", "go mid()", "go", "stack"},
+      {"break @49", "dwatch depth", "break /C:2 @32", "go", "stack", "go", "perf"},
+  };
+  for (int chronology = 0; chronology < 2; ++chronology) {
+    for (const auto& script : scripts) {
+      std::string states[2];
+      for (int plain = 0; plain < 2; ++plain) {
+        kiv::tools::DbgSession session;
+        session.command("path \"" + relative(Programs::dir->path()) + "\"");
+        session.command("load " + relative(Programs::dir->file("qcalls.h05")));
+        session.dbg->chronology.set(chronology);
+        if (plain) session.setonpump([] {});
+        for (std::string line : script) {
+          // "@N": the address of the first code of line N.
+          if (std::size_t at = line.find('@'); at != std::string::npos) {
+            int number = std::stoi(line.substr(at + 1));
+            std::uint32_t address = 0;
+            for (const kiv::DebugRecord& r : session.dbg->debug.records())
+              if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(number)) {
+                address = r.loc;
+                break;
+              }
+            ASSERT_NE(address, 0u) << "no code for line " << number;
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "@0x%x", address);
+            line = line.substr(0, at) + hex;
+          }
+          session.command(line);
+          states[plain] += "> " + line + "\n" + machinestate(session);
+        }
+        states[plain] += session.transcript;
+        EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
+      }
+      EXPECT_EQ(states[0], states[1]) << script[1] << (chronology ? " with the chronology" : "");
+      EXPECT_NE(states[0].find("frame main"), std::string::npos) << script[1];
+      EXPECT_EQ(states[0].find("not found"), std::string::npos) << script[1];
+    }
+  }
+#endif
 }
