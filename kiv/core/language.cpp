@@ -35,7 +35,7 @@ bool startswith(const char* p, const char* word) { return std::strncmp(p, word, 
 
 Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
   core.initcore();
-  core.eventhead = &eventhead;
+  core.eventhead = events.bushead();
   low.host.hasdebug = [this] { return !debug.records().empty(); };
   low.host.debugrecordat = [this](std::uint16_t address) -> std::optional<SourceRecord> {
     for (const DebugRecord& r : debug.records()) {
@@ -412,7 +412,7 @@ const char* Debugger::execcmd(const char* text, int announce) {
   } else if ((row->flags & cfneedsdebug) && debug.records().empty()) {
     puterror({msgtext(msgnosource), "\n"});
     norefresh = true;
-  } else if ((row->flags & cfneedsframe) && !curframe) {
+  } else if ((row->flags & cfneedsframe) && !frames.current()) {
     puterror({msgtext(msgnoframe), "\n"});
     norefresh = true;
   } else {
@@ -421,8 +421,8 @@ const char* Debugger::execcmd(const char* text, int announce) {
   }
   if (quitflag) return result;
   if (!norefresh) ++refreshcount;
-  if (!norefresh && runnest == 0) services.request(GuiRequest::refreshafterstop, 0);
-  if (tempcleanup) rmtempevents();
+  if (!norefresh && run.nest() == 0) services.request(GuiRequest::refreshafterstop, 0);
+  if (tempcleanup) events.removetemporary();
   if (services.windowshown(GuiWindow::registers)) refreshregs();
   return result;
 }

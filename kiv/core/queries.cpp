@@ -266,8 +266,8 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
   } else if (!spec.hasline) {
     puterror({msgtext(msgbadargument), "\n"});
     return;
-  } else if (curframe) {
-    filename = curframe->func->file->name;
+  } else if (frames.current()) {
+    filename = frames.current()->func->file->name;
   } else {
     filename = spec.file;
   }
@@ -362,10 +362,11 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
 }
 
 void Debugger::framelisting() {
-  if (!curframe) return;
-  std::uint32_t endline = curframe->endline ? curframe->endline : curframe->line;
-  for (std::uint32_t n = curframe->line; n <= endline; ++n) {
-    const FuncRecord* fn = curframe->func;
+  const FrameRecord* frame = frames.current();
+  if (!frame) return;
+  std::uint32_t endline = frame->endline ? frame->endline : frame->line;
+  for (std::uint32_t n = frame->line; n <= endline; ++n) {
+    const FuncRecord* fn = frame->func;
     putstrings({"| ", fn->name == "." ? fn->file->name + ":" : fn->name + "():", std::to_string(n), "|"});
     if (std::optional<std::string> text = sources.line(fn->file->name, static_cast<int>(n))) putstrings({*text});
     putstrings({"\n"});

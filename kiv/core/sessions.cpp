@@ -257,8 +257,7 @@ bool Sessions::load(const std::string& name, bool session) {
   }
   if (session) {
     if (std::string load = lookup(profile, "Load", "File"); !load.empty()) {
-      d.frames.clear();
-      d.curframe = nullptr;
+      d.frames.clear(false);
       d.doblock(("load " + load).c_str(), 0);
     }
     if (std::string path = lookup(profile, "Options", "Path"); !path.empty())

@@ -170,14 +170,14 @@ int KIVCALL Disassemble(std::uint32_t address, char* buffer) {
 }
 
 int KIVCALL IsTargetRunning() { return ready() && kiv::ext::runtime()->shell.runningflag; }
-int KIVCALL GetStopFlag() { return ready() && kiv::ext::runtime()->shell.dbg->stopflag; }
+int KIVCALL GetStopFlag() { return ready() && kiv::ext::runtime()->shell.dbg->run.stopping(); }
 int KIVCALL SetStopFlag(int value) {
-  if (ready()) kiv::ext::runtime()->shell.dbg->stopflag = value != 0;
+  if (ready()) kiv::ext::runtime()->shell.dbg->run.stop(value != 0);
   return value;
 }
 void KIVCALL StopExecution() {
   if (!ready()) return;
-  kiv::ext::runtime()->shell.dbg->stopflag = true;
+  kiv::ext::runtime()->shell.dbg->run.stop();
   Sleep(10);
 }
 int KIVCALL SetChronology(int on) {
@@ -275,9 +275,9 @@ void KIVCALL StartTargetCode() {
 void KIVCALL AnimateTargetCode() {
   if (!ready() || IsTargetRunning()) return;
   kiv::Debugger& d = *kiv::ext::debugger();
-  d.animate = true;
+  d.run.setanimate(true);
   kiv::ext::runtime()->shell.runcommand("step");
-  d.animate = false;
+  d.run.setanimate(false);
 }
 int KIVCALL CheckForStop() {
   if (ready()) kiv::ext::runtime()->shell.runmessagepump();

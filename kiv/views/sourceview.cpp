@@ -167,7 +167,7 @@ using Position = ViewPosition;
 // frame, at the line record of the PC. None where the PC starts no source.
 std::optional<Position> contextposition(Debugger& d, int context) {
   if (!d.islineaddr(d.core.regs.pc)) return std::nullopt;
-  const FrameRecord* at = context == 0 ? d.curframe : nullptr;
+  const FrameRecord* at = context == 0 ? d.frames.current() : nullptr;
   if (at && at->func && at->func->file) {
     const FileRecord* file = at->func->file;
     if (at->linerec && at->linerec->text != file->name)
@@ -271,7 +271,7 @@ SourceLineLook lookof(Host& s, const SourcePane& r, const FileRecord* file, cons
   look.colours = s.syntaxcolouring;
   look.marked = r.kind == kindFrameBrowser && n == r.marked;
   if (at && at->line == n) {
-    bool range = at->endcolumn != 0 && at->endcolumn != Debugger::wholeline && at->endcolumn >= at->column;
+    bool range = at->endcolumn != 0 && at->endcolumn != Frames::wholeline && at->endcolumn >= at->column;
     look.position = range ? SourceLineLook::Position::range : SourceLineLook::Position::whole;
     look.posfrom = static_cast<int>(at->column);
     look.posto = static_cast<int>(at->endcolumn) + 1;

@@ -223,11 +223,11 @@ void DbgSession::stopafter(long count) {
     return;
   }
   setonpump([this] {
-    if (dbg->runnest == 0 || dbg->stepmode) {
+    if (dbg->run.nest() == 0 || dbg->run.stepping()) {
       gopumps_ = 0;
       return;
     }
-    if (++gopumps_ == stopafter_) dbg->stopflag = true;
+    if (++gopumps_ == stopafter_) dbg->run.stop();
   });
 }
 

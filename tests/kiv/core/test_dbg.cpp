@@ -660,7 +660,7 @@ TEST(AddressIndex, AnswersAsTheRecordWalks) {
       ASSERT_EQ(d.islineaddr(a), line) << program << " at " << a;
       ASSERT_EQ(d.linerecat(a), walklinerecat(d, a)) << program << " at " << a;
       const kiv::DebugRecord* step = walksteprecat(d, a);
-      ASSERT_EQ(d.steprecat(static_cast<std::uint16_t>(a)), step) << program << " at " << a;
+      ASSERT_EQ(d.run.steprecat(static_cast<std::uint16_t>(a)), step) << program << " at " << a;
       int context = walkaddrctx(d, a);
       ASSERT_EQ(d.addrctx(a), context) << program << " at " << a;
       lines += line, steps += step != nullptr, second += context;
@@ -731,7 +731,7 @@ std::string runstate(kiv::tools::DbgSession& session) {
   text += "\nstack";
   for (std::size_t i = 0; i < session.stackdepth; ++i) text += " " + session.stackentries[i];
   text += "\n";
-  put(d.executed, int(d.exitpending), int(d.pendingend != nullptr), int(d.entryline != nullptr), d.core.regs.pc,
+  put(d.run.instructions(), int(d.frames.exitpending()), int(d.frames.pendingend() != nullptr), int(d.frames.entryline() != nullptr), d.core.regs.pc,
       d.core.regs.sp, kiv::getcycles(d.core, 0));
   return text;
 }
@@ -816,8 +816,8 @@ TEST(Sources, ReadAlongThePathInOrder) {
 namespace {
 
 // A session's state for comparing two ways of one run: `runstate`, the other registers and
-// the program's RAM.
-std::string machinestate(kiv::tools::DbgSession& session) {
+// the program's RAM. Unused where the tree builds no cc05.
+[[maybe_unused]] std::string machinestate(kiv::tools::DbgSession& session) {
   kiv::Core& core = session.dbg->core;
   std::string text = runstate(session) + "regs " + std::to_string(core.regs.a) + " " + std::to_string(core.regs.x) + " " +
                      std::to_string(core.regs.cc) + "\nram";
