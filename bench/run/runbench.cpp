@@ -50,15 +50,15 @@ std::uint32_t prepare(kiv::tools::DbgSession& s, const std::string& program, int
 [[gnu::noinline]] std::uint64_t runsourcepart(kiv::tools::DbgSession& s, std::uint32_t stop,
                                               const kiv::SymbolRecord& outer) {
   kiv::Debugger& d = *s.dbg;
-  d.addevent(static_cast<std::uint16_t>(stop), false, false);
-  kiv::EventRecord& watch = d.addevent(0, true, false);
+  d.events.addaddress(static_cast<std::uint16_t>(stop), false, false);
+  kiv::EventRecord& watch = d.events.addaddress(0, true, false);
   watch.kind = 'D';
   watch.access = 'W';
   watch.start = outer.value;
   watch.length = 1;
-  d.executed = 0;
+  const std::uint64_t before = d.run.instructions();
   s.command("go");
-  return d.executed;
+  return d.run.instructions() - before;
 }
 
 // The bare run: as many instructions through the execute step.

@@ -153,7 +153,7 @@ const char* D::cmddisa(const char* p, int) {
 // path = "path" ['"' text '"']
 const char* D::cmdpath(const char* p, int) {
   if (*p == '\0' || *p == ';' || *p == '}') {
-    setsourcepath({});
+    sources.setpath({});
     return p;
   }
   const char* close = *p == '"' ? std::strchr(p + 1, '"') : nullptr;
@@ -161,22 +161,8 @@ const char* D::cmdpath(const char* p, int) {
     puterror({msgtext(msgsyntax), "\n"});
     return empty;
   }
-  setsourcepath(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)));
+  sources.setpath(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)));
   return close + 1;
-}
-
-// A leading '|' appends the text to the path, a trailing one puts it in front, else it
-// replaces the path (an empty text empties it). An append to an empty path leaves out the
-// bar, which would otherwise end the path at its first element. The views load their files
-// along the new path.
-void D::setsourcepath(std::string_view text) {
-  if (text.starts_with('|'))
-    sourcepath += sourcepath.empty() ? text.substr(1) : text;
-  else if (text.ends_with('|'))
-    sourcepath.insert(0, text);
-  else
-    sourcepath = text;
-  services.request(GuiRequest::sourcepath, 0);
 }
 
 const char* D::cmdrecord(const char* p, int) {
@@ -195,7 +181,7 @@ const char* D::cmdmove(const char* p, int) {
       }))
     return empty;
   PosSpec spec = analyzespec(p);
-  if (direction) framenav(direction, spec);
+  if (direction) frames.navigate(direction, spec);
   services.request(GuiRequest::selectstackframe, 0);
   return p;
 }
@@ -212,7 +198,7 @@ const char* D::cmdvars(const char* p, int) {
     return empty;
   std::string letters = std::string(location ? "&" : "") + (value ? "p" : "");
   PosSpec spec = analyzespec(p);
-  varsoptions(curframe, letters.empty() ? " " : letters, spec);
+  varsoptions(frames.current(), letters.empty() ? " " : letters, spec);
   return p;
 }
 
@@ -292,7 +278,7 @@ const char* D::cmdprint(const char* p, int) {
 }
 
 const char* D::cmdquit(const char*, int) {
-  if (runningflag) stopflag = true;
+  if (run.running()) run.stop();
   quitflag = true;
   services.request(GuiRequest::closemain, 0);
   return empty;
@@ -311,13 +297,13 @@ const char* D::cmdwregs(const char* p, int) {
 // The stack listing: the frames, newest first, each as its stack window line with the
 // arguments' current values; frames of code without a function name ('.') are left out.
 const char* D::cmdstack(const char* p, int) {
-  FrameRecord* keep = curframe;
+  FrameRecord* keep = frames.current();
   for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
     if ((*f)->func->name.starts_with('.')) continue;
-    curframe = f->get();
+    frames.select(f->get());
     putstrings({frameentrytext(**f), "\n"});
   }
-  curframe = keep;
+  frames.select(keep);
   return p;
 }
 
@@ -335,15 +321,15 @@ const char* D::cmdframe(const char* p, int) {
   if (text.starts_with('/')) text.remove_prefix(1);
   bool withvars = !text.empty() && (text[0] | 0x20) == 'v';
   std::string_view letters = text.substr(0, text.find_first_of(" \t"));
-  FrameRecord* keep = curframe;
+  FrameRecord* keep = frames.current();
   framelisting();
-  if (withvars) varsoptions(curframe, letters, {});
-  for (std::size_t at = frameindex(curframe); at-- > 0;) {
-    curframe = frames[at].get();
+  if (withvars) varsoptions(frames.current(), letters, {});
+  for (std::size_t at = frames.indexof(frames.current()); at-- > 0;) {
+    frames.select(frames[at].get());
     framelisting();
-    if (withvars) varsoptions(curframe, letters, {});
+    if (withvars) varsoptions(frames.current(), letters, {});
   }
-  curframe = keep;
+  frames.select(keep);
   return empty;
 }
 
@@ -394,7 +380,7 @@ const char* D::cmdreset(const char* p, int) {
 }
 
 void D::zero(bool removeevents, bool removemonitors, bool resetrequest) {
-  tracesrc = traceinstr = false;
+  run.tracesoff();
   for (DebugRecord& r : debug.records()) r.count = 0;
   for (FileRecord& f : debug.files())
     for (auto fn = f.funcs.begin(); fn != f.funcs.end() && std::next(fn) != f.funcs.end(); ++fn)
@@ -408,10 +394,9 @@ void D::zero(bool removeevents, bool removemonitors, bool resetrequest) {
   std::uint32_t keep = resetword;
   resetframes();
   resetword = keep;
-  resetrunmode();
-  noline = !islineaddr(getpc(core));
-  if (!debug.records().empty()) enterframe(funcrecat(getpc(core)));
-  curframe = frametop();
+  run.resetmode();
+  if (!debug.records().empty()) frames.enter(funcrecat(getpc(core)));
+  frames.select(frames.top());
   services.request(GuiRequest::selectstackframe, 1);
   services.request(GuiRequest::resetcallbacks, 0);
 }

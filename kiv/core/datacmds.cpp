@@ -109,7 +109,7 @@ const char* D::cmdeval(const char* p, int) {
     if (*p != ',') break;
     p = skipblanks(p + 1);
   }
-  refreshdata();
+  run.refreshdata();
   return p;
 }
 
@@ -200,7 +200,7 @@ const char* D::cmdupdat(const char* p, int) {
     loadresult(now);
     values.put(now, 0);
     putstrings({"\n"});
-    refreshdata();
+    run.refreshdata();
     return p;
   }
   // A prompted value is read from its own line; the command goes on after the '?'.
@@ -231,7 +231,7 @@ const char* D::cmdupdat(const char* p, int) {
     case rkcounter:
       if (target->value == 1) {
         if (std::uint32_t* cell = core.syms.cells().time) *cell = static_cast<std::uint32_t>(value->data.integer);
-        runstart = static_cast<std::uint32_t>(value->data.integer);
+        run.setstarttime(static_cast<std::uint32_t>(value->data.integer));
       }
       break;
     case rkdebugvar:
@@ -258,7 +258,7 @@ const char* D::cmdupdat(const char* p, int) {
     loadresult(now);
   values.put(now, 0);
   putstrings({"\n"});
-  refreshdata();
+  run.refreshdata();
   return p;
 }
 

@@ -1,18 +1,32 @@
 // The symbolic debugger core's state: one `Debugger` per debugger, beside the base's `Core`.
 //
 // It owns the simulator context (`Core`) and the low-level command core (`LowCore`) and holds
-// everything the symbolic layers keep between commands: the command language's flags and
-// files, the shadow call stack and the run state. The GUI is reached only through the base's
-// `CoreServices`.
+// the parts of the symbolic layers, each owning its state, with a header of its own and
+// reached by name:
+// - `loader` (loader.h): the program, its sections, segments and modules;
+// - `debug` (debuginfo.h): the debug records, files, functions and types;
+// - `sources` (sources.h): the source reader and its path;
+// - `run` (runctl.h): run control, the run commands' modes and the run's state;
+// - `frames` (frames.h): the shadow call stack, the current frame and the frame timing;
+// - `events` (events.h): the events and what a run reads of them;
+// - `monitors`, `values`, `sessions`, `channels`, `posblocks`, `chronology`;
+// - `outputs` (outputs.h): the record and redirection files;
+// - `commandfiles` (cmdfiles.h): the command files that run and the prompts' input.
+// A part keeps a reference to the context for what it reads of the rest. The GUI is reached
+// only through the base's `CoreServices`.
 //
-// Parts that own their state are members of the context, each with a header of its own and
-// reached by name: `loader` (loader.h: the program, its sections, segments and modules),
-// `debug` (debuginfo.h: records, files, functions and types), `events`, `monitors`,
-// `values`, `sessions`, `channels`, `outputs` (the record and redirection files),
-// `commandfiles`, `posblocks` and `chronology`. A part keeps a reference to the context for what it reads of
-// the rest. The rest is free of globals: every operation is a member, defined in the file that
-// owns it (grouped below by file). The command table is a table of member pointers
-// (cmdtable.cpp); a part's commands are thin members here that hand the text to the part.
+// What stays in the context, and why:
+// - `services`, `core` and `low`: what every part reads and writes through.
+// - The command language's flags (`norefresh`, `quiet`, `errorcount` ...): language.cpp's,
+//   read by the command table, run control and several parts; they have no part of their own.
+// - `resetword`, the reset that the program's start and the next run ask for: set by the
+//   loader and the `zero`/`reset` commands, taken by run control.
+// - The address index (`recordat`, `addrindex`, `groups`): built from the debug records at
+//   each load (queries.cpp) and read by address by run control, the frames and the events.
+// - `assignends`: the expression evaluator's (expr.cpp), which is not a part.
+// The rest is free of globals: every operation is a member, defined in the file that owns it
+// (grouped below by file). The command table is a table of member pointers (cmdtable.cpp); a
+// part's commands are thin members here that hand the text to the part.
 #pragma once
 
 #include <array>
@@ -35,11 +49,14 @@
 #include "kiv/core/cmdfiles.h"
 #include "kiv/core/debuginfo.h"
 #include "kiv/core/events.h"
+#include "kiv/core/frames.h"
 #include "kiv/core/loader.h"
 #include "kiv/core/monitors.h"
 #include "kiv/core/outputs.h"
 #include "kiv/core/posblocks.h"
+#include "kiv/core/runctl.h"
 #include "kiv/core/sessions.h"
+#include "kiv/core/sources.h"
 #include "kiv/core/values.h"
 
 namespace kiv {
@@ -77,15 +94,6 @@ struct RecordGroup {
 };
 
 // ---- run control ---------------------------------------------------------------------------
-
-struct FrameRecord {
-  FuncRecord* func = nullptr;
-  DebugRecord* linerec = nullptr;
-  bool haslocals = false;
-  std::uint32_t line = 0, column = 0, endline = 0, endcolumn = 0;
-  std::uint16_t entrysp = 0;
-  std::uint16_t framebase = 0;  // base of the function's arguments and locals
-};
 
 // A position as run control and the listings read it.
 struct PosSpec {
@@ -164,11 +172,9 @@ class Debugger {
   bool internalsmode = false;
   bool eventblock = false;  // an event's command block runs
   bool quiet = false;       // the start option -v
-  CommandFiles commandfiles{*this};
-  int runloops = 0;                       // run loops open, one inside another's event block
-  OutputFiles outputs{*this};  // the files of `record` and `output`
   int errorcount = 0;
-  std::string sourcepath;  // '|'-separated folders
+  CommandFiles commandfiles{*this};
+  OutputFiles outputs{*this};  // the files of `record` and `output`
 
   // ---- command table and general commands (cmdtable.cpp) ----
   static const CommandRow commandtable[];
@@ -180,7 +186,6 @@ class Debugger {
   const char* cmdcmdwin(const char* p, int);
   const char* cmddisa(const char* p, int);
   const char* cmdpath(const char* p, int);
-  void setsourcepath(std::string_view text);
   const char* cmdrecord(const char* p, int);
   const char* cmdmove(const char* p, int);
   const char* cmdmaximize(const char* p, int);
@@ -344,8 +349,6 @@ class Debugger {
   }
   int addrctxwalk(std::uint32_t address);
   bool islineaddr(std::uint32_t address);
-  std::optional<std::string> getsrcline(const std::string& file, int line);
-  std::FILE* opensrcfile(const std::string& name, bool binary);
   void printlisting(bool mixed, const PosSpec& spec, bool profile, bool reset);
   void framelisting();
   void refreshregs();
@@ -359,14 +362,10 @@ class Debugger {
   void dropindex();
   RecordGroup groupfrom(RecordIt at);
 
-  struct SourceReader {
-    std::FILE* file = nullptr;
-    std::string name;
-    int nextline = 1;
-    bool missing = false;  // the "file not found" text was given for `name`
-  } src;
+  // ---- the source reader (sources.cpp) ----
+  Sources sources{*this};
 
-  // ---- run control (runctl.cpp) and the shadow call stack (frames.cpp) ----
+  // ---- run control (runctl.cpp): the commands hand their mode to the part ----
   const char* cmdgo(const char* p, int);
   const char* cmdstep(const char* p, int);
   const char* cmdistep(const char* p, int);
@@ -377,26 +376,7 @@ class Debugger {
   const char* cmdstart(const char* p, int);
   const char* cmdstop(const char* p, int);
   const char* cmdstatus(const char* p, int);
-  const char* startrun(const char* p, const RunMode& mode);
-  const char* runtarget(const char* text);
-  bool placebreak(const PosSpec& spec, const char* start, const char*& cursor);
-  void traceline(const DebugRecord* record);
-  DebugRecord* steprecat(std::uint16_t address);
-  std::optional<bool> beginrun();
-  DebugRecord* runsource();
-  DebugRecord* runinstr();
-  void executeone(bool firstafterexit, const AddressEntry& at);
-  void traceinstruction(std::uint16_t address);
-  void refreshdata();
-  void resetrunmode();
-  EventRecord* testevents();
-  DebugRecord* exactlineat(std::uint16_t pc);
-  const EventRecord* reportevent(EventRecord& e);
-  const EventRecord* turnevent();
-  EventRecord& addevent(std::uint16_t address, bool watch, bool temporary);
-  void rmtempevents();
-  void rmevents();
-  const EventRecord* runevent(EventRecord& e);
+  RunControl run{*this};
 
   // ---- sessions and layouts (sessions.cpp) ----
   const char* cmdsession(const char* p, int);
@@ -433,82 +413,12 @@ class Debugger {
   const char* cmdactiv(const char* p, int);
   const char* cmddeact(const char* p, int);
 
-  // `stepgroup`: the index's group of the record, when it is the step record at its address.
-  int enterframe(DebugRecord* record, const RecordGroup* stepgroup = nullptr);
-  int finishframe();
-  int closeframe(const DebugRecord* end);
-  int pushframe(DebugRecord* record);
-  // The frame that `pushframe` pushes once its tests passed: SP `sp`, over `top`. Inline,
-  // as `dropframe`: the source loop pushes and pops by them at every call and return.
-  // `tell` false: the stack window is not told (the source loop tells it later, or never
-  // when the frame is popped before anything reads the window).
-  void newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top, bool tell = true);
-  int popframe();
-  // The top frame `top` popped, once `popframe`'s tests passed and no popped frame is kept.
-  void dropframe(FrameRecord& top, bool tell = true);
-  // The timing record of a call that ends closed: the extremes updated, the record popped.
-  static void closetiming(FuncRecord* fn);
-  void setlinerange(DebugRecord* record);
-  // `setlinerange` once the frame and the record are known to be of the main context.
-  void placeline(FrameRecord& frame, DebugRecord* record);
-  static constexpr std::uint32_t wholeline = 1024;  // the end column of a statement of several lines
-  bool framematches(const FrameRecord& frame, const PosSpec& spec) const;
-  // The position of a frame in `frames` (oldest 0); the newest when it is not there.
-  std::size_t frameindex(const FrameRecord* frame) const;
-  void framenav(char letter, const PosSpec& spec);
+  // ---- the shadow call stack (frames.cpp) ----
+  Frames frames{*this};
   const char* cmdvars(const char* p, int);
-  // The frame timing of an instruction: its cycles go to the functions of the frames. They
-  // are gathered in `pendingcycles` while the frames and timing records stay as they are,
-  // and handed out (`flushtiming`) before anything changes or reads them.
-  void frametiming(std::uint32_t cycles) { pendingcycles += cycles; }
-  void flushtiming() {
-    if (pendingcycles != 0) handtiming();
-  }
-  void handtiming();
-  std::uint32_t pendingcycles = 0;
   // The chronology (chronology.cpp) and position blocks (posblocks.cpp).
   Chronology chronology{*this};
   PosBlocks posblocks{*this};
-
-  bool runningflag = false;
-  // Set by the window thread (Stop, Esc) while a run started by the start command goes on a
-  // thread of its own: atomic, so that the run's loops see it.
-  std::atomic<bool> stopflag = false;
-  bool stepmode = true;
-  bool goflag = false;
-  bool instrmode = false;
-  bool overflag = false;
-  std::uint16_t calldepth = 0;
-  bool tracesrc = false, traceinstr = false;
-  bool animate = false;
-  std::uint32_t runcount = 0, requested = 0, stepnumber = 0;
-  int runnest = 0;
-  std::uint32_t runstart = 0, elapsed = 0;
-  std::uint64_t executed = 0;  // instructions executed by the run loops
-  // The core's access tests run while a run goes on; with no access breakpoint they can find
-  // nothing, so they are skipped then.
-  bool accesstests = false;
-  bool noline = true;
-  bool justentered = false;
-
-  std::vector<std::unique_ptr<FrameRecord>> frames;  // oldest first; back() is frametop
-  FrameRecord* curframe = nullptr;
-  std::unique_ptr<FrameRecord> lastpopped;
-  std::unique_ptr<FrameRecord> spareframe;
-  DebugRecord* pendingend = nullptr;
-  bool exitpending = false;
-  DebugRecord* entryline = nullptr;
-  FrameRecord* frametop() { return frames.empty() ? nullptr : frames.back().get(); }
-
-  EventHeader* eventhead = nullptr;  // the list as the bus reads it
-  const EventRecord* pendinghit = nullptr;
-  void linkevents();
-  std::vector<std::uint16_t> breakaddrs;  // addresses flagged `afbreak` in the address index
-  bool lineevents = false;                // an event that is on tests every line
-  // The hit line of each data event, made once per run rather than once per hit.
-  std::vector<std::pair<const EventRecord*, std::string>> hittexts;
-  void indexevents();
-  std::string hittext(const EventRecord& e);
 
   // ---- channel files (channels.cpp) ----
   const char* cmdfopen(const char* p, int);
@@ -542,39 +452,39 @@ bool Debugger::options(const char*& p, Take take) {
 // The line range of the top frame from a record reached: inline, as the run loops place the
 // frame at every line they pass. A line of the second context, which has no frames, leaves
 // the caller's frame at its calling line.
-inline void Debugger::setlinerange(DebugRecord* record) {
-  FrameRecord* top = frametop();
-  if (!top || !record) return;
+inline void Frames::setlinerange(DebugRecord* record) {
+  FrameRecord* newest = top();
+  if (!newest || !record) return;
   if (record->func && record->func->file && record->func->file->context != 0) return;
-  placeline(*top, record);
+  placeline(*newest, record);
 }
 
-inline void Debugger::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top, bool tell) {
-  if (overflag && record->func->name != ".") ++calldepth;
+inline void Frames::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord* top, bool tell) {
+  if (d.run.countingcalls() && record->func->name != ".") d.run.called();
   // Frames come and go with every call: a popped frame is kept for the next push.
-  std::unique_ptr<FrameRecord> frame = spareframe ? std::move(spareframe) : std::make_unique<FrameRecord>();
-  setframebase(core, static_cast<int>(record->func->type & 0xFF), 0);
+  std::unique_ptr<FrameRecord> frame = spare ? std::move(spare) : std::make_unique<FrameRecord>();
+  setframebase(d.core, static_cast<int>(record->func->type & 0xFF), 0);
   *frame = FrameRecord{.func = record->func,
                        .haslocals = record->kind != debuginfo::kFuncStart,
                        .line = record->func->firstline,
                        .entrysp = sp,
-                       .framebase = getframebase(core)};
-  chronology.change(top ? top->func : nullptr, record->func);
-  curframe = frame.get();
-  frames.push_back(std::move(frame));
-  if (tell) pushframeentry(*curframe);
+                       .framebase = getframebase(d.core)};
+  d.chronology.change(top ? top->func : nullptr, record->func);
+  cur = frame.get();
+  stack.push_back(std::move(frame));
+  if (tell) d.pushframeentry(*cur);
 }
 
-inline void Debugger::dropframe(FrameRecord& top, bool tell) {
-  if (overflag && top.func->name != "." && calldepth > 0) --calldepth;
-  lastpopped = std::move(frames.back());
-  frames.pop_back();
-  curframe = frames.empty() ? nullptr : frames.back().get();
-  chronology.change(top.func, curframe ? curframe->func : nullptr);
-  if (tell) services.dropframeentry(0);
+inline void Frames::drop(FrameRecord& top, bool tell) {
+  if (d.run.countingcalls() && top.func->name != ".") d.run.returned();
+  popped = std::move(stack.back());
+  stack.pop_back();
+  cur = stack.empty() ? nullptr : stack.back().get();
+  d.chronology.change(top.func, cur ? cur->func : nullptr);
+  if (tell) d.services.dropframeentry(0);
 }
 
-inline void Debugger::placeline(FrameRecord& frame, DebugRecord* record) {
+inline void Frames::placeline(FrameRecord& frame, DebugRecord* record) {
   FrameRecord* top = &frame;
   top->linerec = record;
   std::uint32_t line = record->line, column = record->col;

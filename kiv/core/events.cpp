@@ -34,7 +34,7 @@ std::string itemtext(const char* p) {
 // data hit may name one of them, so it is cleared first.
 template <class Match>
 std::size_t Events::drop(Match match) {
-  d.pendinghit = nullptr;
+  pendinghit = nullptr;
   d.core.lastdatahit = nullptr;
   std::vector<int> gone;
   std::size_t n = std::erase_if(events, [&](const EventRecord& e) {
@@ -42,7 +42,7 @@ std::size_t Events::drop(Match match) {
     if (!e.temporary) gone.push_back(e.number);
     return true;
   });
-  d.linkevents();
+  link();
   for (int number : gone) d.services.eventchanged(number);
   return n;
 }
@@ -87,7 +87,7 @@ EventRecord& Events::add(char subkind, bool watch, bool user, long count) {
   e.count = count > 0 ? count : 1;
   e.left = e.count;
   lastnumber = number;
-  d.linkevents();
+  link();
   return e;
 }
 
@@ -193,12 +193,76 @@ bool Events::set(char mode, int number) {
   return false;
 }
 
-bool Events::removetemporary() {
-  return std::erase_if(events, [](const EventRecord& e) { return e.temporary; }) != 0;
+void Events::removetemporary() {
+  if (std::erase_if(events, [](const EventRecord& e) { return e.temporary; }) != 0) link();
+}
+
+void Events::removeall() {
+  events.clear();
+  link();
+  pendinghit = nullptr;
+  d.core.lastdatahit = nullptr;
+}
+
+EventRecord& Events::addaddress(std::uint16_t address, bool watch, bool temporary) {
+  EventRecord& e = add('a', watch, !temporary, 1);
+  e.address = address;
+  return e;
+}
+
+void Events::link() {
+  EventHeader* list = nullptr;
+  for (auto e = events.rbegin(); e != events.rend(); ++e) {
+    e->next = list;
+    list = &*e;
+  }
+  head = list;
+  d.core.datalow = 0;  // the list holds every event: the bus tests every access
+  d.core.datahigh = 0x10000;
+}
+
+void Events::index() {
+  EventHeader* list = nullptr;
+  std::uint32_t low = 0x10000, high = 0;
+  for (auto e = events.rbegin(); e != events.rend(); ++e)
+    if (e->kind == 'D') {
+      e->next = list;
+      list = &*e;
+      if (e->length == 0) continue;
+      low = std::min(low, e->start);
+      high = std::max(high, e->start + e->length);
+    }
+  head = list;
+  d.core.datalow = low < high ? low : 0;
+  d.core.datahigh = low < high ? high : 0;
+  for (std::uint16_t a : breakaddrs)
+    if (a < d.addrindex.size()) d.addrindex[a].flags &= ~afbreak;
+  breakaddrs.clear();
+  lineevents = false;
+  hittexts.clear();
+  for (const EventRecord& e : events) {
+    if (e.kind == 'D') hittexts.emplace_back(&e, hittext(e));
+    if (!e.on || e.kind != 'B') continue;
+    if (e.subkind == 't' || e.subkind == 'd') {
+      lineevents = true;
+    } else if (e.address < d.addrindex.size()) {
+      d.addrindex[e.address].flags |= afbreak;
+      breakaddrs.push_back(e.address);
+    }
+  }
+}
+
+std::string Events::hitline(const EventRecord& e) const {
+  auto text = std::find_if(hittexts.begin(), hittexts.end(), [&](const auto& t) { return t.first == &e; });
+  return text != hittexts.end() ? text->second : hittext(e);
+}
+
+std::string Events::hittext(const EventRecord& e) {
+  return (e.watch ? "***** watchpoint:" : "***** breakpoint:") + positiontext(e) + "\n";
 }
 
 bool Events::remove(int number, bool report) {
-  d.pendinghit = nullptr;
+  pendinghit = nullptr;
   d.core.lastdatahit = nullptr;
   if (number == -1) {
     if (events.empty()) {
@@ -575,8 +639,8 @@ bool D::resolveposition(const PosSpec& spec, bool entryonly, bool watch, const F
       puterror({spec.file, ": ", msgtext(msgfilenotfound), "\n"});
       return false;
     }
-  } else if (curframe && curframe->func) {
-    file = curframe->func->file;
+  } else if (frames.current() && frames.current()->func) {
+    file = frames.current()->func->file;
   }
   if (!file) {
     puterror({msgtext(Text::missingeventplace), watch ? msgtext(Text::forwatchpoint) : msgtext(Text::forbreakpoint)});

@@ -1,12 +1,15 @@
 // Events and breakpoints (events.cpp): the part owns the list of events, ascending by number,
 // the number of the newest one and the user events kept across a reload; the debugger reaches
 // it by `Debugger::events`. Run control walks the list to test and report hits (runctl.cpp),
-// the bus through its headers, the views as a list.
+// the bus through its headers, the views as a list. The part also keeps what a run reads of
+// the list: the bus's list, the addresses it flagged in the address index, whether an event
+// tests every line, the data events' hit lines and the stopping event of the last turn.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kiv/base/services.h"
@@ -78,13 +81,35 @@ class Events {
   // Removes an event by number, or every one for -1; false when none went (told when
   // `report`).
   bool remove(int number, bool report);
-  bool removetemporary();  // true when one went
-  void clear() { events.clear(); }
+  // The temporary events removed (after the command that made them); the bus's list follows.
+  void removetemporary();
+  // Every event removed at a load, with a pending data hit.
+  void removeall();
+  // An address event: a run argument's temporary one, or a user event.
+  EventRecord& addaddress(std::uint16_t address, bool watch, bool temporary);
   // The commands that make the user events again, a line each.
   void write(std::string& text) const;
   // Kept across a reload: the kept ones whose positions still resolve come back.
   void keep();
   void restore();
+
+  // ---- what a run reads (runctl.cpp) ----
+  // Where the bus finds its list (`Core::eventhead`).
+  EventHeader** bushead() { return &head; }
+  // The bus's list holds every event: it tests every access (after the list changed).
+  void link();
+  // The events that the test after an instruction looks at: the bus's list holds the data
+  // events alone and tests only the addresses they cover, the address index flags the
+  // addresses of the break events that are on, and the data events' hit lines are made.
+  // Events change only between the turns of a run, so this runs when a loop starts and
+  // after an event's block.
+  void index();
+  bool testslines() const { return lineevents; }  // an event that is on tests every line
+  // The line that reports a data event's hit: the one `index` made, else made now.
+  std::string hitline(const EventRecord& e) const;
+  // The stopping event of the last turn, which run control takes once.
+  const EventRecord* pending() const { return pendinghit; }
+  void setpending(const EventRecord* e) { pendinghit = e; }
 
   static bool matches(const EventRecord& e, const DebugRecord& at);
   static std::string positiontext(const EventRecord& e);
@@ -105,12 +130,19 @@ class Events {
   std::size_t drop(Match match);
   const char* takeblock(const char* p, EventRecord& e, bool replace);
   void print(const EventRecord& e);
+  static std::string hittext(const EventRecord& e);
   void show(bool watch);
 
   Debugger& d;
   std::list<EventRecord> events;
   int lastnumber = 0;
   std::vector<Kept> kept;
+  EventHeader* head = nullptr;  // the list as the bus reads it
+  const EventRecord* pendinghit = nullptr;
+  std::vector<std::uint16_t> breakaddrs;  // addresses flagged `afbreak` in the address index
+  bool lineevents = false;
+  // The hit line of each data event, made once per run rather than once per hit.
+  std::vector<std::pair<const EventRecord*, std::string>> hittexts;
 };
 
 }  // namespace kiv

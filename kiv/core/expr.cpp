@@ -230,7 +230,8 @@ class Evaluator {
         return o.tok;
       }
     }
-    const std::string* framefunc = d.curframe && d.curframe->func ? &d.curframe->func->name : nullptr;
+    const FrameRecord* current = d.frames.current();
+    const std::string* framefunc = current && current->func ? &current->func->name : nullptr;
     ident = scanident(p, framefunc);
     if (!ident.valid || (ident.name.empty() && !ident.hasfunction)) {
       fail(msgbadvariable);
@@ -994,7 +995,7 @@ class Evaluator {
         const SpecialCells& cells = d.core.syms.cells();
         std::uint32_t* cell = l.value == 1 ? cells.time : cells.xtime;
         if (cell) *cell = static_cast<std::uint32_t>(r.data.integer);
-        if (l.value == 1) d.runstart = static_cast<std::uint32_t>(r.data.integer);
+        if (l.value == 1) d.run.setstarttime(static_cast<std::uint32_t>(r.data.integer));
         break;
       }
       case rkdebugvar:
@@ -1054,13 +1055,13 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
     }
     return filescope(*f);
   }
-  if (curframe && curframe->func) {
-    if (const VarRecord* v = search(*curframe->func, frametop() && frametop()->haslocals)) {
-      frame = curframe;
+  if (FrameRecord* current = frames.current(); current && current->func) {
+    if (const VarRecord* v = search(*current->func, frames.top() && frames.top()->haslocals)) {
+      frame = current;
       return v;
     }
-    if (curframe->func->file)
-      if (const VarRecord* v = filescope(*curframe->func->file)) return v;
+    if (current->func->file)
+      if (const VarRecord* v = filescope(*current->func->file)) return v;
   }
   for (const FileRecord& f : debug.files())
     if (const VarRecord* v = filescope(f)) return v;

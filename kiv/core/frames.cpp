@@ -2,7 +2,7 @@
 // a function's start record (or any record of a function that is off) and popped when it
 // passes the function's end; with it the call counts and the cycles per function.
 //
-// `enterframe` brings the stack in step with the record the PC reached and says whether that
+// `enter` brings the stack in step with the record the PC reached and says whether that
 // record is a place where a source step stops. Frames are kept for the main context only.
 // The cycles of the instructions run between two changes of the stack are gathered and
 // handed to the frames' functions at once (`flushtiming`): they go to the same functions.
@@ -18,18 +18,17 @@
 namespace kiv {
 void Debugger::pcchanged() {
   std::uint16_t pc = getpc(core);
-  noline = !islineaddr(pc);
-  entryline = nullptr;
+  frames.setentryline(nullptr);
   if (pc < recordat.size())
     for (RecordIt r = recordat[pc]; r != debug.records().end() && r->loc == pc; ++r)
       if (r->kind == debuginfo::kFuncStart && !r->funcname.empty()) {
-        enterframe(&*r);
+        frames.enter(&*r);
         break;
       }
-  curframe = frametop();
+  frames.select(frames.top());
 }
 
-int Debugger::enterframe(DebugRecord* record, const RecordGroup* stepgroup) {
+int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
   if (!record) return 0;
   // The records from this one on at its address: from the index for the record a source
   // step looks at (the loops' usual case, where the loop may hand the group on), else from
@@ -38,24 +37,24 @@ int Debugger::enterframe(DebugRecord* record, const RecordGroup* stepgroup) {
   const RecordGroup* group = stepgroup;
   bool indexed = true;
   if (!group) {
-    indexed = record->loc < addrindex.size() && addrindex[record->loc].step == record;
+    indexed = record->loc < d.addrindex.size() && d.addrindex[record->loc].step == record;
     if (indexed) {
-      group = &groups[addrindex[record->loc].group];
+      group = &d.groups[d.addrindex[record->loc].group];
     } else {
-      RecordIt at = iteratorof(record);
-      if (at == debug.records().end()) return 0;
-      walked = groupfrom(at);
+      RecordIt at = d.iteratorof(record);
+      if (at == d.debug.records().end()) return 0;
+      walked = d.groupfrom(at);
       group = &walked;
     }
   }
   auto [start, line, end, locals] = *group;
-  if (!end && pendingend) {
-    finishframe();
-    pendingend = nullptr;
+  if (!end && endrec) {
+    finish();
+    endrec = nullptr;
   }
   if (record->func && record->func->activity == 0) {
     // A function that is off is entered at whatever record the PC reached.
-    if (pushframe(record)) {
+    if (push(record)) {
       justentered = true;
       setlinerange(record);
       justentered = false;
@@ -68,35 +67,35 @@ int Debugger::enterframe(DebugRecord* record, const RecordGroup* stepgroup) {
     ++start->func->callcount;
     flushtiming();
     start->func->timing.push_back({0, 0});
-    if (pushframe(start)) {
+    if (push(start)) {
       setlinerange(start);
       entered = true;
       result = 1;
     }
   }
-  if (locals && frametop()) {
-    frametop()->haslocals = true;
-    frametop()->framebase = getframebase(core);
+  if (locals && top()) {
+    top()->haslocals = true;
+    top()->framebase = getframebase(d.core);
   }
   if (line) {
-    entryline = entered ? line : nullptr;
+    entry = entered ? line : nullptr;
     setlinerange(line);
     ++result;
   }
-  if (end && end->loc == core.regs.pc) {
+  if (end && end->loc == d.core.regs.pc) {
     flushtiming();
     if (end->func) closetiming(end->func);
     // A function end that is the step record at its address is the first end there, the
-    // one that `finishframe` would look for.
+    // one that `finish` would look for.
     if (result != 0)
-      exitpending = true;
-    else if (!(indexed && end == record && !pendingend ? closeframe(end) : finishframe()))
+      exitwait = true;
+    else if (!(indexed && end == record && !endrec ? close(end) : finish()))
       ++result;
   }
   return result;
 }
 
-void Debugger::closetiming(FuncRecord* fn) {
+void Frames::closetiming(FuncRecord* fn) {
   if (fn->timing.empty()) return;
   auto [own, total] = fn->timing.back();
   if (fn->minown == 0 || fn->minown > own) fn->minown = own;
@@ -108,64 +107,107 @@ void Debugger::closetiming(FuncRecord* fn) {
 
 // The exit of the function whose end is pending (else the one at the PC); code of the second
 // context has no frames, so its exits pop nothing.
-int Debugger::finishframe() {
-  const DebugRecord* end = pendingend;
-  if (std::uint16_t pc = getpc(core); !end && pc < recordat.size())
-    for (RecordIt r = recordat[pc]; r != debug.records().end() && r->loc == pc && !end; ++r)
+int Frames::finish() {
+  const DebugRecord* end = endrec;
+  if (std::uint16_t pc = getpc(d.core); !end && pc < d.recordat.size())
+    for (RecordIt r = d.recordat[pc]; r != d.debug.records().end() && r->loc == pc && !end; ++r)
       if (r->kind == debuginfo::kFuncEnd) end = &*r;
-  return closeframe(end);
+  return close(end);
 }
 
 // The exit of the function of an end record (none: of the main context).
-int Debugger::closeframe(const DebugRecord* end) {
+int Frames::close(const DebugRecord* end) {
   int context = end && end->func && end->func->file ? end->func->file->context : 0;
-  exitpending = false;
-  pendingend = nullptr;
-  return context == 0 ? popframe() : 1;
+  clearexit();
+  return context == 0 ? pop() : 1;
 }
 
 // A new frame at the function's first line; the caller places it at the record reached.
-int Debugger::pushframe(DebugRecord* record) {
+int Frames::push(DebugRecord* record) {
   flushtiming();
-  if (!record->func || addrctx(record->loc) != 0 || irqready(core)) return 0;
-  std::uint16_t sp = fullsp(core);
-  FrameRecord* top = frametop();
-  if (top && top->func == record->func && top->entrysp == sp) return 0;
-  newframe(record, sp, top);
+  if (!record->func || d.addrctx(record->loc) != 0 || irqready(d.core)) return 0;
+  std::uint16_t sp = fullsp(d.core);
+  FrameRecord* newest = top();
+  if (newest && newest->func == record->func && newest->entrysp == sp) return 0;
+  newframe(record, sp, newest);
   return 1;
 }
 
-int Debugger::popframe() {
+int Frames::pop() {
   flushtiming();
-  FrameRecord* top = frametop();
-  if (!top) {
-    puterror({msgtext(Text::exitingnotcalled), msgtext(Text::codebroken), "\n", msgtext(Text::targetlabel), "0", msgtext(msgstrikekey), "\n"});
+  FrameRecord* newest = top();
+  if (!newest) {
+    d.puterror({msgtext(Text::exitingnotcalled), msgtext(Text::codebroken), "\n", msgtext(Text::targetlabel), "0", msgtext(msgstrikekey), "\n"});
     return 0;
   }
-  if (irqready(core)) return 0;
-  if (exitpending && fullsp(core) == top->entrysp) return 0;
-  if (lastpopped) spareframe = std::move(lastpopped);
-  dropframe(*top);
+  if (irqready(d.core)) return 0;
+  if (exitwait && fullsp(d.core) == newest->entrysp) return 0;
+  if (popped) freepopped();
+  drop(*newest);
   return 1;
 }
 
-void Debugger::handtiming() {
+FrameRecord* Frames::pushcopy(const FrameRecord& frame) {
+  std::unique_ptr<FrameRecord> made = spare ? std::move(spare) : std::make_unique<FrameRecord>();
+  *made = frame;
+  cur = made.get();
+  stack.push_back(std::move(made));
+  return cur;
+}
+
+void Frames::poppedcopy(const FrameRecord& frame) {
+  std::unique_ptr<FrameRecord> made = spare ? std::move(spare) : std::make_unique<FrameRecord>();
+  *made = frame;
+  if (popped) spare = std::move(popped);
+  popped = std::move(made);
+  cur = top();
+}
+
+void Frames::repush() {
+  stack.push_back(std::move(popped));
+  cur = top();
+  d.pushframeentry(*cur);
+}
+
+void Frames::clear(bool tell) {
+  if (tell)
+    for (std::size_t n = stack.size(); n-- > 0;) d.services.dropframeentry(0);
+  stack.clear();
+  cur = nullptr;
+}
+
+void Frames::discard() {
+  clear(true);
+  popped.reset();
+  endrec = nullptr;
+  entry = nullptr;
+}
+
+void Frames::reset() {
+  for (auto& f : stack)
+    if (f->func->name == ".") f->func->activity = f->func->activity2 = 0;
+  discard();
+  exitwait = false;
+  justentered = false;
+}
+
+void Frames::handtiming() {
   std::uint32_t cycles = pendingcycles;
   pendingcycles = 0;
-  if (frames.empty()) return;
-  FuncRecord* fn = frames.back()->func;
+  if (stack.empty()) return;
+  FuncRecord* fn = stack.back()->func;
   fn->cycles += cycles;
   if (!fn->timing.empty()) {
     fn->timing.back().first += cycles;
     fn->timing.back().second += cycles;
   }
-  for (std::size_t i = frames.size() - 1; i-- > 0;)
-    if (!frames[i]->func->timing.empty()) frames[i]->func->timing.back().second += cycles;
+  for (std::size_t i = stack.size() - 1; i-- > 0;)
+    if (!stack[i]->func->timing.empty()) stack[i]->func->timing.back().second += cycles;
 }
 
 // Whether a frame is the place a position names: its file, its function, a variable it holds
 // and its line, as far as the position gives them.
-bool Debugger::framematches(const FrameRecord& frame, const PosSpec& spec) const {
+bool Frames::matches(const FrameRecord& frame, const PosSpec& spec) const {
   const FuncRecord* fn = frame.func;
   if (!fn) return false;
   if (!spec.file.empty() && (!fn->file || fn->file->name != spec.file)) return false;
@@ -177,22 +219,22 @@ bool Debugger::framematches(const FrameRecord& frame, const PosSpec& spec) const
   return true;
 }
 
-std::size_t Debugger::frameindex(const FrameRecord* frame) const {
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    if (frames[i].get() == frame) return i;
-  return frames.empty() ? 0 : frames.size() - 1;
+std::size_t Frames::indexof(const FrameRecord* frame) const {
+  for (std::size_t i = 0; i < stack.size(); ++i)
+    if (stack[i].get() == frame) return i;
+  return stack.empty() ? 0 : stack.size() - 1;
 }
 
 // Moves the current frame: 'b' the newest, 't' the oldest, 'u' to its caller (with a
 // position, on to the first caller that matches it), 'd' to the frame it called (with a
 // position, on until one matches or the newest is reached).
-void Debugger::framenav(char letter, const PosSpec& spec) {
-  if (frames.empty()) return;
-  std::size_t at = frameindex(curframe);
+void Frames::navigate(char letter, const PosSpec& spec) {
+  if (stack.empty()) return;
+  std::size_t at = indexof(cur);
   bool valid = spec.kind != PosSpec::Kind::none;
   switch (letter) {
     case 'b':
-      at = frames.size() - 1;
+      at = stack.size() - 1;
       break;
     case 't':
       at = 0;
@@ -201,21 +243,21 @@ void Debugger::framenav(char letter, const PosSpec& spec) {
       if (at > 0) --at;
       if (valid)
         for (std::size_t i = at + 1; i-- > 0;)
-          if (framematches(*frames[i], spec)) {
+          if (matches(*stack[i], spec)) {
             at = i;
             break;
           }
       break;
     case 'd':
       do {
-        if (at + 1 < frames.size()) ++at;
-      } while (valid && at + 1 < frames.size() && !framematches(*frames[at], spec));
+        if (at + 1 < stack.size()) ++at;
+      } while (valid && at + 1 < stack.size() && !matches(*stack[at], spec));
       break;
     default:
-      puterror(msgtext(Text::frameusage));
+      d.puterror(msgtext(Text::frameusage));
       return;
   }
-  curframe = frames[at].get();
+  cur = stack[at].get();
 }
 
 }  // namespace kiv

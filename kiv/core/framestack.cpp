@@ -47,7 +47,7 @@ std::uint16_t Debugger::framestackbase() {
 }
 
 std::uint16_t Debugger::frameplace(const FrameRecord& frame, std::uint16_t address) {
-  std::size_t at = frameindex(&frame);
+  std::size_t at = frames.indexof(&frame);
   if (frames.empty() || frames[at].get() != &frame || at + 1 >= frames.size()) return address;
   const FuncRecord* fn = frame.func;
   if (!fn || frames[at + 1]->func != fn) return address;

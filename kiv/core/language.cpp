@@ -35,7 +35,7 @@ bool startswith(const char* p, const char* word) { return std::strncmp(p, word, 
 
 Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
   core.initcore();
-  core.eventhead = &eventhead;
+  core.eventhead = events.bushead();
   low.host.hasdebug = [this] { return !debug.records().empty(); };
   low.host.debugrecordat = [this](std::uint16_t address) -> std::optional<SourceRecord> {
     for (const DebugRecord& r : debug.records()) {
@@ -45,11 +45,10 @@ Debugger::Debugger(CoreServices& s) : services(s), core(s), low(core) {
     }
     return std::nullopt;
   };
-  low.host.opensrcfile = [this](const std::string& name) { return opensrcfile(name, false); };
+  low.host.opensrcfile = [this](const std::string& name) { return sources.open(name, false); };
 }
 
 Debugger::~Debugger() {
-  if (src.file) std::fclose(src.file);
   core.eventhead = nullptr;
   core.mem.closeswap();
 }
@@ -413,7 +412,7 @@ const char* Debugger::execcmd(const char* text, int announce) {
   } else if ((row->flags & cfneedsdebug) && debug.records().empty()) {
     puterror({msgtext(msgnosource), "\n"});
     norefresh = true;
-  } else if ((row->flags & cfneedsframe) && !curframe) {
+  } else if ((row->flags & cfneedsframe) && !frames.current()) {
     puterror({msgtext(msgnoframe), "\n"});
     norefresh = true;
   } else {
@@ -422,8 +421,8 @@ const char* Debugger::execcmd(const char* text, int announce) {
   }
   if (quitflag) return result;
   if (!norefresh) ++refreshcount;
-  if (!norefresh && runnest == 0) services.request(GuiRequest::refreshafterstop, 0);
-  if (tempcleanup) rmtempevents();
+  if (!norefresh && run.nest() == 0) services.request(GuiRequest::refreshafterstop, 0);
+  if (tempcleanup) events.removetemporary();
   if (services.windowshown(GuiWindow::registers)) refreshregs();
   return result;
 }
@@ -440,9 +439,9 @@ int CommandFiles::run(std::string_view name) {
     return f;
   };
   std::FILE* file = tryopen(path);
-  for (std::size_t start = 0; !file && !d.sourcepath.empty() && start <= d.sourcepath.size();) {
-    std::size_t bar = d.sourcepath.find('|', start);
-    std::string entry = d.sourcepath.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+  for (std::size_t start = 0; !file && !d.sources.path().empty() && start <= d.sources.path().size();) {
+    std::size_t bar = d.sources.path().find('|', start);
+    std::string entry = d.sources.path().substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     if (entry.empty()) break;
     if (entry.back() == '\\' || entry.back() == '/') entry.pop_back();
     file = tryopen(entry + "\\" + path);

@@ -128,14 +128,14 @@ bool Loader::load(const std::string& name, const std::optional<std::string>& ent
   d.services.request(GuiRequest::closewindows, 0);
   d.services.request(GuiRequest::projecttrees, 0);
   d.services.request(GuiRequest::loadcallbacks, 0);
-  d.resetrunmode();
+  d.run.resetmode();
   bool loaded = loadprogram(name, entry);
   if (loadcancel) {
     d.freedebuginfo(true);
     d.posblocks.remove(-1);
     d.monitors.clear();
-    d.rmevents();
-    d.resetrunmode();
+    d.events.removeall();
+    d.run.resetmode();
     d.resetframes();
     d.core.syms.delusersyms();
   } else {
@@ -152,7 +152,7 @@ bool Loader::load(const std::string& name, const std::optional<std::string>& ent
 // kept as the commands that make them would name them and made again over the new program,
 // where a position, symbol or variable that is gone takes its event or monitor with it.
 bool Loader::reload() {
-  if (d.runningflag || progname.empty()) return false;
+  if (d.run.running() || progname.empty()) return false;
   d.events.keep();
   d.monitors.keep();
   std::string name = progname;
@@ -166,11 +166,11 @@ bool Loader::loadprogram(const std::string& name, const std::optional<std::strin
   d.core.secondcontext = false;
   d.core.syms.delusersyms();
   d.services.statustext(StatusField::left, "Loading... Please Wait");
-  d.runningflag = true;
+  d.run.setrunning(true);
   d.services.progress(ProgressStep::open, name, 0);
   bool ok = loadfile(name, !loadcode);
   d.services.progress(ProgressStep::close, "", 0);
-  d.runningflag = false;
+  d.run.setrunning(false);
   if (!ok) {
     objbytes.clear();
     d.services.statustext(StatusField::left, "Command");
@@ -194,13 +194,12 @@ bool Loader::loadprogram(const std::string& name, const std::optional<std::strin
   d.services.statustext(StatusField::left, "Command");
   if (findentry(entry)) setpc(d.core, entryaddress);
   if (d.services.windowshown(GuiWindow::registers)) d.refreshregs();
-  d.noline = !d.islineaddr(getpc(d.core));
   if (d.resetword) d.resetword = 3;
   if (DebugRecord* r = d.funcrecat(getpc(d.core)); r && r->kind == debuginfo::kFuncStart)
-    d.enterframe(r);
+    d.frames.enter(r);
   else
     d.putstrings({"\n"});
-  d.curframe = d.frametop();
+  d.frames.select(d.frames.top());
   return true;
 }
 
@@ -607,27 +606,13 @@ void Loader::linkmodules() {
 }
 
 void Debugger::resetframes() {
-  for (auto& f : frames)
-    if (f->func->name == ".") f->func->activity = f->func->activity2 = 0;
-  for (std::size_t n = frames.size(); n-- > 0;) services.dropframeentry(0);
-  frames.clear();
-  lastpopped.reset();
-  curframe = nullptr;
-  pendingend = nullptr;
-  exitpending = false;
-  entryline = nullptr;
-  justentered = false;
-  instrmode = false;
+  frames.reset();
+  run.sourcemode();
   resetword = 0;
 }
 
 void Debugger::freedebuginfo(bool all) {
-  for (std::size_t n = frames.size(); n-- > 0;) services.dropframeentry(0);
-  frames.clear();
-  lastpopped.reset();
-  curframe = nullptr;
-  pendingend = nullptr;
-  entryline = nullptr;
+  frames.discard();
   if (!all) return;
   debug.clear();
   dropindex();

@@ -40,7 +40,7 @@ void Monitors::addaddress(const std::string& text, std::uint16_t address, char s
   m.size = size == 'w' || size == 'l' ? size : 'b';
   m.address = address;
   m.text = "[" + text + "]." + m.size;
-  d.refreshdata();
+  d.run.refreshdata();
 }
 
 bool Monitors::remove(int number) {
@@ -83,7 +83,7 @@ const char* Monitors::monit(const char* p) {
     if (*p != ',') break;
     ++p;
   }
-  d.refreshdata();
+  d.run.refreshdata();
   return p;
 }
 
@@ -140,7 +140,7 @@ void Monitors::restore() {
     if (!error) add(r->text, format);
   }
   kept.clear();
-  d.refreshdata();
+  d.run.refreshdata();
 }
 
 // The monitors with their values, as the Monitors window shows them.

@@ -46,7 +46,10 @@ PosSpec Debugger::analyzespec(const char*& p) {
   p = e;
   spec.text = text;
   spec.colon = colon ? static_cast<int>(colon - start) : -1;
-  auto framefunction = [&]() { return curframe && curframe->func ? curframe->func->name : std::string(); };
+  auto framefunction = [&]() {
+    const FrameRecord* current = frames.current();
+    return current && current->func ? current->func->name : std::string();
+  };
   if (text.empty() && !(p[0] == '(' && p[1] == ')')) return spec;
   if (!colon) {
     std::uint32_t value = 0;
@@ -88,8 +91,9 @@ PosSpec Debugger::analyzespec(const char*& p) {
     spec.endline = endline;
     spec.endcolumn = endcolumn;
     spec.hasline = true;
-    if (spec.file.empty() && spec.function.empty() && curframe && curframe->func && curframe->func->file)
-      spec.file = curframe->func->file->name;
+    const FrameRecord* current = frames.current();
+    if (spec.file.empty() && spec.function.empty() && current && current->func && current->func->file)
+      spec.file = current->func->file->name;
     return spec;
   }
   spec.kind = PosSpec::Kind::name;

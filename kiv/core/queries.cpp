@@ -1,6 +1,6 @@
 // Queries over the debug records (line and function records by address, the record of a
-// source line), the line profile, the source reader along
-// the source path, and the two listings: `print`/`perf` and the current statement.
+// source line), the line profile, and the two listings: `print`/`perf` and the current
+// statement.
 //
 // The run loops ask for the records at the PC and feed the profile once per instruction, so
 // those lookups go through address indexes built once per load (`buildindex`): per address
@@ -19,9 +19,6 @@ namespace kiv {
 namespace {
 
 constexpr std::size_t addresses = 0x10000;
-constexpr int tabwidth = 4;
-// Longest path of a source file: a path entry and the name.
-constexpr std::size_t maxpath = 127;
 
 bool linekind(std::uint8_t kind) { return kind == debuginfo::kLine || kind == debuginfo::kFuncStart; }
 // Records that own no code for the profile: the call records too, which sit at the return
@@ -241,68 +238,6 @@ bool Debugger::islineaddr(std::uint32_t address) {
   return false;
 }
 
-std::FILE* Debugger::opensrcfile(const std::string& name, bool binary) {
-  std::string entries = sourcepath;
-  for (std::size_t start = 0;;) {
-    std::size_t bar = entries.find('|', start);
-    std::string entry = entries.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-    std::string path = entry.empty() || entry.back() == '\\' || entry.back() == '/' ? entry + name : entry + "/" + name;
-    if (path.size() <= maxpath)
-      if (std::FILE* f = std::fopen(path.c_str(), binary ? "rb" : "r")) return f;
-    if (bar == std::string::npos) return nullptr;
-    start = bar + 1;
-  }
-}
-
-std::optional<std::string> Debugger::getsrcline(const std::string& file, int line) {
-  if (file.empty()) {
-    if (src.file) std::fclose(src.file);
-    src = {};
-    return std::nullopt;
-  }
-  if (file != src.name || (line != 0 && line < src.nextline) || (!src.file && !src.missing)) {
-    if (src.file) std::fclose(src.file);
-    bool wasmissing = src.missing && src.name == file;
-    src = {};
-    src.name = file;
-    src.file = opensrcfile(file, false);
-    if (!src.file) {
-      src.missing = true;
-      if (wasmissing) return std::nullopt;
-      return msgtext(msgfilenotfound) + ": " + file;
-    }
-  }
-  if (!src.file) return std::nullopt;
-  auto readline = [&](std::string* out) {
-    int ch;
-    while ((ch = std::fgetc(src.file)) != EOF) {
-      if (ch == '\n') return true;
-      if (!out) continue;
-      if (ch == '\t')
-        do *out += ' '; while (out->size() % tabwidth);
-      else if (ch != '\r')
-        *out += static_cast<char>(ch);
-    }
-    return false;
-  };
-  while (line != 0 && src.nextline < line) {
-    if (!readline(nullptr)) {
-      std::fclose(src.file);
-      src.file = nullptr;
-      return std::nullopt;
-    }
-    ++src.nextline;
-  }
-  std::string text;
-  if (!readline(&text)) {
-    std::fclose(src.file);
-    src.file = nullptr;
-    return std::nullopt;
-  }
-  ++src.nextline;
-  return text;
-}
-
 void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool reset) {
   RecordList& records = debug.records();
   int first = spec.hasline ? spec.line : 1;
@@ -331,8 +266,8 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
   } else if (!spec.hasline) {
     puterror({msgtext(msgbadargument), "\n"});
     return;
-  } else if (curframe) {
-    filename = curframe->func->file->name;
+  } else if (frames.current()) {
+    filename = frames.current()->func->file->name;
   } else {
     filename = spec.file;
   }
@@ -342,18 +277,18 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
   };
   // Which lines the source file has: read once to know the range's end.
   std::vector<std::string> lines;
-  getsrcline({}, 0);
+  sources.close();
   for (int n = 1; last == 0 || n <= last; ++n) {
-    std::optional<std::string> text = getsrcline(filename, n);
+    std::optional<std::string> text = sources.line(filename, n);
     if (!text) break;
-    if (n == 1 && src.missing) {
+    if (n == 1 && sources.missing()) {
       putstrings({*text, "\n"});
-      getsrcline({}, 0);
+      sources.close();
       return;
     }
     lines.push_back(*text);
   }
-  getsrcline({}, 0);
+  sources.close();
   int end = std::min<int>(last == 0 ? static_cast<int>(lines.size()) : last, static_cast<int>(lines.size()));
   std::uint32_t total = 0;
   if (profile)
@@ -423,19 +358,20 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
     match = nx;
     n = std::max(n, stmtend);
   }
-  getsrcline({}, 0);
+  sources.close();
 }
 
 void Debugger::framelisting() {
-  if (!curframe) return;
-  std::uint32_t endline = curframe->endline ? curframe->endline : curframe->line;
-  for (std::uint32_t n = curframe->line; n <= endline; ++n) {
-    const FuncRecord* fn = curframe->func;
+  const FrameRecord* frame = frames.current();
+  if (!frame) return;
+  std::uint32_t endline = frame->endline ? frame->endline : frame->line;
+  for (std::uint32_t n = frame->line; n <= endline; ++n) {
+    const FuncRecord* fn = frame->func;
     putstrings({"| ", fn->name == "." ? fn->file->name + ":" : fn->name + "():", std::to_string(n), "|"});
-    if (std::optional<std::string> text = getsrcline(fn->file->name, static_cast<int>(n))) putstrings({*text});
+    if (std::optional<std::string> text = sources.line(fn->file->name, static_cast<int>(n))) putstrings({*text});
     putstrings({"\n"});
   }
-  getsrcline({}, 0);
+  sources.close();
 }
 
 void Debugger::refreshregs() { services.refreshregs(); }

@@ -1,11 +1,12 @@
-// Run control: the run commands, the run driver `runtarget`, the source-level loop and the
-// one-instruction step, and the temporary events that a run's argument places.
+// Run control (the `RunControl` part): the run commands, the run driver `target`, the
+// source-level loop and the one-instruction step, and the temporary events that a run's
+// argument places.
 //
-// A run is a loop inside the command: each turn runs one source step (`runsource`, many
-// instructions up to the next place where a step stops) or one instruction (`runinstr`),
-// then tests the events. Everything in `runsource`'s inner loop runs once per simulated
-// instruction, so it reaches the records at the PC through the address indexes, tests the
-// events only where the index flags them (`indexevents`) and keeps the status texts out of it.
+// A run is a loop inside the command: each turn runs one source step (`source`, many
+// instructions up to the next place where a step stops) or one instruction (`instr`), then
+// tests the events. Everything in `source`'s inner loop runs once per simulated instruction,
+// so it reaches the records at the PC through the address indexes, tests the events only
+// where the index flags them (the events part's `index`) and keeps the status texts out of it.
 #include <algorithm>
 #include <cstring>
 
@@ -22,7 +23,7 @@ namespace {
 
 // The count of a run without a count limit.
 constexpr std::uint32_t unlimited = 32000;
-// Run loops nested through event blocks (see runtarget).
+// Run loops nested through event blocks (see `RunControl::target`).
 constexpr int maxrunloops = 8;
 
 // The entry of an address that has none, before the index is built: it owns no profile and
@@ -39,7 +40,7 @@ const AddressEntry& entryat(const Debugger& d, std::uint16_t pc) {
 // the address, or a line start there when an event tests every line.
 std::uint8_t eventflags(const Debugger& d) {
   if (d.events.empty()) return 0;
-  return d.lineevents ? afbreak | afline : afbreak;
+  return d.events.testslines() ? afbreak | afline : afbreak;
 }
 
 // Whether the event test after an instruction can find anything: a data event hit, or an
@@ -82,20 +83,20 @@ constexpr RunMode modetigo{true, true, true, true, RunMode::Instr::off, RunMode:
 
 }  // namespace
 
-const char* Debugger::startrun(const char* p, const RunMode& m) {
+const char* RunControl::start(const char* p, const RunMode& m) {
   if (runnest == 0) {  // a data hit of an earlier run is never reported again
-    pendinghit = nullptr;
-    core.lastdatahit = nullptr;
+    d.events.setpending(nullptr);
+    d.core.lastdatahit = nullptr;
   }
   tracesrc = m.tracesrc;
   traceinstr = m.traceinstr;
   goflag = m.goflag;
-  services.setrunningstate(true, m.go);
-  instrmode = m.instr == RunMode::Instr::on || (m.instr == RunMode::Instr::withoutdebug && debug.records().empty());
+  d.services.setrunningstate(true, m.go);
+  instrmode = m.instr == RunMode::Instr::on || (m.instr == RunMode::Instr::withoutdebug && d.debug.records().empty());
   // Over a call only from the start of a line: in the middle of one (after `istep`) these
   // commands step, into the call that comes.
-  overflag = m.over == RunMode::Over::atline && exactlineat(getpc(core));
-  if (m.depth == RunMode::Depth::zero || (m.depth == RunMode::Depth::zeroifnodebug && debug.records().empty())) calldepth = 0;
+  overflag = m.over == RunMode::Over::atline && exactlineat(getpc(d.core));
+  if (m.depth == RunMode::Depth::zero || (m.depth == RunMode::Depth::zeroifnodebug && d.debug.records().empty())) calldepth = 0;
   if (m.depth == RunMode::Depth::one) calldepth = 1;
   bool keep = runnest != 0 && stepmode;
   switch (m.step) {
@@ -108,31 +109,31 @@ const char* Debugger::startrun(const char* p, const RunMode& m) {
     case RunMode::Step::onekeep: stepmode = true; break;
     case RunMode::Step::zerokeep: stepmode = false; break;
   }
-  return runtarget(p);
+  return target(p);
 }
 
-const char* Debugger::cmdgo(const char* p, int) { return startrun(p, modego); }
-const char* Debugger::cmdstep(const char* p, int) { return startrun(p, modestep); }
-const char* Debugger::cmdistep(const char* p, int) { return startrun(p, modeistep); }
-const char* Debugger::cmdostep(const char* p, int) { return startrun(p, modeostep); }
-const char* Debugger::cmdfinish(const char* p, int) { return startrun(p, modefinish); }
-const char* Debugger::cmdtgo(const char* p, int) { return startrun(p, modetgo); }
-const char* Debugger::cmdtigo(const char* p, int) { return startrun(p, modetigo); }
+const char* Debugger::cmdgo(const char* p, int) { return run.start(p, modego); }
+const char* Debugger::cmdstep(const char* p, int) { return run.start(p, modestep); }
+const char* Debugger::cmdistep(const char* p, int) { return run.start(p, modeistep); }
+const char* Debugger::cmdostep(const char* p, int) { return run.start(p, modeostep); }
+const char* Debugger::cmdfinish(const char* p, int) { return run.start(p, modefinish); }
+const char* Debugger::cmdtgo(const char* p, int) { return run.start(p, modetgo); }
+const char* Debugger::cmdtigo(const char* p, int) { return run.start(p, modetigo); }
 
 // `go` on a thread of its own where the GUI has one (the export StartTargetCode's), else here.
 const char* Debugger::cmdstart(const char* p, int) { return services.startgo() ? p : cmdgo(p, 1); }
 
 const char* Debugger::cmdstop(const char* p, int) {
-  stopflag = true;
+  run.stop();
   return p;
 }
 
 const char* Debugger::cmdstatus(const char* p, int) {
-  putstrings({runningflag ? "RUNNING\n" : "STOPPED\n"});
+  putstrings({run.running() ? "RUNNING\n" : "STOPPED\n"});
   return p;
 }
 
-void Debugger::resetrunmode() {
+void RunControl::resetmode() {
   runcount = 0;
   runnest = 0;
   stepmode = true;
@@ -140,94 +141,24 @@ void Debugger::resetrunmode() {
 
 // ---- events ---------------------------------------------------------------------------------
 
-void Debugger::linkevents() {
-  EventHeader* head = nullptr;
-  for (auto e = events.rbegin(); e != events.rend(); ++e) {
-    e->next = head;
-    head = &*e;
-  }
-  eventhead = head;
-  core.datalow = 0;  // the list holds every event: the bus tests every access
-  core.datahigh = 0x10000;
-}
-
-EventRecord& Debugger::addevent(std::uint16_t address, bool watch, bool temporary) {
-  EventRecord& e = events.add('a', watch, !temporary, 1);
-  e.address = address;
-  return e;
-}
-
-// The events that the test after an instruction looks at: the addresses of the events that
-// are on an address (flagged in the address index), and whether an event that is on tests
-// every line. Events change only between the turns of a run (commands, event blocks), so
-// the flags are set when a loop starts and after an event's block.
-void Debugger::indexevents() {
-  // The bus tests the data events alone (the others leave its list until the events change),
-  // and only at the addresses that they cover.
-  EventHeader* head = nullptr;
-  std::uint32_t low = 0x10000, high = 0;
-  for (auto e = events.rbegin(); e != events.rend(); ++e)
-    if (e->kind == 'D') {
-      e->next = head;
-      head = &*e;
-      if (e->length == 0) continue;
-      low = std::min(low, e->start);
-      high = std::max(high, e->start + e->length);
-    }
-  eventhead = head;
-  core.datalow = low < high ? low : 0;
-  core.datahigh = low < high ? high : 0;
-  for (std::uint16_t a : breakaddrs)
-    if (a < addrindex.size()) addrindex[a].flags &= ~afbreak;
-  breakaddrs.clear();
-  lineevents = false;
-  hittexts.clear();
-  for (const EventRecord& e : events) {
-    if (e.kind == 'D') hittexts.emplace_back(&e, hittext(e));
-    if (!e.on || e.kind != 'B') continue;
-    if (e.subkind == 't' || e.subkind == 'd') {
-      lineevents = true;
-    } else if (e.address < addrindex.size()) {
-      addrindex[e.address].flags |= afbreak;
-      breakaddrs.push_back(e.address);
-    }
-  }
-}
-
-// The line that reports a data event's hit.
-std::string Debugger::hittext(const EventRecord& e) {
-  return (e.watch ? "***** watchpoint:" : "***** breakpoint:") + Events::positiontext(e) + "\n";
-}
-
-void Debugger::rmtempevents() {
-  if (events.removetemporary()) linkevents();
-}
-
-void Debugger::rmevents() {
-  events.clear();
-  linkevents();
-  pendinghit = nullptr;
-  core.lastdatahit = nullptr;
-}
-
 // The event test after an instruction: a data event that the instruction's last access hit
 // (consumed here, so it is reported once), else the events at the new PC in list order. A
 // passing test counts down the event's passes; the last one is a hit, which is returned. Its
 // report and block wait for `reportevent`, which the loops call once the frames follow the
 // record at the PC: a block reads the variables of the function just entered.
-EventRecord* Debugger::testevents() {
-  services.markstructurewindows();
-  std::uint16_t pc = getpc(core);
-  if (!eventsdue(*this, entryat(*this, pc))) return nullptr;
-  if (core.lastdatahit) {
+EventRecord* RunControl::testevents() {
+  d.services.markstructurewindows();
+  std::uint16_t pc = getpc(d.core);
+  if (!eventsdue(d, entryat(d, pc))) return nullptr;
+  if (d.core.lastdatahit) {
     EventRecord* hit = nullptr;
-    for (EventRecord& e : events)
-      if (&e == core.lastdatahit) hit = &e;
-    core.lastdatahit = nullptr;
+    for (EventRecord& e : d.events)
+      if (&e == d.core.lastdatahit) hit = &e;
+    d.core.lastdatahit = nullptr;
     if (hit && hit->on) return hit;
   }
   DebugRecord* line = exactlineat(pc);
-  for (EventRecord& e : events) {
+  for (EventRecord& e : d.events) {
     if (!e.on || e.kind != 'B') continue;
     bool pass = false;
     switch (e.subkind) {
@@ -237,7 +168,7 @@ EventRecord* Debugger::testevents() {
       case 'd':
         if (line) {
           for (std::size_t i = 0; i < e.seen.size(); ++i) {
-            std::uint8_t b = core.mem.peekbyte(static_cast<std::uint16_t>(e.address + i));
+            std::uint8_t b = d.core.mem.peekbyte(static_cast<std::uint16_t>(e.address + i));
             if (b != e.seen[i]) pass = true;
             e.seen[i] = b;
           }
@@ -259,29 +190,28 @@ EventRecord* Debugger::testevents() {
 }
 
 // The line or function start record exactly at an address, where events that test lines look.
-DebugRecord* Debugger::exactlineat(std::uint16_t pc) {
-  if (!islineaddr(pc)) return nullptr;
-  DebugRecord* r = linerecat(pc);
+DebugRecord* RunControl::exactlineat(std::uint16_t pc) {
+  if (!d.islineaddr(pc)) return nullptr;
+  DebugRecord* r = d.linerecat(pc);
   return r && r->loc == pc ? r : nullptr;
 }
 
 // The hit of an event that `testevents` returned: its line in a free run (nothing is printed
 // while stepping, but for a data watchpoint), then its block (`runevent`). The stopping event,
 // or none for a watchpoint.
-const EventRecord* Debugger::reportevent(EventRecord& e) {
+const EventRecord* RunControl::reportevent(EventRecord& e) {
   if (e.kind == 'D') {
     if (!stepmode || e.watch) {
-      auto text = std::find_if(hittexts.begin(), hittexts.end(), [&](const auto& t) { return t.first == &e; });
-      putstrings({text != hittexts.end() ? text->second : hittext(e)});
+      d.putstrings({d.events.hitline(e)});
     }
   } else if (!e.temporary && !stepmode) {
     if (e.subkind == 'd') {
-      DebugRecord* line = exactlineat(getpc(core));
+      DebugRecord* line = exactlineat(getpc(d.core));
       std::string where = line && line->func ? line->func->name + "():" + std::to_string(line->line) : "????";
-      putstrings({e.text, msgtext(msgmodified), " ", where, "\n"});
+      d.putstrings({e.text, msgtext(msgmodified), " ", where, "\n"});
     } else if (!e.watch) {
       // A symbol's event shows the address it stands at, as an address event does.
-      putstrings({msgtext(msgbreakhit), e.subkind == 's' ? Events::addresstext(e.address) : Events::positiontext(e), "\n"});
+      d.putstrings({msgtext(msgbreakhit), e.subkind == 's' ? Events::addresstext(e.address) : Events::positiontext(e), "\n"});
     }
   }
   return runevent(e);
@@ -289,33 +219,33 @@ const EventRecord* Debugger::reportevent(EventRecord& e) {
 
 // The stopping event of the last turn, taken once. The structure windows apply their removal
 // policy first, as at every event test.
-const EventRecord* Debugger::turnevent() {
-  services.markstructurewindows();
-  const EventRecord* hit = pendinghit;
-  pendinghit = nullptr;
+const EventRecord* RunControl::turnevent() {
+  d.services.markstructurewindows();
+  const EventRecord* hit = d.events.pending();
+  d.events.setpending(nullptr);
   return hit;
 }
 
 // A hit: the event's block runs (not recorded; temporary events stay while a watchpoint's
 // block runs); a watchpoint counts and lets the run go on.
-const EventRecord* Debugger::runevent(EventRecord& e) {
-  services.eventcallbacks(e.number);
+const EventRecord* RunControl::runevent(EventRecord& e) {
+  d.services.eventcallbacks(e.number);
   if (!e.block.empty()) {
-    bool cleanup = tempcleanup;
-    eventblock = true;
-    refreshcount = 0;
-    if (e.watch) tempcleanup = false;
+    bool cleanup = d.tempcleanup;
+    d.eventblock = true;
+    d.refreshcount = 0;
+    if (e.watch) d.tempcleanup = false;
     std::string block = e.block;
-    doblock(block.c_str(), e.temporary ? 0 : 1);
-    eventblock = false;
-    tempcleanup = cleanup;
-    indexevents();  // the block may have changed the events
+    d.doblock(block.c_str(), e.temporary ? 0 : 1);
+    d.eventblock = false;
+    d.tempcleanup = cleanup;
+    d.events.index();  // the block may have changed the events
   }
   if (e.watch) {
     ++e.hits;
     return nullptr;
   }
-  pendinghit = &e;
+  d.events.setpending(&e);
   return &e;
 }
 
@@ -323,34 +253,34 @@ const EventRecord* Debugger::runevent(EventRecord& e) {
 
 // The temporary event of a run argument; false (after the message) when it names no place.
 // An expression is read again from the argument's start, and the cursor moves past it.
-bool Debugger::placebreak(const PosSpec& spec, const char* start, const char*& cursor) {
+bool RunControl::placebreak(const PosSpec& spec, const char* start, const char*& cursor) {
   std::optional<std::uint32_t> address;
   if (spec.kind == PosSpec::Kind::address) {
     address = spec.value;
   } else if (spec.kind == PosSpec::Kind::source && !spec.function.empty() && !spec.hasline) {
-    if (FuncRecord* fn = debug.findfunc(spec.function, spec.file.empty() ? nullptr : debug.findfile(spec.file)); fn && fn->start) {
+    if (FuncRecord* fn = d.debug.findfunc(spec.function, spec.file.empty() ? nullptr : d.debug.findfile(spec.file)); fn && fn->start) {
       address = fn->start->loc;
-      for (RecordIt r = std::next(iteratorof(fn->start)); r != debug.records().end() && r->func == fn; ++r)
+      for (RecordIt r = std::next(d.iteratorof(fn->start)); r != d.debug.records().end() && r->func == fn; ++r)
         if (r->kind == debuginfo::kLine) {
           address = r->loc;
           break;
         }
     } else {
-      puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
+      d.puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
       return false;
     }
   } else if (spec.kind == PosSpec::Kind::source) {
     const FileRecord* file;
     const FuncRecord* func;
     std::uint32_t first, last;
-    if (!resolveposition(spec, true, false, file, func, first, last)) return false;
-    for (const DebugRecord& r : debug.records())
+    if (!d.resolveposition(spec, true, false, file, func, first, last)) return false;
+    for (const DebugRecord& r : d.debug.records())
       if ((r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) && r.text == file->name && r.line >= first && r.line <= last) {
         address = r.loc;
         break;
       }
     if (!address) {
-      puterror({spec.text, ": ", msgtext(msglinenotfound), "\n"});
+      d.puterror({spec.text, ": ", msgtext(msglinenotfound), "\n"});
       return false;
     }
   } else {
@@ -359,44 +289,44 @@ bool Debugger::placebreak(const PosSpec& spec, const char* start, const char*& c
     // changed (at a line, as a value event tests). A plain value names nothing.
     const char* q = start;
     int error = 0;
-    std::unique_ptr<ExprResult> r = xexpr(q, error, true);
+    std::unique_ptr<ExprResult> r = d.xexpr(q, error, true);
     bool function = !error && r->kind == rkvalue && debuginfo::topderivation(r->type) == debuginfo::kDvPointer &&
                     debuginfo::topderivation(debuginfo::derivedfrom(r->type)) == debuginfo::kDvFunction;
     if (!error && r->kind == rkvalue && !function) error = msgillegalbreak;
     if (error) {
-      puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ";\n")), "\n"});
+      d.puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ";\n")), "\n"});
       return false;
     }
     cursor = q;
     if (r->kind == rksymbol || r->kind == rklabel18 || function) {
       address = r->value;
     } else {
-      EventRecord& e = events.addvariable(*r, false, 1);
+      EventRecord& e = d.events.addvariable(*r, false, 1);
       e.temporary = true;
       return true;
     }
   }
-  addevent(static_cast<std::uint16_t>(*address), false, true);
+  d.events.addaddress(static_cast<std::uint16_t>(*address), false, true);
   return true;
 }
 
-const char* Debugger::runtarget(const char* text) {
+const char* RunControl::target(const char* text) {
   const char* p = text;
-  PosSpec spec = analyzespec(p);
-  const char* start = skipblanks(text);
+  PosSpec spec = d.analyzespec(p);
+  const char* start = d.skipblanks(text);
   if (spec.kind == PosSpec::Kind::none) {
     if (runnest == 0) runcount = stepmode ? 1 : unlimited;
   } else if (spec.kind == PosSpec::Kind::number) {
     goflag = false;
     runcount = spec.value;
   } else if (!placebreak(spec, start, p)) {
-    services.setrunningstate(false, false);
-    return cmdend(p);
+    d.services.setrunningstate(false, false);
+    return d.cmdend(p);
   }
   stopflag = false;
-  if (FrameRecord* top = frametop(); top && top->func->activity == 0 && stepmode) top->func->activity = 2;
+  if (FrameRecord* top = d.frames.top(); top && top->func->activity == 0 && stepmode) top->func->activity = 2;
   if (runnest++ != 0) {
-    services.setrunningstate(false, false);
+    d.services.setrunningstate(false, false);
     return p;
   }
   // A reset in an event block ends the count of the run that hit the event, so a run the block
@@ -404,9 +334,9 @@ const char* Debugger::runtarget(const char* text) {
   // refused and stops them all (a block that resets and runs again on every hit would nest
   // them without end).
   if (runloops >= maxrunloops) {
-    puterror({msgtext(msgstackoverflow), msgtext(Text::nestedruns)});
+    d.puterror({msgtext(msgstackoverflow), msgtext(Text::nestedruns)});
     stopflag = true;  // the runs around it stop as well
-    services.setrunningstate(false, false);
+    d.services.setrunningstate(false, false);
     return p;
   }
   struct Loop {
@@ -414,9 +344,9 @@ const char* Debugger::runtarget(const char* text) {
     explicit Loop(int& n) : loops(++n) {}
     ~Loop() { --loops; }
   } loop(runloops);
-  services.statustext(StatusField::left, stepmode ? " Stepping " : " Running ");
-  if (!stepmode) entryline = nullptr;
-  runstart = getcycles(core, 0);
+  d.services.statustext(StatusField::left, stepmode ? " Stepping " : " Running ");
+  if (!stepmode) d.frames.setentryline(nullptr);
+  runstart = getcycles(d.core, 0);
   stepnumber = 0;
   requested = runcount;
   for (;;) {
@@ -426,33 +356,33 @@ const char* Debugger::runtarget(const char* text) {
       --runcount;
     }
     if (!stepmode)
-      while (frametop() && frametop()->func->activity == 2) {
-        if (frametop()->func->name == ".") frametop()->func->activity = 0;
-        if (!popframe()) break;
+      while (d.frames.top() && d.frames.top()->func->activity == 2) {
+        if (d.frames.top()->func->name == ".") d.frames.top()->func->activity = 0;
+        if (!d.frames.pop()) break;
       }
     if (!goflag) {
       ++stepnumber;
       std::string status = (animate ? " Animate (" + std::to_string(stepnumber) + ")" : " Stepping: " + std::to_string(stepnumber));
       if (requested != unlimited && !overflag && !animate) status += " out of " + std::to_string(requested) + " ";
-      services.statustext(StatusField::left, status);
+      d.services.statustext(StatusField::left, status);
     }
-    if (frametop() && frametop()->func->activity == 0) popframe();
+    if (d.frames.top() && d.frames.top()->func->activity == 0) d.frames.pop();
     DebugRecord* record;
-    if (entryline) {
-      record = entryline;
-      entryline = nullptr;
-      setlinerange(record);
+    if (d.frames.entryline()) {
+      record = d.frames.entryline();
+      d.frames.setentryline(nullptr);
+      d.frames.setlinerange(record);
       if (instrmode)
-        runinstr();
+        instr();
       else if (tracesrc)
         traceline(record);  // a function's first line at its start: reached without a run
     } else {
-      record = instrmode ? runinstr() : runsource();
+      record = instrmode ? instr() : source();
     }
     const EventRecord* event = turnevent();
     if (event || (instrmode && !stepmode)) {
       if (runnest == 1) break;
-      services.statustext(StatusField::left, stepmode ? "Stepping" : "Running");
+      d.services.statustext(StatusField::left, stepmode ? "Stepping" : "Running");
       runnest = 1;
       continue;
     }
@@ -462,21 +392,21 @@ const char* Debugger::runtarget(const char* text) {
     if ((overflag && calldepth > 0) || (fn && fn->activity == 0 && !fn->name.empty() && fn->name != ".")) {
       ++runcount;
     } else if (stepmode && runcount > 0) {
-      if (services.windowshown(GuiWindow::registers) && !instrmode) refreshregs();
+      if (d.services.windowshown(GuiWindow::registers) && !instrmode) d.refreshregs();
       bool running = runningflag;
       runningflag = false;
-      services.request(GuiRequest::refreshafterstop, 0);
+      d.services.request(GuiRequest::refreshafterstop, 0);
       runningflag = running;
     }
   }
-  if (services.windowshown(GuiWindow::registers) && !instrmode) refreshregs();
-  services.statustext(StatusField::left, "Command");
-  if (instrmode && !services.windowshown(GuiWindow::disassembly)) services.request(GuiRequest::toggledisassembly, 0);
+  if (d.services.windowshown(GuiWindow::registers) && !instrmode) d.refreshregs();
+  d.services.statustext(StatusField::left, "Command");
+  if (instrmode && !d.services.windowshown(GuiWindow::disassembly)) d.services.request(GuiRequest::toggledisassembly, 0);
   overflag = false;
   runnest = 0;
-  services.setrunningstate(false, false);
+  d.services.setrunningstate(false, false);
   refreshdata();
-  services.request(GuiRequest::selectstackframe, 1);
+  d.services.request(GuiRequest::selectstackframe, 1);
   return p;
 }
 
@@ -485,68 +415,68 @@ const char* Debugger::runtarget(const char* text) {
 // One instruction as both loops run it: the access test at the PC, an interrupt or the
 // instruction, the line profile, the trace and the frame timing. Inline: the source loop
 // runs it for every instruction.
-inline void Debugger::executeone(bool firstafterexit, const AddressEntry& at) {
-  core.accesshit = 0;
-  std::uint16_t pc = core.regs.pc;
-  if (accesstests) low.chkaccess(pc, 5);
-  if (!firstafterexit && core.irqmap && takeirq(core, core.irqmap)) return;
-  std::uint32_t* time = core.syms.cells().time;
+inline void RunControl::executeone(bool firstafterexit, const AddressEntry& at) {
+  d.core.accesshit = 0;
+  std::uint16_t pc = d.core.regs.pc;
+  if (accesstests) d.low.chkaccess(pc, 5);
+  if (!firstafterexit && d.core.irqmap && takeirq(d.core, d.core.irqmap)) return;
+  std::uint32_t* time = d.core.syms.cells().time;
   std::uint32_t before = time ? *time : 0;
-  core.mem.skiponce = true;
-  step(core);
+  d.core.mem.skiponce = true;
+  step(d.core);
   ++executed;
-  core.mem.skiponce = false;
+  d.core.mem.skiponce = false;
   std::uint32_t after = time ? *time : 0;
-  lineprofile(at, after - before);
+  d.lineprofile(at, after - before);
   if (traceinstr && tracesrc) traceinstruction(pc);
-  frametiming(after - before);
-  if (core.instrhooks) services.instructioncallbacks(after);
+  d.frames.timing(after - before);
+  if (d.core.instrhooks) d.services.instructioncallbacks(after);
 }
 
 // The trace line of an instruction run at the address: registers and disassembly.
-void Debugger::traceinstruction(std::uint16_t address) {
-  elapsed = getcycles(core, 0) - runstart;
+void RunControl::traceinstruction(std::uint16_t address) {
+  elapsed = getcycles(d.core, 0) - runstart;
   std::string text;
-  doinstr(core, address, dodisasm, &text);
-  putstrings({services.windowshown(GuiWindow::command) ? regline(core) : std::string(), "    ", text, "\n"});
-  if (services.windowshown(GuiWindow::registers)) refreshregs();
+  doinstr(d.core, address, dodisasm, &text);
+  d.putstrings({d.services.windowshown(GuiWindow::command) ? regline(d.core) : std::string(), "    ", text, "\n"});
+  if (d.services.windowshown(GuiWindow::registers)) d.refreshregs();
 }
 
 // The record at which the source loop looks: the code record at the address, else a
 // function end there (the return of a function); none before the index is built.
-DebugRecord* Debugger::steprecat(std::uint16_t address) {
-  return address < addrindex.size() ? addrindex[address].step : nullptr;
+DebugRecord* RunControl::steprecat(std::uint16_t address) {
+  return address < d.addrindex.size() ? d.addrindex[address].step : nullptr;
 }
 
 // The source line of the code record that starts the code at an address, for the traces. A
 // function's locals record, which the compiler puts at its first line, is passed over.
-void Debugger::traceline(const DebugRecord* record) {
+void RunControl::traceline(const DebugRecord* record) {
   if (record && record->kind == debuginfo::kEntry) {
-    RecordIt r = iteratorof(record);
-    while (r != debug.records().end() && r->loc == record->loc && (r->kind == debuginfo::kEntry || !debuginfo::iscoderecord(r->kind))) ++r;
-    record = r != debug.records().end() && r->loc == record->loc ? &*r : nullptr;
+    RecordIt r = d.iteratorof(record);
+    while (r != d.debug.records().end() && r->loc == record->loc && (r->kind == debuginfo::kEntry || !debuginfo::iscoderecord(r->kind))) ++r;
+    record = r != d.debug.records().end() && r->loc == record->loc ? &*r : nullptr;
   }
   if (!record || (record->kind != debuginfo::kLine && record->kind != debuginfo::kFuncStart)) return;
-  std::optional<std::string> text = getsrcline(record->text, record->line);
-  putstrings({"    ", text ? *text : std::string(), "\n"});
+  std::optional<std::string> text = d.sources.line(record->text, record->line);
+  d.putstrings({"    ", text ? *text : std::string(), "\n"});
 }
 
 // The start of both run loops: a pending function exit finished, a requested reset made, the
 // access tests armed. Whether the first instruction follows a function exit; nothing when the
 // exit cannot be finished.
-std::optional<bool> Debugger::beginrun() {
+std::optional<bool> RunControl::begin() {
   bool firstafterexit = false;
-  if (exitpending) {
+  if (d.frames.exitpending()) {
     firstafterexit = true;
-    if (!finishframe()) return std::nullopt;
+    if (!d.frames.finish()) return std::nullopt;
   }
-  if (resetword & 2) {
-    resetword &= ~2u;
-    resetcpu(core);
+  if (d.resetword & 2) {
+    d.resetword &= ~2u;
+    resetcpu(d.core);
   }
-  accesstests = !low.breaks().empty();
-  core.mem.accesson = accesstests;
-  indexevents();
+  accesstests = !d.low.breaks().empty();
+  d.core.mem.accesson = accesstests;
+  d.events.index();
   return firstafterexit;
 }
 
@@ -555,7 +485,9 @@ namespace {
 // The time cell read where the program has none: a run without it counts no time.
 constexpr std::uint32_t notime = 0;
 
-// One source step of a run (`runsource`) as named steps: the instruction loops run until an
+}  // namespace
+
+// One source step of a run (`RunControl::source`) as named steps: the instruction loops run until an
 // event test is due or a step record's turn stops the run (`turn`), then the event test and
 // its outcome (`afterloop`).
 //
@@ -569,8 +501,8 @@ class SourceRun {
   SourceRun(Debugger& d, bool firstafterexit)
       : d(d),
         firstafterexit(firstafterexit),
-        checked(d.accesstests || (d.traceinstr && d.tracesrc)),
-        idlerun(d.goflag && !d.stepmode && !d.animate && !d.tracesrc && !d.instrmode && d.runnest == 1) {}
+        checked(d.run.accesstests || (d.run.traceinstr && d.run.tracesrc)),
+        idlerun(d.run.goflag && !d.run.stepmode && !d.run.animate && !d.run.tracesrc && !d.run.instrmode && d.run.runnest == 1) {}
 
   // The record at which the step ends, none where it ends off the lines.
   DebugRecord* run() {
@@ -600,14 +532,14 @@ class SourceRun {
   // event, whose top frame is a function that is on. `idlerun` is the part of it that no
   // turn of the loops changes.
   bool idle() {
-    FrameRecord* top = d.frametop();
-    return idlerun && !d.stopflag && !d.pendinghit && (!top || top->func->activity == 1);
+    FrameRecord* top = d.frames.top();
+    return idlerun && !d.run.stopflag && !d.events.pending() && (!top || top->func->activity == 1);
   }
 
   // Whether the loops leave for the event test at an entry flagged for it or for the step
   // record there, else whether the record's turn stops the run (`stopped`).
   bool leaves(const AddressEntry& e) {
-    if ((e.flags & events) || d.stopflag || d.core.lastdatahit) return true;
+    if ((e.flags & events) || d.run.stopflag || d.core.lastdatahit) return true;
     stopped = turn(e);
     return stopped;
   }
@@ -616,7 +548,7 @@ class SourceRun {
   // group may hold): no exit pending, and its function on.
   bool framesstay(const AddressEntry& e) const {
     const FuncRecord* fn = e.step->func;
-    return !d.pendingend && (!fn || fn->activity != 0);
+    return !d.frames.pendingend() && (!fn || fn->activity != 0);
   }
 
   // The turn of the step record at an entry: the frames follow it; true when the run stops
@@ -626,33 +558,29 @@ class SourceRun {
     if (!step) return false;
     if (framesstay(e)) {
       // A line without a function's start, end or locals at its address: the top frame
-      // moves to the last line there, as `enterframe` would do.
+      // moves to the last line there, as `Frames::enter` would do.
       if (e.flags & afplainline) {
-        d.entryline = nullptr;
-        d.setlinerange(d.groups[e.group].line);
+        d.frames.setentryline(nullptr);
+        d.frames.setlinerange(d.groups[e.group].line);
         return !idle();
       }
       if (e.flags & afpassed) return false;  // nothing there for the frames
     }
     bool funcend = step->kind == debuginfo::kFuncEnd && step->func && step->func->context == 0;
     if (funcend && irqready(d.core)) {
-      d.flushtiming();
-      if (d.exitpending) {
-        d.exitpending = false;
-        d.pendingend = nullptr;
-      } else if (d.lastpopped) {
-        d.frames.push_back(std::move(d.lastpopped));
-        d.curframe = d.frametop();
-        d.pushframeentry(*d.curframe);
-      }
-    } else if (funcend && !d.exitpending && d.lastpopped) {
-      d.spareframe = std::move(d.lastpopped);  // freed: kept for the next push
+      d.frames.flushtiming();
+      if (d.frames.exitpending())
+        d.frames.clearexit();
+      else if (d.frames.haspopped())
+        d.frames.repush();
+    } else if (funcend && !d.frames.exitpending() && d.frames.haspopped()) {
+      d.frames.freepopped();  // kept for the next push
     }
-    if (d.enterframe(step, &d.groups[e.group])) {
+    if (d.frames.enter(step, &d.groups[e.group])) {
       if (!idle()) return true;
-      // A turn of this run would only settle a function's first line, which `enterframe`
+      // A turn of this run would only settle a function's first line, which `Frames::enter`
       // has just placed in the top frame (it pops no frame after a line): nothing is left.
-      d.entryline = nullptr;
+      d.frames.setentryline(nullptr);
     }
     return false;
   }
@@ -664,11 +592,11 @@ class SourceRun {
     do {
       d.services.runpump();
       if (d.core.regs.pc != pc) at = &entryat(d, d.core.regs.pc);
-      d.executeone(firstafterexit, *at);
+      d.run.executeone(firstafterexit, *at);
       firstafterexit = false;
       pc = d.core.regs.pc;
       at = &entryat(d, pc);
-    } while ((!(at->flags & flags) || !leaves(*at)) && !d.stopflag && !d.core.lastdatahit);
+    } while ((!(at->flags & flags) || !leaves(*at)) && !d.run.stopflag && !d.core.lastdatahit);
     return at;
   }
 
@@ -681,28 +609,28 @@ class SourceRun {
     const std::uint16_t pc = d.core.regs.pc;
     EventRecord* hit = nullptr;
     if (eventsdue(d, at)) {
-      d.flushtiming();  // an event's block may read the timing
-      hit = d.testevents();
+      d.frames.flushtiming();  // an event's block may read the timing
+      hit = d.run.testevents();
     }
-    if (hit && hit->watch && !d.stopflag) {
+    if (hit && hit->watch && !d.run.stopflag) {
       bool stops = turn(at);
-      d.reportevent(*hit);
+      d.run.reportevent(*hit);
       if (stops) return at.step;
       return std::nullopt;
     }
-    if (hit || d.stopflag) {
+    if (hit || d.run.stopflag) {
       // The frames follow every record at the PC, from the first (a locals record may come
       // before the line record there).
-      DebugRecord* record = d.exactlineat(pc);
-      if (record) d.enterframe(at.step ? at.step : record);
-      if (hit) d.reportevent(*hit);
+      DebugRecord* record = d.run.exactlineat(pc);
+      if (record) d.frames.enter(at.step ? at.step : record);
+      if (hit) d.run.reportevent(*hit);
       if (!record) {
-        d.instrmode = true;
+        d.run.instrmode = true;
         return nullptr;
       }
       // The run ends on this line, which the frame now shows: a function entered here has
       // no first line left to settle, and the next step goes on from here.
-      d.entryline = nullptr;
+      d.frames.setentryline(nullptr);
       return record;
     }
     if (turn(at)) return at.step;
@@ -779,7 +707,7 @@ class QuickLoop {
         }
       }
       at = &index[core.regs.pc];
-      if (d.stopflag || core.lastdatahit) [[unlikely]]
+      if (d.run.stopflag || core.lastdatahit) [[unlikely]]
         break;
       if (const std::uint8_t f = at->flags; f & flags) {
         if (quiet && !(f & events)) {
@@ -812,8 +740,8 @@ class QuickLoop {
   // The counts handed on, before anything reads them.
   void handon() {
     *pumps += pumped;
-    d.executed += count;
-    d.frametiming(cycles);
+    d.run.executed += count;
+    d.frames.timing(cycles);
     pumped = 0;
     count = 0;
     cycles = 0;
@@ -832,11 +760,10 @@ class QuickLoop {
   // since the last turn (and any left from before the loop), which the turn hands out itself.
   std::uint32_t handturn() {
     *pumps += pumped;
-    d.executed += count;
+    d.run.executed += count;
     pumped = 0;
     count = 0;
-    std::uint32_t c = d.pendingcycles + cycles;
-    d.pendingcycles = 0;
+    std::uint32_t c = d.frames.takecycles() + cycles;
     cycles = 0;
     return c;
   }
@@ -883,15 +810,15 @@ class QuickLoop {
 
   // `quiet` and the top frame taken anew after every turn the loop does not take itself.
   void settle() {
-    topframe = d.frametop();
+    topframe = d.frames.top();
     lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
-    quiet = topfunc && r.idle() && !d.pendingend && !(topfunc->file && topfunc->file->context != 0);
+    quiet = topfunc && r.idle() && !d.frames.pendingend() && !(topfunc->file && topfunc->file->context != 0);
   }
 
   // `SourceRun::idle` after a short turn, which changes none of what it reads but the top
   // frame (the loop is quiet: it held before the turn, no exit is pending).
-  bool stillidle() const { return !d.stopflag && topfunc->activity == 1; }
+  bool stillidle() const { return !d.run.stopflag && topfunc->activity == 1; }
 
   // A call or a return taken in the loop (plain lines are taken before, by `quickline`), or
   // left to the step record's turn; a call taken stops the run where the run does more than
@@ -899,9 +826,9 @@ class QuickLoop {
   enum class Quick { left, taken, stops };
   [[gnu::noinline]] Quick quickturn(const AddressEntry& e) {  // out of line: the loop keeps its registers
     if (leaf) {
-      if (e.turn == Turn::ret && e.step->func == topfunc && topfunc->activity != 0 && !d.exitpending && !irqready(d.core)) {
+      if (e.turn == Turn::ret && e.step->func == topfunc && topfunc->activity != 0 && !d.frames.exitpending() && !irqready(d.core)) {
         leafreturn();
-        topframe = d.frametop();
+        topframe = d.frames.top();
         lineframe = topframe;
         topfunc = topframe ? topframe->func : nullptr;
         quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
@@ -911,11 +838,11 @@ class QuickLoop {
     }
     if (e.turn == Turn::call && quickcall(e)) {
       if (!stillidle()) return Quick::stops;
-      d.entryline = nullptr;
+      d.frames.setentryline(nullptr);
       return Quick::taken;
     }
     if (e.turn == Turn::ret && quickreturn(e)) {
-      topframe = d.frametop();
+      topframe = d.frames.top();
       lineframe = topframe;
       topfunc = topframe ? topframe->func : nullptr;
       quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
@@ -926,8 +853,8 @@ class QuickLoop {
 
   // A plain line of the top frame's function: the frame moves to it.
   void quickline(const AddressEntry& e) {
-    d.entryline = nullptr;
-    d.placeline(*lineframe, d.groups[e.group].line);
+    d.frames.setentryline(nullptr);
+    d.frames.placeline(*lineframe, d.groups[e.group].line);
   }
 
   // A call, as the step record's turn would take it when nothing in the way calls for its
@@ -938,12 +865,12 @@ class QuickLoop {
     FuncRecord* fn = start->func;
     if (fn->activity == 0 || (e.flags & afsecond) || irqready(d.core)) return false;
     std::uint16_t sp = fullsp(d.core);
-    if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `pushframe`
+    if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `Frames::push`
     timetop(handturn());
     tell();  // the caller's entry before the callee's
     if (owes(fn)) pay();
     ++fn->callcount;
-    if (!fn->entrytext.empty() && !d.chronology.on() && !d.overflag) {
+    if (!fn->entrytext.empty() && !d.chronology.on() && !d.run.overflag) {
       // A call of a function without arguments: its frame waits (`leaf`).
       setframebase(d.core, static_cast<int>(fn->type & 0xFF), 0);
       leafframe = FrameRecord{.func = fn, .haslocals = start->kind != debuginfo::kFuncStart, .line = fn->firstline, .entrysp = sp,
@@ -951,32 +878,32 @@ class QuickLoop {
       leaf = true;
       topfunc = fn;
       lineframe = &leafframe;
-      d.placeline(leafframe, start);
+      d.frames.placeline(leafframe, start);
       const RecordGroup& g = d.groups[e.group];
       if (g.locals) {
         leafframe.haslocals = true;
         leafframe.framebase = getframebase(d.core);
       }
-      d.entryline = g.line;
-      d.placeline(leafframe, d.entryline);
+      d.frames.setentryline(g.line);
+      d.frames.placeline(leafframe, g.line);
       return true;
     }
     fn->timing.push_back({0, 0});
     // The entry of a function without arguments is the same text at every call: told when
     // something reads the window, if the call has not returned by then.
     untold = !fn->entrytext.empty();
-    d.newframe(start, sp, topframe, !untold);
-    topframe = d.curframe;
+    d.frames.newframe(start, sp, topframe, !untold);
+    topframe = d.frames.current();
     lineframe = topframe;
     topfunc = fn;
-    d.placeline(*topframe, start);
+    d.frames.placeline(*topframe, start);
     const RecordGroup& g = d.groups[e.group];
     if (g.locals) {
       topframe->haslocals = true;
       topframe->framebase = getframebase(d.core);
     }
-    d.entryline = g.line;
-    d.placeline(*topframe, d.entryline);
+    d.frames.setentryline(g.line);
+    d.frames.placeline(*topframe, g.line);
     return true;
   }
 
@@ -984,9 +911,9 @@ class QuickLoop {
   // timing closed, the frame popped.
   bool quickreturn(const AddressEntry& e) {
     FuncRecord* fn = e.step->func;
-    if (fn->activity == 0 || d.exitpending || irqready(d.core)) return false;
+    if (fn->activity == 0 || d.frames.exitpending() || irqready(d.core)) return false;
     timetop(handturn());
-    if (d.lastpopped) d.spareframe = std::move(d.lastpopped);  // freed: kept for the next push
+    if (d.frames.haspopped()) d.frames.freepopped();  // kept for the next push
     // The top frame's share of the owed totals now; the frames below keep theirs owed.
     const std::size_t top = d.frames.size() - 1;
     if (owed != 0 && oweddepth == top) {
@@ -998,8 +925,8 @@ class QuickLoop {
       }
     }
     if (owes(fn)) pay();
-    d.closetiming(fn);
-    d.dropframe(*topframe, !untold);  // `popframe`'s tests: a top frame, no exit pending, no interrupt
+    Frames::closetiming(fn);
+    d.frames.drop(*topframe, !untold);  // `Frames::pop`'s tests: a top frame, no exit pending, no interrupt
     untold = false;
     return true;
   }
@@ -1013,11 +940,7 @@ class QuickLoop {
     FuncRecord* fn = leafframe.func;
     if (owes(fn)) pay();
     fn->timing.push_back({0, 0});
-    std::unique_ptr<FrameRecord> frame = d.spareframe ? std::move(d.spareframe) : std::make_unique<FrameRecord>();
-    *frame = leafframe;
-    d.curframe = frame.get();
-    d.frames.push_back(std::move(frame));
-    topframe = d.curframe;
+    topframe = d.frames.pushcopy(leafframe);
     lineframe = topframe;
     untold = true;
     timetop(handturn());
@@ -1039,12 +962,8 @@ class QuickLoop {
       owed += c;
     }
     fn->timing.push_back({c, c});
-    d.closetiming(fn);
-    std::unique_ptr<FrameRecord> frame = d.spareframe ? std::move(d.spareframe) : std::make_unique<FrameRecord>();
-    *frame = leafframe;
-    if (d.lastpopped) d.spareframe = std::move(d.lastpopped);
-    d.lastpopped = std::move(frame);
-    d.curframe = d.frametop();
+    Frames::closetiming(fn);
+    d.frames.poppedcopy(leafframe);
   }
 
   SourceRun& r;
@@ -1071,74 +990,70 @@ const AddressEntry* SourceRun::runquick(const AddressEntry* at, int* pumps) {
   return loop.run(at);
 }
 
-}  // namespace
-
-DebugRecord* Debugger::runsource() {
-  std::optional<bool> begun = beginrun();
+DebugRecord* RunControl::source() {
+  std::optional<bool> begun = begin();
   if (!begun) return nullptr;
-  DebugRecord* record = SourceRun(*this, *begun).run();
-  flushtiming();
-  if (tracesrc && record) traceline(funcrecat(record->loc));
-  core.mem.accesson = false;
-  curframe = frametop();
-  noline = record == nullptr;
-  elapsed = getcycles(core, 0) - runstart;
+  DebugRecord* record = SourceRun(d, *begun).run();
+  d.frames.flushtiming();
+  if (tracesrc && record) traceline(d.funcrecat(record->loc));
+  d.core.mem.accesson = false;
+  d.frames.select(d.frames.top());
+  elapsed = getcycles(d.core, 0) - runstart;
   return record;
 }
 
-DebugRecord* Debugger::runinstr() {
-  if (!services.windowshown(GuiWindow::disassembly)) services.request(GuiRequest::toggledisassembly, 0);
-  std::optional<bool> begun = beginrun();
+DebugRecord* RunControl::instr() {
+  if (!d.services.windowshown(GuiWindow::disassembly)) d.services.request(GuiRequest::toggledisassembly, 0);
+  std::optional<bool> begun = begin();
   if (!begun) return nullptr;
   bool firstafterexit = *begun;
-  services.runpump();
-  executeone(firstafterexit, entryat(*this, core.regs.pc));
-  flushtiming();
-  std::uint16_t pc = core.regs.pc;
+  d.services.runpump();
+  executeone(firstafterexit, entryat(d, d.core.regs.pc));
+  d.frames.flushtiming();
+  std::uint16_t pc = d.core.regs.pc;
   EventRecord* hit = testevents();
-  noline = !islineaddr(pc);
-  core.mem.accesson = false;
-  services.runpump();
-  DebugRecord* record = funcrecat(pc);
+  d.core.mem.accesson = false;
+  d.services.runpump();
+  DebugRecord* record = d.funcrecat(pc);
   if (!record) {
-    if (pendingend) {
-      DebugRecord* lasttop = frametop() ? frametop()->linerec : nullptr;
-      finishframe();
-      DebugRecord* line = linerecat(pc);
-      if (line && lasttop && line != lasttop && line->func == lasttop->func) enterframe(line);
-      pendingend = nullptr;
+    if (d.frames.pendingend()) {
+      DebugRecord* lasttop = d.frames.top() ? d.frames.top()->linerec : nullptr;
+      d.frames.finish();
+      DebugRecord* line = d.linerecat(pc);
+      if (line && lasttop && line != lasttop && line->func == lasttop->func) d.frames.enter(line);
+      d.frames.setpendingend(nullptr);
     }
   } else {
     if (tracesrc) traceline(record);
-    RecordIt at = iteratorof(record);
+    RecordIt at = d.iteratorof(record);
     DebugRecord *start = nullptr, *line = nullptr, *end = nullptr;
-    for (RecordIt r = at; r != debug.records().end() && r->loc == record->loc; ++r) {
+    for (RecordIt r = at; r != d.debug.records().end() && r->loc == record->loc; ++r) {
       if (r->kind == debuginfo::kFuncStart && !start) start = &*r;
       if (r->kind == debuginfo::kLine && !line) line = &*r;
       if (r->kind == debuginfo::kFuncEnd && !end) end = &*r;
     }
     if (start || line) {
-      enterframe(record);
+      d.frames.enter(record);
     } else if (!end) {
-      enterframe(record);
+      d.frames.enter(record);
       if (record->func && record->func->activity == 0) record->func->activity = 2;
     } else {
       if (FuncRecord* fn = end->func; fn && !fn->timing.empty()) fn->timing.pop_back();
-      if (pendingend) finishframe();
-      pendingend = end;
+      if (d.frames.pendingend()) d.frames.finish();
+      d.frames.setpendingend(end);
     }
   }
   if (hit) reportevent(*hit);
-  elapsed = getcycles(core, 0) - runstart;
-  if (services.windowshown(GuiWindow::registers)) refreshregs();
-  curframe = frametop();
+  elapsed = getcycles(d.core, 0) - runstart;
+  if (d.services.windowshown(GuiWindow::registers)) d.refreshregs();
+  d.frames.select(d.frames.top());
   return record;
 }
 
-void Debugger::refreshdata() {
-  services.request(GuiRequest::memoryupdate, 0);
-  if (services.windowshown(GuiWindow::registers)) refreshregs();
-  services.request(GuiRequest::updatecallbacks, 4);
+void RunControl::refreshdata() {
+  d.services.request(GuiRequest::memoryupdate, 0);
+  if (d.services.windowshown(GuiWindow::registers)) d.refreshregs();
+  d.services.request(GuiRequest::updatecallbacks, 4);
 }
 
 }  // namespace kiv

@@ -184,7 +184,7 @@ bool Sessions::save(const std::string& name, bool session) {
     entry("File", d.loader.program());
   }
   section("Options");
-  if (session && !d.sourcepath.empty()) entry("Path", d.sourcepath);
+  if (session && !d.sources.path().empty()) entry("Path", d.sources.path());
   if (std::string extensions = d.services.extensionpath(); session && !extensions.empty()) entry("ExtenPath", extensions);
   const char* tile = "CASCADE";
   for (const TileRow& t : tiles)
@@ -257,8 +257,7 @@ bool Sessions::load(const std::string& name, bool session) {
   }
   if (session) {
     if (std::string load = lookup(profile, "Load", "File"); !load.empty()) {
-      d.frames.clear();
-      d.curframe = nullptr;
+      d.frames.clear(false);
       d.doblock(("load " + load).c_str(), 0);
     }
     if (std::string path = lookup(profile, "Options", "Path"); !path.empty())

@@ -98,8 +98,9 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
       std::stable_sort(first, items.end(), [](const VarItem& a, const VarItem& b) { return a.text < b.text; });
   };
   if (kind == kindfile) {
-    if (context != 0 || !curframe || !curframe->func || !curframe->func->file || curframe->func->file->funcs.empty()) return items;
-    const FileRecord& file = *curframe->func->file;
+    const FrameRecord* current = frames.current();
+    if (context != 0 || !current || !current->func || !current->func->file || current->func->file->funcs.empty()) return items;
+    const FileRecord& file = *current->func->file;
     const FuncRecord& scope = file.funcs.back();
     if (scope.vars.empty()) return items;
     header(file.name);
@@ -122,7 +123,7 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
       order(from, true);
     }
   } else {
-    const FrameRecord* frame = context == 0 ? curframe : nullptr;
+    const FrameRecord* frame = context == 0 ? frames.current() : nullptr;
     if (!frame || !frame->func || frame->func->vars.empty()) return items;
     const FuncRecord& fn = *frame->func;
     header(fn.name + "()");
@@ -172,7 +173,7 @@ std::vector<D::VarItem> D::expanditem(const VarItem& item, bool showlocation, bo
 // item whose record holds its value.
 std::string D::itemlocation(const VarItem& item) {
   const VarRecord& v = item.var;
-  std::uint8_t kind = itemkind(v.cls, modelflag(curframe));
+  std::uint8_t kind = itemkind(v.cls, modelflag(frames.current()));
   if (kind == debuginfo::kScEnumMember) return std::string(14, ' ');
   if (registerheld(kind, v.type)) return std::string("     at ") + (v.type < debuginfo::kTcShort ? "reg. a" : "reg. x:a") + " ";
   if (v.type == debuginfo::kTcBool)
@@ -205,7 +206,7 @@ std::string D::localsline(const VarItem& item, std::string_view format) {
 }
 
 std::string D::itemvalue(const VarRecord& v, std::uint16_t address, std::string_view ownformat) {
-  std::uint8_t kind = itemkind(v.cls, modelflag(curframe));
+  std::uint8_t kind = itemkind(v.cls, modelflag(frames.current()));
   std::uint32_t code = v.type & 0xFF, top = debuginfo::topderivation(v.type);
   std::uint32_t deriv = v.derivs.empty() ? 0 : v.derivs[0];
   if (top == debuginfo::kDvArray) {  // a character array shown as a string, at most its length

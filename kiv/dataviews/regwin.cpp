@@ -33,7 +33,7 @@ struct RegistersPane {
 
 std::string currenttext(const RegistersPane& r) {
   Debugger& d = *r.shell->dbg;
-  return registertext(d.core, d.elapsed);
+  return registertext(d.core, d.run.elapsedtime());
 }
 
 // Takes a new text: the characters that differ from the previous one are marked.

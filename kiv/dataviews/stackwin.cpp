@@ -56,7 +56,7 @@ void setscroll(HWND pane, const StackPane& r) {
 
 void rebuild(HWND pane, StackPane& r) {
   Debugger& d = *r.shell->dbg;
-  r.entries = shownentries(calls(*r.shell), d.curframe);
+  r.entries = shownentries(calls(*r.shell), d.frames.current());
   r.offset = 0;
   std::string text;
   for (const StackEntry& e : r.entries) text += e.text + "\r\n";
@@ -193,7 +193,7 @@ bool refreshstackpane(HWND pane) {
 }
 
 void pushstackentry(views::Host& s, std::string_view text) {
-  if (s.frame && s.dbg) calls(s).push_back({std::string(text), s.dbg->curframe});
+  if (s.frame && s.dbg) calls(s).push_back({std::string(text), s.dbg->frames.current()});
 }
 
 void dropstackentry(views::Host& s) {

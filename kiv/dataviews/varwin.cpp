@@ -113,8 +113,8 @@ void fill(HWND pane, VariablesPane& r) {
   Debugger& d = *r.shell->dbg;
   SendMessageA(r.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   r.items.clear();
-  r.frame = d.curframe;
-  r.file = fileof(d.curframe);
+  r.frame = d.frames.current();
+  r.file = fileof(d.frames.current());
   HTREEITEM header = TVI_ROOT;
   for (Debugger::VarItem& var : d.browseritems(r.kind, r.location, r.value)) {
     if (var.header) {
@@ -404,7 +404,7 @@ bool structureremoved(HWND pane) {
 bool refreshvariablespane(HWND pane) {
   VariablesPane* r = views::recordof<VariablesPane>(pane);
   if (!r || !r->tree || !r->autorefresh) return true;
-  const FrameRecord* now = r->shell->dbg->curframe;
+  const FrameRecord* now = r->shell->dbg->frames.current();
   bool rebuild = r->stale || (r->kind == CM_VARSFUNCTION ? r->frame != now : r->kind == CM_VARSFILE && r->file != fileof(now));
   r->stale = false;
   if (rebuild) {

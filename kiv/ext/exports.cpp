@@ -39,7 +39,7 @@ std::uint16_t low16(std::uint32_t v) { return static_cast<std::uint16_t>(v); }
 
 // A merge into the source path; with `refresh` the views follow the current position again.
 void mergesource(std::string_view text, bool refresh) {
-  std::string& path = kiv::ext::debugger()->sourcepath;
+  std::string& path = kiv::ext::debugger()->sources.path();
   path = kiv::ext::mergepath(path, text);
   if (refresh) kiv::ext::runtime()->shell.showcurrentposition();
 }
@@ -170,14 +170,14 @@ int KIVCALL Disassemble(std::uint32_t address, char* buffer) {
 }
 
 int KIVCALL IsTargetRunning() { return ready() && kiv::ext::runtime()->shell.runningflag; }
-int KIVCALL GetStopFlag() { return ready() && kiv::ext::runtime()->shell.dbg->stopflag; }
+int KIVCALL GetStopFlag() { return ready() && kiv::ext::runtime()->shell.dbg->run.stopping(); }
 int KIVCALL SetStopFlag(int value) {
-  if (ready()) kiv::ext::runtime()->shell.dbg->stopflag = value != 0;
+  if (ready()) kiv::ext::runtime()->shell.dbg->run.stop(value != 0);
   return value;
 }
 void KIVCALL StopExecution() {
   if (!ready()) return;
-  kiv::ext::runtime()->shell.dbg->stopflag = true;
+  kiv::ext::runtime()->shell.dbg->run.stop();
   Sleep(10);
 }
 int KIVCALL SetChronology(int on) {
@@ -275,9 +275,9 @@ void KIVCALL StartTargetCode() {
 void KIVCALL AnimateTargetCode() {
   if (!ready() || IsTargetRunning()) return;
   kiv::Debugger& d = *kiv::ext::debugger();
-  d.animate = true;
+  d.run.setanimate(true);
   kiv::ext::runtime()->shell.runcommand("step");
-  d.animate = false;
+  d.run.setanimate(false);
 }
 int KIVCALL CheckForStop() {
   if (ready()) kiv::ext::runtime()->shell.runmessagepump();
@@ -334,20 +334,20 @@ int KIVCALL GetSectionInfo(SectionInfo* entries, int maximum) {
 
 // The source path in the path editor; 1 after OK.
 int KIVCALL EditKivPath() {
-  return ready() && kiv::ext::editpath(*kiv::ext::runtime(), kiv::ext::debugger()->sourcepath) ? 1 : 0;
+  return ready() && kiv::ext::editpath(*kiv::ext::runtime(), kiv::ext::debugger()->sources.path()) ? 1 : 0;
 }
 char* KIVCALL GetKivPath() {
-  return ready() && !kiv::ext::debugger()->sourcepath.empty() ? kiv::ext::heapcopy(kiv::ext::debugger()->sourcepath) : nullptr;
+  return ready() && !kiv::ext::debugger()->sources.path().empty() ? kiv::ext::heapcopy(kiv::ext::debugger()->sources.path()) : nullptr;
 }
 void KIVCALL SetKivPath(const char* text) {
   if (ready() && text) mergesource(text, true);
 }
 void KIVCALL AppendToPath(const char* folder) {
-  if (ready() && folder && !kiv::ext::pathhaselement(kiv::ext::debugger()->sourcepath, folder))
+  if (ready() && folder && !kiv::ext::pathhaselement(kiv::ext::debugger()->sources.path(), folder))
     mergesource("|" + std::string(folder), true);
 }
 void KIVCALL AddPath(const char* folder) {
-  if (ready() && folder && !kiv::ext::pathhaselement(kiv::ext::debugger()->sourcepath, folder))
+  if (ready() && folder && !kiv::ext::pathhaselement(kiv::ext::debugger()->sources.path(), folder))
     mergesource("|" + std::string(folder), false);
 }
 void KIVCALL PrependToPath(const char* folder) {

@@ -92,7 +92,7 @@ const char* KIVCALL GetVariableDescription(const VarRecord* var) {
 }
 std::uint32_t KIVCALL GetVariableSize(const VarRecord* var) { return var ? kiv::Debugger::typesize(*var) : 0; }
 int KIVCALL GetXrefsFlag() { return dbg() && dbg()->debug.xrefs(); }
-kiv::FrameRecord* KIVCALL GetCurrentStack() { return dbg() ? dbg()->frametop() : nullptr; }
+kiv::FrameRecord* KIVCALL GetCurrentStack() { return dbg() ? dbg()->frames.top() : nullptr; }
 const char* KIVCALL GetTargetFileName() { return dbg() && !dbg()->loader.program().empty() ? dbg()->loader.program().c_str() : nullptr; }
 // The word of the views' last word popup: an allocated copy, and its plain name after a
 // "function():" or "file:" qualifier.

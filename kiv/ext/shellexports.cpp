@@ -51,7 +51,7 @@ struct SourceCache {
 SourceCache sourcecache;
 
 std::optional<std::string> readsource(const std::string& name) {
-  std::FILE* file = dbg().opensrcfile(name, true);
+  std::FILE* file = dbg().sources.open(name, true);
   if (!file) return std::nullopt;
   std::string text;
   char buffer[16384];

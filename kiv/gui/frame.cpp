@@ -78,7 +78,7 @@ void docmdrow(Shell& s, const char* text) { s.runcommand(text); }
 void stop(Shell& s, int, LPARAM) {
   SetFocus(s.frame);
   s.dbg->low.corestop();
-  s.dbg->stopflag = true;
+  s.dbg->run.stop();
 }
 
 // 101-104: the start text is cleared first; 104 asks for it and goes on as 103.
@@ -167,9 +167,9 @@ void reset(Shell& s, int id, LPARAM) {
 }
 
 void animate(Shell& s, int, LPARAM) {
-  s.dbg->animate = true;
+  s.dbg->run.setanimate(true);
   s.runcommand("step");
-  s.dbg->animate = false;
+  s.dbg->run.setanimate(false);
 }
 
 void showcommand(Shell& s, int, LPARAM) {
@@ -420,7 +420,7 @@ void FrameWindow::runmessagepump() {
     bool escape = msg.message == WM_CHAR && msg.wParam == VK_ESCAPE;
     if (stopcommand || escape) {
       shell_.dbg->low.corestop();
-      shell_.dbg->stopflag = true;
+      shell_.dbg->run.stop();
       shell_.runningflag = false;
       SetFocus(shell_.frame);
       continue;

@@ -139,7 +139,7 @@ void Shell::showcurrentposition() {
   }
   std::string title = "Kiv ";
   if (!dbg->loader.program().empty()) title += "(" + dbg->loader.program() + ")";
-  const FrameRecord* at = dbg->frametop();
+  const FrameRecord* at = dbg->frames.top();
   if (at && at->func && at->func->file) {
     title += "  ";
     if (at->func->name != ".") title += at->func->name + "():";

@@ -45,7 +45,7 @@ std::string GuiServices::processidtext() { return std::to_string(GetCurrentProce
 
 // The registers window's eight lines, the two cycle counts included.
 std::string GuiServices::registertext() {
-  return shell_.dbg ? dataviews::registertext(shell_.dbg->core, shell_.dbg->elapsed) : std::string();
+  return shell_.dbg ? dataviews::registertext(shell_.dbg->core, shell_.dbg->run.elapsedtime()) : std::string();
 }
 
 // The stack window's lines of the main context are made at each call and dropped at its return.

@@ -124,7 +124,7 @@ void Setup::atstart() {
 }
 
 void Setup::save() {
-  host_.settings.sourcepath = host_.dbg->sourcepath;
+  host_.settings.sourcepath = host_.dbg->sources.path();
   host_.settings.extensionpath = host_.extensionpath;
   host_.settings.codeandsymbols = host_.dbg->loader.code();
   shell::savesettings(settingsfile, host_.settings);

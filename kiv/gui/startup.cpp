@@ -141,7 +141,7 @@ void Startup::runoptions(std::string_view line) {
   for (const shell::OptionAction& action : pass.actions) {
     switch (action.kind) {
       case shell::OptionAction::Kind::startfile: startfilename = action.text; break;
-      case shell::OptionAction::Kind::sourcepath: shell_.dbg->setsourcepath(action.text); break;
+      case shell::OptionAction::Kind::sourcepath: shell_.dbg->sources.setpath(action.text); break;
       case shell::OptionAction::Kind::command: shell_.runcommand(action.text.c_str()); break;
     }
   }
@@ -186,7 +186,7 @@ int Startup::run(const char* commandline) {
   if (shell::varformatcommand(shell_.setup.profile("Options", "VarFormat", "YES")) != CM_VARFORMATSTANDARD)
     shell_.framewin.command(shell::varformatcommand(shell_.setup.profile("Options", "VarFormat", "YES")), 0);
   if (shell::yes(shell_.setup.profile("Options", "LOAD_SYMB_ONLY", "N"))) shell_.framewin.command(CM_SYMBOLSONLY, 0);
-  shell_.dbg->sourcepath = shell_.setup.profile("Options", "Path", "", 10238);
+  shell_.dbg->sources.path() = shell_.setup.profile("Options", "Path", "", 10238);
   shell_.extensionpath = shell_.setup.profile("Options", "ExtenPath", "", 10238);
   shell_.framewin.loadpopups();
   infowindestroy(infowin);

@@ -52,7 +52,7 @@ void addstring(HWND box, const std::string& text) { SendMessageA(box, CB_ADDSTRI
 
 // The current position's file and function, for the Default buttons.
 const FuncRecord* currentfunction(Host& s) {
-  const FrameRecord* at = s.dbg->frametop();
+  const FrameRecord* at = s.dbg->frames.top();
   return at ? at->func : nullptr;
 }
 

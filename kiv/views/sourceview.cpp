@@ -81,7 +81,7 @@ constexpr UINT kSearchLineLength = 1026, kSearchShowLine = 1036, kSearchCopyLine
 // The path editor over the source path; true after OK.
 bool editsourcepathdialog(Host& s) {
   ext::Runtime* r = ext::runtime();
-  return r && s.dbg && ext::editpath(*r, s.dbg->sourcepath);
+  return r && s.dbg && ext::editpath(*r, s.dbg->sources.path());
 }
 
 // The file's display text, found along the source path; none when no candidate opens. With
@@ -91,7 +91,7 @@ bool editsourcepathdialog(Host& s) {
 std::optional<std::string> loadsource(Host& s, const FileRecord* file, const std::string& name, bool ask,
                                       Text error = Text::cantopensource) {
   for (;;) {
-    for (const std::string& path : sourcecandidates(s.dbg->sourcepath, name)) {
+    for (const std::string& path : sourcecandidates(s.dbg->sources.path(), name)) {
       std::ifstream in(path, std::ios::binary);
       if (!in) continue;
       std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -167,7 +167,7 @@ using Position = ViewPosition;
 // frame, at the line record of the PC. None where the PC starts no source.
 std::optional<Position> contextposition(Debugger& d, int context) {
   if (!d.islineaddr(d.core.regs.pc)) return std::nullopt;
-  const FrameRecord* at = context == 0 ? d.curframe : nullptr;
+  const FrameRecord* at = context == 0 ? d.frames.current() : nullptr;
   if (at && at->func && at->func->file) {
     const FileRecord* file = at->func->file;
     if (at->linerec && at->linerec->text != file->name)
@@ -271,7 +271,7 @@ SourceLineLook lookof(Host& s, const SourcePane& r, const FileRecord* file, cons
   look.colours = s.syntaxcolouring;
   look.marked = r.kind == kindFrameBrowser && n == r.marked;
   if (at && at->line == n) {
-    bool range = at->endcolumn != 0 && at->endcolumn != Debugger::wholeline && at->endcolumn >= at->column;
+    bool range = at->endcolumn != 0 && at->endcolumn != Frames::wholeline && at->endcolumn >= at->column;
     look.position = range ? SourceLineLook::Position::range : SourceLineLook::Position::whole;
     look.posfrom = static_cast<int>(at->column);
     look.posto = static_cast<int>(at->endcolumn) + 1;

@@ -57,7 +57,7 @@ struct Session {
   long pumps = 0;
   Session() {
     session.setonpump([this] {
-      if (++pumps > kPumpLimit) session.dbg->stopflag = true;
+      if (++pumps > kPumpLimit) session.dbg->run.stop();
     });
   }
   void command(const std::string& line) {

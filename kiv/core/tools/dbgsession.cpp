@@ -148,7 +148,7 @@ bool DbgSession::extensioncommand(std::string_view text) {
       for (std::size_t i = 0; i < f.defrecs.size() && i < f.deftexts.size(); ++i)
         d.putstrings({f.name, ": ", f.defrecs[i]->text, " = ", f.deftexts[i], "\n"});
   } else if (what == "path") {
-    d.putstrings({"\"", d.sourcepath, "\"\n"});
+    d.putstrings({"\"", d.sources.path(), "\"\n"});
   } else if (what == "place" || what == "arrange" || what == "memory" || what == "places" || what == "extensions") {
     windowcommand(what, rest);
   } else {
@@ -223,11 +223,11 @@ void DbgSession::stopafter(long count) {
     return;
   }
   setonpump([this] {
-    if (dbg->runnest == 0 || dbg->stepmode) {
+    if (dbg->run.nest() == 0 || dbg->run.stepping()) {
       gopumps_ = 0;
       return;
     }
-    if (++gopumps_ == stopafter_) dbg->stopflag = true;
+    if (++gopumps_ == stopafter_) dbg->run.stop();
   });
 }
 

@@ -660,7 +660,7 @@ TEST(AddressIndex, AnswersAsTheRecordWalks) {
       ASSERT_EQ(d.islineaddr(a), line) << program << " at " << a;
       ASSERT_EQ(d.linerecat(a), walklinerecat(d, a)) << program << " at " << a;
       const kiv::DebugRecord* step = walksteprecat(d, a);
-      ASSERT_EQ(d.steprecat(static_cast<std::uint16_t>(a)), step) << program << " at " << a;
+      ASSERT_EQ(d.run.steprecat(static_cast<std::uint16_t>(a)), step) << program << " at " << a;
       int context = walkaddrctx(d, a);
       ASSERT_EQ(d.addrctx(a), context) << program << " at " << a;
       lines += line, steps += step != nullptr, second += context;
@@ -731,7 +731,7 @@ std::string runstate(kiv::tools::DbgSession& session) {
   text += "\nstack";
   for (std::size_t i = 0; i < session.stackdepth; ++i) text += " " + session.stackentries[i];
   text += "\n";
-  put(d.executed, int(d.exitpending), int(d.pendingend != nullptr), int(d.entryline != nullptr), d.core.regs.pc,
+  put(d.run.instructions(), int(d.frames.exitpending()), int(d.frames.pendingend() != nullptr), int(d.frames.entryline() != nullptr), d.core.regs.pc,
       d.core.regs.sp, kiv::getcycles(d.core, 0));
   return text;
 }
@@ -781,13 +781,44 @@ TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
   }
 }
 
+// The source reader: the first folder of the path that holds a file gives it, a path
+// appended to by a leading bar; tabs reach the next multiple of four and carriage returns go;
+// a line before the one read last opens the file again, line 0 is the next one; a file that
+// no folder holds gives the "file not found" line once, then nothing until another file is
+// asked for or the reader is closed.
+TEST(Sources, ReadAlongThePathInOrder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("a"));
+  std::filesystem::create_directories(dir.file("b"));
+  testing_support::writefile(dir.file("a/t.c"), "first\n");
+  testing_support::writefile(dir.file("b/s.c"), "one\n\tx\r\nab\tc\n");
+  testing_support::writefile(dir.file("b/t.c"), "second\n");
+  kiv::tools::DbgSession session;
+  kiv::Sources& sources = session.dbg->sources;
+  session.command("path \"" + dir.file("a") + "\"");
+  EXPECT_EQ(sources.line("s.c", 1), "file not found: s.c");
+  EXPECT_TRUE(sources.missing());
+  EXPECT_EQ(sources.line("s.c", 2), std::nullopt);
+  session.command("path \"|" + dir.file("b") + "\"");
+  sources.close();  // a file found missing stays so until another is asked for
+  EXPECT_EQ(sources.path(), dir.file("a") + "|" + dir.file("b"));
+  EXPECT_EQ(sources.line("s.c", 2), "    x");
+  EXPECT_FALSE(sources.missing());
+  EXPECT_EQ(sources.line("s.c", 3), "ab  c");
+  EXPECT_EQ(sources.line("s.c", 1), "one");
+  EXPECT_EQ(sources.line("s.c", 0), "    x");
+  EXPECT_EQ(sources.line("s.c", 9), std::nullopt);
+  EXPECT_EQ(sources.line("t.c", 1), "first");
+  sources.close();
+  EXPECT_EQ(sources.line("t.c", 1), "first");
+}
 
 #ifdef CC05_PROGRAM
 namespace {
 
 // A session's state for comparing two ways of one run: `runstate`, the other registers and
-// the program's RAM.
-std::string machinestate(kiv::tools::DbgSession& session) {
+// the program's RAM. Unused where the tree builds no cc05.
+[[maybe_unused]] std::string machinestate(kiv::tools::DbgSession& session) {
   kiv::Core& core = session.dbg->core;
   std::string text = runstate(session) + "regs " + std::to_string(core.regs.a) + " " + std::to_string(core.regs.x) + " " +
                      std::to_string(core.regs.cc) + "\nram";

@@ -19,7 +19,7 @@ TEST(StackEntries, NewestFirstWithoutDotNames) {
     funcs.emplace_back().name = name;
     auto frame = std::make_unique<kiv::FrameRecord>();
     frame->func = &funcs.back();
-    d.frames.push_back(std::move(frame));
+    d.frames.pushback(std::move(frame));
   }
   std::vector<StackEntry> entries = stackentries(d);
   ASSERT_EQ(entries.size(), 3u);
@@ -31,7 +31,7 @@ TEST(StackEntries, NewestFirstWithoutDotNames) {
   ASSERT_EQ(outer.size(), 2u);
   EXPECT_EQ(outer[0].text, "f()");
   EXPECT_EQ(stackfile(entries), "\n\t\tStack Layout\n\n\tg()\n\tf()\n\tmain()\n");
-  d.frames.clear();
+  d.frames.clear(false);
   EXPECT_TRUE(stackentries(d).empty());
 }
 
