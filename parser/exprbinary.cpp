@@ -665,6 +665,9 @@ ExprNode* constantminus(CpContext& ctx, ExprNode* node) {
   TypeNode* t = node->type;
   std::int32_t big = node->left->value;
   bool isunsigned = isunsignedtype(t);
+  // A narrower inner sum wraps in its own width (a cast to unsigned char absorbed into it):
+  // its constant cannot move out.
+  if (typesize(ctx, plain(s->type), true) != typesize(ctx, plain(t), true)) return nullptr;
   ExprNode* e = nullptr;
   if ((s->op == kPlus || s->op == kMinus) && isintconst(s->right)) {
     std::int32_t k2 = cutto(fold(s->op == kPlus ? kMinus : kPlus, big, s->right->value, isunsigned), t);
