@@ -132,6 +132,11 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
   // wrong byte, through any arithmetic (an unsigned f:11 holding 0x30A: (unsigned char)(f + 1)
   // gives 4, a 6-bit field given f gets 3): in its form such a read goes through a call.
   out("", "int widei(int v) { return v; }\nunsigned wideu(unsigned v) { return v; }\n");
+  // The reference cuts a sum, difference or product wider than a byte to a signed char in the
+  // operands' byte, and an unsigned operand then leaves the char unsigned when it is widened
+  // ((unsigned int)-(signed char)(65534u - (long)c) of c -1 gives 0xFF01; acc += (signed
+  // char)(u * 3) of u 100 adds 300): in its form that cut goes through a call.
+  out("", "signed char cutc(long v) { return (signed char)v; }\n");
   // Keeps a float on the grid: scaled below 4096 by powers of two, cut to sixteenths.
   out("float fb(float v) {\n  while (v > 4000.0f || v < -4000.0f) v = v * 0.0625f;\n"
       "  return (float)(long)(v * 16.0f) * 0.0625f;\n}\n");
@@ -419,6 +424,7 @@ std::string ProgGen::convert(const std::string& text, Sc from, Sc to) {
 std::string ProgGen::castfrom(Sc from, Sc to, const std::string& text) const {
   std::string text2 = cast(to, text);
   if (from == Sc::schar && (to == Sc::uint || to == Sc::ushort)) return alt(text2, "wideu(" + text2 + ")");
+  if (to == Sc::schar && bitsof(from) > 8) return alt(text2, "cutc(" + (mentionswidefield(text) ? paren(text + " % 256") : text) + ")");
   return text2;
 }
 
@@ -587,6 +593,7 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     auto unsignedint = [](Sc t, const std::string& text) { return t == Sc::uint || t == Sc::ushort || isunsignedliteral(text); };
     bool unsignedword = bitsof(ta) < 32 && bitsof(tb) < 32 && (unsignedint(ta, a) || unsignedint(tb, b));
     if (k % 6 >= 3 && unsignedword && (isconstanttext(a) || isconstanttext(b))) text = alt(text, "wideu" + text);
+    if (k % 6 < 3 && type == Sc::schar) return alt(cast(type, text), "cutc" + text);
   } else if (k < 10) {
     note("division");
     // A divisor kept from 0 and -1: 1 to 8, or -2 to -5.
