@@ -136,7 +136,7 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
   // operands' byte, and an unsigned operand then leaves the char unsigned when it is widened
   // ((unsigned int)-(signed char)(65534u - (long)c) of c -1 gives 0xFF01; acc += (signed
   // char)(u * 3) of u 100 adds 300): in its form that cut goes through a call.
-  out("", "signed char cutc(long v) { return (signed char)v; }\n");
+  out("", "signed char cutc(long v) { return (signed char)v; }\nunsigned long wideul(unsigned long v) { return v; }\n");
   // Keeps a float on the grid: scaled below 4096 by powers of two, cut to sixteenths.
   out("float fb(float v) {\n  while (v > 4000.0f || v < -4000.0f) v = v * 0.0625f;\n"
       "  return (float)(long)(v * 16.0f) * 0.0625f;\n}\n");
@@ -615,6 +615,11 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // 12-bit f holding 0xF4A shifts by 15).
     count = alt(count, (mentionswidefield(count) ? "widei" : "(int)") + count);
     text = paren(a + (k == 10 ? " << " : " >> ") + count);
+    // The reference drops the cut to a byte of an unsigned left shift ((unsigned char)(u <<
+    // n) of u 0xFFFE and n 1, widened to unsigned long, gives 0xFFFFFFFC): in its form the
+    // shift goes through a call first, the same value in C.
+    bool unsignedleft = ta == Sc::uint || ta == Sc::ushort || ta == Sc::ulong;
+    if (k == 10 && bitsof(type) == 8 && unsignedleft) return alt(cast(type, text), cast(type, "wideul" + text));
   } else if (k < 15) {
     note("comparison");
     static const char* const kRel[] = {"<", "<=", ">", ">=", "==", "!="};
