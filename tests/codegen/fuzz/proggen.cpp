@@ -438,7 +438,7 @@ std::string ProgGen::cast(Sc to, const std::string& text) const {
 }
 
 // A field named in an index (sa[(bp->f0) & 3].m0) does not count: its value only selects.
-bool ProgGen::mentionswidefield(const std::string& text) const {
+bool ProgGen::mentionswidefield(const std::string& text, int above) const {
   std::string outside;  // the text without its bracketed indexes
   int depth = 0;
   for (char c : text) {
@@ -447,7 +447,7 @@ bool ProgGen::mentionswidefield(const std::string& text) const {
     if (c == ']') --depth;
   }
   for (const Place& p : places_) {
-    if (p.width <= 8) continue;
+    if (p.width <= above) continue;
     std::size_t dot = p.text.find_last_of(".>");
     std::string member = p.text.substr(dot + 1);
     for (std::size_t at = outside.find(member); at != std::string::npos; at = outside.find(member, at + 1)) {
@@ -771,6 +771,10 @@ void ProgGen::assignstatement() {
   Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = expr(t, 2);
   if (isfloat(t)) value = "fb(" + value + ")";
+  // The reference stores a bit-field's value into an element of a variable index unshifted
+  // (ca[n] = s.f of a 4-bit f at bit 4 holding 9 stores 0x90): in its form the value goes
+  // through a call, the same value in C.
+  if (!index.empty() && !p->width && bitsof(t) <= 16 && mentionswidefield(value, 0)) value = alt(value, "widei(" + value + ")");
   out(indent() + place + " = " + fieldvalue(p->width, alt(value, onebit(p->width, value))) + ";\n");
   Place shown = *p;
   shown.text = place;
