@@ -636,7 +636,9 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
       outer = outer == kPlus ? kMinus : kPlus;
       merged = -merged;
     }
-    return again(ctx, outer, t, y, intconst(ctx, merged, t));
+    // y in the sum's type: a cast absorbed into the inner sum ((int)(u - 2) + 5 of an unsigned
+    // u) leaves y of another signedness, and the new sum would take y's.
+    return again(ctx, outer, t, convert(ctx, y, t), intconst(ctx, merged, t));
   }
   if (op == kAmp && x->op == kShr && isintegral(y->type)) {
     int diff = bitwidth(ctx, y->type) - big;
