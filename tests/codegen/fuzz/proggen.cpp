@@ -615,11 +615,15 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // 12-bit f holding 0xF4A shifts by 15).
     count = alt(count, (mentionswidefield(count) ? "widei" : "(int)") + count);
     text = paren(a + (k == 10 ? " << " : " >> ") + count);
-    // The reference drops the cut to a byte of an unsigned left shift ((unsigned char)(u <<
-    // n) of u 0xFFFE and n 1, widened to unsigned long, gives 0xFFFFFFFC): in its form the
-    // shift goes through a call first, the same value in C.
-    bool unsignedleft = ta == Sc::uint || ta == Sc::ushort || ta == Sc::ulong;
-    if (k == 10 && bitsof(type) == 8 && unsignedleft) return alt(cast(type, text), cast(type, "wideul" + text));
+    // The reference drops the cut to a byte of a left shift ((unsigned char)(u << n) of u
+    // 0xFFFE and n 1, widened to unsigned long, gives 0xFFFFFFFC; **p |= (unsigned char)(uc
+    // << 5) widens the byte with its sign): in its form the shift goes through a call first,
+    // the same value in C.
+    if (k == 10 && bitsof(type) == 8) return alt(cast(type, text), cast(type, "wideul" + text));
+    // The reference shifts a signed char right in a byte and converts it to unsigned int with
+    // its sign when it meets a long (g ^= (unsigned int)((signed char)c >> 1) of c 0x80 and a
+    // long g gives 0xFFFFFFC1 for g 0): in its form that conversion goes through a call.
+    if (k == 11 && ta == Sc::schar && (type == Sc::uint || type == Sc::ushort)) return alt(cast(type, text), "wideu(" + cast(type, text) + ")");
   } else if (k < 15) {
     note("comparison");
     static const char* const kRel[] = {"<", "<=", ">", ">=", "==", "!="};
