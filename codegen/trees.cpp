@@ -38,6 +38,7 @@ bool narrowed(const GenNode& n) {
 void widenoperands(GenNode& node);
 void widen(GenNode& operand, std::uint8_t to);
 void underconversion(GenNode& operand, std::uint8_t to);
+bool isunsigned(std::uint8_t cls);
 bool isfloating(std::uint8_t cls);
 bool inregister(const GenNode& n) {
   return isleaf(n) && n.storage != 0 && n.storage != ir::kLeafAutoLocal && n.storage != ir::kLeafParameter;
@@ -185,7 +186,7 @@ void rewrite(CgContext& ctx, GenNode& node) {
       if (node.operands.size() == 1 && (node.operands[0].op == ir::kXComplement || node.operands[0].op == ir::kXNegate) &&
           kValueBytes[node.operands[0].type.sizeclass()] == 1 && node.operands[0].operands.size() == 1 &&
           kValueBytes[node.operands[0].operands[0].type.sizeclass()] == 1 && !narrowed(node.operands[0].operands[0]) &&
-          !(node.operands[0].type.sizeclass() == kUChar && node.operands[0].operands[0].type.sizeclass() == kChar) &&
+          isunsigned(node.operands[0].type.sizeclass()) == isunsigned(node.operands[0].operands[0].type.sizeclass()) &&
           !(node.operands[0].op == ir::kXNegate && node.operands[0].value == kSwapNegation) &&
           !isfloating(node.type.sizeclass()) &&
           !isbitfield(node.type.sizeclass()) &&

@@ -636,7 +636,9 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
       outer = outer == kPlus ? kMinus : kPlus;
       merged = -merged;
     }
-    return again(ctx, outer, t, y, intconst(ctx, merged, t));
+    // y in the sum's type: a cast absorbed into the inner sum ((int)(u - 2) + 5 of an unsigned
+    // u) leaves y of another signedness, and the new sum would take y's.
+    return again(ctx, outer, t, convert(ctx, y, t), intconst(ctx, merged, t));
   }
   if (op == kAmp && x->op == kShr && isintegral(y->type)) {
     int diff = bitwidth(ctx, y->type) - big;
@@ -665,6 +667,9 @@ ExprNode* constantminus(CpContext& ctx, ExprNode* node) {
   TypeNode* t = node->type;
   std::int32_t big = node->left->value;
   bool isunsigned = isunsignedtype(t);
+  // A narrower inner sum wraps in its own width (a cast to unsigned char absorbed into it):
+  // its constant cannot move out.
+  if (typesize(ctx, plain(s->type), true) != typesize(ctx, plain(t), true)) return nullptr;
   ExprNode* e = nullptr;
   if ((s->op == kPlus || s->op == kMinus) && isintconst(s->right)) {
     std::int32_t k2 = cutto(fold(s->op == kPlus ? kMinus : kPlus, big, s->right->value, isunsigned), t);

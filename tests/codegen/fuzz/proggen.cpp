@@ -132,6 +132,11 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
   // wrong byte, through any arithmetic (an unsigned f:11 holding 0x30A: (unsigned char)(f + 1)
   // gives 4, a 6-bit field given f gets 3): in its form such a read goes through a call.
   out("", "int widei(int v) { return v; }\nunsigned wideu(unsigned v) { return v; }\n");
+  // The reference cuts a sum, difference or product wider than a byte to a signed char in the
+  // operands' byte, and an unsigned operand then leaves the char unsigned when it is widened
+  // ((unsigned int)-(signed char)(65534u - (long)c) of c -1 gives 0xFF01; acc += (signed
+  // char)(u * 3) of u 100 adds 300): in its form that cut goes through a call.
+  out("", "signed char cutc(long v) { return (signed char)v; }\nunsigned long wideul(unsigned long v) { return v; }\n");
   // Keeps a float on the grid: scaled below 4096 by powers of two, cut to sixteenths.
   out("float fb(float v) {\n  while (v > 4000.0f || v < -4000.0f) v = v * 0.0625f;\n"
       "  return (float)(long)(v * 16.0f) * 0.0625f;\n}\n");
@@ -419,6 +424,7 @@ std::string ProgGen::convert(const std::string& text, Sc from, Sc to) {
 std::string ProgGen::castfrom(Sc from, Sc to, const std::string& text) const {
   std::string text2 = cast(to, text);
   if (from == Sc::schar && (to == Sc::uint || to == Sc::ushort)) return alt(text2, "wideu(" + text2 + ")");
+  if (to == Sc::schar && bitsof(from) > 8) return alt(text2, "cutc(" + (mentionswidefield(text) ? paren(text + " % 256") : text) + ")");
   return text2;
 }
 
@@ -432,7 +438,7 @@ std::string ProgGen::cast(Sc to, const std::string& text) const {
 }
 
 // A field named in an index (sa[(bp->f0) & 3].m0) does not count: its value only selects.
-bool ProgGen::mentionswidefield(const std::string& text) const {
+bool ProgGen::mentionswidefield(const std::string& text, int above) const {
   std::string outside;  // the text without its bracketed indexes
   int depth = 0;
   for (char c : text) {
@@ -441,7 +447,7 @@ bool ProgGen::mentionswidefield(const std::string& text) const {
     if (c == ']') --depth;
   }
   for (const Place& p : places_) {
-    if (p.width <= 8) continue;
+    if (p.width <= above) continue;
     std::size_t dot = p.text.find_last_of(".>");
     std::string member = p.text.substr(dot + 1);
     for (std::size_t at = outside.find(member); at != std::string::npos; at = outside.find(member, at + 1)) {
@@ -587,6 +593,7 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     auto unsignedint = [](Sc t, const std::string& text) { return t == Sc::uint || t == Sc::ushort || isunsignedliteral(text); };
     bool unsignedword = bitsof(ta) < 32 && bitsof(tb) < 32 && (unsignedint(ta, a) || unsignedint(tb, b));
     if (k % 6 >= 3 && unsignedword && (isconstanttext(a) || isconstanttext(b))) text = alt(text, "wideu" + text);
+    if (k % 6 < 3 && type == Sc::schar) return alt(cast(type, text), "cutc" + text);
   } else if (k < 10) {
     note("division");
     // A divisor kept from 0 and -1: 1 to 8, or -2 to -5.
@@ -608,6 +615,15 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // 12-bit f holding 0xF4A shifts by 15).
     count = alt(count, (mentionswidefield(count) ? "widei" : "(int)") + count);
     text = paren(a + (k == 10 ? " << " : " >> ") + count);
+    // The reference drops the cut to a byte of a left shift ((unsigned char)(u << n) of u
+    // 0xFFFE and n 1, widened to unsigned long, gives 0xFFFFFFFC; **p |= (unsigned char)(uc
+    // << 5) widens the byte with its sign): in its form the shift goes through a call first,
+    // the same value in C.
+    if (k == 10 && bitsof(type) == 8) return alt(cast(type, text), cast(type, "wideul" + text));
+    // The reference shifts a signed char right in a byte and converts it to unsigned int with
+    // its sign when it meets a long (g ^= (unsigned int)((signed char)c >> 1) of c 0x80 and a
+    // long g gives 0xFFFFFFC1 for g 0): in its form that conversion goes through a call.
+    if (k == 11 && ta == Sc::schar && (type == Sc::uint || type == Sc::ushort)) return alt(cast(type, text), "wideu(" + cast(type, text) + ")");
   } else if (k < 15) {
     note("comparison");
     static const char* const kRel[] = {"<", "<=", ">", ">=", "==", "!="};
@@ -759,6 +775,10 @@ void ProgGen::assignstatement() {
   Narrowing narrowing(*this, p->width ? p->width <= 8 : bitsof(p->type) == 8);
   std::string value = expr(t, 2);
   if (isfloat(t)) value = "fb(" + value + ")";
+  // The reference stores a bit-field's value into an element of a variable index unshifted
+  // (ca[n] = s.f of a 4-bit f at bit 4 holding 9 stores 0x90): in its form the value goes
+  // through a call, the same value in C.
+  if (!index.empty() && !p->width && bitsof(t) <= 16 && mentionswidefield(value, 0)) value = alt(value, "widei(" + value + ")");
   out(indent() + place + " = " + fieldvalue(p->width, alt(value, onebit(p->width, value))) + ";\n");
   Place shown = *p;
   shown.text = place;

@@ -112,7 +112,7 @@ class ProgGen {
   std::string castfrom(Sc from, Sc to, const std::string& text) const;  // cast, in a form the reference gets right
   std::string copyindex(const std::string& index) const;  // "(index) & 3" of a structure copied
   std::string cast(Sc to, const std::string& text) const;  // "(type)" and the text, parenthesized
-  bool mentionswidefield(const std::string& text) const;  // reads a bit-field wider than a byte
+  bool mentionswidefield(const std::string& text, int above = 8) const;  // reads a bit-field wider than `above` bits
   std::string call(Sc type, int depth);
   const Place* anyplace(bool scalar, bool assignable);
 
