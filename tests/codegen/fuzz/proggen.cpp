@@ -659,13 +659,22 @@ std::string ProgGen::intexpr(Sc type, int depth) {
   } else if (k < 17) {
     note("logical");
     text = k == 15 ? paren(a + " && " + b) : paren(a + " || " + b);
+    // The reference also leaves its stack unbalanced for && or || of an operand that reads a
+    // bit-field beside & ((signed char)(k >= 7) & (unsigned short)((long)bf.f3 && k) returns
+    // to a wrong address; seed 317): in its form such a truth value goes through a call.
+    if (mentionsfield(text)) text = alt(text, "widei" + text);
     // The reference leaves the high byte of !(x && (int)!y) at 1 (a function returning it
     // gives 257; seed 471): in its form a negated && or || is written compared with 0, the
     // same value in C. cc05's form is in the e2e faults table.
     if (chance(30)) text = alt("!" + text, paren(text + " == 0"));
   } else if (k < 18) {
     note("conditional");
-    text = paren(expr(Sc::sint, depth - 1) + " ? " + a + " : " + b);
+    // The reference leaves a pushed byte on its stack on one branch of a conditional whose
+    // condition reads a bit-field, and returns to a wrong address ((int)(c | (bf.f2 ? 100000UL
+    // : 0u)) in an if; seed 296): in its form the condition goes through a call, the same
+    // value in C.
+    std::string condition = expr(Sc::sint, depth - 1);
+    text = paren(alt(condition, "widei(" + condition + ")") + " ? " + a + " : " + b);
   } else if (k < 20) {
     // The reference negates or complements a char cut from an unsigned int or long in 8 bits
     // and widens the result without its sign, or loses the cut (-(signed char)(200 - u) of u
