@@ -540,11 +540,14 @@ std::string ProgGen::floatexpr(int depth) {
 
 namespace {
 
+// Whether a text reads a bit-field (the fields are named f0, f1 and so on).
+bool mentionsfield(const std::string& text) { return text.find(".f") != std::string::npos || text.find("->f") != std::string::npos; }
+
 // A shift count: the reference shifts by the mask itself where the count reads a bit-field
 // wider than a byte (m << (f & 15) of an unsigned f:12 holding 0xF4A shifts by 15, m <<= f & 7
 // by 7): in its form a count that reads a bit-field goes through a call, the same value in C.
 std::string shiftcount(const std::string& value, int mask) {
-  bool field = value.find(".f") != std::string::npos || value.find("->f") != std::string::npos;
+  bool field = mentionsfield(value);
   std::string masked = paren(paren(value) + " & " + std::to_string(mask));
   return field ? alt(masked, paren("wideu((unsigned)" + paren(value) + ") & " + std::to_string(mask))) : masked;
 }
@@ -638,6 +641,13 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       bool asigned = issigned(ta), bsigned = issigned(tb);
       if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a), asigned = true;
       if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b), bsigned = true;
+      // The reference compares a bit-field of a byte's unit with another byte as signed bytes
+      // (bp->c > bp->f1 of c 255 and f1 3 gives 0; seed 515): in its form an operand that reads
+      // a field and is an int or narrower, not unsigned, is written widened, (int)x, the same
+      // value in C. cc05's form is in the e2e faults table.
+      auto signedfield = [](Sc t, const std::string& text) { return mentionsfield(text) && bitsof(t) <= 16 && t != Sc::uint && t != Sc::ushort; };
+      if (signedfield(ta, a)) a = alt(a, "(int)" + paren(a));
+      if (signedfield(tb, b)) b = alt(b, "(int)" + paren(b));
       // The reference compares an unsigned long constant with a signed operand narrower than a
       // long as if the constant were signed (4294967282UL >= (short)0 gives 0, 65535UL <
       // (int)uc of uc 2 gives 1; seed 388): its form converts the other operand to unsigned
@@ -665,11 +675,30 @@ std::string ProgGen::intexpr(Sc type, int depth) {
   } else if (k < 17) {
     note("logical");
     text = k == 15 ? paren(a + " && " + b) : paren(a + " || " + b);
-    if (chance(30)) text = "!" + text;
+    // The reference also leaves its stack unbalanced for && or || of an operand that reads a
+    // bit-field beside & ((signed char)(k >= 7) & (unsigned short)((long)bf.f3 && k) returns
+    // to a wrong address; seed 317): in its form such a truth value goes through a call.
+    if (mentionsfield(text)) text = alt(text, "widei" + text);
+    // The reference leaves the high byte of !(x && (int)!y) at 1 (a function returning it
+    // gives 257; seed 471): in its form a negated && or || is written compared with 0, the
+    // same value in C. cc05's form is in the e2e faults table.
+    if (chance(30)) text = alt("!" + text, paren(text + " == 0"));
   } else if (k < 18) {
     note("conditional");
-    text = paren(expr(Sc::sint, depth - 1) + " ? " + a + " : " + b);
+    // The reference leaves a pushed byte on its stack on one branch of a conditional whose
+    // condition reads a bit-field, and returns to a wrong address ((int)(c | (bf.f2 ? 100000UL
+    // : 0u)) in an if; seed 296): in its form the condition goes through a call, the same
+    // value in C.
+    std::string condition = expr(Sc::sint, depth - 1);
+    text = paren(alt(condition, "widei(" + condition + ")") + " ? " + a + " : " + b);
   } else if (k < 20) {
+    // The reference negates or complements a char cut from an unsigned int or long in 8 bits
+    // and widens the result without its sign, or loses the cut (-(signed char)(200 - u) of u
+    // 161 gives 0xD9, -(unsigned char)(u << n) of u 1 and n 11 gives 0xF800; seeds 454, 479):
+    // in its form a byte operand is written widened, (int)x, the same value in C. cc05's form
+    // is in the e2e faults table. Not an unsigned char constant: written "128u", it is an
+    // unsigned int (seed 30).
+    if (bitsof(ta) == 8 && !isunsignedliteral(a)) a = alt(a, "(int)" + paren(a));
     text = k == 18 ? "~" + paren(a) : "-" + paren(a);
     // The reference cuts ~x or -x to a byte as ~ or - of x's low byte, then widened with its
     // sign ((unsigned char)~m - c of m 0x119, c 0xC1 gives 0xFF25, not 37): its form takes
@@ -778,7 +807,14 @@ void ProgGen::assignstatement() {
   // The reference stores a bit-field's value into an element of a variable index unshifted
   // (ca[n] = s.f of a 4-bit f at bit 4 holding 9 stores 0x90): in its form the value goes
   // through a call, the same value in C.
-  if (!index.empty() && !p->width && bitsof(t) <= 16 && mentionswidefield(value, 0)) value = alt(value, "widei(" + value + ")");
+  bool widened = !index.empty() && !p->width && bitsof(t) <= 16 && mentionswidefield(value, 0);
+  if (widened) value = alt(value, "widei(" + value + ")");
+  // The reference stores a bit-field's value into a byte reached through an index or a
+  // pointer as into the same field of that byte, keeping the byte's other bits (ca[i] = bf.f0
+  // of a 7-bit f0 holding 2 over ca[i] 0x80 gives 0x82; seeds 445, 495, 501): in its form such
+  // a value goes through a call, the same value in C. cc05's form is in the e2e faults table.
+  bool reached = place.find('[') != std::string::npos || place.find("->") != std::string::npos || place[0] == '*';
+  if (!widened && !p->width && bitsof(t) == 8 && reached && mentionsfield(value)) value = alt(value, "wideu(" + value + ")");
   out(indent() + place + " = " + fieldvalue(p->width, alt(value, onebit(p->width, value))) + ";\n");
   Place shown = *p;
   shown.text = place;
