@@ -147,22 +147,6 @@ int Frames::pop() {
   return 1;
 }
 
-FrameRecord* Frames::pushcopy(const FrameRecord& frame) {
-  std::unique_ptr<FrameRecord> made = spare ? std::move(spare) : std::make_unique<FrameRecord>();
-  *made = frame;
-  cur = made.get();
-  stack.push_back(std::move(made));
-  return cur;
-}
-
-void Frames::poppedcopy(const FrameRecord& frame) {
-  std::unique_ptr<FrameRecord> made = spare ? std::move(spare) : std::make_unique<FrameRecord>();
-  *made = frame;
-  if (popped) spare = std::move(popped);
-  popped = std::move(made);
-  cur = top();
-}
-
 void Frames::repush() {
   stack.push_back(std::move(popped));
   cur = top();

@@ -76,8 +76,21 @@ class Frames {
   // over a step nor with the chronology on): pushed as it is when something else comes
   // (`pushcopy`, the new top), or kept as the frame popped last when its return comes first
   // (`poppedcopy`). Neither is told to the stack window.
-  FrameRecord* pushcopy(const FrameRecord& frame);
-  void poppedcopy(const FrameRecord& frame);
+  // Defined here: the source loop's quick turns call them at every such call.
+  FrameRecord* pushcopy(const FrameRecord& frame) {
+    std::unique_ptr<FrameRecord> made = spare ? std::move(spare) : std::make_unique<FrameRecord>();
+    *made = frame;
+    cur = made.get();
+    stack.push_back(std::move(made));
+    return cur;
+  }
+  void poppedcopy(const FrameRecord& frame) {
+    std::unique_ptr<FrameRecord> made = spare ? std::move(spare) : std::make_unique<FrameRecord>();
+    *made = frame;
+    if (popped) spare = std::move(popped);
+    popped = std::move(made);
+    cur = top();
+  }
   // A frame put on top as it is; the stack window is not told.
   void pushback(std::unique_ptr<FrameRecord> frame) { stack.push_back(std::move(frame)); }
   // The frame popped last put back on top and told to the stack window (an interrupt came

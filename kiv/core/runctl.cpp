@@ -860,7 +860,7 @@ class QuickLoop {
   // A call, as the step record's turn would take it when nothing in the way calls for its
   // tests (false then, with nothing done): the counts handed on, the frame timing, the frame
   // pushed and told, the new frame at the call's first line.
-  bool quickcall(const AddressEntry& e) {
+  [[gnu::always_inline]] bool quickcall(const AddressEntry& e) {  // inside quickturn, as the loop's other turns
     DebugRecord* start = e.step;
     FuncRecord* fn = start->func;
     if (fn->activity == 0 || (e.flags & afsecond) || irqready(d.core)) return false;
