@@ -1,14 +1,21 @@
 // The program-level differential test: whole random C programs (proggen.h) compiled by cc05
-// with co05 and without it (-no), run on the simulator, and compared with the same program
-// compiled by SDCC for the 68HC08 (sdcc -mhc08 --fsigned-char), an independent compiler of
-// 16-bit-int C, and run in its simulator shc08. The answer of each is the program's checksum
-// `ck`: read from memory after our run, printed by the reference through the simulator
-// interface.
+// with co05 and without it (-no), run on the simulator, and compared with the model: the same
+// program written in the host's C so that it computes what C with a 16-bit int computes,
+// compiled by the host's cc and run. The answer of each is the program's checksum `ck`: read
+// from memory after our run, printed by the model. A cc05 answer other than the model's fails.
 //
-// Without sdcc and shc08 on the PATH the comparisons are skipped with a message (Debian's
-// packages sdcc and sdcc-ucsim; scripts/deps.sh test installs them). HC05_PROGDIFF_SEEDS=FIRST:COUNT
-// runs those seeds in place of the fixed set, for a longer hunt; a program that differs is
-// kept under the temporary folder (hc05-progdiff/) with its reference form.
+// Where SDCC is installed (Debian's packages sdcc and sdcc-ucsim; scripts/deps.sh test installs
+// them) the program is also compiled by it for the 68HC08 (sdcc -mhc08 --fsigned-char), an
+// independent compiler of 16-bit-int C, and run in its simulator shc08, as a second witness:
+// where it alone differs from the model and cc05 the line "the reference differs (its own
+// fault)" is printed; where it agrees with cc05 and not with the model, the test fails (the
+// model, or both, wrong); where it fails on its own (an internal error) the model judges
+// alone. HC05_PROGDIFF_MODEL_ONLY=1 leaves SDCC out, for long hunts.
+//
+// Without a host cc the comparisons are skipped with a message. HC05_PROGDIFF_SEEDS=FIRST:COUNT
+// runs those seeds in place of the fixed set, for a longer hunt; a program whose answers differ
+// is kept under the temporary folder (hc05-progdiff/seedN.c, seedN-sdcc.c, seedN-host.c). Each
+// seed prints one line of its answers ("seed N: model ..., cc05 ..., cc05 -no ..., reference ...").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,8 +24,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/codegen/crun.h"
 #include "tests/codegen/fuzz/proggen.h"
@@ -28,13 +37,23 @@ namespace {
 using testing_support::COutcome;
 using testing_support::TempDir;
 
+bool havecc() {
+  static const bool found = std::system("command -v cc >/dev/null 2>&1") == 0;
+  return found;
+}
+
+bool modelonly() {
+  const char* value = std::getenv("HC05_PROGDIFF_MODEL_ONLY");
+  return value && *value && std::string(value) != "0";
+}
+
 bool haveref() {
   static const bool found = std::system("command -v sdcc >/dev/null 2>&1 && command -v shc08 >/dev/null 2>&1") == 0;
   return found;
 }
 
-// The reference's answer: the checksum, or nothing with the reason.
-struct Reference {
+// An answer of the model or the reference: the checksum, or nothing with the reason.
+struct Answer {
   std::optional<std::uint32_t> ck;
   std::string error;
   bool internal = false;  // the reference failed on its own fault: it cannot judge the program
@@ -64,8 +83,31 @@ unsigned pagezeroend(const std::string& map) {
   return end;
 }
 
-Reference reference(const std::string& text) {
-  Reference ref;
+// The first line of a text, for a one-line report.
+std::string firstline(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The model's answer: the host form compiled by the host's cc and run (it prints ck in hex).
+Answer modelanswer(const std::string& text) {
+  Answer answer;
+  TempDir dir;
+  testing_support::writefile(dir.file("prog.c"), text);
+  std::string cd = "cd " + testing_support::inquotes(dir.path()) + " && ";
+  if (std::system((cd + "cc -std=gnu99 -fwrapv -O1 -w -o prog prog.c >cc.txt 2>&1").c_str()) != 0) {
+    answer.error = "the host's cc refuses the model: " + testing_support::readtext(dir.file("cc.txt"));
+    return answer;
+  }
+  std::system((cd + "timeout 60 ./prog >run.txt 2>&1").c_str());
+  std::string run = testing_support::readtext(dir.file("run.txt"));
+  if (run.size() < 8 || run.find_first_not_of("0123456789abcdef") != 8) {
+    answer.error = "the model printed no checksum: " + run;
+    return answer;
+  }
+  answer.ck = static_cast<std::uint32_t>(std::stoul(run.substr(0, 8), nullptr, 16));
+  return answer;
+}
+
+Answer reference(const std::string& text) {
+  Answer ref;
   TempDir dir;
   testing_support::writefile(dir.file("prog.c"), text);
   std::string cd = "cd " + testing_support::inquotes(dir.path()) + " && ";
@@ -93,13 +135,14 @@ Reference reference(const std::string& text) {
   return ref;
 }
 
-// Keeps a differing program and its reference form; returns where.
+// Keeps a differing program in its three forms; returns where.
 std::string keep(unsigned seed, const fuzz::ProgGen& gen) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "hc05-progdiff";
   std::filesystem::create_directories(dir);
   std::string base = (dir / ("seed" + std::to_string(seed))).string();
   std::ofstream(base + ".c") << gen.program(fuzz::Dialect::hc05);
   std::ofstream(base + "-sdcc.c") << gen.program(fuzz::Dialect::sdcc);
+  std::ofstream(base + "-host.c") << gen.program(fuzz::Dialect::host);
   return base + ".c";
 }
 
@@ -120,26 +163,64 @@ const std::vector<Known> kKnown = {};
 
 class Programs : public testing::TestWithParam<unsigned> {};
 
-TEST_P(Programs, SameChecksumAsTheReference) {
-  if (!haveref()) GTEST_SKIP() << "sdcc and shc08 are not installed (Debian packages sdcc, sdcc-ucsim): no reference";
+TEST_P(Programs, SameChecksumAsTheModel) {
+  if (!havecc()) GTEST_SKIP() << "no host C compiler (cc) on the PATH: no model to compare with";
   unsigned seed = GetParam();
   for (const auto& known : kKnown)
     if (!std::getenv("HC05_PROGDIFF_KNOWN") && known.seed == seed) GTEST_SKIP() << "known fault: " << known.fault;
   ASSERT_EQ(testing_support::runtimelibrary().error, "");
   fuzz::ProgGen gen(seed);
-  Reference ref = reference(gen.program(fuzz::Dialect::sdcc));
-  if (ref.internal) GTEST_SKIP() << "the reference compiler fails on its own: " << ref.error;
-  ASSERT_TRUE(ref.ck) << ref.error << "\nprogram kept as " << keep(seed, gen);
+  Answer truth = modelanswer(gen.program(fuzz::Dialect::host));
+  ASSERT_TRUE(truth.ck) << truth.error << "\nprogram kept as " << keep(seed, gen);
+  const std::string want = hex(*truth.ck);
+  std::string line = "seed " + std::to_string(seed) + ": model " + want;
+  bool differs = false;
+  bool oursright = true;              // every cc05 answer is the model's
+  std::vector<std::string> answers;   // cc05's answers
   for (const char* options : {"", "-no"}) {
     COutcome ours = testing_support::compileandrun(gen.program(fuzz::Dialect::hc05), options, "_ck");
     std::printf("cc05 %s: %u bytes of code\n", *options ? options : "(co05)", static_cast<unsigned>(ours.code));
+    std::string name = std::string("cc05") + (*options ? " " : "") + options;
     if (!ours.compiled || !ours.error.empty() || !ours.global) {
-      ADD_FAILURE() << "cc05 " << options << ": " << ours.error << "\nprogram kept as " << keep(seed, gen);
+      ADD_FAILURE() << name << ": " << ours.error << "\nprogram kept as " << keep(seed, gen);
+      line += ", " + name + " fails";
+      oursright = false;
       continue;
     }
-    EXPECT_EQ(hex(*ours.global), hex(*ref.ck)) << "cc05 " << options << " differs from the reference\nprogram kept as "
-                                               << keep(seed, gen);
+    std::string got = hex(*ours.global);
+    answers.push_back(got);
+    line += ", " + name + " " + got;
+    if (got != want) {
+      ADD_FAILURE() << name << " gives " << got << ", the model " << want << "\nprogram kept as " << keep(seed, gen);
+      oursright = false;
+      differs = true;
+    }
   }
+  if (haveref() && !modelonly()) {
+    Answer ref = reference(gen.program(fuzz::Dialect::sdcc));
+    if (!ref.ck && !ref.internal) {
+      ADD_FAILURE() << ref.error << "\nprogram kept as " << keep(seed, gen);
+      line += ", reference fails";
+    } else if (!ref.ck) {
+      // The reference fails on its own fault: the model judges alone.
+      std::printf("the reference fails on its own: %s\n", firstline(ref.error).c_str());
+      line += ", reference fails on its own";
+    } else {
+      std::string theirs = hex(*ref.ck);
+      line += ", reference " + theirs;
+      if (theirs != want) {
+        differs = true;
+        if (oursright) {
+          std::printf("the reference differs (its own fault)\n");
+        } else if (std::find(answers.begin(), answers.end(), theirs) != answers.end()) {
+          ADD_FAILURE() << "the reference and cc05 agree on " << theirs << ", the model gives " << want
+                        << ": the model or both are wrong\nprogram kept as " << keep(seed, gen);
+        }
+      }
+    }
+  }
+  if (differs) line += " (kept as " + keep(seed, gen) + ")";
+  std::printf("%s\n", line.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Programs, testing::ValuesIn(seeds()),

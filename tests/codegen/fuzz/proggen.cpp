@@ -93,39 +93,136 @@ const std::vector<std::string>& ProgGen::featurenames() {
 namespace {
 
 // Marks a piece of text that differs between the dialects: alt(a, b) is written a for cc05
-// and b for SDCC (pieces may nest).
+// and the host, b for SDCC; model(a, h) is written a for cc05 and SDCC, h for the host
+// (pieces of either kind may nest).
 constexpr char kAltStart = '\x01', kAltElse = '\x02', kAltEnd = '\x03';
+constexpr char kModelStart = '\x04', kModelElse = '\x05', kModelEnd = '\x06';
 std::string alt(const std::string& hc05, const std::string& sdcc) { return kAltStart + hc05 + kAltElse + sdcc + kAltEnd; }
+std::string model(const std::string& target, const std::string& host) { return kModelStart + target + kModelElse + host + kModelEnd; }
 
-// The text of one dialect: the first or the second of each alternative.
-std::string resolve(const std::string& text, bool second) {
+// The text of one dialect: of each alternative the part written for it.
+std::string resolve(const std::string& text, Dialect dialect) {
   std::string result;
   std::vector<bool> taking;  // for each open alternative, whether its current part is taken
   auto taken = [&] { return std::all_of(taking.begin(), taking.end(), [](bool b) { return b; }); };
   for (char c : text) {
-    if (c == kAltStart) taking.push_back(!second);
-    else if (c == kAltElse) taking.back() = second;
-    else if (c == kAltEnd) taking.pop_back();
+    if (c == kAltStart) taking.push_back(dialect != Dialect::sdcc);
+    else if (c == kAltElse) taking.back() = dialect == Dialect::sdcc;
+    else if (c == kModelStart) taking.push_back(dialect != Dialect::host);
+    else if (c == kModelElse) taking.back() = dialect == Dialect::host;
+    else if (c == kAltEnd || c == kModelEnd) taking.pop_back();
     else if (taken()) result += c;
   }
   return result;
 }
 
+// The host's form of a text: each C type name of an integer wider than a char named by its
+// width on the target (int16_t, uint16_t, int32_t, uint32_t); string and character literals
+// are left as they are.
+std::string hosttypes(const std::string& text) {
+  static const char* const kWords[] = {"signed", "unsigned", "char", "short", "int", "long"};
+  auto isword = [](const std::string& w) { return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords); };
+  auto isname = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  std::string result;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    char c = text[at];
+    if (c == '"' || c == '\'') {
+      std::size_t end = at + 1;
+      while (end < text.size() && text[end] != c) end += text[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, text.size());
+      result += text.substr(at, end - at);
+      at = end;
+      continue;
+    }
+    if (!isname(c)) {
+      result += c;
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && isname(text[end])) ++end;
+    std::string word = text.substr(at, end - at);
+    if (!isword(word) || (at > 0 && isname(text[at - 1]))) {
+      result += word;
+      at = end;
+      continue;
+    }
+    // A run of type words separated by blanks: "unsigned long", "signed char", "int".
+    std::vector<std::string> run{word};
+    std::size_t runend = end;
+    for (;;) {
+      std::size_t next = runend;
+      while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+      std::size_t wordend = next;
+      while (wordend < text.size() && isname(text[wordend])) ++wordend;
+      if (wordend == next || !isword(text.substr(next, wordend - next))) break;
+      run.push_back(text.substr(next, wordend - next));
+      runend = wordend;
+    }
+    auto has = [&](const char* w) { return std::find(run.begin(), run.end(), w) != run.end(); };
+    if (has("char")) result += text.substr(at, runend - at);
+    else if (has("long")) result += has("unsigned") ? "uint32_t" : "int32_t";
+    else result += has("unsigned") ? "uint16_t" : "int16_t";
+    at = runend;
+  }
+  return result;
+}
+
+// The type an integer operand has in C with a 16-bit int once promoted, written as `text` of
+// the generator's type `t`: char and short become int, unsigned short unsigned int; an
+// unsigned char constant, written "166u", is an unsigned int.
+Sc promoted(Sc t, const std::string& text) {
+  switch (t) {
+    case Sc::schar: case Sc::sint: case Sc::sshort: return Sc::sint;
+    case Sc::uchar: return isunsignedliteral(text) ? Sc::uint : Sc::sint;
+    case Sc::uint: case Sc::ushort: return Sc::uint;
+    default: return t;
+  }
+}
+
+// The type two promoted operands are converted to (16-bit int): a long holds every unsigned
+// int, so unsigned int and long make a long.
+Sc common(Sc a, Sc b) {
+  if (a == Sc::ulong || b == Sc::ulong) return Sc::ulong;
+  if (a == Sc::slong || b == Sc::slong) return Sc::slong;
+  if (a == Sc::uint || b == Sc::uint) return Sc::uint;
+  return Sc::sint;
+}
+
+// In the host's form: text converted to type t.
+std::string to(Sc t, const std::string& text) { return "(" + std::string(cname(t)) + ")" + paren(text); }
+
+// a op b of an arithmetic or bitwise operator computed in type t: in the host's form both
+// operands converted to t and the result cut to it.
+std::string binary(Sc t, const std::string& a, const std::string& op, const std::string& b) {
+  return model(paren(a + " " + op + " " + b), to(t, to(t, a) + " " + op + " " + to(t, b)));
+}
+
 }  // namespace
 
 void ProgGen::out(const std::string& text) {
-  hc05_ += resolve(text, false);
-  sdcc_ += resolve(text, true);
+  hc05_ += resolve(text, Dialect::hc05);
+  sdcc_ += resolve(text, Dialect::sdcc);
+  host_ += hosttypes(resolve(text, Dialect::host));
 }
 
 void ProgGen::out(const std::string& hc05, const std::string& sdcc) {
-  hc05_ += hc05;
-  sdcc_ += sdcc;
+  hc05_ += resolve(hc05, Dialect::hc05);
+  sdcc_ += resolve(sdcc, Dialect::sdcc);
+  host_ += hosttypes(resolve(hc05, Dialect::host));
+}
+
+void ProgGen::outexact(const std::string& target, const std::string& host) {
+  hc05_ += resolve(target, Dialect::hc05);
+  sdcc_ += resolve(target, Dialect::sdcc);
+  host_ += host;
 }
 
 ProgGen::ProgGen(unsigned seed) : random_(seed) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
-  out("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n");
+  outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
+           "#include <stdint.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
   out("unsigned long ck;\n");
   out("void mix(unsigned long v) { ck = ((ck << 3) | (ck >> 29)) ^ v; ck += 0x9E37u; }\n");
   // The reference cuts a value to a byte by reading a bit-field wider than a byte from the
@@ -146,14 +243,14 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
   int tests = 3 + static_cast<int>(pick(3));
   for (int n = 1; n <= tests; ++n) testfunction(n);
   // main calls each test function, the first twice (its static locals keep their values).
-  out("int main(void) {\n");
+  outexact("int main(void) {\n", "int main(void) {\n");
   for (int n = 1; n <= tests; ++n) out("  t" + std::to_string(n) + "();\n");
   out("  t1();\n");
   out("", "  {\n    static const char hex[] = \"0123456789abcdef\";\n    int i;\n"
           "    SIF = 'p'; SIF = 'C'; SIF = 'p'; SIF = 'K'; SIF = 'p'; SIF = '=';\n"
           "    for (i = 28; i >= 0; i -= 4) { SIF = 'p'; SIF = hex[(unsigned char)(ck >> i) & 15]; }\n"
           "    SIF = 'p'; SIF = '\\n'; SIF = 's';\n    for (;;) ;\n  }\n");
-  out("  return 0;\n}\n");
+  outexact("  return 0;\n}\n", "  printf(\"%08lx\\n\", (unsigned long)ck);\n  return 0;\n}\n");
   sdcc_ = "#define SIF (*(volatile unsigned char *)0x0200)\n" + sdcc_;
 }
 
@@ -191,8 +288,9 @@ void ProgGen::records() {
       const auto& m = r.members[i];
       if (m.width) {
         // Plain int fields are unsigned too, on both compilers.
-        const char* type = m.type == Sc::uchar ? "unsigned char" : chance(30) ? "int" : "unsigned";
-        out(" " + std::string(type) + " " + m.name + ":" + std::to_string(m.width) + ";");
+        // The host makes them signed: its form names them unsigned.
+        std::string type = m.type == Sc::uchar ? "unsigned char" : chance(30) ? model("int", "unsigned") : "unsigned";
+        out(" " + type + " " + m.name + ":" + std::to_string(m.width) + ";");
         place(m.width);
         if (!unnamed && m.width < 8 && chance(30)) {
           // The reference's initializers put the fields after an unnamed field that moved to
@@ -317,7 +415,9 @@ void ProgGen::helpers() {
   // A structure returned by value (SDCC: written through a pointer to the result's place).
   out("struct SA make(int a, long b) {\n  struct SA r;\n", "void make(struct SA *r_, int a, long b) {\n  struct SA r;\n");
   for (const auto& m : sa.members) {
-    std::string v = isfloat(m.type) ? "fb((float)(a & 255) * 1.5f)" : "(" + std::string(cname(m.type)) + ")(b + a * " + std::to_string(pick(9)) + ")";
+    // a * k is an int: cut to 16 bits in the host's form.
+    std::string product = isfloat(m.type) ? "" : "a * " + std::to_string(pick(9));
+    std::string v = isfloat(m.type) ? "fb((float)(a & 255) * 1.5f)" : "(" + std::string(cname(m.type)) + ")(b + " + model(product, to(Sc::sint, product)) + ")";
     out("  r." + m.name + " = " + v + ";\n");
   }
   out("  return r;\n}\n", "  *r_ = r;\n}\n");
@@ -565,6 +665,8 @@ std::string ProgGen::intexpr(Sc type, int depth) {
   Sc ta = operandtype(), tb = operandtype();
   std::string a = intexpr(ta, depth - 1);
   std::string b = intexpr(tb, depth - 1);
+  // The operands' types in C once promoted (a char widened to int below becomes an int).
+  Sc ra = promoted(ta, a), rb = promoted(tb, b);
   if (bitsof(ta) == 32 || bitsof(tb) == 32) note("long arithmetic");
   if (bitsof(ta) == 8 && bitsof(tb) == 8) note("char arithmetic");
   if (!issigned(ta) || !issigned(tb)) note("unsigned arithmetic");
@@ -577,8 +679,8 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // such a char is written widened, (int)c, the same value in C. cc05's own forms of a char
     // beside a constant are in the e2e bitops program.
     if (k % 6 >= 3) {
-      if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a);
-      if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b);
+      if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a), ra = Sc::sint;
+      if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b), rb = Sc::sint;
     } else {
       // The reference also subtracts a byte cut from a negation in 8 bits (u - (unsigned
       // char)-g of u 0 and g 1000 gives 232, not -24): in its form a byte operand of +, - and
@@ -588,7 +690,7 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       if (bitsof(ta) == 8 && !isunsignedliteral(a)) a = alt(a, "(int)" + paren(a));
       if (bitsof(tb) == 8 && !isunsignedliteral(b)) b = alt(b, "(int)" + paren(b));
     }
-    text = paren(a + " " + kOps[k % 6] + " " + b);
+    text = binary(common(ra, rb), a, kOps[k % 6], b);
     // The reference extends &, | and ^ of an int and an unsigned constant by the sign when the
     // unsigned int result is widened ((unsigned long)(i ^ 65470u) of i 0 gives 0xFFFFFFBE):
     // in its form that result goes through a call, the same value in C (seed 281).
@@ -605,7 +707,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // or less that reads one goes through a call, the same value in C (seed 177).
     if (bitsof(tb) <= 16 && mentionswidefield(b)) b = alt(b, std::string(tb == Sc::uint || tb == Sc::ushort ? "wideu(" : "widei(") + b + ")");
     std::string divisor = chance(50) ? "((" + b + ") & 7) + 1" : "-(((" + b + ") & 3) + 2)";
-    text = paren(a + (k == 8 ? " / " : " % ") + paren(divisor));
+    // The divisor has b's promoted type; in the host's form it is cut to it before it meets a.
+    Sc ct = common(ra, rb);
+    std::string op = k == 8 ? " / " : " % ";
+    text = model(paren(a + op + paren(divisor)), to(ct, to(ct, a) + op + to(ct, to(rb, divisor))));
   } else if (k < 12) {
     note("shift");
     int width = std::max(promotedbits(ta), 16);
@@ -617,7 +722,9 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // shifts by the field's wrong byte ((unsigned short)s << ((unsigned long)f & 15) of a
     // 12-bit f holding 0xF4A shifts by 15).
     count = alt(count, (mentionswidefield(count) ? "widei" : "(int)") + count);
-    text = paren(a + (k == 10 ? " << " : " >> ") + count);
+    // The result has a's promoted type; the host shifts left in 32 unsigned bits and cuts.
+    if (k == 10) text = model(paren(a + " << " + count), to(ra, "(unsigned long)" + to(ra, a) + " << " + count));
+    else text = model(paren(a + " >> " + count), to(ra, to(ra, a) + " >> " + count));
     // The reference drops the cut to a byte of a left shift ((unsigned char)(u << n) of u
     // 0xFFFE and n 1, widened to unsigned long, gives 0xFFFFFFFC; **p |= (unsigned char)(uc
     // << 5) widens the byte with its sign): in its form the shift goes through a call first,
@@ -639,8 +746,8 @@ std::string ProgGen::intexpr(Sc type, int depth) {
       // the same value in C. cc05's form of it is in the e2e faults table.
       // A char so widened is a signed int.
       bool asigned = issigned(ta), bsigned = issigned(tb);
-      if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a), asigned = true;
-      if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b), bsigned = true;
+      if (bitsof(ta) == 8 && isconstanttext(b)) a = "(int)" + paren(a), asigned = true, ra = Sc::sint;
+      if (bitsof(tb) == 8 && isconstanttext(a)) b = "(int)" + paren(b), bsigned = true, rb = Sc::sint;
       // The reference compares a bit-field of a byte's unit with another byte as signed bytes
       // (bp->c > bp->f1 of c 255 and f1 3 gives 0; seed 515): in its form an operand that reads
       // a field and is an int or narrower, not unsigned, is written widened, (int)x, the same
@@ -670,7 +777,9 @@ std::string ProgGen::intexpr(Sc type, int depth) {
         if (widens(ta, tb) && (bothlong || bitsof(ta) < 32)) a = unsignedas(a, tb);
         else if (widens(tb, ta) && (bothlong || bitsof(tb) < 32)) b = unsignedas(b, ta);
       }
-      text = paren(a + " " + kRel[pick(6)] + " " + b);
+      std::string rel = kRel[pick(6)];
+      Sc ct = common(ra, rb);
+      text = model(paren(a + " " + rel + " " + b), paren(to(ct, a) + " " + rel + " " + to(ct, b)));
     }
   } else if (k < 17) {
     note("logical");
@@ -690,7 +799,10 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // : 0u)) in an if; seed 296): in its form the condition goes through a call, the same
     // value in C.
     std::string condition = expr(Sc::sint, depth - 1);
-    text = paren(alt(condition, "widei(" + condition + ")") + " ? " + a + " : " + b);
+    // Its type is the operands' common one.
+    Sc ct = common(ra, rb);
+    std::string test = alt(condition, "widei(" + condition + ")") + " ? ";
+    text = model(paren(test + a + " : " + b), paren(test + to(ct, a) + " : " + to(ct, b)));
   } else if (k < 20) {
     // The reference negates or complements a char cut from an unsigned int or long in 8 bits
     // and widens the result without its sign, or loses the cut (-(signed char)(200 - u) of u
@@ -699,7 +811,8 @@ std::string ProgGen::intexpr(Sc type, int depth) {
     // is in the e2e faults table. Not an unsigned char constant: written "128u", it is an
     // unsigned int (seed 30).
     if (bitsof(ta) == 8 && !isunsignedliteral(a)) a = alt(a, "(int)" + paren(a));
-    text = k == 18 ? "~" + paren(a) : "-" + paren(a);
+    std::string op = k == 18 ? "~" : "-";
+    text = model(op + paren(a), to(ra, op + to(ra, a)));
     // The reference cuts ~x or -x to a byte as ~ or - of x's low byte, then widened with its
     // sign ((unsigned char)~m - c of m 0x119, c 0xC1 gives 0xFF25, not 37): its form takes
     // the low byte by % 256 first, the same value in C. cc05's form is in the e2e faults table.
@@ -865,7 +978,15 @@ void ProgGen::compoundstatement() {
     out(indent() + (spelled ? alt(place + " " + op + " " + value, sdccform) : place + " " + op + " " + operand) + ";\n");
   } else if (k < 8) {
     note("division");
-    out(indent() + place + (k == 6 ? " /= " : " %= ") + fieldvalue(p->width, "((" + value + ") & 7) + 1") + ";\n");
+    // In the host's form the place is given its value divided in the type the two promoted
+    // operands meet in (a bit-field narrower than 16 bits promotes to int, one of 16 bits to
+    // unsigned int), the divisor cut to its own promoted type first.
+    std::string op = k == 6 ? " /= " : " %= ";
+    std::string divisor = "((" + value + ") & 7) + 1";
+    Sc rp = p->width ? (p->width == 16 ? Sc::uint : Sc::sint) : promoted(p->type, place);
+    Sc rd = promoted(t, value), ct = common(rp, rd);
+    std::string host = place + " = " + to(ct, to(ct, place) + " " + op.substr(1, 1) + " " + to(ct, to(rd, divisor)));
+    out(indent() + model(place + op + fieldvalue(p->width, divisor), host) + ";\n");
   } else {
     note("shift");
     out(indent() + place + (k == 8 ? " <<= " : " >>= ") + fieldvalue(p->width, shiftcount(value, 7)) + ";\n");
@@ -904,8 +1025,7 @@ void ProgGen::incdecstatement() {
     bool bytetarget = target == "g0" || target == "g1";
     if (p->width > 8 && bytetarget) value = alt(value, (p->width == 16 ? "wideu(" : "widei(") + value + ")");
     std::string assign = target + " = " + value;
-    out(resolve(indent() + "mix((unsigned long)(" + assign + "));\n", false),
-        resolve(indent() + "mix((unsigned long)(" + assign + ", " + target + "));\n", true));
+    out(indent() + "mix((unsigned long)(" + assign + "));\n", indent() + "mix((unsigned long)(" + assign + ", " + target + "));\n");
   }
   mixplace(shown);
 }

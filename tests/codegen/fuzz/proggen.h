@@ -16,10 +16,14 @@
 // called inside expressions only read), floats stay on a 1/16 grid below 4096 so that every
 // float operation is exact and every conversion of one to an integer in range.
 //
-// The same program is written in two dialects: for cc05, and for SDCC (-mhc08), the reference,
-// which lacks structures passed and returned by value (there a pointer to a copy is passed, a
-// pointer to the result's place added) and page-zero objects, needs its recursive functions
-// marked reentrant, and reports `ck` through the ucsim simulator interface at 0x0200.
+// The same program is written in three dialects: for cc05; for SDCC (-mhc08), the reference
+// compiler, which lacks structures passed and returned by value (there a pointer to a copy is
+// passed, a pointer to the result's place added) and page-zero objects, needs its recursive
+// functions marked reentrant, and reports `ck` through the ucsim simulator interface at
+// 0x0200; and for the host's C compiler, the model: there every type is named by its width
+// on the target (int16_t, uint32_t and so on), every operator's operands are converted to the
+// type the rules of a 16-bit int give them and its result cut to that type, so that the
+// host's wider int changes no value, and main prints `ck`.
 #pragma once
 
 #include <map>
@@ -29,14 +33,14 @@
 
 namespace fuzz {
 
-enum class Dialect { hc05, sdcc };
+enum class Dialect { hc05, sdcc, host };
 
 class ProgGen {
  public:
   explicit ProgGen(unsigned seed);
 
-  // The program for cc05 or for the reference compiler.
-  const std::string& program(Dialect dialect) const { return dialect == Dialect::hc05 ? hc05_ : sdcc_; }
+  // The program for cc05, for the reference compiler or for the host's C compiler.
+  const std::string& program(Dialect dialect) const { return dialect == Dialect::hc05 ? hc05_ : dialect == Dialect::sdcc ? sdcc_ : host_; }
   // How often each construct was written (the generator's coverage of this program).
   const std::map<std::string, int>& features() const { return features_; }
 
@@ -90,10 +94,12 @@ class ProgGen {
   bool chance(unsigned percent) { return pick(100) < percent; }
   void note(const std::string& feature) { ++features_[feature]; }
 
-  // Output: text for both dialects (alternatives in it resolved for each), or a different
-  // text for each.
+  // Output: text for every dialect (alternatives in it resolved for each), or a different
+  // text for cc05 and SDCC (the host's form of the first is the host's), or a text for cc05
+  // and SDCC and one for the host written as it is (its type names not changed).
   void out(const std::string& text);
   void out(const std::string& hc05, const std::string& sdcc);
+  void outexact(const std::string& target, const std::string& host);
 
   // Declarations.
   void records();
@@ -137,7 +143,7 @@ class ProgGen {
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
 
   std::mt19937 random_;
-  std::string hc05_, sdcc_;
+  std::string hc05_, sdcc_, host_;
   std::map<std::string, int> features_;
   std::vector<Record> records_;
   std::vector<Place> places_;   // what the code in hand may read and write
