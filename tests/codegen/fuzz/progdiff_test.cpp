@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -128,6 +129,9 @@ Answer reference(const std::string& text) {
   std::string run = testing_support::readtext(dir.file("run.txt"));
   std::size_t at = run.find("CK=");
   if (at == std::string::npos || run.size() < at + 11) {
+    // Its program ran astray (the program it made too large for the memory, or wrong): its
+    // own fault, as the model judges the program alone.
+    ref.internal = true;
     ref.error = "the reference run printed no checksum: " + run;
     return ref;
   }
@@ -225,6 +229,39 @@ TEST_P(Programs, SameChecksumAsTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Programs, testing::ValuesIn(seeds()),
                          [](const testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
+
+// The host form names every integer type wider than a char by its width on the target: a bare
+// int, short or long there would be the host's, wider, and the model would compute another C.
+TEST(ProgramModel, NamesEveryIntegerTypeByItsWidth) {
+  for (unsigned seed : seeds()) {
+    fuzz::ProgGen gen(seed);
+    const std::string& text = gen.program(fuzz::Dialect::host);
+    EXPECT_EQ(text.find('@'), std::string::npos) << "seed " << seed << ": a keyword of the target";
+    std::size_t at = 0;
+    while (at < text.size()) {
+      auto isname = [&](std::size_t i) { return i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'); };
+      if (!isname(at)) {
+        ++at;
+        continue;
+      }
+      std::size_t end = at;
+      while (isname(end)) ++end;
+      std::string word = text.substr(at, end - at), next;
+      for (std::size_t n = end; n < text.size() && text[n] != '\n'; ++n)
+        if (isname(n)) {
+          std::size_t e = n;
+          while (isname(e)) ++e;
+          next = text.substr(n, e - n);
+          break;
+        } else if (text[n] != ' ') {
+          break;
+        }
+      bool bare = word == "int" || word == "short" || word == "long" || ((word == "unsigned" || word == "signed") && next != "char");
+      EXPECT_FALSE(bare && !(word == "int" && next == "main")) << "seed " << seed << ": " << text.substr(at, 60);
+      at = end;
+    }
+  }
+}
 
 // The generator's coverage over the seeds: every construct it knows is written at least once
 // (a change that loses one shows here); the counts are printed.

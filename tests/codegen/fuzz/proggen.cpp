@@ -222,7 +222,7 @@ void ProgGen::outexact(const std::string& target, const std::string& host) {
 ProgGen::ProgGen(unsigned seed) : random_(seed) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
   outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
-           "#include <stdint.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
+           "#include <inttypes.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
   out("unsigned long ck;\n");
   out("void mix(unsigned long v) { ck = ((ck << 3) | (ck >> 29)) ^ v; ck += 0x9E37u; }\n");
   // The reference cuts a value to a byte by reading a bit-field wider than a byte from the
@@ -250,7 +250,7 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
           "    SIF = 'p'; SIF = 'C'; SIF = 'p'; SIF = 'K'; SIF = 'p'; SIF = '=';\n"
           "    for (i = 28; i >= 0; i -= 4) { SIF = 'p'; SIF = hex[(unsigned char)(ck >> i) & 15]; }\n"
           "    SIF = 'p'; SIF = '\\n'; SIF = 's';\n    for (;;) ;\n  }\n");
-  outexact("  return 0;\n}\n", "  printf(\"%08lx\\n\", (unsigned long)ck);\n  return 0;\n}\n");
+  outexact("  return 0;\n}\n", "  printf(\"%08\" PRIx32 \"\\n\", ck);\n  return 0;\n}\n");
   sdcc_ = "#define SIF (*(volatile unsigned char *)0x0200)\n" + sdcc_;
 }
 
