@@ -189,6 +189,7 @@ TEST_P(Programs, SameChecksumAsTheModel) {
       ADD_FAILURE() << name << ": " << ours.error << "\nprogram kept as " << keep(seed, gen);
       line += ", " + name + " fails";
       oursright = false;
+      differs = true;
       continue;
     }
     std::string got = hex(*ours.global);
