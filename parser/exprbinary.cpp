@@ -572,6 +572,8 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
       x->type = narrow;
     }
     x->flags |= kENotLvalue;
+    // A field narrowed below 16 bits promotes to int: the operator's unsigned type is kept.
+    if (!sametype(ctx, promote(ctx, x->type, false), t)) return notlvalue(ctx, x, t);
     return x;
   }
   return nullptr;
