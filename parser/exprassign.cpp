@@ -256,7 +256,12 @@ ExprNode* byvalue(CpContext& ctx, ExprNode* node, std::uint8_t op) {
     TypeNode* optype = higher(promote(ctx, target->type, false), promote(ctx, v->type, false));
     if (op == kMulAssign || (op == kDivAssign && !isunsignedtype(t) && !isunsignedtype(optype))) {
       node->op = kAssign;
-      node->right = convert(ctx, unaryop(ctx, newnode(ctx, kOpNegate, t, target)), t);
+      // A bit-field is negated in its promoted type and stored as '= -x' would store it (the
+      // negation cast to the field's type has no code).
+      bool field = isbitfield(target->type);
+      ExprNode* x = field ? convert(ctx, target, promote(ctx, target->type, false)) : target;
+      ExprNode* negation = unaryop(ctx, newnode(ctx, kOpNegate, x->type, x));
+      node->right = field ? negation : convert(ctx, negation, t);
       return node;
     }
     if (op == kAndAssign) return itself();

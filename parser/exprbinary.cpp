@@ -497,6 +497,15 @@ ExprNode* foldconstants(CpContext& ctx, ExprNode* node) {
   return k;
 }
 
+// Whether converting an integer of type `from` to `to` keeps every value: a cast that cuts or
+// changes the sign ((unsigned char)x | x is not (unsigned char)x) is not the operand itself.
+bool keepsvalue(CpContext& ctx, const TypeNode* from, const TypeNode* to) {
+  if (!isintegral(from) || !isintegral(to)) return true;
+  int wf = bitwidth(ctx, from), wt = bitwidth(ctx, to);
+  bool uf = isunsignedtype(from), ut = isunsignedtype(to);
+  return uf == ut ? wt >= wf : uf && wt > wf;
+}
+
 // Integer operators with a constant right operand k and a non-constant x.
 ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   std::uint8_t op = node->op;
@@ -572,6 +581,8 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
       x->type = narrow;
     }
     x->flags |= kENotLvalue;
+    // A field narrowed below 16 bits promotes to int: the operator's unsigned type is kept.
+    if (!sametype(ctx, promote(ctx, x->type, false), t)) return notlvalue(ctx, x, t);
     return x;
   }
   return nullptr;
@@ -729,7 +740,7 @@ ExprNode* arithmetic(CpContext& ctx, ExprNode* node) {
         if (op == kMinus) return negated(ctx, r, t);
       }
       ExprNode* lx = l->op == kOpCast ? l->left : l;
-      if (!isintconst(l) && sameexpr(ctx, lx, r, false)) {
+      if (!isintconst(l) && sameexpr(ctx, lx, r, false) && (lx == l || keepsvalue(ctx, lx->type, l->type))) {
         switch (op) {
           case kSlash: case kMinus: case kPercent: case kCaret: {
             ExprNode* k = decided(ctx, nullptr, op == kSlash);

@@ -309,8 +309,10 @@ std::uint8_t inplace(const ExprNode* assign) {
   }
   auto same = [&](const ExprNode* e) {
     while (e && e->op == kOpConvert) e = e->left;
+    // A bit-field read narrowed to fewer bits (f & 1023) is not the field itself.
+    bool samefield = !e || !e->type || (e->type->width == target->type->width && e->type->bitoffset == target->type->bitoffset);
     return e && e->op == 0 && target->op == 0 && e->symbol == target->symbol && e->value == target->value &&
-           e->leaf == target->leaf && e->constant == target->constant;
+           e->leaf == target->leaf && e->constant == target->constant && samefield;
   };
   if (r->op == kOpNegate && same(r->left)) return ir::kXNegateSelf;
   // A _Bool's ~ is always true (both ~0 and ~1 are non-zero): no toggle.
