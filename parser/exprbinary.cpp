@@ -572,6 +572,9 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
       x->type = narrow;
     }
     x->flags |= kENotLvalue;
+    // A 16-bit unsigned field narrowed below 16 bits would promote to int: the operator's
+    // unsigned int is kept (-((f & 3) + 2) of an unsigned f:16 is unsigned).
+    if (!sametype(ctx, promote(ctx, x->type, false), t)) return notlvalue(ctx, x, t);
     return x;
   }
   return nullptr;
