@@ -858,8 +858,11 @@ std::optional<OperandDesc> compoundas(CgContext& ctx, const GenNode& node, unsig
   bool field = isbitfield(place.type.sizeclass());
   // A quotient or remainder by a value of another class (an int divided by a long, a byte by an
   // unsigned int) is made in the class both are converted to, which no row does in place.
-  bool mixed = !field && isquotient(node.op) && !isconstleaf(node.operands[1]) &&
-               node.operands[1].type.sizeclass() != place.type.sizeclass();
+  // A constant divisor counts too where its unsigned class makes the division of a signed int
+  // or long unsigned (la[i] /= 6UL), which the place's own rows would make signed.
+  std::uint8_t pc = place.type.sizeclass(), rc = node.operands[1].type.sizeclass();
+  bool unsignedconst = (pc == kInt && (rc == kUInt || rc == kULong)) || (pc == kLong && rc == kULong);
+  bool mixed = !field && isquotient(node.op) && (!isconstleaf(node.operands[1]) || unsignedconst) && rc != pc;
   if (!mixed)
     if (std::optional<OperandDesc> done = compoundpair(ctx, node, regs)) return done;
   bool computed = place.op == ir::kXIndirect && place.operands.size() == 1 && place.operands[0].op != 0;

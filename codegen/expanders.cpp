@@ -88,6 +88,8 @@ std::optional<std::string> bitfieldtest(CgContext&, RowNode& node, unsigned, con
   if (!high && (m >> 8)) {
     text += " bne T;";
     text += throughpointer(l) ? "A;" : "Ma HL;";
+    // txa sets no flags: a whole high byte compared with 0 is tested.
+    if (throughpointer(l) && ((m >> 8) & 0xFF) == 0xFF && v < 256) text += "Z1a;";
     if (((m >> 8) & 0xFF) != 0xFF) text += std::string(v < 256 ? "N2#" : "N1#") + n(m >> 8) + "I;";
     if (v >= 256) text += "X#" + n(v >> 8) + "I;";
   }

@@ -659,7 +659,12 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
     if (uk > m && !(uk & m) && isunsignedtype(y->type)) return decided(ctx, x, 0, t);
     if (uk <= m) {
       x->left = convert(ctx, y, builtintype(ctx, static_cast<std::uint8_t>((tcode(y->type) & 0xF0) | 1)));
-      if (uk == m) return notlvalue(ctx, x, t);
+      // The mask dropped, the shift itself is made unsigned: the code generator shifts in the
+      // node's class ((int)u >> 14 & 3 of u 0xEE90 gave -1).
+      if (uk == m) {
+        x->type = x->left->type;
+        return notlvalue(ctx, x, t);
+      }
       std::uint64_t shifted = static_cast<std::uint64_t>(uk) << (static_cast<std::uint32_t>(big) & 31);
       if (shifted >= 1 && shifted <= 255) {
         x->type = &ctx.builtin.uchar;
