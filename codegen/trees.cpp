@@ -231,10 +231,14 @@ void rewrite(CgContext& ctx, GenNode& node) {
     default: break;
   }
   if (node.op == ir::kXAssign && node.type.sizeclass() == kRecord && !iscall(node.operands[1])) node.op = kOpBlockCopy;
-  // A comma of an integer class whose value is a float (a comparison kept for its volatile
-  // operand's read, its value unused): the value is converted to the comma's class.
-  if (node.op == ir::kXComma && !node.operands.empty() && isfloating(node.operands.back().type.sizeclass()) &&
-      node.type.sizeclass() >= kChar && node.type.sizeclass() <= kULong && !isbitfield(node.type.sizeclass()))
+  // A comma of an integer class whose value is a float or an integer of another class (a
+  // comparison kept for its volatile operand's read, its value unused, and maybe still an
+  // operand: (la == (unsigned long)vu) % 2 stopped with PANIC! VOID): the value is converted
+  // to the comma's class.
+  auto integer = [](std::uint8_t k) { return k == kChar || k == kUChar || k == kInt || k == kUInt || k == kLong || k == kULong; };
+  if (node.op == ir::kXComma && !node.operands.empty() && integer(node.type.sizeclass()) &&
+      (isfloating(node.operands.back().type.sizeclass()) ||
+       (integer(node.operands.back().type.sizeclass()) && node.operands.back().type.sizeclass() != node.type.sizeclass())))
     underconversion(node.operands.back(), node.type.sizeclass());
   if ((node.op == ir::kXCond || node.op == ir::kXComma) && !node.operands.empty()) {
     node.type.classword = node.operands.back().type.classword;
