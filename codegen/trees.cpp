@@ -231,10 +231,14 @@ void rewrite(CgContext& ctx, GenNode& node) {
     default: break;
   }
   if (node.op == ir::kXAssign && node.type.sizeclass() == kRecord && !iscall(node.operands[1])) node.op = kOpBlockCopy;
-  // A comma of an integer class whose value is a float (a comparison kept for its volatile
-  // operand's read, its value unused): the value is converted to the comma's class.
-  if (node.op == ir::kXComma && !node.operands.empty() && isfloating(node.operands.back().type.sizeclass()) &&
-      node.type.sizeclass() >= kChar && node.type.sizeclass() <= kULong && !isbitfield(node.type.sizeclass()))
+  // A comma of an integer class whose value is a float or an integer of another class (a
+  // comparison kept for its volatile operand's read, its value unused, and maybe still an
+  // operand: (la == (unsigned long)vu) % 2 stopped with PANIC! VOID): the value is converted
+  // to the comma's class.
+  auto integer = [](std::uint8_t k) { return k == kChar || k == kUChar || k == kInt || k == kUInt || k == kLong || k == kULong; };
+  if (node.op == ir::kXComma && !node.operands.empty() && integer(node.type.sizeclass()) &&
+      (isfloating(node.operands.back().type.sizeclass()) ||
+       (integer(node.operands.back().type.sizeclass()) && node.operands.back().type.sizeclass() != node.type.sizeclass())))
     underconversion(node.operands.back(), node.type.sizeclass());
   if ((node.op == ir::kXCond || node.op == ir::kXComma) && !node.operands.empty()) {
     node.type.classword = node.operands.back().type.classword;
@@ -255,12 +259,14 @@ bool isunsigned(std::uint8_t cls) { return cls == kUChar || cls == kUInt || cls 
 // Puts `operand` under a conversion node of class `to`.
 void underconversion(GenNode& operand, std::uint8_t to) {
   // Conversions no row makes in one step go through an int: an 8-bit field is read into a
-  // byte and a 16-bit field into an unsigned int before they are widened; a byte becomes a
-  // float from an int; a float becomes a byte through an int and an unsigned int through a
-  // long (its upper half is beyond an int).
+  // byte and a 16-bit field into an unsigned int before they are converted further (a
+  // 16-bit field cut to a byte straight took its unit's low byte, unshifted); a byte becomes
+  // a float from an int; a float becomes a byte through an int and an unsigned int through
+  // a long (its upper half is beyond an int).
   std::uint8_t from = operand.type.sizeclass();
   if (from == kBits8 && kValueBytes[to] > 1) underconversion(operand, kUChar);
-  if (from == kBits16 && (kValueBytes[to] > 2 || isfloating(to))) underconversion(operand, kUInt);
+  if (from == kBits16 && (kValueBytes[to] > 2 || isfloating(to) || (kValueBytes[to] == 1 && !isbitfield(to) && to != kBit)))
+    underconversion(operand, kUInt);
   if ((from == kChar || from == kUChar) && isfloating(to)) underconversion(operand, from == kChar ? kInt : kUInt);
   if (isfloating(from) && (kValueBytes[to] == 1 || to == kUInt) && !isbitfield(to) && to != kBit)
     underconversion(operand, to == kUInt ? kLong : kInt);
