@@ -857,9 +857,14 @@ std::optional<OperandDesc> compoundas(CgContext& ctx, const GenNode& node, unsig
   const GenNode& place = node.operands[0];
   bool field = isbitfield(place.type.sizeclass());
   // A quotient or remainder by a value of another class (an int divided by a long, a byte by an
-  // unsigned int) is made in the class both are converted to, which no row does in place.
-  bool mixed = !field && isquotient(node.op) && !isconstleaf(node.operands[1]) &&
-               node.operands[1].type.sizeclass() != place.type.sizeclass();
+  // unsigned int) is made in the class both are converted to, which no row does in place. A
+  // constant counts where its class changes the division: wider than the promoted place, or
+  // unsigned beside a signed place (an int divided by 6u is an unsigned division).
+  std::uint8_t pc = place.type.sizeclass(), rc = node.operands[1].type.sizeclass();
+  bool longconst = rc == kLong || rc == kULong;
+  bool constclass = (rc == kUInt && (pc == kChar || pc == kInt)) || (longconst && (pc == kChar || pc == kUChar || pc == kInt || pc == kUInt)) ||
+                    (rc == kULong && pc == kLong);
+  bool mixed = !field && isquotient(node.op) && (!isconstleaf(node.operands[1]) || constclass) && rc != pc;
   if (!mixed)
     if (std::optional<OperandDesc> done = compoundpair(ctx, node, regs)) return done;
   bool computed = place.op == ir::kXIndirect && place.operands.size() == 1 && place.operands[0].op != 0;
