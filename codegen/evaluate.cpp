@@ -570,6 +570,16 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
     return pooled;
   }
   if (from->isconstant()) {
+    // The value is made that of the new class (a comma's unsigned char 255 taken as a signed
+    // char is -1, and widened so).
+    auto v = static_cast<std::uint32_t>(from->offset);
+    switch (to) {
+      case kChar: from->offset = static_cast<std::int8_t>(v); break;
+      case kUChar: from->offset = static_cast<std::uint8_t>(v); break;
+      case kInt: from->offset = static_cast<std::int16_t>(v); break;
+      case kUInt: from->offset = static_cast<std::uint16_t>(v); break;
+      default: break;
+    }
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
   }
