@@ -570,6 +570,16 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
     return pooled;
   }
   if (from->isconstant()) {
+    // The value is made that of the new class (a comma's unsigned char 255 taken as a signed
+    // char is -1, and widened so).
+    auto v = static_cast<std::uint32_t>(from->offset);
+    switch (to) {
+      case kChar: from->offset = static_cast<std::int8_t>(v); break;
+      case kUChar: from->offset = static_cast<std::uint8_t>(v); break;
+      case kInt: from->offset = static_cast<std::int16_t>(v); break;
+      case kUInt: from->offset = static_cast<std::uint16_t>(v); break;
+      default: break;
+    }
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
   }
@@ -857,12 +867,14 @@ std::optional<OperandDesc> compoundas(CgContext& ctx, const GenNode& node, unsig
   const GenNode& place = node.operands[0];
   bool field = isbitfield(place.type.sizeclass());
   // A quotient or remainder by a value of another class (an int divided by a long, a byte by an
-  // unsigned int) is made in the class both are converted to, which no row does in place.
-  // A constant divisor counts too where its unsigned class makes the division of a signed int
-  // or long unsigned (la[i] /= 6UL), which the place's own rows would make signed.
+  // unsigned int) is made in the class both are converted to, which no row does in place. A
+  // constant counts where its class changes the division: wider than the promoted place, or
+  // unsigned beside a signed place (an int divided by 6u is an unsigned division).
   std::uint8_t pc = place.type.sizeclass(), rc = node.operands[1].type.sizeclass();
-  bool unsignedconst = (pc == kInt && (rc == kUInt || rc == kULong)) || (pc == kLong && rc == kULong);
-  bool mixed = !field && isquotient(node.op) && (!isconstleaf(node.operands[1]) || unsignedconst) && rc != pc;
+  bool longconst = rc == kLong || rc == kULong;
+  bool constclass = (rc == kUInt && (pc == kChar || pc == kInt)) || (longconst && (pc == kChar || pc == kUChar || pc == kInt || pc == kUInt)) ||
+                    (rc == kULong && pc == kLong);
+  bool mixed = !field && isquotient(node.op) && (!isconstleaf(node.operands[1]) || constclass) && rc != pc;
   if (!mixed)
     if (std::optional<OperandDesc> done = compoundpair(ctx, node, regs)) return done;
   bool computed = place.op == ir::kXIndirect && place.operands.size() == 1 && place.operands[0].op != 0;

@@ -447,9 +447,14 @@ ExprNode* rewrite(CpContext& ctx, ExprNode* node) {
   ExprNode* l = node->left;
   ExprNode* r = node->right;
   TypeNode* t = node->type;
-  if ((op == kAmp || op == kBar) && (isnot(l, r, ctx) || isnot(r, l, ctx)) && hasnoeffect(ctx, l) && hasnoeffect(ctx, r))
+  // A complement cut to fewer bits than the node's (a cast to unsigned char absorbed into it)
+  // is not the complement made in the node's type: x | (unsigned char)~x of an int x is 255
+  // (x & (unsigned char)~x is still 0), and (unsigned char)~a & (unsigned char)~b is not ~(a | b).
+  auto whole = [&](const ExprNode* e) { return op == kAmp || bitwidth(ctx, e->type) >= bitwidth(ctx, t); };
+  if ((op == kAmp || op == kBar) && ((isnot(l, r, ctx) && whole(l)) || (isnot(r, l, ctx) && whole(r))) && hasnoeffect(ctx, l) && hasnoeffect(ctx, r))
     return intconst(ctx, op == kAmp ? 0 : -1, t);
-  if ((op == kAmp || op == kBar) && l->op == kTilde && r->op == kTilde)
+  if ((op == kAmp || op == kBar) && l->op == kTilde && r->op == kTilde && bitwidth(ctx, l->type) >= bitwidth(ctx, t) &&
+      bitwidth(ctx, r->type) >= bitwidth(ctx, t))
     return unaryop(ctx, newnode(ctx, kTilde, t, again(ctx, op == kAmp ? kBar : kAmp, t, l->left, r->left)));
   // '-a + -b' is '-(a + b)' and '-a * -b' is 'a * b' when both negations are made in the node's
   // type; an unsigned quotient of negations is not the quotient of the operands.
