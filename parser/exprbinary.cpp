@@ -572,6 +572,9 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
       x->type = narrow;
     }
     x->flags |= kENotLvalue;
+    // The narrower field promotes to int where the operator's type may be wider or unsigned
+    // (f & 3 of an unsigned 16-bit field is an unsigned int): the result keeps that type.
+    if (!sametype(ctx, promote(ctx, x->type, false), t)) return convert(ctx, x, t);
     return x;
   }
   return nullptr;
