@@ -261,6 +261,12 @@ void underconversion(GenNode& operand, std::uint8_t to) {
   std::uint8_t from = operand.type.sizeclass();
   if (from == kBits8 && kValueBytes[to] > 1) underconversion(operand, kUChar);
   if (from == kBits16 && (kValueBytes[to] > 2 || isfloating(to))) underconversion(operand, kUInt);
+  // A field of a 16-bit unit that spans both its bytes is read whole before a byte is cut
+  // from it: the byte row reads one byte of the unit (uc = f of f:7 at bit 2 gave 182, not 45).
+  if (from == kBits16 && kValueBytes[to] == 1 && !isbitfield(to) && to != kBit) {
+    unsigned position = (operand.type.classword >> 4) & 0x3F, width = operand.type.classword >> 10;
+    if (position < 8 && position + width > 8) underconversion(operand, kUInt);
+  }
   if ((from == kChar || from == kUChar) && isfloating(to)) underconversion(operand, from == kChar ? kInt : kUInt);
   if (isfloating(from) && (kValueBytes[to] == 1 || to == kUInt) && !isbitfield(to) && to != kBit)
     underconversion(operand, to == kUInt ? kLong : kInt);
