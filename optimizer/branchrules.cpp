@@ -273,7 +273,10 @@ bool ruleB0(OptContext& ctx, Line*& line) {
   bool direct = !(load->used & rX) && !operand.empty() && operand[0] != '#' &&
                 ((base.find_first_not_of("0123456789") == std::string_view::npos && std::stol(std::string(base)) < 256) ||
                  ctx.zeropage.count(base));
-  if (!direct || !isdead(ctx, next->next, rA) || !isdead(ctx, next->link->next, rA)) return secondform();
+  // The bit branch leaves N and Z as they were before the load and sets C: on both ways the
+  // flags, like A, must be dead.
+  std::uint16_t lost = rA | fN | fZ | fC;
+  if (!direct || !isdead(ctx, next->next, lost) || !isdead(ctx, next->link->next, lost)) return secondform();
   bool set = eq == static_cast<bool>(compare);  // bne without compare: the bit is set
   Line* made = newline(ctx, insntext(set ? "brset" : "brclr", std::to_string(bit) + "," + std::string(operand) + "," + next->text), next, true);
   for (Line* p : {load, compare, next})
@@ -294,6 +297,8 @@ bool ruleB7(OptContext& ctx, Line*& line) {
   std::size_t comma = b.rfind(',');
   if (comma == std::string_view::npos || b.substr(0, comma) != a) return false;
   bool taken = ismnemonic(line, "bset") == ismnemonic(next, "brset");
+  // The bit branch sets C to the bit; the branch or the fall-through left in its place does not.
+  if (!isdead(ctx, taken ? next->link : next->next, fC)) return false;
   if (taken) {
     Line* made = newline(ctx, insntext("bra", b.substr(comma + 1)), next, true);
     const char* id = ctx.ruleid;

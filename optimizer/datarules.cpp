@@ -332,8 +332,9 @@ bool ruleC3(OptContext& ctx, Line*& line) {
   if (!value || ((*value & 255) != 1 && (*value & 255) != 255)) return false;
   std::uint16_t reg = static_cast<std::uint16_t>(regof(line));
   Line* next = following(ctx, line);
-  if (!next || (next->used & (fC | fH | reg)) || !deadafter(ctx, next, reg | fC)) return false;
-  if (isconditional(next) && !isdead(ctx, next->link->next, reg | fC)) return false;
+  // The register and C are judged dead from the compare on, through every way the next
+  // instruction goes (a jump's way too, not the lines written after it).
+  if (!next || (next->used & (fC | fH | reg)) || !deadafter(ctx, line, reg | fC)) return false;
   const char r = reg == rA ? 'a' : 'x';
   line = replaceline(ctx, line, insntext(std::string((*value & 255) == 1 ? "dec" : "inc") + r));
   return true;
@@ -685,13 +686,18 @@ bool ruleP0(OptContext& ctx, Line*& line) {
 bool ruleS3(OptContext& ctx, Line*& line) {
   if (!ruleon(ctx, "S3") || !retryphase(ctx)) return false;
   Line* next = line;
-  do {
+  std::uint16_t between = 0;  // the flags set by the lines passed, which then stand last
+  for (;;) {
     next = nextinsn(ctx, next, kStopAtLabel | kNoJumps);
-  } while (next && !(next->used & (rA | kFlags | rSP)) && !(next->set & (rA | rX | rSP | rPC)));
+    if (!next || (next->used & (rA | kFlags | rSP)) || (next->set & (rA | rX | rSP | rPC))) break;
+    between |= next->set & kFlags;
+  }
   if (!next || isprotected(next)) return false;
   bool arith = ismnemonic(line, "asra");
   bool back = ismnemonic(next, arith ? "asla" : "lsla");
-  if (back && deadafter(ctx, next, static_cast<std::uint16_t>(kFlags & ~(fN | fZ)))) {
+  // N and Z come out as the shift or the and left them only where no line passed sets them.
+  std::uint16_t stale = static_cast<std::uint16_t>((kFlags & ~(fN | fZ)) | between);
+  if (back && deadafter(ctx, next, stale)) {
     Line* made = replaceline(ctx, line, insntext("and", "#254"));
     ctx.modifications -= 1;
     destroy(ctx, next);
@@ -699,7 +705,7 @@ bool ruleS3(OptContext& ctx, Line*& line) {
     return true;
   }
   auto mask = immvalue(next->text);
-  if (ismnemonic(next, "and") && mask && deadafter(ctx, next, static_cast<std::uint16_t>(kFlags & ~(fN | fZ)))) {
+  if (ismnemonic(next, "and") && mask && deadafter(ctx, next, stale)) {
     long n = *mask & 255;
     if (arith && ((n >> 7) & 1) != ((n >> 6) & 1)) return false;  // the sign bit is copied
     if (n == 0) return false;

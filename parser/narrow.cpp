@@ -571,19 +571,7 @@ void Narrowing::fold(ExprNode*& e, std::uint8_t t) {
       fold(node->left, 0);
       fold(node->middle, t);
       fold(node->right, t);
-      if (fits(node->middle, t) && fits(node->right, t)) {
-        narrownode(node, t);
-        // A branch of the conditional's width in the other signedness takes its type: the
-        // code generator widens the result as the branches are typed ((long)(signed char)(k ?
-        // s : uc) of uc 250 gave 250, not -6).
-        for (ExprNode** branch : {&node->middle, &node->right}) {
-          ExprNode* b = *branch;
-          if (!isintegral(b->type) || isbitfield(b->type) || tcode(b->type) == kTyBool || tcode(b->type) == tcode(node->type)) continue;
-          if (!isintegral(node->type) || bytesof(ctx_, b->type) != bytesof(ctx_, node->type)) continue;
-          if (isintconst(b) || (!keeps(b) && lowbytework(b))) b->type = node->type;
-          else *branch = newnode(ctx_, kOpCast, node->type, b);
-        }
-      }
+      if (fits(node->middle, t) && fits(node->right, t)) narrownode(node, t);
       return;
     case kInc: case kDec: case kAddAssign: case kSubAssign: case kMulAssign: case kShlAssign: case kAndAssign:
     case kXorAssign: case kOrAssign: case kAssign:

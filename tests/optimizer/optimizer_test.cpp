@@ -110,6 +110,22 @@ const EdgeCase kEdgeCases[] = {
     {"branch made next to its label by a later label's rule goes in the same phase", "-c",
      "\tlda\t_a\n\tjbne\tL2\n\tclrx\n\tjbr\tL4\nL2:\n\tclrx\nL4:\n\tstx\t_b\n\trts\n",
      ";***** jbne L2 ***** B6\n", "***** B1"},
+    // Flags and registers judged dead over every later reader, not the next line only.
+    {"compare with one kept where a jump's target reads the register", "",
+     "\ttst\t_c\n\tbeq\tL1\n\tlda\t_b\n\tcmp\t#1\n\tbra\tL2\nL1:\n\tclra\nL2:\n\tsta\t_a\n\trts\n", "\tcmp\t#1\n", "deca"},
+    {"shifts kept where a line between them sets the flags read", "",
+     "\tlda\t_b\n\tlsra\n\tclr\t_c\n\tlsla\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tsta\t_d\n\trts\n", "\tlsra\n\tclr\t_c\n\tlsla\n", "#254"},
+    {"shift and mask kept where a line between them sets the flags read", "",
+     "\tlda\t_b\n\tlsra\n\tclr\t_c\n\tand\t#3\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tsta\t_d\n\trts\n", "\tlsra\n\tclr\t_c\n\tand\t#3\n",
+     "#6"},
+    {"shifts with a line between that leaves the flags become a mask", "",
+     "\tlda\t_b\n\tlsra\n\tbset\t1,_z\n\tlsla\n\tsta\t_d\n\trts\n", "\tand\t#254\n", "lsla"},
+    {"bit test kept where N is read past the branch", "",
+     "\tlda\t12\n\tand\t#8\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tbmi\tL2\n\tinc\t_b\nL2:\n\tclra\n\trts\n", "\tand\t#8\n", "brclr"},
+    {"bit branch after setting the bit kept where its C is read at the target", "",
+     "\tbset\t1,_z\n\tbrset\t1,_z,L1\n\tinc\t_a\nL1:\n\tbcs\tL2\n\tinc\t_b\nL2:\n\tclra\n\trts\n", "\tbrset\t1,_z,L1\n", ""},
+    {"bit branch after setting the bit kept where its C is read after it", "",
+     "\tbset\t1,_z\n\tbrclr\t1,_z,L1\n\tbcc\tL2\n\tinc\t_a\nL1:\n\tinc\t_b\nL2:\n\tclra\n\trts\n", "\tbrclr\t1,_z,L1\n", ""},
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
