@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <iterator>
+#include <optional>
 
 namespace fuzz {
 
@@ -415,9 +416,10 @@ void ProgGen::helpers() {
   // A structure returned by value (SDCC: written through a pointer to the result's place).
   out("struct SA make(int a, long b) {\n  struct SA r;\n", "void make(struct SA *r_, int a, long b) {\n  struct SA r;\n");
   for (const auto& m : sa.members) {
-    // a * k is an int: cut to 16 bits in the host's form.
-    std::string product = isfloat(m.type) ? "" : "a * " + std::to_string(pick(9));
-    std::string v = isfloat(m.type) ? "fb((float)(a & 255) * 1.5f)" : "(" + std::string(cname(m.type)) + ")(b + " + model(product, to(Sc::sint, product)) + ")";
+    // a * k in unsigned int, which wraps where an int product would overflow (undefined): cut
+    // to 16 bits in the host's form.
+    std::string product = isfloat(m.type) ? "" : binary(Sc::uint, "(unsigned)a", "*", std::to_string(pick(9)));
+    std::string v = isfloat(m.type) ? "fb((float)(a & 255) * 1.5f)" : "(" + std::string(cname(m.type)) + ")(b + " + product + ")";
     out("  r." + m.name + " = " + v + ";\n");
   }
   out("  return r;\n}\n", "  *r_ = r;\n}\n");
@@ -1154,9 +1156,20 @@ void ProgGen::pointerstatement() {
       break;
     case 3:
       note("compound through pointer");
-      out(indent() + "lp = &la[(" + intexpr(Sc::sint, 1) + ") & 3];\n");
-      out(indent() + "*lp " + (chance(50) ? "-= " : "|= ") + intexpr(Sc::slong, 1) + ";\n");
-      out(indent() + "lp = la;\n");
+      {
+        std::string index = intexpr(Sc::sint, 1);
+        // While lp points into la, lp[i] may lie past its end: the value reads no lp[].
+        auto at = std::find_if(places_.begin(), places_.end(), [](const Place& p) { return p.text == "lp[@]"; });
+        std::ptrdiff_t position = at - places_.begin();
+        std::optional<Place> hidden;
+        if (at != places_.end()) hidden = *at, places_.erase(at);
+        std::string op = chance(50) ? "-= " : "|= ";
+        std::string value = intexpr(Sc::slong, 1);
+        if (hidden) places_.insert(places_.begin() + position, *hidden);
+        out(indent() + "lp = &la[(" + index + ") & 3];\n");
+        out(indent() + "*lp " + op + value + ";\n");
+        out(indent() + "lp = la;\n");
+      }
       break;
     default:
       note("compound through pointer");
