@@ -691,13 +691,18 @@ ExprNode* constantminus(CpContext& ctx, ExprNode* node) {
   // A narrower inner sum wraps in its own width (a cast to unsigned char absorbed into it):
   // its constant cannot move out.
   if (typesize(ctx, plain(s->type), true) != typesize(ctx, plain(t), true)) return nullptr;
+  // y in the sum's type: a cast absorbed into the inner sum ((short)(ul + 3L)) leaves y wider
+  // or of another signedness, and the new difference would take y's, no longer cut.
+  auto insum = [&](ExprNode* y) {
+    return isintegral(y->type) && !sametype(ctx, promote(ctx, y->type, false), t) ? convert(ctx, y, t) : y;
+  };
   ExprNode* e = nullptr;
   if ((s->op == kPlus || s->op == kMinus) && isintconst(s->right)) {
     std::int32_t k2 = cutto(fold(s->op == kPlus ? kMinus : kPlus, big, s->right->value, isunsigned), t);
-    e = k2 == 0 ? negated(ctx, s->left, t) : again(ctx, kMinus, t, intconst(ctx, k2, t), s->left);
+    e = k2 == 0 ? negated(ctx, s->left, t) : again(ctx, kMinus, t, intconst(ctx, k2, t), insum(s->left));
   } else if (s->op == kMinus && isintconst(s->left)) {
     std::int32_t k2 = cutto(fold(kMinus, big, s->left->value, isunsigned), t);
-    e = k2 == 0 ? convert(ctx, s->right, t) : again(ctx, kPlus, t, s->right, intconst(ctx, k2, t));
+    e = k2 == 0 ? convert(ctx, s->right, t) : again(ctx, kPlus, t, insum(s->right), intconst(ctx, k2, t));
   }
   if (e) e->flags |= kENotLvalue;
   return e;
