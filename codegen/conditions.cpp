@@ -183,6 +183,22 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     }
     if (!loadregister(ctx, cmp.left, kAccA, regs)) return 0;
   }
+  // A byte waiting in X beside a value in A: no instruction compares the two registers (the
+  // compare row wrote "cmp x"), so the byte goes to a frame temporary first.
+  for (OperandDesc* x : {&cmp.left, &cmp.right}) {
+    OperandDesc& other = x == &cmp.left ? cmp.right : cmp.left;
+    if (x->level == 0 && x->loc == kLocX && bytesize(x->sizeclass()) && other.level == 0 && other.ina()) {
+      OperandDesc temp;
+      temp.classword = x->classword;
+      temp.loc = kLocFrame;
+      temp.level = 1;
+      temp.offset = framealloc(ctx, 1);
+      RowNode save{temp, *x, x->sizeclass()};
+      if (!expandtmpl(ctx, save, "Cx BL", regs)) return 0;
+      *x = temp;
+      break;
+    }
+  }
   // A value in registers compares on the left.
   if (cmp.left.level > 0 && !cmp.left.inx() && cmp.right.level == 0 && (cmp.right.loc == kLocLongReg || cmp.right.loc == kLocA || cmp.right.loc == kLocXA)) {
     std::swap(cmp.left, cmp.right);
