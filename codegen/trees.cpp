@@ -116,7 +116,7 @@ void addition(CgContext& ctx, GenNode& node) {
 }
 
 // A bit-field complemented or negated in place (no row reaches a field): x ^= all ones of
-// its width, x = -x; any other variable: x = -x, x = ~x.
+// its width, x = -x (in a byte, or in 16 bits for a field wider than a byte); any other variable: x = -x, x = ~x.
 void fieldinplace(GenNode& node) {
   if (node.operands.size() == 1 && node.operands[0].type.sizeclass() == kBit) {
     // A bit variable: its complement in place is a toggle, x ^= 1; its negation leaves it as
@@ -161,11 +161,14 @@ void fieldinplace(GenNode& node) {
     node.op = ir::kXXorAssign;
     value.value = static_cast<std::int32_t>(fieldmask(field.type.classword) >> ((field.type.classword >> 4) & 0x3F));
   } else {
+    // A field wider than a byte is negated in 16 bits: the byte's negation leaves the high
+    // bits of the field out.
+    std::uint8_t cls = ((field.type.classword >> 10) & 0x3F) > 8 ? std::uint8_t{kUInt} : std::uint8_t{kUChar};
     node.op = ir::kXAssign;
     value.op = ir::kXNegate;
-    value.type.classword = kUChar;
+    value.type.classword = cls;
     value.operands.push_back(field);
-    widen(value.operands[0], kUChar);
+    widen(value.operands[0], cls);
   }
   node.operands.push_back(std::move(value));
 }
