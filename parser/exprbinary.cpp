@@ -630,7 +630,9 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
   }
   if (op == kStar && same && (x->op == kPlus || x->op == kMinus))
     return again(ctx, x->op, t, again(ctx, kStar, t, convert(ctx, y, t), intconst(ctx, k, t)), intconst(ctx, fold(kStar, big, k, isunsigned), t));
-  if ((op == kShl || op == kShr) && x->op == op) {
+  // Counts add only when the inner shift has the node's type: a narrowing or retyping cast
+  // between the two drops or keeps bits the merged shift would not.
+  if ((op == kShl || op == kShr) && x->op == op && same) {
     std::int64_t total = static_cast<std::int64_t>(static_cast<std::uint32_t>(big)) + static_cast<std::uint32_t>(k);
     // Two counts that each fit but together pass the width: every bit is shifted out (a
     // signed value keeps its sign in every bit).
