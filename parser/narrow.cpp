@@ -367,6 +367,13 @@ bool Narrowing::shortshift(ExprNode*& e, std::uint8_t t) {
   };
   if (t < 0x32 && (lc == kTyLong || lc == kTyULong)) {
     std::int32_t s = t < 0x12 ? 1 : 2;
+    // The high bytes read widen as the shift fills: with zeros when the shift is unsigned,
+    // even of a signed value whose cast to unsigned was dropped above.
+    bool zerofill = isunsignedtype(e->type);
+    auto high = [&](std::uint8_t code, TypeNode* unsignedtype) {
+      reads(0, code);
+      if (zerofill && tcode(l->type) == code) l->type = unsignedtype;
+    };
     if (count == 8 && e->op == kShr) {
       reads(3 - s, t);
       e = l;
@@ -378,10 +385,10 @@ bool Narrowing::shortshift(ExprNode*& e, std::uint8_t t) {
       reads(2 - s, t);
       e = l;
     } else if (count == 24 && e->op == kShr) {
-      reads(0, kTyChar);
+      high(kTyChar, &ctx_.builtin.uchar);
       e = l;
     } else if (count > 16 && count < 32 && e->op == kShr) {
-      reads(0, kTyShort);
+      high(kTyShort, &ctx_.builtin.ushort);
       e->right->value = count - 16;
       narrownode(e, t);
     } else {
