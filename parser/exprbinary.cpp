@@ -520,7 +520,13 @@ ExprNode* byconstant(CpContext& ctx, ExprNode* node) {
   TypeNode* t = node->type;
   bool nodeunsigned = isunsignedtype(t);
   if (x->op == kQuestion && isintconst(x->middle) && isintconst(x->right)) {
-    for (ExprNode* branch : {x->middle, x->right}) truncconst(ctx, branch, t);
+    // Each branch takes the conditional's type first, then the operator's: (u ? -40 : 65535u)
+    // / -5L divides 65496, not -40.
+    for (ExprNode* branch : {x->middle, x->right}) {
+      truncconst(ctx, branch, x->type);
+      branch->type = x->type;
+      truncconst(ctx, branch, t);
+    }
     truncconst(ctx, kn, t);
     if ((op == kSlash || op == kPercent) && kn->value == 0) {
       markzero(kn, node);
