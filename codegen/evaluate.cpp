@@ -179,6 +179,9 @@ bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
   }
   RowNode move{target, d, c};
   if (!expandtmpl(ctx, move, text, regs | kRegA | kRegX)) return false;
+  // A value read through X (an element b[i], *p of a page-zero pointer) gives X back once it
+  // is in a register of its own.
+  if (d.level > 0 && (d.loc == kLocX || d.loc == kLocOffsX) && !(registersof(target) & kRegX)) regs |= kRegX;
   target.classword = d.classword;
   d = target;
   return true;
@@ -516,7 +519,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
         (variable.loc == kLocMemory || variable.loc == kLocFrame))
       return std::optional<OperandDesc>(variable);
     return result;
-    });
+    }, op == ir::kXAssign || op == kOpBlockCopy ? 3 : 4);
   };
   if (std::optional<OperandDesc> done = pair(); done || ctx.nobyteindex) return done;
   // A byte element indexed by X (uc[i] * 3) where the operator's row needs X: tried again with
