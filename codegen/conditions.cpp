@@ -61,8 +61,11 @@ std::uint8_t signedcompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsi
   OperandDesc& l = cmp.left;
   OperandDesc& r = cmp.right;
   bool rightconst = r.isconstant();
-  // Frame slots are memory like any other.
-  auto inmemory = [](const OperandDesc& d) { return (d.loc == kLocMemory || d.loc == kLocFrame) && d.level == 1; };
+  // Frame slots are memory like any other, and so is an element reached through X (t[k]): the
+  // flipped bytes are loaded from it as from any place.
+  auto inmemory = [](const OperandDesc& d) {
+    return (d.loc == kLocMemory || d.loc == kLocFrame || d.loc == kLocX || d.loc == kLocOffsX) && d.level == 1;
+  };
   if (!rightconst && !inmemory(r)) return 0;
   bool leftmemory = inmemory(l);
   if (!leftmemory && !l.ina() && l.loc != kLocXA) return 0;
