@@ -31,10 +31,6 @@ std::uint8_t promoted(const CgContext& ctx, std::uint8_t cls) {
 }
 
 bool isleaf(const GenNode& n) { return n.op == 0; }
-// A conversion of a wider value to a byte (its low byte).
-bool narrowed(const GenNode& n) {
-  return n.op == ir::kXConvert && n.operands.size() == 1 && kValueBytes[n.operands[0].type.sizeclass()] > kValueBytes[n.type.sizeclass()];
-}
 void widenoperands(GenNode& node);
 void widen(GenNode& operand, std::uint8_t to);
 void underconversion(GenNode& operand, std::uint8_t to);
@@ -67,10 +63,6 @@ bool dropconversion(CgContext& ctx, GenNode& node) {
   return true;
 }
 
-// The value of a negation that the swap of a subtraction's operands made (an operator node's
-// value is otherwise unused): its byte is the result, not a promoted operand.
-constexpr std::int32_t kSwapNegation = 1;
-
 // a OP b with a simple and b complex (or held in a register) becomes b OP a; a - b becomes
 // -(b - a).
 void swapoperands(GenNode& node) {
@@ -84,7 +76,6 @@ void swapoperands(GenNode& node) {
   GenNode negation;
   negation.op = ir::kXNegate;
   negation.type = node.type;
-  negation.value = kSwapNegation;
   negation.operands.push_back(std::move(node));
   node = std::move(negation);
 }
@@ -177,30 +168,6 @@ void rewrite(CgContext& ctx, GenNode& node) {
   switch (node.op) {
     case ir::kXNegateSelf: case ir::kXComplementSelf: fieldinplace(node); break;
     case ir::kXConvert:
-      // ~ and - of a byte that the parser narrowed and then widened: the high bytes of the
-      // promoted operation are not the extension of the byte result, so the operand is
-      // widened and the operation made in the wider class. (An unsigned int's ~ or - is made
-      // in 16 bits and then extended, as C has it: -(int)32768u widened stays negative.) A
-      // byte result of a wider operand, (unsigned char)-i, is a real narrowing and stays. So
-      // does the negation of a byte subtraction, which the swap of its operands made
-      // ((int)(unsigned char)(1L - l) is the byte -(l - 1), zero-extended), and an unsigned
-      // byte result of a signed char, which only a cast makes ((int)(unsigned char)~c is
-      // ~c zero-extended).
-      if (node.operands.size() == 1 && (node.operands[0].op == ir::kXComplement || node.operands[0].op == ir::kXNegate) &&
-          kValueBytes[node.operands[0].type.sizeclass()] == 1 && node.operands[0].operands.size() == 1 &&
-          kValueBytes[node.operands[0].operands[0].type.sizeclass()] == 1 && !narrowed(node.operands[0].operands[0]) &&
-          isunsigned(node.operands[0].type.sizeclass()) == isunsigned(node.operands[0].operands[0].type.sizeclass()) &&
-          !(node.operands[0].op == ir::kXNegate && node.operands[0].value == kSwapNegation) &&
-          !isfloating(node.type.sizeclass()) &&
-          !isbitfield(node.type.sizeclass()) &&
-          node.type.sizeclass() != kPointer && needswiden(node.operands[0].type.sizeclass(), node.type.sizeclass())) {
-        GenNode operation = std::move(node.operands[0]);
-        std::uint8_t to = node.type.sizeclass();
-        operation.type = node.type;
-        widen(operation.operands[0], to);
-        node = std::move(operation);
-        return;
-      }
       // A field is read into its unit's unsigned class (a byte or an unsigned int), which is
       // then converted: the rows read a field into that class alone.
       if (node.operands.size() == 1 && isbitfield(node.operands[0].type.sizeclass()) && !isbitfield(node.type.sizeclass())) {
