@@ -296,6 +296,16 @@ void putcall(CpContext& ctx, const ExprNode* call) {
   if (call->right) putexpr(ctx, call->right, false);
 }
 
+// The bits of a value an integer type keeps (0 for any other type): a cast to fewer bits than
+// the place's cuts the value, and x = (unsigned char)~x is no complement in place.
+int keptbits(const TypeNode* t) {
+  while (t && t->code == kTyEnum && t->sub) t = t->sub;
+  if (!t || t->code > kTyBits32) return 0;
+  if (t->code == kTyBool) return 1;
+  if (t->code & 0x02) return t->width;  // a bit-field
+  return (t->code >> 4) == 1 ? 8 : (t->code >> 4) == 4 ? 32 : 16;
+}
+
 // x = -x and x = ~x (for a bit also x = !x, x = x ^ 1 and x = x == 0) change x in place.
 std::uint8_t inplace(const ExprNode* assign) {
   const ExprNode* target = assign->left;
@@ -305,8 +315,12 @@ std::uint8_t inplace(const ExprNode* assign) {
     r = r->left;
   while (r->op == kOpConvert && r->left && r->left->type && r->left->type->code != kTyVoid) {
     if (r->type->code == kTyPointer || r->left->type->code == kTyPointer) break;
+    bool keeps = r->type->code == target->type->code || (keptbits(target->type) > 0 && keptbits(r->type) >= keptbits(target->type));
+    if (!keeps) break;
     r = r->left;
   }
+  // An operation narrowed to fewer bits than the place's ((unsigned char)~u made a byte's ~).
+  if (keptbits(target->type) > keptbits(r->type) && keptbits(r->type) > 0) return 0;
   auto same = [&](const ExprNode* e) {
     while (e && e->op == kOpConvert) e = e->left;
     // A bit-field read narrowed to fewer bits (f & 1023) is not the field itself.
