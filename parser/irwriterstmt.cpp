@@ -400,12 +400,21 @@ void putexprstmt(CpContext& ctx, const ExprNode* e) {
   putexpr(ctx, e, true);
 }
 
+// The register places of a function's result and of a switch value (leaf storage kinds).
+constexpr std::uint8_t kResultClass = 1, kSwitchClass = 2;
+
 void putretvalue(CpContext& ctx, const ExprNode* e, std::uint8_t cls) {
   while (e && e->op == kOpWrapper) {
     putstmt(ctx, e->stmt, 0, 0);
     e = e->right;
   }
   const TypeNode* t = unittype(ctx, e->type);
+  // The result is the function's type whatever narrower type its value was worked out in
+  // (return a & 0xFF of an int function, made in a byte): the assignment widens it, where a
+  // byte's store would leave the high byte of the result registers as it was.
+  const TypeNode* rt = ctx.fn.rettype;
+  auto integer = [](const TypeNode* x) { return x && x->code >= kTyChar && x->code <= kTyBits32; };
+  if (cls == kResultClass && integer(rt) && integer(e->type)) t = unittype(ctx, rt);
   ctx.ir.byte(ir::kRStatement);
   ctx.ir.byte(ir::kXAssign);
   puttype(ctx, t, 0);
@@ -602,7 +611,6 @@ namespace {
 constexpr std::uint8_t kStExpr = 0, kStTestless = 1, kStBlock = 16, kStRegCopy = 28, kStAsm = 31, kStBreak = 129,
                        kStContinue = 133, kStDo = 135, kStFor = 141, kStGoto = 142, kStIf = 143, kStReturn = 147,
                        kStSwitch = 153, kStWhile = 159;
-constexpr std::uint8_t kResultClass = 1, kSwitchClass = 2;
 
 bool needsexit(const StmtNode* s) { return s->sflags & kSNeedsExit; }
 bool constantcondition(const ExprNode* e) { return e && isconstleaf(e) && !isfloating(e->type); }
