@@ -939,6 +939,23 @@ std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned
   update.operands = node.operands;
   GenNode& step = update.operands[1];
   if (isconstleaf(step) && node.type.sizeclass() <= kULong) step.type.classword = static_cast<std::uint16_t>((step.type.classword & ~0x0F) | node.type.sizeclass());
+  // The place is read and then updated: one reached through an address with an effect of its
+  // own ((*p++)++) is reached through that address worked out once into a frame temporary.
+  const GenNode& reached = node.operands[0];
+  if (reached.op == ir::kXIndirect && reached.operands.size() == 1 && !pure(reached)) {
+    Attempt attempt(ctx, regs);
+    unsigned free = regs;
+    if (std::optional<GenNode> pointer = pointertemp(ctx, reached.operands[0], free)) {
+      GenNode through = node;
+      through.operands[0].operands[0] = *pointer;
+      if (std::optional<OperandDesc> old = postfix(ctx, through, free)) {
+        regs = free;
+        return old;
+      }
+    }
+    attempt.undo(regs);
+    return std::nullopt;
+  }
   // A bit-field's old value is the field read out of its unit (shifted down and masked), kept
   // in a frame temporary while the field is changed; its place is reached again for that.
   const GenNode& place = node.operands[0];
