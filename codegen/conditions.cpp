@@ -133,6 +133,9 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     std::swap(cmp.left, cmp.right);
     kind = swappedkind(kind);
   }
+  // Two addresses (&x == &y), or an address and a number: no row compares two immediate
+  // operands, so the left one is brought into registers.
+  if (cmp.left.isimmediate() && cmp.right.isimmediate() && !loadregister(ctx, cmp.left, kAccA | kAccX, regs)) return 0;
   // A byte just widened, compared with a constant its byte holds: the byte alone. (Not a signed
   // byte ordered unsigned: its negative values are the top of the wide range.)
   bool orderedunsigned = cmp.left.sizeclass() == kUInt || cmp.left.sizeclass() == kULong;

@@ -222,6 +222,14 @@ ExprNode* compare(CpContext& ctx, ExprNode* node) {
     auto value = [](const ExprNode* e) { return isintconst(e) ? static_cast<double>(e->value) : floatvalue(e); };
     return intconst(ctx, comparevalues(node->op, value(l), value(r)), &ctx.builtin.sint);
   }
+  // The address of an object, a function or a string is never null, and two addresses in one
+  // object compare as their offsets do.
+  auto symboladdress = [](const ExprNode* e) { return isaddrleaf(e) && (e->leaf & (kLSymbol | kLString)); };
+  auto null = [](const ExprNode* e) { return (isintconst(e) || isconstaddr(e)) && e->value == 0; };
+  if ((node->op == kEqEq || node->op == kNe) && ((symboladdress(l) && null(r)) || (null(l) && symboladdress(r))))
+    return decided(ctx, nullptr, node->op == kNe);
+  if (symboladdress(l) && symboladdress(r) && (l->leaf & kLSymbol) && (r->leaf & kLSymbol) && l->symbol == r->symbol)
+    return decided(ctx, nullptr, comparevalues(node->op, l->value, r->value));
   bool rconst = isintconst(r) || isconstaddr(r);
   if (!rconst) {
     if (sameexpr(ctx, l, r, true)) return decided(ctx, nullptr, node->op == kLe || node->op == kGe || node->op == kEqEq);
