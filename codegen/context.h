@@ -246,6 +246,9 @@ struct CgContext {
   // Set while an operator is tried again with its byte elements reached through a pointer
   // (evaluate.cpp): their indexed form holds X, which the operator's row may need.
   bool nobyteindex = false;
+  // The structure copy whose value its statement leaves unused (the statement's root); any
+  // other copy's value is its place, read again (evaluate.cpp).
+  const GenNode* unusedcopy = nullptr;
 
   // code buffer: the templates' text in the output layer's form, and its estimated size
   std::string codebuf;

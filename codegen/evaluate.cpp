@@ -467,6 +467,7 @@ auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, uns
 }
 
 std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs);
+bool pure(const GenNode& n);
 
 // Whether `right` is a value worked out by an expression, which a frame temporary can hold.
 bool computedvalue(const GenNode& right) {
@@ -492,6 +493,36 @@ std::optional<OperandDesc> withrighttemp(CgContext& ctx, const GenNode& node, un
   return std::nullopt;
 }
 
+// A structure copy whose value is used (a = (b = c), f(*p = s)) into a place reached through
+// a pointer: the copy rows leave nothing that reaches the place afterwards, so the copy is
+// made through the pointer worked out once (into a frame temporary when it has an effect of
+// its own, or X would be needed meanwhile) and the place is read again through it.
+std::optional<OperandDesc> copyvalue(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  GenNode copy = node;
+  GenNode& place = copy.operands[0];
+  if (place.op != ir::kXIndirect || place.operands.size() != 1) return std::nullopt;
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  std::optional<GenNode> pointer = pointertemp(ctx, place.operands[0], free);
+  if (pointer) {
+    place.operands[0] = *pointer;
+    const GenNode* outer = ctx.unusedcopy;
+    ctx.unusedcopy = &copy;
+    unsigned after = free;
+    bool copied = evaluate(ctx, copy, free).has_value();
+    ctx.unusedcopy = outer;
+    // The copy's own value is not used: what it held is free again.
+    free = after;
+    if (copied)
+      if (std::optional<OperandDesc> value = evaluate(ctx, place, free)) {
+        regs = free;
+        return value;
+      }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
+}
+
 std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
   auto op = static_cast<std::uint8_t>(node.op);
   std::uint8_t c = node.type.sizeclass();
@@ -500,11 +531,18 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
     if (!l) return std::nullopt;
     return applyop(ctx, op, c, *l, std::nullopt, regs);
   }
+  // (A place in memory or the frame is read again by its name: see the copy's value below.)
+  const GenNode& target = node.operands[0];
+  if (op == kOpBlockCopy && &node != ctx.unusedcopy && !(target.op == 0 && target.level == 1)) return copyvalue(ctx, node, regs);
   std::int32_t length = op == kOpBlockCopy || c == kRecord ? bytesof(node.type) : 0;
   auto pair = [&] {
     return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     OperandDesc variable = l;
     std::optional<OperandDesc> result = applyop(ctx, op, c, l, r, free, length);
+    // A structure copy's value is its place as it stood: the copy's row moves the offsets it
+    // works with (a copy passed as an argument read g - 2 for g).
+    if (result && op == kOpBlockCopy && variable.level == 1 && (variable.loc == kLocMemory || variable.loc == kLocFrame))
+      return std::optional<OperandDesc>(variable);
     // A long stored from the long register (by c_rtol through X, or byte by byte) leaves it
     // there: the assignment's value is read from it, not from a place X no longer points at.
     if (result && op == ir::kXAssign && islong(c) && r.loc == kLocLongReg && r.level == 0 && result->loc != kLocLongReg && (free & kRegLong)) {
@@ -1390,6 +1428,7 @@ bool genstatement(CgContext& ctx, const GenNode& tree) {
   SearchBudget budget(ctx, treesize(tree));
   if (ctx.tempframe == ctx.framename) ctx.tempdepth = ctx.tempbase;
   unsigned regs = kRegA | kRegX | kRegLong;
+  ctx.unusedcopy = &tree;
   return evaluate(ctx, tree, regs).has_value();
 }
 
