@@ -606,6 +606,11 @@ void widenoperands(GenNode& node) {
     case ir::kXEq: case ir::kXNe: case ir::kXLt: case ir::kXLe: case ir::kXGt: case ir::kXGe:
       balance(node.operands[0], node.operands[1]);
       return;
+    case ir::kXPostInc: case ir::kXPostDec:
+      // The step of a float is a float, as the compound assignment's right side is: no row
+      // adds an int to a float (y = fx-- stopped with PANIC! VOID).
+      if (isfloating(cls)) widen(node.operands[1], cls);
+      return;
     default:
       return;
   }
