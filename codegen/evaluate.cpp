@@ -1361,28 +1361,22 @@ std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, uns
 
 std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& right, std::uint8_t kind) {
   SearchBudget budget(ctx, treesize(left) + treesize(right));
+  // A bit-field read out of its unit: the value it holds, not the unit's byte.
+  auto read = [](const GenNode& n) {
+    std::uint8_t c = n.type.sizeclass();
+    return isbitfield(c) ? converted(n, c == kBits8 ? kUChar : kUInt) : n;
+  };
+  // A bit variable beside anything but a constant is the byte 0 or 1, and so a field beside it
+  // is its value (a _Bool member at bit 1 against a _Bool compared the whole byte).
   if ((left.type.sizeclass() == kBit && !isconstleaf(right)) || (right.type.sizeclass() == kBit && !isconstleaf(left))) {
-    GenNode l = left.type.sizeclass() == kBit ? bitasbyte(left) : left;
-    GenNode r = right.type.sizeclass() == kBit ? bitasbyte(right) : right;
+    GenNode l = left.type.sizeclass() == kBit ? bitasbyte(left) : read(left);
+    GenNode r = right.type.sizeclass() == kBit ? bitasbyte(right) : read(right);
     return comparetrees(ctx, l, r, kind);
   }
   unsigned regs = kRegA | kRegX | kRegLong;
   auto pair = [&] { return evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     RowNode cmp{l, r, 0};
     std::uint8_t branch = gencompare(ctx, cmp, kind, free);
-    // Two addresses (&a[2] < &a[3]): no row compares a constant with a constant, so the left
-    // one is loaded into registers first.
-    if (!branch && isaddressconst(l) && (isaddressconst(r) || r.isconstant())) {
-      Attempt attempt(ctx, free);
-      OperandDesc loaded = l;
-      unsigned regs2 = free;
-      if (load(ctx, loaded, kAccA | kAccX, regs2)) {
-        RowNode again{loaded, r, 0};
-        branch = gencompare(ctx, again, kind, regs2);
-      }
-      if (branch) free = regs2;
-      else attempt.undo(free);
-    }
     return branch ? std::optional<std::uint8_t>(branch) : std::nullopt;
   }); };
   std::optional<std::uint8_t> found = pair();
@@ -1396,10 +1390,6 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
   if (found) return *found;
   // A bit-field that no row compares where it lies (an ordering against a constant) is read
   // out of its unit first.
-  auto read = [](const GenNode& n) {
-    std::uint8_t c = n.type.sizeclass();
-    return isbitfield(c) ? converted(n, c == kBits8 ? kUChar : kUInt) : n;
-  };
   if (isbitfield(left.type.sizeclass()) || isbitfield(right.type.sizeclass())) return comparetrees(ctx, read(left), read(right), kind);
   return 0;
 }

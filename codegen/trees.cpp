@@ -681,10 +681,13 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
     node.level = tree.memory;
     if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, emitcode::calledgeline("", node.name.text));
     // A number the parser typed as a bit-field (a factor it narrowed with the field) is a
-    // number of the field's unit.
+    // number of the field's unit; one typed as a bit variable (a _Bool's value), a byte.
     std::uint8_t c = node.type.sizeclass();
-    if (isbitfield(c) && node.name.text.empty() && node.storage == 0 && node.level == 0)
-      setclass(node, c == kBits8 ? kUChar : kUInt);
+    if ((isbitfield(c) || c == kBit) && node.name.text.empty() && node.storage == 0 && node.level == 0)
+    {
+      setclass(node, c == kBits8 || c == kBit ? kUChar : kUInt);
+      if (c == kBit) node.type.flags &= static_cast<std::uint16_t>(~kModZeroPage);
+    }
     return node;
   }
   node.text = tree.text;

@@ -168,6 +168,12 @@ void substitute(CpContext& ctx, ExprNode** slot) {
   ExprNode* copy = ctx.exprs.make();
   *copy = *v;
   if (isbitfield(copy->type)) copy->type = &ctx.builtin.sint;
+  // A _Bool's value is a number 0 or 1 like any other constant: a constant of the bit type has
+  // no place to be read from (bb != tt of a const _Bool tt stopped cg05 with PANIC! NO CC).
+  if (tcode(e->type) == kTyBool && isintconst(copy)) {
+    *slot = intconst(ctx, copy->value != 0, &ctx.builtin.sint);
+    return;
+  }
   *slot = convert(ctx, copy, e->type);
 }
 
