@@ -99,8 +99,9 @@ struct GenType {
 };
 
 // The generator's operators beside the intermediate file's (ir::ExprCode): the comparison that
-// sets the condition codes for a branch, and the structure copy.
-enum GenOp : std::uint16_t { kOpBlockCopy = 164, kOpCompare = 174 };
+// sets the condition codes for a branch, the structure copy, and the address of a structure
+// value that is no object (a call's result, whose member is read: mk().d).
+enum GenOp : std::uint16_t { kOpBlockCopy = 164, kOpCompare = 174, kOpAddressOf = 256 };
 
 // The generator's expression node. A leaf keeps its name, value, storage kind and address
 // level; an operator its operands. Trees are built per statement and dropped after it.

@@ -1300,6 +1300,24 @@ std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, uns
   }
   if ((node.op == ir::kXPostInc || node.op == ir::kXPostDec) && node.operands.size() == 2) return postfix(ctx, node, regs);
   if (isassignop(node.op) && node.op != ir::kXAssign && node.operands.size() == 2) return compound(ctx, node, regs);
+  if (node.op == kOpAddressOf && node.operands.size() == 1) {
+    // The structure's place, one address level up: a frame temporary's address is a constant.
+    std::optional<OperandDesc> value = evaluate(ctx, node.operands[0], regs);
+    if (!value || value->level == 0) return std::nullopt;
+    --value->level;
+    value->classword = node.type.classword;
+    if (value->level == 0 && value->loc == kLocHX) {
+      // An address in c_h:X (a copy made through a pointer) becomes a value in X:A, to which
+      // a member's offset is added.
+      if (!(regs & kRegA)) return std::nullopt;
+      ctx.codebuf += code(emitcode::kTxa) + ";" + code(kLd) + "x " + kHighCell + ";";
+      ctx.codesize += 3;
+      usecells(ctx, kUsesH);
+      regs &= ~kRegA;
+      value->loc = kLocXA;
+    }
+    return value;
+  }
   if (node.op == ir::kXIndirect && node.operands.size() == 1) {
     if (auto element = byteindexed(ctx, node, regs)) return element;
     // *p: the pointer brought into c_h:X (an address constant is the object itself), and the

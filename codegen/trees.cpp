@@ -670,6 +670,17 @@ bool isassignop(std::uint16_t code) {
 }
 
 GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
+  // The address of a structure value (the parser's '&' of a call's result, whose member is
+  // read) is that value's place; any other such node is a truth value, its operand standing
+  // for it.
+  if (tree.code == ir::kXTruth && tree.operands.size() == 1 && tree.type.code == ir::kTPointer &&
+      gettype(ctx, tree.operands[0].type).sizeclass() == kRecord) {
+    GenNode address;
+    address.op = kOpAddressOf;
+    address.type = gettype(ctx, tree.type);
+    address.operands.push_back(readexpr(ctx, tree.operands[0]));
+    return address;
+  }
   if (tree.code == ir::kXTruth && !tree.operands.empty()) return readexpr(ctx, tree.operands[0]);
   GenNode node;
   node.op = tree.code;
