@@ -493,6 +493,43 @@ std::optional<OperandDesc> withrighttemp(CgContext& ctx, const GenNode& node, un
   return std::nullopt;
 }
 
+// a = (b = c) of structures: b = c is made first, as a statement, and then a = b, b reached
+// again (through its address worked out once into a frame temporary when it is no variable).
+std::optional<OperandDesc> chainedcopy(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  GenNode inner = node.operands[1];
+  GenNode& place = inner.operands[0];
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (!(place.op == 0 && place.level == 1)) {
+    std::optional<GenNode> pointer;
+    if (place.op == ir::kXIndirect && place.operands.size() == 1) pointer = pointertemp(ctx, place.operands[0], free);
+    if (!pointer) {
+      attempt.undo(regs);
+      return std::nullopt;
+    }
+    place.operands[0] = *pointer;
+  }
+  const GenNode* outer = ctx.unusedcopy;
+  ctx.unusedcopy = &inner;
+  unsigned after = free;
+  bool copied = evaluate(ctx, inner, free).has_value();
+  ctx.unusedcopy = outer;
+  free = after;
+  if (copied) {
+    GenNode second = node;
+    second.operands[1] = place;
+    if (&node == ctx.unusedcopy) ctx.unusedcopy = &second;
+    std::optional<OperandDesc> done = evaluate(ctx, second, free);
+    ctx.unusedcopy = outer;
+    if (done) {
+      regs = free;
+      return done;
+    }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
+}
+
 // A structure copy whose value is used (a = (b = c), f(*p = s)) into a place reached through
 // a pointer: the copy rows leave nothing that reaches the place afterwards, so the copy is
 // made through the pointer worked out once (into a frame temporary when it has an effect of
@@ -523,6 +560,38 @@ std::optional<OperandDesc> copyvalue(CgContext& ctx, const GenNode& node, unsign
   return std::nullopt;
 }
 
+// a[i] = a[j] of structures, both places reached through computed addresses: the source's
+// address is worked out first into a frame temporary, then the target's into c_h:X, and the
+// run-time copy takes the source's address from the temporary.
+std::optional<OperandDesc> copybetweenpointers(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  const GenNode& source = node.operands[1];
+  if (source.op != ir::kXIndirect || source.operands.size() != 1) return std::nullopt;
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (std::optional<GenNode> pointer = pointertemp(ctx, source.operands[0], free)) {
+    // The target through c_h:X, not as a byte indexed by X (a structure of one byte).
+    bool byteindex = std::exchange(ctx.nobyteindex, true);
+    std::optional<OperandDesc> target = evaluate(ctx, node.operands[0], free);
+    ctx.nobyteindex = byteindex;
+    if (target) {
+      OperandDesc from;
+      from.classword = source.type.classword;
+      from.loc = kLocFrame;
+      from.level = 2;
+      from.offset = pointer->value;
+      RowNode applied{*target, from, kRecord};
+      applied.length = bytesof(node.type);
+      if (applyrow(ctx, kOpBlockCopy, applied, rowlist(RowList::blockcopy).front(), free)) {
+        // What the copy used is free again: its value is not read from here (copyvalue reads
+        // a used one again through its place).
+        return target;
+      }
+    }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
+}
+
 std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
   auto op = static_cast<std::uint8_t>(node.op);
   std::uint8_t c = node.type.sizeclass();
@@ -533,6 +602,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   }
   // (A place in memory or the frame is read again by its name: see the copy's value below.)
   const GenNode& target = node.operands[0];
+  if (op == kOpBlockCopy && node.operands[1].op == kOpBlockCopy && node.operands[1].operands.size() == 2) return chainedcopy(ctx, node, regs);
   if (op == kOpBlockCopy && &node != ctx.unusedcopy && !(target.op == 0 && target.level == 1)) return copyvalue(ctx, node, regs);
   std::int32_t length = op == kOpBlockCopy || c == kRecord ? bytesof(node.type) : 0;
   auto pair = [&] {
@@ -565,6 +635,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   ctx.nobyteindex = true;
   std::optional<OperandDesc> done = pair();
   ctx.nobyteindex = false;
+  if (!done && op == kOpBlockCopy) return copybetweenpointers(ctx, node, regs);
   if (done || op == ir::kXAssign || !computedvalue(node.operands[1])) return done;
   // A right side worked out by an expression (*p << (n & 15), where the count's work takes the
   // registers that reach the byte): worked out first into a frame temporary.
