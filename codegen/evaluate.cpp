@@ -825,7 +825,11 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
   // bit-field is read and stored as a field (compound() again).
   if (l->level > 0 && l->inx() && !pure(node.operands[0])) return std::nullopt;
   if (isbitfield(l->sizeclass())) return std::nullopt;
-  std::optional<OperandDesc> value = applyop(ctx, static_cast<std::uint8_t>(base), node.type.sizeclass(), *l, r, regs);
+  // Made in the place's class: a value the parser narrowed (*pl |= 8 passed as a char) is
+  // stored whole all the same.
+  std::uint8_t cls = node.type.sizeclass();
+  if (bytesof(GenType{l->classword}) > bytesof(node.type) && !isbitfield(cls)) cls = l->sizeclass();
+  std::optional<OperandDesc> value = applyop(ctx, static_cast<std::uint8_t>(base), cls, *l, r, regs);
   if (!value) return std::nullopt;
   if (l->level > 0 && l->inx() && pure(node.operands[0])) {
     // The operation may have used the pointer in X: the value waits in a frame temporary
@@ -1024,10 +1028,19 @@ std::optional<OperandDesc> compoundas(CgContext& ctx, const GenNode& node, unsig
 // x op= y, and when no form fits with y as it stands, a y worked out by an expression (a
 // shift count or a divisor computed from other variables) is worked out first into a frame
 // temporary and the place changed by that.
-std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+std::optional<OperandDesc> compoundvalue(CgContext& ctx, const GenNode& node, unsigned& regs) {
   if (std::optional<OperandDesc> done = compoundas(ctx, node, regs)) return done;
   if (!computedvalue(node.operands[1])) return std::nullopt;
   return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return compoundas(ctx, n, free); });
+}
+
+// The value of x op= y is x's: of a narrower class than x's when the parser narrowed the
+// operator to the part of it that is used (h(*pl |= 8) of a char parameter), that part.
+std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  std::optional<OperandDesc> done = compoundvalue(ctx, node, regs);
+  std::uint8_t c = node.type.sizeclass();
+  if (!done || isbitfield(c) || isbitfield(done->sizeclass()) || bytesof(node.type) >= bytesof(GenType{done->classword})) return done;
+  return convertvalue(ctx, *done, c, regs);
 }
 
 // The update of x++ and x--, whose own value is not used: the registers that would hold it
