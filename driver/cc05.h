@@ -76,6 +76,9 @@ class Temporaries {
   const std::string& folder() const { return folder_; }
   // Removes both files and the folder; safe to call again.
   void remove();
+  // Removes whatever else a pass left in the folder (a crashed pass's half-written output),
+  // so that `remove` can take the folder away.
+  void sweep();
 
  private:
   std::string folder_, first_, second_, messages_;

@@ -6,6 +6,7 @@
 // and ends the driver with status 2.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "driver/cc05.h"
 #include "support/process.h"
@@ -53,6 +54,13 @@ void Temporaries::remove() {
   std::remove(second_.c_str());
   std::remove(messages_.c_str());
   support::removedir(folder_);
+}
+
+void Temporaries::sweep() {
+  if (!created_) return;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, error))
+    if (!entry.is_directory(error)) std::filesystem::remove(entry.path(), error);
 }
 
 void catchinterrupt(Temporaries* temps) {

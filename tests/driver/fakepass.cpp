@@ -8,7 +8,9 @@
 //       pass-name-or-* part-of-input-name-or-* status [message]
 //   printing the message on the error stream, "@input" in it written as the input's name;
 //   the message "@interrupt" sends the interrupt
-//   signal to the driver instead (hosts with signals only). No fitting line: status 0.
+//   signal to the driver instead (hosts with signals only), and "@crash" leaves a half-written
+//   file beside its output and ends by the segmentation fault signal (elsewhere status 3).
+//   No fitting line: status 0.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -77,6 +79,14 @@ int main(int argc, char** argv) {
       ::sleep(2);  // the driver's handler ends it long before
 #endif
       return 2;
+    }
+    if (message == "@crash") {
+      std::ofstream(output + ".tmpcrash", std::ios::binary) << "half";
+#ifndef _WIN32
+      ::signal(SIGSEGV, SIG_DFL);
+      ::raise(SIGSEGV);
+#endif
+      return 3;
     }
     for (std::size_t at = message.find("@input"); at != std::string::npos; at = message.find("@input", at))
       message.replace(at, 6, input);
