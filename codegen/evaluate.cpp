@@ -695,6 +695,12 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
   }
+  // A bit variable becomes a long or a float through the byte 0 or 1: the rows that read one
+  // where it lives make a byte or an int ((unsigned long)gb took the bit's address for a byte's).
+  if ((islong(to) || to == kFloat || to == kDouble) && accessclass(*from, false) == kAccBit) {
+    from = convertvalue(ctx, *from, kUChar, regs);
+    if (!from) return std::nullopt;
+  }
   // A field of a 16-bit unit through a 16-bit pointer becomes a byte through an unsigned int:
   // no byte row reads a field at c_h:X.
   if (isbyte(to) && !isbitfield(to) && from->sizeclass() == kBits16 && from->level > 0 && from->loc == kLocHX) {
