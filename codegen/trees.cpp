@@ -201,6 +201,12 @@ void rewrite(CgContext& ctx, GenNode& node) {
     default: break;
   }
   if (node.op == ir::kXAssign && node.type.sizeclass() == kRecord && !iscall(node.operands[1])) node.op = kOpBlockCopy;
+  // A bit variable given a bit-field is given the field's value: the rows that set a bit test
+  // a whole byte (gb = bb.b of a _Bool member at bit 1 tested the member's whole byte).
+  if (node.op == ir::kXAssign && node.operands.size() == 2 && node.operands[0].type.sizeclass() == kBit) {
+    std::uint8_t r = node.operands[1].type.sizeclass();
+    if (isbitfield(r)) underconversion(node.operands[1], r == kBits8 ? kUChar : kUInt);
+  }
   // A comma of an integer class whose value is a float or an integer of another class (a
   // comparison kept for its volatile operand's read, its value unused, and maybe still an
   // operand: (la == (unsigned long)vu) % 2 stopped with PANIC! VOID): the value is converted
