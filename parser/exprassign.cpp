@@ -320,7 +320,20 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
                 isintconst(node->right) ? std::optional<std::int32_t>(node->right->value) : std::nullopt);
   if (!ctx.opt.cp) recordvalue(ctx, target, node->right, postfix ? node->op : op);
   bool fromcompound = false;
-  if (tcode(target->type) == kTyBool && op == kAssign && tcode(node->right->type) != kTyBool &&
+  // A _Bool, variable or member, is given the truth of the value (a member is a field of one bit
+  // whose type remembers the _Bool); a member changed by an operator, m op= v, is given the
+  // truth of m op v, which no row of a field makes (a member of a variable, read again).
+  auto boolean = [](const TypeNode* t) {
+    return tcode(t) == kTyBool || (isbitfield(t) && plain(const_cast<TypeNode*>(t))->sub && plain(const_cast<TypeNode*>(t))->sub->code == kTyBool);
+  };
+  if (boolean(target->type) && tcode(target->type) != kTyBool && op != kAssign && !postfix && op >= kAddAssign && op <= kOrAssign &&
+      isleaf(target)) {
+    ExprNode* again = ctx.exprs.make();
+    *again = *target;
+    node->right = binaryop(ctx, newnode(ctx, kBinaryOf[op - 0x50], nullptr, again, node->right));
+    node->op = op = kAssign;
+  }
+  if (boolean(target->type) && op == kAssign && tcode(node->right->type) != kTyBool &&
       !(isbitfield(node->right->type) && plain(node->right->type)->width == 1)) {
     if (isintconst(node->right)) {
       if (node->right->value != 0) node->right->value = 1;
