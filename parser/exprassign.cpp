@@ -300,6 +300,18 @@ void checktarget(CpContext& ctx, const ExprNode* target) {
   err(ctx, CpMsg::invalidlvalue);
 }
 
+// A copy of an expression tree, node by node (a tree is never shared: later passes retype
+// its nodes in place).
+ExprNode* copytree(CpContext& ctx, const ExprNode* e) {
+  if (!e) return nullptr;
+  ExprNode* copy = ctx.exprs.make();
+  *copy = *e;
+  copy->left = copytree(ctx, e->left);
+  copy->middle = copytree(ctx, e->middle);
+  copy->right = copytree(ctx, e->right);
+  return copy;
+}
+
 // 'x = x op y' as 'x op= y': the operators whose left operand may be the target, and those
 // where either operand may be.
 bool leftonly(std::uint8_t op) { return op == kSlash || op == kPercent || op == kShl || op == kShr || op == kMinus; }
@@ -322,14 +334,14 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
   bool fromcompound = false;
   // A _Bool, variable or member, is given the truth of the value (a member is a field of one bit
   // whose type remembers the _Bool); a member changed by an operator, m op= v, is given the
-  // truth of m op v, which no row of a field makes (a member of a variable, read again).
+  // truth of m op v, which no row of a field makes (the member, reached without effect, read
+  // again).
   auto boolean = [](const TypeNode* t) {
     return tcode(t) == kTyBool || (isbitfield(t) && plain(const_cast<TypeNode*>(t))->sub && plain(const_cast<TypeNode*>(t))->sub->code == kTyBool);
   };
   if (boolean(target->type) && tcode(target->type) != kTyBool && op != kAssign && !postfix && op >= kAddAssign && op <= kOrAssign &&
-      isleaf(target)) {
-    ExprNode* again = ctx.exprs.make();
-    *again = *target;
+      hasnoeffect(ctx, target)) {
+    ExprNode* again = copytree(ctx, target);
     node->right = binaryop(ctx, newnode(ctx, kBinaryOf[op - 0x50], nullptr, again, node->right));
     node->op = op = kAssign;
   }
