@@ -467,7 +467,6 @@ auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, uns
 }
 
 std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs);
-bool pure(const GenNode& n);
 
 // Whether `right` is a value worked out by an expression, which a frame temporary can hold.
 bool computedvalue(const GenNode& right) {
@@ -493,11 +492,13 @@ std::optional<OperandDesc> withrighttemp(CgContext& ctx, const GenNode& node, un
   return std::nullopt;
 }
 
-// a = (b = c) of structures: b = c is made first, as a statement, and then a = b, b reached
-// again (through its address worked out once into a frame temporary when it is no variable).
-std::optional<OperandDesc> chainedcopy(CgContext& ctx, const GenNode& node, unsigned& regs) {
-  GenNode inner = node.operands[1];
-  GenNode& place = inner.operands[0];
+// A structure copy made as a statement, its value unused; the place it copied into, which is
+// read again for the value where one is needed: a variable by its name, any other place
+// through its address, worked out first into a frame temporary (the copy rows leave nothing
+// that reaches the place afterwards). None, with nothing written, when that fails.
+std::optional<GenNode> copyfirst(CgContext& ctx, const GenNode& copy, unsigned& regs) {
+  GenNode made = copy;
+  GenNode& place = made.operands[0];
   Attempt attempt(ctx, regs);
   unsigned free = regs;
   if (!(place.op == 0 && place.level == 1)) {
@@ -509,15 +510,27 @@ std::optional<OperandDesc> chainedcopy(CgContext& ctx, const GenNode& node, unsi
     }
     place.operands[0] = *pointer;
   }
-  const GenNode* outer = ctx.unusedcopy;
-  ctx.unusedcopy = &inner;
+  const GenNode* outer = std::exchange(ctx.unusedcopy, &made);
   unsigned after = free;
-  bool copied = evaluate(ctx, inner, free).has_value();
+  bool copied = evaluate(ctx, made, free).has_value();
   ctx.unusedcopy = outer;
-  free = after;
-  if (copied) {
+  if (!copied) {
+    attempt.undo(regs);
+    return std::nullopt;
+  }
+  // The copy's own value is not used: what it held is free again.
+  regs = after;
+  return place;
+}
+
+// a = (b = c) of structures: b = c is made first, and then a = b.
+std::optional<OperandDesc> chainedcopy(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (std::optional<GenNode> place = copyfirst(ctx, node.operands[1], free)) {
     GenNode second = node;
-    second.operands[1] = place;
+    second.operands[1] = *place;
+    const GenNode* outer = ctx.unusedcopy;
     if (&node == ctx.unusedcopy) ctx.unusedcopy = &second;
     std::optional<OperandDesc> done = evaluate(ctx, second, free);
     ctx.unusedcopy = outer;
@@ -530,32 +543,16 @@ std::optional<OperandDesc> chainedcopy(CgContext& ctx, const GenNode& node, unsi
   return std::nullopt;
 }
 
-// A structure copy whose value is used (a = (b = c), f(*p = s)) into a place reached through
-// a pointer: the copy rows leave nothing that reaches the place afterwards, so the copy is
-// made through the pointer worked out once (into a frame temporary when it has an effect of
-// its own, or X would be needed meanwhile) and the place is read again through it.
+// A structure copy whose value is used (f(*p = s), (*p = s).m) into a place that is no
+// variable: the copy first, then its place read again.
 std::optional<OperandDesc> copyvalue(CgContext& ctx, const GenNode& node, unsigned& regs) {
-  GenNode copy = node;
-  GenNode& place = copy.operands[0];
-  if (place.op != ir::kXIndirect || place.operands.size() != 1) return std::nullopt;
   Attempt attempt(ctx, regs);
   unsigned free = regs;
-  std::optional<GenNode> pointer = pointertemp(ctx, place.operands[0], free);
-  if (pointer) {
-    place.operands[0] = *pointer;
-    const GenNode* outer = ctx.unusedcopy;
-    ctx.unusedcopy = &copy;
-    unsigned after = free;
-    bool copied = evaluate(ctx, copy, free).has_value();
-    ctx.unusedcopy = outer;
-    // The copy's own value is not used: what it held is free again.
-    free = after;
-    if (copied)
-      if (std::optional<OperandDesc> value = evaluate(ctx, place, free)) {
-        regs = free;
-        return value;
-      }
-  }
+  if (std::optional<GenNode> place = copyfirst(ctx, node, free))
+    if (std::optional<OperandDesc> value = evaluate(ctx, *place, free)) {
+      regs = free;
+      return value;
+    }
   attempt.undo(regs);
   return std::nullopt;
 }

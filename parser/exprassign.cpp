@@ -336,9 +336,7 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
   // whose type remembers the _Bool); a member changed by an operator, m op= v, is given the
   // truth of m op v, which no row of a field makes (the member, reached without effect, read
   // again).
-  auto boolean = [](const TypeNode* t) {
-    return tcode(t) == kTyBool || (isbitfield(t) && plain(const_cast<TypeNode*>(t))->sub && plain(const_cast<TypeNode*>(t))->sub->code == kTyBool);
-  };
+  auto boolean = [](const TypeNode* t) { return tcode(t) == kTyBool || (isbitfield(t) && t->sub && t->sub->code == kTyBool); };
   if (boolean(target->type) && tcode(target->type) != kTyBool && op != kAssign && !postfix && op >= kAddAssign && op <= kOrAssign &&
       hasnoeffect(ctx, target)) {
     ExprNode* again = copytree(ctx, target);
