@@ -399,12 +399,17 @@ void ProgGen::globals() {
 
 void ProgGen::helpers() {
   std::vector<Place> outer = places_;
+  // The helpers read no lp[]: a call may come while lp points into la, where lp[i] lies past
+  // its end (seed 70337 read la[4]).
+  std::vector<Place> visible;
+  for (const Place& p : outer)
+    if (p.text != "lp[@]") visible.push_back(p);
   // Functions of two scalar parameters, which only read.
   int n = 3 + static_cast<int>(pick(3));
   for (int i = 0; i < n; ++i) {
     Func f{"h" + std::to_string(i), static_cast<Sc>(pick(9)), {static_cast<Sc>(pick(9)), static_cast<Sc>(pick(9))}};
     out(std::string(cname(f.result)) + " " + f.name + "(" + cname(f.params[0]) + " a, " + cname(f.params[1]) + " b) {\n");
-    places_ = outer;
+    places_ = visible;
     places_.push_back({"a", f.params[0], 0, true, 0, "local auto"});
     places_.push_back({"b", f.params[1], 0, true, 0, "local auto"});
     Sc lt = static_cast<Sc>(pick(9));
