@@ -510,8 +510,19 @@ void Narrowing::comparison(ExprNode* e, std::uint8_t t) {
     fold(r, 0);
     r->type = &ctx_.builtin.schar;
   } else {
+    // The operands are compared in the type the usual conversions give the two: an operand
+    // narrowed to fewer bits or the other sign is taken back to its type where that type
+    // changes ((uc ^ 1UL) >= (sc & i), made in a byte, was compared as an int, not unsigned).
+    TypeNode* lt = l->type;
+    TypeNode* rt = r->type;
     fold(r, own(r));
     fold(l, own(l));
+    auto common = [&](TypeNode* a, TypeNode* b) { return tcode(higher(promote(ctx_, a, false), promote(ctx_, b, false))); };
+    bool integral = isintegral(lt) && isintegral(rt) && isintegral(l->type) && isintegral(r->type);
+    if (integral && !isbitfield(lt) && !isbitfield(rt) && common(lt, rt) != common(l->type, r->type)) {
+      if (tcode(l->type) != tcode(lt)) l = newnode(ctx_, kOpCast, lt, l);
+      if (tcode(r->type) != tcode(rt)) r = newnode(ctx_, kOpCast, rt, r);
+    }
   }
 }
 
