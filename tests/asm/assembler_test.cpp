@@ -281,6 +281,17 @@ TEST(Directives, IncludeAndEnd) {
   EXPECT_EQ(r.bytes(), "4f 9d");
 }
 
+// `include` takes a name in quotes, bare, or between angle brackets, and a blank or a comment
+// may follow it.
+TEST(Directives, IncludeNamesWithAndWithoutQuotes) {
+  for (const char* line : {" include \"code.inc\"\n", " include code.inc\n", " include <code.inc>\n", " include code.inc ; the code\n",
+                           "#include <code.inc>\n"}) {
+    auto r = assemble(std::string(line) + " nop\n", {}, {{"code.inc", " clra\n"}});
+    ASSERT_EQ(r.status, 0) << line << r.err;
+    EXPECT_EQ(r.bytes(), "4f 9d") << line;
+  }
+}
+
 // Sources are read as text from the files themselves: a carriage return before a line end is
 // dropped in the main source and an included file alike, an empty file is an empty source, and
 // the last line of a file that fills whole pages ends at the file's end.
