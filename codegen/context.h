@@ -224,6 +224,9 @@ struct CgContext {
   bool selfcall = false;          // the next call of the function by itself is made as it stands
   std::int32_t stagebytes = 0;    // the arguments' staging area after the frame's arguments
   std::map<std::string, std::set<std::string>> callgraph;  // the unit's direct calls, by caller
+  // The calls of the function already reported as errors (by their line and node): another
+  // attempt at the same statement says nothing more.
+  std::set<std::pair<long, const void*>> reportedcalls;
   std::int32_t framedepth = 0;
   std::int32_t argsize = 0;
   std::uint8_t spillflags = 0;

@@ -164,6 +164,7 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.framename = ctx.fn.text + ".L";
   ctx.caller = ctx.fn.text;
   ctx.recursive = ctx.selfcall = false;
+  ctx.reportedcalls.clear();
   ctx.stagebytes = 0;
   ctx.asmlabel.clear();
   ctx.framedepth = 0;
