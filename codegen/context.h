@@ -152,6 +152,31 @@ inline constexpr std::uint8_t kRIgnored1 = 208, kRIgnored2 = 209;
 // The pseudo-code by which the reader hands a prepared 1- or 2-byte switch to the function loop.
 inline constexpr std::uint8_t kPreparedSwitch = 191;
 
+// Names in the order of their first use, each once. A unit may name thousands (the frames of
+// the functions it calls): each is found by its name, not by a search of the list.
+class OrderedNames {
+ public:
+  void add(std::string_view name) {
+    if (seen_.insert(std::string(name)).second) order_.emplace_back(name);
+  }
+  // Forgets the names added after the first `n`.
+  void truncate(std::size_t n) {
+    while (order_.size() > n) {
+      seen_.erase(order_.back());
+      order_.pop_back();
+    }
+  }
+  std::size_t size() const { return order_.size(); }
+  auto begin() const { return order_.begin(); }
+  auto end() const { return order_.end(); }
+  auto rbegin() const { return order_.rbegin(); }
+  auto rend() const { return order_.rend(); }
+
+ private:
+  std::vector<std::string> order_;
+  std::set<std::string, std::less<>> seen_;
+};
+
 // ---- the context ---------------------------------------------------------------------------
 
 struct CgContext {
@@ -197,8 +222,8 @@ struct CgContext {
   std::vector<SectionNode> sections;
   std::vector<SectionSlot> slots;
   int current = kSecText;       // type of the current section; 0 forces the next line
-  std::vector<std::string> routines;    // run-time routines in order of first use
-  std::vector<std::string> zeropage;    // page-zero externals in order of first use
+  OrderedNames routines;                // run-time routines in order of first use
+  OrderedNames zeropage;                // page-zero externals in order of first use
   bool usedlreg = false, usedreg = false, usedh = false;
 
   // data records
