@@ -233,7 +233,7 @@ struct CgContext {
   bool toplevelasm = false;             // a run of top-level #asm text is open
   std::string lastconst;                // the last labelled constant object
   std::map<std::uint32_t, std::string> longpool;
-  std::map<std::string, std::string> farcalls;
+  std::map<std::string, std::string> farcalls;  // the far-call table: a label per function name
   std::uint16_t fnfirstline = 0, fnlastline = 0;   // record 251
   // a switch prepared by record 185 for the function loop
   std::uint16_t switchlabel = 0, switchdefault = 0, switchsize = 0;
@@ -384,6 +384,10 @@ InRecord readrecords(CgContext& ctx, bool infunction);
 bool continuesline(CgContext& ctx, const InRecord& r);
 // The label of a 32-bit constant in the constant section, made once per value and run.
 std::string longconst(CgContext& ctx, std::uint32_t value);
+// The label of the far-call table's entry of the function named by `name` (its name text): the
+// function's far address, its page word and its address word, in the constant section, made
+// at the first use of the name in the unit.
+std::string farcall(CgContext& ctx, const std::string& name);
 
 // ---- trees.cpp -----------------------------------------------------------------------------
 

@@ -640,4 +640,16 @@ std::string longconst(CgContext& ctx, std::uint32_t value) {
   return label;
 }
 
+std::string farcall(CgContext& ctx, const std::string& name) {
+  auto found = ctx.farcalls.find(name);
+  if (found != ctx.farcalls.end()) return found->second;
+  std::string label = newlabel(ctx);
+  ctx.poolfloor = ctx.labelcounter;
+  selsection(ctx, kSecConst);
+  emit(ctx, "%p:;", {label});
+  emit(ctx, " dc.w page(%p),%p;", {name, name});
+  ctx.farcalls.emplace(name, label);
+  return label;
+}
+
 }  // namespace cg05
