@@ -299,22 +299,9 @@ void namedsection(CgContext& ctx, std::uint16_t flags, const std::string& name) 
     }
 }
 
-namespace {
+void needroutine(CgContext& ctx, std::string_view name) { ctx.routines.add(name.substr(0, name.find_first_of(";?"))); }
 
-// Adds a name once, keeping the order of first use.
-void addonce(std::vector<std::string>& list, std::string_view name) {
-  for (const std::string& s : list)
-    if (s == name) return;
-  list.emplace_back(name);
-}
-
-}  // namespace
-
-void needroutine(CgContext& ctx, std::string_view name) {
-  addonce(ctx.routines, name.substr(0, name.find_first_of(";?")));
-}
-
-void needzp(CgContext& ctx, std::string_view name) { addonce(ctx.zeropage, name); }
+void needzp(CgContext& ctx, std::string_view name) { ctx.zeropage.add(name); }
 
 void putbanner(CgContext& ctx) {
   emit(ctx, "/ C Compiler for MC68HC05 (Norvel Software);");

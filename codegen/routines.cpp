@@ -53,8 +53,8 @@ Snapshot::Snapshot(CgContext& ctx)
 
 void Snapshot::restore() const {
   ctx_.codebuf.resize(buf_);
-  ctx_.routines.resize(routines_);
-  ctx_.zeropage.resize(zeropage_);
+  ctx_.routines.truncate(routines_);
+  ctx_.zeropage.truncate(zeropage_);
   ctx_.codesize = size_;
   ctx_.labelcounter = std::max(labels_, ctx_.poolfloor);
   ctx_.framedepth = framedepth_;

@@ -708,6 +708,13 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
     node.storage = tree.cls;
     node.level = tree.memory;
     if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, emitcode::calledgeline("", node.name.text));
+    // A far function's address is its page and its address: the value is read from the
+    // function's entry in the far-call table.
+    if (isfunctionvalue(tree, node.name) && (node.type.pointee & kModFar) && node.value == 0) {
+      node.name = NameText{farcall(ctx, node.name.text), {}, 0};
+      node.level = 1;
+      return node;
+    }
     // A number the parser typed as a bit-field (a factor it narrowed with the field) is a
     // number of the field's unit.
     std::uint8_t c = node.type.sizeclass();

@@ -127,6 +127,15 @@ std::vector<std::string> headers(const std::string& listing) {
   return out;
 }
 
+// A title written without quotes is the whole text up to a comment, not its last word.
+TEST(Listing, UnquotedTitlesAreTakenWhole) {
+  auto r = assemble(" title My Title\n subttl Part one ; of two\n nop\n", {"-l"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> expected = {"14 Dec 2026 12:00 My Title" + std::string(39, ' ') + " t.s page 1"};
+  EXPECT_EQ(headers(r.listing), expected) << r.listing;
+  EXPECT_NE(r.listing.find("t.s page 1\nPart one\n\n\n"), std::string::npos) << r.listing;
+}
+
 TEST(Listing, TitlesApplyAheadOfTheirLine) {
   // A page takes the last title and subtitle defined up to its first line + page length - 6:
   // a title further down the first page already heads it, a later one heads a later page.

@@ -3,8 +3,9 @@
 # tests/codegen/e2e) through
 # tests/run-c.sh over the tools of the build folder BUILD: with the optimizer, without it
 # (-no), compiled for the debugger (+debug: line records, and the returns of each function
-# joined into one), all three with frames shared by the stand-in linker from the call graph,
-# and without the optimizer with each function's own frame (-no -gnsh). Each program checks
+# joined into one), with each function in a section of its own (+split, cc05's macro for
+# -gsf), all four with frames shared by the stand-in linker from the call graph, and without
+# the optimizer with each function's own frame (-no -gnsh). Each program checks
 # its own results against values worked out on the host when it was written and returns 0,
 # or the number of the first check that failed. A program may add options of its own to
 # every run with a comment line "/* e2e options: ... */". A program that a known fault of the
@@ -22,7 +23,7 @@ for program in "$folder"/*.c; do
   extra=$(sed -n 's|^/\* e2e options: \(.*\) \*/$|\1|p' "$program" | head -n 1)
   known=$(sed -n 's|^/\* known fault: \(.*\) \*/$|\1|p' "$program" | head -n 1)
   knownunder=$(sed -n 's|^/\* known fault under \([^:]*\): .* \*/$|\1|p' "$program" | head -n 1)
-  for options in "" "-no" "+debug" "-no -gnsh"; do
+  for options in "" "-no" "+debug" "+split" "-no -gnsh"; do
     # shellcheck disable=SC2086
     result=$(HC05_BUILD=$build sh "$here/../run-c.sh" $options $extra "$program" 2>&1 | tail -n 1)
     if [ -n "$knownunder" ] && [ "$knownunder" = "$options" ]; then
