@@ -12,6 +12,7 @@
 
 #include <sstream>
 #include <streambuf>
+#include <utility>
 
 #include "parser/ir/irformat.h"
 #include "support/process.h"
@@ -280,35 +281,40 @@ TEST(Damage, EveryCutAndEveryByte) {
 }
 
 #ifndef _WIN32
-// The interrupt signal ends the run with status 2 and leaves neither the output nor what was
-// being written beside it. The run is interrupted at a known point: the child's error stream
-// raises the signal when cg05 writes to it (-v names the first function as it starts).
-TEST(Interrupt, EndsWithStatus2AndNoOutput) {
-  TempDir dir;
-  std::string input = cgtest::put(dir, "in.ir", unit());
-  std::string output = cgtest::put(dir, "out.s", "old\n");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    struct Interrupting : std::streambuf {
-      int overflow(int ch) override {
-        std::raise(SIGINT);
-        return ch;
-      }
-    } interrupting;
-    std::ostream err(&interrupting);
-    std::ostringstream out;
-    cg05::Cg05 tool(out, err);
-    tool.run({"cg05", "-v", "-o", output, input});
-    _exit(3);
+// A signal that ends the tool ends the run with its status (2 when interrupted, 143 for a
+// request to end, 129 for a hang-up) and leaves neither the output nor what was being written
+// beside it. The run is stopped at a known point: the child's error stream raises the signal
+// when cg05 writes to it (-v names the first function as it starts).
+TEST(Interrupt, EndingSignalsLeaveNoOutput) {
+  for (auto [signal, expected] : {std::pair{SIGINT, 2}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+    TempDir dir;
+    std::string input = cgtest::put(dir, "in.ir", unit());
+    std::string output = cgtest::put(dir, "out.s", "old\n");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct Interrupting : std::streambuf {
+        int signal;
+        explicit Interrupting(int s) : signal(s) {}
+        int overflow(int ch) override {
+          std::raise(signal);
+          return ch;
+        }
+      } interrupting(signal);
+      std::ostream err(&interrupting);
+      std::ostringstream out;
+      cg05::Cg05 tool(out, err);
+      tool.run({"cg05", "-v", "-o", output, input});
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
+    EXPECT_EQ(WEXITSTATUS(status), expected);
+    EXPECT_EQ(testing_support::readfile(output), "old\n");
+    std::vector<std::string> left = support::findfiles(dir.file("*"));
+    EXPECT_EQ(left, (std::vector<std::string>{"in.ir", "out.s"})) << "signal " << signal;
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(testing_support::readfile(output), "old\n");
-  std::vector<std::string> left = support::findfiles(dir.file("*"));
-  EXPECT_EQ(left, (std::vector<std::string>{"in.ir", "out.s"}));
 }
 
 // Only a regular file is read: a FIFO or a device would be waited on or read for ever, a
