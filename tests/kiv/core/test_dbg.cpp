@@ -566,7 +566,7 @@ TEST(WritingCommands, NeverOverASourceFileOfTheProgram) {
     for (const char* name : {"cprog.c", "./same.c"}) {
       session.command(std::string(command) + " " + name);
       ASSERT_FALSE(session.boxes.empty()) << command << " " << name;
-      EXPECT_EQ(session.boxes.back(), std::string("cannot create file ") + name + ": it is a source file of the loaded program\n")
+      EXPECT_EQ(session.boxes.back(), std::string("[Error] cannot create file ") + name + ": it is a source file of the loaded program")
           << command;
       session.boxes.clear();
     }
@@ -593,8 +593,7 @@ TEST(Loops, EndAtAStopRequest) {
   session.command("load " + relative(Programs::dir->file("hello.s19")));
   session.dbg->run.stop();
   session.command("while ($pc != 0x204) istep");
-  session.command("x/x $pc");
-  EXPECT_NE(session.report().find("$pc = 0x204"), std::string::npos) << session.report();
+  EXPECT_EQ(session.dbg->core.regs.pc, 0x204);
 }
 
 // An error quotes at most a line's worth of the input it met: a 30,000-character expression
@@ -604,11 +603,11 @@ TEST(Messages, QuoteALinesWorthOfTheInput) {
   const std::string deep = std::string(30000, '(') + "1";
   session.command("x " + deep);
   ASSERT_EQ(session.boxes.size(), 1u);
-  EXPECT_EQ(session.boxes[0], "stack overflow: " + std::string(60, '(') + "... (at character 257 of 30001 characters)\n");
+  EXPECT_EQ(session.boxes[0], "[Error] stack overflow: " + std::string(60, '(') + "... (at character 257 of 30001 characters)");
   session.boxes.clear();
   session.command("x 1 +");  // a short text stays whole
   ASSERT_EQ(session.boxes.size(), 1u);
-  EXPECT_EQ(session.boxes[0], "syntax error: 1 +\n");
+  EXPECT_EQ(session.boxes[0], "[Error] syntax error: 1 +");
 }
 
 // Position blocks take the smallest free number, run where their position's lines are
