@@ -16,6 +16,8 @@
 # under a name that says what it broke, with the extension its runner reads: .s asm_fuzz,
 # .obj objfile_fuzz, .ir cg05_fuzz, .co05 co05_fuzz, .load kivload_fuzz, .kd kivcmd_fuzz.
 #
+# HC05_FUZZ_TARGETS="cg05_fuzz co05_fuzz" runs those targets alone.
+#
 # Exit status: 0 when no target found anything, 1 after a finding, 2 on a usage error or a
 # missing target.
 set -u
@@ -26,7 +28,8 @@ jobs=${3:-4}
 work=${4:-${TMPDIR:-/tmp}/hc05-fuzz}
 case "$seconds$jobs" in *[!0-9]*) echo "usage: fuzz.sh [BUILD [SECONDS [JOBS [WORK]]]]" >&2; exit 2;; esac
 
-targets=(asm_fuzz objfile_fuzz cpp_fuzz cg05_fuzz co05_fuzz kivload_fuzz kivcmd_fuzz)
+# HC05_FUZZ_TARGETS may name some of them (blank-separated) to run those alone.
+targets=(${HC05_FUZZ_TARGETS:-asm_fuzz objfile_fuzz cpp_fuzz cg05_fuzz co05_fuzz kivload_fuzz kivcmd_fuzz})
 for t in "${targets[@]}"; do
   [ -x "$build/bin/$t" ] || { echo "fuzz.sh: $build/bin/$t is missing: build the target fuzz_targets" >&2; exit 2; }
 done
@@ -67,9 +70,12 @@ run() {
   local t=$1 dir=$work/$1
   cd "$dir" || return
   rm -rf crash-* timeout-* oom-* leak-* hc05??????
-  TMPDIR=$dir ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+  # The leak checker reads /proc, which kivcmd_fuzz shuts itself out of: it checks no leaks.
+  local leaks=1
+  [ "$t" = kivcmd_fuzz ] && leaks=0
+  TMPDIR=$dir ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=$leaks} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     nice -n 10 "$build/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -close_fd_mask=3 \
-    -print_final_stats=1 -artifact_prefix=./ corpus >"$work/$t.log" 2>&1
+    -detect_leaks=$leaks -print_final_stats=1 -artifact_prefix=./ corpus >"$work/$t.log" 2>&1
   echo $? >"$work/$t.status"
 }
 
