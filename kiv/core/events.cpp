@@ -408,7 +408,7 @@ const char* Events::code(const char* p, bool watch) {
       const SymbolRecord* sym = !error && r->kind == rksymbol ? d.core.syms.rensym(r->text) : nullptr;
       if (!error && r->kind == rksymbol && !sym) error = msgillegalbreak;
       if (error) {
-        d.puterror({msgtext(error), ": ", item, "\n"});
+        d.puterror({msgtext(error), ": ", D::excerpt(item, q - item.c_str()), "\n"});
         return D::empty;
       }
       if (sym) {
@@ -532,7 +532,7 @@ const char* Events::removeitems(const char* p) {
       std::unique_ptr<ExprResult> r = d.xexpr(q, error, true);
       if (!error && r->kind == rkvalue) error = msgillegalbreak;
       if (error) {
-        d.puterror({msgtext(error), ": ", item, "\n"});
+        d.puterror({msgtext(error), ": ", D::excerpt(item, q - item.c_str()), "\n"});
         return D::empty;
       }
       if (r->kind == rksymbol)

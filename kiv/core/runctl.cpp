@@ -294,7 +294,7 @@ bool RunControl::placebreak(const PosSpec& spec, const char* start, const char*&
                     debuginfo::topderivation(debuginfo::derivedfrom(r->type)) == debuginfo::kDvFunction;
     if (!error && r->kind == rkvalue && !function) error = msgillegalbreak;
     if (error) {
-      d.puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ";\n")), "\n"});
+      d.puterror({msgtext(error), ": ", Debugger::excerpt(std::string_view(start, std::strcspn(start, ";\n")), q - start), "\n"});
       return false;
     }
     cursor = q;
