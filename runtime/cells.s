@@ -67,16 +67,22 @@ c_pput: sta     c_tw
 ; The work cells that c_isave and c_irest keep.
 nwork:  equ     c_fsp-c_ta
 
-; c_isave: pushes the work cells on the frame stack. Called by an interrupt function after it
-; saved c_reg, c_h and c_lreg, which this uses. The record's bytes are claimed (c_fsp moved
-; past them) before they are written, so that an interrupt between two instructions finds
-; nothing of it above c_fsp.
+; c_isave: pushes the work cells on the frame stack, as a record of a frame's (their bytes,
+; their end address and their size), which the debugger's walk over the records passes by.
+; Called by an interrupt function after it saved c_reg, c_h and c_lreg, which this uses. The
+; record's bytes are claimed (c_fsp moved past them) before they are written, so that an
+; interrupt between two instructions finds nothing of it above c_fsp.
 c_isave: lda    c_fsp
         sta     c_reg           ; the record's first byte
-        add     #nwork
+        add     #nwork+2
         bcc     isave1
         jmp     c_fover
 isave1: sta     c_fsp
+        tax
+        lda     #c_fsp          ; the end address of the cells
+        sta     c_fstk-2,x
+        lda     #nwork
+        sta     c_fstk-1,x
         ldx     #nwork
 isave2: lda     c_ta-1,x        ; the cells from the last
         sta     c_lreg
@@ -94,7 +100,7 @@ isave2: lda     c_ta-1,x        ; the cells from the last
 ; c_irest: takes the work cells back from the frame stack; the interrupt function then
 ; restores c_reg, c_h and c_lreg. The record is released once it is read.
 c_irest: lda    c_fsp
-        sub     #nwork
+        sub     #nwork+2
         sta     c_reg           ; the record's first byte
         ldx     #nwork
 irest1: stx     c_reg+1
