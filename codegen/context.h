@@ -225,6 +225,11 @@ struct CgContext {
   OrderedNames routines;                // run-time routines in order of first use
   OrderedNames zeropage;                // page-zero externals in order of first use
   bool usedlreg = false, usedreg = false, usedh = false;
+  // Frames allocated here (-nsh, noshare) by their functions' names until the functions are made
+  // public, and the names made public: a frame is public when its function is (the public
+  // records come after the functions); the others are the unit's own.
+  std::map<std::string, std::string> ownframes;
+  std::set<std::string> publics;
 
   // data records
   std::uint16_t nextspace = 0x0080;
@@ -290,6 +295,7 @@ enum CellUse : std::uint8_t {
   kUsesH = 0x04,     // c_h, and c_h-1 and c_h+1 that the library's access routine changes
   kUsesLreg = 0x08,  // c_lreg
   kUsesCall = 0x10,  // a function is called
+  kUsesWork = 0x20,  // a run-time routine is called: the library's work cells change
 };
 
 // Notes that the function's code writes the run-time cells `cells` (CellUse bits), for the

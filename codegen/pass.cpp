@@ -440,6 +440,7 @@ void writefunction(CgContext& ctx, Body& body) {
   body.use.usedh = ctx.fncells & kUsesH;
   body.use.changedlreg = ctx.fncells & kUsesLreg;
   body.use.call = ctx.fncells & kUsesCall;
+  body.use.routine = ctx.fncells & kUsesWork;
   body.use.acell = ctx.spillcells & kCellA;
   body.use.xcell = ctx.spillcells & kCellX;
   // The listing shows the function's head (its declarator to its opening brace) first.

@@ -395,6 +395,12 @@ std::optional<InRecord> publicname(CgContext& ctx, InRecord& r) {
   NameText name = getname(r.fields[0].name);
   std::uint16_t flags = getxref(ctx, name, r.fields[1], r.fields[2]);
   emit(ctx, " xdef %p;", {name.text});
+  // The frame that the function allocated itself is as public as the function.
+  ctx.publics.insert(name.text);
+  if (auto frame = ctx.ownframes.find(name.text); frame != ctx.ownframes.end()) {
+    emit(ctx, " xdef %p;", {frame->second});
+    ctx.ownframes.erase(frame);
+  }
   if ((flags & kModInterrupt) && !name.isfunction()) reporterr(ctx, CgMsg::badinterrupt, name.chars);
   return std::nullopt;
 }

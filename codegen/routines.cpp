@@ -21,7 +21,7 @@ std::uint8_t routinekeeps(std::string_view name) {
 
 std::uint8_t routinecells(std::string_view name) {
   std::uint8_t keeps = routinekeeps(name);
-  std::uint8_t cells = kUsesH;
+  std::uint8_t cells = kUsesH | kUsesWork;
   if (!(keeps & kKeepsReg)) cells |= kUsesReg | kUsesPair;
   if (!(keeps & kKeepsLreg)) cells |= kUsesLreg;
   return cells;

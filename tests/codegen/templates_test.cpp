@@ -1023,14 +1023,16 @@ TEST(Flow, ReturnsOfALongEpilogueMerged) {
 // ---- function level -------------------------------------------------------------------------
 
 // Frames and entries of functions of each kind, and the epilogue each return writes: a frame
-// left to the linker, one allocated here, an interrupt function saving the cells its calls may
-// change, a first argument stored from X:A, the spill cells' equates.
+// left to the linker, one allocated here (public with its function, a static function's its
+// unit's own), an interrupt function saving the cells its calls may change and having the
+// library keep its work cells, a first argument stored from X:A, the spill cells' equates.
 TEST(Function, FramesAndEpilogues) {
   struct Case {
     const char* name;
     std::uint16_t flags;
     bool nsh;
     FrameUse use;
+    bool ispublic = true;
   };
   FrameUse shared;
   shared.depth = -3;
@@ -1050,6 +1052,7 @@ TEST(Function, FramesAndEpilogues) {
   const Case cases[] = {
       {"shared", 0, false, shared},
       {"allocated", 0, true, shared},
+      {"allocatedstatic", 0, true, shared, false},
       {"noshare", kModNoShare, false, shared},
       {"argument", 0, false, argument},
       {"interrupt", kModInterrupt, false, interrupt},
@@ -1062,6 +1065,7 @@ TEST(Function, FramesAndEpilogues) {
     b.ctx.framename = b.ctx.fn.text + ".L";
     b.ctx.fnflags = c.flags;
     b.ctx.opt.nsh = c.nsh;
+    if (c.ispublic) b.ctx.publics.insert(b.ctx.fn.text);
     Epilogue epi = genframe(b.ctx, c.use);
     text += "; " + std::string(c.name) + "\n" + b.ctx.output + "; epilogue of " + std::to_string(epi.size) + " bytes\n";
     b.ctx.output.clear();
