@@ -124,8 +124,8 @@ bool answerpopuprecord(UINT message, LPARAM lparam) {
     if (state & MF_SEPARATOR) continue;
     char item[256] = "";
     GetMenuStringA(menu, static_cast<UINT>(i), item, sizeof item, MF_BYPOSITION);
-    std::string line = item;
-    std::replace(line.begin(), line.end(), '\t', ' ');
+    std::string line;
+    for (char ch : std::string_view(item)) line += ch == '\t' ? std::string(" ") : ch == '\b' ? std::string("\\b") : std::string(1, ch);
     text += line + ((state & MF_GRAYED) ? " (grayed)" : "") + "\n";
   }
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {

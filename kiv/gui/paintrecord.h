@@ -53,7 +53,8 @@ bool answerpaintrecord(HWND window, UINT message, LPARAM lparam, PaintRecord*& s
 void writepaintrecord(LPARAM request, const PaintRecord& record);
 // The WM_COPYDATA tag of a request for the popup menu that the GUI thread tracks; the data is
 // the file's name. The answer (the frame's): the menu's items one a line, the text (a tab as a
-// blank) and " (grayed)" for a grayed item, separators left out. True when the message was one.
+// blank, the backspace before a bound key's name as "\b") and " (grayed)" for a grayed item,
+// separators left out. True when the message was one.
 inline constexpr ULONG_PTR kPopupRecordRequest = 0x4B504D31;
 bool answerpopuprecord(UINT message, LPARAM lparam);
 // Text drawn at a place in the colours set in the device context, and recorded when asked.
