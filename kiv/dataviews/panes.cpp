@@ -94,7 +94,11 @@ INT_PTR CALLBACK textproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
       SetWindowTextA(dialog, q->caption->c_str());
       SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, q->text.c_str());
       if (q->at) SetWindowPos(dialog, nullptr, q->at->x, q->at->y + kBelowPoint, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      return TRUE;
+      // The value shown is selected, so that what is typed replaces it (typed after a 0 it
+      // would make an octal number).
+      SetFocus(GetDlgItem(dialog, IDC_UPDATE_VALUE));
+      SendDlgItemMessageA(dialog, IDC_UPDATE_VALUE, EM_SETSEL, 0, -1);
+      return FALSE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDC_UPDATE_SYMBOL || LOWORD(wparam) == IDC_UPDATE_FUNCTION) {
         chooseaddress(*q->shell, dialog, LOWORD(wparam) == IDC_UPDATE_SYMBOL);

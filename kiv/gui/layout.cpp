@@ -143,7 +143,7 @@ void Layout::pumpmdimessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    if (shell_.client && TranslateMDISysAccel(shell_.client, &msg)) continue;
+    if (shell_.framewin.pretranslate(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

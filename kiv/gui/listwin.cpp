@@ -244,10 +244,6 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       scroll(window, *r, message == WM_VSCROLL, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
       return 0;
     case WM_KEYDOWN:
-      if (wparam >= VK_F1 && wparam <= VK_F12) {
-        s->functionkey(wparam);
-        return 0;
-      }
       switch (wparam) {
         case VK_PRIOR: scroll(window, *r, true, SB_PAGEUP, 0); break;
         case VK_NEXT: scroll(window, *r, true, SB_PAGEDOWN, 0); break;

@@ -146,6 +146,12 @@ Searches::Record* Searches::ofdialog(HWND dialog) {
   return nullptr;
 }
 
+bool Searches::dialogmessage(MSG& msg) {
+  for (Record& r : records_)
+    if (r.dialog && IsDialogMessageA(r.dialog, &msg)) return true;
+  return false;
+}
+
 void Searches::dialogclose(HWND dialog) {
   if (Record* r = ofdialog(dialog)) r->dialog = nullptr;
   if (IsWindow(dialog)) DestroyWindow(dialog);
