@@ -152,6 +152,7 @@ void GuiServices::request(GuiRequest what, int arg) {
       break;
     case GuiRequest::projecttrees: views::projecttrees(shell_, arg != 0); break;
     case GuiRequest::closewindows:
+      dataviews::clearstackentries(shell_);
       dataviews::closevariablewindows(shell_);
       dataviews::closestructurewindows(shell_);
       views::closeviewwindows(shell_);
@@ -166,6 +167,11 @@ void GuiServices::request(GuiRequest what, int arg) {
     case GuiRequest::refreshafterstop:
       shell_.showcurrentposition();
       shell_.refreshplaceholders();
+      break;
+    case GuiRequest::selectstackframe:
+      // After a load, a reset or `move`: the stack window follows the frames as they are.
+      if (!shell_.runningflag)
+        if (HWND host = shell_.placeholderhost(CM_SHOWSTACK)) dataviews::refreshpane(host);
       break;
     default:
       // Views, data windows, the project trees and the extensions' callbacks come with later
