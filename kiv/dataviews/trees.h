@@ -14,7 +14,7 @@
 
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/stacktext.h"
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/settings.h"
 
 namespace kiv::views {
 class Host;

@@ -36,7 +36,7 @@
 #include "kiv/dataviews/panes.h"
 #include "kiv/dataviews/trees.h"
 #include "kiv/dataviews/model/choices.h"
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 #include "kiv/views/host.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/painting.h"

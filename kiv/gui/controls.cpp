@@ -225,7 +225,7 @@ void paintdialogframes(HWND dialog, int wider) {
 
 }  // namespace kiv::gui
 
-// The shell draws the frames the views ask for.
+// The shell draws the frames the views and their dialogs ask for.
 namespace kiv::views {
 
 // One pixel outside the rectangle: the dark edge top and left for a sunken frame, the light
@@ -244,5 +244,7 @@ void Host::draw3dframe(HDC dc, const RECT& r, bool sunken) {
   DeleteObject(dark);
   DeleteObject(light);
 }
+
+void Host::paintdialogframes(HWND dialog, int wider) { gui::paintdialogframes(dialog, wider); }
 
 }  // namespace kiv::views

@@ -19,7 +19,7 @@
 #include "kiv/ext/link.h"
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
-#include "kiv/gui/paintrecord.h"
+#include "kiv/views/paintrecord.h"
 #include "kiv/gui/weblink.h"
 #include "kiv/views/views.h"
 
@@ -511,7 +511,7 @@ LRESULT CALLBACK FrameWindow::frameproc(HWND window, UINT message, WPARAM wparam
 
 LRESULT FrameWindow::message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   Shell& s = shell_;
-  if (answerpopuprecord(message, lparam)) return TRUE;
+  if (views::answerpopuprecord(message, lparam)) return TRUE;
   switch (message) {
     case WM_CREATE: {
       CLIENTCREATESTRUCT cc{};

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-#include "kiv/gui/model/layout.h"
+#include "kiv/shared/layout.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::gui {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "kiv/gui/model/controls.h"
-#include "kiv/gui/model/helptables.h"
+#include "kiv/shared/helptables.h"
 #include "kiv/gui/model/keybind.h"
 #include "kiv/gui/controlclasses.h"
 #include "kiv/gui/bars.h"

@@ -6,7 +6,7 @@
 // shell's part `ListWindows`, listwin.h, which made the window); the record lives in window
 // word 1 (word 0 holds the host's child menu bar), names the part and is freed with the
 // window. The text arithmetic (measuring, lines, what a click hits, the first line shown
-// for a line) is the model's (model/listtext.h). Printing goes through `printfile`, a line
+// for a line) is the shared one (kiv/shared/listtext.h). Printing goes through `printfile`, a line
 // at a time from the text with its markup taken out by the print loop.
 #include <windows.h>
 
@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "kiv/gui/listwin.h"
-#include "kiv/gui/model/listtext.h"
+#include "kiv/shared/listtext.h"
 #include "kiv/views/views.h"
 
 namespace kiv::gui {

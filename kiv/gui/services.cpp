@@ -9,6 +9,7 @@
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/ext/link.h"
+#include "kiv/ext/runtime.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
 
@@ -179,6 +180,18 @@ void GuiServices::request(GuiRequest what, int arg) {
       break;
   }
 }
+
+// What the views ask of the rooms above them, which the shell makes.
+HWND Shell::opencodememory(std::uint32_t start, const std::string& title) { return dataviews::opencodememory(*this, start, title); }
+HWND Shell::openmemorydialog(const char* word, bool assembler) { return dataviews::openmemorydialog(*this, word, assembler); }
+void Shell::dumpcode(std::uint32_t start, std::uint32_t end) { dataviews::dumpcode(*this, start, end); }
+void Shell::refreshmemorywindows() { dataviews::refreshmemorywindows(*this); }
+bool Shell::extensiontakes(std::string_view word) { return ext::iscommand(word); }
+bool Shell::editpath(std::string& path) {
+  ext::Runtime* r = ext::runtime();
+  return r && ext::editpath(*r, path);
+}
+void Shell::updatecallbacks(int kind) { ext::fireupdate(kind); }
 
 bool GuiServices::windowshown(GuiWindow window) {
   switch (window) {

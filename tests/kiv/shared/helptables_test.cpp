@@ -1,7 +1,7 @@
 // The help lookups: whole words with case, the topic each table opens (or none), the
 // library box text, the assembler directive search in lower case that stops past the word's
 // letter, and a word longer than the lookup buffer.
-#include "kiv/gui/model/helptables.h"
+#include "kiv/shared/helptables.h"
 
 #include <gtest/gtest.h>
 

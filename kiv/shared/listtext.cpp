@@ -1,5 +1,5 @@
 // Measuring, line access and click hits of list-window text.
-#include "kiv/gui/model/listtext.h"
+#include "kiv/shared/listtext.h"
 
 #include <algorithm>
 #include <cctype>

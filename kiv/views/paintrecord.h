@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kiv::gui {
+namespace kiv::views {
 
 // What a window drew in one paint, cell by cell: each cell's character, text colour and
 // background, with the cell size of the paint. A pane keeps no record while it paints for the
@@ -62,4 +62,4 @@ void drawtext(HDC dc, PaintRecord* record, int x, int y, std::string_view run);
 // A background filled, and recorded when asked.
 void fillback(HDC dc, PaintRecord* record, const RECT& r, COLORREF colour);
 
-}  // namespace kiv::gui
+}  // namespace kiv::views

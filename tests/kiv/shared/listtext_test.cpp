@@ -1,7 +1,7 @@
 // List-window text: measuring with tabs and markup, line access, the first line shown for a
 // line and the pulled-back page, what a click hits (tags of kinds F and L run over blanks,
 // other tags end at one), and the hexadecimal field.
-#include "kiv/gui/model/listtext.h"
+#include "kiv/shared/listtext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // String search over a view's lines.
-#include "kiv/gui/model/search.h"
+#include "kiv/shared/search.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Frame layout, window placement defaults, the saved layout and host pane arithmetic.
-#include "kiv/gui/model/layout.h"
+#include "kiv/shared/layout.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "kiv/gui/model/profile.h"
+#include "kiv/shared/profile.h"
 #include "kiv/res/resource.h"
 
 namespace kiv::shell {

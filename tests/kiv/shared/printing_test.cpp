@@ -1,7 +1,7 @@
 // The print loop over a device that records pages and lines: pagination, line clean-up,
 // every line inside the printable area, and the failures (a job that cannot start, a page
 // that cannot end, a cancel) that must not report success.
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Settings keys and value forms: colours, fonts, window rectangles and choices read from
 // and written to the settings file through a Profile.
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/settings.h"
 
 #include <cstdio>
 

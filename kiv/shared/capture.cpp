@@ -1,5 +1,5 @@
 // Capture buffers, the sink's routing, and the command window's text model.
-#include "kiv/gui/model/capture.h"
+#include "kiv/shared/capture.h"
 
 #include <algorithm>
 #include <cstring>

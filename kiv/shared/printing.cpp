@@ -1,5 +1,5 @@
 // Page layout and the print loop over a PrintDevice.
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 
 namespace kiv::shell {
 

@@ -1,7 +1,7 @@
 // Settings keys and value forms: colours with their comments, font descriptions (a face
 // name over 31 characters refused), window rectangles, choices by first letter, and the
 // whole file that SaveSettings writes.
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/settings.h"
 
 #include <gtest/gtest.h>
 

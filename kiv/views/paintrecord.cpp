@@ -1,10 +1,10 @@
 // Paint records and popup descriptions for whoever drives the program from outside.
-#include "kiv/gui/paintrecord.h"
+#include "kiv/views/paintrecord.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace kiv::gui {
+namespace kiv::views {
 
 PaintRecord::Cell& PaintRecord::at(int row, int column) {
   std::vector<Cell>& cells = rows_[row];
@@ -147,4 +147,4 @@ void fillback(HDC dc, PaintRecord* record, const RECT& r, COLORREF colour) {
   if (record) record->fill(r, colour);
 }
 
-}  // namespace kiv::gui
+}  // namespace kiv::views

@@ -1,6 +1,6 @@
 // Capture buffers (precedence, segments, bounded at their end), the sink's routing, the
 // command line read at Enter, the output count that clears the edit, and the history.
-#include "kiv/gui/model/capture.h"
+#include "kiv/shared/capture.h"
 
 #include <cstring>
 

@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
-namespace kiv::ext {
+namespace kiv::dataviews {
 
 struct DumpRange {
   std::int32_t start, end;
 };
 
-}  // namespace kiv::ext
+}  // namespace kiv::dataviews
 
 // Exported under its plain name: a stdcall hook's symbol is otherwise decorated with its
 // argument bytes in the 32-bit build.

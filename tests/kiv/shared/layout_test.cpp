@@ -1,6 +1,6 @@
 // Layout arithmetic: child window defaults, where the frame is created, the frame's areas,
 // the saved layout's keys, host panes, the mouse wheel and child menu bar items.
-#include "kiv/gui/model/layout.h"
+#include "kiv/shared/layout.h"
 #include "kiv/gui/model/bars.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Profile files: parsing into sections and lines, lookups without regard to case, and
 // writing the whole file through a temporary that replaces it.
-#include "kiv/gui/model/profile.h"
+#include "kiv/shared/profile.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 // Searching a view's lines: forward and backward from the last match across lines, the
 // start after a reset, a search without a match, and the scroll that shows a match.
-#include "kiv/gui/model/search.h"
+#include "kiv/shared/search.h"
 
 #include <vector>
 

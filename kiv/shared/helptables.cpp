@@ -1,5 +1,5 @@
 // The help tables and their lookups.
-#include "kiv/gui/model/helptables.h"
+#include "kiv/shared/helptables.h"
 
 #include <cctype>
 #include <iterator>

@@ -1,6 +1,6 @@
 // The settings file layer: sections and keys without regard to case, value forms read as
 // numbers, texts cut at the reader's limit, and writes that never lose the file.
-#include "kiv/gui/model/profile.h"
+#include "kiv/shared/profile.h"
 
 #include <filesystem>
 
