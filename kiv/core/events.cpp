@@ -452,7 +452,7 @@ const char* Events::code(const char* p, bool watch) {
   }
 }
 
-// dbreak = ("dbreak" | "db" | "dwatch" | "dw") {option} [variable {"," variable}]
+// dbreak = ("dbreak" | "db" | "dwatch" | "dw") {option} [variable {block} {"," variable {block}}]
 const char* Events::data(const char* p, bool watch) {
   EventOptions o;
   if (!eventoptions(d, p, o, true)) return D::empty;
@@ -475,6 +475,7 @@ const char* Events::data(const char* p, bool watch) {
     if (r->kind != rkmemory && r->kind != rkunderscore && r->kind != debuginfo::kScExtern && r->kind != debuginfo::kScStatic)
       d.puterror({msgtext(Text::dynamicvariablebreak), "\n"});
     EventRecord& e = adddata(*r, o.access, watch, o.count);
+    p = takeblock(p, e, false);
     if (!d.quiet) {
       d.putstrings({"(", std::to_string(e.number), ")  "});
       print(e);
