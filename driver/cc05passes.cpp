@@ -355,12 +355,12 @@ bool runpasses(Driver& d, const InputFile& file) {
       d.err << "can't start " << program << "\n" << "WIN execution failed\n";
       support::stop(2);
     }
-    if (*status == 2) support::stop(2);
+    if (int ended = endingstatus(*status)) support::stop(ended);
     if (*status != 0 && *status != 1) {
-      // A pass ends with 0, 1 or 2: any other status is a crash, said with the pass's name,
-      // and what the pass left half-written in the temporary folder goes.
+      // A pass ends with 0 or 1 (or a signal that ends the run, above): any other status is a
+      // crash, said with the pass's name; what it left in the temporary folder goes with the
+      // folder at the end of the run.
       d.err << programpath(d, step.pass).substr(d.dir.size()) << " crashed (" << crashtext(*status) << ") on " << file.name << "\n";
-      d.temps.sweep();
     }
     if (*status != 0) {
       failed = true;

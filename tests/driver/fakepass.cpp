@@ -8,9 +8,11 @@
 //       pass-name-or-* part-of-input-name-or-* status [message]
 //   printing the message on the error stream, "@input" in it written as the input's name;
 //   the message "@interrupt" sends the interrupt
-//   signal to the driver instead (hosts with signals only), and "@crash" leaves a half-written
-//   file beside its output and ends by the segmentation fault signal (elsewhere status 3).
-//   No fitting line: status 0.
+//   signal to the driver instead, "@signal N" writes the pass's process number to
+//   "pass.pid" in its folder, sends signal N to the driver alone and goes on for a few seconds
+//   more, as a pass that the signal did not reach (hosts with signals only), and "@crash"
+//   leaves a half-written file beside its output and ends by the segmentation fault signal
+//   (elsewhere status 3). No fitting line: status 0.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -79,6 +81,15 @@ int main(int argc, char** argv) {
       ::sleep(2);  // the driver's handler ends it long before
 #endif
       return 2;
+    }
+    if (message.starts_with("@signal ")) {
+#ifndef _WIN32
+      std::ofstream(dir + "pass.pid") << ::getpid() << "\n";
+      ::kill(::getppid(), std::stoi(message.substr(8)));
+      for (int i = 0; i < 5; ++i) ::sleep(1);
+      if (!output.empty()) std::ofstream(output, std::ios::app) << "finished\n";
+#endif
+      return 0;
     }
     if (message == "@crash") {
       std::ofstream(output + ".tmpcrash", std::ios::binary) << "half";
