@@ -465,10 +465,12 @@ ExprNode* rewrite(CpContext& ctx, ExprNode* node) {
       bitwidth(ctx, r->type) >= bitwidth(ctx, t))
     return unaryop(ctx, newnode(ctx, kTilde, t, again(ctx, op == kAmp ? kBar : kAmp, t, l->left, r->left)));
   // '-a + -b' is '-(a + b)' and '-a * -b' is 'a * b' when both negations are made in the node's
-  // type; an unsigned quotient of negations is not the quotient of the operands.
+  // type, as the arithmetic wraps. A quotient of negations is not the quotient of the operands:
+  // unsigned, nor signed where a negation wraps (-a / -3 of an int a -32768 is 10922, a / 3 is
+  // -10922).
   bool negations = l->op == kOpNegate && r->op == kOpNegate && sametype(ctx, l->type, t) && sametype(ctx, r->type, t);
   if ((op == kPlus || op == kMinus) && negations) return negated(ctx, again(ctx, op, t, l->left, r->left), t);
-  if ((op == kStar || (op == kSlash && !isunsignedtype(t))) && negations) return again(ctx, op, t, l->left, r->left);
+  if (op == kStar && negations) return again(ctx, op, t, l->left, r->left);
   if (op == kMinus && isintconst(l) && l->value == 1 &&
       (tcode(r->type) == kTyBool || (isbitfield(r->type) && plain(r->type)->width == 1)))
     return again(ctx, kCaret, t, r, intconst(ctx, 1, t));
