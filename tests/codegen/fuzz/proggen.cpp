@@ -84,7 +84,7 @@ const char* const kFeatureNames[] = {
     "logical",             "conditional",          "static local counter", "cast",                "call chain",
     "byte array indexed",  "signed byte compare",  "chained structure copy", "structure copy in loop",
     "member of structure result", "bool member",   "const bool compare",   "null pointer compare",
-    "float postfix value",
+    "float postfix value", "postfix through stepped pointer", "narrowed compound value",
 };
 
 }  // namespace
@@ -1238,7 +1238,29 @@ void ProgGen::unionstatement() {
 }
 
 void ProgGen::pointerstatement() {
-  switch (pick(6)) {
+  unsigned kind = pick(8);
+  switch (kind) {
+    case 6: {
+      // x++ of a place reached through an address with an effect of its own (*(*qq++)++), and
+      // a store through a pointer known to be an element's address of a widened signed byte.
+      note("postfix through stepped pointer");
+      std::string block = fresh("q");
+      out(indent() + "{\n");
+      ++level_;
+      out(indent() + "int *" + block + "[2];\n");
+      out(indent() + "int **" + block + "p = " + block + ";\n");
+      out(indent() + block + "[0] = ip;\n");
+      out(indent() + block + "[1] = ip2;\n");
+      out(indent() + "mix((unsigned long)(*(*" + block + "p++)++));\n");
+      out(indent() + "mix((unsigned long)(" + block + "[0] - ia) + 8UL * (unsigned long)(" + block + "p - " + block + "));\n");
+      out(indent() + "(**" + block + "p)" + (chance(50) ? "++" : "--") + ";\n");
+      std::string element = "ia[" + std::to_string(pick(4)) + "]";
+      out(indent() + "{ int *kp = &" + element + "; int kn = (ck + (" + intexpr(Sc::sint, 1) + ")) & 7; " + element + " = " +
+          intexpr(Sc::sint, 1) + "; *kp = sca[kn]; mix((unsigned long)" + element + "); }\n");
+      --level_;
+      out(indent() + "}\n");
+      break;
+    }
     case 5: {
       // Pointers against the null pointer, one of them at times null itself.
       note("null pointer compare");
@@ -1270,22 +1292,37 @@ void ProgGen::pointerstatement() {
       out(indent() + "mix((unsigned long)(ip2 - ia));\n");
       break;
     case 3:
+    case 7: {
+      // A long compound assignment through a pointer; of the second kind, its value used as a
+      // byte (given to a byte, or to a local nothing reads).
       note("compound through pointer");
-      {
-        std::string index = intexpr(Sc::sint, 1);
-        // While lp points into la, lp[i] may lie past its end: the value reads no lp[].
-        auto at = std::find_if(places_.begin(), places_.end(), [](const Place& p) { return p.text == "lp[@]"; });
-        std::ptrdiff_t position = at - places_.begin();
-        std::optional<Place> hidden;
-        if (at != places_.end()) hidden = *at, places_.erase(at);
-        std::string op = chance(50) ? "-= " : "|= ";
-        std::string value = intexpr(Sc::slong, 1);
-        if (hidden) places_.insert(places_.begin() + position, *hidden);
-        out(indent() + "lp = &la[(" + index + ") & 3];\n");
-        out(indent() + "*lp " + op + value + ";\n");
-        out(indent() + "lp = la;\n");
+      std::string index = intexpr(Sc::sint, 1);
+      // While lp points into la, lp[i] may lie past its end: the value reads no lp[].
+      auto at = std::find_if(places_.begin(), places_.end(), [](const Place& p) { return p.text == "lp[@]"; });
+      std::ptrdiff_t position = at - places_.begin();
+      std::optional<Place> hidden;
+      if (at != places_.end()) hidden = *at, places_.erase(at);
+      std::string op = chance(50) ? " -= " : " |= ";
+      std::string value = intexpr(Sc::slong, 1);
+      if (hidden) places_.insert(places_.begin() + position, *hidden);
+      out(indent() + "lp = &la[(" + index + ") & 3];\n");
+      std::string assign = "*lp" + op + value;
+      if (kind == 3) {
+        out(indent() + assign + ";\n");
+      } else if (chance(50)) {
+        note("narrowed compound value");
+        // The reference at times gives an assignment's value its right side's type: its form
+        // reads the target back.
+        out(indent() + "mix((unsigned long)" + alt("(unsigned char)(" + assign + ")", "(" + assign + ", (unsigned char)*lp)") + ");\n");
+      } else {
+        note("narrowed compound value");
+        // SDCC warns of the local nothing reads, and a warning leaves it out as a witness.
+        out(indent() + alt("{ signed char dc; dc = (" + assign + "); }", assign + ";") + "\n");
       }
+      if (kind == 7) out(indent() + "mix((unsigned long)*lp);\n");
+      out(indent() + "lp = la;\n");
       break;
+    }
     default:
       note("compound through pointer");
       out(indent() + "*ip " + (chance(50) ? "*= " : "+= ") + intexpr(Sc::sint, 1) + ";\n");
