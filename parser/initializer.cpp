@@ -291,6 +291,9 @@ void initstruct(CpContext& ctx, TypeNode* t, bool outermost, Copy copy) {
       std::int32_t x = 0;
       constantexpr(ctx, x);
       int width = plain(m->type)->width;
+      // A _Bool member (a field whose type remembers the _Bool) holds the truth of its value.
+      const TypeNode* sub = plain(m->type)->sub;
+      if (sub && sub->code == kTyBool) x = x != 0;
       auto field = static_cast<std::uint32_t>(x) & maskof(width);
       bits |= field << plain(m->type)->bitoffset;
       ConstPart part;
