@@ -44,6 +44,11 @@ void diagat(CpContext& ctx, long line, std::uint32_t column, CpMsg message, std:
   t.code = savedcode;
 }
 
+TypeNode* receivedtype(CpContext& ctx, const Symbol* fn, TypeNode* declared) {
+  if (!declared || !fn || !fn->type || fn->type->prototype) return declared;
+  return unprototypedtype(ctx, declared);
+}
+
 TypeNode* booltype(CpContext& ctx) {
   TypeNode* t = ctx.types.make(kTyBool, nullptr);
   t->width = 1;
@@ -64,19 +69,23 @@ bool hasvoidend(const TypeNode* type) {
   return false;
 }
 
-// Enters the parameters as locals at their argument offsets; returns the argument size. A
-// `register` parameter of a written function stays one until the slots are given out; the
-// prototype's list keeps plain parameters.
-std::int32_t enterparams(CpContext& ctx, TypeNode* type, bool inlinefn) {
+// Enters the parameters of function `fn` as locals at their argument offsets; returns the
+// argument size. A `register` parameter of a written function stays one until the slots are
+// given out; the prototype's list keeps plain parameters. A parameter that arrives wider than
+// it is declared (a char of an old-style definition comes as an int) is the low end of what
+// arrives (the target is big-endian), which converts it; it takes no register slot.
+std::int32_t enterparams(CpContext& ctx, const Symbol* fn, TypeNode* type, bool inlinefn) {
   std::int32_t offset = 0;
   for (Symbol* p = type->params; p; p = p->link) {
     if (p->type && p->type->code == kTyVoid && !p->name) break;
-    bool reg = p->kind == kKRegParam && !inlinefn;
-    if (p->kind == kKRegParam) p->kind = kKParam;
     if (!p->type) p->type = &ctx.builtin.sint;
+    std::int32_t size = typesize(ctx, p->type, true);
+    std::int32_t arrives = typesize(ctx, receivedtype(ctx, fn, p->type), true);
+    bool reg = p->kind == kKRegParam && !inlinefn && arrives == size;
+    if (p->kind == kKRegParam) p->kind = kKParam;
     if (!p->name) {
       diagmsg(ctx, CpMsg::missingargname);
-      offset += typesize(ctx, p->type, true);
+      offset += arrives;
       continue;
     }
     Symbol* local =
@@ -86,10 +95,10 @@ std::int32_t enterparams(CpContext& ctx, TypeNode* type, bool inlinefn) {
     local->column = p->column;
     std::uint16_t stack = ctx.dataspaces[2] & kSMemory;
     if ((p->space & kSMemory) && (p->space & kSMemory) != stack) diagmsg(ctx, CpMsg::invalidargspace, text(p->name));
-    local->value = offset;
+    local->value = offset + (arrives > size ? arrives - size : 0);
     local->flags |= kFDefined;
     if (offset == 0) local->flags |= kFLast;
-    offset += typesize(ctx, p->type, true);
+    offset += arrives;
   }
   return offset;
 }
@@ -311,11 +320,12 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   forgetvalues(ctx);
   if (fn->flags & kFEmitted) diagmsg(ctx, CpMsg::redeclaredfunction, text(fn->name));
   BlockMarks marks = openblock(ctx);
-  std::int32_t argsize = enterparams(ctx, type, fn->space & kSInline);
+  std::int32_t argsize = enterparams(ctx, fn, type, fn->space & kSInline);
   (void)argsize;
   if (type->prototype && (fn->space & kSNoStack) && !hasvoidend(type)) diagmsg(ctx, CpMsg::varargsnostackfn);
   ctx.fn = {};
   ctx.fn.function = fn;
+  ctx.fn.filescope = ctx.blockmark;
   ctx.fn.rettype = type->sub;
   if (type->sub && isrecordtype(type->sub) && !plain(type->sub)->complete) diagmsg(ctx, CpMsg::incompletereturn);
   ctx.expr.calls = ctx.expr.inlinecalls = 0;

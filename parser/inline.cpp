@@ -44,7 +44,8 @@ ExprNode* leafof(CpContext& ctx, Symbol* s) {
 // A free temporary of the type in the scopes seen from here, or a new one in the current block.
 ExprNode* newtemp(CpContext& ctx, TypeNode* type) {
   Symbol* t = nullptr;
-  for (Symbol* s = ctx.idents; s && !t; s = s->next)
+  // Temporaries live in the function's blocks, above the file's names on the list.
+  for (Symbol* s = ctx.idents; s && s != ctx.fn.filescope && !t; s = s->next)
     if (istemp(s) && !(s->flags & kFBusy) && sametype(ctx, s->type, type)) t = s;
   if (!t) {
     std::string name = ".temp_" + std::to_string(++ctx.inlinetemps) + ".";
@@ -167,12 +168,14 @@ Expanded expandcall(CpContext& ctx, ExprNode* call, bool value) {
   std::size_t replaypos = ctx.replaypos;
   const RecordedToken* replayed = ctx.replayed;
   Symbol* labels = ctx.fn.labels;
+  std::unordered_map<const Name*, Symbol*> labelindex = std::move(ctx.fn.labelindex);
   Symbol** cases = ctx.fn.cases;
   TypeNode* callerreturn = ctx.fn.rettype;
   Symbol* exit = ctx.fn.inlineexit;
   ExprNode* dest = ctx.fn.inlinedest;
   Symbol* exits = nullptr;
   ctx.fn.labels = nullptr;
+  ctx.fn.labelindex.clear();
   ctx.fn.cases = nullptr;
   ctx.fn.rettype = rettype;
   ctx.fn.inlineexit = newsym(ctx, &exits, nullptr, kKPlain, nullptr);
@@ -194,6 +197,7 @@ Expanded expandcall(CpContext& ctx, ExprNode* call, bool value) {
   ctx.fn.inlineexit->stmt = end;
   ctx.fn.inlineexit->flags |= kFDefined | kFUsed;
   ctx.fn.labels = labels;
+  ctx.fn.labelindex = std::move(labelindex);
   ctx.fn.cases = cases;
   ctx.fn.rettype = callerreturn;
   ctx.fn.inlineexit = exit;
@@ -315,7 +319,7 @@ void expandinline(CpContext& ctx, ExprNode*& slot, bool value) {
   // The statement is complete: its temporaries are free for the next one (a statement of an
   // expanded body is part of the caller's statement, whose temporaries stay taken).
   if (ctx.inlinenesting) return;
-  for (Symbol* s = ctx.idents; s; s = s->next)
+  for (Symbol* s = ctx.idents; s && s != ctx.fn.filescope; s = s->next)
     if (istemp(s)) s->flags &= ~kFBusy;
 }
 

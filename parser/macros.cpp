@@ -5,15 +5,20 @@
 // macro's own text block; a parameter is a token of code 0 whose length holds its index.
 // Expansion walks a token list and replaces each macro name by a copy of its body with the
 // arguments put in, then rescans the copy: first with the macro disabled (mode 1), then, as
-// long as something changes, also skipping every macro expanded already in this line (mode 3).
-// A name that meets its own disabled macro is marked never to expand again. These rules are
-// this preprocessor's own; where they differ from the C standard they are kept on purpose.
+// long as something changes, also skipping every macro expanded already within this copy's
+// rescans (mode 3). A name that meets its own disabled macro is marked never to expand again.
+// These rules are this preprocessor's own; where they differ from the C standard they are kept
+// on purpose. A macro expanded earlier in the line but outside the copy (a call in an earlier
+// argument or an earlier part of the enclosing expansion) does not hold back a later call of
+// it: `LIST(X)` giving `X(10) X(20)` expands the same macros for both.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
 #include "parser/context.h"
 #include "support/namehash.h"
+#include "support/process.h"
 
 namespace cp05 {
 
@@ -61,6 +66,47 @@ PPToken* takeargument(CpContext& ctx, PPToken* list, PPToken*** end) {
   ctx.linetokens += count;
   *end = list ? at : nullptr;
   return list;
+}
+
+// The macro an identifier token names, looked up once while the table stays as it is (a
+// token of an argument is rescanned at every level of the calls it passes through).
+Macro* macroof(CpContext& ctx, PPToken* t) {
+  std::uint32_t now = ctx.macros.generation();
+  if (t->looked != now) {
+    t->macro = ctx.macros.find(t->chars());
+    t->looked = now;
+  }
+  return t->macro;
+}
+
+// The replacement list of `m` as a fresh token list. Its identifiers come with their macros,
+// looked up once for the body while the table stays as it is.
+PPToken* bodytokens(CpContext& ctx, Macro& m) {
+  std::uint32_t now = ctx.macros.generation();
+  if (m.lookedat != now) {
+    if (!m.lookups) m.lookups = ctx.macros.lookups(m.bodylen);
+    for (std::uint32_t i = 0; i < m.bodylen; ++i) {
+      const MacroToken& b = m.body[i];
+      m.lookups[i] = b.code == kIdent ? ctx.macros.find({m.text + b.at + b.wslen, b.len}) : nullptr;
+    }
+    m.lookedat = now;
+  }
+  PPToken* head = nullptr;
+  PPToken** tail = &head;
+  for (std::uint32_t i = 0; i < m.bodylen; ++i) {
+    const MacroToken& b = m.body[i];
+    PPToken* t = newpptoken(ctx);
+    t->ws = m.text + b.at;
+    t->wslen = b.wslen;
+    t->text = b.code == kParam ? nullptr : t->ws + b.wslen;
+    t->len = b.len;
+    t->code = b.code;
+    t->looked = now;
+    t->macro = m.lookups[i];
+    *tail = t;
+    tail = &t->next;
+  }
+  return head;
 }
 
 PPToken* lastof(PPToken* list) {
@@ -337,7 +383,7 @@ PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std:
       made = eol;
       eol = nullptr;
     } else {
-      diagmsg(ctx, CpMsg::badpaste, m.name);
+      diagmsg(ctx, CpMsg::badpaste, m.name());
       freepptokens(ctx, eol);
       // The left operand stays; '##' and the right operand go.
       l->next = r->next;
@@ -381,19 +427,19 @@ bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const st
         *q = str;
         stringized = true;
       } else {
-        diagmsg(ctx, CpMsg::badhashargument, m.name);
+        diagmsg(ctx, CpMsg::badhashargument, m.name());
       }
     } else if (cur->code == kHashHash && q == expansion) {
-      diagmsg(ctx, CpMsg::missinghashhash, m.name);
+      diagmsg(ctx, CpMsg::missinghashhash, m.name());
     }
     while (codeof((*q)->next) == kHashHash) {
       if (stringized) {
-        diagmsg(ctx, CpMsg::missinghashhash, m.name);
+        diagmsg(ctx, CpMsg::missinghashhash, m.name());
         stringized = false;
       }
       PPToken* op = (*q)->next;
       if (!op->next) {
-        diagmsg(ctx, CpMsg::missinghashhash, m.name);
+        diagmsg(ctx, CpMsg::missinghashhash, m.name());
         (*q)->next = nullptr;
         freepptokens(ctx, op);
         break;
@@ -409,16 +455,25 @@ bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const st
   return paramleft;
 }
 
+// Appends the next line at the end-of-line token at `at`; false at the end of input. A call
+// that the line buffer cannot hold whole cannot be expanded, nor can what follows it be read
+// as the source it is: after the one message the pass ends.
+bool appendcall(CpContext& ctx, PPToken** at) {
+  if (appendline(ctx, at)) return true;
+  if (ctx.linefull) support::stop(1);
+  return false;
+}
+
 // A call's parenthesised part spread over later lines is joined from them (not in directives).
 void completecall(CpContext& ctx, PPToken* name) {
   PPToken** at = &name->next;
-  if ((*at)->code == kEol && !appendline(ctx, at)) return;
+  if ((*at)->code == kEol && !appendcall(ctx, at)) return;
   if ((*at)->code != kLParen) return;
   int depth = 0;
   for (;;) {
     PPToken* t = *at;
     if (t->code == kEol) {
-      if (!appendline(ctx, at)) return;
+      if (!appendcall(ctx, at)) return;
       continue;
     }
     if (t->code == kLParen) ++depth;
@@ -457,13 +512,13 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
   if (codeof(open) != kLParen) return CallResult::notcall;
   PPToken* first = open->next;
   if (codeof(first) == kEol) {
-    diagmsg(ctx, CpMsg::badinvocation, m.name);
+    diagmsg(ctx, CpMsg::badinvocation, m.name());
     return CallResult::stop;
   }
   PPToken* close = nullptr;
   if (first->code == kRParen) {
     if (m.nparams != -1) {
-      diagmsg(ctx, CpMsg::missingargument, m.name);
+      diagmsg(ctx, CpMsg::missingargument, m.name());
       return CallResult::stop;
     }
     close = first;
@@ -486,7 +541,7 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
       }
       if (codeof(end) == kEol) {
         args.clear();
-        diagmsg(ctx, CpMsg::badinvocation, m.name);
+        diagmsg(ctx, CpMsg::badinvocation, m.name());
         return CallResult::stop;
       }
       if (end == cur) break;  // an empty argument ends the collection
@@ -502,11 +557,11 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
     }
     if (static_cast<int>(args.size()) < m.nparams) {
       args.clear();
-      diagmsg(ctx, CpMsg::missingargument, m.name);
+      diagmsg(ctx, CpMsg::missingargument, m.name());
       return CallResult::stop;
     }
     if (!closed) {
-      diagmsg(ctx, CpMsg::toomanyarguments, m.name);
+      diagmsg(ctx, CpMsg::toomanyarguments, m.name());
       // The call still ends at the ')' that closes it.
       int depth = 1;
       PPToken* t = open->next;
@@ -516,7 +571,7 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
       }
       if (codeof(t) == kEol) {
         args.clear();
-        diagmsg(ctx, CpMsg::badinvocation, m.name);
+        diagmsg(ctx, CpMsg::badinvocation, m.name());
         return CallResult::stop;
       }
       close = t;
@@ -593,15 +648,15 @@ int nrvlvalue(const CpContext& ctx) {
          (o.cp ? 256 : 0) | (o.p ? 512 : 0);
 }
 
-std::unique_ptr<Macro> parsemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
-  auto m = std::make_unique<Macro>();
-  m->name = name;
-  std::vector<std::string_view> params;
+Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
+  std::vector<std::string_view>& params = ctx.macroparams;
+  params.clear();
   PPToken* t = rest;
+  int nparams = 0;
   if (t->code == kLParen && t->wslen == 0) {
     t = t->next;
     if (t->code == kRParen) {
-      m->nparams = -1;
+      nparams = -1;
       t = t->next;
     } else {
       for (;;) {
@@ -624,54 +679,49 @@ std::unique_ptr<Macro> parsemacro(CpContext& ctx, std::string_view name, PPToken
         diagmsg(ctx, CpMsg::badmacroargsyntax);
         return nullptr;
       }
-      m->nparams = static_cast<int>(params.size());
+      nparams = static_cast<int>(params.size());
     }
   }
-  // The body: copies of the remaining tokens, their characters moved into the macro's block.
-  std::size_t size = 0;
-  for (PPToken* u = t; u; u = u->next) size += u->wslen + u->len;
-  m->text.reserve(size);
-  PPToken** tail = &m->body;
-  for (PPToken* u = t; u; u = u->next) {
-    PPToken* c = copytoken(ctx, u);
-    c->noexpand = false;
-    c->asmfirst = false;
-    if (u == t || c->code == kEol) c->wslen = 0;
-    if (c->code == kEol) c->len = 0;
-    std::size_t at = m->text.size();
-    m->text.append(c->ws, c->wslen);
-    c->ws = m->text.data() + at;
-    if (c->code == kIdent) {
+  // The body: the remaining tokens up to the end of the line, their characters and white space
+  // (none before the first) copied into the macro's block.
+  std::size_t size = 0, count = 0;
+  for (PPToken* u = t; u && u->code != kEol; u = u->next, ++count) size += (u == t ? 0 : u->wslen) + u->len;
+  Macro* m = ctx.macros.make(name, count, size);
+  m->nparams = nparams;
+  std::uint32_t used = m->namelen;
+  MacroToken* b = m->body;
+  for (PPToken* u = t; u && u->code != kEol; u = u->next, ++b) {
+    b->code = u->code;
+    b->at = used;
+    b->wslen = u == t ? 0 : u->wslen;
+    std::memcpy(m->text + used, u->ws, b->wslen);
+    used += b->wslen;
+    b->len = u->len;
+    if (u->code == kIdent) {
       for (std::size_t i = 0; i < params.size(); ++i)
-        if (params[i] == c->chars()) {
-          c->code = kParam;
-          c->len = static_cast<std::uint32_t>(i);
-          c->text = nullptr;
+        if (params[i] == u->chars()) {
+          b->code = kParam;
+          b->len = static_cast<std::uint32_t>(i);
           break;
         }
     }
-    if (c->code != kParam) {
-      at = m->text.size();
-      m->text.append(c->text, c->len);
-      c->text = m->text.data() + at;
+    if (b->code != kParam) {
+      std::memcpy(m->text + used, u->text, u->len);
+      used += u->len;
     }
-    *tail = c;
-    tail = &c->next;
   }
   return m;
 }
 
-void dropmacro(CpContext& ctx, std::unique_ptr<Macro> m) {
-  if (m) freepptokens(ctx, m->body);
+void dropmacro(CpContext& ctx, Macro* m) {
+  if (m) ctx.macros.release(m);
 }
 
 Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
-  std::unique_ptr<Macro> m = parsemacro(ctx, name, rest);
+  Macro* m = parsemacro(ctx, name, rest);
   if (!m) return nullptr;
-  Macro* made = m.get();
-  made->serial = ++ctx.macroserial;
-  ctx.macros.add(std::move(m));
-  return made;
+  m->serial = ++ctx.macroserial;
+  return ctx.macros.add(m);
 }
 
 std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) {
@@ -683,7 +733,9 @@ std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) 
   std::vector<std::pair<std::string, std::string>> out;
   for (Macro* m : used) {
     m->used = false;
-    out.emplace_back(m->name, m->body && m->body->code != kParam ? std::string(m->body->chars()) : std::string());
+    const MacroToken* first = m->bodylen ? m->body : nullptr;
+    out.emplace_back(std::string(m->name()),
+                     first && first->code != kParam ? std::string(m->text + first->at + first->wslen, first->len) : std::string());
   }
   return out;
 }
@@ -691,52 +743,101 @@ std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) 
 Macro* findmacro(CpContext& ctx, std::string_view name) { return ctx.macros.find(name); }
 
 void undefmacro(CpContext& ctx, std::string_view name) {
-  std::unique_ptr<Macro> m = ctx.macros.remove(name);
+  Macro* m = ctx.macros.remove(name);
   if (!m) return;
-  if (m->active) std::erase(ctx.activelist, m.get());
-  dropmacro(ctx, std::move(m));
+  if (m->active) std::erase(ctx.activelist, m);
+  dropmacro(ctx, m);
 }
 
-std::size_t MacroTable::slotof(std::string_view name, std::uint64_t hash) const {
+std::size_t MacroTable::slotof(std::string_view name, std::uint32_t hash) const {
   std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (!s.macro || (s.hash == hash && s.macro->name == name)) return i;
+    if (!s.macro || (s.hash == hash && s.macro->name() == name)) return i;
   }
 }
 
+namespace {
+
+std::uint32_t hashof(std::string_view name) { return static_cast<std::uint32_t>(support::namehash(name)); }
+
+}  // namespace
+
 Macro* MacroTable::find(std::string_view name) const {
   if (count_ == 0) return nullptr;
-  return slots_[slotof(name, support::namehash(name))].macro.get();
+  return slots_[slotof(name, hashof(name))].macro;
 }
 
-Macro* MacroTable::add(std::unique_ptr<Macro> macro) {
+Macro* MacroTable::make(std::string_view name, std::size_t tokens, std::size_t size) {
+  Macro* m = nullptr;
+  if (free_.empty()) {
+    m = &records_.emplace_back();
+  } else {
+    m = free_.back();
+    free_.pop_back();
+    *m = Macro{};
+  }
+  // The body's tokens first, then the name and the characters; blocks stay aligned for tokens.
+  std::size_t need = tokens * sizeof(MacroToken) + name.size() + size;
+  need = (need + alignof(MacroToken) - 1) / alignof(MacroToken) * alignof(MacroToken);
+  if (blocks_.empty() || blockused_ + need > blocksize_) {
+    blocksize_ = std::max<std::size_t>(need, 65536);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blocksize_));
+    blockused_ = 0;
+  }
+  char* block = blocks_.back().get() + blockused_;
+  blockused_ += need;
+  m->body = reinterpret_cast<MacroToken*>(block);
+  for (std::size_t i = 0; i < tokens; ++i) new (&m->body[i]) MacroToken{};
+  m->bodylen = static_cast<std::uint32_t>(tokens);
+  m->text = block + tokens * sizeof(MacroToken);
+  m->blocksize = static_cast<std::uint32_t>(need);
+  std::memcpy(m->text, name.data(), name.size());
+  m->namelen = static_cast<std::uint32_t>(name.size());
+  return m;
+}
+
+Macro** MacroTable::lookups(std::size_t tokens) {
+  return lookups_.emplace_back(std::make_unique<Macro*[]>(std::max<std::size_t>(tokens, 1))).get();
+}
+
+void MacroTable::release(Macro* macro) {
+  // The newest block of the current large block is given back; an older one stays.
+  char* block = reinterpret_cast<char*>(macro->body);
+  if (!blocks_.empty() && block + macro->blocksize == blocks_.back().get() + blockused_) blockused_ -= macro->blocksize;
+  *macro = Macro{};
+  free_.push_back(macro);
+}
+
+Macro* MacroTable::add(Macro* macro) {
   if ((count_ + 1) * 2 > slots_.size()) {
     std::vector<Slot> old = std::move(slots_);
     slots_ = std::vector<Slot>(old.empty() ? 64 : old.size() * 2);
     for (Slot& s : old)
-      if (s.macro) slots_[slotof(s.macro->name, s.hash)] = std::move(s);
+      if (s.macro) slots_[slotof(s.macro->name(), s.hash)] = s;
   }
-  std::uint64_t hash = support::namehash(macro->name);
-  Slot& s = slots_[slotof(macro->name, hash)];
+  std::uint32_t hash = hashof(macro->name());
+  Slot& s = slots_[slotof(macro->name(), hash)];
   s.hash = hash;
-  s.macro = std::move(macro);
+  s.macro = macro;
   ++count_;
-  return s.macro.get();
+  ++generation_;
+  return macro;
 }
 
-std::unique_ptr<Macro> MacroTable::remove(std::string_view name) {
+Macro* MacroTable::remove(std::string_view name) {
   if (count_ == 0) return nullptr;
   std::size_t mask = slots_.size() - 1;
-  std::size_t hole = slotof(name, support::namehash(name));
-  std::unique_ptr<Macro> gone = std::move(slots_[hole].macro);
+  std::size_t hole = slotof(name, hashof(name));
+  Macro* gone = std::exchange(slots_[hole].macro, nullptr);
   if (!gone) return nullptr;
   --count_;
+  ++generation_;
   // Entries after the hole whose home slot does not lie between the hole and them move back.
   for (std::size_t i = (hole + 1) & mask; slots_[i].macro; i = (i + 1) & mask) {
     std::size_t home = slots_[i].hash & mask;
     if (((i - home) & mask) >= ((i - hole) & mask)) {
-      slots_[hole] = std::move(slots_[i]);
+      slots_[hole] = std::exchange(slots_[i], Slot{});
       hole = i;
     }
   }
@@ -744,16 +845,16 @@ std::unique_ptr<Macro> MacroTable::remove(std::string_view name) {
 }
 
 bool samemacro(const Macro& a, const Macro& b) {
-  if (a.nparams != b.nparams) return false;
-  const PPToken* x = a.body;
-  const PPToken* y = b.body;
-  for (; x && y; x = x->next, y = y->next) {
-    if (x->code != y->code || (x->wslen != 0) != (y->wslen != 0) || x->len != y->len) return false;
-    if ((x->code == kString || x->code == kIdent || x->code == kNumber || x->code == kCharConst) &&
-        x->chars() != y->chars())
+  if (a.nparams != b.nparams || a.bodylen != b.bodylen) return false;
+  for (std::uint32_t i = 0; i < a.bodylen; ++i) {
+    const MacroToken& x = a.body[i];
+    const MacroToken& y = b.body[i];
+    if (x.code != y.code || (x.wslen != 0) != (y.wslen != 0) || x.len != y.len) return false;
+    if ((x.code == kString || x.code == kIdent || x.code == kNumber || x.code == kCharConst) &&
+        std::string_view(a.text + x.at + x.wslen, x.len) != std::string_view(b.text + y.at + y.wslen, y.len))
       return false;
   }
-  return !x && !y;
+  return true;
 }
 
 namespace {
@@ -766,7 +867,7 @@ namespace {
 // up early. Each of these counts in `ctx.rescanevents`; a pass that met none of them, itself or
 // in the expansions inside it, leaves every name either expanded, marked never to expand, or
 // no macro, so that the next pass would neither change the list nor mark a name.
-bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
+bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since = 0) {
   if (mode == 0) enablemacros(ctx);
   bool any = false;
   PPToken** p = slot;
@@ -784,7 +885,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
       p = &made->next;
       continue;
     }
-    Macro* m = t->noexpand ? nullptr : findmacro(ctx, t->chars());
+    Macro* m = t->noexpand ? nullptr : macroof(ctx, t);
     // Macros that multiply their arguments can grow a line without bound: give it up.
     if (m && ctx.linetokens > kMaxLineTokens) {
       ctx.toolarge = true;
@@ -799,7 +900,9 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
       p = &t->next;
       continue;
     }
-    if (m->state & mode) {
+    // Mode 3 skips a macro expanded within the rescans of the expansion being rescanned (its
+    // serial is above `since`); that bounds the passes by the number of macros.
+    if ((m->state & mode & kDisabled) || (mode == 3 && (m->state & kExpanded) && m->expandedat > since)) {
       t->noexpand = true;
       p = &t->next;
       continue;
@@ -817,7 +920,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
       }
       if (r == CallResult::stop) return any;
     }
-    PPToken* expansion = copytokens(ctx, m->body);
+    PPToken* expansion = bodytokens(ctx, *m);
     std::vector<int>& uses = frame.call.uses;
     uses.assign(args.size(), 0);
     if (hashoperators(ctx, *m, &expansion, args, uses) && m->nparams > 0) {
@@ -846,11 +949,13 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
     }
     PPToken** last = nullptr;
     long events = ctx.rescanevents;
+    long began = ++ctx.expansionserial;
     for (bool again = rescan(ctx, &expansion, 1, &last); again && ctx.rescanevents != events;) {
       events = ctx.rescanevents;
-      again = rescan(ctx, &expansion, 3, &last);
+      again = rescan(ctx, &expansion, 3, &last, began);
     }
     m->state = kExpanded;
+    m->expandedat = ++ctx.expansionserial;
     p = replacetoken(ctx, p, expansion, mode == 0, last);
     if (mode == 0) enablemacros(ctx);
     any = true;

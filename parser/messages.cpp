@@ -281,8 +281,10 @@ constexpr const char* kMessages[] = {
     "variable arguments not allowed in nostack mode", // varargsnostackfn
     "bad function declaration",                  // badfndecl
     "W5implicit int type in argument declaration", // implicitarg
+    "too many errors (%s), compilation given up", // toomanyerrors
+    "expression too complex",                    // expressiontoocomplex
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::implicitarg) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::expressiontoocomplex) + 1);
 
 }  // namespace
 

@@ -180,13 +180,20 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
 bool readlogline(CpContext& ctx, bool append) {
   std::size_t start = 0;
   if (!append) {
+    ctx.linefull = false;
     ctx.linepool.clear();
     ctx.linetokens = 0;
     ctx.toolarge = false;
     ctx.toolargereported = false;
   } else {
+    // A line that fills the buffer takes no more: reported once, and nothing is appended (a
+    // macro call that needs more ends the pass, macros.cpp).
     start = ctx.lineend;
-    if (start + 1 >= kLineBuffer) return false;
+    if (start + 2 >= kLineBuffer) {
+      if (!ctx.linefull) diagmsg(ctx, CpMsg::linetoolong);
+      ctx.linefull = true;
+      return false;
+    }
   }
   ctx.physstarts.clear();
   if (ctx.endofinput) return false;
@@ -208,10 +215,10 @@ bool readlogline(CpContext& ctx, bool append) {
     if (ctx.physstarts.size() < kMaxLineStarts) ctx.physstarts.push_back(end);
     std::size_t length = static_cast<std::size_t>(got);
     if (length == 0 || buf[end + length - 1] != '\n') buf[end + length++] = '\n';
-    // Trigraphs, in place, left to right.
+    // Trigraphs, in place, left to right (a line without a '?' has none).
     static constexpr char kFrom[] = "(/)'<!>-=", kTo[] = "[\\]^{|}~#";
-    std::size_t w = end;
-    for (std::size_t r = end; r < end + length; ++r) {
+    std::size_t w = std::memchr(buf + end, '?', length) ? end : end + length;
+    for (std::size_t r = w; r < end + length; ++r) {
       if (buf[r] == '?' && r + 2 < end + length && buf[r + 1] == '?') {
         if (const char* at = std::strchr(kFrom, buf[r + 2]); at && *at) {
           buf[w++] = kTo[at - kFrom];
@@ -237,8 +244,12 @@ bool readlogline(CpContext& ctx, bool append) {
   }
   ctx.linestart = start;
   ctx.lineend = end;
-  if (toolong) diagmsg(ctx, CpMsg::linetoolong);
-  else if (end - start > kLogicalLineMax) diagmsg(ctx, CpMsg::loglinetoolong);
+  if (toolong) {
+    if (!ctx.linefull) diagmsg(ctx, CpMsg::linetoolong);
+    if (append) ctx.linefull = true;
+  } else if (end - start > kLogicalLineMax) {
+    diagmsg(ctx, CpMsg::loglinetoolong);
+  }
   return true;
 }
 
@@ -302,11 +313,15 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
     for (;;) {
       if (ctx.incomment) {
         const char* close = nullptr;
-        for (const char* q = p; q + 1 < end; ++q)
-          if (q[0] == '*' && q[1] == '/') {
+        for (const char* q = p; q + 1 < end;) {
+          q = static_cast<const char*>(std::memchr(q, '*', static_cast<std::size_t>(end - 1 - q)));
+          if (!q) break;
+          if (q[1] == '/') {
             close = q;
             break;
           }
+          ++q;
+        }
         if (!close) {
           p = end;
           break;
@@ -433,6 +448,76 @@ const std::string& curfile(const CpContext& ctx) {
 }
 
 bool groupactive(const CpContext& ctx) { return ctx.conds.empty() || ctx.conds.back().taken; }
+
+// A line of a group not compiled yields nothing but the comment state it leaves, and the
+// conditional directives among such lines. This scan follows the tokenizer's rules for
+// comments and quotes (a quote outside a comment begins a string or character constant, which
+// ends at its closing quote or at the end of the line; a backslash takes the character after
+// it) without making tokens. A directive whose comment runs on to the next line (the
+// directive would take that line in) and the conditional directives are left to the tokenizer.
+bool unreadline(CpContext& ctx, std::string_view line) {
+  if (groupactive(ctx) || ctx.asmflag) return false;
+  bool slashcomments = !ctx.opt.sa || ctx.opt.c99;
+  bool comment = ctx.incomment;
+  const char* p = line.data();
+  const char* end = p + line.size();
+  // Past white space and comments to the next token (or the end).
+  auto blanks = [&] {
+    for (;;) {
+      if (comment) {
+        const char* close = nullptr;
+        for (const char* q = p; q + 1 < end;) {
+          q = static_cast<const char*>(std::memchr(q, '*', static_cast<std::size_t>(end - 1 - q)));
+          if (!q) break;
+          if (q[1] == '/') {
+            close = q;
+            break;
+          }
+          ++q;
+        }
+        if (!close) {
+          p = end;
+          return;
+        }
+        p = close + 2;
+        comment = false;
+        continue;
+      }
+      if (p == end) return;
+      if (isspacec(*p)) ++p;
+      else if (*p == '/' && p + 1 < end && p[1] == '*') comment = true, p += 2;
+      else if (*p == '/' && p + 1 < end && p[1] == '/' && slashcomments) p = end;
+      else return;
+    }
+  };
+  blanks();
+  bool directive = p < end && *p == '#';
+  if (directive) {
+    ++p;
+    blanks();
+    const char* name = p;
+    while (p < end && isidentchar(*p)) ++p;
+    std::string_view word(name, static_cast<std::size_t>(p - name));
+    for (std::string_view conditional : {"if", "ifdef", "ifndef", "elif", "else", "endif"})
+      if (word == conditional) return false;
+  }
+  while (p < end) {
+    blanks();
+    if (p == end) break;
+    char c = *p++;
+    if (c != '"' && c != '\'') continue;
+    while (p < end && *p != '\n') {
+      if (*p == c) {
+        ++p;
+        break;
+      }
+      p += *p == '\\' && p + 1 < end && p[1] != '\n' ? 2 : 1;
+    }
+  }
+  if (directive && comment) return false;
+  ctx.incomment = comment;
+  return true;
+}
 
 }  // namespace cp05
 
