@@ -30,6 +30,7 @@ namespace cp05 {
 
 struct CpContext;
 struct Macro;
+struct MacroRun;
 
 // The line buffer holds one logical line (and a second one appended behind it).
 inline constexpr std::size_t kLineBuffer = 20480;
@@ -110,51 +111,63 @@ struct CondFrame {
 
 enum MacroState : std::uint8_t { kDisabled = 1, kExpanded = 2 };
 
-// A token of a macro's replacement list, kept small (a header set defines tens of thousands
-// of macros): its white space lies at `at` in the macro's text, its characters right after.
+// A token of a macro's replacement list: its white space and then its characters follow
+// those of the token before it in the list's text.
 struct MacroToken {
-  std::uint32_t at = 0;
   std::uint32_t wslen = 0;
-  std::uint32_t len = 0;    // characters; for a parameter (code 0) its index
+  std::uint32_t len = 0;    // characters; for a parameter (code 0) its index, and no characters
   std::uint16_t code = 0;
 };
 
+// A macro's replacement list as tokens, made when the macro is first expanded or compared (a
+// header set defines tens of thousands of macros, most of which are never expanded), with what
+// it keeps from one expansion to the next: when the last one ended
+// (`CpContext::expansionserial`), and the macros the list's identifiers name, one a token, as
+// the table gave them at its generation `lookedat` (the copies of the list take them along).
+struct MacroRun {
+  long expandedat = 0;
+  std::uint32_t lookedat = 0;
+  std::uint32_t bodylen = 0;
+  MacroToken* body = nullptr;
+  Macro** lookups = nullptr;
+  char* text = nullptr;  // the list's white space and characters, in order
+};
+
+// A macro lives in one block: this record, then its name and what followed the name on its
+// definition line (parameters and replacement list, its comments included), then a newline.
 struct Macro {
-  MacroToken* body = nullptr;  // the replacement list, without its end of line
-  char* text = nullptr;        // the name, then the characters and white space of the body
-  std::uint32_t namelen = 0, bodylen = 0;  // characters of the name, tokens of the body
-  std::uint32_t blocksize = 0;             // bytes of the block that holds both
+  std::uint32_t namelen = 0, textlen = 0;  // characters of the name and of what followed it
+  std::uint32_t blocksize = 0;             // bytes of the block
   int nparams = 0;          // 0 object-like, -1 "()", else the parameter count
+  std::uint32_t serial = 0; // order of definition
   std::uint8_t state = 0;
   bool active = false;      // on the active list of the current line
   bool used = false;        // expanded since the last `takeusedmacros`
-  long serial = 0;          // order of definition
-  long expandedat = 0;      // when its last expansion ended (`CpContext::expansionserial`)
-  // The macros the body's identifiers name, one a token, as the table gave them at its
-  // generation `lookedat` (the copies of the body take them along).
-  Macro** lookups = nullptr;
-  std::uint32_t lookedat = 0;
-  std::string_view name() const { return {text, namelen}; }
+  MacroRun* run = nullptr;  // its tokens, once made
+  char* text() { return reinterpret_cast<char*>(this + 1); }
+  const char* text() const { return reinterpret_cast<const char*>(this + 1); }
+  std::string_view name() const { return {text(), namelen}; }
+  std::string_view definition() const { return {text() + namelen, textlen}; }
 };
 
 // The macros by name, looked up for every identifier a line expands: open addressing over a
 // power-of-two table whose slots keep each name's hash; a removal moves back the entries that
 // probed past the emptied slot, so a probe ends at the first empty slot.
 //
-// The table also holds the records and their text blocks: a header of register definitions
-// makes tens of thousands of macros, which take no allocation of their own (records in a
-// deque, reused once removed; text blocks cut from large blocks, the newest given back when
-// its macro goes at once, as a redefinition being compared does).
+// The table also holds the macros: a header of register definitions makes tens of thousands,
+// which take no allocation of their own (each one's block cut from large blocks, the newest
+// given back when its macro goes at once). The slots are at most three quarters full, for the
+// table is probed for every identifier a line expands.
 class MacroTable {
  public:
   Macro* find(std::string_view name) const;
-  // A blank record named `name` with room for `tokens` body tokens and `size` more characters
-  // of text, not in the table.
-  Macro* make(std::string_view name, std::size_t tokens, std::size_t size);
+  // A blank record named `name` with room for `size` more characters (and a newline), not in
+  // the table.
+  Macro* make(std::string_view name, std::size_t size);
   // Gives back a record that is not in the table.
   void release(Macro* macro);
-  // Room for the lookups of a body of `tokens` tokens (kept with the table).
-  Macro** lookups(std::size_t tokens);
+  // Room for a replacement list of `tokens` tokens and `size` characters (kept with the table).
+  MacroRun* run(std::size_t tokens, std::size_t size);
   // Adds a macro whose name is not in the table.
   Macro* add(Macro* macro);
   // Takes the macro of `name` out of the table (still to be released), or null.
@@ -173,14 +186,13 @@ class MacroTable {
     Macro* macro = nullptr;
   };
   std::size_t slotof(std::string_view name, std::uint32_t hash) const;
+  // `size` bytes of the current large block (8-byte aligned).
+  char* carve(std::size_t size);
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
   std::uint32_t generation_ = 1;
-  std::deque<Macro> records_;
-  std::vector<Macro*> free_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t blockused_ = 0, blocksize_ = 0;
-  std::deque<std::unique_ptr<Macro*[]>> lookups_;
 };
 
 // The arguments of one macro call being expanded, and the uses left of each parameter.
@@ -282,6 +294,7 @@ struct CpContext {
   // Source input
   std::deque<SourceFile> files;  // every file opened, in opening order
   std::vector<OpenFile> stack;   // open files, the current one last
+  std::string sparefile;         // the buffer of the last file closed, for the next one
   int mdcolumn = 0;
   bool incomment = false;
   int asmflag = 0;               // 0 outside an #asm block, 1 at its first line, 2 later
@@ -453,7 +466,9 @@ std::string descramble(std::string_view bytes);
 bool opensource(CpContext& ctx, const std::string& name, bool search);
 bool readlogline(CpContext& ctx, bool append);
 std::string_view logline(const CpContext& ctx);
-PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions);
+// Cuts a logical line into tokens; `report` off leaves out the message of an unclosed quote
+// (for a text cut once more). The text ends with a newline, or a NUL follows it.
+PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions, bool report = true);
 // Reads the next logical line in append mode and puts its tokens in place of the
 // end-of-line token at `eolslot`; false at the end of input.
 bool appendline(CpContext& ctx, PPToken** eolslot);
@@ -509,9 +524,12 @@ Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest);
 // Gives back a macro that is not (or no longer) in the table, with its body.
 void dropmacro(CpContext& ctx, Macro* m);
 Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest);
+// Whether the rest of a #define line (the tokens after the name) defines `old` again;
+// false, after its message, when its parameter list is malformed.
+bool samedefinition(CpContext& ctx, Macro& old, PPToken* rest);
 Macro* findmacro(CpContext& ctx, std::string_view name);
 void undefmacro(CpContext& ctx, std::string_view name);
-bool samemacro(const Macro& a, const Macro& b);
+
 int isbuiltin(std::string_view name);
 bool expandmacros(CpContext& ctx, PPToken** slot, int mode);
 int nrvlvalue(const CpContext& ctx);

@@ -169,9 +169,7 @@ void definefrom(CpContext& ctx, PPToken* name) {
     definemacro(ctx, text, name->next);
     return;
   }
-  Macro* fresh = parsemacro(ctx, text, name->next);
-  if (!fresh || !samemacro(*old, *fresh)) diagmsg(ctx, CpMsg::cantredefine, text);
-  dropmacro(ctx, fresh);
+  if (!samedefinition(ctx, *old, name->next)) diagmsg(ctx, CpMsg::cantredefine, text);
 }
 
 // #define name replacement | #define name(params) replacement
@@ -312,7 +310,10 @@ PPToken* directive(CpContext& ctx, PPToken* list) {
     }
     const DirectiveRow* row = nullptr;
     for (const DirectiveRow& r : kDirectives)
-      if (r.name == name->chars()) row = &r;
+      if (r.name == name->chars()) {
+        row = &r;
+        break;
+      }
     if (!row) {
       if (active) diagmsg(ctx, CpMsg::baddirective, name->chars());
     } else if (ctx.opt.e && row->handler == dopragma && active &&

@@ -79,30 +79,127 @@ Macro* macroof(CpContext& ctx, PPToken* t) {
   return t->macro;
 }
 
+// Reads a macro's parameter list from `rest` (the tokens after its name): the parameter
+// names and count (-1 for "()", 0 for an object-like macro); returns the first token of the
+// replacement list, or null after the message of a malformed list.
+PPToken* readparams(CpContext& ctx, PPToken* rest, std::vector<std::string_view>& params, int& nparams, bool report) {
+  params.clear();
+  nparams = 0;
+  PPToken* t = rest;
+  if (t->code != kLParen || t->wslen != 0) return t;
+  t = t->next;
+  if (t->code == kRParen) {
+    nparams = -1;
+    return t->next;
+  }
+  for (;;) {
+    if (t->code != kIdent) {
+      if (report) diagmsg(ctx, CpMsg::badmacroarg);
+      return nullptr;
+    }
+    for (std::string_view p : params)
+      if (p == t->chars() && report) diagmsg(ctx, CpMsg::redeclaredparam);
+    params.push_back(t->chars());
+    t = t->next;
+    if (t->code == kComma) {
+      t = t->next;
+      continue;
+    }
+    if (t->code == kRParen) break;
+    if (report) diagmsg(ctx, CpMsg::badmacroargsyntax);
+    return nullptr;
+  }
+  nparams = static_cast<int>(params.size());
+  return t->next;
+}
+
+// The token code a replacement-list token has: a parameter (its index in `len`) or its own.
+std::uint16_t bodycode(const PPToken* u, const std::vector<std::string_view>& params, std::uint32_t& len) {
+  len = u->len;
+  if (u->code == kIdent)
+    for (std::size_t i = 0; i < params.size(); ++i)
+      if (params[i] == u->chars()) {
+        len = static_cast<std::uint32_t>(i);
+        return kParam;
+      }
+  return u->code;
+}
+
+// Makes the tokens of `m`'s replacement list from the list that begins at `first` (the
+// tokens of its definition line): their characters and white space (none before the first)
+// copied in order.
+void buildrun(CpContext& ctx, Macro& m, const std::vector<std::string_view>& params, const PPToken* first) {
+  std::size_t size = 0, count = 0;
+  for (const PPToken* u = first; u && u->code != kEol; u = u->next, ++count) size += (u == first ? 0 : u->wslen) + u->len;
+  MacroRun* r = ctx.macros.run(count, size);
+  char* text = r->text;
+  std::size_t used = 0;
+  MacroToken* b = r->body;
+  for (const PPToken* u = first; u && u->code != kEol; u = u->next, ++b) {
+    b->wslen = u == first ? 0 : u->wslen;
+    std::memcpy(text + used, u->ws, b->wslen);
+    used += b->wslen;
+    b->code = bodycode(u, params, b->len);
+    if (b->code != kParam) {
+      std::memcpy(text + used, u->text, u->len);
+      used += u->len;
+    }
+  }
+  m.run = r;
+}
+
+// The tokens of a macro whose definition was kept as text: the text is cut into tokens once
+// more, as its line was (no message again, no comment state or #asm rule of the moment).
+MacroRun& runof(CpContext& ctx, Macro& m) {
+  if (m.run) return *m.run;
+  bool incomment = ctx.incomment;
+  int asmflag = ctx.asmflag;
+  long linetokens = ctx.linetokens;
+  ctx.incomment = false;
+  ctx.asmflag = 0;
+  std::string_view text = m.definition();
+  PPToken* list = tokenizeline(ctx, text.data(), text.size() + 1, false, false);
+  ctx.incomment = incomment;
+  ctx.asmflag = asmflag;
+  std::vector<std::string_view>& params = ctx.macroparams;
+  int nparams = 0;
+  const PPToken* first = readparams(ctx, list, params, nparams, false);
+  buildrun(ctx, m, params, first);
+  freepptokens(ctx, list);
+  ctx.linetokens = linetokens;
+  return *m.run;
+}
+
 // The replacement list of `m` as a fresh token list. Its identifiers come with their macros,
-// looked up once for the body while the table stays as it is.
+// looked up once for the list while the table stays as it is.
 PPToken* bodytokens(CpContext& ctx, Macro& m) {
   std::uint32_t now = ctx.macros.generation();
-  if (m.lookedat != now) {
-    if (!m.lookups) m.lookups = ctx.macros.lookups(m.bodylen);
-    for (std::uint32_t i = 0; i < m.bodylen; ++i) {
-      const MacroToken& b = m.body[i];
-      m.lookups[i] = b.code == kIdent ? ctx.macros.find({m.text + b.at + b.wslen, b.len}) : nullptr;
+  MacroRun& r = runof(ctx, m);
+  if (r.lookedat != now) {
+    const char* at = r.text;
+    for (std::uint32_t i = 0; i < r.bodylen; ++i) {
+      const MacroToken& b = r.body[i];
+      at += b.wslen;
+      r.lookups[i] = b.code == kIdent ? ctx.macros.find({at, b.len}) : nullptr;
+      if (b.code != kParam) at += b.len;
     }
-    m.lookedat = now;
+    r.lookedat = now;
   }
   PPToken* head = nullptr;
   PPToken** tail = &head;
-  for (std::uint32_t i = 0; i < m.bodylen; ++i) {
-    const MacroToken& b = m.body[i];
+  const char* at = r.text;
+  for (std::uint32_t i = 0; i < r.bodylen; ++i) {
+    const MacroToken& b = r.body[i];
     PPToken* t = newpptoken(ctx);
-    t->ws = m.text + b.at;
+    t->ws = at;
     t->wslen = b.wslen;
-    t->text = b.code == kParam ? nullptr : t->ws + b.wslen;
+    at += b.wslen;
+    t->text = b.code == kParam ? nullptr : at;
+    if (b.code != kParam) at += b.len;
     t->len = b.len;
     t->code = b.code;
     t->looked = now;
-    t->macro = m.lookups[i];
+    t->macro = r.lookups[i];
     *tail = t;
     tail = &t->next;
   }
@@ -600,7 +697,7 @@ void completefromline(CpContext& ctx, PPToken* expansion, PPToken* name) {
     const PPToken* after = t->next ? t->next : name->next;
     if (t->code == kIdent && codeof(after) == kLParen) {
       bool call = after->wslen == 0 ? [&] {
-        Macro* m = findmacro(ctx, t->chars());
+        Macro* m = macroof(ctx, t);
         return m && !(m->state & kDisabled);
       }()
                                     : t->chars() == "defined";
@@ -650,67 +747,48 @@ int nrvlvalue(const CpContext& ctx) {
 
 Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
   std::vector<std::string_view>& params = ctx.macroparams;
-  params.clear();
-  PPToken* t = rest;
   int nparams = 0;
-  if (t->code == kLParen && t->wslen == 0) {
-    t = t->next;
-    if (t->code == kRParen) {
-      nparams = -1;
-      t = t->next;
-    } else {
-      for (;;) {
-        if (t->code != kIdent) {
-          diagmsg(ctx, CpMsg::badmacroarg);
-          return nullptr;
-        }
-        for (std::string_view p : params)
-          if (p == t->chars()) diagmsg(ctx, CpMsg::redeclaredparam);
-        params.push_back(t->chars());
-        t = t->next;
-        if (t->code == kComma) {
-          t = t->next;
-          continue;
-        }
-        if (t->code == kRParen) {
-          t = t->next;
-          break;
-        }
-        diagmsg(ctx, CpMsg::badmacroargsyntax);
-        return nullptr;
-      }
-      nparams = static_cast<int>(params.size());
-    }
-  }
-  // The body: the remaining tokens up to the end of the line, their characters and white space
-  // (none before the first) copied into the macro's block.
-  std::size_t size = 0, count = 0;
-  for (PPToken* u = t; u && u->code != kEol; u = u->next, ++count) size += (u == t ? 0 : u->wslen) + u->len;
-  Macro* m = ctx.macros.make(name, count, size);
+  PPToken* first = readparams(ctx, rest, params, nparams, true);
+  if (!first) return nullptr;
+  // What follows the name is kept as the text it is when its tokens lie one after another in
+  // the line (the list is cut into tokens at the first expansion); a line a macro expansion
+  // made (a line beginning with \#) has its list made now.
+  const PPToken* eol = rest;
+  bool contiguous = true;
+  for (; eol->code != kEol; eol = eol->next)
+    if (eol->next->ws != eol->text + eol->len || eol->text != eol->ws + eol->wslen) contiguous = false;
+  std::string_view text = contiguous ? std::string_view(rest->ws, static_cast<std::size_t>(eol->ws - rest->ws)) : std::string_view();
+  Macro* m = ctx.macros.make(name, text.size());
   m->nparams = nparams;
-  std::uint32_t used = m->namelen;
-  MacroToken* b = m->body;
-  for (PPToken* u = t; u && u->code != kEol; u = u->next, ++b) {
-    b->code = u->code;
-    b->at = used;
-    b->wslen = u == t ? 0 : u->wslen;
-    std::memcpy(m->text + used, u->ws, b->wslen);
-    used += b->wslen;
-    b->len = u->len;
-    if (u->code == kIdent) {
-      for (std::size_t i = 0; i < params.size(); ++i)
-        if (params[i] == u->chars()) {
-          b->code = kParam;
-          b->len = static_cast<std::uint32_t>(i);
-          break;
-        }
-    }
-    if (b->code != kParam) {
-      std::memcpy(m->text + used, u->text, u->len);
-      used += u->len;
-    }
-  }
+  std::memcpy(m->text() + m->namelen, text.data(), text.size());
+  if (!contiguous) buildrun(ctx, *m, params, first);
   return m;
+}
+
+bool samedefinition(CpContext& ctx, Macro& old, PPToken* rest) {
+  std::vector<std::string_view>& params = ctx.macroparams;
+  int nparams = 0;
+  const PPToken* first = readparams(ctx, rest, params, nparams, true);
+  if (!first) return false;
+  std::vector<std::string_view> mine = params;  // runof reads its own parameters
+  const MacroRun& r = runof(ctx, old);
+  if (old.nparams != nparams) return false;
+  const MacroToken* b = r.body;
+  const MacroToken* end = r.body + r.bodylen;
+  const char* at = r.text;
+  for (const PPToken* u = first; u->code != kEol; u = u->next, ++b) {
+    if (b == end) return false;
+    std::uint32_t len = 0;
+    std::uint16_t code = bodycode(u, mine, len);
+    std::uint32_t wslen = u == first ? 0 : u->wslen;
+    if (b->code != code || (b->wslen != 0) != (wslen != 0) || b->len != len) return false;
+    at += b->wslen;
+    if (code == kParam) continue;
+    if ((code == kString || code == kIdent || code == kNumber || code == kCharConst) && std::string_view(at, b->len) != u->chars())
+      return false;
+    at += b->len;
+  }
+  return b == end;
 }
 
 void dropmacro(CpContext& ctx, Macro* m) {
@@ -720,7 +798,7 @@ void dropmacro(CpContext& ctx, Macro* m) {
 Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
   Macro* m = parsemacro(ctx, name, rest);
   if (!m) return nullptr;
-  m->serial = ++ctx.macroserial;
+  m->serial = static_cast<std::uint32_t>(++ctx.macroserial);
   return ctx.macros.add(m);
 }
 
@@ -733,9 +811,10 @@ std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) 
   std::vector<std::pair<std::string, std::string>> out;
   for (Macro* m : used) {
     m->used = false;
-    const MacroToken* first = m->bodylen ? m->body : nullptr;
+    const MacroRun& r = runof(ctx, *m);
+    const MacroToken* first = r.bodylen ? r.body : nullptr;
     out.emplace_back(std::string(m->name()),
-                     first && first->code != kParam ? std::string(m->text + first->at + first->wslen, first->len) : std::string());
+                     first && first->code != kParam ? std::string(r.text + first->wslen, first->len) : std::string());
   }
   return out;
 }
@@ -765,56 +844,64 @@ std::uint32_t hashof(std::string_view name) { return static_cast<std::uint32_t>(
 
 Macro* MacroTable::find(std::string_view name) const {
   if (count_ == 0) return nullptr;
-  return slots_[slotof(name, hashof(name))].macro;
+  const Slot& s = slots_[slotof(name, hashof(name))];
+  return s.macro;
 }
 
-Macro* MacroTable::make(std::string_view name, std::size_t tokens, std::size_t size) {
-  Macro* m = nullptr;
-  if (free_.empty()) {
-    m = &records_.emplace_back();
-  } else {
-    m = free_.back();
-    free_.pop_back();
-    *m = Macro{};
-  }
-  // The body's tokens first, then the name and the characters; blocks stay aligned for tokens.
-  std::size_t need = tokens * sizeof(MacroToken) + name.size() + size;
-  need = (need + alignof(MacroToken) - 1) / alignof(MacroToken) * alignof(MacroToken);
-  if (blocks_.empty() || blockused_ + need > blocksize_) {
-    blocksize_ = std::max<std::size_t>(need, 65536);
+char* MacroTable::carve(std::size_t size) {
+  size = (size + 7) / 8 * 8;
+  if (blocks_.empty() || blockused_ + size > blocksize_) {
+    blocksize_ = std::max<std::size_t>(size, 65536);
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(blocksize_));
     blockused_ = 0;
   }
-  char* block = blocks_.back().get() + blockused_;
-  blockused_ += need;
-  m->body = reinterpret_cast<MacroToken*>(block);
-  for (std::size_t i = 0; i < tokens; ++i) new (&m->body[i]) MacroToken{};
-  m->bodylen = static_cast<std::uint32_t>(tokens);
-  m->text = block + tokens * sizeof(MacroToken);
+  char* at = blocks_.back().get() + blockused_;
+  blockused_ += size;
+  return at;
+}
+
+Macro* MacroTable::make(std::string_view name, std::size_t size) {
+  std::size_t need = sizeof(Macro) + name.size() + size + 1;
+  need = (need + 7) / 8 * 8;
+  Macro* m = new (carve(need)) Macro{};
   m->blocksize = static_cast<std::uint32_t>(need);
-  std::memcpy(m->text, name.data(), name.size());
+  std::memcpy(m->text(), name.data(), name.size());
   m->namelen = static_cast<std::uint32_t>(name.size());
+  m->textlen = static_cast<std::uint32_t>(size);
+  m->text()[name.size() + size] = '\n';  // what the tokenizer stops at
   return m;
 }
 
-Macro** MacroTable::lookups(std::size_t tokens) {
-  return lookups_.emplace_back(std::make_unique<Macro*[]>(std::max<std::size_t>(tokens, 1))).get();
+MacroRun* MacroTable::run(std::size_t tokens, std::size_t size) {
+  char* block = carve(sizeof(MacroRun) + tokens * (sizeof(MacroToken) + sizeof(Macro*)) + size);
+  auto* r = new (block) MacroRun{};
+  r->bodylen = static_cast<std::uint32_t>(tokens);
+  r->lookups = reinterpret_cast<Macro**>(r + 1);
+  r->body = reinterpret_cast<MacroToken*>(r->lookups + tokens);
+  for (std::size_t i = 0; i < tokens; ++i) new (&r->body[i]) MacroToken{};
+  r->text = reinterpret_cast<char*>(r->body + tokens);
+  return r;
 }
 
 void MacroTable::release(Macro* macro) {
   // The newest block of the current large block is given back; an older one stays.
-  char* block = reinterpret_cast<char*>(macro->body);
+  char* block = reinterpret_cast<char*>(macro);
   if (!blocks_.empty() && block + macro->blocksize == blocks_.back().get() + blockused_) blockused_ -= macro->blocksize;
-  *macro = Macro{};
-  free_.push_back(macro);
 }
 
 Macro* MacroTable::add(Macro* macro) {
-  if ((count_ + 1) * 2 > slots_.size()) {
+  if ((count_ + 1) * 4 > slots_.size() * 3) {
+    // Four times the room: the names are all different, so each goes to the first empty slot
+    // from its home, no name compared.
     std::vector<Slot> old = std::move(slots_);
-    slots_ = std::vector<Slot>(old.empty() ? 64 : old.size() * 2);
-    for (Slot& s : old)
-      if (s.macro) slots_[slotof(s.macro->name(), s.hash)] = s;
+    slots_ = std::vector<Slot>(old.empty() ? 1024 : old.size() * 4);
+    std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (!s.macro) continue;
+      std::size_t i = s.hash & mask;
+      while (slots_[i].macro) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
   }
   std::uint32_t hash = hashof(macro->name());
   Slot& s = slots_[slotof(macro->name(), hash)];
@@ -844,18 +931,6 @@ Macro* MacroTable::remove(std::string_view name) {
   return gone;
 }
 
-bool samemacro(const Macro& a, const Macro& b) {
-  if (a.nparams != b.nparams || a.bodylen != b.bodylen) return false;
-  for (std::uint32_t i = 0; i < a.bodylen; ++i) {
-    const MacroToken& x = a.body[i];
-    const MacroToken& y = b.body[i];
-    if (x.code != y.code || (x.wslen != 0) != (y.wslen != 0) || x.len != y.len) return false;
-    if ((x.code == kString || x.code == kIdent || x.code == kNumber || x.code == kCharConst) &&
-        std::string_view(a.text + x.at + x.wslen, x.len) != std::string_view(b.text + y.at + y.wslen, y.len))
-      return false;
-  }
-  return true;
-}
 
 namespace {
 
@@ -878,7 +953,9 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
       p = &t->next;
       continue;
     }
-    if (int kind = isbuiltin(t->chars())) {
+    // A name with a macro (as looked up already) is no predefined name.
+    bool knownmacro = t->looked == ctx.macros.generation() && t->macro;
+    if (int kind = knownmacro ? 0 : isbuiltin(t->chars())) {
       ++ctx.rescanevents;
       PPToken* made = expandbuiltin(ctx, p, kind, mode);
       if (made != t) any = true;
@@ -902,7 +979,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
     }
     // Mode 3 skips a macro expanded within the rescans of the expansion being rescanned (its
     // serial is above `since`); that bounds the passes by the number of macros.
-    if ((m->state & mode & kDisabled) || (mode == 3 && (m->state & kExpanded) && m->expandedat > since)) {
+    if ((m->state & mode & kDisabled) || (mode == 3 && (m->state & kExpanded) && m->run->expandedat > since)) {
       t->noexpand = true;
       p = &t->next;
       continue;
@@ -955,7 +1032,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
       again = rescan(ctx, &expansion, 3, &last, began);
     }
     m->state = kExpanded;
-    m->expandedat = ++ctx.expansionserial;
+    m->run->expandedat = ++ctx.expansionserial;
     p = replacetoken(ctx, p, expansion, mode == 0, last);
     if (mode == 0) enablemacros(ctx);
     any = true;

@@ -104,6 +104,9 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
     }
     // The source file stays current after its end, for the position of the end of input.
     if (ctx.stack.size() == 1) return -1;
+    // The buffer of a file read to its end takes the next file (headers come one after
+    // another): its pages are in use already.
+    ctx.sparefile = std::move(ctx.stack.back().data);
     ctx.stack.pop_back();
   }
   return -1;
@@ -118,7 +121,18 @@ constexpr auto kIdentChars = [] {
   return table;
 }();
 bool isidentchar(char c) { return kIdentChars[static_cast<unsigned char>(c)]; }
-bool isspacec(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr auto kSpaceChars = [] {
+  std::array<bool, 256> table{};
+  for (char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+bool isspacec(char c) { return kSpaceChars[static_cast<unsigned char>(c)]; }
+// What ends a run of characters that a scan for comments and quotes passes over.
+constexpr auto kScanStops = [] {
+  std::array<bool, 256> table{};
+  for (char c : {'"', '\'', '/'}) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 bool isoctal(char c) { return c >= '0' && c <= '7'; }
 bool ishex(char c) { return isdigitc(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -145,7 +159,7 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
     diagmsg(ctx, CpMsg::includetoodeep, name);
     support::stop(1);
   }
-  std::string data, found = name;
+  std::string data = std::move(ctx.sparefile), found = name;
   bool ok = readwhole(ctx, name, data);
   if (!ok && search && !name.empty() && !support::ispathsep(name[0])) {
     for (const std::string& dir : ctx.includepath) {
@@ -292,7 +306,7 @@ const char* linetext(CpContext& ctx, std::string_view text) {
   return ctx.linepool.keep(text);
 }
 
-PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions) {
+PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions, bool report) {
   PPToken* head = nullptr;
   PPToken** tail = &head;
   const char* p = text;
@@ -352,9 +366,13 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
       std::size_t offset = static_cast<std::size_t>(p - linebase);
       long later = 0;
       std::size_t base = ctx.physstarts.empty() ? ctx.linestart : ctx.physstarts.front();
-      for (std::size_t s : ctx.physstarts) {
-        if (s > offset) ++later;
-        else base = s;
+      if (ctx.physstarts.size() > 1) {
+        for (std::size_t s : ctx.physstarts) {
+          if (s > offset) ++later;
+          else base = s;
+        }
+      } else if (!ctx.physstarts.empty() && base > offset) {
+        later = 1;
       }
       t->line = line - later;
       t->column = static_cast<std::uint32_t>(offset - base);
@@ -406,10 +424,12 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
         }
         ++p;
       }
-      if (!closed && !ctx.asmflag && active) diagmsg(ctx, CpMsg::unbalanced, std::string(1, quote));
+      if (!closed && !ctx.asmflag && active && report) diagmsg(ctx, CpMsg::unbalanced, std::string(1, quote));
       t->code = quote == '"' ? kString : kCharConst;
     } else if (isidentstart(c)) {
-      while (p < end && isidentchar(*p)) ++p;
+      // A name ends before the end of the text: its last character, or the one after it,
+      // is a newline or a NUL.
+      while (isidentchar(*p)) ++p;
       t->code = kIdent;
     } else if (c == '\\' && p + 1 < end && p[1] == '#') {
       p += 2;
@@ -503,9 +523,15 @@ bool unreadline(CpContext& ctx, std::string_view line) {
   }
   while (p < end) {
     blanks();
+    while (p < end && !kScanStops[static_cast<unsigned char>(*p)]) ++p;
     if (p == end) break;
     char c = *p++;
-    if (c != '"' && c != '\'') continue;
+    if (c == '/') {
+      --p;
+      if (p + 1 < end && (p[1] == '*' || (p[1] == '/' && slashcomments))) continue;  // a comment: blanks()
+      ++p;
+      continue;
+    }
     while (p < end && *p != '\n') {
       if (*p == c) {
         ++p;
