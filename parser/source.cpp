@@ -133,6 +133,16 @@ constexpr auto kScanStops = [] {
   for (char c : {'"', '\'', '/'}) table[static_cast<unsigned char>(c)] = true;
   return table;
 }();
+// The "*/" that closes a comment in [p, end), or null.
+const char* commentclose(const char* p, const char* end) {
+  for (const char* q = p; q + 1 < end;) {
+    q = static_cast<const char*>(std::memchr(q, '*', static_cast<std::size_t>(end - 1 - q)));
+    if (!q) return nullptr;
+    if (q[1] == '/') return q;
+    ++q;
+  }
+  return nullptr;
+}
 bool isoctal(char c) { return c >= '0' && c <= '7'; }
 bool ishex(char c) { return isdigitc(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -326,16 +336,7 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
     // White space and comments.
     for (;;) {
       if (ctx.incomment) {
-        const char* close = nullptr;
-        for (const char* q = p; q + 1 < end;) {
-          q = static_cast<const char*>(std::memchr(q, '*', static_cast<std::size_t>(end - 1 - q)));
-          if (!q) break;
-          if (q[1] == '/') {
-            close = q;
-            break;
-          }
-          ++q;
-        }
+        const char* close = commentclose(p, end);
         if (!close) {
           p = end;
           break;
@@ -485,16 +486,7 @@ bool unreadline(CpContext& ctx, std::string_view line) {
   auto blanks = [&] {
     for (;;) {
       if (comment) {
-        const char* close = nullptr;
-        for (const char* q = p; q + 1 < end;) {
-          q = static_cast<const char*>(std::memchr(q, '*', static_cast<std::size_t>(end - 1 - q)));
-          if (!q) break;
-          if (q[1] == '/') {
-            close = q;
-            break;
-          }
-          ++q;
-        }
+        const char* close = commentclose(p, end);
         if (!close) {
           p = end;
           return;
