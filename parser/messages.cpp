@@ -281,6 +281,7 @@ constexpr const char* kMessages[] = {
     "variable arguments not allowed in nostack mode", // varargsnostackfn
     "bad function declaration",                  // badfndecl
     "W5implicit int type in argument declaration", // implicitarg
+    "frame of %s too large for page zero (256 bytes at most)", // frametoolarge
     "too many errors (%s), compilation given up", // toomanyerrors
     "expression too complex",                    // expressiontoocomplex
 };

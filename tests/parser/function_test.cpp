@@ -232,6 +232,14 @@ const Diagnostic kDiagnostics[] = {
     {"InlineCalledNotRefused", "@inline int inc(int x) { return x + 1; }\nint f(void) { return inc(1); }\n", "", {}},
     // An old-style definition after a declaration without parameters.
     {"OldStyleAfterDeclaration", "int k();\nint k(c) char c; { return c + 1; }\n", "", {"-w1"}},
+    // A frame lies in page zero: locals and arguments beyond its 256 bytes are refused by name.
+    {"FrameTooLarge", "int f(void) { char b[2048]; b[3] = 1; return b[3]; }\n",
+     "#error cp05 t.c:1(4) frame of f (2048 bytes) too large for page zero (256 bytes at most)\n", {}},
+    {"FrameFarTooLarge", "int f(void);\nint\ng(int n) { char b[80000]; b[n] = 1; return b[3]; }\n",
+     "#error cp05 t.c:3(0) frame of g (80002 bytes) too large for page zero (256 bytes at most)\n", {}},
+    {"FrameOfArgumentsTooLarge", "struct B { char b[300]; };\nint f(struct B x) { return x.b[3]; }\n",
+     "#error cp05 t.c:2(4) frame of f (300 bytes) too large for page zero (256 bytes at most)\n", {}},
+    {"FrameOfAWholePage", "int f(char a) { char b[255]; b[3] = a; return b[3]; }\n", "", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Diagnostics, testing::ValuesIn(kDiagnostics),
