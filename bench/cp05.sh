@@ -45,8 +45,9 @@ for n in (5000, 20000):
     src = ["int g;", "int f0(int x) { return x; }"]
     src += ["int f%d(int x) { return f%d(x) + g; }" % (i, i - 1) for i in range(1, n)]
     open(os.path.join(folder, "functions%d.c" % n), "w").write("\n".join(src) + "\n")
-    src = ["void f(int x) {"] + [" if (x == %d) goto l%d;" % (i, i) for i in range(n)]
-    src += [" l%d: x++;" % i for i in range(n)] + ["}"]
+    # Ten gotos and ten labels a line: a unit of more than 32,767 lines has no label lines.
+    src = ["void f(int x) {"] + ["".join(" if (x == %d) goto l%d;" % (i, i) for i in range(j, min(j + 10, n))) for j in range(0, n, 10)]
+    src += ["".join(" l%d: x++;" % i for i in range(j, min(j + 10, n))) for j in range(0, n, 10)] + ["}"]
     open(os.path.join(folder, "gotos%d.c" % n), "w").write("\n".join(src) + "\n")
     src = ["char *p;", "void f(void) {"] + [' p = "s%d";' % i for i in range(n)] + ["}"]
     open(os.path.join(folder, "strings%d.c" % n), "w").write("\n".join(src) + "\n")
