@@ -1,13 +1,16 @@
 #!/bin/sh
-# Preprocessor benchmark: cp05 -e against Debian's sdcpp -P (package sdcc) on two generated
+# Preprocessor benchmark: cp05 -e against Debian's sdcpp -P (package sdcc) on generated
 # sources: a macro-heavy source of about 100,000 lines (ten nested headers, function-like
-# macros built on each other, conditional groups, '##'; cpp/gen.py) and 50,000 lines of X-macro
-# lists with '#' and '##' and calls nested six deep (cpp/xmacro.py). The two tools run in turn
-# (bench/paired.py): the median of the per-round processor time ratios with their lowest and
-# highest, the peak memory of each and, with valgrind, the ratio of instructions executed.
-# Then cp05 -e at twice and four times the first source against itself at half the size: a
-# pass that grows linearly shows ratios near 2, and its memory should grow no faster than
-# its output.
+# macros built on each other, conditional groups, '##'; cpp/gen.py), 50,000 lines of X-macro
+# lists with '#' and '##' and calls nested six deep (cpp/xmacro.py), and a device-header set
+# of 20,000 and of 80,000 lines (eight headers of register, bit-number and mask definitions,
+# field macros and `#if defined` variant checks, with small functions using them;
+# cpp/devhdr.py). The two tools run in turn (bench/paired.py): the median of the per-round
+# processor time ratios with their lowest and highest, the peak memory of each and, with
+# valgrind, the ratio of instructions executed. The last lines repeat the time ratios.
+# Then cp05 -e at twice and four times the first source, and the header set at four times its
+# size, against itself at the smaller size: a pass that grows linearly shows ratios near 2
+# (and 4), and its memory should grow no faster than its output.
 # Usage: bench/cpp.sh [build-folder [rounds]]   (default: build, 11 rounds; a Release build
 # gives fair figures)
 set -e
@@ -23,6 +26,8 @@ for scale in 1 2 4; do
   python3 "$here/cpp/gen.py" $((100000 * scale)) "$out/x$scale"
 done
 python3 "$here/cpp/xmacro.py" 50000 "$out/xmacro"
+python3 "$here/cpp/devhdr.py" 20000 "$out/dev20k"
+python3 "$here/cpp/devhdr.py" 80000 "$out/dev80k"
 
 # The outputs hold the same text once comments (kept by -e) and white space are dropped.
 agree() {
@@ -34,20 +39,31 @@ print("  outputs agree:", "yes" if ours == peer else "NO")
 PY
 }
 
-for source in x1 xmacro; do
-  echo "$source: $(wc -l < "$out/$source/main.c") lines"
-  python3 "$here/paired.py" -n "$rounds" -C "$out/$source" --name "$source" \
-    "$cp05" -e -o cp05.i main.c --vs sdcpp -P main.c -o sdcpp.i
+summary=""
+for source in x1 xmacro dev20k dev80k; do
+  lines=$(cat "$out/$source"/*.h "$out/$source/main.c" 2>/dev/null | wc -l)
+  echo "$source: $lines lines"
+  result=$(python3 "$here/paired.py" -n "$rounds" -C "$out/$source" --name "$source" \
+    "$cp05" -e -o cp05.i main.c --vs sdcpp -P main.c -o sdcpp.i)
+  echo "$result"
   agree "$out/$source"
+  summary="$summary$(echo "$result" | sed -n 's/^ *\([^:]*\): time ratio \([^:]*\): median \([0-9.]*\) .*$/  \1: \2 \3/p')
+"
 done
 
-echo "growth of cp05 -e with the input (each size against the one half its size):"
+echo "growth of cp05 -e with the input (each size against a smaller one):"
 for scale in 2 4; do
   half=$((scale / 2))
   python3 "$here/paired.py" -n 5 --no-count --name "${scale}x/${half}x" \
     "$cp05" -e -o "$out/x$scale/cp05.i" "$out/x$scale/main.c" \
     --vs "$cp05" -e -o "$out/x$half/cp05.i" "$out/x$half/main.c"
 done
+python3 "$here/paired.py" -n 5 --no-count --name "dev80k/dev20k" \
+  "$cp05" -e -o "$out/dev80k/cp05.i" "$out/dev80k/main.c" \
+  --vs "$cp05" -e -o "$out/dev20k/cp05.i" "$out/dev20k/main.c"
 for scale in 1 2 4; do
   echo "  ${scale}x: $(wc -l < "$out/x$scale/main.c") lines, output $(wc -c < "$out/x$scale/cp05.i") bytes"
 done
+
+echo "processor time of cp05 -e against sdcpp -P (median of the paired rounds):"
+printf '%s' "$summary"

@@ -30,6 +30,7 @@ namespace cp05 {
 
 struct CpContext;
 struct Macro;
+struct MacroRun;
 
 // The line buffer holds one logical line (and a second one appended behind it).
 inline constexpr std::size_t kLineBuffer = 20480;
@@ -54,6 +55,10 @@ struct PPToken {
   std::uint16_t code = 0;
   bool noexpand = false;  // an identifier never to be expanded again
   bool asmfirst = false;  // first token of the first line of an #asm block
+  // An identifier's macro (or null) as the table gave it at its generation `looked` (0: not
+  // looked up yet); it holds as long as no macro is defined or removed.
+  std::uint32_t looked = 0;
+  Macro* macro = nullptr;
   std::string_view chars() const { return {text, len}; }
   std::string_view space() const { return {ws, wslen}; }
 };
@@ -106,40 +111,88 @@ struct CondFrame {
 
 enum MacroState : std::uint8_t { kDisabled = 1, kExpanded = 2 };
 
+// A token of a macro's replacement list: its white space and then its characters follow
+// those of the token before it in the list's text.
+struct MacroToken {
+  std::uint32_t wslen = 0;
+  std::uint32_t len = 0;    // characters; for a parameter (code 0) its index, and no characters
+  std::uint16_t code = 0;
+};
+
+// A macro's replacement list as tokens, made when the macro is first expanded or compared (a
+// header set defines tens of thousands of macros, most of which are never expanded), with what
+// it keeps from one expansion to the next: when the last one ended
+// (`CpContext::expansionserial`), and the macros the list's identifiers name, one a token, as
+// the table gave them at its generation `lookedat` (the copies of the list take them along).
+struct MacroRun {
+  long expandedat = 0;
+  std::uint32_t lookedat = 0;
+  std::uint32_t bodylen = 0;
+  MacroToken* body = nullptr;
+  Macro** lookups = nullptr;
+  char* text = nullptr;  // the list's white space and characters, in order
+};
+
+// A macro lives in one block: this record, then its name and what followed the name on its
+// definition line (parameters and replacement list, its comments included), then a newline.
 struct Macro {
-  std::string name;
-  PPToken* body = nullptr;  // replacement list, ended by an end-of-line token
-  std::string text;         // characters and white space of the body tokens
+  std::uint32_t namelen = 0, textlen = 0;  // characters of the name and of what followed it
+  std::uint32_t blocksize = 0;             // bytes of the block
   int nparams = 0;          // 0 object-like, -1 "()", else the parameter count
+  std::uint32_t serial = 0; // order of definition
   std::uint8_t state = 0;
   bool active = false;      // on the active list of the current line
   bool used = false;        // expanded since the last `takeusedmacros`
-  long serial = 0;          // order of definition
+  MacroRun* run = nullptr;  // its tokens, once made
+  char* text() { return reinterpret_cast<char*>(this + 1); }
+  const char* text() const { return reinterpret_cast<const char*>(this + 1); }
+  std::string_view name() const { return {text(), namelen}; }
+  std::string_view definition() const { return {text() + namelen, textlen}; }
 };
 
 // The macros by name, looked up for every identifier a line expands: open addressing over a
 // power-of-two table whose slots keep each name's hash; a removal moves back the entries that
 // probed past the emptied slot, so a probe ends at the first empty slot.
+//
+// The table also holds the macros: a header of register definitions makes tens of thousands,
+// which take no allocation of their own (each one's block cut from large blocks, the newest
+// given back when its macro goes at once). The slots are at most three quarters full, for the
+// table is probed for every identifier a line expands.
 class MacroTable {
  public:
   Macro* find(std::string_view name) const;
+  // A blank record named `name` with room for `size` more characters (and a newline), not in
+  // the table.
+  Macro* make(std::string_view name, std::size_t size);
+  // Gives back a record that is not in the table.
+  void release(Macro* macro);
+  // Room for a replacement list of `tokens` tokens and `size` characters (kept with the table).
+  MacroRun* run(std::size_t tokens, std::size_t size);
   // Adds a macro whose name is not in the table.
-  Macro* add(std::unique_ptr<Macro> macro);
-  std::unique_ptr<Macro> remove(std::string_view name);
+  Macro* add(Macro* macro);
+  // Takes the macro of `name` out of the table (still to be released), or null.
+  Macro* remove(std::string_view name);
   template <class F>
   void each(F f) const {
     for (const Slot& s : slots_)
       if (s.macro) f(*s.macro);
   }
+  // Counts the changes of the table (from 1), so that a lookup can be kept until the next.
+  std::uint32_t generation() const { return generation_; }
 
  private:
   struct Slot {
-    std::uint64_t hash = 0;
-    std::unique_ptr<Macro> macro;
+    std::uint32_t hash = 0;  // the low half of the name's hash
+    Macro* macro = nullptr;
   };
-  std::size_t slotof(std::string_view name, std::uint64_t hash) const;
+  std::size_t slotof(std::string_view name, std::uint32_t hash) const;
+  // `size` bytes of the current large block (8-byte aligned).
+  char* carve(std::size_t size);
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
+  std::uint32_t generation_ = 1;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t blockused_ = 0, blocksize_ = 0;
 };
 
 // The arguments of one macro call being expanded, and the uses left of each parameter.
@@ -154,6 +207,7 @@ struct MacroCall {
 struct Name {
   std::string text;
   bool declared = false;  // mark set when the name is first declared
+  Symbol* newest = nullptr;  // the newest symbol of this name on the identifier list
 };
 
 // A string literal or floating constant, pooled by its bytes within one constant section.
@@ -240,6 +294,7 @@ struct CpContext {
   // Source input
   std::deque<SourceFile> files;  // every file opened, in opening order
   std::vector<OpenFile> stack;   // open files, the current one last
+  std::string sparefile;         // the buffer of the last file closed, for the next one
   int mdcolumn = 0;
   bool incomment = false;
   int asmflag = 0;               // 0 outside an #asm block, 1 at its first line, 2 later
@@ -254,6 +309,7 @@ struct CpContext {
   std::vector<std::unique_ptr<PPToken[]>> tokenblocks;
   PPToken* freetokens = nullptr;
   long linetokens = 0;         // tokens made since the logical line began
+  bool linefull = false;       // the logical line filled the buffer while lines were appended
   bool toolarge = false;       // the line's expansion was given up
   bool toolargereported = false;
   long rescanevents = 0;       // what may leave a further expansion pass work (macros.cpp)
@@ -269,12 +325,15 @@ struct CpContext {
   std::size_t calldepth = 0;
   std::vector<PPToken*> argends;    // last tokens of the arguments being collected
   long macroserial = 0;
+  std::vector<std::string_view> macroparams;  // the parameters of the definition being read
+  long expansionserial = 0;         // counts the starts and ends of expansions
   std::string timestamp;  // taken at the first use of __DATE__ or __TIME__
 
   // Lexer
   LexerState lex;
   std::unordered_map<std::string, std::unique_ptr<Name>> names;
   PoolConstant* pool = nullptr;
+  std::unordered_map<std::string, PoolConstant*> poolindex;  // by section (4 bytes) and bytes
   std::int32_t constsection = 0;
   std::vector<LexerState> savedlexers;
   std::vector<RecordedToken>* recording = nullptr;  // record mode: where tokens go
@@ -288,7 +347,9 @@ struct CpContext {
   std::deque<ConstValue> constvalues;  // the values of const objects, kept for the whole run
   Pool<StmtNode> stmts;
   SymbolPool symbols;
-  Symbol* idents = nullptr;      // identifier list, newest first
+  Symbol* idents = nullptr;      // identifier list, newest first (records.cpp changes it)
+  std::uint32_t identserial = 0; // symbols put on it so far
+  mutable long lookupsteps = 0;  // symbols the lookups looked at (the tests check its growth)
   Symbol* tags = nullptr;        // file-scope tags
   Symbol* spaces = nullptr;      // space modifiers, newest first
   Symbol* attributes = nullptr;  // #pragma attribute names
@@ -312,6 +373,7 @@ struct CpContext {
     int inlinecalls = 0;    // inline calls made by the function being compiled
     int depth = 0;          // nesting of the expression being read, bounded
     bool abandoned = false; // nested too deeply: the expression is given up without more messages
+    bool toocomplex = false;  // given up for its levels of operators (`abandoned` is set too)
     bool quietdeep = false; // #if: the directive reports an expression given up
     bool byvalue = false;   // #if: two constants compare by their mathematical values
     bool staticinit = false;  // reading the initializer of an object with static storage
@@ -324,12 +386,17 @@ struct CpContext {
   // Intermediate file
   ir::Encoder ir;
   std::string irfile;             // the file name written last
+  int irdepth = 0;                // levels of the tree being written
+  bool irtoodeep = false;         // a tree too deep to write was reported
   bool irfilewritten = false;
   // The frame block of the function being written: its name, label and space word.
   std::string localblock;
   std::uint16_t localblocklabel = 0, localblockspace = 0;
   // Debug tables (-x): the open file entry, the first label of its section (types described
   // before it are described again) and the chain label the next entry links from.
+  // Symbols that got the flag `kFCallName` or `kFDataName` since the last function's tables
+  // were written (with -x), in no particular order.
+  std::vector<Symbol*> xrefnames;
   struct DebugState {
     std::string file;
     std::int32_t entry = 0, sectionfirst = 0, chain = 0;
@@ -349,6 +416,8 @@ struct CpContext {
     Symbol* function = nullptr;
     TypeNode* rettype = nullptr;
     Symbol* labels = nullptr;
+    std::unordered_map<const Name*, Symbol*> labelindex;  // the labels by name
+    Symbol* filescope = nullptr;          // the identifier list's head when the function began
     Symbol** cases = nullptr;             // null outside any switch
     std::vector<StmtNode*> inits;         // statements made by local initializers, in order
     std::vector<StmtNode*> blocks;
@@ -397,7 +466,9 @@ std::string descramble(std::string_view bytes);
 bool opensource(CpContext& ctx, const std::string& name, bool search);
 bool readlogline(CpContext& ctx, bool append);
 std::string_view logline(const CpContext& ctx);
-PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions);
+// Cuts a logical line into tokens; `report` off leaves out the message of an unclosed quote
+// (for a text cut once more). The text ends with a newline, or a NUL follows it.
+PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions, bool report = true);
 // Reads the next logical line in append mode and puts its tokens in place of the
 // end-of-line token at `eolslot`; false at the end of input.
 bool appendline(CpContext& ctx, PPToken** eolslot);
@@ -424,6 +495,10 @@ const char* linetext(CpContext& ctx, std::string_view text);
 long curline(const CpContext& ctx);
 const std::string& curfile(const CpContext& ctx);
 bool groupactive(const CpContext& ctx);
+// For a logical line of a group not compiled that is no conditional directive: takes the
+// comment state it leaves and returns true (its tokens are not needed); false for any other
+// line, which is then read as usual.
+bool unreadline(CpContext& ctx, std::string_view line);
 
 // ---- diag.cpp ------------------------------------------------------------------------------
 std::string diagnofile(const CpContext& ctx, const std::string& name, bool iserror);
@@ -445,12 +520,16 @@ void checkendif(CpContext& ctx);
 // ---- macros.cpp ----------------------------------------------------------------------------
 // Parses the rest of a #define line into a macro that is not yet entered; null when its
 // parameter list is malformed.
-std::unique_ptr<Macro> parsemacro(CpContext& ctx, std::string_view name, PPToken* rest);
-void dropmacro(CpContext& ctx, std::unique_ptr<Macro> m);
+Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest);
+// Gives back a macro that is not (or no longer) in the table, with its body.
+void dropmacro(CpContext& ctx, Macro* m);
 Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest);
+// Whether the rest of a #define line (the tokens after the name) defines `old` again;
+// false, after its message, when its parameter list is malformed.
+bool samedefinition(CpContext& ctx, Macro& old, PPToken* rest);
 Macro* findmacro(CpContext& ctx, std::string_view name);
 void undefmacro(CpContext& ctx, std::string_view name);
-bool samemacro(const Macro& a, const Macro& b);
+
 int isbuiltin(std::string_view name);
 bool expandmacros(CpContext& ctx, PPToken** slot, int mode);
 int nrvlvalue(const CpContext& ctx);
@@ -483,7 +562,15 @@ void normalmode(CpContext& ctx);
 // ---- records.cpp ---------------------------------------------------------------------------
 void setupbuiltins(CpContext& ctx);
 Symbol* newsym(CpContext& ctx, Symbol** list, const Name* name, std::uint8_t kind, TypeNode* type);
+// The first symbol of `name` that is not hidden on the list from `head` up to `end`. On the
+// identifier list this is found through the names' index, elsewhere by walking the list.
 Symbol* lookup(const CpContext& ctx, const Name* name, Symbol* head, Symbol* end = nullptr);
+// The identifier list is a stack: `pushident` puts a symbol on it, `popidents` takes off the
+// symbols above `mark` and returns them (newest first, ended by null), `unnameident` drops
+// the name of a symbol on it. They keep the index that `lookup` reads.
+void pushident(CpContext& ctx, Symbol* s);
+Symbol* popidents(CpContext& ctx, Symbol* mark);
+void unnameident(Symbol* s);
 std::int32_t newlabel(CpContext& ctx);
 
 // Counts one level of nesting for as long as it lives; `deep` is true (after one message) when
@@ -630,6 +717,9 @@ StmtNode* statement(CpContext& ctx, StmtNode* cont, StmtNode* brk);
 void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline);
 // The type of a `_Bool` parameter or automatic local: a bit of its own byte (bit 0, width 1).
 TypeNode* booltype(CpContext& ctx);
+// The type in which a parameter declared `declared` of function `fn` arrives: the declared one
+// when a prototype is in sight of the callers, else the one its callers promote it to.
+TypeNode* receivedtype(CpContext& ctx, const Symbol* fn, TypeNode* declared);
 
 // ---- inline.cpp ----------------------------------------------------------------------------
 // Replaces the calls of inline functions in the expression at `slot` by their expanded bodies,

@@ -15,6 +15,7 @@ struct RunEnvironment {
   bool diskfiles = true;  // false: only `files` can be opened (the fuzz target)
   bool interrupts = true;  // install the interrupt handler (not in a fuzzer, which has its own)
   bool keepfailed = false;  // keep the output of a run with errors (tests that look at it)
+  long* lookupsteps = nullptr;  // receives how many symbols the name lookups looked at
 };
 
 // `args[0]` is the program path. Returns the exit status: 0 success, 1 errors, 2 interrupted.

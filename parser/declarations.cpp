@@ -970,7 +970,8 @@ void externaldeclaration(CpContext& ctx) {
     }
     putspaces(ctx);
     const Token& t = gettoken(ctx);
-    bool oldstyle = s->type->code == kTyFunction && !s->type->prototype && s->type->params;
+    // The declarator's own identifier list (an earlier `int f();` leaves the symbol none).
+    bool oldstyle = d.type->code == kTyFunction && !d.type->prototype && d.type->params;
     if (oldstyle && startsdecl(ctx, t)) {
       // The parameter declarations of an old-style definition, then its body.
       ungettoken(ctx);
@@ -1026,14 +1027,7 @@ BlockMarks openblock(CpContext& ctx) {
 }
 
 Symbol* closeblock(CpContext& ctx, const BlockMarks& saved) {
-  Symbol* locals = nullptr;
-  if (ctx.idents != ctx.blockmark) {
-    locals = ctx.idents;
-    Symbol* last = locals;
-    while (last->next != ctx.blockmark) last = last->next;
-    last->next = nullptr;
-    ctx.idents = ctx.blockmark;
-  }
+  Symbol* locals = popidents(ctx, ctx.blockmark);
   ctx.localtags = ctx.tagmark;
   ctx.blockmark = saved.idents;
   ctx.tagmark = saved.tags;
@@ -1051,7 +1045,7 @@ void externlocal(CpContext& ctx, Symbol* s) {
   if (!sametype(ctx, outer->type, s->type)) {
     diagmsg(ctx, CpMsg::redeclaredexternal, text(s->name));
   } else if (outer->kind == kKStatic) {
-    s->name = nullptr;
+    unnameident(s);
   } else {
     mergetypes(ctx, s, outer);
     if ((outer->space & kSMemory) && (s->space & kSMemory) && (outer->space & kSMemory) != (s->space & kSMemory))
@@ -1072,7 +1066,8 @@ void localdeclarator(CpContext& ctx, Decl& d) {
     if (!sametype(ctx, old->type, d.type)) diagmsg(ctx, CpMsg::redeclaredexternal, text(d.name));
     return;
   }
-  if (kind == kKAuto && d.type->code == kTyBool) d.type = booltype(ctx);
+  // A register _Bool that gets no slot is laid out as an automatic one: its own bit type too.
+  if ((kind == kKAuto || kind == kKRegister) && d.type->code == kTyBool) d.type = booltype(ctx);
   Symbol* s = newsym(ctx, &ctx.idents, d.name, kind, d.type);
   s->space = d.space;
   s->flags |= kFDefined;

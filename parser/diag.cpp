@@ -4,13 +4,17 @@
 // A text that begins with 'W' and a digit is a warning of that level, shown when the level set
 // by -w is not above the digit and made an error by -ck. After an error, a second diagnostic
 // at the same position is dropped: the same line and column, or without a column the same
-// line while a parser token is current.
+// line while a parser token is current. The hundredth error ends the pass.
 #include "parser/context.h"
 #include "support/options.h"
+#include "support/process.h"
 
 namespace cp05 {
 
 namespace {
+
+// Errors after which the pass gives up.
+constexpr int kMaxErrors = 100;
 
 const char* kindword(bool iserror) { return iserror ? "error" : "warning"; }
 
@@ -74,7 +78,12 @@ void report(CpContext& ctx, const std::string& message, bool warnable) {
     ctx.lastline = line;
   }
   diagline(ctx, prefix + text + "\n");
-  if (iserror) ++ctx.errors;
+  if (iserror && ++ctx.errors == kMaxErrors) {
+    // Beyond this the messages tell nothing more (a file that is no C, a runaway): the pass
+    // ends, with the same prefix once more.
+    diagline(ctx, prefix + cpmsg(CpMsg::toomanyerrors, std::to_string(kMaxErrors)) + "\n");
+    support::stop(1);
+  }
 }
 
 void diagtext(CpContext& ctx, const std::string& text) { report(ctx, text, true); }

@@ -169,9 +169,7 @@ void definefrom(CpContext& ctx, PPToken* name) {
     definemacro(ctx, text, name->next);
     return;
   }
-  std::unique_ptr<Macro> fresh = parsemacro(ctx, text, name->next);
-  if (!fresh || !samemacro(*old, *fresh)) diagmsg(ctx, CpMsg::cantredefine, text);
-  if (fresh) dropmacro(ctx, std::move(fresh));
+  if (!samedefinition(ctx, *old, name->next)) diagmsg(ctx, CpMsg::cantredefine, text);
 }
 
 // #define name replacement | #define name(params) replacement
@@ -312,7 +310,10 @@ PPToken* directive(CpContext& ctx, PPToken* list) {
     }
     const DirectiveRow* row = nullptr;
     for (const DirectiveRow& r : kDirectives)
-      if (r.name == name->chars()) row = &r;
+      if (r.name == name->chars()) {
+        row = &r;
+        break;
+      }
     if (!row) {
       if (active) diagmsg(ctx, CpMsg::baddirective, name->chars());
     } else if (ctx.opt.e && row->handler == dopragma && active &&
@@ -420,6 +421,7 @@ void writepreproc(CpContext& ctx) {
     ctx.types.reset();
     ctx.exprs.reset();
     std::string_view line = logline(ctx);
+    if (unreadline(ctx, line)) continue;
     PPToken* list = dodirective(ctx, tokenizeline(ctx, line.data(), line.size(), true));
     if (ctx.opt.md) {
       freepptokens(ctx, list);
@@ -434,6 +436,20 @@ void writepreproc(CpContext& ctx) {
       text += "#endasm\n";
       asmopen = false;
       column = 0;
+    }
+    // A line whose tokens all stand as they were read (nothing expanded) is its own text, up
+    // to its newline; one shorter than the break column needs no look at its tokens.
+    if (!ctx.opt.cr && list) {
+      const char* at = list->ws;
+      const PPToken* t = list;
+      for (; t->next && t->ws == at && t->text == t->ws + t->wslen; t = t->next) at = t->text + t->len;
+      if (!t->next && t->ws == at && t->code == kEol && t->len == 0 && column + (t->ws + t->wslen - list->ws) <= 2048) {
+        text.append(list->ws, static_cast<std::size_t>(t->ws + t->wslen - list->ws));
+        column = 0;
+        out.write(text);
+        freepptokens(ctx, list);
+        continue;
+      }
     }
     for (PPToken* t = list; t; t = t->next) {
       // A line mark goes only before the first token of an output line.

@@ -6,6 +6,8 @@
 // The public entry points are declared in context.h.
 #pragma once
 
+#include <algorithm>
+
 #include "parser/context.h"
 
 namespace cp05 {
@@ -74,13 +76,24 @@ std::int32_t cutto(std::int32_t v, const TypeNode* t);
 inline constexpr std::uint8_t kOpComma = kComma, kOpArg = 25, kOpCast = 26, kOpCall = 27, kOpNegate = 34,
                               kOpIndirect = 35, kOpAddress = 40;
 
+// The height of a node over these operands: one above the higher (saturating).
+inline std::uint16_t heightover(const ExprNode* a, const ExprNode* b) {
+  int h = std::max(a ? a->height : 0, b ? b->height : 0) + 1;
+  return static_cast<std::uint16_t>(std::min(h, 0xFFFF));
+}
+
 // ---- exproperand.cpp -----------------------------------------------------------------------
 bool sameexpr(CpContext& ctx, const ExprNode* a, const ExprNode* b, bool deep);
-TypeNode* decay(CpContext& ctx, ExprNode* e);
+// An array or function designator made a pointer; a function being `called` may be inline.
+TypeNode* decay(CpContext& ctx, ExprNode* e, bool called = false);
 ExprNode* convert(CpContext& ctx, ExprNode* e, TypeNode* t);
 ExprNode* unaryop(CpContext& ctx, ExprNode* node);
 ExprNode* castop(CpContext& ctx, ExprNode* node);
 TypeNode* promote(CpContext& ctx, TypeNode* t, bool argument);
+// The type in which an argument of type `t` travels to a function without a prototype, and in
+// which an old-style definition receives that parameter: an integer narrower than int as an
+// int (C's default argument promotions; the one floating type needs none).
+TypeNode* unprototypedtype(CpContext& ctx, TypeNode* t);
 void truncconst(CpContext& ctx, ExprNode* e, const TypeNode* t);
 inline bool hasnoeffect(CpContext& ctx, const ExprNode* e) { return sameexpr(ctx, e, e, true); }
 

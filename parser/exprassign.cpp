@@ -246,8 +246,9 @@ ExprNode* byvalue(CpContext& ctx, ExprNode* node, std::uint8_t op) {
       case kAddAssign: case kSubAssign: case kShlAssign: case kShrAssign: case kXorAssign: case kOrAssign: return itself();
       case kMulAssign: case kAndAssign: return assign(0);
       case kDivAssign: case kModAssign:
+        // x = x / 0 made x /= 0 keeps the place of its '/'.
+        if (!(v->leaf & (kLZeroDiv | kLZeroMod)) || !v->line) v->line = node->line, v->column = node->column;
         v->leaf |= op == kDivAssign ? kLZeroDiv : kLZeroMod;
-        v->line = node->line, v->column = node->column;
         return node;
       default: return node;
     }

@@ -59,6 +59,7 @@ ExprNode* newnode(CpContext& ctx, std::uint8_t op, TypeNode* type, ExprNode* lef
   e->type = type;
   e->left = left;
   e->right = right;
+  if (left || right) e->height = heightover(left, right);
   return e;
 }
 
@@ -137,7 +138,18 @@ bool sameexpr(CpContext& ctx, const ExprNode* a, const ExprNode* b, bool deep) {
   return commutes(a->op) && sameexpr(ctx, a->left, b->right, true) && sameexpr(ctx, a->right, b->left, true);
 }
 
-TypeNode* decay(CpContext& ctx, ExprNode* e) {
+namespace {
+
+// An inline function has no code of its own to point at: its name is only ever called.
+void refuseinlineaddress(CpContext& ctx, const ExprNode* e) {
+  const Symbol* s = e->op == 0 && (e->leaf & kLSymbol) ? e->symbol : nullptr;
+  if (s && (s->space & kSInline) && ctx.inlines.count(s)) err(ctx, CpMsg::invalidinlineusage);
+}
+
+}  // namespace
+
+TypeNode* decay(CpContext& ctx, ExprNode* e, bool called) {
+  if (!called) refuseinlineaddress(ctx, e);
   TypeNode* t = plain(e->type);
   TypeNode* to = t->code == kTyArray ? t->sub : t;
   TypeNode* p = pointerto(ctx, to, 0);
@@ -177,6 +189,15 @@ TypeNode* promote(CpContext& ctx, TypeNode* t, bool argument) {
     case kTyPointer:
       if (argument && (t->space & kSMemory) == kSTiny) return &ctx.builtin.uint;
       return t;
+    default: return t;
+  }
+}
+
+TypeNode* unprototypedtype(CpContext& ctx, TypeNode* t) {
+  TypeNode* p = plain(t);
+  if (p->code == kTyEnum && p->sub && typesize(ctx, p, true) < 2) return &ctx.builtin.sint;
+  switch (p->code) {
+    case kTyBool: case kTyChar: case kTyUChar: case kTyBits8: case kTyShort: case kTyUShort: return promote(ctx, p, false);
     default: return t;
   }
 }
@@ -295,6 +316,7 @@ ExprNode* address(CpContext& ctx, ExprNode* node) {
     return p;
   }
   if (x->op == 0) {
+    refuseinlineaddress(ctx, x);
     bool reg = (x->leaf & kLSymbol) && x->symbol && (x->symbol->kind == kKRegister || x->symbol->kind == kKRegParam);
     if (!(x->leaf & kLMemory) || reg) err(ctx, CpMsg::invalidaddroperand);
     std::uint16_t space = (x->leaf & kLSymbol) && x->symbol ? x->symbol->space : 0;

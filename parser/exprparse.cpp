@@ -13,6 +13,10 @@ namespace cp05 {
 namespace {
 
 inline constexpr int kMaxDepth = 200;
+// Levels of operators one expression may have: chains of binary operators, commas and call
+// arguments are read in loops, not by recursion, and would otherwise make trees deeper than
+// the later passes and the code generator follow (its reader takes 2,000).
+inline constexpr int kMaxHeight = 1000;
 
 // Binding strength by the low five bits of a binary or assignment operator's code.
 constexpr std::uint8_t kStrength[32] = {
@@ -64,6 +68,12 @@ void perr(CpContext& ctx, CpMsg m, std::string_view arg = {}) {
   if (!ctx.expr.abandoned) diagmsg(ctx, m, arg);
 }
 
+// Gives the expression up when `e`, just made, is higher than the passes take (the outermost
+// expression reports it).
+void checkheight(CpContext& ctx, const ExprNode* e) {
+  if (e && e->height > kMaxHeight) ctx.expr.abandoned = ctx.expr.toocomplex = true;
+}
+
 bool accept(CpContext& ctx, std::uint16_t code) {
   if (gettoken(ctx).code == code) return true;
   ungettoken(ctx);
@@ -111,8 +121,11 @@ ExprNode* identifier(CpContext& ctx, const Token& t) {
   e->symbol = s;
   if (!ctx.expr.staticinit) {
     if ((s->kind == kKPlain || s->kind == kKExtern || s->kind == kKStatic || s->kind == kKAlias) &&
-        !(s->flags & (kFCallName | kFDataName)))
+        !(s->flags & (kFCallName | kFDataName))) {
       s->flags |= kFDataName;
+      // The function's debug tables name what it refers to (irwriterdebug.cpp).
+      if (ctx.opt.x) ctx.xrefnames.push_back(s);
+    }
     s->uses = static_cast<std::uint16_t>(s->uses + 2 * ctx.expr.loopdepth);
   }
   return e;
@@ -273,6 +286,8 @@ ExprNode* member(CpContext& ctx, ExprNode* e, bool dot) {
 ExprNode* call(CpContext& ctx, ExprNode* fn) {
   substitute(ctx, &fn);
   ExprNode* node = newnode(ctx, kOpCall, &ctx.builtin.sint, fn);
+  // The call's place (its '('), where the writer reports a bad _asm() call.
+  if (const Token* open = ctx.lex.current()) node->line = open->line, node->column = open->column;
   bool inlinecall = false;
   TypeNode* ft = nullptr;
   bool invalid = false;
@@ -285,7 +300,10 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
     s->value = 0;
     s->type = ctx.types.make(kTyFunction, &ctx.builtin.sint, true);
     s->flags |= kFImplicitFn | kFDefined | kFUsed;
-    if (!ctx.expr.staticinit) s->flags = (s->flags & ~kFDataName) | kFCallName;
+    if (!ctx.expr.staticinit) {
+      if (ctx.opt.x && !(s->flags & (kFCallName | kFDataName))) ctx.xrefnames.push_back(s);
+      s->flags = (s->flags & ~kFDataName) | kFCallName;
+    }
     fn->type = s->type;
     c = kTyFunction;
   }
@@ -298,7 +316,7 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
       if (fn->symbol->flags & kFExpanding) perr(ctx, CpMsg::recursiveinline);
       else if (ctx.inlines.count(fn->symbol)) ++ctx.expr.inlinecalls;
     }
-    decay(ctx, fn);
+    decay(ctx, fn, true);
   } else if (c == kTyPointer && tcode(plain(fn->type)->sub) == kTyFunction) {
     ft = plain(plain(fn->type)->sub);
   } else {
@@ -314,6 +332,10 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
   // An inline call is no call: it is expanded in place.
   if (!inlinecall) ++ctx.expr.calls;
   if (ctx.opt.p && (invalid || (!param && !(ft && ft->prototype) && !inlinecall))) perr(ctx, CpMsg::missingprototype);
+  // Without a prototype an argument narrower than an int goes as an int; the operands of
+  // _asm() go to the assembly text as they are.
+  bool asmcall = isleaf(fn) && fn->symbol && fn->symbol->name && fn->symbol->name->text == "_asm";
+  bool promoted = ft && !ft->prototype && !asmcall;
   std::vector<ExprNode*> args;
   if (!accept(ctx, kRParen)) {
     for (;;) {
@@ -324,6 +346,7 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
       }
       if (tcode(a->type) == kTyArray || tcode(a->type) == kTyFunction) decay(ctx, a);
       substitute(ctx, &a);
+      if (promoted) a = convert(ctx, a, unprototypedtype(ctx, a->type));
       if (param) {
         if (param->type->code == kTyVoid) {
           perr(ctx, CpMsg::toomanyargs);
@@ -352,6 +375,8 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
   // One argument stands in `right`; several form a chain of argument nodes.
   for (std::size_t i = args.size(); i-- > 0;)
     node->right = node->right ? newnode(ctx, kOpArg, nullptr, args[i], node->right) : args[i];
+  node->height = heightover(node->left, node->right);
+  checkheight(ctx, node);
   forgetvalues(ctx);
   return node;
 }
@@ -492,8 +517,12 @@ ExprNode* binexpr(CpContext& ctx, ExprNode* prev, ExprNode* left, ExprNode** slo
     while (next && takes(node, next) && !ctx.expr.abandoned) right = binexpr(ctx, node, right, &next);
     node->left = left;
     node->right = right;
+    std::uint16_t height = heightover(left, node->middle && node->middle->height > right->height ? node->middle : right);
     if (question) --ctx.expr.conddepth, --ctx.expr.questiondepth;
     left = binaryop(ctx, node);
+    // What the semantics made stands where the operator did: at least as high, unless folded.
+    if (!isleaf(left)) left->height = std::max(left->height, height);
+    checkheight(ctx, left);
     if (logical) --ctx.expr.conddepth;
     *slot = next;
   }
@@ -535,6 +564,7 @@ ExprNode* comma(CpContext& ctx, bool discard) {
       e->flags |= kENotLvalue;
     } else {
       e = newnode(ctx, kOpComma, r->type, e, r);
+      checkheight(ctx, e);
     }
   }
   ExprNode* last = e;
@@ -543,15 +573,15 @@ ExprNode* comma(CpContext& ctx, bool discard) {
   return e;
 }
 
-// An expression read from outside: one nested too deeply is reported once (not in #if, whose
-// directive reports it), and the next one starts afresh.
+// An expression read from outside: one nested too deeply or with too many levels of operators
+// is reported once (not in #if, whose directive reports it), and the next one starts afresh.
 template <class Parse>
 ExprNode* outermost(CpContext& ctx, Parse parse) {
   if (ctx.expr.depth > 0) return parse();
-  ctx.expr.abandoned = false;
+  ctx.expr.abandoned = ctx.expr.toocomplex = false;
   ExprNode* e = parse();
   if (ctx.expr.abandoned && !ctx.expr.quietdeep) {
-    diagmsg(ctx, CpMsg::nestedtoodeep);
+    diagmsg(ctx, ctx.expr.toocomplex ? CpMsg::expressiontoocomplex : CpMsg::nestedtoodeep);
     // The rest of the expression is passed over up to the end of its statement or declaration.
     for (std::uint16_t code = gettoken(ctx).code;; code = gettoken(ctx).code) {
       if (code == kSemi || code == kLBrace || code == kRBrace || code == kEnd) break;

@@ -44,6 +44,11 @@ void diagat(CpContext& ctx, long line, std::uint32_t column, CpMsg message, std:
   t.code = savedcode;
 }
 
+TypeNode* receivedtype(CpContext& ctx, const Symbol* fn, TypeNode* declared) {
+  if (!declared || !fn || !fn->type || fn->type->prototype) return declared;
+  return unprototypedtype(ctx, declared);
+}
+
 TypeNode* booltype(CpContext& ctx) {
   TypeNode* t = ctx.types.make(kTyBool, nullptr);
   t->width = 1;
@@ -64,19 +69,42 @@ bool hasvoidend(const TypeNode* type) {
   return false;
 }
 
-// Enters the parameters as locals at their argument offsets; returns the argument size. A
-// `register` parameter of a written function stays one until the slots are given out; the
-// prototype's list keeps plain parameters.
-std::int32_t enterparams(CpContext& ctx, TypeNode* type, bool inlinefn) {
+// Enters the parameters of function `fn` as locals at their argument offsets; returns the
+// argument size. A `register` parameter of a written function stays one until the slots are
+// given out; the prototype's list keeps plain parameters. A parameter that arrives wider than
+// it is declared (a char of an old-style definition comes as an int) is the low end of what
+// arrives (the target is big-endian), which converts it; it takes no register slot. A `_Bool`
+// one cannot be read so (2 and 256 are true): the int that arrives is a hidden parameter, and
+// the name a local of the body that `convertparams` sets from it at the entry.
+std::int32_t enterparams(CpContext& ctx, const Symbol* fn, TypeNode* type, bool inlinefn,
+                         std::vector<std::pair<Symbol*, Symbol*>>& converted) {
   std::int32_t offset = 0;
   for (Symbol* p = type->params; p; p = p->link) {
     if (p->type && p->type->code == kTyVoid && !p->name) break;
-    bool reg = p->kind == kKRegParam && !inlinefn;
-    if (p->kind == kKRegParam) p->kind = kKParam;
     if (!p->type) p->type = &ctx.builtin.sint;
+    std::int32_t size = typesize(ctx, p->type, true);
+    std::int32_t arrives = typesize(ctx, receivedtype(ctx, fn, p->type), true);
+    bool reg = p->kind == kKRegParam && !inlinefn && arrives == size;
+    if (p->kind == kKRegParam) p->kind = kKParam;
     if (!p->name) {
       diagmsg(ctx, CpMsg::missingargname);
-      offset += typesize(ctx, p->type, true);
+      offset += arrives;
+      continue;
+    }
+    if (p->type->code == kTyBool && arrives > size && !inlinefn) {
+      Symbol* arrived = newsym(ctx, &ctx.idents, intern(ctx, ".arg_" + std::string(p->name->text) + "."), kKParam,
+                               receivedtype(ctx, fn, p->type));
+      arrived->space = p->space;
+      arrived->value = offset;
+      arrived->flags |= kFDefined | kFUsed;
+      if (offset == 0) arrived->flags |= kFLast;
+      Symbol* local = newsym(ctx, &ctx.idents, p->name, kKAuto, booltype(ctx));
+      local->space = mergespace(ctx, 0, kKAuto, kTyBool);
+      local->line = p->line;
+      local->column = p->column;
+      local->flags |= kFDefined;
+      converted.emplace_back(local, arrived);
+      offset += arrives;
       continue;
     }
     Symbol* local =
@@ -86,12 +114,39 @@ std::int32_t enterparams(CpContext& ctx, TypeNode* type, bool inlinefn) {
     local->column = p->column;
     std::uint16_t stack = ctx.dataspaces[2] & kSMemory;
     if ((p->space & kSMemory) && (p->space & kSMemory) != stack) diagmsg(ctx, CpMsg::invalidargspace, text(p->name));
-    local->value = offset;
+    local->value = offset + (arrives > size ? arrives - size : 0);
     local->flags |= kFDefined;
     if (offset == 0) local->flags |= kFLast;
-    offset += typesize(ctx, p->type, true);
+    offset += arrives;
   }
   return offset;
+}
+
+// Moves each `_Bool` parameter of an old-style definition that `enterparams` made a local to
+// the body's block and sets it from the int that arrived (`name = arrived != 0`) before the
+// body's first statement.
+void convertparams(CpContext& ctx, const std::vector<std::pair<Symbol*, Symbol*>>& converted, Symbol*& params,
+                   StmtNode* body, long braceline) {
+  for (auto it = converted.rbegin(); it != converted.rend(); ++it) {
+    auto [local, arrived] = *it;
+    for (Symbol** at = &params; *at; at = &(*at)->next)
+      if (*at == local) {
+        *at = local->next;
+        break;
+      }
+    // The block lists its names newest first: the parameters come last.
+    Symbol** tail = &body->locals;
+    while (*tail) tail = &(*tail)->next;
+    *tail = local;
+    local->next = nullptr;
+    ExprNode* test =
+        binaryop(ctx, newnode(ctx, kNe, &ctx.builtin.sint, leafof(ctx, arrived), intconst(ctx, 0, &ctx.builtin.sint)));
+    StmtNode* set = assignment(ctx, leafof(ctx, local), test);
+    set->line = set->endline = braceline;
+    set->col = set->endcol = 0;
+    set->succ = body->body;
+    body->body = set;
+  }
 }
 
 // Whether a body may change anything but its own locals: a store to anything else, a call,
@@ -322,10 +377,12 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   forgetvalues(ctx);
   if (fn->flags & kFEmitted) diagmsg(ctx, CpMsg::redeclaredfunction, text(fn->name));
   BlockMarks marks = openblock(ctx);
-  std::int32_t argsize = enterparams(ctx, type, fn->space & kSInline);
+  std::vector<std::pair<Symbol*, Symbol*>> converted;
+  std::int32_t argsize = enterparams(ctx, fn, type, fn->space & kSInline, converted);
   if (type->prototype && (fn->space & kSNoStack) && !hasvoidend(type)) diagmsg(ctx, CpMsg::varargsnostackfn);
   ctx.fn = {};
   ctx.fn.function = fn;
+  ctx.fn.filescope = ctx.blockmark;
   ctx.fn.rettype = type->sub;
   if (type->sub && isrecordtype(type->sub) && !plain(type->sub)->complete) diagmsg(ctx, CpMsg::incompletereturn);
   ctx.expr.calls = ctx.expr.inlinecalls = 0;
@@ -347,6 +404,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
     fn->flags &= ~kFExpanding;
   }
   Symbol* params = closeblock(ctx, marks);
+  if (body && !converted.empty()) convertparams(ctx, converted, params, body, braceline);
   hoist(ctx, params);
   if (recorded) {
     for (const Symbol* p = type->params; p && p->type && !(p->type->code == kTyVoid && !p->name); p = p->link) {

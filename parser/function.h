@@ -26,6 +26,12 @@ void diagunreachable(CpContext& ctx, const StmtNode* s);
 // Moves the symbols a block made that are not its own (functions declared by their call, names
 // used without a declaration) off its list to the enclosing scope.
 void hoist(CpContext& ctx, Symbol*& locals);
+// A leaf that reads symbol `s`; a statement of `kind` at the current token; `target = value`
+// as a statement (the value converted to the target's type), the target being a temporary or
+// a local the compiler sets.
+ExprNode* leafof(CpContext& ctx, Symbol* s);
+StmtNode* newstatement(CpContext& ctx, std::uint8_t kind);
+StmtNode* assignment(CpContext& ctx, ExprNode* target, ExprNode* value);
 // Warns of each automatic local that some path reads before it is set (not under -ns).
 void usedbeforeset(CpContext& ctx, const StmtNode* body);
 // The lifetimes of the scalar locals and parameters (not under -ns): stores nobody reads are

@@ -16,45 +16,11 @@
 
 namespace cp05 {
 
-namespace {
-
-const CpContext::InlineBody* inlinebody(const CpContext& ctx, const ExprNode* call) {
-  if (call->op != kOpCall || !isleaf(call->left) || !(call->left->leaf & kLSymbol) || !call->left->symbol) return nullptr;
-  const Symbol* fn = call->left->symbol;
-  if (!(fn->space & kSInline)) return nullptr;
-  auto it = ctx.inlines.find(fn);
-  return it == ctx.inlines.end() ? nullptr : &it->second;
-}
-
-bool hasinline(const CpContext& ctx, const ExprNode* e) {
-  if (!e) return false;
-  if (inlinebody(ctx, e)) return true;
-  return hasinline(ctx, e->left) || hasinline(ctx, e->middle) || hasinline(ctx, e->right);
-}
-
-bool istemp(const Symbol* s) { return s->name && s->name->text.starts_with(".temp_"); }
-
 ExprNode* leafof(CpContext& ctx, Symbol* s) {
   ExprNode* e = newnode(ctx, 0, plain(s->type));
   e->leaf = kLMemory | kLSymbol;
   e->symbol = s;
   return e;
-}
-
-// A free temporary of the type in the scopes seen from here, or a new one in the current block.
-ExprNode* newtemp(CpContext& ctx, TypeNode* type) {
-  Symbol* t = nullptr;
-  for (Symbol* s = ctx.idents; s && !t; s = s->next)
-    if (istemp(s) && !(s->flags & kFBusy) && sametype(ctx, s->type, type)) t = s;
-  if (!t) {
-    std::string name = ".temp_" + std::to_string(++ctx.inlinetemps) + ".";
-    t = newsym(ctx, &ctx.idents, intern(ctx, name), kKAuto, type);
-    t->space = mergespace(ctx, 0, kKAuto, type->code);
-    t->flags |= kFDefined | kFUsed;
-  }
-  t->flags |= kFBusy;
-  ++t->uses;
-  return leafof(ctx, t);
 }
 
 StmtNode* newstatement(CpContext& ctx, std::uint8_t kind) {
@@ -75,6 +41,42 @@ StmtNode* assignment(CpContext& ctx, ExprNode* target, ExprNode* value) {
   StmtNode* s = newstatement(ctx, kStExpr);
   s->expr = assignop(ctx, newnode(ctx, kAssign, target->type, t, value));
   return s;
+}
+
+namespace {
+
+const CpContext::InlineBody* inlinebody(const CpContext& ctx, const ExprNode* call) {
+  if (call->op != kOpCall || !isleaf(call->left) || !(call->left->leaf & kLSymbol) || !call->left->symbol) return nullptr;
+  const Symbol* fn = call->left->symbol;
+  if (!(fn->space & kSInline)) return nullptr;
+  auto it = ctx.inlines.find(fn);
+  return it == ctx.inlines.end() ? nullptr : &it->second;
+}
+
+bool hasinline(const CpContext& ctx, const ExprNode* e) {
+  if (!e) return false;
+  if (inlinebody(ctx, e)) return true;
+  return hasinline(ctx, e->left) || hasinline(ctx, e->middle) || hasinline(ctx, e->right);
+}
+
+bool istemp(const Symbol* s) { return s->name && s->name->text.starts_with(".temp_"); }
+
+
+// A free temporary of the type in the scopes seen from here, or a new one in the current block.
+ExprNode* newtemp(CpContext& ctx, TypeNode* type) {
+  Symbol* t = nullptr;
+  // Temporaries live in the function's blocks, above the file's names on the list.
+  for (Symbol* s = ctx.idents; s && s != ctx.fn.filescope && !t; s = s->next)
+    if (istemp(s) && !(s->flags & kFBusy) && sametype(ctx, s->type, type)) t = s;
+  if (!t) {
+    std::string name = ".temp_" + std::to_string(++ctx.inlinetemps) + ".";
+    t = newsym(ctx, &ctx.idents, intern(ctx, name), kKAuto, type);
+    t->space = mergespace(ctx, 0, kKAuto, type->code);
+    t->flags |= kFDefined | kFUsed;
+  }
+  t->flags |= kFBusy;
+  ++t->uses;
+  return leafof(ctx, t);
 }
 
 void chain(StmtNode* block, std::initializer_list<StmtNode*> list) {
@@ -167,12 +169,14 @@ Expanded expandcall(CpContext& ctx, ExprNode* call, bool value) {
   std::size_t replaypos = ctx.replaypos;
   const RecordedToken* replayed = ctx.replayed;
   Symbol* labels = ctx.fn.labels;
+  std::unordered_map<const Name*, Symbol*> labelindex = std::move(ctx.fn.labelindex);
   Symbol** cases = ctx.fn.cases;
   TypeNode* callerreturn = ctx.fn.rettype;
   Symbol* exit = ctx.fn.inlineexit;
   ExprNode* dest = ctx.fn.inlinedest;
   Symbol* exits = nullptr;
   ctx.fn.labels = nullptr;
+  ctx.fn.labelindex.clear();
   ctx.fn.cases = nullptr;
   ctx.fn.rettype = rettype;
   ctx.fn.inlineexit = newsym(ctx, &exits, nullptr, kKPlain, nullptr);
@@ -194,6 +198,7 @@ Expanded expandcall(CpContext& ctx, ExprNode* call, bool value) {
   ctx.fn.inlineexit->stmt = end;
   ctx.fn.inlineexit->flags |= kFDefined | kFUsed;
   ctx.fn.labels = labels;
+  ctx.fn.labelindex = std::move(labelindex);
   ctx.fn.cases = cases;
   ctx.fn.rettype = callerreturn;
   ctx.fn.inlineexit = exit;
@@ -315,7 +320,7 @@ void expandinline(CpContext& ctx, ExprNode*& slot, bool value) {
   // The statement is complete: its temporaries are free for the next one (a statement of an
   // expanded body is part of the caller's statement, whose temporaries stay taken).
   if (ctx.inlinenesting) return;
-  for (Symbol* s = ctx.idents; s; s = s->next)
+  for (Symbol* s = ctx.idents; s && s != ctx.fn.filescope; s = s->next)
     if (istemp(s)) s->flags &= ~kFBusy;
 }
 

@@ -103,6 +103,9 @@ struct DebugWriter {
     while (t && (t->code == kTyPointer || t->code == kTyFunction || t->code == kTyArray)) t = t->sub;
     return t;
   }
+  // A _Bool parameter or automatic local: a bit of a frame byte, described by its bit word
+  // as a bit-field is. A _Bool with static storage has a bit address and no such word.
+  bool islocalbool(const TypeNode* t) const { return t && t->code == kTyBool && t != &ctx.builtin.boolt; }
   static bool isrecord(const TypeNode* t) {
     return t && (t->code == kTyStruct || t->code == kTyUnion || t->code == kTyEnum);
   }
@@ -132,12 +135,14 @@ struct DebugWriter {
 
   void describebase(TypeNode* t, bool derived) {
     if (!t) return;
-    if (t->code == kTyBits8 || t->code == kTyBits16 || t->code == kTyBitsInt || t->code == kTyBits32) {
+    if (t->code == kTyBits8 || t->code == kTyBits16 || t->code == kTyBitsInt || t->code == kTyBits32 || islocalbool(t)) {
       if (!derived) {
         t->dbglabel = static_cast<std::uint16_t>(newlabel(ctx));
         label(t->dbglabel);
       }
-      integer(4, t->bitoffset * 256 + t->width);
+      // A _Bool that has its byte to itself (width 0 under -pb) is still read at its bit 0: the
+      // word must not be 0, which would make the debugger take the address as a bit address.
+      integer(4, t->bitoffset * 256 + (islocalbool(t) ? std::max<int>(t->width, 1) : t->width));
       return;
     }
     if (!isrecord(t)) return;
@@ -464,9 +469,17 @@ void putdbgfunction(CpContext& ctx, const FunctionRecord& f) {
   d.label(end);
   // The cross-reference block: the called names, their count (kXbCalls), then the referenced
   // data and theirs (kXbData); the names are string records, which take no room of their own.
+  // They are the flagged symbols in scope, in the order of the identifier list (newest first);
+  // a flagged symbol out of scope (a block's own) is never named.
+  std::vector<Symbol*> named;
+  for (Symbol* s : ctx.xrefnames)
+    if (s->onidents) named.push_back(s);
+  ctx.xrefnames.clear();
+  std::sort(named.begin(), named.end(), [](const Symbol* a, const Symbol* b) { return a->serial > b->serial; });
+  named.erase(std::unique(named.begin(), named.end()), named.end());
   for (std::uint32_t flag : {static_cast<std::uint32_t>(kFCallName), static_cast<std::uint32_t>(kFDataName)}) {
     std::int32_t count = 0;
-    for (Symbol* s = ctx.idents; s; s = s->next) {
+    for (Symbol* s : named) {
       if (!(s->flags & flag)) continue;
       d.string(s->name ? std::string_view(s->name->text) : std::string_view());
       if (flag == kFCallName) s->flags &= ~static_cast<std::uint32_t>(kFCallName | kFDataName);

@@ -8,6 +8,7 @@
 // so the numbers grow in the order the records appear. Line words go through `lineword`,
 // which keeps them clear of the loop mark.
 #include "parser/context.h"
+#include "parser/function.h"
 
 namespace cp05 {
 
@@ -109,7 +110,7 @@ constexpr JumpMap kJumpMap[] = {
 };
 
 constexpr std::uint8_t kOpCall = 27, kOpConvert = 26, kOpNegate = 34, kOpIndirect = 35, kOpTruth = 40,
-                       kOpArg = 25, kOpWrapper = 254;
+                       kOpArg = 25;
 
 // Leaf class bytes and the places putretvalue assigns to.
 constexpr std::uint8_t kLeafAuto = 32, kLeafParam = 160;
@@ -259,13 +260,18 @@ void putasmcall(CpContext& ctx, const ExprNode* call, bool unused) {
   const ExprNode* first = args && args->op == kOpArg ? args->left : args;
   const ExprNode* rest = args && args->op == kOpArg ? args->right : nullptr;
   while (first && first->op == kOpConvert) first = first->left;
+  // The body has been read to its end: the messages go to the call's own place.
+  auto report = [&](CpMsg m) {
+    if (call->line) diagat(ctx, call->line, call->column, m);
+    else diagmsg(ctx, m);
+  };
   if (!first || !isstringleaf(first)) {
-    diagmsg(ctx, first ? CpMsg::badasmarg : CpMsg::missingasmarg);
+    report(first ? CpMsg::badasmarg : CpMsg::missingasmarg);
     return;
   }
   std::string text = first->constant->data;
   if (text.size() > ir::kMaxNameText) {
-    diagmsg(ctx, CpMsg::asmtoolong);
+    report(CpMsg::asmtoolong);
     text.resize(ir::kMaxNameText);
   }
   call->left->symbol->flags &= ~kFUsed;
@@ -340,6 +346,18 @@ std::uint8_t inplace(const ExprNode* assign) {
 }  // namespace
 
 void putexpr(CpContext& ctx, const ExprNode* e, bool unused) {
+  // No tree deeper than the code generator reads is written (the parser bounds the levels of
+  // what it reads; this bounds what the passes after it made): one message, and the unit fails.
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(++d) {}
+    ~Level() { --depth; }
+  } level(ctx.irdepth);
+  if (ctx.irdepth > ir::kMaxTreeDepth - 8) {
+    if (!ctx.irtoodeep) diagmsg(ctx, CpMsg::expressiontoocomplex);
+    ctx.irtoodeep = true;
+    return;
+  }
   std::uint8_t op = e->op;
   if (unused && (iscompare(op) || ((op == kAndAnd || op == kOrOr) && noeffect(e->right)))) op = kComma;
   if (op == 0) return putleaf(ctx, e);
@@ -608,9 +626,6 @@ void putlinerange(CpContext& ctx, const StmtNode* s, RangeMode mode) {
 
 namespace {
 
-constexpr std::uint8_t kStExpr = 0, kStTestless = 1, kStBlock = 16, kStRegCopy = 28, kStAsm = 31, kStBreak = 129,
-                       kStContinue = 133, kStDo = 135, kStFor = 141, kStGoto = 142, kStIf = 143, kStReturn = 147,
-                       kStSwitch = 153, kStWhile = 159;
 
 bool needsexit(const StmtNode* s) { return s->sflags & kSNeedsExit; }
 bool constantcondition(const ExprNode* e) { return e && isconstleaf(e) && !isfloating(e->type); }
@@ -837,15 +852,16 @@ void putfunction(CpContext& ctx, const FunctionRecord& f) {
   while (firstlocal && !(firstlocal->flags & kFLast)) firstlocal = firstlocal->next;
   for (const Symbol* p = fn->type->params; p; p = p->link) {
     if (!p->type || p->type->code == kTyVoid) break;
+    TypeNode* arrives = receivedtype(ctx, fn, p->type);
     if (first) {
       const Symbol* holder = firstlocal ? firstlocal : p;
       std::uint16_t slot = holder->kind == kKRegParam ? holder->space : 0;
       ctx.ir.byte(ir::kRFirstParam);
-      puttype(ctx, p->type, slot ? 0 : p->space);
+      puttype(ctx, arrives, slot ? 0 : p->space);
       ctx.ir.byte(slot ? registerclass(slot) : 0);
       first = false;
     }
-    paramsize += typesize(ctx, p->type, true);
+    paramsize += typesize(ctx, arrives, true);
   }
   ctx.ir.byte(ir::kRParamSize);
   ctx.ir.longword(paramsize);

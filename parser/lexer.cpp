@@ -81,6 +81,7 @@ PPToken* pendingtoken(CpContext& ctx) {
       lx.pendinghead = nullptr;
       if (!readlogline(ctx, false)) return nullptr;
       std::string_view line = logline(ctx);
+      if (unreadline(ctx, line)) continue;
       lx.pending = lx.pendinghead = dodirective(ctx, tokenizeline(ctx, line.data(), line.size(), true));
     }
     PPToken* pp = lx.pending;
@@ -110,13 +111,14 @@ const Name* intern(CpContext& ctx, std::string_view text) {
 }
 
 PoolConstant* internstring(CpContext& ctx, std::string_view bytes) {
-  for (PoolConstant* c = ctx.pool; c; c = c->next) {
-    if (c->section == ctx.constsection && c->data == bytes) {
-      ++c->uses;
-      return c;
-    }
+  std::string key(reinterpret_cast<const char*>(&ctx.constsection), sizeof ctx.constsection);
+  key += bytes;
+  PoolConstant*& c = ctx.poolindex[key];
+  if (c) {
+    ++c->uses;
+    return c;
   }
-  auto* c = new PoolConstant;
+  c = new PoolConstant;
   c->next = ctx.pool;
   c->section = ctx.constsection;
   c->data = bytes;

@@ -5,15 +5,20 @@
 // macro's own text block; a parameter is a token of code 0 whose length holds its index.
 // Expansion walks a token list and replaces each macro name by a copy of its body with the
 // arguments put in, then rescans the copy: first with the macro disabled (mode 1), then, as
-// long as something changes, also skipping every macro expanded already in this line (mode 3).
-// A name that meets its own disabled macro is marked never to expand again. These rules are
-// this preprocessor's own; where they differ from the C standard they are kept on purpose.
+// long as something changes, also skipping every macro expanded already within this copy's
+// rescans (mode 3). A name that meets its own disabled macro is marked never to expand again.
+// These rules are this preprocessor's own; where they differ from the C standard they are kept
+// on purpose. A macro expanded earlier in the line but outside the copy (a call in an earlier
+// argument or an earlier part of the enclosing expansion) does not hold back a later call of
+// it: `LIST(X)` giving `X(10) X(20)` expands the same macros for both.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
 #include "parser/context.h"
 #include "support/namehash.h"
+#include "support/process.h"
 
 namespace cp05 {
 
@@ -61,6 +66,144 @@ PPToken* takeargument(CpContext& ctx, PPToken* list, PPToken*** end) {
   ctx.linetokens += count;
   *end = list ? at : nullptr;
   return list;
+}
+
+// The macro an identifier token names, looked up once while the table stays as it is (a
+// token of an argument is rescanned at every level of the calls it passes through).
+Macro* macroof(CpContext& ctx, PPToken* t) {
+  std::uint32_t now = ctx.macros.generation();
+  if (t->looked != now) {
+    t->macro = ctx.macros.find(t->chars());
+    t->looked = now;
+  }
+  return t->macro;
+}
+
+// Reads a macro's parameter list from `rest` (the tokens after its name): the parameter
+// names and count (-1 for "()", 0 for an object-like macro); returns the first token of the
+// replacement list, or null after the message of a malformed list.
+PPToken* readparams(CpContext& ctx, PPToken* rest, std::vector<std::string_view>& params, int& nparams, bool report) {
+  params.clear();
+  nparams = 0;
+  PPToken* t = rest;
+  if (t->code != kLParen || t->wslen != 0) return t;
+  t = t->next;
+  if (t->code == kRParen) {
+    nparams = -1;
+    return t->next;
+  }
+  for (;;) {
+    if (t->code != kIdent) {
+      if (report) diagmsg(ctx, CpMsg::badmacroarg);
+      return nullptr;
+    }
+    for (std::string_view p : params)
+      if (p == t->chars() && report) diagmsg(ctx, CpMsg::redeclaredparam);
+    params.push_back(t->chars());
+    t = t->next;
+    if (t->code == kComma) {
+      t = t->next;
+      continue;
+    }
+    if (t->code == kRParen) break;
+    if (report) diagmsg(ctx, CpMsg::badmacroargsyntax);
+    return nullptr;
+  }
+  nparams = static_cast<int>(params.size());
+  return t->next;
+}
+
+// The token code a replacement-list token has: a parameter (its index in `len`) or its own.
+std::uint16_t bodycode(const PPToken* u, const std::vector<std::string_view>& params, std::uint32_t& len) {
+  len = u->len;
+  if (u->code == kIdent)
+    for (std::size_t i = 0; i < params.size(); ++i)
+      if (params[i] == u->chars()) {
+        len = static_cast<std::uint32_t>(i);
+        return kParam;
+      }
+  return u->code;
+}
+
+// Makes the tokens of `m`'s replacement list from the list that begins at `first` (the
+// tokens of its definition line): their characters and white space (none before the first)
+// copied in order.
+void buildrun(CpContext& ctx, Macro& m, const std::vector<std::string_view>& params, const PPToken* first) {
+  std::size_t size = 0, count = 0;
+  for (const PPToken* u = first; u && u->code != kEol; u = u->next, ++count) size += (u == first ? 0 : u->wslen) + u->len;
+  MacroRun* r = ctx.macros.run(count, size);
+  char* text = r->text;
+  std::size_t used = 0;
+  MacroToken* b = r->body;
+  for (const PPToken* u = first; u && u->code != kEol; u = u->next, ++b) {
+    b->wslen = u == first ? 0 : u->wslen;
+    std::memcpy(text + used, u->ws, b->wslen);
+    used += b->wslen;
+    b->code = bodycode(u, params, b->len);
+    if (b->code != kParam) {
+      std::memcpy(text + used, u->text, u->len);
+      used += u->len;
+    }
+  }
+  m.run = r;
+}
+
+// The tokens of a macro whose definition was kept as text: the text is cut into tokens once
+// more, as its line was (no message again, no comment state or #asm rule of the moment).
+MacroRun& runof(CpContext& ctx, Macro& m) {
+  if (m.run) return *m.run;
+  bool incomment = ctx.incomment;
+  int asmflag = ctx.asmflag;
+  long linetokens = ctx.linetokens;
+  ctx.incomment = false;
+  ctx.asmflag = 0;
+  std::string_view text = m.definition();
+  PPToken* list = tokenizeline(ctx, text.data(), text.size() + 1, false, false);
+  ctx.incomment = incomment;
+  ctx.asmflag = asmflag;
+  std::vector<std::string_view>& params = ctx.macroparams;
+  int nparams = 0;
+  const PPToken* first = readparams(ctx, list, params, nparams, false);
+  buildrun(ctx, m, params, first);
+  freepptokens(ctx, list);
+  ctx.linetokens = linetokens;
+  return *m.run;
+}
+
+// The replacement list of `m` as a fresh token list. Its identifiers come with their macros,
+// looked up once for the list while the table stays as it is.
+PPToken* bodytokens(CpContext& ctx, Macro& m) {
+  std::uint32_t now = ctx.macros.generation();
+  MacroRun& r = runof(ctx, m);
+  if (r.lookedat != now) {
+    const char* at = r.text;
+    for (std::uint32_t i = 0; i < r.bodylen; ++i) {
+      const MacroToken& b = r.body[i];
+      at += b.wslen;
+      r.lookups[i] = b.code == kIdent ? ctx.macros.find({at, b.len}) : nullptr;
+      if (b.code != kParam) at += b.len;
+    }
+    r.lookedat = now;
+  }
+  PPToken* head = nullptr;
+  PPToken** tail = &head;
+  const char* at = r.text;
+  for (std::uint32_t i = 0; i < r.bodylen; ++i) {
+    const MacroToken& b = r.body[i];
+    PPToken* t = newpptoken(ctx);
+    t->ws = at;
+    t->wslen = b.wslen;
+    at += b.wslen;
+    t->text = b.code == kParam ? nullptr : at;
+    if (b.code != kParam) at += b.len;
+    t->len = b.len;
+    t->code = b.code;
+    t->looked = now;
+    t->macro = r.lookups[i];
+    *tail = t;
+    tail = &t->next;
+  }
+  return head;
 }
 
 PPToken* lastof(PPToken* list) {
@@ -337,7 +480,7 @@ PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std:
       made = eol;
       eol = nullptr;
     } else {
-      diagmsg(ctx, CpMsg::badpaste, m.name);
+      diagmsg(ctx, CpMsg::badpaste, m.name());
       freepptokens(ctx, eol);
       // The left operand stays; '##' and the right operand go.
       l->next = r->next;
@@ -381,19 +524,19 @@ bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const st
         *q = str;
         stringized = true;
       } else {
-        diagmsg(ctx, CpMsg::badhashargument, m.name);
+        diagmsg(ctx, CpMsg::badhashargument, m.name());
       }
     } else if (cur->code == kHashHash && q == expansion) {
-      diagmsg(ctx, CpMsg::missinghashhash, m.name);
+      diagmsg(ctx, CpMsg::missinghashhash, m.name());
     }
     while (codeof((*q)->next) == kHashHash) {
       if (stringized) {
-        diagmsg(ctx, CpMsg::missinghashhash, m.name);
+        diagmsg(ctx, CpMsg::missinghashhash, m.name());
         stringized = false;
       }
       PPToken* op = (*q)->next;
       if (!op->next) {
-        diagmsg(ctx, CpMsg::missinghashhash, m.name);
+        diagmsg(ctx, CpMsg::missinghashhash, m.name());
         (*q)->next = nullptr;
         freepptokens(ctx, op);
         break;
@@ -409,16 +552,25 @@ bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const st
   return paramleft;
 }
 
+// Appends the next line at the end-of-line token at `at`; false at the end of input. A call
+// that the line buffer cannot hold whole cannot be expanded, nor can what follows it be read
+// as the source it is: after the one message the pass ends.
+bool appendcall(CpContext& ctx, PPToken** at) {
+  if (appendline(ctx, at)) return true;
+  if (ctx.linefull) support::stop(1);
+  return false;
+}
+
 // A call's parenthesised part spread over later lines is joined from them (not in directives).
 void completecall(CpContext& ctx, PPToken* name) {
   PPToken** at = &name->next;
-  if ((*at)->code == kEol && !appendline(ctx, at)) return;
+  if ((*at)->code == kEol && !appendcall(ctx, at)) return;
   if ((*at)->code != kLParen) return;
   int depth = 0;
   for (;;) {
     PPToken* t = *at;
     if (t->code == kEol) {
-      if (!appendline(ctx, at)) return;
+      if (!appendcall(ctx, at)) return;
       continue;
     }
     if (t->code == kLParen) ++depth;
@@ -457,13 +609,13 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
   if (codeof(open) != kLParen) return CallResult::notcall;
   PPToken* first = open->next;
   if (codeof(first) == kEol) {
-    diagmsg(ctx, CpMsg::badinvocation, m.name);
+    diagmsg(ctx, CpMsg::badinvocation, m.name());
     return CallResult::stop;
   }
   PPToken* close = nullptr;
   if (first->code == kRParen) {
     if (m.nparams != -1) {
-      diagmsg(ctx, CpMsg::missingargument, m.name);
+      diagmsg(ctx, CpMsg::missingargument, m.name());
       return CallResult::stop;
     }
     close = first;
@@ -486,7 +638,7 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
       }
       if (codeof(end) == kEol) {
         args.clear();
-        diagmsg(ctx, CpMsg::badinvocation, m.name);
+        diagmsg(ctx, CpMsg::badinvocation, m.name());
         return CallResult::stop;
       }
       if (end == cur) break;  // an empty argument ends the collection
@@ -502,11 +654,11 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
     }
     if (static_cast<int>(args.size()) < m.nparams) {
       args.clear();
-      diagmsg(ctx, CpMsg::missingargument, m.name);
+      diagmsg(ctx, CpMsg::missingargument, m.name());
       return CallResult::stop;
     }
     if (!closed) {
-      diagmsg(ctx, CpMsg::toomanyarguments, m.name);
+      diagmsg(ctx, CpMsg::toomanyarguments, m.name());
       // The call still ends at the ')' that closes it.
       int depth = 1;
       PPToken* t = open->next;
@@ -516,7 +668,7 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
       }
       if (codeof(t) == kEol) {
         args.clear();
-        diagmsg(ctx, CpMsg::badinvocation, m.name);
+        diagmsg(ctx, CpMsg::badinvocation, m.name());
         return CallResult::stop;
       }
       close = t;
@@ -545,7 +697,7 @@ void completefromline(CpContext& ctx, PPToken* expansion, PPToken* name) {
     const PPToken* after = t->next ? t->next : name->next;
     if (t->code == kIdent && codeof(after) == kLParen) {
       bool call = after->wslen == 0 ? [&] {
-        Macro* m = findmacro(ctx, t->chars());
+        Macro* m = macroof(ctx, t);
         return m && !(m->state & kDisabled);
       }()
                                     : t->chars() == "defined";
@@ -593,85 +745,61 @@ int nrvlvalue(const CpContext& ctx) {
          (o.cp ? 256 : 0) | (o.p ? 512 : 0);
 }
 
-std::unique_ptr<Macro> parsemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
-  auto m = std::make_unique<Macro>();
-  m->name = name;
-  std::vector<std::string_view> params;
-  PPToken* t = rest;
-  if (t->code == kLParen && t->wslen == 0) {
-    t = t->next;
-    if (t->code == kRParen) {
-      m->nparams = -1;
-      t = t->next;
-    } else {
-      for (;;) {
-        if (t->code != kIdent) {
-          diagmsg(ctx, CpMsg::badmacroarg);
-          return nullptr;
-        }
-        for (std::string_view p : params)
-          if (p == t->chars()) diagmsg(ctx, CpMsg::redeclaredparam);
-        params.push_back(t->chars());
-        t = t->next;
-        if (t->code == kComma) {
-          t = t->next;
-          continue;
-        }
-        if (t->code == kRParen) {
-          t = t->next;
-          break;
-        }
-        diagmsg(ctx, CpMsg::badmacroargsyntax);
-        return nullptr;
-      }
-      m->nparams = static_cast<int>(params.size());
-    }
-  }
-  // The body: copies of the remaining tokens, their characters moved into the macro's block.
-  std::size_t size = 0;
-  for (PPToken* u = t; u; u = u->next) size += u->wslen + u->len;
-  m->text.reserve(size);
-  PPToken** tail = &m->body;
-  for (PPToken* u = t; u; u = u->next) {
-    PPToken* c = copytoken(ctx, u);
-    c->noexpand = false;
-    c->asmfirst = false;
-    if (u == t || c->code == kEol) c->wslen = 0;
-    if (c->code == kEol) c->len = 0;
-    std::size_t at = m->text.size();
-    m->text.append(c->ws, c->wslen);
-    c->ws = m->text.data() + at;
-    if (c->code == kIdent) {
-      for (std::size_t i = 0; i < params.size(); ++i)
-        if (params[i] == c->chars()) {
-          c->code = kParam;
-          c->len = static_cast<std::uint32_t>(i);
-          c->text = nullptr;
-          break;
-        }
-    }
-    if (c->code != kParam) {
-      at = m->text.size();
-      m->text.append(c->text, c->len);
-      c->text = m->text.data() + at;
-    }
-    *tail = c;
-    tail = &c->next;
-  }
+Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
+  std::vector<std::string_view>& params = ctx.macroparams;
+  int nparams = 0;
+  PPToken* first = readparams(ctx, rest, params, nparams, true);
+  if (!first) return nullptr;
+  // What follows the name is kept as the text it is when its tokens lie one after another in
+  // the line (the list is cut into tokens at the first expansion); a line a macro expansion
+  // made (a line beginning with \#) has its list made now.
+  const PPToken* eol = rest;
+  bool contiguous = true;
+  for (; eol->code != kEol; eol = eol->next)
+    if (eol->next->ws != eol->text + eol->len || eol->text != eol->ws + eol->wslen) contiguous = false;
+  std::string_view text = contiguous ? std::string_view(rest->ws, static_cast<std::size_t>(eol->ws - rest->ws)) : std::string_view();
+  Macro* m = ctx.macros.make(name, text.size());
+  m->nparams = nparams;
+  std::memcpy(m->text() + m->namelen, text.data(), text.size());
+  if (!contiguous) buildrun(ctx, *m, params, first);
   return m;
 }
 
-void dropmacro(CpContext& ctx, std::unique_ptr<Macro> m) {
-  if (m) freepptokens(ctx, m->body);
+bool samedefinition(CpContext& ctx, Macro& old, PPToken* rest) {
+  std::vector<std::string_view>& params = ctx.macroparams;
+  int nparams = 0;
+  const PPToken* first = readparams(ctx, rest, params, nparams, true);
+  if (!first) return false;
+  std::vector<std::string_view> mine = params;  // runof reads its own parameters
+  const MacroRun& r = runof(ctx, old);
+  if (old.nparams != nparams) return false;
+  const MacroToken* b = r.body;
+  const MacroToken* end = r.body + r.bodylen;
+  const char* at = r.text;
+  for (const PPToken* u = first; u->code != kEol; u = u->next, ++b) {
+    if (b == end) return false;
+    std::uint32_t len = 0;
+    std::uint16_t code = bodycode(u, mine, len);
+    std::uint32_t wslen = u == first ? 0 : u->wslen;
+    if (b->code != code || (b->wslen != 0) != (wslen != 0) || b->len != len) return false;
+    at += b->wslen;
+    if (code == kParam) continue;
+    if ((code == kString || code == kIdent || code == kNumber || code == kCharConst) && std::string_view(at, b->len) != u->chars())
+      return false;
+    at += b->len;
+  }
+  return b == end;
+}
+
+void dropmacro(CpContext& ctx, Macro* m) {
+  if (m) ctx.macros.release(m);
 }
 
 Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
-  std::unique_ptr<Macro> m = parsemacro(ctx, name, rest);
+  Macro* m = parsemacro(ctx, name, rest);
   if (!m) return nullptr;
-  Macro* made = m.get();
-  made->serial = ++ctx.macroserial;
-  ctx.macros.add(std::move(m));
-  return made;
+  m->serial = static_cast<std::uint32_t>(++ctx.macroserial);
+  return ctx.macros.add(m);
 }
 
 std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) {
@@ -683,7 +811,10 @@ std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) 
   std::vector<std::pair<std::string, std::string>> out;
   for (Macro* m : used) {
     m->used = false;
-    out.emplace_back(m->name, m->body && m->body->code != kParam ? std::string(m->body->chars()) : std::string());
+    const MacroRun& r = runof(ctx, *m);
+    const MacroToken* first = r.bodylen ? r.body : nullptr;
+    out.emplace_back(std::string(m->name()),
+                     first && first->code != kParam ? std::string(r.text + first->wslen, first->len) : std::string());
   }
   return out;
 }
@@ -691,70 +822,115 @@ std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) 
 Macro* findmacro(CpContext& ctx, std::string_view name) { return ctx.macros.find(name); }
 
 void undefmacro(CpContext& ctx, std::string_view name) {
-  std::unique_ptr<Macro> m = ctx.macros.remove(name);
+  Macro* m = ctx.macros.remove(name);
   if (!m) return;
-  if (m->active) std::erase(ctx.activelist, m.get());
-  dropmacro(ctx, std::move(m));
+  if (m->active) std::erase(ctx.activelist, m);
+  dropmacro(ctx, m);
 }
 
-std::size_t MacroTable::slotof(std::string_view name, std::uint64_t hash) const {
+std::size_t MacroTable::slotof(std::string_view name, std::uint32_t hash) const {
   std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (!s.macro || (s.hash == hash && s.macro->name == name)) return i;
+    if (!s.macro || (s.hash == hash && s.macro->name() == name)) return i;
   }
 }
+
+namespace {
+
+std::uint32_t hashof(std::string_view name) { return static_cast<std::uint32_t>(support::namehash(name)); }
+
+}  // namespace
 
 Macro* MacroTable::find(std::string_view name) const {
   if (count_ == 0) return nullptr;
-  return slots_[slotof(name, support::namehash(name))].macro.get();
+  const Slot& s = slots_[slotof(name, hashof(name))];
+  return s.macro;
 }
 
-Macro* MacroTable::add(std::unique_ptr<Macro> macro) {
-  if ((count_ + 1) * 2 > slots_.size()) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_ = std::vector<Slot>(old.empty() ? 64 : old.size() * 2);
-    for (Slot& s : old)
-      if (s.macro) slots_[slotof(s.macro->name, s.hash)] = std::move(s);
+char* MacroTable::carve(std::size_t size) {
+  size = (size + 7) / 8 * 8;
+  if (blocks_.empty() || blockused_ + size > blocksize_) {
+    blocksize_ = std::max<std::size_t>(size, 65536);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blocksize_));
+    blockused_ = 0;
   }
-  std::uint64_t hash = support::namehash(macro->name);
-  Slot& s = slots_[slotof(macro->name, hash)];
-  s.hash = hash;
-  s.macro = std::move(macro);
-  ++count_;
-  return s.macro.get();
+  char* at = blocks_.back().get() + blockused_;
+  blockused_ += size;
+  return at;
 }
 
-std::unique_ptr<Macro> MacroTable::remove(std::string_view name) {
+Macro* MacroTable::make(std::string_view name, std::size_t size) {
+  std::size_t need = sizeof(Macro) + name.size() + size + 1;
+  need = (need + 7) / 8 * 8;
+  Macro* m = new (carve(need)) Macro{};
+  m->blocksize = static_cast<std::uint32_t>(need);
+  std::memcpy(m->text(), name.data(), name.size());
+  m->namelen = static_cast<std::uint32_t>(name.size());
+  m->textlen = static_cast<std::uint32_t>(size);
+  m->text()[name.size() + size] = '\n';  // what the tokenizer stops at
+  return m;
+}
+
+MacroRun* MacroTable::run(std::size_t tokens, std::size_t size) {
+  char* block = carve(sizeof(MacroRun) + tokens * (sizeof(MacroToken) + sizeof(Macro*)) + size);
+  auto* r = new (block) MacroRun{};
+  r->bodylen = static_cast<std::uint32_t>(tokens);
+  r->lookups = reinterpret_cast<Macro**>(r + 1);
+  r->body = reinterpret_cast<MacroToken*>(r->lookups + tokens);
+  for (std::size_t i = 0; i < tokens; ++i) new (&r->body[i]) MacroToken{};
+  r->text = reinterpret_cast<char*>(r->body + tokens);
+  return r;
+}
+
+void MacroTable::release(Macro* macro) {
+  // The newest block of the current large block is given back; an older one stays.
+  char* block = reinterpret_cast<char*>(macro);
+  if (!blocks_.empty() && block + macro->blocksize == blocks_.back().get() + blockused_) blockused_ -= macro->blocksize;
+}
+
+Macro* MacroTable::add(Macro* macro) {
+  if ((count_ + 1) * 4 > slots_.size() * 3) {
+    // Four times the room: the names are all different, so each goes to the first empty slot
+    // from its home, no name compared.
+    std::vector<Slot> old = std::move(slots_);
+    slots_ = std::vector<Slot>(old.empty() ? 1024 : old.size() * 4);
+    std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (!s.macro) continue;
+      std::size_t i = s.hash & mask;
+      while (slots_[i].macro) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+  std::uint32_t hash = hashof(macro->name());
+  Slot& s = slots_[slotof(macro->name(), hash)];
+  s.hash = hash;
+  s.macro = macro;
+  ++count_;
+  ++generation_;
+  return macro;
+}
+
+Macro* MacroTable::remove(std::string_view name) {
   if (count_ == 0) return nullptr;
   std::size_t mask = slots_.size() - 1;
-  std::size_t hole = slotof(name, support::namehash(name));
-  std::unique_ptr<Macro> gone = std::move(slots_[hole].macro);
+  std::size_t hole = slotof(name, hashof(name));
+  Macro* gone = std::exchange(slots_[hole].macro, nullptr);
   if (!gone) return nullptr;
   --count_;
+  ++generation_;
   // Entries after the hole whose home slot does not lie between the hole and them move back.
   for (std::size_t i = (hole + 1) & mask; slots_[i].macro; i = (i + 1) & mask) {
     std::size_t home = slots_[i].hash & mask;
     if (((i - home) & mask) >= ((i - hole) & mask)) {
-      slots_[hole] = std::move(slots_[i]);
+      slots_[hole] = std::exchange(slots_[i], Slot{});
       hole = i;
     }
   }
   return gone;
 }
 
-bool samemacro(const Macro& a, const Macro& b) {
-  if (a.nparams != b.nparams) return false;
-  const PPToken* x = a.body;
-  const PPToken* y = b.body;
-  for (; x && y; x = x->next, y = y->next) {
-    if (x->code != y->code || (x->wslen != 0) != (y->wslen != 0) || x->len != y->len) return false;
-    if ((x->code == kString || x->code == kIdent || x->code == kNumber || x->code == kCharConst) &&
-        x->chars() != y->chars())
-      return false;
-  }
-  return !x && !y;
-}
 
 namespace {
 
@@ -766,7 +942,7 @@ namespace {
 // up early. Each of these counts in `ctx.rescanevents`; a pass that met none of them, itself or
 // in the expansions inside it, leaves every name either expanded, marked never to expand, or
 // no macro, so that the next pass would neither change the list nor mark a name.
-bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
+bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since = 0) {
   if (mode == 0) enablemacros(ctx);
   bool any = false;
   PPToken** p = slot;
@@ -777,14 +953,16 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
       p = &t->next;
       continue;
     }
-    if (int kind = isbuiltin(t->chars())) {
+    // A name with a macro (as looked up already) is no predefined name.
+    bool knownmacro = t->looked == ctx.macros.generation() && t->macro;
+    if (int kind = knownmacro ? 0 : isbuiltin(t->chars())) {
       ++ctx.rescanevents;
       PPToken* made = expandbuiltin(ctx, p, kind, mode);
       if (made != t) any = true;
       p = &made->next;
       continue;
     }
-    Macro* m = t->noexpand ? nullptr : findmacro(ctx, t->chars());
+    Macro* m = t->noexpand ? nullptr : macroof(ctx, t);
     // Macros that multiply their arguments can grow a line without bound: give it up.
     if (m && ctx.linetokens > kMaxLineTokens) {
       ctx.toolarge = true;
@@ -799,7 +977,9 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
       p = &t->next;
       continue;
     }
-    if (m->state & mode) {
+    // Mode 3 skips a macro expanded within the rescans of the expansion being rescanned (its
+    // serial is above `since`); that bounds the passes by the number of macros.
+    if ((m->state & mode & kDisabled) || (mode == 3 && (m->state & kExpanded) && m->run->expandedat > since)) {
       t->noexpand = true;
       p = &t->next;
       continue;
@@ -817,7 +997,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
       }
       if (r == CallResult::stop) return any;
     }
-    PPToken* expansion = copytokens(ctx, m->body);
+    PPToken* expansion = bodytokens(ctx, *m);
     std::vector<int>& uses = frame.call.uses;
     uses.assign(args.size(), 0);
     if (hashoperators(ctx, *m, &expansion, args, uses) && m->nparams > 0) {
@@ -846,11 +1026,13 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end) {
     }
     PPToken** last = nullptr;
     long events = ctx.rescanevents;
+    long began = ++ctx.expansionserial;
     for (bool again = rescan(ctx, &expansion, 1, &last); again && ctx.rescanevents != events;) {
       events = ctx.rescanevents;
-      again = rescan(ctx, &expansion, 3, &last);
+      again = rescan(ctx, &expansion, 3, &last, began);
     }
     m->state = kExpanded;
+    m->run->expandedat = ++ctx.expansionserial;
     p = replacetoken(ctx, p, expansion, mode == 0, last);
     if (mode == 0) enablemacros(ctx);
     any = true;

@@ -282,8 +282,10 @@ constexpr const char* kMessages[] = {
     "bad function declaration",                  // badfndecl
     "W5implicit int type in argument declaration", // implicitarg
     "frame of %s too large for page zero (256 bytes at most)", // frametoolarge
+    "too many errors (%s), compilation given up", // toomanyerrors
+    "expression too complex",                    // expressiontoocomplex
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::frametoolarge) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::expressiontoocomplex) + 1);
 
 }  // namespace
 

@@ -216,8 +216,15 @@ int run(CpContext& ctx, std::vector<std::string> words) {
   for (auto h = headers.rbegin(); h != headers.rend(); ++h)
     if (!opensource(ctx, h->text, true)) return closeerrfile(ctx);
   enterspacemodifiers(ctx);
-  if (ctx.opt.e) writepreproc(ctx);
-  else parseunit(ctx);
+  try {
+    if (ctx.opt.e) writepreproc(ctx);
+    else parseunit(ctx);
+  } catch (const support::Stop& stop) {
+    // A pass given up after its message (too many errors, a line it cannot hold, includes
+    // nested without end) leaves no output, and its error file as any failed pass does.
+    closeerrfile(ctx);
+    return stop.status;
+  }
   if (ctx.opt.md) ctx.out.write("\n");
   return closeerrfile(ctx);
 }
@@ -244,7 +251,9 @@ int runcp05(const std::vector<std::string>& args, const RunEnvironment& env) {
     ctx.diskfiles = env.diskfiles;
     ctx.interrupts = env.interrupts;
     ctx.keepfailed = env.keepfailed;
-    return run(ctx, args);
+    int status = run(ctx, args);
+    if (env.lookupsteps) *env.lookupsteps = ctx.lookupsteps;
+    return status;
   });
 }
 

@@ -58,6 +58,11 @@ struct Symbol {
   std::uint16_t uses = 0;
   std::uint8_t kind = 0;
   bool onfilelist = false;  // on the source file's symbol list (through `filenext`)
+  bool onidents = false;    // on the identifier list (records.cpp keeps its index)
+  // The identifier list's index: the next older symbol of the same name on the list, and the
+  // order in which the symbol came onto it (higher is newer).
+  Symbol* shadow = nullptr;
+  std::uint32_t serial = 0;
   const ConstValue* constvalue = nullptr;  // a const object: the value its initializer gave
 };
 
@@ -110,6 +115,9 @@ struct ExprNode {
   PoolConstant* constant = nullptr;
   StmtNode* stmt = nullptr;
   std::int32_t value = 0;
+  // Levels of operators below and at this node as the parser counts them (a bound on the
+  // depth of the tree; leaves 0).
+  std::uint16_t height = 0;
   // An operator: the position of its token; a divisor marked zero: the position of its
   // division, where the narrowing pass reports it.
   long line = 0;

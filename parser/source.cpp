@@ -104,6 +104,9 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
     }
     // The source file stays current after its end, for the position of the end of input.
     if (ctx.stack.size() == 1) return -1;
+    // The buffer of a file read to its end takes the next file (headers come one after
+    // another): its pages are in use already.
+    ctx.sparefile = std::move(ctx.stack.back().data);
     ctx.stack.pop_back();
   }
   return -1;
@@ -118,7 +121,28 @@ constexpr auto kIdentChars = [] {
   return table;
 }();
 bool isidentchar(char c) { return kIdentChars[static_cast<unsigned char>(c)]; }
-bool isspacec(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr auto kSpaceChars = [] {
+  std::array<bool, 256> table{};
+  for (char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+bool isspacec(char c) { return kSpaceChars[static_cast<unsigned char>(c)]; }
+// What ends a run of characters that a scan for comments and quotes passes over.
+constexpr auto kScanStops = [] {
+  std::array<bool, 256> table{};
+  for (char c : {'"', '\'', '/'}) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+// The "*/" that closes a comment in [p, end), or null.
+const char* commentclose(const char* p, const char* end) {
+  for (const char* q = p; q + 1 < end;) {
+    q = static_cast<const char*>(std::memchr(q, '*', static_cast<std::size_t>(end - 1 - q)));
+    if (!q) return nullptr;
+    if (q[1] == '/') return q;
+    ++q;
+  }
+  return nullptr;
+}
 bool isoctal(char c) { return c >= '0' && c <= '7'; }
 bool ishex(char c) { return isdigitc(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -145,7 +169,7 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
     diagmsg(ctx, CpMsg::includetoodeep, name);
     support::stop(1);
   }
-  std::string data, found = name;
+  std::string data = std::move(ctx.sparefile), found = name;
   bool ok = readwhole(ctx, name, data);
   if (!ok && search && !name.empty() && !support::ispathsep(name[0])) {
     for (const std::string& dir : ctx.includepath) {
@@ -180,13 +204,20 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
 bool readlogline(CpContext& ctx, bool append) {
   std::size_t start = 0;
   if (!append) {
+    ctx.linefull = false;
     ctx.linepool.clear();
     ctx.linetokens = 0;
     ctx.toolarge = false;
     ctx.toolargereported = false;
   } else {
+    // A line that fills the buffer takes no more: reported once, and nothing is appended (a
+    // macro call that needs more ends the pass, macros.cpp).
     start = ctx.lineend;
-    if (start + 1 >= kLineBuffer) return false;
+    if (start + 2 >= kLineBuffer) {
+      if (!ctx.linefull) diagmsg(ctx, CpMsg::linetoolong);
+      ctx.linefull = true;
+      return false;
+    }
   }
   ctx.physstarts.clear();
   if (ctx.endofinput) return false;
@@ -208,10 +239,10 @@ bool readlogline(CpContext& ctx, bool append) {
     if (ctx.physstarts.size() < kMaxLineStarts) ctx.physstarts.push_back(end);
     std::size_t length = static_cast<std::size_t>(got);
     if (length == 0 || buf[end + length - 1] != '\n') buf[end + length++] = '\n';
-    // Trigraphs, in place, left to right.
+    // Trigraphs, in place, left to right (a line without a '?' has none).
     static constexpr char kFrom[] = "(/)'<!>-=", kTo[] = "[\\]^{|}~#";
-    std::size_t w = end;
-    for (std::size_t r = end; r < end + length; ++r) {
+    std::size_t w = std::memchr(buf + end, '?', length) ? end : end + length;
+    for (std::size_t r = w; r < end + length; ++r) {
       if (buf[r] == '?' && r + 2 < end + length && buf[r + 1] == '?') {
         if (const char* at = std::strchr(kFrom, buf[r + 2]); at && *at) {
           buf[w++] = kTo[at - kFrom];
@@ -237,8 +268,12 @@ bool readlogline(CpContext& ctx, bool append) {
   }
   ctx.linestart = start;
   ctx.lineend = end;
-  if (toolong) diagmsg(ctx, CpMsg::linetoolong);
-  else if (end - start > kLogicalLineMax) diagmsg(ctx, CpMsg::loglinetoolong);
+  if (toolong) {
+    if (!ctx.linefull) diagmsg(ctx, CpMsg::linetoolong);
+    if (append) ctx.linefull = true;
+  } else if (end - start > kLogicalLineMax) {
+    diagmsg(ctx, CpMsg::loglinetoolong);
+  }
   return true;
 }
 
@@ -281,7 +316,7 @@ const char* linetext(CpContext& ctx, std::string_view text) {
   return ctx.linepool.keep(text);
 }
 
-PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions) {
+PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions, bool report) {
   PPToken* head = nullptr;
   PPToken** tail = &head;
   const char* p = text;
@@ -301,12 +336,7 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
     // White space and comments.
     for (;;) {
       if (ctx.incomment) {
-        const char* close = nullptr;
-        for (const char* q = p; q + 1 < end; ++q)
-          if (q[0] == '*' && q[1] == '/') {
-            close = q;
-            break;
-          }
+        const char* close = commentclose(p, end);
         if (!close) {
           p = end;
           break;
@@ -337,9 +367,13 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
       std::size_t offset = static_cast<std::size_t>(p - linebase);
       long later = 0;
       std::size_t base = ctx.physstarts.empty() ? ctx.linestart : ctx.physstarts.front();
-      for (std::size_t s : ctx.physstarts) {
-        if (s > offset) ++later;
-        else base = s;
+      if (ctx.physstarts.size() > 1) {
+        for (std::size_t s : ctx.physstarts) {
+          if (s > offset) ++later;
+          else base = s;
+        }
+      } else if (!ctx.physstarts.empty() && base > offset) {
+        later = 1;
       }
       t->line = line - later;
       t->column = static_cast<std::uint32_t>(offset - base);
@@ -391,10 +425,12 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
         }
         ++p;
       }
-      if (!closed && !ctx.asmflag && active) diagmsg(ctx, CpMsg::unbalanced, std::string(1, quote));
+      if (!closed && !ctx.asmflag && active && report) diagmsg(ctx, CpMsg::unbalanced, std::string(1, quote));
       t->code = quote == '"' ? kString : kCharConst;
     } else if (isidentstart(c)) {
-      while (p < end && isidentchar(*p)) ++p;
+      // A name ends before the end of the text: its last character, or the one after it,
+      // is a newline or a NUL.
+      while (isidentchar(*p)) ++p;
       t->code = kIdent;
     } else if (c == '\\' && p + 1 < end && p[1] == '#') {
       p += 2;
@@ -433,6 +469,73 @@ const std::string& curfile(const CpContext& ctx) {
 }
 
 bool groupactive(const CpContext& ctx) { return ctx.conds.empty() || ctx.conds.back().taken; }
+
+// A line of a group not compiled yields nothing but the comment state it leaves, and the
+// conditional directives among such lines. This scan follows the tokenizer's rules for
+// comments and quotes (a quote outside a comment begins a string or character constant, which
+// ends at its closing quote or at the end of the line; a backslash takes the character after
+// it) without making tokens. A directive whose comment runs on to the next line (the
+// directive would take that line in) and the conditional directives are left to the tokenizer.
+bool unreadline(CpContext& ctx, std::string_view line) {
+  if (groupactive(ctx) || ctx.asmflag) return false;
+  bool slashcomments = !ctx.opt.sa || ctx.opt.c99;
+  bool comment = ctx.incomment;
+  const char* p = line.data();
+  const char* end = p + line.size();
+  // Past white space and comments to the next token (or the end).
+  auto blanks = [&] {
+    for (;;) {
+      if (comment) {
+        const char* close = commentclose(p, end);
+        if (!close) {
+          p = end;
+          return;
+        }
+        p = close + 2;
+        comment = false;
+        continue;
+      }
+      if (p == end) return;
+      if (isspacec(*p)) ++p;
+      else if (*p == '/' && p + 1 < end && p[1] == '*') comment = true, p += 2;
+      else if (*p == '/' && p + 1 < end && p[1] == '/' && slashcomments) p = end;
+      else return;
+    }
+  };
+  blanks();
+  bool directive = p < end && *p == '#';
+  if (directive) {
+    ++p;
+    blanks();
+    const char* name = p;
+    while (p < end && isidentchar(*p)) ++p;
+    std::string_view word(name, static_cast<std::size_t>(p - name));
+    for (std::string_view conditional : {"if", "ifdef", "ifndef", "elif", "else", "endif"})
+      if (word == conditional) return false;
+  }
+  while (p < end) {
+    blanks();
+    while (p < end && !kScanStops[static_cast<unsigned char>(*p)]) ++p;
+    if (p == end) break;
+    char c = *p++;
+    if (c == '/') {
+      --p;
+      if (p + 1 < end && (p[1] == '*' || (p[1] == '/' && slashcomments))) continue;  // a comment: blanks()
+      ++p;
+      continue;
+    }
+    while (p < end && *p != '\n') {
+      if (*p == c) {
+        ++p;
+        break;
+      }
+      p += *p == '\\' && p + 1 < end && p[1] != '\n' ? 2 : 1;
+    }
+  }
+  if (directive && comment) return false;
+  ctx.incomment = comment;
+  return true;
+}
 
 }  // namespace cp05
 

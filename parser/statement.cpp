@@ -97,7 +97,7 @@ ExprNode* condition(CpContext& ctx, CpMsg missing, CpMsg invalid) {
 // ---- labels --------------------------------------------------------------------------------
 
 Symbol* gotolabel(CpContext& ctx, const Name* name) {
-  Symbol* l = lookup(ctx, name, ctx.fn.labels);
+  Symbol*& l = ctx.fn.labelindex[name];
   if (!l) l = newsym(ctx, &ctx.fn.labels, name, kKPlain, nullptr);
   return l;
 }
@@ -492,8 +492,7 @@ void hoist(CpContext& ctx, Symbol*& locals) {
       diagat(ctx, s->line, s->column, CpMsg::undefined, text(s->name));
     }
     *at = s->next;
-    s->next = ctx.idents;
-    ctx.idents = s;
+    pushident(ctx, s);
   }
 }
 

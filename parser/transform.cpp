@@ -8,7 +8,9 @@
 //
 // A dead part that holds a label (a goto target or a case) is kept and jumped over, because
 // control can still arrive there; a loop that never runs but holds one becomes `if (0)` with
-// its `continue`s turned into `break`s (both leave it).
+// its `continue`s turned into `break`s (both leave it). A dead part without a label is dropped
+// untouched: nothing in it is narrowed or reported (a division by zero in `while (0)` is no
+// error).
 #include "parser/expr.h"
 #include "parser/function.h"
 
@@ -248,7 +250,7 @@ void transformtree(CpContext& ctx, StmtNode* s) {
         else if (entry == 2) s->expr->flags |= kELoopTrue;
       }
       if (s->expr && isintconst(s->expr) && s->expr->value == 0) {
-        transformtree(ctx, s->body);
+        if (haslabel(s->body)) transformtree(ctx, s->body);
         neverruns(ctx, s, s->init);
         break;
       }
@@ -284,8 +286,12 @@ void transformtree(CpContext& ctx, StmtNode* s) {
       break;
     case kStWhile:
       expr(ctx, s->expr);
+      if (isintconst(s->expr) && s->expr->value == 0) {
+        if (haslabel(s->body)) transformtree(ctx, s->body);
+        neverruns(ctx, s, nullptr);
+        break;
+      }
       transformtree(ctx, s->body);
-      if (isintconst(s->expr) && s->expr->value == 0) neverruns(ctx, s, nullptr);
       break;
     default: break;
   }

@@ -51,8 +51,9 @@ void putasmtext(CpContext& ctx, const Token& token) {
 }
 
 void endofunit(CpContext& ctx) {
-  // The debug tables of the file close after its last declaration.
-  if (ctx.errors == 0 && ctx.opt.x && !ctx.opt.xd) putdbgtable(ctx, curline(ctx));
+  // The debug tables of the file close after its last declaration (under -xd, which leaves
+  // out the functions' entries, they hold the file's data alone).
+  if (ctx.errors == 0 && ctx.opt.x) putdbgtable(ctx, curline(ctx));
   // The end-of-unit checks run whatever came before; the pool entries only without errors.
   putspaces(ctx);
   checkunit(ctx, true);

@@ -117,13 +117,13 @@ bool readregularfile(const std::string& path, std::string& bytes) {
   if (pathkind(path) != PathKind::file) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  // A file of known size is read in one piece; one that grows meanwhile is read on to its end.
+  // Room for a file of known size is taken at once (not cleared first: the pages are touched
+  // only by what is read into them); one that grows meanwhile is read on to its end.
   if (std::fseek(file, 0, SEEK_END) == 0) {
     long size = std::ftell(file);
-    if (size > 0) bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
     std::rewind(file);
   }
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
   char buffer[65536];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
   bool failed = std::ferror(file) != 0;

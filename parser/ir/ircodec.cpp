@@ -171,9 +171,6 @@ bool encode(const Record& record, Encoder& out) {
 
 namespace {
 
-// Trees nest at most this deep; a deeper one is damage, not a program.
-constexpr int kMaxDepth = 2000;
-
 struct Reader {
   std::string_view data;
   std::size_t pos = 0;
@@ -242,7 +239,7 @@ struct Reader {
     return true;
   }
   bool tree(Node& node, int depth) {
-    if (depth > kMaxDepth) return fail("expression too deep");
+    if (depth > kMaxTreeDepth) return fail("expression too deep");
     std::size_t at = pos;
     if (!byte(node.code)) return false;
     if (!exprrow(node.code)) {

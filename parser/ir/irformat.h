@@ -44,6 +44,9 @@ enum NameClass : std::uint8_t {
 // The longest text of a string field and of a SymbolName.
 inline constexpr std::size_t kMaxString = 255;
 inline constexpr std::size_t kMaxNameText = 254;
+// Levels an expression tree may nest (the root is level 0); a deeper one is damage, not a
+// program: the readers refuse it, and cp05 never writes one.
+inline constexpr int kMaxTreeDepth = 2000;
 // A line word's bit 15 marks the label where a loop tests its condition.
 inline constexpr std::uint16_t kLoopMark = 0x8000;
 inline constexpr long kMaxLine = 0x7FFF;

@@ -177,7 +177,7 @@ struct Lexer {
     return expect('}');
   }
   bool tree(Node& n, int depth) {
-    if (depth > 2000) return fail("expression too deep");
+    if (depth > kMaxTreeDepth) return fail("expression too deep");
     if (!expect('(')) return false;
     std::string w = word();
     const ExprRow* row = nullptr;

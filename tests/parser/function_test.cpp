@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, Bodies,
                                          Golden{"frame", {}, ""}, Golden{"usebeforeset", {"-w7"}, ""},
                                          Golden{"usebeforeset", {"-w7", "-ns"}, "ns"},
                                          Golden{"debugx", {"-x"}, ""}, Golden{"debugx", {"-xx"}, "xx"},
+                                         Golden{"debugx", {"-xd"}, "xd"},
                                          Golden{"inlining", {}, ""},
                                          Golden{"narrowing", {}, ""}, Golden{"deadcode", {}, ""},
                                          Golden{"constants", {}, ""}, Golden{"constants", {"-nc"}, "nc"},
@@ -94,6 +95,49 @@ TEST(Corpus, CompilesSilently) {
     ASSERT_TRUE(ir::dump(c.bytes, dump, error)) << error;
     EXPECT_NE(dump.find("endfunction"), std::string::npos);
   }
+}
+
+// ---- limits --------------------------------------------------------------------------------
+
+// Chains of operators, of commas and of call arguments are read in loops, not by recursion: one
+// with more levels than the later passes follow is refused at the expression with one message,
+// and no file is written (the code generator once stopped with "PANIC! BAD INPUT" on a
+// 2,000-term sum, and cp05 itself overflowed its stack on longer ones); a chain of 1,000
+// levels compiles.
+TEST(Limits, LongChainsAreRefusedAtTheExpression) {
+  auto repeat = [](const std::string& text, int n, const std::string& between) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? between : "") + text;
+    return out;
+  };
+  std::string sum65536 = "int x;\n#define T0 x\n";
+  for (int i = 1; i <= 16; ++i) sum65536 += "#define T" + std::to_string(i) + " T" + std::to_string(i - 1) + "+T" + std::to_string(i - 1) + "\n";
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"sum of 2,000 terms", "int x;\nint f(void) { return " + repeat("x", 2000, "+") + "; }\n",
+       "#error cp05 t.c:2(2024) expression too complex\n"},
+      {"50,000 lines of x+", "int x;\nint f(void) { return\n" + repeat("x+", 50000, "\n") + "x; }\n",
+       "#error cp05 t.c:1004(1) expression too complex\n"},
+      {"macro of 65,536 terms", sum65536 + "int f(void) { return T16; }\n", "#error cp05 t.c:19(21) expression too complex\n"},
+      {"2,500 arguments", "int g();\nint f(void) { return g(" + repeat("1", 2500, ",") + "); }\n",
+       "#error cp05 t.c:2(5022) expression too complex\n"},
+      {"3,000 commas", "int x;\nvoid f(void) { " + repeat("x++", 3000, ",") + "; }\n",
+       "#error cp05 t.c:2(4016+2) expression too complex\n"},
+      {"in an initializer", "int x;\nint f(void) { int a = " + repeat("x", 1500, "*") + "; return a; }\n",
+       "#error cp05 t.c:2(2025) expression too complex\n"},
+  };
+  for (const Case& c : cases) {
+    Compiled r = compile(c.source, {});
+    EXPECT_EQ(r.messages, std::string("status 1\n") + c.err) << c.name;
+    EXPECT_EQ(r.bytes, "") << c.name;
+  }
+  Compiled ok = compile("int x;\nint f(void) { return " + repeat("x", 1001, "+") + "; }\n", {});
+  EXPECT_EQ(ok.messages, "status 0\n");
+  EXPECT_NE(ok.bytes, "");
 }
 
 // ---- diagnostics ---------------------------------------------------------------------------
@@ -169,6 +213,25 @@ const Diagnostic kDiagnostics[] = {
     {"BadArrayDimensionOnce", "int az[0];\n", "#error cp05 t.c:1(7) invalid array dimension\n", {}},
     {"AliasOfAlias", "char a1 @ 0x40;\nchar a2 @ a1;\nchar a3 @ &a1 + 1;\n", "", {}},
     {"AliasOfVariable", "int y;\nchar a4 @ y;\n", "#error cp05 t.c:2(10) bad alias expression\n", {}},
+    // A loop whose test is false on entry is dropped unread, as an if (0) part is; one that
+    // holds a label is still read, since a goto arrives there.
+    {"DeadLoopBodiesUnread",
+     "int g;\nvoid f(void) {\n  int i;\n  while (0) g = g / 0;\n  for (; 0;) g = g % 0;\n  for (i = 5; i < 3; i++) g = g / 0;\n  if (0) g = g / 0;\n}\n",
+     "", {}},
+    {"DeadLoopWithLabelRead", "int g;\nvoid f(void) {\n  goto in;\n  while (0) { in: g = g / 0; }\n}\n",
+     "#error cp05 t.c:4(24) zero divide\n", {}},
+    // x = x / 0 is made x /= 0, which keeps the place of its '/'.
+    {"ZeroDivideAtItsOperator", "int x;\nvoid f(void) { x = x / 0; }\n", "#error cp05 t.c:2(21) zero divide\n", {}},
+    // The writer meets a bad _asm() call after the body: the message names the call's line.
+    {"AsmArgumentAtTheCall", "int g;\nvoid f(void)\n{\n  g = 1;\n  _asm(g);\n  g = 2;\n}\n",
+     "#error cp05 t.c:5(6) bad _asm() argument type\n", {}},
+    {"AsmMissingArgumentAtTheCall", "void f(void)\n{\n  _asm();\n}\n", "#error cp05 t.c:3(6) missing _asm() argument\n", {}},
+    // An inline function has no code to point at.
+    {"InlineAddressRefused", "@inline int inc(int x) { return x + 1; }\nint (*p)(int);\nvoid f(void) {\n  p = inc;\n  p = &inc;\n}\n",
+     "#error cp05 t.c:4(6+3) invalid inline function usage\n#error cp05 t.c:5(7+3) invalid inline function usage\n", {}},
+    {"InlineCalledNotRefused", "@inline int inc(int x) { return x + 1; }\nint f(void) { return inc(1); }\n", "", {}},
+    // An old-style definition after a declaration without parameters.
+    {"OldStyleAfterDeclaration", "int k();\nint k(c) char c; { return c + 1; }\n", "", {"-w1"}},
     // A frame lies in page zero: locals and arguments beyond its 256 bytes are refused by name.
     {"FrameTooLarge", "int f(void) { char b[2048]; b[3] = 1; return b[3]; }\n",
      "#error cp05 t.c:1(4) frame of f (2048 bytes) too large for page zero (256 bytes at most)\n", {}},

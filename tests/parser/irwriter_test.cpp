@@ -487,6 +487,7 @@ TEST_F(Writer, DebugTables) {
   body->locals = n;
   Symbol* callee = fn("helper", t(kTyVoid), {});
   callee->flags |= kFCallName;
+  ctx.xrefnames.push_back(callee);  // as the expression parser notes a name it flags
   p->next = nullptr;
   putfn(f, body, -4, 3, p);
   putdbgtable(ctx, 30);

@@ -2,6 +2,7 @@
 // -h, and the two forms of diagnostics with the warning levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -361,6 +362,28 @@ TEST(Diagnostics, WarningLevels) {
   }
 }
 
+// A source that is no C (or a runaway) gives at most a hundred errors: the pass then says so
+// once and ends, with no output and, with +e, the usual line naming the error file.
+TEST(Diagnostics, PassGivesUpAfterAHundredErrors) {
+  std::string loops = "int x;\nvoid f(void) {\n";
+  for (int i = 0; i < 100000; ++i) loops += "for(;x;)\n";
+  loops += "}\n";
+  auto r = runcp05(loops, {"-o", "t.ir"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 101);
+  EXPECT_TRUE(r.err.ends_with(" too many errors (100), compilation given up\n")) << r.err.substr(r.err.size() - 200);
+  EXPECT_FALSE(r.files.count("t.ir"));
+  r = runcp05(loops, {"+e", "t.err", "-o", "t.ir"});
+  EXPECT_EQ(r.err, "errors reported in t.err\n");
+  EXPECT_EQ(std::count(r.files["t.err"].begin(), r.files["t.err"].end(), '\n'), 101);
+  // Ninety-nine errors are all reported, and the pass reads on to the end.
+  std::string some;
+  for (int i = 0; i < 98; ++i) some += "int e" + std::to_string(i) + " = ;\n";
+  r = runcp05(some + "#error last\n", {"-o", "t.ir"});
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 99);
+  EXPECT_TRUE(r.err.ends_with(" last\n"));
+}
+
 TEST(Diagnostics, SecondMessageAtOnePositionIsDropped) {
   Reporter r({"-w1"});
   r.at(12, 4, 1);
@@ -513,3 +536,33 @@ TEST(Command, FailedParseOnAPipeIsMarked) {
 
 }  // namespace
 #endif
+
+namespace {
+
+// The names of a unit are found through an index, not by walking every name declared before:
+// four times the functions (each calling the one before it, with a parameter and a global)
+// look at about four times the symbols, not sixteen. Labels and string literals are found by
+// hashing too. (bench/cp05.sh shows the times.)
+TEST(Growth, LookupsGrowWithTheNumberOfNames) {
+  auto functions = [](int n) {
+    std::string text = "int g;\nint f0(int x) { return x; }\n";
+    for (int i = 1; i < n; ++i)
+      text += "int f" + std::to_string(i) + "(int x) { return f" + std::to_string(i - 1) + "(x) + g; }\n";
+    return text;
+  };
+  auto steps = [](const std::string& source) {
+    cp05::RunEnvironment env;
+    env.files["t.c"] = source;
+    env.diskfiles = false;
+    env.interrupts = false;
+    long count = 0;
+    env.lookupsteps = &count;
+    EXPECT_EQ(cp05::runcp05({"cp05", "-o", "/dev/null", "t.c"}, env), 0);
+    return count;
+  };
+  long small = steps(functions(5000)), large = steps(functions(20000));
+  EXPECT_GT(small, 5000);
+  EXPECT_LT(large, 5 * small) << small << " " << large;
+}
+
+}  // namespace

@@ -204,6 +204,45 @@ TEST(Mended, StringizingSeesTheDefinitionAsWritten) {
   EXPECT_EQ(r.status, 0);
 }
 
+// A macro expanded within one part of a line (here OP0, whose name '##' makes) expands again in
+// a later part: what holds back a name on rescanning is its own expansion in progress or one
+// made within the expansion being rescanned, not one of an earlier part of the line.
+TEST(Mended, MacroExpandsAgainInALaterPartOfTheLine) {
+  const char* paste =
+      "#define PASTE(a,b) a##b\n#define XPASTE(a,b) PASTE(a,b)\n#define OP0(a,b) ((a)+(b))\n"
+      "#define N1(x) XPASTE(OP, 0)(x, 1)\n#define INIT(v) N1(v),\n#define LIST(X) X(10) X(20)\n";
+  EXPECT_EQ(runcp05(std::string(paste) + "int t[] = { LIST(INIT) };\n").out,
+            "int t[] = { ((10)+(1)), ((20)+(1)), };\n");
+  // Still held back: a name within its own expansion, also when the call is completed from
+  // the rest of the line, and a name its own rescans left.
+  EXPECT_EQ(runcp05("#define f(x) x f\nf(1)(2)\n").out, "1 f(2)\n");
+  EXPECT_EQ(runcp05("#define g(x) x\n#define h() g(h)()\nh()\n").out, "h()\n");
+}
+
+// A macro call spread over more lines than the 20 KB logical-line buffer holds cannot be
+// expanded, nor the lines after it read as they are meant: one message, and the pass ends
+// (it once reported "line too long" without end).
+TEST(Limits, CallLongerThanTheLineBufferEndsThePass) {
+  std::string call = "#define FF(x) x\nint v = \n";
+  for (int i = 0; i < 3413; ++i) call += "FF(\n";
+  call += "1";
+  for (int i = 0; i < 3413; ++i) call += "\n)";
+  call += ";\nint w;\n";
+  for (const std::vector<std::string>& options : {std::vector<std::string>{"-e", "-o", "t.out"}, std::vector<std::string>{"-o", "t.out"}}) {
+    auto r = runcp05(call, options);
+    EXPECT_EQ(r.err, "#error cp05 t.c:6828 line too long\n") << options[0];
+    EXPECT_EQ(r.status, 1) << options[0];
+    EXPECT_FALSE(r.files.count("t.out")) << options[0];
+  }
+  // A comment of a directive that runs past the buffer is read on as comment.
+  std::string comment = "#define X 1 /*\n" + std::string(5000, 'c') + "\n";
+  for (int i = 0; i < 6; ++i) comment += std::string(4000, 'c') + "\n";
+  auto r = runcp05(comment + "*/\nX\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(" line too long\n"), std::string::npos);
+  EXPECT_TRUE(r.out.ends_with("1\n")) << r.out.substr(r.out.size() - 20);
+}
+
 TEST(Mended, DirectoryInPlaceOfAHeaderIsSkipped) {
   auto r = runcp05("#include \"h.h\"\n", {"-e", "-i@DIR@/a", "-i@DIR@/b"}, {{"a/h.h/x", ""}, {"b/h.h", "from b\n"}});
   EXPECT_EQ(r.err, "");

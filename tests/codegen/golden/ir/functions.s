@@ -24,7 +24,7 @@ FL:
 	lda	c_reg+1
 	rts
 FL:
-	.dcall	"0,3,_old.L"
+	.dcall	"0,4,_old.L"
 	xref.b	_old.L
 	switch	.text
 _old:

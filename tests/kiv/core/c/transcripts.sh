@@ -7,6 +7,7 @@
 # then linked anew, as run-c.sh links it, from copies of the run-time objects in the work
 # folder named by relative paths: the linked program's module names (the symbol records) are
 # then the same whatever the build folder's path is.
+# A program may add options of its own (before +debug) in a line "/* options: ... */".
 # Each case cases/NAME-WHAT.kd is then run by kivdbg from the folder of program NAME, the
 # program loaded first (the source files are found there). A first line "* stop after N"
 # plays the Stop command at the Nth message pump of every go. The output, the folder's path
@@ -28,7 +29,9 @@ for source in "$here"/*.c; do
   mkdir -p "$work/$name"
   cp "$source" "$work/$name/"
   expected=$(sed -n '1s/^.*\(exit -\{0,1\}[0-9]*\).*$/\1/p' "$source")
-  result=$(cd "$work/$name" && HC05_BUILD=$build sh "$here/../../../run-c.sh" -k . +debug "$name.c" 2>&1 | tail -n 1)
+  options=$(sed -n 's|^/\* options: \(.*\) \*/$|\1|p' "$source" | head -n 1)
+  # shellcheck disable=SC2086
+  result=$(cd "$work/$name" && HC05_BUILD=$build sh "$here/../../../run-c.sh" -k . $options +debug "$name.c" 2>&1 | tail -n 1)
   if [ "$result" != "$expected" ]; then
     echo "FAIL $name.c: $result (expected $expected)"
     failed=1
