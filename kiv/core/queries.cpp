@@ -21,6 +21,10 @@ namespace {
 constexpr std::size_t addresses = 0x10000;
 
 bool linekind(std::uint8_t kind) { return kind == debuginfo::kLine || kind == debuginfo::kFuncStart; }
+// Records that mark a place in the code, where a listing's range of addresses may end.
+bool marksplace(std::uint8_t kind) {
+  return linekind(kind) || kind == debuginfo::kEntry || kind == debuginfo::kQuit || kind == debuginfo::kFuncEnd;
+}
 // Records that own no code for the profile: the call records too, which sit at the return
 // address of a call, inside the line that goes on there.
 bool passedover(std::uint8_t kind) { return kind == debuginfo::kEntry || kind == debuginfo::kTable || kind == debuginfo::kFileMarker || kind == debuginfo::kCall; }
@@ -334,10 +338,12 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
     if (r == records.end()) continue;
     match = r;
     // The statement: from the record's line to the end of the run of records of that line.
-    // Call records mark no code: the line goes on after the call they follow.
+    // Call records mark no code: the line goes on after the call they follow. Nor do the
+    // records placed in the debug tables (a function's table, a file's descriptor, a string,
+    // the options), whose offsets may equal a code address inside the line.
     auto following = [&](RecordIt x) {
       do ++x;
-      while (x != records.end() && x->kind == debuginfo::kCall);
+      while (x != records.end() && !marksplace(x->kind));
       return x;
     };
     RecordIt nx = following(r);
