@@ -476,7 +476,7 @@ inline void Frames::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord*
 }
 
 inline void Frames::drop(FrameRecord& top, bool tell) {
-  if (d.run.countingcalls() && top.func->name != ".") d.run.returned();
+  if (d.run.countingcalls() && top.func->name != ".") d.run.returned(stack.size() == 1 ? top.func : nullptr);
   popped = std::move(stack.back());
   stack.pop_back();
   cur = stack.empty() ? nullptr : stack.back().get();

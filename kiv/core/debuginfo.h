@@ -93,6 +93,9 @@ struct FuncRecord {
   std::uint32_t cycles = 0;
   std::uint32_t nxref1 = 0, nxref2 = 0;
   std::string name;  // empty: a file scope; ".": an assembler module
+  // A C function: its frame lives from its start to its end, whether it is on or off (off,
+  // a step does not stop in it); an assembler module's only while a step stands in it.
+  bool cfunction() const { return !name.empty() && name[0] != '.'; }
   std::string argtext, rettext;
   std::string entrytext;  // the stack window's line of a call when it has no arguments
   // Timing of the calls in progress (own, total) and the extremes over finished calls.

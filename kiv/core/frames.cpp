@@ -52,8 +52,9 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
     finish();
     endrec = nullptr;
   }
-  if (record->func && record->func->activity == 0) {
-    // A function that is off is entered at whatever record the PC reached.
+  if (record->func && record->func->activity == 0 && !record->func->cfunction()) {
+    // Code that is off (an assembler module) is entered at whatever record the PC reached,
+    // for the step that stands in it.
     if (push(record)) {
       justentered = true;
       setlinerange(record);

@@ -163,7 +163,10 @@ EventRecord* RunControl::testevents() {
     bool pass = false;
     switch (e.subkind) {
       case 't':
-        pass = line && Events::matches(e, *line);
+        // Any line starting here: a function's start and its first line may share the address.
+        if (line)
+          for (RecordIt r = d.iteratorof(line); !pass && r != d.debug.records().end() && r->loc == pc; ++r)
+            pass = (r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncStart) && Events::matches(e, *r);
         break;
       case 'd':
         if (line) {
@@ -257,32 +260,27 @@ bool RunControl::placebreak(const PosSpec& spec, const char* start, const char*&
   std::optional<std::uint32_t> address;
   if (spec.kind == PosSpec::Kind::address) {
     address = spec.value;
-  } else if (spec.kind == PosSpec::Kind::source && !spec.function.empty() && !spec.hasline) {
-    if (FuncRecord* fn = d.debug.findfunc(spec.function, spec.file.empty() ? nullptr : d.debug.findfile(spec.file)); fn && fn->start) {
-      address = fn->start->loc;
-      for (RecordIt r = std::next(d.iteratorof(fn->start)); r != d.debug.records().end() && r->func == fn; ++r)
-        if (r->kind == debuginfo::kLine) {
-          address = r->loc;
-          break;
-        }
-    } else {
-      d.puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
-      return false;
-    }
   } else if (spec.kind == PosSpec::Kind::source) {
+    // A source position is an event at that position, as `break` makes it: a function
+    // without a line is the range of its lines, so the run stops at the next line reached
+    // in it, also from inside it. The range begins at its first line of code: entered, it
+    // stops there, where its arguments are in place, not at its start.
     const FileRecord* file;
     const FuncRecord* func;
     std::uint32_t first, last;
-    if (!d.resolveposition(spec, true, false, file, func, first, last)) return false;
-    for (const DebugRecord& r : d.debug.records())
-      if ((r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) && r.text == file->name && r.line >= first && r.line <= last) {
-        address = r.loc;
-        break;
-      }
-    if (!address) {
-      d.puterror({spec.text, ": ", msgtext(msglinenotfound), "\n"});
-      return false;
-    }
+    if (!d.resolveposition(spec, false, false, file, func, first, last)) return false;
+    if (func && !spec.hasline && func->start)
+      for (RecordIt r = std::next(d.iteratorof(func->start)); r != d.debug.records().end() && r->func == func; ++r)
+        if (r->kind == debuginfo::kLine) {
+          first = std::clamp<std::uint32_t>(r->line, first, last);
+          break;
+        }
+    EventRecord& e = d.events.add('t', false, false, 1);
+    e.file = file;
+    e.func = func;
+    e.firstline = first;
+    e.lastline = last;
+    return true;
   } else {
     // Any other argument is an expression: a program symbol or a label breaks at its address,
     // a function's name at its start, and a variable makes the run stop where its value has
@@ -325,6 +323,7 @@ const char* RunControl::target(const char* text) {
   }
   stopflag = false;
   if (FrameRecord* top = d.frames.top(); top && top->func->activity == 0 && stepmode) top->func->activity = 2;
+  if (runnest == 0) leftoutermost = nullptr;
   if (runnest++ != 0) {
     d.services.setrunningstate(false, false);
     return p;
@@ -355,8 +354,10 @@ const char* RunControl::target(const char* text) {
       if (runcount == 0) break;
       --runcount;
     }
+    // The frames of the code entered while stepping go; a C function's frame stays until
+    // its end.
     if (!stepmode)
-      while (d.frames.top() && d.frames.top()->func->activity == 2) {
+      while (d.frames.top() && d.frames.top()->func->activity == 2 && !d.frames.top()->func->cfunction()) {
         if (d.frames.top()->func->name == ".") d.frames.top()->func->activity = 0;
         if (!d.frames.pop()) break;
       }
@@ -366,7 +367,7 @@ const char* RunControl::target(const char* text) {
       if (requested != unlimited && !overflag && !animate) status += " out of " + std::to_string(requested) + " ";
       d.services.statustext(StatusField::left, status);
     }
-    if (d.frames.top() && d.frames.top()->func->activity == 0) d.frames.pop();
+    if (d.frames.top() && d.frames.top()->func->activity == 0 && !d.frames.top()->func->cfunction()) d.frames.pop();
     DebugRecord* record;
     if (d.frames.entryline()) {
       record = d.frames.entryline();
@@ -385,6 +386,10 @@ const char* RunControl::target(const char* text) {
       d.services.statustext(StatusField::left, stepmode ? "Stepping" : "Running");
       runnest = 1;
       continue;
+    }
+    if (leftoutermost) {
+      leaveoutermost(*leftoutermost);
+      break;
     }
     // Steps do not stop in C functions that are off: any record of theirs, their end too
     // (whose text names no function), gives the step back.
@@ -408,6 +413,31 @@ const char* RunControl::target(const char* text) {
   refreshdata();
   d.services.request(GuiRequest::selectstackframe, 1);
   return p;
+}
+
+// The outermost function returned while a step went over it: nothing is left to step over
+// to, so the step ends after its return, in the code that called it (the start-up code that
+// calls main, and would call it again), and says so.
+void RunControl::leaveoutermost(const FuncRecord& fn) {
+  leftoutermost = nullptr;
+  // The instructions from the function's end record to its return.
+  constexpr int maxreturn = 64;
+  const std::uint32_t from = fn.start ? fn.start->loc : 0, to = fn.end ? fn.end->loc : 0;
+  d.core.mem.accesson = accesstests = !d.low.breaks().empty();
+  for (int n = 0; n < maxreturn && !stopflag && d.core.regs.pc >= from && d.core.regs.pc <= to; ++n) {
+    d.services.runpump();
+    executeone(false, entryat(d, d.core.regs.pc));
+  }
+  d.core.mem.accesson = false;
+  d.frames.flushtiming();
+  d.frames.select(d.frames.top());
+  elapsed = getcycles(d.core, 0) - runstart;
+  instrmode = true;
+  const std::uint16_t pc = getpc(d.core);
+  std::string where = Debugger::hexstr(pc);
+  if (const SymbolRecord* sym = d.core.syms.nearsym(pc); sym && pc - sym->value < 0x100)
+    where = sym->value == pc ? sym->name : sym->name + "+" + std::to_string(pc - sym->value);
+  d.putstrings({fn.name, "() returned to ", where, " (", Debugger::hexstr(pc), ")\n"});
 }
 
 // ---- the loops ----------------------------------------------------------------------------
@@ -529,12 +559,14 @@ class SourceRun {
   friend class QuickLoop;
 
   // Whether the run would only go on after a step: a go without a count, trace or pending
-  // event, whose top frame is a function that is on. `idlerun` is the part of it that no
-  // turn of the loops changes.
+  // event, whose top frame is a C function or a function that is on (the frame of other
+  // code that is off goes at the next turn). `idlerun` is the part of it that no turn of
+  // the loops changes.
   bool idle() {
     FrameRecord* top = d.frames.top();
-    return idlerun && !d.run.stopflag && !d.events.pending() && (!top || top->func->activity == 1);
+    return idlerun && !d.run.stopflag && !d.events.pending() && (!top || keeps(*top->func));
   }
+  static bool keeps(const FuncRecord& fn) { return fn.activity == 1 || fn.cfunction(); }
 
   // Whether the loops leave for the event test at an entry flagged for it or for the step
   // record there, else whether the record's turn stops the run (`stopped`).
@@ -545,10 +577,10 @@ class SourceRun {
   }
 
   // Whether the step record of an entry leaves the frames as they are (but for the line its
-  // group may hold): no exit pending, and its function on.
+  // group may hold): no exit pending, and its function a C function or on.
   bool framesstay(const AddressEntry& e) const {
     const FuncRecord* fn = e.step->func;
-    return !d.frames.pendingend() && (!fn || fn->activity != 0);
+    return !d.frames.pendingend() && (!fn || fn->activity != 0 || fn->cfunction());
   }
 
   // The turn of the step record at an entry: the frames follow it; true when the run stops
@@ -582,7 +614,7 @@ class SourceRun {
       // has just placed in the top frame (it pops no frame after a line): nothing is left.
       d.frames.setentryline(nullptr);
     }
-    return false;
+    return d.run.leftoutermost != nullptr;  // the step over calls ends there
   }
 
   // Each instruction as `executeone` runs it, with the pump, until the loop leaves at an
@@ -818,7 +850,7 @@ class QuickLoop {
 
   // `SourceRun::idle` after a short turn, which changes none of what it reads but the top
   // frame (the loop is quiet: it held before the turn, no exit is pending).
-  bool stillidle() const { return !d.run.stopflag && topfunc->activity == 1; }
+  bool stillidle() const { return !d.run.stopflag && SourceRun::keeps(*topfunc); }
 
   // A call or a return taken in the loop (plain lines are taken before, by `quickline`), or
   // left to the step record's turn; a call taken stops the run where the run does more than
@@ -993,6 +1025,10 @@ const AddressEntry* SourceRun::runquick(const AddressEntry* at, int* pumps) {
 DebugRecord* RunControl::source() {
   std::optional<bool> begun = begin();
   if (!begun) return nullptr;
+  if (leftoutermost) {  // a pending exit was the outermost function's
+    d.core.mem.accesson = false;
+    return nullptr;
+  }
   DebugRecord* record = SourceRun(d, *begun).run();
   d.frames.flushtiming();
   if (tracesrc && record) traceline(d.funcrecat(record->loc));
