@@ -30,13 +30,20 @@ std::uint16_t step(Core& c);
 // The routines behind `step`, one per opcode byte (semantics.cpp).
 using StepRoutine = std::uint16_t (*)(Core& c, std::uint16_t address);
 extern const std::array<StepRoutine, 256> steproutines;
-// `step` in line, for the run loops that execute an instruction at every turn.
-inline std::uint16_t stepinline(Core& c) {
+// The cycles of each opcode byte (0 for an illegal one), as `step` adds them to `.time`.
+extern const std::array<std::uint8_t, 256> stepcycles;
+// `step` in line, for the run loops that execute an instruction at every turn; `opcode`
+// takes the opcode byte executed.
+inline std::uint16_t stepinline(Core& c, std::uint8_t& opcode) {
   std::uint16_t address = c.regs.pc;
-  std::uint8_t opcode = c.mem.peekbyte(address);
+  opcode = c.mem.peekbyte(address);
   c.accesshit = 0;
   c.lastdatahit = nullptr;  // a hit belongs to the instruction that made it
   return steproutines[opcode](c, address);
+}
+inline std::uint16_t stepinline(Core& c) {
+  std::uint8_t opcode;
+  return stepinline(c, opcode);
 }
 
 // The operand of an instruction: its effective address, and the offset of indexed modes.

@@ -249,9 +249,17 @@ constexpr std::array<StepRoutine, 256> makesteps(std::index_sequence<Op...>) {
   return {&execop<static_cast<int>(Op)>...};
 }
 
+constexpr std::array<std::uint8_t, 256> makecycles() {
+  std::array<std::uint8_t, 256> cycles{};
+  for (int op = 0; op < 256; ++op)
+    if (opcodeindex[op] >= 0) cycles[static_cast<std::size_t>(op)] = opcodetable[opcodeindex[op]].cycles & 0x0F;
+  return cycles;
+}
+
 }  // namespace
 
 const std::array<StepRoutine, 256> steproutines = makesteps(std::make_index_sequence<256>{});
+const std::array<std::uint8_t, 256> stepcycles = makecycles();
 
 std::uint16_t step(Core& c) { return stepinline(c); }
 

@@ -8,6 +8,7 @@
 // classes and the tables' layouts are the debuginfo library's.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -104,6 +105,8 @@ struct FuncRecord {
   // Variables: arguments ascending by offset, the other non-statics, an empty slot, statics.
   std::vector<VarRecord> vars;
   std::size_t nargs = 0, nlocals = 0, firstlocal = 0, statics = 0, nstatics = 0;
+  // The arguments that a stack window line shows.
+  std::size_t frameargs() const { return std::min({firstlocal, nlocals, vars.size()}); }
   std::uint16_t space = 0;
   bool usesregs = false;
   std::uint32_t retderivs = 0;  // its return type's derivation words in the tables

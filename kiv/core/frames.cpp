@@ -39,7 +39,7 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
   if (!group) {
     indexed = record->loc < d.addrindex.size() && d.addrindex[record->loc].step == record;
     if (indexed) {
-      group = &d.groups[d.addrindex[record->loc].group];
+      group = d.addrindex[record->loc].group;
     } else {
       RecordIt at = d.iteratorof(record);
       if (at == d.debug.records().end()) return 0;
@@ -47,7 +47,7 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
       group = &walked;
     }
   }
-  auto [start, line, end, locals] = *group;
+  DebugRecord *start = group->start, *line = group->line, *end = group->end, *locals = group->locals;
   if (!end && endrec) {
     finish();
     endrec = nullptr;
