@@ -64,10 +64,14 @@ class TargetMemory {
   }
 
   std::uint8_t peekbyte(std::uint16_t address) {
-    if (skiponce)
-      skiponce = false;
-    else if (accesson)
-      accesstest(accessuser, address, 1);
+    // The skip flag is read only while the tests are on: a loop that sets it before every
+    // instruction leaves it set for the next one while they are off.
+    if (accesson) [[unlikely]] {
+      if (skiponce)
+        skiponce = false;
+      else
+        accesstest(accessuser, address, 1);
+    }
     return getpage(address).data[address & 0x1FF];
   }
   void pokebyte(std::uint16_t address, std::uint8_t value) {
@@ -89,7 +93,8 @@ class TargetMemory {
   void peekblock(std::uint8_t* destination, std::uint16_t address, std::uint16_t count);
   void pokeblock(std::uint16_t address, const std::uint8_t* source, std::uint16_t count);
 
-  // Access-test switch, one-shot skip flag and the test itself (owned by the core).
+  // Access-test switch, one-shot skip flag (consumed by the next read while the tests are
+  // on) and the test itself (owned by the core).
   bool accesson = false;
   bool skiponce = false;
   AccessTest accesstest = nullptr;
