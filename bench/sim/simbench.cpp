@@ -1,8 +1,10 @@
-// simbench [MILLIONS]: runs three 68HC05 programs through the real execute step (a tight
-// register loop, a memory-copy loop, an interrupt-driven loop), each for MILLIONS million
-// instructions (default 100), first with nothing set, then with one memory hook, one data
-// breakpoint and one access breakpoint set (on addresses the programs do not touch), and
-// prints simulated instructions per second (the fastest tenth of each run).
+// simbench [MILLIONS [part N]]: runs three 68HC05 programs through the real execute step (a
+// tight register loop, a memory-copy loop, an interrupt-driven loop), each for MILLIONS
+// million instructions (default 100), first with nothing set, then with one memory hook, one
+// data breakpoint and one access breakpoint set (on addresses the programs do not touch), and
+// prints simulated instructions per second (the fastest tenth of each run). With "part N" it
+// runs program N alone, nothing set, once, inside `simulate` (for an instruction counter that
+// counts inside one function: sim.sh's callgrind), and prints its name.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -63,7 +65,24 @@ void assemble(Core& core, std::uint16_t origin, const std::vector<const char*>& 
 
 constexpr int slices = 10;
 
-double run(const Workload& w, std::uint64_t count, bool armed) {
+// The simulation of a slice: each instruction as the run loops take it (an interrupt, else
+// the execute step). The number of data-breakpoint stops it met.
+[[gnu::noinline]] std::uint64_t simulate(Core& core, const Workload& w, std::uint64_t count) {
+  std::uint64_t stops = 0;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (w.interrupts && (i & 127) == 0) raisevector(core, 0xFFFA);
+    if (takeirq(core, core.irqmap)) continue;
+    core.mem.skiponce = true;
+    if (step(core) == kIllegalInstr) {
+      std::fprintf(stderr, "simbench: illegal opcode at 0x%04x\n", core.regs.pc);
+      std::exit(1);
+    }
+    if (core.lastdatahit) ++stops;
+  }
+  return stops;
+}
+
+double run(const Workload& w, std::uint64_t count, bool armed, bool once = false) {
   RecordingServices services;
   services.pid = "simbench";
   Core core(services);
@@ -94,19 +113,10 @@ double run(const Workload& w, std::uint64_t count, bool armed) {
   // shared machine does not decide the figure.
   std::uint64_t stops = 0;
   double best = 0;
-  const std::uint64_t slice = count / slices;
-  for (int s = 0; s < slices; ++s) {
+  const std::uint64_t slice = once ? count : count / slices;
+  for (int s = 0; s < (once ? 1 : slices); ++s) {
     auto start = std::chrono::steady_clock::now();
-    for (std::uint64_t i = 0; i < slice; ++i) {
-      if (w.interrupts && (i & 127) == 0) raisevector(core, 0xFFFA);
-      if (takeirq(core, core.irqmap)) continue;
-      core.mem.skiponce = true;
-      if (step(core) == kIllegalInstr) {
-        std::fprintf(stderr, "simbench: illegal opcode at 0x%04x\n", core.regs.pc);
-        std::exit(1);
-      }
-      if (core.lastdatahit) ++stops;
-    }
+    stops += simulate(core, w, slice);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     best = std::max(best, static_cast<double>(slice) / seconds);
@@ -121,6 +131,13 @@ double run(const Workload& w, std::uint64_t count, bool armed) {
 int main(int argc, char** argv) {
   std::uint64_t millions = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
   std::uint64_t count = millions * 1000000;
+  if (argc > 3 && std::string(argv[2]) == "part") {
+    const std::size_t n = std::strtoul(argv[3], nullptr, 10);
+    if (n >= std::size(workloads)) return 2;
+    run(workloads[n], count, false, true);
+    std::printf("%s\n", workloads[n].name);
+    return 0;
+  }
   std::printf("%-16s %16s %16s %8s\n", "program", "nothing set", "three set", "lost");
   for (const Workload& w : workloads) {
     double plain = run(w, count, false);

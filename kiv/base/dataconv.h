@@ -57,9 +57,9 @@ void fixframes(std::span<VarView> locals, std::uint32_t firstaddress, std::uint3
 
 // The frame base of a function entered now, from SP and its type code; inline, as every
 // frame push asks.
+inline int frameadjust(int typecode, int flag) { return typecode == 0 ? 1 : (typecode < 16 && flag == 0) ? 0 : -1; }
 inline std::uint16_t framebase(const Core& c, int typecode, int flag) {
-  int adjust = typecode == 0 ? 1 : (typecode < 16 && flag == 0) ? 0 : -1;
-  return static_cast<std::uint16_t>(fullsp(c) + adjust);
+  return static_cast<std::uint16_t>(fullsp(c) + frameadjust(typecode, flag));
 }
 inline void setframebase(Core& c, int typecode, int flag) { c.framebaseword = framebase(c, typecode, flag); }
 inline std::uint16_t getframebase(const Core& c) { return c.framebaseword; }

@@ -27,16 +27,34 @@ std::uint16_t doinstr(Core& c, std::uint16_t address, int flags, std::string* te
 
 // Executes the instruction at PC (doinstr with flag 2).
 std::uint16_t step(Core& c);
-// The routines behind `step`, one per opcode byte (semantics.cpp).
-using StepRoutine = std::uint16_t (*)(Core& c, std::uint16_t address);
+// The routines behind `step`, one per opcode byte (semantics.cpp); `code`, when not null,
+// holds the instruction's bytes from the opcode (`TargetMemory::fetchbytes`).
+using StepRoutine = std::uint16_t (*)(Core& c, std::uint16_t address, const std::uint8_t* code);
 extern const std::array<StepRoutine, 256> steproutines;
-// `step` in line, for the run loops that execute an instruction at every turn.
-inline std::uint16_t stepinline(Core& c) {
-  std::uint16_t address = c.regs.pc;
-  std::uint8_t opcode = c.mem.peekbyte(address);
+// The cycles of each opcode byte (0 for an illegal one), as `step` adds them to `.time`.
+extern const std::array<std::uint8_t, 256> stepcycles;
+// `step` in line, for the run loops that execute an instruction at every turn; `opcode`
+// takes the opcode byte executed. The instruction's bytes come from one lookup of their page
+// where they can (`TargetMemory::fetchbytes`), else one by one.
+inline std::uint16_t stepinline(Core& c, std::uint8_t& opcode) {
+  const std::uint16_t address = c.regs.pc;
+  const std::uint8_t* code = c.mem.fetchbytes(address);
+  opcode = code ? *code : c.mem.peekbyte(address);
   c.accesshit = 0;
   c.lastdatahit = nullptr;  // a hit belongs to the instruction that made it
-  return steproutines[opcode](c, address);
+  return steproutines[opcode](c, address, code);
+}
+// `step` where the instruction's bytes are read one by one; out of line, so that `step`
+// calls nothing before its routine on the usual way.
+std::uint16_t stepbytes(Core& c);
+inline std::uint16_t stepinline(Core& c) {
+  const std::uint16_t address = c.regs.pc;
+  const std::uint8_t* code = c.mem.fetchbytes(address);
+  if (!code) [[unlikely]]
+    return stepbytes(c);
+  c.accesshit = 0;
+  c.lastdatahit = nullptr;
+  return steproutines[*code](c, address, code);
 }
 
 // The operand of an instruction: its effective address, and the offset of indexed modes.
@@ -46,11 +64,23 @@ struct Operand {
 };
 
 // Reads the operand bytes at `cursor` (which moves past them) for the addressing mode of the
-// mode byte; direct and extended addresses also go into the bit-operand cell.
-inline Operand decodeoperand(Core& c, std::uint8_t mode, std::uint16_t& cursor) {
-  auto byte = [&]() { return c.mem.peekbyte(cursor++); };
+// mode byte; direct and extended addresses also go into the bit-operand cell. With `code`,
+// the bytes fetched from the opcode at `address` on (`TargetMemory::fetchbytes`), they are
+// taken from there.
+inline Operand decodeoperand(Core& c, std::uint8_t mode, std::uint16_t& cursor,
+                             const std::uint8_t* code = nullptr, std::uint16_t address = 0) {
+  auto byte = [&]() -> std::uint8_t {
+    if (code) return code[static_cast<std::uint16_t>(cursor++ - address)];
+    return c.mem.peekbyte(cursor++);
+  };
   auto word = [&]() {
-    std::uint16_t w = c.mem.peekword(cursor);
+    std::uint16_t w;
+    if (code) {
+      const std::uint8_t* at = code + static_cast<std::uint16_t>(cursor - address);
+      w = static_cast<std::uint16_t>(at[0] << 8 | at[1]);
+    } else {
+      w = c.mem.peekword(cursor);
+    }
     cursor = static_cast<std::uint16_t>(cursor + 2);
     return w;
   };

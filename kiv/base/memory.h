@@ -9,7 +9,8 @@
 // read back is taken from the copy kept of every page written out.
 //
 // Reads and writes also run the core's access test when it is switched on; a one-shot skip
-// flag lets the run loops fetch an opcode without it.
+// flag lets the run loops fetch an opcode without it. While it is off, the execute step takes
+// an instruction's bytes from one lookup of their page (`fetchbytes`).
 #pragma once
 
 #include <array>
@@ -64,11 +65,27 @@ class TargetMemory {
   }
 
   std::uint8_t peekbyte(std::uint16_t address) {
-    if (skiponce)
-      skiponce = false;
-    else if (accesson)
-      accesstest(accessuser, address, 1);
+    // The skip flag is read only while the tests are on: a loop that sets it before every
+    // instruction leaves it set for the next one while they are off.
+    if (accesson) [[unlikely]] {
+      if (skiponce)
+        skiponce = false;
+      else
+        accesstest(accessuser, address, 1);
+    }
     return getpage(address).data[address & 0x1FF];
+  }
+  // The bytes from the address to the end of its page, for an instruction fetch that reads
+  // up to three bytes there: one lookup, one use of the page (the reads after it in the same
+  // page would leave the pages' order of use as it is). Nothing while the access tests are
+  // on (each byte is tested), where three bytes would cross into the next page, or when the
+  // page is not in a frame (the byte accessors then read them).
+  const std::uint8_t* fetchbytes(std::uint16_t address) {
+    MemPage* frame = map_[address >> 9];
+    if (accesson || (address & 0x1FF) > 0x1FD || !frame) [[unlikely]]
+      return nullptr;
+    frame->stamp = counter_++;
+    return &frame->data[address & 0x1FF];
   }
   void pokebyte(std::uint16_t address, std::uint8_t value) {
     MemPage& page = getpage(address);
@@ -89,7 +106,8 @@ class TargetMemory {
   void peekblock(std::uint8_t* destination, std::uint16_t address, std::uint16_t count);
   void pokeblock(std::uint16_t address, const std::uint8_t* source, std::uint16_t count);
 
-  // Access-test switch, one-shot skip flag and the test itself (owned by the core).
+  // Access-test switch, one-shot skip flag (consumed by the next read while the tests are
+  // on) and the test itself (owned by the core).
   bool accesson = false;
   bool skiponce = false;
   AccessTest accesstest = nullptr;

@@ -65,6 +65,8 @@ class RecordingServices : public CoreServices {
   void pushframeentry(int context, std::string_view text) override;
   void dropframeentry(int context) override;
   void monitoradded(int number) override { gui.push_back("monitoradded " + std::to_string(number)); }
+  // A pause is logged, not waited for.
+  void sleep(std::uint32_t milliseconds) override { gui.push_back("pause " + std::to_string(milliseconds)); }
   std::optional<WindowPlaces> windowplaces() override { return places; }
   void restorewindows(const WindowRestore& restore) override;
   std::string extensionpath() override { return extensions; }

@@ -228,18 +228,25 @@ namespace {
 #define KIV_FLATTEN
 #endif
 
+// The handler called by name, not through the row's pointer, so that it is inlined whole
+// and folded for the opcode (the larger ones, the branches, were called otherwise).
+template <OpHandler Handler>
+inline void callhandler(Core& c, std::uint8_t opcode, std::uint8_t mode, std::uint16_t ea) {
+  Handler(c, opcode, mode, ea);
+}
+
 template <int Op>
-KIV_FLATTEN std::uint16_t execop(Core& c, std::uint16_t address) {
+KIV_FLATTEN std::uint16_t execop(Core& c, std::uint16_t address, const std::uint8_t* code) {
   constexpr int index = opcodeindex[Op];
   if constexpr (index < 0) {
     return kIllegalInstr;
   } else {
     constexpr OpcodeRow row = opcodetable[index];
     auto cursor = static_cast<std::uint16_t>(address + 1);
-    Operand operand = decodeoperand(c, row.mode, cursor);
+    Operand operand = decodeoperand(c, row.mode, cursor, code, address);
     if (std::uint32_t* time = c.syms.cells().time) *time += row.cycles & 0x0F;
     c.regs.pc = static_cast<std::uint16_t>(cursor & c.settings.pcmask);
-    row.handler(c, static_cast<std::uint8_t>(Op), row.mode, operand.ea);
+    callhandler<row.handler>(c, static_cast<std::uint8_t>(Op), row.mode, operand.ea);
     return static_cast<std::uint16_t>(cursor - address);
   }
 }
@@ -249,9 +256,25 @@ constexpr std::array<StepRoutine, 256> makesteps(std::index_sequence<Op...>) {
   return {&execop<static_cast<int>(Op)>...};
 }
 
+constexpr std::array<std::uint8_t, 256> makecycles() {
+  std::array<std::uint8_t, 256> cycles{};
+  for (int op = 0; op < 256; ++op)
+    if (opcodeindex[op] >= 0) cycles[static_cast<std::size_t>(op)] = opcodetable[opcodeindex[op]].cycles & 0x0F;
+  return cycles;
+}
+
 }  // namespace
 
 const std::array<StepRoutine, 256> steproutines = makesteps(std::make_index_sequence<256>{});
+const std::array<std::uint8_t, 256> stepcycles = makecycles();
+
+[[gnu::noinline]] std::uint16_t stepbytes(Core& c) {
+  const std::uint16_t address = c.regs.pc;
+  const std::uint8_t opcode = c.mem.peekbyte(address);
+  c.accesshit = 0;
+  c.lastdatahit = nullptr;
+  return steproutines[opcode](c, address, nullptr);
+}
 
 std::uint16_t step(Core& c) { return stepinline(c); }
 

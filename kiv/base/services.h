@@ -12,11 +12,13 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -213,6 +215,11 @@ class CoreServices {
   virtual std::string extensionpath() { return {}; }
   virtual void writeprofile(std::string_view section, std::string_view key, std::string_view value) {
     (void)section, (void)key, (void)value;
+  }
+  // The `pause` command's wait: the thread that runs the command sleeps that many
+  // milliseconds.
+  virtual void sleep(std::uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
   // The `start` command: the `go` command on a thread of its own, as the export
   // StartTargetCode runs it; false when there is none (the core then runs it itself).

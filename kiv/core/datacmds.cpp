@@ -59,6 +59,23 @@ const char* D::cmdeval(const char* p, int) {
   if (bad) return empty;
   if (letter == 'c') letter = 'C';
   if (letter == 's') letter = 'S';
+  // A program symbol with /F: the unit stored at its value; without it, the value itself.
+  auto putsymbol = [&](std::string_view name, std::uint32_t value) {
+    if (letter == 'q') return;
+    ExprResult v;
+    v.type = debuginfo::kTcULong;
+    v.kind = rkvalue;
+    if (unit) {
+      v.type = unit == 'B' ? 10 : unit == 'W' ? 17 : 33;
+      v.data = readvar(static_cast<std::uint16_t>(value), 0, 1, v.type);
+      putstrings({"    [", name, unit == 'B' ? "].b = " : unit == 'W' ? "].w = " : "].l = "});
+    } else {
+      v.data.integer = static_cast<std::int32_t>(value);
+      putstrings({"    ", name, " = "});
+    }
+    values.put(v, letter);
+    putstrings({"\n"});
+  };
   p = skipblanks(p);
   for (;;) {
     const char* start = p;
@@ -84,24 +101,13 @@ const char* D::cmdeval(const char* p, int) {
         const char* e = start;
         while (*e && !isblank(*e) && *e != ',' && *e != ';') ++e;
         p = e;
-        if (letter != 'q') {
-          ExprResult v;
-          v.type = debuginfo::kTcULong;
-          v.kind = rkvalue;
-          if (unit) {
-            v.type = unit == 'B' ? 10 : unit == 'W' ? 17 : 33;
-            v.data = readvar(static_cast<std::uint16_t>(sym->value), 0, 1, v.type);
-            putstrings({"    [", name, unit == 'B' ? "].b = " : unit == 'W' ? "].w = " : "].l = "});
-          } else {
-            v.data.integer = static_cast<std::int32_t>(sym->value);
-            putstrings({"    ", name, " = "});
-          }
-          values.put(v, letter);
-          putstrings({"\n"});
-        }
+        putsymbol(name, sym->value);
       } else if (letter != 'q' && r->kind != rknovalue) {
         values.line(*r, letter);
       }
+    } else if (unit && r->kind == rksymbol) {
+      // A program symbol that is no variable, as one the evaluator refuses.
+      putsymbol(r->text, r->value);
     } else if (letter != 'q' && r->kind != rknovalue) {
       values.line(*r, letter);
     }

@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -64,34 +65,48 @@ namespace kiv {
 struct ExprResult;
 
 // What the run loops look up at an address, built once per load with the address indexes.
-enum AddressFlag : std::uint8_t {
+enum AddressFlag : std::uint16_t {
   afline = 0x01,          // a source line starts here (`islineaddr`)
-  afcounted = 0x02,       // the profile counts an instruction here for `owner`
+  afcounted = 0x02,       // the profile counts an instruction here for its owner (`owners`)
   afentrycounted = 0x04,  // ... and for `line`, a function start followed by its first line
   afbreak = 0x08,         // an event that is on tests this address (run control sets it)
   afsecond = 0x10,        // the address belongs to the second context (`addrctx`)
   afplainline = 0x20,     // the step record's group holds a line, no start, end or locals record
   afpassed = 0x40,        // ... and none of the four
   afstep = 0x80,          // `step` is set: a source step looks at a record here
+  afprofiled = 0x100,     // the entry holds line profile counts (its address is in `profiled`)
 };
 // A step record's group that run control can pass by a short way while a run only goes on:
 // a C function's start with its first line (of the function), its locals record or none and
-// no end (a call), or a function's end alone (a return), both of a function of the main
-// context; or a plain line (`afplainline`) whose line record is of the step record's function.
-enum class Turn : std::uint8_t { other, call, ret, line };
+// no end (a call; `leaf`, the call of a function without arguments outside the second
+// context), or a function's end alone (a return), both of a function of the main context; or
+// a plain line (`afplainline`) whose line record is of the step record's function.
+enum class Turn : std::uint8_t { other, call, leaf, ret, line };
+struct RecordGroup;
 struct AddressEntry {
-  DebugRecord* line = nullptr;   // the line record at or below the address (`linerecat`)
-  DebugRecord* step = nullptr;   // the record a source step looks at (`steprecat`)
-  DebugRecord* owner = nullptr;  // the record whose profile takes an instruction's cycles
-  std::uint32_t group = 0;       // the records from `step` on, by kind: index in `groups`
-  std::uint8_t flags = 0;
+  DebugRecord* step = nullptr;           // the record a source step looks at (`steprecat`)
+  const RecordGroup* group = nullptr;    // the records from `step` on, by kind (in `groups`)
+  // The line profile of the instructions run here, not yet handed to the records
+  // (`Debugger::handprofile`): kept beside the flags that the run loops read at every
+  // instruction (apart, each counted by an instruction of its own).
+  mutable std::uint32_t count = 0;
+  mutable std::uint16_t flags = 0;       // `AddressFlag`
   Turn turn = Turn::other;
+  mutable std::uint32_t cycles = 0;
 };
 // The records of an address from one on, by kind: the first function start, the last line,
 // the first function end and the first locals record.
 struct RecordGroup {
   DebugRecord *start = nullptr, *line = nullptr, *end = nullptr, *locals = nullptr;
+  Placement lineplace;  // of `line`
+  // A call's new frame as its start and first line place it (a call's group in the index):
+  // all but the stack pointer and the frame base, which the call gives; the frame base is
+  // the stack pointer and `entryadjust` (`framebase`).
+  FrameRecord entry;
+  std::int16_t entryadjust = 0;
 };
+
+
 
 // ---- run control ---------------------------------------------------------------------------
 
@@ -336,16 +351,24 @@ class Debugger {
   // The line record after the one at or below an address, none at the end: with it the
   // addresses of one source line.
   const DebugRecord* nextlinerec(const DebugRecord* line);
-  // The line profile of an instruction run at the address of an index entry, inline: the
-  // run loops call it for every instruction.
-  static void lineprofile(const AddressEntry& e, std::uint32_t cycles) {
-    if (!e.owner) return;
-    e.owner->cycles += cycles;
-    if (e.flags & afcounted) {
-      ++e.owner->count;
-      if (e.flags & afentrycounted) ++e.line->count;
-    }
+  // The line profile of an instruction run at an address, inline: the run loops count it
+  // for every instruction in the index entry of the address, and hand the counts to the
+  // records (`handprofile`) before anything reads them: each address's cycles to its owner,
+  // the record before the next range end above it, and its count to the owner where it is
+  // counted (`afcounted`: a line starts there), and to the line record too after a function
+  // start there (`afentrycounted`).
+  void lineprofile(std::uint16_t address, const AddressEntry& e, std::uint32_t cycles) {
+    ++e.count;
+    e.cycles += cycles;
+    if (!(e.flags & afprofiled)) profiledat(address, e);
   }
+  void profiledat(std::uint16_t address, const AddressEntry& e) {
+    e.flags |= afprofiled;
+    profiled.push_back(address);
+  }
+  std::uint64_t handprofile();  // the instructions that the counts handed on held
+  std::vector<DebugRecord*> owners;      // per address: the record whose profile takes its instructions
+  std::vector<std::uint16_t> profiled;  // the addresses whose entries hold counts
   // The execution context of an address (0 main, 1 second), inline: every frame push asks.
   int addrctx(std::uint32_t address) {
     if (address < addrindex.size()) return addrindex[address].flags & afsecond ? 1 : 0;
@@ -361,9 +384,11 @@ class Debugger {
   // loops look up there (empty until `buildindex`, dropped with the records).
   std::vector<RecordIt> recordat;
   std::vector<AddressEntry> addrindex;
-  std::vector<RecordGroup> groups;  // of the addresses with a step record; 0 is none
+  std::vector<DebugRecord*> lineat;  // the line record at or below each address (`linerecat`)
+  std::deque<RecordGroup> groups;  // of the addresses with a step record (the entries point into it)
   void buildindex();
   void dropindex();
+
   RecordGroup groupfrom(RecordIt at);
 
   // ---- the source reader (sources.cpp) ----
@@ -480,7 +505,7 @@ inline void Frames::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord*
 }
 
 inline void Frames::drop(FrameRecord& top, bool tell) {
-  if (d.run.countingcalls() && top.func->name != ".") d.run.returned();
+  if (d.run.countingcalls() && top.func->name != ".") d.run.returned(stack.size() == 1 ? top.func : nullptr);
   popped = std::move(stack.back());
   stack.pop_back();
   cur = stack.empty() ? nullptr : stack.back().get();
@@ -488,21 +513,10 @@ inline void Frames::drop(FrameRecord& top, bool tell) {
   if (tell) d.services.dropframeentry(0);
 }
 
-inline void Frames::placeline(FrameRecord& frame, DebugRecord* record) {
-  FrameRecord* top = &frame;
-  top->linerec = record;
-  std::uint32_t line = record->line, column = record->col;
-  std::uint32_t endline = record->line2 > record->line ? record->line2 - 1u : line;
-  if (column == 0 && line == top->line) {
-    if (top->endline == 0) top->endline = endline;
-    return;
-  }
-  if (!justentered || line <= top->line) {
-    top->line = line;
-    top->column = column;
-    top->endcolumn = endline > line ? wholeline : record->col2;
-  }
-  top->endline = endline;
+inline Placement Frames::placement(DebugRecord* record) {
+  const std::uint32_t line = record->line;
+  const std::uint32_t endline = record->line2 > record->line ? record->line2 - 1u : line;
+  return {record, line, record->col, endline, endline > line ? wholeline : record->col2};
 }
 
 }  // namespace kiv

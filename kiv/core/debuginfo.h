@@ -8,6 +8,7 @@
 // classes and the tables' layouts are the debuginfo library's.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -93,6 +94,9 @@ struct FuncRecord {
   std::uint32_t cycles = 0;
   std::uint32_t nxref1 = 0, nxref2 = 0;
   std::string name;  // empty: a file scope; ".": an assembler module
+  // A C function: its frame lives from its start to its end, whether it is on or off (off,
+  // a step does not stop in it); an assembler module's only while a step stands in it.
+  bool cfunction() const { return !name.empty() && name[0] != '.'; }
   std::string argtext, rettext;
   std::string entrytext;  // the stack window's line of a call when it has no arguments
   // Timing of the calls in progress (own, total) and the extremes over finished calls.
@@ -101,6 +105,8 @@ struct FuncRecord {
   // Variables: arguments ascending by offset, the other non-statics, an empty slot, statics.
   std::vector<VarRecord> vars;
   std::size_t nargs = 0, nlocals = 0, firstlocal = 0, statics = 0, nstatics = 0;
+  // The arguments that a stack window line shows.
+  std::size_t frameargs() const { return std::min({firstlocal, nlocals, vars.size()}); }
   std::uint16_t space = 0;
   bool usesregs = false;
   std::uint32_t retderivs = 0;  // its return type's derivation words in the tables

@@ -39,7 +39,7 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
   if (!group) {
     indexed = record->loc < d.addrindex.size() && d.addrindex[record->loc].step == record;
     if (indexed) {
-      group = &d.groups[d.addrindex[record->loc].group];
+      group = d.addrindex[record->loc].group;
     } else {
       RecordIt at = d.iteratorof(record);
       if (at == d.debug.records().end()) return 0;
@@ -47,13 +47,14 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
       group = &walked;
     }
   }
-  auto [start, line, end, locals] = *group;
+  DebugRecord *start = group->start, *line = group->line, *end = group->end, *locals = group->locals;
   if (!end && endrec) {
     finish();
     endrec = nullptr;
   }
-  if (record->func && record->func->activity == 0) {
-    // A function that is off is entered at whatever record the PC reached.
+  if (record->func && record->func->activity == 0 && !record->func->cfunction()) {
+    // Code that is off (an assembler module) is entered at whatever record the PC reached,
+    // for the step that stands in it.
     if (push(record)) {
       justentered = true;
       setlinerange(record);

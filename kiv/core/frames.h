@@ -29,6 +29,13 @@ struct FrameRecord {
   std::uint16_t framebase = 0;  // base of the function's arguments and locals
 };
 
+// The statement that starts at a line record, as a frame that reaches the record takes it
+// (`Frames::place`): computed once per record where the run loops place frames at it often.
+struct Placement {
+  DebugRecord* record = nullptr;
+  std::uint32_t line = 0, column = 0, endline = 0, endcolumn = 0;
+};
+
 class Frames {
  public:
   explicit Frames(Debugger& d) : d(d) {}
@@ -104,8 +111,27 @@ class Frames {
   // The line range of the top frame from a record reached.
   void setlinerange(DebugRecord* record);
   // `setlinerange` once the frame and the record are known to be of the main context.
-  void placeline(FrameRecord& frame, DebugRecord* record);
+  void placeline(FrameRecord& frame, DebugRecord* record) { place(frame, placement(record), justentered); }
   static constexpr std::uint32_t wholeline = 1024;  // the end column of a statement of several lines
+  static Placement placement(DebugRecord* record);
+  // A frame at a record: the statement that starts there, but a record at the start of the
+  // frame's line leaves the statement as it is (and gives a frame without one its end), and
+  // a function just `entered` is not moved forward.
+  static void place(FrameRecord& frame, const Placement& at, bool entered = false) {
+    frame.linerec = at.record;
+    if (at.column == 0 && at.line == frame.line) {
+      if (frame.endline == 0) frame.endline = at.endline;
+      return;
+    }
+    if (!entered || at.line <= frame.line) {
+      frame.line = at.line;
+      frame.column = at.column;
+      frame.endline = at.endline;
+      frame.endcolumn = at.endcolumn;
+    } else {
+      frame.endline = at.endline;
+    }
+  }
 
   // A function's end passed whose exit waits for the next step (`pendingend`), or an exit
   // that the start of the next run finishes (`exitpending`).

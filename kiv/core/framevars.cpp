@@ -82,18 +82,12 @@ std::string D::framevartext(const VarRecord& var, const FrameRecord* frame) {
 
 void D::putframevar(const VarRecord& var, const FrameRecord* frame) { putstrings({framevartext(var, frame)}); }
 
-namespace {
-
-// The arguments that a frame line shows.
-std::size_t frameargs(const FuncRecord& fn) { return std::min({fn.firstlocal, fn.nlocals, fn.vars.size()}); }
-
-}  // namespace
 
 std::string D::frameentrytext(const FrameRecord& frame) {
   const FuncRecord* fn = frame.func;
   if (!fn) return {};
   std::string text = fn->name + "(";
-  for (std::size_t i = 0; i < frameargs(*fn); ++i) {
+  for (std::size_t i = 0; i < fn->frameargs(); ++i) {
     if (i > 0) text += ",";
     text += framevartext(fn->vars[i], &frame);
     if (text.size() > maxframetext) break;
@@ -105,7 +99,7 @@ std::string D::frameentrytext(const FrameRecord& frame) {
 
 void D::pushnewframeentry(const FrameRecord& frame) {
   FuncRecord* fn = frame.func;
-  if (!fn || frameargs(*fn) != 0) {
+  if (!fn || fn->frameargs() != 0) {
     services.pushframeentry(0, frameentrytext(frame));
     return;
   }

@@ -168,11 +168,42 @@ bool Debugger::refusedtarget(std::string_view name) {
 
 namespace {
 
+// The end of a command inside a braced body: the first ';' outside braces and quotes, or
+// the '}' that closes the body; null when it ends with the text.
+const char* bodycommandend(const char* p) {
+  int depth = 0;
+  for (; *p; ++p) {
+    if (*p == '"' || *p == '\'') {
+      for (char quote = *p++; *p && *p != quote; ++p)
+        if (*p == '\\' && p[1]) ++p;
+      if (!*p) return nullptr;
+    } else if (*p == '{') {
+      ++depth;
+    } else if (*p == '}' && --depth < 0) {
+      return p;
+    } else if (*p == ';' && depth == 0) {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
 // The statement interpreter of one `docmd`: it keeps whether the script ended.
 struct Script {
   Debugger& d;
   int announce;
   bool ended = false;
+  int bodies = 0;  // braced bodies open
+
+  // A command; inside a braced body, one that the body's '}' ends runs from a copy that ends
+  // there, as the last command of a line, so that its word and its arguments end before it.
+  const char* command(const char* p) {
+    const char* close = bodies > 0 ? bodycommandend(p) : nullptr;
+    if (!close) return d.execcmd(p, announce);
+    std::string text(p, close);
+    const char* q = d.execcmd(text.c_str(), announce);
+    return q == Debugger::empty ? close : p + (q - text.c_str());
+  }
 
   const char* next(const char* p) const { return Debugger::skipblanks(p); }
   void error(const char* prefix) {
@@ -199,7 +230,7 @@ struct Script {
     if (startswith(p, "while")) return kwwhile(p + 5);
     if (startswith(p, "do")) return kwdo(p + 2);
     if (startswith(p, "return")) return end();
-    const char* q = next(d.execcmd(p, announce));
+    const char* q = next(command(p));
     if (d.quitflag) return end();
     if (*q == '\0' || *q == '}') return q;  // the last command of a braced block ends at its '}'
     if (*q == ';') return q + 1;
@@ -210,6 +241,11 @@ struct Script {
   // body = "{" statement... "}" | statement
   const char* body(const char* p) {
     if (*p != '{') return statement(p);
+    struct Open {
+      int& n;
+      explicit Open(int& n) : n(++n) {}
+      ~Open() { --n; }
+    } open(bodies);
     int depth = 1;
     p = statement(next(p + 1));
     for (;;) {

@@ -21,6 +21,10 @@ namespace {
 constexpr std::size_t addresses = 0x10000;
 
 bool linekind(std::uint8_t kind) { return kind == debuginfo::kLine || kind == debuginfo::kFuncStart; }
+// Records that mark a place in the code, where a listing's range of addresses may end.
+bool marksplace(std::uint8_t kind) {
+  return linekind(kind) || kind == debuginfo::kEntry || kind == debuginfo::kQuit || kind == debuginfo::kFuncEnd;
+}
 // Records that own no code for the profile: the call records too, which sit at the return
 // address of a call, inside the line that goes on there.
 bool passedover(std::uint8_t kind) { return kind == debuginfo::kEntry || kind == debuginfo::kTable || kind == debuginfo::kFileMarker || kind == debuginfo::kCall; }
@@ -44,14 +48,17 @@ void Debugger::buildindex() {
   RecordList& records = debug.records();
   recordat.assign(addresses, records.end());
   addrindex.assign(addresses, AddressEntry{});
-  groups.assign(1, RecordGroup{});
+  lineat.assign(addresses, nullptr);
+  groups.clear();
+  owners.assign(addresses, nullptr);
+  profiled.clear();
   for (RecordIt r = records.begin(); r != records.end(); ++r)
     if (r->loc < addresses && recordat[r->loc] == records.end()) recordat[r->loc] = r;
   // The profile's owner of an address without a line record: the record before the next
   // range end (a quit, line or function end record) above it.
   DebugRecord* previous = nullptr;
   auto own = [&](std::uint32_t from, std::uint32_t to, DebugRecord* owner) {
-    for (std::uint32_t a = from; a < std::min<std::uint32_t>(to, addresses); ++a) addrindex[a].owner = owner;
+    for (std::uint32_t a = from; a < std::min<std::uint32_t>(to, addresses); ++a) owners[a] = owner;
   };
   for (DebugRecord& r : records) {
     if (passedover(r.kind)) continue;
@@ -66,11 +73,11 @@ void Debugger::buildindex() {
   for (DebugRecord& r : records) {
     if (!linekind(r.kind)) continue;
     if (r.loc >= addresses) break;
-    for (; next < r.loc; ++next) addrindex[next].line = last;
-    if (next == r.loc) addrindex[next++].line = &r;
+    for (; next < r.loc; ++next) lineat[next] = last;
+    if (next == r.loc) lineat[next++] = &r;
     last = &r;
   }
-  for (; next < addresses; ++next) addrindex[next].line = last;
+  for (; next < addresses; ++next) lineat[next] = last;
   // Whether a line starts at an address when the records there do not decide it: the first
   // function start (no) or function end (yes) above it.
   next = 0;
@@ -88,10 +95,18 @@ void Debugger::buildindex() {
       if (r->kind == debuginfo::kFuncEnd) e.step = &*r;
     if (e.step) {
       e.flags |= afstep;
-      e.group = static_cast<std::uint32_t>(groups.size());
-      const RecordGroup& g = groups.emplace_back(groupfrom(iteratorof(e.step)));
+      RecordGroup& g = groups.emplace_back(groupfrom(iteratorof(e.step)));
+      e.group = &g;
       if (!g.start && !g.end && !g.locals) e.flags |= g.line ? afplainline : afpassed;
       e.turn = turnof(e.step, g);
+      if (e.turn == Turn::call) {
+        // The frame of a call at its start: at the start record, then at its first line.
+        FuncRecord* fn = e.step->func;
+        g.entry = FrameRecord{.func = fn, .haslocals = g.locals != nullptr, .line = fn->firstline};
+        g.entryadjust = static_cast<std::int16_t>(frameadjust(static_cast<int>(fn->type & 0xFF), 0));
+        Frames::place(g.entry, Frames::placement(e.step));
+        Frames::place(g.entry, g.lineplace);
+      }
     }
     for (RecordIt r = recordat[a]; r != records.end() && r->loc == a; ++r) {
       if (r->kind == debuginfo::kLine) {
@@ -109,11 +124,11 @@ void Debugger::buildindex() {
     for (RecordIt r = recordat[a]; r != records.end() && r->loc == a; ++r) {
       if (!linekind(r->kind)) continue;
       e.flags |= afcounted;
-      e.owner = &*r;
+      owners[a] = &*r;
       RecordIt second = std::next(r);
       if (second != records.end()) ++second;
       if (r->kind == debuginfo::kFuncStart && second != records.end() && second->loc == a) {
-        e.owner = &*second;
+        owners[a] = &*second;
         e.flags |= afentrycounted;
       }
       break;
@@ -131,19 +146,49 @@ void Debugger::buildindex() {
     }
   for (const SegmentRecord& s : loader.segments())
     if (s.name.starts_with(".x")) second(s.address, s.end >= addresses ? addresses : s.end + 1);
+  // The calls of C functions without arguments (whose stack window line is the same at
+  // every call) outside the second context.
+  for (AddressEntry& e : addrindex)
+    if (e.turn == Turn::call && !(e.flags & afsecond) && e.step->func->cfunction() && e.step->func->frameargs() == 0)
+      e.turn = Turn::leaf;
 }
 
 void Debugger::dropindex() {
   recordat.clear();
   addrindex.clear();
+  lineat.clear();
   groups.clear();
+  owners.clear();
+  profiled.clear();
+}
+
+std::uint64_t Debugger::handprofile() {
+  std::uint64_t instructions = 0;
+  for (std::uint16_t a : profiled) {
+    const AddressEntry& e = addrindex[a];
+    instructions += e.count;
+    if (DebugRecord* owner = owners[a]) {
+      owner->cycles += e.cycles;
+      if (e.flags & afcounted) {
+        owner->count += e.count;
+        if (e.flags & afentrycounted) lineat[a]->count += e.count;
+      }
+    }
+    e.count = e.cycles = 0;
+    e.flags &= ~afprofiled;
+  }
+  profiled.clear();
+  return instructions;
 }
 
 RecordGroup Debugger::groupfrom(RecordIt at) {
   RecordGroup g;
   for (RecordIt r = at; r != debug.records().end() && r->loc == at->loc; ++r) {
     if (r->kind == debuginfo::kFuncStart && !g.start) g.start = &*r;
-    if (r->kind == debuginfo::kLine) g.line = &*r;
+    if (r->kind == debuginfo::kLine) {
+      g.line = &*r;
+      g.lineplace = Frames::placement(g.line);
+    }
     if (r->kind == debuginfo::kFuncEnd && !g.end) g.end = &*r;
     if (r->kind == debuginfo::kEntry && !g.locals) g.locals = &*r;
   }
@@ -160,7 +205,7 @@ RecordIt Debugger::iteratorof(const DebugRecord* record) {
 }
 
 DebugRecord* Debugger::linerecat(std::uint32_t address) {
-  if (address < addrindex.size()) return addrindex[address].line;
+  if (address < lineat.size()) return lineat[address];
   DebugRecord* found = nullptr;
   for (DebugRecord& r : debug.records()) {
     if (r.loc > address) break;
@@ -334,10 +379,12 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
     if (r == records.end()) continue;
     match = r;
     // The statement: from the record's line to the end of the run of records of that line.
-    // Call records mark no code: the line goes on after the call they follow.
+    // Call records mark no code: the line goes on after the call they follow. Nor do the
+    // records placed in the debug tables (a function's table, a file's descriptor, a string,
+    // the options), whose offsets may equal a code address inside the line.
     auto following = [&](RecordIt x) {
       do ++x;
-      while (x != records.end() && x->kind == debuginfo::kCall);
+      while (x != records.end() && !marksplace(x->kind));
       return x;
     };
     RecordIt nx = following(r);

@@ -34,7 +34,7 @@ constexpr std::string_view framestackfull = "c_fover";
 
 // The entry of an address that has none, before the index is built: it owns no profile and
 // sends every instruction through the event test.
-constexpr AddressEntry unindexed{nullptr, nullptr, nullptr, 0, 0xFF};
+const AddressEntry unindexed{nullptr, nullptr, 0, 0xFF};
 
 // The index entry of an address: the loops look it up once per instruction and share it
 // between the profile, the event test and the step record.
@@ -169,7 +169,10 @@ EventRecord* RunControl::testevents() {
     bool pass = false;
     switch (e.subkind) {
       case 't':
-        pass = line && Events::matches(e, *line);
+        // Any line starting here: a function's start and its first line may share the address.
+        if (line)
+          for (RecordIt r = d.iteratorof(line); !pass && r != d.debug.records().end() && r->loc == pc; ++r)
+            pass = (r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncStart) && Events::matches(e, *r);
         break;
       case 'd':
         if (line) {
@@ -235,6 +238,7 @@ const EventRecord* RunControl::turnevent() {
 // A hit: the event's block runs (not recorded; temporary events stay while a watchpoint's
 // block runs); a watchpoint counts and lets the run go on.
 const EventRecord* RunControl::runevent(EventRecord& e) {
+  d.handprofile();  // the extensions and the block may read it
   d.services.eventcallbacks(e.number);
   if (!e.block.empty()) {
     bool cleanup = d.tempcleanup;
@@ -263,32 +267,27 @@ bool RunControl::placebreak(const PosSpec& spec, const char* start, const char*&
   std::optional<std::uint32_t> address;
   if (spec.kind == PosSpec::Kind::address) {
     address = spec.value;
-  } else if (spec.kind == PosSpec::Kind::source && !spec.function.empty() && !spec.hasline) {
-    if (FuncRecord* fn = d.debug.findfunc(spec.function, spec.file.empty() ? nullptr : d.debug.findfile(spec.file)); fn && fn->start) {
-      address = fn->start->loc;
-      for (RecordIt r = std::next(d.iteratorof(fn->start)); r != d.debug.records().end() && r->func == fn; ++r)
-        if (r->kind == debuginfo::kLine) {
-          address = r->loc;
-          break;
-        }
-    } else {
-      d.puterror({spec.function, "(): ", msgtext(msgfuncnotfound), "\n"});
-      return false;
-    }
   } else if (spec.kind == PosSpec::Kind::source) {
+    // A source position is an event at that position, as `break` makes it: a function
+    // without a line is the range of its lines, so the run stops at the next line reached
+    // in it, also from inside it. The range begins at its first line of code: entered, it
+    // stops there, where its arguments are in place, not at its start.
     const FileRecord* file;
     const FuncRecord* func;
     std::uint32_t first, last;
-    if (!d.resolveposition(spec, true, false, file, func, first, last)) return false;
-    for (const DebugRecord& r : d.debug.records())
-      if ((r.kind == debuginfo::kLine || r.kind == debuginfo::kFuncStart) && r.text == file->name && r.line >= first && r.line <= last) {
-        address = r.loc;
-        break;
-      }
-    if (!address) {
-      d.puterror({spec.text, ": ", msgtext(msglinenotfound), "\n"});
-      return false;
-    }
+    if (!d.resolveposition(spec, false, false, file, func, first, last)) return false;
+    if (func && !spec.hasline && func->start)
+      for (RecordIt r = std::next(d.iteratorof(func->start)); r != d.debug.records().end() && r->func == func; ++r)
+        if (r->kind == debuginfo::kLine) {
+          first = std::clamp<std::uint32_t>(r->line, first, last);
+          break;
+        }
+    EventRecord& e = d.events.add('t', false, false, 1);
+    e.file = file;
+    e.func = func;
+    e.firstline = first;
+    e.lastline = last;
+    return true;
   } else {
     // Any other argument is an expression: a program symbol or a label breaks at its address,
     // a function's name at its start, and a variable makes the run stop where its value has
@@ -331,6 +330,7 @@ const char* RunControl::target(const char* text) {
   }
   stopflag = false;
   if (FrameRecord* top = d.frames.top(); top && top->func->activity == 0 && stepmode) top->func->activity = 2;
+  if (runnest == 0) leftoutermost = nullptr;
   if (runnest++ != 0) {
     d.services.setrunningstate(false, false);
     return p;
@@ -361,8 +361,10 @@ const char* RunControl::target(const char* text) {
       if (runcount == 0) break;
       --runcount;
     }
+    // The frames of the code entered while stepping go; a C function's frame stays until
+    // its end.
     if (!stepmode)
-      while (d.frames.top() && d.frames.top()->func->activity == 2) {
+      while (d.frames.top() && d.frames.top()->func->activity == 2 && !d.frames.top()->func->cfunction()) {
         if (d.frames.top()->func->name == ".") d.frames.top()->func->activity = 0;
         if (!d.frames.pop()) break;
       }
@@ -372,7 +374,7 @@ const char* RunControl::target(const char* text) {
       if (requested != unlimited && !overflag && !animate) status += " out of " + std::to_string(requested) + " ";
       d.services.statustext(StatusField::left, status);
     }
-    if (d.frames.top() && d.frames.top()->func->activity == 0) d.frames.pop();
+    if (d.frames.top() && d.frames.top()->func->activity == 0 && !d.frames.top()->func->cfunction()) d.frames.pop();
     DebugRecord* record;
     if (d.frames.entryline()) {
       record = d.frames.entryline();
@@ -391,6 +393,10 @@ const char* RunControl::target(const char* text) {
       d.services.statustext(StatusField::left, stepmode ? "Stepping" : "Running");
       runnest = 1;
       continue;
+    }
+    if (leftoutermost) {
+      leaveoutermost(*leftoutermost);
+      break;
     }
     // Steps do not stop in C functions that are off: any record of theirs, their end too
     // (whose text names no function), gives the step back.
@@ -416,6 +422,32 @@ const char* RunControl::target(const char* text) {
   return p;
 }
 
+// The outermost function returned while a step went over it: nothing is left to step over
+// to, so the step ends after its return, in the code that called it (the start-up code that
+// calls main, and would call it again), and says so.
+void RunControl::leaveoutermost(const FuncRecord& fn) {
+  leftoutermost = nullptr;
+  // The instructions from the function's end record to its return.
+  constexpr int maxreturn = 64;
+  const std::uint32_t from = fn.start ? fn.start->loc : 0, to = fn.end ? fn.end->loc : 0;
+  d.core.mem.accesson = accesstests = !d.low.breaks().empty();
+  for (int n = 0; n < maxreturn && !stopflag && d.core.regs.pc >= from && d.core.regs.pc <= to; ++n) {
+    d.services.runpump();
+    executeone(false, entryat(d, d.core.regs.pc));
+  }
+  d.core.mem.accesson = false;
+  d.handprofile();
+  d.frames.flushtiming();
+  d.frames.select(d.frames.top());
+  elapsed = getcycles(d.core, 0) - runstart;
+  instrmode = true;
+  const std::uint16_t pc = getpc(d.core);
+  std::string where = Debugger::hexstr(pc);
+  if (const SymbolRecord* sym = d.core.syms.nearsym(pc); sym && pc - sym->value < 0x100)
+    where = sym->value == pc ? sym->name : sym->name + "+" + std::to_string(pc - sym->value);
+  d.putstrings({fn.name, "() returned to ", where, " (", Debugger::hexstr(pc), ")\n"});
+}
+
 // ---- the loops ----------------------------------------------------------------------------
 
 // One instruction as both loops run it: the access test at the PC, an interrupt or the
@@ -434,10 +466,13 @@ inline void RunControl::executeone(bool firstafterexit, const AddressEntry& at) 
   ++executed;
   d.core.mem.skiponce = false;
   std::uint32_t after = time ? *time : 0;
-  d.lineprofile(at, after - before);
+  if (&at != &unindexed) d.lineprofile(pc, at, after - before);
   if (traceinstr && tracesrc) traceinstruction(pc);
   d.frames.timing(after - before);
-  if (d.core.instrhooks) d.services.instructioncallbacks(after);
+  if (d.core.instrhooks) {
+    d.handprofile();  // an extension may read it
+    d.services.instructioncallbacks(after);
+  }
 }
 
 // An illegal opcode at the address stops the run: the report, and the stop request.
@@ -546,12 +581,14 @@ class SourceRun {
   friend class QuickLoop;
 
   // Whether the run would only go on after a step: a go without a count, trace or pending
-  // event, whose top frame is a function that is on. `idlerun` is the part of it that no
-  // turn of the loops changes.
+  // event, whose top frame is a C function or a function that is on (the frame of other
+  // code that is off goes at the next turn). `idlerun` is the part of it that no turn of
+  // the loops changes.
   bool idle() {
     FrameRecord* top = d.frames.top();
-    return idlerun && !d.run.stopflag && !d.events.pending() && (!top || top->func->activity == 1);
+    return idlerun && !d.run.stopflag && !d.events.pending() && (!top || keeps(*top->func));
   }
+  static bool keeps(const FuncRecord& fn) { return fn.activity == 1 || fn.cfunction(); }
 
   // Whether the loops leave for the event test at an entry flagged for it or for the step
   // record there, else whether the record's turn stops the run (`stopped`).
@@ -562,10 +599,10 @@ class SourceRun {
   }
 
   // Whether the step record of an entry leaves the frames as they are (but for the line its
-  // group may hold): no exit pending, and its function on.
+  // group may hold): no exit pending, and its function a C function or on.
   bool framesstay(const AddressEntry& e) const {
     const FuncRecord* fn = e.step->func;
-    return !d.frames.pendingend() && (!fn || fn->activity != 0);
+    return !d.frames.pendingend() && (!fn || fn->activity != 0 || fn->cfunction());
   }
 
   // The turn of the step record at an entry: the frames follow it; true when the run stops
@@ -578,7 +615,7 @@ class SourceRun {
       // moves to the last line there, as `Frames::enter` would do.
       if (e.flags & afplainline) {
         d.frames.setentryline(nullptr);
-        d.frames.setlinerange(d.groups[e.group].line);
+        d.frames.setlinerange(e.group->line);
         return !idle();
       }
       if (e.flags & afpassed) return false;  // nothing there for the frames
@@ -593,13 +630,13 @@ class SourceRun {
     } else if (funcend && !d.frames.exitpending() && d.frames.haspopped()) {
       d.frames.freepopped();  // kept for the next push
     }
-    if (d.frames.enter(step, &d.groups[e.group])) {
+    if (d.frames.enter(step, e.group)) {
       if (!idle()) return true;
       // A turn of this run would only settle a function's first line, which `Frames::enter`
       // has just placed in the top frame (it pops no frame after a line): nothing is left.
       d.frames.setentryline(nullptr);
     }
-    return false;
+    return d.run.leftoutermost != nullptr;  // the step over calls ends there
   }
 
   // Each instruction as `executeone` runs it, with the pump, until the loop leaves at an
@@ -666,74 +703,81 @@ class SourceRun {
 // The instruction loop where the pump only counts, no access tests, no instruction trace:
 // the counts and the time cell's last reading stay in the loop until something reads them,
 // and the index covers every address. While the run only goes on, with no exit pending, a
-// plain line of the top frame's function, a call and a return are taken here (`quickline`,
-// `quickcall`, `quickreturn`) as the step record's turn would take them.
+// plain line of the top frame's function, a call and a return are taken here as the step
+// record's turn would take them: lines and the calls of functions without arguments, and
+// their returns, in the loop itself (`run`), other calls and returns by `quickturn`.
 //
-// Two things wait while only those turns come: the cycles that the frame timing owes to the
+// Some things wait while only those turns come: the cycles that the frame timing owes to the
 // totals of the calls in progress below the top (`owed`, paid at a return one frame at a
-// time, so that a call and its return cost the same at any depth), and the stack window's
-// entry of a call of a function without arguments (`untold`: a call that returns before
-// anything reads the window leaves it as it was, so it is never told). Everything that
-// leaves these turns pays and tells first (`handall`).
+// time, so that a call and its return cost the same at any depth), the stack window's entry
+// of a call of a function without arguments (`untold`: a call that returns before anything
+// reads the window leaves it as it was, so it is never told), and the frame of such a call
+// (`leaf`: made from the placement the index keeps for the call, and pushed only when
+// something comes before its return, `pushleaf`). While a leaf's frame waits, its cycles are
+// measured from its call (`leafstart`); the cycles of the leaves that returned since the last
+// sync (`leafcycles`) are not the caller's own. Everything that leaves these turns pays and
+// tells first (`handall`).
 class QuickLoop {
  public:
   QuickLoop(SourceRun& run, int* pumps) : r(run), d(run.d), pumps(pumps) {
     const std::uint32_t* cell = d.core.syms.cells().time;
     time = cell ? cell : &notime;
     last = *time;
+    d.handprofile();  // what the other loop ran is counted: the loop counts what it runs by the profile
     settle();
   }
 
-  // Runs until the loop leaves at an entry; the entry at the PC then. The time cell's reading
-  // and the instruction count of the instructions since the last turn stay in locals
-  // (registers across the instruction's call) and go to the members (`sync`) before anything
-  // reads them: the frame timing of those instructions is the difference of two readings, as
-  // no interrupt or extension comes between them.
+  // Runs until the loop leaves at an entry; the entry at the PC then. The line profile of each
+  // instruction goes to its entry, with the cycles of its opcode; the instructions that the
+  // loop ran are counted from it when it is handed on (`handon`). The frame timing of the
+  // instructions since the last turn goes to the members (`sync`) before anything reads it:
+  // the difference of two readings of the time cell, as no interrupt or extension comes
+  // between them.
   const AddressEntry* run(const AddressEntry* at) {
     const AddressEntry* const index = d.addrindex.data();
-    const std::uint8_t flags = r.flags;  // held here: the turns outside the loop do not change them
-    const std::uint8_t events = r.events;
+    const std::uint16_t flags = r.flags;  // held here: the turns outside the loop do not change them
+    const std::uint16_t events = r.events;
     Core& core = d.core;
-    const std::uint32_t* const cell = time;
-    std::uint32_t now = last;  // the time cell's last reading
-    std::uint64_t n = 0;       // instructions run since the last sync
-    auto sync = [&] {
-      count += n;
-      pumped += static_cast<int>(n);
-      cycles += now - last;
-      last = now;
-      n = 0;
-    };
+    const std::atomic<bool>& stop = d.run.stopflag;
+    std::uint16_t f = at->flags;  // the flags of `at`, read anew after anything that hands the profile on
     for (;;) {
-      if (!(core.regs.cc & cci) && core.irqmap && takeirq(core, core.irqmap)) [[unlikely]] {  // I masks them all
+      if (!(core.regs.cc & cci) && core.irqmap && irqready(core)) [[unlikely]] {  // I masks them all
         sync();
+        pushleaf();
+        takeirq(core, core.irqmap);
         ++pumped;
-        now = last = *cell;  // the interrupt's own cycles go to no line and no frame
+        last = *time;  // the interrupt's own cycles go to no line and no frame
       } else {
-        if (stepinline(core) == kIllegalInstr) [[unlikely]]
+        std::uint8_t opcode;
+        if (stepinline(core, opcode) == kIllegalInstr) [[unlikely]]
           d.run.illegal(core.regs.pc);
-        ++n;
-        const std::uint32_t t = *cell;
-        Debugger::lineprofile(*at, t - now);
-        now = t;
+        ++at->count;
+        at->cycles += stepcycles[opcode];
+        if (!(f & afprofiled)) [[unlikely]]
+          d.profiledat(static_cast<std::uint16_t>(at - index), *at);
         if (core.instrhooks) [[unlikely]] {
           sync();
           handall();
-          d.services.instructioncallbacks(now);
-          now = last = *cell;
+          d.services.instructioncallbacks(last);
+          last = *time;
           settle();  // an extension may have changed what the short turns rely on
         }
       }
       at = &index[core.regs.pc];
-      if (d.run.stopflag || core.lastdatahit) [[unlikely]]
+      if (stop || core.lastdatahit) [[unlikely]]
         break;
-      if (const std::uint8_t f = at->flags; f & flags) {
+      f = at->flags;
+      if (f & flags) {
         if (quiet && !(f & events)) {
-          // A plain line of the top frame's function only moves the frame: the counts wait.
-          if (at->turn == Turn::line && at->step->func == topfunc) {
-            quickline(*at);
+          const Turn turn = at->turn;
+          if (turn == Turn::line && at->step->func == topfunc) {
+            // A plain line of the top frame's function only moves the frame (the function's
+            // first line is settled: a run that only goes on leaves no entry line).
+            Frames::place(lineframe ? *lineframe : leafframe(), at->group->lineplace);
             continue;
           }
+          if (turn == Turn::leaf && leafcall(*at)) continue;
+          if (turn == Turn::ret && leaf && leafreturn(*at)) continue;
           sync();
           const Quick taken = quickturn(*at);
           if (taken == Quick::taken) continue;
@@ -747,6 +791,7 @@ class QuickLoop {
         handall();
         if (r.leaves(*at)) break;
         settle();
+        f = at->flags;
       }
     }
     sync();
@@ -755,45 +800,61 @@ class QuickLoop {
   }
 
  private:
-  // The counts handed on, before anything reads them.
+  // The cycles since the last sync up to the call of a leaf whose frame waits (up to now
+  // without one): those of the leaves that returned owed to the totals, the rest the top
+  // frame's own.
+  void sync() {
+    const std::uint32_t upto = leaf ? leafstart : *time;
+    cycles += upto - last - leafcycles;
+    last = upto;
+    if (leafcycles != 0) {
+      owe(leafcycles);
+      leafcycles = 0;
+    }
+  }
+
+  // The counts handed on, before anything reads them: the instructions run (each pumped
+  // once, as the interrupts taken), the line profile, the frame timing.
   void handon() {
-    *pumps += pumped;
-    d.run.executed += count;
+    const std::uint64_t ran = d.handprofile();
+    *pumps += pumped + static_cast<int>(ran);
+    d.run.executed += ran;
     d.frames.timing(cycles);
     pumped = 0;
-    count = 0;
     cycles = 0;
   }
 
-  // The counts handed on, the owed totals paid and the window told: before anything but the
-  // short turns.
+  // The counts handed on, the owed totals paid, the frame popped last kept and the window
+  // told: before anything but the short turns.
   void handall() {
     pushleaf();
+    keeppopped();
     handon();
     pay();
     tell();
   }
 
-  // The counts handed on for a short call or return; the frame timing of the instructions
-  // since the last turn (and any left from before the loop), which the turn hands out itself.
+  // The frame timing of the instructions since the last turn (and any left from before the
+  // loop) for a short call or return, which the turn hands out itself.
   std::uint32_t handturn() {
-    *pumps += pumped;
-    d.run.executed += count;
-    pumped = 0;
-    count = 0;
     std::uint32_t c = d.frames.takecycles() + cycles;
     cycles = 0;
     return c;
   }
 
   // What `handtiming` does with the cycles of the top frame: its function's cycles and own
-  // time now; the totals of the calls in progress owed down from `oweddepth`, added now
-  // above it (after a return, only the frame that returned).
+  // time now; the totals of the calls in progress owed.
   void timetop(std::uint32_t c) {
     if (c == 0) return;
     FuncRecord* fn = topframe->func;
     fn->cycles += c;
     if (!fn->timing.empty()) fn->timing.back().first += c;
+    owe(c);
+  }
+
+  // Cycles owed to the totals of the calls in progress: the frames above `oweddepth` take
+  // them now, the others when they are paid.
+  void owe(std::uint32_t c) {
     const std::size_t top = d.frames.size() - 1;
     if (owed == 0) oweddepth = top;
     for (std::size_t i = oweddepth + 1; i <= top; ++i)
@@ -826,59 +887,110 @@ class QuickLoop {
     d.pushframeentry(*topframe);
   }
 
-  // `quiet` and the top frame taken anew after every turn the loop does not take itself.
+  // `quiet`, whether a call's frame may wait, and the top frame taken anew after every turn
+  // the loop does not take itself.
   void settle() {
     topframe = d.frames.top();
     lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
     quiet = topfunc && r.idle() && !d.frames.pendingend() && !(topfunc->file && topfunc->file->context != 0);
+    leafok = !d.chronology.on() && !d.run.overflag;
   }
 
   // `SourceRun::idle` after a short turn, which changes none of what it reads but the top
   // frame (the loop is quiet: it held before the turn, no exit is pending).
-  bool stillidle() const { return !d.run.stopflag && topfunc->activity == 1; }
+  bool stillidle() const { return !d.run.stopflag && SourceRun::keeps(*topfunc); }
 
-  // A call or a return taken in the loop (plain lines are taken before, by `quickline`), or
-  // left to the step record's turn; a call taken stops the run where the run does more than
-  // go on.
+  // The top frame after a short return.
+  void returned() {
+    topframe = d.frames.top();
+    lineframe = topframe;
+    topfunc = topframe ? topframe->func : nullptr;
+    quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
+  }
+
+  // A call of a C function without arguments (`Turn::leaf`), taken in the loop: its frame
+  // waits, made when something reads it (`leafframe`); false (with nothing done) when
+  // anything calls for more. No sync comes before it: the caller's cycles up to the call are
+  // counted at the next one. Its timing record waits too (none of the totals owed goes to
+  // it), so no owed cycles are paid here.
+  bool leafcall(const AddressEntry& e) {
+    FuncRecord* fn = e.step->func;
+    Core& core = d.core;
+    if (leaf || !leafok || fn->activity == 0 || (!(core.regs.cc & cci) && irqready(core))) return false;
+    const std::uint16_t sp = fullsp(core);
+    if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `Frames::push`
+    tell();  // the caller's entry before the callee's
+    ++fn->callcount;
+    Leaf& l = *leafnext;
+    l.group = e.group;
+    l.func = fn;
+    l.sp = sp;
+    l.base = static_cast<std::uint16_t>(sp + e.group->entryadjust);
+    l.made = false;
+    core.framebaseword = l.base;  // as `setframebase` leaves it
+    leafstart = *time;
+    leaf = true;
+    topfunc = fn;
+    lineframe = nullptr;
+    return true;
+  }
+
+  // The return of a call whose frame waits, taken in the loop, as the call, the frame's
+  // pushing, the frame timing and the return would have left it: the function's cycles and
+  // its timing record closed, its cycles not the caller's own, its frame the one popped last
+  // (kept when something reads it, `keeppopped`; the next call's frame waits in the other
+  // slot). The loop stays quiet: its top frame is the caller's again. False (with nothing
+  // done) when anything calls for more.
+  bool leafreturn(const AddressEntry& e) {
+    FuncRecord* fn = leafnext->func;
+    // Nothing switches the function off while its frame waits (a command or an extension
+    // would come first, which pushes the frame).
+    if (e.step->func != fn || d.frames.exitpending() || (!(d.core.regs.cc & cci) && irqready(d.core))) return false;
+    leaf = false;
+    const std::uint32_t c = *time - leafstart;
+    fn->cycles += c;
+    leafcycles += c;
+    // The call's timing record, {c, c}, closed.
+    if (fn->minown == 0 || fn->minown > c) fn->minown = c;
+    if (c > fn->maxown) fn->maxown = c;
+    if (fn->mintotal == 0 || fn->mintotal > c) fn->mintotal = c;
+    if (c > fn->maxtotal) fn->maxtotal = c;
+    leafpopped = true;
+    leafnext = leafnext == &leaves[0] ? &leaves[1] : &leaves[0];
+    topfunc = topframe->func;
+    lineframe = topframe;
+    return true;
+  }
+
+  // The frame of the call whose frame waits, made from its start's placement.
+  FrameRecord& leafframe() {
+    FrameRecord& frame = leafnext->make();
+    lineframe = &frame;
+    return frame;
+  }
+
+  // A call or a return taken by its own way (after a sync), or left to the step record's
+  // turn; a call taken stops the run where the run does more than go on.
   enum class Quick { left, taken, stops };
   [[gnu::noinline]] Quick quickturn(const AddressEntry& e) {  // out of line: the loop keeps its registers
-    if (leaf) {
-      if (e.turn == Turn::ret && e.step->func == topfunc && topfunc->activity != 0 && !d.frames.exitpending() && !irqready(d.core)) {
-        leafreturn();
-        topframe = d.frames.top();
-        lineframe = topframe;
-        topfunc = topframe ? topframe->func : nullptr;
-        quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
-        return Quick::taken;
-      }
-      pushleaf();
-    }
-    if (e.turn == Turn::call && quickcall(e)) {
+    pushleaf();
+    if ((e.turn == Turn::call || e.turn == Turn::leaf) && quickcall(e)) {
       if (!stillidle()) return Quick::stops;
       d.frames.setentryline(nullptr);
       return Quick::taken;
     }
     if (e.turn == Turn::ret && quickreturn(e)) {
-      topframe = d.frames.top();
-      lineframe = topframe;
-      topfunc = topframe ? topframe->func : nullptr;
-      quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
+      returned();
       return Quick::taken;
     }
     return Quick::left;
   }
 
-  // A plain line of the top frame's function: the frame moves to it.
-  void quickline(const AddressEntry& e) {
-    d.frames.setentryline(nullptr);
-    d.frames.placeline(*lineframe, d.groups[e.group].line);
-  }
-
   // A call, as the step record's turn would take it when nothing in the way calls for its
-  // tests (false then, with nothing done): the counts handed on, the frame timing, the frame
-  // pushed and told, the new frame at the call's first line.
-  [[gnu::always_inline]] bool quickcall(const AddressEntry& e) {  // inside quickturn, as the loop's other turns
+  // tests (false then, with nothing done): the frame timing, the frame pushed and told, the
+  // new frame at the call's first line (its placement made once with the index).
+  bool quickcall(const AddressEntry& e) {
     DebugRecord* start = e.step;
     FuncRecord* fn = start->func;
     if (fn->activity == 0 || (e.flags & afsecond) || irqready(d.core)) return false;
@@ -888,49 +1000,31 @@ class QuickLoop {
     tell();  // the caller's entry before the callee's
     if (owes(fn)) pay();
     ++fn->callcount;
-    if (!fn->entrytext.empty() && !d.chronology.on() && !d.run.overflag) {
-      // A call of a function without arguments: its frame waits (`leaf`).
-      setframebase(d.core, static_cast<int>(fn->type & 0xFF), 0);
-      leafframe = FrameRecord{.func = fn, .haslocals = start->kind != debuginfo::kFuncStart, .line = fn->firstline, .entrysp = sp,
-                              .framebase = getframebase(d.core)};
-      leaf = true;
-      topfunc = fn;
-      lineframe = &leafframe;
-      d.frames.placeline(leafframe, start);
-      const RecordGroup& g = d.groups[e.group];
-      if (g.locals) {
-        leafframe.haslocals = true;
-        leafframe.framebase = getframebase(d.core);
-      }
-      d.frames.setentryline(g.line);
-      d.frames.placeline(leafframe, g.line);
-      return true;
-    }
+    const RecordGroup& g = *e.group;
     fn->timing.push_back({0, 0});
     // The entry of a function without arguments is the same text at every call: told when
     // something reads the window, if the call has not returned by then.
     untold = !fn->entrytext.empty();
+    keeppopped();
     d.frames.newframe(start, sp, topframe, !untold);
     topframe = d.frames.current();
+    const std::uint16_t framebase = topframe->framebase;
+    *topframe = g.entry;
+    topframe->entrysp = sp;
+    topframe->framebase = framebase;
     lineframe = topframe;
     topfunc = fn;
-    d.frames.placeline(*topframe, start);
-    const RecordGroup& g = d.groups[e.group];
-    if (g.locals) {
-      topframe->haslocals = true;
-      topframe->framebase = getframebase(d.core);
-    }
     d.frames.setentryline(g.line);
-    d.frames.placeline(*topframe, g.line);
     return true;
   }
 
-  // A return, as the step record's turn would take it: the counts handed on, the frame
-  // timing closed, the frame popped.
+  // A return, as the step record's turn would take it: the frame timing closed, the frame
+  // popped.
   bool quickreturn(const AddressEntry& e) {
     FuncRecord* fn = e.step->func;
     if (fn->activity == 0 || d.frames.exitpending() || irqready(d.core)) return false;
     timetop(handturn());
+    leafpopped = false;  // the frame popped last is this one now
     if (d.frames.haspopped()) d.frames.freepopped();  // kept for the next push
     // The top frame's share of the owed totals now; the frames below keep theirs owed.
     const std::size_t top = d.frames.size() - 1;
@@ -950,57 +1044,72 @@ class QuickLoop {
   }
 
   // The frame of a call whose frame waits: pushed as the call would have pushed it, with the
-  // cycles since the call (`timetop`), before anything but the function's plain lines and
-  // its return.
+  // caller's cycles up to the call and the function's since (`timetop`), before anything but
+  // the function's plain lines and its return.
   void pushleaf() {
     if (!leaf) return;
+    timetop(handturn());  // the caller's, counted up to the call by the last sync
     leaf = false;
-    FuncRecord* fn = leafframe.func;
+    FrameRecord& frame = leafnext->make();
+    FuncRecord* fn = frame.func;
     if (owes(fn)) pay();
     fn->timing.push_back({0, 0});
-    topframe = d.frames.pushcopy(leafframe);
+    keeppopped();
+    topframe = d.frames.pushcopy(frame);
     lineframe = topframe;
     untold = true;
-    timetop(handturn());
+    const std::uint32_t now = *time;
+    timetop(now - leafstart);
+    last = now;
   }
 
-  // The return of a call whose frame waits, as the call, the frame's pushing, the frame
-  // timing and the return would have left it: the function's cycles and its timing record
-  // closed, the totals of the calls below owed, the frame kept as the one popped last.
-  void leafreturn() {
-    leaf = false;
-    FuncRecord* fn = leafframe.func;
-    const std::uint32_t c = handturn();
-    fn->cycles += c;
-    if (c != 0) {
-      const std::size_t top = d.frames.size() - 1;
-      if (owed == 0) oweddepth = top;
-      for (std::size_t i = oweddepth + 1; i <= top; ++i)
-        if (auto& timing = d.frames[i]->func->timing; !timing.empty()) timing.back().second += c;
-      owed += c;
-    }
-    fn->timing.push_back({c, c});
-    Frames::closetiming(fn);
-    d.frames.poppedcopy(leafframe);
+  // The frame popped last, when a call whose frame waited returned last: kept as `Frames::pop`
+  // would have kept it.
+  void keeppopped() {
+    if (!leafpopped) return;
+    leafpopped = false;
+    d.frames.poppedcopy((leafnext == &leaves[0] ? leaves[1] : leaves[0]).make());
   }
 
   SourceRun& r;
   Debugger& d;
   int* const pumps;
   const std::uint32_t* time;
-  std::uint32_t last = 0;    // the time cell's last reading
-  std::uint32_t cycles = 0;  // the frame timing not yet handed on
-  std::uint64_t count = 0;   // instructions run
-  int pumped = 0;
+  std::uint32_t last = 0;        // the time cell's last reading
+  std::uint32_t cycles = 0;      // the frame timing not yet handed on
+  std::uint32_t leafcycles = 0;  // of the leaves that returned since the last sync
+  std::uint32_t leafstart = 0;   // the time cell at the call of the leaf whose frame waits
+  int pumped = 0;                // interrupts taken
   FrameRecord* topframe = nullptr;
-  FrameRecord* lineframe = nullptr;  // the frame that a plain line of `topfunc` moves: `leafframe` or the top
+  FrameRecord* lineframe = nullptr;  // the frame that a plain line of `topfunc` moves: a leaf's or the top
   const FuncRecord* topfunc = nullptr;
   bool quiet = false;
+  bool leafok = false;         // calls' frames may wait: no chronology, no step over calls
   std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
   std::size_t oweddepth = 0;
   bool untold = false;         // the top frame's entry not told to the stack window
-  bool leaf = false;           // a call's frame waits in `leafframe`; `topfunc` is its function
-  FrameRecord leafframe;
+  // A call whose frame waits: its start's group (whose placement is the frame's), its stack
+  // pointer and frame base; its frame once made.
+  struct Leaf {
+    const RecordGroup* group = nullptr;
+    FuncRecord* func = nullptr;
+    std::uint16_t sp = 0, base = 0;
+    bool made = false;
+    FrameRecord frame;
+    FrameRecord& make() {
+      if (!made) {
+        frame = group->entry;
+        frame.entrysp = sp;
+        frame.framebase = base;
+        made = true;
+      }
+      return frame;
+    }
+  };
+  bool leaf = false;           // a call's frame waits in `*leafnext`; `topfunc` is its function
+  bool leafpopped = false;     // the frame popped last is the other leaf's, not yet kept
+  Leaf leaves[2];
+  Leaf* leafnext = &leaves[0];
 };
 
 const AddressEntry* SourceRun::runquick(const AddressEntry* at, int* pumps) {
@@ -1011,7 +1120,12 @@ const AddressEntry* SourceRun::runquick(const AddressEntry* at, int* pumps) {
 DebugRecord* RunControl::source() {
   std::optional<bool> begun = begin();
   if (!begun) return nullptr;
+  if (leftoutermost) {  // a pending exit was the outermost function's
+    d.core.mem.accesson = false;
+    return nullptr;
+  }
   DebugRecord* record = SourceRun(d, *begun).run();
+  d.handprofile();
   d.frames.flushtiming();
   if (tracesrc && record) traceline(d.funcrecat(record->loc));
   d.core.mem.accesson = false;
@@ -1027,6 +1141,7 @@ DebugRecord* RunControl::instr() {
   bool firstafterexit = *begun;
   d.services.runpump();
   executeone(firstafterexit, entryat(d, d.core.regs.pc));
+  d.handprofile();
   d.frames.flushtiming();
   std::uint16_t pc = d.core.regs.pc;
   EventRecord* hit = testevents();

@@ -16,6 +16,7 @@ class Debugger;
 struct AddressEntry;
 struct DebugRecord;
 struct EventRecord;
+struct FuncRecord;
 struct PosSpec;
 struct RunMode;
 
@@ -57,8 +58,10 @@ class RunControl {
   // The calls that `ostep` and `finish` step over, counted by the frame pushes and pops.
   bool countingcalls() const { return overflag; }
   void called() { ++calldepth; }
-  void returned() {
+  // A frame popped while calls are counted; `outermost` when it was the last one.
+  void returned(const FuncRecord* outermost) {
     if (calldepth > 0) --calldepth;
+    if (outermost) leftoutermost = outermost;
   }
 
  private:
@@ -79,6 +82,7 @@ class RunControl {
   const EventRecord* reportevent(EventRecord& e);
   const EventRecord* turnevent();
   const EventRecord* runevent(EventRecord& e);
+  void leaveoutermost(const FuncRecord& fn);
 
   Debugger& d;
   bool runningflag = false;
@@ -96,6 +100,10 @@ class RunControl {
   int runnest = 0;
   std::uint32_t runstart = 0, elapsed = 0;
   std::uint64_t executed = 0;
+  // The function of the outermost frame, popped while a step went over calls (`ostep`,
+  // `finish`): main returning to the start-up code, which calls it again. The step stops
+  // after the return, as no line of a caller comes.
+  const FuncRecord* leftoutermost = nullptr;
   // The core's access tests run while a run goes on; with no access breakpoint they can find
   // nothing, so they are skipped then.
   bool accesstests = false;

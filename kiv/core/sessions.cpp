@@ -10,11 +10,9 @@
 // negative coordinate comes back to it. The frame's rectangle is in screen coordinates; the
 // other windows' are their hosts' relative to the MDI client's outer corner.
 //
-// Also `pause`, which waits a number of milliseconds (at most 65,535).
+// Also `pause`, which waits a number of milliseconds (a 32-bit count).
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "kiv/base/numtext.h"
 #include "kiv/base/messages.h"
@@ -34,8 +32,6 @@ constexpr std::size_t maxvalue = 1022;
 constexpr std::size_t numberchars = 10;
 // Sessions loaded one inside another, as many as command files.
 constexpr int maxsessions = 16;
-// The longest pause, in milliseconds.
-constexpr std::int32_t maxpause = 65535;
 
 using Section = std::vector<std::pair<std::string, std::string>>;
 using Profile = std::vector<std::pair<std::string, Section>>;
@@ -330,11 +326,12 @@ const char* D::cmdpause(const char* p, int) {
   p = skipblanks(p);
   std::int32_t ms = 0;
   if (*p && buftol(p, ms, 1) > 0) {
-    if (ms < 0 || ms > maxpause) {
+    // A count of milliseconds: a negative number would wait for weeks, or for ever.
+    if (*p == '-' && isdigit(p[1])) {
       puterror({msgtext(msgbadargument), ": ", p, "\n"});
       return empty;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    services.sleep(static_cast<std::uint32_t>(ms));
   } else {
     services.getcmdline("");  // a key: here, a line of the console input
   }

@@ -125,6 +125,26 @@ TEST(Semantics, BitInstructions) {
   EXPECT_EQ(sim.core.mem.peekbyte(0x10), 0x01);
 }
 
+// An instruction's bytes at every place before and across a page's end (read from the page
+// at once, or byte by byte across the end): the operands read are the same.
+TEST(Semantics, InstructionsAcrossPageEnds) {
+  for (int page : {0x0200, 0x0E00}) {
+    for (int back = 1; back <= 4; ++back) {
+      SCOPED_TRACE(testing::Message() << "page " << page << " back " << back);
+      Sim sim;
+      const auto at = static_cast<std::uint16_t>(page + 0x200 - back);
+      sim.put(0x1234, {0x5A});
+      EXPECT_EQ(sim.exec({0xC6, 0x12, 0x34}, at), 4u);  // lda 0x1234
+      EXPECT_EQ(sim.core.regs.a, 0x5A);
+      EXPECT_EQ(sim.core.regs.pc, at + 3);
+      sim.put(0x0090, {0x04});
+      sim.exec({0x04, 0x90, 0x10}, at);  // brset 2, <0x90, +0x10
+      EXPECT_EQ(sim.core.regs.pc, at + 3 + 0x10);
+      EXPECT_EQ(sim.core.regs.cc & C, C);
+    }
+  }
+}
+
 TEST(Semantics, JsrAndRtsStackTheReturnAddress) {
   Sim sim;
   EXPECT_EQ(getreg(sim.core, regsp), 0xFFu);
