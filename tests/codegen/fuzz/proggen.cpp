@@ -81,7 +81,7 @@ const char* const kFeatureNames[] = {
     "bit-field compound",  "compound through pointer", "compound through index", "compound direct",
     "increment",           "conversion",           "float arithmetic",     "float conversion",    "long arithmetic",
     "char arithmetic",     "unsigned arithmetic",  "division",             "shift",               "comparison",
-    "logical",             "conditional",          "static local counter", "cast",
+    "logical",             "conditional",          "static local counter", "cast",                "union bit-field",
 };
 
 }  // namespace
@@ -245,6 +245,7 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
   for (int n = 1; n <= tests; ++n) testfunction(n);
   // main calls each test function, the first twice (its static locals keep their values).
   outexact("int main(void) {\n", "int main(void) {\n");
+  out(alt("", "  ubset();\n") + "  mix(ub.f);\n");
   for (int n = 1; n <= tests; ++n) out("  t" + std::to_string(n) + "();\n");
   out("  t1();\n");
   out("", "  {\n    static const char hex[] = \"0123456789abcdef\";\n    int i;\n"
@@ -377,6 +378,16 @@ void ProgGen::globals() {
     places_.push_back({"bfa[@]." + m.name, m.type, m.width, true, 1, m.width ? "bit-field read" : "compound through index"});
     places_.push_back({"bp->" + m.name, m.type, m.width, true, 0, m.width ? "bit-field through pointer" : "compound through pointer"});
   }
+  // A union whose first member is a bit-field, given a constant wider than the field's unit
+  // (cp05 wrote the constant whole into the intermediate file: csmith seed 31). The reference
+  // lays such an initializer in the wrong bits (f:9 = {0x87} reads 0x100): its form assigns
+  // the constant at the start of main.
+  note("union bit-field");
+  int ubwidth = 1 + static_cast<int>(pick(15));
+  std::string ubvalue = std::to_string(0x10000u + pick(0x7FFF0000u)) + "ul";
+  out("union UB { unsigned f:" + std::to_string(ubwidth) + "; unsigned long l; } ub" + alt(" = {" + ubvalue + "}", "") +
+      ";\n" + alt("", "void ubset(void) { ub.f = " + ubvalue + "; }\n"));
+  places_.push_back({"ub.f", Sc::uint, ubwidth, true, 0, "bit-field read"});
   // The globals declared extern above.
   for (const std::string& definition : later) out(definition);
 }
