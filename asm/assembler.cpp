@@ -62,8 +62,8 @@ const OptionRow kOptions[] = {
 
 constexpr support::ToolInfo kTool = {"68HC05 Macro-Assembler", "files", kVersion, "27 Apr 2010"};
 
-void parsecommandline(AsmContext& ctx, std::vector<std::string>& words) {
-  support::parseopts(words, kTool, support::bindoptions<AsmOptions>(kOptions, ctx.opt));
+void parsecommandline(AsmContext& ctx, std::vector<std::string>& words, std::vector<std::string>* unmatched = nullptr) {
+  support::parseopts(words, kTool, support::bindoptions<AsmOptions>(kOptions, ctx.opt), unmatched);
 }
 
 void implications(AsmOptions& o) {
@@ -286,9 +286,13 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
 int run(AsmContext& ctx, std::vector<std::string> words) {
   support::removeoninterrupt();
   std::vector<std::string> program(words.begin(), words.begin() + 1);
-  parsecommandline(ctx, words);
+  std::vector<std::string> unmatched;
+  parsecommandline(ctx, words, &unmatched);
   ctx.sources = words;
-  // Options without a file, or wildcards that matched none: the usage, as for no words at all.
+  // A pattern that matches no file is named; the files that other words name are assembled.
+  for (const auto& pattern : unmatched) std::fputs((support::progname() + ": no file matches " + pattern + "\n").c_str(), stderr);
+  if (ctx.sources.empty() && !unmatched.empty()) return 1;
+  // Options without a file: the usage, as for no words at all.
   if (ctx.sources.empty()) parsecommandline(ctx, program);
   if ((ctx.opt.output || ctx.opt.listname) && ctx.sources.size() > 1) {
     fileerror(ctx, ctx.sources.front(),
@@ -327,7 +331,7 @@ int run(AsmContext& ctx, std::vector<std::string> words) {
   if (!flushstdout(ctx)) ++ctx.totalerrors;
   closeerrfile(ctx);
   std::fflush(stderr);
-  return ctx.totalerrors ? 1 : 0;
+  return ctx.totalerrors || !unmatched.empty() ? 1 : 0;
 }
 
 }  // namespace

@@ -422,7 +422,15 @@ struct AsmContext {
   AsmSection* cur = nullptr;
   AsmSection* offsetfrom = nullptr;  // section the offset pseudo-section came from
   std::vector<AsmSection*> savestack;
-  std::vector<AsmSection*> sectionsmade;  // per `section` statement of the first pass
+  // What each `section` statement of the first pass did, for the later passes to do again in
+  // the same order: the section it made current, the open instance its `new` closed, and the
+  // error it raised (shown again in the pass that lists the line).
+  struct SectionStatement {
+    AsmSection* section = nullptr;
+    AsmSection* closed = nullptr;
+    std::string error;
+  };
+  std::vector<SectionStatement> sectionsmade;
   std::size_t sectionstmt = 0;
   int newseen = 0, newmade = 0;  // `new` requests of the first pass, and fresh instances made
   int newstride = 1;             // only every newstride-th `new` is honoured
@@ -523,6 +531,9 @@ Token peektoken(AsmContext& ctx);
 Tok peekcode(AsmContext& ctx);  // the code of the next token, read without a token where it can
 bool atend(AsmContext& ctx);
 std::string_view restofline(AsmContext& ctx);
+// The statement's operand written without quotes: the line's rest up to a comment, without
+// trailing blanks, consumed; empty where a token was pushed back or a literal is being read.
+std::string_view unquotedrest(AsmContext& ctx);
 void skiprest(AsmContext& ctx);
 bool readdigits(AsmContext& ctx, int base, std::int32_t& value);
 std::size_t skipblanks(const char* text, std::size_t pos, std::size_t size);

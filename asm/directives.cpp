@@ -370,9 +370,20 @@ void initdirectives(AsmContext& ctx) {
 }
 
 bool readstring(AsmContext& ctx, std::string& out) {
+  // Where nothing was pushed back, a word that is no string is left in the line as it stands
+  // (with no error of its own latched), so that a caller can take the line's rest unquoted.
+  Scanner& s = ctx.scan;
+  bool plain = s.nback == 0 && s.literals.empty();
+  std::size_t before = s.pos;
+  bool latched = ctx.lineerror;
   Token t = gettoken(ctx);
   if (t.code != Tok::String) {
-    ungettoken(ctx, t);
+    if (plain && s.literals.empty()) {
+      s.pos = before;
+      ctx.lineerror = latched;
+    } else {
+      ungettoken(ctx, t);
+    }
     return false;
   }
   out.assign(t.text);

@@ -370,14 +370,10 @@ void dospc(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   }
 }
 
-// title-statement = ("title" | "ttl" | "subttl") string
+// title-statement = ("title" | "ttl" | "subttl") (string | text up to a comment)
 void dotitle(AsmContext& ctx, const DirectiveRow& row, const std::string&) {
   std::string text;
-  if (!readstring(ctx, text)) {
-    text.assign(restofline(ctx));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    skiprest(ctx);
-  }
+  if (!readstring(ctx, text)) text.assign(unquotedrest(ctx));
   auto& marks = std::string_view(row.name) == "subttl" ? ctx.subtitles : ctx.titles;
   marks.push_back({ctx.globalline - ctx.clines, text});
 }

@@ -461,6 +461,19 @@ std::string_view restofline(AsmContext& ctx) {
   return s.text.substr(s.pos);
 }
 
+std::string_view unquotedrest(AsmContext& ctx) {
+  Scanner& s = ctx.scan;
+  if (s.nback > 0 || !s.literals.empty()) return {};
+  std::string_view rest = restofline(ctx);
+  std::size_t n = 0;
+  while (n < rest.size() && rest[n] != ';' && rest[n] != '\n' && rest[n] != '\r' && rest[n] != '\0' &&
+         !(rest[n] == '/' && n + 1 < rest.size() && rest[n + 1] == '/'))
+    ++n;
+  while (n > 0 && (rest[n - 1] == ' ' || rest[n - 1] == '\t')) --n;
+  s.pos += n;
+  return rest.substr(0, n);
+}
+
 void skiprest(AsmContext& ctx) {
   Scanner& s = ctx.scan;
   s.nback = 0;

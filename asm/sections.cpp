@@ -319,8 +319,8 @@ AsmSection* numberedsection(AsmContext& ctx, int number) {
 }
 
 // The section a labelled statement names: the open one of that name, or a new one (also for
-// `new`), bound to the statement's number if it has one.
-AsmSection* namedsection(AsmContext& ctx, const std::string& label, SectionRequest req) {
+// `new`, which closes the open one: `closed`), bound to the statement's number if it has one.
+AsmSection* namedsection(AsmContext& ctx, const std::string& label, SectionRequest req, AsmSection*& closed) {
   std::string name = label;
   if (name.size() > objfile::kMaxSectionName) {
     seterror(ctx, asmmsg(AsmText::sectionnametoolong, {name}), true);
@@ -347,6 +347,7 @@ AsmSection* namedsection(AsmContext& ctx, const std::string& label, SectionReque
   } else {
     if (existing) {
       existing->state |= kClosed;
+      closed = existing;
       ++ctx.newmade;
     }
     result = makesection(ctx, name, req.attrs, 0);
@@ -362,24 +363,34 @@ AsmSection* namedsection(AsmContext& ctx, const std::string& label, SectionReque
 }  // namespace
 
 // section-statement = name ":" "section" section-operands
+//
+// The first pass makes the sections; each later pass takes the same steps in the same order:
+// it closes what the first pass's `new` closed (so that `switch` finds the instance the first
+// pass found) and raises the statement's error again, for the listing.
 void dosection(AsmContext& ctx, const DirectiveRow&, const std::string& label) {
   leaveoffset(ctx);
   std::size_t ordinal = ctx.sectionstmt++;
   if (ctx.passno > 1) {
     skiprest(ctx);
-    if (ordinal < ctx.sectionsmade.size() && ctx.sectionsmade[ordinal]) select(ctx, ctx.sectionsmade[ordinal]);
+    if (ordinal >= ctx.sectionsmade.size()) return;
+    const AsmContext::SectionStatement& made = ctx.sectionsmade[ordinal];
+    if (!made.error.empty()) seterror(ctx, made.error);
+    if (made.closed) made.closed->state |= kClosed;
+    if (made.section) select(ctx, made.section);
     return;
   }
+  bool latched = ctx.lineerror;
   SectionRequest req = sectionoperands(ctx);
-  AsmSection* result = nullptr;
+  AsmContext::SectionStatement made;
   if (label.empty())
-    result = numberedsection(ctx, req.number);
+    made.section = numberedsection(ctx, req.number);
   else if (std::isdigit(static_cast<unsigned char>(label[0])))
     seterror(ctx, asmmsg(AsmMsg::badsymbol, label), true);
   else
-    result = namedsection(ctx, label, req);
-  ctx.sectionsmade.push_back(result);
-  if (result) select(ctx, result);
+    made.section = namedsection(ctx, label, req, made.closed);
+  if (!latched && ctx.lineerror) made.error = ctx.lineerrortext;
+  if (made.section) select(ctx, made.section);
+  ctx.sectionsmade.push_back(std::move(made));
 }
 
 // switch-statement = "switch" section-name | "bsct"

@@ -293,16 +293,12 @@ bool nextline(AsmContext& ctx) {
   }
 }
 
-// include-statement = ("include" | "#include") (string | name)
+// include-statement = ("include" | "#include") (string | name | "<" name ">")
 void doinclude(AsmContext& ctx, const DirectiveRow&, const std::string&) {
   std::string name;
   if (!readstring(ctx, name)) {
-    std::string_view rest = restofline(ctx);
-    std::size_t n = 0;
-    while (n < rest.size() && !std::isspace(static_cast<unsigned char>(rest[n])) && rest[n] != ';') ++n;
-    name.assign(rest.substr(0, n));
+    name.assign(unquotedrest(ctx));
     if (name.size() >= 2 && name.front() == '<' && name.back() == '>') name = name.substr(1, name.size() - 2);
-    skiprest(ctx);
   }
   if (name.empty()) {
     seterror(ctx, asmmsg(AsmMsg::missingstring));

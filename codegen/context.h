@@ -152,6 +152,31 @@ inline constexpr std::uint8_t kRIgnored1 = 208, kRIgnored2 = 209;
 // The pseudo-code by which the reader hands a prepared 1- or 2-byte switch to the function loop.
 inline constexpr std::uint8_t kPreparedSwitch = 191;
 
+// Names in the order of their first use, each once. A unit may name thousands (the frames of
+// the functions it calls): each is found by its name, not by a search of the list.
+class OrderedNames {
+ public:
+  void add(std::string_view name) {
+    if (seen_.insert(std::string(name)).second) order_.emplace_back(name);
+  }
+  // Forgets the names added after the first `n`.
+  void truncate(std::size_t n) {
+    while (order_.size() > n) {
+      seen_.erase(order_.back());
+      order_.pop_back();
+    }
+  }
+  std::size_t size() const { return order_.size(); }
+  auto begin() const { return order_.begin(); }
+  auto end() const { return order_.end(); }
+  auto rbegin() const { return order_.rbegin(); }
+  auto rend() const { return order_.rend(); }
+
+ private:
+  std::vector<std::string> order_;
+  std::set<std::string, std::less<>> seen_;
+};
+
 // ---- the context ---------------------------------------------------------------------------
 
 struct CgContext {
@@ -197,9 +222,14 @@ struct CgContext {
   std::vector<SectionNode> sections;
   std::vector<SectionSlot> slots;
   int current = kSecText;       // type of the current section; 0 forces the next line
-  std::vector<std::string> routines;    // run-time routines in order of first use
-  std::vector<std::string> zeropage;    // page-zero externals in order of first use
+  OrderedNames routines;                // run-time routines in order of first use
+  OrderedNames zeropage;                // page-zero externals in order of first use
   bool usedlreg = false, usedreg = false, usedh = false;
+  // Frames allocated here (-nsh, noshare) by their functions' names until the functions are made
+  // public, and the names made public: a frame is public when its function is (the public
+  // records come after the functions); the others are the unit's own.
+  std::map<std::string, std::string> ownframes;
+  std::set<std::string> publics;
 
   // data records
   std::uint16_t nextspace = 0x0080;
@@ -208,7 +238,7 @@ struct CgContext {
   bool toplevelasm = false;             // a run of top-level #asm text is open
   std::string lastconst;                // the last labelled constant object
   std::map<std::uint32_t, std::string> longpool;
-  std::map<std::string, std::string> farcalls;
+  std::map<std::string, std::string> farcalls;  // the far-call table: a label per function name
   std::uint16_t fnfirstline = 0, fnlastline = 0;   // record 251
   // a switch prepared by record 185 for the function loop
   std::uint16_t switchlabel = 0, switchdefault = 0, switchsize = 0;
@@ -224,6 +254,9 @@ struct CgContext {
   bool selfcall = false;          // the next call of the function by itself is made as it stands
   std::int32_t stagebytes = 0;    // the arguments' staging area after the frame's arguments
   std::map<std::string, std::set<std::string>> callgraph;  // the unit's direct calls, by caller
+  // The calls of the function already reported as errors (by their line and node): another
+  // attempt at the same statement says nothing more.
+  std::set<std::pair<long, const void*>> reportedcalls;
   std::int32_t framedepth = 0;
   std::int32_t argsize = 0;
   std::uint8_t spillflags = 0;
@@ -262,6 +295,7 @@ enum CellUse : std::uint8_t {
   kUsesH = 0x04,     // c_h, and c_h-1 and c_h+1 that the library's access routine changes
   kUsesLreg = 0x08,  // c_lreg
   kUsesCall = 0x10,  // a function is called
+  kUsesWork = 0x20,  // a run-time routine is called: the library's work cells change
 };
 
 // Notes that the function's code writes the run-time cells `cells` (CellUse bits), for the
@@ -356,6 +390,10 @@ InRecord readrecords(CgContext& ctx, bool infunction);
 bool continuesline(CgContext& ctx, const InRecord& r);
 // The label of a 32-bit constant in the constant section, made once per value and run.
 std::string longconst(CgContext& ctx, std::uint32_t value);
+// The label of the far-call table's entry of the function named by `name` (its name text): the
+// function's far address, its page word and its address word, in the constant section, made
+// at the first use of the name in the unit.
+std::string farcall(CgContext& ctx, const std::string& name);
 
 // ---- trees.cpp -----------------------------------------------------------------------------
 

@@ -4,6 +4,9 @@
 // repeated until a pass changes nothing.
 #include "codegen/flow.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "codegen/conditions.h"
 #include "codegen/emitcodes.h"
 
@@ -34,14 +37,59 @@ std::int32_t layout(FlowGraph& g) {
   return at;
 }
 
+// A return met in the layout, with its address. It has a label of its own when it begins a
+// block other than the entry's (every other block stands under a label).
+struct ReturnAt {
+  int block;
+  std::size_t item;
+  std::int32_t at;
+  bool labelled() const { return item == 0 && block != 0; }
+};
+
+// A jump from `here` to `target`: "bra" when in reach, else "jbr".
+FlowItem jumpitem(std::int32_t target, std::int32_t here, int block) {
+  bool reach = isshort(target, here);
+  return FlowItem{reach ? kFlowShortJump : kFlowJump, reach ? kShortSize : kLongJumpSize, block, {}};
+}
+
+// Merges the return `now` (without a label of its own) with the return before it, when the
+// epilogue is longer than a jump: in reach of it, or longer than a jump can be. The earlier
+// one, when it has no label, becomes a jump to this one, which is given a label (a block of
+// its own, written next); else this one becomes a jump to the earlier's label.
+bool mergereturn(FlowGraph& g, const ReturnAt& earlier, const ReturnAt& now) {
+  if (g.epilogue <= 2 || (!isshort(earlier.at, now.at) && g.epilogue <= 3)) return false;
+  FlowItem& late = g.blocks[static_cast<std::size_t>(now.block)].items[now.item];
+  if (earlier.labelled()) {
+    late = jumpitem(earlier.at, now.at, earlier.block);
+    ++g.blocks[static_cast<std::size_t>(earlier.block)].uses;
+    return true;
+  }
+  if (g.order.empty()) g.order = g.written();
+  int own = static_cast<int>(g.blocks.size());
+  FlowBlock block{"", 1, true, 0, {std::move(late)}};
+  block.line = g.blocks[static_cast<std::size_t>(now.block)].line;
+  late = FlowItem{kFlowFall, 0, own, {}};
+  g.blocks.push_back(std::move(block));
+  g.order.insert(std::find(g.order.begin(), g.order.end(), now.block) + 1, own);
+  g.blocks[static_cast<std::size_t>(earlier.block)].items[earlier.item] = jumpitem(now.at, earlier.at, own);
+  return true;
+}
+
 // One pass over the laid-out graph; true when something changed.
 bool shortenpass(FlowGraph& g) {
   bool changed = false;
+  std::optional<ReturnAt> earlier;
   for (int index : g.written()) {
     FlowBlock& b = g.blocks[static_cast<std::size_t>(index)];
     std::int32_t at = b.address;
     for (std::size_t i = 0; i < b.items.size(); at += itemsize(g, b.items[i]), ++i) {
       FlowItem& item = b.items[i];
+      if (item.kind == kFlowReturn) {
+        ReturnAt now{index, i, at};
+        if (earlier && !now.labelled() && mergereturn(g, *earlier, now)) return true;
+        earlier = now;
+        continue;
+      }
       if (!isbranch(item.kind) || item.target < 0) continue;
       std::int32_t end = at + item.size;
       // A conditional branch over a jump to the instruction after the jump.
@@ -179,7 +227,10 @@ void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returnt
   int returns = 0;
   for (int index : graph.written()) {
     const FlowBlock& b = graph.blocks[static_cast<std::size_t>(index)];
-    if (b.uses > 0 && !b.label.empty()) emit(ctx, "%p:;", {b.label});
+    if (b.uses > 0 && !b.label.empty()) {
+      if (ctx.opt.v) emit(ctx, "%p:  / line %i, offset %i;", {b.label, static_cast<int>(b.line), static_cast<int>(b.address)});
+      else emit(ctx, "%p:;", {b.label});
+    }
     for (const FlowItem& item : b.items) {
       if (item.kind == kFlowCode && item.line > 0) listsource(ctx, item.line, item.line);
       if (item.kind == kFlowCode) emit(ctx, item.text);

@@ -35,6 +35,7 @@ struct FlowBlock {
   std::int32_t address = 0;
   std::vector<FlowItem> items;
   bool entry = false;             // reached from outside (a user label, or the function's entry)
+  long line = 0;                  // the source line where the label stands (-v comments)
 };
 
 struct FlowGraph {
@@ -53,11 +54,14 @@ void marklabels(FlowGraph& graph);
 
 // Whether a short branch at `here` reaches `target` (a known, non-zero address).
 bool isshort(std::int32_t target, std::int32_t here);
-// Shortens the branches; returns the size of the function.
+// Shortens the branches; returns the size of the function. Where the epilogue is longer than
+// a jump, returns are merged: one of two becomes a jump to the other (a return that is given a
+// label of its own for it stands in a new block with an empty label, named by the caller).
 std::int32_t shortenbr(FlowGraph& graph);
-// Writes the blocks: label lines of used labels, code, branches with their mnemonics (the
-// forms for the optimizer, or with -no plain branches and jumps), and `returntext` at returns.
-// With -l each statement's code is preceded by its source lines not listed yet.
+// Writes the blocks: label lines of used labels (with -v a comment of the label's line and
+// offset), code, branches with their mnemonics (the forms for the optimizer, or with -no plain
+// branches and jumps), and `returntext` at returns. With -l each statement's code is preceded
+// by its source lines not listed yet.
 void emitflow(CgContext& ctx, const FlowGraph& graph, const std::string& returntext);
 
 // With -l: a .source line that lists the C source up to `last` (from `first`, or with -f from

@@ -1,7 +1,8 @@
 // The function level (see function.h). An interrupt function saves the run-time library's
 // cells that its code (or any routine it calls) may change into its own frame at entry and
-// restores them before rti; other functions return with rts, storing a first argument that
-// arrived in registers into the frame at entry when it has a place there.
+// restores them before rti, and one that calls has the library keep its private work cells
+// on the frame stack meanwhile (c_isave, c_irest); other functions return with rts, storing
+// a first argument that arrived in registers into the frame at entry when it has a place there.
 #include "codegen/function.h"
 
 #include "codegen/emitcodes.h"
@@ -26,9 +27,9 @@ void savecell(CgContext& ctx, FrameUse& use, Epilogue& epi, const char* cell, in
   }
 }
 
-// The cells an interrupt function saves at entry.
+// The cells an interrupt function saves at entry; `work`: the library's work cells too.
 struct Saves {
-  bool reg = false, pair = false, h = false, lreg = false;
+  bool reg = false, pair = false, h = false, lreg = false, work = false;
 };
 
 // The code at the entry: an interrupt function's saving of the cells, or the storing of a
@@ -41,6 +42,14 @@ Epilogue entry(CgContext& ctx, FrameUse& use, bool interrupt, Saves saves) {
     if (saves.pair) savecell(ctx, use, epi, kRegisterCell, 1, 1);
     if (saves.h) savecell(ctx, use, epi, kHighCell, -1, 3);
     if (saves.lreg) savecell(ctx, use, epi, kLongRegister, 0, 4);
+    if (saves.work) {
+      // The library uses c_reg and c_lreg, saved above, to keep its work cells; they are
+      // taken back before the cells are.
+      for (const char* routine : {"isave", "irest"}) needroutine(ctx, routine);
+      emit(ctx, " jsr c~isave;" + emitcode::calledgeline(ctx.fn.text, "c~isave"));
+      epi.text = " jsr c~irest;" + emitcode::calledgeline(ctx.fn.text, "c~irest") + epi.text;
+      epi.size += 3;
+    }
     epi.text += " rti;";
     return epi;
   }
@@ -119,7 +128,9 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
       if (locals > 0) emit(ctx, " ds.b %u;", {locals});
       emit(ctx, "%p:;", {ctx.framename});
       if (use.argsize > 0) emit(ctx, " ds.b %u;", {use.argsize});
-      if (!ctx.fn.islabel()) emit(ctx, " xdef %p;", {ctx.framename});
+      // A static function's frame is its unit's own.
+      if (ctx.publics.count(ctx.fn.text)) emit(ctx, " xdef %p;", {ctx.framename});
+      else ctx.ownframes[ctx.fn.text] = ctx.framename;
       selsection(ctx, kSecText);
     } else {
       emit(ctx, " %p \"%u%p%u%p%p\";", {handoff::kCallDirective, locals, handoff::kFrameSeparator, use.argsize,
@@ -140,7 +151,8 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   else if (ctx.debug)
     emit(ctx, "%J\"%p\";", {debugtext(debuginfo::kFuncStart, debuginfo::funcrange(ctx.sourcefileverb, ctx.fn.chars, ctx.fnfirstline, ctx.fnlastline))});
 
-  Epilogue epi = entry(ctx, use, interrupt, Saves{savereg, savepair, saveh, savelreg});
+  // The routines it calls, or those of a function it calls, change the library's work cells.
+  Epilogue epi = entry(ctx, use, interrupt, Saves{savereg, savepair, saveh, savelreg, interrupt && (call || use.routine)});
   // The debugger finds the function's locals from here on.
   if (ctx.debug && !ctx.opt.dl) {
     // Entry numbers "-0.0": no line of its own.

@@ -20,6 +20,7 @@ struct FrameUse {
   std::uint8_t registerbyte = 0; // 8: the first argument lives in A, 4: in X
   bool acell = false, xcell = false;     // the OFFSA and OFFSX spill cells are used
   bool usedreg = false, usedpair = false, usedh = false, call = false, changedlreg = false;
+  bool routine = false;          // a run-time routine is called
   bool recursive = false;        // the frame is saved around calls of the function by itself
 };
 

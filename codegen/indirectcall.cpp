@@ -29,7 +29,7 @@ std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, uns
   std::vector<const GenNode*> args = callarguments(node);
   int inregs = args.empty() ? 0 : firstargbytes(ctx, args[0]->type);
   if (rc == kRecord || rc == kDouble || args.size() > 1 || (!args.empty() && inregs == 0)) {
-    reporterr(ctx, CgMsg::badindirect);
+    if (ctx.reportedcalls.insert({ctx.line, &node}).second) reporterr(ctx, CgMsg::badindirect);
     args.clear();
     inregs = 0;
   }
@@ -76,6 +76,16 @@ std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, uns
                  emitcode::calledgeline(ctx.caller, "");
   ctx.codesize += 3;
   needroutine(ctx, routine);
+  if (rc == kRecord || rc == kDouble) {
+    // Refused above; the call stands for a frame temporary of the result's size, so that the
+    // statement is generated on and the unit's other errors are found too.
+    OperandDesc record;
+    record.classword = node.type.classword;
+    record.loc = kLocFrame;
+    record.level = 1;
+    record.offset = framealloc(ctx, bytesof(node.type));
+    return record;
+  }
   Location loc = isbyteclass(rc) ? kLocA : (rc >= kLong && rc <= kFloat) ? kLocLongReg : kLocXA;
   OperandDesc result = registerdesc(rc, loc);
   result.classword = node.type.classword;

@@ -8,6 +8,7 @@
 // #asm lines, option words) goes out verbatim, so no character of it is taken for a control.
 // The text gathers in the context and is written once the unit is done.
 #include <iterator>
+#include <set>
 
 #include "codegen/context.h"
 #include "codegen/emitcodes.h"
@@ -299,22 +300,9 @@ void namedsection(CgContext& ctx, std::uint16_t flags, const std::string& name) 
     }
 }
 
-namespace {
+void needroutine(CgContext& ctx, std::string_view name) { ctx.routines.add(name.substr(0, name.find_first_of(";?"))); }
 
-// Adds a name once, keeping the order of first use.
-void addonce(std::vector<std::string>& list, std::string_view name) {
-  for (const std::string& s : list)
-    if (s == name) return;
-  list.emplace_back(name);
-}
-
-}  // namespace
-
-void needroutine(CgContext& ctx, std::string_view name) {
-  addonce(ctx.routines, name.substr(0, name.find_first_of(";?")));
-}
-
-void needzp(CgContext& ctx, std::string_view name) { addonce(ctx.zeropage, name); }
+void needzp(CgContext& ctx, std::string_view name) { ctx.zeropage.add(name); }
 
 void putbanner(CgContext& ctx) {
   emit(ctx, "/ C Compiler for MC68HC05 (Norvel Software);");
@@ -328,7 +316,11 @@ void putend(CgContext& ctx) {
   if (ctx.usedreg) emit(ctx, " xref.b %p;", {kRegisterCell});
   if (ctx.usedh) emit(ctx, " xref.b %p;", {kHighCell});
   for (auto it = ctx.routines.rbegin(); it != ctx.routines.rend(); ++it) emit(ctx, " xref c~%p;", {*it});
-  for (auto it = ctx.zeropage.rbegin(); it != ctx.zeropage.rend(); ++it) emit(ctx, " xref.b %p;", {*it});
+  // A static function's frame that the unit allocated itself stays its own.
+  std::set<std::string> own;
+  for (const auto& [function, frame] : ctx.ownframes) own.insert(frame);
+  for (auto it = ctx.zeropage.rbegin(); it != ctx.zeropage.rend(); ++it)
+    if (!own.count(*it)) emit(ctx, " xref.b %p;", {*it});
   emit(ctx, " end;");
 }
 

@@ -164,6 +164,7 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.framename = ctx.fn.text + ".L";
   ctx.caller = ctx.fn.text;
   ctx.recursive = ctx.selfcall = false;
+  ctx.reportedcalls.clear();
   ctx.stagebytes = 0;
   ctx.asmlabel.clear();
   ctx.framedepth = 0;
@@ -217,7 +218,7 @@ void genreturn(CgContext& ctx, Body& body) {
     body.returnblock = static_cast<int>(body.graph.blocks.size());
     FlowItem ret{kFlowReturn, 0, -1, {}};
     ret.text = "%F\"" + debugtext(debuginfo::kFuncEnd, debuginfo::range(ctx.sourcefileverb, ctx.fnfirstline, ctx.fnfirstline)) + "\";";
-    body.graph.blocks.push_back(FlowBlock{newlabel(ctx), 0, true, 0, {ret}, true});
+    body.graph.blocks.push_back(FlowBlock{newlabel(ctx), 0, true, 0, {ret}, true, ctx.line});
   }
   genbranch(body.graph, body.block, body.returnblock);
 }
@@ -226,6 +227,7 @@ void genreturn(CgContext& ctx, Body& body) {
 // of marklabels turns that jump into a fall.
 void definelabel(CgContext& ctx, Body& body, std::uint16_t n) {
   int block = labelblock(body, n);
+  body.graph.blocks[static_cast<std::size_t>(block)].line = ctx.line;
   closepending(ctx, body);
   if (ctx.reachable) genbranch(body.graph, body.block, block);
   body.block = block;
@@ -287,7 +289,7 @@ void switchbody(CgContext& ctx, Body& body) {
   if (ctx.reachable) {
     closepending(ctx, body);
     after = static_cast<int>(body.graph.blocks.size());
-    body.graph.blocks.push_back(FlowBlock{newlabel(ctx), 0, true, 0, {}});
+    body.graph.blocks.push_back(FlowBlock{newlabel(ctx), 0, true, 0, {}, false, ctx.line});
     genbranch(body.graph, body.block, after);
   }
   ctx.reachable = false;
@@ -438,6 +440,7 @@ void writefunction(CgContext& ctx, Body& body) {
   body.use.usedh = ctx.fncells & kUsesH;
   body.use.changedlreg = ctx.fncells & kUsesLreg;
   body.use.call = ctx.fncells & kUsesCall;
+  body.use.routine = ctx.fncells & kUsesWork;
   body.use.acell = ctx.spillcells & kCellA;
   body.use.xcell = ctx.spillcells & kCellX;
   // The listing shows the function's head (its declarator to its opening brace) first.
@@ -445,6 +448,9 @@ void writefunction(CgContext& ctx, Body& body) {
   Epilogue epi = genframe(ctx, body.use);
   body.graph.epilogue = epi.size;
   shortenbr(body.graph);
+  // A return given a label of its own by the merging of returns.
+  for (std::size_t i = 1; i < body.graph.blocks.size(); ++i)
+    if (body.graph.blocks[i].label.empty()) body.graph.blocks[i].label = newlabel(ctx);
   // The optimizer learns at each return which result registers are live.
   std::string returntext = epi.text;
   if (!ctx.opt.no && body.resultclass == 0) returntext = hintline(handoff::kNoA) + returntext;

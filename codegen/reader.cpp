@@ -395,6 +395,12 @@ std::optional<InRecord> publicname(CgContext& ctx, InRecord& r) {
   NameText name = getname(r.fields[0].name);
   std::uint16_t flags = getxref(ctx, name, r.fields[1], r.fields[2]);
   emit(ctx, " xdef %p;", {name.text});
+  // The frame that the function allocated itself is as public as the function.
+  ctx.publics.insert(name.text);
+  if (auto frame = ctx.ownframes.find(name.text); frame != ctx.ownframes.end()) {
+    emit(ctx, " xdef %p;", {frame->second});
+    ctx.ownframes.erase(frame);
+  }
   if ((flags & kModInterrupt) && !name.isfunction()) reporterr(ctx, CgMsg::badinterrupt, name.chars);
   return std::nullopt;
 }
@@ -628,16 +634,32 @@ bool continuesline(CgContext& ctx, const InRecord& r) {
   return r.fields[0].text.size() == ir::kMaxString && peekrecord(ctx).code == ir::kRAsm;
 }
 
-std::string longconst(CgContext& ctx, std::uint32_t value) {
-  auto found = ctx.longpool.find(value);
-  if (found != ctx.longpool.end()) return found->second;
+namespace {
+
+// The label of `key`'s entry in `pool`: made at the key's first use in the constant section,
+// with the line `format` (of `args`) under it.
+template <class Pool>
+std::string poolentry(CgContext& ctx, Pool& pool, const typename Pool::key_type& key, std::string_view format,
+                      std::initializer_list<EmitArg> args) {
+  auto found = pool.find(key);
+  if (found != pool.end()) return found->second;
   std::string label = newlabel(ctx);
   ctx.poolfloor = ctx.labelcounter;
   selsection(ctx, kSecConst);
   emit(ctx, "%p:;", {label});
-  emit(ctx, " dc.l %l;", {static_cast<std::int32_t>(value)});
-  ctx.longpool.emplace(value, label);
+  emit(ctx, format, args);
+  pool.emplace(key, label);
   return label;
+}
+
+}  // namespace
+
+std::string longconst(CgContext& ctx, std::uint32_t value) {
+  return poolentry(ctx, ctx.longpool, value, " dc.l %l;", {static_cast<std::int32_t>(value)});
+}
+
+std::string farcall(CgContext& ctx, const std::string& name) {
+  return poolentry(ctx, ctx.farcalls, name, " dc.w page(%p),%p;", {name, name});
 }
 
 }  // namespace cg05

@@ -2,7 +2,9 @@
 #include "codegen/recursion.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "codegen/arguments.h"
@@ -73,39 +75,118 @@ void notecall(CgContext& ctx, const std::string& caller, const std::string& call
   if (caller != callee) ctx.callgraph[caller].insert(callee);
 }
 
-void checkrecursion(CgContext& ctx) {
-  for (const auto& [start, callees] : ctx.callgraph) {
-    // Depth first from `start`; a path back to it is a cycle.
-    std::vector<std::string> path{start};
-    std::set<std::string> seen{start};
-    std::vector<std::set<std::string>::const_iterator> next{callees.begin()};
-    std::vector<std::set<std::string>::const_iterator> ends{callees.end()};
-    bool found = false;
-    while (!next.empty() && !found) {
-      if (next.back() == ends.back()) {
-        next.pop_back();
-        ends.pop_back();
-        path.pop_back();
+namespace {
+
+// The unit's call graph with its functions numbered.
+struct NumberedGraph {
+  std::vector<const std::string*> names;
+  std::map<std::string_view, int> number;
+  std::vector<std::vector<int>> callees;
+};
+
+NumberedGraph numbered(const CgContext& ctx) {
+  NumberedGraph g;
+  std::map<std::string_view, int>& number = g.number;
+  auto add = [&](const std::string& name) {
+    auto [it, made] = number.try_emplace(name, static_cast<int>(g.names.size()));
+    if (made) g.names.push_back(&name);
+    return it->second;
+  };
+  for (const auto& [caller, callees] : ctx.callgraph) {
+    add(caller);
+    for (const std::string& callee : callees) add(callee);
+  }
+  g.callees.resize(g.names.size());
+  for (const auto& [caller, callees] : ctx.callgraph)
+    for (const std::string& callee : callees) g.callees[static_cast<std::size_t>(number[caller])].push_back(number[callee]);
+  return g;
+}
+
+// The strongly connected components (Tarjan's algorithm, without recursion): each function's
+// component number; every function and call is visited once.
+std::vector<int> components(const NumberedGraph& g) {
+  std::size_t n = g.names.size();
+  std::vector<int> index(n, -1), low(n, 0), component(n, -1), stack;
+  std::vector<bool> onstack(n, false);
+  struct Frame {
+    int node;
+    std::size_t next;
+  };
+  std::vector<Frame> frames;
+  int counter = 0, made = 0;
+  for (std::size_t root = 0; root < n; ++root) {
+    if (index[root] >= 0) continue;
+    frames.push_back({static_cast<int>(root), 0});
+    while (!frames.empty()) {
+      Frame& f = frames.back();
+      auto v = static_cast<std::size_t>(f.node);
+      if (f.next == 0 && index[v] < 0) {
+        index[v] = low[v] = counter++;
+        stack.push_back(f.node);
+        onstack[v] = true;
+      }
+      if (f.next < g.callees[v].size()) {
+        auto w = static_cast<std::size_t>(g.callees[v][f.next++]);
+        if (index[w] < 0) frames.push_back({static_cast<int>(w), 0});
+        else if (onstack[w]) low[v] = std::min(low[v], index[w]);
         continue;
       }
-      const std::string& callee = *next.back()++;
-      if (callee == start) {
-        found = true;
-        break;
+      if (low[v] == index[v]) {
+        for (int w = -1; w != f.node;) {
+          w = stack.back();
+          stack.pop_back();
+          onstack[static_cast<std::size_t>(w)] = false;
+          component[static_cast<std::size_t>(w)] = made;
+        }
+        ++made;
       }
-      auto edges = ctx.callgraph.find(callee);
-      if (seen.insert(callee).second && edges != ctx.callgraph.end()) {
-        path.push_back(callee);
-        next.push_back(edges->second.begin());
-        ends.push_back(edges->second.end());
+      frames.pop_back();
+      if (!frames.empty()) {
+        auto parent = static_cast<std::size_t>(frames.back().node);
+        low[parent] = std::min(low[parent], low[v]);
       }
     }
-    if (!found) continue;
-    std::string cycle;
-    for (const std::string& name : path) cycle += shown(name) + " -> ";
-    cycle += shown(start);
-    ctx.function = start;
-    reporterr(ctx, CgMsg::indirectrecursion, cycle);
+  }
+  return component;
+}
+
+// The shortest way from `start` back to itself, through its own component only.
+std::vector<int> cycle(const NumberedGraph& g, const std::vector<int>& component, int start) {
+  std::map<int, int> from;  // each function reached, by the function it was reached from
+  std::vector<int> queue{start};
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    int v = queue[head];
+    for (int w : g.callees[static_cast<std::size_t>(v)]) {
+      if (component[static_cast<std::size_t>(w)] != component[static_cast<std::size_t>(start)]) continue;
+      if (w == start) {
+        std::vector<int> path{v};
+        while (path.back() != start) path.push_back(from[path.back()]);
+        return {path.rbegin(), path.rend()};
+      }
+      if (from.try_emplace(w, v).second) queue.push_back(w);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+// One pass over the call graph finds the cycles: a function lies on one when its component
+// holds another function (a call of a function by itself is no cycle here). Only for those
+// is a path shown, found within the component.
+void checkrecursion(CgContext& ctx) {
+  NumberedGraph g = numbered(ctx);
+  std::vector<int> component = components(g);
+  std::vector<int> members(g.names.size(), 0);
+  for (int c : component) ++members[static_cast<std::size_t>(c)];
+  for (const auto& [name, callees] : ctx.callgraph) {
+    int start = g.number.at(name);
+    if (members[static_cast<std::size_t>(component[static_cast<std::size_t>(start)])] < 2) continue;
+    std::string text;
+    for (int v : cycle(g, component, start)) text += shown(*g.names[static_cast<std::size_t>(v)]) + " -> ";
+    text += shown(name);
+    ctx.function = name;
+    reporterr(ctx, CgMsg::indirectrecursion, text);
   }
 }
 

@@ -21,7 +21,7 @@ std::uint8_t routinekeeps(std::string_view name) {
 
 std::uint8_t routinecells(std::string_view name) {
   std::uint8_t keeps = routinekeeps(name);
-  std::uint8_t cells = kUsesH;
+  std::uint8_t cells = kUsesH | kUsesWork;
   if (!(keeps & kKeepsReg)) cells |= kUsesReg | kUsesPair;
   if (!(keeps & kKeepsLreg)) cells |= kUsesLreg;
   return cells;
@@ -53,8 +53,8 @@ Snapshot::Snapshot(CgContext& ctx)
 
 void Snapshot::restore() const {
   ctx_.codebuf.resize(buf_);
-  ctx_.routines.resize(routines_);
-  ctx_.zeropage.resize(zeropage_);
+  ctx_.routines.truncate(routines_);
+  ctx_.zeropage.truncate(zeropage_);
   ctx_.codesize = size_;
   ctx_.labelcounter = std::max(labels_, ctx_.poolfloor);
   ctx_.framedepth = framedepth_;

@@ -65,8 +65,8 @@ inline constexpr RoutineGroup kRoutineKeeps[] = {
 std::uint8_t routinekeeps(std::string_view name);
 
 // The cells (CellUse bits) a call of routine `name` may change, for CgContext::fncells: c_h
-// and its neighbours for every routine (the library's access routine), c_reg and c_lreg
-// unless it keeps them.
+// and its neighbours and the library's work cells for every routine (the library's access
+// routine), c_reg and c_lreg unless it keeps them.
 std::uint8_t routinecells(std::string_view name);
 
 }  // namespace cg05

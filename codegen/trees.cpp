@@ -89,16 +89,18 @@ void swapoperands(GenNode& node) {
   node = std::move(negation);
 }
 
-// leaf + constant folds into the leaf; otherwise constants and leaves go to the right, and a
+// leaf + constant folds into the leaf (while the leaf's offset stays within the target's
+// 64 KB, as the reader checked it); otherwise constants and leaves go to the right, and a
 // constant added to a sum of the same class joins the sum's constant.
 void addition(CgContext& ctx, GenNode& node) {
   GenNode* left = &node.operands[0];
   GenNode* right = &node.operands[1];
   if (isconstleaf(*left) || (isleaf(*left) && !isleaf(*right))) std::swap(*left, *right);
-  if (isplainleaf(*left) && isconstleaf(*right)) {
+  std::int64_t sum = std::int64_t{left->value} + right->value;
+  if (isplainleaf(*left) && isconstleaf(*right) && (isconstleaf(*left) || ir::offsetfits(sum))) {
     std::uint16_t cls = node.type.classword;
     std::uint16_t flags = node.type.flags;
-    left->value = static_cast<std::int32_t>(static_cast<std::uint32_t>(left->value) + static_cast<std::uint32_t>(right->value));
+    left->value = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum));
     GenNode kept = std::move(*left);
     node = std::move(kept);
     node.type.classword = cls;
@@ -708,6 +710,13 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
     node.storage = tree.cls;
     node.level = tree.memory;
     if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, emitcode::calledgeline("", node.name.text));
+    // A far function's address is its page and its address: the value is read from the
+    // function's entry in the far-call table.
+    if (isfunctionvalue(tree, node.name) && (node.type.pointee & kModFar) && node.value == 0) {
+      node.name = NameText{farcall(ctx, node.name.text), {}, 0};
+      node.level = 1;
+      return node;
+    }
     // A number the parser typed as a bit-field (a factor it narrowed with the field) is a
     // number of the field's unit.
     std::uint8_t c = node.type.sizeclass();

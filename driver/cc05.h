@@ -6,9 +6,10 @@
 // line it builds for each. The pieces live in their own files: cc05options.cpp (option
 // tables and the run), cc05config.cpp (configuration file and macros), cc05passes.cpp (file
 // kinds, pass command lines, running the passes), cc05temps.cpp (temporary files and the
-// interrupt handler) and parentwindow_*.cpp (the message posted to a parent window). main
-// only builds a context and calls `runcc05`, so tests run the driver in-process; a test may
-// also set the context's pass runner to run the passes in-process (inprocess.h).
+// handler of the ending signals) and parentwindow_*.cpp (the message posted to a parent
+// window). main only builds a context and calls `runcc05`, so tests run the driver
+// in-process; a test may also set the context's pass runner to run the passes in-process
+// (inprocess.h).
 #pragma once
 
 #include <functional>
@@ -74,8 +75,10 @@ class Temporaries {
   // Where the assembler's messages about a temporary input are caught, to name the source.
   const std::string& messages() const { return messages_; }
   const std::string& folder() const { return folder_; }
-  // Removes both files and the folder; safe to call again.
+  // Removes the files and the folder; safe to call again, and from the signal handler.
   void remove();
+  // The same, and whatever else the folder holds: at the end of a run.
+  void removeall();
 
  private:
   std::string folder_, first_, second_, messages_;
@@ -103,7 +106,8 @@ struct Driver {
 };
 
 // Runs the driver over a command line (args[0] is the program path) and returns its exit
-// status: 0 all compiled, 1 a file failed or a setting was refused, 2 interrupted.
+// status: 0 all compiled, 1 a file failed or a setting was refused, 2 interrupted, 128 and
+// the signal's number when another signal ended it (support::signalstatus).
 int runcc05(Driver& d, std::vector<std::string> args);
 
 // The option parser's descriptors for the command line and for the configuration file.
@@ -121,8 +125,13 @@ std::vector<std::string> filesmade(const Driver& d, const InputFile& file);
 // True when two names denote the same file, existing or not.
 bool samefile(const std::string& a, const std::string& b);
 
-// Installs and removes the interrupt handler that removes the temporaries of `temps`.
+// Installs and removes the handler of the signals that end the driver (cc05temps.cpp), which
+// removes the temporaries of `temps`.
 void catchinterrupt(Temporaries* temps);
+// After a pass ended with `passstatus`: the status the driver must stop with at once, because a
+// signal ended the driver while the pass ran or ended the pass itself (2 when interrupted);
+// 0 when neither.
+int endingstatus(int passstatus);
 
 // Posts message `message` to window `window` (the Windows build only; elsewhere it does
 // nothing, as there are no windows to notify).

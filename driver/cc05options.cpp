@@ -168,7 +168,7 @@ int runcc05(Driver& d, std::vector<std::string> args) {
   support::clearprogname();
   int status = support::runguarded([&] { return compile(d, args); });
   d.out.flush();
-  d.temps.remove();
+  d.temps.removeall();
   catchinterrupt(nullptr);
   return status;
 }

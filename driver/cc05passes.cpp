@@ -336,7 +336,7 @@ bool runpasses(Driver& d, const InputFile& file) {
       d.err << "can't start " << program << "\n" << "WIN execution failed\n";
       support::stop(2);
     }
-    if (*status == 2) support::stop(2);
+    if (int ended = endingstatus(*status)) support::stop(ended);
     if (*status != 0) {
       failed = true;
       break;

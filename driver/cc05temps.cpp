@@ -1,11 +1,17 @@
-// The driver's temporary files and its interrupt handler.
+// The driver's temporary files and its handler of the signals that end it.
 //
 // The temporaries (parser output, code generator output, the assembler's messages) live in a folder made for this
 // run alone, so no other user can guess their names or plant a file in their place. With -x
-// nothing runs, so the folder is only named. The interrupt handler removes the temporaries
-// and ends the driver with status 2.
+// nothing runs, so the folder is only named. A signal that ends the driver (the interrupt, a
+// hang-up, a request to end, ...) while a pass runs is handed on to the pass, which removes
+// its own new file and ends; the driver then stops after it, as after an interrupted pass,
+// and removes the folder with whatever it still holds. Between passes the handler removes the
+// temporaries itself. Either way the driver ends with the signal's status, 2 when interrupted.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "driver/cc05.h"
 #include "support/process.h"
@@ -14,20 +20,26 @@ namespace cc05 {
 
 namespace {
 
-// The temporaries the interrupt handler removes; set while a run is active.
+// The temporaries the handler removes; set while a run is active.
 Temporaries* volatile interrupted = nullptr;
+// The signal handed on to the running pass, 0 when none came.
+std::atomic<int> signalled{0};
 
 // The name shown for the folder when it is not made (-x).
 constexpr const char* kFolderPattern = "hc05XXXXXX";
 
-void onintr(int) {
+void onintr(int signal) {
+  if (support::passtochild(signal)) {
+    signalled.store(signal);
+    return;
+  }
   if (Temporaries* temps = interrupted) temps->remove();
-  std::_Exit(2);
+  std::_Exit(support::signalstatus(signal));
 }
 
 }  // namespace
 
-Temporaries::~Temporaries() { remove(); }
+Temporaries::~Temporaries() { removeall(); }
 
 bool Temporaries::make(const std::string& parent, const std::string& base, bool create) {
   if (create) {
@@ -55,9 +67,23 @@ void Temporaries::remove() {
   support::removedir(folder_);
 }
 
+void Temporaries::removeall() {
+  if (!created_) return;
+  remove();
+  // A pass that a signal ended before its own handler ran may have left its new file here.
+  std::error_code error;
+  if (support::pathkind(folder_) == support::PathKind::directory) std::filesystem::remove_all(folder_, error);
+}
+
 void catchinterrupt(Temporaries* temps) {
   interrupted = temps;
+  signalled.store(0);
   support::oninterrupt(temps ? onintr : nullptr);
+}
+
+int endingstatus(int passstatus) {
+  if (int signal = signalled.load()) return support::signalstatus(signal);
+  return support::endedbysignal(passstatus) ? passstatus : 0;
 }
 
 }  // namespace cc05

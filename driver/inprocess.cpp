@@ -74,10 +74,6 @@ char passletter(const std::string& program) {
 }  // namespace
 
 ProgramScope::ProgramScope(const std::string& errorfile) : progname_(support::progname()) {
-  // The handler in force, read by setting one and putting it straight back.
-  interrupt_ = std::signal(SIGINT, SIG_DFL);
-  if (interrupt_ == SIG_ERR) interrupt_ = SIG_DFL;
-  std::signal(SIGINT, interrupt_);
   flushstreams();
   support::clearprogname();  // each program names itself from its own command line
   if (errorfile.empty()) {
@@ -101,7 +97,6 @@ ProgramScope::~ProgramScope() {
     support::clearprogname();
   else
     support::setprogname(progname_);
-  std::signal(SIGINT, interrupt_);
 }
 
 std::optional<int> runpassinprocess(const std::string& program, const std::string& cmdline,

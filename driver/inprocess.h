@@ -6,22 +6,24 @@
 // its library entry instead of starting its program: the command line is split by the same
 // rules as for a started program, the error stream goes to the named file as a started
 // program's would, and the exit status is returned. `ProgramScope` puts back what a program
-// changes of the process (the program name of its messages, the interrupt handler, the error
-// stream). Nothing here is for the shipped programs, which start each pass as a process; the
-// descriptor and handler changes are process-wide, so one program runs at a time. A
+// changes of the process (the program name of its messages, the handlers of the ending
+// signals, the error stream). Nothing here is for the shipped programs, which start each
+// pass as a process; the descriptor and handler changes are process-wide, so one program
+// runs at a time. A
 // support::ErrCapture open in the caller takes the program's unbuffered error writes (its
 // banner and option messages) instead of handle 2.
 #pragma once
 
-#include <csignal>
 #include <optional>
 #include <string>
+
+#include "support/process.h"
 
 namespace cc05 {
 
 // While it lives, handle 2 (the C and C++ error streams, and the tools' unbuffered writes)
 // goes to `errorfile`, made anew, when one is named; on leaving, the streams are flushed and
-// the program name and the interrupt handler of before are put back.
+// the program name and the signal handlers of before are put back.
 class ProgramScope {
  public:
   explicit ProgramScope(const std::string& errorfile);
@@ -35,7 +37,7 @@ class ProgramScope {
   bool ready_ = false;
   int savederr_ = -1;
   std::string progname_;
-  void (*interrupt_)(int) = SIG_DFL;
+  support::SignalScope signals_;
 };
 
 // Runs the pass `program` names (cp05, cg05, co05 or ca05 by the driver's naming: "c", the

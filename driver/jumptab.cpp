@@ -42,7 +42,8 @@ bool isblankortab(char c) { return c == ' ' || c == '\t'; }
 std::string listingname(const std::string& module) { return support::withextension(module, ".ls"); }
 
 // The module names of the linked program, most recent first. A short file is named with what
-// it cut, then the read error of the size that was wanted.
+// it cut; a cut inside the symbol table also gives the read error of the size that was wanted
+// (an empty file, or one that ends inside the header, is no linked program at all).
 bool JumpTab::readmodules() {
   std::vector<std::uint8_t> bytes;
   errno = 0;
@@ -63,7 +64,7 @@ bool JumpTab::readmodules() {
     else
       err_ << input_ << ": the file ends inside the " << cut->part << " (" << cut->got << " of " << cut->wanted
            << " bytes at offset " << cut->offset << ")\n";
-    err_ << "read error (" << cut->wanted << ")\n";
+    if (std::string_view(cut->part) != "header") err_ << "read error (" << cut->wanted << ")\n";
     return false;
   }
   for (auto& name : std::get<std::vector<std::string>>(names)) modules_.insert(modules_.begin(), std::move(name));
@@ -97,10 +98,21 @@ void JumpTab::scanline(const std::string& text) {
     names_.insert(names_.begin(), {name, 1});
 }
 
-void JumpTab::scanlisting(const std::string& module) {
+bool JumpTab::scanlisting(const std::string& module) {
   std::string name = listingname(module);
+  // Only a regular file: a device would deliver lines for ever, a folder none.
+  support::PathKind kind = support::pathkind(name);
+  if (kind == support::PathKind::directory || kind == support::PathKind::other) {
+    err_ << objfile::cantopen(name) << ": not a regular file\n";
+    return false;
+  }
+  errno = 0;
   File file(std::fopen(name.c_str(), "r"));
-  if (!file) return;  // a module without a listing adds nothing
+  if (!file) {
+    // A module without a listing adds nothing; should the table stay empty, it is named.
+    unread_.push_back(name + ": " + std::strerror(errno ? errno : ENOENT));
+    return true;
+  }
   if (verbose_) out_ << name << ":\n";
   std::string piece;
   for (int c; (c = std::fgetc(file.get())) != EOF;) {
@@ -111,6 +123,7 @@ void JumpTab::scanlisting(const std::string& module) {
     }
   }
   if (!piece.empty()) scanline(piece);
+  return true;
 }
 
 std::string JumpTab::tabletext(int rows) {
@@ -167,10 +180,15 @@ int JumpTab::run(std::vector<std::string> words) {
     err_ << objfile::cantopen(input_) << "\n";
     return failed();
   }
+  if (support::pathkind(input_) != support::PathKind::file) {
+    err_ << objfile::cantopen(input_) << ": not a regular file\n";
+    return failed();
+  }
   if (!readmodules()) return failed();
   for (const auto& module : modules_)
     if (overwrites(listingname(module))) return 1;
-  for (const auto& module : modules_) scanlisting(module);
+  for (const auto& module : modules_)
+    if (!scanlisting(module)) return failed();
   out_.flush();
   if (!out_) {
     err_ << "can't write standard output\n";
@@ -178,6 +196,7 @@ int JumpTab::run(std::vector<std::string> words) {
   }
 
   if (names_.empty()) {
+    for (const auto& listing : unread_) err_ << objfile::cantopen(listing) << "\n";
     err_ << "empty table\n";
     return failed();
   }

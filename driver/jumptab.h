@@ -38,13 +38,15 @@ class JumpTab {
 
  private:
   bool readmodules();
-  void scanlisting(const std::string& module);
+  // False, after the message, when the listing is no regular file (a device, a folder).
+  bool scanlisting(const std::string& module);
 
   std::ostream& out_;
   std::ostream& err_;
   std::string input_;                 // the linked file, for messages
   std::vector<std::string> modules_;  // head first: the reverse of the record order
   std::vector<Name> names_;
+  std::vector<std::string> unread_;   // the listings that could not be opened, with the reason
   int verbose_ = 0;
 };
 

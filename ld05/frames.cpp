@@ -22,16 +22,38 @@ bool count(std::string_view& text, std::uint32_t& value) {
   return true;
 }
 
-// The function a frame belongs to: its name without ".L".
+// A name of the graph is a symbol's name ("f", "f.L", "x.T"), followed for a static one by the
+// mark of its unit (" (unit.o)"); C names hold no blank.
+constexpr std::string_view kUnitMark = " (";
+
+bool endswith(std::string_view name, std::string_view suffix) {
+  return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+}
+
+// The function a frame belongs to: its name without ".L", keeping the unit's mark.
 std::string function(const std::string& frame) {
-  const std::size_t n = frame.size();
-  const std::size_t s = handoff::kFrameSuffix.size();
-  return n > s && frame.compare(n - s, s, handoff::kFrameSuffix) == 0 ? frame.substr(0, n - s) : frame;
+  std::size_t mark = std::min(frame.find(kUnitMark), frame.size());
+  std::string_view symbol = std::string_view(frame).substr(0, mark);
+  if (!endswith(symbol, handoff::kFrameSuffix)) return frame;
+  return std::string(symbol.substr(0, symbol.size() - handoff::kFrameSuffix.size())) + frame.substr(mark);
 }
 
 bool istable(const std::string& name) {
-  const std::size_t s = handoff::kTableSuffix.size();
-  return name.size() > s && name.compare(name.size() - s, s, handoff::kTableSuffix) == 0;
+  return endswith(std::string_view(name).substr(0, std::min(name.find(kUnitMark), name.size())), handoff::kTableSuffix);
+}
+
+// A library routine, which the code generator calls by its "c_" name.
+bool isroutine(const std::string& name) { return name.starts_with("c_"); }
+
+// The name of the graph for a name of an object's record: a static name gets its unit's mark.
+// A name is the object's own unless the object defines it as public or refers to it as
+// external: its static functions and constant tables have no symbol of their own.
+std::string graphname(const std::string& name, const std::string& origin, const std::set<std::string>& globals) {
+  std::string_view base = name;
+  for (std::string_view suffix : {handoff::kFrameSuffix, handoff::kTableSuffix})
+    if (endswith(base, suffix)) base.remove_suffix(suffix.size());
+  if (globals.count(std::string(base))) return name;
+  return name + std::string(kUnitMark) + origin + ")";
 }
 
 // The strongly connected components of a graph, each a list of nodes, callers' components
@@ -90,7 +112,8 @@ std::vector<std::vector<int>> components(const std::vector<std::vector<int>>& ca
 // The two forms of support/handoff.h:
 // frame = count "," count ("," | ";" | 0x06 ";" 0x06) name
 // edge = [caller] ":" [callee]
-FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& origin) {
+FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& origin, int unit,
+                                    const std::set<std::string>& globals) {
   std::string_view rest = text;
   if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
     Frame frame;
@@ -111,7 +134,9 @@ FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& 
       return Added::malformed;
     }
     if (rest.empty()) return Added::malformed;
-    frame.name = std::string(rest);
+    frame.symbol = std::string(rest);
+    frame.name = graphname(frame.symbol, origin, globals);
+    if (frame.name != frame.symbol) frame.unit = unit;
     if (auto earlier = byname_.find(frame.name); earlier != byname_.end()) {
       twice_ = frames_[earlier->second];
       return Added::twice;
@@ -122,7 +147,9 @@ FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& 
   }
   std::size_t colon = text.find(handoff::kEdgeSeparator);
   if (colon == std::string::npos || text.size() == handoff::kEdgeSeparator.size()) return Added::malformed;
-  edges_.emplace_back(text.substr(0, colon), text.substr(colon + handoff::kEdgeSeparator.size()));
+  std::string caller = text.substr(0, colon), callee = text.substr(colon + handoff::kEdgeSeparator.size());
+  edges_.emplace_back(caller.empty() ? caller : graphname(caller, origin, globals),
+                      callee.empty() ? callee : graphname(callee, origin, globals));
   return Added::record;
 }
 
@@ -151,9 +178,14 @@ bool FrameLayout::lay() {
       named.emplace_back(node(caller), node(callee));
     }
   }
-  for (int caller : unknown)
-    for (int callee : reachable) calls.emplace_back(caller, callee);
   const int n = static_cast<int>(nodenames_.size());
+  interrupts_.assign(n, false);
+  for (std::size_t f = 0; f < frames_.size(); ++f)
+    if (frames_[f].interrupt) interrupts_[framenode[f]] = true;
+  // A pointer never leads into an interrupt function, which only its vector enters.
+  for (int caller : unknown)
+    for (int callee : reachable)
+      if (!interrupts_[callee]) calls.emplace_back(caller, callee);
   // Functions that call one another by name would overwrite each other's frames.
   std::vector<std::vector<int>> callees(n);
   for (auto [caller, callee] : named)
@@ -164,10 +196,56 @@ bool FrameLayout::lay() {
     return false;
   }
   for (auto [caller, callee] : calls) callees[caller].push_back(callee);
+  callees_ = callees;
+  nodeframe_.assign(n, -1);
+  for (std::size_t f = 0; f < frames_.size(); ++f) nodeframe_[framenode[f]] = static_cast<int>(f);
+
+  // A frame that both the main line (what runs from the functions nothing calls) and an
+  // interrupt function reach would be overwritten by an interrupt that comes while it is in use.
+  std::vector<int> irqroots, mainroots;
+  std::vector<bool> called(n, false);
+  for (int v = 0; v < n; ++v)
+    for (int w : callees[v])
+      if (w != v) called[w] = true;
+  for (int v = 0; v < n; ++v) {
+    if (interrupts_[v]) irqroots.push_back(v);
+    else if (!called[v]) mainroots.push_back(v);
+  }
+  // The node each node was first reached from: -1 for a root, -2 for none.
+  auto reach = [&](const std::vector<int>& roots) {
+    std::vector<int> from(n, -2);
+    std::deque<int> queue;
+    for (int root : roots) {
+      from[root] = -1;
+      queue.push_back(root);
+    }
+    while (!queue.empty()) {
+      int v = queue.front();
+      queue.pop_front();
+      for (int w : callees[v])
+        if (from[w] == -2 && !interrupts_[w]) {
+          from[w] = v;
+          queue.push_back(w);
+        }
+    }
+    return from;
+  };
+  auto path = [&](const std::vector<int>& from, int v) {
+    std::vector<std::string> names;
+    for (; v >= 0; v = from[v]) names.push_back(nodenames_[v]);
+    std::reverse(names.begin(), names.end());
+    return names;
+  };
+  std::vector<int> frominterrupt = reach(irqroots), frommain = reach(mainroots);
+  for (std::size_t f = 0; f < frames_.size(); ++f) {
+    int v = framenode[f];
+    if (frames_[f].size() > 0 && !interrupts_[v] && frominterrupt[v] != -2 && frommain[v] != -2)
+      shared_.push_back({path(frominterrupt, v), path(frommain, v)});
+  }
+  if (!shared_.empty()) return false;
 
   // What can run at any moment: interrupt functions, functions taken as values, and their callees.
-  for (std::size_t f = 0; f < frames_.size(); ++f)
-    if (frames_[f].interrupt) ownroots.push_back(framenode[f]);
+  for (int v : irqroots) ownroots.push_back(v);
   std::vector<bool> own(n, false);
   std::deque<int> queue(ownroots.begin(), ownroots.end());
   while (!queue.empty()) {
@@ -177,9 +255,6 @@ bool FrameLayout::lay() {
     own[v] = true;
     queue.insert(queue.end(), callees[v].begin(), callees[v].end());
   }
-
-  std::vector<int> nodeframe(n, -1);
-  for (std::size_t f = 0; f < frames_.size(); ++f) nodeframe[framenode[f]] = static_cast<int>(f);
 
   // The overlay: each component starts above every component that calls it; its members'
   // blocks follow one another.
@@ -192,9 +267,9 @@ bool FrameLayout::lay() {
   for (std::size_t c = 0; c < order.size(); ++c) {
     std::uint32_t at = start[c];
     for (int v : order[c]) {
-      if (own[v] || nodeframe[v] < 0) continue;
-      frames_[nodeframe[v]].offset = at;
-      at += frames_[nodeframe[v]].size();
+      if (own[v] || nodeframe_[v] < 0) continue;
+      frames_[nodeframe_[v]].offset = at;
+      at += frames_[nodeframe_[v]].size();
     }
     overlay = std::max(overlay, at);
     for (int v : order[c])
@@ -210,6 +285,65 @@ bool FrameLayout::lay() {
     size_ += frames_[f].size();
   }
   return true;
+}
+
+StackNeed FrameLayout::stack(std::uint32_t routine) const {
+  const int n = static_cast<int>(callees_.size());
+  // Each component's need below its entry, callees first: the functions of a cycle through
+  // tables or pointers each once (as their frames are laid out), then the deepest way out of
+  // it, 2 bytes for a call (nothing for the step into a table, which is no call).
+  std::vector<std::vector<int>> order = components(callees_);
+  std::vector<int> component(n);
+  for (std::size_t c = 0; c < order.size(); ++c)
+    for (int v : order[c]) component[v] = static_cast<int>(c);
+  auto cost = [&](int w) { return istable(nodenames_[w]) ? 0u : 2u; };
+  std::vector<std::uint32_t> need(order.size(), 0);
+  std::vector<int> next(order.size(), -1);  // the callee the deepest way goes on to
+  for (std::size_t c = order.size(); c-- > 0;) {
+    std::uint32_t functions = 0, own = 0, out = 0;
+    for (int v : order[c]) {
+      if (!istable(nodenames_[v])) ++functions;
+      if (isroutine(nodenames_[v]) && nodeframe_[v] < 0) own = routine;
+      for (int w : callees_[v]) {
+        if (component[w] == static_cast<int>(c) || interrupts_[w]) continue;
+        std::uint32_t via = cost(w) + need[component[w]];
+        if (next[c] < 0 || via > out) {
+          out = via;
+          next[c] = w;
+        }
+      }
+    }
+    need[c] = std::max(own, (functions > 1 ? 2 * (functions - 1) : 0) + out);
+  }
+  auto chain = [&](int v) {
+    std::vector<std::string> names = {nodenames_[v]};
+    for (int c = component[v]; next[c] >= 0; c = component[next[c]]) names.push_back(nodenames_[next[c]]);
+    return names;
+  };
+  std::vector<bool> called(n, false);
+  for (int v = 0; v < n; ++v)
+    for (int w : callees_[v])
+      if (w != v) called[w] = true;
+  StackNeed result;
+  std::uint32_t mainline = 0, interrupt = 0;
+  for (int v = 0; v < n; ++v) {
+    if (interrupts_[v]) {
+      // The 68HC05 stacks PC, X, A and CC for an interrupt.
+      std::uint32_t bytes = 5 + need[component[v]];
+      if (result.interrupt.empty() || bytes > interrupt) {
+        interrupt = bytes;
+        result.interrupt = chain(v);
+      }
+    } else if (!called[v]) {
+      std::uint32_t bytes = cost(v) + need[component[v]];
+      if (result.mainline.empty() || bytes > mainline) {
+        mainline = bytes;
+        result.mainline = chain(v);
+      }
+    }
+  }
+  result.bytes = mainline + interrupt;
+  return result;
 }
 
 }  // namespace ld05

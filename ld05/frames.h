@@ -14,21 +14,36 @@
 // a call cycle through tables or pointers take consecutive blocks, and the functions that can
 // run at any moment, interrupt functions, those whose address is taken, and everything they
 // call, get blocks of their own above the overlay. A call of unknown origin may reach every
-// function whose address was taken or stored in a table. A function that calls itself saves
-// its frame at run time (and writes no edge for it); functions that call one another by name
-// cannot keep static frames apart, so such a cycle is refused.
+// function whose address was taken or stored in a table (an interrupt function excepted: it
+// is entered by its vector alone). A function that calls itself saves its frame at run time
+// (and writes no edge for it); functions that call one another by name cannot keep static
+// frames apart, so such a cycle is refused, and so is a function with a frame that both the
+// main line and an interrupt function reach: the interrupt could enter it while it runs.
+//
+// A static function's names are its unit's own: a name of an object's records that the object
+// neither defines as public nor refers to as external (a static function or constant table,
+// which has no symbol in the object) is renamed with the object's mark, so that two units'
+// static functions of one name are two functions with two frames.
+//
+// The call graph also gives the 68HC05's stack that the program needs: 2 bytes of return
+// address for each call of the deepest chain from the main line (the start-up code's call of
+// main among them), what a run-time routine at its end uses below its own return address,
+// and on top of that the deepest interrupt: 5 bytes of registers and its own chain.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace ld05 {
 
 struct Frame {
-  std::string name;    // the frame's symbol, "f.L"
+  std::string name;    // the frame's name in the graph and in messages: "f.L", or "f.L (unit.o)"
+  std::string symbol;  // the frame's symbol, "f.L"
   std::string origin;  // the object that described it
+  int unit = -1;       // for a static function's frame, the index of its object: the symbol is local
   std::uint32_t locals = 0, args = 0;
   bool interrupt = false;
   bool own = false;          // laid out above the overlay, sharing with nothing
@@ -36,17 +51,36 @@ struct Frame {
   std::uint32_t size() const { return locals + args; }
 };
 
+// The stack that the deepest calls need, with the chains that need it (callers first).
+struct StackNeed {
+  std::uint32_t bytes = 0;
+  std::vector<std::string> mainline;   // from a function nothing calls, main as a rule
+  std::vector<std::string> interrupt;  // the deepest interrupt's; empty when there is none
+};
+
+// A function with a frame that both an interrupt function and the main line reach.
+struct SharedFrame {
+  std::vector<std::string> interrupt, mainline;  // the two call paths to it
+};
+
 class FrameLayout {
  public:
   enum class Added { record, malformed, twice };
-  // Takes the text of one .dcall record from `origin`: a frame line or a call edge. `twice`
-  // when the frame was described before: twice() is the earlier description.
-  Added add(const std::string& text, const std::string& origin);
+  // Takes the text of one .dcall record from `origin`, the object of index `unit` whose public
+  // and external symbols are `globals`: a frame line or a call edge. `twice` when the frame was
+  // described before: twice() is the earlier description.
+  Added add(const std::string& text, const std::string& origin, int unit, const std::set<std::string>& globals);
   const Frame& twice() const { return twice_; }
+  bool empty() const { return frames_.empty() && edges_.empty(); }
   // Gives every frame its offset; the area's size is known after this. False when functions
-  // call one another by name: cycle() names them.
+  // call one another by name (cycle() names them) or when frames are shared with interrupts
+  // (shared()).
   bool lay();
   const std::vector<std::string>& cycle() const { return cycle_; }
+  const std::vector<SharedFrame>& shared() const { return shared_; }
+  // The stack the program needs, once laid out; `routine` is what a run-time routine (a name
+  // beginning "c_" without a frame) uses below its return address.
+  StackNeed stack(std::uint32_t routine) const;
 
   const std::vector<Frame>& frames() const { return frames_; }
   std::uint32_t size() const { return size_; }
@@ -59,9 +93,13 @@ class FrameLayout {
   std::vector<std::pair<std::string, std::string>> edges_;
   std::map<std::string, int> nodes_;  // function or table name to its node
   std::vector<std::string> nodenames_;
+  std::vector<std::vector<int>> callees_;  // the call graph once laid out, self-calls left out
+  std::vector<bool> interrupts_;           // the nodes of interrupt functions
+  std::vector<int> nodeframe_;             // each node's frame, -1 for none
   std::uint32_t size_ = 0;
   Frame twice_;
   std::vector<std::string> cycle_;
+  std::vector<SharedFrame> shared_;
 };
 
 }  // namespace ld05

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -36,6 +37,7 @@ struct Input {
   std::vector<std::uint32_t> offset;   // offset of each input section in its output section
   std::vector<int> indexed;            // symbol position of each index n + k (k from 1)
   std::vector<std::uint32_t> value;    // final value of each defined symbol
+  std::map<std::string, std::uint32_t> frames;  // the frames of its static functions, by symbol
 };
 
 struct Piece {
@@ -63,6 +65,18 @@ bool isauxiliary(const std::string& name) { return name == ".debug" || name == "
 // The page-zero section that holds the frames the linker lays out.
 constexpr const char* kFramesSection = ".frames";
 constexpr std::uint32_t kPageZeroEnd = 0x100;
+// The 68HC05's stack: its pointer runs from 0x00ff down to 0x00c0 and wraps there.
+constexpr std::uint32_t kStackSize = 64;
+// What the run-time library says of itself: the stack its routines use below their return
+// address; and what the linker tells it: how many self-calls the stack has room for.
+constexpr const char* kRoutineStackSymbol = "c_stack";
+constexpr const char* kSelfCallsSymbol = "c_fmax";
+
+std::string joined(const std::vector<std::string>& names, const char* between) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : between) + name;
+  return text;
+}
 
 // number = "0x" hex digits | "0" octal digits | decimal digits; nothing when the text holds
 // anything else or the value passes 64 bits, so no number wraps.
@@ -95,7 +109,7 @@ class Link {
   bool layout();
   bool frames();
   bool place(const support::CountdownTable& placements);
-  bool placeframes();
+  bool pagezero();
   bool resolve();
   bool relocate();
   bool write(const std::string& path);
@@ -114,6 +128,10 @@ class Link {
     return out.address + input.offset[section];
   }
   bool apply(Input& input, int section, const objfile::Relocation& r);
+  // The value of a public symbol that an object defines with no section, if one does.
+  std::optional<std::uint32_t> absolute(const std::string& name) const;
+  // The text of the stack the deepest calls need: "the call chain a -> b and the interrupt c".
+  std::string stacktext() const;
 
   std::ostream& out_;
   std::ostream& err_;
@@ -126,10 +144,14 @@ class Link {
     std::uint8_t flags;
   };
   std::map<std::string, Public> publics_;
-  // Markers in Public::input: a name no object defines, a frame the linker laid out.
-  static constexpr int kUndefined = -1, kFrameSymbol = -2;
+  // Markers in Public::input: a name no object defines, a frame the linker laid out, a
+  // symbol the linker made.
+  static constexpr int kUndefined = -1, kFrameSymbol = -2, kMadeSymbol = -3;
   FrameLayout frames_;
   int framesection_ = -1;  // the output section of the frames, when there are any
+  std::optional<StackNeed> stack_;  // known where the objects carry the call graph
+  // Symbols the linker makes when the objects ask for them: the self-calls' room.
+  std::vector<std::pair<std::string, std::uint32_t>> made_;
 };
 
 bool Link::read(const std::string& path) {
@@ -198,13 +220,18 @@ bool Link::layout() {
 }
 
 // Reads the frame lines and call edges of every object's .dcall records and lays the frames
-// out in a page-zero section of their own, placed with the other zero-page sections.
+// out in a page-zero section of their own, placed with the other zero-page sections; the
+// graph gives the stack that the deepest calls need.
 bool Link::frames() {
   bool ok = true;
-  for (const Input& input : inputs_) {
+  for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
+    const Input& input = inputs_[i];
+    std::set<std::string> globals;  // other names of its records are its own (static)
+    for (const auto& symbol : input.object.symbols)
+      if (symbol.flags & objfile::kIndexed) globals.insert(symbol.name);
     for (const auto& entry : input.object.debug) {
       if (entry.type != debuginfo::kCall) continue;
-      switch (frames_.add(entry.text, input.path)) {
+      switch (frames_.add(entry.text, input.path, i, globals)) {
         case FrameLayout::Added::record: break;
         case FrameLayout::Added::malformed:
           ok = error(input.path + ": bad .dcall record \"" + entry.text + "\" (frame locals,args,name or call caller:callee)");
@@ -215,13 +242,22 @@ bool Link::frames() {
       }
     }
   }
-  if (!ok || frames_.frames().empty()) return ok;
+  if (!ok || frames_.empty()) return ok;
   if (!frames_.lay()) {
-    std::string names;
-    for (std::size_t i = 0; i < frames_.cycle().size(); ++i)
-      names += (i == 0 ? "" : i + 1 == frames_.cycle().size() ? " and " : ", ") + frames_.cycle()[i];
-    return error("functions " + names + " call one another: static frames cannot hold recursion through more than one function");
+    if (!frames_.cycle().empty()) {
+      std::string names;
+      for (std::size_t i = 0; i < frames_.cycle().size(); ++i)
+        names += (i == 0 ? "" : i + 1 == frames_.cycle().size() ? " and " : ", ") + frames_.cycle()[i];
+      return error("functions " + names + " call one another: static frames cannot hold recursion through more than one function");
+    }
+    for (const SharedFrame& shared : frames_.shared())
+      error(shared.mainline.back() + " is called both by the interrupt function " + shared.interrupt.front() + " (" +
+            joined(shared.interrupt, " -> ") + ") and by the main line (" + joined(shared.mainline, " -> ") +
+            "): an interrupt that comes while it runs would overwrite its static frame");
+    return false;
   }
+  stack_ = frames_.stack(absolute(kRoutineStackSymbol).value_or(0));
+  if (frames_.frames().empty()) return true;
   OutSection out;
   out.name = kFramesSection;
   out.attributes = objfile::kBss | objfile::kZpage;
@@ -229,6 +265,20 @@ bool Link::frames() {
   framesection_ = static_cast<int>(sections_.size());
   sections_.push_back(std::move(out));
   return true;
+}
+
+std::optional<std::uint32_t> Link::absolute(const std::string& name) const {
+  for (const Input& input : inputs_)
+    for (const auto& symbol : input.object.symbols)
+      if (symbol.name == name && (symbol.flags & objfile::kDefined) && (symbol.flags & objfile::kIndexed) && symbol.section == 0)
+        return symbol.value;
+  return std::nullopt;
+}
+
+std::string Link::stacktext() const {
+  std::string text = "the call chain " + joined(stack_->mainline, " -> ");
+  if (!stack_->interrupt.empty()) text += " and the interrupt " + joined(stack_->interrupt, " -> ");
+  return text;
 }
 
 // Places every section: by an option "name=address", else by the default map.
@@ -267,7 +317,7 @@ bool Link::place(const support::CountdownTable& placements) {
   sequence(kZeroPageStart, zpage);
   sequence(sequence(sequence(kCodeStart, code), data), bss);
   for (auto& section : sections_) section.placed = true;  // the auxiliary ones stay at 0
-  if (!placeframes()) return false;
+  if (!pagezero()) return false;
 
   // Program sections must fit the address space and must not overlap.
   std::vector<const OutSection*> program;
@@ -285,13 +335,37 @@ bool Link::place(const support::CountdownTable& placements) {
   return ok;
 }
 
-// The frames must lie in page zero, where the code reaches them with one-byte addresses.
-bool Link::placeframes() {
-  if (framesection_ < 0) return true;
-  const OutSection& area = sections_[framesection_];
-  if (std::uint64_t{area.address} + area.size > kPageZeroEnd)
-    return error("page zero overflow: the frames need " + std::to_string(area.size) + " bytes from 0x" + hex(area.address, 4) +
-                 ", past the end of page zero at 0x00ff");
+// Page zero holds the program's page-zero data, the frames (both reached with one-byte
+// addresses) and, at its top, the 68HC05's stack: the data and the frames must end below the
+// stack that the deepest calls need. What the stack has left gives the room for self-calls,
+// each of which holds 2 bytes of it.
+bool Link::pagezero() {
+  std::uint32_t from = kZeroPageStart, end = kZeroPageStart, data = 0;
+  for (const auto& section : sections_) {
+    if (!(section.attributes & objfile::kZpage) || section.auxiliary || section.size == 0 || section.address >= kPageZeroEnd)
+      continue;
+    from = std::min(from, section.address);
+    end = std::max(end, section.address + section.size);
+    if (&section - sections_.data() != framesection_) data += section.size;
+  }
+  std::uint32_t frames = framesection_ < 0 ? 0 : sections_[framesection_].size;
+  std::uint32_t stack = stack_ ? stack_->bytes : 0;
+  // Without the call graph (a program of assembly alone) the linker knows no frames nor stack:
+  // page-zero data past its end are the relocations' business.
+  bool known = stack_ || framesection_ >= 0;
+  if (stack_ && stack > kStackSize)
+    return error("stack overflow: " + stacktext() + (stack_->interrupt.empty() ? " needs " : " need ") + std::to_string(stack) +
+                 " bytes of stack and the 68HC05's stack holds " + std::to_string(kStackSize));
+  if (known && end + stack > kPageZeroEnd) {
+    std::string text = "page zero overflow: 0x" + hex(from, 4) + "..0x00ff holds " + std::to_string(kPageZeroEnd - from) +
+                       " bytes; the program needs " + std::to_string(end - from + stack) + ": " + std::to_string(data) +
+                       " of data, " + std::to_string(frames) + " of frames";
+    if (stack_) text += ", " + std::to_string(stack) + " of stack for " + stacktext();
+    return error(text);
+  }
+  // Without the call graph the stack holds at least the start-up code's call of main.
+  std::uint32_t left = std::min(kPageZeroEnd - end, kStackSize), used = std::max(stack, 2u);
+  made_.emplace_back(kSelfCallsSymbol, std::min((left > used ? left - used : 0) / 2, 255u));
   return true;
 }
 
@@ -320,15 +394,27 @@ bool Link::resolve() {
       if (!fresh) ok = error("duplicate symbol " + symbol.name + " in " + inputs_[at->second.input].path + " and " + input.path);
     }
   }
-  // A frame's name lies its locals' size into its block.
+  // A frame's name lies its locals' size into its block; a static function's frame is its
+  // unit's own.
   for (const Frame& frame : frames_.frames()) {
     std::uint32_t value = sections_[framesection_].address + frame.offset + frame.locals;
-    auto [at, fresh] = publics_.try_emplace(frame.name, Public{value, kFrameSymbol, -1, objfile::kZeroPage});
+    if (frame.unit >= 0) {
+      inputs_[frame.unit].frames[frame.symbol] = value;
+      continue;
+    }
+    auto [at, fresh] = publics_.try_emplace(frame.symbol, Public{value, kFrameSymbol, -1, objfile::kZeroPage});
     if (!fresh) ok = error("frame " + frame.name + " of " + frame.origin + " is also defined in " + inputs_[at->second.input].path);
   }
+  // What the linker makes, where an object asks for it and none defines it.
+  for (const auto& [name, value] : made_)
+    for (const auto& input : inputs_)
+      for (const auto& symbol : input.object.symbols)
+        if (symbol.name == name && (symbol.flags & (objfile::kIndexed | objfile::kDefined)) == objfile::kIndexed)
+          publics_.try_emplace(name, Public{value, kMadeSymbol, -1, objfile::kAbsolute});
   for (const auto& input : inputs_)
     for (const auto& symbol : input.object.symbols)
-      if ((symbol.flags & (objfile::kIndexed | objfile::kDefined)) == objfile::kIndexed && !publics_.count(symbol.name)) {
+      if ((symbol.flags & (objfile::kIndexed | objfile::kDefined)) == objfile::kIndexed && !publics_.count(symbol.name) &&
+          !input.frames.count(symbol.name)) {
         ok = error("undefined symbol " + symbol.name + " in " + input.path);
         publics_.try_emplace(symbol.name, Public{0, kUndefined, -1, 0});  // report each name once
       }
@@ -370,7 +456,9 @@ bool Link::apply(Input& input, int section, const objfile::Relocation& r) {
     what = "section " + input.object.sections[r.index - 1].name;
   } else if (r.index > n && r.index - n <= input.indexed.size()) {
     const objfile::Symbol& symbol = input.object.symbols[input.indexed[r.index - n - 1]];
+    auto local = input.frames.find(symbol.name);
     target = (symbol.flags & objfile::kDefined) ? input.value[input.indexed[r.index - n - 1]]
+             : local != input.frames.end()      ? local->second
                                                 : publics_.at(symbol.name).value;
     zeropage = symbol.flags & objfile::kZeroPage;
     what = "symbol " + symbol.name;
@@ -459,7 +547,9 @@ bool Link::write(const std::string& path) {
     section.address = section.address2 = out.address;
     linked.sections.push_back(std::move(section));
   }
-  // The public symbols, then each module's other defined symbols (the module names go ahead of them).
+  // The public symbols, then each module's other defined symbols (the module names go ahead of
+  // them), its static functions' frames last.
+  const auto framesection = static_cast<std::uint8_t>(framesection_ + 1);
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& input : inputs_) {
       for (std::size_t k = 0; k < input.object.symbols.size(); ++k) {
@@ -469,13 +559,21 @@ bool Link::write(const std::string& path) {
         std::uint8_t section = symbol.section ? static_cast<std::uint8_t>(input.out[symbol.section - 1] + 1) : 0;
         linked.symbols.push_back({input.value[k], symbol.flags, section, symbol.name});
       }
+      if (pass == 1)
+        for (const auto& [name, value] : input.frames)
+          linked.symbols.push_back({value, objfile::kDefined | objfile::kZeroPage, framesection, name});
     }
     if (pass == 0 && framesection_ >= 0) {
       for (const Frame& frame : frames_.frames()) {
+        if (frame.unit >= 0) continue;
         std::uint8_t flags = objfile::kDefined | objfile::kIndexed | objfile::kZeroPage;
-        linked.symbols.push_back({publics_.at(frame.name).value, flags, static_cast<std::uint8_t>(framesection_ + 1), frame.name});
+        linked.symbols.push_back({publics_.at(frame.symbol).value, flags, framesection, frame.symbol});
       }
     }
+    if (pass == 0)
+      for (const auto& [name, at] : publics_)
+        if (at.input == kMadeSymbol)
+          linked.symbols.push_back({at.value, objfile::kDefined | objfile::kIndexed | objfile::kAbsolute, 0, name});
   }
   for (const auto& input : inputs_) {
     for (const auto& entry : input.object.debug) {
@@ -527,6 +625,8 @@ bool Link::map() {
     std::uint32_t address = bit ? at.value >> 3 : at.value;
     symbols.emplace_back(address, bit ? name + "\n" + hex(address, 4) + ":" + std::to_string(at.value & 7) : name + "\n" + hex(address, 4));
   }
+  for (const Input& input : inputs_)
+    for (const auto& [name, value] : input.frames) symbols.emplace_back(value, name + " (" + input.path + ")\n" + hex(value, 4));
   std::sort(symbols.begin(), symbols.end());
   for (const auto& [address, text] : symbols) {
     std::size_t cut = text.find('\n');
@@ -542,6 +642,11 @@ bool Link::map() {
       std::string text = row.str();
       out_ << text.erase(text.find_last_not_of(' ') + 1) << "\n";
     }
+  }
+  if (stack_) {
+    out_ << "\nstack: " << stack_->bytes << " bytes for " << stacktext();
+    for (const auto& [name, value] : made_)
+      if (name == kSelfCallsSymbol) out_ << "; room for " << value << " self-calls\n";
   }
   out_.flush();
   return out_ ? true : error("can't write the map");

@@ -284,6 +284,17 @@ void layout(CpContext& ctx, StmtNode* s, std::int32_t base, std::int32_t& low) {
   }
 }
 
+// A frame lies in page zero, with its locals below its name and its arguments above: one that
+// takes more than the page's 256 bytes can never be placed, and its offsets would not fit
+// the instructions that reach them.
+constexpr std::int64_t kMaxFrame = 256;
+
+void checkframe(CpContext& ctx, const Symbol* fn, long declline, std::int64_t bytes) {
+  if (bytes <= kMaxFrame) return;
+  std::uint32_t column = fn->line == declline ? fn->column : 0;
+  diagat(ctx, declline, column, CpMsg::frametoolarge, std::string(text(fn->name)) + " (" + std::to_string(bytes) + " bytes)");
+}
+
 // A block-scope `extern` declaration that the body uses is an external reference.
 void putblockexterns(CpContext& ctx) {
   for (StmtNode* b : ctx.fn.blocks)
@@ -312,7 +323,6 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   if (fn->flags & kFEmitted) diagmsg(ctx, CpMsg::redeclaredfunction, text(fn->name));
   BlockMarks marks = openblock(ctx);
   std::int32_t argsize = enterparams(ctx, type, fn->space & kSInline);
-  (void)argsize;
   if (type->prototype && (fn->space & kSNoStack) && !hasvoidend(type)) diagmsg(ctx, CpMsg::varargsnostackfn);
   ctx.fn = {};
   ctx.fn.function = fn;
@@ -372,6 +382,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
     transformtree(ctx, body);
     std::int32_t low = 0;
     layout(ctx, body, 0, low);
+    checkframe(ctx, fn, declline, std::int64_t{argsize} - low);
     putspaces(ctx);
     putblockexterns(ctx);
     FunctionRecord record;

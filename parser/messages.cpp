@@ -281,8 +281,9 @@ constexpr const char* kMessages[] = {
     "variable arguments not allowed in nostack mode", // varargsnostackfn
     "bad function declaration",                  // badfndecl
     "W5implicit int type in argument declaration", // implicitarg
+    "frame of %s too large for page zero (256 bytes at most)", // frametoolarge
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::implicitarg) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::frametoolarge) + 1);
 
 }  // namespace
 

@@ -70,6 +70,13 @@ void openfailure(CpContext& ctx, const std::string& text) {
   std::fputs((diagnofile(ctx, ctx.sourcename, true) + text + "\n").c_str(), stderr);
 }
 
+// Why an output cannot be made: it is an input (a link of one, too), or the system's reason.
+std::string cantcreate(const support::OutputFile& file, const std::string& name) {
+  if (file.failure() == support::OutputFile::Failure::input) return cpmsg(CpMsg::overwritesinput, name);
+  std::string text = cpmsg(CpMsg::cantcreate, name);
+  return file.reason().empty() ? text : text + ": " + file.reason();
+}
+
 // The outputs go through the tools' output file: written beside their names and put in place
 // at the end of a run without errors, never over an input (the source, a header, the output
 // for the error file).
@@ -79,13 +86,13 @@ bool openoutputs(CpContext& ctx) {
     std::vector<std::string> inputs = {ctx.sourcename};
     if (o.output) inputs.push_back(*o.output);
     if ((o.output && *o.output == *o.errfile) || !ctx.errfile.open(*o.errfile, false, inputs)) {
-      openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.errfile));
+      openfailure(ctx, cantcreate(ctx.errfile, *o.errfile));
       return false;
     }
   }
   if (o.output && !o.md) {
     if (!ctx.out.open(*o.output, !o.e, {ctx.sourcename})) {
-      openfailure(ctx, cpmsg(CpMsg::cantcreate, *o.output));
+      openfailure(ctx, cantcreate(ctx.out, *o.output));
       return false;
     }
     return true;
@@ -115,7 +122,7 @@ void closeoutput(CpContext& ctx) {
   if (!ctx.out.commit()) {
     std::string name = ctx.opt.output && !ctx.opt.md ? *ctx.opt.output : "standard output";
     if (ctx.out.failure() == support::OutputFile::Failure::input)
-      diagtext(ctx, cpmsg(CpMsg::cantcreate, name));
+      diagtext(ctx, cpmsg(CpMsg::overwritesinput, name));
     else
       diagtext(ctx, cpmsg(CpMsg::cantwrite, name + ": " + ctx.out.reason()));
   }

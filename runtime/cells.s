@@ -5,11 +5,20 @@
 ; routines below, c_h:c_h+1 its 16-bit operand and c_h+2 an rts. With an indexed opcode
 ; (16-bit offset) that routine reaches memory at c_h*256 + c_h+1 + X, which is how every
 ; access through a 16-bit pointer (c_h high byte, X low byte) is made: the 68HC05 has no
-; other way to address more than 8 bits through a register. The remaining cells are private
-; scratch of the routines; they are not saved by interrupt functions, so routines that use
-; them must not run in an interrupt while a main-line call of them is in progress.
+; other way to address more than 8 bits through a register. The work cells from c_ta to c_fpa
+; are private scratch of the routines: an interrupt function that calls saves them on the frame
+; stack (c_isave) and takes them back (c_irest), so that the routines it runs leave the work of
+; an interrupted routine as it was.
+;
+; c_stack is how many bytes of the 68HC05's stack a routine of the library uses below its own
+; return address at most (its calls of other routines): the linker adds it to each call of a
+; routine when it works out the stack that a program's deepest call chain needs.
         xdef    c_reg,c_h,c_lreg,c_hop,c_hlo,c_ta,c_tb,c_tc,c_xs,c_tw,c_cnt,c_sgn
-        xdef    c_fsa,c_fsb,c_fe,c_fp,c_fr,c_pget,c_pput,c_hinit,c_fsp
+        xdef    c_fsa,c_fsb,c_fe,c_fp,c_fr,c_fpa,c_pget,c_pput,c_hinit,c_fsp,c_fcnt
+        xdef    c_isave,c_irest,c_stack
+        xref    c_fstk,c_fover
+
+c_stack: equ    8
 
         switch  .bsct
 c_reg:  ds.b    2               ; register cell: high byte of a 16-bit value in A, count
@@ -30,7 +39,9 @@ c_fsb:  ds.b    1               ; sign of the right operand
 c_fe:   ds.b    2               ; the result's biased exponent, 16 bits signed
 c_fp:   ds.b    6               ; product and quotient
 c_fr:   ds.b    1               ; the bits below a float result: bit 7 half an ulp, others sticky
+c_fpa:  ds.b    1               ; the frame byte in hand (frames.s)
 c_fsp:  ds.b    1               ; the frame stack's next free byte (frames.s)
+c_fcnt: ds.b    1               ; self-calls in progress: records of frames on the frame stack
 
         switch  .text
 ; c_hinit: makes the access routine's return and empties the frame stack; called once by the
@@ -38,6 +49,7 @@ c_fsp:  ds.b    1               ; the frame stack's next free byte (frames.s)
 c_hinit: lda    #$81            ; rts
         sta     c_hrts
         clr     c_fsp
+        clr     c_fcnt
         rts
 
 ; c_pget: A = byte at c_h:X + c_hlo. Keeps X.
@@ -51,3 +63,55 @@ c_pput: sta     c_tw
         sta     c_hop
         lda     c_tw
         jmp     c_hop
+
+; The work cells that c_isave and c_irest keep.
+nwork:  equ     c_fsp-c_ta
+
+; c_isave: pushes the work cells on the frame stack, as a record of a frame's (their bytes,
+; their end address and their size), which the debugger's walk over the records passes by.
+; Called by an interrupt function after it saved c_reg, c_h and c_lreg, which this uses. The
+; record's bytes are claimed (c_fsp moved past them) before they are written, so that an
+; interrupt between two instructions finds nothing of it above c_fsp.
+c_isave: lda    c_fsp
+        sta     c_reg           ; the record's first byte
+        add     #nwork+2
+        bcc     isave1
+        jmp     c_fover
+isave1: sta     c_fsp
+        tax
+        lda     #c_fsp          ; the end address of the cells
+        sta     c_fstk-2,x
+        lda     #nwork
+        sta     c_fstk-1,x
+        ldx     #nwork
+isave2: lda     c_ta-1,x        ; the cells from the last
+        sta     c_lreg
+        stx     c_reg+1
+        txa
+        add     c_reg
+        tax
+        lda     c_lreg
+        sta     c_fstk-1,x
+        ldx     c_reg+1
+        decx
+        bne     isave2
+        rts
+
+; c_irest: takes the work cells back from the frame stack; the interrupt function then
+; restores c_reg, c_h and c_lreg. The record is released once it is read.
+c_irest: lda    c_fsp
+        sub     #nwork+2
+        sta     c_reg           ; the record's first byte
+        ldx     #nwork
+irest1: stx     c_reg+1
+        txa
+        add     c_reg
+        tax
+        lda     c_fstk-1,x
+        ldx     c_reg+1
+        sta     c_ta-1,x
+        decx
+        bne     irest1
+        lda     c_reg
+        sta     c_fsp
+        rts

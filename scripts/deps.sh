@@ -12,7 +12,7 @@ job=${1:-build}
 packages=(cmake make ninja-build g++ libgtest-dev googletest)
 case $job in
   test|bench)
-    packages+=(g++-mingw-w64-i686-posix xvfb xauth imagemagick sdcc sdcc-ucsim csmith gcc-avr avr-libc simavr)
+    packages+=(g++-mingw-w64-i686-posix xvfb xauth xdotool imagemagick sdcc sdcc-ucsim csmith gcc-avr avr-libc simavr)
     if [ "$("$(dirname "$0")/wineway.sh")" = 32 ]; then
       packages+=(wine wine32:i386)
     else

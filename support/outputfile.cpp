@@ -1,5 +1,5 @@
 // The output file: a new file beside the target renamed over it on success, the checked
-// writes, and the registry that the interrupt handler empties.
+// writes, and the registry that the handler of the ending signals empties.
 #include "support/outputfile.h"
 
 #include <atomic>
@@ -42,9 +42,9 @@ void unpublish(int& slot) {
   slot = -1;
 }
 
-void oninterruptsignal(int) {
+void oninterruptsignal(int signal) {
   removeopenoutputs();
-  std::_Exit(2);
+  std::_Exit(signalstatus(signal));
 }
 
 std::string reasontext(int error) { return std::strerror(error ? error : EIO); }
@@ -125,6 +125,8 @@ bool OutputFile::open(const std::string& target, bool binary, const std::vector<
     fail(Failure::create, EACCES);
     return false;
   }
+  // The new file is named for the signal handler as soon as it exists.
+  SignalHold hold;
   file_ = createbeside(final_, binary, path_);
   if (!file_) {
     fail(Failure::create, errno);
@@ -203,6 +205,8 @@ bool OutputFile::commit() {
     file_ = nullptr;
     return !failed();
   }
+  // From here the new file is put in place or removed before a signal is taken.
+  SignalHold hold;
   unpublish(slot_);
   errno = 0;
   if (std::fclose(file_) != 0) fail(Failure::write, errno);
@@ -227,6 +231,7 @@ bool OutputFile::commit() {
 }
 
 void OutputFile::discard() {
+  SignalHold hold;  // the new file unnamed for the handler is removed before a signal is taken
   bool device = path_ == final_;
   bool made = file_ && owned_ && !device;
   release();

@@ -11,9 +11,10 @@
 //
 // A target is refused when it is a folder or one of the run's inputs (given at `open`, or
 // learnt later with `addinput`, as a C source's headers are): the input is then never
-// replaced. The interrupt handler that `removeoninterrupt` installs removes the new files of
-// every output still open (their names kept in a fixed registry the handler reads without
-// allocating) and ends the process with status 2.
+// replaced. The handler that `removeoninterrupt` installs for the signals that end a tool
+// (the interrupt, a hang-up, a request to end, ...: process.h) removes the new files of every
+// output still open (their names kept in a fixed registry the handler reads without
+// allocating) and ends the process with the signal's status: 2 when interrupted.
 #pragma once
 
 #include <cstdio>
@@ -91,9 +92,22 @@ class OutputFile {
 // device stays).
 void removeoldoutput(const std::string& path);
 
-// The interrupt signal removes the new files of the outputs still open and ends the process
-// with status 2.
+// Each signal that ends a tool removes the new files of the outputs still open and ends the
+// process with the signal's status (`signalstatus`: 2 when interrupted).
 void removeoninterrupt();
+// While it lives, the signals that end a tool wait (in this thread, where a signal can be
+// held): a new file made and named for the handler in between, or unnamed and removed, is
+// never left behind unnamed. The OS layer (process_*.cpp) holds them.
+class SignalHold {
+ public:
+  SignalHold();
+  ~SignalHold();
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+
+ private:
+  unsigned char saved_[128];  // the thread's signal mask before (a sigset_t on Linux)
+};
 // What the handler of `removeoninterrupt` does before it ends the process: tools with an
 // interrupt handler of their own call it there.
 void removeopenoutputs();

@@ -2,7 +2,6 @@
 // capture, path separators, wildcard matching and the Windows command-line rules.
 #include "support/process.h"
 
-#include <csignal>
 #include <cstdio>
 #include <new>
 
@@ -131,7 +130,5 @@ bool readregularfile(const std::string& path, std::string& bytes) {
   std::fclose(file);
   return !failed;
 }
-
-void oninterrupt(void (*handler)(int)) { std::signal(SIGINT, handler ? handler : SIG_DFL); }
 
 }  // namespace support

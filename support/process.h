@@ -1,5 +1,5 @@
 // Process-level services of the console tools: the fatal stop, the error stream, paths, the
-// directory search, child programs, temporary folders and the interrupt signal.
+// directory search, child programs, temporary folders and the signals that end a tool.
 //
 // This is the tools' layer over the operating system. The Windows build uses the system's own
 // calls; the Linux build implements the same behaviour, so both builds act alike. A tool stops
@@ -7,6 +7,7 @@
 // in-process, again and again, in tests.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -89,8 +90,37 @@ PathKind pathkind(const std::string& path);
 // inputs with this before it opens the output for writing.
 bool samefile(const std::string& a, const std::string& b);
 
-// Installs a handler for the interrupt signal (Ctrl-C); a null handler restores the default.
+// The signals that end a tool from outside and that it catches, so that what it made is removed
+// first: the interrupt (Ctrl-C), a hang-up, a request to end, a quit, a broken pipe and the
+// resource limits on Linux; the interrupt, Ctrl-Break (also the console's closing) and a
+// request to end on Windows. `oninterrupt` installs one handler for all of them (a null handler
+// restores the defaults); the handler gets the signal's number and ends the tool with
+// `signalstatus` of it.
 void oninterrupt(void (*handler)(int));
+// The exit status of a tool ended by `signal`: 2 for the interrupt, as the tools have always
+// exited when interrupted, else 128 and the signal's number, as a shell shows a program that a
+// signal ended (129 a hang-up, 143 a request to end).
+constexpr int signalstatus(int signal) { return signal == SIGINT ? 2 : 128 + signal; }
+// True when a child's exit status says that one of those signals ended it.
+bool endedbysignal(int status);
+// Called from the handler while `spawnwait` waits for a child: hands the signal on to the
+// child, which removes what it made and ends, and returns true; false when no child runs.
+// The child's end then ends the wait as usual.
+bool passtochild(int signal);
+
+// Keeps the handlers of those signals that are in force, and puts them back at its end: for a
+// tool run in-process, whose handlers are its own run's.
+class SignalScope {
+ public:
+  SignalScope();
+  ~SignalScope();
+  SignalScope(const SignalScope&) = delete;
+  SignalScope& operator=(const SignalScope&) = delete;
+
+ private:
+  struct Saved;
+  Saved* saved_;
+};
 
 // Reads a whole file; false when it cannot be read or is no regular file (a device would be
 // read for ever, a folder holds no bytes).

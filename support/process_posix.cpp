@@ -1,8 +1,10 @@
 // The OS layer on Linux: directory search, program path, child processes, private temporary
-// folders. It gives the tools what the Windows build gets from its system calls: wildcards
-// match without regard to case (found names keep their case on disk), and a child's command
-// line is split by the Windows C runtime's rules so that quoting means the same on both.
+// folders, the ending signals. It gives the tools what the Windows build gets from its system
+// calls: wildcards match without regard to case (found names keep their case on disk), and a
+// child's command line is split by the Windows C runtime's rules so that quoting means the
+// same on both.
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -11,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/outputfile.h"
 #include "support/process.h"
 
 #if defined(__GLIBC__)
@@ -94,6 +99,74 @@ std::string selfpath() {
   return path;
 }
 
+namespace {
+
+// The signals that end a tool from outside (process.h).
+constexpr int kEndingSignals[] = {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE, SIGXCPU, SIGXFSZ};
+
+sigset_t endingset() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// The child that `spawnwait` waits for, for the handler that hands a signal on to it; 0 when
+// none runs.
+std::atomic<pid_t> runningchild{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler reads the child");
+
+}  // namespace
+
+void oninterrupt(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler ? handler : SIG_DFL;
+  // While the handler cleans up, another of these signals waits: the clean-up is done once.
+  action.sa_mask = endingset();
+  action.sa_flags = SA_RESTART;
+  for (int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
+}
+
+bool endedbysignal(int status) {
+  for (int signal : kEndingSignals)
+    if (status == signalstatus(signal)) return true;
+  return false;
+}
+
+bool passtochild(int signal) {
+  pid_t child = runningchild.load();
+  if (child <= 0) return false;
+  ::kill(child, signal);
+  return true;
+}
+
+static_assert(sizeof(SignalHold) >= sizeof(sigset_t), "a signal mask fits SignalHold");
+
+SignalHold::SignalHold() {
+  sigset_t ending = endingset(), before;
+  ::pthread_sigmask(SIG_BLOCK, &ending, &before);
+  std::memcpy(saved_, &before, sizeof before);
+}
+
+SignalHold::~SignalHold() {
+  sigset_t before;
+  std::memcpy(&before, saved_, sizeof before);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+struct SignalScope::Saved {
+  struct sigaction actions[std::size(kEndingSignals)];
+};
+
+SignalScope::SignalScope() : saved_(new Saved) {
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], nullptr, &saved_->actions[i]);
+}
+
+SignalScope::~SignalScope() {
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &saved_->actions[i], nullptr);
+  delete saved_;
+}
+
 std::optional<int> spawnwait(const std::string& program, const std::string& cmdline, const std::string& errorfile) {
   std::vector<std::string> args = splitcmdline(cmdline);
   if (args.empty()) args.push_back(program);
@@ -110,17 +183,35 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
     ::posix_spawn_file_actions_destroy(&actions);
     return std::nullopt;
   }
+  // The ending signals wait while the child starts, so that one that comes meanwhile finds it
+  // named and is handed on; the child itself starts with this process's own mask.
+  sigset_t ending = endingset(), before;
+  ::pthread_sigmask(SIG_BLOCK, &ending, &before);
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setsigmask(&attributes, &before);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
+  if (error == 0) runningchild.store(pid);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (error != 0) return std::nullopt;
 
+  // The child's end is awaited without reaping it, so that a signal handed on meanwhile never
+  // reaches another process that took its number.
+  siginfo_t info;
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0)
+    if (errno != EINTR) break;
+  runningchild.store(0);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return std::nullopt;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) return 2;  // interrupted
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  // Ended by a signal: the status it would have ended with had it caught it.
+  if (WIFSIGNALED(status)) return signalstatus(WTERMSIG(status));
+  return 128;
 }
 
 std::optional<std::string> makeprivatedir(const std::string& parent) {

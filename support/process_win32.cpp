@@ -1,5 +1,5 @@
 // The OS layer on Windows: the system's own directory search, module file name, process
-// creation and folders.
+// creation and folders, the ending signals.
 #include <windows.h>
 #include <direct.h>
 #include <io.h>
@@ -8,12 +8,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <iterator>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <random>
 #include <tuple>
 
+#include "support/outputfile.h"
 #include "support/process.h"
 
 namespace support {
@@ -48,6 +52,55 @@ std::string selfpath() {
   return std::string(path, n);
 }
 
+namespace {
+
+// The signals that end a tool from outside (process.h): the C run-time raises SIGINT for
+// Ctrl-C and SIGBREAK for Ctrl-Break and the console's closing.
+constexpr int kEndingSignals[] = {SIGINT, SIGBREAK, SIGTERM};
+
+// The child that `spawnwait` waits for; null when none runs.
+std::atomic<HANDLE> runningchild{nullptr};
+
+}  // namespace
+
+void oninterrupt(void (*handler)(int)) {
+  for (int signal : kEndingSignals) std::signal(signal, handler ? handler : SIG_DFL);
+}
+
+bool endedbysignal(int status) {
+  for (int signal : kEndingSignals)
+    if (status == signalstatus(signal)) return true;
+  return false;
+}
+
+bool passtochild(int) {
+  // The console's events reach every program attached to it, the child too: it ends by its
+  // own handler, and the wait for it ends with it.
+  return runningchild.load() != nullptr;
+}
+
+// The console's handler runs on a thread of its own: there is no mask to hold it with.
+SignalHold::SignalHold() : saved_() {}
+SignalHold::~SignalHold() = default;
+
+struct SignalScope::Saved {
+  void (*handlers[std::size(kEndingSignals)])(int);
+};
+
+SignalScope::SignalScope() : saved_(new Saved) {
+  // The handler in force is read by setting one and putting it straight back.
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    auto handler = std::signal(kEndingSignals[i], SIG_DFL);
+    saved_->handlers[i] = handler == SIG_ERR ? SIG_DFL : handler;
+    std::signal(kEndingSignals[i], saved_->handlers[i]);
+  }
+}
+
+SignalScope::~SignalScope() {
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) std::signal(kEndingSignals[i], saved_->handlers[i]);
+  delete saved_;
+}
+
 std::optional<int> spawnwait(const std::string& program, const std::string& cmdline, const std::string& errorfile) {
   std::string application = program;
   std::size_t sep = lastpathsep(application);
@@ -71,7 +124,9 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
                                   &startup, &process);
   if (errors != INVALID_HANDLE_VALUE) ::CloseHandle(errors);
   if (!started) return std::nullopt;
+  runningchild.store(process.hProcess);
   ::WaitForSingleObject(process.hProcess, INFINITE);
+  runningchild.store(nullptr);
   DWORD code = 1;
   ::GetExitCodeProcess(process.hProcess, &code);
   ::CloseHandle(process.hThread);

@@ -228,7 +228,7 @@ int Channels::print(std::FILE* file, const char*& f, const char*& args) {
       int error = 0;
       std::unique_ptr<ExprResult> r = d.xexpr(args, error, true);
       if (error) {
-        d.puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ",;\n")), "\n"});
+        d.puterror({msgtext(error), ": ", Debugger::excerpt(std::string_view(start, std::strcspn(start, ",;\n")), args - start), "\n"});
       } else if (r->isfloat()) {
         v.real = r->data.real;
         v.integer = static_cast<std::int32_t>(r->data.real);

@@ -76,7 +76,7 @@ const char* D::cmdeval(const char* p, int) {
         sym = core.syms.rensym(name);
       }
       if (!sym && !asvalue) {
-        puterror({msgtext(error), ": ", restofline(start), "\n"});
+        puterror({msgtext(error), ": ", excerpt(restofline(start), p - start), "\n"});
         while (*p && *p != ';') ++p;
         return p;
       }
@@ -158,7 +158,7 @@ const char* D::cmdupdat(const char* p, int) {
     }
   }
   if (error) {
-    puterror({msgtext(error), ": ", target->text.empty() ? std::string(start, p) : target->text, "\n"});
+    puterror({msgtext(error), ": ", excerpt(target->text.empty() ? std::string(start, p) : target->text), "\n"});
     return empty;
   }
   if (stringform) {
@@ -216,7 +216,7 @@ const char* D::cmdupdat(const char* p, int) {
   std::unique_ptr<ExprResult> value = xexpr(vp, error, true);
   if (!prompt) p = vp;
   if (error) {
-    puterror({msgtext(error), ": ", restofline(vstart), "\n"});
+    puterror({msgtext(error), ": ", excerpt(restofline(vstart), vp - vstart), "\n"});
     return p;
   }
   ExprResult old = *target;

@@ -148,8 +148,12 @@ class Debugger {
   void puterror(std::initializer_list<std::string_view> texts);
   void puterror(std::string_view text) { puterror({text}); }
   int errmsg(int n);
-  // True, after the message, when `name` is the loaded program or a command file that runs:
-  // a command never writes over either.
+  // The input quoted after an error message: at most a line's worth; a longer text is cut and
+  // followed by the place where the error was met (`place` characters into it, when known)
+  // and its length.
+  static std::string excerpt(std::string_view text, std::size_t place = std::string_view::npos);
+  // True, after the message, when `name` is the loaded program, a command file that runs or a
+  // source file that the program's debug tables name: a command never writes over these.
   bool refusedtarget(std::string_view name);
   static const char* cmdend(const char* cursor);
   std::string grabblock(const char*& cursor);

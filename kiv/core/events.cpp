@@ -408,7 +408,7 @@ const char* Events::code(const char* p, bool watch) {
       const SymbolRecord* sym = !error && r->kind == rksymbol ? d.core.syms.rensym(r->text) : nullptr;
       if (!error && r->kind == rksymbol && !sym) error = msgillegalbreak;
       if (error) {
-        d.puterror({msgtext(error), ": ", item, "\n"});
+        d.puterror({msgtext(error), ": ", D::excerpt(item, q - item.c_str()), "\n"});
         return D::empty;
       }
       if (sym) {
@@ -452,7 +452,7 @@ const char* Events::code(const char* p, bool watch) {
   }
 }
 
-// dbreak = ("dbreak" | "db" | "dwatch" | "dw") {option} [variable {"," variable}]
+// dbreak = ("dbreak" | "db" | "dwatch" | "dw") {option} [variable {block} {"," variable {block}}]
 const char* Events::data(const char* p, bool watch) {
   EventOptions o;
   if (!eventoptions(d, p, o, true)) return D::empty;
@@ -475,6 +475,7 @@ const char* Events::data(const char* p, bool watch) {
     if (r->kind != rkmemory && r->kind != rkunderscore && r->kind != debuginfo::kScExtern && r->kind != debuginfo::kScStatic)
       d.puterror({msgtext(Text::dynamicvariablebreak), "\n"});
     EventRecord& e = adddata(*r, o.access, watch, o.count);
+    p = takeblock(p, e, false);
     if (!d.quiet) {
       d.putstrings({"(", std::to_string(e.number), ")  "});
       print(e);
@@ -532,7 +533,7 @@ const char* Events::removeitems(const char* p) {
       std::unique_ptr<ExprResult> r = d.xexpr(q, error, true);
       if (!error && r->kind == rkvalue) error = msgillegalbreak;
       if (error) {
-        d.puterror({msgtext(error), ": ", item, "\n"});
+        d.puterror({msgtext(error), ": ", D::excerpt(item, q - item.c_str()), "\n"});
         return D::empty;
       }
       if (r->kind == rksymbol)

@@ -76,6 +76,17 @@ void Debugger::puterror(std::initializer_list<std::string_view> texts) {
   services.messagebox("Error", text, false);
 }
 
+std::string Debugger::excerpt(std::string_view text, std::size_t place) {
+  // A line's worth: what is quoted beside the message and the place stays within a line.
+  constexpr std::size_t kExcerpt = 60;
+  text = text.substr(0, text.find('\n'));
+  if (text.size() <= kExcerpt) return std::string(text);
+  std::string cut(text.substr(0, kExcerpt));
+  cut += "... (";
+  if (place <= text.size()) cut += "at character " + std::to_string(place + 1) + " of ";
+  return cut + std::to_string(text.size()) + " characters)";
+}
+
 int Debugger::errmsg(int n) {
   puterror(msgtext(n));
   return 1;
@@ -146,6 +157,8 @@ bool Debugger::refusedtarget(std::string_view name) {
   std::string_view what;
   if (!loader.program().empty() && support::samefile(path, loader.program())) what = "the loaded program";
   if (commandfiles.runs(path)) what = "a command file that runs";
+  for (const FileRecord& file : debug.files())
+    if (what.empty() && sources.reaches(file.name, path)) what = "a source file of the loaded program";
   if (what.empty()) return false;
   puterror({msgtext(msgcantcreate), " ", name, msgtext(Text::itis), what, "\n"});
   return true;
@@ -298,8 +311,12 @@ struct Script {
     }
     std::string bodycopy = p;
     if (!truth) return skip(p);
+    // A loop that would run for ever ends, with its script, at a stop request (the Stop
+    // command, Esc), as a run does; one made before the loop does not count.
+    d.run.stop(false);
     while (truth && !ended) {
       if (!body(bodycopy.c_str()) || ended) return nullptr;
+      if (d.run.stopping()) return end();
       const char* c = condcopy.c_str();
       if (!condition(c, truth)) truth = false;
     }
@@ -314,6 +331,7 @@ struct Script {
       return end();
     }
     std::string bodycopy = p;
+    d.run.stop(false);  // a stop request ends the loop, as for `while`
     p = body(p);
     if (!p || ended) return nullptr;
     p = next(p);
@@ -342,6 +360,7 @@ struct Script {
       }
       if (!truth) break;
       if (!body(bodycopy.c_str()) || ended) return nullptr;
+      if (d.run.stopping()) return end();
       c = condcopy.c_str();
     }
     p += c - condcopy.c_str();
@@ -358,7 +377,7 @@ std::optional<std::int32_t> Debugger::evaluate(const char*& cursor) {
   const char* start = cursor;
   std::unique_ptr<ExprResult> r = xexpr(cursor, error, true);
   if (error) {
-    puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ";\n")), "\n"});
+    puterror({msgtext(error), ": ", excerpt(std::string_view(start, std::strcspn(start, ";\n")), cursor - start), "\n"});
     return std::nullopt;
   }
   return r->isfloat() ? static_cast<std::int32_t>(r->data.real) : r->data.integer;

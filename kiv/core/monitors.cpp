@@ -75,7 +75,7 @@ const char* Monitors::monit(const char* p) {
     bool accepted = error == msgnotaddressable && (r->kind == rkregvar || r->kind == debuginfo::kScRegisterArgument ||
                                                      r->kind == debuginfo::kScLastArgument || r->kind == debuginfo::kScFramelessArgument);
     if (error && !accepted) {
-      d.puterror({msgtext(error), ": ", r->text, "\n"});
+      d.puterror({msgtext(error), ": ", D::excerpt(r->text), "\n"});
       break;
     }
     add(r->text, format);
@@ -103,7 +103,7 @@ const char* Monitors::removeexprs(const char* p) {
     bool accepted = error == msgnotaddressable && (r->kind == rkregvar || r->kind == debuginfo::kScRegisterArgument ||
                                                      r->kind == debuginfo::kScLastArgument || r->kind == debuginfo::kScFramelessArgument);
     if (error && !accepted) {
-      d.puterror({msgtext(error), ": ", r->text, "\n"});
+      d.puterror({msgtext(error), ": ", D::excerpt(r->text), "\n"});
       return p;
     }
     if (std::erase_if(list, [&](const MonitorRecord& m) { return m.text == r->text; }) == 0)

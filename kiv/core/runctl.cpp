@@ -7,6 +7,9 @@
 // tests the events. Everything in `source`'s inner loop runs once per simulated instruction,
 // so it reaches the records at the PC through the address indexes, tests the events only
 // where the index flags them (the events part's `index`) and keeps the status texts out of it.
+//
+// An opcode that the 68HC05 does not have executes as nothing and leaves the PC on it: the run
+// stops there with a report (`illegal`), as it would otherwise turn there for ever.
 #include <algorithm>
 #include <cstring>
 
@@ -25,6 +28,9 @@ namespace {
 constexpr std::uint32_t unlimited = 32000;
 // Run loops nested through event blocks (see `RunControl::target`).
 constexpr int maxrunloops = 8;
+
+// Where the run-time library stops a program whose frame stack is full: an illegal opcode.
+constexpr std::string_view framestackfull = "c_fover";
 
 // The entry of an address that has none, before the index is built: it owns no profile and
 // sends every instruction through the event test.
@@ -294,7 +300,7 @@ bool RunControl::placebreak(const PosSpec& spec, const char* start, const char*&
                     debuginfo::topderivation(debuginfo::derivedfrom(r->type)) == debuginfo::kDvFunction;
     if (!error && r->kind == rkvalue && !function) error = msgillegalbreak;
     if (error) {
-      d.puterror({msgtext(error), ": ", std::string_view(start, std::strcspn(start, ";\n")), "\n"});
+      d.puterror({msgtext(error), ": ", Debugger::excerpt(std::string_view(start, std::strcspn(start, ";\n")), q - start), "\n"});
       return false;
     }
     cursor = q;
@@ -423,7 +429,8 @@ inline void RunControl::executeone(bool firstafterexit, const AddressEntry& at) 
   std::uint32_t* time = d.core.syms.cells().time;
   std::uint32_t before = time ? *time : 0;
   d.core.mem.skiponce = true;
-  step(d.core);
+  if (step(d.core) == kIllegalInstr) [[unlikely]]
+    illegal(pc);
   ++executed;
   d.core.mem.skiponce = false;
   std::uint32_t after = time ? *time : 0;
@@ -431,6 +438,16 @@ inline void RunControl::executeone(bool firstafterexit, const AddressEntry& at) 
   if (traceinstr && tracesrc) traceinstruction(pc);
   d.frames.timing(after - before);
   if (d.core.instrhooks) d.services.instructioncallbacks(after);
+}
+
+// An illegal opcode at the address stops the run: the report, and the stop request.
+void RunControl::illegal(std::uint16_t address) {
+  const SymbolRecord* full = d.core.syms.rensym(framestackfull);
+  if (full && full->value == address)
+    d.putstrings({"***** frame stack overflow at: ", framestackfull, " (", Debugger::hexstr(address), ")\n"});
+  else
+    d.putstrings({"***** ", msgtext(msgillegalinstr), Events::addresstext(address), "\n"});
+  stopflag = true;
 }
 
 // The trace line of an instruction run at the address: registers and disassembly.
@@ -693,7 +710,8 @@ class QuickLoop {
         ++pumped;
         now = last = *cell;  // the interrupt's own cycles go to no line and no frame
       } else {
-        stepinline(core);
+        if (stepinline(core) == kIllegalInstr) [[unlikely]]
+          d.run.illegal(core.regs.pc);
         ++n;
         const std::uint32_t t = *cell;
         Debugger::lineprofile(*at, t - now);

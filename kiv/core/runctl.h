@@ -72,6 +72,7 @@ class RunControl {
   DebugRecord* source();
   DebugRecord* instr();
   void executeone(bool firstafterexit, const AddressEntry& at);
+  void illegal(std::uint16_t address);
   void traceinstruction(std::uint16_t address);
   EventRecord* testevents();
   DebugRecord* exactlineat(std::uint16_t pc);

@@ -6,6 +6,7 @@
 
 #include "kiv/base/messages.h"
 #include "kiv/core/debugger.h"
+#include "support/process.h"
 
 namespace kiv {
 namespace {
@@ -32,16 +33,28 @@ void Sources::setpath(std::string_view text) {
   d.services.request(GuiRequest::sourcepath, 0);
 }
 
-std::FILE* Sources::open(const std::string& filename, bool binary) {
+// Calls `take` with the file's name in each folder of the path in turn, until it returns true.
+template <class Take>
+bool Sources::eachplace(const std::string& filename, Take take) const {
   for (std::size_t start = 0;;) {
     std::size_t bar = sourcepath.find('|', start);
     std::string entry = sourcepath.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     std::string path = entry.empty() || entry.back() == '\\' || entry.back() == '/' ? entry + filename : entry + "/" + filename;
-    if (path.size() <= maxpath)
-      if (std::FILE* f = std::fopen(path.c_str(), binary ? "rb" : "r")) return f;
-    if (bar == std::string::npos) return nullptr;
+    if (path.size() <= maxpath && take(path)) return true;
+    if (bar == std::string::npos) return false;
     start = bar + 1;
   }
+}
+
+std::FILE* Sources::open(const std::string& filename, bool binary) {
+  std::FILE* found = nullptr;
+  eachplace(filename, [&](const std::string& path) { return (found = std::fopen(path.c_str(), binary ? "rb" : "r")) != nullptr; });
+  return found;
+}
+
+bool Sources::reaches(const std::string& filename, const std::string& target) const {
+  if (support::samefile(filename, target)) return true;
+  return eachplace(filename, [&](const std::string& path) { return support::samefile(path, target); });
 }
 
 std::optional<std::string> Sources::line(const std::string& filename, int number) {

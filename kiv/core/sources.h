@@ -29,6 +29,9 @@ class Sources {
   void setpath(std::string_view text);
   // The file opened from the first folder of the path that holds it; none when none does.
   std::FILE* open(const std::string& name, bool binary);
+  // True when `target` is the file `name` as written (from the current folder) or in a folder
+  // of the path: a file the program's debug tables name, which no command writes over.
+  bool reaches(const std::string& name, const std::string& target) const;
   // Line `number` of a file (tabs expanded to the next multiple of four); none past its end.
   // A file not found gives the "file not found" line once, then none until another file is
   // asked for. Line 0 is the line after the last one read; an empty name closes the file.
@@ -38,6 +41,9 @@ class Sources {
   bool missing() const { return notfound; }
 
  private:
+  template <class Take>
+  bool eachplace(const std::string& name, Take take) const;
+
   Debugger& d;
   std::string sourcepath;
   std::FILE* file = nullptr;

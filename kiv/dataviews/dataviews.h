@@ -116,6 +116,9 @@ bool structureremoved(HWND pane);
 // its return: the list of calls that the stack window shows grows or shrinks.
 void pushstackentry(views::Host& s, std::string_view text);
 void dropstackentry(views::Host& s);
+// Before a load (a session's too, whose frames the core lets go untold): the list of calls is
+// emptied and the stack panes show nothing until the next call.
+void clearstackentries(views::Host& s);
 // The stack, variables and monitors panes' refreshes (stackwin.cpp, varwin.cpp, monwin.cpp),
 // reached through `refreshpane`.
 bool refreshstackpane(HWND pane);

@@ -26,7 +26,6 @@
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/dataviews/panes.h"
 #include "kiv/views/host.h"
-#include "kiv/ext/link.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
 #include "kiv/views/state.h"
@@ -233,7 +232,7 @@ void commit(MemoryPane& r) {
   }
   r.typed = 0;
   r.pendingunit = -1;
-  ext::fireupdate(2);
+  r.shell->updatecallbacks(2);
 }
 
 // The caret one column on; at the end of a line to the first digit of the next line; the
@@ -265,7 +264,7 @@ void typevalue(MemoryPane& r, char ch) {
   if (r.typed >= 2 * r.layout.unitsize || last) {
     pokeunit(r.shell->dbg->core, r.start + static_cast<std::uint32_t>(ud.unit * r.layout.unitsize), r.layout.unitsize, *value);
     if (r.typed >= 2 * r.layout.unitsize) r.typed = 0;
-    ext::fireupdate(2);
+    r.shell->updatecallbacks(2);
   }
   advance(r, r.layout.valuechars - 1, firstunitcolumn);
 }
@@ -701,7 +700,7 @@ void memoryrepaint(views::Host& s) {
 }
 
 void memoryedited(views::Host& s) {
-  ext::fireupdate(2);
+  s.updatecallbacks(2);
   memoryrepaint(s);
 }
 

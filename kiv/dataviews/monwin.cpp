@@ -168,6 +168,7 @@ void refresh(HWND pane, MonitorsPane& r) {
   }
   treedeletefrom(r.tree, at);
   settreetext(pane, r.tree);
+  treefilled(pane, r.tree);
 }
 
 void save(MonitorsPane& r) {

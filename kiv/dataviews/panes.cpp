@@ -1,14 +1,19 @@
-// Pane creation, the update dialogs and text files shared by the data panes.
+// Pane creation, the update dialogs and text files shared by the data panes, and the dump
+// dialogs' hook, which the program exports (kiv/ext/kiv.def) for extensions too.
 #include "kiv/dataviews/panes.h"
 
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "kiv/base/numtext.h"
 #include "kiv/dataviews/model/regtext.h"
-#include "kiv/ext/memhook.h"
+#include "kiv/dataviews/memhook.h"
 #include "kiv/views/host.h"
 #include "kiv/views/views.h"
 
@@ -94,7 +99,11 @@ INT_PTR CALLBACK textproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
       SetWindowTextA(dialog, q->caption->c_str());
       SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, q->text.c_str());
       if (q->at) SetWindowPos(dialog, nullptr, q->at->x, q->at->y + kBelowPoint, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      return TRUE;
+      // The value shown is selected, so that what is typed replaces it (typed after a 0 it
+      // would make an octal number).
+      SetFocus(GetDlgItem(dialog, IDC_UPDATE_VALUE));
+      SendDlgItemMessageA(dialog, IDC_UPDATE_VALUE, EM_SETSEL, 0, -1);
+      return FALSE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDC_UPDATE_SYMBOL || LOWORD(wparam) == IDC_UPDATE_FUNCTION) {
         chooseaddress(*q->shell, dialog, LOWORD(wparam) == IDC_UPDATE_SYMBOL);
@@ -154,7 +163,7 @@ void dumpfile(views::Host& s, DumpKind kind, std::uint32_t start, std::uint32_t 
       {"S-Record Files(*.mem)\0*.S19\0", "Memory Data Dump", "KIVMEM_DDUMP"},
   };
   const Form& form = kForms[static_cast<int>(kind)];
-  ext::DumpRange range{static_cast<std::int32_t>(start), static_cast<std::int32_t>(end)};
+  DumpRange range{static_cast<std::int32_t>(start), static_cast<std::int32_t>(end)};
   char name[511] = "";
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -209,3 +218,64 @@ void savetextfile(views::Host& s, const char* filter, const char* title, const c
 }
 
 }  // namespace kiv::dataviews
+
+// ---- the dump dialogs' hook ----------------------------------------------------------------
+
+using kiv::dataviews::DumpRange;
+
+namespace {
+
+constexpr int kFromField = 721, kToField = 723;
+constexpr const char* kRangeProperty = "KIVDUMPRANGE";
+
+std::string signedhex(std::int32_t value) {
+  char text[16];
+  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  std::snprintf(text, sizeof text, "%s0x%lx", value < 0 ? "-" : "", static_cast<unsigned long>(magnitude));
+  return text;
+}
+
+// A field read whole as a number in automatic base; none when empty or not all digits.
+std::optional<std::int32_t> fieldnumber(HWND dialog, int id) {
+  char text[64] = {};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  std::string_view t(text);
+  std::int32_t value = 0;
+  if (t.empty() || kiv::buftol(t, value, 1) != t.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+UINT_PTR CALLBACK MemHookProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      const auto* open = reinterpret_cast<const OPENFILENAMEA*>(lparam);
+      auto* range = open ? reinterpret_cast<DumpRange*>(open->lCustData) : nullptr;
+      SetPropA(dialog, kRangeProperty, range);
+      if (range) {
+        SetDlgItemTextA(dialog, kFromField, signedhex(range->start).c_str());
+        SetDlgItemTextA(dialog, kToField, signedhex(range->end).c_str());
+      }
+      return TRUE;
+    }
+    case WM_PAINT:
+      kiv::views::Host::paintdialogframes(dialog, 1);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDOK) {
+        std::optional<std::int32_t> from = fieldnumber(dialog, kFromField), to = fieldnumber(dialog, kToField);
+        if (!from || !to) {
+          MessageBeep(MB_OK);
+          return TRUE;  // the dialog stays
+        }
+        if (auto* range = static_cast<DumpRange*>(GetPropA(dialog, kRangeProperty))) *range = {*from, *to};
+      }
+      return FALSE;
+    case WM_DESTROY:
+      RemovePropA(dialog, kRangeProperty);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}

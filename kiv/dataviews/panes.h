@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/settings.h"
 #include "kiv/views/painting.h"
 
 namespace kiv::views {

@@ -161,8 +161,11 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CHAR:
     case kViewCharAlt: return 0;
     case WM_SIZE:
+      // The lines are laid out from the pane's bottom edge: a new size moves every one of
+      // them, so all of the pane is painted again (as a class with vertical redraw would).
       r->offset = 0;
       setscroll(pane, *r);
+      InvalidateRect(pane, nullptr, TRUE);
       break;
     case WM_COMMAND:
       if (LOWORD(wparam) == CM_CHILDSAVE) save(*r);
@@ -198,6 +201,12 @@ void pushstackentry(views::Host& s, std::string_view text) {
 
 void dropstackentry(views::Host& s) {
   if (s.frame && !calls(s).empty()) calls(s).pop_back();
+}
+
+void clearstackentries(views::Host& s) {
+  if (!s.frame || calls(s).empty()) return;
+  calls(s).clear();
+  for (HWND pane : panesofclass(s, kStackPaneClass)) refreshstackpane(pane);
 }
 
 }  // namespace kiv::dataviews

@@ -35,6 +35,17 @@ HWND maketree(views::Host& s, HWND pane, shell::FontKind font, bool linesatroot)
   return tree;
 }
 
+void treefilled(HWND pane, HWND tree) {
+  HWND focus = GetFocus();
+  if (focus == pane || focus == GetParent(pane)) {
+    SetFocus(tree);
+    focus = GetFocus();
+  }
+  if (focus == tree && !treenext(tree, nullptr, TVGN_CARET))
+    if (HTREEITEM first = treenext(tree, nullptr, TVGN_ROOT))
+      SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
+}
+
 HTREEITEM treenext(HWND tree, HTREEITEM at, WPARAM how) {
   return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(at)));
 }

@@ -14,7 +14,7 @@
 
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/stacktext.h"
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/settings.h"
 
 namespace kiv::views {
 class Host;
@@ -24,6 +24,11 @@ namespace kiv::dataviews {
 
 // A tree filling the pane, with expand buttons, in the font of that kind.
 HWND maketree(views::Host& s, HWND pane, shell::FontKind font, bool linesatroot);
+// After the pane filled its tree: the tree takes the focus when its pane or the pane's host
+// has it (a window opened is activated before its tree exists), and a tree with the focus
+// but no selected item (it was emptied and filled again) selects its first one, as the
+// keyboard moves only from a selected item.
+void treefilled(HWND pane, HWND tree);
 HTREEITEM treenext(HWND tree, HTREEITEM at, WPARAM how);
 // Inserts after the last child, or in text order with TVI_SORT.
 HTREEITEM treeinsert(HWND tree, HTREEITEM parent, const std::string& text, void* data, HTREEITEM after = TVI_LAST);
@@ -53,13 +58,17 @@ void treetoggle(HWND tree, HTREEITEM at, Expanding expanding) {
 std::vector<TreeLine> treelines(HWND tree);
 // The pane's window text: the shown items, one tab per depth.
 void settreetext(HWND pane, HWND tree);
-// The messages a tree pane hands to its tree: a size fills the pane with it, an item about to
-// expand or collapse goes to `expanding`, an expanded one renews the pane's text. True when
-// the message was one of them.
+// The messages a tree pane hands to its tree: a size fills the pane with it, the keyboard
+// focus goes on to it, an item about to expand or collapse goes to `expanding`, an expanded
+// one renews the pane's text. True when the message was one of them.
 template <typename Expanding>
 bool treepanemessage(HWND pane, HWND tree, UINT message, LPARAM lparam, Expanding expanding) {
   if (message == WM_SIZE) {
     if (tree) MoveWindow(tree, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+    return true;
+  }
+  if (message == WM_SETFOCUS) {
+    if (tree) SetFocus(tree);
     return true;
   }
   if (message != WM_NOTIFY) return false;

@@ -6,7 +6,9 @@
 // core for the members or elements at the item's address, collapsing drops them again.
 //
 // After every stop the texts are rebuilt in place when the Locals window's frame is the one
-// its tree was built for (the Globals tree always stays), otherwise the tree is filled anew.
+// its tree was built for, in the same state (the Globals tree always stays); otherwise, and
+// when the frame's locals have been set up since (they join the arguments), the tree is
+// filled anew.
 // The pane's window text is the tree's texts, one tab per depth, for whoever reads windows.
 //
 // A right click on a variable (not a structure or union) opens the Data popup: Info shows its
@@ -34,7 +36,7 @@
 #include "kiv/dataviews/panes.h"
 #include "kiv/dataviews/trees.h"
 #include "kiv/dataviews/model/choices.h"
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 #include "kiv/views/host.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/painting.h"
@@ -63,6 +65,7 @@ struct VariablesPane {
   int command = 0;  // the frame's 382-384 item that opened it, checked while it is open
   HWND tree = nullptr;
   const FrameRecord* frame = nullptr;       // the frame the tree was built for
+  bool haslocals = false;                   // whose locals were set up then (they are listed)
   const FileRecord* file = nullptr;         // the file the tree was built for
   bool stale = false;                       // emptied before a load: filled at the next refresh
   std::vector<std::unique_ptr<Item>> items;  // owned by the pane, one per tree item
@@ -114,6 +117,7 @@ void fill(HWND pane, VariablesPane& r) {
   SendMessageA(r.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   r.items.clear();
   r.frame = d.frames.current();
+  r.haslocals = r.frame && r.frame->haslocals;
   r.file = fileof(d.frames.current());
   HTREEITEM header = TVI_ROOT;
   for (Debugger::VarItem& var : d.browseritems(r.kind, r.location, r.value)) {
@@ -127,6 +131,7 @@ void fill(HWND pane, VariablesPane& r) {
   for (HTREEITEM h = treenext(r.tree, nullptr, TVGN_ROOT); h; h = treenext(r.tree, h, TVGN_NEXT))
     SendMessageA(r.tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(h));
   settreetext(pane, r.tree);
+  treefilled(pane, r.tree);
 }
 
 // New texts for the items below `from` (children of expanded aggregates included).
@@ -387,6 +392,7 @@ HWND createstructurepane(views::Host& s, HWND host, Debugger::VarItem root, cons
   HTREEITEM at = additem(*r, TVI_ROOT, linetext(*r, *item), item);
   if (expandable(*item)) treetoggle(r->tree, at, [&](const NMTREEVIEWA& n) { expanding(*r, n); });
   settreetext(pane, r->tree);
+  treefilled(pane, r->tree);
   return pane;
 }
 
@@ -405,7 +411,11 @@ bool refreshvariablespane(HWND pane) {
   VariablesPane* r = views::recordof<VariablesPane>(pane);
   if (!r || !r->tree || !r->autorefresh) return true;
   const FrameRecord* now = r->shell->dbg->frames.current();
-  bool rebuild = r->stale || (r->kind == CM_VARSFUNCTION ? r->frame != now : r->kind == CM_VARSFILE && r->file != fileof(now));
+  // A function's tree is built anew for another frame, and for its own frame once its locals
+  // are set up: they join its arguments then, and an argument may have moved from a register
+  // into the place it shares with a local.
+  bool newframe = r->frame != now || r->haslocals != (now && now->haslocals);
+  bool rebuild = r->stale || (r->kind == CM_VARSFUNCTION ? newframe : r->kind == CM_VARSFILE && r->file != fileof(now));
   r->stale = false;
   if (rebuild) {
     fill(pane, *r);

@@ -15,10 +15,8 @@
 
 #include "kiv/base/numtext.h"
 #include "kiv/dataviews/dataviews.h"
-#include "kiv/ext/memhook.h"
 #include "kiv/ext/runtime.h"
 #include "kiv/ext/host.h"
-#include "kiv/gui/controlclasses.h"
 #include "kiv/views/views.h"
 
 namespace {
@@ -252,64 +250,3 @@ void KIVCALL UpdateDataMemoryWindows() {
 }
 
 }  // extern "C"
-
-// ---- the dump dialogs' hook ----------------------------------------------------------------
-
-using kiv::ext::DumpRange;
-
-namespace {
-
-constexpr int kFromField = 721, kToField = 723;
-constexpr const char* kRangeProperty = "KIVDUMPRANGE";
-
-std::string signedhex(std::int32_t value) {
-  char text[16];
-  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  std::snprintf(text, sizeof text, "%s0x%lx", value < 0 ? "-" : "", static_cast<unsigned long>(magnitude));
-  return text;
-}
-
-// A field read whole as a number in automatic base; none when empty or not all digits.
-std::optional<std::int32_t> fieldnumber(HWND dialog, int id) {
-  char text[64] = {};
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  std::string_view t(text);
-  std::int32_t value = 0;
-  if (t.empty() || kiv::buftol(t, value, 1) != t.size()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
-UINT_PTR CALLBACK MemHookProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_INITDIALOG: {
-      const auto* open = reinterpret_cast<const OPENFILENAMEA*>(lparam);
-      auto* range = open ? reinterpret_cast<DumpRange*>(open->lCustData) : nullptr;
-      SetPropA(dialog, kRangeProperty, range);
-      if (range) {
-        SetDlgItemTextA(dialog, kFromField, signedhex(range->start).c_str());
-        SetDlgItemTextA(dialog, kToField, signedhex(range->end).c_str());
-      }
-      return TRUE;
-    }
-    case WM_PAINT:
-      kiv::gui::paintdialogframes(dialog, 1);
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wparam) == IDOK) {
-        std::optional<std::int32_t> from = fieldnumber(dialog, kFromField), to = fieldnumber(dialog, kToField);
-        if (!from || !to) {
-          MessageBeep(MB_OK);
-          return TRUE;  // the dialog stays
-        }
-        if (auto* range = static_cast<DumpRange*>(GetPropA(dialog, kRangeProperty))) *range = {*from, *to};
-      }
-      return FALSE;
-    case WM_DESTROY:
-      RemovePropA(dialog, kRangeProperty);
-      return FALSE;
-    default:
-      return FALSE;
-  }
-}

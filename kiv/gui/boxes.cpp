@@ -12,10 +12,14 @@
 
 #include "kiv/gui/boxes.h"
 #include "kiv/gui/model/markup.h"
-#include "kiv/gui/paintrecord.h"
+#include "kiv/views/paintrecord.h"
 
 namespace kiv::gui {
 namespace {
+
+using views::PaintRecord;
+using views::answerpaintrecord;
+using views::drawtext;
 
 // What the dialog is given, and what it learned of its text when it opened.
 struct MessageRecord {

@@ -188,7 +188,7 @@ std::optional<std::string> CommandWindow::consoleline(std::string_view prompt) {
       console.waiting = false;
       break;
     }
-    if (host_.client && TranslateMDISysAccel(host_.client, &msg)) continue;
+    if (framewin_.pretranslate(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -230,10 +230,9 @@ LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, 
   switch (message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
-      if (wparam >= VK_F1 && wparam <= VK_F12) {
-        if (message == WM_KEYDOWN) host_.functionkey(wparam);
-        return 0;
-      }
+      // Function keys run their bindings in the message loops; not even their release is
+      // the edit's.
+      if (wparam >= VK_F1 && wparam <= VK_F12) return 0;
       switch (wparam) {
         case VK_PRIOR:
         case VK_NEXT:

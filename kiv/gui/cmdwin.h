@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "kiv/ext/host.h"
-#include "kiv/gui/model/capture.h"
+#include "kiv/shared/capture.h"
 
 namespace kiv::gui {
 

@@ -100,6 +100,9 @@ void paintgroup3d(HWND window) {
   EndPaint(window, &ps);
 }
 
+// A group box is no button, whatever style its template gives it: the mouse passes through
+// it to the controls it frames (it lies over them), the dialog never gives it the focus, and
+// it never draws itself pressed or as a button, only through its own painting.
 LRESULT CALLBACK group3dproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SETFONT:
@@ -108,6 +111,23 @@ LRESULT CALLBACK group3dproc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       return 0;
     case WM_PAINT:
       paintgroup3d(window);
+      return 0;
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;
+    case WM_SETTEXT:
+    case WM_ENABLE: {
+      LRESULT result = DefWindowProcA(window, message, wparam, lparam);
+      InvalidateRect(window, nullptr, TRUE);
+      return result;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case BM_CLICK:
+    case BM_SETSTATE:
+    case BM_SETCHECK:
+    case BM_SETSTYLE:
       return 0;
   }
   return CallWindowProcA(baseproc("BUTTON"), window, message, wparam, lparam);
@@ -205,7 +225,7 @@ void paintdialogframes(HWND dialog, int wider) {
 
 }  // namespace kiv::gui
 
-// The shell draws the frames the views ask for.
+// The shell draws the frames the views and their dialogs ask for.
 namespace kiv::views {
 
 // One pixel outside the rectangle: the dark edge top and left for a sunken frame, the light
@@ -224,5 +244,7 @@ void Host::draw3dframe(HDC dc, const RECT& r, bool sunken) {
   DeleteObject(dark);
   DeleteObject(light);
 }
+
+void Host::paintdialogframes(HWND dialog, int wider) { gui::paintdialogframes(dialog, wider); }
 
 }  // namespace kiv::views

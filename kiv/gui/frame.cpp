@@ -19,7 +19,7 @@
 #include "kiv/ext/link.h"
 #include "kiv/gui/model/bars.h"
 #include "kiv/gui/shell.h"
-#include "kiv/gui/paintrecord.h"
+#include "kiv/views/paintrecord.h"
 #include "kiv/gui/weblink.h"
 #include "kiv/views/views.h"
 
@@ -145,9 +145,7 @@ void childcommand(Shell& s, int id, LPARAM lparam) {
 void tile(Shell& s, int id, LPARAM) {
   s.tilemode = id;
   for (int i = CM_CASCADE; i <= CM_FREE; ++i) s.checkitem(i, i == id);
-  if (id == CM_CASCADE) SendMessageA(s.client, WM_MDICASCADE, 0, 0);
-  if (id == CM_TILEHORIZONTAL) SendMessageA(s.client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
-  if (id == CM_TILEVERTICAL) SendMessageA(s.client, WM_MDITILE, MDITILE_VERTICAL, 0);
+  s.framewin.arrange(id);
 }
 
 void go(Shell& s, int, LPARAM) { docmdrow(s, "go"); }
@@ -370,8 +368,32 @@ void FrameWindow::cursorstd() {
 }
 
 void FrameWindow::mdiupdate() {
-  if (shell_.tilemode == CM_TILEVERTICAL) SendMessageA(shell_.client, WM_MDITILE, MDITILE_VERTICAL, 0);
-  if (shell_.tilemode == CM_TILEHORIZONTAL) SendMessageA(shell_.client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+  if (shell_.tilemode == CM_TILEVERTICAL || shell_.tilemode == CM_TILEHORIZONTAL) arrange(shell_.tilemode);
+}
+
+void FrameWindow::arrange(int mode) {
+  if (!shell_.client) return;
+  arranging = true;
+  if (mode == CM_CASCADE) SendMessageA(shell_.client, WM_MDICASCADE, 0, 0);
+  if (mode == CM_TILEHORIZONTAL) SendMessageA(shell_.client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+  if (mode == CM_TILEVERTICAL) SendMessageA(shell_.client, WM_MDITILE, MDITILE_VERTICAL, 0);
+  arranging = false;
+}
+
+// Before a message is dispatched, in every loop of the GUI thread: the MDI system keys go to
+// the MDI client; a key of a modeless Search dialog works as in a dialog box (Enter searches,
+// Esc closes, Tab moves on); and a function key pressed in any window of the frame (a view,
+// the tree or edit inside it, the project panel, the frame itself) runs its binding and goes
+// no further, F10 only when bound (else it opens the menu as usual).
+bool FrameWindow::pretranslate(MSG& msg) {
+  if (shell_.client && TranslateMDISysAccel(shell_.client, &msg)) return true;
+  if (shell_.searches.dialogmessage(msg)) return true;
+  if (!shell_.frame || (msg.hwnd != shell_.frame && !IsChild(shell_.frame, msg.hwnd))) return false;
+  if (msg.message == WM_KEYDOWN && msg.wParam >= VK_F1 && msg.wParam <= VK_F12) {
+    shell_.functionkey(msg.wParam);
+    return true;
+  }
+  return msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && shell_.keys.functionkeyf10();
 }
 
 void FrameWindow::settitle(std::string_view text) {
@@ -425,6 +447,7 @@ void FrameWindow::runmessagepump() {
       SetFocus(shell_.frame);
       continue;
     }
+    if (pretranslate(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -488,7 +511,7 @@ LRESULT CALLBACK FrameWindow::frameproc(HWND window, UINT message, WPARAM wparam
 
 LRESULT FrameWindow::message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   Shell& s = shell_;
-  if (answerpopuprecord(message, lparam)) return TRUE;
+  if (views::answerpopuprecord(message, lparam)) return TRUE;
   switch (message) {
     case WM_CREATE: {
       CLIENTCREATESTRUCT cc{};
@@ -539,10 +562,7 @@ LRESULT FrameWindow::message(HWND window, UINT message, WPARAM wparam, LPARAM lp
       }
       break;
     case WM_KEYDOWN:
-      if (wparam >= VK_F1 && wparam <= VK_F12) {
-        s.functionkey(wparam);
-        return 0;
-      }
+      // Function keys never come here: the message loops run their bindings (pretranslate).
       if (undermouse && undermouse != window) SendMessageA(undermouse, message, wparam, lparam);
       return 0;
     case WM_CHAR:
@@ -560,9 +580,6 @@ LRESULT FrameWindow::message(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_COMMAND:
       command(LOWORD(wparam), lparam);
       return 0;
-    case WM_SYSKEYDOWN:
-      if (wparam == VK_F10 && s.keys.functionkeyf10()) return 0;
-      break;
     case WM_MENUSELECT:
       s.bars.menuselecthint(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
       break;

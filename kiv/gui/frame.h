@@ -29,7 +29,12 @@ class FrameWindow {
   void cursorstd();
   // The windows kept alive during a run; Stop or Esc become a stop request.
   void runmessagepump();
+  // What every message loop of the GUI thread does with a message before it dispatches it;
+  // true when the message was taken (see frame.cpp).
+  bool pretranslate(MSG& msg);
   void mdiupdate();
+  // The MDI children arranged for an arrangement (cascade, horizontal or vertical tile).
+  void arrange(int mode);
   void shellcommand(std::string_view text);
   // The program's popup menus (kivres::kPopupMenus), loaded after the frame and destroyed at
   // exit; their submenus are the extension host's `popupsubs`.
@@ -38,6 +43,9 @@ class FrameWindow {
 
   bool saveonexit = true;
   bool commandshown = false;  // the other standard windows' flags are their placeholders
+  // While the MDI client arranges its children: a window's smallest size (the registers
+  // window's) then gives way, so that the arranged windows do not cover one another.
+  bool arranging = false;
 
  private:
   LRESULT message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

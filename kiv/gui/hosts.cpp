@@ -4,13 +4,14 @@
 // (host word 0) and, above it, the view's child menu bar (view word 0), a CHILDMENU window that
 // paints the view's menu resource as a row of items and opens their popups. The host lays the
 // two out, hands keys, characters, scroll bars and the wheel to the view, and shows the wait
-// cursor while the target runs. The host classes differ in icon and in how many panes and
-// scroll messages they forward; this shell has one pane everywhere (the second context of the
-// two-pane hosts is not part of this target).
+// cursor while the target runs. The host classes differ in icon, in the scroll messages they
+// forward and in whether the keyboard focus goes on to the view (the tree panes'); this shell
+// has one pane everywhere (the second context of the two-pane hosts is not part of this
+// target). Function keys never reach a host: the message loops run their bindings.
 #include <iterator>
 #include <vector>
 
-#include "kiv/gui/model/layout.h"
+#include "kiv/shared/layout.h"
 #include "kiv/gui/shell.h"
 
 namespace kiv::gui {
@@ -28,19 +29,20 @@ struct HostClass {
   const char* icon;
   bool wheel;   // the wheel goes to the view
   bool scroll;  // scroll bars go to the view
+  bool focus;   // the keyboard focus goes on to the view (a tree pane hands it to its tree)
 };
 
 constexpr HostClass kHostClasses[] = {
-    {"STACKHOST", kivres::kStackIcon, false, true},
-    {"MONHOST", kivres::kMonitorIcon, true, true},
-    {"REGHOST", kivres::kRegisterIcon, true, true},
-    {"LISTHOST", kivres::kListIcon, true, true},
-    {"MEMHOST", kivres::kDataIcon, true, true},
-    {"ASMHOST", kivres::kDisassemblyIcon, false, true},
-    {"CMDHOST", kivres::kCommandIcon, true, true},
-    {"KIVHOST", kivres::kViewIcon, true, true},
-    {"KIVCHOST", kivres::kViewIcon, true, true},
-    {"KIVVHOST", kivres::kViewIcon, false, false},
+    {"STACKHOST", kivres::kStackIcon, false, true, false},
+    {"MONHOST", kivres::kMonitorIcon, true, true, true},
+    {"REGHOST", kivres::kRegisterIcon, true, true, false},
+    {"LISTHOST", kivres::kListIcon, true, true, false},
+    {"MEMHOST", kivres::kDataIcon, true, true, false},
+    {"ASMHOST", kivres::kDisassemblyIcon, false, true, false},
+    {"CMDHOST", kivres::kCommandIcon, true, true, false},
+    {"KIVHOST", kivres::kViewIcon, true, true, false},
+    {"KIVCHOST", kivres::kViewIcon, true, true, false},
+    {"KIVVHOST", kivres::kViewIcon, false, false, true},
 };
 
 const HostClass* hostclassof(HWND host) {
@@ -81,10 +83,7 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
       break;
     }
     case WM_KEYDOWN:
-      if (wparam >= VK_F1 && wparam <= VK_F12) {
-        if (s) s->functionkey(wparam);
-        return 0;
-      }
+      // Function keys never come here: the message loops run their bindings.
       if (view) SendMessageA(view, message, wparam, lparam);
       return 0;
     case WM_CHAR:
@@ -103,6 +102,9 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_MOUSEWHEEL:
       if (view && kind && kind->wheel) wheel(view, wparam, lparam);
       return 0;
+    case WM_SETFOCUS:
+      if (view && kind && kind->focus) SetFocus(view);
+      break;
     case WM_KILLFOCUS:
       if (HWND bar = barof(view)) SendMessageA(bar, WM_KILLFOCUS, wparam, 0);
       break;
@@ -115,7 +117,8 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_ERASEBKGND:
       return 1;
     case WM_GETMINMAXINFO:
-      if (s && kind && std::string_view(kind->name) == "REGHOST") {
+      // Not while the MDI client arranges its windows: tiled, they must not cover one another.
+      if (s && kind && std::string_view(kind->name) == "REGHOST" && !s->framewin.arranging) {
         // The registers' text needs 12 characters by 10 lines of the register font, below
         // the caption, the bar and the sizing frame.
         LRESULT result = DefMDIChildProcA(host, message, wparam, lparam);

@@ -3,7 +3,8 @@
 //
 // The bindings are the model's (model/keybind.h): read from [KeyBindings] when the frame is
 // made, shown in the menu texts from then on, written when it is destroyed. A bound key
-// sends its command to the frame synchronously, from every window that forwards F-keys.
+// sends its command to the frame synchronously, whichever window of the frame has the focus:
+// the message loops hand every F-key to `functionkey` before a window sees it.
 // Every help request goes through `helprequest`, the one place that calls the system's help
 // program; with the environment variable HC05_HELPLOG naming a file it records the request
 // there instead (file, kind and context number), which is how the tests see it. The help
@@ -12,8 +13,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "kiv/gui/model/helptables.h"
+#include "kiv/gui/model/controls.h"
+#include "kiv/shared/helptables.h"
 #include "kiv/gui/model/keybind.h"
 #include "kiv/gui/controlclasses.h"
 #include "kiv/gui/bars.h"
@@ -38,6 +43,12 @@ int modifiers() { return shell::modifierstate(pressed(VK_SHIFT), pressed(VK_CONT
 std::string menutext(HMENU menu, int id) {
   char buffer[shell::kMenuTextMax + 1] = {};
   int length = GetMenuStringA(menu, static_cast<UINT>(id), buffer, sizeof buffer, MF_BYCOMMAND);
+  return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::string menutextat(HMENU menu, int position) {
+  char buffer[shell::kMenuTextMax + 1] = {};
+  int length = GetMenuStringA(menu, static_cast<UINT>(position), buffer, sizeof buffer, MF_BYPOSITION);
   return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
 }
 
@@ -138,9 +149,42 @@ INT_PTR CALLBACK keybindproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
   return FALSE;
 }
 
+// Whether `menu` is one of the frame menu's popups, at any depth.
+bool framepopup(HMENU bar, HMENU menu) {
+  for (int i = 0, n = bar ? GetMenuItemCount(bar) : 0; i < n; ++i)
+    if (HMENU sub = GetSubMenu(bar, i); sub && (sub == menu || framepopup(sub, menu))) return true;
+  return false;
+}
+
+// A letter typed in an open popup of the frame's menu that two or more of its items
+// underline ("Save Lay&out" and "L&oad Session" in File): the item that the shell's rule
+// chooses (model/controls.h) is carried out, as choosing it does, where the menu would take
+// the first. True when the letter was taken so.
+bool sharedmnemonickey(HWND frame, char key) {
+  // The popup that has the keyboard: the topmost menu window of this thread.
+  HMENU menu = nullptr;
+  for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w && !menu; w = FindWindowExA(nullptr, w, "#32768", nullptr))
+    if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId())
+      menu = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
+  if (!menu || !framepopup(GetMenu(frame), menu)) return false;
+  std::vector<std::string> texts;
+  std::vector<UINT> ids;
+  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+    texts.push_back(menutextat(menu, i));
+    ids.push_back(GetSubMenu(menu, i) ? 0 : GetMenuItemID(menu, i));
+  }
+  std::optional<std::size_t> chosen = shell::sharedmnemonic(texts, key);
+  if (!chosen || ids[*chosen] == 0 || ids[*chosen] == static_cast<UINT>(-1)) return false;
+  if (GetMenuState(menu, static_cast<UINT>(*chosen), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) return false;
+  EndMenu();
+  PostMessageA(frame, WM_COMMAND, ids[*chosen], 0);
+  return true;
+}
+
 // F1 in a dialog box or a menu goes to the frame with the loop's code; a mouse move over a
 // child menu bar during a menu loop is left to the child menu bar's own handling. In the Key
-// Binding dialog an F-key selects that key, as its button does.
+// Binding dialog an F-key selects that key, as its button does. A letter that several items
+// of an open popup of the frame's menu underline chooses one of them (sharedmnemonickey).
 LRESULT CALLBACK msgfilterhook(int code, WPARAM wparam, LPARAM lparam) {
   auto* msg = reinterpret_cast<MSG*>(lparam);
   HWND keybind = hookkeys ? hookkeys->keybindwindow : nullptr;
@@ -153,6 +197,8 @@ LRESULT CALLBACK msgfilterhook(int code, WPARAM wparam, LPARAM lparam) {
   if (frame && (code == MSGF_DIALOGBOX || code == MSGF_MENU) && msg && msg->message == WM_KEYDOWN &&
       msg->wParam == VK_F1)
     PostMessageA(frame, kViewMessageHelp, static_cast<WPARAM>(code), 0);
+  if (frame && code == MSGF_MENU && msg && msg->message == WM_CHAR && sharedmnemonickey(frame, static_cast<char>(msg->wParam)))
+    return 1;
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "kiv/gui/model/helptables.h"
+#include "kiv/shared/helptables.h"
 #include "kiv/gui/model/keybind.h"
 #include "kiv/views/host.h"
 

@@ -1,12 +1,12 @@
 // Frame layout and window placement: the frame at its remembered place, the status bar and
 // MDI client inside it, the standard windows' remembered rectangles, the saved layout opened
 // at start-up and recorded at close. The arithmetic and the [LayOut] keys are the model's
-// (model/layout.h); this file moves the windows.
+// (kiv/shared/layout.h); this file moves the windows.
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include "kiv/gui/model/layout.h"
+#include "kiv/shared/layout.h"
 #include "kiv/gui/layout.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
@@ -143,7 +143,7 @@ void Layout::pumpmdimessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    if (shell_.client && TranslateMDISysAccel(shell_.client, &msg)) continue;
+    if (shell_.framewin.pretranslate(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/settings.h"
 
 namespace kiv::gui {
 

@@ -6,7 +6,7 @@
 // shell's part `ListWindows`, listwin.h, which made the window); the record lives in window
 // word 1 (word 0 holds the host's child menu bar), names the part and is freed with the
 // window. The text arithmetic (measuring, lines, what a click hits, the first line shown
-// for a line) is the model's (model/listtext.h). Printing goes through `printfile`, a line
+// for a line) is the shared one (kiv/shared/listtext.h). Printing goes through `printfile`, a line
 // at a time from the text with its markup taken out by the print loop.
 #include <windows.h>
 
@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "kiv/gui/listwin.h"
-#include "kiv/gui/model/listtext.h"
+#include "kiv/shared/listtext.h"
 #include "kiv/views/views.h"
 
 namespace kiv::gui {
@@ -244,10 +244,6 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       scroll(window, *r, message == WM_VSCROLL, LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
       return 0;
     case WM_KEYDOWN:
-      if (wparam >= VK_F1 && wparam <= VK_F12) {
-        s->functionkey(wparam);
-        return 0;
-      }
       switch (wparam) {
         case VK_PRIOR: scroll(window, *r, true, SB_PAGEUP, 0); break;
         case VK_NEXT: scroll(window, *r, true, SB_PAGEDOWN, 0); break;

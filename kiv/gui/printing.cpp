@@ -1,5 +1,5 @@
 // Printing a window's text: the common print dialog, the abort dialog, and the printer
-// device under the model's print loop (model/printing.h).
+// device under the shared print loop (kiv/shared/printing.h).
 //
 // A text to print comes as lines from a callback. The loop lays the lines out inside the
 // printable area; this file gives it the printer: the document and pages of the device
@@ -11,7 +11,7 @@
 
 #include <commdlg.h>
 
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 #include "kiv/gui/controlclasses.h"
 #include "kiv/gui/printing.h"
 

@@ -3,7 +3,7 @@
 //
 // Each view that was ever searched has a record (kept until the program ends, newest first)
 // with the search text, the direction and the last match. The matching is the model's
-// (model/search.h), over the view's lines as the view hands them out through its private
+// (kiv/shared/search.h), over the view's lines as the view hands them out through its private
 // messages (1045 line count, 1044 copy line n, 1036 show line n); the view's painter asks
 // `searchrecordof` for the match to highlight.
 #include <windows.h>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "kiv/gui/model/search.h"
+#include "kiv/shared/search.h"
 #include "kiv/gui/search.h"
 
 namespace kiv::gui {
@@ -144,6 +144,12 @@ Searches::Record* Searches::ofdialog(HWND dialog) {
   for (Record& r : records_)
     if (r.dialog == dialog) return &r;
   return nullptr;
+}
+
+bool Searches::dialogmessage(MSG& msg) {
+  for (Record& r : records_)
+    if (r.dialog && IsDialogMessageA(r.dialog, &msg)) return true;
+  return false;
 }
 
 void Searches::dialogclose(HWND dialog) {

@@ -24,6 +24,9 @@ class Searches {
   void searchtext(Record& record);
   // The record whose dialog this is; none once it closed.
   Record* ofdialog(HWND dialog);
+  // A message of an open Search dialog taken as a dialog box takes it (Enter searches, Esc
+  // closes, Tab moves on), from the message loops; true when it was.
+  bool dialogmessage(MSG& msg);
   HWND frame() const { return host_.frame; }
 
  private:

@@ -9,6 +9,7 @@
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/ext/link.h"
+#include "kiv/ext/runtime.h"
 #include "kiv/gui/shell.h"
 #include "kiv/views/views.h"
 
@@ -152,6 +153,7 @@ void GuiServices::request(GuiRequest what, int arg) {
       break;
     case GuiRequest::projecttrees: views::projecttrees(shell_, arg != 0); break;
     case GuiRequest::closewindows:
+      dataviews::clearstackentries(shell_);
       dataviews::closevariablewindows(shell_);
       dataviews::closestructurewindows(shell_);
       views::closeviewwindows(shell_);
@@ -167,12 +169,29 @@ void GuiServices::request(GuiRequest what, int arg) {
       shell_.showcurrentposition();
       shell_.refreshplaceholders();
       break;
+    case GuiRequest::selectstackframe:
+      // After a load, a reset or `move`: the stack window follows the frames as they are.
+      if (!shell_.runningflag)
+        if (HWND host = shell_.placeholderhost(CM_SHOWSTACK)) dataviews::refreshpane(host);
+      break;
     default:
       // Views, data windows, the project trees and the extensions' callbacks come with later
       // work; these requests have nothing to act on yet.
       break;
   }
 }
+
+// What the views ask of the rooms above them, which the shell makes.
+HWND Shell::opencodememory(std::uint32_t start, const std::string& title) { return dataviews::opencodememory(*this, start, title); }
+HWND Shell::openmemorydialog(const char* word, bool assembler) { return dataviews::openmemorydialog(*this, word, assembler); }
+void Shell::dumpcode(std::uint32_t start, std::uint32_t end) { dataviews::dumpcode(*this, start, end); }
+void Shell::refreshmemorywindows() { dataviews::refreshmemorywindows(*this); }
+bool Shell::extensiontakes(std::string_view word) { return ext::iscommand(word); }
+bool Shell::editpath(std::string& path) {
+  ext::Runtime* r = ext::runtime();
+  return r && ext::editpath(*r, path);
+}
+void Shell::updatecallbacks(int kind) { ext::fireupdate(kind); }
 
 bool GuiServices::windowshown(GuiWindow window) {
   switch (window) {

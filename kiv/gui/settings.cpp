@@ -1,7 +1,7 @@
 // The settings file at start and exit, the window fonts and the colour and font choosers.
 //
 // KIVS05.INI lives in the Windows folder and is read and written through the model's
-// `Profile`, with the key tables and value forms of model/settings.h; this file turns the
+// `Profile`, with the key tables and value forms of kiv/shared/settings.h; this file turns the
 // portable font descriptions into fonts, keeps the system metrics the windows need, and runs
 // the common colour and font dialogs of the Setup menu.
 #include <windows.h>

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "kiv/ext/host.h"
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/settings.h"
 #include "kiv/views/host.h"
 
 namespace kiv::gui {

@@ -45,9 +45,9 @@
 #include "kiv/gui/layout.h"
 #include "kiv/gui/listwin.h"
 #include "kiv/gui/loading.h"
-#include "kiv/gui/model/capture.h"
-#include "kiv/gui/model/helptables.h"
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/capture.h"
+#include "kiv/shared/helptables.h"
+#include "kiv/shared/settings.h"
 #include "kiv/gui/model/startopts.h"
 #include "kiv/gui/printing.h"
 #include "kiv/gui/search.h"
@@ -189,6 +189,15 @@ struct Shell : ext::Host {
   // ---- printing (printing.cpp) ----
   Printer printer{*this};
   int printfile(const char* name, PrintSource source, void* a, void* b) override { return printer.printfile(name, source, a, b); }
+
+  // ---- what the views ask of the data views and the extensions (services.cpp) ----
+  HWND opencodememory(std::uint32_t start, const std::string& title) override;
+  HWND openmemorydialog(const char* word, bool assembler) override;
+  void dumpcode(std::uint32_t start, std::uint32_t end) override;
+  void refreshmemorywindows() override;
+  bool extensiontakes(std::string_view word) override;
+  bool editpath(std::string& path) override;
+  void updatecallbacks(int kind) override;
 
   // ---- the Show menu's standard windows, by command (placeholders.cpp) ----
   void showplaceholder(int id, bool show) override;

@@ -219,7 +219,7 @@ int Startup::messageloop() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     shell_.capture.number(2).rewind();
-    if (shell_.client && TranslateMDISysAccel(shell_.client, &msg)) continue;
+    if (shell_.framewin.pretranslate(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

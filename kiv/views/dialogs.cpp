@@ -301,7 +301,6 @@ void dataok(HWND dialog, DataState& st) {
     errorbox(dialog, c.error);
     return;
   }
-  s.dbg->puterror({"VAR EVENT DOCMD: ", c.text, "\n"});
   replaceevent(dialog, s, st.edit, c.text);
 }
 

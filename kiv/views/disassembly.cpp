@@ -18,11 +18,10 @@
 #include <vector>
 
 #include "kiv/base/decoder.h"
-#include "kiv/dataviews/dataviews.h"
 #include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/eventlist.h"
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
 #include "kiv/views/painting.h"
@@ -217,7 +216,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       return 0;
     case WM_COMMAND:
       if (r && LOWORD(wparam) == CM_DUMP && !r->shell->runningflag && !r->addresses.empty())
-        dataviews::dumpcode(*r->shell, r->first, r->addresses.back());
+        r->shell->dumpcode(r->first, r->addresses.back());
       return 0;
     case WM_CHAR:
     case 1041:

@@ -20,10 +20,10 @@
 
 #include "kiv/base/services.h"
 #include "kiv/core/debugger.h"
-#include "kiv/gui/model/capture.h"
-#include "kiv/gui/model/helptables.h"
-#include "kiv/gui/model/search.h"
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/capture.h"
+#include "kiv/shared/helptables.h"
+#include "kiv/shared/search.h"
+#include "kiv/shared/settings.h"
 #include "kiv/res/resource.h"
 
 namespace kiv::views {
@@ -88,6 +88,9 @@ class Host {
   virtual int messagedialog(HWND owner, bool icon, bool more, std::string_view title, std::string_view text) = 0;
   static void messbeep();
   static void draw3dframe(HDC dc, const RECT& r, bool sunken);
+  // The double frame of a dialog (WM_PAINT): sunken 3 pixels inside its client edge, raised
+  // 7 inside; the right and bottom insets grow by `wider` and twice that.
+  static void paintdialogframes(HWND dialog, int wider);
   // A file chosen in the common open or save dialog, starting from the file and folder kept
   // in a settings section, which then keeps the choice; none when the user cancels.
   struct FileChoice {
@@ -110,6 +113,21 @@ class Host {
   virtual void helptopic(const shell::HelpTopic& topic) = 0;
   virtual int helpword(std::string_view word, bool show, UINT keyflags) = 0;
   virtual int helpdirective(std::string_view word, bool show) = 0;
+
+  // ---- what the views ask of the rooms above them (data views, extensions) ----
+  // The memory windows: a code window at an address, the Memory item's dialog over a word
+  // (the assembler form takes a symbol's name only), the disassembly's Dump of a range, the
+  // change marks of every window.
+  virtual HWND opencodememory(std::uint32_t start, const std::string& title) = 0;
+  virtual HWND openmemorydialog(const char* word, bool assembler) = 0;
+  virtual void dumpcode(std::uint32_t start, std::uint32_t end) = 0;
+  virtual void refreshmemorywindows() = 0;
+  // The extensions: whether a loaded one takes a command word ("xref"), the path editor
+  // over a '|'-separated folder list (true after OK, the list then replaced), and their
+  // update callbacks (2: memory edited).
+  virtual bool extensiontakes(std::string_view word) = 0;
+  virtual bool editpath(std::string& path) = 0;
+  virtual void updatecallbacks(int kind) = 0;
 
   // ---- search in a view ----
   struct SearchRecord {

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "kiv/base/messages.h"
-#include "kiv/gui/model/listtext.h"
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/listtext.h"
+#include "kiv/shared/printing.h"
 #include "kiv/views/host.h"
 #include "kiv/views/model/browselists.h"
 #include "kiv/views/model/viewtext.h"

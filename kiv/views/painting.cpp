@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "kiv/gui/model/layout.h"
-#include "kiv/gui/model/listtext.h"
+#include "kiv/shared/layout.h"
+#include "kiv/shared/listtext.h"
 #include "kiv/views/host.h"
 #include "kiv/views/model/sourcetext.h"
 

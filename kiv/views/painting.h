@@ -13,20 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/gui/model/settings.h"
-#include "kiv/gui/paintrecord.h"
+#include "kiv/shared/settings.h"
+#include "kiv/views/paintrecord.h"
 
 namespace kiv::views {
 
 class Host;
-
-using gui::PaintRecord;
-using gui::answerpaintrecord;
-using gui::answerpopuprecord;
-using gui::drawtext;
-using gui::fillback;
-using gui::kPaintRecordRequest;
-using gui::kPopupRecordRequest;
 
 struct LinePaint {
   HDC dc;

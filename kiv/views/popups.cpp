@@ -13,7 +13,6 @@
 
 #include "kiv/base/dataconv.h"
 #include "kiv/core/expr.h"
-#include "kiv/dataviews/dataviews.h"
 #include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/sourcetext.h"
@@ -203,7 +202,7 @@ INT_PTR CALLBACK addressupdateproc(HWND dialog, UINT message, WPARAM wparam, LPA
             mem.pokeword(address, static_cast<std::uint16_t>(value >> 16));
             mem.pokeword(static_cast<std::uint16_t>(address + 2), static_cast<std::uint16_t>(value));
         }
-        dataviews::refreshmemorywindows(s);
+        s.refreshmemorywindows();
       }
       EndDialog(dialog, 1);
       return TRUE;
@@ -365,9 +364,9 @@ void codeaddresscommand(Host& s, HWND window, int id) {
   } else if (id >= popasmmonitorbyte && id <= popasmmonitorlong) {
     s.dbg->monitors.addaddress(name, static_cast<std::uint16_t>(at), unitletter(id, popasmmonitorbyte));
   } else if (id == popasmshowcode) {
-    dataviews::opencodememory(s, at, "code:" + name);
+    s.opencodememory(at, "code:" + name);
   } else if (id == popasmshowdata) {
-    dataviews::openmemorydialog(s, name.c_str(), true);
+    s.openmemorydialog(name.c_str(), true);
   } else if (id == popasmbreak || id == popasmwatch) {
     run(s, bounded((id == popasmbreak ? "break " : "watch ") + name));
   }
@@ -388,7 +387,7 @@ void labeladdresscommand(Host& s, HWND window, int id) {
   // The label items follow the symbol items 40 numbers below.
   constexpr int kLabelToSymbol = poplbladdressof - popasmaddressof;
   if (id == poplblbreak || id == poplblwatch) run(s, bounded((id == poplblbreak ? "break " : "watch ") + st.symbolname));
-  else if (id == poplblshowdata) dataviews::openmemorydialog(s, st.symbolname.c_str(), false);
+  else if (id == poplblshowdata) s.openmemorydialog(st.symbolname.c_str(), false);
   else codeaddresscommand(s, window, id - kLabelToSymbol);
 }
 

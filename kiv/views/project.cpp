@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "kiv/base/dataconv.h"
-#include "kiv/ext/link.h"
 #include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/projecttree.h"
@@ -273,7 +272,7 @@ void popup(Panel& p, HWND tree, POINT at) {
   std::memcpy(&box, &h, sizeof h);
   SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
   LPARAM point = MAKELPARAM(at.x, box.top);
-  bool xref = ext::iscommand("xref");
+  bool xref = s.extensiontakes("xref");
   if (item->func) {
     int id = trackpopup(s.instance, kivres::kTreeFunctionPopup, tree, point, [&](HMENU menu) {
       EnableMenuItem(menu, CM_TFUNCXREF, MF_BYCOMMAND | (xref ? MF_ENABLED : MF_GRAYED));
@@ -322,7 +321,7 @@ void recordtree(HWND tree, LPARAM lparam) {
     record.text(box.left + width / 2, box.top, text, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
     record.mark(box.left - kImageWidth / 2, box.top, static_cast<char>('a' + it.iImage));
   }
-  gui::writepaintrecord(lparam, record);
+  writepaintrecord(lparam, record);
 }
 
 WNDPROC treeviewproc() {

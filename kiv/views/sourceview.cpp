@@ -29,8 +29,7 @@
 #include <string>
 
 #include "kiv/base/messages.h"
-#include "kiv/ext/runtime.h"
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 #include "kiv/views/host.h"
 #include "kiv/views/model/commands.h"
 #include "kiv/views/model/eventlist.h"
@@ -80,8 +79,7 @@ constexpr UINT kSearchLineLength = 1026, kSearchShowLine = 1036, kSearchCopyLine
 
 // The path editor over the source path; true after OK.
 bool editsourcepathdialog(Host& s) {
-  ext::Runtime* r = ext::runtime();
-  return r && s.dbg && ext::editpath(*r, s.dbg->sources.path());
+  return s.dbg && s.editpath(s.dbg->sources.path());
 }
 
 // The file's display text, found along the source path; none when no candidate opens. With

@@ -100,6 +100,12 @@ inline constexpr std::uint8_t kXHasRight = 0x80;
 // its result, the value of the switch in hand, an automatic local, a parameter.
 enum LeafClass : std::uint8_t { kLeafResult = 1, kLeafSwitchValue = 2, kLeafAutoLocal = 32, kLeafParameter = 160 };
 
+// A leaf that names a place (an object, a label, a frame or register place, an address) holds
+// an offset into the target's 64 KB, to which the code generator adds; a constant folded into
+// such a leaf keeps the sum within the same bounds.
+inline constexpr std::int64_t kOffsetLimit = 0xFFFF;
+constexpr bool offsetfits(std::int64_t offset) { return offset >= -kOffsetLimit && offset <= kOffsetLimit; }
+
 struct ExprRow {
   ExprCode code;
   std::string_view name;
@@ -348,7 +354,7 @@ std::vector<std::string> validate(std::string_view bytes);
 // The ranges of values within the schema's widths: sizes, slot masks, frame and parameter
 // extents, reservations, integer constants for their size, the case values of a switch for
 // its value's size, bit-field positions and widths within their unit, record sizes, a leaf's
-// storage kind and address level. A reader checks each record it takes; `switchsize` follows
+// storage kind, address level and offset. A reader checks each record it takes; `switchsize` follows
 // the switch whose case records come (0 outside one). The fault, described, or nothing.
 std::optional<std::string> rangefault(const Record& record, int& switchsize);
 

@@ -105,6 +105,10 @@ std::optional<std::string> treefault(const Node& n) {
     if (std::find(std::begin(kinds), std::end(kinds), n.cls) == std::end(kinds))
       return "storage kind " + std::to_string(n.cls) + " of a leaf";
     if (n.memory > 1) return "address level " + std::to_string(n.memory) + " of a leaf (0 or 1)";
+    bool place = n.name.hastext || n.name.label != 0 || n.cls != 0 || n.memory != 0;
+    if (place && !offsetfits(n.value))
+      return "offset " + std::to_string(n.value) + " of a leaf (-" + std::to_string(kOffsetLimit) + " to " +
+             std::to_string(kOffsetLimit) + ")";
   }
   for (const Node& o : n.operands)
     if (auto fault = treefault(o)) return fault;

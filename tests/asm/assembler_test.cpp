@@ -213,6 +213,59 @@ TEST(Directives, NewSectionsAreRegroupedWhenTooMany) {
   EXPECT_NE(r.err.find("\ttoo many sections\n"), std::string::npos) << r.err;
 }
 
+// A `switch` back to a name opened anew with `new` finds the new instance in every pass: its
+// bytes and labels are in the object, in that section (the later passes once found the instance
+// the `new` had closed, which the object does not hold).
+TEST(Directives, SwitchFindsTheInstanceOpenedNew) {
+  for (const char* name : {".text", ".data"}) {
+    std::string n = name;
+    auto r = assemble(n + ": section " + n + ",new\n nop\n switch .bss\n switch " + n + "\nf2: lda #1\n xdef f2\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.bytes(name), "9d a6 01") << r.dump;
+    EXPECT_NE(r.dump.find("symbol \"f2\" value 00000001 flags "), std::string::npos) << r.dump;
+    EXPECT_EQ(r.dump.find("section 0\n"), std::string::npos) << r.dump;
+  }
+  // The instance closed keeps what it had; the later one takes what follows each switch.
+  auto r = assemble(" clra\n.text: section .text,new\n nop\n switch .data\n dc.b 7\n switch .text\n clrx\n"
+                    ".text: section .text,new\n rts\n switch .text\n tax\n", {"-l"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.object->sections.size(), 5u) << r.dump;  // .text, .data, .info., .text, .text
+  EXPECT_EQ(r.object->sections[0].data, (std::vector<std::uint8_t>{0x4f}));
+  EXPECT_EQ(r.object->sections[1].data, (std::vector<std::uint8_t>{7}));
+  EXPECT_EQ(r.object->sections[3].data, (std::vector<std::uint8_t>{0x9d, 0x5f}));
+  EXPECT_EQ(r.object->sections[4].data, (std::vector<std::uint8_t>{0x81, 0x97}));
+  EXPECT_NE(r.listing.find("  11  0001 97"), std::string::npos) << r.listing;
+}
+
+// The errors of a `section` statement, found in the first pass, stand in the listing under
+// their line as every other error does, and are reported once.
+TEST(Errors, SectionErrorsAreListed) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"s: section zork\n nop\n", {}, "unknown attribute zork"},
+      {"averyveryverylongname: section\n nop\n", {}, "section name averyveryverylongname too long"},
+      {"s: section\ns: section\n nop\n", {}, "symbol s multiply defined"},
+      {"a section 3\nb section 3\n nop\n", {"-m"}, "section number already assigned"},
+      {"a section 300\n nop\n", {"-m"}, "value too large"},
+      {" section 7\n nop\n", {"-m"}, "section number not assigned"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> options = c.options;
+    options.push_back("-l");
+    auto r = assemble(c.source, options);
+    EXPECT_EQ(r.status, 1) << c.source;
+    std::string error = std::string("******** ERROR:  ") + c.message + "  ********\n";
+    EXPECT_NE(r.listing.find(error), std::string::npos) << c.source << "\n" << r.listing;
+    std::size_t first = r.err.find(std::string("\t") + c.message + "\n");
+    EXPECT_NE(first, std::string::npos) << c.source << "\n" << r.err;
+    EXPECT_EQ(r.err.find(c.message, first + 2), std::string::npos) << c.source << "\n" << r.err;
+  }
+}
+
 TEST(Directives, HeaderBeforeTheSource) {
   auto r = assemble(" dc.b HV\n", {"-h", "hdr.s"}, {{"hdr.s", "HV: equ 7\n"}});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -226,6 +279,17 @@ TEST(Directives, IncludeAndEnd) {
   auto r = assemble(" include \"inc.s\"\n nop\n end\n rts\n", {}, {{"inc.s", " clra\n end\n clrx\n"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.bytes(), "4f 9d");
+}
+
+// `include` takes a name in quotes, bare, or between angle brackets, and a blank or a comment
+// may follow it.
+TEST(Directives, IncludeNamesWithAndWithoutQuotes) {
+  for (const char* line : {" include \"code.inc\"\n", " include code.inc\n", " include <code.inc>\n", " include code.inc ; the code\n",
+                           "#include <code.inc>\n"}) {
+    auto r = assemble(std::string(line) + " nop\n", {}, {{"code.inc", " clra\n"}});
+    ASSERT_EQ(r.status, 0) << line << r.err;
+    EXPECT_EQ(r.bytes(), "4f 9d") << line;
+  }
 }
 
 // Sources are read as text from the files themselves: a carriage return before a line end is

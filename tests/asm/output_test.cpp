@@ -127,6 +127,15 @@ std::vector<std::string> headers(const std::string& listing) {
   return out;
 }
 
+// A title written without quotes is the whole text up to a comment, not its last word.
+TEST(Listing, UnquotedTitlesAreTakenWhole) {
+  auto r = assemble(" title My Title\n subttl Part one ; of two\n nop\n", {"-l"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> expected = {"14 Dec 2026 12:00 My Title" + std::string(39, ' ') + " t.s page 1"};
+  EXPECT_EQ(headers(r.listing), expected) << r.listing;
+  EXPECT_NE(r.listing.find("t.s page 1\nPart one\n\n\n"), std::string::npos) << r.listing;
+}
+
 TEST(Listing, TitlesApplyAheadOfTheirLine) {
   // A page takes the last title and subtitle defined up to its first line + page length - 6:
   // a title further down the first page already heads it, a later one heads a later page.
@@ -202,15 +211,27 @@ TEST(Status, MissingSource) {
 }
 
 TEST(Status, NoSourceAfterOptionsShowsTheUsage) {
-  // Options without a file did no work: the usage and status 1, as without options. So do
-  // wildcards that match no file.
+  // Options without a file did no work: the usage and status 1, as without options.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ca05::runca05({"ca05", "-l"}), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("usage: ca05 [options] files\n"), std::string::npos) << err;
+}
+
+TEST(Status, PatternThatMatchesNoFileIsNamed) {
+  // A wildcard that matches no file is named and fails the run; the files other words name
+  // are assembled all the same.
   testing_support::TempDir dir;
-  for (std::vector<std::string> args : {std::vector<std::string>{"ca05", "-l"}, {"ca05", "-l", dir.file("nomatch*.s")}}) {
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ca05::runca05(args), 1);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("usage: ca05 [options] files\n"), std::string::npos) << err;
-  }
+  testing_support::writefile(dir.file("good.s"), " nop\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ca05::runca05({"ca05", "-l", dir.file("nomatch*.s")}), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "ca05: no file matches " + dir.file("nomatch*.s") + "\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ca05::runca05({"ca05", dir.file("nomatch*.s"), dir.file("go*.s")}), 1);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "ca05: no file matches " + dir.file("nomatch*.s") + "\n");
+  EXPECT_TRUE(fs::exists(dir.file("good.o")));
 }
 
 TEST(Status, ObjectThatCannotBeWrittenFailsAndLeavesNothing) {

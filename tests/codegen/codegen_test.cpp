@@ -319,6 +319,48 @@ TEST(Driver, StopsBeforeTheAssembler) {
 
 }  // namespace
 
+// An interrupt function with two returns writes its long epilogue (the saved cells put back,
+// then rti) once: the first return jumps to the second, with and without the optimizer.
+TEST(Function, ReturnsOfAnInterruptFunctionShareOneEpilogue) {
+  const char* source =
+      "int cnt; int lim;\n"
+      "@interrupt void tick(void) {\n"
+      "  if (cnt > lim) { cnt = 0; return; }\n"
+      "  cnt = cnt * lim;\n"
+      "}\n";
+  for (const char* options : {"-s", "-s -no"}) {
+    TempDir dir;
+    std::string file = cgtest::put(dir, "unit.c", source);
+    ASSERT_EQ(cgtest::runprogram(CC05_PROGRAM, std::string(options) + " \"" + file + "\""), 0) << options;
+    std::string assembly = testing_support::readtext(dir.file("unit.s"));
+    std::size_t rti = assembly.find("\trti\n");
+    ASSERT_NE(rti, std::string::npos) << assembly;
+    EXPECT_EQ(assembly.find("\trti\n", rti + 1), std::string::npos) << options << "\n" << assembly;
+    EXPECT_EQ(assembly.find("\tlda\t_tick.L-1\n\tsta\tc_reg\n"), assembly.rfind("\tlda\t_tick.L-1\n\tsta\tc_reg\n")) << assembly;
+    EXPECT_FALSE(cgtest::assemble(dir, assembly, "check").empty()) << options;
+  }
+}
+
+// A far function's address as a value is read from its entry in the far-call table, made once
+// per function in the constant section: its page word, then its address word.
+TEST(FarCalls, TableEntryOncePerFunction) {
+  TempDir dir;
+  std::string file = cgtest::put(dir, "unit.c",
+                                 "@far int inc(int a) { return a + 1; }\n"
+                                 "unsigned long g, h;\n"
+                                 "int main(void) { g = (unsigned long)inc; h = (unsigned long)inc; return inc(1); }\n");
+  ASSERT_EQ(cgtest::runprogram(CC05_PROGRAM, "-s -no \"" + file + "\""), 0);
+  std::string assembly = testing_support::readtext(dir.file("unit.s"));
+  std::size_t entry = assembly.find(":\n\tdc.w\tpage(_inc),_inc\n");
+  ASSERT_NE(entry, std::string::npos) << assembly;
+  EXPECT_EQ(assembly.find("page(_inc)", entry + 10), std::string::npos) << assembly;
+  std::string label = assembly.substr(assembly.rfind('\n', entry) + 1, entry - assembly.rfind('\n', entry) - 1);
+  EXPECT_NE(assembly.find("\tldx\t#low(" + label + ")\n"), std::string::npos) << assembly;
+  EXPECT_NE(assembly.find("\tjsr\t_inc\n"), std::string::npos) << assembly;
+  EXPECT_EQ(assembly.find("#high(_inc)"), std::string::npos) << assembly;
+  EXPECT_FALSE(cgtest::assemble(dir, assembly, "check").empty());
+}
+
 // The call-graph lines of calls through cc05: each call names its caller and callee; a call
 // in an argument is made before any argument is stored, by the caller itself, while a run-time
 // routine called while another call's arguments are stored is the receiving function's (its

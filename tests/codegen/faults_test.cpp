@@ -1,11 +1,15 @@
 // The compiler's faults kept as programs: each program of e2e/faults.txt compiled with co05
-// and without it, run, and its main's value compared with the table's; and an interrupt
-// function run as an interrupt in the middle of a computation that keeps values in the
-// run-time cells, at every instruction of it.
+// and without it, run, and its main's value compared with the table's; interrupt functions
+// taken at every instruction of a run (the library's routines too) while main computes in the
+// run-time cells and routines they also use; and the faults that show as whole programs of
+// several units or as the linker's and the run's refusals: frames that would reach the
+// 68HC05's stack, static functions of one name in two units, a function that both an
+// interrupt and the main line call, recursion deeper than the frame stack holds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,7 +17,10 @@
 #include "kiv/base/decoder.h"
 #include "kiv/base/registers.h"
 #include "kiv/base/semantics.h"
+#include "ld05/linker.h"
+#include "support/process.h"
 #include "tests/codegen/crun.h"
+#include "tests/common/toolrun.h"
 
 namespace {
 
@@ -79,11 +86,132 @@ INSTANTIATE_TEST_SUITE_P(Table, Faults, testing::ValuesIn(runs()), [](const test
 
 TEST(FaultTable, IsRead) { EXPECT_GE(faults().size(), 20u); }
 
+// A program of C units, each compiled by cc05 with `options`, linked behind crt0 with the
+// run-time library by ld05: the linked program, or what stopped it.
+struct Built {
+  std::string error;                // a unit that did not compile
+  int linkstatus = -1;              // ld05's exit status and what it said
+  std::string linkerr;
+  std::vector<std::uint8_t> bytes;  // the linked program
+};
+
+Built build(const std::vector<std::string>& units, const std::string& options) {
+  Built built;
+  const auto& library = testing_support::runtimelibrary();
+  if (!library.error.empty()) {
+    built.error = library.error;
+    return built;
+  }
+  TempDir dir;
+  std::string objects;
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    std::string name = "unit" + std::to_string(u);
+    testing_support::writefile(dir.file(name + ".c"), units[u]);
+    if (testing_support::runtoolinprocess(CC05_PROGRAM, options + " -e -ce" + testing_support::inquotes(dir.path()) + " -co" +
+                                                            testing_support::inquotes(dir.path()) + " -t" +
+                                                            testing_support::inquotes(dir.path()) + " -a-i" +
+                                                            testing_support::inquotes(HC05_RUNTIME_SOURCES) + " " +
+                                                            testing_support::inquotes(dir.file(name + ".c"))) != 0) {
+      built.error = "cc05 " + options + " fails on unit " + std::to_string(u) + ": " +
+                    testing_support::readtext(dir.file(name + ".err"));
+      return built;
+    }
+    objects += " " + testing_support::inquotes(dir.file(name + ".o"));
+  }
+  std::vector<std::string> args =
+      support::splitcmdline("-o " + testing_support::inquotes(dir.file("prog.h05")) + library.before + objects + library.after);
+  testing_support::ToolOutcome linked = testing_support::runtool<ld05::Linker>("ld05", args);
+  built.linkstatus = linked.status;
+  built.linkerr = linked.err;
+  if (linked.status == 0 && !objfile::readfilebytes(dir.file("prog.h05"), built.bytes)) built.linkerr = "cannot read the program";
+  return built;
+}
+
+// A linked program loaded into the simulator, run many times from the same start: each run
+// begins with page zero and the program's data as loaded, and may raise interrupts.
+class Bench {
+ public:
+  explicit Bench(const std::vector<std::uint8_t>& bytes) : core_(services_) {
+    core_.initcore();
+    kiv::readtarget(core_);
+    std::string error;
+    loaded_ = kiv::tools::loadprogram(core_, bytes, linked_, error);
+    EXPECT_TRUE(loaded_) << error;
+    // What a run may change: page zero (the cells, the frames, the stack) and the program's
+    // other data.
+    areas_ = {{0, 0x100}};
+    for (const objfile::Section& section : linked_.sections)
+      if (!(section.attributes & objfile::kCode) && section.size > 0 && section.address >= 0x100 && section.name != ".debug" &&
+          !section.name.starts_with(".info"))
+        areas_.push_back({section.address, section.size});
+    image_.assign(0x10000, 0);
+    for (const auto& [from, size] : areas_)
+      for (std::uint32_t a = from; a < from + size && a < 0x10000; ++a)
+        image_[a] = core_.mem.peekbyte(static_cast<std::uint16_t>(a));
+  }
+  bool loaded() const { return loaded_; }
+  std::uint16_t symbol(const char* name) const {
+    auto value = kiv::tools::symbolvalue(linked_, name);
+    EXPECT_TRUE(value) << name;
+    return static_cast<std::uint16_t>(value.value_or(0));
+  }
+  // Outside the areas that a run starts afresh, such as a vector.
+  void setword(std::uint16_t at, std::uint16_t value) {
+    core_.mem.pokeword(at, value);
+  }
+  kiv::tools::RunOutcome run(std::span<const kiv::tools::Raise> raises = {}) {
+    for (const auto& [from, size] : areas_)
+      for (std::uint32_t a = from; a < from + size && a < 0x10000; ++a)
+        core_.mem.pokebyte(static_cast<std::uint16_t>(a), image_[a]);
+    core_.pending = {};
+    kiv::tools::RunOutcome outcome = kiv::tools::runprogram(core_, 2000000, raises);
+    kiv::tools::nameend(outcome, linked_);
+    return outcome;
+  }
+  int word(std::uint16_t at) { return static_cast<std::int16_t>(core_.mem.peekword(at)); }
+
+ private:
+  kiv::RecordingServices services_;
+  kiv::Core core_;
+  objfile::ObjectFile linked_;
+  bool loaded_ = false;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> areas_;
+  std::vector<std::uint8_t> image_;
+};
+
+// An interrupt function `tick` taken at every instruction of a run of the program (the library's
+// routines and the start-up code too): main's result must be the one of the run without it,
+// and `ticks` must count one interrupt. The interrupt comes through the vector at 0xFFFC.
+void interruptateverystep(const std::string& program, const std::string& options) {
+  Built built = build({program}, options);
+  ASSERT_EQ(built.error, "");
+  ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+  Bench bench(built.bytes);
+  ASSERT_TRUE(bench.loaded());
+  std::uint16_t exitcell = bench.symbol("c_exit"), ticks = bench.symbol("_ticks");
+  constexpr std::uint16_t kVector = 0xFFFC;
+  bench.setword(kVector, bench.symbol("_tick"));
+  kiv::tools::RunOutcome plain = bench.run();
+  ASSERT_EQ(plain.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(plain);
+  int value = bench.word(exitcell);
+  ASSERT_EQ(bench.word(ticks), 0);
+  long changed = 0, first = -1;
+  for (std::uint64_t at = 0; at < plain.steps; ++at) {
+    kiv::tools::Raise raise{kVector, at};
+    kiv::tools::RunOutcome r = bench.run({&raise, 1});
+    ASSERT_EQ(r.end, kiv::tools::RunEnd::swi) << "interrupt before step " << at << ": " << kiv::tools::endtext(r);
+    ASSERT_EQ(bench.word(ticks), 1) << "interrupt before step " << at;
+    if (bench.word(exitcell) != value && changed++ == 0) first = static_cast<long>(at);
+  }
+  EXPECT_EQ(changed, 0) << "main's result changed by " << changed << " of " << plain.steps
+                        << " interrupt positions, first before step " << first << " (options \"" << options << "\")";
+  EXPECT_GT(plain.steps, 500u);
+}
+
 // An interrupt function whose work needs the run-time cells (c_reg, c_h, c_lreg) saves them at
 // entry and restores them before rti: main's computation, which keeps its values in those
-// cells between instructions, gives the same result whichever of its instructions the
-// interrupt comes after. (An interrupt that comes inside a library routine is not tried: the
-// routines' private work cells are not saved, as the contract says.)
+// cells between instructions, gives the same result whichever instruction the interrupt comes
+// before.
 TEST(Interrupt, InterruptedComputationKeepsItsCells) {
   const std::string program =
       "@builtin void cli(void);\n"
@@ -103,95 +231,60 @@ TEST(Interrupt, InterruptedComputationKeepsItsCells) {
       "  return (int)(r ^ (r >> 16)) ^ (int)u;\n"
       "}\n"
       "@interrupt void tick(void) { int k = ms * 3; ms = k; total += ms; vals[ticks & 7] += 0; ticks++; }\n";
-  ASSERT_EQ(testing_support::runtimelibrary().error, "");
-  TempDir dir;
-  std::string source = dir.file("prog.c"), object = dir.file("prog.o"), linkedname = dir.file("prog.h05");
-  testing_support::writefile(source, program);
-  ASSERT_EQ(testing_support::runtoolinprocess(CC05_PROGRAM, "-e -ce" + testing_support::inquotes(dir.path()) + " -co" +
-                                                                testing_support::inquotes(dir.path()) + " -a-i" +
-                                                                testing_support::inquotes(HC05_RUNTIME_SOURCES) + " " +
-                                                                testing_support::inquotes(source)),
-            0)
-      << testing_support::readtext(dir.file("prog.err"));
-  const auto& library = testing_support::runtimelibrary();
-  ASSERT_EQ(testing_support::runtoolinprocess(LD05_PROGRAM, "-o " + testing_support::inquotes(linkedname) +
-                                                                library.before + " " + testing_support::inquotes(object) +
-                                                                library.after),
-            0);
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(objfile::readfilebytes(linkedname, bytes));
-  kiv::RecordingServices services;
-  kiv::Core core(services);
-  core.initcore();
-  kiv::readtarget(core);
-  objfile::ObjectFile linked;
-  std::string error;
-  ASSERT_TRUE(kiv::tools::loadprogram(core, bytes, linked, error)) << error;
-  auto symbol = [&](const char* name) {
-    auto value = kiv::tools::symbolvalue(linked, name);
-    EXPECT_TRUE(value) << name;
-    return static_cast<std::uint16_t>(value.value_or(0));
-  };
-  std::uint16_t mainstart = symbol("_main"), tickstart = symbol("_tick"), exitcell = symbol("c_exit"), ticks = symbol("_ticks");
-  ASSERT_LT(mainstart, tickstart) << "main's code is expected before tick's";
-  // The interrupt comes through the second vector.
-  constexpr std::uint16_t kVector = 0xFFFC;
-  core.mem.pokeword(kVector, tickstart);
-  // What a run may change: page zero (the cells, the frames, the stack) and the program's
-  // other data; a run starts from the loaded image of these.
-  std::vector<std::pair<std::uint16_t, std::uint32_t>> areas = {{0, 0x100}};
-  for (const objfile::Section& section : linked.sections)
-    if (!(section.attributes & objfile::kCode) && section.size > 0 && section.address >= 0x100 && section.name != ".debug" &&
-        !section.name.starts_with(".info"))
-      areas.push_back({static_cast<std::uint16_t>(section.address), section.size});
-  std::vector<std::uint8_t> image(0x10000);
-  for (const auto& [from, size] : areas)
-    for (std::uint32_t a = from; a < from + size && a < 0x10000; ++a) image[a] = core.mem.peekbyte(static_cast<std::uint16_t>(a));
-  // Runs from reset to the SWI of the start-up code; an interrupt is raised before the
-  // instruction `at` (none when negative) if it is one of main's own. Gives main's value and
-  // the number of interrupts taken, and whether the interrupt was raised.
-  struct Result {
-    int value = 0, ticks = 0;
-    long steps = 0;
-    bool raised = false, ended = false;
-  };
-  auto runwith = [&](long at) {
-    for (const auto& [from, size] : areas)
-      for (std::uint32_t a = from; a < from + size && a < 0x10000; ++a) core.mem.pokebyte(static_cast<std::uint16_t>(a), image[a]);
-    core.pending = {};
-    kiv::resetcpu(core);
-    Result r;
-    for (long step = 0; step < 2000000; ++step) {
-      std::uint16_t pc = core.regs.pc;
-      if (core.mem.peekbyte(pc) == 0x83) {
-        r.ended = true;
-        r.steps = step;
-        break;
-      }
-      if (step == at && pc >= mainstart && pc < tickstart && !(core.regs.cc & kiv::cci)) {
-        kiv::raisevector(core, kVector);
-        r.raised = true;
-      }
-      kiv::takeirq(core, core.irqmap);
-      if (kiv::step(core) == kiv::kIllegalInstr) break;
-    }
-    r.value = static_cast<std::int16_t>(core.mem.peekword(exitcell));
-    r.ticks = static_cast<std::int16_t>(core.mem.peekword(ticks));
-    return r;
-  };
-  Result plain = runwith(-1);
-  ASSERT_TRUE(plain.ended);
-  ASSERT_EQ(plain.ticks, 0);
-  long tried = 0;
-  for (long at = 0; at < plain.steps; ++at) {
-    Result r = runwith(at);
-    ASSERT_TRUE(r.ended) << "interrupt before step " << at;
-    if (!r.raised) continue;
-    ++tried;
-    ASSERT_EQ(r.ticks, 1) << "interrupt before step " << at;
-    ASSERT_EQ(r.value, plain.value) << "interrupt before step " << at << " changed main's result";
+  for (const char* options : {"", "-no"}) interruptateverystep(program, options);
+}
+
+// An interrupt function that calls the library's routines (long multiply and divide, int
+// multiply and remainder, a word through a pointer) while main is inside the same routines,
+// and a C function of its own: the library's work cells are kept on the frame stack meanwhile
+// (c_isave, c_irest), so the interrupted routine finishes its work as if nothing had come.
+TEST(Interrupt, InterruptInsideALibraryRoutine) {
+  const std::string program =
+      "@builtin void cli(void);\n"
+      "int vals[8] = {3, -7, 1000, 2, 9, -300, 5, 77};\n"
+      "long la[4] = {70000L, -5L, 123456L, 9L};\n"
+      "int *vp = vals; unsigned um = 7;\n"
+      "int ms = 3, ticks; long total = 5;\n"
+      "int main(void) {\n"
+      "  long r = 1; unsigned u = 3; int i;\n"
+      "  cli();\n"
+      "  for (i = 0; i < 3; i++) {\n"
+      "    r += la[i & 3] * (long)vals[(i + u) & 7];\n"
+      "    u = u * um + vp[i & 7];\n"
+      "    r ^= (long)u << 3;\n"
+      "    r = r / (long)(u | 1);\n"
+      "    vals[i & 7] += (int)(r % 1000);\n"
+      "  }\n"
+      "  return (int)(r ^ (r >> 16)) ^ (int)u;\n"
+      "}\n"
+      "static int scale(int v) { int w = v * ms; return w - v; }\n"
+      "@interrupt void tick(void) {\n"
+      "  long t = total * 3 + ms; total = t / 7; ms = scale(ms % 13 + 1) + vp[ticks & 7] % 5; ticks++;\n"
+      "}\n";
+  for (const char* options : {"", "-no"}) interruptateverystep(program, options);
+}
+
+// A function with a frame that both main and an interrupt function call would have its frame
+// overwritten by an interrupt that comes while main's call of it runs: ld05 refuses the
+// program and names both ways to it; a function that only the interrupt calls is linked.
+TEST(Interrupt, FunctionSharedWithTheMainLineIsRefused) {
+  const std::string shared =
+      "int ticks;\n"
+      "int twice(int v) { int k = v + v; return k + 1; }\n"
+      "int g(int v) { return twice(v) + 2; }\n"
+      "@interrupt void tick(void) { ticks = g(ticks); }\n"
+      "int main(void) { return twice(3); }\n";
+  for (const char* options : {"", "-no"}) {
+    Built built = build({shared}, options);
+    ASSERT_EQ(built.error, "");
+    EXPECT_EQ(built.linkstatus, 1);
+    EXPECT_EQ(built.linkerr, "ld05: _twice is called both by the interrupt function _tick (_tick -> _g -> _twice) and by the main "
+                             "line (_main -> _twice): an interrupt that comes while it runs would overwrite its static frame\n");
   }
-  EXPECT_GT(tried, 100);
+  Built own = build({"int ticks;\nint twice(int v) { int k = v + v; return k + 1; }\n"
+                     "@interrupt void tick(void) { ticks = twice(ticks); }\nint main(void) { return 3; }\n"},
+                    "");
+  EXPECT_EQ(own.linkstatus, 0) << own.linkerr;
 }
 
 // Calling an interrupt function as a function is refused.
@@ -203,6 +296,71 @@ TEST(Interrupt, CallingItIsAnError) {
                                                          testing_support::inquotes(dir.path()) + " " + testing_support::inquotes(source)),
             1);
   EXPECT_NE(testing_support::readtext(dir.file("prog.err")).find("cannot call @interrupt function"), std::string::npos);
+}
+
+// The chain main -> g -> f -> h with a large local array in g: the frames, the
+// page-zero data and the stack of the chain's return addresses fit with kFits bytes and the
+// program gives its value; one byte more and ld05 refuses it, saying what it needs.
+TEST(PageZero, DeepChainWithALargeFrameRunsOrIsRefused) {
+  auto program = [](int n) {
+    std::string size = std::to_string(n);
+    return "int h(int x) { return x + 1; }\n"
+           "int f(int a) { int b = h(a); return a + b; }\n"
+           "int g(void) { unsigned char buf[" + size + "]; int i, s; for (i = 0; i < " + size + "; i++) buf[i] = (unsigned char)i;\n"
+           "  s = f(buf[" + size + " - 1]); for (i = 0; i < " + size + "; i++) s -= buf[i] & 1; return s; }\n"
+           "int main(void) { return g(); }\n";
+  };
+  constexpr int kFits = 108;
+  for (const char* options : {"", "-no"}) {
+    COutcome fits = testing_support::compileandrun(program(kFits), options);
+    ASSERT_TRUE(fits.compiled && fits.error.empty()) << options << ": " << fits.error;
+    EXPECT_EQ(fits.value, 2 * (kFits - 1) + 1 - kFits / 2) << options;
+    Built over = build({program(kFits + 1)}, options);
+    ASSERT_EQ(over.error, "");
+    EXPECT_EQ(over.linkstatus, 1) << options;
+    EXPECT_EQ(over.linkerr, "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 177: 42 of data, 121 of "
+                             "frames, 14 of stack for the call chain _main -> _g -> c_putb\n") << options;
+  }
+}
+
+// A static function's frame belongs to its unit: two units with a static function of one name
+// each link, and each unit's calls reach its own function and frame.
+TEST(StaticFunctions, OneNameInTwoUnits) {
+  const std::vector<std::string> units = {
+      "static int helper(int a, int b) { int t = a * 3; return t - b; }\n"
+      "int second(int);\n"
+      "int main(void) { int x = helper(5, 1); return x * 100 + second(x); }\n",
+      "static long helper(long v) { long w = v << 4; return w + 7; }\n"
+      "int second(int v) { return (int)helper((long)v); }\n"};
+  for (const char* options : {"", "-no", "-no -gnsh"}) {
+    Built built = build(units, options);
+    ASSERT_EQ(built.error, "");
+    ASSERT_EQ(built.linkstatus, 0) << options << ": " << built.linkerr;
+    Bench bench(built.bytes);
+    ASSERT_TRUE(bench.loaded());
+    kiv::tools::RunOutcome outcome = bench.run();
+    ASSERT_EQ(outcome.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(outcome);
+    EXPECT_EQ(bench.word(bench.symbol("c_exit")), 14 * 100 + 14 * 16 + 7) << options;
+  }
+}
+
+// A function that calls itself keeps its frame on the frame stack, whose room and the room
+// left on the 68HC05's stack bound the depth: a run beyond them stops at the library's c_fover,
+// reported as a frame stack overflow, not as a wrong result or a run without end.
+TEST(Recursion, TooDeepStopsWithFrameStackOverflow) {
+  auto program = [](int n) {
+    return "int down(int n) { int pad[2]; pad[0] = n; pad[1] = n + 1;\n"
+           "  if (n == 0) return 0; return down(n - 1) + pad[1] - pad[0]; }\n"
+           "int main(void) { return down(" + std::to_string(n) + "); }\n";
+  };
+  constexpr int kDeepest = 25;
+  for (const char* options : {"", "-no"}) {
+    COutcome deepest = testing_support::compileandrun(program(kDeepest), options);
+    ASSERT_TRUE(deepest.compiled && deepest.error.empty()) << options << ": " << deepest.error;
+    EXPECT_EQ(deepest.value, kDeepest);
+    COutcome over = testing_support::compileandrun(program(kDeepest + 1), options);
+    EXPECT_EQ(over.error.substr(0, 46), "the program did not end: frame stack overflow ") << options << ": " << over.error;
+  }
 }
 
 }  // namespace

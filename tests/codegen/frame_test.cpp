@@ -12,6 +12,7 @@
 
 #include <sstream>
 #include <streambuf>
+#include <utility>
 
 #include "parser/ir/irformat.h"
 #include "support/process.h"
@@ -153,7 +154,8 @@ TEST(Panic, NamesThePlace) {
 }
 
 // A value out of its field's range ends the run with a diagnostic naming it, before the code
-// generator computes with it: a byte switch's case beyond a byte, a bit-field beyond its unit.
+// generator computes with it: a byte switch's case beyond a byte, a bit-field beyond its unit,
+// a leaf's offset beyond the target's 64 KB.
 TEST(Panic, ValuesOutOfRange) {
   const std::string head = "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\nfile [0 0x00 \"f.c\"]\n"
                            "function [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 0\nline 7\n";
@@ -168,6 +170,13 @@ TEST(Panic, ValuesOutOfRange) {
        "offset 66: stmt: bit-field of 3 bits at bit 6 in a unit of 8 bits"},
       {"stmt (= {int} (leaf {int} [0 0x81 \"r\"] 0 0 1) (leaf {int} [0] 1 64 0))\nreturn\nendfunction\n",
        "offset 66: stmt: storage kind 64 of a leaf"},
+      // An offset that the generator would add to: a global's and a frame local's.
+      {"stmt (= {int} (leaf {int} [0 0x81 \"h\"] 2147483647 0 1) (leaf {int} [0] 5 0 0))\nreturn\nendfunction\n",
+       "offset 66: stmt: offset 2147483647 of a leaf (-65535 to 65535)"},
+      {"stmt (= {int} (leaf {int} [0] 2147483647 32 1) (leaf {int} [0] 5 0 0))\nreturn\nendfunction\n",
+       "offset 66: stmt: offset 2147483647 of a leaf (-65535 to 65535)"},
+      {"stmt (= {int} (leaf {int} [0 0x81 \"h\"] -65536 0 1) (leaf {int} [0] 5 0 0))\nreturn\nendfunction\n",
+       "offset 66: stmt: offset -65536 of a leaf (-65535 to 65535)"},
   };
   for (const auto& row : rows) {
     TempDir dir;
@@ -177,6 +186,22 @@ TEST(Panic, ValuesOutOfRange) {
     EXPECT_EQ(run.err, "#error cg05 f.c:7\t@main() bad intermediate file " + std::string(row.message) + "\n");
     EXPECT_EQ(support::pathkind(dir.file("out.s")), support::PathKind::missing);
   }
+}
+
+// A constant added to an address is folded into it only while the sum stays an offset into
+// the target's 64 KB; a larger one is added when the program runs, so no offset computed by
+// the generator leaves that range (the sum wrapped, and the byte after it overflowed).
+TEST(Panic, FoldedOffsetsStayInRange) {
+  const std::string head = "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\nfile [0 0x00 \"f.c\"]\n"
+                           "function [0 0x84 \"main\"] 0x0000 0\nparamsize 0\nfreeslots 0\nline 7\n";
+  TempDir dir;
+  std::string input = cgtest::put(dir, "in.ir", cgtest::irbytes(head +
+      "stmt (= {int} (leaf {int} [0 0x81 \"x\"] 0 0 1) (deref {int} (+ {ptr 0x0000} (leaf {ptr 0x0000} [0 0x81 \"t\"] 65535 0 0) "
+      "(leaf {ptr 0x0000} [0] 2147483647 0 0))))\nreturn\nendfunction\n"));
+  auto run = cg05({input});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("_t-"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("_t+2"), std::string::npos) << run.out;
 }
 
 // A run that fails leaves no output, neither a part nor an old one that would pass for this
@@ -280,35 +305,40 @@ TEST(Damage, EveryCutAndEveryByte) {
 }
 
 #ifndef _WIN32
-// The interrupt signal ends the run with status 2 and leaves neither the output nor what was
-// being written beside it. The run is interrupted at a known point: the child's error stream
-// raises the signal when cg05 writes to it (-v names the first function as it starts).
-TEST(Interrupt, EndsWithStatus2AndNoOutput) {
-  TempDir dir;
-  std::string input = cgtest::put(dir, "in.ir", unit());
-  std::string output = cgtest::put(dir, "out.s", "old\n");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    struct Interrupting : std::streambuf {
-      int overflow(int ch) override {
-        std::raise(SIGINT);
-        return ch;
-      }
-    } interrupting;
-    std::ostream err(&interrupting);
-    std::ostringstream out;
-    cg05::Cg05 tool(out, err);
-    tool.run({"cg05", "-v", "-o", output, input});
-    _exit(3);
+// A signal that ends the tool ends the run with its status (2 when interrupted, 143 for a
+// request to end, 129 for a hang-up) and leaves neither the output nor what was being written
+// beside it. The run is stopped at a known point: the child's error stream raises the signal
+// when cg05 writes to it (-v names the first function as it starts).
+TEST(Interrupt, EndingSignalsLeaveNoOutput) {
+  for (auto [signal, expected] : {std::pair{SIGINT, 2}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+    TempDir dir;
+    std::string input = cgtest::put(dir, "in.ir", unit());
+    std::string output = cgtest::put(dir, "out.s", "old\n");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct Interrupting : std::streambuf {
+        int signal;
+        explicit Interrupting(int s) : signal(s) {}
+        int overflow(int ch) override {
+          std::raise(signal);
+          return ch;
+        }
+      } interrupting(signal);
+      std::ostream err(&interrupting);
+      std::ostringstream out;
+      cg05::Cg05 tool(out, err);
+      tool.run({"cg05", "-v", "-o", output, input});
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
+    EXPECT_EQ(WEXITSTATUS(status), expected);
+    EXPECT_EQ(testing_support::readfile(output), "old\n");
+    std::vector<std::string> left = support::findfiles(dir.file("*"));
+    EXPECT_EQ(left, (std::vector<std::string>{"in.ir", "out.s"})) << "signal " << signal;
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(testing_support::readfile(output), "old\n");
-  std::vector<std::string> left = support::findfiles(dir.file("*"));
-  EXPECT_EQ(left, (std::vector<std::string>{"in.ir", "out.s"}));
 }
 
 // Only a regular file is read: a FIFO or a device would be waited on or read for ever, a

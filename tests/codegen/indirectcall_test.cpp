@@ -70,4 +70,24 @@ TEST_P(Indirect, CallsThroughTheRoutine) {
 INSTANTIATE_TEST_SUITE_P(Calls, Indirect, testing::ValuesIn(kIndirectCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A call through a pointer to a function returning a structure is one error, and generation
+// goes on to the next statement's error (each call was reported at every attempt of its
+// statement, and the structure result then stopped cg05 with a panic).
+TEST(Invalid, OneErrorEachAndGenerationGoesOn) {
+  TempDir dir;
+  std::string source = cgtest::put(dir, "unit.c",
+                                   "struct S { int a, b; };\n"
+                                   "struct S mk(void) { struct S v; v.a = 1; v.b = 2; return v; }\n"
+                                   "struct S (*fp)(void) = mk;\n"
+                                   "int add(int a, int b) { return a + b; }\n"
+                                   "int (*ap)(int, int) = add;\n"
+                                   "int main(void) { struct S s; int r; s = fp();\n"
+                                   "  r = ap(1, 2);\n"
+                                   "  return s.a + r; }\n");
+  EXPECT_EQ(cgtest::runprogram(CC05_PROGRAM, "-s -e -ce\"" + dir.path() + "\" \"" + source + "\""), 1);
+  EXPECT_EQ(testing_support::readtext(dir.file("unit.err")),
+            "#error cg05 " + source + ":6\t@main() invalid indirect call\n"
+            "#error cg05 " + source + ":7\t@main() invalid indirect call\n");
+}
+
 }  // namespace

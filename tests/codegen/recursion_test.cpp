@@ -2,6 +2,10 @@
 // stages the arguments; a cycle through other functions is refused with its path.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "tests/codegen/cgtest.h"
 
 namespace {
@@ -61,6 +65,21 @@ TEST(Recursion, CycleThroughOthersIsRefused) {
   EXPECT_NE(g.err.find("@g() indirect recursion: g -> h -> f -> g\n"), std::string::npos) << g.err;
   EXPECT_NE(g.err.find("@h() indirect recursion: h -> f -> g -> h\n"), std::string::npos) << g.err;
   EXPECT_EQ(g.err.find("@k()"), std::string::npos) << g.err;
+}
+
+// Two cycles, one calling into the other, and a function calling into them: each function on
+// a cycle is reported with the shortest way back to it, the caller outside none.
+TEST(Recursion, EachCycleOfTheUnit) {
+  Generated g = generate(function("f", call("g", parameter)) +
+                         "function [0 0x84 \"g\"] 0x0000 0\nfirstparam {int} 0\nparamsize 2\nfreeslots 12\nstmt " + call("f", parameter) +
+                         "\nstmt " + call("h", parameter) + "\nreturn\nendfunction\npublic [0 0x84 \"g\"] 0x0000 0\n" +
+                         function("h", call("k", parameter)) + function("k", call("h", parameter)) + function("m", call("f", parameter)));
+  EXPECT_EQ(g.status, 1);
+  std::vector<std::string> messages;
+  std::istringstream lines(g.err);
+  for (std::string line; std::getline(lines, line);) messages.push_back(line.substr(line.find('\t') + 1));
+  EXPECT_EQ(messages, (std::vector<std::string>{"@f() indirect recursion: f -> g -> f", "@g() indirect recursion: g -> f -> g",
+                                                "@h() indirect recursion: h -> k -> h", "@k() indirect recursion: k -> h -> k"}));
 }
 
 }  // namespace

@@ -987,17 +987,52 @@ TEST(Flow, ThreadedAndPlaced) {
   EXPECT_EQ(b.ctx.output, "\ttsta\n\tbeq\tL2\n\tdeca\nL2:\n\tinca\n\trts\n");
 }
 
+// Returns of a long epilogue are merged: the first of two, having no label, jumps to the
+// second, which gets one; a third jumps back to that label. A jump is no shorter than an
+// epilogue of two bytes: those stay. With -v each label line tells its line and offset.
+TEST(Flow, ReturnsOfALongEpilogueMerged) {
+  FlowItem ret{kFlowReturn, 0, -1, {}};
+  auto graph = [&](int epilogue) {
+    FlowGraph g;
+    g.epilogue = epilogue;
+    g.blocks = {FlowBlock{"", 0, true, 0, {code(1, " tsta;"), branch(138, 1), code(1, " inca;"), ret}},
+                FlowBlock{">1", 1, true, 0, {code(1, " deca;"), branch(138, 2), code(1, " clra;"), ret}, false, 7},
+                FlowBlock{">2", 1, true, 0, {code(1, " clrx;"), ret}, false, 9}};
+    marklabels(g);
+    return g;
+  };
+  FlowGraph g = graph(5);
+  shortenbr(g);
+  ASSERT_EQ(g.blocks.size(), 4u);
+  g.blocks[3].label = ">3";
+  Bench b;
+  emitflow(b.ctx, g, " rti;");
+  EXPECT_EQ(b.ctx.output, "\ttsta\n\tbeq\tL1\n\tinca\n\tbra\tL3\nL1:\n\tdeca\n\tbeq\tL2\n\tclra\nL3:\n\trti\nL2:\n\tclrx\n\tbra\tL3\n");
+  Bench v;
+  v.ctx.opt.v = 1;
+  emitflow(v.ctx, g, " rti;");
+  EXPECT_NE(v.ctx.output.find("L1:\t\t; line 7, offset 9\n"), std::string::npos) << v.ctx.output;
+  g = graph(2);
+  shortenbr(g);
+  EXPECT_EQ(g.blocks.size(), 3u);
+  Bench c;
+  emitflow(c.ctx, g, " rts;");
+  EXPECT_EQ(c.ctx.output, "\ttsta\n\tbeq\tL1\n\tinca\n\trts\nL1:\n\tdeca\n\tbeq\tL2\n\tclra\n\trts\nL2:\n\tclrx\n\trts\n");
+}
+
 // ---- function level -------------------------------------------------------------------------
 
 // Frames and entries of functions of each kind, and the epilogue each return writes: a frame
-// left to the linker, one allocated here, an interrupt function saving the cells its calls may
-// change, a first argument stored from X:A, the spill cells' equates.
+// left to the linker, one allocated here (public with its function, a static function's its
+// unit's own), an interrupt function saving the cells its calls may change and having the
+// library keep its work cells, a first argument stored from X:A, the spill cells' equates.
 TEST(Function, FramesAndEpilogues) {
   struct Case {
     const char* name;
     std::uint16_t flags;
     bool nsh;
     FrameUse use;
+    bool ispublic = true;
   };
   FrameUse shared;
   shared.depth = -3;
@@ -1017,6 +1052,7 @@ TEST(Function, FramesAndEpilogues) {
   const Case cases[] = {
       {"shared", 0, false, shared},
       {"allocated", 0, true, shared},
+      {"allocatedstatic", 0, true, shared, false},
       {"noshare", kModNoShare, false, shared},
       {"argument", 0, false, argument},
       {"interrupt", kModInterrupt, false, interrupt},
@@ -1029,6 +1065,7 @@ TEST(Function, FramesAndEpilogues) {
     b.ctx.framename = b.ctx.fn.text + ".L";
     b.ctx.fnflags = c.flags;
     b.ctx.opt.nsh = c.nsh;
+    if (c.ispublic) b.ctx.publics.insert(b.ctx.fn.text);
     Epilogue epi = genframe(b.ctx, c.use);
     text += "; " + std::string(c.name) + "\n" + b.ctx.output + "; epilogue of " + std::to_string(epi.size) + " bytes\n";
     b.ctx.output.clear();

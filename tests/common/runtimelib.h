@@ -62,14 +62,15 @@ inline const RuntimeLibrary& runtimelibrary() {
 
 // Links `object` behind crt0 with the library into `program` by LD05_PROGRAM, loads it into
 // `core` (kept in `linked`) and runs it to its SWI: main's value as the start-up stub stored it
-// in c_exit, or nothing with the reason in `error`.
+// in c_exit, or nothing with the reason in `error` (what ld05 said when it refused the link).
 inline std::optional<int> linkandrunc(kiv::Core& core, const std::string& program, const std::string& object,
                                       objfile::ObjectFile& linked, std::string& error) {
   const RuntimeLibrary& library = runtimelibrary();
+  std::string said;
   if (int status = runtoolinprocess(LD05_PROGRAM, "-o " + inquotes(program) + library.before + " " + inquotes(object) +
-                                               library.after);
+                                               library.after, &said);
       status != 0) {
-    error = "ld05 exits " + std::to_string(status) + " (its messages above)";
+    error = "ld05 exits " + std::to_string(status) + (said.empty() ? " (its messages above)" : ": " + said);
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes;
@@ -81,6 +82,7 @@ inline std::optional<int> linkandrunc(kiv::Core& core, const std::string& progra
   kiv::readtarget(core);
   if (!kiv::tools::loadprogram(core, bytes, linked, error)) return std::nullopt;
   auto end = kiv::tools::runprogram(core, 10000000);
+  kiv::tools::nameend(end, linked);
   if (end.end != kiv::tools::RunEnd::swi) {
     error = "the program did not end: " + kiv::tools::endtext(end);
     return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ inline int spawntool(const std::string& program, const std::string& arguments) {
 // process, its command line split and its streams used as its own process would; its exit
 // status, -1 when it did not run. With HC05_SPAWN_TOOLS=1 in the environment the tools are
 // started as processes instead, as the shipped cc05 starts its passes (to compare the two, or
-// to watch one tool's process).
-inline int runtoolinprocess(const std::string& program, const std::string& arguments) {
+// to watch one tool's process). `said`, when given, takes what ld05 run inside says on its
+// error stream.
+inline int runtoolinprocess(const std::string& program, const std::string& arguments, std::string* said = nullptr) {
   if (const char* spawn = std::getenv("HC05_SPAWN_TOOLS"); spawn && std::string(spawn) == "1")
     return spawntool(program, arguments);
   std::string cmdline = inquotes(program) + " " + arguments;
@@ -38,10 +40,13 @@ inline int runtoolinprocess(const std::string& program, const std::string& argum
   if (name == "ld05") {
     cc05::ProgramScope scope{std::string()};
     std::vector<std::string> args = support::splitcmdline(cmdline);
-    return support::runguarded([&] {
-      ld05::Linker linker(std::cout, std::cerr);
+    std::ostringstream err;
+    int status = support::runguarded([&] {
+      ld05::Linker linker(std::cout, said ? err : std::cerr);
       return linker.run(args);
     });
+    if (said) *said = err.str();
+    return status;
   }
   return cc05::runpassinprocess(program, cmdline, {}).value_or(-1);
 }

@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <utility>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 #include "driver/cc05.h"
 #include "support/process.h"
@@ -526,6 +531,26 @@ TEST_F(Cc05Process, InterruptRemovesTheTemporaries) {
   EXPECT_EQ(*status, 2);
   EXPECT_TRUE(emptyfolder("tmp"));
   EXPECT_EQ(passlog().find("m3.c"), std::string::npos);
+}
+
+// A signal sent to the driver alone while a pass runs: the driver hands it on to the pass,
+// waits for it to end, removes the temporary folder and ends with the signal's status (2
+// when interrupted, 128 and the signal's number for the others); nothing runs on after it.
+TEST_F(Cc05Process, SignalToTheDriverAloneEndsThePassAndTheFolder) {
+  std::string driver = installdriver();
+  for (auto [signal, expected] : {std::pair{SIGINT, 2}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+    fs::remove(dir.file("passes.log"));
+    fs::remove(dir.file("pass.pid"));
+    control("cg05 * 0 @signal " + std::to_string(signal) + "\n");
+    auto status = support::spawnwait(driver, "cc05 m1.c m3.c");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, expected) << "signal " << signal;
+    EXPECT_TRUE(emptyfolder("tmp")) << "signal " << signal;
+    EXPECT_EQ(passlog().find("m3.c"), std::string::npos);
+    // The pass is gone by the time the driver has ended.
+    pid_t pass = std::stoi(readfile(dir.file("pass.pid")));
+    EXPECT_NE(::kill(pass, 0), 0) << "signal " << signal << ": the pass runs on";
+  }
 }
 #endif
 

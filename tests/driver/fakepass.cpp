@@ -8,7 +8,10 @@
 //       pass-name-or-* part-of-input-name-or-* status [message]
 //   printing the message on the error stream, "@input" in it written as the input's name;
 //   the message "@interrupt" sends the interrupt
-//   signal to the driver instead (hosts with signals only). No fitting line: status 0.
+//   signal to the driver instead, and "@signal N" writes the pass's process number to
+//   "pass.pid" in its folder, sends signal N to the driver alone and goes on for a few seconds
+//   more, as a pass that the signal did not reach (hosts with signals only). No fitting line:
+//   status 0.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -77,6 +80,15 @@ int main(int argc, char** argv) {
       ::sleep(2);  // the driver's handler ends it long before
 #endif
       return 2;
+    }
+    if (message.starts_with("@signal ")) {
+#ifndef _WIN32
+      std::ofstream(dir + "pass.pid") << ::getpid() << "\n";
+      ::kill(::getppid(), std::stoi(message.substr(8)));
+      for (int i = 0; i < 5; ++i) ::sleep(1);
+      if (!output.empty()) std::ofstream(output, std::ios::app) << "finished\n";
+#endif
+      return 0;
     }
     for (std::size_t at = message.find("@input"); at != std::string::npos; at = message.find("@input", at))
       message.replace(at, 6, input);

@@ -162,9 +162,9 @@ TEST(JumpTab, Errors) {
       {{"-o", out, dir.file("missing.h05")}, 1, "can't open " + dir.file("missing.h05") + "\n"},
       {{"-o", out, dir.file("reloc.o")}, 1, "bad file format\n"},
       {{"-o", out, dir.file("nomodules.h05")}, 1, "empty table\n"},
-      {{"-o", out, dir.file("empty.h05")}, 1, dir.file("empty.h05") + ": the file is empty\nread error (28)\n"},
+      {{"-o", out, dir.file("empty.h05")}, 1, dir.file("empty.h05") + ": the file is empty\n"},
       {{"-o", out, dir.file("short.h05")}, 1,
-       dir.file("short.h05") + ": the file ends inside the header (2 of 28 bytes at offset 0)\nread error (28)\n"},
+       dir.file("short.h05") + ": the file ends inside the header (2 of 28 bytes at offset 0)\n"},
       {{"-o", out, dir.file("truncated.h05")}, 1,
        dir.file("truncated.h05") + ": the file ends inside the symbol table (2 of 4 bytes at offset 35)\nread error (4)\n"},
       {{"-o", out, dir.file("farsymbols.h05")}, 1,
@@ -186,6 +186,39 @@ TEST(JumpTab, Errors) {
   Outcome uncreatable = runtool({"-o", dir.file("no/such/dir/t.s"), dir.file("ok.h05")});
   EXPECT_EQ(uncreatable.status, 1);
   EXPECT_EQ(uncreatable.err, "can't create " + dir.file("no/such/dir/t.s") + "\n");
+}
+
+// A listing that is no regular file is refused at once (a device would deliver lines for
+// ever); the same for the program. Missing listings are passed over, and named when the table
+// stays empty for want of them.
+TEST(JumpTab, ListingsThatAreNoFilesAndMissingListings) {
+  TempDir dir;
+  writefile(dir.file("prog.h05"), linkedfile({{0, dir.file("m1.o")}, {0, dir.file("m2.o")}}));
+  writefile(dir.file("m2.ls"), kListing1);
+  std::string out = dir.file("t.s");
+  Outcome missing = runtool({"-o", out, dir.file("prog.h05")});
+  EXPECT_EQ(missing.status, 0) << missing.err;  // m1 has no listing: passed over
+  EXPECT_EQ(missing.err, "");
+  std::filesystem::remove(dir.file("m2.ls"));
+  Outcome none = runtool({"-o", out, dir.file("prog.h05")});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "can't open " + dir.file("m2.ls") + ": No such file or directory\ncan't open " + dir.file("m1.ls") +
+                          ": No such file or directory\nempty table\n");
+  std::filesystem::create_directory(dir.file("m2.ls"));
+  Outcome folder = runtool({"-o", out, dir.file("prog.h05")});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "can't open " + dir.file("m2.ls") + ": not a regular file\n");
+#ifndef _WIN32
+  std::filesystem::remove(dir.file("m2.ls"));
+  std::filesystem::create_symlink("/dev/zero", dir.file("m2.ls"));
+  Outcome device = runtool({"-o", out, dir.file("prog.h05")});
+  EXPECT_EQ(device.status, 1);
+  EXPECT_EQ(device.err, "can't open " + dir.file("m2.ls") + ": not a regular file\n");
+  Outcome program = runtool({"-o", out, "/dev/zero"});
+  EXPECT_EQ(program.status, 1);
+  EXPECT_EQ(program.err, "can't open /dev/zero: not a regular file\n");
+#endif
+  EXPECT_EQ(support::pathkind(out), support::PathKind::missing);
 }
 
 // Options without a file name do nothing: the usage and status 1, as without any option.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "asm/ca05.h"
+#include "support/process.h"
 
 namespace {
 constexpr std::size_t maxinput = 4096;
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   env.files["inc.s"] = text.substr(text.size() / 2);
   env.diskfiles = false;
   env.maxlines = maxlines;
+  support::SignalScope signals;  // the fuzzer keeps its own handlers
   ca05::runca05(args, env);
   return 0;
 }

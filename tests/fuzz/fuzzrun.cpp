@@ -42,13 +42,12 @@ int runtool(const char* program, std::vector<std::string> words) {
   std::ostringstream out, err;
   support::clearprogname();
   support::ErrCapture capture;
-  int status = support::runguarded([&] {
+  // The tools install their signal handlers for a run; the fuzzer keeps its own.
+  support::SignalScope signals;
+  return support::runguarded([&] {
     Tool tool(out, err);
     return tool.run(words);
   });
-  // The tools install their interrupt handler for a run; the fuzzer keeps its own.
-  support::oninterrupt(nullptr);
-  return status;
 }
 
 // A session whose runs stop at the pump limit.

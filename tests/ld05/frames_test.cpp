@@ -20,16 +20,28 @@ namespace {
 using testing_support::TempDir;
 
 // One function's frame line, its reference to the frame and a use of its lowest byte; the
-// separator is "," or, for an interrupt function, 0x06 ';' 0x06.
-std::string frame(const std::string& name, int locals, int args, bool interrupt = false) {
+// separator is "," or, for an interrupt function, 0x06 ';' 0x06. The function is public, a
+// static one is its module's own.
+std::string frame(const std::string& name, int locals, int args, bool interrupt = false, bool isstatic = false) {
   std::string sep = interrupt ? "\x06;\x06" : ",";
   std::string frameref = locals ? name + ".L-" + std::to_string(locals) : name + ".L";
   return " .dcall \"" + std::to_string(locals) + "," + std::to_string(args) + sep + name + ".L\"\n xref.b " + name +
-         ".L\n switch .text\n" + name + ": lda " + frameref + "\n rts\n";
+         ".L\n switch .text\n" + name + ": lda " + frameref + "\n rts\n" + (isstatic ? "" : " xdef " + name + "\n");
 }
 
 // A call-graph record: "caller:callee", ":f", "x.T:f" or "g:".
 std::string edge(const std::string& text) { return " .dcall \"" + text + "\"\n"; }
+
+// A call of a function of another module, or of the library: its record, and the call whose
+// reference makes the name external in the object (the names that an object neither defines
+// as public nor refers to are its own static ones).
+std::string extcall(const std::string& caller, const std::string& callee) {
+  return edge(caller + ":" + callee) + " switch .text\n jsr " + callee + "\n xref " + callee + "\n";
+}
+
+// Two routines of a library that says its routines use 8 bytes of stack below their return
+// address.
+const std::string kLibrary = " switch .text\nc_imul: rts\nc_lmul: rts\n xdef c_imul,c_lmul,c_stack\nc_stack: equ 8\n";
 
 struct Linked {
   int status = -1;
@@ -97,8 +109,9 @@ TEST(Frames, BlocksOverlayAlongTheCallGraph) {
     std::vector<Block> blocks;
   } cases[] = {
       {"a chain shares nothing, siblings share",
-       {frame("_main", 2, 0) + frame("_a", 1, 1) + edge("_main:_a") + edge("_main:_c"),
-        frame("_b", 0, 2) + frame("_c", 3, 0) + edge("_a:_b") + edge("_a:c_imul")},
+       {frame("_main", 2, 0) + frame("_a", 1, 1) + edge("_main:_a") + extcall("_main", "_c") + extcall("_a", "_b") +
+            extcall("_a", "c_imul"),
+        frame("_b", 0, 2) + frame("_c", 3, 0), kLibrary},
        {{"_main", 2}, {"_a", 1}, {"_b", 0}, {"_c", 3}},
        {{"_main", 0x50}, {"_a", 0x52}, {"_b", 0x54}, {"_c", 0x52}}},
       {"a deeper caller pushes a shared callee up",
@@ -118,7 +131,7 @@ TEST(Frames, BlocksOverlayAlongTheCallGraph) {
        {{"_main", 0x50}, {"_f", 0x51}, {"_g", 0x53}, {"_h", 0x55}, {"_r", 0x51}}},
       {"interrupt functions and their callees get bytes of their own",
        {frame("_main", 2, 0) + frame("_tick", 1, 0, true) + frame("_h", 1, 0) + frame("_k", 1, 0) +
-        edge("_tick:_h") + edge("_main:_h") + edge("_main:_k")},
+        edge("_tick:_h") + edge("_main:_k")},
        {{"_main", 2}, {"_tick", 1}, {"_h", 1}, {"_k", 1}},
        {{"_main", 0x50}, {"_k", 0x52}, {"_tick", 0x53}, {"_h", 0x54}}},
       {"a function taken as a value has its own bytes; a table's functions sit above its readers",
@@ -160,7 +173,7 @@ TEST(Frames, CodeAddressesTheLaidOutFrame) {
 // that calls it directly or through others, nor anything with an interrupt function's own
 // bytes, while functions on separate paths do share.
 TEST(Frames, NoOverlapOnAnyCallPath) {
-  constexpr int kFunctions = 40;
+  constexpr int kFunctions = 40, kInterruptOnly = 37;  // the last, an interrupt, and what only it calls
   std::mt19937 random(18);
   std::vector<int> size(kFunctions);
   std::vector<std::vector<bool>> calls(kFunctions, std::vector<bool>(kFunctions, false));
@@ -169,15 +182,17 @@ TEST(Frames, NoOverlapOnAnyCallPath) {
     size[f] = 1 + static_cast<int>(random() % 3);
     source += frame("_f" + std::to_string(f), size[f], 0, f == kFunctions - 1);
   }
-  // Calls go to higher numbers, and the last function, an interrupt, calls two others.
-  for (int f = 0; f + 1 < kFunctions; ++f)
+  // Calls go to higher numbers, the main line's below kInterruptOnly, and the last function, an
+  // interrupt, calls two others.
+  for (int f = 0; f + 1 < kFunctions - 1; ++f)
     for (int k = 0; k < 2; ++k) {
-      int callee = f + 1 + static_cast<int>(random() % std::min(6, kFunctions - 1 - f));
-      if (callee == kFunctions - 1) continue;
+      int limit = f < kInterruptOnly ? kInterruptOnly : kFunctions - 1;
+      if (f + 1 >= limit) continue;
+      int callee = f + 1 + static_cast<int>(random() % std::min(6, limit - 1 - f));
       calls[f][callee] = true;
       source += edge("_f" + std::to_string(f) + ":_f" + std::to_string(callee));
     }
-  for (int callee : {30, 35}) {
+  for (int callee : {37, 38}) {
     calls[kFunctions - 1][callee] = true;
     source += edge("_f" + std::to_string(kFunctions - 1) + ":_f" + std::to_string(callee));
   }
@@ -213,6 +228,65 @@ TEST(Frames, NoOverlapOnAnyCallPath) {
   EXPECT_LT(end - 0x50, static_cast<std::uint32_t>(total)) << "no frames shared";
 }
 
+// The frames end where the stack of the deepest calls begins: the main line's chain (2 bytes a
+// call, the start-up code's call of main among them, and what a library routine at its end
+// uses, c_stack) and on top of it the deepest interrupt's (5 bytes, then its chain). A program
+// that fills page zero to that point links, one byte more does not; what the stack has left
+// gives the room for self-calls, c_fmax.
+TEST(Frames, StackRoomBoundary) {
+  // The stack: main -> f -> g -> c_imul is 2 + 2 + 2 + 2 + 8 = 16, the interrupt tick -> c_imul
+  // 5 + 2 + 8 = 15; 31 in all. Page zero from 0x50: the data, then 15 bytes of frames (2 of
+  // main, 6 of f, 3 of g, 4 of tick).
+  auto program = [](int data) {
+    return std::vector<std::string>{" switch .bsct\nflag: ds.b " + std::to_string(data) + "\n" + frame("_main", 2, 0) +
+                                        frame("_f", 4, 2) + frame("_g", 3, 0) + edge("_main:_f") + edge("_f:_g") +
+                                        extcall("_g", "c_imul") + " lda #c_fmax\n xref.b c_fmax\n",
+                                    frame("_tick", 4, 0, true) + extcall("_tick", "c_imul"), kLibrary};
+  };
+  constexpr int kFits = 176 - 31 - 15;
+  TempDir fitdir;
+  Linked fits = build(fitdir, program(kFits));
+  ASSERT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(fits.symbols["_tick.L"], 0x100u - 31) << "the frames end where the stack begins";
+  EXPECT_EQ(fits.symbols["c_fmax"], 0u);
+  EXPECT_NE(fits.out.find("\nstack: 31 bytes for the call chain _main -> _f -> _g -> c_imul and the interrupt _tick -> c_imul; "
+                          "room for 0 self-calls\n"),
+            std::string::npos)
+      << fits.out;
+  TempDir overdir;
+  Linked over = build(overdir, program(kFits + 1));
+  EXPECT_EQ(over.status, 1);
+  EXPECT_EQ(over.err, "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 177: 131 of data, 15 of "
+                      "frames, 31 of stack for the call chain _main -> _f -> _g -> c_imul and the interrupt _tick -> c_imul\n");
+  // Ten bytes fewer: room for five self-calls.
+  TempDir roomdir;
+  Linked room = build(roomdir, program(kFits - 10));
+  ASSERT_EQ(room.status, 0) << room.err;
+  EXPECT_EQ(room.symbols["c_fmax"], 5u);
+}
+
+// A static function's names are its unit's own: two units with a local function _helper, each
+// with its frame line and calls, link; each unit's code reaches its own frame, and the map
+// names the frames by their units.
+TEST(Frames, StaticFunctionsOfOneNameInTwoUnits) {
+  auto unit = [](int locals) {
+    return frame("_helper", locals, 1, false, true) + frame("_main" + std::to_string(locals), 1, 0) +
+           edge("_main" + std::to_string(locals) + ":_helper");
+  };
+  TempDir dir;
+  Linked linked = build(dir, {unit(2), unit(3) + extcall("_main3", "_main2")});
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  // The frames: main3's (1 byte) at 0x50, main2's (1) above it, m0's helper (3) above main2,
+  // m1's helper (4) above main3: the two helpers are two functions.
+  EXPECT_EQ(linked.symbols.count("_helper.L"), 1u) << "a local symbol of each module";
+  EXPECT_NE(linked.out.find("\n_helper.L (m0.o)                0052   2       1\n"), std::string::npos) << linked.out;
+  EXPECT_NE(linked.out.find("\n_helper.L (m1.o)                0051   3       1\n"), std::string::npos) << linked.out;
+  // Each module's lda _helper.L-n reads its own helper's first byte.
+  std::vector<std::uint8_t> expected = {0xB6, 0x52, 0x81, 0xB6, 0x51, 0x81, 0xB6, 0x51, 0x81, 0xB6, 0x50, 0x81};
+  linked.text.resize(std::min(linked.text.size(), expected.size()));
+  EXPECT_EQ(linked.text, expected);
+}
+
 TEST(Frames, Errors) {
   struct Case {
     const char* what;
@@ -220,14 +294,37 @@ TEST(Frames, Errors) {
     std::string err;
   } cases[] = {
       {"page zero overflow", {frame("_main", 100, 0) + frame("_f", 80, 2) + edge("_main:_f")},
-       "ld05: page zero overflow: the frames need 182 bytes from 0x0050, past the end of page zero at 0x00ff\n"},
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 186: 0 of data, 182 of frames, 4 of stack "
+       "for the call chain _main -> _f\n"},
+      {"frames that leave too little room for the stack, and an interrupt's",
+       {" switch .bsct\nflag: ds.b 3\n" + frame("_main", 100, 0) + frame("_f", 60, 2) + frame("_tick", 3, 0, true) +
+            frame("_t2", 0, 1) + edge("_main:_f") + extcall("_f", "c_imul") + edge("_tick:_t2") + extcall("_t2", "c_lmul"),
+        kLibrary},
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 200: 3 of data, 166 of frames, 31 of stack "
+       "for the call chain _main -> _f -> c_imul and the interrupt _tick -> _t2 -> c_lmul\n"},
+      {"a call chain deeper than the 68HC05's stack",
+       {[] {
+         std::string chain = frame("_main", 1, 0);
+         for (int f = 0; f < 32; ++f)
+           chain += frame("_f" + std::to_string(f), 0, 0) +
+                    edge((f ? "_f" + std::to_string(f - 1) : std::string("_main")) + ":_f" + std::to_string(f));
+         return chain;
+       }()},
+       "ld05: stack overflow: the call chain _main -> _f0 -> _f1 -> _f2 -> _f3 -> _f4 -> _f5 -> _f6 -> _f7 -> _f8 -> _f9 -> _f10 -> "
+       "_f11 -> _f12 -> _f13 -> _f14 -> _f15 -> _f16 -> _f17 -> _f18 -> _f19 -> _f20 -> _f21 -> _f22 -> _f23 -> _f24 -> _f25 -> "
+       "_f26 -> _f27 -> _f28 -> _f29 -> _f30 -> _f31 needs 66 bytes of stack and the 68HC05's stack holds 64\n"},
+      {"a function that an interrupt and the main line both reach",
+       {frame("_main", 1, 0) + frame("_tick", 0, 0, true) + frame("_g", 1, 0) + frame("_h", 2, 0) + edge("_main:_g") +
+        edge("_g:_h") + edge("_tick:_h")},
+       "ld05: _h is called both by the interrupt function _tick (_tick -> _h) and by the main line (_main -> _g -> _h): an "
+       "interrupt that comes while it runs would overwrite its static frame\n"},
       {"a frame line without its name", {" .dcall \"1,2,\"\n"},
        "ld05: m0.o: bad .dcall record \"1,2,\" (frame locals,args,name or call caller:callee)\n"},
       {"a frame line without a separator", {" .dcall \"1,2_f.L\"\n"},
        "ld05: m0.o: bad .dcall record \"1,2_f.L\" (frame locals,args,name or call caller:callee)\n"},
       {"a record that is neither", {" .dcall \"_main\"\n"},
        "ld05: m0.o: bad .dcall record \"_main\" (frame locals,args,name or call caller:callee)\n"},
-      {"recursion through two functions by name", {frame("_main", 1, 0) + edge("_main:_f"), frame("_f", 1, 0) + frame("_g", 1, 0) +
+      {"recursion through two functions by name", {frame("_main", 1, 0) + extcall("_main", "_f"), frame("_f", 1, 0) + frame("_g", 1, 0) +
         edge("_f:_g") + edge("_g:_f") + edge("_g:_g")},
        "ld05: functions _f and _g call one another: static frames cannot hold recursion through more than one function\n"},
       {"a frame described twice", {frame("_f", 1, 0), frame("_f", 2, 0)}, "ld05: frame _f.L described in m0.o and in m1.o\n"},

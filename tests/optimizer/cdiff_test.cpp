@@ -39,12 +39,16 @@ int runtool(const std::string& program, const std::string& arguments) {
   return testing_support::runtoolinprocess(program, arguments);
 }
 
+// The programs of one unit in the folders: a program of several (its line "e2e units:" names
+// the others) is left to the e2e run.
 std::vector<fs::path> csources(const std::vector<std::string>& folders) {
   std::vector<fs::path> found;
   for (const auto& folder : folders) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
-      if (entry.path().extension() == ".c") found.push_back(entry.path());
+      if (entry.path().extension() == ".c" &&
+          testing_support::readtext(entry.path().string()).find("/* e2e units: ") == std::string::npos)
+        found.push_back(entry.path());
   }
   std::sort(found.begin(), found.end());
   return found;

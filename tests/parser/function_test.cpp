@@ -169,6 +169,14 @@ const Diagnostic kDiagnostics[] = {
     {"BadArrayDimensionOnce", "int az[0];\n", "#error cp05 t.c:1(7) invalid array dimension\n", {}},
     {"AliasOfAlias", "char a1 @ 0x40;\nchar a2 @ a1;\nchar a3 @ &a1 + 1;\n", "", {}},
     {"AliasOfVariable", "int y;\nchar a4 @ y;\n", "#error cp05 t.c:2(10) bad alias expression\n", {}},
+    // A frame lies in page zero: locals and arguments beyond its 256 bytes are refused by name.
+    {"FrameTooLarge", "int f(void) { char b[2048]; b[3] = 1; return b[3]; }\n",
+     "#error cp05 t.c:1(4) frame of f (2048 bytes) too large for page zero (256 bytes at most)\n", {}},
+    {"FrameFarTooLarge", "int f(void);\nint\ng(int n) { char b[80000]; b[n] = 1; return b[3]; }\n",
+     "#error cp05 t.c:3(0) frame of g (80002 bytes) too large for page zero (256 bytes at most)\n", {}},
+    {"FrameOfArgumentsTooLarge", "struct B { char b[300]; };\nint f(struct B x) { return x.b[3]; }\n",
+     "#error cp05 t.c:2(4) frame of f (300 bytes) too large for page zero (256 bytes at most)\n", {}},
+    {"FrameOfAWholePage", "int f(char a) { char b[255]; b[3] = a; return b[3]; }\n", "", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Diagnostics, testing::ValuesIn(kDiagnostics),

@@ -91,7 +91,25 @@ TEST(Command, OutputFileAndErrorFile) {
 TEST(Command, OutputEqualToTheSourceIsRefused) {
   auto r = runcp05("a\n", {"-e", "-o", "t.c"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "#error cp05 t.c:0 can't create t.c\n");
+  EXPECT_EQ(r.err, "#error cp05 t.c:0 can't create t.c: it is an input\n");
+}
+
+// A refused output says why: the same for another name of the source, a hard link.
+TEST(Command, OutputThatIsALinkOfTheSourceSaysSo) {
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("t.c"), "int x;\n");
+  std::filesystem::create_hard_link(dir.file("t.c"), dir.file("t.i"));
+  support::clearprogname();
+  testing::internal::CaptureStderr();
+  int status = 0;
+  {
+    support::ErrCapture capture;
+    status = cp05::runcp05({"cp05", "-e", "-o", dir.file("t.i"), dir.file("t.c")}, cp05::RunEnvironment{});
+  }
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, "#error cp05 " + dir.file("t.c") + ":0 can't create " + dir.file("t.i") + ": it is an input\n");
+  EXPECT_EQ(testing_support::readtext(dir.file("t.c")), "int x;\n");
 }
 
 // An error file named like the source or the output is refused before anything is opened (the
@@ -101,7 +119,7 @@ TEST(Command, ErrorFileEqualToTheSourceOrOutputIsRefused) {
     std::vector<std::string> options;
     const char* err;
   } cases[] = {
-      {{"-e", "-o", "t.i", "+et.c"}, "#error cp05 t.c:0 can't create t.c\n"},
+      {{"-e", "-o", "t.i", "+et.c"}, "#error cp05 t.c:0 can't create t.c: it is an input\n"},
       {{"-e", "-o", "t.i", "+et.i"}, "#error cp05 t.c:0 can't create t.i\n"},
   };
   for (const auto& c : cases) {

@@ -26,6 +26,14 @@ std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 // main returns -7 (X:A = 0xFFF9) after storing 3 bytes; a runaway never returns.
 const char* const kEnds = "_main:  lda #$12\n sta out1\n lda #$34\n sta out1+1\n lda #$56\n sta out1+2\n ldx #$FF\n lda #$F9\n rts";
 const char* const kRunaway = "_main:  bra _main";
+// main returns the count of the interrupts of the vector at 0xfff8 taken while it waits with
+// interrupts enabled; one raised before its cli waits for it, one raised after its sei is
+// never taken.
+const char* const kInterrupted =
+    "_main:  clr zp\n cli\n lda #40\nwait:   deca\n bne wait\n sei\n lda zp\n clrx\n rts\n"
+    "tick:   inc zp\n rti\nvectors: section abs\n org $FFF8\n dc.w tick";
+// main ends where the run-time library stops a program whose frame stack is full.
+const char* const kFrameStackFull = "_main:  jmp c_fover\n xref c_fover";
 
 // Writes a linked test program into the folder; its path, or "" when it could not be built.
 std::string linked(const TempDir& dir, const char* main, const char* name) {
@@ -49,7 +57,8 @@ TEST(RunTools, KivrunStatus) {
       {"", 2},                         {ends + " -d c_exit", 2},      {ends + " -d c_exit:0", 2},
       {ends + " -n", 2},               {ends + " " + ends, 2},        {ends + " -d nosuch:2", 1},
       {dir.file("text.o"), 1},         {dir.file("none.h05"), 1},     {ends + " -d 0xfff0:17", 2},
-      {ends + " -d 0xfff0:16", 0},
+      {ends + " -d 0xfff0:16", 0},     {ends + " -i 0xfff8:3", 0},    {ends + " -i 0xfff9:3", 2},
+      {ends + " -i 0xfe00:3", 2},      {ends + " -i 0xfff8", 2},      {ends + " -i 0xfff8:-1", 2},
   };
   for (const auto& [args, status] : cases)
     EXPECT_EQ(support::spawnwait(KIVRUN_PROGRAM, kivrun + " " + args), status) << args;
@@ -97,7 +106,7 @@ TEST(RunTools, KivrunOutput) {
       {ends + " -d nosuch:2", "kivrun: " + ends + ": no symbol nosuch\n"},
       {dir.file("none.h05"), "kivrun: cannot read " + dir.file("none.h05") + "\n"},
       {dir.path(), "kivrun: cannot read " + dir.path() + "\n"},
-      {"-n 5", "usage: kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]...\n"},
+      {"-n 5", "usage: kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]... [-i VECTOR:STEP]...\n"},
       {ends + " -d 0xfff0:17", "kivrun: 17 bytes at 0xfff0 pass 0xffff\n"},
   };
   for (const auto& [args, err] : errors) {
@@ -105,6 +114,46 @@ TEST(RunTools, KivrunOutput) {
     EXPECT_EQ(readfile(dir.file("err.txt")), err) << args;
   }
   EXPECT_EQ(std::system((kivrun + " " + ends + " >/dev/full 2>/dev/null").c_str()) == 0, false);
+}
+
+// -i raises an interrupt before a step: taken there when the I bit allows, else at the next
+// cli; its handler's entry counts as that step. A program stopped by the library's c_fover
+// reports its frame stack's overflow.
+TEST(RunTools, KivrunInterruptsAndFrameStackOverflow) {
+  TempDir dir;
+  std::string interrupted = linked(dir, kInterrupted, "interrupted.h05"), full = linked(dir, kFrameStackFull, "full.h05");
+  ASSERT_FALSE(interrupted.empty());
+  ASSERT_FALSE(full.empty());
+  const std::string kivrun = quoted(KIVRUN_PROGRAM);
+  // The steps: rsp, jsr c_hinit and its 5 instructions, jsr _main, clr, cli at step 9, so the
+  // waiting runs from step 10.
+  const std::pair<std::string, std::string> runs[] = {
+      {"", " 00 00\n"},
+      {" -i 0xfff8:30", " 00 01\n"},
+      {" -i 0xfff8:30 -i 0xfff8:60", " 00 02\n"},
+      {" -i 0xfff8:0", " 00 01\n"},
+      {" -i 0xfff8:95", " 00 00\n"},
+  };
+  for (const auto& [raise, result] : runs) {
+    ASSERT_EQ(shell(kivrun + " " + interrupted + " -d c_exit:2" + raise, dir), 0) << raise;
+    std::string out = readfile(dir.file("out.txt"));
+    EXPECT_EQ(firstline(out).substr(0, 7), "swi at ") << raise;
+    EXPECT_EQ(out.substr(out.rfind(':') + 1), result) << raise << "\n" << out;
+  }
+  ASSERT_EQ(shell(kivrun + " " + interrupted + " -i 0xfff8:30", dir), 0);
+  std::string with = readfile(dir.file("out.txt"));
+  ASSERT_EQ(shell(kivrun + " " + interrupted, dir), 0);
+  std::string without = readfile(dir.file("out.txt"));
+  // The handler's two instructions and the interrupt itself.
+  auto steps = [](const std::string& out) { return std::stoi(out.substr(out.find("after ") + 6)); };
+  EXPECT_EQ(steps(with), steps(without) + 3) << with << without;
+
+  rtlab::Run run(Lab::get().program(kFrameStackFull));
+  ASSERT_TRUE(run.loaded());
+  char stop[64];
+  std::snprintf(stop, sizeof stop, "frame stack overflow at 0x%04x after ", run.address("c_fover"));
+  EXPECT_EQ(shell(kivrun + " " + full, dir), 1);
+  EXPECT_EQ(readfile(dir.file("out.txt")).substr(0, std::string(stop).size()), stop);
 }
 
 // run-c.sh on an assembly "program": the last line is main's result as a signed decimal; -k

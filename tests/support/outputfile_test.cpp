@@ -217,27 +217,56 @@ TEST(OutputFile, StandardOutputIsNeverRemoved) {
 }
 
 #ifndef _WIN32
-// An interrupt in the middle of a run: status 2, the old target whole, no new file left.
-TEST(OutputFile, InterruptRemovesTheNewFiles) {
-  testing_support::TempDir dir;
-  testing_support::writefile(dir.file("out.txt"), "old");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    support::removeoninterrupt();
-    OutputFile first, second;
-    if (!first.open(dir.file("out.txt"), false) || !second.open(dir.file("new.txt"), true)) _exit(3);
-    first.write("partial");
-    second.write("partial");
-    std::raise(SIGINT);
-    _exit(4);
+// A signal that ends the tool in the middle of a run: the signal's status (2 when interrupted,
+// 128 and its number for the others), the old target whole, no new file left.
+TEST(OutputFile, EndingSignalsRemoveTheNewFiles) {
+  const struct {
+    int signal;
+    int status;
+  } cases[] = {{SIGINT, 2}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGQUIT, 131}, {SIGPIPE, 141}};
+  for (const auto& c : cases) {
+    testing_support::TempDir dir;
+    testing_support::writefile(dir.file("out.txt"), "old");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      support::removeoninterrupt();
+      OutputFile first, second;
+      if (!first.open(dir.file("out.txt"), false) || !second.open(dir.file("new.txt"), true)) _exit(3);
+      first.write("partial");
+      second.write("partial");
+      std::raise(c.signal);
+      _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << c.signal;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << "signal " << c.signal;
+    EXPECT_EQ(support::signalstatus(c.signal), c.status);
+    EXPECT_TRUE(support::endedbysignal(c.status));
+    EXPECT_EQ(testing_support::readfile(dir.file("out.txt")), "old");
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"out.txt"}) << "signal " << c.signal;
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(testing_support::readfile(dir.file("out.txt")), "old");
-  EXPECT_EQ(names(dir.path()), std::vector<std::string>{"out.txt"});
+  EXPECT_FALSE(support::endedbysignal(1));
+  EXPECT_FALSE(support::endedbysignal(139));  // a crash (SIGSEGV) is no ending signal
+}
+
+// A tool run in-process keeps the handlers of its caller: they are back after the run.
+TEST(OutputFile, SignalScopePutsBackTheHandlers) {
+  struct sigaction mine {};
+  mine.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGTERM, &mine, &before), 0);
+  {
+    support::SignalScope scope;
+    support::removeoninterrupt();
+    struct sigaction during {};
+    sigaction(SIGTERM, nullptr, &during);
+    EXPECT_NE(during.sa_handler, SIG_IGN);
+  }
+  struct sigaction after {};
+  sigaction(SIGTERM, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 // A target that this process may not write is refused before anything is made.

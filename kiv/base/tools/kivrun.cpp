@@ -1,10 +1,14 @@
-// kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]...: loads a linked program into target memory,
-// starts it at its reset vector and runs it on the simulator until the next instruction is
-// SWI or MAXSTEPS instructions have run (10,000,000 by default). It prints how the run
-// ended, the register line, and LEN bytes of memory from each ADDR (a number or a symbol of
-// the program) in lines of 16. A test tool. Status 0 when the program reached SWI, 1 when it
-// did not (step limit, illegal opcode) or the program cannot be read or lacks a symbol named,
-// 2 on a usage error (a dump past 0xFFFF among them).
+// kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]... [-i VECTOR:STEP]...: loads a linked program
+// into target memory, starts it at its reset vector and runs it on the simulator until the
+// next instruction is SWI or MAXSTEPS instructions have run (10,000,000 by default). Each -i
+// raises the interrupt of the vector at address VECTOR (0xff00 to 0xfffe, even) before the
+// instruction of step STEP (from 0; a taken interrupt counts as a step); it is taken as soon
+// as the I bit allows. It prints how the run ended ("frame stack overflow" where the run-time
+// library stopped the program at c_fover), the register line, and LEN bytes of memory from
+// each ADDR (a number or a symbol of the program) in lines of 16. A test tool. Status 0 when
+// the program reached SWI, 1 when it did not (step limit, illegal opcode, frame stack
+// overflow) or the program cannot be read or lacks a symbol named, 2 on a usage error (a dump
+// past 0xFFFF among them).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,7 +20,7 @@
 
 namespace {
 
-constexpr const char* usagetext = "kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]...";
+constexpr const char* usagetext = "kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]... [-i VECTOR:STEP]...";
 constexpr std::int32_t kDefaultSteps = 10000000;
 
 struct Dump {
@@ -30,6 +34,18 @@ bool dumprequest(std::string_view text, Dump& dump) {
   if (colon == std::string_view::npos || colon == 0) return false;
   dump.address = text.substr(0, colon);
   return kiv::tools::number(text.substr(colon + 1), dump.length) && dump.length > 0;
+}
+
+// raise = vector ":" step
+bool raiserequest(std::string_view text, kiv::tools::Raise& raise) {
+  std::size_t colon = text.rfind(':');
+  std::int32_t vector = 0, step = 0;
+  if (colon == std::string_view::npos || !kiv::tools::address(text.substr(0, colon), vector) || vector < 0xFF00 ||
+      (vector & 1) || !kiv::tools::number(text.substr(colon + 1), step) || step < 0)
+    return false;
+  raise.vector = static_cast<std::uint16_t>(vector);
+  raise.step = static_cast<std::uint64_t>(step);
+  return true;
 }
 
 void printdump(kiv::Core& core, std::uint32_t address, std::int32_t length) {
@@ -47,15 +63,20 @@ int main(int argc, char** argv) {
   using namespace kiv;
   std::vector<std::string_view> words;
   std::vector<Dump> dumps;
+  std::vector<tools::Raise> raises;
   std::int32_t maxsteps = kDefaultSteps;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "-n" || arg == "-d") {
+    if (arg == "-n" || arg == "-d" || arg == "-i") {
       if (++i >= argc) return tools::usage(usagetext);
       Dump dump;
-      bool ok = arg == "-n" ? tools::number(argv[i], maxsteps) && maxsteps >= 0 : dumprequest(argv[i], dump);
+      tools::Raise raise;
+      bool ok = arg == "-n"   ? tools::number(argv[i], maxsteps) && maxsteps >= 0
+                : arg == "-d" ? dumprequest(argv[i], dump)
+                              : raiserequest(argv[i], raise);
       if (!ok) return tools::usage(usagetext);
       if (arg == "-d") dumps.push_back(dump);
+      if (arg == "-i") raises.push_back(raise);
     } else {
       words.push_back(arg);
     }
@@ -99,7 +120,8 @@ int main(int argc, char** argv) {
     addresses.push_back(*value);
   }
 
-  tools::RunOutcome outcome = tools::runprogram(core, static_cast<std::uint64_t>(maxsteps));
+  tools::RunOutcome outcome = tools::runprogram(core, static_cast<std::uint64_t>(maxsteps), raises);
+  tools::nameend(outcome, program);
   std::printf("%s after %llu steps\n%s\n", tools::endtext(outcome).c_str(),
               static_cast<unsigned long long>(outcome.steps), regline(core).c_str());
   for (std::size_t i = 0; i < dumps.size(); ++i) printdump(core, addresses[i], dumps[i].length);

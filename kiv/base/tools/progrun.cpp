@@ -5,12 +5,15 @@
 
 #include "kiv/base/decoder.h"
 #include "kiv/base/registers.h"
+#include "kiv/base/semantics.h"
 
 namespace kiv::tools {
 
 namespace {
 
 constexpr std::uint8_t kSwiOpcode = 0x83;
+// Where the run-time library stops a program whose frame stack is full.
+constexpr std::string_view kFrameStackFull = "c_fover";
 
 // The sections a linker places at address 0 for the debugger to read by offset.
 bool notloaded(const objfile::Section& section) {
@@ -39,7 +42,7 @@ bool loadprogram(Core& core, std::span<const std::uint8_t> bytes, objfile::Objec
   return true;
 }
 
-RunOutcome runprogram(Core& core, std::uint64_t maxsteps) {
+RunOutcome runprogram(Core& core, std::uint64_t maxsteps, std::span<const Raise> raises) {
   resetcpu(core);
   RunOutcome outcome;
   for (;;) {
@@ -48,6 +51,12 @@ RunOutcome runprogram(Core& core, std::uint64_t maxsteps) {
     if (outcome.steps == maxsteps) {
       outcome.end = RunEnd::steplimit;
       return outcome;
+    }
+    for (const Raise& raise : raises)
+      if (raise.step == outcome.steps) raisevector(core, raise.vector);
+    if (core.irqmap && takeirq(core, core.irqmap)) {
+      ++outcome.steps;
+      continue;
     }
     if (step(core) == kIllegalInstr) {
       outcome.end = RunEnd::illegal;
@@ -64,8 +73,12 @@ std::optional<std::uint32_t> symbolvalue(const objfile::ObjectFile& program, std
   return std::nullopt;
 }
 
+void nameend(RunOutcome& outcome, const objfile::ObjectFile& program) {
+  if (outcome.end == RunEnd::illegal && symbolvalue(program, kFrameStackFull) == outcome.pc) outcome.end = RunEnd::framestack;
+}
+
 std::string endtext(const RunOutcome& outcome) {
-  static constexpr const char* kEndNames[] = {"swi", "step limit", "illegal opcode"};
+  static constexpr const char* kEndNames[] = {"swi", "step limit", "illegal opcode", "frame stack overflow"};
   char at[16];
   std::snprintf(at, sizeof at, "0x%04x", outcome.pc);
   return std::string(kEndNames[static_cast<int>(outcome.end)]) + " at " + at;

@@ -51,4 +51,21 @@ Mnemonic mnemonicof(std::string_view caption) {
   return m;
 }
 
+std::optional<std::size_t> sharedmnemonic(std::span<const std::string> texts, char key) {
+  auto lower = [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); };
+  std::optional<std::size_t> best;
+  int bestat = 0, sharing = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Mnemonic m = mnemonicof(texts[i]);
+    if (m.underline < 0 || lower(m.text[static_cast<std::size_t>(m.underline)]) != lower(key)) continue;
+    ++sharing;
+    if (!best || m.underline < bestat) {
+      best = i;
+      bestat = m.underline;
+    }
+  }
+  if (sharing < 2) return std::nullopt;
+  return best;
+}
+
 }  // namespace kiv::shell

@@ -1,4 +1,5 @@
-// The typing rules of the dialogs' own edit classes, and the mnemonic of a caption.
+// The typing rules of the dialogs' own edit classes, the mnemonic of a caption, and which
+// menu item a letter that several items underline chooses.
 //
 // Each edit class of the shell (GENEDIT, HEXEDIT, MASKEDIT, NUMEDIT, READEDIT) decides per
 // typed character whether the standard edit gets it, whether it is refused with a beep, or
@@ -7,6 +8,8 @@
 // tested without a window.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,5 +37,11 @@ struct Mnemonic {
   int underline = -1;
 };
 Mnemonic mnemonicof(std::string_view caption);
+
+// The item of a menu (its texts, in menu order) that the key of a letter chooses when two or
+// more items underline that letter (case aside): the one whose letter stands first in its
+// text, the first of those in menu order ("L&oad Session" before "Save Lay&out"). None when
+// fewer than two items underline it: the menu itself then chooses, or beeps.
+std::optional<std::size_t> sharedmnemonic(std::span<const std::string> texts, char key);
 
 }  // namespace kiv::shell

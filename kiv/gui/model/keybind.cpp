@@ -2,7 +2,7 @@
 // dialog's command list.
 #include "kiv/gui/model/keybind.h"
 
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/settings.h"
 
 namespace kiv::shell {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/gui/model/profile.h"
+#include "kiv/shared/profile.h"
 #include "kiv/res/resource.h"
 
 namespace kiv::shell {

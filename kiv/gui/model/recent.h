@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/gui/model/profile.h"
-#include "kiv/gui/model/settings.h"
+#include "kiv/shared/profile.h"
+#include "kiv/shared/settings.h"
 
 namespace kiv::shell {
 

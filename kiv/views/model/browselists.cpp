@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "kiv/core/debugger.h"
-#include "kiv/gui/model/listtext.h"
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/listtext.h"
+#include "kiv/shared/printing.h"
 #include "kiv/views/model/viewtext.h"
 
 namespace kiv::views {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "kiv/core/debugger.h"
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
 

@@ -2,7 +2,7 @@
 #include "kiv/views/model/sourcetext.h"
 
 #include "kiv/core/debugger.h"
-#include "kiv/gui/model/helptables.h"
+#include "kiv/shared/helptables.h"
 
 namespace kiv::views {
 

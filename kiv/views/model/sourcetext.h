@@ -3,7 +3,7 @@
 // loops print it, and the names tried along the source path to open a file. A line without
 // its markup, for printing and saving, is the shell's printableline.
 //
-// Markup bytes are those of the list windows (kiv/gui/model/listtext.h). A source file may
+// Markup bytes are those of the list windows (kiv/shared/listtext.h). A source file may
 // itself hold bytes that would read as markup; they are shown as the stand-in character
 // kRawControlShown, one column each, so a file never paints colours or tags of its own.
 // Opening files and the path editor belong to the Windows layer.

@@ -82,6 +82,7 @@ const char* const kFeatureNames[] = {
     "increment",           "conversion",           "float arithmetic",     "float conversion",    "long arithmetic",
     "char arithmetic",     "unsigned arithmetic",  "division",             "shift",               "comparison",
     "logical",             "conditional",          "static local counter", "cast",                "union bit-field",
+    "call chain",
 };
 
 }  // namespace
@@ -243,11 +244,13 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
   helpers();
   int tests = 3 + static_cast<int>(pick(3));
   for (int n = 1; n <= tests; ++n) testfunction(n);
+  std::string chaincall = chain(seed);
   // main calls each test function, the first twice (its static locals keep their values).
   outexact("int main(void) {\n", "int main(void) {\n");
   out(alt("", "  ubset();\n") + "  mix(ub.f);\n");
   for (int n = 1; n <= tests; ++n) out("  t" + std::to_string(n) + "();\n");
   out("  t1();\n");
+  out("  mix(" + chaincall + ");\n");
   out("", "  {\n    static const char hex[] = \"0123456789abcdef\";\n    int i;\n"
           "    SIF = 'p'; SIF = 'C'; SIF = 'p'; SIF = 'K'; SIF = 'p'; SIF = '=';\n"
           "    for (i = 28; i >= 0; i -= 4) { SIF = 'p'; SIF = hex[(unsigned char)(ck >> i) & 15]; }\n"
@@ -257,6 +260,29 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
 }
 
 // ---- declarations ----------------------------------------------------------------------
+
+// A chain of calls with large frames, each function's array above its caller's on one call
+// path from main, so that the frames reach high in page zero, towards the stack that the
+// chain's return addresses take. It is written from a random stream of its own: the rest of
+// the program is the seed's program without it. Only unsigned +, *, ^ and shifts, whose low
+// 16 bits the model computes alike. Gives the call that main makes.
+std::string ProgGen::chain(unsigned seed) {
+  std::mt19937 random(seed * 2654435761u + 17u);
+  auto draw = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+  int depth = 2 + static_cast<int>(draw(3));
+  for (int k = depth; k >= 1; --k) {
+    bool wide = draw(2) == 0;
+    std::string n = std::to_string(wide ? 2 + draw(5) : 3 + draw(10));
+    std::string type = wide ? "unsigned" : "unsigned char";
+    out("unsigned chain" + std::to_string(k) + "(unsigned a) {\n  " + type + " buf[" + n + "];\n  unsigned s = a;\n  int i;\n");
+    out("  for (i = 0; i < " + n + "; i++) buf[i] = (" + type + ")(a * " + std::to_string(1 + 2 * draw(40)) + "u + (unsigned)i * " +
+        std::to_string(1 + draw(200)) + "u);\n");
+    if (k < depth) out("  s += chain" + std::to_string(k + 1) + "(a ^ buf[" + std::to_string(draw(2)) + "]);\n");
+    out("  for (i = 0; i < " + n + "; i++) s = (unsigned)(s << 1 | s >> 15) ^ buf[i];\n  return s;\n}\n");
+  }
+  note("call chain");
+  return "chain1(" + std::to_string(draw(65536)) + "u)";
+}
 
 void ProgGen::records() {
   // SA: plain members of mixed types.

@@ -4,7 +4,7 @@
 // every storage kind (extern, static, const, page-zero, volatile), structures with bit-fields
 // of every width, unions, arrays of structures, pointers and pointers to pointers; functions
 // that take and return chars, ints, longs, floats and structures by value, one that calls
-// itself, one with static locals; and test functions of nested blocks, loops with break and
+// itself, one with static locals, a chain of calls with large frames; and test functions of nested blocks, loops with break and
 // continue, switches with fall-through and defaults, calls whose arguments are calls,
 // compound assignments through pointers and indexes, bit-fields read and changed directly and
 // through pointers, and conversions between every pair of arithmetic types. Every result is
@@ -107,6 +107,7 @@ class ProgGen {
   void helpers();
   void testfunction(int n);
   void mainfunction();
+  std::string chain(unsigned seed);
 
   // Expressions (pure: they read and never write) of exactly type `type`.
   std::string expr(Sc type, int depth);

@@ -549,6 +549,67 @@ TEST(Reload, DropsWhatNoLongerResolves) {
   EXPECT_EQ(session.boxes.size(), errors) << session.boxes.back();
 }
 
+// No writing command writes over a source file that the loaded program's debug tables name,
+// as named from the current folder (where the program was compiled) or by another name of
+// the same file; the file stays as it was.
+TEST(WritingCommands, NeverOverASourceFileOfTheProgram) {
+  TempDir dir;
+  std::filesystem::copy_file(Programs::dir->file("cprog.h05"), dir.file("prog.h05"));
+  std::filesystem::copy_file(Programs::dir->file("cprog.c"), dir.file("cprog.c"));
+  std::filesystem::create_hard_link(dir.file("cprog.c"), dir.file("same.c"));
+  const std::string source = testing_support::readfile(dir.file("cprog.c"));
+  std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  kiv::tools::DbgSession session;
+  session.command("load prog.h05");
+  for (const char* command : {"write", "output", "record", "session", "layout"})
+    for (const char* name : {"cprog.c", "./same.c"}) {
+      session.command(std::string(command) + " " + name);
+      ASSERT_FALSE(session.boxes.empty()) << command << " " << name;
+      EXPECT_EQ(session.boxes.back(), std::string("[Error] cannot create file ") + name + ": it is a source file of the loaded program")
+          << command;
+      session.boxes.clear();
+    }
+  session.command("output");
+  session.command("record");
+  std::filesystem::current_path(home);
+  EXPECT_EQ(testing_support::readfile(dir.file("cprog.c")), source);
+}
+
+// A loop that would run for ever ends, with its script, at a stop request (the Stop command,
+// Esc), as a run does; a stop made before the loop does not end it.
+TEST(Loops, EndAtAStopRequest) {
+  for (const char* line : {"while (1) regs", "do regs; while (1);", "while (1) {regs; while (1) regs}"}) {
+    kiv::tools::DbgSession session;
+    long pumps = 0;
+    session.setonpump([&] {
+      if (++pumps == 50) session.dbg->run.stop();
+    });
+    session.command(line);
+    EXPECT_GE(pumps, 50) << line;
+    EXPECT_LT(pumps, 60) << line;
+  }
+  kiv::tools::DbgSession session;
+  session.command("load " + relative(Programs::dir->file("hello.s19")));
+  session.dbg->run.stop();
+  session.command("while ($pc != 0x204) istep");
+  EXPECT_EQ(session.dbg->core.regs.pc, 0x204);
+}
+
+// An error quotes at most a line's worth of the input it met: a 30,000-character expression
+// that nests too deep is cut, with the place where the nesting gave up and its length.
+TEST(Messages, QuoteALinesWorthOfTheInput) {
+  kiv::tools::DbgSession session;
+  const std::string deep = std::string(30000, '(') + "1";
+  session.command("x " + deep);
+  ASSERT_EQ(session.boxes.size(), 1u);
+  EXPECT_EQ(session.boxes[0], "[Error] stack overflow: " + std::string(60, '(') + "... (at character 257 of 30001 characters)");
+  session.boxes.clear();
+  session.command("x 1 +");  // a short text stays whole
+  ASSERT_EQ(session.boxes.size(), 1u);
+  EXPECT_EQ(session.boxes[0], "[Error] syntax error: 1 +");
+}
+
 // Position blocks take the smallest free number, run where their position's lines are
 // reached, and go with a load.
 TEST(PositionBlocks, NumberRunAndClear) {

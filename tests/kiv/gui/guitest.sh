@@ -24,6 +24,10 @@
 # HC05_RUNTIME_MODULES, as the build lists them). A case's `prepare` script then runs in the
 # work folder (for instance to move a source file where the path does not find it).
 #
+# The driver's real input (a click at a pixel, keys to the window with the focus) goes through
+# the X server of the test's screen by xdotool, which the driver starts through Wine: it is
+# told the tool and the Unix path of the work folder.
+#
 # A watchdog ends kiv and saves a screenshot of the screen (failure.png in WORK) when a
 # driver step fails or time runs out; the driver fails on any unexpected dialog box and
 # lists the program's windows when it does.
@@ -106,6 +110,8 @@ fail() {
 
 report=$work/report
 : >"$report"
+HC05_XDOTOOL=$(command -v xdotool || true)
+export HC05_XDOTOOL HC05_UNIXWORK=$work
 for drive in "$case"/drive.*; do
   n=${drive##*.}
   args=$(cat "$case/args.$n" 2>/dev/null)

@@ -104,6 +104,30 @@
 //   gone SECONDS                     waits until the program has ended
 //   sleep MILLISECONDS
 //
+// Real input, through the X server as a person gives it (xdotool, run through Wine, which
+// starts a Unix program named by its path): the mouse moves to the pixel and clicks there, and
+// keys go to whatever window has the focus; nothing is sent to a control of the program.
+//
+//   xclick TITLE ID [HOW]            the middle of the control ID of that dialog box (HOW: left,
+//                                    the default, double or right)
+//   xclickcell ROW COL HOW CLASS [TITLE]  the middle of a character cell of the window (the
+//                                    cell size of its paint record; TITLE its own title or its
+//                                    MDI child's), HOW as for xclick
+//   xclickat X Y HOW CLASS [TITLE]   a client point of the window (as for xclickcell), in
+//                                    pixels, HOW as for xclick
+//   xkey KEY...                      keys by xdotool's names (F5, shift+F5, Return, Down, alt+f,
+//                                    o), one after the other, to the window with the focus
+//   xtype TEXT                       types the text to the window with the focus
+//   xbarchoose TITLE/ITEMS/ITEM[/KEY...]  clicks the item of the child menu bar (as barchoose
+//                                    finds it) and presses the keys in its popup
+//   xcaption TITLE                   clicks the middle of the caption of the MDI child titled so
+//   xdrag DX DY TITLE                drags the lower right corner of the MDI child titled so by
+//                                    DX and DY pixels
+//   xsettle                          waits until the program has taken the input given so far
+//   focus                            the window with the keyboard focus and its parents up to
+//                                    the frame (class, and a short title)
+//   overlaps                         whether any two visible MDI children overlap, and which
+//
 // A TEXT or TITLE in double quotes may begin or end with blanks. The verbs are rows of a table
 // (kVerbs) with a handler each; a verb whose row says so first looks for dialog boxes of the
 // program: an unexpected one fails the script. A failing step prints what failed and the
@@ -157,6 +181,13 @@ class Remote {
   void* at_ = nullptr;
   std::size_t size_;
 };
+
+// A text as one word of a POSIX shell's command line.
+std::string shellquoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
 
 std::vector<std::string> splitpath(const std::string& path) {
   std::vector<std::string> parts;
@@ -572,7 +603,8 @@ struct Driver {
     return nullptr;
   }
   // The items of the popup menu that is up, as the frame describes the menu it tracks: one
-  // line each, the text (tab as a blank) and " (grayed)" for a grayed item; separators left out.
+  // line each, the text (tab as a blank, backspace as \b) and " (grayed)" for a grayed item;
+  // separators left out.
   std::vector<std::string> popupitems() {
     char path[MAX_PATH];
     if (!GetFullPathNameA("kivdrive.popup", sizeof path, path, nullptr)) fail("no place for the popup record");
@@ -1079,38 +1111,45 @@ struct Driver {
     menukeys({keys.begin() + 1, keys.end()}, 1);
   }
 
-  // barchoose TITLE/ITEMS/ITEM[/KEY...]
-  void dobarchoose(std::istringstream& in, const std::string&) {
-    // TITLE/ITEMS/ITEM[/KEY...]: the bar's items as it shows them, comma-separated; the
-    // item clicked; the keys of an item in its popup.
-    std::vector<std::string> path = splitpath(rest(in));
-    if (path.size() < 3) fail("barchoose needs a window, the bar's items and the item");
-    HWND host = mdichild(path[0]);
+  // The child menu bar of the MDI child titled so, and the client x of the middle of an item
+  // among the bar's items (comma-separated, as it shows them): the items as the bar lays them
+  // out, 6 pixels, the text in the bar's font, 6 pixels.
+  std::pair<HWND, int> baritem(const std::string& title, const std::string& shown, const std::string& item) {
+    HWND host = mdichild(title);
     HWND bar = nullptr;
     for (HWND w : descendants(host))
       if (classof(w) == "CHILDMENU") {
         bar = w;
         break;
       }
-    if (!bar) fail(path[0] + " has no menu bar");
+    if (!bar) fail(title + " has no menu bar");
     std::vector<std::string> items;
     std::size_t at = 0;
-    for (std::size_t comma; (comma = path[1].find(',', at)) != std::string::npos; at = comma + 1)
-      items.push_back(path[1].substr(at, comma - at));
-    items.push_back(path[1].substr(at));
-    // The items as the bar lays them out: 6 pixels, the text in the bar's font, 6 pixels.
+    for (std::size_t comma; (comma = shown.find(',', at)) != std::string::npos; at = comma + 1)
+      items.push_back(shown.substr(at, comma - at));
+    items.push_back(shown.substr(at));
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     int left = 0, x = -1;
     for (const std::string& text : items) {
       SIZE size{};
       GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-      if (text == path[2] && x < 0) x = left + 6 + size.cx / 2;
+      if (text == item && x < 0) x = left + 6 + size.cx / 2;
       left += 12 + size.cx;
     }
     SelectObject(dc, old);
     DeleteDC(dc);
-    if (x < 0) fail("no item " + path[2] + " among " + path[1]);
+    if (x < 0) fail("no item " + item + " among " + shown);
+    return {bar, x};
+  }
+
+  // barchoose TITLE/ITEMS/ITEM[/KEY...]
+  void dobarchoose(std::istringstream& in, const std::string&) {
+    // TITLE/ITEMS/ITEM[/KEY...]: the bar's items as it shows them, comma-separated; the
+    // item clicked; the keys of an item in its popup.
+    std::vector<std::string> path = splitpath(rest(in));
+    if (path.size() < 3) fail("barchoose needs a window, the bar's items and the item");
+    auto [bar, x] = baritem(path[0], path[1], path[2]);
     RECT r;
     GetClientRect(bar, &r);
     PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
@@ -1341,6 +1380,190 @@ struct Driver {
     Sleep(static_cast<DWORD>(ms));
   }
 
+  // ---- real input through the X server ----
+
+  // Runs xdotool with the arguments (shell words) and waits for it to end. Wine starts a Unix
+  // program named by its path but gives no handle to wait on: the shell that runs the tool
+  // (HC05_XDOTOOL) writes its exit status into the work folder, whose Unix path is
+  // HC05_UNIXWORK, and the driver reads it there as kivdrive.xdo. The program then takes the
+  // input (xsettle).
+  void xdotool(const std::string& args) {
+    const char* tool = std::getenv("HC05_XDOTOOL");
+    const char* folder = std::getenv("HC05_UNIXWORK");
+    if (!tool || !*tool || !folder || !*folder) fail("real input needs HC05_XDOTOOL and HC05_UNIXWORK");
+    DeleteFileA("kivdrive.xdo");
+    std::string script = shellquoted(tool) + " " + args + "; echo $? >" + shellquoted(std::string(folder) + "/kivdrive.xdo");
+    // One argument of the shell on the Windows command line: in double quotes, a double quote
+    // inside escaped.
+    std::string line = "/bin/sh -c \"";
+    for (char ch : script) line += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+    line += "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+      fail("cannot start xdotool " + args);
+    std::string status;
+    until(20, [&] {
+      std::ifstream file("kivdrive.xdo");
+      return std::getline(file, status) && !status.empty();
+    }, "xdotool " + args);
+    if (status != "0") fail("xdotool " + args + " ended with status " + status);
+    settle();
+  }
+
+  // The input given reaches the program's queue from the X server a moment later; then
+  // every message before a sent one is taken.
+  void settle() {
+    Sleep(250);
+    DWORD_PTR result = 0;
+    if (frame) SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+    Sleep(50);
+  }
+
+  // A click of the mouse at a point of the screen.
+  void xmouse(POINT at, const std::string& how) {
+    std::string click;
+    if (how == "left") click = "click 1";
+    else if (how == "double") click = "click --repeat 2 --delay 80 1";
+    else if (how == "right") click = "click 3";
+    else fail("unknown click " + how);
+    xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + click);
+  }
+
+  // The window of a class clicked: the first, or the one whose own title or MDI child's
+  // title begins so.
+  HWND xwindow(const std::string& cls, const std::string& title) { return windowin(cls, title.empty() ? "-" : title); }
+
+  static POINT onscreen(HWND w, POINT at) {
+    ClientToScreen(w, &at);
+    return at;
+  }
+
+  // xclick TITLE ID [HOW]
+  void doxclick(std::istringstream& in, const std::string&) {
+    std::string title, how = "left";
+    int id = 0;
+    in >> title >> id >> how;
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    HWND control = GetDlgItem(box, id);
+    if (!control) fail("no control " + std::to_string(id) + " in " + title);
+    RECT r;
+    GetWindowRect(control, &r);
+    xmouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, how);
+  }
+
+  // xclickcell ROW COL HOW CLASS [TITLE]
+  void doxclickcell(std::istringstream& in, const std::string&) {
+    int row = 0, column = 0;
+    std::string how, cls;
+    in >> row >> column >> how >> cls;
+    HWND w = xwindow(cls, rest(in));
+    xmouse(onscreen(w, cellpoint(w, row, column)), how);
+  }
+
+  // xclickat X Y HOW CLASS [TITLE]
+  void doxclickat(std::istringstream& in, const std::string&) {
+    POINT at{};
+    std::string how, cls;
+    in >> at.x >> at.y >> how >> cls;
+    xmouse(onscreen(cls == "KIV" ? frame : xwindow(cls, rest(in)), at), how);
+  }
+
+  // xkey KEY...
+  void doxkey(std::istringstream& in, const std::string&) {
+    std::string keys;
+    for (std::string key; in >> key;) keys += " " + shellquoted(key);
+    if (keys.empty()) fail("xkey without a key");
+    xdotool("key --delay 80" + keys);
+  }
+
+  // xtype TEXT
+  void doxtype(std::istringstream& in, const std::string&) {
+    xdotool("type --delay 60 " + shellquoted(rest(in)));
+  }
+
+  // xbarchoose TITLE/ITEMS/ITEM[/KEY...]
+  void doxbarchoose(std::istringstream& in, const std::string&) {
+    std::vector<std::string> path = splitpath(rest(in));
+    if (path.size() < 3) fail("xbarchoose needs a window, the bar's items and the item");
+    auto [bar, x] = baritem(path[0], path[1], path[2]);
+    RECT r;
+    GetClientRect(bar, &r);
+    xmouse(onscreen(bar, {x, r.bottom / 2}), "left");
+    if (path.size() > 3) {
+      std::string keys;
+      for (std::size_t i = 3; i < path.size(); ++i) keys += " " + shellquoted(path[i]);
+      until(5, [&] { return popupsopen() > 0; }, "the popup of " + path[2]);
+      xdotool("key --delay 120" + keys);
+    }
+  }
+
+  // xdrag DX DY TITLE
+  void doxdrag(std::istringstream& in, const std::string&) {
+    int dx = 0, dy = 0;
+    in >> dx >> dy;
+    HWND host = mdichild(rest(in));
+    RECT r;
+    GetWindowRect(host, &r);
+    // The corner of the sizing border, a pixel inside the window.
+    POINT from{r.right - 2, r.bottom - 2}, to{from.x + dx, from.y + dy};
+    auto point = [](POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    xdotool("mousemove --sync " + point(from) + " mousedown 1 mousemove --sync " +
+            point({from.x + dx / 2, from.y + dy / 2}) + " mousemove --sync " + point(to) + " mouseup 1");
+  }
+
+  // xcaption TITLE
+  void doxcaption(std::istringstream& in, const std::string&) {
+    HWND host = mdichild(rest(in));
+    RECT r;
+    GetWindowRect(host, &r);
+    int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    xmouse({(r.left + r.right) / 2, y}, "left");
+  }
+
+  // focus
+  void dofocus(std::istringstream&, const std::string&) {
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &gui);
+    std::string where;
+    for (HWND w = gui.hwndFocus; w && w != frame; w = GetParent(w)) {
+      std::string title = textof(w);
+      if (title.size() > 20 || title.find('\n') != std::string::npos) title.clear();
+      where = " < " + classof(w) + (title.empty() ? "" : " \"" + title + "\"") + where;
+    }
+    std::cout << "[focus]" << (gui.hwndFocus ? where.substr(2) : std::string(" none")) << "\n";
+  }
+
+  // xsettle
+  void doxsettle(std::istringstream&, const std::string&) { settle(); }
+
+  // overlaps
+  void dooverlaps(std::istringstream&, const std::string&) {
+    std::vector<HWND> shown;
+    HWND mdi = child("MDIClient");
+    for (HWND w = GetWindow(mdi, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (IsWindowVisible(w) && !IsIconic(w)) shown.push_back(w);
+    std::vector<std::string> pairs;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        RECT a, b, both;
+        GetWindowRect(shown[i], &a);
+        GetWindowRect(shown[j], &b);
+        if (IntersectRect(&both, &a, &b)) {
+          std::string one = textof(shown[i]), two = textof(shown[j]);
+          pairs.push_back(std::min(one, two) + " and " + std::max(one, two));
+        }
+      }
+    std::sort(pairs.begin(), pairs.end());
+    std::cout << "[overlaps]";
+    if (pairs.empty()) std::cout << " none";
+    for (const std::string& p : pairs) std::cout << " " << p << ";";
+    std::cout << "\n";
+  }
+
   void step(const std::string& line);
 };
 
@@ -1413,6 +1636,17 @@ constexpr VerbRow kVerbs[] = {
     {"close", &Driver::doclose, true},
     {"gone", &Driver::dogone, false},
     {"sleep", &Driver::dosleep, true},
+    {"xclick", &Driver::doxclick, false},
+    {"xclickcell", &Driver::doxclickcell, true},
+    {"xclickat", &Driver::doxclickat, true},
+    {"xkey", &Driver::doxkey, false},
+    {"xtype", &Driver::doxtype, false},
+    {"xbarchoose", &Driver::doxbarchoose, true},
+    {"xdrag", &Driver::doxdrag, true},
+    {"xcaption", &Driver::doxcaption, true},
+    {"xsettle", &Driver::doxsettle, false},
+    {"focus", &Driver::dofocus, true},
+    {"overlaps", &Driver::dooverlaps, true},
 };
 
 void Driver::step(const std::string& line) {

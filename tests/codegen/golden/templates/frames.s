@@ -17,6 +17,16 @@ _allocated:
 FL:
 ; epilogue of 1 bytes
 	rts
+; allocatedstatic
+	switch	.ubsct
+	ds.b	3
+_allocatedstatic.L:
+	ds.b	2
+	switch	.text
+_allocatedstatic:
+FL:
+; epilogue of 1 bytes
+	rts
 ; noshare
 	switch	.ubsct
 	ds.b	3
@@ -63,7 +73,11 @@ FL:
 	sta	_interrupt.L-8
 	lda	c_lreg+3
 	sta	_interrupt.L-7
-; epilogue of 37 bytes
+	jsr	c_isave
+	.dcall	"_interrupt:c_isave"
+; epilogue of 40 bytes
+	jsr	c_irest
+	.dcall	"_interrupt:c_irest"
 	lda	_interrupt.L-2
 	sta	c_reg
 	lda	_interrupt.L-3

@@ -1,8 +1,12 @@
-// The edit classes' typing rules, one table row per class and character, and the caption
-// mnemonic of the 3-D group box.
+// The edit classes' typing rules, one table row per class and character, the caption
+// mnemonic of the 3-D group box, and the item a letter that several menu items share chooses.
 #include "kiv/gui/model/controls.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,30 @@ TEST(EditClasses, CaptionMnemonic) {
     EXPECT_EQ(m.text, c.text) << c.caption;
     EXPECT_EQ(m.underline, c.underline) << c.caption;
   }
+}
+
+// The File menu's O: Load Session and Save Layout both underline it; the letter that stands
+// first in its text wins, ties go to the first item, a letter of one item is the menu's own.
+TEST(MenuMnemonics, SharedLetter) {
+  const std::vector<std::string> file = {"&Load  (Code and Symbols)", "&Reload Segment", "Application &Map",
+                                         "Load La&yout", "Save Lay&out", "L&oad Session", "Save &Session",
+                                         "&About Kiv ...", "E&xit"};
+  struct Case {
+    std::vector<std::string> texts;
+    char key;
+    std::optional<std::size_t> chosen;
+  };
+  const Case cases[] = {
+      {file, 'o', 5},
+      {file, 'O', 5},
+      {file, 's', std::nullopt},  // Save &Session alone
+      {file, 'q', std::nullopt},
+      {{"&Command", "Sour&ce Information"}, 'c', 0},
+      {{"S&how", "\b&Help"}, 'h', 0},
+      {{"A && B", "&Apply", "&All"}, 'a', 1},
+      {{}, 'o', std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sharedmnemonic(c.texts, c.key), c.chosen) << c.key;
 }
 
 }  // namespace

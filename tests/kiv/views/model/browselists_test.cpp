@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "kiv/core/debugger.h"
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 #include "kiv/views/model/viewtext.h"
 
 namespace {

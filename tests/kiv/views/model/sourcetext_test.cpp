@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kiv/core/debugger.h"
-#include "kiv/gui/model/printing.h"
+#include "kiv/shared/printing.h"
 
 namespace {
 
