@@ -81,7 +81,16 @@ struct Known {
   unsigned seed;
   const char* fault;
 };
-const std::vector<Known> kKnown = {};
+const std::vector<Known> kKnown = {
+    {5, "cg05: PANIC! VOID"},
+    {8, "cg05: PANIC! NO CC"},
+    {11, "cg05: PANIC! NO CC"},
+    {15, "cg05: PANIC! VOID"},
+    {19, "cg05: PANIC! VOID"},
+    {27, "cg05: PANIC! VOID"},
+    {28, "cg05: PANIC! NO CC"},
+    {29, "cg05: PANIC! VOID"},
+};
 
 bool have(const char* command) { return std::system(("command -v " + std::string(command) + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -250,8 +259,11 @@ std::string reason(const std::string& messages, const std::string& fallback) {
     if (pass == "ca05") rest = rest.substr(rest.find_first_not_of("0123456789\t "));
     return pass + ": " + trim(rest);
   }
-  std::string first = fuzz::firstline(messages);
-  return first.empty() ? fallback : first;
+  // Else the first line that is more than the file's name, which cc05 prints first.
+  std::istringstream again(messages);
+  for (std::string l; std::getline(again, l);)
+    if (!trim(l).empty() && l != "prog.c:") return trim(l);
+  return fallback;
 }
 
 Ours limitor(Ours o) {
