@@ -83,7 +83,7 @@ struct Known {
 };
 const std::vector<Known> kKnown = {
     {5, "cg05: PANIC! VOID"},
-    {8, "cg05: PANIC! NO CC"},
+    {8, "cg05: PANIC! NO CC (complement-of-bit-field-assignment in the faults table)"},
     {11, "cg05: PANIC! NO CC"},
     {15, "cg05: PANIC! VOID"},
     {19, "cg05: PANIC! VOID"},
