@@ -61,8 +61,11 @@ std::uint8_t signedcompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsi
   OperandDesc& l = cmp.left;
   OperandDesc& r = cmp.right;
   bool rightconst = r.isconstant();
-  // Frame slots are memory like any other.
-  auto inmemory = [](const OperandDesc& d) { return (d.loc == kLocMemory || d.loc == kLocFrame) && d.level == 1; };
+  // Frame slots are memory like any other, and so is an element reached through X (t[k]): the
+  // flipped bytes are loaded from it as from any place.
+  auto inmemory = [](const OperandDesc& d) {
+    return (d.loc == kLocMemory || d.loc == kLocFrame || d.loc == kLocX || d.loc == kLocOffsX) && d.level == 1;
+  };
   if (!rightconst && !inmemory(r)) return 0;
   bool leftmemory = inmemory(l);
   if (!leftmemory && !l.ina() && l.loc != kLocXA) return 0;
@@ -130,6 +133,9 @@ std::uint8_t gencompare(CgContext& ctx, RowNode& cmp, std::uint8_t kind, unsigne
     std::swap(cmp.left, cmp.right);
     kind = swappedkind(kind);
   }
+  // Two addresses (&x == &y), or an address and a number: no row compares two immediate
+  // operands, so the left one is brought into registers.
+  if (cmp.left.isimmediate() && cmp.right.isimmediate() && !loadregister(ctx, cmp.left, kAccA | kAccX, regs)) return 0;
   // A byte just widened, compared with a constant its byte holds: the byte alone. (Not a signed
   // byte ordered unsigned: its negative values are the top of the wide range.)
   bool orderedunsigned = cmp.left.sizeclass() == kUInt || cmp.left.sizeclass() == kULong;

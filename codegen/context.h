@@ -99,8 +99,9 @@ struct GenType {
 };
 
 // The generator's operators beside the intermediate file's (ir::ExprCode): the comparison that
-// sets the condition codes for a branch, and the structure copy.
-enum GenOp : std::uint16_t { kOpBlockCopy = 164, kOpCompare = 174 };
+// sets the condition codes for a branch, the structure copy, and the address of a structure
+// value that is no object (a call's result, whose member is read: mk().d).
+enum GenOp : std::uint16_t { kOpBlockCopy = 164, kOpCompare = 174, kOpAddressOf = 256 };
 
 // The generator's expression node. A leaf keeps its name, value, storage kind and address
 // level; an operator its operands. Trees are built per statement and dropped after it.
@@ -279,6 +280,9 @@ struct CgContext {
   // Set while an operator is tried again with its byte elements reached through a pointer
   // (evaluate.cpp): their indexed form holds X, which the operator's row may need.
   bool nobyteindex = false;
+  // The structure copy whose value its statement leaves unused (the statement's root); any
+  // other copy's value is its place, read again (evaluate.cpp).
+  const GenNode* unusedcopy = nullptr;
 
   // code buffer: the templates' text in the output layer's form, and its estimated size
   std::string codebuf;

@@ -179,6 +179,9 @@ bool load(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) {
   }
   RowNode move{target, d, c};
   if (!expandtmpl(ctx, move, text, regs | kRegA | kRegX)) return false;
+  // A value read through X (an element b[i], *p of a page-zero pointer) gives X back once it
+  // is in a register of its own.
+  if (d.level > 0 && (d.loc == kLocX || d.loc == kLocOffsX) && !(registersof(target) & kRegX)) regs |= kRegX;
   target.classword = d.classword;
   d = target;
   return true;
@@ -489,6 +492,103 @@ std::optional<OperandDesc> withrighttemp(CgContext& ctx, const GenNode& node, un
   return std::nullopt;
 }
 
+// A structure copy made as a statement, its value unused; the place it copied into, which is
+// read again for the value where one is needed: a variable by its name, any other place
+// through its address, worked out first into a frame temporary (the copy rows leave nothing
+// that reaches the place afterwards). None, with nothing written, when that fails.
+std::optional<GenNode> copyfirst(CgContext& ctx, const GenNode& copy, unsigned& regs) {
+  GenNode made = copy;
+  GenNode& place = made.operands[0];
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (!(place.op == 0 && place.level == 1)) {
+    std::optional<GenNode> pointer;
+    if (place.op == ir::kXIndirect && place.operands.size() == 1) pointer = pointertemp(ctx, place.operands[0], free);
+    if (!pointer) {
+      attempt.undo(regs);
+      return std::nullopt;
+    }
+    place.operands[0] = *pointer;
+  }
+  const GenNode* outer = std::exchange(ctx.unusedcopy, &made);
+  unsigned after = free;
+  bool copied = evaluate(ctx, made, free).has_value();
+  ctx.unusedcopy = outer;
+  if (!copied) {
+    attempt.undo(regs);
+    return std::nullopt;
+  }
+  // The copy's own value is not used: what it held is free again.
+  regs = after;
+  return place;
+}
+
+// a = (b = c) of structures: b = c is made first, and then a = b.
+std::optional<OperandDesc> chainedcopy(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (std::optional<GenNode> place = copyfirst(ctx, node.operands[1], free)) {
+    GenNode second = node;
+    second.operands[1] = *place;
+    const GenNode* outer = ctx.unusedcopy;
+    if (&node == ctx.unusedcopy) ctx.unusedcopy = &second;
+    std::optional<OperandDesc> done = evaluate(ctx, second, free);
+    ctx.unusedcopy = outer;
+    if (done) {
+      regs = free;
+      return done;
+    }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
+}
+
+// A structure copy whose value is used (f(*p = s), (*p = s).m) into a place that is no
+// variable: the copy first, then its place read again.
+std::optional<OperandDesc> copyvalue(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (std::optional<GenNode> place = copyfirst(ctx, node, free))
+    if (std::optional<OperandDesc> value = evaluate(ctx, *place, free)) {
+      regs = free;
+      return value;
+    }
+  attempt.undo(regs);
+  return std::nullopt;
+}
+
+// a[i] = a[j] of structures, both places reached through computed addresses: the source's
+// address is worked out first into a frame temporary, then the target's into c_h:X, and the
+// run-time copy takes the source's address from the temporary.
+std::optional<OperandDesc> copybetweenpointers(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  const GenNode& source = node.operands[1];
+  if (source.op != ir::kXIndirect || source.operands.size() != 1) return std::nullopt;
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (std::optional<GenNode> pointer = pointertemp(ctx, source.operands[0], free)) {
+    // The target through c_h:X, not as a byte indexed by X (a structure of one byte).
+    bool byteindex = std::exchange(ctx.nobyteindex, true);
+    std::optional<OperandDesc> target = evaluate(ctx, node.operands[0], free);
+    ctx.nobyteindex = byteindex;
+    if (target) {
+      OperandDesc from;
+      from.classword = source.type.classword;
+      from.loc = kLocFrame;
+      from.level = 2;
+      from.offset = pointer->value;
+      RowNode applied{*target, from, kRecord};
+      applied.length = bytesof(node.type);
+      if (applyrow(ctx, kOpBlockCopy, applied, rowlist(RowList::blockcopy).front(), free)) {
+        // What the copy used is free again: its value is not read from here (copyvalue reads
+        // a used one again through its place).
+        return target;
+      }
+    }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
+}
+
 std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned& regs) {
   auto op = static_cast<std::uint8_t>(node.op);
   std::uint8_t c = node.type.sizeclass();
@@ -497,11 +597,19 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
     if (!l) return std::nullopt;
     return applyop(ctx, op, c, *l, std::nullopt, regs);
   }
+  // (A place in memory or the frame is read again by its name: see the copy's value below.)
+  const GenNode& target = node.operands[0];
+  if (op == kOpBlockCopy && node.operands[1].op == kOpBlockCopy && node.operands[1].operands.size() == 2) return chainedcopy(ctx, node, regs);
+  if (op == kOpBlockCopy && &node != ctx.unusedcopy && !(target.op == 0 && target.level == 1)) return copyvalue(ctx, node, regs);
   std::int32_t length = op == kOpBlockCopy || c == kRecord ? bytesof(node.type) : 0;
   auto pair = [&] {
     return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     OperandDesc variable = l;
     std::optional<OperandDesc> result = applyop(ctx, op, c, l, r, free, length);
+    // A structure copy's value is its place as it stood: the copy's row moves the offsets it
+    // works with (a copy passed as an argument read g - 2 for g).
+    if (result && op == kOpBlockCopy && variable.level == 1 && (variable.loc == kLocMemory || variable.loc == kLocFrame))
+      return std::optional<OperandDesc>(variable);
     // A long stored from the long register (by c_rtol through X, or byte by byte) leaves it
     // there: the assignment's value is read from it, not from a place X no longer points at.
     if (result && op == ir::kXAssign && islong(c) && r.loc == kLocLongReg && r.level == 0 && result->loc != kLocLongReg && (free & kRegLong)) {
@@ -516,7 +624,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
         (variable.loc == kLocMemory || variable.loc == kLocFrame))
       return std::optional<OperandDesc>(variable);
     return result;
-    });
+    }, op == ir::kXAssign || op == kOpBlockCopy ? 3 : 4);
   };
   if (std::optional<OperandDesc> done = pair(); done || ctx.nobyteindex) return done;
   // A byte element indexed by X (uc[i] * 3) where the operator's row needs X: tried again with
@@ -524,6 +632,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   ctx.nobyteindex = true;
   std::optional<OperandDesc> done = pair();
   ctx.nobyteindex = false;
+  if (!done && op == kOpBlockCopy) return copybetweenpointers(ctx, node, regs);
   if (done || op == ir::kXAssign || !computedvalue(node.operands[1])) return done;
   // A right side worked out by an expression (*p << (n & 15), where the count's work takes the
   // registers that reach the byte): worked out first into a frame temporary.
@@ -582,6 +691,12 @@ std::optional<OperandDesc> convertvalue(CgContext& ctx, OperandDesc value, std::
     }
     from->classword = static_cast<std::uint16_t>((from->classword & ~0x0F) | to);
     return from;
+  }
+  // A bit variable becomes a long or a float through the byte 0 or 1: the rows that read one
+  // where it lives make a byte or an int ((unsigned long)gb took the bit's address for a byte's).
+  if ((islong(to) || to == kFloat || to == kDouble) && accessclass(*from, false) == kAccBit) {
+    from = convertvalue(ctx, *from, kUChar, regs);
+    if (!from) return std::nullopt;
   }
   // A field of a 16-bit unit through a 16-bit pointer becomes a byte through an unsigned int:
   // no byte row reads a field at c_h:X.
@@ -713,7 +828,11 @@ std::optional<OperandDesc> compoundwith(CgContext& ctx, const GenNode& node, std
   // bit-field is read and stored as a field (compound() again).
   if (l->level > 0 && l->inx() && !pure(node.operands[0])) return std::nullopt;
   if (isbitfield(l->sizeclass())) return std::nullopt;
-  std::optional<OperandDesc> value = applyop(ctx, static_cast<std::uint8_t>(base), node.type.sizeclass(), *l, r, regs);
+  // Made in the place's class: a value the parser narrowed (*pl |= 8 passed as a char) is
+  // stored whole all the same.
+  std::uint8_t cls = node.type.sizeclass();
+  if (bytesof(GenType{l->classword}) > bytesof(node.type) && !isbitfield(cls)) cls = l->sizeclass();
+  std::optional<OperandDesc> value = applyop(ctx, static_cast<std::uint8_t>(base), cls, *l, r, regs);
   if (!value) return std::nullopt;
   if (l->level > 0 && l->inx() && pure(node.operands[0])) {
     // The operation may have used the pointer in X: the value waits in a frame temporary
@@ -912,10 +1031,19 @@ std::optional<OperandDesc> compoundas(CgContext& ctx, const GenNode& node, unsig
 // x op= y, and when no form fits with y as it stands, a y worked out by an expression (a
 // shift count or a divisor computed from other variables) is worked out first into a frame
 // temporary and the place changed by that.
-std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+std::optional<OperandDesc> compoundvalue(CgContext& ctx, const GenNode& node, unsigned& regs) {
   if (std::optional<OperandDesc> done = compoundas(ctx, node, regs)) return done;
   if (!computedvalue(node.operands[1])) return std::nullopt;
   return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return compoundas(ctx, n, free); });
+}
+
+// The value of x op= y is x's: of a narrower class than x's when the parser narrowed the
+// operator to the part of it that is used (h(*pl |= 8) of a char parameter), that part.
+std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  std::optional<OperandDesc> done = compoundvalue(ctx, node, regs);
+  std::uint8_t c = node.type.sizeclass();
+  if (!done || isbitfield(c) || isbitfield(done->sizeclass()) || bytesof(node.type) >= bytesof(GenType{done->classword})) return done;
+  return convertvalue(ctx, *done, c, regs);
 }
 
 // The update of x++ and x--, whose own value is not used: the registers that would hold it
@@ -936,6 +1064,23 @@ std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned
   update.operands = node.operands;
   GenNode& step = update.operands[1];
   if (isconstleaf(step) && node.type.sizeclass() <= kULong) step.type.classword = static_cast<std::uint16_t>((step.type.classword & ~0x0F) | node.type.sizeclass());
+  // The place is read and then updated: one reached through an address with an effect of its
+  // own ((*p++)++) is reached through that address worked out once into a frame temporary.
+  const GenNode& reached = node.operands[0];
+  if (reached.op == ir::kXIndirect && reached.operands.size() == 1 && !pure(reached)) {
+    Attempt attempt(ctx, regs);
+    unsigned free = regs;
+    if (std::optional<GenNode> pointer = pointertemp(ctx, reached.operands[0], free)) {
+      GenNode through = node;
+      through.operands[0].operands[0] = *pointer;
+      if (std::optional<OperandDesc> old = postfix(ctx, through, free)) {
+        regs = free;
+        return old;
+      }
+    }
+    attempt.undo(regs);
+    return std::nullopt;
+  }
   // A bit-field's old value is the field read out of its unit (shifted down and masked), kept
   // in a frame temporary while the field is changed; its place is reached again for that.
   const GenNode& place = node.operands[0];
@@ -1242,6 +1387,24 @@ std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, uns
   }
   if ((node.op == ir::kXPostInc || node.op == ir::kXPostDec) && node.operands.size() == 2) return postfix(ctx, node, regs);
   if (isassignop(node.op) && node.op != ir::kXAssign && node.operands.size() == 2) return compound(ctx, node, regs);
+  if (node.op == kOpAddressOf && node.operands.size() == 1) {
+    // The structure's place, one address level up: a frame temporary's address is a constant.
+    std::optional<OperandDesc> value = evaluate(ctx, node.operands[0], regs);
+    if (!value || value->level == 0) return std::nullopt;
+    --value->level;
+    value->classword = node.type.classword;
+    if (value->level == 0 && value->loc == kLocHX) {
+      // An address in c_h:X (a copy made through a pointer) becomes a value in X:A, to which
+      // a member's offset is added.
+      if (!(regs & kRegA)) return std::nullopt;
+      ctx.codebuf += code(emitcode::kTxa) + ";" + code(kLd) + "x " + kHighCell + ";";
+      ctx.codesize += 3;
+      usecells(ctx, kUsesH);
+      regs &= ~kRegA;
+      value->loc = kLocXA;
+    }
+    return value;
+  }
   if (node.op == ir::kXIndirect && node.operands.size() == 1) {
     if (auto element = byteindexed(ctx, node, regs)) return element;
     // *p: the pointer brought into c_h:X (an address constant is the object itself), and the
@@ -1303,28 +1466,22 @@ std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, uns
 
 std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& right, std::uint8_t kind) {
   SearchBudget budget(ctx, treesize(left) + treesize(right));
+  // A bit-field read out of its unit: the value it holds, not the unit's byte.
+  auto read = [](const GenNode& n) {
+    std::uint8_t c = n.type.sizeclass();
+    return isbitfield(c) ? converted(n, c == kBits8 ? kUChar : kUInt) : n;
+  };
+  // A bit variable beside anything but a constant is the byte 0 or 1, and so a field beside it
+  // is its value (a _Bool member at bit 1 against a _Bool compared the whole byte).
   if ((left.type.sizeclass() == kBit && !isconstleaf(right)) || (right.type.sizeclass() == kBit && !isconstleaf(left))) {
-    GenNode l = left.type.sizeclass() == kBit ? bitasbyte(left) : left;
-    GenNode r = right.type.sizeclass() == kBit ? bitasbyte(right) : right;
+    GenNode l = left.type.sizeclass() == kBit ? bitasbyte(left) : read(left);
+    GenNode r = right.type.sizeclass() == kBit ? bitasbyte(right) : read(right);
     return comparetrees(ctx, l, r, kind);
   }
   unsigned regs = kRegA | kRegX | kRegLong;
   auto pair = [&] { return evaluatepair(ctx, left, right, regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     RowNode cmp{l, r, 0};
     std::uint8_t branch = gencompare(ctx, cmp, kind, free);
-    // Two addresses (&a[2] < &a[3]): no row compares a constant with a constant, so the left
-    // one is loaded into registers first.
-    if (!branch && isaddressconst(l) && (isaddressconst(r) || r.isconstant())) {
-      Attempt attempt(ctx, free);
-      OperandDesc loaded = l;
-      unsigned regs2 = free;
-      if (load(ctx, loaded, kAccA | kAccX, regs2)) {
-        RowNode again{loaded, r, 0};
-        branch = gencompare(ctx, again, kind, regs2);
-      }
-      if (branch) free = regs2;
-      else attempt.undo(free);
-    }
     return branch ? std::optional<std::uint8_t>(branch) : std::nullopt;
   }); };
   std::optional<std::uint8_t> found = pair();
@@ -1338,10 +1495,6 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
   if (found) return *found;
   // A bit-field that no row compares where it lies (an ordering against a constant) is read
   // out of its unit first.
-  auto read = [](const GenNode& n) {
-    std::uint8_t c = n.type.sizeclass();
-    return isbitfield(c) ? converted(n, c == kBits8 ? kUChar : kUInt) : n;
-  };
   if (isbitfield(left.type.sizeclass()) || isbitfield(right.type.sizeclass())) return comparetrees(ctx, read(left), read(right), kind);
   return 0;
 }
@@ -1370,6 +1523,7 @@ bool genstatement(CgContext& ctx, const GenNode& tree) {
   SearchBudget budget(ctx, treesize(tree));
   if (ctx.tempframe == ctx.framename) ctx.tempdepth = ctx.tempbase;
   unsigned regs = kRegA | kRegX | kRegLong;
+  ctx.unusedcopy = &tree;
   return evaluate(ctx, tree, regs).has_value();
 }
 

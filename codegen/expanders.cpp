@@ -249,6 +249,15 @@ std::optional<std::string> blockcopy(CgContext& ctx, RowNode& node, unsigned reg
     l.level = 0;  // its address
     return text + "Cx " + cell + "+1I;Ma c~hI;Ca " + cell + "I;Ma HL;Ca c~hI;Mx VL;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
   }
+  // Into c_h:X from the place a pointer in the frame names (both places computed): that
+  // pointer's bytes are the source's address.
+  if (s >= 1 && s <= 256 && (regs & kRegA) && pointer16(l) && r.loc == kLocFrame && r.level == 2 && l.offset >= 0 && l.offset < 256) {
+    usecells(ctx, kUsesReg | kUsesPair | kUsesH);
+    std::string text = advance(l.offset);
+    l.offset = 0;
+    r.level = 1;  // the pointer itself
+    return text + "Ma VR;Ca " + cell + "+1I;Ma HR;Ca " + cell + "I;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
+  }
   if (l.inx() || r.inx()) return std::nullopt;  // other copies through a register pointer: not formed here
   bool zeropage = direct(l) && direct(r);
   if ((!zeropage && s >= 3) || (zeropage && s > 4)) {

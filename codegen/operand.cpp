@@ -62,6 +62,10 @@ unsigned accessclass(const OperandDesc& d, bool multibyte) {
       return kAccA;
     case kLocX: case kLocOffsX:
       if (d.level == 0) return kAccX;
+      // A table's address outside page zero as the offset (`_buf,x`) is the 16-bit indexed
+      // form, which the loads, stores and arithmetic have and the read-modify-write
+      // instructions (clr, inc, lsl, tst...) do not: it is reached as 16-bit memory is.
+      if (!d.name.empty() && !(d.flags & kDescZeroPage)) return multibyte ? kAccFar : kAccAbs16;
       return d.offset >= 0 && d.offset <= (multibyte ? kIndexLimit : 255) ? kAccIndexed : kAccFar;
     case kLocHX:
       return d.level == 0 ? kAccX : kAccPointer16;

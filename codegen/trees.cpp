@@ -31,10 +31,6 @@ std::uint8_t promoted(const CgContext& ctx, std::uint8_t cls) {
 }
 
 bool isleaf(const GenNode& n) { return n.op == 0; }
-// A conversion of a wider value to a byte (its low byte).
-bool narrowed(const GenNode& n) {
-  return n.op == ir::kXConvert && n.operands.size() == 1 && kValueBytes[n.operands[0].type.sizeclass()] > kValueBytes[n.type.sizeclass()];
-}
 void widenoperands(GenNode& node);
 void widen(GenNode& operand, std::uint8_t to);
 void underconversion(GenNode& operand, std::uint8_t to);
@@ -67,10 +63,6 @@ bool dropconversion(CgContext& ctx, GenNode& node) {
   return true;
 }
 
-// The value of a negation that the swap of a subtraction's operands made (an operator node's
-// value is otherwise unused): its byte is the result, not a promoted operand.
-constexpr std::int32_t kSwapNegation = 1;
-
 // a OP b with a simple and b complex (or held in a register) becomes b OP a; a - b becomes
 // -(b - a).
 void swapoperands(GenNode& node) {
@@ -84,7 +76,6 @@ void swapoperands(GenNode& node) {
   GenNode negation;
   negation.op = ir::kXNegate;
   negation.type = node.type;
-  negation.value = kSwapNegation;
   negation.operands.push_back(std::move(node));
   node = std::move(negation);
 }
@@ -179,30 +170,6 @@ void rewrite(CgContext& ctx, GenNode& node) {
   switch (node.op) {
     case ir::kXNegateSelf: case ir::kXComplementSelf: fieldinplace(node); break;
     case ir::kXConvert:
-      // ~ and - of a byte that the parser narrowed and then widened: the high bytes of the
-      // promoted operation are not the extension of the byte result, so the operand is
-      // widened and the operation made in the wider class. (An unsigned int's ~ or - is made
-      // in 16 bits and then extended, as C has it: -(int)32768u widened stays negative.) A
-      // byte result of a wider operand, (unsigned char)-i, is a real narrowing and stays. So
-      // does the negation of a byte subtraction, which the swap of its operands made
-      // ((int)(unsigned char)(1L - l) is the byte -(l - 1), zero-extended), and an unsigned
-      // byte result of a signed char, which only a cast makes ((int)(unsigned char)~c is
-      // ~c zero-extended).
-      if (node.operands.size() == 1 && (node.operands[0].op == ir::kXComplement || node.operands[0].op == ir::kXNegate) &&
-          kValueBytes[node.operands[0].type.sizeclass()] == 1 && node.operands[0].operands.size() == 1 &&
-          kValueBytes[node.operands[0].operands[0].type.sizeclass()] == 1 && !narrowed(node.operands[0].operands[0]) &&
-          isunsigned(node.operands[0].type.sizeclass()) == isunsigned(node.operands[0].operands[0].type.sizeclass()) &&
-          !(node.operands[0].op == ir::kXNegate && node.operands[0].value == kSwapNegation) &&
-          !isfloating(node.type.sizeclass()) &&
-          !isbitfield(node.type.sizeclass()) &&
-          node.type.sizeclass() != kPointer && needswiden(node.operands[0].type.sizeclass(), node.type.sizeclass())) {
-        GenNode operation = std::move(node.operands[0]);
-        std::uint8_t to = node.type.sizeclass();
-        operation.type = node.type;
-        widen(operation.operands[0], to);
-        node = std::move(operation);
-        return;
-      }
       // A field is read into its unit's unsigned class (a byte or an unsigned int), which is
       // then converted: the rows read a field into that class alone.
       if (node.operands.size() == 1 && isbitfield(node.operands[0].type.sizeclass()) && !isbitfield(node.type.sizeclass())) {
@@ -236,6 +203,12 @@ void rewrite(CgContext& ctx, GenNode& node) {
     default: break;
   }
   if (node.op == ir::kXAssign && node.type.sizeclass() == kRecord && !iscall(node.operands[1])) node.op = kOpBlockCopy;
+  // A bit variable given a bit-field is given the field's value: the rows that set a bit test
+  // a whole byte (gb = bb.b of a _Bool member at bit 1 tested the member's whole byte).
+  if (node.op == ir::kXAssign && node.operands.size() == 2 && node.operands[0].type.sizeclass() == kBit) {
+    std::uint8_t r = node.operands[1].type.sizeclass();
+    if (isbitfield(r)) underconversion(node.operands[1], r == kBits8 ? kUChar : kUInt);
+  }
   // A comma of an integer class whose value is a float or an integer of another class (a
   // comparison kept for its volatile operand's read, its value unused, and maybe still an
   // operand: (la == (unsigned long)vu) % 2 stopped with PANIC! VOID): the value is converted
@@ -641,6 +614,11 @@ void widenoperands(GenNode& node) {
     case ir::kXEq: case ir::kXNe: case ir::kXLt: case ir::kXLe: case ir::kXGt: case ir::kXGe:
       balance(node.operands[0], node.operands[1]);
       return;
+    case ir::kXPostInc: case ir::kXPostDec:
+      // The step of a float is a float, as the compound assignment's right side is: no row
+      // adds an int to a float (y = fx-- stopped with PANIC! VOID).
+      if (isfloating(cls)) widen(node.operands[1], cls);
+      return;
     default:
       return;
   }
@@ -700,6 +678,17 @@ bool isassignop(std::uint16_t code) {
 }
 
 GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
+  // The address of a structure value (the parser's '&' of a call's result, whose member is
+  // read) is that value's place; any other such node is a truth value, its operand standing
+  // for it.
+  if (tree.code == ir::kXTruth && tree.operands.size() == 1 && tree.type.code == ir::kTPointer &&
+      gettype(ctx, tree.operands[0].type).sizeclass() == kRecord) {
+    GenNode address;
+    address.op = kOpAddressOf;
+    address.type = gettype(ctx, tree.type);
+    address.operands.push_back(readexpr(ctx, tree.operands[0]));
+    return address;
+  }
   if (tree.code == ir::kXTruth && !tree.operands.empty()) return readexpr(ctx, tree.operands[0]);
   GenNode node;
   node.op = tree.code;
@@ -718,10 +707,13 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
       return node;
     }
     // A number the parser typed as a bit-field (a factor it narrowed with the field) is a
-    // number of the field's unit.
+    // number of the field's unit; one typed as a bit variable (a _Bool's value), a byte.
     std::uint8_t c = node.type.sizeclass();
-    if (isbitfield(c) && node.name.text.empty() && node.storage == 0 && node.level == 0)
-      setclass(node, c == kBits8 ? kUChar : kUInt);
+    if ((isbitfield(c) || c == kBit) && node.name.text.empty() && node.storage == 0 && node.level == 0)
+    {
+      setclass(node, c == kBits8 || c == kBit ? kUChar : kUInt);
+      if (c == kBit) node.type.flags &= static_cast<std::uint16_t>(~kModZeroPage);
+    }
     return node;
   }
   node.text = tree.text;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 
@@ -109,6 +110,24 @@ void addoptlist(CommandLine& cmd, const support::CountdownTable& list, ListStyle
     cmd.add(' ');
     cmd.add(*heldback);
   }
+}
+
+// How a pass that crashed ended, from its status: a signal's number and name where signals
+// end processes (the status is 128 and the number), an exception code on Windows.
+std::string crashtext(int status) {
+#ifdef _WIN32
+  auto code = static_cast<unsigned long>(static_cast<unsigned>(status));
+  if (code < 0xC0000000ul) return "status " + std::to_string(status);
+  char text[32];
+  std::snprintf(text, sizeof text, "exception 0x%08lx", code);
+  return text;
+#else
+  if (status > 128 && status < 128 + 65) {
+    const char* name = ::strsignal(status - 128);
+    return "signal " + std::to_string(status - 128) + (name ? std::string(", ") + name : std::string());
+  }
+  return "status " + std::to_string(status);
+#endif
 }
 
 std::string programpath(const Driver& d, Pass pass) {
@@ -337,6 +356,12 @@ bool runpasses(Driver& d, const InputFile& file) {
       support::stop(2);
     }
     if (int ended = endingstatus(*status)) support::stop(ended);
+    if (*status != 0 && *status != 1) {
+      // A pass ends with 0 or 1 (or a signal that ends the run, above): any other status is a
+      // crash, said with the pass's name; what it left in the temporary folder goes with the
+      // folder at the end of the run.
+      d.err << programpath(d, step.pass).substr(d.dir.size()) << " crashed (" << crashtext(*status) << ") on " << file.name << "\n";
+    }
     if (*status != 0) {
       failed = true;
       break;

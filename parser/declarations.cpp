@@ -463,7 +463,9 @@ void recordbody(CpContext& ctx, TypeNode* type) {
             unit.bits = bits;
             unit.offset = offset;
           }
-          TypeNode* bt = ctx.types.make(code, nullptr);
+          // A _Bool member is a field of one bit that remembers its type: a value stored into
+          // it is tested, not cut to its low bit.
+          TypeNode* bt = ctx.types.make(code, mt->code == kTyBool ? mt : nullptr);
           bt->width = static_cast<std::uint8_t>(width);
           bt->bitoffset = static_cast<std::uint8_t>(ctx.opt.rb ? bits - unit.used - width : unit.used);
           unit.used += width;

@@ -168,6 +168,12 @@ void substitute(CpContext& ctx, ExprNode** slot) {
   ExprNode* copy = ctx.exprs.make();
   *copy = *v;
   if (isbitfield(copy->type)) copy->type = &ctx.builtin.sint;
+  // A _Bool's value is a number 0 or 1 like any other constant: a constant of the bit type has
+  // no place to be read from (bb != tt of a const _Bool tt stopped cg05 with PANIC! NO CC).
+  if (tcode(e->type) == kTyBool && isintconst(copy)) {
+    *slot = intconst(ctx, copy->value != 0, &ctx.builtin.sint);
+    return;
+  }
   *slot = convert(ctx, copy, e->type);
 }
 
@@ -294,6 +300,18 @@ void checktarget(CpContext& ctx, const ExprNode* target) {
   err(ctx, CpMsg::invalidlvalue);
 }
 
+// A copy of an expression tree, node by node (a tree is never shared: later passes retype
+// its nodes in place).
+ExprNode* copytree(CpContext& ctx, const ExprNode* e) {
+  if (!e) return nullptr;
+  ExprNode* copy = ctx.exprs.make();
+  *copy = *e;
+  copy->left = copytree(ctx, e->left);
+  copy->middle = copytree(ctx, e->middle);
+  copy->right = copytree(ctx, e->right);
+  return copy;
+}
+
 // 'x = x op y' as 'x op= y': the operators whose left operand may be the target, and those
 // where either operand may be.
 bool leftonly(std::uint8_t op) { return op == kSlash || op == kPercent || op == kShl || op == kShr || op == kMinus; }
@@ -314,7 +332,18 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
                 isintconst(node->right) ? std::optional<std::int32_t>(node->right->value) : std::nullopt);
   if (!ctx.opt.cp) recordvalue(ctx, target, node->right, postfix ? node->op : op);
   bool fromcompound = false;
-  if (tcode(target->type) == kTyBool && op == kAssign && tcode(node->right->type) != kTyBool &&
+  // A _Bool, variable or member, is given the truth of the value (a member is a field of one bit
+  // whose type remembers the _Bool); a member changed by an operator, m op= v, is given the
+  // truth of m op v, which no row of a field makes (the member, reached without effect, read
+  // again).
+  auto boolean = [](const TypeNode* t) { return tcode(t) == kTyBool || (isbitfield(t) && t->sub && t->sub->code == kTyBool); };
+  if (boolean(target->type) && tcode(target->type) != kTyBool && op != kAssign && !postfix && op >= kAddAssign && op <= kOrAssign &&
+      hasnoeffect(ctx, target)) {
+    ExprNode* again = copytree(ctx, target);
+    node->right = binaryop(ctx, newnode(ctx, kBinaryOf[op - 0x50], nullptr, again, node->right));
+    node->op = op = kAssign;
+  }
+  if (boolean(target->type) && op == kAssign && tcode(node->right->type) != kTyBool &&
       !(isbitfield(node->right->type) && plain(node->right->type)->width == 1)) {
     if (isintconst(node->right)) {
       if (node->right->value != 0) node->right->value = 1;

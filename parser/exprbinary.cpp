@@ -222,6 +222,14 @@ ExprNode* compare(CpContext& ctx, ExprNode* node) {
     auto value = [](const ExprNode* e) { return isintconst(e) ? static_cast<double>(e->value) : floatvalue(e); };
     return intconst(ctx, comparevalues(node->op, value(l), value(r)), &ctx.builtin.sint);
   }
+  // The address of an object, a function or a string is never null, and two addresses in one
+  // object compare as their offsets do.
+  auto symboladdress = [](const ExprNode* e) { return isaddrleaf(e) && (e->leaf & (kLSymbol | kLString)); };
+  auto null = [](const ExprNode* e) { return (isintconst(e) || isconstaddr(e)) && e->value == 0; };
+  if ((node->op == kEqEq || node->op == kNe) && ((symboladdress(l) && null(r)) || (null(l) && symboladdress(r))))
+    return decided(ctx, nullptr, node->op == kNe);
+  if (symboladdress(l) && symboladdress(r) && (l->leaf & kLSymbol) && (r->leaf & kLSymbol) && l->symbol == r->symbol)
+    return decided(ctx, nullptr, comparevalues(node->op, l->value, r->value));
   bool rconst = isintconst(r) || isconstaddr(r);
   if (!rconst) {
     if (sameexpr(ctx, l, r, true)) return decided(ctx, nullptr, node->op == kLe || node->op == kGe || node->op == kEqEq);
@@ -457,10 +465,12 @@ ExprNode* rewrite(CpContext& ctx, ExprNode* node) {
       bitwidth(ctx, r->type) >= bitwidth(ctx, t))
     return unaryop(ctx, newnode(ctx, kTilde, t, again(ctx, op == kAmp ? kBar : kAmp, t, l->left, r->left)));
   // '-a + -b' is '-(a + b)' and '-a * -b' is 'a * b' when both negations are made in the node's
-  // type; an unsigned quotient of negations is not the quotient of the operands.
+  // type, as the arithmetic wraps. A quotient of negations is not the quotient of the operands:
+  // unsigned, nor signed where a negation wraps (-a / -3 of an int a -32768 is 10922, a / 3 is
+  // -10922).
   bool negations = l->op == kOpNegate && r->op == kOpNegate && sametype(ctx, l->type, t) && sametype(ctx, r->type, t);
   if ((op == kPlus || op == kMinus) && negations) return negated(ctx, again(ctx, op, t, l->left, r->left), t);
-  if ((op == kStar || (op == kSlash && !isunsignedtype(t))) && negations) return again(ctx, op, t, l->left, r->left);
+  if (op == kStar && negations) return again(ctx, op, t, l->left, r->left);
   if (op == kMinus && isintconst(l) && l->value == 1 &&
       (tcode(r->type) == kTyBool || (isbitfield(r->type) && plain(r->type)->width == 1)))
     return again(ctx, kCaret, t, r, intconst(ctx, 1, t));

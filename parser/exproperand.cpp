@@ -256,7 +256,7 @@ ExprNode* lognot(CpContext& ctx, ExprNode* node) {
 
 ExprNode* indirection(CpContext& ctx, ExprNode* node) {
   ExprNode* x = node->left;
-  if (x->op == kOpAddress && x->left && x->left->op != kOpCall) {
+  if (x->op == kOpAddress && x->left && x->left->op != kOpCall && x->left->op != kAssign) {
     x->left->type = plain(x->type)->sub;
     return x->left;
   }
@@ -303,7 +303,10 @@ ExprNode* address(CpContext& ctx, ExprNode* node) {
     if ((x->leaf & kLSymbol) && x->symbol) x->symbol->flags |= (node->value == kDot ? kFAddrTaken : kFAddrTaken | kFAddrExplicit);
     return x;
   }
-  if (!(x->op == kOpCall && isrecordtype(x->type))) err(ctx, CpMsg::invalidaddrexpr);
+  // A structure value that is no object has a place all the same, whose member '.' reads: a
+  // call's result, and an assignment's ((a = b).m).
+  bool structvalue = isrecordtype(x->type) && (x->op == kOpCall || (x->op == kAssign && node->value == kDot));
+  if (!structvalue) err(ctx, CpMsg::invalidaddrexpr);
   node->type = pointerto(ctx, x->type, mergespace(ctx, 0, 99, tcode(x->type)));
   return node;
 }

@@ -262,6 +262,9 @@ Symbol* nextmember(Symbol* m) {
 std::uint32_t initbitfield(CpContext& ctx, const Symbol* m, Copy copy) {
   std::int32_t x = 0;
   constantexpr(ctx, x);
+  // A _Bool member (a field whose type remembers the _Bool) holds the truth of its value.
+  const TypeNode* sub = plain(m->type)->sub;
+  if (sub && sub->code == kTyBool) x = x != 0;
   auto field = static_cast<std::uint32_t>(x) & maskof(plain(m->type)->width);
   ConstPart part;
   part.leaf = *intconst(ctx, static_cast<std::int32_t>(field), m->type);

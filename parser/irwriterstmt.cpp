@@ -296,6 +296,16 @@ void putcall(CpContext& ctx, const ExprNode* call) {
   if (call->right) putexpr(ctx, call->right, false);
 }
 
+// The bits of a value an integer type keeps (0 for any other type): a cast to fewer bits than
+// the place's cuts the value, and x = (unsigned char)~x is no complement in place.
+int keptbits(const TypeNode* t) {
+  while (t && t->code == kTyEnum && t->sub) t = t->sub;
+  if (!t || t->code > kTyBits32) return 0;
+  if (t->code == kTyBool) return 1;
+  if (t->code & 0x02) return t->width;  // a bit-field
+  return (t->code >> 4) == 1 ? 8 : (t->code >> 4) == 4 ? 32 : 16;
+}
+
 // x = -x and x = ~x (for a bit also x = !x, x = x ^ 1 and x = x == 0) change x in place.
 std::uint8_t inplace(const ExprNode* assign) {
   const ExprNode* target = assign->left;
@@ -305,8 +315,12 @@ std::uint8_t inplace(const ExprNode* assign) {
     r = r->left;
   while (r->op == kOpConvert && r->left && r->left->type && r->left->type->code != kTyVoid) {
     if (r->type->code == kTyPointer || r->left->type->code == kTyPointer) break;
+    bool keeps = r->type->code == target->type->code || (keptbits(target->type) > 0 && keptbits(r->type) >= keptbits(target->type));
+    if (!keeps) break;
     r = r->left;
   }
+  // An operation narrowed to fewer bits than the place's ((unsigned char)~u made a byte's ~).
+  if (keptbits(target->type) > keptbits(r->type) && keptbits(r->type) > 0) return 0;
   auto same = [&](const ExprNode* e) {
     while (e && e->op == kOpConvert) e = e->left;
     // A bit-field read narrowed to fewer bits (f & 1023) is not the field itself.
@@ -386,12 +400,21 @@ void putexprstmt(CpContext& ctx, const ExprNode* e) {
   putexpr(ctx, e, true);
 }
 
+// The register places of a function's result and of a switch value (leaf storage kinds).
+constexpr std::uint8_t kResultClass = 1, kSwitchClass = 2;
+
 void putretvalue(CpContext& ctx, const ExprNode* e, std::uint8_t cls) {
   while (e && e->op == kOpWrapper) {
     putstmt(ctx, e->stmt, 0, 0);
     e = e->right;
   }
   const TypeNode* t = unittype(ctx, e->type);
+  // The result is the function's type whatever narrower type its value was worked out in
+  // (return a & 0xFF of an int function, made in a byte): the assignment widens it, where a
+  // byte's store would leave the high byte of the result registers as it was.
+  const TypeNode* rt = ctx.fn.rettype;
+  auto integer = [](const TypeNode* x) { return x && x->code >= kTyChar && x->code <= kTyBits32; };
+  if (cls == kResultClass && integer(rt) && integer(e->type)) t = unittype(ctx, rt);
   ctx.ir.byte(ir::kRStatement);
   ctx.ir.byte(ir::kXAssign);
   puttype(ctx, t, 0);
@@ -588,7 +611,6 @@ namespace {
 constexpr std::uint8_t kStExpr = 0, kStTestless = 1, kStBlock = 16, kStRegCopy = 28, kStAsm = 31, kStBreak = 129,
                        kStContinue = 133, kStDo = 135, kStFor = 141, kStGoto = 142, kStIf = 143, kStReturn = 147,
                        kStSwitch = 153, kStWhile = 159;
-constexpr std::uint8_t kResultClass = 1, kSwitchClass = 2;
 
 bool needsexit(const StmtNode* s) { return s->sflags & kSNeedsExit; }
 bool constantcondition(const ExprNode* e) { return e && isconstleaf(e) && !isfloating(e->type); }

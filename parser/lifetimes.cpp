@@ -607,7 +607,8 @@ void Lifetimes::run() {
   };
   for (const Store& st : stores_) {
     const ExprNode* e = *st.slot;
-    if (!e || e->op != kAssign || !bitof(e->right) || e->left->value != e->right->value) continue;
+    // (A store removed above may have left its value in the slot: c = (*p = l) became *p = l.)
+    if (!e || e->op != kAssign || !bitof(e->left) || !bitof(e->right) || e->left->value != e->right->value) continue;
     if (home(e->left->symbol) == home(e->right->symbol) && typesize(ctx_, e->left->type, true) == typesize(ctx_, e->right->type, true))
       *st.slot = nullptr;
   }

@@ -288,16 +288,6 @@ void Narrowing::conversion(ExprNode*& e, std::uint8_t t) {
     l->value = cutto(l->value, e->type);
   } else if (bytesof(ctx_, l->type) == bytesof(ctx_, e->type) && !keeps(l) && lowbytework(l)) {
     l->type = e->type;
-    // A cut to a byte taken into ~ or - of a byte of its own signedness: the code generator
-    // makes such an operation, widened, again in the wider class, as C promotes it. Its
-    // operand read in the other signedness (the same byte) marks the cut ((unsigned
-    // long)(unsigned char)(long)~us of us 196 gave 0xFFFFFF3B).
-    ExprNode*& o = l->left;
-    if ((l->op == kTilde || l->op == kOpNegate) && bytesof(ctx_, e->type) == 1 && o && tcode(o->type) == tcode(e->type) && !isintconst(o)) {
-      TypeNode* other = builtintype(ctx_, static_cast<std::uint8_t>(tcode(e->type) ^ 1));
-      if (!keeps(o) && lowbytework(o)) o->type = other;
-      else o = newnode(ctx_, kOpCast, other, o);
-    }
   }
   if (tcode(l->type) == tcode(e->type) && !keeps(e)) e = l;
 }
@@ -520,8 +510,19 @@ void Narrowing::comparison(ExprNode* e, std::uint8_t t) {
     fold(r, 0);
     r->type = &ctx_.builtin.schar;
   } else {
+    // The operands are compared in the type the usual conversions give the two: an operand
+    // narrowed to fewer bits or the other sign is taken back to its type where that type
+    // changes ((uc ^ 1UL) >= (sc & i), made in a byte, was compared as an int, not unsigned).
+    TypeNode* lt = l->type;
+    TypeNode* rt = r->type;
     fold(r, own(r));
     fold(l, own(l));
+    auto common = [&](TypeNode* a, TypeNode* b) { return tcode(higher(promote(ctx_, a, false), promote(ctx_, b, false))); };
+    bool integral = isintegral(lt) && isintegral(rt) && isintegral(l->type) && isintegral(r->type);
+    if (integral && !isbitfield(lt) && !isbitfield(rt) && common(lt, rt) != common(l->type, r->type)) {
+      if (tcode(l->type) != tcode(lt)) l = newnode(ctx_, kOpCast, lt, l);
+      if (tcode(r->type) != tcode(rt)) r = newnode(ctx_, kOpCast, rt, r);
+    }
   }
 }
 

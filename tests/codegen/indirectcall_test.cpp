@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, Indirect, testing::ValuesIn(kIndirectCases),
 
 // A call through a pointer to a function returning a structure is one error, and generation
 // goes on to the next statement's error (each call was reported at every attempt of its
-// statement, and the structure result then stopped cg05 with a panic).
+// statement, and the structure result then stopped cg05 with a panic), a member of the result
+// read through '.' too (fp().b panicked after its error).
 TEST(Invalid, OneErrorEachAndGenerationGoesOn) {
   TempDir dir;
   std::string source = cgtest::put(dir, "unit.c",
@@ -83,11 +84,13 @@ TEST(Invalid, OneErrorEachAndGenerationGoesOn) {
                                    "int (*ap)(int, int) = add;\n"
                                    "int main(void) { struct S s; int r; s = fp();\n"
                                    "  r = ap(1, 2);\n"
+                                   "  r += fp().b;\n"
                                    "  return s.a + r; }\n");
   EXPECT_EQ(cgtest::runprogram(CC05_PROGRAM, "-s -e -ce\"" + dir.path() + "\" \"" + source + "\""), 1);
   EXPECT_EQ(testing_support::readtext(dir.file("unit.err")),
             "#error cg05 " + source + ":6\t@main() invalid indirect call\n"
-            "#error cg05 " + source + ":7\t@main() invalid indirect call\n");
+            "#error cg05 " + source + ":7\t@main() invalid indirect call\n"
+            "#error cg05 " + source + ":8\t@main() invalid indirect call\n");
 }
 
 }  // namespace

@@ -430,6 +430,24 @@ TEST_F(Cc05Run, FailingPassEndsItsFileOnly) {
 // The assembler's messages name the source a temporary was compiled from, never the temporary
 // that is gone when the user reads them. (An assembly source's are not caught: they go, with
 // its own name, to the error stream the passes inherit, which this test does not see.)
+// A pass that crashes is named with how it ended, its file fails, the others compile, and what
+// it left half-written in the temporary folder goes with the folder.
+TEST_F(Cc05Run, CrashedPassIsNamedAndLeavesNoTemporaries) {
+  control("cp05 m1 0 @crash\n");
+  Result result = run({"m1.c", "m3.c"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "m1.c:\nm3.c:\n");
+#ifdef _WIN32
+  EXPECT_NE(result.err.find("cp05 crashed (status 3) on m1.c"), std::string::npos) << result.err;
+#else
+  EXPECT_NE(result.err.find("cp05 crashed (signal 11"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(") on m1.c\n"), std::string::npos) << result.err;
+#endif
+  EXPECT_FALSE(fs::exists(dir.file("m1.o")));
+  EXPECT_TRUE(fs::exists(dir.file("m3.o")));
+  EXPECT_TRUE(emptyfolder("tmp"));
+}
+
 TEST_F(Cc05Run, AssemblerMessagesNameTheSource) {
   control("ca05 * 1 #error ca05 @input:3 bad\n");
   for (const char* option : {"", "-no"}) {

@@ -8,10 +8,11 @@
 //       pass-name-or-* part-of-input-name-or-* status [message]
 //   printing the message on the error stream, "@input" in it written as the input's name;
 //   the message "@interrupt" sends the interrupt
-//   signal to the driver instead, and "@signal N" writes the pass's process number to
+//   signal to the driver instead, "@signal N" writes the pass's process number to
 //   "pass.pid" in its folder, sends signal N to the driver alone and goes on for a few seconds
-//   more, as a pass that the signal did not reach (hosts with signals only). No fitting line:
-//   status 0.
+//   more, as a pass that the signal did not reach (hosts with signals only), and "@crash"
+//   leaves a half-written file beside its output and ends by the segmentation fault signal
+//   (elsewhere status 3). No fitting line: status 0.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
       if (!output.empty()) std::ofstream(output, std::ios::app) << "finished\n";
 #endif
       return 0;
+    }
+    if (message == "@crash") {
+      std::ofstream(output + ".tmpcrash", std::ios::binary) << "half";
+#ifndef _WIN32
+      ::signal(SIGSEGV, SIG_DFL);
+      ::raise(SIGSEGV);
+#endif
+      return 3;
     }
     for (std::size_t at = message.find("@input"); at != std::string::npos; at = message.find("@input", at))
       message.replace(at, 6, input);

@@ -81,8 +81,11 @@ const char* const kFeatureNames[] = {
     "bit-field compound",  "compound through pointer", "compound through index", "compound direct",
     "increment",           "conversion",           "float arithmetic",     "float conversion",    "long arithmetic",
     "char arithmetic",     "unsigned arithmetic",  "division",             "shift",               "comparison",
-    "logical",             "conditional",          "static local counter", "cast",                "union bit-field",
-    "call chain",
+    "logical",             "conditional",          "static local counter", "cast",                "call chain",
+    "union bit-field",
+    "byte array indexed",  "signed byte compare",  "chained structure copy", "structure copy in loop",
+    "member of structure result", "bool member",   "const bool compare",   "null pointer compare",
+    "float postfix value", "postfix through stepped pointer", "narrowed compound value",
 };
 
 }  // namespace
@@ -342,6 +345,8 @@ void ProgGen::records() {
     out(" };\n");
   }
   out("union UN { unsigned long l; struct SA s; int i; };\n");
+  // _Bool members: one at bit 0, one after it, and a byte.
+  out("struct BB { _Bool a; _Bool b; unsigned char c; };\n");
 }
 
 void ProgGen::globals() {
@@ -375,6 +380,16 @@ void ProgGen::globals() {
   out("int ia[4] = {3, -7, 1000, 2};\nunsigned char ca[8];\nlong la[4] = {-1L, 70000L, 5L, -100000L};\n");
   places_.push_back({"ia[@]", Sc::sint, 0, true, 3, "compound through index"});
   places_.push_back({"ca[@]", Sc::uchar, 0, true, 7, "compound through index"});
+  // A table of signed bytes outside page zero (ca is one of unsigned bytes), for elements
+  // indexed by variables and compared signed.
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes += (i ? ", " : "") + constant(Sc::schar);
+  out("signed char sca[8] = {" + bytes + "};\n");
+  places_.push_back({"sca[@]", Sc::schar, 0, true, 7, "compound through index"});
+  // _Bool members and variables, a const _Bool, and the place SDCC's make() writes a result
+  // whose member is read.
+  out("struct BB bb = {" + std::to_string(pick(2)) + ", " + std::to_string(pick(2)) + ", " + std::to_string(pick(256)) + "};\n");
+  out("const _Bool cb = " + std::to_string(pick(2)) + ";\n_Bool gb = " + std::to_string(pick(2)) + ";\n");
   places_.push_back({"la[@]", Sc::slong, 0, true, 3, "compound through index"});
   out("int *ip = &ia[1];\nint *ip2 = &ia[2];\nint **ipp = &ip;\nlong *lp = la;\n");
   places_.push_back({"*ip", Sc::sint, 0, true, 0, "compound through pointer"});
@@ -393,6 +408,7 @@ void ProgGen::globals() {
     return text + "}";
   };
   out("struct SA sa[4] = {" + init(sa) + ", " + init(sa) + "};\nstruct SA *sp = &sa[1];\n");
+  out("", "struct SA mt;\n");
   out("struct SB bf = " + init(sb) + ";\nstruct SB bfa[2];\nstruct SB *bp = &bfa[1];\n");
   out("union UN un;\n");
   for (const auto& m : sa.members) {
@@ -420,12 +436,17 @@ void ProgGen::globals() {
 
 void ProgGen::helpers() {
   std::vector<Place> outer = places_;
+  // The helpers read no lp[]: a call may come while lp points into la, where lp[i] lies past
+  // its end (seed 70337 read la[4]).
+  std::vector<Place> visible;
+  for (const Place& p : outer)
+    if (p.text != "lp[@]") visible.push_back(p);
   // Functions of two scalar parameters, which only read.
   int n = 3 + static_cast<int>(pick(3));
   for (int i = 0; i < n; ++i) {
     Func f{"h" + std::to_string(i), static_cast<Sc>(pick(9)), {static_cast<Sc>(pick(9)), static_cast<Sc>(pick(9))}};
     out(std::string(cname(f.result)) + " " + f.name + "(" + cname(f.params[0]) + " a, " + cname(f.params[1]) + " b) {\n");
-    places_ = outer;
+    places_ = visible;
     places_.push_back({"a", f.params[0], 0, true, 0, "local auto"});
     places_.push_back({"b", f.params[1], 0, true, 0, "local auto"});
     Sc lt = static_cast<Sc>(pick(9));
@@ -492,6 +513,8 @@ void ProgGen::testfunction(int n) {
   if (localrecord_) out("  struct SA ls;\n");
   if (localfields) out("  struct SB lb;\n  struct SB *lbp = &lb;\n");
   out("  int i, j;\n");
+  // Indexes of the byte tables: a byte and an int, each set before it is used.
+  out("  unsigned char ix = 0;\n  int iy = 0;\n");
   if (localrecord_) {
     out("  ls = sa[" + std::to_string(pick(4)) + "];\n");
     note("structure copy");
@@ -893,7 +916,7 @@ void ProgGen::statement(int depth) {
     out(indent() + ";\n");
     return;
   }
-  unsigned k = pick(depth >= 2 ? 12 : 17);
+  unsigned k = pick(depth >= 2 ? 14 : 19);
   switch (k) {
     case 0: case 1: assignstatement(); break;
     case 2: case 3: compoundstatement(); break;
@@ -910,10 +933,12 @@ void ProgGen::statement(int depth) {
       else out(indent() + "mix((unsigned long)" + paren(e) + ");\n");
       break;
     }
-    case 12: ifstatement(depth); break;
-    case 13: loopstatement(depth); break;
-    case 14: switchstatement(depth); break;
-    case 15: blockstatement(depth); break;
+    case 12: bytestatement(); break;
+    case 13: boolstatement(); break;
+    case 14: ifstatement(depth); break;
+    case 15: loopstatement(depth); break;
+    case 16: switchstatement(depth); break;
+    case 17: blockstatement(depth); break;
     default: ifstatement(depth); break;
   }
   if (hc05_.size() == before) out(indent() + ";\n");
@@ -1035,7 +1060,19 @@ void ProgGen::compoundstatement() {
 
 void ProgGen::incdecstatement() {
   const Place* p = anyplace(false, true);
-  if (!p || isfloat(p->type)) return;
+  if (!p) return;
+  if (isfloat(p->type)) {
+    // The old value of a float's x++ or x-- used; the float is kept on its grid after.
+    note(p->feature);
+    note("float postfix value");
+    std::string place = placetext(p->text, std::to_string(pick(p->mask + 1)));
+    out(indent() + "mix((unsigned long)(long)((" + place + (chance(50) ? "--" : "++") + ") * 16.0f));\n");
+    out(indent() + place + " = fb(" + place + ");\n");
+    Place shown = *p;
+    shown.text = place;
+    mixplace(shown);
+    return;
+  }
   note(p->feature);
   note("increment");
   if (p->width) note("bit-field compound");
@@ -1127,7 +1164,45 @@ std::string ProgGen::copyindex(const std::string& index) const {
 void ProgGen::recordstatement() {
   const Record& sa = records_[0];
   std::string target = localrecord_ && chance(50) ? "ls" : "sa[" + std::to_string(pick(4)) + "]";
-  switch (pick(4)) {
+  switch (pick(7)) {
+    case 4: {
+      // a = b = c, the middle one a variable or an element through a computed index, and a
+      // member of an assignment's value.
+      note("chained structure copy");
+      note("structure copy");
+      std::string middle = localrecord_ && chance(50) ? "ls" : "sa[" + copyindex(expr(Sc::sint, 1)) + "]";
+      std::string source = chance(50) ? "*sp" : "sa[" + copyindex(expr(Sc::sint, 1)) + "]";
+      out(indent() + target + " = " + middle + " = " + source + ";\n");
+      const auto& m = sa.members[pick(static_cast<unsigned>(sa.members.size()))];
+      std::string member = "(" + target + " = " + source + ")." + m.name;
+      if (isfloat(m.type)) out(indent() + "mix((unsigned long)(long)(" + member + " * 16.0f));\n");
+      else out(indent() + "mix((unsigned long)" + member + ");\n");
+      break;
+    }
+    case 5: {
+      // Elements copied in a loop, each from the element after it or from a fixed one.
+      note("structure copy in loop");
+      note("structure copy");
+      if (loops_ >= 2) break;
+      std::string v = loops_ == 0 ? "i" : "j";
+      unsigned step = 1 + pick(3);
+      unsigned count = 1 + pick(4 - step);
+      bool fixed = chance(30);
+      out(indent() + "for (" + v + " = 0; " + v + " < " + std::to_string(count) + "; " + v + "++) sa[" + v + "] = sa[" +
+          (fixed ? std::to_string(pick(4)) : v + " + " + std::to_string(step)) + "];\n");
+      target = "sa[" + std::to_string(pick(4)) + "]";
+      break;
+    }
+    case 6: {
+      // A member of a structure returned by a call (SDCC: of the place its make writes).
+      note("member of structure result");
+      std::string a = expr(Sc::sint, 1), b = expr(Sc::slong, 1);
+      const auto& m = sa.members[pick(static_cast<unsigned>(sa.members.size()))];
+      std::string member = alt("make(" + a + ", " + b + ")." + m.name, "(make(&mt, " + a + ", " + b + "), mt." + m.name + ")");
+      if (isfloat(m.type)) out(indent() + "mix((unsigned long)(long)(" + member + " * 16.0f));\n");
+      else out(indent() + "mix((unsigned long)" + paren(member) + ");\n");
+      return;
+    }
     case 0:
       note("structure copy");
       out(indent() + target + " = " + (chance(50) ? "*sp" : "sa[" + copyindex(expr(Sc::sint, 1)) + "]") + ";\n");
@@ -1175,7 +1250,44 @@ void ProgGen::unionstatement() {
 }
 
 void ProgGen::pointerstatement() {
-  switch (pick(5)) {
+  unsigned kind = pick(8);
+  switch (kind) {
+    case 6: {
+      // x++ of a place reached through an address with an effect of its own (*(*qq++)++), and
+      // a store through a pointer known to be an element's address of a widened signed byte.
+      note("postfix through stepped pointer");
+      std::string block = fresh("q");
+      out(indent() + "{\n");
+      ++level_;
+      out(indent() + "int *" + block + "[2];\n");
+      out(indent() + "int **" + block + "p = " + block + ";\n");
+      out(indent() + block + "[0] = ip;\n");
+      out(indent() + block + "[1] = ip2;\n");
+      out(indent() + "mix((unsigned long)(*(*" + block + "p++)++));\n");
+      out(indent() + "mix((unsigned long)(" + block + "[0] - ia) + 8UL * (unsigned long)(" + block + "p - " + block + "));\n");
+      out(indent() + "(**" + block + "p)" + (chance(50) ? "++" : "--") + ";\n");
+      std::string element = "ia[" + std::to_string(pick(4)) + "]";
+      out(indent() + "{ int *kp = &" + element + "; int kn = (ck + (" + intexpr(Sc::sint, 1) + ")) & 7; " + element + " = " +
+          intexpr(Sc::sint, 1) + "; *kp = sca[kn]; mix((unsigned long)" + element + "); }\n");
+      --level_;
+      out(indent() + "}\n");
+      break;
+    }
+    case 5: {
+      // Pointers against the null pointer, one of them at times null itself.
+      note("null pointer compare");
+      std::string local = fresh("np");
+      out(indent() + "{\n");
+      ++level_;
+      out(indent() + "int *" + local + " = " + (chance(50) ? "(int *)0" : "&ia[(" + intexpr(Sc::sint, 1) + ") & 3]") + ";\n");
+      out(indent() + "mix((unsigned long)(" + local + " == 0) + 2UL * (unsigned long)(ip != 0) + 4UL * (unsigned long)((void *)0 != &ia[(" +
+          intexpr(Sc::sint, 1) + ") & 3]));\n");
+      out(indent() + "if (" + local + (chance(50) ? " != 0" : "") + ") mix((unsigned long)*" + local + ");\n");
+      out(indent() + "if (lp == (long *)0 || (int *)0 == ip2) mix(11);\n");
+      --level_;
+      out(indent() + "}\n");
+      break;
+    }
     case 0:
       note("pointer to pointer");
       out(indent() + "**ipp " + (chance(50) ? "+= " : "^= ") + intexpr(Sc::sint, 1) + ";\n");
@@ -1192,22 +1304,37 @@ void ProgGen::pointerstatement() {
       out(indent() + "mix((unsigned long)(ip2 - ia));\n");
       break;
     case 3:
+    case 7: {
+      // A long compound assignment through a pointer; of the second kind, its value used as a
+      // byte (given to a byte, or to a local nothing reads).
       note("compound through pointer");
-      {
-        std::string index = intexpr(Sc::sint, 1);
-        // While lp points into la, lp[i] may lie past its end: the value reads no lp[].
-        auto at = std::find_if(places_.begin(), places_.end(), [](const Place& p) { return p.text == "lp[@]"; });
-        std::ptrdiff_t position = at - places_.begin();
-        std::optional<Place> hidden;
-        if (at != places_.end()) hidden = *at, places_.erase(at);
-        std::string op = chance(50) ? "-= " : "|= ";
-        std::string value = intexpr(Sc::slong, 1);
-        if (hidden) places_.insert(places_.begin() + position, *hidden);
-        out(indent() + "lp = &la[(" + index + ") & 3];\n");
-        out(indent() + "*lp " + op + value + ";\n");
-        out(indent() + "lp = la;\n");
+      std::string index = intexpr(Sc::sint, 1);
+      // While lp points into la, lp[i] may lie past its end: the value reads no lp[].
+      auto at = std::find_if(places_.begin(), places_.end(), [](const Place& p) { return p.text == "lp[@]"; });
+      std::ptrdiff_t position = at - places_.begin();
+      std::optional<Place> hidden;
+      if (at != places_.end()) hidden = *at, places_.erase(at);
+      std::string op = chance(50) ? " -= " : " |= ";
+      std::string value = intexpr(Sc::slong, 1);
+      if (hidden) places_.insert(places_.begin() + position, *hidden);
+      out(indent() + "lp = &la[(" + index + ") & 3];\n");
+      std::string assign = "*lp" + op + value;
+      if (kind == 3) {
+        out(indent() + assign + ";\n");
+      } else if (chance(50)) {
+        note("narrowed compound value");
+        // The reference at times gives an assignment's value its right side's type: its form
+        // reads the target back.
+        out(indent() + "mix((unsigned long)" + alt("(unsigned char)(" + assign + ")", "(" + assign + ", (unsigned char)*lp)") + ");\n");
+      } else {
+        note("narrowed compound value");
+        // SDCC warns of the local nothing reads, and a warning leaves it out as a witness.
+        out(indent() + alt("{ signed char dc; dc = (" + assign + "); }", assign + ";") + "\n");
       }
+      if (kind == 7) out(indent() + "mix((unsigned long)*lp);\n");
+      out(indent() + "lp = la;\n");
       break;
+    }
     default:
       note("compound through pointer");
       out(indent() + "*ip " + (chance(50) ? "*= " : "+= ") + intexpr(Sc::sint, 1) + ";\n");
@@ -1237,6 +1364,93 @@ void ProgGen::callstatement() {
       out(indent() + "mix((unsigned long)rec(" + intexpr(Sc::sint, 1) + " & 7, " + intexpr(Sc::slong, 1) + "));\n");
       break;
   }
+}
+
+void ProgGen::bytestatement() {
+  // An element of a byte table outside page zero, indexed by a byte or an int variable.
+  note("byte array indexed");
+  bool sign = chance(50);
+  std::string table = sign ? "sca" : "ca";
+  Sc t = sign ? Sc::schar : Sc::uchar;
+  std::string index = chance(50) ? "ix" : "iy";
+  // From the checksum, which the compiler cannot know: a constant index would be folded.
+  out(indent() + index + " = (ck + (" + expr(Sc::sint, 1) + ")) & 7;\n");
+  std::string place = table + "[" + index + "]";
+  switch (pick(7)) {
+    case 0: {
+      Narrowing narrowing(*this, true);
+      std::string value = expr(t, 1);
+      // The reference stores a field's value into an indexed byte as into the field's bits
+      // (see assignstatement): in its form the value goes through a call.
+      if (mentionsfield(value)) value = alt(value, "wideu(" + value + ")");
+      out(indent() + place + " = " + value + ";\n");
+      break;
+    }
+    case 1: {
+      static const char* const kForms[] = {"%++", "%--", "++%", "--%"};
+      std::string form = kForms[pick(4)];
+      form.replace(form.find('%'), 1, place);
+      out(indent() + form + ";\n");
+      break;
+    }
+    case 2:
+      out(indent() + place + (chance(50) ? " <<= " : " >>= ") + std::to_string(1 + pick(3)) + ";\n");
+      break;
+    case 3:
+      out(indent() + place + " = " + (chance(50) ? "-" : "~") + place + ";\n");
+      break;
+    case 4:
+      out(indent() + "if (" + (chance(50) ? "!" : "") + place + ") mix(" + std::to_string(pick(100)) + "); else mix(" + std::to_string(pick(100)) + ");\n");
+      break;
+    case 5:
+      // Shifted down until it is 0: a signed byte halves towards 0 instead.
+      out(indent() + "while (" + place + ") { " + place + (sign ? " /= 2" : " >>= 1") + "; mix((unsigned long)" + place + "); }\n");
+      break;
+    default: {
+      // Signed bytes ordered: two elements, an element and a signed char, an element and a
+      // constant of the char's range.
+      note("signed byte compare");
+      static const char* const kRel[] = {"<", "<=", ">", ">="};
+      std::string other = "sca[" + std::to_string(pick(8)) + "]";
+      unsigned which = pick(3);
+      if (which == 1) other = "g0";
+      if (which == 2) other = std::to_string(static_cast<int>(pick(256)) - 128);
+      std::string left = "sca[" + index + "]";
+      out(indent() + "mix((unsigned long)(" + left + " " + kRel[pick(4)] + " " + other + ") + 2UL * (unsigned long)(" + other + " " +
+          kRel[pick(4)] + " " + left + "));\n");
+      if (which != 2) out(indent() + "if (" + left + " " + kRel[pick(4)] + " " + other + ") mix(13);\n");
+      place = left;
+      t = Sc::schar;
+      break;
+    }
+  }
+  mixplace(Place{place, t, 0, true, 0, ""});
+}
+
+void ProgGen::boolstatement() {
+  note("bool member");
+  std::string member = chance(50) ? "bb.a" : "bb.b";
+  switch (pick(5)) {
+    case 0:
+      out(indent() + member + " = " + paren(intexpr(Sc::sint, 1)) + (chance(50) ? " != 0" : "") + ";\n");
+      break;
+    case 1:
+      out(indent() + (chance(50) ? "gb = " + member : member + " = gb") + ";\n");
+      break;
+    case 2:
+      out(indent() + member + " = !" + member + ";\n");
+      break;
+    case 3:
+      out(indent() + "if (" + member + (chance(50) ? " != " : " == ") + (chance(50) ? "gb" : "bb.c") + ") mix(17);\n");
+      out(indent() + "mix((unsigned long)(bb.a == bb.b) + 2UL * (unsigned long)(" + member + " != gb));\n");
+      break;
+    default:
+      note("const bool compare");
+      out(indent() + "if (" + (chance(50) ? "gb" : member) + (chance(50) ? " != " : " == ") + "cb) mix(19);\n");
+      out(indent() + "mix((unsigned long)(" + member + " == cb));\n");
+      break;
+  }
+  out(indent() + "mix((unsigned long)bb.a + 2UL * (unsigned long)bb.b + 4UL * (unsigned long)gb + 8UL * (unsigned long)bb.c);\n");
 }
 
 void ProgGen::ifstatement(int depth) {

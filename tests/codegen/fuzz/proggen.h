@@ -7,7 +7,11 @@
 // itself, one with static locals, a chain of calls with large frames; and test functions of nested blocks, loops with break and
 // continue, switches with fall-through and defaults, calls whose arguments are calls,
 // compound assignments through pointers and indexes, bit-fields read and changed directly and
-// through pointers, and conversions between every pair of arithmetic types. Every result is
+// through pointers, conversions between every pair of arithmetic types, elements of byte
+// tables outside page zero indexed by byte and int variables (stepped, shifted, negated,
+// tested, signed ones ordered), structure copies chained and in loops, members of structure
+// results and assignments, _Bool members and variables beside a const _Bool, pointers against
+// the null pointer, and the old value of a float's x++ and x--. Every result is
 // folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is `ck` after
 // main has called every test function.
 //
@@ -138,6 +142,8 @@ class ProgGen {
   void switchstatement(int depth);
   void blockstatement(int depth);
   void callstatement();
+  void bytestatement();
+  void boolstatement();
   void mixplace(const Place& place);
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
