@@ -82,14 +82,7 @@ struct Known {
   const char* fault;
 };
 const std::vector<Known> kKnown = {
-    {5, "cg05: PANIC! VOID"},
     {8, "cg05: PANIC! NO CC (complement-of-bit-field-assignment in the faults table)"},
-    {11, "cg05: PANIC! NO CC"},
-    {15, "cg05: PANIC! VOID"},
-    {19, "cg05: PANIC! VOID"},
-    {27, "cg05: PANIC! VOID"},
-    {28, "cg05: PANIC! NO CC"},
-    {29, "cg05: PANIC! VOID"},
 };
 
 bool have(const char* command) { return std::system(("command -v " + std::string(command) + " >/dev/null 2>&1").c_str()) == 0; }
@@ -396,9 +389,13 @@ TEST_P(Programs, SameChecksumAsTheReferences) {
     // wrote, which avr-gcc's little-endian target lays out otherwise: agreeing with its answer
     // still counts, differing from it alone proves nothing.
     bool unions = text.find("union U") != std::string::npos;
-    Answer avr = fuzz::avranswer(text, kFolder);
-    Answer sdcc = fuzz::havesdcc() ? fuzz::sdccanswer(text, kFolder) : Answer{std::nullopt, "no sdcc", true};
     Ours with = ouranswer(text, ""), without = ouranswer(text, "-no");
+    // A program that cc05 refuses both ways for an admitted limit needs no reference (their
+    // runs are the slow part: avr-gcc's may run a minute).
+    bool refusedboth = !with.ck && with.limit && !without.ck && without.limit;
+    Answer avr = refusedboth ? Answer{std::nullopt, "not run", true} : fuzz::avranswer(text, kFolder);
+    Answer sdcc = refusedboth || !fuzz::havesdcc() ? Answer{std::nullopt, refusedboth ? "not run" : "no sdcc", true}
+                                                   : fuzz::sdccanswer(text, kFolder);
     auto shown = [](const std::optional<std::uint32_t>& ck, const std::string& why) { return ck ? fuzz::hex(*ck) : "(" + why + ")"; };
     answers = "cc05 " + shown(with.ck, with.why) + ", cc05 -no " + shown(without.ck, without.why) + ", avr-gcc " +
               shown(avr.ck, fuzz::firstline(avr.error)) + (unions && avr.ck ? " (a union: byte order)" : "") + ", sdcc " +
