@@ -168,8 +168,10 @@ void initscalar(CpContext& ctx, TypeNode* t, Copy copy) {
              ((e->leaf & kLSymbol) && e->symbol && e->symbol->kind == kKAuto)) {
     diagmsg(ctx, CpMsg::invalidptrinit);
   } else if (isintconst(e)) {
-    putint(ctx, cutto(e->value, t), size);
-    copy.addleaf(ctx, intconst(ctx, cutto(e->value, t), t), t);
+    // A number as an address: its low bytes, as many as the pointer has.
+    std::int32_t a = size >= 4 ? e->value : static_cast<std::int32_t>(static_cast<std::uint32_t>(e->value) & maskof(8 * size));
+    putint(ctx, a, size);
+    copy.addleaf(ctx, intconst(ctx, a, t), t);
   } else {
     address = true;
   }
@@ -256,6 +258,21 @@ Symbol* nextmember(Symbol* m) {
   return m;
 }
 
+// bit-field = constant: its value cut to the field's width, in place in the field's unit.
+std::uint32_t initbitfield(CpContext& ctx, const Symbol* m, Copy copy) {
+  std::int32_t x = 0;
+  constantexpr(ctx, x);
+  // A _Bool member (a field whose type remembers the _Bool) holds the truth of its value.
+  const TypeNode* sub = plain(m->type)->sub;
+  if (sub && sub->code == kTyBool) x = x != 0;
+  auto field = static_cast<std::uint32_t>(x) & maskof(plain(m->type)->width);
+  ConstPart part;
+  part.leaf = *intconst(ctx, static_cast<std::int32_t>(field), m->type);
+  part.size = unitsize(m->type);
+  copy.add(part);
+  return field << plain(m->type)->bitoffset;
+}
+
 // record = ["{"] initializer {"," initializer} [","] ["}"]; bit-fields gather in their unit.
 void initstruct(CpContext& ctx, TypeNode* t, bool outermost, Copy copy) {
   bool brace = accept(ctx, kLBrace);
@@ -288,18 +305,7 @@ void initstruct(CpContext& ctx, TypeNode* t, bool outermost, Copy copy) {
       putgap(ctx, m->value - written);
       if (m->value > written) written = m->value;
       pending = unitsize(m->type);
-      std::int32_t x = 0;
-      constantexpr(ctx, x);
-      int width = plain(m->type)->width;
-      // A _Bool member (a field whose type remembers the _Bool) holds the truth of its value.
-      const TypeNode* sub = plain(m->type)->sub;
-      if (sub && sub->code == kTyBool) x = x != 0;
-      auto field = static_cast<std::uint32_t>(x) & maskof(width);
-      bits |= field << plain(m->type)->bitoffset;
-      ConstPart part;
-      part.leaf = *intconst(ctx, static_cast<std::int32_t>(field), m->type);
-      part.size = pending;
-      copy.at(m->value).add(part);
+      bits |= initbitfield(ctx, m, copy.at(m->value));
     } else {
       flush();
       putgap(ctx, m->value - written);
@@ -340,9 +346,16 @@ void initunion(CpContext& ctx, TypeNode* t, bool outermost, Copy copy) {
   part.size = t->size;
   part.opaque = true;
   copy.add(part);
-  TypeNode* mt = t->members->type;
-  initializer(ctx, mt, false, Copy{});
-  putgap(ctx, t->size - typesize(ctx, mt, true));
+  // The first named member takes the value; a bit-field as in a record, in its unit.
+  Symbol* m = nextmember(t->members);
+  if (m && isbitfield(m->type)) {
+    putint(ctx, static_cast<std::int32_t>(initbitfield(ctx, m, Copy{})), unitsize(m->type));
+    putgap(ctx, t->size - unitsize(m->type));
+  } else {
+    TypeNode* mt = m ? m->type : t->members->type;
+    initializer(ctx, mt, false, Copy{});
+    putgap(ctx, t->size - typesize(ctx, mt, true));
+  }
   if (brace) {
     accept(ctx, kComma);
     expectclose(ctx);

@@ -32,6 +32,7 @@
 
 #include "tests/codegen/crun.h"
 #include "tests/codegen/fuzz/proggen.h"
+#include "tests/codegen/fuzz/references.h"
 
 namespace {
 
@@ -48,44 +49,9 @@ bool modelonly() {
   return value && *value && std::string(value) != "0";
 }
 
-bool haveref() {
-  static const bool found = std::system("command -v sdcc >/dev/null 2>&1 && command -v shc08 >/dev/null 2>&1") == 0;
-  return found;
-}
-
-// An answer of the model or the reference: the checksum, or nothing with the reason.
-struct Answer {
-  std::optional<std::uint32_t> ck;
-  std::string error;
-  bool internal = false;  // the reference failed on its own fault: it cannot judge the program
-};
-
-std::string hex(std::uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(v));
-  return text;
-}
-
-// The end of the reference's page-zero areas, from its linker's map: its linker places them
-// past 0xFF without a word, and the direct addressing of what lies beyond then wraps to the
-// page's start while pointers reach the true address (seed 19 ran off into memory).
-unsigned pagezeroend(const std::string& map) {
-  unsigned end = 0;
-  std::istringstream lines(map);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string area, addr, size;
-    auto ishex = [](const std::string& w) { return !w.empty() && w.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos; };
-    // An area's row: its name, its address and its size in hex (the map also names the areas
-    // in the linker's options, "DSEG = 0x0010").
-    if (!(words >> area >> addr >> size) || (area != "DSEG" && area != "OSEG") || !ishex(addr) || !ishex(size)) continue;
-    end = std::max(end, static_cast<unsigned>(std::stoul(addr, nullptr, 16) + std::stoul(size, nullptr, 16)));
-  }
-  return end;
-}
-
-// The first line of a text, for a one-line report.
-std::string firstline(const std::string& text) { return text.substr(0, text.find('\n')); }
+using fuzz::Answer;
+using fuzz::firstline;
+using fuzz::hex;
 
 // The model's answer: the host form compiled by the host's cc and run (it prints ck in hex).
 Answer modelanswer(const std::string& text) {
@@ -105,38 +71,6 @@ Answer modelanswer(const std::string& text) {
   }
   answer.ck = static_cast<std::uint32_t>(std::stoul(run.substr(0, 8), nullptr, 16));
   return answer;
-}
-
-Answer reference(const std::string& text) {
-  Answer ref;
-  TempDir dir;
-  testing_support::writefile(dir.file("prog.c"), text);
-  std::string cd = "cd " + testing_support::inquotes(dir.path()) + " && ";
-  // Its page-zero data starts at 0x10, not 0x80, to leave it room: the simulator has no
-  // registers there.
-  if (std::system((cd + "sdcc -mhc08 --fsigned-char --out-fmt-ihx --xram-loc 0x0400 --data-loc 0x10 prog.c >sdcc.txt 2>&1").c_str()) != 0) {
-    std::string messages = testing_support::readtext(dir.file("sdcc.txt"));
-    ref.internal = messages.find("Compiler Internal Error") != std::string::npos || messages.find("Caught signal") != std::string::npos;
-    ref.error = "sdcc refuses the program: " + messages;
-    return ref;
-  }
-  if (unsigned end = pagezeroend(testing_support::readtext(dir.file("prog.map"))); end > 0x100) {
-    ref.internal = true;
-    ref.error = "the reference's page-zero data overflows to " + hex(end);
-    return ref;
-  }
-  std::system((cd + "timeout 120 shc08 -I 'if=rom[0x0200]' -G -b prog.ihx >run.txt 2>&1").c_str());
-  std::string run = testing_support::readtext(dir.file("run.txt"));
-  std::size_t at = run.find("CK=");
-  if (at == std::string::npos || run.size() < at + 11) {
-    // Its program ran astray (the program it made too large for the memory, or wrong): its
-    // own fault, as the model judges the program alone.
-    ref.internal = true;
-    ref.error = "the reference run printed no checksum: " + run;
-    return ref;
-  }
-  ref.ck = static_cast<std::uint32_t>(std::stoul(run.substr(at + 3, 8), nullptr, 16));
-  return ref;
 }
 
 // Keeps a differing program in its three forms; returns where.
@@ -201,8 +135,8 @@ TEST_P(Programs, SameChecksumAsTheModel) {
       differs = true;
     }
   }
-  if (haveref() && !modelonly()) {
-    Answer ref = reference(gen.program(fuzz::Dialect::sdcc));
+  if (fuzz::havesdcc() && !modelonly()) {
+    Answer ref = fuzz::sdccanswer(gen.program(fuzz::Dialect::sdcc));
     if (!ref.ck && !ref.internal) {
       ADD_FAILURE() << ref.error << "\nprogram kept as " << keep(seed, gen);
       line += ", reference fails";

@@ -82,6 +82,7 @@ const char* const kFeatureNames[] = {
     "increment",           "conversion",           "float arithmetic",     "float conversion",    "long arithmetic",
     "char arithmetic",     "unsigned arithmetic",  "division",             "shift",               "comparison",
     "logical",             "conditional",          "static local counter", "cast",                "call chain",
+    "union bit-field",
     "byte array indexed",  "signed byte compare",  "chained structure copy", "structure copy in loop",
     "member of structure result", "bool member",   "const bool compare",   "null pointer compare",
     "float postfix value", "postfix through stepped pointer", "narrowed compound value",
@@ -249,6 +250,7 @@ ProgGen::ProgGen(unsigned seed) : random_(seed) {
   std::string chaincall = chain(seed);
   // main calls each test function, the first twice (its static locals keep their values).
   outexact("int main(void) {\n", "int main(void) {\n");
+  out(alt("", "  ubset();\n") + "  mix(ub.f);\n");
   for (int n = 1; n <= tests; ++n) out("  t" + std::to_string(n) + "();\n");
   out("  t1();\n");
   out("  mix(" + chaincall + ");\n");
@@ -418,6 +420,16 @@ void ProgGen::globals() {
     places_.push_back({"bfa[@]." + m.name, m.type, m.width, true, 1, m.width ? "bit-field read" : "compound through index"});
     places_.push_back({"bp->" + m.name, m.type, m.width, true, 0, m.width ? "bit-field through pointer" : "compound through pointer"});
   }
+  // A union whose first member is a bit-field, given a constant wider than the field's unit
+  // (cp05 wrote the constant whole into the intermediate file: csmith seed 31). The reference
+  // lays such an initializer in the wrong bits (f:9 = {0x87} reads 0x100): its form assigns
+  // the constant at the start of main.
+  note("union bit-field");
+  int ubwidth = 1 + static_cast<int>(pick(15));
+  std::string ubvalue = std::to_string(0x10000u + pick(0x7FFF0000u)) + "ul";
+  out("union UB { unsigned f:" + std::to_string(ubwidth) + "; unsigned long l; } ub" + alt(" = {" + ubvalue + "}", "") +
+      ";\n" + alt("", "void ubset(void) { ub.f = " + ubvalue + "; }\n"));
+  places_.push_back({"ub.f", Sc::uint, ubwidth, true, 0, "bit-field read"});
   // The globals declared extern above.
   for (const std::string& definition : later) out(definition);
 }
