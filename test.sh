@@ -81,6 +81,9 @@ fi
 buildtree "$wintests" "build GUI programs" kivgui_programs
 hc05_wineprep
 hc05_wineserver -p
+# Wine's services started now, their output nowhere: started by the first test program instead,
+# they would hold its output pipe open as long as the kept-up server lives, and ctest would wait.
+"$hc05_wine" wineboot </dev/null >/dev/null 2>&1 || true
 gui=$PWD/$top/gui
 rm -f "$gui.status"
 guibegan=$SECONDS

@@ -557,7 +557,8 @@ TEST(Growth, LookupsGrowWithTheNumberOfNames) {
     env.interrupts = false;
     long count = 0;
     env.lookupsteps = &count;
-    EXPECT_EQ(cp05::runcp05({"cp05", "-o", "/dev/null", "t.c"}, env), 0);
+    testing_support::TempDir dir;  // the output goes to disk: a file of its own, on any host
+    EXPECT_EQ(cp05::runcp05({"cp05", "-o", dir.file("t.ir"), "t.c"}, env), 0);
     return count;
   };
   long small = steps(functions(5000)), large = steps(functions(20000));
