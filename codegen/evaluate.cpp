@@ -605,14 +605,18 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   auto pair = [&] {
     return evaluatepair(ctx, node.operands[0], node.operands[1], regs, [&](OperandDesc& l, OperandDesc& r, unsigned& free) {
     OperandDesc variable = l;
-    std::optional<OperandDesc> result = applyop(ctx, op, c, l, r, free, length);
+    // A store the parser narrowed to the part of its value that is used ((unsigned char)(x =
+    // *lp) of a long x) is made in the place's class all the same: the part is taken after.
+    std::uint8_t cls = c;
+    if (op == ir::kXAssign && !isbitfield(c) && !isbitfield(l.sizeclass()) && bytesof(GenType{l.classword}) > bytesof(node.type)) cls = l.sizeclass();
+    std::optional<OperandDesc> result = applyop(ctx, op, cls, l, r, free, length);
     // A structure copy's value is its place as it stood: the copy's row moves the offsets it
     // works with (a copy passed as an argument read g - 2 for g).
     if (result && op == kOpBlockCopy && variable.level == 1 && (variable.loc == kLocMemory || variable.loc == kLocFrame))
       return std::optional<OperandDesc>(variable);
     // A long stored from the long register (by c_rtol through X, or byte by byte) leaves it
     // there: the assignment's value is read from it, not from a place X no longer points at.
-    if (result && op == ir::kXAssign && islong(c) && r.loc == kLocLongReg && r.level == 0 && result->loc != kLocLongReg && (free & kRegLong)) {
+    if (result && op == ir::kXAssign && islong(cls) && r.loc == kLocLongReg && r.level == 0 && result->loc != kLocLongReg && (free & kRegLong)) {
       free = (free | registersof(*result)) & ~kRegLong;
       r.classword = result->classword;
       return std::optional<OperandDesc>(r);
@@ -620,7 +624,7 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
     // Otherwise the value of a long store that reached a
     // variable through X (beyond page zero, by c_rtol) is read again where the variable
     // lives: X points elsewhere by then.
-    if (result && op == ir::kXAssign && islong(c) && result->inx() && variable.level == 1 && !variable.inx() &&
+    if (result && op == ir::kXAssign && islong(cls) && result->inx() && variable.level == 1 && !variable.inx() &&
         (variable.loc == kLocMemory || variable.loc == kLocFrame))
       return std::optional<OperandDesc>(variable);
     return result;
@@ -1037,13 +1041,17 @@ std::optional<OperandDesc> compoundvalue(CgContext& ctx, const GenNode& node, un
   return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return compoundas(ctx, n, free); });
 }
 
-// The value of x op= y is x's: of a narrower class than x's when the parser narrowed the
-// operator to the part of it that is used (h(*pl |= 8) of a char parameter), that part.
-std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
-  std::optional<OperandDesc> done = compoundvalue(ctx, node, regs);
+// The value of x = y or x op= y is x's: of a narrower class than x's when the parser narrowed
+// the assignment to the part of it that is used (h(*pl |= 8) of a char parameter;
+// (unsigned char)(*lp |= -1L), folded to a store of -1), that part.
+std::optional<OperandDesc> assignedpart(CgContext& ctx, const GenNode& node, std::optional<OperandDesc> done, unsigned& regs) {
   std::uint8_t c = node.type.sizeclass();
   if (!done || isbitfield(c) || isbitfield(done->sizeclass()) || bytesof(node.type) >= bytesof(GenType{done->classword})) return done;
   return convertvalue(ctx, *done, c, regs);
+}
+
+std::optional<OperandDesc> compound(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  return assignedpart(ctx, node, compoundvalue(ctx, node, regs), regs);
 }
 
 // The update of x++ and x--, whose own value is not used: the registers that would hold it
@@ -1082,13 +1090,15 @@ std::optional<OperandDesc> postfix(CgContext& ctx, const GenNode& node, unsigned
     return std::nullopt;
   }
   // A bit-field's old value is the field read out of its unit (shifted down and masked), kept
-  // in a frame temporary while the field is changed; its place is reached again for that.
+  // in a frame temporary while the field is changed; its place is reached again for that. A
+  // bit variable's (a _Bool) is the byte 0 or 1.
   const GenNode& place = node.operands[0];
-  if (isbitfield(place.type.sizeclass())) {
+  if (isbitfield(place.type.sizeclass()) || place.type.sizeclass() == kBit) {
     if (!pure(place)) return std::nullopt;
     Attempt attempt(ctx, regs);
     unsigned r = regs;
-    std::optional<OperandDesc> old = evaluate(ctx, converted(place, place.type.sizeclass() == kBits8 ? kUChar : kUInt), r);
+    GenNode read = place.type.sizeclass() == kBit ? bitasbyte(place) : converted(place, place.type.sizeclass() == kBits8 ? kUChar : kUInt);
+    std::optional<OperandDesc> old = evaluate(ctx, read, r);
     if (old && pushtemp(ctx, *old, r) && updated(ctx, update, *old, r)) {
       regs = r;
       return old;
@@ -1458,7 +1468,10 @@ std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, uns
     OperandDesc d = registerdesc(node.type.sizeclass(), bytesof(node.type) == 1 ? kLocA : kLocXA);
     return d;
   }
-  if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) return binary(ctx, node, regs);
+  if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) {
+    std::optional<OperandDesc> done = binary(ctx, node, regs);
+    return node.op == ir::kXAssign ? assignedpart(ctx, node, done, regs) : done;
+  }
   return std::nullopt;
 }
 

@@ -177,6 +177,11 @@ void substitute(CpContext& ctx, ExprNode** slot) {
   *slot = convert(ctx, copy, e->type);
 }
 
+namespace {
+// A _Bool, variable or member (a field of one bit whose type remembers the _Bool).
+bool isbooltarget(const TypeNode* t) { return tcode(t) == kTyBool || (isbitfield(t) && t->sub && t->sub->code == kTyBool); }
+}  // namespace
+
 void recordvalue(CpContext& ctx, ExprNode* target, ExprNode* value, std::uint8_t op) {
   if (ctx.opt.cp) return;
   if (ctx.expr.questiondepth > 0) return forgetvalues(ctx);
@@ -202,6 +207,7 @@ void recordvalue(CpContext& ctx, ExprNode* target, ExprNode* value, std::uint8_t
   }
   if (record) {
     if (isfloating(target->type) || isfloating(record->type)) record = convert(ctx, record, target->type);
+    else if (isintconst(record) && isbooltarget(target->type)) record->value = record->value != 0;  // a _Bool holds the truth
     else if (isintconst(record)) truncconst(ctx, record, target->type);
   }
   push(ctx, target, record);
@@ -331,14 +337,27 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
       isarith(target->type) && isarith(node->right->type))
     checkassign(ctx, target->type, node->right->type,
                 isintconst(node->right) ? std::optional<std::int32_t>(node->right->value) : std::nullopt);
+  // A _Bool, variable or member, is given the truth of the value. A member or a local _Bool is
+  // written out as a field of one bit (a global one is a bit), which no row of a field keeps
+  // to 0 or 1: its m op= v is given the truth of m op v, and its m++, which leaves it 1 whatever
+  // it held (the field's own ++ wraps 1 to 0), becomes m ? 1 : (m = 1, 0) (the member,
+  // reached without effect, read again). Its -- is the field's, which flips the bit as C does.
+  auto boolean = isbooltarget;
+  const TypeNode* t = target->type;
+  bool onebit = boolean(t) && (tcode(t) != kTyBool || t->width == 1);
+  if (node->op == kInc && onebit && hasnoeffect(ctx, target)) {
+    // The store is made on one branch only: no value is known of m after it.
+    ++ctx.expr.questiondepth;
+    ExprNode* set = assignop(ctx, newnode(ctx, kAssign, nullptr, copytree(ctx, target), intconst(ctx, 1, &ctx.builtin.sint)));
+    --ctx.expr.questiondepth;
+    ExprNode* question = newnode(ctx, kQuestion, nullptr, target, newnode(ctx, kOpComma, &ctx.builtin.sint, set, intconst(ctx, 0, &ctx.builtin.sint)));
+    question->middle = intconst(ctx, 1, &ctx.builtin.sint);
+    question->line = node->line, question->column = node->column;
+    return binaryop(ctx, question);
+  }
   if (!ctx.opt.cp) recordvalue(ctx, target, node->right, postfix ? node->op : op);
   bool fromcompound = false;
-  // A _Bool, variable or member, is given the truth of the value (a member is a field of one bit
-  // whose type remembers the _Bool); a member changed by an operator, m op= v, is given the
-  // truth of m op v, which no row of a field makes (the member, reached without effect, read
-  // again).
-  auto boolean = [](const TypeNode* t) { return tcode(t) == kTyBool || (isbitfield(t) && t->sub && t->sub->code == kTyBool); };
-  if (boolean(target->type) && tcode(target->type) != kTyBool && op != kAssign && !postfix && op >= kAddAssign && op <= kOrAssign &&
+  if (onebit && op != kAssign && !postfix && op >= kAddAssign && op <= kOrAssign &&
       hasnoeffect(ctx, target)) {
     ExprNode* again = copytree(ctx, target);
     node->right = binaryop(ctx, newnode(ctx, kBinaryOf[op - 0x50], nullptr, again, node->right));
