@@ -25,6 +25,8 @@ bool count(std::string_view& text, std::uint32_t& value) {
 // A name of the graph is a symbol's name ("f", "f.L", "x.T"), followed for a static one by the
 // mark of its unit (" (unit.o)"); C names hold no blank.
 constexpr std::string_view kUnitMark = " (";
+// The run-time routine that saves a frame for a self-call.
+constexpr std::string_view kFramePushRoutine = "c_fpush";
 
 bool endswith(std::string_view name, std::string_view suffix) {
   return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
@@ -188,8 +190,13 @@ bool FrameLayout::lay() {
       if (!interrupts_[callee]) calls.emplace_back(caller, callee);
   // Functions that call one another by name would overwrite each other's frames.
   std::vector<std::vector<int>> callees(n);
+  // A function calls itself where it says so, or where it saves its frame for the call on the
+  // run-time library's frame stack (c_fpush, used for nothing else).
+  selfcallers_.assign(n, false);
   for (auto [caller, callee] : named)
     if (caller != callee) callees[caller].push_back(callee);
+  for (auto [caller, callee] : named)
+    if (caller == callee || nodenames_[callee] == kFramePushRoutine) selfcallers_[caller] = true;
   for (const auto& component : components(callees)) {
     if (component.size() < 2) continue;
     for (int v : component) cycle_.push_back(nodenames_[v]);
@@ -343,6 +350,36 @@ StackNeed FrameLayout::stack(std::uint32_t routine) const {
     }
   }
   result.bytes = mainline + interrupt;
+  // The stack at a component's entry from the main line, callers first (the start-up code's
+  // call of main among it); the deepest of those through a self-caller, with its need below.
+  std::vector<std::uint32_t> above(order.size(), 0);
+  std::vector<bool> reached(order.size(), false);
+  std::uint32_t deepest = 0;
+  bool recursive = false;
+  for (std::size_t c = 0; c < order.size(); ++c) {
+    std::uint32_t functions = 0;
+    for (int v : order[c]) {
+      if (interrupts_[v]) continue;
+      if (!istable(nodenames_[v])) ++functions;
+      if (!called[v] && cost(v) > above[c]) above[c] = cost(v);
+      if (!called[v]) reached[c] = true;
+    }
+    if (!reached[c]) continue;
+    for (int v : order[c]) {
+      if (interrupts_[v]) continue;
+      if (selfcallers_[v]) {
+        recursive = true;
+        deepest = std::max(deepest, above[c] + need[c]);
+      }
+      for (int w : callees_[v]) {
+        std::size_t d = static_cast<std::size_t>(component[w]);
+        if (d == c || interrupts_[w]) continue;
+        above[d] = std::max(above[d], above[c] + (functions > 1 ? 2 * (functions - 1) : 0) + cost(w));
+        reached[d] = true;
+      }
+    }
+  }
+  result.selfcalls = recursive ? deepest + interrupt : result.bytes;
   return result;
 }
 

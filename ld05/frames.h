@@ -28,7 +28,8 @@
 // The call graph also gives the 68HC05's stack that the program needs: 2 bytes of return
 // address for each call of the deepest chain from the main line (the start-up code's call of
 // main among them), what a run-time routine at its end uses below its own return address,
-// and on top of that the deepest interrupt: 5 bytes of registers and its own chain.
+// and on top of that the deepest interrupt: 5 bytes of registers and its own chain. The same
+// over the chains through functions that call themselves gives what the self-calls stack on.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,10 @@ struct Frame {
 // The stack that the deepest calls need, with the chains that need it (callers first).
 struct StackNeed {
   std::uint32_t bytes = 0;
+  // What the deepest chain through a function that calls itself needs, with the deepest
+  // interrupt's on top: each self-call in progress adds its return address to that alone.
+  // Without such a function, `bytes`.
+  std::uint32_t selfcalls = 0;
   std::vector<std::string> mainline;   // from a function nothing calls, main as a rule
   std::vector<std::string> interrupt;  // the deepest interrupt's; empty when there is none
 };
@@ -95,6 +100,7 @@ class FrameLayout {
   std::vector<std::string> nodenames_;
   std::vector<std::vector<int>> callees_;  // the call graph once laid out, self-calls left out
   std::vector<bool> interrupts_;           // the nodes of interrupt functions
+  std::vector<bool> selfcallers_;          // the nodes of functions that call themselves
   std::vector<int> nodeframe_;             // each node's frame, -1 for none
   std::uint32_t size_ = 0;
   Frame twice_;

@@ -337,8 +337,8 @@ bool Link::place(const support::CountdownTable& placements) {
 
 // Page zero holds the program's page-zero data, the frames (both reached with one-byte
 // addresses) and, at its top, the 68HC05's stack: the data and the frames must end below the
-// stack that the deepest calls need. What the stack has left gives the room for self-calls,
-// each of which holds 2 bytes of it.
+// stack that the deepest calls need. What the stack has left above the deepest chain through a
+// function that calls itself gives the room for self-calls, each of which holds 2 bytes of it.
 bool Link::pagezero() {
   std::uint32_t from = kZeroPageStart, end = kZeroPageStart, data = 0;
   for (const auto& section : sections_) {
@@ -363,8 +363,9 @@ bool Link::pagezero() {
     if (stack_) text += ", " + std::to_string(stack) + " of stack for " + stacktext();
     return error(text);
   }
-  // Without the call graph the stack holds at least the start-up code's call of main.
-  std::uint32_t left = std::min(kPageZeroEnd - end, kStackSize), used = std::max(stack, 2u);
+  // Without the call graph the stack holds at least the start-up code's call of main. Self-calls
+  // stack up only on the chains through the functions that make them.
+  std::uint32_t left = std::min(kPageZeroEnd - end, kStackSize), used = std::max(stack_ ? stack_->selfcalls : 0, 2u);
   made_.emplace_back(kSelfCallsSymbol, std::min((left > used ? left - used : 0) / 2, 255u));
   return true;
 }

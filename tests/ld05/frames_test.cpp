@@ -265,6 +265,31 @@ TEST(Frames, StackRoomBoundary) {
   EXPECT_EQ(room.symbols["c_fmax"], 5u);
 }
 
+// Self-calls stack up only on the chains through the functions that make them (those that save
+// their frames for the call with c_fpush): a self-calling function off the deepest chain has the
+// room its own chain leaves. The deepest chain main -> f -> g -> c_imul needs 2 + 2 + 2 + 2 + 8 =
+// 16 bytes; r, which calls itself, needs 14 called by main (main -> r -> c_fpush), 18 called by g.
+// Page zero leaves 30 bytes above the frames in both: 8 self-calls, then 6 (not 7 either way).
+TEST(Frames, SelfCallRoomFromItsOwnChain) {
+  const std::string library = kLibrary + " switch .text\nc_fpush: rts\n xdef c_fpush\n";
+  struct Case {
+    const char* caller;  // of r
+    int frames;          // bytes of the frames on the deepest way
+    std::uint32_t room;
+  };
+  for (const Case& c : {Case{"_main", 11, 8}, Case{"_g", 13, 6}}) {
+    std::vector<std::string> modules = {" switch .bsct\nflag: ds.b " + std::to_string(176 - c.frames - 30) + "\n" +
+                                            frame("_main", 2, 0) + frame("_f", 4, 2) + frame("_g", 3, 0) + frame("_r", 2, 0) +
+                                            edge("_main:_f") + edge("_f:_g") + edge(std::string(c.caller) + ":_r") +
+                                            extcall("_g", "c_imul") + extcall("_r", "c_fpush") + " lda #c_fmax\n xref.b c_fmax\n",
+                                        library};
+    TempDir dir;
+    Linked linked = build(dir, modules);
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_EQ(linked.symbols["c_fmax"], c.room) << "r called by " << c.caller << "\n" << linked.out;
+  }
+}
+
 // A static function's names are its unit's own: two units with a local function _helper, each
 // with its frame line and calls, link; each unit's code reaches its own frame, and the map
 // names the frames by their units.

@@ -66,6 +66,11 @@ constexpr std::array<long long, 12> kEdges = {0, 1, -1, 2, 127, -128, 255, 32767
 // Floats on the 1/16 grid, below 4096 in magnitude: every sum of two and every product with
 // one of kFactors is exact.
 constexpr std::array<const char*, 10> kFloats = {"0.0f", "1.0f", "-1.5f", "2.25f", "100.0f", "-37.0625f", "0.5f", "1000.75f", "-2048.0f", "3.125f"};
+// The mask of rec's depth: at most 3 self-calls in progress. Each holds 2 bytes of the
+// 68HC05's stack above the page-zero data and frames, which the test functions and the chain
+// fill to a few bytes of the deepest calls' stack (room for 3 self-calls at the least seen
+// over thousands of seeds): a deeper one ends in "frame stack overflow", as it must.
+constexpr const char* kRecursionMask = "3";
 // The program's text, in characters, past which no statement is written (see statement).
 constexpr std::size_t kTextBudget = 15000;
 
@@ -662,7 +667,7 @@ std::string ProgGen::call(Sc type, int depth) {
   switch (f.kind) {
     case Func::recursive:
       note("recursion");
-      text = "rec(" + paren(expr(Sc::sint, depth)) + " & 7, " + expr(Sc::slong, depth) + ")";
+      text = "rec(" + paren(expr(Sc::sint, depth)) + " & " + kRecursionMask + ", " + expr(Sc::slong, depth) + ")";
       break;
     case Func::record: {
       note("structure argument");
@@ -1361,7 +1366,7 @@ void ProgGen::callstatement() {
     }
     default:
       note("recursion");
-      out(indent() + "mix((unsigned long)rec(" + intexpr(Sc::sint, 1) + " & 7, " + intexpr(Sc::slong, 1) + "));\n");
+      out(indent() + "mix((unsigned long)rec(" + intexpr(Sc::sint, 1) + " & " + kRecursionMask + ", " + intexpr(Sc::slong, 1) + "));\n");
       break;
   }
 }
