@@ -197,7 +197,9 @@ TypeNode* unprototypedtype(CpContext& ctx, TypeNode* t) {
   TypeNode* p = plain(t);
   if (p->code == kTyEnum && p->sub && typesize(ctx, p, true) < 2) return &ctx.builtin.sint;
   switch (p->code) {
-    case kTyBool: case kTyChar: case kTyUChar: case kTyBits8: case kTyShort: case kTyUShort: return promote(ctx, p, false);
+    // A bit-field argument goes as the field's value, promoted as an operand is.
+    case kTyBool: case kTyChar: case kTyUChar: case kTyBits8: case kTyShort: case kTyUShort:
+    case kTyBits16: case kTyBitsInt: case kTyBits32: return promote(ctx, p, false);
     default: return t;
   }
 }
