@@ -72,7 +72,7 @@ constexpr std::array<const char*, 10> kFloats = {"0.0f", "1.0f", "-1.5f", "2.25f
 // over thousands of seeds): a deeper one ends in "frame stack overflow", as it must.
 constexpr const char* kRecursionMask = "3";
 // The program's text, in characters, past which no statement is written (see statement).
-constexpr std::size_t kTextBudget = 15000;
+constexpr std::size_t kTextBudget = 13500;
 
 constexpr std::array<const char*, 6> kFactors = {"0.5f", "2.0f", "1.5f", "-0.25f", "3.0f", "-1.0f"};
 
@@ -91,6 +91,7 @@ const char* const kFeatureNames[] = {
     "byte array indexed",  "signed byte compare",  "chained structure copy", "structure copy in loop",
     "member of structure result", "bool member",   "const bool compare",   "null pointer compare",
     "float postfix value", "postfix through stepped pointer", "narrowed compound value",
+    "old-style definition",
 };
 
 }  // namespace
@@ -449,25 +450,23 @@ void ProgGen::helpers() {
   // Functions of two scalar parameters, which only read.
   int n = 3 + static_cast<int>(pick(3));
   for (int i = 0; i < n; ++i) {
-    Func f{"h" + std::to_string(i), static_cast<Sc>(pick(9)), {static_cast<Sc>(pick(9)), static_cast<Sc>(pick(9))}};
+    Func f{"h" + std::to_string(i), static_cast<Sc>(pick(9)), {static_cast<Sc>(pick(9)), static_cast<Sc>(pick(9))}, Func::plain, {}};
     out(std::string(cname(f.result)) + " " + f.name + "(" + cname(f.params[0]) + " a, " + cname(f.params[1]) + " b) {\n");
     places_ = visible;
     places_.push_back({"a", f.params[0], 0, true, 0, "local auto"});
     places_.push_back({"b", f.params[1], 0, true, 0, "local auto"});
-    Sc lt = static_cast<Sc>(pick(9));
-    out("  " + std::string(cname(lt)) + " t = " + expr(lt, 2) + ";\n");
-    places_.push_back({"t", lt, 0, true, 0, "local auto"});
-    std::string cond = expr(Sc::sint, 1);
-    std::string again = expr(lt, 2);
-    out("  if (" + cond + ") t = " + (isfloat(lt) ? "fb(" + again + ")" : again) + ";\n");
-    std::string result = expr(f.result, 2);
-    out("  return " + (isfloat(f.result) ? "fb(" + result + ")" : result) + ";\n}\n");
+    helperbody(f.result);
     funcs_.push_back(f);
+  }
+  // Old-style definitions, which read their parameters alone.
+  for (int i = 0, k = 1 + static_cast<int>(pick(2)); i < k; ++i) {
+    places_.clear();
+    oldstyle(i);
   }
   places_ = outer;
   // A function that calls itself.
   out("long rec(int n, long acc) REENT {\n  if (n <= 0) return acc;\n  return rec(n - 1, acc * 3 + n);\n}\n");
-  funcs_.push_back({"rec", Sc::slong, {Sc::sint, Sc::slong}, Func::recursive});
+  funcs_.push_back({"rec", Sc::slong, {Sc::sint, Sc::slong}, Func::recursive, {}});
   // A structure passed by value (SDCC: a pointer to the argument, copied at entry).
   const Record& sa = records_[0];
   out("long sum(struct SA s, int k) {\n", "long sum(struct SA *s_, int k) {\n  struct SA s;\n  s = *s_;\n");
@@ -475,7 +474,7 @@ void ProgGen::helpers() {
   for (const auto& m : sa.members)
     sumtext += isfloat(m.type) ? " + (long)(s." + m.name + " * 16.0f)" : " + (long)s." + m.name;
   out("  s.m0 += 1;\n  return " + sumtext + ";\n}\n");
-  funcs_.push_back({"sum", Sc::slong, {Sc::sint, Sc::sint}, Func::record});
+  funcs_.push_back({"sum", Sc::slong, {Sc::sint, Sc::sint}, Func::record, {}});
   // A structure returned by value (SDCC: written through a pointer to the result's place).
   out("struct SA make(int a, long b) {\n  struct SA r;\n", "void make(struct SA *r_, int a, long b) {\n  struct SA r;\n");
   for (const auto& m : sa.members) {
@@ -659,6 +658,54 @@ std::string ProgGen::leaf(Sc type) {
   return convert(text, from, type);
 }
 
+// A helper's body over the places in hand: a local t, changed on a condition, and the result.
+void ProgGen::helperbody(Sc result) {
+  Sc lt = static_cast<Sc>(pick(9));
+  out("  " + std::string(cname(lt)) + " t = " + expr(lt, 2) + ";\n");
+  places_.push_back({"t", lt, 0, true, 0, "local auto"});
+  std::string cond = expr(Sc::sint, 1);
+  std::string again = expr(lt, 2);
+  out("  if (" + cond + ") t = " + (isfloat(lt) ? "fb(" + again + ")" : again) + ";\n");
+  std::string value = expr(result, 2);
+  out("  return " + (isfloat(result) ? "fb(" + value + ")" : value) + ";\n}\n");
+}
+
+// A helper defined in the old style, k<n>(a, b, c): no prototype is in scope at its calls, so
+// each argument comes as C's default promotions make it (a char, a _Bool or a short as an int)
+// and the function takes it back to the parameter's type. Each argument is given in the
+// parameter's own type (a _Bool's as 0 or 1), so that the promoted value is one the parameter
+// holds. SDCC's form is the same function with a prototype.
+void ProgGen::oldstyle(int n) {
+  struct Param {
+    const char* name;  // the C type
+    Sc type;           // as the program reads it
+    bool truth;
+  };
+  static const Param kParams[] = {
+      {"signed char", Sc::schar, false}, {"unsigned char", Sc::uchar, false}, {"_Bool", Sc::uchar, true},
+      {"short", Sc::sshort, false},      {"int", Sc::sint, false},            {"unsigned int", Sc::uint, false},
+      {"long", Sc::slong, false},        {"unsigned long", Sc::ulong, false},
+  };
+  note("old-style definition");
+  Func f{"k" + std::to_string(n), static_cast<Sc>(pick(9)), {}, Func::plain, {}};
+  std::string names, declarations, prototype;
+  for (int i = 0; i < 3; ++i) {
+    const Param& p = kParams[pick(static_cast<unsigned>(std::size(kParams)))];
+    std::string name(1, static_cast<char>('a' + i));
+    f.params.push_back(p.type);
+    f.truth.push_back(p.truth);
+    names += (i ? ", " : "") + name;
+    declarations += std::string(i ? " " : "") + p.name + " " + name + ";";
+    prototype += std::string(i ? ", " : "") + p.name + " " + name;
+    // A _Bool parameter is read, never written: as an unsigned char it would hold what it is given.
+    places_.push_back({name, p.type, 0, !p.truth, 0, "local auto"});
+  }
+  std::string head = std::string(cname(f.result)) + " " + f.name;
+  out(alt(head + "(" + names + ")\n  " + declarations + "\n{\n", head + "(" + prototype + ") {\n"));
+  helperbody(f.result);
+  funcs_.push_back(f);
+}
+
 std::string ProgGen::call(Sc type, int depth) {
   if (funcs_.empty()) return leaf(type);
   ++calls_;
@@ -678,10 +725,13 @@ std::string ProgGen::call(Sc type, int depth) {
     }
     default: {
       int before = calls_;
-      std::string a = expr(f.params[0], depth);
-      std::string b = expr(f.params[1], depth);
+      std::string args;
+      for (std::size_t i = 0; i < f.params.size(); ++i) {
+        bool truth = i < f.truth.size() && f.truth[i];
+        args += (i ? ", " : "") + (truth ? paren(expr(Sc::sint, depth)) + " != 0" : expr(f.params[i], depth));
+      }
       if (calls_ > before) note("call in argument");
-      text = f.name + "(" + a + ", " + b + ")";
+      text = f.name + "(" + args + ")";
       break;
     }
   }
@@ -915,8 +965,9 @@ void ProgGen::statement(int depth) {
   // A statement that finds nothing to work on writes an empty one: a label needs a statement.
   std::size_t before = hc05_.size();
   // Past the budget of text every further statement is empty, so that the program's code
-  // fits the target's memory beside the run-time library: cc05 makes up to 0.75 bytes of
-  // code of a character of these programs, and about 12,000 bytes are free.
+  // fits the target's memory beside the run-time library: cc05 -no makes up to 0.78 bytes of
+  // code of a character of these programs, about 12,800 bytes are free, and a statement begun
+  // below the budget may add 1,500 characters (16,500 characters, 12,900 bytes, did not fit).
   if (before > kTextBudget) {
     out(indent() + ";\n");
     return;

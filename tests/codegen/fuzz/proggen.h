@@ -3,7 +3,8 @@
 // From a seed, `ProgGen` writes a unit of the C that 68HC05 programs are made of: globals of
 // every storage kind (extern, static, const, page-zero, volatile), structures with bit-fields
 // of every width, unions, arrays of structures, pointers and pointers to pointers; functions
-// that take and return chars, ints, longs, floats and structures by value, one that calls
+// that take and return chars, ints, longs, floats and structures by value, old-style
+// definitions whose char, _Bool, short, int and long parameters come promoted, one that calls
 // itself, one with static locals, a chain of calls with large frames; and test functions of nested blocks, loops with break and
 // continue, switches with fall-through and defaults, calls whose arguments are calls,
 // compound assignments through pointers and indexes, bit-fields read and changed directly and
@@ -92,6 +93,7 @@ class ProgGen {
     Sc result;
     std::vector<Sc> params;
     enum Kind { plain, recursive, record } kind = plain;  // record: first argument a structure
+    std::vector<bool> truth;  // for each parameter, whether it is a _Bool (given 0 or 1)
   };
 
   unsigned pick(unsigned n) { return static_cast<unsigned>(random_() % n); }
@@ -109,6 +111,8 @@ class ProgGen {
   void records();
   void globals();
   void helpers();
+  void helperbody(Sc result);
+  void oldstyle(int n);
   void testfunction(int n);
   void mainfunction();
   std::string chain(unsigned seed);
