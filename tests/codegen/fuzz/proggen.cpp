@@ -68,8 +68,9 @@ constexpr std::array<long long, 12> kEdges = {0, 1, -1, 2, 127, -128, 255, 32767
 constexpr std::array<const char*, 10> kFloats = {"0.0f", "1.0f", "-1.5f", "2.25f", "100.0f", "-37.0625f", "0.5f", "1000.75f", "-2048.0f", "3.125f"};
 // The mask of rec's depth: at most 3 self-calls in progress. Each holds 2 bytes of the
 // 68HC05's stack above the page-zero data and frames, which the test functions and the chain
-// fill to a few bytes of the deepest calls' stack (room for 3 self-calls at the least seen
-// over thousands of seeds): a deeper one ends in "frame stack overflow", as it must.
+// may fill to a few bytes of the deepest calls' stack (the four of seeds 200001-203700 that
+// went past a depth of 7 left room for 3 to 8 self-calls): a deeper recursion ends in "frame
+// stack overflow", as it must.
 constexpr const char* kRecursionMask = "3";
 // The program's text, in characters, past which no statement is written (see statement).
 constexpr std::size_t kTextBudget = 13500;
