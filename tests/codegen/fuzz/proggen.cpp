@@ -1411,8 +1411,14 @@ void ProgGen::callstatement() {
       note("call in argument");
       const Func* f = &funcs_[pick(static_cast<unsigned>(funcs_.size()))];
       while (f->kind != Func::plain) f = &funcs_[pick(static_cast<unsigned>(funcs_.size()))];
-      std::string inner = call(f->params[0], 1);
-      std::string text = f->name + "(" + inner + ", " + expr(f->params[1], 1) + ")";
+      // The first argument a call; a _Bool's is the truth of one.
+      std::string text = f->name + "(";
+      for (std::size_t i = 0; i < f->params.size(); ++i) {
+        bool truth = i < f->truth.size() && f->truth[i];
+        std::string value = i == 0 ? call(truth ? Sc::sint : f->params[0], 1) : expr(truth ? Sc::sint : f->params[i], 1);
+        text += (i ? ", " : "") + (truth ? paren(value) + " != 0" : value);
+      }
+      text += ")";
       out(indent() + "mix((unsigned long)" + paren(convert(text, f->result, Sc::slong)) + ");\n");
       break;
     }
