@@ -123,8 +123,8 @@ std::int32_t enterparams(CpContext& ctx, const Symbol* fn, TypeNode* type, bool 
 }
 
 // Moves each `_Bool` parameter of an old-style definition that `enterparams` made a local to
-// the body's block and sets it from the int that arrived (`name = arrived != 0`) before the
-// body's first statement.
+// the body's block and, where the body names it, sets it from the int that arrived (`name =
+// arrived != 0`) before the body's first statement.
 void convertparams(CpContext& ctx, const std::vector<std::pair<Symbol*, Symbol*>>& converted, Symbol*& params,
                    StmtNode* body, long braceline) {
   for (auto it = converted.rbegin(); it != converted.rend(); ++it) {
@@ -139,6 +139,9 @@ void convertparams(CpContext& ctx, const std::vector<std::pair<Symbol*, Symbol*>
     while (*tail) tail = &(*tail)->next;
     *tail = local;
     local->next = nullptr;
+    // A parameter the body never names is given no place in the frame: nothing is set (the
+    // store went to the frame's first byte, another parameter's).
+    if (!(local->flags & kFUsed)) continue;
     ExprNode* test =
         binaryop(ctx, newnode(ctx, kNe, &ctx.builtin.sint, leafof(ctx, arrived), intconst(ctx, 0, &ctx.builtin.sint)));
     StmtNode* set = assignment(ctx, leafof(ctx, local), test);

@@ -703,7 +703,12 @@ void ProgGen::oldstyle(int n) {
   }
   std::string head = std::string(cname(f.result)) + " " + f.name;
   out(alt(head + "(" + names + ")\n  " + declarations + "\n{\n", head + "(" + prototype + ") {\n"));
+  // It calls nothing: a call chain one function deeper took more of page zero than programs
+  // that fill it have (seed 211595, "page zero overflow").
+  std::vector<Func> callable;
+  std::swap(callable, funcs_);
   helperbody(f.result);
+  std::swap(callable, funcs_);
   funcs_.push_back(f);
 }
 
