@@ -128,6 +128,8 @@ struct MacroRun {
   long expandedat = 0;
   std::uint32_t lookedat = 0;
   std::uint32_t bodylen = 0;
+  std::uint32_t params = 0;  // parameter tokens in the list
+  bool hashes = false;       // '#' or '##' operators in the list
   MacroToken* body = nullptr;
   Macro** lookups = nullptr;
   char* text = nullptr;  // the list's white space and characters, in order
@@ -469,6 +471,12 @@ std::string_view logline(const CpContext& ctx);
 // Cuts a logical line into tokens; `report` off leaves out the message of an unclosed quote
 // (for a text cut once more). The text ends with a newline, or a NUL follows it.
 PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions, bool report = true);
+// The tokens of the logical line just read. The replacement list of a #define line with no
+// quote, comment or backslash in it stays one token of code kDefineText, its text: the macro
+// keeps that text and cuts it into tokens only when it is expanded; `splitdefinetext` cuts it
+// where the tokens are needed now.
+PPToken* tokenizelogline(CpContext& ctx);
+void splitdefinetext(CpContext& ctx, PPToken* list);
 // Reads the next logical line in append mode and puts its tokens in place of the
 // end-of-line token at `eolslot`; false at the end of input.
 bool appendline(CpContext& ctx, PPToken** eolslot);
@@ -491,6 +499,11 @@ inline PPToken* copypptoken(CpContext& ctx, const PPToken& from) {
   return t;
 }
 void freepptokens(CpContext& ctx, PPToken* list);
+// Gives back the list from `first` to `last`, whose last token is known.
+inline void freepptokens(CpContext& ctx, PPToken* first, PPToken* last) {
+  last->next = ctx.freetokens;
+  ctx.freetokens = first;
+}
 const char* linetext(CpContext& ctx, std::string_view text);
 long curline(const CpContext& ctx);
 const std::string& curfile(const CpContext& ctx);

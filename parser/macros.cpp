@@ -140,6 +140,8 @@ void buildrun(CpContext& ctx, Macro& m, const std::vector<std::string_view>& par
     std::memcpy(text + used, u->ws, b->wslen);
     used += b->wslen;
     b->code = bodycode(u, params, b->len);
+    if (b->code == kParam) ++r->params;
+    if (b->code == kHashHash || (b->code == kHash && m.nparams != 0)) r->hashes = true;
     if (b->code != kParam) {
       std::memcpy(text + used, u->text, u->len);
       used += u->len;
@@ -550,6 +552,18 @@ bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const st
     q = &(*q)->next;
   }
   return paramleft;
+}
+
+// The parameters an expansion holds after its '#' and '##' operators (none to apply in most
+// lists): whether one remains, and `uses` counting them by index.
+bool paramsleft(CpContext& ctx, const Macro& m, PPToken** expansion, const std::vector<PPToken*>& args,
+                std::vector<int>& uses) {
+  const MacroRun& r = *m.run;
+  if (r.hashes) return hashoperators(ctx, m, expansion, args, uses);
+  if (r.params == 0) return false;
+  for (std::uint32_t i = 0; i < r.bodylen; ++i)
+    if (r.body[i].code == kParam) ++uses[r.body[i].len];
+  return true;
 }
 
 // Appends the next line at the end-of-line token at `at`; false at the end of input. A call
@@ -1000,7 +1014,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
     PPToken* expansion = bodytokens(ctx, *m);
     std::vector<int>& uses = frame.call.uses;
     uses.assign(args.size(), 0);
-    if (hashoperators(ctx, *m, &expansion, args, uses) && m->nparams > 0) {
+    if (paramsleft(ctx, *m, &expansion, args, uses) && m->nparams > 0) {
       for (PPToken*& a : args) rescan(ctx, &a, 1, nullptr);
       for (PPToken** q = &expansion; *q;) {
         if ((*q)->code == kParam) {
