@@ -122,8 +122,9 @@ struct MacroToken {
 // A macro's replacement list as tokens, made when the macro is first expanded or compared (a
 // header set defines tens of thousands of macros, most of which are never expanded), with what
 // it keeps from one expansion to the next: when the last one ended
-// (`CpContext::expansionserial`), and the macros the list's identifiers name, one a token, as
-// the table gave them at its generation `lookedat` (the copies of the list take them along).
+// (`CpContext::expansionserial`), and the list as preprocessing tokens ready to be copied,
+// whose identifiers carry the macros they name as the table gave them at its generation
+// `lookedat` (the copies of the list take them along).
 struct MacroRun {
   long expandedat = 0;
   std::uint32_t lookedat = 0;
@@ -131,7 +132,7 @@ struct MacroRun {
   std::uint32_t params = 0;  // parameter tokens in the list
   bool hashes = false;       // '#' or '##' operators in the list
   MacroToken* body = nullptr;
-  Macro** lookups = nullptr;
+  PPToken* tokens = nullptr;
   char* text = nullptr;  // the list's white space and characters, in order
 };
 

@@ -147,6 +147,18 @@ void buildrun(CpContext& ctx, Macro& m, const std::vector<std::string_view>& par
       used += u->len;
     }
   }
+  const char* at = text;
+  for (std::uint32_t i = 0; i < r->bodylen; ++i) {
+    const MacroToken& b = r->body[i];
+    PPToken& t = r->tokens[i];
+    t.ws = at;
+    t.wslen = b.wslen;
+    at += b.wslen;
+    t.text = b.code == kParam ? nullptr : at;
+    if (b.code != kParam) at += b.len;
+    t.len = b.len;
+    t.code = b.code;
+  }
   m.run = r;
 }
 
@@ -178,30 +190,17 @@ PPToken* bodytokens(CpContext& ctx, Macro& m) {
   std::uint32_t now = ctx.macros.generation();
   MacroRun& r = runof(ctx, m);
   if (r.lookedat != now) {
-    const char* at = r.text;
     for (std::uint32_t i = 0; i < r.bodylen; ++i) {
-      const MacroToken& b = r.body[i];
-      at += b.wslen;
-      r.lookups[i] = b.code == kIdent ? ctx.macros.find({at, b.len}) : nullptr;
-      if (b.code != kParam) at += b.len;
+      PPToken& u = r.tokens[i];
+      u.macro = u.code == kIdent ? ctx.macros.find(u.chars()) : nullptr;
+      u.looked = now;
     }
     r.lookedat = now;
   }
   PPToken* head = nullptr;
   PPToken** tail = &head;
-  const char* at = r.text;
   for (std::uint32_t i = 0; i < r.bodylen; ++i) {
-    const MacroToken& b = r.body[i];
-    PPToken* t = newpptoken(ctx);
-    t->ws = at;
-    t->wslen = b.wslen;
-    at += b.wslen;
-    t->text = b.code == kParam ? nullptr : at;
-    if (b.code != kParam) at += b.len;
-    t->len = b.len;
-    t->code = b.code;
-    t->looked = now;
-    t->macro = r.lookups[i];
+    PPToken* t = copypptoken(ctx, r.tokens[i]);
     *tail = t;
     tail = &t->next;
   }
@@ -887,11 +886,13 @@ Macro* MacroTable::make(std::string_view name, std::size_t size) {
 }
 
 MacroRun* MacroTable::run(std::size_t tokens, std::size_t size) {
-  char* block = carve(sizeof(MacroRun) + tokens * (sizeof(MacroToken) + sizeof(Macro*)) + size);
+  static_assert(sizeof(MacroRun) % alignof(PPToken) == 0 && sizeof(PPToken) % alignof(MacroToken) == 0);
+  char* block = carve(sizeof(MacroRun) + tokens * (sizeof(PPToken) + sizeof(MacroToken)) + size);
   auto* r = new (block) MacroRun{};
   r->bodylen = static_cast<std::uint32_t>(tokens);
-  r->lookups = reinterpret_cast<Macro**>(r + 1);
-  r->body = reinterpret_cast<MacroToken*>(r->lookups + tokens);
+  r->tokens = reinterpret_cast<PPToken*>(r + 1);
+  for (std::size_t i = 0; i < tokens; ++i) new (&r->tokens[i]) PPToken{};
+  r->body = reinterpret_cast<MacroToken*>(r->tokens + tokens);
   for (std::size_t i = 0; i < tokens; ++i) new (&r->body[i]) MacroToken{};
   r->text = reinterpret_cast<char*>(r->body + tokens);
   return r;
