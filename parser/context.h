@@ -131,6 +131,7 @@ struct MacroRun {
   std::uint32_t bodylen = 0;
   std::uint32_t params = 0;  // parameter tokens in the list
   bool hashes = false;       // '#' or '##' operators in the list
+  bool names = false;        // identifiers in the list
   MacroToken* body = nullptr;
   PPToken* tokens = nullptr;
   char* text = nullptr;  // the list's white space and characters, in order

@@ -142,6 +142,7 @@ void buildrun(CpContext& ctx, Macro& m, const std::vector<std::string_view>& par
     b->code = bodycode(u, params, b->len);
     if (b->code == kParam) ++r->params;
     if (b->code == kHashHash || (b->code == kHash && m.nparams != 0)) r->hashes = true;
+    if (b->code == kIdent) r->names = true;
     if (b->code != kParam) {
       std::memcpy(text + used, u->text, u->len);
       used += u->len;
@@ -1034,7 +1035,10 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
     }
     for (PPToken* a : args) freepptokens(ctx, a);
     m->state = kDisabled;
-    completefromline(ctx, expansion, t);
+    // A list of no names and no parameters (a number, say) leaves a rescan nothing to do.
+    const MacroRun& run = *m->run;
+    bool plain = !run.names && run.params == 0 && !run.hashes;
+    if (!plain) completefromline(ctx, expansion, t);
     if (!m->active) {
       m->active = true;
       ctx.activelist.push_back(m);
@@ -1042,7 +1046,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
     PPToken** last = nullptr;
     long events = ctx.rescanevents;
     long began = ++ctx.expansionserial;
-    for (bool again = rescan(ctx, &expansion, 1, &last); again && ctx.rescanevents != events;) {
+    for (bool again = !plain && rescan(ctx, &expansion, 1, &last); again && ctx.rescanevents != events;) {
       events = ctx.rescanevents;
       again = rescan(ctx, &expansion, 3, &last, began);
     }
