@@ -164,7 +164,9 @@ struct Macro {
 // table is probed for every identifier a line expands.
 class MacroTable {
  public:
-  Macro* find(std::string_view name) const;
+  static std::uint32_t hashof(std::string_view name);
+  Macro* find(std::string_view name) const { return find(name, hashof(name)); }
+  Macro* find(std::string_view name, std::uint32_t hash) const;
   // A blank record named `name` with room for `size` more characters (and a newline), not in
   // the table.
   Macro* make(std::string_view name, std::size_t size);
@@ -172,8 +174,8 @@ class MacroTable {
   void release(Macro* macro);
   // Room for a replacement list of `tokens` tokens and `size` characters (kept with the table).
   MacroRun* run(std::size_t tokens, std::size_t size);
-  // Adds a macro whose name is not in the table.
-  Macro* add(Macro* macro);
+  // Adds a macro whose name (of hash `hash`) is not in the table.
+  Macro* add(Macro* macro, std::uint32_t hash);
   // Takes the macro of `name` out of the table (still to be released), or null.
   Macro* remove(std::string_view name);
   template <class F>
@@ -538,7 +540,7 @@ void checkendif(CpContext& ctx);
 Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest);
 // Gives back a macro that is not (or no longer) in the table, with its body.
 void dropmacro(CpContext& ctx, Macro* m);
-Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest);
+Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest, std::uint32_t hash);
 // Whether the rest of a #define line (the tokens after the name) defines `old` again;
 // false, after its message, when its parameter list is malformed.
 bool samedefinition(CpContext& ctx, Macro& old, PPToken* rest);

@@ -164,9 +164,10 @@ void doinclude(CpContext& ctx, PPToken* name) {
 void definefrom(CpContext& ctx, PPToken* name) {
   std::string_view text = name->chars();
   if (text == "defined" || isbuiltin(text)) return diagmsg(ctx, CpMsg::cantredefine, text);
-  Macro* old = findmacro(ctx, text);
+  std::uint32_t hash = MacroTable::hashof(text);
+  Macro* old = ctx.macros.find(text, hash);
   if (!old) {
-    definemacro(ctx, text, name->next);
+    definemacro(ctx, text, name->next, hash);
     return;
   }
   splitdefinetext(ctx, name);
@@ -456,8 +457,15 @@ void writepreproc(CpContext& ctx) {
   std::string knownfile;
   long column = 0;
   // Each logical line's text is gathered and written in one piece, after the line's
-  // diagnostics, as writing it token by token would.
+  // diagnostics, as writing it token by token would. Into a file, the lines are written in
+  // pieces of 64 KB or more (what a stopped run wrote is removed in any case).
   std::string text;
+  bool tofile = ctx.opt.output && !ctx.opt.md;
+  auto written = [&] {
+    if (tofile && text.size() < 65536) return;
+    out.write(text);
+    text.clear();
+  };
   // No declaration is read: the nodes an #if expression makes serve that line only, and are
   // taken again by the next, so the pools stay the size of one expression.
   ctx.types.keep();
@@ -472,7 +480,6 @@ void writepreproc(CpContext& ctx) {
       freepptokens(ctx, list);
       continue;
     }
-    text.clear();
     if (ctx.asmflag && !asmopen) {
       text += "#asm\n";
       asmopen = true;
@@ -491,14 +498,14 @@ void writepreproc(CpContext& ctx) {
       if (!t->next && t->ws == at && t->code == kEol && t->len == 0 && column + (t->ws + t->wslen - list->ws) <= 2048) {
         text.append(list->ws, static_cast<std::size_t>(t->ws + t->wslen - list->ws));
         column = 0;
-        out.write(text);
+        written();
         freepptokens(ctx, list, t);
         continue;
       }
     }
     if (!ctx.opt.cr && list) {
       column = writeplain(ctx, text, list, column);
-      out.write(text);
+      written();
       continue;
     }
     for (PPToken* t = list; t; t = t->next) {
@@ -540,9 +547,10 @@ void writepreproc(CpContext& ctx) {
       text += t->chars();
       column += t->len;
     }
-    out.write(text);
+    written();
     freepptokens(ctx, list);
   }
+  out.write(text);
   if (asmopen) out.write("#endasm\n");
   checkendif(ctx);
 }

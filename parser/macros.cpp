@@ -809,11 +809,11 @@ void dropmacro(CpContext& ctx, Macro* m) {
   if (m) ctx.macros.release(m);
 }
 
-Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
+Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest, std::uint32_t hash) {
   Macro* m = parsemacro(ctx, name, rest);
   if (!m) return nullptr;
   m->serial = static_cast<std::uint32_t>(++ctx.macroserial);
-  return ctx.macros.add(m);
+  return ctx.macros.add(m, hash);
 }
 
 std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) {
@@ -850,15 +850,11 @@ std::size_t MacroTable::slotof(std::string_view name, std::uint32_t hash) const 
   }
 }
 
-namespace {
+std::uint32_t MacroTable::hashof(std::string_view name) { return static_cast<std::uint32_t>(support::namehash(name)); }
 
-std::uint32_t hashof(std::string_view name) { return static_cast<std::uint32_t>(support::namehash(name)); }
-
-}  // namespace
-
-Macro* MacroTable::find(std::string_view name) const {
+Macro* MacroTable::find(std::string_view name, std::uint32_t hash) const {
   if (count_ == 0) return nullptr;
-  const Slot& s = slots_[slotof(name, hashof(name))];
+  const Slot& s = slots_[slotof(name, hash)];
   return s.macro;
 }
 
@@ -905,7 +901,7 @@ void MacroTable::release(Macro* macro) {
   if (!blocks_.empty() && block + macro->blocksize == blocks_.back().get() + blockused_) blockused_ -= macro->blocksize;
 }
 
-Macro* MacroTable::add(Macro* macro) {
+Macro* MacroTable::add(Macro* macro, std::uint32_t hash) {
   if ((count_ + 1) * 4 > slots_.size() * 3) {
     // Four times the room: the names are all different, so each goes to the first empty slot
     // from its home, no name compared.
@@ -919,7 +915,6 @@ Macro* MacroTable::add(Macro* macro) {
       slots_[i] = s;
     }
   }
-  std::uint32_t hash = hashof(macro->name());
   Slot& s = slots_[slotof(macro->name(), hash)];
   s.hash = hash;
   s.macro = macro;
