@@ -235,10 +235,12 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
     r = convertvalue(ctx, *r, l.sizeclass(), regs);
     if (!r) return std::nullopt;
   }
-  // A wider value stored into a byte through c_h:X: the byte rows there take A alone, so the
-  // low byte is brought into A first.
-  if (assign && r && !r->isconstant() && isbyte(l.sizeclass()) && !isbitfield(l.sizeclass()) && !isbyte(r->sizeclass()) &&
-      r->sizeclass() != kBit && accessclass(l, false) == kAccPointer16 && !isaddressconst(*r)) {
+  // A wider value stored through c_h:X (a byte from an int, an int from a long): the rows
+  // there store A, or A with the register cell, alone, so the value is narrowed into them
+  // first (the long rows for an int convert in registers and store nothing).
+  if (assign && r && !r->isconstant() && !isbitfield(l.sizeclass()) && !islong(l.sizeclass()) &&
+      bytesof(GenType{l.sizeclass()}) < bytesof(GenType{r->sizeclass()}) && r->sizeclass() != kBit &&
+      accessclass(l, false) == kAccPointer16 && !isaddressconst(*r)) {
     r = convertvalue(ctx, *r, l.sizeclass(), regs);
     if (!r) return std::nullopt;
   }
@@ -467,6 +469,7 @@ auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, uns
 }
 
 std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs);
+GenNode converted(GenNode n, std::uint8_t to);
 
 // Whether `right` is a value worked out by an expression, which a frame temporary can hold.
 bool computedvalue(const GenNode& right) {
@@ -637,6 +640,34 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   // A right side worked out by an expression (*p << (n & 15), where the count's work takes the
   // registers that reach the byte): worked out first into a frame temporary.
   return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return binary(ctx, n, free); });
+}
+
+// x op (e, y), when it cannot be made as it stands (e is a call, which needs every register
+// while x's address is held, and y's place is then held where x's must go): e is made first
+// as a statement of its own, and then x op y. The operands of op are not sequenced, so e may
+// come before x.
+std::optional<OperandDesc> commafirst(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  const GenNode& comma = node.operands.back();
+  if (node.operands.size() != 2 || comma.op != ir::kXComma || comma.operands.size() != 2) return std::nullopt;
+  if (regs != (kRegA | kRegX | kRegLong)) return std::nullopt;
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (evaluate(ctx, comma.operands[0], free)) {
+    GenNode after = node;
+    after.operands[1] = comma.operands[1];
+    // The copy's value stays unused when the statement's was.
+    const GenNode* outer = ctx.unusedcopy;
+    if (&node == ctx.unusedcopy) ctx.unusedcopy = &after;
+    free = regs;
+    std::optional<OperandDesc> done = evaluate(ctx, after, free);
+    ctx.unusedcopy = outer;
+    if (done) {
+      regs = free;
+      return done;
+    }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
 }
 
 bool isaddressconst(const OperandDesc& d) {
@@ -1359,7 +1390,27 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
 
 namespace {
 
+// Whether `n` assigns to a bit-field (=, op=) in a class other than the field's: the parser
+// gives the assignment the class its value is used in (~(s.f = k), f(g.f = a), return s.f = k),
+// while the store leaves the field's place, which the rows of that class would read as a
+// whole unit or change in place.
+bool assignsfield(const GenNode& n) {
+  return isassignop(n.op) && n.operands.size() == 2 && isbitfield(n.operands[0].type.sizeclass()) && !isbitfield(n.type.sizeclass());
+}
+
+// The value of such an assignment: the store made in the field's class, the field read out of
+// its unit (into an unsigned char or int, as the parser reads a field), then converted to the
+// assignment's class.
+GenNode fieldvalue(const GenNode& assign) {
+  std::uint8_t to = assign.type.sizeclass();
+  GenNode store = assign;
+  store.type = assign.operands[0].type;
+  GenNode read = converted(std::move(store), assign.operands[0].type.sizeclass() == kBits8 ? kUChar : kUInt);
+  return read.type.sizeclass() == to ? read : converted(std::move(read), to);
+}
+
 std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  if (assignsfield(node)) return evaluate(ctx, fieldvalue(node), regs);
   if (node.op == 0) {
     if (node.storage != 0 && node.storage != ir::kLeafResult && node.storage != ir::kLeafSwitchValue && node.storage != ir::kLeafAutoLocal &&
         node.storage != ir::kLeafParameter)
@@ -1458,7 +1509,10 @@ std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, uns
     OperandDesc d = registerdesc(node.type.sizeclass(), bytesof(node.type) == 1 ? kLocA : kLocXA);
     return d;
   }
-  if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) return binary(ctx, node, regs);
+  if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) {
+    if (std::optional<OperandDesc> done = binary(ctx, node, regs)) return done;
+    return commafirst(ctx, node, regs);
+  }
   return std::nullopt;
 }
 
