@@ -602,7 +602,11 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   }
   // (A place in memory or the frame is read again by its name: see the copy's value below.)
   const GenNode& target = node.operands[0];
-  if (op == kOpBlockCopy && node.operands[1].op == kOpBlockCopy && node.operands[1].operands.size() == 2) return chainedcopy(ctx, node, regs);
+  // An inner structure assignment comes as an assignment of the structure class, the statement's
+  // as a copy: both are copies (g1 = (g2 = mk()) read g2's value from the copy's moved offsets).
+  if (op == ir::kXAssign && c == kRecord) op = kOpBlockCopy;
+  auto iscopy = [](const GenNode& n) { return n.op == kOpBlockCopy || (n.op == ir::kXAssign && n.type.sizeclass() == kRecord); };
+  if (op == kOpBlockCopy && iscopy(node.operands[1]) && node.operands[1].operands.size() == 2) return chainedcopy(ctx, node, regs);
   if (op == kOpBlockCopy && &node != ctx.unusedcopy && !(target.op == 0 && target.level == 1)) return copyvalue(ctx, node, regs);
   std::int32_t length = op == kOpBlockCopy || c == kRecord ? bytesof(node.type) : 0;
   auto pair = [&] {
