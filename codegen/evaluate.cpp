@@ -1213,9 +1213,20 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   // of this function: that call would overwrite the arguments stored so far (the callee's
   // frame, or one the linker lets it share).
   std::vector<std::optional<OperandDesc>> early(args.size());
+  std::vector<GenNode> places(args.size());
   for (std::size_t i = args.size(); i-- > 0;) {
     if (!makescall(*args[i])) continue;
     unsigned free = kRegA | kRegX | kRegLong;
+    // A structure copy (use(*p = mk())) is made here, and its place, which no register holds
+    // meanwhile, is read for the argument in its turn.
+    const GenNode& arg = *args[i];
+    if ((arg.op == kOpBlockCopy || arg.op == ir::kXAssign) && arg.type.sizeclass() == kRecord && arg.operands.size() == 2) {
+      std::optional<GenNode> place = copyfirst(ctx, arg, free);
+      if (!place || makescall(*place)) return std::nullopt;
+      places[i] = std::move(*place);
+      args[i] = &places[i];
+      continue;
+    }
     early[i] = evaluate(ctx, *args[i], free);
     if (!early[i] || !pushtemp(ctx, *early[i], free)) return std::nullopt;
   }
