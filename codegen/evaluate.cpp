@@ -526,17 +526,24 @@ std::optional<GenNode> copyfirst(CgContext& ctx, const GenNode& copy, unsigned& 
   return place;
 }
 
+// `node` made with `right` for its right operand; a structure copy's value stays unused where
+// the node's was.
+std::optional<OperandDesc> withright(CgContext& ctx, const GenNode& node, const GenNode& right, unsigned& free) {
+  GenNode again = node;
+  again.operands[1] = right;
+  const GenNode* outer = ctx.unusedcopy;
+  if (&node == ctx.unusedcopy) ctx.unusedcopy = &again;
+  std::optional<OperandDesc> done = evaluate(ctx, again, free);
+  ctx.unusedcopy = outer;
+  return done;
+}
+
 // a = (b = c) of structures: b = c is made first, and then a = b.
 std::optional<OperandDesc> chainedcopy(CgContext& ctx, const GenNode& node, unsigned& regs) {
   Attempt attempt(ctx, regs);
   unsigned free = regs;
   if (std::optional<GenNode> place = copyfirst(ctx, node.operands[1], free)) {
-    GenNode second = node;
-    second.operands[1] = *place;
-    const GenNode* outer = ctx.unusedcopy;
-    if (&node == ctx.unusedcopy) ctx.unusedcopy = &second;
-    std::optional<OperandDesc> done = evaluate(ctx, second, free);
-    ctx.unusedcopy = outer;
+    std::optional<OperandDesc> done = withright(ctx, node, *place, free);
     if (done) {
       regs = free;
       return done;
@@ -657,14 +664,8 @@ std::optional<OperandDesc> commafirst(CgContext& ctx, const GenNode& node, unsig
   Attempt attempt(ctx, regs);
   unsigned free = regs;
   if (evaluate(ctx, comma.operands[0], free)) {
-    GenNode after = node;
-    after.operands[1] = comma.operands[1];
-    // The copy's value stays unused when the statement's was.
-    const GenNode* outer = ctx.unusedcopy;
-    if (&node == ctx.unusedcopy) ctx.unusedcopy = &after;
     free = regs;
-    std::optional<OperandDesc> done = evaluate(ctx, after, free);
-    ctx.unusedcopy = outer;
+    std::optional<OperandDesc> done = withright(ctx, node, comma.operands[1], free);
     if (done) {
       regs = free;
       return done;
