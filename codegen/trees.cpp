@@ -570,6 +570,21 @@ void widenoperands(GenNode& node) {
       // A byte stored into a word (or a narrower value into a long) is extended by its sign
       // first: the rows move the place's bytes.
       std::uint8_t to = node.operands[0].type.sizeclass(), from = node.operands[1].type.sizeclass();
+      // An assignment whose value the parser narrowed to the part that is used (i = (int)(l =
+      // g) of a long l) is made in the place's class and its value cut afterwards: the rows
+      // of the narrower class read the place, not store it.
+      auto integer = [](std::uint8_t k) { return k == kChar || k == kUChar || k == kInt || k == kUInt || k == kLong || k == kULong; };
+      if ((integer(to) || to == kPointer) && integer(cls) && kValueBytes[to] > kValueBytes[cls]) {
+        GenNode inner = std::move(node);
+        setclass(inner, to);
+        widenoperands(inner);
+        node = GenNode{};
+        node.op = ir::kXConvert;
+        node.type = inner.type;
+        setclass(node, cls);
+        node.operands.push_back(std::move(inner));
+        return;
+      }
       if (!isfloating(to) && !isfloating(from) && to != kPointer && !isbitfield(to) && to != kBit && needswiden(from, to))
         widen(node.operands[1], to);
       // A bit-field stored into a place that is none is read first: shifted down and masked;
