@@ -86,6 +86,7 @@ const char* const kFeatureNames[] = {
     "byte array indexed",  "signed byte compare",  "chained structure copy", "structure copy in loop",
     "member of structure result", "bool member",   "const bool compare",   "null pointer compare",
     "float postfix value", "postfix through stepped pointer", "narrowed compound value",
+    "narrowed assignment value",
 };
 
 }  // namespace
@@ -992,7 +993,18 @@ void ProgGen::assignstatement() {
   // a value goes through a call, the same value in C. cc05's form is in the e2e faults table.
   bool reached = place.find('[') != std::string::npos || place.find("->") != std::string::npos || place[0] == '*';
   if (!widened && !p->width && bitsof(t) == 8 && reached && mentionsfield(value)) value = alt(value, "wideu(" + value + ")");
-  out(indent() + place + " = " + fieldvalue(p->width, alt(value, onebit(p->width, value))) + ";\n");
+  std::string assign = place + " = " + fieldvalue(p->width, alt(value, onebit(p->width, value)));
+  if (!p->width && !isfloat(p->type) && bitsof(p->type) > 8 && index.empty() && chance(20)) {
+    // The assignment's value used in a narrower type ((unsigned char)(l = v)): the parser
+    // narrows the assignment to the part that is used, and the place is stored whole all the
+    // same. The reference at times gives an assignment's value its right side's type: its
+    // form reads the place back.
+    note("narrowed assignment value");
+    std::string narrow = "(" + std::string(cname(bitsof(p->type) == 32 && chance(50) ? Sc::uint : Sc::uchar)) + ")";
+    out(indent() + "mix((unsigned long)" + alt(narrow + paren(assign), paren(assign + ", " + narrow + place)) + ");\n");
+  } else {
+    out(indent() + assign + ";\n");
+  }
   Place shown = *p;
   shown.text = place;
   mixplace(shown);
