@@ -183,16 +183,18 @@ ExprNode* comparewithconstant(CpContext& ctx, ExprNode* node, ExprNode* x, ExprN
     op = op == kLt || op == kNe ? kEqEq : op == kGe || op == kEqEq ? kNe : op == kGt ? kLt : kGe;
     return node;
   }
+  // A comparison's 0 or 1 against 0 or 1: decided, its effects kept (1 < ((g = v) > 1) still
+  // stores g).
   if (iscomparison(x) && k->value == 0) {
-    if (op == kLt) return intconst(ctx, 0, &ctx.builtin.sint);
-    if (op == kGe) return intconst(ctx, 1, &ctx.builtin.sint);
+    if (op == kLt) return decided(ctx, x, 0);
+    if (op == kGe) return decided(ctx, x, 1);
     if (op == kGt || op == kNe) return x;
     return negatetest(ctx, x);
   }
   if (iscomparison(x) && k->value == 1) {
     if (op == kLt || op == kNe) return negatetest(ctx, x);
     if (op == kGe || op == kEqEq) return x;
-    return intconst(ctx, op == kLe, &ctx.builtin.sint);
+    return decided(ctx, x, op == kLe);
   }
   if (tcode(x->type) > 0x4B) return node;
   if (op == kGe && k->value == 1) op = kGt, k->value = 0;
