@@ -86,7 +86,7 @@ const char* const kFeatureNames[] = {
     "byte array indexed",  "signed byte compare",  "chained structure copy", "structure copy in loop",
     "member of structure result", "bool member",   "const bool compare",   "null pointer compare",
     "float postfix value", "postfix through stepped pointer", "narrowed compound value",
-    "narrowed assignment value",
+    "narrowed assignment value", "comparison decided around an assignment",
 };
 
 }  // namespace
@@ -999,9 +999,16 @@ void ProgGen::assignstatement() {
     // narrows the assignment to the part that is used, and the place is stored whole all the
     // same. The reference at times gives an assignment's value its right side's type: its
     // form reads the place back.
-    note("narrowed assignment value");
-    std::string narrow = "(" + std::string(cname(bitsof(p->type) == 32 && chance(50) ? Sc::uint : Sc::uchar)) + ")";
-    out(indent() + "mix((unsigned long)" + alt(narrow + paren(assign), paren(assign + ", " + narrow + place)) + ");\n");
+    std::string read = alt(paren(assign), paren(assign + ", " + place));
+    if (chance(30)) {
+      // Or a comparison with it that compared with 1 is known to be 0, the assignment kept.
+      note("comparison decided around an assignment");
+      out(indent() + "mix((unsigned long)(1 < (" + read + " != 0)));\n");
+    } else {
+      note("narrowed assignment value");
+      std::string narrow = "(" + std::string(cname(bitsof(p->type) == 32 && chance(50) ? Sc::uint : Sc::uchar)) + ")";
+      out(indent() + "mix((unsigned long)" + alt(narrow + paren(assign), paren(assign + ", " + narrow + place)) + ");\n");
+    }
   } else {
     out(indent() + assign + ";\n");
   }
