@@ -153,6 +153,15 @@ printf '  %s\n' "${spent[@]}"
 # pass here says the failure depends on the load, and the run still fails.
 if [ "$status" != 0 ] && [ -s "$top/Testing/Temporary/LastTestsFailed.log" ]; then
   echo
+  echo "What the failed tests said in the full run (failures, and each one's last lines):"
+  while IFS=: read -r _ name; do
+    awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on=1} on {print} on && /^"/ && / end time: / {exit}' \
+      "$top/Testing/Temporary/LastTest.log" >"$top/failed-output.txt"
+    echo "  $name:"
+    { grep -n -i -E -A6 'failure|failed|error|abort|exception|timeout' "$top/failed-output.txt" | head -n 80
+      echo "  ..."; tail -n 12 "$top/failed-output.txt"; } | sed 's/^/  | /'
+  done <"$top/Testing/Temporary/LastTestsFailed.log"
+  echo
   echo "The failed tests, run again alone:"
   (cd "$top" && xvfb-run -a ctest --rerun-failed --output-on-failure) || true
 fi

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -46,46 +47,61 @@ TEST(Memory, EvictedPagesComeBackFromTheSwapFile) {
   EXPECT_EQ(sim.services.errors, 0);
 }
 
+// TEMP set for one test and put back as it was: the later tests' swap files go where the
+// environment said, not into the working folder.
+class ScopedTemp {
+ public:
+  explicit ScopedTemp(const std::string& value) {
+    if (const char* old = std::getenv("TEMP")) saved_ = old;
+    set(value.c_str());
+  }
+  ~ScopedTemp() { set(saved_ ? saved_->c_str() : nullptr); }
+  ScopedTemp(const ScopedTemp&) = delete;
+  ScopedTemp& operator=(const ScopedTemp&) = delete;
+
+ private:
+  static void set(const char* value) {
+#ifdef _WIN32
+    _putenv_s("TEMP", value ? value : "");
+#else
+    if (value) setenv("TEMP", value, 1);
+    else unsetenv("TEMP");
+#endif
+  }
+  std::optional<std::string> saved_;
+};
+
 TEST(Memory, SwapFileNameFollowsTemp) {
   testing_support::TempDir dir;
   std::string temp = dir.path() + "/";
-#ifdef _WIN32
-  _putenv_s("TEMP", temp.c_str());
-#else
-  setenv("TEMP", temp.c_str(), 1);
-#endif
-  {
-    RecordingServices services;
-    services.pid = "4242";
-    Core core(services);
-    core.initcore();
-    EXPECT_EQ(core.mem.swapname(), temp + "4242.kiv");
-    EXPECT_TRUE(std::ifstream(temp + "4242.kiv").good());
-    core.mem.closeswap();
-    EXPECT_FALSE(std::ifstream(temp + "4242.kiv").good());
-  }
-#ifdef _WIN32
-  _putenv_s("TEMP", "");
-#else
-  unsetenv("TEMP");
-#endif
+  ScopedTemp scoped(temp);
+  RecordingServices services;
+  services.pid = "4242";
+  Core core(services);
+  core.initcore();
+  EXPECT_EQ(core.mem.swapname(), temp + "4242.kiv");
+  EXPECT_TRUE(std::ifstream(temp + "4242.kiv").good());
+  core.mem.closeswap();
+  EXPECT_FALSE(std::ifstream(temp + "4242.kiv").good());
 }
 
 // A planted file of the swap file's name (a killed earlier run under the same process id)
 // is never opened nor removed: the next free name is taken.
 TEST(Memory, TakenSwapNameMovesOnToTheNextFreeName) {
   testing_support::TempDir dir;
-  std::string planted = dir.file("planted.kiv");
+  const std::string temp = dir.path() + "/";
+  ScopedTemp scoped(temp);
+  std::string planted = temp + "planted.kiv";
   std::ofstream(planted) << "keep me";
   RecordingServices services;
-  services.pid = dir.file("planted");
+  services.pid = "planted";
   Core core(services);
   core.initcore();
   EXPECT_EQ(services.errors, 0);
   EXPECT_FALSE(core.mem.resident());
-  EXPECT_EQ(core.mem.swapname(), dir.file("planted-1.kiv"));
+  EXPECT_EQ(core.mem.swapname(), temp + "planted-1.kiv");
   core.mem.closeswap();
-  EXPECT_FALSE(std::ifstream(dir.file("planted-1.kiv")).good());
+  EXPECT_FALSE(std::ifstream(temp + "planted-1.kiv").good());
   std::ifstream in(planted);
   std::string text;
   std::getline(in, text);
@@ -95,11 +111,13 @@ TEST(Memory, TakenSwapNameMovesOnToTheNextFreeName) {
 // With every name taken the memory stays in memory, and stays correct.
 TEST(Memory, AllSwapNamesTakenKeepsMemoryResident) {
   testing_support::TempDir dir;
-  std::vector<std::string> planted{dir.file("planted.kiv")};
-  for (int n = 1; n <= 9; ++n) planted.push_back(dir.file("planted-" + std::to_string(n) + ".kiv"));
+  const std::string temp = dir.path() + "/";
+  ScopedTemp scoped(temp);
+  std::vector<std::string> planted{temp + "planted.kiv"};
+  for (int n = 1; n <= 9; ++n) planted.push_back(temp + "planted-" + std::to_string(n) + ".kiv");
   for (const auto& name : planted) std::ofstream(name) << "keep me";
   RecordingServices services;
-  services.pid = dir.file("planted");
+  services.pid = "planted";
   Core core(services);
   core.initcore();
   EXPECT_EQ(services.transcript, "#error: can't open: " + planted.back() + "\n");

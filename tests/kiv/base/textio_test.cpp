@@ -28,7 +28,13 @@ TEST(TextIo, ReadsLinesUpToNewlineOrLimit) {
   std::fclose(f);
 }
 
+// Run by the Linux builds only: on Windows a death test starts the test program again as a
+// child process, which under Wine tests the emulator's process start more than this code. The
+// exit path is the same code on every host.
 TEST(TextIoDeathTest, NullStreamIsFatal) {
+#ifdef _WIN32
+  GTEST_SKIP() << "death tests run in the Linux builds";
+#endif
   char buf[4];
   EXPECT_EXIT(getl(nullptr, buf, 4), testing::ExitedWithCode(1), "Kiv: Kivgetl error");
 }
