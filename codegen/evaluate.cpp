@@ -235,10 +235,12 @@ std::optional<OperandDesc> applyop(CgContext& ctx, std::uint8_t op, std::uint8_t
     r = convertvalue(ctx, *r, l.sizeclass(), regs);
     if (!r) return std::nullopt;
   }
-  // A wider value stored into a byte through c_h:X: the byte rows there take A alone, so the
-  // low byte is brought into A first.
-  if (assign && r && !r->isconstant() && isbyte(l.sizeclass()) && !isbitfield(l.sizeclass()) && !isbyte(r->sizeclass()) &&
-      r->sizeclass() != kBit && accessclass(l, false) == kAccPointer16 && !isaddressconst(*r)) {
+  // A wider value stored through c_h:X (a byte from an int, an int from a long): the rows
+  // there store A, or A with the register cell, alone, so the value is narrowed into them
+  // first (the long rows for an int convert in registers and store nothing).
+  if (assign && r && !r->isconstant() && !isbitfield(l.sizeclass()) && !islong(l.sizeclass()) &&
+      bytesof(GenType{l.sizeclass()}) < bytesof(GenType{r->sizeclass()}) && r->sizeclass() != kBit &&
+      accessclass(l, false) == kAccPointer16 && !isaddressconst(*r)) {
     r = convertvalue(ctx, *r, l.sizeclass(), regs);
     if (!r) return std::nullopt;
   }
@@ -467,6 +469,7 @@ auto evaluatepair(CgContext& ctx, const GenNode& left, const GenNode& right, uns
 }
 
 std::optional<GenNode> pointertemp(CgContext& ctx, const GenNode& pointer, unsigned& regs);
+GenNode converted(GenNode n, std::uint8_t to);
 
 // Whether `right` is a value worked out by an expression, which a frame temporary can hold.
 bool computedvalue(const GenNode& right) {
@@ -523,17 +526,24 @@ std::optional<GenNode> copyfirst(CgContext& ctx, const GenNode& copy, unsigned& 
   return place;
 }
 
+// `node` made with `right` for its right operand; a structure copy's value stays unused where
+// the node's was.
+std::optional<OperandDesc> withright(CgContext& ctx, const GenNode& node, const GenNode& right, unsigned& free) {
+  GenNode again = node;
+  again.operands[1] = right;
+  const GenNode* outer = ctx.unusedcopy;
+  if (&node == ctx.unusedcopy) ctx.unusedcopy = &again;
+  std::optional<OperandDesc> done = evaluate(ctx, again, free);
+  ctx.unusedcopy = outer;
+  return done;
+}
+
 // a = (b = c) of structures: b = c is made first, and then a = b.
 std::optional<OperandDesc> chainedcopy(CgContext& ctx, const GenNode& node, unsigned& regs) {
   Attempt attempt(ctx, regs);
   unsigned free = regs;
   if (std::optional<GenNode> place = copyfirst(ctx, node.operands[1], free)) {
-    GenNode second = node;
-    second.operands[1] = *place;
-    const GenNode* outer = ctx.unusedcopy;
-    if (&node == ctx.unusedcopy) ctx.unusedcopy = &second;
-    std::optional<OperandDesc> done = evaluate(ctx, second, free);
-    ctx.unusedcopy = outer;
+    std::optional<OperandDesc> done = withright(ctx, node, *place, free);
     if (done) {
       regs = free;
       return done;
@@ -599,7 +609,11 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   }
   // (A place in memory or the frame is read again by its name: see the copy's value below.)
   const GenNode& target = node.operands[0];
-  if (op == kOpBlockCopy && node.operands[1].op == kOpBlockCopy && node.operands[1].operands.size() == 2) return chainedcopy(ctx, node, regs);
+  // An inner structure assignment comes as an assignment of the structure class, the statement's
+  // as a copy: both are copies (g1 = (g2 = mk()) read g2's value from the copy's moved offsets).
+  if (op == ir::kXAssign && c == kRecord) op = kOpBlockCopy;
+  auto iscopy = [](const GenNode& n) { return n.op == kOpBlockCopy || (n.op == ir::kXAssign && n.type.sizeclass() == kRecord); };
+  if (op == kOpBlockCopy && iscopy(node.operands[1]) && node.operands[1].operands.size() == 2) return chainedcopy(ctx, node, regs);
   if (op == kOpBlockCopy && &node != ctx.unusedcopy && !(target.op == 0 && target.level == 1)) return copyvalue(ctx, node, regs);
   std::int32_t length = op == kOpBlockCopy || c == kRecord ? bytesof(node.type) : 0;
   auto pair = [&] {
@@ -637,6 +651,28 @@ std::optional<OperandDesc> binary(CgContext& ctx, const GenNode& node, unsigned&
   // A right side worked out by an expression (*p << (n & 15), where the count's work takes the
   // registers that reach the byte): worked out first into a frame temporary.
   return withrighttemp(ctx, node, regs, [&](const GenNode& n, unsigned& free) { return binary(ctx, n, free); });
+}
+
+// x op (e, y), when it cannot be made as it stands (e is a call, which needs every register
+// while x's address is held, and y's place is then held where x's must go): e is made first
+// as a statement of its own, and then x op y. The operands of op are not sequenced, so e may
+// come before x.
+std::optional<OperandDesc> commafirst(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  const GenNode& comma = node.operands.back();
+  if (node.operands.size() != 2 || comma.op != ir::kXComma || comma.operands.size() != 2) return std::nullopt;
+  if (regs != (kRegA | kRegX | kRegLong)) return std::nullopt;
+  Attempt attempt(ctx, regs);
+  unsigned free = regs;
+  if (evaluate(ctx, comma.operands[0], free)) {
+    free = regs;
+    std::optional<OperandDesc> done = withright(ctx, node, comma.operands[1], free);
+    if (done) {
+      regs = free;
+      return done;
+    }
+  }
+  attempt.undo(regs);
+  return std::nullopt;
 }
 
 bool isaddressconst(const OperandDesc& d) {
@@ -1178,9 +1214,20 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   // of this function: that call would overwrite the arguments stored so far (the callee's
   // frame, or one the linker lets it share).
   std::vector<std::optional<OperandDesc>> early(args.size());
+  std::vector<GenNode> places(args.size());
   for (std::size_t i = args.size(); i-- > 0;) {
     if (!makescall(*args[i])) continue;
     unsigned free = kRegA | kRegX | kRegLong;
+    // A structure copy (use(*p = mk())) is made here, and its place, which no register holds
+    // meanwhile, is read for the argument in its turn.
+    const GenNode& arg = *args[i];
+    if ((arg.op == kOpBlockCopy || arg.op == ir::kXAssign) && arg.type.sizeclass() == kRecord && arg.operands.size() == 2) {
+      std::optional<GenNode> place = copyfirst(ctx, arg, free);
+      if (!place || makescall(*place)) return std::nullopt;
+      places[i] = std::move(*place);
+      args[i] = &places[i];
+      continue;
+    }
     early[i] = evaluate(ctx, *args[i], free);
     if (!early[i] || !pushtemp(ctx, *early[i], free)) return std::nullopt;
   }
@@ -1359,7 +1406,27 @@ std::optional<OperandDesc> evaluate(CgContext& ctx, const GenNode& node, unsigne
 
 namespace {
 
+// Whether `n` assigns to a bit-field (=, op=) in a class other than the field's: the parser
+// gives the assignment the class its value is used in (~(s.f = k), f(g.f = a), return s.f = k),
+// while the store leaves the field's place, which the rows of that class would read as a
+// whole unit or change in place.
+bool assignsfield(const GenNode& n) {
+  return isassignop(n.op) && n.operands.size() == 2 && isbitfield(n.operands[0].type.sizeclass()) && !isbitfield(n.type.sizeclass());
+}
+
+// The value of such an assignment: the store made in the field's class, the field read out of
+// its unit (into an unsigned char or int, as the parser reads a field), then converted to the
+// assignment's class.
+GenNode fieldvalue(const GenNode& assign) {
+  std::uint8_t to = assign.type.sizeclass();
+  GenNode store = assign;
+  store.type = assign.operands[0].type;
+  GenNode read = converted(std::move(store), assign.operands[0].type.sizeclass() == kBits8 ? kUChar : kUInt);
+  return read.type.sizeclass() == to ? read : converted(std::move(read), to);
+}
+
 std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, unsigned& regs) {
+  if (assignsfield(node)) return evaluate(ctx, fieldvalue(node), regs);
   if (node.op == 0) {
     if (node.storage != 0 && node.storage != ir::kLeafResult && node.storage != ir::kLeafSwitchValue && node.storage != ir::kLeafAutoLocal &&
         node.storage != ir::kLeafParameter)
@@ -1458,7 +1525,10 @@ std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, uns
     OperandDesc d = registerdesc(node.type.sizeclass(), bytesof(node.type) == 1 ? kLocA : kLocXA);
     return d;
   }
-  if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) return binary(ctx, node, regs);
+  if (findoperator(static_cast<std::uint8_t>(node.op)) && !node.operands.empty()) {
+    if (std::optional<OperandDesc> done = binary(ctx, node, regs)) return done;
+    return commafirst(ctx, node, regs);
+  }
   return std::nullopt;
 }
 

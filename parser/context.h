@@ -122,14 +122,18 @@ struct MacroToken {
 // A macro's replacement list as tokens, made when the macro is first expanded or compared (a
 // header set defines tens of thousands of macros, most of which are never expanded), with what
 // it keeps from one expansion to the next: when the last one ended
-// (`CpContext::expansionserial`), and the macros the list's identifiers name, one a token, as
-// the table gave them at its generation `lookedat` (the copies of the list take them along).
+// (`CpContext::expansionserial`), and the list as preprocessing tokens ready to be copied,
+// whose identifiers carry the macros they name as the table gave them at its generation
+// `lookedat` (the copies of the list take them along).
 struct MacroRun {
   long expandedat = 0;
   std::uint32_t lookedat = 0;
   std::uint32_t bodylen = 0;
+  std::uint32_t params = 0;  // parameter tokens in the list
+  bool hashes = false;       // '#' or '##' operators in the list
+  bool names = false;        // identifiers in the list
   MacroToken* body = nullptr;
-  Macro** lookups = nullptr;
+  PPToken* tokens = nullptr;
   char* text = nullptr;  // the list's white space and characters, in order
 };
 
@@ -160,7 +164,9 @@ struct Macro {
 // table is probed for every identifier a line expands.
 class MacroTable {
  public:
-  Macro* find(std::string_view name) const;
+  static std::uint32_t hashof(std::string_view name);
+  Macro* find(std::string_view name) const { return find(name, hashof(name)); }
+  Macro* find(std::string_view name, std::uint32_t hash) const;
   // A blank record named `name` with room for `size` more characters (and a newline), not in
   // the table.
   Macro* make(std::string_view name, std::size_t size);
@@ -168,8 +174,8 @@ class MacroTable {
   void release(Macro* macro);
   // Room for a replacement list of `tokens` tokens and `size` characters (kept with the table).
   MacroRun* run(std::size_t tokens, std::size_t size);
-  // Adds a macro whose name is not in the table.
-  Macro* add(Macro* macro);
+  // Adds a macro whose name (of hash `hash`) is not in the table.
+  Macro* add(Macro* macro, std::uint32_t hash);
   // Takes the macro of `name` out of the table (still to be released), or null.
   Macro* remove(std::string_view name);
   template <class F>
@@ -469,6 +475,12 @@ std::string_view logline(const CpContext& ctx);
 // Cuts a logical line into tokens; `report` off leaves out the message of an unclosed quote
 // (for a text cut once more). The text ends with a newline, or a NUL follows it.
 PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions, bool report = true);
+// The tokens of the logical line just read. The replacement list of a #define line with no
+// quote, comment or backslash in it stays one token of code kDefineText, its text: the macro
+// keeps that text and cuts it into tokens only when it is expanded; `splitdefinetext` cuts it
+// where the tokens are needed now.
+PPToken* tokenizelogline(CpContext& ctx);
+void splitdefinetext(CpContext& ctx, PPToken* list);
 // Reads the next logical line in append mode and puts its tokens in place of the
 // end-of-line token at `eolslot`; false at the end of input.
 bool appendline(CpContext& ctx, PPToken** eolslot);
@@ -491,6 +503,11 @@ inline PPToken* copypptoken(CpContext& ctx, const PPToken& from) {
   return t;
 }
 void freepptokens(CpContext& ctx, PPToken* list);
+// Gives back the list from `first` to `last`, whose last token is known.
+inline void freepptokens(CpContext& ctx, PPToken* first, PPToken* last) {
+  last->next = ctx.freetokens;
+  ctx.freetokens = first;
+}
 const char* linetext(CpContext& ctx, std::string_view text);
 long curline(const CpContext& ctx);
 const std::string& curfile(const CpContext& ctx);
@@ -523,7 +540,7 @@ void checkendif(CpContext& ctx);
 Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest);
 // Gives back a macro that is not (or no longer) in the table, with its body.
 void dropmacro(CpContext& ctx, Macro* m);
-Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest);
+Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest, std::uint32_t hash);
 // Whether the rest of a #define line (the tokens after the name) defines `old` again;
 // false, after its message, when its parameter list is malformed.
 bool samedefinition(CpContext& ctx, Macro& old, PPToken* rest);

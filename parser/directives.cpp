@@ -164,11 +164,13 @@ void doinclude(CpContext& ctx, PPToken* name) {
 void definefrom(CpContext& ctx, PPToken* name) {
   std::string_view text = name->chars();
   if (text == "defined" || isbuiltin(text)) return diagmsg(ctx, CpMsg::cantredefine, text);
-  Macro* old = findmacro(ctx, text);
+  std::uint32_t hash = MacroTable::hashof(text);
+  Macro* old = ctx.macros.find(text, hash);
   if (!old) {
-    definemacro(ctx, text, name->next);
+    definemacro(ctx, text, name->next, hash);
     return;
   }
+  splitdefinetext(ctx, name);
   if (!samedefinition(ctx, *old, name->next)) diagmsg(ctx, CpMsg::cantredefine, text);
 }
 
@@ -341,6 +343,50 @@ std::string doubledbackslashes(const std::string& text) {
   return out;
 }
 
+// Copies `n` characters to `to`; returns the end of the copy. Most are a few characters
+// long, which a loop copies faster than a call.
+char* put(char* to, const char* from, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+    return to + n;
+  }
+  while (n--) *to++ = *from++;
+  return to;
+}
+
+// Appends the tokens of an expanded line to `text` as written, each with the white space
+// before it, a newline before a token that begins past column 2048 (assembly text aside);
+// gives the tokens back and returns the column after them.
+long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column) {
+  std::size_t room = 0;
+  PPToken* last = list;
+  for (PPToken* t = list; t; t = t->next) {
+    room += t->wslen + t->len + 1;
+    last = t;
+  }
+  std::size_t start = text.size();
+  text.resize(start + room);
+  char* w = text.data() + start;
+  for (const PPToken* t = list; t; t = t->next) {
+    if (t->code == kEol && t->len == 0) {
+      w = put(w, t->ws, t->wslen);
+      column = 0;
+      continue;
+    }
+    // Any other token, "//" made by pasting included.
+    if (t->code != kAsmText && column > 2048) {
+      *w++ = '\n';
+      column = 0;
+    }
+    w = put(w, t->ws, t->wslen);
+    w = put(w, t->text, t->len);
+    column += t->wslen + t->len;
+  }
+  text.resize(static_cast<std::size_t>(w - text.data()));
+  freepptokens(ctx, list, last);
+  return column;
+}
+
 }  // namespace
 
 PPToken* dodirective(CpContext& ctx, PPToken* list) {
@@ -411,8 +457,15 @@ void writepreproc(CpContext& ctx) {
   std::string knownfile;
   long column = 0;
   // Each logical line's text is gathered and written in one piece, after the line's
-  // diagnostics, as writing it token by token would.
+  // diagnostics, as writing it token by token would. Into a file, the lines are written in
+  // pieces of 64 KB or more (what a stopped run wrote is removed in any case).
   std::string text;
+  bool tofile = ctx.opt.output && !ctx.opt.md;
+  auto written = [&] {
+    if (tofile && text.size() < 65536) return;
+    out.write(text);
+    text.clear();
+  };
   // No declaration is read: the nodes an #if expression makes serve that line only, and are
   // taken again by the next, so the pools stay the size of one expression.
   ctx.types.keep();
@@ -422,12 +475,11 @@ void writepreproc(CpContext& ctx) {
     ctx.exprs.reset();
     std::string_view line = logline(ctx);
     if (unreadline(ctx, line)) continue;
-    PPToken* list = dodirective(ctx, tokenizeline(ctx, line.data(), line.size(), true));
+    PPToken* list = dodirective(ctx, tokenizelogline(ctx));
     if (ctx.opt.md) {
       freepptokens(ctx, list);
       continue;
     }
-    text.clear();
     if (ctx.asmflag && !asmopen) {
       text += "#asm\n";
       asmopen = true;
@@ -441,15 +493,20 @@ void writepreproc(CpContext& ctx) {
     // to its newline; one shorter than the break column needs no look at its tokens.
     if (!ctx.opt.cr && list) {
       const char* at = list->ws;
-      const PPToken* t = list;
+      PPToken* t = list;
       for (; t->next && t->ws == at && t->text == t->ws + t->wslen; t = t->next) at = t->text + t->len;
       if (!t->next && t->ws == at && t->code == kEol && t->len == 0 && column + (t->ws + t->wslen - list->ws) <= 2048) {
         text.append(list->ws, static_cast<std::size_t>(t->ws + t->wslen - list->ws));
         column = 0;
-        out.write(text);
-        freepptokens(ctx, list);
+        written();
+        freepptokens(ctx, list, t);
         continue;
       }
+    }
+    if (!ctx.opt.cr && list) {
+      column = writeplain(ctx, text, list, column);
+      written();
+      continue;
     }
     for (PPToken* t = list; t; t = t->next) {
       // A line mark goes only before the first token of an output line.
@@ -490,9 +547,10 @@ void writepreproc(CpContext& ctx) {
       text += t->chars();
       column += t->len;
     }
-    out.write(text);
+    written();
     freepptokens(ctx, list);
   }
+  out.write(text);
   if (asmopen) out.write("#endasm\n");
   checkendif(ctx);
 }

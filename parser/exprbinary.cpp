@@ -183,8 +183,8 @@ ExprNode* comparewithconstant(CpContext& ctx, ExprNode* node, ExprNode* x, ExprN
     op = op == kLt || op == kNe ? kEqEq : op == kGe || op == kEqEq ? kNe : op == kGt ? kLt : kGe;
     return node;
   }
-  // A comparison's 0 or 1 against 0 or 1: decided, its effects kept (1 < ((g = v) > 1) still
-  // stores g).
+  // A comparison's value is 0 or 1: some tests of it are decided, its effects kept (a call in
+  // (u <= f()) < 0U is made all the same).
   if (iscomparison(x) && k->value == 0) {
     if (op == kLt) return decided(ctx, x, 0);
     if (op == kGe) return decided(ctx, x, 1);

@@ -82,7 +82,7 @@ PPToken* pendingtoken(CpContext& ctx) {
       if (!readlogline(ctx, false)) return nullptr;
       std::string_view line = logline(ctx);
       if (unreadline(ctx, line)) continue;
-      lx.pending = lx.pendinghead = dodirective(ctx, tokenizeline(ctx, line.data(), line.size(), true));
+      lx.pending = lx.pendinghead = dodirective(ctx, tokenizelogline(ctx));
     }
     PPToken* pp = lx.pending;
     if (pp->code != kEol) return pp;

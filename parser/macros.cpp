@@ -140,10 +140,25 @@ void buildrun(CpContext& ctx, Macro& m, const std::vector<std::string_view>& par
     std::memcpy(text + used, u->ws, b->wslen);
     used += b->wslen;
     b->code = bodycode(u, params, b->len);
+    if (b->code == kParam) ++r->params;
+    if (b->code == kHashHash || (b->code == kHash && m.nparams != 0)) r->hashes = true;
+    if (b->code == kIdent) r->names = true;
     if (b->code != kParam) {
       std::memcpy(text + used, u->text, u->len);
       used += u->len;
     }
+  }
+  const char* at = text;
+  for (std::uint32_t i = 0; i < r->bodylen; ++i) {
+    const MacroToken& b = r->body[i];
+    PPToken& t = r->tokens[i];
+    t.ws = at;
+    t.wslen = b.wslen;
+    at += b.wslen;
+    t.text = b.code == kParam ? nullptr : at;
+    if (b.code != kParam) at += b.len;
+    t.len = b.len;
+    t.code = b.code;
   }
   m.run = r;
 }
@@ -176,30 +191,17 @@ PPToken* bodytokens(CpContext& ctx, Macro& m) {
   std::uint32_t now = ctx.macros.generation();
   MacroRun& r = runof(ctx, m);
   if (r.lookedat != now) {
-    const char* at = r.text;
     for (std::uint32_t i = 0; i < r.bodylen; ++i) {
-      const MacroToken& b = r.body[i];
-      at += b.wslen;
-      r.lookups[i] = b.code == kIdent ? ctx.macros.find({at, b.len}) : nullptr;
-      if (b.code != kParam) at += b.len;
+      PPToken& u = r.tokens[i];
+      u.macro = u.code == kIdent ? ctx.macros.find(u.chars()) : nullptr;
+      u.looked = now;
     }
     r.lookedat = now;
   }
   PPToken* head = nullptr;
   PPToken** tail = &head;
-  const char* at = r.text;
   for (std::uint32_t i = 0; i < r.bodylen; ++i) {
-    const MacroToken& b = r.body[i];
-    PPToken* t = newpptoken(ctx);
-    t->ws = at;
-    t->wslen = b.wslen;
-    at += b.wslen;
-    t->text = b.code == kParam ? nullptr : at;
-    if (b.code != kParam) at += b.len;
-    t->len = b.len;
-    t->code = b.code;
-    t->looked = now;
-    t->macro = r.lookups[i];
+    PPToken* t = copypptoken(ctx, r.tokens[i]);
     *tail = t;
     tail = &t->next;
   }
@@ -552,6 +554,18 @@ bool hashoperators(CpContext& ctx, const Macro& m, PPToken** expansion, const st
   return paramleft;
 }
 
+// The parameters an expansion holds after its '#' and '##' operators (none to apply in most
+// lists): whether one remains, and `uses` counting them by index.
+bool paramsleft(CpContext& ctx, const Macro& m, PPToken** expansion, const std::vector<PPToken*>& args,
+                std::vector<int>& uses) {
+  const MacroRun& r = *m.run;
+  if (r.hashes) return hashoperators(ctx, m, expansion, args, uses);
+  if (r.params == 0) return false;
+  for (std::uint32_t i = 0; i < r.bodylen; ++i)
+    if (r.body[i].code == kParam) ++uses[r.body[i].len];
+  return true;
+}
+
 // Appends the next line at the end-of-line token at `at`; false at the end of input. A call
 // that the line buffer cannot hold whole cannot be expanded, nor can what follows it be read
 // as the source it is: after the one message the pass ends.
@@ -795,11 +809,11 @@ void dropmacro(CpContext& ctx, Macro* m) {
   if (m) ctx.macros.release(m);
 }
 
-Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
+Macro* definemacro(CpContext& ctx, std::string_view name, PPToken* rest, std::uint32_t hash) {
   Macro* m = parsemacro(ctx, name, rest);
   if (!m) return nullptr;
   m->serial = static_cast<std::uint32_t>(++ctx.macroserial);
-  return ctx.macros.add(m);
+  return ctx.macros.add(m, hash);
 }
 
 std::vector<std::pair<std::string, std::string>> takeusedmacros(CpContext& ctx) {
@@ -836,15 +850,11 @@ std::size_t MacroTable::slotof(std::string_view name, std::uint32_t hash) const 
   }
 }
 
-namespace {
+std::uint32_t MacroTable::hashof(std::string_view name) { return static_cast<std::uint32_t>(support::namehash(name)); }
 
-std::uint32_t hashof(std::string_view name) { return static_cast<std::uint32_t>(support::namehash(name)); }
-
-}  // namespace
-
-Macro* MacroTable::find(std::string_view name) const {
+Macro* MacroTable::find(std::string_view name, std::uint32_t hash) const {
   if (count_ == 0) return nullptr;
-  const Slot& s = slots_[slotof(name, hashof(name))];
+  const Slot& s = slots_[slotof(name, hash)];
   return s.macro;
 }
 
@@ -873,11 +883,13 @@ Macro* MacroTable::make(std::string_view name, std::size_t size) {
 }
 
 MacroRun* MacroTable::run(std::size_t tokens, std::size_t size) {
-  char* block = carve(sizeof(MacroRun) + tokens * (sizeof(MacroToken) + sizeof(Macro*)) + size);
+  static_assert(sizeof(MacroRun) % alignof(PPToken) == 0 && sizeof(PPToken) % alignof(MacroToken) == 0);
+  char* block = carve(sizeof(MacroRun) + tokens * (sizeof(PPToken) + sizeof(MacroToken)) + size);
   auto* r = new (block) MacroRun{};
   r->bodylen = static_cast<std::uint32_t>(tokens);
-  r->lookups = reinterpret_cast<Macro**>(r + 1);
-  r->body = reinterpret_cast<MacroToken*>(r->lookups + tokens);
+  r->tokens = reinterpret_cast<PPToken*>(r + 1);
+  for (std::size_t i = 0; i < tokens; ++i) new (&r->tokens[i]) PPToken{};
+  r->body = reinterpret_cast<MacroToken*>(r->tokens + tokens);
   for (std::size_t i = 0; i < tokens; ++i) new (&r->body[i]) MacroToken{};
   r->text = reinterpret_cast<char*>(r->body + tokens);
   return r;
@@ -889,7 +901,7 @@ void MacroTable::release(Macro* macro) {
   if (!blocks_.empty() && block + macro->blocksize == blocks_.back().get() + blockused_) blockused_ -= macro->blocksize;
 }
 
-Macro* MacroTable::add(Macro* macro) {
+Macro* MacroTable::add(Macro* macro, std::uint32_t hash) {
   if ((count_ + 1) * 4 > slots_.size() * 3) {
     // Four times the room: the names are all different, so each goes to the first empty slot
     // from its home, no name compared.
@@ -903,7 +915,6 @@ Macro* MacroTable::add(Macro* macro) {
       slots_[i] = s;
     }
   }
-  std::uint32_t hash = hashof(macro->name());
   Slot& s = slots_[slotof(macro->name(), hash)];
   s.hash = hash;
   s.macro = macro;
@@ -1000,7 +1011,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
     PPToken* expansion = bodytokens(ctx, *m);
     std::vector<int>& uses = frame.call.uses;
     uses.assign(args.size(), 0);
-    if (hashoperators(ctx, *m, &expansion, args, uses) && m->nparams > 0) {
+    if (paramsleft(ctx, *m, &expansion, args, uses) && m->nparams > 0) {
       for (PPToken*& a : args) rescan(ctx, &a, 1, nullptr);
       for (PPToken** q = &expansion; *q;) {
         if ((*q)->code == kParam) {
@@ -1019,7 +1030,10 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
     }
     for (PPToken* a : args) freepptokens(ctx, a);
     m->state = kDisabled;
-    completefromline(ctx, expansion, t);
+    // A list of no names and no parameters (a number, say) leaves a rescan nothing to do.
+    const MacroRun& run = *m->run;
+    bool plain = !run.names && run.params == 0 && !run.hashes;
+    if (!plain) completefromline(ctx, expansion, t);
     if (!m->active) {
       m->active = true;
       ctx.activelist.push_back(m);
@@ -1027,7 +1041,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
     PPToken** last = nullptr;
     long events = ctx.rescanevents;
     long began = ++ctx.expansionserial;
-    for (bool again = rescan(ctx, &expansion, 1, &last); again && ctx.rescanevents != events;) {
+    for (bool again = !plain && rescan(ctx, &expansion, 1, &last); again && ctx.rescanevents != events;) {
       events = ctx.rescanevents;
       again = rescan(ctx, &expansion, 3, &last, began);
     }

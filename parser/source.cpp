@@ -316,7 +316,48 @@ const char* linetext(CpContext& ctx, std::string_view text) {
   return ctx.linepool.keep(text);
 }
 
-PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions, bool report) {
+namespace {
+
+// What keeps a #define's replacement list from staying one text token: what the tokenizer
+// reports or carries to the next line (quotes, comments) and what it reads in another way
+// (a backslash).
+constexpr auto kDefineTextStops = [] {
+  std::array<bool, 256> table{};
+  for (char c : {'"', '\'', '/', '\\'}) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+// Where the replacement list of a #define line begins, when it can stay one text token: the
+// line is '#', "define", the name and a parameter list in plain characters (blanks between
+// them, no comment), and the list holds no quote, comment or backslash and is not empty.
+const char* definetextat(const char* p, const char* end) {
+  auto blanks = [&] {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  };
+  blanks();
+  if (p == end || *p++ != '#') return nullptr;
+  blanks();
+  if (static_cast<std::size_t>(end - p) < 7 || std::string_view(p, 6) != "define") return nullptr;
+  p += 6;
+  if (*p != ' ' && *p != '\t') return nullptr;
+  blanks();
+  if (p == end || !isidentstart(*p)) return nullptr;
+  while (p < end && isidentchar(*p)) ++p;
+  if (p < end && *p == '(') {
+    while (p < end && *p != ')' && !kDefineTextStops[static_cast<unsigned char>(*p)]) ++p;
+    if (p == end || *p != ')') return nullptr;
+    ++p;
+  }
+  blanks();
+  const char* text = p;
+  while (p < end && !kDefineTextStops[static_cast<unsigned char>(*p)]) ++p;
+  if (p != end) return nullptr;
+  while (p > text && isspacec(p[-1])) --p;
+  return p > text ? text : nullptr;
+}
+
+PPToken* tokenize(CpContext& ctx, const char* text, std::size_t length, bool positions, bool report,
+                  bool definetext) {
   PPToken* head = nullptr;
   PPToken** tail = &head;
   const char* p = text;
@@ -331,25 +372,32 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
   }
   bool slashcomments = !ctx.opt.sa || ctx.opt.c99;
   long line = curline(ctx);
+  const char* textat = definetext && !ctx.asmflag && !ctx.incomment ? definetextat(p, end) : nullptr;
+  // The positions: a line of one physical line has one start.
+  bool inbuffer = positions && text >= linebase && text <= linebase + kLineBuffer;
+  bool onestart = ctx.physstarts.size() <= 1;
+  std::size_t firststart = ctx.physstarts.empty() ? ctx.linestart : ctx.physstarts.front();
+  bool hasstart = !ctx.physstarts.empty();
+  bool comment = ctx.incomment;  // stored back at the end of the line
   for (;;) {
     const char* ws = p;
     // White space and comments.
     for (;;) {
-      if (ctx.incomment) {
+      if (comment) {
         const char* close = commentclose(p, end);
         if (!close) {
           p = end;
           break;
         }
         p = close + 2;
-        ctx.incomment = false;
+        comment = false;
         continue;
       }
       if (p == end) break;
       if (isspacec(*p)) {
         ++p;
       } else if (*p == '/' && p + 1 < end && p[1] == '*') {
-        ctx.incomment = true;
+        comment = true;
         p += 2;
       } else if ((*p == '/' && p + 1 < end && p[1] == '/' && slashcomments) || (*p == ';' && asmcomments)) {
         p = end;
@@ -363,16 +411,16 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
     t->text = p;
     *tail = t;
     tail = &t->next;
-    if (positions && p >= linebase && p <= linebase + kLineBuffer) {
+    if (inbuffer) {
       std::size_t offset = static_cast<std::size_t>(p - linebase);
       long later = 0;
-      std::size_t base = ctx.physstarts.empty() ? ctx.linestart : ctx.physstarts.front();
-      if (ctx.physstarts.size() > 1) {
+      std::size_t base = firststart;
+      if (!onestart) {
         for (std::size_t s : ctx.physstarts) {
           if (s > offset) ++later;
           else base = s;
         }
-      } else if (!ctx.physstarts.empty() && base > offset) {
+      } else if (hasstart && base > offset) {
         later = 1;
       }
       t->line = line - later;
@@ -381,8 +429,18 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
       t->line = line;
     }
     if (p == end) {
+      ctx.incomment = comment;
       t->code = kEol;
       return head;
+    }
+    if (p == textat) {
+      // Up to the blanks before the newline.
+      const char* q = end;
+      while (isspacec(q[-1])) --q;
+      t->code = kDefineText;
+      t->len = static_cast<std::uint32_t>(q - p);
+      p = q;
+      continue;
     }
     const char* s = p;
     char c = *p;
@@ -452,6 +510,41 @@ PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool
       }
     }
     t->len = static_cast<std::uint32_t>(p - s);
+  }
+}
+
+}  // namespace
+
+PPToken* tokenizeline(CpContext& ctx, const char* text, std::size_t length, bool positions, bool report) {
+  return tokenize(ctx, text, length, positions, report, false);
+}
+
+PPToken* tokenizelogline(CpContext& ctx) {
+  std::string_view line = logline(ctx);
+  return tokenize(ctx, line.data(), line.size(), true, true, true);
+}
+
+void splitdefinetext(CpContext& ctx, PPToken* list) {
+  for (PPToken** at = &list; *at; at = &(*at)->next) {
+    PPToken* whole = *at;
+    if (whole->code != kDefineText) continue;
+    // The text holds no comment, so no state carries over; its last token ends before the
+    // blank or newline that follows it in the line.
+    PPToken* made = tokenizeline(ctx, whole->text, whole->len, false);
+    PPToken** last = &made;
+    while ((*last)->code != kEol) {
+      (*last)->line = whole->line;
+      (*last)->column = whole->column;
+      last = &(*last)->next;
+    }
+    freepptokens(ctx, *last);
+    made->ws = whole->ws;
+    made->wslen = whole->wslen;
+    *last = whole->next;
+    *at = made;
+    whole->next = nullptr;
+    freepptokens(ctx, whole);
+    return;
   }
 }
 

@@ -12,7 +12,7 @@ enum Tk : std::uint16_t {
   kParam = 0, kComma = 1, kColon = 2, kSemi = 3, kString = 4, kAt = 5, kDot = 6, kEllipsis = 7, kArrow = 8,
   kQuestion = 9, kLParen = 10, kRParen = 11, kLBrack = 12, kRBrack = 13, kInc = 14, kDec = 15, kLBrace = 16,
   kRBrace = 17, kIdent = 18, kNumber = 19, kHash = 20, kHashHash = 21, kCharConst = 22, kEol = 23, kOther = 24,
-  kAsmText = 31, kBackHash = 52, kNot = 61, kTilde = 62, kSlash = 68, kPercent = 69, kShl = 70, kShr = 71,
+  kDefineText = 29, kAsmText = 31, kBackHash = 52, kNot = 61, kTilde = 62, kSlash = 68, kPercent = 69, kShl = 70, kShr = 71,
   kCaret = 73, kBar = 74, kLt = 75, kGe = 76, kGt = 77, kLe = 78, kEqEq = 79, kNe = 80, kAddAssign = 81,
   kSubAssign = 82, kMulAssign = 83, kDivAssign = 84, kModAssign = 85, kShlAssign = 86, kShrAssign = 87,
   kAndAssign = 88, kXorAssign = 89, kOrAssign = 90, kAndAnd = 91, kOrOr = 92, kBool = 94, kAssign = 95,

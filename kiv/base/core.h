@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -69,6 +70,15 @@ class Core {
   bool hookwants(std::uint16_t address) const { return address - hooklow < hookhigh - hooklow; }
   // Set by the extension layer while extensions follow every executed instruction.
   bool instrhooks = false;
+  // The source-level run loop's test after each instruction: it looks at the new PC's entry of
+  // the address index when the entry's flags meet `looks`. Whatever the loop must see before
+  // the next instruction sets `looknow`, which every entry holds (`look`): a data event hit, a
+  // stop request, an extension that starts to follow the instructions, and whatever may make
+  // an interrupt ready (one raised, I cleared by CLI, RTI or a register write); the loop
+  // clears it.
+  static constexpr std::uint16_t looknow = 0x8000;
+  std::atomic<std::uint16_t> looks = 0;
+  void look() { looks.fetch_or(looknow); }
 
   // Flags of the symbolic core that the base reads.
   bool secondcontext = false;
@@ -104,6 +114,7 @@ inline void hitdataevent(Core& c, std::uint16_t address, int kind) {
     if (e->kind != 'D' || address < e->start || address - e->start >= e->length) continue;
     if (e->access == 'A' || (e->access == 'W' && kind == 2) || (e->access == 'R' && kind == 1)) {
       hit = e;
+      c.look();
       break;
     }
   }

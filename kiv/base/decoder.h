@@ -31,7 +31,9 @@ std::uint16_t step(Core& c);
 // holds the instruction's bytes from the opcode (`TargetMemory::fetchbytes`).
 using StepRoutine = std::uint16_t (*)(Core& c, std::uint16_t address, const std::uint8_t* code);
 extern const std::array<StepRoutine, 256> steproutines;
-// The cycles of each opcode byte (0 for an illegal one), as `step` adds them to `.time`.
+// The cycles of each opcode byte (0 for an illegal one, and only for one), as `step` adds
+// them to `.time`. The routine of an illegal opcode asks the source-level loop to look
+// (`Core::look`).
 extern const std::array<std::uint8_t, 256> stepcycles;
 // `step` in line, for the run loops that execute an instruction at every turn; `opcode`
 // takes the opcode byte executed. The instruction's bytes come from one lookup of their page

@@ -10,6 +10,7 @@ void raisevector(Core& c, std::uint16_t vector) {
   if (!c.irqmap || (vector & 1) || vector < 0xFF00) return;
   int k = (0xFFFE - vector) / 2;
   (*c.irqmap)[static_cast<std::size_t>(k / 32)] |= 1u << (k % 32);
+  c.look();
 }
 
 int FirstPendingInterrupt(const PendingMap* map) {

@@ -47,7 +47,10 @@ void setreg(Core& c, int code, std::uint32_t value) {
   switch (code) {
     case rega: c.regs.a = static_cast<std::uint8_t>(value); break;
     case regx: c.regs.x = static_cast<std::uint8_t>(value); break;
-    case regcc: c.regs.cc = static_cast<std::uint8_t>(value & 0x1F); break;
+    case regcc:
+      c.regs.cc = static_cast<std::uint8_t>(value & 0x1F);
+      c.look();  // I may be clear now
+      break;
     case regsp: c.regs.sp = static_cast<std::uint16_t>(value & c.settings.spmask); break;
     case regpc: c.regs.pc = static_cast<std::uint16_t>(value & c.settings.pcmask); break;
     default: break;

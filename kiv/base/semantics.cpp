@@ -148,7 +148,10 @@ void opinherent(Core& c, std::uint8_t opcode, std::uint8_t, std::uint16_t) {
     case 0x9F: c.regs.a = c.regs.x; break;  // TXA
     case 0x98: c.regs.cc &= static_cast<std::uint8_t>(~ccc); break;
     case 0x99: c.regs.cc |= ccc; break;
-    case 0x9A: c.regs.cc &= static_cast<std::uint8_t>(~cci); break;
+    case 0x9A:  // CLI: a pending interrupt may be taken now
+      c.regs.cc &= static_cast<std::uint8_t>(~cci);
+      c.look();
+      break;
     case 0x9B: c.regs.cc |= cci; break;
     case 0x9C: writesp(c, 0x7F); break;  // RSP
     default: break;                      // NOP, STOP, WAIT: only their cycles
@@ -189,7 +192,10 @@ void pushregs(Core& c, int mask) {
 
 void pullregs(Core& c, int mask) {
   std::uint16_t p = fullsp(c);
-  if (mask & 0x01) c.regs.cc = cpugetbyte(c, ++p) & 0x1F;
+  if (mask & 0x01) {
+    c.regs.cc = cpugetbyte(c, ++p) & 0x1F;
+    c.look();  // I may be clear now
+  }
   if (mask & 0x02) c.regs.a = cpugetbyte(c, ++p);
   if (mask & 0x10) c.regs.x = cpugetbyte(c, ++p);
   if (mask & 0x80) {
@@ -239,6 +245,7 @@ template <int Op>
 KIV_FLATTEN std::uint16_t execop(Core& c, std::uint16_t address, const std::uint8_t* code) {
   constexpr int index = opcodeindex[Op];
   if constexpr (index < 0) {
+    c.look();  // the source-level loop looks for an opcode without cycles
     return kIllegalInstr;
   } else {
     constexpr OpcodeRow row = opcodetable[index];
@@ -262,6 +269,14 @@ constexpr std::array<std::uint8_t, 256> makecycles() {
     if (opcodeindex[op] >= 0) cycles[static_cast<std::size_t>(op)] = opcodetable[opcodeindex[op]].cycles & 0x0F;
   return cycles;
 }
+// The run loops tell an illegal opcode by its cycles.
+constexpr bool illegalalone() {
+  const std::array<std::uint8_t, 256> cycles = makecycles();
+  for (int op = 0; op < 256; ++op)
+    if ((cycles[static_cast<std::size_t>(op)] == 0) != (opcodeindex[op] < 0)) return false;
+  return true;
+}
+static_assert(illegalalone(), "an opcode of the 68HC05 without cycles");
 
 }  // namespace
 

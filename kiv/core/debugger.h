@@ -74,7 +74,8 @@ enum AddressFlag : std::uint16_t {
   afplainline = 0x20,     // the step record's group holds a line, no start, end or locals record
   afpassed = 0x40,        // ... and none of the four
   afstep = 0x80,          // `step` is set: a source step looks at a record here
-  afprofiled = 0x100,     // the entry holds line profile counts (its address is in `profiled`)
+  afunprofiled = 0x100,   // the entry holds no line profile counts (its address is not in `profiled`)
+  aflooknow = Core::looknow,  // every entry: the run loop's request to look meets it
 };
 // A step record's group that run control can pass by a short way while a run only goes on:
 // a C function's start with its first line (of the function), its locals record or none and
@@ -90,7 +91,7 @@ struct AddressEntry {
   // (`Debugger::handprofile`): kept beside the flags that the run loops read at every
   // instruction (apart, each counted by an instruction of its own).
   mutable std::uint32_t count = 0;
-  mutable std::uint16_t flags = 0;       // `AddressFlag`
+  mutable std::uint16_t flags = aflooknow | afunprofiled;  // `AddressFlag`
   Turn turn = Turn::other;
   mutable std::uint32_t cycles = 0;
 };
@@ -360,10 +361,10 @@ class Debugger {
   void lineprofile(std::uint16_t address, const AddressEntry& e, std::uint32_t cycles) {
     ++e.count;
     e.cycles += cycles;
-    if (!(e.flags & afprofiled)) profiledat(address, e);
+    if (e.flags & afunprofiled) profiledat(address, e);
   }
   void profiledat(std::uint16_t address, const AddressEntry& e) {
-    e.flags |= afprofiled;
+    e.flags &= ~afunprofiled;
     profiled.push_back(address);
   }
   std::uint64_t handprofile();  // the instructions that the counts handed on held

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -124,10 +125,10 @@ class Frames {
       return;
     }
     if (!entered || at.line <= frame.line) {
-      frame.line = at.line;
-      frame.column = at.column;
-      frame.endline = at.endline;
-      frame.endcolumn = at.endcolumn;
+      // The four in one copy: the run loops place a frame at every line.
+      static_assert(offsetof(FrameRecord, endcolumn) - offsetof(FrameRecord, line) == 3 * sizeof(std::uint32_t) &&
+                    offsetof(Placement, endcolumn) - offsetof(Placement, line) == 3 * sizeof(std::uint32_t));
+      std::memcpy(&frame.line, &at.line, 4 * sizeof(std::uint32_t));
     } else {
       frame.endline = at.endline;
     }

@@ -175,7 +175,7 @@ std::uint64_t Debugger::handprofile() {
       }
     }
     e.count = e.cycles = 0;
-    e.flags &= ~afprofiled;
+    e.flags |= afunprofiled;
   }
   profiled.clear();
   return instructions;

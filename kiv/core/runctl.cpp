@@ -482,7 +482,12 @@ void RunControl::illegal(std::uint16_t address) {
     d.putstrings({"***** frame stack overflow at: ", framestackfull, " (", Debugger::hexstr(address), ")\n"});
   else
     d.putstrings({"***** ", msgtext(msgillegalinstr), Events::addresstext(address), "\n"});
-  stopflag = true;
+  stop();
+}
+
+void RunControl::stop(bool on) {
+  stopflag = on;
+  if (on) d.core.look();  // after the flag: the loop that clears the request reads the flag next
 }
 
 // The trace line of an instruction run at the address: registers and disassembly.
@@ -733,13 +738,22 @@ class QuickLoop {
   // instructions since the last turn goes to the members (`sync`) before anything reads it:
   // the difference of two readings of the time cell, as no interrupt or extension comes
   // between them.
+  //
+  // After each instruction one test of the new PC's entry decides whether anything is to be
+  // done before the next: its flags meet `looks`, which holds the step records' and the
+  // events' flags, the flag of an entry not yet in the profile's list, and `Core::looknow`,
+  // which every entry holds, while something asks the loop to look at once: a stop request,
+  // a data event hit, the extensions that follow every instruction, or an interrupt that may
+  // have become ready (only then is the interrupt test made). It is set at the start and
+  // after anything but the short turns.
   const AddressEntry* run(const AddressEntry* at) {
     const AddressEntry* const index = d.addrindex.data();
     const std::uint16_t flags = r.flags;  // held here: the turns outside the loop do not change them
-    const std::uint16_t events = r.events;
     Core& core = d.core;
-    const std::atomic<bool>& stop = d.run.stopflag;
-    std::uint16_t f = at->flags;  // the flags of `at`, read anew after anything that hands the profile on
+    core.looks = flags | afunprofiled | Core::looknow;
+    bool stepped = true;  // the loop's last turn ran an instruction (`opcode`), not an interrupt
+    std::size_t opcode = 0;
+    counted(*at);
     for (;;) {
       if (!(core.regs.cc & cci) && core.irqmap && irqready(core)) [[unlikely]] {  // I masks them all
         sync();
@@ -747,52 +761,67 @@ class QuickLoop {
         takeirq(core, core.irqmap);
         ++pumped;
         last = *time;  // the interrupt's own cycles go to no line and no frame
-      } else {
-        std::uint8_t opcode;
-        if (stepinline(core, opcode) == kIllegalInstr) [[unlikely]]
-          d.run.illegal(core.regs.pc);
+        stepped = false;
+        core.look();  // the tests that follow an instruction follow it too
+        goto arrived;
+      }
+    execute:
+      // An illegal opcode asks to look; it is reported there (its routine has no cycles).
+      {
+        std::uint8_t op;
+        stepinline(core, op);
         ++at->count;
-        at->cycles += stepcycles[opcode];
-        if (!(f & afprofiled)) [[unlikely]]
-          d.profiledat(static_cast<std::uint16_t>(at - index), *at);
-        if (core.instrhooks) [[unlikely]] {
-          sync();
-          handall();
-          d.services.instructioncallbacks(last);
-          last = *time;
-          settle();  // an extension may have changed what the short turns rely on
-        }
+        at->cycles += stepcycles[op];
+        opcode = op;
       }
+    arrived:
       at = &index[core.regs.pc];
-      if (stop || core.lastdatahit) [[unlikely]]
-        break;
-      f = at->flags;
-      if (f & flags) {
-        if (quiet && !(f & events)) {
-          const Turn turn = at->turn;
-          if (turn == Turn::line && at->step->func == topfunc) {
-            // A plain line of the top frame's function only moves the frame (the function's
-            // first line is settled: a run that only goes on leaves no entry line).
-            Frames::place(lineframe ? *lineframe : leafframe(), at->group->lineplace);
-            continue;
+      if (const std::uint16_t f = at->flags & core.looks.load(std::memory_order_relaxed); !f) [[likely]] {
+        goto execute;
+      } else if (f & (afunprofiled | Core::looknow)) [[unlikely]] {
+        counted(*at);
+        if (f & Core::looknow) {
+          if (stepped && stepcycles[opcode] == 0) d.run.illegal(core.regs.pc);
+          // Cleared before the tests: a request that comes after them sets it again.
+          if (!core.instrhooks) core.looks.fetch_and(static_cast<std::uint16_t>(~Core::looknow));
+          if (core.instrhooks && stepped) {
+            sync();
+            handall();
+            d.services.instructioncallbacks(last);
+            last = *time;
+            settle();  // an extension may have changed what the short turns rely on
+            at = &index[core.regs.pc];
+            counted(*at);
           }
-          if (turn == Turn::leaf && leafcall(*at)) continue;
-          if (turn == Turn::ret && leaf && leafreturn(*at)) continue;
-          sync();
-          const Quick taken = quickturn(*at);
-          if (taken == Quick::taken) continue;
-          if (taken == Quick::stops) {
-            r.stopped = true;
-            break;
+          stepped = true;
+          if (d.run.stopflag || core.lastdatahit) break;
+          // The interrupt test follows the step record's turn, if any.
+          if (!(at->flags & flags)) continue;
+          if (!(at->flags & noquick)) {
+            const Quick taken = shortturn(*at);
+            if (taken == Quick::taken) continue;
+            if (taken == Quick::stops) break;
+          } else {
+            sync();
           }
-        } else {
-          sync();
+          goto other;
         }
-        handall();
-        if (r.leaves(*at)) break;
-        settle();
-        f = at->flags;
+        if (!(f & flags)) goto execute;
       }
+      // The flags met hold one of `flags`: the step record's turn is due.
+      if (!(at->flags & noquick)) {
+        const Quick taken = shortturn(*at);
+        if (taken == Quick::taken) goto execute;
+        if (taken == Quick::stops) break;
+      } else {
+        sync();
+      }
+    other:
+      handall();
+      if (r.leaves(*at)) break;
+      settle();
+      counted(*at);
+      core.look();  // whatever the turn did is tested after the next instruction
     }
     sync();
     handall();
@@ -893,8 +922,15 @@ class QuickLoop {
     topframe = d.frames.top();
     lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
-    quiet = topfunc && r.idle() && !d.frames.pendingend() && !(topfunc->file && topfunc->file->context != 0);
+    setquiet(topfunc && r.idle() && !d.frames.pendingend() && !(topfunc->file && topfunc->file->context != 0));
     leafok = !d.chronology.on() && !d.run.overflag;
+  }
+
+  void setquiet(bool quiet) { noquick = quiet ? r.events : 0xFFFF; }
+
+  // An entry whose instruction runs next put in the profile's list, when it is not.
+  void counted(const AddressEntry& e) {
+    if (e.flags & afunprofiled) d.profiledat(static_cast<std::uint16_t>(&e - d.addrindex.data()), e);
   }
 
   // `SourceRun::idle` after a short turn, which changes none of what it reads but the top
@@ -906,7 +942,7 @@ class QuickLoop {
     topframe = d.frames.top();
     lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
-    quiet = topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0);
+    setquiet(topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0));
   }
 
   // A call of a C function without arguments (`Turn::leaf`), taken in the loop: its frame
@@ -970,9 +1006,31 @@ class QuickLoop {
     return frame;
   }
 
+  enum class Quick { left, taken, stops };
+
+  // The step record's turn of an entry while the loop is quiet and no event is due there,
+  // taken by a short way where it can be: a plain line of the top frame's function, a call
+  // whose frame waits and its return in the loop itself, other calls and returns after a sync
+  // (`quickturn`); `stops` (with `SourceRun::stopped` set) when it stops the run, `left` (after
+  // a sync) for the step record's turn.
+  [[gnu::always_inline]] Quick shortturn(const AddressEntry& e) {
+    const Turn turn = e.turn;
+    if (turn == Turn::line && e.step->func == topfunc) {
+      // A plain line of the top frame's function only moves the frame (the function's first
+      // line is settled: a run that only goes on leaves no entry line).
+      Frames::place(lineframe ? *lineframe : leafframe(), e.group->lineplace);
+      return Quick::taken;
+    }
+    if (turn == Turn::leaf && leafcall(e)) return Quick::taken;
+    if (turn == Turn::ret && leaf && leafreturn(e)) return Quick::taken;
+    sync();
+    const Quick taken = quickturn(e);
+    if (taken == Quick::stops) r.stopped = true;
+    return taken;
+  }
+
   // A call or a return taken by its own way (after a sync), or left to the step record's
   // turn; a call taken stops the run where the run does more than go on.
-  enum class Quick { left, taken, stops };
   [[gnu::noinline]] Quick quickturn(const AddressEntry& e) {  // out of line: the loop keeps its registers
     pushleaf();
     if ((e.turn == Turn::call || e.turn == Turn::leaf) && quickcall(e)) {
@@ -1083,7 +1141,9 @@ class QuickLoop {
   FrameRecord* topframe = nullptr;
   FrameRecord* lineframe = nullptr;  // the frame that a plain line of `topfunc` moves: a leaf's or the top
   const FuncRecord* topfunc = nullptr;
-  bool quiet = false;
+  // The entry flags that keep a turn from the short ways: the events' while the loop is quiet
+  // (a call's frame may wait, the run only goes on), all while it is not.
+  std::uint16_t noquick = 0xFFFF;
   bool leafok = false;         // calls' frames may wait: no chronology, no step over calls
   std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
   std::size_t oweddepth = 0;

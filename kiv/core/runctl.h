@@ -38,7 +38,8 @@ class RunControl {
 
   // The stop request: set by the window thread (Stop, Esc) while a run started by the start
   // command goes on a thread of its own, by the extensions and by `stop`; a run clears it.
-  void stop(bool on = true) { stopflag = on; }
+  // A request also asks the source-level loop to look (`Core::look`).
+  void stop(bool on = true);
   bool stopping() const { return stopflag; }
   // A load is in progress (the loader sets it): `status` tells it, `quit` then stops, and the
   // frame's reload waits.

@@ -59,11 +59,13 @@ extern "C" {
 std::uint32_t KIVCALL RegisterCBFunction(kiv::ext::CycleFunction function) {
   if (!ready()) return 0;
   core().instrhooks = true;
+  core().look();
   return lists().registercb(function);
 }
 std::uint32_t KIVCALL RegisterCBParamFunction(kiv::ext::CycleParamFunction function, std::uint32_t parameter) {
   if (!ready()) return 0;
   core().instrhooks = true;
+  core().look();
   return lists().registercbparam(function, parameter);
 }
 void KIVCALL UnRegisterCBFunction(std::uint32_t handle) {

@@ -107,6 +107,44 @@ TEST(Lines, LongOutputLinesBreakAtATokenBoundary) {
   EXPECT_EQ(r.out[cut - 1], 'c');
 }
 
+// -e writes a file in large pieces and standard output line by line: the same text, the last
+// piece included.
+TEST(Lines, OutputToAFileIsTheTextOfStandardOutput) {
+  std::string source = "#define R(n) (n + BASE)\n#define BASE 0x40u\n";
+  for (int i = 0; i < 10000; ++i) source += "int v" + std::to_string(i) + " = R(" + std::to_string(i) + ");\n";
+  auto out = runcp05(source);
+  auto file = runcp05(source, {"-e", "-o", "t.i"});
+  ASSERT_EQ(out.status, 0);
+  ASSERT_EQ(file.status, 0);
+  EXPECT_GT(out.out.size(), 3 * 65536u);
+  EXPECT_EQ(file.files["t.i"], out.out);
+}
+
+// A #define's replacement list without quotes, comments or backslashes is kept as its text
+// until the macro is used or defined again: it compares with a later definition, expands,
+// pastes and stringizes as the tokens it stands for.
+TEST(Lines, DefinitionListsKeptAsTextActAsTheirTokens) {
+  struct Case {
+    const char* source;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"#define B 2\n#define A (1 + B)\n#define A (1 + B)\n#define A (1  +  B)  \nA;\n", "(1 + 2);\n", ""},
+      {"#define A (1 + B)\n#define A (1+B)\nA;\n", "(1 + B);\n", "#error cp05 t.c:2 can't redefine macro A\n"},
+      {"#define F(x)(x*2)\n#define F(x) (x*2)\nF(3);\n", "(3*2);\n", ""},
+      {"#define F(x) x##1 + #x\nF(a);\n", "a1 + \"a\";\n", ""},
+      {"#define A  7  \n#define E\nA E A;\n", "7 7;\n", ""},
+      {"# /* c */ define X 1\n#define Y /**/ 2\n#define Z(a) a /* z */\nX Y Z(3);\n", "1 2 3;\n", ""},
+      {"#asm\n#define W 1 ; note\n#endasm\nW;\n", "#asm\n#endasm\n1 ; note;\n", ""},
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05(c.source);
+    EXPECT_EQ(r.out, c.out) << c.source;
+    EXPECT_EQ(r.err, c.err) << c.source;
+  }
+}
+
 TEST(Lines, UnbalancedQuotesAndUnclosedComments) {
   auto r = runcp05("a 'b\nc \"d\n#if 0\n\"skipped\n#endif\n/* open\n");
   EXPECT_EQ(r.err, "#error cp05 t.c:1 unbalanced '\n#error cp05 t.c:2 unbalanced \"\n"

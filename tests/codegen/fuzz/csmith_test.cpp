@@ -81,9 +81,7 @@ struct Known {
   unsigned seed;
   const char* fault;
 };
-const std::vector<Known> kKnown = {
-    {8, "cg05: PANIC! NO CC (complement-of-bit-field-assignment in the faults table)"},
-};
+const std::vector<Known> kKnown = {};
 
 bool have(const char* command) { return std::system(("command -v " + std::string(command) + " >/dev/null 2>&1").c_str()) == 0; }
 

@@ -1135,7 +1135,18 @@ void ProgGen::fieldstatement() {
   std::string place = placetext(f->text, std::to_string(pick(f->mask + 1)));
   Place shown = *f;
   shown.text = place;
-  switch (pick(5)) {
+  switch (pick(6)) {
+    case 5: {
+      // The value of a field's assignment in another class: complemented, compared, and in
+      // a comparison whose 0 or 1 is tested against 0 (which keeps the assignment).
+      note("bit-field assignment value");
+      Narrowing narrowing(*this, f->width <= 8);
+      std::string assign = "(" + place + " = " + fieldvalue(f->width, intexpr(Sc::uint, 1)) + ")";
+      out(indent() + "mix((unsigned long)(unsigned int)~" + assign + ");\n");
+      out(indent() + "if (~" + assign + " != -6) mix(5);\n");
+      out(indent() + "mix((unsigned long)((" + assign + " <= " + placetext(f->text, "1") + ") >= 0u));\n");
+      break;
+    }
     case 0: {
       note("bit-field write");
       Narrowing narrowing(*this, f->width <= 8);
@@ -1183,7 +1194,29 @@ std::string ProgGen::copyindex(const std::string& index) const {
 void ProgGen::recordstatement() {
   const Record& sa = records_[0];
   std::string target = localrecord_ && chance(50) ? "ls" : "sa[" + std::to_string(pick(4)) + "]";
-  switch (pick(7)) {
+  switch (pick(9)) {
+    case 7: {
+      // A copy of a call's result passed by value, and one copied again (SDCC: make writes
+      // the middle place, which is then passed or copied).
+      note("structure copy of a result");
+      note("structure copy");
+      // The other argument is a number: one that read sa would not be sequenced with the copy.
+      std::string a = expr(Sc::sint, 1), b = expr(Sc::slong, 1), k = std::to_string(pick(100));
+      std::string middle = "sa[" + copyindex(expr(Sc::sint, 1)) + "]";
+      if (chance(50))
+        out(indent() + alt("mix((unsigned long)sum(" + target + " = make(" + a + ", " + b + "), " + k + "));\n",
+                           "make(&" + target + ", " + a + ", " + b + ");\n" + indent() + "mix((unsigned long)sum(&" + target + ", " + k + "));\n"));
+      else
+        out(indent() + alt(target + " = " + middle + " = make(" + a + ", " + b + ");\n",
+                           "make(&" + middle + ", " + a + ", " + b + ");\n" + indent() + target + " = " + middle + ";\n"));
+      break;
+    }
+    case 8:
+      // A copy from a comma whose left side makes a call.
+      note("structure copy from comma");
+      note("structure copy");
+      out(indent() + target + " = (mix(" + std::to_string(pick(100)) + "), sa[" + copyindex(expr(Sc::sint, 1)) + "]);\n");
+      break;
     case 4: {
       // a = b = c, the middle one a variable or an element through a computed index, and a
       // member of an assignment's value.

@@ -803,8 +803,10 @@ std::string runstate(kiv::tools::DbgSession& session) {
 // access breakpoint set every instruction and every record takes the full way. Both must
 // leave the same state, at the end of the program and in the middle of a recursion, and
 // where an interrupt ("*irq": the first one pending, I clear; its vector is the reset's)
-// comes in the middle of a run: its cycles go to no line and no frame. The short way leaves
-// the totals of the frames below the top and the stack window's entry of a call without
+// comes in the middle of a run: its cycles go to no line and no frame; and where it is made
+// pending with I set ("*pend"), to come in after the CLI in leaf, a call whose frame the
+// short way keeps waiting, before the next instruction, as in the full way. The short way
+// leaves the totals of the frames below the top and the stack window's entry of a call without
 // arguments for later: a stop on a callee's second line (rec's 15) or after a callee's callee
 // (mid's 9) must find them given. With the chronology on and off (on, every call and return records).
 TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
@@ -815,6 +817,8 @@ TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
       {"break qprog.c:31", "break /C:5 qprog.c:14", "go", "*irq", "go", "go"},
       {"break qprog.c:31", "break /C:2 qprog.c:15", "go", "go", "go"},
       {"break qprog.c:31", "break /C:3 qprog.c:9", "go", "go", "step", "go"},
+      {"break qprog.c:31", "break /C:3 qprog.c:9", "*pend", "go", "go", "go"},
+      {"break qprog.c:31", "break /C:2 qprog.c:9", "go", "*pend", "go", "go"},
   };
   for (int chronology = 0; chronology < 2; ++chronology) {
     for (const auto& script : scripts) {
@@ -825,9 +829,10 @@ TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
         session.dbg->chronology.set(chronology);
         if (full) session.dbg->low.corecmd("b 0x0090", true);  // never touched
         for (const std::string& line : script) {
-          if (line == "*irq") {
+          if (line == "*irq" || line == "*pend") {
             session.dbg->core.pending[0] |= 1;
-            session.dbg->core.regs.cc &= static_cast<std::uint8_t>(~kiv::cci);
+            std::uint8_t& cc = session.dbg->core.regs.cc;
+            cc = static_cast<std::uint8_t>(line == "*irq" ? cc & ~kiv::cci : cc | kiv::cci);
             continue;
           }
           session.command(line);

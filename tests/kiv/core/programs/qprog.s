@@ -1,8 +1,9 @@
 ; qprog.c as the compiler writes it: calls and returns of every shape that run control meets,
 ; for the test that a run that only goes on keeps the same frames, counts and timing as one
 ; that takes every turn in full.
-;   leaf: its locals record with its start, its end alone; mid: two calls of leaf; rec: a
-;   recursion three deep; inc: its end with a line; main: the calls in a loop, then waits.
+;   leaf: its locals record with its start, its end alone, and a CLI that lets a pending
+;   interrupt in; mid: two calls of leaf; rec: a recursion three deep; inc: its end with a
+;   line; main: the calls in a loop, then waits.
         switch .text
 __stext:
         rsp
@@ -13,6 +14,8 @@ _leaf:
         .dentry "qprog.c~leaf"
         .dline "qprog.c:4"
         inc _total
+        cli
+        nop
         .dendfn "qprog.c~leaf"
         rts
 _mid:
