@@ -485,6 +485,22 @@ void compoundoperands(GenNode& node) {
   node.operands[1] = std::move(binary);
 }
 
+// An operator the parser narrowed whose result depends on more than its operands' low bytes
+// (a right shift, an assignment that stores the whole place) is made in the wider class
+// `wide`, its operands widened to it when `operands`, and the result converted to the
+// narrower class afterwards.
+void madewider(GenNode& node, std::uint8_t wide, bool operands) {
+  std::uint8_t cls = node.type.sizeclass();
+  GenNode inner = std::move(node);
+  setclass(inner, wide);
+  if (operands) widenoperands(inner);
+  node = GenNode{};
+  node.op = ir::kXConvert;
+  node.type = inner.type;
+  setclass(node, cls);
+  node.operands.push_back(std::move(inner));
+}
+
 // The parser hands an operator of the higher class its narrower operand unconverted (long -
 // int, int + char, x += c): each operand is widened to the class the operator computes in.
 // A shift count keeps its class.
@@ -554,13 +570,7 @@ void widenoperands(GenNode& node) {
       std::uint8_t from = node.operands[0].type.sizeclass();
       if (node.op == ir::kXShr && kValueBytes[from] > kValueBytes[cls] && !isbitfield(from) && !isfloating(from) && from != kPointer &&
           !isbitfield(cls) && cls != kBit && cls != 0) {
-        GenNode inner = std::move(node);
-        setclass(inner, from);
-        node = GenNode{};
-        node.op = ir::kXConvert;
-        node.type = inner.type;
-        setclass(node, cls);
-        node.operands.push_back(std::move(inner));
+        madewider(node, from, false);
         return;
       }
       widen(node.operands[0], cls);
@@ -570,6 +580,14 @@ void widenoperands(GenNode& node) {
       // A byte stored into a word (or a narrower value into a long) is extended by its sign
       // first: the rows move the place's bytes.
       std::uint8_t to = node.operands[0].type.sizeclass(), from = node.operands[1].type.sizeclass();
+      // An assignment whose value the parser narrowed to the part that is used (i = (int)(l =
+      // g) of a long l) is made in the place's class and its value cut afterwards: the rows
+      // of the narrower class read the place, not store it.
+      auto integer = [](std::uint8_t k) { return k == kChar || k == kUChar || k == kInt || k == kUInt || k == kLong || k == kULong; };
+      if ((integer(to) || to == kPointer) && integer(cls) && kValueBytes[to] > kValueBytes[cls]) {
+        madewider(node, to, true);
+        return;
+      }
       if (!isfloating(to) && !isfloating(from) && to != kPointer && !isbitfield(to) && to != kBit && needswiden(from, to))
         widen(node.operands[1], to);
       // A bit-field stored into a place that is none is read first: shifted down and masked;

@@ -93,6 +93,8 @@ const char* const kFeatureNames[] = {
     "member of structure result", "bool member",   "const bool compare",   "null pointer compare",
     "float postfix value", "postfix through stepped pointer", "narrowed compound value",
     "old-style definition",
+    "narrowed assignment value", "comparison decided around an assignment",
+    "bit-field assignment value", "structure copy of a result", "structure copy from comma",
 };
 
 }  // namespace
@@ -1054,7 +1056,25 @@ void ProgGen::assignstatement() {
   // a value goes through a call, the same value in C. cc05's form is in the e2e faults table.
   bool reached = place.find('[') != std::string::npos || place.find("->") != std::string::npos || place[0] == '*';
   if (!widened && !p->width && bitsof(t) == 8 && reached && mentionsfield(value)) value = alt(value, "wideu(" + value + ")");
-  out(indent() + place + " = " + fieldvalue(p->width, alt(value, onebit(p->width, value))) + ";\n");
+  std::string assign = place + " = " + fieldvalue(p->width, alt(value, onebit(p->width, value)));
+  if (!p->width && !isfloat(p->type) && bitsof(p->type) > 8 && index.empty() && chance(20)) {
+    // The assignment's value used in a narrower type ((unsigned char)(l = v)): the parser
+    // narrows the assignment to the part that is used, and the place is stored whole all the
+    // same. The reference at times gives an assignment's value its right side's type: its
+    // form reads the place back.
+    std::string read = alt(paren(assign), paren(assign + ", " + place));
+    if (chance(30)) {
+      // Or a comparison with it that compared with 1 is known to be 0, the assignment kept.
+      note("comparison decided around an assignment");
+      out(indent() + "mix((unsigned long)(1 < (" + read + " != 0)));\n");
+    } else {
+      note("narrowed assignment value");
+      std::string narrow = "(" + std::string(cname(bitsof(p->type) == 32 && chance(50) ? Sc::uint : Sc::uchar)) + ")";
+      out(indent() + "mix((unsigned long)" + alt(narrow + paren(assign), paren(assign + ", " + narrow + place)) + ");\n");
+    }
+  } else {
+    out(indent() + assign + ";\n");
+  }
   Place shown = *p;
   shown.text = place;
   mixplace(shown);
