@@ -200,8 +200,21 @@ void recordvalue(CpContext& ctx, ExprNode* target, ExprNode* value, std::uint8_t
     ExprNode* old = cell->right;
     if (ctx.expr.conddepth == 0 && op >= kAddAssign && op <= kOrAssign && isintconst(old) && v && isintconst(v)) {
       std::uint8_t binary = kBinaryOf[op - 0x50];
-      bool isunsigned = binary == kShr ? isunsignedtype(old->type) : isunsignedtype(old->type) || isunsignedtype(v->type);
-      std::int32_t value = (binary == kSlash || binary == kPercent) && v->value == 0 ? 0 : fold(binary, old->value, v->value, isunsigned);
+      // The operation is made in the type the usual conversions give the pair, as at run time:
+      // a long divided by an unsigned int stays signed, an int by an unsigned int does not.
+      bool shift = binary == kShl || binary == kShr;
+      std::int32_t a = old->value, b = v->value;
+      bool isunsigned = shift ? isunsignedtype(old->type) : isunsignedtype(old->type) || isunsignedtype(v->type);
+      if (!ispointer(old->type) && !ispointer(v->type)) {
+        TypeNode* ct = promote(ctx, old->type, false);
+        if (!shift) ct = higher(ct, promote(ctx, v->type, false));
+        isunsigned = isunsignedtype(ct);
+        if (!ctx.opt.cc) {
+          a = cutto(a, ct);
+          if (!shift) b = cutto(b, ct);
+        }
+      }
+      std::int32_t value = (binary == kSlash || binary == kPercent) && b == 0 ? 0 : fold(binary, a, b, isunsigned);
       record = intconst(ctx, value, old->type);
     }
   }
