@@ -61,7 +61,11 @@ Outcome compile(const TempDir& dir, const Case& one, bool inprocess) {
   const std::regex tempfolder("hc05[A-Za-z0-9]+([/\\\\])");
   run.out = std::regex_replace(testing::internal::GetCapturedStdout(), tempfolder, "hc05XXXXXX$1");
   run.err = std::regex_replace(testing::internal::GetCapturedStderr(), tempfolder, "hc05XXXXXX$1");
-  if (fs::exists(dir.file("prog.o"))) run.object = testing_support::readfile(dir.file("prog.o"));
+  // The object's information section holds the time of assembly to the minute, which may turn
+  // between the two runs: it is set aside, keeping its length.
+  const std::regex stamp("[ 0-9][0-9] [A-Z][a-z]{2} [0-9]{4} [0-9]{2}:[0-9]{2}");
+  if (fs::exists(dir.file("prog.o")))
+    run.object = std::regex_replace(testing_support::readfile(dir.file("prog.o")), stamp, "dd Mmm yyyy hh:mm");
   if (fs::exists(dir.file("prog.err"))) run.errfile = testing_support::readfile(dir.file("prog.err"));
   return run;
 }
