@@ -111,9 +111,12 @@ struct CondFrame {
 
 enum MacroState : std::uint8_t { kDisabled = 1, kExpanded = 2 };
 
-// A token of a macro's replacement list: its white space and then its characters follow
-// those of the token before it in the list's text.
+// A token of a macro's replacement list, kept compact (a header set's expansions store
+// thousands of lists) and widened into a preprocessing token when the list is copied: its
+// white space and then its characters follow those of the token before it in the list's text.
+// An identifier keeps the macro it names as the table gave it at the list's `lookedat`.
 struct MacroToken {
+  Macro* macro = nullptr;
   std::uint32_t wslen = 0;
   std::uint32_t len = 0;    // characters; for a parameter (code 0) its index, and no characters
   std::uint16_t code = 0;
@@ -122,9 +125,8 @@ struct MacroToken {
 // A macro's replacement list as tokens, made when the macro is first expanded or compared (a
 // header set defines tens of thousands of macros, most of which are never expanded), with what
 // it keeps from one expansion to the next: when the last one ended
-// (`CpContext::expansionserial`), and the list as preprocessing tokens ready to be copied,
-// whose identifiers carry the macros they name as the table gave them at its generation
-// `lookedat` (the copies of the list take them along).
+// (`CpContext::expansionserial`), and the generation of the table at which its identifiers'
+// macros were looked up (the copies of the list take them along).
 struct MacroRun {
   long expandedat = 0;
   std::uint32_t lookedat = 0;
@@ -133,7 +135,6 @@ struct MacroRun {
   bool hashes = false;       // '#' or '##' operators in the list
   bool names = false;        // identifiers in the list
   MacroToken* body = nullptr;
-  PPToken* tokens = nullptr;
   char* text = nullptr;  // the list's white space and characters, in order
 };
 

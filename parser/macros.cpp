@@ -136,10 +136,11 @@ void buildrun(CpContext& ctx, Macro& m, const std::vector<std::string_view>& par
   std::size_t used = 0;
   MacroToken* b = r->body;
   for (const PPToken* u = first; u && u->code != kEol; u = u->next, ++b) {
-    b->wslen = u == first ? 0 : u->wslen;
-    std::memcpy(text + used, u->ws, b->wslen);
-    used += b->wslen;
-    b->code = bodycode(u, params, b->len);
+    std::uint32_t wslen = u == first ? 0 : u->wslen, len = 0;
+    std::uint16_t code = bodycode(u, params, len);
+    new (b) MacroToken{nullptr, wslen, len, code};
+    std::memcpy(text + used, u->ws, wslen);
+    used += wslen;
     if (b->code == kParam) ++r->params;
     if (b->code == kHashHash || (b->code == kHash && m.nparams != 0)) r->hashes = true;
     if (b->code == kIdent) r->names = true;
@@ -147,18 +148,6 @@ void buildrun(CpContext& ctx, Macro& m, const std::vector<std::string_view>& par
       std::memcpy(text + used, u->text, u->len);
       used += u->len;
     }
-  }
-  const char* at = text;
-  for (std::uint32_t i = 0; i < r->bodylen; ++i) {
-    const MacroToken& b = r->body[i];
-    PPToken& t = r->tokens[i];
-    t.ws = at;
-    t.wslen = b.wslen;
-    at += b.wslen;
-    t.text = b.code == kParam ? nullptr : at;
-    if (b.code != kParam) at += b.len;
-    t.len = b.len;
-    t.code = b.code;
   }
   m.run = r;
 }
@@ -191,17 +180,37 @@ PPToken* bodytokens(CpContext& ctx, Macro& m) {
   std::uint32_t now = ctx.macros.generation();
   MacroRun& r = runof(ctx, m);
   if (r.lookedat != now) {
+    const char* at = r.text;
     for (std::uint32_t i = 0; i < r.bodylen; ++i) {
-      PPToken& u = r.tokens[i];
-      u.macro = u.code == kIdent ? ctx.macros.find(u.chars()) : nullptr;
-      u.looked = now;
+      MacroToken& b = r.body[i];
+      at += b.wslen;
+      if (b.code == kParam) continue;
+      if (b.code == kIdent) b.macro = ctx.macros.find({at, b.len});
+      at += b.len;
     }
     r.lookedat = now;
   }
+  // Each stored token widened, in order: its white space and characters follow on in the text.
   PPToken* head = nullptr;
   PPToken** tail = &head;
+  const char* at = r.text;
   for (std::uint32_t i = 0; i < r.bodylen; ++i) {
-    PPToken* t = copypptoken(ctx, r.tokens[i]);
+    const MacroToken& b = r.body[i];
+    PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
+    ctx.freetokens = t->next;
+    ++ctx.linetokens;
+    *t = PPToken{};
+    t->ws = at;
+    t->wslen = b.wslen;
+    at += b.wslen;
+    if (b.code != kParam) {
+      t->text = at;
+      at += b.len;
+    }
+    t->len = b.len;
+    t->code = b.code;
+    t->looked = now;
+    t->macro = b.macro;
     *tail = t;
     tail = &t->next;
   }
@@ -883,14 +892,12 @@ Macro* MacroTable::make(std::string_view name, std::size_t size) {
 }
 
 MacroRun* MacroTable::run(std::size_t tokens, std::size_t size) {
-  static_assert(sizeof(MacroRun) % alignof(PPToken) == 0 && sizeof(PPToken) % alignof(MacroToken) == 0);
-  char* block = carve(sizeof(MacroRun) + tokens * (sizeof(PPToken) + sizeof(MacroToken)) + size);
+  static_assert(sizeof(MacroRun) % alignof(MacroToken) == 0);
+  // Not cleared: the list's maker writes every token and character.
+  char* block = carve(sizeof(MacroRun) + tokens * sizeof(MacroToken) + size);
   auto* r = new (block) MacroRun{};
   r->bodylen = static_cast<std::uint32_t>(tokens);
-  r->tokens = reinterpret_cast<PPToken*>(r + 1);
-  for (std::size_t i = 0; i < tokens; ++i) new (&r->tokens[i]) PPToken{};
-  r->body = reinterpret_cast<MacroToken*>(r->tokens + tokens);
-  for (std::size_t i = 0; i < tokens; ++i) new (&r->body[i]) MacroToken{};
+  r->body = reinterpret_cast<MacroToken*>(r + 1);
   r->text = reinterpret_cast<char*>(r->body + tokens);
   return r;
 }
