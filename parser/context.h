@@ -140,20 +140,27 @@ struct MacroRun {
 
 // A macro lives in one block: this record, then its name and what followed the name on its
 // definition line (parameters and replacement list, its comments included), then a newline.
+// A header set makes tens of thousands of them, so the record is kept small.
 struct Macro {
-  std::uint32_t namelen = 0, textlen = 0;  // characters of the name and of what followed it
-  std::uint32_t blocksize = 0;             // bytes of the block
-  int nparams = 0;          // 0 object-like, -1 "()", else the parameter count
-  std::uint32_t serial = 0; // order of definition
-  std::uint8_t state = 0;
-  bool active = false;      // on the active list of the current line
-  bool used = false;        // expanded since the last `takeusedmacros`
   MacroRun* run = nullptr;  // its tokens, once made
+  std::uint32_t namelen = 0;  // characters of the name
+  std::uint32_t serial = 0;   // order of definition
+  int nparams = 0;            // 0 object-like, -1 "()", else the parameter count
+  std::uint16_t textlen = 0;  // characters of what followed the name (at most kMacroTextMax)
+  std::uint8_t state = 0;
+  bool active : 1 = false;  // on the active list of the current line
+  bool used : 1 = false;    // expanded since the last `takeusedmacros`
   char* text() { return reinterpret_cast<char*>(this + 1); }
   const char* text() const { return reinterpret_cast<const char*>(this + 1); }
   std::string_view name() const { return {text(), namelen}; }
   std::string_view definition() const { return {text() + namelen, textlen}; }
+  // Bytes of the block of a record (8-byte aligned).
+  static std::size_t blocksize(std::size_t namelen, std::size_t textlen) {
+    return (sizeof(Macro) + namelen + textlen + 1 + 7) / 8 * 8;
+  }
 };
+// The longest text a macro keeps (a definition whose text is longer has its tokens made at once).
+inline constexpr std::size_t kMacroTextMax = 0xFFFF;
 
 // The macros by name, looked up for every identifier a line expands: open addressing over a
 // power-of-two table whose slots keep each name's hash; a removal moves back the entries that
@@ -161,8 +168,9 @@ struct Macro {
 //
 // The table also holds the macros: a header of register definitions makes tens of thousands,
 // which take no allocation of their own (each one's block cut from large blocks, the newest
-// given back when its macro goes at once). The slots are at most three quarters full, for the
-// table is probed for every identifier a line expands.
+// given back when its macro goes at once). A slot names its macro by its place in those blocks
+// (8 bytes a slot, not 16: the table of a header set is half a megabyte). The slots are at
+// most three quarters full, for the table is probed for every identifier a line expands.
 class MacroTable {
  public:
   static std::uint32_t hashof(std::string_view name);
@@ -182,16 +190,25 @@ class MacroTable {
   template <class F>
   void each(F f) const {
     for (const Slot& s : slots_)
-      if (s.macro) f(*s.macro);
+      if (s.place) f(*at(s.place));
   }
   // Counts the changes of the table (from 1), so that a lookup can be kept until the next.
   std::uint32_t generation() const { return generation_; }
 
  private:
+  // A block holds 64 KB (a record that needs more has a block of its own, and lies at its
+  // start): a place is the block's index and the record's offset in eighths, plus 1.
+  static constexpr std::size_t kBlock = 65536;
+  static constexpr unsigned kOffsetBits = 13;
   struct Slot {
-    std::uint32_t hash = 0;  // the low half of the name's hash
-    Macro* macro = nullptr;
+    std::uint32_t hash = 0;   // the low half of the name's hash
+    std::uint32_t place = 0;  // where the macro lies; 0 for an empty slot
   };
+  Macro* at(std::uint32_t place) const {
+    std::uint32_t p = place - 1;
+    return reinterpret_cast<Macro*>(blocks_[p >> kOffsetBits].get() + (p & ((1u << kOffsetBits) - 1)) * 8);
+  }
+  std::uint32_t placeof(const Macro* macro) const;
   std::size_t slotof(std::string_view name, std::uint32_t hash) const;
   // `size` bytes of the current large block (8-byte aligned).
   char* carve(std::size_t size);

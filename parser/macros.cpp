@@ -780,6 +780,7 @@ Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
   bool contiguous = true;
   for (; eol->code != kEol; eol = eol->next)
     if (eol->next->ws != eol->text + eol->len || eol->text != eol->ws + eol->wslen) contiguous = false;
+  if (contiguous && static_cast<std::size_t>(eol->ws - rest->ws) > kMacroTextMax) contiguous = false;
   std::string_view text = contiguous ? std::string_view(rest->ws, static_cast<std::size_t>(eol->ws - rest->ws)) : std::string_view();
   Macro* m = ctx.macros.make(name, text.size());
   m->nparams = nparams;
@@ -855,8 +856,18 @@ std::size_t MacroTable::slotof(std::string_view name, std::uint32_t hash) const 
   std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (!s.macro || (s.hash == hash && s.macro->name() == name)) return i;
+    if (!s.place || (s.hash == hash && at(s.place)->name() == name)) return i;
   }
+}
+
+std::uint32_t MacroTable::placeof(const Macro* macro) const {
+  // The newest blocks first: a record just made lies in the last block or the one before it.
+  auto p = reinterpret_cast<std::uintptr_t>(macro);
+  for (std::size_t i = blocks_.size(); i-- > 0;) {
+    std::uintptr_t offset = p - reinterpret_cast<std::uintptr_t>(blocks_[i].get());
+    if (offset < kBlock) return static_cast<std::uint32_t>((i << kOffsetBits) | (offset / 8)) + 1;
+  }
+  return 0;
 }
 
 std::uint32_t MacroTable::hashof(std::string_view name) { return static_cast<std::uint32_t>(support::namehash(name)); }
@@ -864,13 +875,13 @@ std::uint32_t MacroTable::hashof(std::string_view name) { return static_cast<std
 Macro* MacroTable::find(std::string_view name, std::uint32_t hash) const {
   if (count_ == 0) return nullptr;
   const Slot& s = slots_[slotof(name, hash)];
-  return s.macro;
+  return s.place ? at(s.place) : nullptr;
 }
 
 char* MacroTable::carve(std::size_t size) {
   size = (size + 7) / 8 * 8;
   if (blocks_.empty() || blockused_ + size > blocksize_) {
-    blocksize_ = std::max<std::size_t>(size, 65536);
+    blocksize_ = std::max(size, kBlock);
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(blocksize_));
     blockused_ = 0;
   }
@@ -880,13 +891,10 @@ char* MacroTable::carve(std::size_t size) {
 }
 
 Macro* MacroTable::make(std::string_view name, std::size_t size) {
-  std::size_t need = sizeof(Macro) + name.size() + size + 1;
-  need = (need + 7) / 8 * 8;
-  Macro* m = new (carve(need)) Macro{};
-  m->blocksize = static_cast<std::uint32_t>(need);
+  Macro* m = new (carve(Macro::blocksize(name.size(), size))) Macro{};
   std::memcpy(m->text(), name.data(), name.size());
   m->namelen = static_cast<std::uint32_t>(name.size());
-  m->textlen = static_cast<std::uint32_t>(size);
+  m->textlen = static_cast<std::uint16_t>(size);
   m->text()[name.size() + size] = '\n';  // what the tokenizer stops at
   return m;
 }
@@ -905,7 +913,8 @@ MacroRun* MacroTable::run(std::size_t tokens, std::size_t size) {
 void MacroTable::release(Macro* macro) {
   // The newest block of the current large block is given back; an older one stays.
   char* block = reinterpret_cast<char*>(macro);
-  if (!blocks_.empty() && block + macro->blocksize == blocks_.back().get() + blockused_) blockused_ -= macro->blocksize;
+  std::size_t size = Macro::blocksize(macro->namelen, macro->textlen);
+  if (!blocks_.empty() && block + size == blocks_.back().get() + blockused_) blockused_ -= size;
 }
 
 Macro* MacroTable::add(Macro* macro, std::uint32_t hash) {
@@ -916,15 +925,15 @@ Macro* MacroTable::add(Macro* macro, std::uint32_t hash) {
     slots_ = std::vector<Slot>(old.empty() ? 1024 : old.size() * 4);
     std::size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
-      if (!s.macro) continue;
+      if (!s.place) continue;
       std::size_t i = s.hash & mask;
-      while (slots_[i].macro) i = (i + 1) & mask;
+      while (slots_[i].place) i = (i + 1) & mask;
       slots_[i] = s;
     }
   }
   Slot& s = slots_[slotof(macro->name(), hash)];
   s.hash = hash;
-  s.macro = macro;
+  s.place = placeof(macro);
   ++count_;
   ++generation_;
   return macro;
@@ -934,12 +943,13 @@ Macro* MacroTable::remove(std::string_view name) {
   if (count_ == 0) return nullptr;
   std::size_t mask = slots_.size() - 1;
   std::size_t hole = slotof(name, hashof(name));
-  Macro* gone = std::exchange(slots_[hole].macro, nullptr);
-  if (!gone) return nullptr;
+  std::uint32_t place = std::exchange(slots_[hole].place, 0);
+  if (!place) return nullptr;
+  Macro* gone = at(place);
   --count_;
   ++generation_;
   // Entries after the hole whose home slot does not lie between the hole and them move back.
-  for (std::size_t i = (hole + 1) & mask; slots_[i].macro; i = (i + 1) & mask) {
+  for (std::size_t i = (hole + 1) & mask; slots_[i].place; i = (i + 1) & mask) {
     std::size_t home = slots_[i].hash & mask;
     if (((i - home) & mask) >= ((i - hole) & mask)) {
       slots_[hole] = std::exchange(slots_[i], Slot{});
