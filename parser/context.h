@@ -25,6 +25,7 @@
 #include "parser/tokens.h"
 #include "support/countdown.h"
 #include "support/outputfile.h"
+#include "support/process.h"
 
 namespace cp05 {
 
@@ -169,8 +170,9 @@ inline constexpr std::size_t kMacroTextMax = 0xFFFF;
 // The table also holds the macros: a header of register definitions makes tens of thousands,
 // which take no allocation of their own (each one's block cut from large blocks, the newest
 // given back when its macro goes at once). A slot names its macro by its place in those blocks
-// (8 bytes a slot, not 16: the table of a header set is half a megabyte). The slots are at
-// most three quarters full, for the table is probed for every identifier a line expands.
+// (8 bytes a slot, not 16). The slots are at most three quarters full, for the table is probed
+// for every identifier a line expands. The first block is small; the later ones, and a table
+// of many slots, are big blocks (support::bigblock), which a header set fills in a few faults.
 class MacroTable {
  public:
   static std::uint32_t hashof(std::string_view name);
@@ -189,21 +191,25 @@ class MacroTable {
   Macro* remove(std::string_view name);
   template <class F>
   void each(F f) const {
-    for (const Slot& s : slots_)
-      if (s.place) f(*at(s.place));
+    for (std::size_t i = 0; i < nslots_; ++i)
+      if (slot(i).place) f(*at(slot(i).place));
   }
   // Counts the changes of the table (from 1), so that a lookup can be kept until the next.
   std::uint32_t generation() const { return generation_; }
 
  private:
-  // A block holds 64 KB (a record that needs more has a block of its own, and lies at its
-  // start): a place is the block's index and the record's offset in eighths, plus 1.
-  static constexpr std::size_t kBlock = 65536;
-  static constexpr unsigned kOffsetBits = 13;
+  // A record lies in a block of at most 2 MB (a record that needs more has a block of its own,
+  // and lies at its start): a place is the block's index and the record's offset in eighths,
+  // plus 1.
+  static constexpr std::size_t kFirstBlock = 65536;
+  static constexpr unsigned kOffsetBits = 18;
+  static_assert(support::kBigBlock / 8 <= std::size_t{1} << kOffsetBits);
+  static constexpr std::size_t kMaxBlocks = (std::size_t{1} << (32 - kOffsetBits)) - 1;
   struct Slot {
     std::uint32_t hash = 0;   // the low half of the name's hash
     std::uint32_t place = 0;  // where the macro lies; 0 for an empty slot
   };
+  Slot& slot(std::size_t i) const { return reinterpret_cast<Slot*>(slots_.get())[i]; }
   Macro* at(std::uint32_t place) const {
     std::uint32_t p = place - 1;
     return reinterpret_cast<Macro*>(blocks_[p >> kOffsetBits].get() + (p & ((1u << kOffsetBits) - 1)) * 8);
@@ -212,11 +218,12 @@ class MacroTable {
   std::size_t slotof(std::string_view name, std::uint32_t hash) const;
   // `size` bytes of the current large block (8-byte aligned).
   char* carve(std::size_t size);
-  std::vector<Slot> slots_;
+  support::BigBlock slots_;  // zeroed: every slot empty
+  std::size_t nslots_ = 0;
   std::size_t count_ = 0;
   std::uint32_t generation_ = 1;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t blockused_ = 0, blocksize_ = 0;
+  std::vector<support::BigBlock> blocks_;
+  std::size_t blockused_ = 0;
 };
 
 // The arguments of one macro call being expanded, and the uses left of each parameter.

@@ -853,9 +853,9 @@ void undefmacro(CpContext& ctx, std::string_view name) {
 }
 
 std::size_t MacroTable::slotof(std::string_view name, std::uint32_t hash) const {
-  std::size_t mask = slots_.size() - 1;
+  std::size_t mask = nslots_ - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
+    const Slot& s = slot(i);
     if (!s.place || (s.hash == hash && at(s.place)->name() == name)) return i;
   }
 }
@@ -865,7 +865,7 @@ std::uint32_t MacroTable::placeof(const Macro* macro) const {
   auto p = reinterpret_cast<std::uintptr_t>(macro);
   for (std::size_t i = blocks_.size(); i-- > 0;) {
     std::uintptr_t offset = p - reinterpret_cast<std::uintptr_t>(blocks_[i].get());
-    if (offset < kBlock) return static_cast<std::uint32_t>((i << kOffsetBits) | (offset / 8)) + 1;
+    if (offset < blocks_[i].size()) return static_cast<std::uint32_t>((i << kOffsetBits) | (offset / 8)) + 1;
   }
   return 0;
 }
@@ -874,15 +874,15 @@ std::uint32_t MacroTable::hashof(std::string_view name) { return static_cast<std
 
 Macro* MacroTable::find(std::string_view name, std::uint32_t hash) const {
   if (count_ == 0) return nullptr;
-  const Slot& s = slots_[slotof(name, hash)];
+  const Slot& s = slot(slotof(name, hash));
   return s.place ? at(s.place) : nullptr;
 }
 
 char* MacroTable::carve(std::size_t size) {
   size = (size + 7) / 8 * 8;
-  if (blocks_.empty() || blockused_ + size > blocksize_) {
-    blocksize_ = std::max(size, kBlock);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blocksize_));
+  if (blocks_.empty() || blockused_ + size > blocks_.back().size()) {
+    if (blocks_.size() == kMaxBlocks) throw std::bad_alloc();
+    blocks_.emplace_back(std::max(size, blocks_.empty() ? kFirstBlock : support::kBigBlock));
     blockused_ = 0;
   }
   char* at = blocks_.back().get() + blockused_;
@@ -918,20 +918,23 @@ void MacroTable::release(Macro* macro) {
 }
 
 Macro* MacroTable::add(Macro* macro, std::uint32_t hash) {
-  if ((count_ + 1) * 4 > slots_.size() * 3) {
+  if ((count_ + 1) * 4 > nslots_ * 3) {
     // Four times the room: the names are all different, so each goes to the first empty slot
     // from its home, no name compared.
-    std::vector<Slot> old = std::move(slots_);
-    slots_ = std::vector<Slot>(old.empty() ? 1024 : old.size() * 4);
-    std::size_t mask = slots_.size() - 1;
-    for (const Slot& s : old) {
+    support::BigBlock old = std::move(slots_);
+    std::size_t oldslots = std::exchange(nslots_, nslots_ ? nslots_ * 4 : 1024);
+    slots_ = support::BigBlock(nslots_ * sizeof(Slot));
+    std::size_t mask = nslots_ - 1;
+    const Slot* from = reinterpret_cast<const Slot*>(old.get());
+    for (std::size_t k = 0; k < oldslots; ++k) {
+      const Slot& s = from[k];
       if (!s.place) continue;
       std::size_t i = s.hash & mask;
-      while (slots_[i].place) i = (i + 1) & mask;
-      slots_[i] = s;
+      while (slot(i).place) i = (i + 1) & mask;
+      slot(i) = s;
     }
   }
-  Slot& s = slots_[slotof(macro->name(), hash)];
+  Slot& s = slot(slotof(macro->name(), hash));
   s.hash = hash;
   s.place = placeof(macro);
   ++count_;
@@ -941,18 +944,18 @@ Macro* MacroTable::add(Macro* macro, std::uint32_t hash) {
 
 Macro* MacroTable::remove(std::string_view name) {
   if (count_ == 0) return nullptr;
-  std::size_t mask = slots_.size() - 1;
+  std::size_t mask = nslots_ - 1;
   std::size_t hole = slotof(name, hashof(name));
-  std::uint32_t place = std::exchange(slots_[hole].place, 0);
+  std::uint32_t place = std::exchange(slot(hole).place, 0);
   if (!place) return nullptr;
   Macro* gone = at(place);
   --count_;
   ++generation_;
   // Entries after the hole whose home slot does not lie between the hole and them move back.
-  for (std::size_t i = (hole + 1) & mask; slots_[i].place; i = (i + 1) & mask) {
-    std::size_t home = slots_[i].hash & mask;
+  for (std::size_t i = (hole + 1) & mask; slot(i).place; i = (i + 1) & mask) {
+    std::size_t home = slot(i).hash & mask;
     if (((i - home) & mask) >= ((i - hole) & mask)) {
-      slots_[hole] = std::exchange(slots_[i], Slot{});
+      slot(hole) = std::exchange(slot(i), Slot{});
       hole = i;
     }
   }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -140,5 +141,36 @@ void closeandremove(int fd, const char* path);
 // taken from the system in one call and stay with the heap when freed, so the allocations that
 // follow fault none in one by one. Nothing where the system offers no such call.
 void prepareheap(std::size_t bytes);
+
+// A zeroed block for a table or arena that a run fills as it goes. One of `kBigBlock` bytes or
+// more is taken from the system on its own, aligned to its size and marked for huge pages
+// where the system offers them, so that filling it faults in one page, not one for each 4 KB
+// (a fault costs more than filling its page); a smaller one comes from the heap.
+// `freebigblock` gives it back with the size it was asked for.
+inline constexpr std::size_t kBigBlock = std::size_t{2} << 20;
+void* bigblock(std::size_t bytes);
+void freebigblock(void* block, std::size_t bytes);
+
+// Owns one `bigblock`.
+class BigBlock {
+ public:
+  BigBlock() = default;
+  explicit BigBlock(std::size_t bytes) : data_(static_cast<char*>(bigblock(bytes))), size_(bytes) {}
+  BigBlock(BigBlock&& other) noexcept : data_(std::exchange(other.data_, nullptr)), size_(other.size_) {}
+  BigBlock& operator=(BigBlock&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+  }
+  ~BigBlock() {
+    if (data_) freebigblock(data_, size_);
+  }
+  char* get() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 }  // namespace support

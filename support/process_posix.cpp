@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <cstdio>
 #include <cstring>
 
@@ -275,6 +276,35 @@ void prepareheap(std::size_t bytes) {
 #else
   (void)bytes;
 #endif
+}
+
+void* bigblock(std::size_t bytes) {
+  if (bytes < kBigBlock) {
+    void* block = std::calloc(bytes ? bytes : 1, 1);
+    if (!block) throw std::bad_alloc();
+    return block;
+  }
+  // Mapped with room to spare, then cut to a whole number of aligned huge pages.
+  std::size_t size = (bytes + kBigBlock - 1) / kBigBlock * kBigBlock;
+  void* map = ::mmap(nullptr, size + kBigBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  auto start = reinterpret_cast<std::uintptr_t>(map);
+  auto aligned = (start + kBigBlock - 1) & ~(kBigBlock - 1);
+  if (aligned > start) ::munmap(map, aligned - start);
+  if (std::size_t after = start + size + kBigBlock - (aligned + size); after > 0)
+    ::munmap(reinterpret_cast<void*>(aligned + size), after);
+#ifdef MADV_HUGEPAGE
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(aligned);
+}
+
+void freebigblock(void* block, std::size_t bytes) {
+  if (bytes < kBigBlock) {
+    std::free(block);
+    return;
+  }
+  ::munmap(block, (bytes + kBigBlock - 1) / kBigBlock * kBigBlock);
 }
 
 }  // namespace support

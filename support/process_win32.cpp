@@ -14,6 +14,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <tuple>
 
@@ -230,5 +232,13 @@ void closeandremove(int fd, const char* path) {
 }
 
 void prepareheap(std::size_t) {}
+
+void* bigblock(std::size_t bytes) {
+  void* block = std::calloc(bytes ? bytes : 1, 1);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+void freebigblock(void* block, std::size_t) { std::free(block); }
 
 }  // namespace support
