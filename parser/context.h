@@ -92,7 +92,7 @@ struct SourceFile {
 
 struct OpenFile {
   SourceFile* file = nullptr;
-  std::string data;
+  support::BigString data;
   std::size_t pos = 0;
   bool firstline = true;
 };
@@ -325,7 +325,7 @@ struct CpContext {
   // Source input
   std::deque<SourceFile> files;  // every file opened, in opening order
   std::vector<OpenFile> stack;   // open files, the current one last
-  std::string sparefile;         // the buffer of the last file closed, for the next one
+  support::BigString sparefile;  // the buffer of the last file closed, for the next one
   int mdcolumn = 0;
   bool incomment = false;
   int asmflag = 0;               // 0 outside an #asm block, 1 at its first line, 2 later

@@ -21,9 +21,9 @@ namespace {
 
 // Reads a whole file from the in-memory set or the disk; anything but a regular file counts
 // as missing (a device would be read for ever).
-bool readwhole(CpContext& ctx, const std::string& name, std::string& data) {
+bool readwhole(CpContext& ctx, const std::string& name, support::BigString& data) {
   if (auto it = ctx.memfiles.find(name); it != ctx.memfiles.end()) {
-    data = it->second;
+    data.assign(it->second);
     return true;
   }
   if (!ctx.diskfiles || name.empty()) return false;
@@ -64,7 +64,7 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
           diagmsg(ctx, CpMsg::encrypted);
           support::stop(1);
         }
-        f.data = descramble(std::string_view(f.data).substr(1));
+        f.data.assign(descramble(std::string_view(f.data).substr(1)));
         f.firstline = false;
         continue;
       }
@@ -169,7 +169,8 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
     diagmsg(ctx, CpMsg::includetoodeep, name);
     support::stop(1);
   }
-  std::string data = std::move(ctx.sparefile), found = name;
+  support::BigString data = std::move(ctx.sparefile);
+  std::string found = name;
   bool ok = readwhole(ctx, name, data);
   if (!ok && search && !name.empty() && !support::ispathsep(name[0])) {
     for (const std::string& dir : ctx.includepath) {

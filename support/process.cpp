@@ -112,7 +112,10 @@ std::vector<std::string> splitcmdline(std::string_view line) {
   }
 }
 
-bool readregularfile(const std::string& path, std::string& bytes) {
+namespace {
+
+template <class Text>
+bool readregular(const std::string& path, Text& bytes) {
   bytes.clear();
   if (pathkind(path) != PathKind::file) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -130,5 +133,10 @@ bool readregularfile(const std::string& path, std::string& bytes) {
   std::fclose(file);
   return !failed;
 }
+
+}  // namespace
+
+bool readregularfile(const std::string& path, std::string& bytes) { return readregular(path, bytes); }
+bool readregularfile(const std::string& path, BigString& bytes) { return readregular(path, bytes); }
 
 }  // namespace support

@@ -142,14 +142,36 @@ void closeandremove(int fd, const char* path);
 // follow fault none in one by one. Nothing where the system offers no such call.
 void prepareheap(std::size_t bytes);
 
-// A zeroed block for a table or arena that a run fills as it goes. One of `kBigBlock` bytes or
-// more is taken from the system on its own, aligned to its size and marked for huge pages
-// where the system offers them, so that filling it faults in one page, not one for each 4 KB
-// (a fault costs more than filling its page); a smaller one comes from the heap.
-// `freebigblock` gives it back with the size it was asked for.
+// A zeroed block for a table, arena or file text that a run fills as it goes. One of
+// `kBigBlockFrom` bytes or more is taken from the system on its own, in whole aligned units of
+// `kBigBlock` marked for huge pages where the system offers them, so that filling it faults in
+// one page, not one for each 4 KB (a fault costs more than filling its page); a smaller one
+// comes from the heap. `freebigblock` gives it back with the size it was asked for.
 inline constexpr std::size_t kBigBlock = std::size_t{2} << 20;
+inline constexpr std::size_t kBigBlockFrom = kBigBlock / 8;
 void* bigblock(std::size_t bytes);
 void freebigblock(void* block, std::size_t bytes);
+
+// An allocator of big blocks, for a container that holds a whole file.
+template <class T>
+struct BigAllocator {
+  using value_type = T;
+  BigAllocator() = default;
+  template <class U>
+  BigAllocator(const BigAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (n * sizeof(T) < kBigBlockFrom) return static_cast<T*>(::operator new(n * sizeof(T)));
+    return static_cast<T*>(bigblock(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kBigBlockFrom) ::operator delete(p);
+    else freebigblock(p, n * sizeof(T));
+  }
+  friend bool operator==(const BigAllocator&, const BigAllocator&) { return true; }
+};
+using BigString = std::basic_string<char, std::char_traits<char>, BigAllocator<char>>;
+// `readregularfile` into a string of big blocks.
+bool readregularfile(const std::string& path, BigString& bytes);
 
 // Owns one `bigblock`.
 class BigBlock {

@@ -279,7 +279,7 @@ void prepareheap(std::size_t bytes) {
 }
 
 void* bigblock(std::size_t bytes) {
-  if (bytes < kBigBlock) {
+  if (bytes < kBigBlockFrom) {
     void* block = std::calloc(bytes ? bytes : 1, 1);
     if (!block) throw std::bad_alloc();
     return block;
@@ -300,7 +300,7 @@ void* bigblock(std::size_t bytes) {
 }
 
 void freebigblock(void* block, std::size_t bytes) {
-  if (bytes < kBigBlock) {
+  if (bytes < kBigBlockFrom) {
     std::free(block);
     return;
   }
