@@ -120,6 +120,33 @@ TEST(Lines, OutputToAFileIsTheTextOfStandardOutput) {
   EXPECT_EQ(file.files["t.i"], out.out);
 }
 
+// A header set defines tens of thousands of macros: their records fill the table's first block
+// and several big ones, the table of names grows past a big block, and the header is read
+// whole into one. Names removed, defined again and never defined read right throughout.
+TEST(Lines, ManyMacrosAcrossTheTablesBlocks) {
+  constexpr int kMacros = 60000;
+  auto name = [](int i) { return "M" + std::to_string(i) + std::string(i % 5 * 4, 'q'); };
+  std::string header, source = "#include \"h.h\"\n", expected;
+  for (int i = 0; i < kMacros; ++i) {
+    header += "#define " + name(i) + " " + std::to_string(i * 3) + "   /* value */\n";
+    if (i % 1000 == 0) header += "#define F" + std::to_string(i) + "(a) ((a) + " + name(i) + ")\n";
+  }
+  for (int i = 1; i < kMacros; i += 3) header += "#undef " + name(i) + "\n";
+  for (int i = 1; i < kMacros; i += 9) header += "#define " + name(i) + " -" + std::to_string(i) + "\n";
+  auto value = [&](int k) {
+    return k % 3 != 1 ? std::to_string(k * 3) : k % 9 == 1 ? "-" + std::to_string(k) : name(k);
+  };
+  for (int i = 0; i < kMacros; i += 97) {
+    source += name(i) + " F" + std::to_string(i / 1000 * 1000) + "(" + name(i + 1) + ");\n";
+    expected += value(i) + " ((" + value(i + 1) + ") + " + value(i / 1000 * 1000) + ");\n";
+  }
+  ASSERT_GT(header.size(), 2u << 20);
+  auto r = runcp05(source, {"-e"}, {{"h.h", header}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find(expected), std::string::npos);
+}
+
 // A #define's replacement list without quotes, comments or backslashes is kept as its text
 // until the macro is used or defined again: it compares with a later definition, expands,
 // pastes and stringizes as the tokens it stands for.
