@@ -201,7 +201,7 @@ class MacroTable {
   // A record lies in a block of at most 2 MB (a record that needs more has a block of its own,
   // and lies at its start): a place is the block's index and the record's offset in eighths,
   // plus 1.
-  static constexpr std::size_t kFirstBlock = 65536;
+  static constexpr std::size_t kFirstBlock = support::kBigBlockFrom / 2;
   static constexpr unsigned kOffsetBits = 18;
   static_assert(support::kBigBlock / 8 <= std::size_t{1} << kOffsetBits);
   static constexpr std::size_t kMaxBlocks = (std::size_t{1} << (32 - kOffsetBits)) - 1;

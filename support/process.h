@@ -148,7 +148,7 @@ void prepareheap(std::size_t bytes);
 // one page, not one for each 4 KB (a fault costs more than filling its page); a smaller one
 // comes from the heap. `freebigblock` gives it back with the size it was asked for.
 inline constexpr std::size_t kBigBlock = std::size_t{2} << 20;
-inline constexpr std::size_t kBigBlockFrom = kBigBlock / 8;
+inline constexpr std::size_t kBigBlockFrom = kBigBlock / 32;
 void* bigblock(std::size_t bytes);
 void freebigblock(void* block, std::size_t bytes);
 
