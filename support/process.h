@@ -146,7 +146,8 @@ void prepareheap(std::size_t bytes);
 // `kBigBlockFrom` bytes or more is taken from the system on its own, in whole aligned units of
 // `kBigBlock` marked for huge pages where the system offers them, so that filling it faults in
 // one page, not one for each 4 KB (a fault costs more than filling its page); a smaller one
-// comes from the heap. `freebigblock` gives it back with the size it was asked for.
+// comes from the heap (and only a few big blocks at a time take huge pages, so that many
+// mostly empty ones hold little). `freebigblock` gives it back with the size it was asked for.
 inline constexpr std::size_t kBigBlock = std::size_t{2} << 20;
 inline constexpr std::size_t kBigBlockFrom = kBigBlock / 32;
 void* bigblock(std::size_t bytes);

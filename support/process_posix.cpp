@@ -278,6 +278,13 @@ void prepareheap(std::size_t bytes) {
 #endif
 }
 
+namespace {
+// Big blocks held now. Only while fewer than 32 are held is a new one marked for huge pages, so
+// that blocks mostly empty (the texts of headers nested deep) hold no more than 64 MB.
+std::atomic<int> bigblocks{0};
+constexpr int kHugeBlocks = 32;
+}  // namespace
+
 void* bigblock(std::size_t bytes) {
   if (bytes < kBigBlockFrom) {
     void* block = std::calloc(bytes ? bytes : 1, 1);
@@ -294,8 +301,9 @@ void* bigblock(std::size_t bytes) {
   if (std::size_t after = start + size + kBigBlock - (aligned + size); after > 0)
     ::munmap(reinterpret_cast<void*>(aligned + size), after);
 #ifdef MADV_HUGEPAGE
-  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  if (bigblocks < kHugeBlocks) ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
 #endif
+  ++bigblocks;
   return reinterpret_cast<void*>(aligned);
 }
 
@@ -305,6 +313,7 @@ void freebigblock(void* block, std::size_t bytes) {
     return;
   }
   ::munmap(block, (bytes + kBigBlock - 1) / kBigBlock * kBigBlock);
+  --bigblocks;
 }
 
 }  // namespace support
