@@ -199,18 +199,11 @@ PPToken* bodytokens(CpContext& ctx, Macro& m) {
     PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
     ctx.freetokens = t->next;
     ++ctx.linetokens;
-    *t = PPToken{};
-    t->ws = at;
-    t->wslen = b.wslen;
-    at += b.wslen;
-    if (b.code != kParam) {
-      t->text = at;
-      at += b.len;
-    }
-    t->len = b.len;
-    t->code = b.code;
-    t->looked = now;
-    t->macro = b.macro;
+    bool param = b.code == kParam;
+    const char* text = at + b.wslen;
+    *t = PPToken{.ws = at, .text = param ? nullptr : text, .wslen = b.wslen, .len = b.len, .code = b.code,
+                 .looked = now, .macro = b.macro};
+    at = text + (param ? 0 : b.len);
     *tail = t;
     tail = &t->next;
   }
