@@ -452,6 +452,7 @@ struct CpContext {
   };
   std::unordered_map<const Symbol*, InlineBody> inlines;
   int inlinetemps = 0;
+  bool tempstaken = false;  // a temporary was taken since the last statement ended
   int inlinenesting = 0;  // expansions being parsed around this point
 
   CpContext();

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "parser/expr.h"
+#include "parser/function.h"
 
 namespace cp05 {
 
@@ -278,9 +279,10 @@ ExprNode* byvalue(CpContext& ctx, ExprNode* node, std::uint8_t op) {
   }
   if (k == -1) {
     // x /= -1 is a negation only when the division is signed: 'sc /= 4294967295UL' divides
-    // in unsigned long.
+    // in unsigned long. The negation reads x again: not where x's place has an effect
+    // (a[i++] *= -1 would make i++ twice).
     TypeNode* optype = higher(promote(ctx, target->type, false), promote(ctx, v->type, false));
-    if (op == kMulAssign || (op == kDivAssign && !isunsignedtype(t) && !isunsignedtype(optype))) {
+    if ((op == kMulAssign || (op == kDivAssign && !isunsignedtype(t) && !isunsignedtype(optype))) && hasnoeffect(ctx, target)) {
       node->op = kAssign;
       // A bit-field is negated in its promoted type and stored as '= -x' would store it (the
       // negation cast to the field's type has no code).
@@ -337,6 +339,42 @@ ExprNode* copytree(CpContext& ctx, const ExprNode* e) {
 bool leftonly(std::uint8_t op) { return op == kSlash || op == kPercent || op == kShl || op == kShr || op == kMinus; }
 bool eitherside(std::uint8_t op) { return op == kCaret || op == kBar || op == kPlus || op == kStar || op == kAmp; }
 
+// A place that may be named twice for one access: a variable (volatile too, read once and
+// written once by the rewrites below), or a member whose address is worked out without effect.
+bool reachedwithouteffect(CpContext& ctx, const ExprNode* place) {
+  return isleaf(place) || (place->op == kOpIndirect && hasnoeffect(ctx, place->left));
+}
+
+// The operators a one-bit field makes as C makes them on a _Bool: '--', '-= 1' and '^= 1' flip
+// the bit, '=' is given the truth of the value.
+bool fieldright(const ExprNode* node) {
+  if (node->op == kDec || node->op == kAssign) return true;
+  return (node->op == kSubAssign || node->op == kXorAssign) && isintconst(node->right) && node->right->value == 1;
+}
+
+// `place op v` of a _Bool member whose place is reached through an effect (a[i++].b, f()->b,
+// (p++)->b), where the rewrites of a _Bool's operators, which read the member again, would make
+// the effect twice: the member's address goes to a temporary once, and the operator is made on
+// the member through it, `(t = &place, *t op v)`, which reaches it without effect. The temporary
+// is a byte pointer, so that one serves every member of a statement after it.
+ExprNode* throughtemporary(CpContext& ctx, ExprNode* node) {
+  ExprNode* place = node->left;
+  ExprNode* address = place->left;
+  TypeNode* tomember = address->type;
+  address->type = pointerto(ctx, &ctx.builtin.uchar, plain(tomember)->space);
+  ExprNode* temp = newtemp(ctx, address->type);
+  ExprNode* keep = assignop(ctx, newnode(ctx, kAssign, nullptr, temp, address));
+  ExprNode* again = copytree(ctx, temp);
+  again->type = tomember;
+  ExprNode* member = unaryop(ctx, newnode(ctx, kOpIndirect, nullptr, again));
+  member->flags |= place->flags & (kEUnion | kEOverlay);
+  node->left = member;
+  ExprNode* change = assignop(ctx, node);
+  ExprNode* both = newnode(ctx, kOpComma, change->type, keep, change);
+  both->line = node->line, both->column = node->column;
+  return both;
+}
+
 }  // namespace
 
 ExprNode* assignop(CpContext& ctx, ExprNode* node) {
@@ -344,21 +382,24 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
   std::uint8_t op = node->op == kInc ? std::uint8_t{kAddAssign} : node->op == kDec ? std::uint8_t{kSubAssign} : node->op;
   bool postfix = node->op == kInc || node->op == kDec;
   ExprNode* target = node->left;
+  // A _Bool, variable or member, is given the truth of the value. A member or a local _Bool is
+  // written out as a field of one bit (a global one is a bit), which no row of a field keeps
+  // to 0 or 1: its m op= v is given the truth of m op v, and its m++, which leaves it 1 whatever
+  // it held (the field's own ++ wraps 1 to 0), becomes m ? 1 : (m = 1, 0) (the member read
+  // again, so reached without effect: through a temporary when its place has one). Its -- is
+  // the field's, which flips the bit as C does.
+  const TypeNode* t = target->type;
+  bool onebit = isbooltarget(t) && (tcode(t) != kTyBool || t->width == 1);
+  if (onebit && !fieldright(node) && target->op == kOpIndirect && !(target->flags & kENotLvalue) && ctx.blockdepth > 0 &&
+      !ctx.expr.nosubstitute && !hasnoeffect(ctx, target->left))
+    return throughtemporary(ctx, node);
   if (issymbolobject(target)) target->symbol->flags |= kFBusy;
   substitute(ctx, &node->right);
   if (warningsenabled(ctx) && op != kShlAssign && op != kShrAssign && !isrecordtype(target->type) && !ispointer(target->type) &&
       isarith(target->type) && isarith(node->right->type))
     checkassign(ctx, target->type, node->right->type,
                 isintconst(node->right) ? std::optional<std::int32_t>(node->right->value) : std::nullopt);
-  // A _Bool, variable or member, is given the truth of the value. A member or a local _Bool is
-  // written out as a field of one bit (a global one is a bit), which no row of a field keeps
-  // to 0 or 1: its m op= v is given the truth of m op v, and its m++, which leaves it 1 whatever
-  // it held (the field's own ++ wraps 1 to 0), becomes m ? 1 : (m = 1, 0) (the member,
-  // reached without effect, read again). Its -- is the field's, which flips the bit as C does.
-  auto boolean = isbooltarget;
-  const TypeNode* t = target->type;
-  bool onebit = boolean(t) && (tcode(t) != kTyBool || t->width == 1);
-  if (node->op == kInc && onebit && hasnoeffect(ctx, target)) {
+  if (node->op == kInc && onebit && reachedwithouteffect(ctx, target)) {
     // The store is made on one branch only: no value is known of m after it.
     ++ctx.expr.questiondepth;
     ExprNode* set = assignop(ctx, newnode(ctx, kAssign, nullptr, copytree(ctx, target), intconst(ctx, 1, &ctx.builtin.sint)));
@@ -371,12 +412,12 @@ ExprNode* assignop(CpContext& ctx, ExprNode* node) {
   if (!ctx.opt.cp) recordvalue(ctx, target, node->right, postfix ? node->op : op);
   bool fromcompound = false;
   if (onebit && op != kAssign && !postfix && op >= kAddAssign && op <= kOrAssign &&
-      hasnoeffect(ctx, target)) {
+      reachedwithouteffect(ctx, target)) {
     ExprNode* again = copytree(ctx, target);
     node->right = binaryop(ctx, newnode(ctx, kBinaryOf[op - 0x50], nullptr, again, node->right));
     node->op = op = kAssign;
   }
-  if (boolean(target->type) && op == kAssign && tcode(node->right->type) != kTyBool &&
+  if (isbooltarget(target->type) && op == kAssign && tcode(node->right->type) != kTyBool &&
       !(isbitfield(node->right->type) && plain(node->right->type)->width == 1)) {
     if (isintconst(node->right)) {
       if (node->right->value != 0) node->right->value = 1;

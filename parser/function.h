@@ -32,6 +32,9 @@ void hoist(CpContext& ctx, Symbol*& locals);
 ExprNode* leafof(CpContext& ctx, Symbol* s);
 StmtNode* newstatement(CpContext& ctx, std::uint8_t kind);
 StmtNode* assignment(CpContext& ctx, ExprNode* target, ExprNode* value);
+// A free temporary of the type in the scopes seen from here, or a new one in the current block;
+// it stays taken until the statement that took it ends.
+ExprNode* newtemp(CpContext& ctx, TypeNode* type);
 // Warns of each automatic local that some path reads before it is set (not under -ns).
 void usedbeforeset(CpContext& ctx, const StmtNode* body);
 // The lifetimes of the scalar locals and parameters (not under -ns): stores nobody reads are

@@ -61,8 +61,8 @@ bool hasinline(const CpContext& ctx, const ExprNode* e) {
 
 bool istemp(const Symbol* s) { return s->name && s->name->text.starts_with(".temp_"); }
 
+}  // namespace
 
-// A free temporary of the type in the scopes seen from here, or a new one in the current block.
 ExprNode* newtemp(CpContext& ctx, TypeNode* type) {
   Symbol* t = nullptr;
   // Temporaries live in the function's blocks, above the file's names on the list.
@@ -76,8 +76,11 @@ ExprNode* newtemp(CpContext& ctx, TypeNode* type) {
   }
   t->flags |= kFBusy;
   ++t->uses;
+  ctx.tempstaken = true;
   return leafof(ctx, t);
 }
+
+namespace {
 
 void chain(StmtNode* block, std::initializer_list<StmtNode*> list) {
   StmtNode** tail = &block->body;
@@ -315,13 +318,13 @@ void wrap(CpContext& ctx, ExprNode*& slot, bool value) {
 }  // namespace
 
 void expandinline(CpContext& ctx, ExprNode*& slot, bool value) {
-  if (ctx.inlines.empty() || ctx.lex.mode == LexMode::record) return;
-  wrap(ctx, slot, value);
+  if (!ctx.inlines.empty() && ctx.lex.mode != LexMode::record) wrap(ctx, slot, value);
   // The statement is complete: its temporaries are free for the next one (a statement of an
   // expanded body is part of the caller's statement, whose temporaries stay taken).
-  if (ctx.inlinenesting) return;
+  if (ctx.inlinenesting || !ctx.tempstaken) return;
   for (Symbol* s = ctx.idents; s && s != ctx.fn.filescope; s = s->next)
     if (istemp(s)) s->flags &= ~kFBusy;
+  ctx.tempstaken = false;
 }
 
 }  // namespace cp05

@@ -95,6 +95,7 @@ const char* const kFeatureNames[] = {
     "old-style definition",
     "narrowed assignment value", "comparison decided around an assignment",
     "bit-field assignment value", "structure copy of a result", "structure copy from comma",
+    "bool member changed in place", "bool member through effect",
 };
 
 }  // namespace
@@ -233,7 +234,7 @@ void ProgGen::outexact(const std::string& target, const std::string& host) {
   host_ += host;
 }
 
-ProgGen::ProgGen(unsigned seed) : random_(seed) {
+ProgGen::ProgGen(unsigned seed) : random_(seed), boolrandom_(seed ^ 0xB001u) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
   outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
            "#include <inttypes.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
@@ -399,6 +400,8 @@ void ProgGen::globals() {
   // whose member is read.
   out("struct BB bb = {" + std::to_string(pick(2)) + ", " + std::to_string(pick(2)) + ", " + std::to_string(pick(256)) + "};\n");
   out("const _Bool cb = " + std::to_string(pick(2)) + ";\n_Bool gb = " + std::to_string(pick(2)) + ";\n");
+  // _Bool members reached through an effect: an index stepped in place, a call.
+  out("struct BB bba[2];\nunsigned char bbi;\nstruct BB *bbat(void) { mix(29); return &bba[bbi & 1]; }\n");
   places_.push_back({"la[@]", Sc::slong, 0, true, 3, "compound through index"});
   out("int *ip = &ia[1];\nint *ip2 = &ia[2];\nint **ipp = &ip;\nlong *lp = la;\n");
   places_.push_back({"*ip", Sc::sint, 0, true, 0, "compound through pointer"});
@@ -1571,7 +1574,26 @@ void ProgGen::boolstatement() {
       out(indent() + "mix((unsigned long)(" + member + " == cb));\n");
       break;
   }
+  if (boolpick(2)) boolchange(member);
   out(indent() + "mix((unsigned long)bb.a + 2UL * (unsigned long)bb.b + 4UL * (unsigned long)gb + 8UL * (unsigned long)bb.c);\n");
+}
+
+// A _Bool member changed in place: ++ leaves it 1, -- flips it, a compound operator gives it the
+// truth of the result; a place reached through an effect makes the effect once.
+void ProgGen::boolchange(const std::string& member) {
+  note("bool member changed in place");
+  std::string place = member;
+  if (unsigned k = boolpick(3)) {
+    note("bool member through effect");
+    place = (k == 1 ? "bba[bbi++ & 1]." : "bbat()->") + member.substr(3);
+  }
+  static const char* const kOps[] = {"++", "--", " += ", " -= ", " |= ", " &= ", " ^= ", " *= "};
+  static const char* const kValues[] = {"0", "1", "2", "-1", "3"};
+  std::string op = kOps[boolpick(8)];
+  std::string change = op[0] != ' ' ? (boolpick(2) ? place + op : op + place) : place + op + kValues[boolpick(5)];
+  out(indent() + "mix((unsigned long)" + paren(change) + ");\n");
+  out(indent() + "mix((unsigned long)bba[0].a + 2UL * (unsigned long)bba[0].b + 4UL * (unsigned long)bba[1].a + "
+                 "8UL * (unsigned long)bba[1].b + 16UL * (unsigned long)bbi);\n");
 }
 
 void ProgGen::ifstatement(int depth) {

@@ -11,7 +11,8 @@
 // through pointers, conversions between every pair of arithmetic types, elements of byte
 // tables outside page zero indexed by byte and int variables (stepped, shifted, negated,
 // tested, signed ones ordered), structure copies chained and in loops, members of structure
-// results and assignments, _Bool members and variables beside a const _Bool, pointers against
+// results and assignments, _Bool members and variables beside a const _Bool, _Bool members
+// changed in place (++, --, compound operators, their places reached through an effect), pointers against
 // the null pointer, and the old value of a float's x++ and x--. Every result is
 // folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is `ck` after
 // main has called every test function.
@@ -97,6 +98,9 @@ class ProgGen {
   };
 
   unsigned pick(unsigned n) { return static_cast<unsigned>(random_() % n); }
+  // The draws of the _Bool members changed in place, added later: a stream of their own, so
+  // that every other statement of a seed's program stays as it was.
+  unsigned boolpick(unsigned n) { return static_cast<unsigned>(boolrandom_() % n); }
   bool chance(unsigned percent) { return pick(100) < percent; }
   void note(const std::string& feature) { ++features_[feature]; }
 
@@ -148,12 +152,13 @@ class ProgGen {
   void callstatement();
   void bytestatement();
   void boolstatement();
+  void boolchange(const std::string& member);
   void mixplace(const Place& place);
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
 
-  std::mt19937 random_;
+  std::mt19937 random_, boolrandom_;
   std::string hc05_, sdcc_, host_;
   std::map<std::string, int> features_;
   std::vector<Record> records_;
