@@ -88,12 +88,14 @@ struct AddressEntry {
   DebugRecord* step = nullptr;           // the record a source step looks at (`steprecat`)
   const RecordGroup* group = nullptr;    // the records from `step` on, by kind (in `groups`)
   // The line profile of the instructions run here, not yet handed to the records
-  // (`Debugger::handprofile`): kept beside the flags that the run loops read at every
-  // instruction (apart, each counted by an instruction of its own).
-  mutable std::uint32_t count = 0;
+  // (`Debugger::handprofile`): the count in the low half, the cycles in the high half, so
+  // that the run loops add an instruction's count and cycles in one (`stepprofile`). Kept
+  // beside the flags that the run loops read at every instruction.
+  mutable std::uint64_t profile = 0;
   mutable std::uint16_t flags = aflooknow | afunprofiled;  // `AddressFlag`
   Turn turn = Turn::other;
-  mutable std::uint32_t cycles = 0;
+  std::uint32_t count() const { return static_cast<std::uint32_t>(profile); }
+  std::uint32_t cycles() const { return static_cast<std::uint32_t>(profile >> 32); }
 };
 // The records of an address from one on, by kind: the first function start, the last line,
 // the first function end and the first locals record.
@@ -359,8 +361,7 @@ class Debugger {
   // counted (`afcounted`: a line starts there), and to the line record too after a function
   // start there (`afentrycounted`).
   void lineprofile(std::uint16_t address, const AddressEntry& e, std::uint32_t cycles) {
-    ++e.count;
-    e.cycles += cycles;
+    e.profile += std::uint64_t{cycles} << 32 | 1;
     if (e.flags & afunprofiled) profiledat(address, e);
   }
   void profiledat(std::uint16_t address, const AddressEntry& e) {
@@ -501,17 +502,33 @@ inline void Frames::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord*
                        .framebase = getframebase(d.core)};
   d.chronology.change(top ? top->func : nullptr, record->func);
   cur = frame.get();
+  ++record->func->onstack;
   stack.push_back(std::move(frame));
   if (tell) d.pushframeentry(*cur);
 }
 
 inline void Frames::drop(FrameRecord& top, bool tell) {
   if (d.run.countingcalls() && top.func->name != ".") d.run.returned(stack.size() == 1 ? top.func : nullptr);
+  --top.func->onstack;
   popped = std::move(stack.back());
   stack.pop_back();
   cur = stack.empty() ? nullptr : stack.back().get();
   d.chronology.change(top.func, cur ? cur->func : nullptr);
   if (tell) d.services.dropframeentry(0);
+}
+
+inline FrameRecord* Frames::pushcopy(const FrameRecord& frame) {
+  std::unique_ptr<FrameRecord> made = spare ? std::move(spare) : std::make_unique<FrameRecord>();
+  *made = frame;
+  cur = made.get();
+  ++frame.func->onstack;
+  stack.push_back(std::move(made));
+  return cur;
+}
+
+inline void Frames::pushback(std::unique_ptr<FrameRecord> frame) {
+  if (frame->func) ++frame->func->onstack;
+  stack.push_back(std::move(frame));
 }
 
 inline Placement Frames::placement(DebugRecord* record) {

@@ -102,6 +102,7 @@ struct FuncRecord {
   // Timing of the calls in progress (own, total) and the extremes over finished calls.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> timing;
   std::uint32_t minown = 0, maxown = 0, mintotal = 0, maxtotal = 0;
+  std::uint32_t onstack = 0;  // its frames on the shadow call stack (`Frames` counts them)
   // Variables: arguments ascending by offset, the other non-statics, an empty slot, statics.
   std::vector<VarRecord> vars;
   std::size_t nargs = 0, nlocals = 0, firstlocal = 0, statics = 0, nstatics = 0;

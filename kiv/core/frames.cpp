@@ -149,6 +149,7 @@ int Frames::pop() {
 }
 
 void Frames::repush() {
+  ++popped->func->onstack;
   stack.push_back(std::move(popped));
   cur = top();
   d.pushframeentry(*cur);
@@ -157,6 +158,8 @@ void Frames::repush() {
 void Frames::clear(bool tell) {
   if (tell)
     for (std::size_t n = stack.size(); n-- > 0;) d.services.dropframeentry(0);
+  for (const auto& frame : stack)
+    if (frame->func) --frame->func->onstack;
   stack.clear();
   cur = nullptr;
 }

@@ -84,14 +84,8 @@ class Frames {
   // over a step nor with the chronology on): pushed as it is when something else comes
   // (`pushcopy`, the new top), or kept as the frame popped last when its return comes first
   // (`poppedcopy`). Neither is told to the stack window.
-  // Defined here: the source loop's quick turns call them at every such call.
-  FrameRecord* pushcopy(const FrameRecord& frame) {
-    std::unique_ptr<FrameRecord> made = spare ? std::move(spare) : std::make_unique<FrameRecord>();
-    *made = frame;
-    cur = made.get();
-    stack.push_back(std::move(made));
-    return cur;
-  }
+  // Inline: the source loop's quick turns call them at every such call.
+  FrameRecord* pushcopy(const FrameRecord& frame);
   void poppedcopy(const FrameRecord& frame) {
     std::unique_ptr<FrameRecord> made = spare ? std::move(spare) : std::make_unique<FrameRecord>();
     *made = frame;
@@ -100,7 +94,7 @@ class Frames {
     cur = top();
   }
   // A frame put on top as it is; the stack window is not told.
-  void pushback(std::unique_ptr<FrameRecord> frame) { stack.push_back(std::move(frame)); }
+  void pushback(std::unique_ptr<FrameRecord> frame);
   // The frame popped last put back on top and told to the stack window (an interrupt came
   // before the return that popped it had its turn).
   void repush();

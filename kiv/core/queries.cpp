@@ -166,15 +166,16 @@ std::uint64_t Debugger::handprofile() {
   std::uint64_t instructions = 0;
   for (std::uint16_t a : profiled) {
     const AddressEntry& e = addrindex[a];
-    instructions += e.count;
+    const std::uint32_t count = e.count();
+    instructions += count;
     if (DebugRecord* owner = owners[a]) {
-      owner->cycles += e.cycles;
+      owner->cycles += e.cycles();
       if (e.flags & afcounted) {
-        owner->count += e.count;
-        if (e.flags & afentrycounted) lineat[a]->count += e.count;
+        owner->count += count;
+        if (e.flags & afentrycounted) lineat[a]->count += count;
       }
     }
-    e.count = e.cycles = 0;
+    e.profile = 0;
     e.flags |= afunprofiled;
   }
   profiled.clear();

@@ -11,6 +11,7 @@
 // An opcode that the 68HC05 does not have executes as nothing and leaves the PC on it: the run
 // stops there with a report (`illegal`), as it would otherwise turn there for ever.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "kiv/base/dataconv.h"
@@ -542,6 +543,14 @@ namespace {
 // The time cell read where the program has none: a run without it counts no time.
 constexpr std::uint32_t notime = 0;
 
+// The line profile of an instruction by its opcode byte, as `AddressEntry::profile` holds it:
+// its cycles in the high half, a count of one in the low, added in one.
+const std::array<std::uint64_t, 256> stepprofile = [] {
+  std::array<std::uint64_t, 256> profile{};
+  for (std::size_t op = 0; op < profile.size(); ++op) profile[op] = std::uint64_t{stepcycles[op]} << 32 | 1;
+  return profile;
+}();
+
 }  // namespace
 
 // One source step of a run (`RunControl::source`) as named steps: the instruction loops run until an
@@ -724,7 +733,9 @@ class SourceRun {
 // tells first (`handall`).
 class QuickLoop {
  public:
-  QuickLoop(SourceRun& run, int* pumps) : r(run), d(run.d), pumps(pumps) {
+  QuickLoop(SourceRun& run, int* pumps) : r(run), d(run.d), cpu(run.d.core), pumps(pumps) {
+    leaves[0].other = &leaves[1];
+    leaves[1].other = &leaves[0];
     const std::uint32_t* cell = d.core.syms.cells().time;
     time = cell ? cell : &notime;
     last = *time;
@@ -749,9 +760,11 @@ class QuickLoop {
   const AddressEntry* run(const AddressEntry* at) {
     const AddressEntry* const index = d.addrindex.data();
     const std::uint16_t flags = r.flags;  // held here: the turns outside the loop do not change them
-    Core& core = d.core;
+    Core& core = cpu;
     core.looks = flags | afunprofiled | Core::looknow;
-    bool stepped = true;  // the loop's last turn ran an instruction (`opcode`), not an interrupt
+    // The opcode byte of the instruction that the loop's last turn ran; `interrupted` when
+    // the turn took an interrupt.
+    constexpr std::size_t interrupted = 0x100;
     std::size_t opcode = 0;
     counted(*at);
     for (;;) {
@@ -761,7 +774,7 @@ class QuickLoop {
         takeirq(core, core.irqmap);
         ++pumped;
         last = *time;  // the interrupt's own cycles go to no line and no frame
-        stepped = false;
+        opcode = interrupted;
         core.look();  // the tests that follow an instruction follow it too
         goto arrived;
       }
@@ -770,8 +783,7 @@ class QuickLoop {
       {
         std::uint8_t op;
         stepinline(core, op);
-        ++at->count;
-        at->cycles += stepcycles[op];
+        at->profile += stepprofile[op];
         opcode = op;
       }
     arrived:
@@ -781,10 +793,10 @@ class QuickLoop {
       } else if (f & (afunprofiled | Core::looknow)) [[unlikely]] {
         counted(*at);
         if (f & Core::looknow) {
-          if (stepped && stepcycles[opcode] == 0) d.run.illegal(core.regs.pc);
+          if (opcode != interrupted && stepcycles[opcode] == 0) d.run.illegal(core.regs.pc);
           // Cleared before the tests: a request that comes after them sets it again.
           if (!core.instrhooks) core.looks.fetch_and(static_cast<std::uint16_t>(~Core::looknow));
-          if (core.instrhooks && stepped) {
+          if (core.instrhooks && opcode != interrupted) {
             sync();
             handall();
             d.services.instructioncallbacks(last);
@@ -793,12 +805,11 @@ class QuickLoop {
             at = &index[core.regs.pc];
             counted(*at);
           }
-          stepped = true;
           if (d.run.stopflag || core.lastdatahit) break;
           // The interrupt test follows the step record's turn, if any.
           if (!(at->flags & flags)) continue;
           if (!(at->flags & noquick)) {
-            const Quick taken = shortturn(*at);
+            const Quick taken = shortturn(*at, true);
             if (taken == Quick::taken) continue;
             if (taken == Quick::stops) break;
           } else {
@@ -810,7 +821,7 @@ class QuickLoop {
       }
       // The flags met hold one of `flags`: the step record's turn is due.
       if (!(at->flags & noquick)) {
-        const Quick taken = shortturn(*at);
+        const Quick taken = shortturn(*at, false);  // nothing made an interrupt ready: it would have asked to look
         if (taken == Quick::taken) goto execute;
         if (taken == Quick::stops) break;
       } else {
@@ -856,6 +867,7 @@ class QuickLoop {
   // The counts handed on, the owed totals paid, the frame popped last kept and the window
   // told: before anything but the short turns.
   void handall() {
+    lastleaf.func = nullptr;  // a timing record may be closed next
     pushleaf();
     keeppopped();
     handon();
@@ -923,7 +935,9 @@ class QuickLoop {
     lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
     setquiet(topfunc && r.idle() && !d.frames.pendingend() && !(topfunc->file && topfunc->file->context != 0));
-    leafok = !d.chronology.on() && !d.run.overflag;
+    // No exit comes pending in the short turns, so a call whose frame may wait has none
+    // pending at its return either.
+    leafok = !d.chronology.on() && !d.run.overflag && !d.frames.exitpending();
   }
 
   void setquiet(bool quiet) { noquick = quiet ? r.events : 0xFFFF; }
@@ -947,24 +961,25 @@ class QuickLoop {
 
   // A call of a C function without arguments (`Turn::leaf`), taken in the loop: its frame
   // waits, made when something reads it (`leafframe`); false (with nothing done) when
-  // anything calls for more. No sync comes before it: the caller's cycles up to the call are
-  // counted at the next one. Its timing record waits too (none of the totals owed goes to
-  // it), so no owed cycles are paid here.
-  bool leafcall(const AddressEntry& e) {
+  // anything calls for more, or where an interrupt may be ready (`irq`). No sync comes before
+  // it: the caller's cycles up to the call are counted at the next one. Its timing record
+  // waits too (none of the totals owed goes to it), so no owed cycles are paid here.
+  [[gnu::always_inline]] bool leafcall(const AddressEntry& e, bool irq) {
     FuncRecord* fn = e.step->func;
-    Core& core = d.core;
-    if (leaf || !leafok || fn->activity == 0 || (!(core.regs.cc & cci) && irqready(core))) return false;
+    Core& core = cpu;
+    // A function with a frame on the stack shares its newest timing record with the call:
+    // the frame timing adds the callee's cycles to that record once more for each such
+    // frame, which the short return does not.
+    if (leaf || !leafok || fn->activity == 0 || fn->onstack != 0 || (irq && irqready(core))) return false;
     const std::uint16_t sp = fullsp(core);
     if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `Frames::push`
     tell();  // the caller's entry before the callee's
     ++fn->callcount;
     Leaf& l = *leafnext;
     l.group = e.group;
-    l.func = fn;
     l.sp = sp;
-    l.base = static_cast<std::uint16_t>(sp + e.group->entryadjust);
     l.made = false;
-    core.framebaseword = l.base;  // as `setframebase` leaves it
+    core.framebaseword = l.base();  // as `setframebase` leaves it
     leafstart = *time;
     leaf = true;
     topfunc = fn;
@@ -977,23 +992,28 @@ class QuickLoop {
   // its timing record closed, its cycles not the caller's own, its frame the one popped last
   // (kept when something reads it, `keeppopped`; the next call's frame waits in the other
   // slot). The loop stays quiet: its top frame is the caller's again. False (with nothing
-  // done) when anything calls for more.
-  bool leafreturn(const AddressEntry& e) {
-    FuncRecord* fn = leafnext->func;
+  // done) when anything calls for more, or where an interrupt may be ready (`irq`).
+  [[gnu::always_inline]] bool leafreturn(const AddressEntry& e, bool irq) {
+    FuncRecord* fn = topfunc;  // the leaf's, while its frame waits
     // Nothing switches the function off while its frame waits (a command or an extension
-    // would come first, which pushes the frame).
-    if (e.step->func != fn || d.frames.exitpending() || (!(d.core.regs.cc & cci) && irqready(d.core))) return false;
+    // would come first, which pushes the frame), and no exit is pending (`leafok`).
+    if (e.step->func != fn || (irq && irqready(cpu))) return false;
     leaf = false;
     const std::uint32_t c = *time - leafstart;
     fn->cycles += c;
     leafcycles += c;
-    // The call's timing record, {c, c}, closed.
-    if (fn->minown == 0 || fn->minown > c) fn->minown = c;
-    if (c > fn->maxown) fn->maxown = c;
-    if (fn->mintotal == 0 || fn->mintotal > c) fn->mintotal = c;
-    if (c > fn->maxtotal) fn->maxtotal = c;
+    // The call's timing record, {c, c}, closed. Its extremes change nothing where the last
+    // leaf return, with nothing else closing a record since, was of the function with the
+    // same cycles (a loop's calls): the extremes take each value once.
+    if (fn != lastleaf.func || c != lastleaf.cycles) [[unlikely]] {
+      lastleaf = {fn, c};
+      if (fn->minown == 0 || fn->minown > c) fn->minown = c;
+      if (c > fn->maxown) fn->maxown = c;
+      if (fn->mintotal == 0 || fn->mintotal > c) fn->mintotal = c;
+      if (c > fn->maxtotal) fn->maxtotal = c;
+    }
     leafpopped = true;
-    leafnext = leafnext == &leaves[0] ? &leaves[1] : &leaves[0];
+    leafnext = leafnext->other;
     topfunc = topframe->func;
     lineframe = topframe;
     return true;
@@ -1012,8 +1032,8 @@ class QuickLoop {
   // taken by a short way where it can be: a plain line of the top frame's function, a call
   // whose frame waits and its return in the loop itself, other calls and returns after a sync
   // (`quickturn`); `stops` (with `SourceRun::stopped` set) when it stops the run, `left` (after
-  // a sync) for the step record's turn.
-  [[gnu::always_inline]] Quick shortturn(const AddressEntry& e) {
+  // a sync) for the step record's turn. `irq`: an interrupt may be ready (the loop is to look).
+  [[gnu::always_inline]] Quick shortturn(const AddressEntry& e, bool irq) {
     const Turn turn = e.turn;
     if (turn == Turn::line && e.step->func == topfunc) {
       // A plain line of the top frame's function only moves the frame (the function's first
@@ -1021,8 +1041,8 @@ class QuickLoop {
       Frames::place(lineframe ? *lineframe : leafframe(), e.group->lineplace);
       return Quick::taken;
     }
-    if (turn == Turn::leaf && leafcall(e)) return Quick::taken;
-    if (turn == Turn::ret && leaf && leafreturn(e)) return Quick::taken;
+    if (turn == Turn::leaf && leafcall(e, irq)) return Quick::taken;
+    if (turn == Turn::ret && leaf && leafreturn(e, irq)) return Quick::taken;
     sync();
     const Quick taken = quickturn(e);
     if (taken == Quick::stops) r.stopped = true;
@@ -1032,6 +1052,7 @@ class QuickLoop {
   // A call or a return taken by its own way (after a sync), or left to the step record's
   // turn; a call taken stops the run where the run does more than go on.
   [[gnu::noinline]] Quick quickturn(const AddressEntry& e) {  // out of line: the loop keeps its registers
+    lastleaf.func = nullptr;  // a return closes a timing record
     pushleaf();
     if ((e.turn == Turn::call || e.turn == Turn::leaf) && quickcall(e)) {
       if (!stillidle()) return Quick::stops;
@@ -1126,11 +1147,13 @@ class QuickLoop {
   void keeppopped() {
     if (!leafpopped) return;
     leafpopped = false;
-    d.frames.poppedcopy((leafnext == &leaves[0] ? leaves[1] : leaves[0]).make());
+    d.frames.poppedcopy(leafnext->other->make());
   }
 
   SourceRun& r;
   Debugger& d;
+  // The debugger's core, reached apart from `d`: the loop keeps it alone in a register.
+  Core& cpu;
   int* const pumps;
   const std::uint32_t* time;
   std::uint32_t last = 0;        // the time cell's last reading
@@ -1140,33 +1163,39 @@ class QuickLoop {
   int pumped = 0;                // interrupts taken
   FrameRecord* topframe = nullptr;
   FrameRecord* lineframe = nullptr;  // the frame that a plain line of `topfunc` moves: a leaf's or the top
-  const FuncRecord* topfunc = nullptr;
+  FuncRecord* topfunc = nullptr;
   // The entry flags that keep a turn from the short ways: the events' while the loop is quiet
   // (a call's frame may wait, the run only goes on), all while it is not.
   std::uint16_t noquick = 0xFFFF;
-  bool leafok = false;         // calls' frames may wait: no chronology, no step over calls
+  bool leafok = false;         // calls' frames may wait: no chronology, no step over calls, no exit pending
   std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
   std::size_t oweddepth = 0;
   bool untold = false;         // the top frame's entry not told to the stack window
-  // A call whose frame waits: its start's group (whose placement is the frame's), its stack
-  // pointer and frame base; its frame once made.
+  // A call whose frame waits: its start's group (whose placement is the frame's, and whose
+  // adjustment of the stack pointer the frame base), its stack pointer; its frame once made.
   struct Leaf {
+    Leaf* other = nullptr;  // the other slot
     const RecordGroup* group = nullptr;
-    FuncRecord* func = nullptr;
-    std::uint16_t sp = 0, base = 0;
+    std::uint16_t sp = 0;
     bool made = false;
     FrameRecord frame;
+    std::uint16_t base() const { return static_cast<std::uint16_t>(sp + group->entryadjust); }
     FrameRecord& make() {
       if (!made) {
         frame = group->entry;
         frame.entrysp = sp;
-        frame.framebase = base;
+        frame.framebase = base();
         made = true;
       }
       return frame;
     }
   };
   bool leaf = false;           // a call's frame waits in `*leafnext`; `topfunc` is its function
+  // The function and cycles of the last leaf return, while no other timing record was closed.
+  struct {
+    const FuncRecord* func = nullptr;
+    std::uint32_t cycles = 0;
+  } lastleaf;
   bool leafpopped = false;     // the frame popped last is the other leaf's, not yet kept
   Leaf leaves[2];
   Leaf* leafnext = &leaves[0];

@@ -797,52 +797,83 @@ std::string runstate(kiv::tools::DbgSession& session) {
   return text;
 }
 
+// A command with "@N" (the address of the first code of line N, an address event that
+// leaves the other lines to the short way) made with the address.
+std::string lineaddresses(kiv::tools::DbgSession& session, const std::string& line) {
+  std::size_t at = line.find('@');
+  if (at == std::string::npos) return line;
+  int number = std::stoi(line.substr(at + 1));
+  std::uint32_t address = 0;
+  for (const kiv::DebugRecord& r : session.dbg->debug.records())
+    if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(number)) {
+      address = r.loc;
+      break;
+    }
+  EXPECT_NE(address, 0u) << "no code for line " << number;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "@0x%x", address);
+  return line.substr(0, at) + hex;
+}
+
 }  // namespace
 
 // A go that only goes on passes calls, returns and plain lines by a short way; with an
 // access breakpoint set every instruction and every record takes the full way. Both must
 // leave the same state, at the end of the program and in the middle of a recursion, and
-// where an interrupt ("*irq": the first one pending, I clear; its vector is the reset's)
-// comes in the middle of a run: its cycles go to no line and no frame; and where it is made
-// pending with I set ("*pend"), to come in after the CLI in leaf, a call whose frame the
-// short way keeps waiting, before the next instruction, as in the full way. The short way
-// leaves the totals of the frames below the top and the stack window's entry of a call without
-// arguments for later: a stop on a callee's second line (rec's 15) or after a callee's callee
-// (mid's 9) must find them given. With the chronology on and off (on, every call and return records).
+// where an interrupt ("*irq": the first one pending, I clear; its vector is set to the
+// start-up code) comes in the middle of a run: its cycles go to no line and no frame; and
+// where it is made pending with I set ("*pend"), to come in after the CLI in leaf, a call
+// whose frame the short way keeps waiting, before the next instruction, or at late's return
+// right after its CLI, as in the full way (a CLI that did not ask the loop to look would let
+// it in late). The program restarted by the interrupt calls late and leaf again while their
+// interrupted frames stay below, whose timing records take the callee's cycles again: such a
+// call's frame does not wait. The short way leaves the totals of the frames below the top and
+// the stack window's entry of a call without arguments for later: a stop on a callee's second
+// line (rec's 15) or after a callee's callee (mid's 9) must find them given. Each script with
+// address events ("@N": the code of line N; the other lines are passed by the short way) and
+// with line events (every line leaves the loop for the event test), with the chronology on
+// and off (on, every call and return records).
 TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
   const std::vector<std::vector<std::string>> scripts = {
-      {"break qprog.c:31", "go"},
-      {"break qprog.c:31", "break /C:7 qprog.c:14", "go", "go", "step", "step", "step", "go"},
-      {"break qprog.c:31", "break /C:3 qprog.c:4", "go", "finish", "go", "go"},
-      {"break qprog.c:31", "break /C:5 qprog.c:14", "go", "*irq", "go", "go"},
-      {"break qprog.c:31", "break /C:2 qprog.c:15", "go", "go", "go"},
-      {"break qprog.c:31", "break /C:3 qprog.c:9", "go", "go", "step", "go"},
-      {"break qprog.c:31", "break /C:3 qprog.c:9", "*pend", "go", "go", "go"},
-      {"break qprog.c:31", "break /C:2 qprog.c:9", "go", "*pend", "go", "go"},
+      {"break @31", "go"},
+      {"break @31", "break /C:7 @14", "go", "go", "step", "step", "step", "go"},
+      {"break @31", "break /C:3 @4", "go", "finish", "go", "go"},
+      {"break @31", "break /C:5 @14", "go", "*irq", "go", "go"},
+      {"break @31", "break /C:2 @15", "go", "go", "go"},
+      {"break @31", "break /C:3 @9", "go", "go", "step", "go"},
+      {"break @31", "break /C:3 @9", "*pend", "go", "go", "go"},
+      {"break @31", "break /C:2 @9", "go", "*pend", "go", "go"},
+      {"break @31", "*pend", "go"},
+      {"break @31", "break @26", "go", "*pend", "go", "go"},
   };
   for (int chronology = 0; chronology < 2; ++chronology) {
-    for (const auto& script : scripts) {
-      std::string states[2];
-      for (int full = 0; full < 2; ++full) {
-        kiv::tools::DbgSession session;
-        session.command("load " + relative(Programs::dir->file("qprog.h05")));
-        session.dbg->chronology.set(chronology);
-        if (full) session.dbg->low.corecmd("b 0x0090", true);  // never touched
-        for (const std::string& line : script) {
-          if (line == "*irq" || line == "*pend") {
-            session.dbg->core.pending[0] |= 1;
-            std::uint8_t& cc = session.dbg->core.regs.cc;
-            cc = static_cast<std::uint8_t>(line == "*irq" ? cc & ~kiv::cci : cc | kiv::cci);
-            continue;
+    for (const char* events : {"@", "qprog.c:"}) {
+      for (const auto& script : scripts) {
+        std::string states[2];
+        for (int full = 0; full < 2; ++full) {
+          kiv::tools::DbgSession session;
+          session.command("load " + relative(Programs::dir->file("qprog.h05")));
+          session.dbg->core.mem.pokeword(0xFFFE, 0x0100);
+          session.dbg->chronology.set(chronology);
+          if (full) session.dbg->low.corecmd("b 0x0090", true);  // never touched
+          for (std::string line : script) {
+            if (line == "*irq" || line == "*pend") {
+              session.dbg->core.pending[0] |= 1;
+              std::uint8_t& cc = session.dbg->core.regs.cc;
+              cc = static_cast<std::uint8_t>(line == "*irq" ? cc & ~kiv::cci : cc | kiv::cci);
+              continue;
+            }
+            if (std::size_t at = line.find('@'); at != std::string::npos && events[0] != '@')
+              line.replace(at, 1, events);
+            session.command(lineaddresses(session, line));
+            states[full] += runstate(session);
           }
-          session.command(line);
-          states[full] += runstate(session);
+          EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
+          EXPECT_EQ(session.dbg->core.pending[0], 0u) << "the interrupt was not taken";
         }
-        EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
-        EXPECT_EQ(session.dbg->core.pending[0], 0u) << "the interrupt was not taken";
+        EXPECT_EQ(states[0], states[1]) << script[1] << " " << events << (chronology ? " with the chronology" : "");
+        EXPECT_NE(states[0].find("frame"), std::string::npos);
       }
-      EXPECT_EQ(states[0], states[1]) << script[1] << (chronology ? " with the chronology" : "");
-      EXPECT_NE(states[0].find("frame"), std::string::npos);
     }
   }
 }
@@ -929,20 +960,7 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
         session.dbg->chronology.set(chronology);
         if (plain) session.setonpump([] {});
         for (std::string line : script) {
-          // "@N": the address of the first code of line N.
-          if (std::size_t at = line.find('@'); at != std::string::npos) {
-            int number = std::stoi(line.substr(at + 1));
-            std::uint32_t address = 0;
-            for (const kiv::DebugRecord& r : session.dbg->debug.records())
-              if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(number)) {
-                address = r.loc;
-                break;
-              }
-            ASSERT_NE(address, 0u) << "no code for line " << number;
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "@0x%x", address);
-            line = line.substr(0, at) + hex;
-          }
+          line = lineaddresses(session, line);
           session.command(line);
           states[plain] += "> " + line + "\n" + machinestate(session);
         }

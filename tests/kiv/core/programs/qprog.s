@@ -3,7 +3,8 @@
 ; that takes every turn in full.
 ;   leaf: its locals record with its start, its end alone, and a CLI that lets a pending
 ;   interrupt in; mid: two calls of leaf; rec: a recursion three deep; inc: its end with a
-;   line; main: the calls in a loop, then waits.
+;   line; late: a CLI right before its return; main: a call of late, the calls in a loop,
+;   then waits.
         switch .text
 __stext:
         rsp
@@ -46,11 +47,19 @@ _inc:
         .dline "qprog.c:21"
         .dendfn "qprog.c~inc"
         rts
+_late:
+        .dstart "qprog.c~late:35-37"
+        .dline "qprog.c:36"
+        cli
+        .dendfn "qprog.c~late"
+        rts
 _main:
         .dstart "qprog.c~main:23-33"
         .dline "qprog.c:24"
         lda #4
         sta _count
+        .dline "qprog.c:25"
+        jsr _late
 L1:
         .dline "qprog.c:26"
         jsr _mid
@@ -82,16 +91,18 @@ Fname:  dc.b "qprog.c",0,$8A
 Dleaf:  dc.l Dmid, 0, Nleaf, 3, 5, $50000000, 0, 0, Xnone
 Dmid:   dc.l Drec, 0, Nmid, 7, 11, $50000000, 0, 0, Xnone
 Drec:   dc.l Dinc, 0, Nrec, 13, 17, $50000000, 0, 0, Xnone
-Dinc:   dc.l Dmain, 0, Ninc, 19, 21, $50000000, 0, 0, Xnone
+Dinc:   dc.l Dlate, 0, Ninc, 19, 21, $50000000, 0, 0, Xnone
+Dlate:  dc.l Dmain, 0, Nlate, 35, 37, $50000000, 0, 0, Xnone
 Dmain:  dc.l Dscope, 0, Nmain, 23, 33, $50000000, 0, 0, Xnone
 Dscope: dc.l 0, 0, 0, 1, 33, 0, 0, 0, 0
 Nleaf:  dc.b "leaf",0,6
 Nmid:   dc.b "mid",0,6
 Nrec:   dc.b "rec",0,6
 Ninc:   dc.b "inc",0,6
+Nlate:  dc.b "late",0,6
 Nmain:  dc.b "main",0,6
 Xnone:  dc.l 0, 0
 
 .vect:  section
         dc.w __stext
-        xdef __stext, _main, _leaf, _mid, _rec, _inc, _count, _depth, _total
+        xdef __stext, _main, _leaf, _mid, _rec, _inc, _late, _count, _depth, _total
