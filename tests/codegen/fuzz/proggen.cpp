@@ -95,7 +95,7 @@ const char* const kFeatureNames[] = {
     "old-style definition",
     "narrowed assignment value", "comparison decided around an assignment",
     "bit-field assignment value", "structure copy of a result", "structure copy from comma",
-    "bool member changed in place", "bool member through effect",
+    "bool member changed in place", "bool member through effect", "negation in place through effect",
 };
 
 }  // namespace
@@ -1594,6 +1594,12 @@ void ProgGen::boolchange(const std::string& member) {
   out(indent() + "mix((unsigned long)" + paren(change) + ");\n");
   out(indent() + "mix((unsigned long)bba[0].a + 2UL * (unsigned long)bba[0].b + 4UL * (unsigned long)bba[1].a + "
                  "8UL * (unsigned long)bba[1].b + 16UL * (unsigned long)bbi);\n");
+  // x *= -1 and x /= -1 of a place reached through an effect: the place is worked out once.
+  if (boolpick(3) == 0) {
+    note("negation in place through effect");
+    out(indent() + "mix((unsigned long)(ca[bbi++ & 7]" + (boolpick(2) ? " *= " : " /= ") + "-1));\n");
+    out(indent() + "mix((unsigned long)ca[(bbi - 1) & 7] + 256UL * (unsigned long)bbi);\n");
+  }
 }
 
 void ProgGen::ifstatement(int depth) {

@@ -12,8 +12,8 @@
 // tables outside page zero indexed by byte and int variables (stepped, shifted, negated,
 // tested, signed ones ordered), structure copies chained and in loops, members of structure
 // results and assignments, _Bool members and variables beside a const _Bool, _Bool members
-// changed in place (++, --, compound operators, their places reached through an effect), pointers against
-// the null pointer, and the old value of a float's x++ and x--. Every result is
+// changed in place (++, --, compound operators, their places reached through an effect), bytes
+// negated in place through a stepped index (x *= -1, x /= -1), pointers against the null pointer, and the old value of a float's x++ and x--. Every result is
 // folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is `ck` after
 // main has called every test function.
 //
