@@ -519,6 +519,26 @@ TEST_F(Cc05Run, OutputThatWouldReplaceTheSourceIsRefused) {
   EXPECT_EQ(readfile(dir.file("k.s")), "keep\n");
 }
 
+// The assembler's listing is an output of the file as much as its object: one that would
+// replace the source is refused before any pass runs, in the listing folder too.
+TEST_F(Cc05Run, ListingThatWouldReplaceTheSourceIsRefused) {
+  writefile(dir.file("k.ls"), "keep\n");
+  Result result = run({"-ec", "-l", "k.ls", "m1.c"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "output file k.ls would overwrite the input\n");
+  EXPECT_EQ(readfile(dir.file("k.ls")), "keep\n");
+  EXPECT_TRUE(fs::exists(dir.file("m1.o")));
+  EXPECT_EQ(passlog().find("k.ls"), std::string::npos);
+  fs::create_directory(dir.file("lst"));
+  writefile(dir.file("lst/k.ls"), "keep\n");
+  result = run({"-ec", "-l", "-cl", "lst", "lst" + sep + "k.ls"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "output file lst" + sep + "k.ls would overwrite the input\n");
+  EXPECT_EQ(readfile(dir.file("lst/k.ls")), "keep\n");
+  // Without -l the file compiles.
+  EXPECT_EQ(run({"-ec", "k.ls"}).status, 0);
+}
+
 // The driver as a real process: the interrupt signal and the real assembler.
 class Cc05Process : public Cc05Run {
  protected:
