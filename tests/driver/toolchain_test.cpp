@@ -123,6 +123,7 @@ TEST(Toolchain, ListingOfASourceWhoseLineNamesAMissingFile) {
   auto status = support::spawnwait(CC05_PROGRAM, quoted(CC05_PROGRAM) + " -l -a-i" + quoted(HC05_RUNTIME_SOURCES) + " " + quoted(source), err);
   EXPECT_EQ(status, std::optional<int>(0));
   std::string messages = testing_support::readtext(err);
+  std::erase(messages, '\r');  // relayed by the driver: CR CR LF on Windows
   EXPECT_NE(messages.find("#warning ca05 " + source + " (assembly):"), std::string::npos) << messages;
   EXPECT_NE(messages.find("\tcan't open source other.c\n"), std::string::npos) << messages;
   EXPECT_EQ(support::pathkind(dir.file("m.o")), support::PathKind::file);
