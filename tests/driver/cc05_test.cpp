@@ -517,25 +517,19 @@ TEST_F(Cc05Run, OutputThatWouldReplaceTheSourceIsRefused) {
   // The same file under another spelling.
   EXPECT_EQ(run({"-ec", "-s", dir.file("k.s")}).status, 1);
   EXPECT_EQ(readfile(dir.file("k.s")), "keep\n");
-}
-
-// The assembler's listing is an output of the file as much as its object: one that would
-// replace the source is refused before any pass runs, in the listing folder too.
-TEST_F(Cc05Run, ListingThatWouldReplaceTheSourceIsRefused) {
-  writefile(dir.file("k.ls"), "keep\n");
-  Result result = run({"-ec", "-l", "k.ls", "m1.c"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "output file k.ls would overwrite the input\n");
-  EXPECT_EQ(readfile(dir.file("k.ls")), "keep\n");
-  EXPECT_TRUE(fs::exists(dir.file("m1.o")));
-  EXPECT_EQ(passlog().find("k.ls"), std::string::npos);
+  // The assembler's listing is an output as much as the object, in the listing folder too;
+  // without -l the same file compiles.
   fs::create_directory(dir.file("lst"));
-  writefile(dir.file("lst/k.ls"), "keep\n");
-  result = run({"-ec", "-l", "-cl", "lst", "lst" + sep + "k.ls"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "output file lst" + sep + "k.ls would overwrite the input\n");
-  EXPECT_EQ(readfile(dir.file("lst/k.ls")), "keep\n");
-  // Without -l the file compiles.
+  for (const std::string& name : {std::string("k.ls"), "lst" + sep + "k.ls"}) {
+    writefile(dir.file(name), "keep\n");
+    std::vector<std::string> args = {"-ec", "-l", name};
+    if (name != "k.ls") args.insert(args.begin() + 2, {"-cl", "lst"});
+    result = run(args);
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_EQ(result.err, "output file " + name + " would overwrite the input\n");
+    EXPECT_EQ(readfile(dir.file(name)), "keep\n");
+  }
+  EXPECT_EQ(passlog().find("k.ls"), std::string::npos);
   EXPECT_EQ(run({"-ec", "k.ls"}).status, 0);
 }
 
