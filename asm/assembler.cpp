@@ -223,6 +223,7 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
     ctx.mdcolumn = static_cast<int>(ctx.objname.size()) + 1;
   }
   ctx.files.clear();
+  ctx.csources.clear();
   ctx.filecache.clear();
   initsections(ctx);
   ctx.passno = 0;

@@ -440,6 +440,7 @@ struct AsmContext {
 
   // Input
   std::list<SourceFile> files;
+  std::vector<std::string> csources;  // C sources that `.source` opened for the listing
   std::set<std::string, std::less<>> filenames;  // every name a symbol's file names, for the run
   std::vector<InputFrame> inputs;
   long globalline = 0;
@@ -472,6 +473,7 @@ struct AsmContext {
   bool linelisted = true;
   bool lineerror = false;
   std::string lineerrortext;
+  std::string linewarning;  // a warning of the line (not counted), reported with it
   bool skippast = false;  // "\\" in a macro line: look the operation up past the macro
   char opsuffix = 0;
   int insnsite = 0;
@@ -482,6 +484,7 @@ struct AsmContext {
   // Errors and listing
   support::OutputFile errfile;
   bool errfileused = false;
+  std::string errwritten;  // what the error file holds, for the error stream if it is dropped
   std::string passmessages;
   int passerrors = 0;
   std::set<std::string> reported;  // errors already reported, each keyed by its line of the pass
@@ -642,12 +645,16 @@ void closeconds(AsmContext& ctx);
 
 // ---- listing.cpp ---------------------------------------------------------------------------
 void seterror(AsmContext& ctx, const std::string& text, bool firstpass = false);
+// A warning about the current line, given once a source: reported with the line's error, but
+// it fails nothing.
+void setwarning(AsmContext& ctx, const std::string& text);
 void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion = false);
 void fileerror(AsmContext& ctx, const std::string& name, const std::string& text);
 void writeerror(AsmContext& ctx, const std::string& text);
 void flushpass(AsmContext& ctx, bool repeated);
 bool openerrfile(AsmContext& ctx);
 void closeerrfile(AsmContext& ctx);
+void droperrfile(AsmContext& ctx);
 void openlisting(AsmContext& ctx);
 void closelisting(AsmContext& ctx);
 void listline(AsmContext& ctx);

@@ -235,7 +235,6 @@ AsmValue symbolvalue(AsmContext& ctx, AsmSymbol* sym) {
     sym->firstref = ctx.linenumber;
     if (sym->filename().empty() && ctx.linefile) sym->file = ctx.linefile->kept;
   }
-  addref(ctx, sym);
   if (ctx.passno > 1 && ctx.opt.u && !isdefined(sym) && !(sym->flags & objfile::kIndexed))
     seterror(ctx, asmmsg(AsmMsg::notdefined, sym->name));
   AsmValue v;

@@ -79,15 +79,17 @@ void fillpage(AsmContext& ctx) {
   for (; ctx.pageline < ctx.plen; ++ctx.pageline) ctx.list.put('\n');
 }
 
-std::string errorprefix(AsmContext& ctx) {
+// The place of a message about the current line: "#error" (or "#warning") with the program,
+// file and line, or with -ge file, line and column 1.
+std::string errorprefix(AsmContext& ctx, bool warning = false) {
   std::string file = ctx.linefile ? ctx.linefile->name : ctx.source;
   long line = ctx.linenumber;
   if (!ctx.sfilename.empty() && ctx.linefile == ctx.sfilefile) {
     file = ctx.sfilename;
     line = ctx.sfilebase + (ctx.linenumber - ctx.sfileat - 1);
   }
-  if (ctx.opt.ge) return strprintf("%s:%ld:1: ", file.c_str(), line);
-  return strprintf("#error %s %s:%ld\t", support::progname().c_str(), file.c_str(), line);
+  if (ctx.opt.ge) return strprintf("%s:%ld:1: %s", file.c_str(), line, warning ? "warning: " : "");
+  return strprintf("#%s %s %s:%ld\t", warning ? "warning" : "error", support::progname().c_str(), file.c_str(), line);
 }
 
 void listsymbols(AsmContext& ctx) {
@@ -147,7 +149,27 @@ void seterror(AsmContext& ctx, const std::string& text, bool firstpass) {
   ctx.lineerrortext = text;
 }
 
+void setwarning(AsmContext& ctx, const std::string& text) {
+  // Once a source: every later line that meets the same trouble would only repeat it.
+  std::string key = "warning " + text;
+  if (!ctx.reported.insert(key).second) return;
+  ctx.passreported.push_back(key);
+  ctx.linewarning = text;
+}
+
+namespace {
+
+// A warning goes under its line in the listing and to the error output; it is not counted.
+void reportwarning(AsmContext& ctx, bool listed) {
+  if (ctx.list.isopen() && ctx.listing && listed) ctx.list.write("******** WARNING:  " + ctx.linewarning + "  ********\n");
+  ctx.passmessages += errorprefix(ctx, true) + ctx.linewarning + "\n";
+  ctx.linewarning.clear();
+}
+
+}  // namespace
+
 void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion) {
+  if (!ctx.linewarning.empty()) reportwarning(ctx, listed);
   if (!ctx.lineerror) return;
   ctx.lineerror = false;
   const std::string& text = ctx.lineerrortext;
@@ -179,6 +201,7 @@ void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion) {
 void writeerror(AsmContext& ctx, const std::string& text) {
   if (ctx.errfile.isopen()) {
     ctx.errfile.write(text);
+    ctx.errwritten += text;
     ctx.errfileused = true;
   } else {
     std::fputs(text.c_str(), stderr);
@@ -211,6 +234,15 @@ bool openerrfile(AsmContext& ctx) {
   }
   ctx.errfileused = false;
   return true;
+}
+
+// The error file turned out to be a file the run reads: it is left as it is, and the messages
+// meant for it go to the error stream, those written so far included.
+void droperrfile(AsmContext& ctx) {
+  ctx.errfile.discard();
+  std::fputs(ctx.errwritten.c_str(), stderr);
+  ctx.errwritten.clear();
+  ctx.errfileused = false;
 }
 
 void closeerrfile(AsmContext& ctx) {

@@ -69,6 +69,7 @@ constexpr TextRow kTexts[] = {
     {AsmText::failbare, "fail "},
     {AsmText::failvalue, "fail %d"},
     {AsmText::badcharacterconstant, "bad character constant"},
+    {AsmText::badnulcharacter, "bad character \\x00"},
     {AsmText::badstringconstant, "bad string constant"},
     {AsmText::stringtoolong, "string constant too long"},
     {AsmText::toomanybacktokens, "too many back tokens"},

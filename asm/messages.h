@@ -64,6 +64,7 @@ enum class AsmText : int {
   failbare,
   failvalue,
   badcharacterconstant,
+  badnulcharacter,
   badstringconstant,
   stringtoolong,
   toomanybacktokens,

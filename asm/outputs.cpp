@@ -46,10 +46,13 @@ std::string normalised(const std::string& path) {
   return text;
 }
 
-// The file of this source's first pass that `path` reaches, if any.
-const SourceFile* readinput(const AsmContext& ctx, const std::string& path) {
+// The file this source read that `path` reaches, if any: a file of its first pass or a C
+// source of its listing.
+const std::string* readinput(const AsmContext& ctx, const std::string& path) {
   for (const SourceFile& file : ctx.files)
-    if (support::samefile(path, file.name)) return &file;
+    if (support::samefile(path, file.name)) return &file.name;
+  for (const std::string& file : ctx.csources)
+    if (support::samefile(path, file)) return &file;
   return nullptr;
 }
 
@@ -92,11 +95,33 @@ bool checkoutputs(AsmContext& ctx) {
 }
 
 bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path) {
-  const SourceFile* input = readinput(ctx, path);
+  const std::string* input = readinput(ctx, path);
   if (!input) return false;
-  refuse(ctx, ctx.source, {role, path}, {"input", input->name});
+  refuse(ctx, ctx.source, {role, path}, {"input", *input});
   ++ctx.errors;
   return true;
+}
+
+void readingfile(AsmContext& ctx, const std::string& path, bool csource) {
+  if (csource) ctx.csources.push_back(path);
+  std::vector<NamedFile> hit;
+  if (ctx.errfile.isopen() && ctx.errfile.is(path)) hit.push_back({"error file", *ctx.opt.errfile});
+  if (csource) {
+    if (!ctx.opt.md && support::samefile(ctx.objname, path)) hit.push_back({"object", ctx.objname});
+    if (ctx.list.isopen() && ctx.list.is(path)) hit.push_back({"listing", ctx.listname});
+    if (ctx.verilog.isopen() && ctx.verilog.is(path)) hit.push_back({"verilog file", *ctx.opt.verilog});
+  }
+  if (hit.empty()) return;
+  if (ctx.errfile.isopen() && ctx.errfile.is(path)) droperrfile(ctx);
+  for (const NamedFile& output : hit) refuse(ctx, ctx.source, output, {"input", path});
+  ++ctx.errors;
+  if (csource) {
+    // The source has failed: none of its outputs is written.
+    ctx.list.discard();
+    ctx.verilog.discard();
+    ctx.listing = false;
+    ctx.listfailed = true;
+  }
 }
 
 bool flushstdout(AsmContext&) {

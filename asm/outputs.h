@@ -20,9 +20,15 @@ void outputnames(AsmContext& ctx, const std::string& source);
 // Refuses (message, false) a command line whose outputs would overwrite a source, the
 // header or one another.
 bool checkoutputs(AsmContext& ctx);
-// True, with the message, when the output `path` is a file the first pass read (an included
-// file): the output is then not opened and the source fails.
+// True, with the message, when the output `path` is a file the source read (an included
+// file, a C source of `.source`): the output is then not opened and the source fails.
 bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path);
+// A file the source reads from now on: an included file, or (`csource`) a C source that
+// `.source` names, which the listing pass is the first to read. An output of the run that is
+// that file is refused (message, counted) before anything replaces it: the error file is
+// dropped and what it held goes to the error stream; for a C source the listing and verilog
+// file are dropped as well, and the object is never written or removed.
+void readingfile(AsmContext& ctx, const std::string& path, bool csource);
 
 // Flushes standard output (the -md line); false after a failed write, with the message given.
 bool flushstdout(AsmContext& ctx);

@@ -38,7 +38,8 @@ constexpr SelectorName kSelectors[] = {
 
 // What a character starts: the end of the statement, a one-character token, a string, a
 // number or local label, an identifier, or one of the tokens that look at the next character.
-enum class CharKind : std::uint8_t { other, end, single, quote, digit, ident };
+// A NUL byte ends the statement too, with an error: what follows it on the line would be lost.
+enum class CharKind : std::uint8_t { other, end, single, quote, digit, ident, nul };
 
 struct CharRow {
   CharKind kind = CharKind::other;
@@ -78,7 +79,8 @@ constexpr std::array<CharRow, 256> kChars = [] {
     if (isdigitc(c)) row.kind = CharKind::digit;
     else if (isidentstart(c)) row.kind = CharKind::ident;
   }
-  for (char c : {'\n', '\r', ';', '\0'}) rows[static_cast<unsigned char>(c)].kind = CharKind::end;
+  for (char c : {'\n', '\r', ';'}) rows[static_cast<unsigned char>(c)].kind = CharKind::end;
+  rows[0].kind = CharKind::nul;
   for (char c : {'"', '\''}) rows[static_cast<unsigned char>(c)].kind = CharKind::quote;
   for (const SingleChar& single : kSingles) {
     rows[static_cast<unsigned char>(single.c)].kind = CharKind::single;
@@ -331,6 +333,9 @@ const SelectorName* selectornamed(std::string_view name) {
       return t;
     };
     switch (row.kind) {
+      case CharKind::nul:
+        seterror(ctx, asmmsg(AsmText::badnulcharacter));
+        return Token{};
       case CharKind::end:
         return Token{};
       case CharKind::single:
@@ -372,6 +377,7 @@ const SelectorName* selectornamed(std::string_view name) {
       AsmSymbol* sym = findsym(ctx, name);
       if (sym && (sym->state & kLiteral)) {
         sym->flags |= objfile::kReferenced;
+        addref(ctx, sym);
         if (s.literals.size() >= kMaxLiterals) {
           seterror(ctx, asmmsg(AsmText::toomanyliterals));
         } else {
@@ -452,6 +458,7 @@ bool atend(AsmContext& ctx) {
   std::size_t p = skipblanks(s.text.data(), s.pos, s.text.size());
   if (p >= s.text.size()) return true;
   char c = s.text[p];
+  if (c == '\0') seterror(ctx, asmmsg(AsmText::badnulcharacter));
   return c == '\n' || c == '\r' || c == ';' || c == '\0' || (c == '/' && p + 1 < s.text.size() && s.text[p + 1] == '/');
 }
 

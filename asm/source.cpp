@@ -20,6 +20,7 @@
 
 #include "asm/context.h"
 #include "asm/messages.h"
+#include "asm/outputs.h"
 #include "objfile/objfile.h"
 #include "support/process.h"
 
@@ -142,6 +143,7 @@ void beginline(AsmContext& ctx) {
   ctx.lineshowaddr = false;
   ctx.linevalue = false;
   ctx.lineerror = false;
+  ctx.linewarning.clear();
   ctx.skippast = false;
   ctx.lineexpanded = false;
 }
@@ -221,6 +223,7 @@ bool opensource(AsmContext& ctx, const std::string& name, bool report) {
     ctx.files.push_back({found, 0, &*ctx.filenames.insert(found).first});
     record = &ctx.files.back();
     if (ctx.opt.md && ctx.passno == 1) dependency(ctx, found);
+    readingfile(ctx, found, false);
   }
   record->line = 0;
   InputFrame f;
@@ -357,7 +360,16 @@ void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
     ctx.cfilename = file;
     ctx.cfileline = 0;
     if (!ctx.cfile) {
-      seterror(ctx, asmmsg(AsmText::cantopensource, {file}));
+      // The listing shows the code alone: a C source that is not there (a #line naming a
+      // file of another machine) is no fault of the program.
+      setwarning(ctx, asmmsg(AsmText::cantopensource, {file}));
+      return;
+    }
+    if (std::find(ctx.csources.begin(), ctx.csources.end(), file) == ctx.csources.end()) readingfile(ctx, file, true);
+    if (!ctx.listing) {
+      // Refused: the file is an output of this run.
+      std::fclose(ctx.cfile);
+      ctx.cfile = nullptr;
       return;
     }
   }

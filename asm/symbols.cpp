@@ -137,9 +137,14 @@ AsmSymbol* lookupsym(AsmContext& ctx, std::string_view name) {
     seterror(ctx, asmmsg(AsmMsg::badsymbol, name), true);
     name = name.substr(0, objfile::kMaxName);
   }
-  if (AsmSymbol* sym = findsym(ctx, name)) return sym;
-  AsmSymbol* sym = newsymbol(ctx, name);
-  if (ctx.linefile) sym->file = ctx.linefile->kept;
+  AsmSymbol* sym = findsym(ctx, name);
+  if (!sym) {
+    sym = newsymbol(ctx, name);
+    if (ctx.linefile) sym->file = ctx.linefile->kept;
+  }
+  // Every line that names the symbol is in its cross-reference: where it is defined, made
+  // public or tested, as well as where its value is used.
+  addref(ctx, sym);
   return sym;
 }
 

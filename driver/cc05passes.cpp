@@ -136,6 +136,12 @@ std::string programpath(const Driver& d, Pass pass) {
 
 std::string joinpath(const std::string& dir, const std::string& name) { return dir + support::nativesep() + name; }
 
+// The listing the assembler writes for `file`: in the -cl folder, else beside its object (the
+// assembler's own rule for the object name it is given).
+std::string listingname(const Driver& d, const InputFile& file, const std::string& object) {
+  return d.opt.listdir ? joinpath(*d.opt.listdir, file.base) + ".ls" : support::withextension(object, ".ls");
+}
+
 std::string passcommand(Driver& d, Pass pass, const InputFile& file, const std::string& input,
                         const std::string& output) {
   const Options& o = d.opt;
@@ -174,7 +180,7 @@ std::string passcommand(Driver& d, Pass pass, const InputFile& file, const std::
       if (o.listing) {
         if (o.listdir) {
           cmd.add(" +l ");
-          cmd.quoted(joinpath(*o.listdir, file.base) + ".ls");
+          cmd.quoted(listingname(d, file, output));
         } else {
           cmd.add(" -l");
         }
@@ -328,10 +334,15 @@ bool runpasses(Driver& d, const InputFile& file) {
   }
 
   bool failed = false;
-  // Dependency runs write no files; any other pass writing over the source would destroy it.
-  for (const auto& step : steps)
-    if (!o.deps && !failed && samefile(step.output, file.name)) {
-      d.err << "output file " << step.output << " would overwrite the input\n";
+  // Dependency runs write no files; any other pass writing over the source would destroy it,
+  // and so would the assembler's listing.
+  std::vector<std::string> outputs;
+  for (const auto& step : steps) outputs.push_back(step.output);
+  if (o.listing && !steps.empty() && steps.back().pass == Pass::assembler)
+    outputs.push_back(listingname(d, file, steps.back().output));
+  for (const auto& output : outputs)
+    if (!o.deps && !failed && samefile(output, file.name)) {
+      d.err << "output file " << output << " would overwrite the input\n";
       failed = true;
     }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -39,7 +40,8 @@ const OptionRow kOptions[] = {
 };
 
 // Reads a whole file as lines; nothing when it cannot be opened. A line beyond the limit
-// stops the run: it is neither cut nor split.
+// stops the run: it is neither cut nor split. So does a NUL byte, which would end the line
+// for the assembler and drop what follows it.
 std::optional<std::vector<std::string>> readlines(OptContext& ctx, const std::string& name) {
   std::string text;
   if (!support::readregularfile(name, text)) return std::nullopt;
@@ -49,6 +51,7 @@ std::optional<std::vector<std::string>> readlines(OptContext& ctx, const std::st
     std::size_t stop = end == std::string::npos ? text.size() : end;
     std::size_t cut = stop > at && text[stop - 1] == '\r' ? stop - 1 : stop;
     if (cut - at > kMaxLine) fatal(ctx, OptMsg::linetoolong, std::to_string(lines.size() + 1) + " of " + name);
+    if (std::memchr(text.data() + at, '\0', cut - at)) fatal(ctx, OptMsg::badcharacter, std::to_string(lines.size() + 1) + " of " + name);
     lines.emplace_back(text, at, cut - at);
     at = stop + 1;
   }

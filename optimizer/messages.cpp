@@ -18,6 +18,7 @@ constexpr const char* kMessages[] = {
     "can't create ",                                // cantcreate
     "bad branch label ",                            // badbranchlabel
     "line longer than 510 characters: line ",       // linetoolong
+    "bad character \\x00: line ",                   // badcharacter
     "output file would overwrite the input: ",      // overwrites
     "can't write ",                                 // cantwrite
     "can't open table file (ignored): ",            // cantopentable

@@ -13,6 +13,7 @@ enum class OptMsg : int {
   cantcreate,
   badbranchlabel,
   linetoolong,
+  badcharacter,
   overwrites,
   cantwrite,
   cantopentable,

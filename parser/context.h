@@ -95,6 +95,7 @@ struct OpenFile {
   support::BigString data;
   std::size_t pos = 0;
   bool firstline = true;
+  bool midline = false;  // the last read cut a physical line: the next read goes on with it
 };
 
 // ---- conditionals --------------------------------------------------------------------------
@@ -341,6 +342,7 @@ struct CpContext {
   PPToken* freetokens = nullptr;
   long linetokens = 0;         // tokens made since the logical line began
   bool linefull = false;       // the logical line filled the buffer while lines were appended
+  bool longreported = false;   // "line too long" was said for the physical line now read
   bool toolarge = false;       // the line's expansion was given up
   bool toolargereported = false;
   long rescanevents = 0;       // what may leave a further expansion pass work (macros.cpp)

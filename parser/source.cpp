@@ -79,12 +79,16 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
       std::size_t length = take;
       std::memcpy(to, start, take);
       f.pos += take;
+      // A line longer than the room: what fits is read, and the rest is read as the next
+      // lines (a comment it closes is closed). It is still the one line it is: counted and
+      // reported once, so that the lines after it keep their numbers. A rest of nothing but
+      // the line's end is no line.
+      bool restisend = false;
       if (cut) {
-        // A line longer than the room: what fits is read, the rest of the physical line is
-        // skipped, so it counts (and is reported) as the one line it is.
-        const char* rest = f.data.data() + f.pos;
-        const void* end = std::memchr(rest, '\n', f.data.size() - f.pos);
-        f.pos = end ? static_cast<std::size_t>(static_cast<const char*>(end) - f.data.data()) + 1 : f.data.size();
+        std::string_view rest(f.data.data() + f.pos, f.data.size() - f.pos);
+        std::size_t end = rest.starts_with("\r\n") ? 2 : rest.starts_with('\n') ? 1 : 0;
+        f.pos += end;
+        restisend = end > 0;
       }
       // A CR before the newline is dropped (and one before a newline left for the next read).
       if (length >= 2 && to[length - 1] == '\n' && to[length - 2] == '\r') {
@@ -94,8 +98,12 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
         to[length - 1] = '\n';
         ++f.pos;
       }
-      ++f.file->lines;
-      if (ctx.lineset) ++ctx.linenumber;
+      if (!f.midline) {
+        ++f.file->lines;
+        if (ctx.lineset) ++ctx.linenumber;
+        ctx.longreported = false;
+      }
+      f.midline = cut && !restisend;
       return static_cast<long>(length);
     }
     if (ctx.incomment) {
@@ -270,9 +278,10 @@ bool readlogline(CpContext& ctx, bool append) {
   ctx.linestart = start;
   ctx.lineend = end;
   if (toolong) {
-    if (!ctx.linefull) diagmsg(ctx, CpMsg::linetoolong);
+    if (!ctx.linefull && !ctx.longreported) diagmsg(ctx, CpMsg::linetoolong);
+    ctx.longreported = true;
     if (append) ctx.linefull = true;
-  } else if (end - start > kLogicalLineMax) {
+  } else if (end - start > kLogicalLineMax && !ctx.longreported) {
     diagmsg(ctx, CpMsg::loglinetoolong);
   }
   return true;

@@ -140,6 +140,37 @@ TEST(Errors, ForwardReferencesThatSettleAreNotReported) {
   EXPECT_EQ(r.err, "");
 }
 
+// A NUL byte would end the statement where it stands and drop the rest of the line unseen: it
+// is an error of its line, wherever the scanner meets it. In a comment or a string nothing is
+// lost, and it is taken as it is.
+TEST(Errors, NulByteIsABadCharacter) {
+  const std::string nul(1, '\0');
+  struct Case {
+    std::string source;
+    const char* err;
+  };
+  const Case cases[] = {
+      {" lda #1\n" + nul + " nop\n rts\n", "#error ca05 t.s:2\tbad character \\x00\n"},
+      {" lda #1" + nul + " nop\n rts\n", "#error ca05 t.s:1\tbad character \\x00\n"},
+      {" lda #" + nul + "1\n", "#error ca05 t.s:1\tbad character \\x00\n"},
+      {"l:" + nul + " nop\n", "#error ca05 t.s:1\tbad character \\x00\n"},
+      {"m: macro\n nop" + nul + " nop\n endm\n m\n", "#error ca05 t.s:4\tbad character \\x00\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = assemble(c.source);
+    EXPECT_EQ(r.status, 1) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(r.object) << c.err;
+  }
+  auto r = assemble(" nop ; a comment" + nul + " nop\n dc.b \"a" + nul + "b\"\n", {"-l"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.bytes(), "9d 61 00 62");
+  r = assemble(" lda #1\n" + nul + " nop\n rts\n", {"-l"});
+  EXPECT_NE(r.listing.find("   2                     " + nul + " nop\n******** ERROR:  bad character \\x00  ********\n"),
+            std::string::npos)
+      << r.listing;
+}
+
 TEST(Errors, GnuStyle) {
   auto r = assemble(" nop\n dc.b 300\n", {"-ge"});
   EXPECT_EQ(r.err, "t.s:2:1: value too large\n");

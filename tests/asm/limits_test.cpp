@@ -93,15 +93,16 @@ TEST(Runaways, ErrorsAreBounded) {
 }
 
 TEST(Runaways, CSourceThatIsNotARegularFile) {
-  // A device would deliver lines for ever, a directory none: both are refused as include is.
+  // A device would deliver lines for ever, a directory none: both are refused as include is,
+  // and the listing shows the code alone, as for a C source that is not there.
   std::vector<std::string> names = {"adir"};
 #ifndef _WIN32
   names.push_back("/dev/zero");
 #endif
   for (const std::string& name : names) {
     auto r = assemble(" nop\n .source \"" + name + ":1-3\"\n nop\n", {"-l"}, {{"adir/f.c", "int a;\n"}});
-    EXPECT_EQ(r.status, 1) << name;
-    EXPECT_EQ(r.err, "#error ca05 t.s:2\tcan't open source " + name + "\n");
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.err, "#warning ca05 t.s:2\tcan't open source " + name + "\n");
     EXPECT_NE(r.listing.find("   3  0001 9d"), std::string::npos) << r.listing;
   }
 }

@@ -169,6 +169,37 @@ TEST(Listing, CrossReferenceOfTheLastListingPassOnly) {
   EXPECT_NE(r.listing.find("l1   00000002    Defined\n         2     3     4\n"), std::string::npos) << r.listing;
 }
 
+TEST(Listing, CrossReferenceListsEveryLineThatNamesTheSymbol) {
+  // Where a symbol is made public, defined, tested or met inside a text literal counts, as
+  // much as where its value is used.
+  auto r = assemble(" xdef v\nv: equ 1\n ifdef v\n endif\nlt: lit \"v\"\n dc.b lt\n dc.b v\n xref e\n dc.w e\n", {"-c"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.listing.find("lt   \"v\"       Defined\n         5     6\n"), std::string::npos) << r.listing;
+  EXPECT_NE(r.listing.find("v    00000001    Defined, Public, Absolute\n         2     1     3     6     7\n"),
+            std::string::npos)
+      << r.listing;
+  EXPECT_NE(r.listing.find("e    00000000    Not Defined, Public\n       ***     8     9\n"), std::string::npos) << r.listing;
+}
+
+// A C source that is not there (a #line naming a file of another machine) leaves the listing
+// with the code alone: a warning, once, and the source assembles.
+TEST(Listing, MissingCSourceIsAWarning) {
+  const std::string source = " .source \"gone.c:1\"\n nop\n .source \"gone.c:2\"\n rts\n";
+  for (const std::vector<std::string>& options : {std::vector<std::string>{"-l"}, std::vector<std::string>{"-l", "-b"}}) {
+    auto r = assemble(source, options);
+    EXPECT_EQ(r.status, 0) << options.size();
+    EXPECT_EQ(r.err, "#warning ca05 t.s:1\tcan't open source gone.c\n") << options.size();
+    EXPECT_EQ(r.bytes(), "9d 81") << options.size();
+    EXPECT_NE(r.listing.find("   1                      .source \"gone.c:1\"\n******** WARNING:  can't open source gone.c  ********\n"
+                             "   2  0000 9d             nop\n   3                      .source \"gone.c:2\"\n   4  0001 81"),
+              std::string::npos)
+        << r.listing;
+  }
+  EXPECT_EQ(assemble(source, {"-l", "-ge"}).err, "t.s:1:1: warning: can't open source gone.c\n");
+  // Without a listing no C line is wanted.
+  EXPECT_EQ(assemble(source).err, "");
+}
+
 TEST(Listing, CSourceLinesOnlyBehindListedLines) {
   // A .source in a hidden expansion or under nolist brings no C lines; a bad range is refused.
   auto r = assemble("m: macro\n .source \"f.c:1-2\"\n endm\n m\n nolist\n .source \"f.c:2\"\n list\n nop\n"

@@ -52,6 +52,8 @@ void fixture(const testing_support::TempDir& dir) {
   testing_support::writefile(dir.file("bad.s"), " dc.b 300\n");
   testing_support::writefile(dir.file("main.s"), " include \"hdr.s\"\n nop\n");
   testing_support::writefile(dir.file("keep.o"), "an old object");
+  testing_support::writefile(dir.file("csrc.s"), " .source \"ok.c:1-2\"\n nop\n");
+  testing_support::writefile(dir.file("ok.c"), "int main(void) { return 0; }\n");
   fs::create_directories(dir.file("sub"));
   fs::create_directories(dir.file("adir"));
 }
@@ -80,6 +82,14 @@ const CollisionCase kCollisions[] = {
     {{"+lhdr.s", "main.s"}, "main.s", "listing hdr.s would overwrite the input hdr.s"},
     {{"-b", "+lhdr.s", "main.s"}, "main.s", "listing hdr.s would overwrite the input hdr.s"},
     {{"+vhdr.s", "main.s"}, "main.s", "verilog file hdr.s would overwrite the input hdr.s"},
+    {{"+ehdr.s", "main.s"}, "main.s", "error file hdr.s would overwrite the input hdr.s"},
+    // The C source that a .source line names is read by the listing pass, once the outputs
+    // are open: each is refused there.
+    {{"-l", "+lok.c", "csrc.s"}, "csrc.s", "listing ok.c would overwrite the input ok.c"},
+    {{"-b", "+lok.c", "csrc.s"}, "csrc.s", "listing ok.c would overwrite the input ok.c"},
+    {{"-l", "-o", "ok.c", "csrc.s"}, "csrc.s", "object ok.c would overwrite the input ok.c"},
+    {{"-l", "+vok.c", "csrc.s"}, "csrc.s", "verilog file ok.c would overwrite the input ok.c"},
+    {{"-l", "+eok.c", "csrc.s"}, "csrc.s", "error file ok.c would overwrite the input ok.c"},
 };
 
 class CollisionTest : public testing::TestWithParam<CollisionCase> {};
@@ -98,6 +108,20 @@ TEST_P(CollisionTest, IsRefusedTouchingNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CollisionTest, testing::ValuesIn(kCollisions));
 
+// An error file found to be an included file is dropped for the error stream: the messages
+// it held for the sources before go there too, none is lost.
+TEST(Collisions, MessagesOfARefusedErrorFileGoToTheErrorStream) {
+  testing_support::TempDir dir;
+  fixture(dir);
+  auto before = snapshot(dir);
+  Outcome r = runin(dir, {"+ehdr.s", "bad.s", "main.s", "bad.s"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error ca05 bad.s:1\tvalue too large\n"
+                   "#error ca05 main.s:0 error file hdr.s would overwrite the input hdr.s\n"
+                   "#error ca05 bad.s:1\tvalue too large\n");
+  EXPECT_EQ(snapshot(dir), before);
+}
+
 #ifndef _WIN32
 TEST(Collisions, ALinkReachesItsFile) {
   testing_support::TempDir dir;
@@ -108,6 +132,18 @@ TEST(Collisions, ALinkReachesItsFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "#error ca05 keep.s:0 object link.s would overwrite the source keep.s\n");
   EXPECT_EQ(snapshot(dir), before);
+}
+
+TEST(Collisions, ALinkToACSourceReachesItsFile) {
+  testing_support::TempDir dir;
+  fixture(dir);
+  fs::create_symlink("ok.c", dir.file("csrc.ls"));
+  auto before = snapshot(dir);
+  Outcome r = runin(dir, {"-l", "csrc.s"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error ca05 csrc.s:0 listing csrc.ls would overwrite the input ok.c\n");
+  EXPECT_EQ(snapshot(dir), before);
+  EXPECT_TRUE(fs::is_symlink(dir.file("csrc.ls")));
 }
 
 TEST(Collisions, DevicesNeverCollide) {

@@ -517,6 +517,20 @@ TEST_F(Cc05Run, OutputThatWouldReplaceTheSourceIsRefused) {
   // The same file under another spelling.
   EXPECT_EQ(run({"-ec", "-s", dir.file("k.s")}).status, 1);
   EXPECT_EQ(readfile(dir.file("k.s")), "keep\n");
+  // The assembler's listing is an output as much as the object, in the listing folder too;
+  // without -l the same file compiles.
+  fs::create_directory(dir.file("lst"));
+  for (const std::string& name : {std::string("k.ls"), "lst" + sep + "k.ls"}) {
+    writefile(dir.file(name), "keep\n");
+    std::vector<std::string> args = {"-ec", "-l", name};
+    if (name != "k.ls") args.insert(args.begin() + 2, {"-cl", "lst"});
+    result = run(args);
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_EQ(result.err, "output file " + name + " would overwrite the input\n");
+    EXPECT_EQ(readfile(dir.file(name)), "keep\n");
+  }
+  EXPECT_EQ(passlog().find("k.ls"), std::string::npos);
+  EXPECT_EQ(run({"-ec", "k.ls"}).status, 0);
 }
 
 // The driver as a real process: the interrupt signal and the real assembler.

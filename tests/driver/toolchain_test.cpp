@@ -86,4 +86,50 @@ TEST(Toolchain, UnitWithMoreThan32768GeneratedLabelsCompiles) {
   EXPECT_EQ(support::pathkind(dir.file("labels.o")), support::PathKind::file);
 }
 
+// A listing never replaces the C source it shows: a listing name that leads to the source (a
+// link) is refused before any pass runs, as an object or assembly output of that name is.
+#ifndef _WIN32
+TEST(Toolchain, ListingThatWouldReplaceTheCSourceIsRefused) {
+  TempDir dir;
+  const std::string source = dir.file("ok.c"), text = "int main(void) { return 0; }\n";
+  testing_support::writefile(source, text);
+  std::filesystem::create_symlink("ok.c", dir.file("ok.ls"));
+  std::string err = dir.file("err.txt");
+  auto status = support::spawnwait(CC05_PROGRAM, quoted(CC05_PROGRAM) + " -l -a-i" + quoted(HC05_RUNTIME_SOURCES) + " " + quoted(source), err);
+  EXPECT_EQ(status, std::optional<int>(1));
+  EXPECT_EQ(testing_support::readfile(err), "output file " + dir.file("ok.ls") + " would overwrite the input\n");
+  EXPECT_EQ(testing_support::readfile(source), text);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("ok.ls")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("ok.o")));
+
+  // ca05 on its own, given that name for the listing of code that shows the C source.
+  const std::string asmsource = dir.file("t.s");
+  testing_support::writefile(asmsource, " .source \"" + source + ":1\"\n nop\n");
+  status = support::spawnwait(CA05_PROGRAM, quoted(CA05_PROGRAM) + " +l" + quoted(dir.file("ok.ls")) + " " + quoted(asmsource), err);
+  EXPECT_EQ(status, std::optional<int>(1));
+  EXPECT_EQ(testing_support::readfile(err),
+            "#error ca05 " + asmsource + ":0 listing " + dir.file("ok.ls") + " would overwrite the input " + source + "\n");
+  EXPECT_EQ(testing_support::readfile(source), text);
+}
+#endif
+
+// A #line that names a file that is not there leaves a correct program correct: its listing
+// shows the code without the C lines, with a warning, and the object is made.
+TEST(Toolchain, ListingOfASourceWhoseLineNamesAMissingFile) {
+  TempDir dir;
+  const std::string source = dir.file("m.c");
+  testing_support::writefile(source, "#line 1 \"other.c\"\nint main(void) { return 0; }\n");
+  std::string err = dir.file("err.txt");
+  auto status = support::spawnwait(CC05_PROGRAM, quoted(CC05_PROGRAM) + " -l -a-i" + quoted(HC05_RUNTIME_SOURCES) + " " + quoted(source), err);
+  EXPECT_EQ(status, std::optional<int>(0));
+  std::string messages = testing_support::readtext(err);
+  std::erase(messages, '\r');  // relayed by the driver: CR CR LF on Windows
+  EXPECT_NE(messages.find("#warning ca05 " + source + " (assembly):"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("\tcan't open source other.c\n"), std::string::npos) << messages;
+  EXPECT_EQ(support::pathkind(dir.file("m.o")), support::PathKind::file);
+  std::string listing = testing_support::readtext(dir.file("m.ls"));
+  EXPECT_NE(listing.find("******** WARNING:  can't open source other.c  ********\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("_main:"), std::string::npos) << listing;
+}
+
 }  // namespace

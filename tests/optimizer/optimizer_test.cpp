@@ -215,6 +215,21 @@ TEST(Frame, LongLinesAreReadWholeOrRefused) {
   EXPECT_EQ(support::pathkind(dir.file("out.s")), support::PathKind::missing);
 }
 
+// A NUL byte would end its line for the assembler and drop what follows it unseen: the line
+// is refused, as one too long is, in the input and in the table file.
+TEST(Frame, NulByteIsRefused) {
+  TempDir dir;
+  const std::string nul(1, '\0');
+  auto refused = co05({"-o", dir.file("out.s"), withfile(dir, unit("\tlda\t#1\n" + nul + "\tnop\n\trts\n"))});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "co05: bad character \\x00: line 5 of " + dir.file("in.s") + "\n");
+  EXPECT_EQ(support::pathkind(dir.file("out.s")), support::PathKind::missing);
+  std::string table = withfile(dir, "R_f:\n\tjmp\t_f" + nul + "\n", "tab.s");
+  refused = co05({"-t", table, withfile(dir, unit("\trts\n"))});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "co05: bad character \\x00: line 2 of " + table + "\n");
+}
+
 TEST(Frame, DisableSwitchesTakeEitherCase) {
   TempDir dir;
   std::string in = withfile(dir, unit("\tlda\t#0\n\tsta\t_a\n\tclra\n\ttsta\n\tbeq\tL1\n\tinca\nL1:\n\tsta\t_b\n\trts\n"));

@@ -198,8 +198,8 @@ TEST(Lines, AHeaderThatIncludesItselfEndsThePassAtTheDepthLimit) {
 // ---- mended faults ---------------------------------------------------------------------------
 
 // A physical line longer than the line buffer is one line: one message at its own number,
-// what fits is read and the rest skipped, and the lines after it keep their numbers. Each
-// case is cheap whatever the line's length.
+// what fits is read and the rest read after it, and the lines after it keep their numbers.
+// Each case is cheap whatever the line's length.
 TEST(Mended, OneMessageForALongLineAtItsNumber) {
   struct Case {
     const char* name;
@@ -209,9 +209,11 @@ TEST(Mended, OneMessageForALongLineAtItsNumber) {
   const Case cases[] = {
       {"long text", "int a;\nc" + std::string(3000000, 'c') + "\n#error here\n",
        "#error cp05 t.c:2 line too long\n#error cp05 t.c:3 here\n"},
-      // The skipped rest is not read: a comment it would have closed stays open.
+      // The rest is read: a comment it closes is closed, and what follows it is compiled.
       {"long comment", "int a;\n/*" + std::string(3000000, 'c') + "*/\n#error here\n",
-       "#error cp05 t.c:2 line too long\n#error cp05 t.c:3 unclosed comment at end of file\n"},
+       "#error cp05 t.c:2 line too long\n#error cp05 t.c:3 here\n"},
+      {"long comment and its end", "int a;\n/*" + std::string(20476, 'c') + "*/\n#error here\n",
+       "#error cp05 t.c:2 line too long\n#error cp05 t.c:3 here\n"},
       {"long expression", "x = 0" + [] {
          std::string t;
          for (int i = 0; i < 500000; ++i) t += "+1";
@@ -227,6 +229,10 @@ TEST(Mended, OneMessageForALongLineAtItsNumber) {
     EXPECT_EQ(r.err, c.err) << c.name;
     EXPECT_EQ(r.status, 1) << c.name;
   }
+  // What follows the comment on its line is compiled.
+  auto r = runcp05("int a;\n/*" + std::string(1000000, 'c') + "*/ int b = ;\n#error here\n", {"-o", "t.ir"});
+  EXPECT_NE(r.err.find("#error cp05 t.c:2 line too long\n#error cp05 t.c:2("), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(") missing initializer\n#error cp05 t.c:3 here\n"), std::string::npos) << r.err;
 }
 
 // An #asm block must be closed: left open, the rest of the file would be taken as assembly.

@@ -38,13 +38,13 @@ PORTA   00000000    Defined, Absolute
 buf     00000000    Defined, Not Referenced
            28
 ext     00000000    Not Defined, Public
-          ***    21    25
+          ***     6    21    25
 msg     0000001c    Defined, Not Referenced
            26
 start   00000000    Defined, Public
-           14    22    23    25
+           14     7    22    23    25
 table   00000014    Defined, Public
-           24    20
+           24     7    20
 
 
 
