@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "parser/expr.h"
 #include "parser/function.h"
@@ -95,10 +96,19 @@ std::optional<Span> absolutebytes(CpContext& ctx, const ExprNode* e) {
 void forgetoverlaps(CpContext& ctx, const ExprNode* target) {
   std::optional<Span> span = absolutebytes(ctx, target);
   if (!span) return;
+  // Only the newest cell of each object counts (older ones are hidden): the few objects met
+  // are remembered, so that stores in turn to two objects do not grow the list each time. A
+  // long list is emptied instead of walked, so that long straight code stays linear.
+  constexpr int kLongestWalk = 256;
+  std::vector<const ExprNode*> met = {target};
+  int walked = 0;
   for (ExprNode* c = ctx.expr.known; c; c = c->middle) {
-    if (!c->right || sameexpr(ctx, c->left, target, true)) continue;
+    if (++walked > kLongestWalk) return forgetvalues(ctx);
     std::optional<Span> other = absolutebytes(ctx, c->left);
-    if (other && other->from < span->to && span->from < other->to) push(ctx, c->left, nullptr);
+    if (!other || other->to <= span->from || span->to <= other->from) continue;
+    if (std::any_of(met.begin(), met.end(), [&](const ExprNode* m) { return sameexpr(ctx, m, c->left, true); })) continue;
+    met.push_back(c->left);
+    if (c->right) push(ctx, c->left, nullptr);
   }
 }
 
