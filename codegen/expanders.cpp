@@ -263,6 +263,9 @@ std::optional<std::string> blockcopy(CgContext& ctx, RowNode& node, unsigned reg
   bool zeropage = direct(l) && direct(r);
   if ((!zeropage && s >= 3) || (zeropage && s > 4)) {
     if (!(regs & kRegX) || !(regs & kRegA)) return std::nullopt;
+    // 256 bytes: X counts up from 0 and round to 0 again (counted down from 256, which X
+    // cannot hold, the loop began at the byte before each place and left the last one out).
+    if (s == 256) return "Qx;T:Ma R,x;Ca L,x;F3x; bne T";
     --l.offset;
     --r.offset;
     return "Mx #" + std::to_string(s) + "I;T:Ma R,x;Ca L,x;F4x; bne T";
