@@ -567,6 +567,25 @@ std::optional<OperandDesc> copyvalue(CgContext& ctx, const GenNode& node, unsign
   return std::nullopt;
 }
 
+// A structure result, where the page-zero pointer in the frame's first byte points, made a
+// place at c_h:X: the pointer into X, c_h cleared.
+bool resultincx(CgContext& ctx, OperandDesc& target, unsigned& regs) {
+  if (!(regs & kRegX)) return false;
+  OperandDesc pointer = target;
+  pointer.level = 1;
+  RowNode load{pointer, pointer, kUChar};
+  if (!expandtmpl(ctx, load, "Mx BL", regs)) return false;
+  ctx.codebuf += std::string(" clr ") + kHighCell + ";";
+  ctx.codesize += 2;
+  usecells(ctx, kUsesH);
+  std::uint16_t classword = target.classword;
+  target = registerdesc(kRecord, kLocHX);
+  target.classword = classword;
+  target.level = 1;
+  regs &= ~kRegX;
+  return true;
+}
+
 // a[i] = a[j] of structures, both places reached through computed addresses: the source's
 // address is worked out first into a frame temporary, then the target's into c_h:X, and the
 // run-time copy takes the source's address from the temporary.
@@ -580,6 +599,7 @@ std::optional<OperandDesc> copybetweenpointers(CgContext& ctx, const GenNode& no
     bool byteindex = std::exchange(ctx.nobyteindex, true);
     std::optional<OperandDesc> target = evaluate(ctx, node.operands[0], free);
     ctx.nobyteindex = byteindex;
+    if (target && target->loc == kLocFrame && target->level == 2 && !resultincx(ctx, *target, free)) target.reset();
     if (target) {
       OperandDesc from;
       from.classword = source.type.classword;

@@ -220,7 +220,7 @@ std::optional<std::string> blockcopy(CgContext& ctx, RowNode& node, unsigned reg
   std::string cell = kRegisterCell;
   if (eeprom(l)) usecells(ctx, kUsesReg | kUsesPair);
   if (eeprom(l)) return "Ca " + cell + "+1I;Ma #" + std::to_string(s) + "I;Keewstr";
-  if (l.loc == kLocX && l.level == 1 && !r.inx()) {
+  if (l.loc == kLocX && l.level == 1 && !r.inx() && r.level == 1) {
     // Into the place a page-zero pointer in X names (a structure result): byte by byte.
     if (!(regs & kRegA)) return std::nullopt;
     std::string text;
@@ -259,9 +259,13 @@ std::optional<std::string> blockcopy(CgContext& ctx, RowNode& node, unsigned reg
     return text + "Ma VR;Ca " + cell + "+1I;Ma HR;Ca " + cell + "I;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
   }
   if (l.inx() || r.inx()) return std::nullopt;  // other copies through a register pointer: not formed here
+  if (l.level != 1 || r.level != 1) return std::nullopt;  // a place a pointer in the frame names: neither
   bool zeropage = direct(l) && direct(r);
   if ((!zeropage && s >= 3) || (zeropage && s > 4)) {
     if (!(regs & kRegX) || !(regs & kRegA)) return std::nullopt;
+    // 256 bytes: X counts up from 0 and round to 0 again (counted down from 256, which X
+    // cannot hold, the loop began at the byte before each place and left the last one out).
+    if (s == 256) return "Qx;T:Ma R,x;Ca L,x;F3x; bne T";
     --l.offset;
     --r.offset;
     return "Mx #" + std::to_string(s) + "I;T:Ma R,x;Ca L,x;F4x; bne T";

@@ -61,7 +61,7 @@ std::optional<std::vector<std::string>> readlines(OptContext& ctx, const std::st
 bool startswith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
 // The names known to lie in page zero: labels of page-zero sections, xref.b names, and
-// equates below 256.
+// equates below 256; and every equate's byte (of "24" or of a bit name's "24:3").
 void scanzeropage(OptContext& ctx) {
   bool inzeropage = false;
   std::set<std::string, std::less<>> zerosections;
@@ -81,6 +81,7 @@ void scanzeropage(OptContext& ctx) {
       char* end = nullptr;
       long number = std::strtol(value, &end, 10);
       if (end != value && number <= 255) ctx.zeropage.insert(line.substr(0, at));
+      if (end != value && (*end == '\0' || *end == ':')) ctx.absolute[line.substr(0, at)] = number;
     } else if (startswith(line, ".") && line.find(":\tsection") != std::string::npos) {
       std::size_t at = line.find(":\tsection");
       std::string section = line.substr(0, at);

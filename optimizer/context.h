@@ -94,6 +94,9 @@ struct OptContext {
   OptOptions opt;
   std::array<std::uint8_t, 26> disabled{};  // bit d of letter L disables rule Ld
   std::set<std::string, std::less<>> zeropage;
+  // Names that equates place at absolute addresses, with the byte each names (a bit name its
+  // byte): objects at one address share their bytes under other names.
+  std::map<std::string, long, std::less<>> absolute;
   std::vector<TableEntry> table;
   long destructions = 0;
   long modifications = 0;
@@ -233,7 +236,9 @@ void modified(OptContext& ctx);
 int regof(const Line* line);  // rA or rX for the register an instruction acts on, 0 for none
 bool sameinsn(const Line* a, const Line* b);
 std::optional<long> immvalue(std::string_view operand);
-bool touches(const Line* line, std::string_view operand);
+// Whether the instruction's memory operand is `operand`, or a byte that it also names (an
+// equate's object at the same absolute address).
+bool touches(const OptContext& ctx, const Line* line, std::string_view operand);
 
 }  // namespace co05
 

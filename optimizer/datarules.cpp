@@ -70,7 +70,7 @@ bool ruleL1(OptContext& ctx, Line*& line) {
     if (memory) {
       // Whatever may change the location ends the search: a store, read-modify-write or bit
       // operation on it, a store through X, or a call.
-      if (touches(p, operand) && (p->set & (eStore | eRmw))) return Back::fail;
+      if (touches(ctx, p, operand) && (p->set & (eStore | eRmw))) return Back::fail;
       if (callslike(p)) return Back::fail;
       if ((p->set & (eStore | eRmw)) && (indexed(p) || byindex)) return Back::fail;
     }
@@ -174,7 +174,7 @@ bool ruleL2(OptContext& ctx, Line*& line) {
       spill = p;
       break;
     }
-    if ((p->set & rSP) || (index && (p->set & rX)) || isconditional(p) || touches(p, store->text) || touches(p, cell) ||
+    if ((p->set & rSP) || (index && (p->set & rX)) || isconditional(p) || touches(ctx, p, store->text) || touches(ctx, p, cell) ||
         indexed(p))
       return false;
     if (callslike(p) && (p->used & rA) && (p->text.starts_with("c_i") || p->text.starts_with("c_u"))) return false;
@@ -183,7 +183,7 @@ bool ruleL2(OptContext& ctx, Line*& line) {
   if (!spill || isprotected(spill) || spill->prev == nullptr) return false;
   // The cell must not be read again later without being written first.
   for (Line* p = store->next; p; p = p->next) {
-    if (!isinsn(p) || !touches(p, cell)) continue;
+    if (!isinsn(p) || !touches(ctx, p, cell)) continue;
     if (isstoreof(p, rA) || isstoreof(p, rX)) break;
     return false;
   }
@@ -224,7 +224,7 @@ bool ruleL3(OptContext& ctx, Line*& line) {
     }
     if (p->set & reg) return false;
     if (load) return false;
-    if (memory && ((touches(p, cell) && (p->set & (eStore | eRmw))) || callslike(p) || (indexed(p) && (p->set & (eStore | eRmw)))))
+    if (memory && ((touches(ctx, p, cell) && (p->set & (eStore | eRmw))) || callslike(p) || (indexed(p) && (p->set & (eStore | eRmw)))))
       return false;
   }
   return false;
@@ -259,7 +259,7 @@ bool ruleS2(OptContext& ctx, Line*& line) {
     // A return ends the frame's life, but only on the way walked: past a conditional branch
     // the other way may still read the cell.
     if (local && isreturn(p)) return branch ? false : dead();
-    if (touches(p, operand) || callslike(p) || (p->set & eEnd) || indexed(p)) return false;
+    if (touches(ctx, p, operand) || callslike(p) || (p->set & eEnd) || indexed(p)) return false;
     if (byindex && (p->set & rX)) return false;
     if (isconditional(p)) {
       if (branch) return false;
@@ -603,7 +603,7 @@ bool ruleM4(OptContext& ctx, Line*& line) {
     if (p->set & (eStore | eRmw)) {
       if (indexed(p)) return false;
       for (Line* q : prep)
-        if (touches(p, q->text)) return false;
+        if (touches(ctx, p, q->text)) return false;
     }
     if (p->set & rA) achanged = true;
   }
@@ -642,7 +642,7 @@ bool ruleS0(OptContext& ctx, Line*& line) {
       line = destroy(ctx, load);
       return true;
     }
-    if ((p->set & rX) || callslike(p) || (touches(p, cell) && (p->set & (eStore | eRmw))) ||
+    if ((p->set & rX) || callslike(p) || (touches(ctx, p, cell) && (p->set & (eStore | eRmw))) ||
         ((p->set & (eStore | eRmw)) && indexed(p)))
       return false;
   }
@@ -674,7 +674,7 @@ bool ruleP0(OptContext& ctx, Line*& line) {
       ctx.ruleid = id;
       return true;
     }
-    if ((p->set & (reg | eBranch | eEnd)) || (p->used & flags) || isconditional(p) || callslike(p) || touches(p, cell))
+    if ((p->set & (reg | eBranch | eEnd)) || (p->used & flags) || isconditional(p) || callslike(p) || touches(ctx, p, cell))
       return false;
     if ((line->used & fC) && (p->set & fC)) return false;
     if ((p->set & (eStore | eRmw)) && indexed(p)) return false;
@@ -906,7 +906,7 @@ bool ruleT3(OptContext& ctx, Line*& line) {
       std::string name(insnname(p));
       if (isprotected(p) || (name != "ldx" && name != "clrx") || (p->used & rX)) return false;
       for (Line* q = p->next; q != line; q = q->next)
-        if (isinsn(q) && touches(q, p->text)) return false;
+        if (isinsn(q) && touches(ctx, q, p->text)) return false;
       Line* made = replaceline(ctx, line, insntext(name == "ldx" ? "lda" : "clra", p->text));
       destroy(ctx, p);
       line = made;
@@ -959,7 +959,7 @@ bool rulet1(OptContext& ctx, Line*& line) {
   if (!ruleon(ctx, "t1") || !ismnemonic(line, "tst") || (line->used & rX)) return false;
   std::string_view cell = line->text;
   auto changes = [&](Line* p) {
-    return callslike(p) || ((p->set & (eStore | eRmw)) && indexed(p)) || (touches(p, cell) && (p->set & (eStore | eRmw)));
+    return callslike(p) || ((p->set & (eStore | eRmw)) && indexed(p)) || (touches(ctx, p, cell) && (p->set & (eStore | eRmw)));
   };
   // The register that holds the cell on every path, tracked per path with what was written.
   std::uint16_t holder = 0;
@@ -980,7 +980,7 @@ bool rulet1(OptContext& ctx, Line*& line) {
     return true;
   }
   bool flagsleft = allpathsback(ctx, line->prev, [&](Line* p, unsigned&) {
-    if (touches(p, cell) && (p->set & eRmw) && (p->set & kNZ) == kNZ && !ismnemonic(p, "bset") && !ismnemonic(p, "bclr"))
+    if (touches(ctx, p, cell) && (p->set & eRmw) && (p->set & kNZ) == kNZ && !ismnemonic(p, "bset") && !ismnemonic(p, "bclr"))
       return Back::found;
     if (changes(p) || (p->set & kNZ)) return Back::fail;
     return Back::more;

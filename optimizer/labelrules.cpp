@@ -133,7 +133,7 @@ bool ruleM3(OptContext& ctx, Line* label) {
         return allpathsback(ctx, first, [&](Line* p, unsigned&) {
           if (sameinsn(p, s) || (ismnemonic(p, store) && p->text == cell)) return Back::found;
           if (p->set & reg) return Back::fail;
-          if ((touches(p, cell) && (p->set & (eStore | eRmw))) || callslike(p) || ((p->set & (eStore | eRmw)) && indexed(p)))
+          if ((touches(ctx, p, cell) && (p->set & (eStore | eRmw))) || callslike(p) || ((p->set & (eStore | eRmw)) && indexed(p)))
             return Back::fail;
           return Back::more;
         });
@@ -225,7 +225,7 @@ bool ruleS5(OptContext& ctx, Line* label) {
         continue;
       }
       std::string_view operand = candidate->text;
-      bool alone = std::none_of(body.begin(), body.end(), [&](Line* p) { return p != candidate && touches(p, operand); });
+      bool alone = std::none_of(body.begin(), body.end(), [&](Line* p) { return p != candidate && touches(ctx, p, operand); });
       // Every way out of the loop passes the store after it ran in the same round. The exits
       // lie in the body, before the back edge.
       bool exitsafter = std::all_of(exits.begin(), exits.end(), [&](Line* e) {

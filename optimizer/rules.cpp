@@ -87,6 +87,8 @@ std::string_view memoperand(const Line* line) {
   std::string_view text = line->text;
   if (name == "bset" || name == "bclr" || name == "brset" || name == "brclr" || name == "btst") {
     std::size_t comma = text.find(',');
+    // A bit name (an equate of a byte and a bit) stands for both: alone, or before the label.
+    if (!text.empty() && (text[0] < '0' || text[0] > '9')) return text.substr(0, comma);
     if (comma == std::string_view::npos) return {};
     text.remove_prefix(comma + 1);
     return text.substr(0, text.find(','));
@@ -94,8 +96,38 @@ std::string_view memoperand(const Line* line) {
   return text;
 }
 
-bool touches(const Line* line, std::string_view operand) {
-  return isinsn(line) && !operand.empty() && memoperand(line) == operand;
+namespace {
+
+// The absolute byte an operand names: an equate's name or a number, with an offset added.
+std::optional<long> absolutebyte(const OptContext& ctx, std::string_view operand) {
+  std::size_t sign = operand.find_first_of("+-", 1);
+  std::string_view base = operand.substr(0, sign);
+  long offset = 0;
+  if (sign != std::string_view::npos) {
+    std::string_view digits = operand.substr(sign + 1);
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), offset);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (operand[sign] == '-') offset = -offset;
+  }
+  long address = 0;
+  if (auto it = ctx.absolute.find(base); it != ctx.absolute.end()) {
+    address = it->second;
+  } else {
+    auto [end, error] = std::from_chars(base.data(), base.data() + base.size(), address);
+    if (base.empty() || error != std::errc() || end != base.data() + base.size()) return std::nullopt;
+  }
+  return address + offset;
+}
+
+}  // namespace
+
+bool touches(const OptContext& ctx, const Line* line, std::string_view operand) {
+  if (!isinsn(line) || operand.empty()) return false;
+  std::string_view mine = memoperand(line);
+  if (mine == operand) return true;
+  if (mine.empty() || ctx.absolute.empty()) return false;
+  std::optional<long> a = absolutebyte(ctx, mine), b = absolutebyte(ctx, operand);
+  return a && b && *a == *b;
 }
 
 bool indexed(const Line* line) {

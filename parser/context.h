@@ -618,11 +618,12 @@ Symbol* popidents(CpContext& ctx, Symbol* mark);
 void unnameident(Symbol* s);
 std::int32_t newlabel(CpContext& ctx);
 
-// Counts one level of nesting for as long as it lives; `deep` is true (after one message) when
-// the source nests beyond what the parser follows, so that no input can exhaust the stack.
+// Counts one level of nesting for as long as it lives; `deep` is true (after one message, which
+// names what nests: a declaration unless told) when the source nests beyond what the parser
+// follows, so that no input can exhaust the stack.
 class NestingGuard {
  public:
-  explicit NestingGuard(CpContext& ctx);
+  explicit NestingGuard(CpContext& ctx, CpMsg what = CpMsg::nestedtoodeep);
   ~NestingGuard() { --ctx_.nesting; }
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;

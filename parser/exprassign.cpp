@@ -8,7 +8,10 @@
 // where control flow joins. Assignments are checked for lvalues and const, rewritten into
 // compound form where the value is built from the target ('x = x + 1' is 'x += 1'), and
 // simplified for constant values.
+#include <algorithm>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "parser/expr.h"
 #include "parser/function.h"
@@ -65,6 +68,48 @@ void forgetmembers(CpContext& ctx, const ExprNode* target) {
   if (isaddressed(target) && !plainpointer(target->left)) return;
   for (ExprNode* c = ctx.expr.known; c; c = c->middle)
     if (c->right && namedsymbol(c->left) == s) push(ctx, c->left, nullptr);
+}
+
+// The bytes an object at an absolute address covers, [from, to): a named object placed with
+// '@' (a bit name covers its byte) or a read through a constant address; none for any other.
+struct Span {
+  std::int64_t from = 0, to = 0;
+};
+std::optional<Span> absolutebytes(CpContext& ctx, const ExprNode* e) {
+  std::int64_t at = 0;
+  bool bit = tcode(e->type) == kTyBool;
+  if (const Symbol* s = namedsymbol(e)) {
+    if (s->kind != kKAlias) return std::nullopt;
+    // A bit name's value is its byte's address times 8 plus the bit.
+    at = (tcode(s->type) == kTyBool ? std::int64_t{s->value} >> 3 : s->value) + (issymbolobject(e) ? e->value : e->left->value);
+  } else if (isaddressed(e) && !(e->left->leaf & (kLSymbol | kLString))) {
+    at = e->left->value;
+  } else {
+    return std::nullopt;
+  }
+  std::int32_t size = bit ? 1 : typesize(ctx, e->type, true);
+  return Span{at, at + std::max(size, 1)};
+}
+
+// Objects at absolute addresses share bytes (a byte and its bit names, a word and its bytes):
+// a store to one makes every other one it overlaps unknown.
+void forgetoverlaps(CpContext& ctx, const ExprNode* target) {
+  std::optional<Span> span = absolutebytes(ctx, target);
+  if (!span) return;
+  // Only the newest cell of each object counts (older ones are hidden): the few objects met
+  // are remembered, so that stores in turn to two objects do not grow the list each time. A
+  // long list is emptied instead of walked, so that long straight code stays linear.
+  constexpr int kLongestWalk = 256;
+  std::vector<const ExprNode*> met = {target};
+  int walked = 0;
+  for (ExprNode* c = ctx.expr.known; c; c = c->middle) {
+    if (++walked > kLongestWalk) return forgetvalues(ctx);
+    std::optional<Span> other = absolutebytes(ctx, c->left);
+    if (!other || other->to <= span->from || span->to <= other->from) continue;
+    if (std::any_of(met.begin(), met.end(), [&](const ExprNode* m) { return sameexpr(ctx, m, c->left, true); })) continue;
+    met.push_back(c->left);
+    if (c->right) push(ctx, c->left, nullptr);
+  }
 }
 
 // The binary operator of a compound assignment, by its code less 0x50.
@@ -186,8 +231,9 @@ bool isbooltarget(const TypeNode* t) { return tcode(t) == kTyBool || (isbitfield
 void recordvalue(CpContext& ctx, ExprNode* target, ExprNode* value, std::uint8_t op) {
   if (ctx.opt.cp) return;
   if (ctx.expr.questiondepth > 0) return forgetvalues(ctx);
+  if (!isrecordtype(target->type) && !trackable(target)) return forgetvalues(ctx);
+  forgetoverlaps(ctx, target);
   if (isrecordtype(target->type)) return forgetmembers(ctx, target);
-  if (!trackable(target)) return forgetvalues(ctx);
   ExprNode* v = value;
   while (v && v->op == kAssign && sametype(ctx, v->type, target->type)) v = v->right;
   ExprNode* record = nullptr;

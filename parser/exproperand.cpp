@@ -7,6 +7,7 @@
 // at once, and a cast that narrows an operator's result gives the operator the narrower type
 // so that an 8-bit target computes it in 8 bits. Binary operators live in exprbinary.cpp,
 // assignments and known values in exprassign.cpp.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -69,7 +70,10 @@ ExprNode* intconst(CpContext& ctx, std::int32_t value, TypeNode* type) {
   return e;
 }
 
+// A value worked out here (a conversion, an operation on constants) is the target's float that
+// the same work at run time gives: the nearest, as the run-time library rounds.
 ExprNode* floatconst(CpContext& ctx, double value, TypeNode* type) {
+  if (std::fabs(value) <= FLT_MAX) value = static_cast<float>(value);
   char bytes[sizeof(double)];
   std::memcpy(bytes, &value, sizeof bytes);
   ExprNode* e = newnode(ctx, 0, type);

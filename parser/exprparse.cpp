@@ -581,7 +581,7 @@ ExprNode* outermost(CpContext& ctx, Parse parse) {
   ctx.expr.abandoned = ctx.expr.toocomplex = false;
   ExprNode* e = parse();
   if (ctx.expr.abandoned && !ctx.expr.quietdeep) {
-    diagmsg(ctx, ctx.expr.toocomplex ? CpMsg::expressiontoocomplex : CpMsg::nestedtoodeep);
+    diagmsg(ctx, ctx.expr.toocomplex ? CpMsg::expressiontoocomplex : CpMsg::expressiontoodeep);
     // The rest of the expression is passed over up to the end of its statement or declaration.
     for (std::uint16_t code = gettoken(ctx).code;; code = gettoken(ctx).code) {
       if (code == kSemi || code == kLBrace || code == kRBrace || code == kEnd) break;

@@ -150,8 +150,10 @@ void initscalar(CpContext& ctx, TypeNode* t, Copy copy) {
         v = realtoint(d);
       }
       if (isfloating(t)) {
-        putreal(ctx, d, size);
-        copy.addleaf(ctx, floatconst(ctx, d, t), t);
+        // An integer becomes the float the conversion gives, in the object and in its copy.
+        ExprNode* f = floatconst(ctx, d, t);
+        putreal(ctx, floatvalue(f), size);
+        copy.addleaf(ctx, f, t);
       } else {
         putint(ctx, cutto(v, t), size);
         copy.addleaf(ctx, intconst(ctx, cutto(v, t), t), t);

@@ -4,13 +4,14 @@
 // and a jump to the block's end. The block runs before the statement's expression (a statement
 // wrapper), where the temporary stands in for the call.
 //
-// An argument whose parameter the body never reads is not evaluated. A parameter the body
-// only reads is read as its argument where that keeps the meaning (a constant, an address, a
-// variable nothing can change before the read); every other argument is copied once, so the
-// body sees the value of the call whatever it does. Calls that C evaluates
-// only on some paths (the right of '&&' and '||', the branches of '?:') move with their
-// operator into an `if` statement that sets a temporary. Temporaries are reused by later
-// statements of their block, never by two holders in one statement.
+// An argument whose parameter the body never reads is evaluated for its effects alone (a
+// variable or a constant makes no code). A parameter the body only reads is read as its
+// argument where that keeps the meaning (a constant, an address, a variable nothing can
+// change before the read); every other argument is copied once, so the body sees the value of
+// the call whatever it does. Calls that C evaluates only on some paths (the right of '&&' and
+// '||', the branches of '?:') move with their operator into an `if` statement that sets a
+// temporary. Temporaries are reused by later statements of their block, never by two holders
+// in one statement.
 #include "parser/expr.h"
 #include "parser/function.h"
 
@@ -149,7 +150,16 @@ Expanded expandcall(CpContext& ctx, ExprNode* call, bool value) {
     local->flags |= kFDefined;
     local->line = p->line;
     local->column = p->column;
-    if (i >= args.size() || i >= body.params.size() || !body.params[i].used) continue;
+    if (i >= args.size()) continue;
+    if (i >= body.params.size() || !body.params[i].used) {
+      // The body never reads the parameter: its argument is evaluated for its effects alone.
+      if (!hasnoeffect(ctx, args[i])) {
+        StmtNode* effect = newstatement(ctx, kStExpr);
+        effect->expr = args[i];
+        chain(x.block, {effect});
+      }
+      continue;
+    }
     local->flags |= kFUsed;
     if (const ExprNode* value = bindvalue(ctx, body, body.params[i], p->type, args[i], sideeffects)) {
       // The body reads the value itself: the local is a constant of that value.

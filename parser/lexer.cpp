@@ -8,6 +8,7 @@
 // Conversions never write into the token text: a macro's own text stays as defined.
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -158,6 +159,20 @@ void scale10(double& x, int n) {
   for (int i = 0; i < m / 256; ++i) x = n > 0 ? x * 1e256 : x / 1e256;
 }
 
+// A floating constant's value as the target's 4-byte float holds it: its 24 significant bits
+// (fewer below the normal range), the rest dropped as the code generator packs a constant, so
+// that what the parser works out with the constant is what the program holds.
+double targetfloat(double value) {
+  if (value == 0 || value > FLT_MAX) return value;
+  constexpr int kSignificant = 24, kLowestNormal = -125;  // value = m * 2^e, 0.5 <= m < 1
+  int e = 0;
+  std::frexp(value, &e);
+  int bits = e < kLowestNormal ? kSignificant - (kLowestNormal - e) : kSignificant;
+  if (bits <= 0) return 0;
+  double scale = std::ldexp(1.0, bits - e);
+  return std::trunc(value * scale) / scale;
+}
+
 void convnumber(CpContext& ctx, Token& token, const PPToken& pp) {
   std::string_view text = pp.chars();
   int base = 10;
@@ -217,6 +232,7 @@ void convnumber(CpContext& ctx, Token& token, const PPToken& pp) {
     if (at < text.size()) diagmsg(ctx, CpMsg::badreal, text);
     else if (value > FLT_MAX) diagmsg(ctx, CpMsg::realrange, text);
     token.code = kFloatConst;  // double is the 4-byte floating type
+    value = targetfloat(value);
     char bytes[sizeof(double)];
     std::memcpy(bytes, &value, sizeof bytes);
     token.constant = internstring(ctx, std::string_view(bytes, sizeof bytes));

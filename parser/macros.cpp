@@ -361,12 +361,19 @@ PPToken* expandbuiltin(CpContext& ctx, PPToken** slot, int kind, int mode) {
   return made;
 }
 
-// '#' applied to an argument: its tokens joined as written, in double quotes, with every
-// backslash and double quote inside strings and character constants escaped.
+// The white space between two tokens of a stringized argument: blanks and tabs as written;
+// a run that holds a line break or a comment is one blank, as a string literal cannot hold
+// either.
+std::string_view stringspace(std::string_view space) {
+  return space.find_first_not_of(" \t") == std::string_view::npos ? space : std::string_view(" ");
+}
+
+// '#' applied to an argument: its tokens joined with the white space between them, in double
+// quotes, with every backslash and double quote inside strings and character constants escaped.
 PPToken* stringize(CpContext& ctx, const Macro& m, const PPToken* hash, const PPToken* arg) {
   std::string text = "\"";
   for (const PPToken* t = arg; t; t = t->next) {
-    if (t != arg) text += t->space();
+    if (t != arg) text += stringspace(t->space());
     if (t->code == kString || t->code == kCharConst) {
       for (char c : t->chars()) {
         if (c == '\\' || c == '"') text += '\\';

@@ -284,8 +284,10 @@ constexpr const char* kMessages[] = {
     "frame of %s too large for page zero (256 bytes at most)", // frametoolarge
     "too many errors (%s), compilation given up", // toomanyerrors
     "expression too complex",                    // expressiontoocomplex
+    "expression nested too deeply",              // expressiontoodeep
+    "statement nested too deeply",               // statementtoodeep
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::expressiontoocomplex) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(CpMsg::statementtoodeep) + 1);
 
 }  // namespace
 

@@ -38,7 +38,7 @@ enum class CpMsg : int {
   invalidinlineusage, inlinestatic, inlinenoprototype, inlinebadprototype, varargsnostackfn, badfndecl, implicitarg,
   frametoolarge,
   // limits of the pass
-  toomanyerrors, expressiontoocomplex,
+  toomanyerrors, expressiontoocomplex, expressiontoodeep, statementtoodeep,
 };
 
 // The text of a message; `argument` takes the place of its one conversion (%s, %.*s, %c, %x, %o).

@@ -113,8 +113,8 @@ Symbol* lookup(const CpContext& ctx, const Name* name, Symbol* head, Symbol* end
 
 inline constexpr int kMaxNesting = 256;
 
-NestingGuard::NestingGuard(CpContext& ctx) : ctx_(ctx), deep_(++ctx.nesting > kMaxNesting) {
-  if (ctx.nesting == kMaxNesting + 1) diagmsg(ctx, CpMsg::nestedtoodeep);
+NestingGuard::NestingGuard(CpContext& ctx, CpMsg what) : ctx_(ctx), deep_(++ctx.nesting > kMaxNesting) {
+  if (ctx.nesting == kMaxNesting + 1) diagmsg(ctx, what);
 }
 
 std::int32_t newlabel(CpContext& ctx) {

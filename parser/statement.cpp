@@ -381,7 +381,7 @@ void diagunreachable(CpContext& ctx, const StmtNode* s) { diagat(ctx, s->line, s
 // statement = labels (block | asm | break | continue | do | for | goto | if | return | switch
 //             | while | [expression] ";")
 StmtNode* statement(CpContext& ctx, StmtNode* cont, StmtNode* brk) {
-  NestingGuard guard(ctx);
+  NestingGuard guard(ctx, CpMsg::statementtoodeep);
   StmtNode* s = ctx.stmts.make();
   if (guard.deep()) {
     resync(ctx);

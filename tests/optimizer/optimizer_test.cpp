@@ -152,6 +152,35 @@ INSTANTIATE_TEST_SUITE_P(Rules, EdgeCases, testing::ValuesIn(kEdgeCases), [](con
   return name;
 });
 
+// Objects that equates place at one address share their bytes under other names: a store to
+// one, by a bit name, a byte of a word, or the number itself, ends what a register holds of
+// another at that byte; a store to another byte does not.
+TEST(Flow, NamesOfOneAbsoluteByteAreOnePlace) {
+  const std::string equates = "_AR:\tequ\t24\n_AB0:\tequ\t24:0\n_AW:\tequ\t26\n_AWH:\tequ\t26\n_AWL:\tequ\t27\n";
+  struct Case {
+    const char* body;
+    const char* holds;
+  };
+  const Case cases[] = {
+      {"\tlda\t#255\n\tsta\t_AR\n\tbset\t_AB0\n\tlda\t_AR\n\tsta\t_b\n\trts\n", "\tbset\t_AB0\n\tlda\t_AR\n"},
+      {"\tlda\t#255\n\tsta\t_AR\n\tbrclr\t_AB0,L1\n\tbclr\t_AB0\nL1:\n\tlda\t_AR\n\tsta\t_b\n\trts\n", "L1:\n\tlda\t_AR\n"},
+      {"\tlda\t_AW+1\n\tsta\t_b\n\tinc\t_AWL\n\tlda\t_AW+1\n\tsta\t_c\n\trts\n", "\tinc\t_AWL\n\tlda\t_AW+1\n"},
+      {"\tldx\t_AWH\n\tstx\t_b\n\tclr\t_AW\n\tldx\t_AWH\n\tstx\t_c\n\trts\n", "\tclr\t_AW\n\tldx\t_AWH\n"},
+      {"\tlda\t_AR\n\tsta\t_b\n\tclr\t24\n\tlda\t_AR\n\tsta\t_c\n\trts\n", "\tclr\t24\n\tlda\t_AR\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    auto run = co05({withfile(dir, equates + unit(c.body))});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.holds), std::string::npos) << run.out;
+  }
+  // Another byte leaves the register's value standing: the second load goes.
+  TempDir dir;
+  auto run = co05({withfile(dir, equates + unit("\tlda\t_AR\n\tsta\t_b\n\tclr\t_AWL\n\tlda\t_AR\n\tsta\t_c\n\trts\n"))});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\tclr\t_AWL\n\tsta\t_c\n"), std::string::npos) << run.out;
+}
+
 // The backward search keeps at most 16 branches open: a label with 17 references stops it.
 TEST(Flow, SeventeenReferencesStopTheBackwardSearch) {
   for (int refs : {16, 17}) {

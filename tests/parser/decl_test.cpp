@@ -112,17 +112,21 @@ TEST(Names, DeepNestingIsRefused) {
     for (int i = 0; i < n; ++i) r += s;
     return r;
   };
-  const std::string sources[] = {
-      "int " + repeat("(\n", 20000) + "x" + repeat(")\n", 20000) + ";\n",
-      "int x" + repeat("[1]\n", 20000) + ";\n",
-      repeat("struct a {\n", 20000) + "int x;" + repeat("} y;\n", 20000),
-      "int x[" + repeat("-(\n", 20000) + "1" + repeat(")\n", 20000) + "];\n",
+  struct Case {
+    std::string source;
+    const char* message;  // names what nests
   };
-  for (const auto& source : sources) {
+  const Case cases[] = {
+      {"int " + repeat("(\n", 20000) + "x" + repeat(")\n", 20000) + ";\n", "declaration nested too deeply"},
+      {"int x" + repeat("[1]\n", 20000) + ";\n", "declaration nested too deeply"},
+      {repeat("struct a {\n", 20000) + "int x;" + repeat("} y;\n", 20000), "declaration nested too deeply"},
+      {"int x[" + repeat("-(\n", 20000) + "1" + repeat(")\n", 20000) + "];\n", "expression nested too deeply"},
+  };
+  for (const Case& c : cases) {
     std::string bytes;
-    std::string text = run(source, {}, bytes);
+    std::string text = run(c.source, {}, bytes);
     EXPECT_EQ(text.substr(0, 9), "status 1\n");
-    EXPECT_NE(text.find("declaration nested too deeply"), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find(c.message), std::string::npos) << text.substr(0, 300);
   }
 }
 

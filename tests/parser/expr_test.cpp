@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/parser/cptest.h"
 #include "tests/parser/exprshow.h"
 
 namespace {
@@ -372,13 +373,48 @@ const Case kGrammar[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Grammar, Trees, testing::ValuesIn(kGrammar), casename);
 
-// Nesting beyond the parser's bound gives one message; the next statement parses as usual.
+// Nesting beyond the parser's bound gives one message, which names the expression as what is
+// too deep; the next statement parses as usual.
 TEST(Limits, DeepExpressionIsReportedOnceAndTheNextOneParses) {
   std::string deep(300, '(');
   EXPECT_EQ(showexpr("int x, y;", "x = " + deep + "1; y = 2;"),
-            "(=:int x:int 0:int)\n! error: declaration nested too deeply\n(=:int y:int 2:int)\n");
+            "(=:int x:int 0:int)\n! error: expression nested too deeply\n(=:int y:int 2:int)\n");
   EXPECT_EQ(showexpr("int a[" + deep + "1]; int b;", "b;"),
-            "! error: declaration nested too deeply\n! error: missing ]\nb:int\n");
+            "! error: expression nested too deeply\n! error: missing ]\nb:int\n");
+}
+
+// Each way an expression nests reaches the bound: parentheses (99 pairs are read, 100 are
+// not), unary operators, '?:' in a '?:' and assignment chains. Statements nested past it name
+// the statement.
+TEST(Limits, WhatNestsTooDeeplyIsNamed) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  struct Case {
+    std::string body;
+    const char* message;  // null: compiled without a message
+  };
+  const Case cases[] = {
+      {"return " + repeat("(", 99) + "x" + repeat(")", 99) + ";", nullptr},
+      {"return " + repeat("(", 100) + "x" + repeat(")", 100) + ";", "expression nested too deeply"},
+      {"x = " + repeat("- ", 5000) + "1;", "expression nested too deeply"},
+      {"x = " + repeat("x ? ", 300) + "1" + repeat(" : 0", 300) + ";", "expression nested too deeply"},
+      {repeat("x = ", 300) + "1;", "expression nested too deeply"},
+      {repeat("{", 300) + "x = 2;" + repeat("}", 300), "statement nested too deeply"},
+  };
+  for (const Case& c : cases) {
+    cptest::Result r = cptest::runcp05("int main(void) { int x = 1; " + c.body + " return x; }\n", {"-o", "t.ir"});
+    if (!c.message) {
+      EXPECT_EQ(r.status, 0) << r.err.substr(0, 300);
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.starts_with("#error cp05 t.c:1")) << r.err.substr(0, 300);
+    EXPECT_NE(r.err.find(std::string(" ") + c.message + "\n"), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_EQ(r.err.find("declaration nested too deeply"), std::string::npos) << r.err.substr(0, 300);
+  }
 }
 
 // ---- constant expressions in declarations --------------------------------------------------

@@ -197,6 +197,17 @@ TEST(Lines, AHeaderThatIncludesItselfEndsThePassAtTheDepthLimit) {
 
 // ---- mended faults ---------------------------------------------------------------------------
 
+// A stringized argument is a string literal C can read: white space holding a line break or a
+// comment becomes one blank (a raw line break went into the literal, a comment stayed in it);
+// blanks and tabs stay as written.
+TEST(Mended, StringizedArgumentHoldsNoLineBreakNorComment) {
+  auto r = runcp05("#define str(x) #x\nconst char *s = str(a\nb);\nconst char *t = str(a /* c */ b);\n"
+                   "const char *u = str(a   b), *v = str( a\t/**/b ), *w = str(a/**/b), *x = str(a\t\tb);\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "const char *s = \"a b\";\nconst char *t = \"a b\";\n"
+                   "const char *u = \"a   b\", *v = \"a b\", *w = \"a b\", *x = \"a\t\tb\";\n");
+}
+
 // A physical line longer than the line buffer is one line: one message at its own number,
 // what fits is read and the rest read after it, and the lines after it keep their numbers.
 // Each case is cheap whatever the line's length.

@@ -96,6 +96,8 @@ const char* const kFeatureNames[] = {
     "narrowed assignment value", "comparison decided around an assignment",
     "bit-field assignment value", "structure copy of a result", "structure copy from comma",
     "bool member changed in place", "bool member through effect", "negation in place through effect",
+    "structure result through index", "structure result through pointer", "member of a result through a pointer",
+    "byte and its bit names at one address", "word and its bytes at one address", "two bytes at one address",
 };
 
 }  // namespace
@@ -234,7 +236,7 @@ void ProgGen::outexact(const std::string& target, const std::string& host) {
   host_ += host;
 }
 
-ProgGen::ProgGen(unsigned seed) : random_(seed), boolrandom_(seed ^ 0xB001u) {
+ProgGen::ProgGen(unsigned seed) : random_(seed), boolrandom_(seed ^ 0xB001u), sharedrandom_(seed ^ 0x5A0Du) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
   outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
            "#include <inttypes.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
@@ -254,6 +256,11 @@ ProgGen::ProgGen(unsigned seed) : random_(seed), boolrandom_(seed ^ 0xB001u) {
       "  return (float)(long)(v * 16.0f) * 0.0625f;\n}\n");
   records();
   globals();
+  // What the later constructs declare is left out of the statements' budget, so that the
+  // programs' other statements stay as they were.
+  std::size_t before = hc05_.size();
+  sharedglobals();
+  unbudgeted_ = hc05_.size() - before;
   helpers();
   int tests = 3 + static_cast<int>(pick(3));
   for (int n = 1; n <= tests; ++n) testfunction(n);
@@ -979,7 +986,7 @@ void ProgGen::statement(int depth) {
   // fits the target's memory beside the run-time library: cc05 -no makes up to 0.78 bytes of
   // code of a character of these programs, about 12,800 bytes are free, and a statement begun
   // below the budget may add 1,500 characters (16,500 characters, 12,900 bytes, did not fit).
-  if (before > kTextBudget) {
+  if (before - unbudgeted_ > kTextBudget) {
     out(indent() + ";\n");
     return;
   }
@@ -1009,6 +1016,12 @@ void ProgGen::statement(int depth) {
     default: ifstatement(depth); break;
   }
   if (hc05_.size() == before) out(indent() + ";\n");
+  // The later constructs, after a statement of the seed's own.
+  switch (sharedpick(12)) {
+    case 0: resultstatement(); break;
+    case 1: absolutestatement(); break;
+    default: break;
+  }
 }
 
 // The place's text with a fresh index for '@'.
@@ -1599,6 +1612,129 @@ void ProgGen::boolchange(const std::string& member) {
     note("negation in place through effect");
     out(indent() + "mix((unsigned long)(ca[bbi++ & 7]" + (boolpick(2) ? " *= " : " /= ") + "-1));\n");
     out(indent() + "mix((unsigned long)ca[(bbi - 1) & 7] + 256UL * (unsigned long)bbi);\n");
+  }
+}
+
+// ---- structure results through pointers, objects at one absolute address ----------------
+
+namespace {
+// Text for cc05, and another for SDCC and the host alike.
+std::string target(const std::string& hc05, const std::string& other) { return alt(model(hc05, other), other); }
+}  // namespace
+
+// Functions returning a structure read through a computed address (SDCC: written through a
+// pointer to the result's place), a structure holding one, and objects that share bytes at
+// absolute addresses of page zero below the program's own: a byte and its bit names, a word
+// and its two bytes, two bytes at one address.
+void ProgGen::sharedglobals() {
+  out("struct SO { unsigned char c; struct SA in; };\nstruct SO so[2];\nstruct SO *sop = &so[1];\n");
+  struct Getter {
+    const char* name;
+    const char* params;  // after SDCC's pointer to the result
+    const char* value;
+  };
+  static const Getter kGetters[] = {
+      {"geti", "int i", "sa[i & 3]"},   {"getp", "struct SA *p", "*p"}, {"getsp", "", "*sp"},
+      {"geto", "int i", "so[i & 1].in"}, {"getop", "", "sop->in"},
+  };
+  for (const Getter& g : kGetters) {
+    std::string params = *g.params ? g.params : "void";
+    out("struct SA " + std::string(g.name) + "(" + params + ") { return " + g.value + "; }\n",
+        "void " + std::string(g.name) + "(struct SA *r_" + (*g.params ? std::string(", ") + g.params : "") + ") { *r_ = " + g.value + "; }\n");
+  }
+  out(target("unsigned char AR @ 0x18; _Bool AB0 @ 0x18:0; _Bool AB3 @ 0x18:3; _Bool AB7 @ 0x18:7;\n"
+             "unsigned int AW @ 0x1A; unsigned char AWH @ 0x1A; unsigned char AWL @ 0x1B;\n"
+             "unsigned char AP @ 0x1C; unsigned char AQ @ 0x1C;\n",
+             "unsigned char absm[4];\n#define AR absm[0]\n#define AB0 (absm[0] & 1)\n#define AB3 (absm[0] >> 3 & 1)\n"
+             "#define AB7 (absm[0] >> 7 & 1)\n#define AW ((unsigned int)absm[1] << 8 | absm[2])\n#define AWH absm[1]\n"
+             "#define AWL absm[2]\n#define AP absm[3]\n#define AQ absm[3]\n"
+             "void setab(unsigned char bit, unsigned char v) {\n  if (v) absm[0] |= (unsigned char)(1 << bit);\n"
+             "  else absm[0] &= (unsigned char)~(1 << bit);\n}\n"
+             "void setaw(unsigned int v) {\n  absm[1] = (unsigned char)(v >> 8);\n  absm[2] = (unsigned char)v;\n}\n"));
+}
+
+// A structure returned from a place reached through an index or a pointer, into an element, a
+// local or a member reached itself through an index or a pointer, or a member of it read.
+void ProgGen::resultstatement() {
+  const Record& sa = records_[0];
+  // Indexes from globals the statement does not change, or constants.
+  auto index = [&] { return sharedpick(2) ? std::to_string(sharedpick(8)) : "(int)g" + std::to_string(sharedpick(8)); };
+  if (sharedpick(3) == 0) {
+    std::string element = "so[" + std::to_string(sharedpick(2)) + "]";
+    out(indent() + element + ".in = sa[" + std::to_string(sharedpick(4)) + "];\n" + indent() + element + ".c = " +
+        std::to_string(sharedpick(256)) + "u;\n");
+  }
+  if (sharedpick(4) == 0) out(indent() + "sop = &so[" + std::to_string(sharedpick(2)) + "];\n");
+  std::string name, args;
+  switch (sharedpick(5)) {
+    case 0: name = "geti", args = index(); break;
+    case 1: name = "getp", args = localrecord_ && sharedpick(2) ? "&ls" : sharedpick(2) ? "sp" : "&sa[" + std::to_string(sharedpick(4)) + "]"; break;
+    case 2: name = "getsp"; break;
+    case 3: name = "geto", args = index(); break;
+    default: name = "getop"; break;
+  }
+  note(name == "geti" || name == "geto" ? "structure result through index" : "structure result through pointer");
+  std::string sdccargs = args.empty() ? "" : ", " + args;
+  if (sharedpick(4) == 0) {
+    note("member of a result through a pointer");
+    const auto& m = sa.members[sharedpick(static_cast<unsigned>(sa.members.size()))];
+    std::string member = alt(name + "(" + args + ")." + m.name, "(" + name + "(&mt" + sdccargs + "), mt." + m.name + ")");
+    if (isfloat(m.type)) out(indent() + "mix((unsigned long)(long)(" + member + " * 16.0f));\n");
+    else out(indent() + "mix((unsigned long)" + paren(member) + ");\n");
+    return;
+  }
+  static const char* const kTargets[] = {"sa[%]", "so[%].in", "sop->in", "ls"};
+  std::string place = kTargets[sharedpick(localrecord_ ? 4 : 3)];
+  if (std::size_t at = place.find('%'); at != std::string::npos) place.replace(at, 1, std::to_string(sharedpick(place[0] == 's' && place[1] == 'a' ? 4 : 2)));
+  out(indent() + alt(place + " = " + name + "(" + args + ")", name + "(&" + place + sdccargs + ")") + ";\n");
+  for (const auto& m : sa.members) mixplace(Place{place + "." + m.name, m.type, 0, true, 0, ""});
+}
+
+// Stores to objects that share bytes at absolute addresses, each object read after a store to
+// another: what is known of one must not outlive a store to the other.
+void ProgGen::absolutestatement() {
+  auto byte = [&] { return std::to_string(sharedpick(256)) + "u"; };
+  static const char* const kOps[] = {" = ", " |= ", " &= ", " ^= ", " += "};
+  auto op = [&] { return std::string(kOps[sharedpick(5)]); };
+  switch (sharedpick(3)) {
+    case 0: {
+      note("byte and its bit names at one address");
+      static const char* const kBits[] = {"0", "3", "7"};
+      std::string bit = kBits[sharedpick(3)];
+      std::string value;
+      switch (sharedpick(4)) {
+        case 0: value = "0"; break;
+        case 1: value = "1"; break;
+        case 2: value = "(g" + std::to_string(sharedpick(8)) + " != 0)"; break;
+        default: value = "!AB" + bit; break;
+      }
+      out(indent() + "AR = " + byte() + ";\n");
+      out(indent() + target("AB" + bit + " = " + value, "setab(" + bit + ", " + value + ")") + ";\n");
+      out(indent() + "mix((unsigned long)AR);\n");
+      out(indent() + "AR" + op() + byte() + ";\n");
+      out(indent() + "mix((unsigned long)AB0 + 2UL * (unsigned long)AB3 + 4UL * (unsigned long)AB7);\n");
+      break;
+    }
+    case 1: {
+      note("word and its bytes at one address");
+      auto word = [&] { return std::to_string(sharedpick(65536)) + "u"; };
+      std::string first = word();
+      out(indent() + target("AW = " + first, "setaw(" + first + ")") + ";\n");
+      out(indent() + (sharedpick(2) ? "AWH" : "AWL") + op() + byte() + ";\n");
+      out(indent() + "mix((unsigned long)AW);\n");
+      std::string again = word();
+      out(indent() + (sharedpick(2) ? target("AW = " + again, "setaw(" + again + ")") : target("AW += " + again, "setaw(AW + " + again + ")")) + ";\n");
+      out(indent() + "mix((unsigned long)AWH + 256UL * (unsigned long)AWL);\n");
+      break;
+    }
+    default:
+      note("two bytes at one address");
+      out(indent() + "AP = " + byte() + ";\n");
+      out(indent() + "AQ" + op() + byte() + ";\n");
+      out(indent() + "mix((unsigned long)AP);\n");
+      out(indent() + "AP" + op() + byte() + ";\n");
+      out(indent() + "mix((unsigned long)AQ);\n");
+      break;
   }
 }
 

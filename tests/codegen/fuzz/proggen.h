@@ -13,9 +13,12 @@
 // tested, signed ones ordered), structure copies chained and in loops, members of structure
 // results and assignments, _Bool members and variables beside a const _Bool, _Bool members
 // changed in place (++, --, compound operators, their places reached through an effect), bytes
-// negated in place through a stepped index (x *= -1, x /= -1), pointers against the null pointer, and the old value of a float's x++ and x--. Every result is
-// folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is `ck` after
-// main has called every test function.
+// negated in place through a stepped index (x *= -1, x /= -1), pointers against the null
+// pointer, the old value of a float's x++ and x--, structure results returned from places
+// reached through pointers and indexes (return sa[i], *p, sop->in, so[i].in), and objects that
+// share an absolute address (a byte and its bit names, a word and its bytes, two bytes). Every
+// result is folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is
+// `ck` after main has called every test function.
 //
 // Nothing undefined or unspecified is written: divisors and shift counts are kept in range,
 // indexes masked to their arrays, expressions that are operands hold no side effect (functions
@@ -29,7 +32,9 @@
 // 0x0200; and for the host's C compiler, the model: there every type is named by its width
 // on the target (int16_t, uint32_t and so on), every operator's operands are converted to the
 // type the rules of a 16-bit int give them and its result cut to that type, so that the
-// host's wider int changes no value, and main prints `ck`.
+// host's wider int changes no value, and main prints `ck`. Neither has objects at absolute
+// addresses: there they are a byte array whose bytes macros name, its bits and its word set
+// by calls.
 #pragma once
 
 #include <map>
@@ -101,6 +106,9 @@ class ProgGen {
   // The draws of the _Bool members changed in place, added later: a stream of their own, so
   // that every other statement of a seed's program stays as it was.
   unsigned boolpick(unsigned n) { return static_cast<unsigned>(boolrandom_() % n); }
+  // The draws of the structure results read through pointers and indexes and of the objects
+  // that share an absolute address, added later still: a stream of their own as well.
+  unsigned sharedpick(unsigned n) { return static_cast<unsigned>(sharedrandom_() % n); }
   bool chance(unsigned percent) { return pick(100) < percent; }
   void note(const std::string& feature) { ++features_[feature]; }
 
@@ -153,12 +161,15 @@ class ProgGen {
   void bytestatement();
   void boolstatement();
   void boolchange(const std::string& member);
+  void sharedglobals();
+  void resultstatement();
+  void absolutestatement();
   void mixplace(const Place& place);
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
 
-  std::mt19937 random_, boolrandom_;
+  std::mt19937 random_, boolrandom_, sharedrandom_;
   std::string hc05_, sdcc_, host_;
   std::map<std::string, int> features_;
   std::vector<Record> records_;
@@ -170,6 +181,7 @@ class ProgGen {
   int calls_ = 0;               // calls written so far
   bool localrecord_ = false;    // the test function in hand has the local structure ls
   int narrow_ = 0;              // above 0 while writing a value the program cuts to a byte
+  std::size_t unbudgeted_ = 0;  // characters of cc05's text that the statements' budget leaves out
 };
 
 }  // namespace fuzz

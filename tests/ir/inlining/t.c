@@ -1,6 +1,6 @@
 /* Inline expansion: arguments copied once (a global the body changes keeps its value at the
-   call), an argument whose parameter is never read is not evaluated, temporaries reused by the
-   next statement, a call on the right of '&&' moved into an if, recursion refused. */
+   call), an argument whose parameter is never read evaluated for its effects, temporaries
+   reused by the next statement, a call on the right of '&&' moved into an if, no recursion. */
 int g, calls;
 int count(void);
 @inline int twice(int v) { g = 0; return v + v; }

@@ -31,6 +31,9 @@ FL:
 	stx	_use.L-2
 	lda	_use.L-3
 	sta	_use.L-1
+	noa
+	jsr	_count
+	.dcall	"_use:_count"
 	ldx	_use.L
 	stx	_use.L-4
 	lda	_use.L+1
