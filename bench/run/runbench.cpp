@@ -1,19 +1,24 @@
-// runbench PROGRAM [ROUNDS [LINE [PART]]]: times a source-level run against the bare simulator.
-// PROGRAM is a linked benchmark program compiled for the debugger (loop.c, or sort.c with
-// LINE 35) whose line LINE (default 23) is an endless loop and whose global `i` is the outer
-// counter. Each round loads it, resets the CPU, sets a breakpoint on that line and a watch
-// event on writes to `i`, and runs `go` through the command language (the line profile is
-// always on). The watch is on the outer counter, written a few hundred times at most, so that
-// it fires and prints without the run measuring the printing of millions of hit lines; then
-// it runs the same number of instructions through the bare execute step (kivstep's path) on
-// a fresh load. The rounds alternate the two, so that a busy machine slows both alike. Prints
-// the instruction count, both speeds (best round, and median with the lowest and highest
-// round) and the ratio (of the best rounds, and the median of the rounds' ratios with their
-// lowest and highest).
-// PART `source` or `bare COUNT` runs that part alone in `runsourcepart` or `runbarepart`
-// (one round; the bare part COUNT instructions), for an instruction counter that counts
-// inside one function (run.sh's callgrind).
+// runbench PROGRAM [ROUNDS [LINE WATCHLINE [PART]]]: times source-level runs against the bare
+// simulator. PROGRAM is a linked benchmark program compiled for the debugger (loop.c with LINE
+// 23 and WATCHLINE 21, the defaults, or sort.c with 35 and 31) whose line LINE is an endless
+// loop, whose line WATCHLINE is passed a few hundred times at most, and whose global `i` is
+// the outer counter. Each round loads it, resets the CPU, sets a watch event on writes to `i`
+// and runs `go` through the command language (the line profile is always on) in three ways:
+// - to an address: a breakpoint on the address of line LINE's code, then `go`;
+// - to a line: `go FILE:LINE`, a temporary event on the line;
+// - with a line watch: `watch FILE:WATCHLINE` beside it, then `go FILE:LINE`.
+// The watches are on places passed a few hundred times, so that they fire and count without
+// the run measuring the printing of millions of hit lines. Then it runs the same number of
+// instructions through the bare execute step (kivstep's path) on a fresh load. The rounds
+// alternate the four runs, so that a busy machine slows them alike. Prints the instruction
+// count, each run's speed (best round, and median with the lowest and highest round) and each
+// source-level run's ratio to the bare one (of the best rounds, and the median of the rounds'
+// ratios with their lowest and highest).
+// PART `address`, `line`, `linewatch` or `bare COUNT` runs that part alone in `runsourcepart`
+// or `runbarepart` (one round; the bare part COUNT instructions), for an instruction counter
+// that counts inside one function (run.sh's callgrind).
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,28 +41,61 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The program loaded and reset in a session, the place of its line LINE; 0 when it is not the
-// benchmark program.
-std::uint32_t prepare(kiv::tools::DbgSession& s, const std::string& program, int stopline) {
+// The ways of the source-level run, as run.sh names them.
+enum class Way { address, line, linewatch };
+struct WayRow {
+  Way way;
+  const char* part;   // the PART argument
+  const char* title;  // of the speed's line
+  const char* ratio;  // of the ratio's line
+};
+constexpr std::array<WayRow, 3> ways = {{
+    {Way::address, "address", "go to an address:", "address / bare:"},
+    {Way::line, "line", "go to a line:", "line / bare:"},
+    {Way::linewatch, "linewatch", "with a line watch:", "line watch / bare:"},
+}};
+
+// The benchmark program as a session finds it: the address of line LINE's code and the name
+// of its source file; none when it is not the benchmark program.
+struct Program {
+  std::uint32_t stop = 0;
+  std::string file;
+  bool watchable = false;  // WATCHLINE has code
+};
+
+Program prepare(kiv::tools::DbgSession& s, const std::string& program, int stopline, int watchline) {
   s.command("load " + program);
   s.command("reset");
-  for (const kiv::DebugRecord& r : s.dbg->debug.records())
-    if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(stopline)) return r.loc;
-  return 0;
+  Program p;
+  for (const kiv::DebugRecord& r : s.dbg->debug.records()) {
+    if (r.kind != debuginfo::kLine) continue;
+    if (r.line == static_cast<std::uint32_t>(stopline) && p.stop == 0) {
+      p.stop = r.loc;
+      p.file = r.text;
+    }
+    if (r.line == static_cast<std::uint32_t>(watchline)) p.watchable = true;
+  }
+  return p;
 }
 
-// The source-level run: the breakpoint, the watch and `go`. The instructions it ran.
-[[gnu::noinline]] std::uint64_t runsourcepart(kiv::tools::DbgSession& s, std::uint32_t stop,
-                                              const kiv::SymbolRecord& outer) {
+// The source-level run in one of its ways: the watch on `i`, the way's events and `go`. The
+// instructions it ran.
+[[gnu::noinline]] std::uint64_t runsourcepart(kiv::tools::DbgSession& s, Way way, const Program& p, int stopline,
+                                              int watchline, const kiv::SymbolRecord& outer) {
   kiv::Debugger& d = *s.dbg;
-  d.events.addaddress(static_cast<std::uint16_t>(stop), false, false);
   kiv::EventRecord& watch = d.events.addaddress(0, true, false);
   watch.kind = 'D';
   watch.access = 'W';
   watch.start = outer.value;
   watch.length = 1;
+  if (way == Way::linewatch) s.command("watch " + p.file + ":" + std::to_string(watchline));
   const std::uint64_t before = d.run.instructions();
-  s.command("go");
+  if (way == Way::address) {
+    d.events.addaddress(static_cast<std::uint16_t>(p.stop), false, false);
+    s.command("go");
+  } else {
+    s.command("go " + p.file + ":" + std::to_string(stopline));
+  }
   return d.run.instructions() - before;
 }
 
@@ -66,66 +104,86 @@ std::uint32_t prepare(kiv::tools::DbgSession& s, const std::string& program, int
   for (std::uint64_t i = 0; i < count; ++i) kiv::step(core);
 }
 
+void printspeed(const char* name, std::uint64_t count, const std::vector<double>& t) {
+  auto [low, high] = std::minmax_element(t.begin(), t.end());
+  std::printf("%-26sbest %.1f, median %.1f (%.1f-%.1f) million instructions/s\n", name, count / *low / 1e6,
+              count / median(t) / 1e6, count / *high / 1e6, count / *low / 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: runbench PROGRAM [ROUNDS [LINE [source | bare COUNT]]]\n");
+    std::fprintf(stderr, "usage: runbench PROGRAM [ROUNDS [LINE WATCHLINE [address | line | linewatch | bare COUNT]]]\n");
     return 2;
   }
   std::string program = argv[1];
   int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   int stopline = argc > 3 ? std::atoi(argv[3]) : 23;
-  std::string part = argc > 4 ? argv[4] : "";
+  int watchline = argc > 4 ? std::atoi(argv[4]) : 21;
+  std::string part = argc > 5 ? argv[5] : "";
+  const WayRow* only = nullptr;
+  for (const WayRow& w : ways)
+    if (part == w.part) only = &w;
+  if (!part.empty() && !only && part != "bare") {
+    std::fprintf(stderr, "runbench: no part %s\n", part.c_str());
+    return 2;
+  }
   if (!part.empty()) rounds = 1;
-  std::vector<double> sourcetimes, baretimes, ratios;
+  std::array<std::vector<double>, ways.size()> sourcetimes, ratios;
+  std::vector<double> baretimes;
   std::uint64_t count = 0;
   for (int round = 0; round < rounds; ++round) {
-    kiv::tools::DbgSession source;
-    std::uint32_t stop = prepare(source, program, stopline);
-    const kiv::SymbolRecord* outer = source.dbg->core.syms.rensym("_i");
-    if (!stop || !outer) {
-      std::fprintf(stderr, "runbench: %s is not the benchmark program\n", program.c_str());
-      return 1;
-    }
-    auto start = Clock::now();
-    if (part != "bare") {
-      count = runsourcepart(source, stop, *outer);
-      sourcetimes.push_back(seconds(start));
-      if (kiv::getpc(source.dbg->core) != stop) {
-        std::fprintf(stderr, "runbench: the run did not stop at line %d\n", stopline);
+    std::array<double, ways.size()> times{};
+    for (std::size_t w = 0; w < ways.size() && part != "bare"; ++w) {
+      if (only && only != &ways[w]) continue;
+      kiv::tools::DbgSession source;
+      Program p = prepare(source, program, stopline, watchline);
+      const kiv::SymbolRecord* outer = source.dbg->core.syms.rensym("_i");
+      if (!p.stop || !p.watchable || !outer) {
+        std::fprintf(stderr, "runbench: %s is not the benchmark program\n", program.c_str());
         return 1;
       }
-    } else {
-      count = argc > 5 ? std::strtoull(argv[5], nullptr, 10) : 0;
+      auto start = Clock::now();
+      std::uint64_t ran = runsourcepart(source, ways[w].way, p, stopline, watchline, *outer);
+      times[w] = seconds(start);
+      sourcetimes[w].push_back(times[w]);
+      if (kiv::getpc(source.dbg->core) != p.stop || !source.boxes.empty()) {
+        std::fprintf(stderr, "runbench: the run %s did not stop at line %d\n", ways[w].title, stopline);
+        return 1;
+      }
+      if (count != 0 && ran != count) {
+        std::fprintf(stderr, "runbench: the run %s ran %llu instructions, not %llu\n", ways[w].title,
+                     static_cast<unsigned long long>(ran), static_cast<unsigned long long>(count));
+        return 1;
+      }
+      count = ran;
     }
-    if (part == "source") break;
+    if (only) break;
+    if (part == "bare") count = argc > 6 ? std::strtoull(argv[6], nullptr, 10) : 0;
 
     kiv::tools::DbgSession bare;
-    prepare(bare, program, stopline);
+    Program p = prepare(bare, program, stopline, watchline);
     kiv::Core& core = bare.dbg->core;
-    start = Clock::now();
+    auto start = Clock::now();
     runbarepart(core, count);
     baretimes.push_back(seconds(start));
-    if (kiv::getpc(core) != stop) {
+    if (kiv::getpc(core) != p.stop) {
       std::fprintf(stderr, "runbench: the bare run did not reach line %d\n", stopline);
       return 1;
     }
-    if (!sourcetimes.empty()) ratios.push_back(baretimes.back() / sourcetimes.back());
+    if (part.empty())
+      for (std::size_t w = 0; w < ways.size(); ++w) ratios[w].push_back(baretimes.back() / times[w]);
   }
   std::printf("instructions per run:     %llu\n", static_cast<unsigned long long>(count));
   if (!part.empty()) return 0;
-  auto speed = [&](const char* name, const std::vector<double>& t) {
-    auto [low, high] = std::minmax_element(t.begin(), t.end());
-    std::printf("%-26sbest %.1f, median %.1f (%.1f-%.1f) million instructions/s\n", name, count / *low / 1e6,
-                count / median(t) / 1e6, count / *high / 1e6, count / *low / 1e6);
-  };
-  speed("source-level go:", sourcetimes);
-  speed("bare simulator:", baretimes);
-  auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-  std::printf("source-level / bare:      best %.2f, median %.2f (%.2f-%.2f)\n",
-              *std::min_element(baretimes.begin(), baretimes.end()) /
-                  *std::min_element(sourcetimes.begin(), sourcetimes.end()),
-              median(ratios), *low, *high);
+  printspeed("bare simulator:", count, baretimes);
+  for (std::size_t w = 0; w < ways.size(); ++w) printspeed(ways[w].title, count, sourcetimes[w]);
+  const double barebest = *std::min_element(baretimes.begin(), baretimes.end());
+  for (std::size_t w = 0; w < ways.size(); ++w) {
+    auto [low, high] = std::minmax_element(ratios[w].begin(), ratios[w].end());
+    std::printf("%-26sbest %.2f, median %.2f (%.2f-%.2f)\n", ways[w].ratio,
+                barebest / *std::min_element(sourcetimes[w].begin(), sourcetimes[w].end()), median(ratios[w]), *low, *high);
+  }
   return 0;
 }

@@ -53,6 +53,9 @@ class TargetMemory {
   void initswap();
   // Closes and deletes the swap file.
   void closeswap();
+  // Removes the swap file's name at once where the host allows it (`SwapFile::removename`):
+  // a process that may be killed leaves no swap file behind.
+  bool hideswap() { return swap_.removename(); }
   const std::string& swapname() const { return swapname_; }
   // True once memory keeps every page resident (the swap file failed).
   bool resident() const { return resident_; }

@@ -60,8 +60,18 @@ void SwapFile::closeandremove() {
   if (fd_ < 0) return;
   KIV_CLOSE(fd_);
   fd_ = -1;
-  std::remove(name_.c_str());
+  if (!name_.empty()) std::remove(name_.c_str());
   name_.clear();
+}
+
+bool SwapFile::removename() {
+#ifdef _WIN32
+  return false;
+#else
+  if (fd_ < 0 || name_.empty() || ::unlink(name_.c_str()) != 0) return false;
+  name_.clear();  // a later file of that name is another's
+  return true;
+#endif
 }
 
 std::string hostprocessid() { return std::to_string(static_cast<long>(KIV_GETPID())); }

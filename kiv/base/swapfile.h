@@ -26,6 +26,10 @@ class SwapFile {
   std::size_t write(const std::uint8_t* data, std::size_t count);
   // Closes the file and removes it when it was made here.
   void closeandremove();
+  // Removes the file's name while the file stays open, so that no file is left behind however
+  // the process ends (a signal that kills it too); false where an open file cannot lose its
+  // name (Windows), the file then being removed when it is closed.
+  bool removename();
 
  private:
   int fd_ = -1;

@@ -146,6 +146,7 @@ const char* Channels::rewind(const char* p) {
 
 const char* Debugger::cmdremove(const char* p, int) {
   std::string name = skipblanks(p);
+  if (refusedtarget(name, msgtext(Text::cantremove))) return empty;
   if (std::remove(name.c_str()) != 0) puterror({msgtext(Text::cantremove), name, "\n"});
   return empty;
 }
@@ -164,6 +165,8 @@ const char* Channels::io(const char* p, bool reading) {
     d.puterror({msgtext(Text::unknownchannelspaced), std::to_string(*number), "\n"});
     return Debugger::empty;
   }
+  // A channel may be open on the program or its sources (to read them): never written.
+  if (!reading && d.refusedtarget(ch->name)) return Debugger::empty;
   p = Debugger::skipblanks(p);
   if (*p != '"') {
     d.puterror(msgtext(Text::missingformat));

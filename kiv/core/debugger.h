@@ -171,8 +171,9 @@ class Debugger {
   // and its length.
   static std::string excerpt(std::string_view text, std::size_t place = std::string_view::npos);
   // True, after the message, when `name` is the loaded program, a command file that runs or a
-  // source file that the program's debug tables name: a command never writes over these.
-  bool refusedtarget(std::string_view name);
+  // source file that the program's debug tables name: a command never writes over these, nor
+  // removes them. The message begins with `refusal`, else "cannot create file ".
+  bool refusedtarget(std::string_view name, std::string_view refusal = {});
   static const char* cmdend(const char* cursor);
   std::string grabblock(const char*& cursor);
   static const char* skipblanks(const char* cursor);
@@ -387,6 +388,10 @@ class Debugger {
   std::vector<RecordIt> recordat;
   std::vector<AddressEntry> addrindex;
   std::vector<DebugRecord*> lineat;  // the line record at or below each address (`linerecat`)
+  // The line and function start records at the addresses where a line starts (`islineaddr`),
+  // in address order: where an event on a source position can pass.
+  std::vector<DebugRecord*> linestarts;
+  std::uint32_t indexbuilds = 0;  // counts the builds: the flags that events set go with each
   std::deque<RecordGroup> groups;  // of the addresses with a step record (the entries point into it)
   void buildindex();
   void dropindex();

@@ -235,21 +235,38 @@ void Events::index() {
   head = list;
   d.core.datalow = low < high ? low : 0;
   d.core.datahigh = low < high ? high : 0;
+  hittexts.clear();
+  std::vector<Placed> now;
+  for (const EventRecord& e : events) {
+    if (e.kind == 'D') hittexts.emplace_back(&e, hittext(e));
+    if (e.on && e.kind == 'B') now.push_back({e.subkind, e.address, e.file, e.func, e.firstline, e.lastline});
+  }
+  // The flags stay where the events that set them are the same, over the same index: a
+  // watchpoint's block runs this at every hit.
+  if (now == placed && flaggedindex == d.indexbuilds) return;
   for (std::uint16_t a : breakaddrs)
     if (a < d.addrindex.size()) d.addrindex[a].flags &= ~afbreak;
   breakaddrs.clear();
   lineevents = false;
-  hittexts.clear();
+  auto flag = [&](std::uint16_t a) {
+    if (a >= d.addrindex.size() || (d.addrindex[a].flags & afbreak)) return;
+    d.addrindex[a].flags |= afbreak;
+    breakaddrs.push_back(a);
+  };
   for (const EventRecord& e : events) {
-    if (e.kind == 'D') hittexts.emplace_back(&e, hittext(e));
     if (!e.on || e.kind != 'B') continue;
-    if (e.subkind == 't' || e.subkind == 'd') {
+    if (e.subkind == 'd') {
       lineevents = true;
-    } else if (e.address < d.addrindex.size()) {
-      d.addrindex[e.address].flags |= afbreak;
-      breakaddrs.push_back(e.address);
+    } else if (e.subkind == 't') {
+      // A source position is tested where a line of it starts.
+      for (const DebugRecord* r : d.linestarts)
+        if (matches(e, *r)) flag(static_cast<std::uint16_t>(r->loc));
+    } else {
+      flag(e.address);
     }
   }
+  placed = std::move(now);
+  flaggedindex = d.indexbuilds;
 }
 
 std::string Events::hitline(const EventRecord& e) const {

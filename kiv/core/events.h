@@ -100,11 +100,12 @@ class Events {
   void link();
   // The events that the test after an instruction looks at: the bus's list holds the data
   // events alone and tests only the addresses they cover, the address index flags the
-  // addresses of the break events that are on, and the data events' hit lines are made.
+  // addresses of the break events that are on (a source position's: the starts of its
+  // lines), and the data events' hit lines are made.
   // Events change only between the turns of a run, so this runs when a loop starts and
   // after an event's block.
   void index();
-  bool testslines() const { return lineevents; }  // an event that is on tests every line
+  bool testslines() const { return lineevents; }  // an event that is on tests every line (a value's)
   // The line that reports a data event's hit: the one `index` made, else made now.
   std::string hitline(const EventRecord& e) const;
   // The stopping event of the last turn, which run control takes once.
@@ -140,6 +141,18 @@ class Events {
   EventHeader* head = nullptr;  // the list as the bus reads it
   const EventRecord* pendinghit = nullptr;
   std::vector<std::uint16_t> breakaddrs;  // addresses flagged `afbreak` in the address index
+  // What of the break events that are on decides where they are flagged, as `index` last
+  // flagged them, and the build of the address index it flagged.
+  struct Placed {
+    char subkind;
+    std::uint16_t address;
+    const FileRecord* file;
+    const FuncRecord* func;
+    std::uint32_t firstline, lastline;
+    bool operator==(const Placed&) const = default;
+  };
+  std::vector<Placed> placed;
+  std::uint32_t flaggedindex = 0;
   bool lineevents = false;
   // The hit line of each data event, made once per run rather than once per hit.
   std::vector<std::pair<const EventRecord*, std::string>> hittexts;

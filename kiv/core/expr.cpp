@@ -1037,6 +1037,7 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
   if (function) {
     FuncRecord* f = debug.findfunc(*function, nullptr);
     if (!f) {
+      puterror({*function, "(): ", msgtext(msgfuncnotfound), "\n"});
       lookuperror = msgbadvariable;
       return nullptr;
     }
@@ -1050,6 +1051,7 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
   if (!file.empty()) {
     FileRecord* f = debug.findfile(file);
     if (!f) {
+      puterror({file, ": ", msgtext(msgfilenotfound), "\n"});
       lookuperror = msgbadvariable;
       return nullptr;
     }

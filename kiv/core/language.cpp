@@ -83,7 +83,8 @@ std::string Debugger::excerpt(std::string_view text, std::size_t place) {
   if (text.size() <= kExcerpt) return std::string(text);
   std::string cut(text.substr(0, kExcerpt));
   cut += "... (";
-  if (place <= text.size()) cut += "at character " + std::to_string(place + 1) + " of ";
+  if (place < text.size()) cut += "at character " + std::to_string(place + 1) + " of ";
+  if (place == text.size()) cut += "at the end of ";
   return cut + std::to_string(text.size()) + " characters)";
 }
 
@@ -152,7 +153,7 @@ void OutputFiles::close() {
   if (!written) d.puterror({msgtext(Text::cantwrite), redirectname, "\n"});
 }
 
-bool Debugger::refusedtarget(std::string_view name) {
+bool Debugger::refusedtarget(std::string_view name, std::string_view refusal) {
   std::string path(name);
   std::string_view what;
   if (!loader.program().empty() && support::samefile(path, loader.program())) what = "the loaded program";
@@ -160,7 +161,10 @@ bool Debugger::refusedtarget(std::string_view name) {
   for (const FileRecord& file : debug.files())
     if (what.empty() && sources.reaches(file.name, path)) what = "a source file of the loaded program";
   if (what.empty()) return false;
-  puterror({msgtext(msgcantcreate), " ", name, msgtext(Text::itis), what, "\n"});
+  if (refusal.empty())
+    puterror({msgtext(msgcantcreate), " ", name, msgtext(Text::itis), what, "\n"});
+  else
+    puterror({refusal, name, msgtext(Text::itis), what, "\n"});
   return true;
 }
 
@@ -247,7 +251,9 @@ struct Script {
       ~Open() { --n; }
     } open(bodies);
     int depth = 1;
-    p = statement(next(p + 1));
+    p = next(p + 1);
+    if (*p == '}') return p + 1;  // an empty block runs nothing
+    p = statement(p);
     for (;;) {
       if (ended || !p) {
         if (!p && !ended) ended = true;

@@ -9,6 +9,7 @@
 // checked line by line: a record's length must agree with its byte count and its checksum
 // with its bytes, and no address passes 0xFFFF (nor does a raw image). Files are closed on
 // every path; no condition of a program file ends the debugger.
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -262,25 +263,34 @@ bool Loader::loadfile(const std::string& name, bool symbolsonly) {
 }
 
 // The image is read up to the end of memory; a file that holds more is refused rather than
-// wrapped onto page 0.
+// wrapped onto page 0, before any of it reaches memory. A read error ends the image at what
+// was read.
 std::optional<std::uint32_t> Loader::loadraw(std::FILE* file, std::uint16_t start) {
   std::fseek(file, 0, SEEK_SET);
-  std::uint32_t address = start, count = 0;
-  while (address < 0x10000) {
-    MemPage& page = d.core.mem.getpage(static_cast<std::uint16_t>(address));
-    std::size_t offset = address & (pagesize - 1);
-    std::size_t n = std::fread(page.data.data() + offset, 1, pagesize - offset, file);
-    if (n == 0) {
-      if (std::ferror(file)) d.services.puterror(msgtext(msgreaderror) + std::string(msgtext(Text::absolute)));
-      return count;
-    }
-    page.state = static_cast<std::uint8_t>(PageState::fresh);
-    address += static_cast<std::uint32_t>(n);
-    count += static_cast<std::uint32_t>(n);
+  std::vector<std::uint8_t> image(0x10000 - std::size_t{start});
+  std::size_t count = 0;
+  while (count < image.size()) {
+    std::size_t n = std::fread(image.data() + count, 1, image.size() - count, file);
+    if (n == 0) break;
+    count += n;
   }
-  if (std::fgetc(file) == EOF) return count;
-  d.puterror({msgtext(msgreaderror), ": ", progname, msgtext(Text::imagetoolarge)});
-  return std::nullopt;
+  if (std::ferror(file)) {
+    d.services.puterror(msgtext(msgreaderror) + std::string(msgtext(Text::absolute)));
+  } else if (count == image.size() && std::fgetc(file) != EOF) {
+    d.puterror({msgtext(msgreaderror), ": ", progname, msgtext(Text::imagetoolarge)});
+    return std::nullopt;
+  }
+  // Straight into the page frames, a page at a time.
+  for (std::size_t done = 0; done < count;) {
+    const std::uint32_t address = start + static_cast<std::uint32_t>(done);
+    MemPage& page = d.core.mem.getpage(static_cast<std::uint16_t>(address));
+    const std::size_t offset = address & (std::uint32_t{pagesize} - 1);
+    const std::size_t n = std::min(std::size_t{pagesize} - offset, count - done);
+    std::memcpy(page.data.data() + offset, image.data() + done, n);
+    page.state = static_cast<std::uint8_t>(PageState::fresh);
+    done += n;
+  }
+  return static_cast<std::uint32_t>(count);
 }
 
 namespace {

@@ -49,6 +49,7 @@ void Debugger::buildindex() {
   recordat.assign(addresses, records.end());
   addrindex.assign(addresses, AddressEntry{});
   lineat.assign(addresses, nullptr);
+  linestarts.clear();
   groups.clear();
   owners.assign(addresses, nullptr);
   profiled.clear();
@@ -151,15 +152,22 @@ void Debugger::buildindex() {
   for (AddressEntry& e : addrindex)
     if (e.turn == Turn::call && !(e.flags & afsecond) && e.step->func->cfunction() && e.step->func->frameargs() == 0)
       e.turn = Turn::leaf;
+  // The line and function start records where a line starts, which a source position's
+  // event tests.
+  for (DebugRecord& r : records)
+    if (linekind(r.kind) && r.loc < addresses && (addrindex[r.loc].flags & afline)) linestarts.push_back(&r);
+  ++indexbuilds;
 }
 
 void Debugger::dropindex() {
   recordat.clear();
   addrindex.clear();
   lineat.clear();
+  linestarts.clear();
   groups.clear();
   owners.clear();
   profiled.clear();
+  ++indexbuilds;
 }
 
 std::uint64_t Debugger::handprofile() {
@@ -396,11 +404,22 @@ void Debugger::printlisting(bool mixed, const PosSpec& spec, bool profile, bool 
       putstrings({std::to_string(k), "  ", lines[static_cast<std::size_t>(k - 1)], "\n"});
     core.mem.accesson = false;
     core.quietlisting = true;
-    for (RecordIt c = r; c != nx; c = following(c)) {
-      if (c != r) putstrings({"\n"});
+    auto examine = [&](RecordIt c) {
       std::string command = "e " + std::to_string(c->loc) + " , " + std::to_string(following(c)->loc);
       low.corecmd(command.c_str(), true);
+    };
+    for (RecordIt c = r; c != nx; c = following(c)) {
+      if (c != r) putstrings({"\n"});
+      examine(c);
       if (following(c) == nx) break;
+    }
+    // The line's code placed elsewhere (a loop's step and test after its body, a function's
+    // return under its first line): each further record that covers the line, one range each.
+    for (RecordIt c = debug.findlinerec(nx, filename, n, 0, false); c != records.end();
+         c = debug.findlinerec(std::next(c), filename, n, 0, false)) {
+      if (following(c) == records.end()) break;
+      putstrings({"\n"});
+      examine(c);
     }
     core.quietlisting = false;
     match = nx;

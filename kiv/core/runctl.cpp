@@ -44,7 +44,8 @@ const AddressEntry& entryat(const Debugger& d, std::uint16_t pc) {
 }
 
 // The flags of an entry that call for the event test: none without events, else an event on
-// the address, or a line start there when an event tests every line.
+// the address (a source position's event flags the starts of its lines), or a line start there
+// when an event tests every line (a variable's value).
 std::uint8_t eventflags(const Debugger& d) {
   if (d.events.empty()) return 0;
   return d.events.testslines() ? afbreak | afline : afbreak;

@@ -25,6 +25,7 @@ DbgSession::DbgSession() {
   places->windows[static_cast<std::size_t>(PlacedWindow::source)] = WindowRect{105, 97, 505, 397};
   places->windows[static_cast<std::size_t>(PlacedWindow::command)] = WindowRect{105, 400, 705, 620};
   dbg = std::make_unique<Debugger>(*this);
+  dbg->core.mem.hideswap();
 }
 
 DbgSession::~DbgSession() { dbg.reset(); }
@@ -35,18 +36,99 @@ void DbgSession::puterror(std::string_view text) {
     dbg->puterror(text);
   else
     RecordingServices::puterror(text);
+  drain();
 }
 
 void DbgSession::putstrings(std::string_view text) {
   RecordingServices::putstrings(text);
   if (dbg) dbg->outputs.write(text);
+  drain();
 }
 
 bool DbgSession::messagebox(std::string_view title, std::string_view text, bool) {
   std::string line = "[" + std::string(title) + "] " + std::string(text);
   if (!line.empty() && line.back() == '\n') line.pop_back();
   boxes.push_back(line);
+  drain();
   return false;
+}
+
+// The calls that come with every command or step drain a streamed session too: the GUI's
+// lines of a long loop of commands.
+void DbgSession::pump() {
+  RecordingServices::pump();
+  drain();
+}
+
+void DbgSession::setrunningstate(bool running, bool go) {
+  RecordingServices::setrunningstate(running, go);
+  drain();
+}
+
+void DbgSession::statustext(StatusField field, std::string_view text) {
+  RecordingServices::statustext(field, text);
+  drain();
+}
+
+void DbgSession::request(GuiRequest what, int arg) {
+  RecordingServices::request(what, arg);
+  drain();
+}
+
+namespace {
+
+// Lines of the boxes or the GUI that a streamed session keeps in memory before it moves them
+// to its temporary file.
+constexpr std::size_t spillat = 256;
+
+}  // namespace
+
+void DbgSession::streamto(std::FILE* out) {
+  stream_ = out;
+  drain();
+}
+
+void DbgSession::drain() {
+  if (!stream_) return;
+  if (!transcript.empty()) {
+    std::fwrite(transcript.data(), 1, transcript.size(), stream_);
+    transcript.clear();
+  }
+  if (boxes.size() >= spillat) boxspill_.take(boxes);
+  if (gui.size() >= spillat) guispill_.take(gui);
+}
+
+// Without a temporary file the lines stay in memory.
+void DbgSession::Spill::take(std::vector<std::string>& lines) {
+  if (!file) file = std::tmpfile();
+  if (!file) return;
+  for (const std::string& line : lines) {
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fputc('\n', file);
+  }
+  lines.clear();
+}
+
+void DbgSession::Spill::copy(std::FILE* out) {
+  if (!file) return;
+  std::rewind(file);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) != 0;) std::fwrite(buffer, 1, n, out);
+}
+
+bool DbgSession::endstream() {
+  if (!stream_) return true;
+  drain();
+  std::FILE* out = stream_;
+  stream_ = nullptr;
+  std::fputs("--- boxes\n", out);
+  boxspill_.copy(out);
+  for (const std::string& b : boxes) std::fprintf(out, "%s\n", b.c_str());
+  std::fputs("--- gui\n", out);
+  guispill_.copy(out);
+  for (const std::string& g : gui) std::fprintf(out, "%s\n", g.c_str());
+  bool spilled = !(boxspill_.file && std::ferror(boxspill_.file)) && !(guispill_.file && std::ferror(guispill_.file));
+  return spilled && std::fflush(out) == 0 && !std::ferror(out);
 }
 
 void DbgSession::eventchanged(int number) { gui.push_back("eventchanged " + std::to_string(number)); }

@@ -6,7 +6,8 @@
 // -s plays the Stop command at that message pump of every later run of a go kind. A line
 // whose first word is "gui" goes to the session's test extension, which plays what the
 // windows and the extensions ask of the core (dbgsession.cpp lists its words).
-// Exit status: 0, or 2 on a usage error.
+// The output is printed as it comes; the boxes and the GUI's lines follow at the end.
+// Exit status: 0, 1 when the output could not be written, or 2 on a usage error.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@ int main(int argc, char** argv) {
   std::string program;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    std::int32_t pumps = 0;
     if ((arg == "-i" || arg == "-c" || arg == "-s") && i + 1 < argc) {
       steps.push_back({arg[1], argv[++i]});
+      if (arg == "-s" && !kiv::tools::number(steps.back().text, pumps)) return kiv::tools::usage(usagetext);
     } else if (!arg.empty() && arg[0] != '-' && program.empty()) {
       program = arg;
     } else {
@@ -33,11 +36,12 @@ int main(int argc, char** argv) {
     }
   }
   kiv::tools::DbgSession session;
+  session.streamto(stdout);
   if (!program.empty()) session.command("load " + program);
   for (const Step& step : steps) {
     if (step.kind == 's') {
       std::int32_t pumps = 0;
-      if (!kiv::tools::number(step.text, pumps)) return kiv::tools::usage(usagetext);
+      kiv::tools::number(step.text, pumps);
       session.stopafter(pumps);
     } else if (step.kind == 'i') {
       session.script(step.text);
@@ -45,7 +49,7 @@ int main(int argc, char** argv) {
       session.command(step.text);
     }
   }
-  std::string text = session.report();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return 0;
+  if (session.endstream()) return 0;
+  std::fprintf(stderr, "kivdbg: cannot write standard output\n");
+  return 1;
 }

@@ -551,7 +551,7 @@ TEST(Reload, DropsWhatNoLongerResolves) {
 
 // No writing command writes over a source file that the loaded program's debug tables name,
 // as named from the current folder (where the program was compiled) or by another name of
-// the same file; the file stays as it was.
+// the same file, nor over the loaded program, nor removes them; the files stay as they were.
 TEST(WritingCommands, NeverOverASourceFileOfTheProgram) {
   TempDir dir;
   std::filesystem::copy_file(Programs::dir->file("cprog.h05"), dir.file("prog.h05"));
@@ -570,10 +570,26 @@ TEST(WritingCommands, NeverOverASourceFileOfTheProgram) {
           << command;
       session.boxes.clear();
     }
+  // A channel opened on the file may read it, but its fwrite writes nothing, and remove
+  // leaves the file (and the loaded program) where it is.
+  for (const char* name : {"cprog.c", "./same.c", "prog.h05"}) {
+    const std::string reason = std::string(name) + (std::string(name) == "prog.h05" ? ": it is the loaded program" : ": it is a source file of the loaded program");
+    session.command(std::string("fopen /c:1 ") + name);
+    session.command("fwrite /c:1 \"XXXX\"");
+    session.command("fclose /c:1");
+    session.command(std::string("fopen /a /c:1 ") + name);
+    session.command("fwrite /c:1 \"XXXX\"");
+    session.command("fclose /c:1");
+    session.command(std::string("remove ") + name);
+    EXPECT_EQ(session.boxes, (std::vector<std::string>{"[Error] cannot create file " + reason, "[Error] cannot create file " + reason,
+                                                       "[Error] Can't remove file: " + reason}));
+    session.boxes.clear();
+  }
   session.command("output");
   session.command("record");
   std::filesystem::current_path(home);
   EXPECT_EQ(testing_support::readfile(dir.file("cprog.c")), source);
+  EXPECT_EQ(testing_support::readfile(dir.file("prog.h05")), testing_support::readfile(Programs::dir->file("cprog.h05")));
 }
 
 // A loop that would run for ever ends, with its script, at a stop request (the Stop command,
@@ -928,13 +944,15 @@ namespace {
 
 // qcalls.c, compiled by cc05: a go that only goes on passes its calls, returns and plain lines
 // by the short way; with the message pump called at every instruction (as when a Stop is
-// awaited) each instruction and each record takes the plain way. Each script (an address
-// breakpoint "@N" on the code of line N) stops inside a leaf, a function without arguments (whose
+// awaited) each instruction and each record takes the plain way. Each script (a breakpoint
+// "@N" on line N: on the address of its code, and on the line itself, which a line event
+// tests only where the line starts) stops inside a leaf, a function without arguments (whose
 // frame the short way pushes late), a recursion and after a callee's callee, and where a watched
-// write inside a callee reports, then steps, finishes and goes on; both ways must
-// print the same (stop lines, the stack, the profile, the function counts) and leave the
-// same frames, timing, line profile, stack window, registers, cycles and memory after every
-// command, with the chronology off and on.
+// write inside a callee reports, then steps, finishes and goes on, and counts lines watched
+// beside the breakpoints; both ways must print the same (stop lines, the stack, the profile,
+// the function counts, the watches' blocks) and leave the same frames, timing, line profile,
+// stack window, registers, cycles and memory after every command, with the chronology off and
+// on.
 TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
 #ifndef CC05_PROGRAM
   GTEST_SKIP() << "no cc05 in this build";
@@ -949,28 +967,105 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
       {"break @50", "dwatch depth", "break /C:2 @33", "go", "stack", "go", "perf"},
       {"break @50", "dwatch total", "break /C:3 @24", "go", "stack", "go", "stack", "finish", "go", "perf"},
       {"break @50", "break /C:4 @16", "go", "stack", "go", "step", "stack", "go", "print /p qcalls.c:13:17"},
+      {"break @50", "watch @46", "watch /C:2 @35 {eval depth}", "go", "stack", "watch", "perf"},
+      {"break @50", "watch @22", "break /C:3 @33", "go", "stack", "go", "finish", "go", "print /p qcalls.c:19:26"},
   };
   for (int chronology = 0; chronology < 2; ++chronology) {
-    for (const auto& script : scripts) {
-      std::string states[2];
-      for (int plain = 0; plain < 2; ++plain) {
-        kiv::tools::DbgSession session;
-        session.command("path \"" + relative(Programs::dir->path()) + "\"");
-        session.command("load " + relative(Programs::dir->file("qcalls.h05")));
-        session.dbg->chronology.set(chronology);
-        if (plain) session.setonpump([] {});
-        for (std::string line : script) {
-          line = lineaddresses(session, line);
-          session.command(line);
-          states[plain] += "> " + line + "\n" + machinestate(session);
+    for (const char* events : {"@", "qcalls.c:"}) {
+      for (const auto& script : scripts) {
+        std::string states[2];
+        for (int plain = 0; plain < 2; ++plain) {
+          kiv::tools::DbgSession session;
+          session.command("path \"" + relative(Programs::dir->path()) + "\"");
+          session.command("load " + relative(Programs::dir->file("qcalls.h05")));
+          session.dbg->chronology.set(chronology);
+          if (plain) session.setonpump([] {});
+          for (std::string line : script) {
+            if (std::size_t at = line.find('@'); at != std::string::npos && events[0] != '@') line.replace(at, 1, events);
+            line = lineaddresses(session, line);
+            session.command(line);
+            states[plain] += "> " + line + "\n" + machinestate(session);
+          }
+          states[plain] += session.transcript;
+          EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
         }
-        states[plain] += session.transcript;
-        EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
+        EXPECT_EQ(states[0], states[1]) << script[1] << " " << events << (chronology ? " with the chronology" : "");
+        EXPECT_NE(states[0].find("frame main"), std::string::npos) << script[1];
+        EXPECT_EQ(states[0].find("not found"), std::string::npos) << script[1];
       }
-      EXPECT_EQ(states[0], states[1]) << script[1] << (chronology ? " with the chronology" : "");
-      EXPECT_NE(states[0].find("frame main"), std::string::npos) << script[1];
-      EXPECT_EQ(states[0].find("not found"), std::string::npos) << script[1];
     }
   }
 #endif
 }
+
+#ifdef CC05_PROGRAM
+namespace {
+
+// A session that counts the event tests of its runs: each applies the structure windows'
+// removal policy first.
+class TestCountingSession : public kiv::tools::DbgSession {
+ public:
+  void markstructurewindows() override { ++tests; }
+  int tests = 0;
+};
+
+}  // namespace
+
+// qcalls.c, compiled by cc05: an event on a source line is tested where that line starts, as
+// an event on an address is tested there, not at every line the run passes: a run to a line
+// reached once, with watches on lines passed six and fifteen times beside it, and a value
+// event (which looks at every line) for contrast. Each run passes over 200 lines, stops
+// where it should and counts its watches (mid()'s five lines in its twelve calls).
+TEST(SourceRun, LineEventsAreTestedWhereTheirLinesStart) {
+  struct Case {
+    std::vector<std::string> commands;
+    int most;  // event tests
+    std::vector<long> hits;  // of the watches, in number order
+  };
+  const Case cases[] = {
+      {{"go qcalls.c:48"}, 5, {}},
+      {{"break qcalls.c:48", "go"}, 5, {}},
+      {{"watch qcalls.c:46", "watch rec():35", "go qcalls.c:48"}, 30, {6, 15}},
+      {{"watch mid()", "break main():48", "go"}, 70, {60}},
+      {{"break qcalls.c:48", "watch depth", "go"}, 100000, {21}},
+  };
+  for (const Case& c : cases) {
+    TestCountingSession session;
+    session.command("load " + relative(Programs::dir->file("qcalls.h05")));
+    kiv::Debugger& d = *session.dbg;
+    for (const std::string& command : c.commands) session.command(command);
+    const kiv::DebugRecord* line = d.linerecat(kiv::getpc(d.core));
+    ASSERT_NE(line, nullptr) << c.commands.back();
+    EXPECT_EQ(line->line, 48u) << c.commands.front();
+    std::uint32_t lines = 0;
+    for (const kiv::DebugRecord& r : d.debug.records())
+      if (r.kind == debuginfo::kLine) lines += r.count;
+    EXPECT_GT(lines, 200u) << c.commands.front();
+    if (c.most < 100000)
+      EXPECT_LE(session.tests, c.most) << c.commands.front();
+    else
+      EXPECT_GT(session.tests, 200) << c.commands.front();
+    std::vector<long> hits;
+    for (const kiv::EventRecord& e : d.events)
+      if (e.watch && e.kind == 'B') hits.push_back(e.hits);
+    EXPECT_EQ(hits, c.hits) << c.commands.front();
+    EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
+  }
+}
+
+// A raw image larger than target memory is refused before any of it is written: the compiled
+// program's code and data stay as they were.
+TEST(Loader, OversizedRawImageWritesNothing) {
+  kiv::tools::DbgSession session;
+  session.command("load " + relative(Programs::dir->file("qcalls.h05")));
+  kiv::TargetMemory& mem = session.dbg->core.mem;
+  std::vector<std::uint8_t> before;
+  for (std::uint32_t a = 0; a < 0x10000; ++a) before.push_back(mem.peekbyte(static_cast<std::uint16_t>(a)));
+  session.command("load " + relative(Programs::dir->file("big.bin")));
+  ASSERT_EQ(session.boxes.size(), 2u);
+  EXPECT_EQ(session.boxes[0], "[Error] ***** absolute *****");
+  EXPECT_NE(session.boxes[1].find("big.bin"), std::string::npos) << session.boxes[1];
+  for (std::uint32_t a = 0; a < 0x10000; ++a)
+    ASSERT_EQ(mem.peekbyte(static_cast<std::uint16_t>(a)), before[a]) << "at " << a;
+}
+#endif
