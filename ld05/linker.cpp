@@ -250,6 +250,13 @@ bool Link::frames() {
         names += (i == 0 ? "" : i + 1 == frames_.cycle().size() ? " and " : ", ") + frames_.cycle()[i];
       return error("functions " + names + " call one another: static frames cannot hold recursion through more than one function");
     }
+    if (!frames_.recursion().empty()) {
+      const std::vector<Step>& way = frames_.recursion();
+      std::string text;
+      for (const Step& step : way) text += (text.empty() ? "" : step.pointer ? " -> (pointer) -> " : " -> ") + step.name;
+      return error(way.front().name + " may call itself through a pointer or a table (" + text +
+                   "): its static frame cannot hold a second call while the first runs");
+    }
     for (const SharedFrame& shared : frames_.shared())
       error(shared.mainline.back() + " is called both by the interrupt function " + shared.interrupt.front() + " (" +
             joined(shared.interrupt, " -> ") + ") and by the main line (" + joined(shared.mainline, " -> ") +

@@ -4,7 +4,8 @@
 // run-time cells and routines they also use; and the faults that show as whole programs of
 // several units or as the linker's and the run's refusals: frames that would reach the
 // 68HC05's stack, static functions of one name in two units, a function that both an
-// interrupt and the main line call, recursion deeper than the frame stack holds.
+// interrupt and the main line call, recursion deeper than the frame stack holds or through a
+// pointer or a table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -287,6 +288,28 @@ TEST(Interrupt, FunctionSharedWithTheMainLineIsRefused) {
   EXPECT_EQ(own.linkstatus, 0) << own.linkerr;
 }
 
+// main's address taken (fp = main) leaves main where the main line starts: a function that
+// both main and an interrupt call is refused with both ways to it, where main counted as
+// called through the interrupt's pointer and hid the main line; so is main itself, which the
+// interrupt's call through a pointer may reach.
+TEST(Interrupt, SharedFunctionIsRefusedWhenMainIsTakenAsAValue) {
+  const std::string program =
+      "int (*fp)(void);\nvoid (*cb)(void);\n"
+      "int h(int a) { int t = a * 3; return t + 1; }\n"
+      "void nothing(void) { }\n"
+      "@interrupt void tick(void) { h(2); cb(); }\n"
+      "int main(void) { int r; fp = main; cb = nothing; r = h(4); return r; }\n";
+  for (const char* options : {"", "-no"}) {
+    Built built = build({program}, options);
+    ASSERT_EQ(built.error, "");
+    EXPECT_EQ(built.linkstatus, 1) << options;
+    EXPECT_NE(built.linkerr.find("ld05: _h is called both by the interrupt function _tick (_tick -> _h) and by the main line (_main "
+                                 "-> _h): an interrupt that comes while it runs would overwrite its static frame\n"),
+              std::string::npos)
+        << options << ": " << built.linkerr;
+  }
+}
+
 // Calling an interrupt function as a function is refused.
 TEST(Interrupt, CallingItIsAnError) {
   TempDir dir;
@@ -342,6 +365,77 @@ TEST(StaticFunctions, OneNameInTwoUnits) {
     ASSERT_EQ(outcome.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(outcome);
     EXPECT_EQ(bench.word(bench.symbol("c_exit")), 14 * 100 + 14 * 16 + 7) << options;
   }
+}
+
+// Recursion through a pointer or a table would run a function again on its one static frame
+// (the programs gave 0 for 30, and 6 for 36): a call through a pointer counts as a
+// call of every function whose address is taken, and a way back into a function through one
+// is refused, by cg05 where the unit shows it and by ld05 across units, with the way.
+TEST(Recursion, ThroughAPointerOrATableIsRefused) {
+  const std::string pointer = "int f(int n) { int local = n * 2; int r; if (n == 0) return 0; r = pf(n - 1); return r + local; }\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> units;
+    std::string compile, link;  // what cg05 or ld05 says
+  } cases[] = {
+      {"through a pointer", {"int (*pf)(int);\n" + pointer + "int main(void) { pf = f; return f(5); }\n"},
+       "@f() indirect recursion: f -> (pointer) -> f\n", ""},
+      {"through a table",
+       {"typedef int (*fn)(int);\nint f(int n); int g(int n);\nconst fn tab[2] = { f, g };\n"
+        "int f(int n) { int local = n * 2; if (n == 0) return 0; return tab[n & 1](n - 1) + local; }\n"
+        "int g(int n) { return n + 1; }\nint main(void) { return f(5); }\n"},
+       "@f() indirect recursion: f -> (pointer) -> f\n", ""},
+      {"through two pointers",
+       {"int f(int n); int g(int n);\nint (*pf)(int); int (*pg)(int);\n"
+        "int g(int n) { int l = n + 1; return pf(n) + l; }\n"
+        "int f(int n) { int local = n * 2; int r; if (n == 0) return 0; r = pg(n - 1); return r + local; }\n"
+        "int main(void) { pf = f; pg = g; return f(5); }\n"},
+       "@g() indirect recursion: g -> (pointer) -> g\n", ""},
+      {"through a pointer set in another unit",
+       {"extern int (*pf)(int);\n" + pointer, "int (*pf)(int);\nint f(int n);\nint main(void) { pf = f; return f(5); }\n"}, "",
+       "ld05: _f may call itself through a pointer or a table (_f -> (pointer) -> _f): its static frame cannot hold a second call "
+       "while the first runs\n"},
+      {"through a table of another unit",
+       {"typedef int (*fn)(int);\nextern const fn tab[2];\n"
+        "int f(int n) { int local = n * 2; if (n == 0) return 0; return tab[n & 1](n - 1) + local; }\n"
+        "int g(int n) { return n + 1; }\n",
+        "typedef int (*fn)(int);\nint f(int n); int g(int n);\nconst fn tab[2] = { f, g };\nint main(void) { return f(5); }\n"},
+       "", "ld05: _f may call itself through a pointer or a table (_f -> (pointer) -> _f): its static frame cannot hold a second "
+           "call while the first runs\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no", "-no -gnsh"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built built = build(c.units, options);
+      if (!c.compile.empty()) {
+        EXPECT_NE(built.error.find(c.compile), std::string::npos) << built.error;
+        continue;
+      }
+      ASSERT_EQ(built.error, "");
+      EXPECT_EQ(built.linkstatus, 1);
+      EXPECT_EQ(built.linkerr, c.link);
+    }
+  }
+  // Calls through pointers and tables that never lead back link and run.
+  const std::string calls =
+      "int twice(unsigned char v) { int k = v + v; return k + 1; }\n"
+      "int thrice(unsigned char v) { int k = v * 3; return k; }\n"
+      "int (* const ops[2])(unsigned char) = { twice, thrice };\n"
+      "int apply(int (*op)(unsigned char), unsigned char v) { int r = op(v); return r + 1000; }\n"
+      "int main(void) { unsigned char i; int s = 0; for (i = 0; i < 2; i++) s += ops[i](i + 3); return s + apply(twice, 5) - 1000; }\n";
+  for (const char* options : {"", "-no"}) {
+    COutcome outcome = testing_support::compileandrun(calls, options);
+    ASSERT_TRUE(outcome.compiled && outcome.error.empty()) << options << ": " << outcome.error;
+    EXPECT_EQ(outcome.value, 7 + 12 + 11) << options;
+  }
+  // An interrupt function is entered by its vector alone: one in a table of vectors that calls
+  // through a pointer is no recursion.
+  Built vectored = build({"int ticks;\nvoid count(void) { ticks++; }\nvoid (*cb)(void);\n"
+                          "@interrupt void tick(void) { cb(); }\nvoid (* const vectors[1])(void) = { tick };\n"
+                          "int main(void) { cb = count; return ticks; }\n"},
+                         "");
+  EXPECT_EQ(vectored.error, "");
+  EXPECT_EQ(vectored.linkstatus, 0) << vectored.linkerr;
 }
 
 // A function that calls itself keeps its frame on the frame stack, whose room and the room

@@ -123,10 +123,9 @@ TEST(Frames, BlocksOverlayAlongTheCallGraph) {
        {frame("_main", 1, 0) + frame("_cb", 2, 0) + edge("_main:c_call") + edge("c_call:_cb")},
        {{"_main", 1}, {"_cb", 2}},
        {{"_main", 0x50}, {"_cb", 0x51}}},
-      {"the functions of a cycle through a table take one block each, their callees go above",
+      {"a table's functions sit above its caller, their callees above them; a self-call needs no block more",
        {frame("_main", 1, 0) + frame("_f", 1, 1) + frame("_g", 2, 0) + frame("_h", 1, 0) + frame("_r", 1, 1) +
-        edge("_main:_f") + edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_f") + edge("_g:_h") + edge("_main:_r") +
-        edge("_r:_r")},
+        edge("_main:_f") + edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_h") + edge("_main:_r") + edge("_r:_r")},
        {{"_main", 1}, {"_f", 1}, {"_g", 2}, {"_h", 1}, {"_r", 1}},
        {{"_main", 0x50}, {"_f", 0x51}, {"_g", 0x53}, {"_h", 0x55}, {"_r", 0x51}}},
       {"interrupt functions and their callees get bytes of their own",
@@ -290,6 +289,21 @@ TEST(Frames, SelfCallRoomFromItsOwnChain) {
   }
 }
 
+// main is where the start-up code enters the main line, whatever else may call it: with its
+// address taken and an interrupt that calls through a pointer, the map still names the main
+// line's chain beside the interrupt's.
+TEST(Frames, MainStartsTheMainLineWhenItsAddressIsTaken) {
+  TempDir dir;
+  Linked linked = build(dir, {frame("_main", 0, 0) + frame("_f", 0, 0) + frame("_tick", 0, 0, true) + edge(":_main") +
+                              edge("_main:_f") + extcall("_f", "c_imul") + edge("_tick:"),
+                              kLibrary});
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  EXPECT_NE(linked.out.find("\nstack: 33 bytes for the call chain _main -> _f -> c_imul and the interrupt _tick -> _main -> _f -> "
+                            "c_imul; "),
+            std::string::npos)
+      << linked.out;
+}
+
 // A static function's names are its unit's own: two units with a local function _helper, each
 // with its frame line and calls, link; each unit's code reaches its own frame, and the map
 // names the frames by their units.
@@ -352,6 +366,28 @@ TEST(Frames, Errors) {
       {"recursion through two functions by name", {frame("_main", 1, 0) + extcall("_main", "_f"), frame("_f", 1, 0) + frame("_g", 1, 0) +
         edge("_f:_g") + edge("_g:_f") + edge("_g:_g")},
        "ld05: functions _f and _g call one another: static frames cannot hold recursion through more than one function\n"},
+      {"recursion through a table", {frame("_main", 1, 0) + frame("_f", 1, 1) + frame("_g", 2, 0) + edge("_main:_f") +
+        edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_f")},
+       "ld05: _f may call itself through a pointer or a table (_f -> _tab.T (m0.o) -> _g -> _f): its static frame cannot hold a "
+       "second call while the first runs\n"},
+      {"a call through a pointer that may reach its caller", {frame("_main", 1, 0) + frame("_f", 1, 1) + frame("_k", 1, 0) +
+        edge("_main:_f") + edge("_f:") + edge(":_k") + edge(":_f")},
+       "ld05: _f may call itself through a pointer or a table (_f -> (pointer) -> _f): its static frame cannot hold a second "
+       "call while the first runs\n"},
+      {"a call through a pointer that may reach a function that calls it", {frame("_main", 1, 0) + frame("_f", 1, 1) +
+        frame("_k", 1, 0) + edge("_main:_f") + edge("_f:_k") + edge("_k:") + edge(":_f")},
+       "ld05: _f may call itself through a pointer or a table (_f -> _k -> (pointer) -> _f): its static frame cannot hold a "
+       "second call while the first runs\n"},
+      {"main taken as a value and called through a pointer in the main line", {frame("_main", 1, 0) + frame("_f", 1, 1) +
+        edge("_main:_f") + edge("_f:") + edge(":_main")},
+       "ld05: _main may call itself through a pointer or a table (_main -> _f -> (pointer) -> _main): its static frame cannot "
+       "hold a second call while the first runs\n"},
+      {"main taken as a value and called through a pointer by an interrupt", {frame("_main", 1, 0) + frame("_tick", 0, 0, true) +
+        frame("_h", 2, 0) + edge(":_main") + edge("_main:_h") + edge("_tick:_h") + edge("_tick:")},
+       "ld05: _main is called both by the interrupt function _tick (_tick -> _main) and by the main line (_main): an interrupt "
+       "that comes while it runs would overwrite its static frame\n"
+       "ld05: _h is called both by the interrupt function _tick (_tick -> _h) and by the main line (_main -> _h): an interrupt "
+       "that comes while it runs would overwrite its static frame\n"},
       {"a frame described twice", {frame("_f", 1, 0), frame("_f", 2, 0)}, "ld05: frame _f.L described in m0.o and in m1.o\n"},
       {"a frame the other object defines", {frame("_f", 1, 0), " switch .bsct\n_f.L: ds.b 1\n xdef _f.L\n"},
        "ld05: frame _f.L of m0.o is also defined in m1.o\n"},
