@@ -61,23 +61,26 @@ class InFolder {
   std::filesystem::path home_;
 };
 
-// Assembles each module with ca05 (objects m0.o, m1.o ...) and links them in order.
-Linked build(TempDir& dir, const std::vector<std::string>& modules) {
+// Assembles each module with ca05 (objects m0.o, m1.o ..., and z0.o ... of the modules linked
+// in page zero by -z) and links them in order.
+Linked build(TempDir& dir, const std::vector<std::string>& modules, const std::vector<std::string>& zeropage = {}) {
   Linked result;
   InFolder inside(dir.path());
   std::vector<std::string> args = {"-m", "-o", "prog.h05"};
   ca05::RunEnvironment env;
   env.date = "14 Dec 2026 12:00";
-  for (std::size_t m = 0; m < modules.size(); ++m) {
-    std::string source = "m" + std::to_string(m) + ".s", object = "m" + std::to_string(m) + ".o";
-    testing_support::writefile(source, modules[m]);
+  auto assemble = [&](const std::string& stem, const std::string& text) {
+    std::string source = stem + ".s", object = stem + ".o";
+    testing_support::writefile(source, text);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int status = ca05::runca05({"ca05", "-o", object, source}, env);
     std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0) << said;
-    args.push_back(object);
-  }
+    return object;
+  };
+  for (std::size_t m = 0; m < zeropage.size(); ++m) args.insert(args.begin(), {"-z", assemble("z" + std::to_string(m), zeropage[m])});
+  for (std::size_t m = 0; m < modules.size(); ++m) args.push_back(assemble("m" + std::to_string(m), modules[m]));
   auto run = testing_support::runtool<ld05::Linker>("ld05", args);
   result.status = run.status;
   result.out = run.out;
@@ -262,6 +265,35 @@ TEST(Frames, StackRoomBoundary) {
   Linked room = build(roomdir, program(kFits - 10));
   ASSERT_EQ(room.status, 0) << room.err;
   EXPECT_EQ(room.symbols["c_fmax"], 5u);
+}
+
+// A jump table linked in page zero (-z) takes its bytes there beside the data: its code lies
+// below the frames, its entries reach the calls' one-byte addresses, and where it leaves too
+// little room the overflow says how much of the data it is.
+TEST(Frames, JumpTableInPageZero) {
+  const std::string table = "R_f: jmp _f\nR_g: jmp _g\nRc_imul: jmp c_imul\n xdef R_f,R_g,Rc_imul\n xref _f,_g,c_imul\n";
+  auto program = [](int data) {
+    return std::vector<std::string>{" switch .bsct\nflag: ds.b " + std::to_string(data) + "\n" + frame("_main", 2, 0) +
+                                        frame("_f", 4, 2) + frame("_g", 3, 0) + edge("_main:_f") + edge("_f:_g") +
+                                        edge("_g:c_imul") + " switch .text\n jsr R_f\n jsr R_g\n jsr Rc_imul\n xref.b R_f,R_g,Rc_imul\n",
+                                    kLibrary};
+  };
+  // The stack: main -> f -> g -> c_imul, 16 bytes; 11 of frames, 9 of the table.
+  constexpr int kFits = 176 - 16 - 11 - 9;
+  TempDir fitdir;
+  Linked fits = build(fitdir, program(kFits), {table});
+  ASSERT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(fits.symbols["R_f"], 0x50u + kFits);
+  EXPECT_EQ(fits.symbols["_main.L"], 0x50u + kFits + 9 + 2) << "the frames above the table";
+  EXPECT_NE(fits.out.find("\n.zcode          00dc     0009\n"), std::string::npos) << fits.out;
+  // The calls through the entries: jsr with the entries' one-byte addresses.
+  std::vector<std::uint8_t> calls = {0xBD, 0xDC, 0xBD, 0xDF, 0xBD, 0xE2};
+  EXPECT_NE(std::search(fits.text.begin(), fits.text.end(), calls.begin(), calls.end()), fits.text.end());
+  TempDir overdir;
+  Linked over = build(overdir, program(kFits + 1), {table});
+  EXPECT_EQ(over.status, 1);
+  EXPECT_EQ(over.err, "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 177: 150 of data (9 of them "
+                      "z0.o in page zero by -z), 11 of frames, 16 of stack for the call chain _main -> _f -> _g -> c_imul\n");
 }
 
 // Self-calls stack up only on the chains through the functions that make them (those that save
