@@ -310,6 +310,52 @@ TEST(Interrupt, SharedFunctionIsRefusedWhenMainIsTakenAsAValue) {
   }
 }
 
+// A call through a pointer hands over at most its first argument, in the registers, as a
+// direct call does: one or two bytes (a char, an int, a pointer) and any result but a
+// structure run; more arguments, a wider one or a structure result are "invalid indirect call".
+// So is a function that returns a double called with arguments: it takes them in its frame,
+// and the call gave it none (6 came back as 0).
+TEST(IndirectCalls, WhatRunsAndWhatIsRefused) {
+  struct Case {
+    const char* what;
+    std::string program;
+    int value;  // -1: refused
+  } cases[] = {
+      {"a char", "int f(char c) { return c + 1; } int (*p)(char) = f; int main(void) { return p(4); }", 5},
+      {"an int", "int f(int c) { return c + 1; } int (*p)(int) = f; int main(void) { return p(400); }", 401},
+      {"a pointer", "int x = 7; int f(int *q) { return *q + 1; } int (*p)(int *) = f; int main(void) { return p(&x); }", 8},
+      {"a long result", "long f(char a) { return a * 100000L; } long (*p)(char) = f; int main(void) { return (int)(p(3) / 1000); }",
+       300},
+      {"a float result", "float f(char a) { return a * 1.5f; } float (*p)(char) = f; int main(void) { return (int)p(4); }", 6},
+      {"a double result and no argument", "double g(void) { return 2.5; } double (*p)(void) = g; int main(void) { return (int)(p() * 2.0); }",
+       5},
+      {"two arguments", "int f(char a, char b) { return a + b; } int (*p)(char, char) = f; int main(void) { return p(4, 5); }", -1},
+      {"a long", "long f(long a) { return a + 1; } long (*p)(long) = f; int main(void) { return (int)p(4L); }", -1},
+      {"a float", "int f(float a) { return (int)a; } int (*p)(float) = f; int main(void) { return p(4.0f); }", -1},
+      {"a structure", "struct s { int a; }; int f(struct s v) { return v.a; } int (*p)(struct s) = f;\n"
+                      "int main(void) { struct s w; w.a = 3; return p(w); }", -1},
+      {"a structure result", "struct s { int a, b; }; struct s f(void) { struct s v; v.a = 1; v.b = 2; return v; }\n"
+                             "struct s (*p)(void) = f; int main(void) { struct s w = p(); return w.a; }", -1},
+      {"a double result and an argument",
+       "double f(char a) { return a * 1.5; } double (*p)(char) = f; int main(void) { double d = p(4); return (int)d; }", -1},
+      {"a double result through a table",
+       "double f(char a) { return a * 1.5; } double (* const t[1])(char) = { f }; int main(void) { return (int)(*t[0])(4); }", -1},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      COutcome outcome = testing_support::compileandrun(c.program, options);
+      if (c.value < 0) {
+        EXPECT_FALSE(outcome.compiled);
+        EXPECT_NE(outcome.error.find("invalid indirect call"), std::string::npos) << outcome.error;
+        continue;
+      }
+      ASSERT_TRUE(outcome.compiled && outcome.error.empty()) << outcome.error;
+      EXPECT_EQ(outcome.value, c.value);
+    }
+  }
+}
+
 // Calling an interrupt function as a function is refused.
 TEST(Interrupt, CallingItIsAnError) {
   TempDir dir;
