@@ -268,46 +268,46 @@ TEST(Interrupt, InterruptInsideALibraryRoutine) {
 // A function with a frame that both main and an interrupt function call would have its frame
 // overwritten by an interrupt that comes while main's call of it runs: ld05 refuses the
 // program and names both ways to it; a function that only the interrupt calls is linked.
+// main's address taken (fp = main) leaves main where the main line starts, where main counted
+// as called through the interrupt's pointer and hid the main line: main itself is refused too,
+// as the interrupt's call through a pointer may reach it.
 TEST(Interrupt, FunctionSharedWithTheMainLineIsRefused) {
-  const std::string shared =
-      "int ticks;\n"
-      "int twice(int v) { int k = v + v; return k + 1; }\n"
-      "int g(int v) { return twice(v) + 2; }\n"
-      "@interrupt void tick(void) { ticks = g(ticks); }\n"
-      "int main(void) { return twice(3); }\n";
-  for (const char* options : {"", "-no"}) {
-    Built built = build({shared}, options);
-    ASSERT_EQ(built.error, "");
-    EXPECT_EQ(built.linkstatus, 1);
-    EXPECT_EQ(built.linkerr, "ld05: _twice is called both by the interrupt function _tick (_tick -> _g -> _twice) and by the main "
-                             "line (_main -> _twice): an interrupt that comes while it runs would overwrite its static frame\n");
+  struct Case {
+    const char* what;
+    std::string program, err;
+  } cases[] = {
+      {"by name",
+       "int ticks;\n"
+       "int twice(int v) { int k = v + v; return k + 1; }\n"
+       "int g(int v) { return twice(v) + 2; }\n"
+       "@interrupt void tick(void) { ticks = g(ticks); }\n"
+       "int main(void) { return twice(3); }\n",
+       "ld05: _twice is called both by the interrupt function _tick (_tick -> _g -> _twice) and by the main line (_main -> "
+       "_twice): an interrupt that comes while it runs would overwrite its static frame\n"},
+      {"main taken as a value",
+       "int (*fp)(void);\nvoid (*cb)(void);\n"
+       "int h(int a) { int t = a * 3; return t + 1; }\n"
+       "void nothing(void) { }\n"
+       "@interrupt void tick(void) { h(2); cb(); }\n"
+       "int main(void) { int r; fp = main; cb = nothing; r = h(4); return r; }\n",
+       "ld05: _h is called both by the interrupt function _tick (_tick -> _h) and by the main line (_main -> _h): an interrupt "
+       "that comes while it runs would overwrite its static frame\n"
+       "ld05: _main is called both by the interrupt function _tick (_tick -> _main) and by the main line (_main): an interrupt "
+       "that comes while it runs would overwrite its static frame\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built built = build({c.program}, options);
+      ASSERT_EQ(built.error, "");
+      EXPECT_EQ(built.linkstatus, 1);
+      EXPECT_EQ(built.linkerr, c.err);
+    }
   }
   Built own = build({"int ticks;\nint twice(int v) { int k = v + v; return k + 1; }\n"
                      "@interrupt void tick(void) { ticks = twice(ticks); }\nint main(void) { return 3; }\n"},
                     "");
   EXPECT_EQ(own.linkstatus, 0) << own.linkerr;
-}
-
-// main's address taken (fp = main) leaves main where the main line starts: a function that
-// both main and an interrupt call is refused with both ways to it, where main counted as
-// called through the interrupt's pointer and hid the main line; so is main itself, which the
-// interrupt's call through a pointer may reach.
-TEST(Interrupt, SharedFunctionIsRefusedWhenMainIsTakenAsAValue) {
-  const std::string program =
-      "int (*fp)(void);\nvoid (*cb)(void);\n"
-      "int h(int a) { int t = a * 3; return t + 1; }\n"
-      "void nothing(void) { }\n"
-      "@interrupt void tick(void) { h(2); cb(); }\n"
-      "int main(void) { int r; fp = main; cb = nothing; r = h(4); return r; }\n";
-  for (const char* options : {"", "-no"}) {
-    Built built = build({program}, options);
-    ASSERT_EQ(built.error, "");
-    EXPECT_EQ(built.linkstatus, 1) << options;
-    EXPECT_NE(built.linkerr.find("ld05: _h is called both by the interrupt function _tick (_tick -> _h) and by the main line (_main "
-                                 "-> _h): an interrupt that comes while it runs would overwrite its static frame\n"),
-              std::string::npos)
-        << options << ": " << built.linkerr;
-  }
 }
 
 // A call through a pointer hands over at most its first argument, in the registers, as a
