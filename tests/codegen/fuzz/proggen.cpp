@@ -98,7 +98,7 @@ const char* const kFeatureNames[] = {
     "bool member changed in place", "bool member through effect", "negation in place through effect",
     "call through a table", "call through a stepped index", "call through a pointer variable",
     "function pointer compared", "call through a table in memory", "call result as a call's argument",
-    "function pointer passed", "call through a member", "action through a table",
+    "function pointer passed", "call through a member", "action through a table", "product divided by a constant",
 };
 
 }  // namespace
@@ -1662,9 +1662,24 @@ void ProgGen::pointertables() {
   out(r + " papply(" + declare("f") + ", " + pr + " v) REENT {\n  return f(v);\n}\n");
   out("void tq(void) {\n");
   for (int n = 3 + static_cast<int>(pick(4)); n > 0; --n) pointercall("ptab", 4, result, param);
+  productdivided();
   out("}\n");
   std::swap(callable, funcs_);
   std::swap(random_, tablerandom_);
+}
+
+// A product divided by a constant that divides its factor, '(y * 9) / 3': through a cast to a
+// byte between the two, or in unsigned arithmetic where the product wraps, it is no 'y * 3'
+// (the parser made it one: seed 20570). From the tables' stream, written in tq.
+void ProgGen::productdivided() {
+  note("product divided by a constant");
+  static const int kDivisors[] = {2, 3, 5};
+  int k = kDivisors[pick(3)];
+  std::string factor = std::to_string(k * static_cast<int>(3 + pick(5))) + "u", divisor = std::to_string(k) + "u";
+  std::string y = cast(Sc::uint, paren(expr(Sc::uint, 1)));
+  std::string product = binary(Sc::uint, y, "*", factor);
+  std::string text = pick(2) ? binary(Sc::uint, cast(Sc::uchar, product), "/", divisor) : binary(Sc::uint, product, "/", divisor);
+  out(indent() + "mix((unsigned long)" + text + ");\n");
 }
 
 // One statement of tq: a call through one of the tables, its result mixed in.

@@ -161,6 +161,7 @@ class ProgGen {
   // Calls through tables of functions and through pointers, in functions of their own.
   void pointertables();
   void pointercall(const std::string& table, int entries, Sc result, Sc param);
+  void productdivided();
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
