@@ -17,9 +17,10 @@
 // pointer, the old value of a float's x++ and x--, and calls through tables of functions (a
 // constant one and one in memory, indexed by values and by an index stepped in place, through
 // a pointer variable, a structure's member and a pointer parameter, one call's result the next
-// one's argument), none of which leads back into its caller. Every result is folded into the
-// checksum `ck` (an unsigned long) by `mix`; the program's answer is `ck` after main has called
-// every test function.
+// one's argument), none of which leads back into its caller, and products divided by a
+// constant (through a cast to a byte, or wrapping). Every result is folded into the checksum
+// `ck` (an unsigned long) by `mix`; the program's answer is `ck` after main has called every
+// test function.
 //
 // Nothing undefined or unspecified is written: divisors and shift counts are kept in range,
 // indexes masked to their arrays, expressions that are operands hold no side effect (functions
