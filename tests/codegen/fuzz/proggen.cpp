@@ -1676,7 +1676,8 @@ void ProgGen::productdivided() {
   static const int kDivisors[] = {2, 3, 5};
   int k = kDivisors[pick(3)];
   std::string factor = std::to_string(k * static_cast<int>(3 + pick(5))) + "u", divisor = std::to_string(k) + "u";
-  std::string y = cast(Sc::uint, paren(expr(Sc::uint, 1)));
+  // A leaf: the reference fails inside on an operator over a bit-field there.
+  std::string y = cast(Sc::uint, paren(expr(Sc::uint, 0)));
   std::string product = binary(Sc::uint, y, "*", factor);
   std::string text = pick(2) ? binary(Sc::uint, cast(Sc::uchar, product), "/", divisor) : binary(Sc::uint, product, "/", divisor);
   out(indent() + "mix((unsigned long)" + text + ");\n");
