@@ -360,9 +360,9 @@ std::vector<bool> FrameLayout::callednodes() const {
 
 StackNeed FrameLayout::stack(std::uint32_t routine) const {
   const int n = static_cast<int>(callees_.size());
-  // Each component's need below its entry, callees first: the functions of a cycle through
-  // tables or pointers each once (as their frames are laid out), then the deepest way out of
-  // it, 2 bytes for a call (nothing for the step into a table, which is no call).
+  // Each component's need below its entry, callees first (a laid-out graph holds no cycle, so
+  // a component is one function or table): the deepest way out of it, 2 bytes for a call
+  // (nothing for the step into a table, which is no call).
   std::vector<std::vector<int>> order = components(callees_);
   std::vector<int> component(n);
   for (std::size_t c = 0; c < order.size(); ++c)
