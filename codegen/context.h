@@ -255,6 +255,9 @@ struct CgContext {
   bool selfcall = false;          // the next call of the function by itself is made as it stands
   std::int32_t stagebytes = 0;    // the arguments' staging area after the frame's arguments
   std::map<std::string, std::set<std::string>> callgraph;  // the unit's direct calls, by caller
+  // For the same check: the functions that call through a pointer, those whose address the unit
+  // takes (as a value or in a table), and its interrupt functions, which no pointer call enters.
+  std::set<std::string> pointercallers, addressed, interrupts;
   // The calls of the function already reported as errors (by their line and node): another
   // attempt at the same statement says nothing more.
   std::set<std::pair<long, const void*>> reportedcalls;

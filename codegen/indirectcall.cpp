@@ -9,6 +9,7 @@
 #include "codegen/emitcodes.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
+#include "codegen/recursion.h"
 #include "codegen/routines.h"
 
 namespace cg05 {
@@ -74,6 +75,7 @@ std::optional<OperandDesc> indirectcall(CgContext& ctx, const GenNode& node, uns
   if (inregs && !firstargument(ctx, *argument, args[0]->type.classword, inregs)) return fail();
   ctx.codebuf += std::string(" jsr c~") + routine + ";" + emitcode::calledgeline(ctx.caller, std::string("c~") + routine) +
                  emitcode::calledgeline(ctx.caller, "");
+  notepointercall(ctx, ctx.caller);
   ctx.codesize += 3;
   needroutine(ctx, routine);
   if (rc == kRecord || rc == kDouble) {

@@ -160,6 +160,7 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.function = ctx.fn.text;
   if (ctx.opt.v) ctx.err << ctx.fn.chars << ":\n" << std::flush;
   ctx.fnflags = mapspaces(ctx, static_cast<std::uint16_t>(r.fields[1].number));
+  if (ctx.fnflags & kModInterrupt) ctx.interrupts.insert(ctx.fn.text);
   ctx.fnvalue = ctx.fn.mark == '^' || ctx.fn.mark == '&' ? 1 : 0;
   ctx.framename = ctx.fn.text + ".L";
   ctx.caller = ctx.fn.text;

@@ -14,6 +14,7 @@
 #include "codegen/context.h"
 #include "codegen/emitcodes.h"
 #include "codegen/messages.h"
+#include "codegen/recursion.h"
 
 namespace cg05 {
 
@@ -299,6 +300,7 @@ void addressconstant(CgContext& ctx, const InRecord& r, std::string_view directi
   NameText name = getname(r.fields[0].name);
   std::int64_t offset = r.fields[1].number;
   if (name.isfunction()) {
+    noteaddress(ctx, name.text);
     if (ctx.lastconst.empty())
       emit(ctx, calledgeline("", name.text));
     else

@@ -75,7 +75,13 @@ void notecall(CgContext& ctx, const std::string& caller, const std::string& call
   if (caller != callee) ctx.callgraph[caller].insert(callee);
 }
 
+void notepointercall(CgContext& ctx, const std::string& caller) { ctx.pointercallers.insert(caller); }
+
+void noteaddress(CgContext& ctx, const std::string& function) { ctx.addressed.insert(function); }
+
 namespace {
+
+using CallGraph = std::map<std::string, std::set<std::string>>;
 
 // The unit's call graph with its functions numbered.
 struct NumberedGraph {
@@ -84,7 +90,7 @@ struct NumberedGraph {
   std::vector<std::vector<int>> callees;
 };
 
-NumberedGraph numbered(const CgContext& ctx) {
+NumberedGraph numbered(const CallGraph& graph) {
   NumberedGraph g;
   std::map<std::string_view, int>& number = g.number;
   auto add = [&](const std::string& name) {
@@ -92,12 +98,12 @@ NumberedGraph numbered(const CgContext& ctx) {
     if (made) g.names.push_back(&name);
     return it->second;
   };
-  for (const auto& [caller, callees] : ctx.callgraph) {
+  for (const auto& [caller, callees] : graph) {
     add(caller);
     for (const std::string& callee : callees) add(callee);
   }
   g.callees.resize(g.names.size());
-  for (const auto& [caller, callees] : ctx.callgraph)
+  for (const auto& [caller, callees] : graph)
     for (const std::string& callee : callees) g.callees[static_cast<std::size_t>(number[caller])].push_back(number[callee]);
   return g;
 }
@@ -172,19 +178,32 @@ std::vector<int> cycle(const NumberedGraph& g, const std::vector<int>& component
 }  // namespace
 
 // One pass over the call graph finds the cycles: a function lies on one when its component
-// holds another function (a call of a function by itself is no cycle here). Only for those
-// is a path shown, found within the component.
+// holds another function, or when it may call itself through a pointer (a call of a function
+// by itself by name is no cycle here). Only for those is a path shown, found within the
+// component. A call through a pointer may reach every function whose address the unit takes,
+// an interrupt function excepted.
 void checkrecursion(CgContext& ctx) {
-  NumberedGraph g = numbered(ctx);
+  CallGraph graph = ctx.callgraph;
+  std::set<std::pair<std::string, std::string>> bypointer;  // the edges only a pointer makes
+  for (const std::string& caller : ctx.pointercallers)
+    for (const std::string& callee : ctx.addressed)
+      if (!ctx.interrupts.count(callee) && graph[caller].insert(callee).second) bypointer.emplace(caller, callee);
+  NumberedGraph g = numbered(graph);
   std::vector<int> component = components(g);
   std::vector<int> members(g.names.size(), 0);
   for (int c : component) ++members[static_cast<std::size_t>(c)];
-  for (const auto& [name, callees] : ctx.callgraph) {
+  for (const auto& [name, callees] : graph) {
     int start = g.number.at(name);
-    if (members[static_cast<std::size_t>(component[static_cast<std::size_t>(start)])] < 2) continue;
-    std::string text;
-    for (int v : cycle(g, component, start)) text += shown(*g.names[static_cast<std::size_t>(v)]) + " -> ";
-    text += shown(name);
+    if (members[static_cast<std::size_t>(component[static_cast<std::size_t>(start)])] < 2 && !bypointer.count({name, name}))
+      continue;
+    std::vector<int> way = cycle(g, component, start);
+    way.push_back(start);
+    std::string text = shown(name);
+    for (std::size_t i = 1; i < way.size(); ++i) {
+      const std::string& from = *g.names[static_cast<std::size_t>(way[i - 1])];
+      const std::string& to = *g.names[static_cast<std::size_t>(way[i])];
+      text += (bypointer.count({from, to}) ? " -> (pointer) -> " : " -> ") + shown(to);
+    }
     ctx.function = name;
     reporterr(ctx, CgMsg::indirectrecursion, text);
   }

@@ -3,8 +3,9 @@
 // library's frame stack before the call and takes it back after it (c_fpush and c_fpop,
 // runtime/CONTRACT.md). The arguments of such a call are first evaluated into a staging area
 // at the end of the frame's argument bytes, so that no argument reads a parameter that another
-// has already replaced, and then moved into place. A cycle through other functions cannot be
-// made safe this way: it is reported at the end of the unit.
+// has already replaced, and then moved into place. A cycle through other functions, or back
+// into a function through a call through a pointer (which may reach every function whose
+// address the unit takes), cannot be made safe this way: it is reported at the end of the unit.
 #pragma once
 
 #include <optional>
@@ -22,7 +23,13 @@ std::optional<OperandDesc> selfcall(CgContext& ctx, const GenNode& node, unsigne
 // Remembers the call-graph edge from `caller` to `callee` for the check at the end of the unit.
 void notecall(CgContext& ctx, const std::string& caller, const std::string& callee);
 
-// Reports each function that can reach itself through other functions of the unit.
+// Remembers that `caller` calls through a pointer, and that the unit takes the address of
+// `function`, for the same check.
+void notepointercall(CgContext& ctx, const std::string& caller);
+void noteaddress(CgContext& ctx, const std::string& function);
+
+// Reports each function that can reach itself through other functions of the unit or through
+// a pointer.
 void checkrecursion(CgContext& ctx);
 
 }  // namespace cg05

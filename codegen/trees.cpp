@@ -10,6 +10,7 @@
 #include "codegen/context.h"
 #include "codegen/emitcodes.h"
 #include "codegen/messages.h"
+#include "codegen/recursion.h"
 
 namespace cg05 {
 
@@ -716,7 +717,10 @@ GenNode readexpr(CgContext& ctx, const ir::Node& tree) {
     node.value = tree.value;
     node.storage = tree.cls;
     node.level = tree.memory;
-    if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") emit(ctx, emitcode::calledgeline("", node.name.text));
+    if (isfunctionvalue(tree, node.name) && node.name.text != "<@_asm") {
+      emit(ctx, emitcode::calledgeline("", node.name.text));
+      noteaddress(ctx, node.name.text);
+    }
     // A far function's address is its page and its address: the value is read from the
     // function's entry in the far-call table.
     if (isfunctionvalue(tree, node.name) && (node.type.pointee & kModFar) && node.value == 0) {

@@ -15,6 +15,7 @@
 
 #include "objfile/linked.h"
 #include "objfile/objfile.h"
+#include "support/handoff.h"
 #include "support/options.h"
 #include "support/outputfile.h"
 #include "support/process.h"
@@ -133,10 +134,11 @@ std::string JumpTab::tabletext(int rows) {
   std::string text = ";\tJUMP TABLE FOR 68HC05\n";
   text += std::string(";\tCopyright Norvel Software ") + (kTool.date + 7) + "\n";
   text += ";\n";
-  for (std::size_t i = 0; i < n; ++i) text += "R" + names_[i].name + ":\n\tjmp\t" + names_[i].name + "\n";
+  const std::string entry(handoff::kJumpEntryPrefix);
+  for (std::size_t i = 0; i < n; ++i) text += entry + names_[i].name + ":\n\tjmp\t" + names_[i].name + "\n";
   text += ";\n";
   for (std::size_t i = 0; i < n; ++i)
-    text += "\txdef\tR" + names_[i].name + "\n\txref\t" + names_[i].name + "\t; " + std::to_string(names_[i].count) + "\n";
+    text += "\txdef\t" + entry + names_[i].name + "\n\txref\t" + names_[i].name + "\t; " + std::to_string(names_[i].count) + "\n";
   text += "\tend\n";
   return text;
 }

@@ -47,6 +47,10 @@ bool istable(const std::string& name) {
 // A library routine, which the code generator calls by its "c_" name.
 bool isroutine(const std::string& name) { return name.starts_with("c_"); }
 
+// The function that the start-up code calls: the main line starts there, whatever else may
+// call it through a pointer once its address is taken.
+constexpr std::string_view kMainFunction = "_main";
+
 // The name of the graph for a name of an object's record: a static name gets its unit's mark.
 // A name is the object's own unless the object defines it as public or refers to it as
 // external: its static functions and constant tables have no symbol of their own.
@@ -109,6 +113,28 @@ std::vector<std::vector<int>> components(const std::vector<std::vector<int>>& ca
   return found;
 }
 
+// The shortest way from `start` back to itself, `start` first; empty when there is none.
+std::vector<int> wayback(const std::vector<std::vector<int>>& callees, int start) {
+  std::vector<int> from(callees.size(), -1);
+  std::deque<int> queue = {start};
+  while (!queue.empty()) {
+    int v = queue.front();
+    queue.pop_front();
+    for (int w : callees[v]) {
+      if (w == start) {
+        std::vector<int> way = {start};
+        for (int u = v; u != start; u = from[u]) way.insert(way.begin() + 1, u);
+        return way;
+      }
+      if (from[w] < 0) {
+        from[w] = v;
+        queue.push_back(w);
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 // The two forms of support/handoff.h:
@@ -165,7 +191,7 @@ bool FrameLayout::lay() {
   // The graph: one node per function or table, in order of first mention.
   std::vector<int> framenode;
   for (const Frame& frame : frames_) framenode.push_back(node(function(frame.name)));
-  std::vector<std::pair<int, int>> named, calls;  // calls by name; through tables and pointers
+  std::vector<std::pair<int, int>> named, calls;  // calls by name; through tables
   std::vector<int> unknown, reachable, ownroots;  // callers through unknown pointers; targets of pointers
   for (const auto& [caller, callee] : edges_) {
     if (caller.empty()) {
@@ -185,9 +211,10 @@ bool FrameLayout::lay() {
   for (std::size_t f = 0; f < frames_.size(); ++f)
     if (frames_[f].interrupt) interrupts_[framenode[f]] = true;
   // A pointer never leads into an interrupt function, which only its vector enters.
+  std::set<std::pair<int, int>> pointers;
   for (int caller : unknown)
     for (int callee : reachable)
-      if (!interrupts_[callee]) calls.emplace_back(caller, callee);
+      if (!interrupts_[callee]) pointers.emplace(caller, callee);
   // Functions that call one another by name would overwrite each other's frames.
   std::vector<std::vector<int>> callees(n);
   // A function calls itself where it says so, or where it saves its frame for the call on the
@@ -202,18 +229,21 @@ bool FrameLayout::lay() {
     for (int v : component) cycle_.push_back(nodenames_[v]);
     return false;
   }
+  std::set<std::pair<int, int>> direct(calls.begin(), calls.end());
+  for (auto [caller, callee] : named)
+    if (caller != callee) direct.emplace(caller, callee);
   for (auto [caller, callee] : calls) callees[caller].push_back(callee);
+  for (auto [caller, callee] : pointers) callees[caller].push_back(callee);
+  if (!backinto(callees, direct, pointers)) return false;
   callees_ = callees;
   nodeframe_.assign(n, -1);
   for (std::size_t f = 0; f < frames_.size(); ++f) nodeframe_[framenode[f]] = static_cast<int>(f);
 
-  // A frame that both the main line (what runs from the functions nothing calls) and an
-  // interrupt function reach would be overwritten by an interrupt that comes while it is in use.
+  // A frame that both the main line (what runs from main and the functions nothing calls) and
+  // an interrupt function reach would be overwritten by an interrupt that comes while it is in
+  // use.
   std::vector<int> irqroots, mainroots;
-  std::vector<bool> called(n, false);
-  for (int v = 0; v < n; ++v)
-    for (int w : callees[v])
-      if (w != v) called[w] = true;
+  std::vector<bool> called = callednodes();
   for (int v = 0; v < n; ++v) {
     if (interrupts_[v]) irqroots.push_back(v);
     else if (!called[v]) mainroots.push_back(v);
@@ -294,11 +324,45 @@ bool FrameLayout::lay() {
   return true;
 }
 
+// A way back into a function other than its call of itself by name: through a table, or a
+// call through a pointer that may reach it (`pointers`, each such call and where it may go).
+bool FrameLayout::backinto(const std::vector<std::vector<int>>& callees, const std::set<std::pair<int, int>>& direct,
+                           const std::set<std::pair<int, int>>& pointers) {
+  for (const auto& component : components(callees)) {
+    int start = -1;
+    for (int v : component)
+      if (!istable(nodenames_[v])) {
+        start = v;
+        break;
+      }
+    if (start < 0 || (component.size() < 2 && !pointers.count({start, start}))) continue;
+    std::vector<int> way = wayback(callees, start);
+    way.push_back(start);
+    for (std::size_t i = 0; i < way.size(); ++i) {
+      std::pair<int, int> step = {i ? way[i - 1] : -1, way[i]};
+      // A step that a call by name or through a table also makes is shown as that.
+      recursion_.push_back({nodenames_[way[i]], pointers.count(step) && !direct.count(step)});
+    }
+    return false;
+  }
+  return true;
+}
+
+// The nodes that something calls: main is the start-up code's, a root of the main line whatever
+// else may call it.
+std::vector<bool> FrameLayout::callednodes() const {
+  std::vector<bool> called(callees_.size(), false);
+  for (std::size_t v = 0; v < callees_.size(); ++v)
+    for (int w : callees_[v])
+      if (static_cast<std::size_t>(w) != v && nodenames_[w] != kMainFunction) called[w] = true;
+  return called;
+}
+
 StackNeed FrameLayout::stack(std::uint32_t routine) const {
   const int n = static_cast<int>(callees_.size());
-  // Each component's need below its entry, callees first: the functions of a cycle through
-  // tables or pointers each once (as their frames are laid out), then the deepest way out of
-  // it, 2 bytes for a call (nothing for the step into a table, which is no call).
+  // Each component's need below its entry, callees first (a laid-out graph holds no cycle, so
+  // a component is one function or table): the deepest way out of it, 2 bytes for a call
+  // (nothing for the step into a table, which is no call).
   std::vector<std::vector<int>> order = components(callees_);
   std::vector<int> component(n);
   for (std::size_t c = 0; c < order.size(); ++c)
@@ -327,10 +391,7 @@ StackNeed FrameLayout::stack(std::uint32_t routine) const {
     for (int c = component[v]; next[c] >= 0; c = component[next[c]]) names.push_back(nodenames_[next[c]]);
     return names;
   };
-  std::vector<bool> called(n, false);
-  for (int v = 0; v < n; ++v)
-    for (int w : callees_[v])
-      if (w != v) called[w] = true;
+  std::vector<bool> called = callednodes();
   StackNeed result;
   std::uint32_t mainline = 0, interrupt = 0;
   for (int v = 0; v < n; ++v) {

@@ -10,15 +10,18 @@
 //
 // The layout is a call-depth overlay: a block starts above the blocks of every function that
 // can call it, directly or through others, so no two functions that may be active at once
-// share a byte, while functions on separate call paths reuse the same bytes. The functions of
-// a call cycle through tables or pointers take consecutive blocks, and the functions that can
-// run at any moment, interrupt functions, those whose address is taken, and everything they
-// call, get blocks of their own above the overlay. A call of unknown origin may reach every
-// function whose address was taken or stored in a table (an interrupt function excepted: it
-// is entered by its vector alone). A function that calls itself saves its frame at run time
-// (and writes no edge for it); functions that call one another by name cannot keep static
-// frames apart, so such a cycle is refused, and so is a function with a frame that both the
-// main line and an interrupt function reach: the interrupt could enter it while it runs.
+// share a byte, while functions on separate call paths reuse the same bytes. The functions
+// that can run at any moment, interrupt functions, those whose address is taken, and
+// everything they call, get blocks of their own above the overlay. A call of unknown origin
+// may reach every function whose address was taken or stored in a table (an interrupt
+// function excepted: it is entered by its vector alone). A function that calls itself by name
+// saves its frame at run time (and writes no edge for it); any other way back into a function
+// would run it again on its one static frame, so a cycle is refused: of functions that call
+// one another by name, and of any way through a table or a pointer (f -> x.T -> f, or f
+// calling through a pointer while its own address is taken). So is a function with a frame
+// that both the main line and an interrupt function reach: the interrupt could enter it while
+// it runs. The main line starts at main, the function the start-up code calls, whatever else
+// may call it through a pointer, and at every function that nothing calls.
 //
 // A static function's names are its unit's own: a name of an object's records that the object
 // neither defines as public nor refers to as external (a static function or constant table,
@@ -63,6 +66,13 @@ struct StackNeed {
   std::vector<std::string> interrupt;  // the deepest interrupt's; empty when there is none
 };
 
+// One step of a way back into a function: the function or table reached, and whether the step
+// is a call through a pointer of unknown origin (else by name or through the table before it).
+struct Step {
+  std::string name;
+  bool pointer = false;
+};
+
 // A function with a frame that both an interrupt function and the main line reach.
 struct SharedFrame {
   std::vector<std::string> interrupt, mainline;  // the two call paths to it
@@ -78,10 +88,12 @@ class FrameLayout {
   const Frame& twice() const { return twice_; }
   bool empty() const { return frames_.empty() && edges_.empty(); }
   // Gives every frame its offset; the area's size is known after this. False when functions
-  // call one another by name (cycle() names them) or when frames are shared with interrupts
-  // (shared()).
+  // call one another by name (cycle() names them), when a function can come back to itself
+  // through a table or a pointer (recursion() is the way, from the function back to it), or
+  // when frames are shared with interrupts (shared()).
   bool lay();
   const std::vector<std::string>& cycle() const { return cycle_; }
+  const std::vector<Step>& recursion() const { return recursion_; }
   const std::vector<SharedFrame>& shared() const { return shared_; }
   // The stack the program needs, once laid out; `routine` is what a run-time routine (a name
   // beginning "c_" without a frame) uses below its return address.
@@ -92,6 +104,13 @@ class FrameLayout {
 
  private:
   int node(const std::string& name);
+  // False, with recursion() set, when the call graph `callees` leads back into a function
+  // other than by its call of itself by name; `direct` are the calls by name and through
+  // tables, `pointers` the calls through pointers and where each may go.
+  bool backinto(const std::vector<std::vector<int>>& callees, const std::set<std::pair<int, int>>& direct,
+                const std::set<std::pair<int, int>>& pointers);
+  // For each node of the laid-out graph, whether something calls it (main never counts).
+  std::vector<bool> callednodes() const;
 
   std::vector<Frame> frames_;
   std::map<std::string, int> byname_;  // frame name to its index
@@ -105,6 +124,7 @@ class FrameLayout {
   std::uint32_t size_ = 0;
   Frame twice_;
   std::vector<std::string> cycle_;
+  std::vector<Step> recursion_;
   std::vector<SharedFrame> shared_;
 };
 

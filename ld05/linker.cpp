@@ -18,6 +18,7 @@
 #include "ld05/frames.h"
 #include "objfile/linked.h"
 #include "objfile/objfile.h"
+#include "support/handoff.h"
 #include "support/options.h"
 #include "support/outputfile.h"
 #include "support/process.h"
@@ -32,6 +33,7 @@ const support::ToolInfo kTool = {"68HC05 Linker (stand-in)", "objects", "V1.0", 
 
 struct Input {
   std::string path;
+  bool zeropage = false;               // named by -z: its sections lie in page zero
   ObjectFile object;
   std::vector<int> out;                // output section of each input section
   std::vector<std::uint32_t> offset;   // offset of each input section in its output section
@@ -64,6 +66,9 @@ bool isauxiliary(const std::string& name) { return name == ".debug" || name == "
 
 // The page-zero section that holds the frames the linker lays out.
 constexpr const char* kFramesSection = ".frames";
+// The page-zero section that the sections of the objects named by -z join (a jump table,
+// whose entries the optimized code calls with one-byte addresses).
+constexpr const char* kZeroPageCode = ".zcode";
 constexpr std::uint32_t kPageZeroEnd = 0x100;
 // The 68HC05's stack: its pointer runs from 0x00ff down to 0x00c0 and wraps there.
 constexpr std::uint32_t kStackSize = 64;
@@ -105,7 +110,7 @@ class Link {
  public:
   Link(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
-  bool read(const std::string& path);
+  bool read(const std::string& path, bool zeropage);
   bool layout();
   bool frames();
   bool place(const support::CountdownTable& placements);
@@ -132,6 +137,8 @@ class Link {
   std::optional<std::uint32_t> absolute(const std::string& name) const;
   // The text of the stack the deepest calls need: "the call chain a -> b and the interrupt c".
   std::string stacktext() const;
+  // The objects named by -z that put bytes into page zero: "tab.o" or "a.o, b.o".
+  std::string zeropagetext() const;
 
   std::ostream& out_;
   std::ostream& err_;
@@ -154,9 +161,10 @@ class Link {
   std::vector<std::pair<std::string, std::uint32_t>> made_;
 };
 
-bool Link::read(const std::string& path) {
+bool Link::read(const std::string& path, bool zeropage) {
   Input input;
   input.path = path;
+  input.zeropage = zeropage;
   std::vector<std::uint8_t> bytes;
   if (!objfile::readfilebytes(path, bytes)) return error(objfile::cantopen(path));
   std::string why;
@@ -168,23 +176,31 @@ bool Link::read(const std::string& path) {
   return true;
 }
 
-// Joins the sections of the same name in input order; absolute sections stay apart.
+// Joins the sections of the same name in input order; absolute sections stay apart. The
+// program sections of an object named by -z that are not in page zero already join the
+// page-zero section .zcode.
 bool Link::layout() {
   for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
     Input& input = inputs_[i];
     for (int s = 0; s < static_cast<int>(input.object.sections.size()); ++s) {
       const objfile::Section& section = input.object.sections[s];
+      std::string name = section.name;
+      std::uint8_t attributes = section.attributes;
+      if (input.zeropage && !isauxiliary(name) && !(attributes & (objfile::kAbs | objfile::kZpage))) {
+        name = kZeroPageCode;
+        attributes |= objfile::kZpage;
+      }
       int target = -1;
       if (!(section.attributes & objfile::kAbs)) {
         for (int o = 0; o < static_cast<int>(sections_.size()); ++o)
-          if (sections_[o].name == section.name && !(sections_[o].attributes & objfile::kAbs)) target = o;
+          if (sections_[o].name == name && !(sections_[o].attributes & objfile::kAbs)) target = o;
       }
       if (target < 0) {
         target = static_cast<int>(sections_.size());
         OutSection out;
-        out.name = section.name;
-        out.attributes = section.attributes;
-        out.auxiliary = isauxiliary(section.name);
+        out.name = name;
+        out.attributes = attributes;
+        out.auxiliary = isauxiliary(name);
         if (section.attributes & objfile::kAbs) {
           out.address = section.address;
           out.placed = true;
@@ -194,7 +210,7 @@ bool Link::layout() {
       OutSection& out = sections_[target];
       // A stored piece joined to bss makes the section stored: what came before it is zeros.
       if ((out.attributes & objfile::kBss) && !(section.attributes & objfile::kBss)) {
-        out.attributes = static_cast<std::uint8_t>((out.attributes | section.attributes) & ~objfile::kBss);
+        out.attributes = static_cast<std::uint8_t>((out.attributes | attributes) & ~objfile::kBss);
         out.data.assign(out.size, 0);
       }
       if ((section.attributes & objfile::kEven) && (out.size & 1)) {
@@ -227,8 +243,14 @@ bool Link::frames() {
   for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
     const Input& input = inputs_[i];
     std::set<std::string> globals;  // other names of its records are its own (static)
-    for (const auto& symbol : input.object.symbols)
-      if (symbol.flags & objfile::kIndexed) globals.insert(symbol.name);
+    for (const auto& symbol : input.object.symbols) {
+      if (!(symbol.flags & objfile::kIndexed)) continue;
+      globals.insert(symbol.name);
+      // A call routed through a jump-table entry refers to the entry, where the records name
+      // its target: the target is the other object's all the same.
+      if (!(symbol.flags & objfile::kDefined) && symbol.name.starts_with(handoff::kJumpEntryPrefix))
+        globals.insert(symbol.name.substr(handoff::kJumpEntryPrefix.size()));
+    }
     for (const auto& entry : input.object.debug) {
       if (entry.type != debuginfo::kCall) continue;
       switch (frames_.add(entry.text, input.path, i, globals)) {
@@ -249,6 +271,13 @@ bool Link::frames() {
       for (std::size_t i = 0; i < frames_.cycle().size(); ++i)
         names += (i == 0 ? "" : i + 1 == frames_.cycle().size() ? " and " : ", ") + frames_.cycle()[i];
       return error("functions " + names + " call one another: static frames cannot hold recursion through more than one function");
+    }
+    if (!frames_.recursion().empty()) {
+      const std::vector<Step>& way = frames_.recursion();
+      std::string text;
+      for (const Step& step : way) text += (text.empty() ? "" : step.pointer ? " -> (pointer) -> " : " -> ") + step.name;
+      return error(way.front().name + " may call itself through a pointer or a table (" + text +
+                   "): its static frame cannot hold a second call while the first runs");
     }
     for (const SharedFrame& shared : frames_.shared())
       error(shared.mainline.back() + " is called both by the interrupt function " + shared.interrupt.front() + " (" +
@@ -279,6 +308,17 @@ std::string Link::stacktext() const {
   std::string text = "the call chain " + joined(stack_->mainline, " -> ");
   if (!stack_->interrupt.empty()) text += " and the interrupt " + joined(stack_->interrupt, " -> ");
   return text;
+}
+
+std::string Link::zeropagetext() const {
+  std::vector<std::string> paths;
+  for (const Input& input : inputs_) {
+    std::uint32_t bytes = 0;
+    for (std::size_t s = 0; s < input.object.sections.size(); ++s)
+      if (sections_[input.out[s]].name == kZeroPageCode) bytes += input.object.sections[s].size;
+    if (input.zeropage && bytes) paths.push_back(input.path);
+  }
+  return joined(paths, ", ");
 }
 
 // Places every section: by an option "name=address", else by the default map.
@@ -340,13 +380,14 @@ bool Link::place(const support::CountdownTable& placements) {
 // stack that the deepest calls need. What the stack has left above the deepest chain through a
 // function that calls itself gives the room for self-calls, each of which holds 2 bytes of it.
 bool Link::pagezero() {
-  std::uint32_t from = kZeroPageStart, end = kZeroPageStart, data = 0;
+  std::uint32_t from = kZeroPageStart, end = kZeroPageStart, data = 0, code = 0;
   for (const auto& section : sections_) {
     if (!(section.attributes & objfile::kZpage) || section.auxiliary || section.size == 0 || section.address >= kPageZeroEnd)
       continue;
     from = std::min(from, section.address);
     end = std::max(end, section.address + section.size);
     if (&section - sections_.data() != framesection_) data += section.size;
+    if (section.name == kZeroPageCode) code += section.size;
   }
   std::uint32_t frames = framesection_ < 0 ? 0 : sections_[framesection_].size;
   std::uint32_t stack = stack_ ? stack_->bytes : 0;
@@ -359,7 +400,8 @@ bool Link::pagezero() {
   if (known && end + stack > kPageZeroEnd) {
     std::string text = "page zero overflow: 0x" + hex(from, 4) + "..0x00ff holds " + std::to_string(kPageZeroEnd - from) +
                        " bytes; the program needs " + std::to_string(end - from + stack) + ": " + std::to_string(data) +
-                       " of data, " + std::to_string(frames) + " of frames";
+                       " of data" + (code ? " (" + std::to_string(code) + " of them " + zeropagetext() + " in page zero by -z)" : "") +
+                       ", " + std::to_string(frames) + " of frames";
     if (stack_) text += ", " + std::to_string(stack) + " of stack for " + stacktext();
     return error(text);
   }
@@ -658,11 +700,12 @@ bool Link::map() {
 int Linker::run(std::vector<std::string> words) {
   std::optional<std::string> output;
   int showmap = 0;
-  support::CountdownTable placements;
+  support::CountdownTable placements, zeropage;
   const support::OptionDesc options[] = {
       {"b*>  place a section: name=address", &placements},
       {"m    print the map", &showmap},
       {"o*   output file name", &output},
+      {"z*>  link an object in page zero (a jump table)", &zeropage},
   };
   support::parseopts(words, kTool, options);
   support::removeoninterrupt();
@@ -672,9 +715,13 @@ int Linker::run(std::vector<std::string> words) {
     return 1;
   };
   if (!output || output->empty()) return fail("missing output file name");
-  if (words.empty()) return fail("no object files");
+  // The objects named by -z come after the others.
+  std::vector<std::pair<std::string, bool>> objects;
+  for (const auto& path : words) objects.emplace_back(path, false);
+  for (const auto& word : zeropage.entries()) objects.emplace_back(word.text, true);
+  if (objects.empty()) return fail("no object files");
   // Files are compared, not names: "./m1.o", a full path or a link reach the same input.
-  for (const auto& path : words)
+  for (const auto& [path, inzeropage] : objects)
     if (path == *output || support::samefile(path, *output)) return fail("output " + *output + " would overwrite an input");
   // A failed link leaves no program behind, neither half-written nor old, so that make never
   // takes it for the result of this run.
@@ -683,7 +730,7 @@ int Linker::run(std::vector<std::string> words) {
     return 1;
   };
   bool ok = true;
-  for (const auto& path : words) ok = link.read(path) && ok;
+  for (const auto& [path, inzeropage] : objects) ok = link.read(path, inzeropage) && ok;
   if (!ok) return failed();
   if (!link.layout() || !link.frames() || !link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output))
     return failed();

@@ -2,11 +2,12 @@
 //
 // Sections of the same name are joined in input order (an even section starts each piece on
 // an even offset); absolute sections keep their origin and stay apart. The joined sections are
-// placed by a fixed 68HC05 map unless an option places them: zero-page sections from 0x0050,
-// code and initialised data from 0x0100, then uninitialised data; the debug and info
-// sections get address 0, as the debugger reads them by offset. The frames that the code
-// generator leaves to the linker are laid out from the call graph (frames.h) in a zero-page
-// section of their own, placed after the others. Public symbols are resolved across the
+// placed by a fixed 68HC05 map unless an option places them: zero-page sections from 0x0050
+// (with them the objects named by -z, such as a jump table whose entries the optimizer's calls
+// reach with one-byte addresses), code and initialised data from 0x0100, then uninitialised
+// data; the debug and info sections get address 0, as the debugger reads them by offset. The
+// frames that the code generator leaves to the linker are laid out from the call graph
+// (frames.h) in a zero-page section of their own, placed after the others. Public symbols are resolved across the
 // objects, every relocation entry is applied with its addend bytes and checked
 // against its field, and the program is written in the linked form of the object container:
 // one module-name record per input object first, then the symbols, then the debug entries

@@ -629,7 +629,12 @@ ExprNode* gather(CpContext& ctx, ExprNode* node) {
   std::uint32_t mask = static_cast<std::uint32_t>(maskof(bitwidth(ctx, t)));
   std::uint32_t ubig = static_cast<std::uint32_t>(big) & mask, uk = static_cast<std::uint32_t>(k) & mask;
   bool divides = isunsigned ? uk != 0 && ubig % uk == 0 : k != 0 && !(big == INT32_MIN && k == -1) && big % k == 0;
-  if (op == kSlash && x->op == kStar && divides) {
+  // '(y * K) / k' is 'y * (K / k)' only while the product keeps every bit: in the node's own
+  // type (no narrowing cast between the two), and, unsigned, where y's range keeps y * K from
+  // wrapping ((unsigned char)(u * 9) / 3 of u 116 is 6, and (u * 9) / 3 of u 10000 is 8154).
+  bool keeps = same && (!isunsigned || (isunsignedtype(y->type) && bitwidth(ctx, y->type) < bitwidth(ctx, t) &&
+                                        std::uint64_t{maskof(bitwidth(ctx, y->type))} * ubig <= mask));
+  if (op == kSlash && x->op == kStar && divides && keeps) {
     std::int32_t q = isunsigned ? static_cast<std::int32_t>(ubig / uk) : big / k;
     if (q == 1) return gathered(ctx, y, t);
     return again(ctx, kStar, t, y, intconst(ctx, q, t));

@@ -307,6 +307,8 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
     fn->type = s->type;
     c = kTyFunction;
   }
+  // A function named, not reached through a pointer.
+  const bool byname = c == kTyFunction && isleaf(fn) && (fn->leaf & kLSymbol) && fn->symbol;
   if (c == kTyFunction) {
     ft = plain(fn->type);
     if (isleaf(fn) && fn->symbol && (fn->symbol->flags & kFDataName))
@@ -372,6 +374,9 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
     expect(ctx, kRParen, ")");
   }
   if (param && param->type && !(param->type->code == kTyVoid && !param->name)) perr(ctx, CpMsg::missingargexpr);
+  // A function that returns a double takes its arguments in its frame, which a call through a
+  // pointer cannot reach: the code generator would hand them over in the registers.
+  if (!byname && ft && ft->sub == &ctx.builtin.dbl && !args.empty()) perr(ctx, CpMsg::invalidindirectcall);
   // One argument stands in `right`; several form a chain of argument nodes.
   for (std::size_t i = args.size(); i-- > 0;)
     node->right = node->right ? newnode(ctx, kOpArg, nullptr, args[i], node->right) : args[i];

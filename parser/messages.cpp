@@ -211,6 +211,7 @@ constexpr const char* kMessages[] = {
     "name unexpected in abstract type",          // nameinabstract
     "invalid constant expression",               // invalidconstant
     "W3variable arguments in nostack mode",      // varargsnostack
+    "invalid indirect call",                     // invalidindirectcall
     "invalid bit assignment",                    // invalidbitassign
     "invalid assignment type",                   // invalidassigntype
     "const assignment",                          // constassign

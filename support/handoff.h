@@ -34,6 +34,11 @@ inline constexpr std::string_view kInterruptSeparator = ";";
 inline constexpr std::string_view kFrameSuffix = ".L";
 inline constexpr std::string_view kTableSuffix = ".T";
 
+// jumptab's table names each entry "R" and its target ("R_main" jumps to "_main"); co05 routes
+// calls through the entries, so that an object calls the entry where its records name the
+// target.
+inline constexpr std::string_view kJumpEntryPrefix = "R";
+
 // The text of a call edge.
 inline std::string calledge(std::string_view caller, std::string_view callee) {
   return std::string(caller) + std::string(kEdgeSeparator) + std::string(callee);

@@ -4,7 +4,8 @@
 // run-time cells and routines they also use; and the faults that show as whole programs of
 // several units or as the linker's and the run's refusals: frames that would reach the
 // 68HC05's stack, static functions of one name in two units, a function that both an
-// interrupt and the main line call, recursion deeper than the frame stack holds.
+// interrupt and the main line call, recursion deeper than the frame stack holds or through a
+// pointer or a table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -267,24 +268,92 @@ TEST(Interrupt, InterruptInsideALibraryRoutine) {
 // A function with a frame that both main and an interrupt function call would have its frame
 // overwritten by an interrupt that comes while main's call of it runs: ld05 refuses the
 // program and names both ways to it; a function that only the interrupt calls is linked.
+// main's address taken (fp = main) leaves main where the main line starts, where main counted
+// as called through the interrupt's pointer and hid the main line: main itself is refused too,
+// as the interrupt's call through a pointer may reach it.
 TEST(Interrupt, FunctionSharedWithTheMainLineIsRefused) {
-  const std::string shared =
-      "int ticks;\n"
-      "int twice(int v) { int k = v + v; return k + 1; }\n"
-      "int g(int v) { return twice(v) + 2; }\n"
-      "@interrupt void tick(void) { ticks = g(ticks); }\n"
-      "int main(void) { return twice(3); }\n";
-  for (const char* options : {"", "-no"}) {
-    Built built = build({shared}, options);
-    ASSERT_EQ(built.error, "");
-    EXPECT_EQ(built.linkstatus, 1);
-    EXPECT_EQ(built.linkerr, "ld05: _twice is called both by the interrupt function _tick (_tick -> _g -> _twice) and by the main "
-                             "line (_main -> _twice): an interrupt that comes while it runs would overwrite its static frame\n");
+  struct Case {
+    const char* what;
+    std::string program, err;
+  } cases[] = {
+      {"by name",
+       "int ticks;\n"
+       "int twice(int v) { int k = v + v; return k + 1; }\n"
+       "int g(int v) { return twice(v) + 2; }\n"
+       "@interrupt void tick(void) { ticks = g(ticks); }\n"
+       "int main(void) { return twice(3); }\n",
+       "ld05: _twice is called both by the interrupt function _tick (_tick -> _g -> _twice) and by the main line (_main -> "
+       "_twice): an interrupt that comes while it runs would overwrite its static frame\n"},
+      {"main taken as a value",
+       "int (*fp)(void);\nvoid (*cb)(void);\n"
+       "int h(int a) { int t = a * 3; return t + 1; }\n"
+       "void nothing(void) { }\n"
+       "@interrupt void tick(void) { h(2); cb(); }\n"
+       "int main(void) { int r; fp = main; cb = nothing; r = h(4); return r; }\n",
+       "ld05: _h is called both by the interrupt function _tick (_tick -> _h) and by the main line (_main -> _h): an interrupt "
+       "that comes while it runs would overwrite its static frame\n"
+       "ld05: _main is called both by the interrupt function _tick (_tick -> _main) and by the main line (_main): an interrupt "
+       "that comes while it runs would overwrite its static frame\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built built = build({c.program}, options);
+      ASSERT_EQ(built.error, "");
+      EXPECT_EQ(built.linkstatus, 1);
+      EXPECT_EQ(built.linkerr, c.err);
+    }
   }
   Built own = build({"int ticks;\nint twice(int v) { int k = v + v; return k + 1; }\n"
                      "@interrupt void tick(void) { ticks = twice(ticks); }\nint main(void) { return 3; }\n"},
                     "");
   EXPECT_EQ(own.linkstatus, 0) << own.linkerr;
+}
+
+// A call through a pointer hands over at most its first argument, in the registers, as a
+// direct call does: one or two bytes (a char, an int, a pointer) and any result but a
+// structure run; more arguments, a wider one or a structure result are "invalid indirect call".
+// So is a function that returns a double called with arguments: it takes them in its frame,
+// and the call gave it none (6 came back as 0).
+TEST(IndirectCalls, WhatRunsAndWhatIsRefused) {
+  struct Case {
+    const char* what;
+    std::string program;
+    int value;  // -1: refused
+  } cases[] = {
+      {"a char", "int f(char c) { return c + 1; } int (*p)(char) = f; int main(void) { return p(4); }", 5},
+      {"an int", "int f(int c) { return c + 1; } int (*p)(int) = f; int main(void) { return p(400); }", 401},
+      {"a pointer", "int x = 7; int f(int *q) { return *q + 1; } int (*p)(int *) = f; int main(void) { return p(&x); }", 8},
+      {"a long result", "long f(char a) { return a * 100000L; } long (*p)(char) = f; int main(void) { return (int)(p(3) / 1000); }",
+       300},
+      {"a float result", "float f(char a) { return a * 1.5f; } float (*p)(char) = f; int main(void) { return (int)p(4); }", 6},
+      {"a double result and no argument", "double g(void) { return 2.5; } double (*p)(void) = g; int main(void) { return (int)(p() * 2.0); }",
+       5},
+      {"two arguments", "int f(char a, char b) { return a + b; } int (*p)(char, char) = f; int main(void) { return p(4, 5); }", -1},
+      {"a long", "long f(long a) { return a + 1; } long (*p)(long) = f; int main(void) { return (int)p(4L); }", -1},
+      {"a float", "int f(float a) { return (int)a; } int (*p)(float) = f; int main(void) { return p(4.0f); }", -1},
+      {"a structure", "struct s { int a; }; int f(struct s v) { return v.a; } int (*p)(struct s) = f;\n"
+                      "int main(void) { struct s w; w.a = 3; return p(w); }", -1},
+      {"a structure result", "struct s { int a, b; }; struct s f(void) { struct s v; v.a = 1; v.b = 2; return v; }\n"
+                             "struct s (*p)(void) = f; int main(void) { struct s w = p(); return w.a; }", -1},
+      {"a double result and an argument",
+       "double f(char a) { return a * 1.5; } double (*p)(char) = f; int main(void) { double d = p(4); return (int)d; }", -1},
+      {"a double result through a table",
+       "double f(char a) { return a * 1.5; } double (* const t[1])(char) = { f }; int main(void) { return (int)(*t[0])(4); }", -1},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      COutcome outcome = testing_support::compileandrun(c.program, options);
+      if (c.value < 0) {
+        EXPECT_FALSE(outcome.compiled);
+        EXPECT_NE(outcome.error.find("invalid indirect call"), std::string::npos) << outcome.error;
+        continue;
+      }
+      ASSERT_TRUE(outcome.compiled && outcome.error.empty()) << outcome.error;
+      EXPECT_EQ(outcome.value, c.value);
+    }
+  }
 }
 
 // Calling an interrupt function as a function is refused.
@@ -342,6 +411,77 @@ TEST(StaticFunctions, OneNameInTwoUnits) {
     ASSERT_EQ(outcome.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(outcome);
     EXPECT_EQ(bench.word(bench.symbol("c_exit")), 14 * 100 + 14 * 16 + 7) << options;
   }
+}
+
+// Recursion through a pointer or a table would run a function again on its one static frame
+// (the programs gave 0 for 30, and 6 for 36): a call through a pointer counts as a
+// call of every function whose address is taken, and a way back into a function through one
+// is refused, by cg05 where the unit shows it and by ld05 across units, with the way.
+TEST(Recursion, ThroughAPointerOrATableIsRefused) {
+  const std::string pointer = "int f(int n) { int local = n * 2; int r; if (n == 0) return 0; r = pf(n - 1); return r + local; }\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> units;
+    std::string compile, link;  // what cg05 or ld05 says
+  } cases[] = {
+      {"through a pointer", {"int (*pf)(int);\n" + pointer + "int main(void) { pf = f; return f(5); }\n"},
+       "@f() indirect recursion: f -> (pointer) -> f\n", ""},
+      {"through a table",
+       {"typedef int (*fn)(int);\nint f(int n); int g(int n);\nconst fn tab[2] = { f, g };\n"
+        "int f(int n) { int local = n * 2; if (n == 0) return 0; return tab[n & 1](n - 1) + local; }\n"
+        "int g(int n) { return n + 1; }\nint main(void) { return f(5); }\n"},
+       "@f() indirect recursion: f -> (pointer) -> f\n", ""},
+      {"through two pointers",
+       {"int f(int n); int g(int n);\nint (*pf)(int); int (*pg)(int);\n"
+        "int g(int n) { int l = n + 1; return pf(n) + l; }\n"
+        "int f(int n) { int local = n * 2; int r; if (n == 0) return 0; r = pg(n - 1); return r + local; }\n"
+        "int main(void) { pf = f; pg = g; return f(5); }\n"},
+       "@g() indirect recursion: g -> (pointer) -> g\n", ""},
+      {"through a pointer set in another unit",
+       {"extern int (*pf)(int);\n" + pointer, "int (*pf)(int);\nint f(int n);\nint main(void) { pf = f; return f(5); }\n"}, "",
+       "ld05: _f may call itself through a pointer or a table (_f -> (pointer) -> _f): its static frame cannot hold a second call "
+       "while the first runs\n"},
+      {"through a table of another unit",
+       {"typedef int (*fn)(int);\nextern const fn tab[2];\n"
+        "int f(int n) { int local = n * 2; if (n == 0) return 0; return tab[n & 1](n - 1) + local; }\n"
+        "int g(int n) { return n + 1; }\n",
+        "typedef int (*fn)(int);\nint f(int n); int g(int n);\nconst fn tab[2] = { f, g };\nint main(void) { return f(5); }\n"},
+       "", "ld05: _f may call itself through a pointer or a table (_f -> (pointer) -> _f): its static frame cannot hold a second "
+           "call while the first runs\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no", "-no -gnsh"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built built = build(c.units, options);
+      if (!c.compile.empty()) {
+        EXPECT_NE(built.error.find(c.compile), std::string::npos) << built.error;
+        continue;
+      }
+      ASSERT_EQ(built.error, "");
+      EXPECT_EQ(built.linkstatus, 1);
+      EXPECT_EQ(built.linkerr, c.link);
+    }
+  }
+  // Calls through pointers and tables that never lead back link and run.
+  const std::string calls =
+      "int twice(unsigned char v) { int k = v + v; return k + 1; }\n"
+      "int thrice(unsigned char v) { int k = v * 3; return k; }\n"
+      "int (* const ops[2])(unsigned char) = { twice, thrice };\n"
+      "int apply(int (*op)(unsigned char), unsigned char v) { int r = op(v); return r + 1000; }\n"
+      "int main(void) { unsigned char i; int s = 0; for (i = 0; i < 2; i++) s += ops[i](i + 3); return s + apply(twice, 5) - 1000; }\n";
+  for (const char* options : {"", "-no"}) {
+    COutcome outcome = testing_support::compileandrun(calls, options);
+    ASSERT_TRUE(outcome.compiled && outcome.error.empty()) << options << ": " << outcome.error;
+    EXPECT_EQ(outcome.value, 7 + 12 + 11) << options;
+  }
+  // An interrupt function is entered by its vector alone: one in a table of vectors that calls
+  // through a pointer is no recursion.
+  Built vectored = build({"int ticks;\nvoid count(void) { ticks++; }\nvoid (*cb)(void);\n"
+                          "@interrupt void tick(void) { cb(); }\nvoid (* const vectors[1])(void) = { tick };\n"
+                          "int main(void) { cb = count; return ticks; }\n"},
+                         "");
+  EXPECT_EQ(vectored.error, "");
+  EXPECT_EQ(vectored.linkstatus, 0) << vectored.linkerr;
 }
 
 // A function that calls itself keeps its frame on the frame stack, whose room and the room

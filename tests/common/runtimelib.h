@@ -60,14 +60,15 @@ inline const RuntimeLibrary& runtimelibrary() {
   return made;
 }
 
-// Links `object` behind crt0 with the library into `program` by LD05_PROGRAM, loads it into
-// `core` (kept in `linked`) and runs it to its SWI: main's value as the start-up stub stored it
-// in c_exit, or nothing with the reason in `error` (what ld05 said when it refused the link).
+// Links `object` behind crt0 with the library into `program` by LD05_PROGRAM (with its options
+// `options`), loads it into `core` (kept in `linked`) and runs it to its SWI: main's value as
+// the start-up stub stored it in c_exit, or nothing with the reason in `error` (what ld05 said
+// when it refused the link).
 inline std::optional<int> linkandrunc(kiv::Core& core, const std::string& program, const std::string& object,
-                                      objfile::ObjectFile& linked, std::string& error) {
+                                      objfile::ObjectFile& linked, std::string& error, const std::string& options = "") {
   const RuntimeLibrary& library = runtimelibrary();
   std::string said;
-  if (int status = runtoolinprocess(LD05_PROGRAM, "-o " + inquotes(program) + library.before + " " + inquotes(object) +
+  if (int status = runtoolinprocess(LD05_PROGRAM, options + "-o " + inquotes(program) + library.before + " " + inquotes(object) +
                                                library.after, &said);
       status != 0) {
     error = "ld05 exits " + std::to_string(status) + (said.empty() ? " (its messages above)" : ": " + said);

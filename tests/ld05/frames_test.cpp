@@ -61,23 +61,26 @@ class InFolder {
   std::filesystem::path home_;
 };
 
-// Assembles each module with ca05 (objects m0.o, m1.o ...) and links them in order.
-Linked build(TempDir& dir, const std::vector<std::string>& modules) {
+// Assembles each module with ca05 (objects m0.o, m1.o ..., and z0.o ... of the modules linked
+// in page zero by -z) and links them in order.
+Linked build(TempDir& dir, const std::vector<std::string>& modules, const std::vector<std::string>& zeropage = {}) {
   Linked result;
   InFolder inside(dir.path());
   std::vector<std::string> args = {"-m", "-o", "prog.h05"};
   ca05::RunEnvironment env;
   env.date = "14 Dec 2026 12:00";
-  for (std::size_t m = 0; m < modules.size(); ++m) {
-    std::string source = "m" + std::to_string(m) + ".s", object = "m" + std::to_string(m) + ".o";
-    testing_support::writefile(source, modules[m]);
+  auto assemble = [&](const std::string& stem, const std::string& text) {
+    std::string source = stem + ".s", object = stem + ".o";
+    testing_support::writefile(source, text);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int status = ca05::runca05({"ca05", "-o", object, source}, env);
     std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0) << said;
-    args.push_back(object);
-  }
+    return object;
+  };
+  for (std::size_t m = 0; m < zeropage.size(); ++m) args.insert(args.begin(), {"-z", assemble("z" + std::to_string(m), zeropage[m])});
+  for (std::size_t m = 0; m < modules.size(); ++m) args.push_back(assemble("m" + std::to_string(m), modules[m]));
   auto run = testing_support::runtool<ld05::Linker>("ld05", args);
   result.status = run.status;
   result.out = run.out;
@@ -123,10 +126,9 @@ TEST(Frames, BlocksOverlayAlongTheCallGraph) {
        {frame("_main", 1, 0) + frame("_cb", 2, 0) + edge("_main:c_call") + edge("c_call:_cb")},
        {{"_main", 1}, {"_cb", 2}},
        {{"_main", 0x50}, {"_cb", 0x51}}},
-      {"the functions of a cycle through a table take one block each, their callees go above",
+      {"a table's functions sit above its caller, their callees above them; a self-call needs no block more",
        {frame("_main", 1, 0) + frame("_f", 1, 1) + frame("_g", 2, 0) + frame("_h", 1, 0) + frame("_r", 1, 1) +
-        edge("_main:_f") + edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_f") + edge("_g:_h") + edge("_main:_r") +
-        edge("_r:_r")},
+        edge("_main:_f") + edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_h") + edge("_main:_r") + edge("_r:_r")},
        {{"_main", 1}, {"_f", 1}, {"_g", 2}, {"_h", 1}, {"_r", 1}},
        {{"_main", 0x50}, {"_f", 0x51}, {"_g", 0x53}, {"_h", 0x55}, {"_r", 0x51}}},
       {"interrupt functions and their callees get bytes of their own",
@@ -265,6 +267,35 @@ TEST(Frames, StackRoomBoundary) {
   EXPECT_EQ(room.symbols["c_fmax"], 5u);
 }
 
+// A jump table linked in page zero (-z) takes its bytes there beside the data: its code lies
+// below the frames, its entries reach the calls' one-byte addresses, and where it leaves too
+// little room the overflow says how much of the data it is.
+TEST(Frames, JumpTableInPageZero) {
+  const std::string table = "R_f: jmp _f\nR_g: jmp _g\nRc_imul: jmp c_imul\n xdef R_f,R_g,Rc_imul\n xref _f,_g,c_imul\n";
+  auto program = [](int data) {
+    return std::vector<std::string>{" switch .bsct\nflag: ds.b " + std::to_string(data) + "\n" + frame("_main", 2, 0) +
+                                        frame("_f", 4, 2) + frame("_g", 3, 0) + edge("_main:_f") + edge("_f:_g") +
+                                        edge("_g:c_imul") + " switch .text\n jsr R_f\n jsr R_g\n jsr Rc_imul\n xref.b R_f,R_g,Rc_imul\n",
+                                    kLibrary};
+  };
+  // The stack: main -> f -> g -> c_imul, 16 bytes; 11 of frames, 9 of the table.
+  constexpr int kFits = 176 - 16 - 11 - 9;
+  TempDir fitdir;
+  Linked fits = build(fitdir, program(kFits), {table});
+  ASSERT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(fits.symbols["R_f"], 0x50u + kFits);
+  EXPECT_EQ(fits.symbols["_main.L"], 0x50u + kFits + 9 + 2) << "the frames above the table";
+  EXPECT_NE(fits.out.find("\n.zcode          00dc     0009\n"), std::string::npos) << fits.out;
+  // The calls through the entries: jsr with the entries' one-byte addresses.
+  std::vector<std::uint8_t> calls = {0xBD, 0xDC, 0xBD, 0xDF, 0xBD, 0xE2};
+  EXPECT_NE(std::search(fits.text.begin(), fits.text.end(), calls.begin(), calls.end()), fits.text.end());
+  TempDir overdir;
+  Linked over = build(overdir, program(kFits + 1), {table});
+  EXPECT_EQ(over.status, 1);
+  EXPECT_EQ(over.err, "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 177: 150 of data (9 of them "
+                      "z0.o in page zero by -z), 11 of frames, 16 of stack for the call chain _main -> _f -> _g -> c_imul\n");
+}
+
 // Self-calls stack up only on the chains through the functions that make them (those that save
 // their frames for the call with c_fpush): a self-calling function off the deepest chain has the
 // room its own chain leaves. The deepest chain main -> f -> g -> c_imul needs 2 + 2 + 2 + 2 + 8 =
@@ -288,6 +319,21 @@ TEST(Frames, SelfCallRoomFromItsOwnChain) {
     ASSERT_EQ(linked.status, 0) << linked.err;
     EXPECT_EQ(linked.symbols["c_fmax"], c.room) << "r called by " << c.caller << "\n" << linked.out;
   }
+}
+
+// main is where the start-up code enters the main line, whatever else may call it: with its
+// address taken and an interrupt that calls through a pointer, the map still names the main
+// line's chain beside the interrupt's.
+TEST(Frames, MainStartsTheMainLineWhenItsAddressIsTaken) {
+  TempDir dir;
+  Linked linked = build(dir, {frame("_main", 0, 0) + frame("_f", 0, 0) + frame("_tick", 0, 0, true) + edge(":_main") +
+                              edge("_main:_f") + extcall("_f", "c_imul") + edge("_tick:"),
+                              kLibrary});
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  EXPECT_NE(linked.out.find("\nstack: 33 bytes for the call chain _main -> _f -> c_imul and the interrupt _tick -> _main -> _f -> "
+                            "c_imul; "),
+            std::string::npos)
+      << linked.out;
 }
 
 // A static function's names are its unit's own: two units with a local function _helper, each
@@ -352,6 +398,28 @@ TEST(Frames, Errors) {
       {"recursion through two functions by name", {frame("_main", 1, 0) + extcall("_main", "_f"), frame("_f", 1, 0) + frame("_g", 1, 0) +
         edge("_f:_g") + edge("_g:_f") + edge("_g:_g")},
        "ld05: functions _f and _g call one another: static frames cannot hold recursion through more than one function\n"},
+      {"recursion through a table", {frame("_main", 1, 0) + frame("_f", 1, 1) + frame("_g", 2, 0) + edge("_main:_f") +
+        edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_f")},
+       "ld05: _f may call itself through a pointer or a table (_f -> _tab.T (m0.o) -> _g -> _f): its static frame cannot hold a "
+       "second call while the first runs\n"},
+      {"a call through a pointer that may reach its caller", {frame("_main", 1, 0) + frame("_f", 1, 1) + frame("_k", 1, 0) +
+        edge("_main:_f") + edge("_f:") + edge(":_k") + edge(":_f")},
+       "ld05: _f may call itself through a pointer or a table (_f -> (pointer) -> _f): its static frame cannot hold a second "
+       "call while the first runs\n"},
+      {"a call through a pointer that may reach a function that calls it", {frame("_main", 1, 0) + frame("_f", 1, 1) +
+        frame("_k", 1, 0) + edge("_main:_f") + edge("_f:_k") + edge("_k:") + edge(":_f")},
+       "ld05: _f may call itself through a pointer or a table (_f -> _k -> (pointer) -> _f): its static frame cannot hold a "
+       "second call while the first runs\n"},
+      {"main taken as a value and called through a pointer in the main line", {frame("_main", 1, 0) + frame("_f", 1, 1) +
+        edge("_main:_f") + edge("_f:") + edge(":_main")},
+       "ld05: _main may call itself through a pointer or a table (_main -> _f -> (pointer) -> _main): its static frame cannot "
+       "hold a second call while the first runs\n"},
+      {"main taken as a value and called through a pointer by an interrupt", {frame("_main", 1, 0) + frame("_tick", 0, 0, true) +
+        frame("_h", 2, 0) + edge(":_main") + edge("_main:_h") + edge("_tick:_h") + edge("_tick:")},
+       "ld05: _main is called both by the interrupt function _tick (_tick -> _main) and by the main line (_main): an interrupt "
+       "that comes while it runs would overwrite its static frame\n"
+       "ld05: _h is called both by the interrupt function _tick (_tick -> _h) and by the main line (_main -> _h): an interrupt "
+       "that comes while it runs would overwrite its static frame\n"},
       {"a frame described twice", {frame("_f", 1, 0), frame("_f", 2, 0)}, "ld05: frame _f.L described in m0.o and in m1.o\n"},
       {"a frame the other object defines", {frame("_f", 1, 0), " switch .bsct\n_f.L: ds.b 1\n xdef _f.L\n"},
        "ld05: frame _f.L of m0.o is also defined in m1.o\n"},

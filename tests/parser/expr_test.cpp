@@ -218,6 +218,11 @@ const Case kRewrites[] = {
     {"Gathering", "(x + 1) + 2; (x << 2) << 3; (x + 2) * 3; (x - 5) + 5; (x + 1) - 3; 5 - (x + 5); 5 - (7 - x); (x * 6) / 3;",
      "(+:int x:int 3:int)\n(<<:int x:int 5:int)\n(+:int (*:int x:int 3:int) 6:int)\nx:int\n(-:int x:int 2:int)\n"
      "(neg:int x:int)\n(+:int x:int -2:int)\n(<<:int x:int 1:int)\n"},
+    // '(y * K) / k' gathers only where the product keeps every bit: not through a narrowing
+    // cast, and unsigned only where y's range keeps it from wrapping.
+    {"GatheringKeepsTheProduct", "(unsigned char)(u * 9) / 3; (u * 9) / 3; (uc * 9u) / 3u; (x * 9) / 3;",
+     "(/:int (*:uchar u:uint 9:int) 3:int)\n(/:uint (*:uint u:uint 9:int) 3:int)\n"
+     "(*:uint uc:uchar 3:uint)\n(*:int x:int 3:int)\n"},
     // Gathering under '/' only when the product fits the node's type; '*' only on signed types.
     {"GatheringLimits", "(x * 3) * 5; (u * 3) * 5; (x / 300) / 300; (l / 300) / 300; (u / 3) / 5; (u / 300) / 300; (x / 2) / 3;",
      "(*:int x:int 15:int)\n(*:uint (*:uint u:uint 3:int) 5:int)\n(/:int (/:int x:int 300:int) 300:int)\n"

@@ -98,6 +98,9 @@ const char* const kFeatureNames[] = {
     "bool member changed in place", "bool member through effect", "negation in place through effect",
     "structure result through index", "structure result through pointer", "member of a result through a pointer",
     "byte and its bit names at one address", "word and its bytes at one address", "two bytes at one address",
+    "call through a table", "call through a stepped index", "call through a pointer variable",
+    "function pointer compared", "call through a table in memory", "call result as a call's argument",
+    "function pointer passed", "call through a member", "action through a table", "product divided by a constant",
 };
 
 }  // namespace
@@ -236,7 +239,8 @@ void ProgGen::outexact(const std::string& target, const std::string& host) {
   host_ += host;
 }
 
-ProgGen::ProgGen(unsigned seed) : random_(seed), boolrandom_(seed ^ 0xB001u), sharedrandom_(seed ^ 0x5A0Du) {
+ProgGen::ProgGen(unsigned seed) : random_(seed), boolrandom_(seed ^ 0xB001u), sharedrandom_(seed ^ 0x5A0Du),
+    tablerandom_(seed ^ 0x7AB1Eu) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
   outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
            "#include <inttypes.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
@@ -264,12 +268,14 @@ ProgGen::ProgGen(unsigned seed) : random_(seed), boolrandom_(seed ^ 0xB001u), sh
   helpers();
   int tests = 3 + static_cast<int>(pick(3));
   for (int n = 1; n <= tests; ++n) testfunction(n);
+  pointertables();
   std::string chaincall = chain(seed);
   // main calls each test function, the first twice (its static locals keep their values).
   outexact("int main(void) {\n", "int main(void) {\n");
   out(alt("", "  ubset();\n") + "  mix(ub.f);\n");
   for (int n = 1; n <= tests; ++n) out("  t" + std::to_string(n) + "();\n");
   out("  t1();\n");
+  out("  tq();\n");
   out("  mix(" + chaincall + ");\n");
   out("", "  {\n    static const char hex[] = \"0123456789abcdef\";\n    int i;\n"
           "    SIF = 'p'; SIF = 'C'; SIF = 'p'; SIF = 'K'; SIF = 'p'; SIF = '=';\n"
@@ -1734,6 +1740,134 @@ void ProgGen::absolutestatement() {
       out(indent() + "mix((unsigned long)AP);\n");
       out(indent() + "AP" + op() + byte() + ";\n");
       out(indent() + "mix((unsigned long)AQ);\n");
+      break;
+  }
+}
+
+// ---- calls through tables of functions ----------------------------------------------
+
+namespace {
+// What a function called through a pointer takes and gives: its one argument in the registers
+// (a char or an int), its result in any of them.
+constexpr Sc kPointerParams[] = {Sc::uchar, Sc::schar, Sc::sint, Sc::uint};
+constexpr Sc kPointerResults[] = {Sc::uchar, Sc::schar, Sc::sint, Sc::uint, Sc::slong, Sc::ulong, Sc::flt};
+}  // namespace
+
+// Four functions of one argument, in a constant table, in a table in memory and in structures'
+// members; three actions that change a global, in a table of their own; a function that calls
+// through the pointer it is given; and tq, which calls through them all. The functions reached
+// through pointers call nothing: none leads back into its caller, and each takes page-zero
+// bytes of its own. Written from the tables' own stream.
+void ProgGen::pointertables() {
+  std::swap(random_, tablerandom_);
+  std::vector<Func> callable;
+  std::swap(callable, funcs_);
+  std::vector<Place> outer = places_;
+  Sc result = kPointerResults[pick(static_cast<unsigned>(std::size(kPointerResults)))];
+  Sc param = kPointerParams[pick(static_cast<unsigned>(std::size(kPointerParams)))];
+  const std::string r = cname(result), pr = cname(param);
+  // They read no lp[]: lp may point into la where lp[i] lies past its end (see helpers).
+  std::vector<Place> visible;
+  for (const Place& p : outer)
+    if (p.text != "lp[@]") visible.push_back(p);
+  for (int i = 0; i < 4; ++i) {
+    // The argument and two globals, so that the result mostly depends on the argument.
+    places_ = {Place{"x", param, 0, false, 0, "local auto"}};
+    for (int k = 0; k < 2; ++k) places_.push_back(visible[pick(static_cast<unsigned>(visible.size()))]);
+    // A float result stays on the grid: a small integer's quarter.
+    std::string value = isfloat(result) ? "(float)" + paren(expr(Sc::schar, 2)) + " * 0.25f" : expr(result, 2);
+    out(r + " pt" + std::to_string(i) + "(" + pr + " x) REENT {\n  return " + value + ";\n}\n");
+  }
+  places_ = outer;
+  auto entry = [&] { return "pt" + std::to_string(pick(4)); };
+  // The reference's page zero is nearly full with the other globals: its form puts these in
+  // its external memory, and the functions' arguments on its stack (reentrant functions, which
+  // its pointers must name so).
+  const std::string far = alt("", "__xdata ");
+  const std::string pointer = r + " (*%)(" + pr + ") REENT";
+  auto declare = [&](const std::string& name) {
+    std::string text = pointer;
+    return text.replace(text.find('%'), 1, name);
+  };
+  out(declare(" const ptab[4]") + " = {pt0, pt1, pt2, pt3};\n");
+  out(far + declare("pvt[2]") + " = {" + entry() + ", " + entry() + "};\n" + far + declare("pfp") + ";\n");
+  out(far + "unsigned char pti;\n" + far + "unsigned char pq;\n");
+  out("void pa0(void) { pq += 3; }\nvoid pa1(void) { pq ^= 0x5A; }\nvoid pa2(void) { pq = (unsigned char)(pq * 5u + 1u); }\n");
+  out("void (* const pacts[3])(void) = {pa0, pa1, pa2};\n");
+  out("struct PO { unsigned char k; " + declare("fn") + "; };\n");
+  out(far + "struct PO pops[2] = {{1, " + entry() + "}, {2, " + entry() + "}};\n");
+  out(r + " papply(" + declare("f") + ", " + pr + " v) REENT {\n  return f(v);\n}\n");
+  out("void tq(void) {\n");
+  for (int n = 3 + static_cast<int>(pick(4)); n > 0; --n) pointercall("ptab", 4, result, param);
+  productdivided();
+  out("}\n");
+  std::swap(callable, funcs_);
+  std::swap(random_, tablerandom_);
+}
+
+// A product divided by a constant that divides its factor, '(y * 9) / 3': through a cast to a
+// byte between the two, or in unsigned arithmetic where the product wraps, it is no 'y * 3'
+// (the parser made it one: seed 20570). From the tables' stream, written in tq.
+void ProgGen::productdivided() {
+  note("product divided by a constant");
+  static const int kDivisors[] = {2, 3, 5};
+  int k = kDivisors[pick(3)];
+  std::string factor = std::to_string(k * static_cast<int>(3 + pick(5))) + "u", divisor = std::to_string(k) + "u";
+  // A leaf: the reference fails inside on an operator over a bit-field there.
+  std::string y = cast(Sc::uint, paren(expr(Sc::uint, 0)));
+  std::string product = binary(Sc::uint, y, "*", factor);
+  std::string text = pick(2) ? binary(Sc::uint, cast(Sc::uchar, product), "/", divisor) : binary(Sc::uint, product, "/", divisor);
+  out(indent() + "mix((unsigned long)" + text + ");\n");
+}
+
+// One statement of tq: a call through one of the tables, its result mixed in.
+void ProgGen::pointercall(const std::string& table, int entries, Sc result, Sc param) {
+  // An index is a leaf, as the other indexes of the program are: the reference fails inside on
+  // an operator over a bit-field in a subscript.
+  auto index = [&](int mask) { return paren(expr(Sc::sint, 0)) + " & " + std::to_string(mask); };
+  auto element = [&] { return table + "[" + index(entries - 1) + "]"; };
+  auto mixed = [&](const std::string& call) { out(indent() + "mix(" + convert(call, result, Sc::ulong) + ");\n"); };
+  std::string arg = expr(param, 1);
+  switch (pick(8)) {
+    case 0:
+      note("call through a table");
+      mixed(element() + "(" + arg + ")");
+      break;
+    case 1:
+      note("call through a stepped index");
+      mixed(table + "[pti++ & " + std::to_string(entries - 1) + "](" + arg + ")");
+      out(indent() + "mix((unsigned long)pti);\n");
+      break;
+    case 2: {
+      note("call through a pointer variable");
+      out(indent() + "pfp = " + element() + ";\n");
+      mixed(pick(2) ? "pfp(" + arg + ")" : "(*pfp)(" + arg + ")");
+      note("function pointer compared");
+      out(indent() + "mix((unsigned long)(pfp == " + table + "[" + std::to_string(pick(entries)) + "]) + 2UL * (unsigned long)(pfp != 0));\n");
+      break;
+    }
+    case 3:
+      note("call through a table in memory");
+      out(indent() + "pvt[" + index(1) + "] = " + element() + ";\n");
+      mixed("pvt[" + index(1) + "](" + arg + ")");
+      break;
+    case 4:
+      note("call result as a call's argument");
+      mixed(element() + "(" + convert(element() + "(" + arg + ")", result, param) + ")");
+      break;
+    case 5:
+      note("function pointer passed");
+      mixed("papply(" + element() + ", " + arg + ")");
+      break;
+    case 6:
+      note("call through a member");
+      mixed("pops[" + index(1) + "].fn(" + arg + ")");
+      out(indent() + "mix((unsigned long)pops[" + index(1) + "].k);\n");
+      break;
+    default:
+      note("action through a table");
+      out(indent() + "pacts[(unsigned)" + paren(expr(Sc::sint, 0)) + " % 3u]();\n");
+      out(indent() + "mix((unsigned long)pq);\n");
       break;
   }
 }

@@ -15,8 +15,12 @@
 // changed in place (++, --, compound operators, their places reached through an effect), bytes
 // negated in place through a stepped index (x *= -1, x /= -1), pointers against the null
 // pointer, the old value of a float's x++ and x--, structure results returned from places
-// reached through pointers and indexes (return sa[i], *p, sop->in, so[i].in), and objects that
-// share an absolute address (a byte and its bit names, a word and its bytes, two bytes). Every
+// reached through pointers and indexes (return sa[i], *p, sop->in, so[i].in), objects that
+// share an absolute address (a byte and its bit names, a word and its bytes, two bytes), calls
+// through tables of functions (a constant one and one in memory, indexed by values and by an
+// index stepped in place, through a pointer variable, a structure's member and a pointer
+// parameter, one call's result the next one's argument), none of which leads back into its
+// caller, and products divided by a constant (through a cast to a byte, or wrapping). Every
 // result is folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is
 // `ck` after main has called every test function.
 //
@@ -28,13 +32,13 @@
 // The same program is written in three dialects: for cc05; for SDCC (-mhc08), the reference
 // compiler, which lacks structures passed and returned by value (there a pointer to a copy is
 // passed, a pointer to the result's place added) and page-zero objects, needs its recursive
-// functions marked reentrant, and reports `ck` through the ucsim simulator interface at
-// 0x0200; and for the host's C compiler, the model: there every type is named by its width
-// on the target (int16_t, uint32_t and so on), every operator's operands are converted to the
-// type the rules of a 16-bit int give them and its result cut to that type, so that the
-// host's wider int changes no value, and main prints `ck`. Neither has objects at absolute
-// addresses: there they are a byte array whose bytes macros name, its bits and its word set
-// by calls.
+// functions and those called through pointers marked reentrant, and reports `ck` through the
+// ucsim simulator interface at 0x0200; and for the host's C compiler, the model: there every
+// type is named by its width on the target (int16_t, uint32_t and so on), every operator's
+// operands are converted to the type the rules of a 16-bit int give them and its result cut to
+// that type, so that the host's wider int changes no value, and main prints `ck`. Neither has
+// objects at absolute addresses: there they are a byte array whose bytes macros name, its bits
+// and its word set by calls.
 #pragma once
 
 #include <map>
@@ -165,11 +169,19 @@ class ProgGen {
   void resultstatement();
   void absolutestatement();
   void mixplace(const Place& place);
+  // Calls through tables of functions and through pointers, in functions of their own.
+  void pointertables();
+  void pointercall(const std::string& table, int entries, Sc result, Sc param);
+  void productdivided();
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
 
   std::mt19937 random_, boolrandom_, sharedrandom_;
+  // The draws of the calls through tables of functions, added later: they are written after
+  // the test functions, from a stream of their own, so that every other function of a seed's
+  // program stays as it was.
+  std::mt19937 tablerandom_;
   std::string hc05_, sdcc_, host_;
   std::map<std::string, int> features_;
   std::vector<Record> records_;
