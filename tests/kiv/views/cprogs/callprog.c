@@ -1,5 +1,5 @@
 /* callprog.c: nested calls over a table and a struct, for the views that follow each stop:
-   main calls add, then fill, which calls add for every entry, then spins until stopped. */
+   main calls add, then fill, which calls add for every entry, then twice; then it spins. */
 struct pair {
 	int a;
 	int b;
@@ -23,12 +23,19 @@ void fill(int n)
 	last.a = table[5];
 }
 
+int twice(int v)
+{
+	int w;
+	w = v + v;
+	return w;
+}
+
 int main(void)
 {
 	int t;
 	t = add(2, 4);
 	fill(t);
-	last.b = t;
+	last.b = twice(t);
 	for (;;)
 		spins++;
 	return 0;
