@@ -201,7 +201,9 @@ void CommandWindow::echo(std::string_view prompt, std::string_view line) {
 }
 
 bool CommandWindow::ready() const {
-  return !console.waiting && running == 0 && framewin_.pumping == 0 && !host_.runningflag;
+  // After `quit` nothing runs any more: the frame is closing.
+  return !console.waiting && running == 0 && framewin_.pumping == 0 && !host_.runningflag && host_.dbg &&
+         !host_.dbg->quitflag;
 }
 
 bool CommandWindow::consoleready() const {
