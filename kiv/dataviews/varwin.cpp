@@ -6,9 +6,10 @@
 // core for the members or elements at the item's address, collapsing drops them again.
 //
 // After every stop the texts are rebuilt in place when the Locals window's frame is the one
-// its tree was built for, in the same state (the Globals tree always stays); otherwise, and
-// when the frame's locals have been set up since (they join the arguments), the tree is
-// filled anew.
+// its tree was built for (the same record, function and entry stack pointer: a record freed
+// at a return is made again for a later call of any function), in the same state (the Globals
+// tree always stays); otherwise, and when the frame's locals have been set up since (they join
+// the arguments), the tree is filled anew.
 // The pane's window text is the tree's texts, one tab per depth, for whoever reads windows.
 //
 // A right click on a variable (not a structure or union) opens the Data popup: Info shows its
@@ -53,6 +54,17 @@ struct Item {
   std::string line;
 };
 
+// A frame as a function's tree was built for it, and whether its locals were set up then
+// (they are listed once they are).
+struct BuiltFrame {
+  const FrameRecord* record = nullptr;
+  const FuncRecord* func = nullptr;
+  std::uint16_t entrysp = 0;
+  bool haslocals = false;
+  static BuiltFrame of(const FrameRecord* f) { return f ? BuiltFrame{f, f->func, f->entrysp, f->haslocals} : BuiltFrame{}; }
+  bool operator==(const BuiltFrame&) const = default;
+};
+
 struct VariablesPane {
   views::Host* shell = nullptr;
   int kind = CM_VARSFUNCTION;  // the core's browser kind: 630 function, 631 file, 632 application
@@ -64,8 +76,7 @@ struct VariablesPane {
   bool stalemark = false;   // a manual structure window that outlived its stop
   int command = 0;  // the frame's 382-384 item that opened it, checked while it is open
   HWND tree = nullptr;
-  const FrameRecord* frame = nullptr;       // the frame the tree was built for
-  bool haslocals = false;                   // whose locals were set up then (they are listed)
+  BuiltFrame built;                         // the frame the tree was built for
   const FileRecord* file = nullptr;         // the file the tree was built for
   bool stale = false;                       // emptied before a load: filled at the next refresh
   std::vector<std::unique_ptr<Item>> items;  // owned by the pane, one per tree item
@@ -116,8 +127,7 @@ void fill(HWND pane, VariablesPane& r) {
   Debugger& d = *r.shell->dbg;
   SendMessageA(r.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   r.items.clear();
-  r.frame = d.frames.current();
-  r.haslocals = r.frame && r.frame->haslocals;
+  r.built = BuiltFrame::of(d.frames.current());
   r.file = fileof(d.frames.current());
   HTREEITEM header = TVI_ROOT;
   for (Debugger::VarItem& var : d.browseritems(r.kind, r.location, r.value)) {
@@ -414,7 +424,7 @@ bool refreshvariablespane(HWND pane) {
   // A function's tree is built anew for another frame, and for its own frame once its locals
   // are set up: they join its arguments then, and an argument may have moved from a register
   // into the place it shares with a local.
-  bool newframe = r->frame != now || r->haslocals != (now && now->haslocals);
+  bool newframe = r->built != BuiltFrame::of(now);
   bool rebuild = r->stale || (r->kind == CM_VARSFUNCTION ? newframe : r->kind == CM_VARSFILE && r->file != fileof(now));
   r->stale = false;
   if (rebuild) {

@@ -7,6 +7,16 @@
 // lines. Every text the core prints comes through `outputsink`: into a capture buffer while a
 // window collects an answer, else into the edit and, while output redirection is on, into the
 // redirection file, also when the command window is closed.
+//
+// While kiv waits for a line, a prompt stands on the edit's last line with what is typed after
+// it; output that comes meanwhile (the load at start-up, a command of a menu, a dialog or a
+// click, a run) is written on lines of its own above it, so that the line stays after its
+// prompt. A line typed while kiv is busy (a typed line or a run goes on, a command keeps the
+// messages going inside itself and hands the keys on) cannot run inside it: it waits, unseen,
+// with the others typed then, and once kiv is ready (the main loop between messages, the end
+// of a typed line) they run in the order typed, each after its own prompt, or answer the
+// console's prompts in that order. No loop, thread or timer of its own does this: the main loop
+// asks after every message.
 #include <windows.h>
 
 #include <commdlg.h>
@@ -23,6 +33,7 @@ namespace {
 
 constexpr UINT kViewChar = 1040;     // a character forwarded by the frame
 constexpr UINT kViewCharAlt = 1041;  // a character forwarded by a host
+constexpr UINT kRunTyped = WM_APP + 0x31;  // wakes the main loop for the lines typed ahead
 // The command window proper's words: its child menu bar, the part that made it.
 constexpr int kBarWord = 0, kPartWord = 1;
 
@@ -99,8 +110,8 @@ HWND CommandWindow::cmdwindowshow(bool show) {
   outputcount.reset();
   framewin_.commandshown = true;
   host_.checkitem(CM_SHOWCOMMAND, true);
-  cmdwinoutput(shell::kPrompt);
-  promptcolumn = promptstart = shell::kPromptColumn;
+  standing = openline = false;
+  showprompt(shell::kPrompt);
   return cmdwindow;
 }
 
@@ -109,6 +120,14 @@ void CommandWindow::cmdwinsetfont() {
 }
 
 void CommandWindow::cmdwinoutput(std::string_view text) {
+  if (!cmdedit) return;
+  if (standing)
+    outputabove(text);
+  else
+    write(text);
+}
+
+void CommandWindow::write(std::string_view text) {
   if (!cmdedit) return;
   for (const shell::EditStep& step : outputcount.write(text)) {
     if (step.replaceall)
@@ -130,38 +149,130 @@ void CommandWindow::outputsink(std::string_view text) {
   if (route.toredirect) host_.dbg->outputs.write(text);
 }
 
+// The prompt line lifted off (with the line break of an output line left open above it), the
+// output written as it comes, and the prompt line put back on a line of its own, the caret
+// where it was.
+void CommandWindow::outputabove(std::string_view text) {
+  int count = static_cast<int>(SendMessageA(cmdedit, EM_GETLINECOUNT, 0, 0));
+  int start = static_cast<int>(SendMessageA(cmdedit, EM_LINEINDEX, static_cast<WPARAM>(count - 1), 0));
+  DWORD caret = 0;
+  SendMessageA(cmdedit, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+  std::string line = lastline(cmdedit);
+  int from = openline && start >= 2 ? start - 2 : start;
+  SendMessageA(cmdedit, EM_SETSEL, static_cast<WPARAM>(from), GetWindowTextLengthA(cmdedit));
+  SendMessageA(cmdedit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+  write(text);
+  openline = !lastline(cmdedit).empty();
+  if (openline) append(cmdedit, "\r\n");
+  append(cmdedit, line.c_str());
+  int size = static_cast<int>(line.size());
+  int at = GetWindowTextLengthA(cmdedit) - size + std::clamp(static_cast<int>(caret) - start, 0, size);
+  SendMessageA(cmdedit, EM_SETSEL, static_cast<WPARAM>(at), at);
+  SendMessageA(cmdedit, EM_SCROLLCARET, 0, 0);
+}
+
+void CommandWindow::showprompt(std::string_view prompt) {
+  if (!cmdedit) return;
+  if (!lastline(cmdedit).empty()) write("\n");
+  std::string line = std::string(prompt) + ahead.takeline();
+  write(line);
+  standing = true;
+  openline = false;
+  promptstart = prompt.size();
+  promptcolumn = line.size();
+}
+
+std::string CommandWindow::takedownprompt() {
+  if (!standing) return {};
+  standing = false;
+  if (!cmdedit) return {};
+  std::string line = lastline(cmdedit);
+  int count = static_cast<int>(SendMessageA(cmdedit, EM_GETLINECOUNT, 0, 0));
+  int start = static_cast<int>(SendMessageA(cmdedit, EM_LINEINDEX, static_cast<WPARAM>(count - 1), 0));
+  SendMessageA(cmdedit, EM_SETSEL, static_cast<WPARAM>(start), GetWindowTextLengthA(cmdedit));
+  SendMessageA(cmdedit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+  return line.size() > promptstart ? line.substr(promptstart) : std::string();
+}
+
+void CommandWindow::echo(std::string_view prompt, std::string_view line) {
+  if (!cmdedit) return;
+  if (!lastline(cmdedit).empty()) write("\n");
+  write(std::string(prompt) + std::string(line) + "\n");
+}
+
+bool CommandWindow::ready() const {
+  // After `quit` nothing runs any more: the frame is closing.
+  return !console.waiting && running == 0 && framewin_.pumping == 0 && !host_.runningflag && host_.dbg &&
+         !host_.dbg->quitflag;
+}
+
+bool CommandWindow::consoleready() const {
+  return console.waiting && running == console.running && framewin_.pumping == console.pumping;
+}
+
+void CommandWindow::runline(const std::string& text) {
+  ++running;
+  host_.commandfromwindow = true;
+  host_.dbg->doblock(text.c_str(), 1);
+  history.add(text);
+  history.resetcursor();
+  host_.commandfromwindow = false;
+  --running;
+  // The command may have closed the window (cmdwin /h) or asked for the frame to close.
+  if (!cmdedit) return;
+  SendMessageA(host_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
+  SetFocus(cmdedit);
+}
+
+void CommandWindow::runtyped() {
+  while (ready() && ahead.waiting()) {
+    std::string line = ahead.next();
+    ahead.putback(takedownprompt());
+    echo(shell::kPrompt, line);
+    if (!line.empty()) runline(line);
+  }
+  if (ready() && !standing) showprompt(shell::kPrompt);
+}
+
+void CommandWindow::wake() {
+  if (cmdwindow) PostMessageA(cmdwindow, kRunTyped, 0, 0);
+}
+
 void CommandWindow::cmdenter(HWND edit, bool typed) {
-  if (console.waiting && typed) {
+  if (!typed) {  // a forwarded Enter only starts a new line
+    append(edit, "\r\n");
+    standing = false;
+    return;
+  }
+  if (consoleready()) {
     // The answer to the console prompt: what was typed after the prompt.
     std::string line = lastline(edit);
     console.answer = line.size() > promptstart ? line.substr(promptstart) : std::string();
     console.waiting = false;
     append(edit, "\r\n");
+    standing = false;
+    return;
+  }
+  if (!ready()) {
+    // Typed after a prompt while kiv is busy: the line waits, the prompt stands bare again.
+    std::string prompt = lastline(edit).substr(0, promptstart);
+    ahead.enter(takedownprompt());
+    showprompt(prompt);
     return;
   }
   std::string text = shell::commandfromline(lastline(edit));
   append(edit, "\r\n");
-  if (!typed) return;
-  if (!text.empty()) {
-    host_.commandfromwindow = true;
-    host_.dbg->doblock(text.c_str(), 1);
-    history.add(text);
-    history.resetcursor();
-    host_.commandfromwindow = false;
-  }
-  // The command may have closed the window (cmdwin /h) or asked for the frame to close.
-  if (!cmdedit) return;
-  SendMessageA(host_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
-  SetFocus(cmdedit);
-  cmdwinoutput(shell::kPrompt);
-  promptcolumn = promptstart = shell::kPromptColumn;
+  standing = false;
+  if (!text.empty()) runline(text);
+  runtyped();
 }
 
 // The core asks for a line (the '?' of an expression, `updat ... = ?`, `pause`): the prompt
 // goes on a line of its own in the command window, opened when closed, and the line typed
-// after it is the answer. The messages go on meanwhile, so the windows stay live; commands
-// that would run the target only beep, like during a run, and Esc gives no answer. A run on
-// the extensions' second thread waits while the GUI thread takes the typing.
+// after it is the answer; a line typed ahead answers at once, shown after the prompt. The
+// messages go on meanwhile, so the windows stay live; commands that would run the target only
+// beep, like during a run, and Esc gives no answer. A run on the extensions' second thread
+// waits while the GUI thread takes the typing (the lines typed ahead are the GUI thread's).
 std::optional<std::string> CommandWindow::consoleline(std::string_view prompt) {
   if (!host_.frame || console.waiting) return std::nullopt;
   bool guithread = GetWindowThreadProcessId(host_.frame, nullptr) == GetCurrentThreadId();
@@ -169,13 +280,25 @@ std::optional<std::string> CommandWindow::consoleline(std::string_view prompt) {
   if (!cmdedit) return std::nullopt;
   std::string shown(prompt);
   if (!shown.empty() && shown.back() != ' ') shown += "> ";
-  if (!lastline(cmdedit).empty()) cmdwinoutput("\n");
-  cmdwinoutput(shown);
+  if (guithread) {
+    ahead.putback(takedownprompt());
+    if (ahead.waiting()) {
+      std::string answer = ahead.next();
+      echo(shown, answer);
+      return answer;
+    }
+    showprompt(shown);
+  } else {
+    if (!lastline(cmdedit).empty()) write("\n");
+    write(shown);
+    standing = true;
+    promptstart = promptcolumn = shown.size();
+  }
   SendMessageA(host_.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(cmdhost), 0);
   if (guithread) SetFocus(cmdedit);
-  std::size_t savedstart = promptstart;
-  promptcolumn = promptstart = shown.size();
   console.answer.reset();
+  console.pumping = framewin_.pumping;
+  console.running = running;
   console.waiting = true;
   while (console.waiting) {
     if (!guithread) {
@@ -188,11 +311,19 @@ std::optional<std::string> CommandWindow::consoleline(std::string_view prompt) {
       console.waiting = false;
       break;
     }
-    if (framewin_.pretranslate(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (!framewin_.pretranslate(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    // A line typed where the console could not take it (inside a command that a menu ran
+    // meanwhile) answers now.
+    if (consoleready() && ahead.waiting()) {
+      ahead.putback(takedownprompt());
+      console.answer = ahead.next();
+      echo(shown, *console.answer);
+      console.waiting = false;
+    }
   }
-  promptstart = savedstart;
   // The status bar said what was awaited; it rests again (a run says so itself).
   if (!host_.runningflag && host_.dbg) {
     host_.statustext(StatusField::left, "Command");
@@ -206,6 +337,7 @@ void CommandWindow::consolecancel() {
   console.answer.reset();
   console.waiting = false;
   if (cmdedit) append(cmdedit, "\r\n");
+  standing = false;
 }
 
 void CommandWindow::showhistory(HWND edit, const std::string& entry) {
@@ -233,6 +365,7 @@ LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, 
       // Function keys run their bindings in the message loops; not even their release is
       // the edit's.
       if (wparam >= VK_F1 && wparam <= VK_F12) return 0;
+      if (message == WM_KEYDOWN && !standing && ready()) runtyped();
       switch (wparam) {
         case VK_PRIOR:
         case VK_NEXT:
@@ -242,21 +375,22 @@ LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, 
           return 0;
         case VK_LEFT:
           if (message == WM_KEYUP) break;
-          if (promptcolumn <= promptstart) {
+          if (!standing || promptcolumn <= promptstart) {
             views::Host::messbeep();
             return 0;
           }
           --promptcolumn;
           break;
         case VK_RIGHT:
+          if (!standing) return 0;  // no line to move in while a typed line runs
           if (message == WM_KEYDOWN) ++promptcolumn;
           break;
         case VK_UP:
-          if (message == WM_KEYDOWN && !console.waiting)
+          if (message == WM_KEYDOWN && standing && !console.waiting)
             if (auto entry = history.older()) showhistory(window, *entry);
           return 0;
         case VK_DOWN:
-          if (message == WM_KEYDOWN && !console.waiting)
+          if (message == WM_KEYDOWN && standing && !console.waiting)
             if (auto entry = history.newer()) showhistory(window, *entry);
           return 0;
       }
@@ -265,35 +399,46 @@ LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, 
       return 0;  // a click may not move the caret away from the prompt line
     case kViewChar:
     case kViewCharAlt:
-    case WM_CHAR: {
-      bool typed = message == WM_CHAR;
-      if (wparam == VK_ESCAPE && console.waiting) {
-        consolecancel();
-        return 0;
-      }
-      if (wparam == VK_BACK) {
-        if (promptcolumn <= promptstart) {
-          views::Host::messbeep();
-          return 0;
-        }
-        --promptcolumn;
-        return pass(WM_CHAR);
-      }
-      if (wparam == VK_RETURN) {
-        // The run's message pump dispatches typed keys too: a command typed while the target
-        // runs would start a second run inside the first, so Enter only beeps then.
-        if (host_.runningflag && typed && !console.waiting) {
-          views::Host::messbeep();
-          return 0;
-        }
-        cmdenter(window, typed);
-        return 0;
-      }
-      ++promptcolumn;
-      return pass(WM_CHAR);
-    }
+    case WM_CHAR:
+      return cmdeditchar(window, message, wparam, lparam);
   }
   return pass(message);
+}
+
+// A character typed, or forwarded by the frame or a host. Where no prompt stands (a typed
+// line runs and its loops hand the keys on) it goes to the line typed ahead, unseen.
+LRESULT CommandWindow::cmdeditchar(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto pass = [&] { return CallWindowProcA(editclassproc, window, WM_CHAR, wparam, lparam); };
+  bool typed = message == WM_CHAR;
+  if (wparam == VK_ESCAPE && console.waiting) {
+    consolecancel();
+    return 0;
+  }
+  if (!standing && ready()) runtyped();
+  if (!standing) {
+    if (wparam == VK_RETURN) {
+      if (typed) ahead.enter();
+    } else if (wparam == VK_BACK) {
+      if (!ahead.erase()) views::Host::messbeep();
+    } else if (wparam >= ' ' && !ahead.type(static_cast<char>(wparam))) {
+      views::Host::messbeep();
+    }
+    return 0;
+  }
+  if (wparam == VK_BACK) {
+    if (promptcolumn <= promptstart) {
+      views::Host::messbeep();
+      return 0;
+    }
+    --promptcolumn;
+    return pass();
+  }
+  if (wparam == VK_RETURN) {
+    cmdenter(window, typed);
+    return 0;
+  }
+  ++promptcolumn;
+  return pass();
 }
 
 LRESULT CALLBACK CommandWindow::cmdwindowproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -321,6 +466,9 @@ LRESULT CALLBACK CommandWindow::cmdwindowproc(HWND window, UINT message, WPARAM 
     }
     case WM_KEYDOWN:
       return 0;
+    case kRunTyped:
+      s->runtyped();
+      return 0;
     case WM_COMMAND:
       if (LOWORD(wparam) == CM_CMDFILEINPUT || LOWORD(wparam) == CM_CMDFILEOUTPUT) {
         s->cmdfiledialog(window, LOWORD(wparam) == CM_CMDFILEINPUT);
@@ -335,6 +483,7 @@ void CommandWindow::destroyed() {
   consolecancel();  // the console went with the window
   if (cmdedit) DestroyWindow(cmdedit);
   cmdedit = nullptr;
+  standing = openline = false;
   if (cmdhost) layout_.rememberhost(cmdhost, shell::Placed::command);
   cmdwindow = nullptr;
   cmdhost = nullptr;

@@ -431,6 +431,7 @@ void FrameWindow::setrunningstate(bool running) {
 }
 
 void FrameWindow::runmessagepump() {
+  Pumping pumping(*this);
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {

@@ -46,6 +46,16 @@ class FrameWindow {
   // While the MDI client arranges its children: a window's smallest size (the registers
   // window's) then gives way, so that the arranged windows do not cover one another.
   bool arranging = false;
+  // Loops that a command, a run or the start-up keeps going inside itself (this pump, the
+  // start-up's), now on the GUI thread's stack: a key they hand on comes while kiv is busy.
+  int pumping = 0;
+  struct Pumping {
+    explicit Pumping(FrameWindow& f) : f(f) { ++f.pumping; }
+    ~Pumping() { --f.pumping; }
+    Pumping(const Pumping&) = delete;
+    Pumping& operator=(const Pumping&) = delete;
+    FrameWindow& f;
+  };
 
  private:
   LRESULT message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

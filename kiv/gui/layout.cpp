@@ -137,6 +137,7 @@ void Layout::layoutsave() {
 }
 
 void Layout::pumpmdimessages() {
+  FrameWindow::Pumping pumping(shell_.framewin);
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {

@@ -91,6 +91,10 @@ void GuiServices::setrunningstate(bool running, bool) {
   ext::beforerunstate(running);
   shell_.framewin.setrunningstate(running);
   ext::afterrunstate(running);
+  // A run on the extensions' thread ends while the main loop may wait for a message: the
+  // lines typed meanwhile wake it.
+  if (!running && shell_.frame && GetWindowThreadProcessId(shell_.frame, nullptr) != GetCurrentThreadId())
+    shell_.cmdwin.wake();
 }
 
 bool GuiServices::extensioncommand(std::string_view text) { return ext::command(text); }

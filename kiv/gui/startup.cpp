@@ -217,11 +217,15 @@ int Startup::run(const char* commandline) {
 
 int Startup::messageloop() {
   MSG msg;
+  // Between messages kiv is ready: what was typed meanwhile (during the start-up too) runs.
+  shell_.cmdwin.runtyped();
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     shell_.capture.number(2).rewind();
-    if (shell_.framewin.pretranslate(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (!shell_.framewin.pretranslate(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    shell_.cmdwin.runtyped();
   }
   return static_cast<int>(msg.wParam);
 }

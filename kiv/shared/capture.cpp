@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kiv::shell {
 
@@ -99,6 +100,38 @@ std::optional<std::string> CommandHistory::older() {
 std::optional<std::string> CommandHistory::newer() {
   if (cursor_ <= 0) return std::nullopt;
   return entries_[--cursor_];
+}
+
+bool TypedAhead::type(char ch) {
+  if (line_.size() >= kCommandLineMax) return false;
+  line_ += ch;
+  return true;
+}
+
+bool TypedAhead::erase() {
+  if (line_.empty()) return false;
+  line_.pop_back();
+  return true;
+}
+
+void TypedAhead::enter() { lines_.push_back(takeline()); }
+
+void TypedAhead::enter(std::string line) {
+  if (line.size() > kCommandLineMax) line.resize(kCommandLineMax);
+  lines_.push_back(std::move(line));
+}
+
+std::string TypedAhead::next() {
+  if (lines_.empty()) return {};
+  std::string line = std::move(lines_.front());
+  lines_.pop_front();
+  return line;
+}
+
+std::string TypedAhead::takeline() { return std::exchange(line_, std::string()); }
+
+void TypedAhead::putback(std::string_view text) {
+  line_.insert(0, text.substr(0, kCommandLineMax - std::min(kCommandLineMax, line_.size())));
 }
 
 }  // namespace kiv::shell

@@ -4,7 +4,8 @@
 // answer, the output goes into one of three capture buffers instead; otherwise it goes to
 // the command window and to the output redirection file. This file holds the capture
 // buffers, the sink's routing decision, the command window's line reading and output
-// counting, and its history; the Windows layer applies the results to its edit control.
+// counting, its history and the lines typed ahead; the Windows layer applies the results to
+// its edit control.
 //
 // The buffers are bounded: each holds 20,480 bytes with its terminator, and a piece that
 // does not fit is cut at the buffer's end (the rest of that answer is dropped and the
@@ -122,6 +123,35 @@ class CommandHistory {
  private:
   std::deque<std::string> entries_;  // newest first
   int cursor_ = -1;                  // index of the shown entry, -1 none
+};
+
+// The lines typed in the command window while kiv is busy (a command or a run goes on and its
+// loop hands the keys to the window), and the line being typed then: the lines wait in the
+// order typed and run one at a time once kiv is ready, each then shown after its own prompt;
+// the line being typed is shown after the next prompt. A line holds at most kCommandLineMax
+// characters, as a line typed after the prompt is read.
+class TypedAhead {
+ public:
+  // A character typed; false when the line is full.
+  bool type(char ch);
+  // The last character typed taken back; false when the line is empty.
+  bool erase();
+  // Enter: the line typed waits after the others (an empty one too: it answers a prompt).
+  void enter();
+  // A whole line typed elsewhere (after a prompt that could not take it yet) waits.
+  void enter(std::string line);
+  bool waiting() const { return !lines_.empty(); }
+  // The line that waited longest, taken.
+  std::string next();
+  // The line being typed, taken to be shown after a prompt.
+  std::string takeline();
+  // Text typed after a prompt that went away comes before what has been typed since.
+  void putback(std::string_view text);
+  const std::string& line() const { return line_; }
+
+ private:
+  std::deque<std::string> lines_;
+  std::string line_;
 };
 
 }  // namespace kiv::shell

@@ -6,12 +6,13 @@
 //
 // The record keeps the lines' addresses and texts (model/viewtext's disassemblyline over
 // the decoder's text). After a stop the lines are kept when the PC and its source line lie
-// among them, else rebuilt from the start of the PC's source line. Scrolling up steps back
-// one instruction by the lengths the decoder reads; down starts at the second line. The
-// pane's window text is the PC line without markup, for whoever reads windows. A double click
-// or a right press on an address sets or edits its breakpoint, on a word opens the assembler
-// word popup (popups.cpp). While the program has a second execution context a lower pane
-// follows the PC for it, its highlight the line record at the PC (that context has no frames).
+// among those that show whole in the window, else rebuilt from the start of the PC's source
+// line. Scrolling up steps back one instruction by the lengths the decoder reads; down starts
+// at the second line. The pane's window text is the PC line without markup, for whoever reads
+// windows. A double click or a right press on an address sets or edits its breakpoint, on a
+// word opens the assembler word popup (popups.cpp). While the program has a second execution
+// context a lower pane follows the PC for it, its highlight the line record at the PC (that
+// context has no frames).
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -90,8 +91,14 @@ void highlight(DisassemblyPane& r, std::uint16_t pc) {
   }
 }
 
-bool holds(const DisassemblyPane& r, std::uint16_t a) {
-  return std::find(r.addresses.begin(), r.addresses.end(), a) != r.addresses.end();
+// Whether an address starts one of the lines that show whole in the window: after the window
+// was made smaller, lines built for its old size lie below its bottom.
+bool shows(HWND pane, const DisassemblyPane& r, std::uint16_t a) {
+  RECT c;
+  GetClientRect(pane, &c);
+  auto whole = static_cast<std::size_t>(std::max(1, static_cast<int>(c.bottom) / r.lineheight));
+  auto end = r.addresses.begin() + static_cast<std::ptrdiff_t>(std::min(whole, r.addresses.size()));
+  return std::find(r.addresses.begin(), end, a) != end;
 }
 
 void settext(HWND pane, const DisassemblyPane& r) {
@@ -105,7 +112,7 @@ void settext(HWND pane, const DisassemblyPane& r) {
 void follow(HWND pane, DisassemblyPane& r) {
   std::uint16_t pc = r.shell->dbg->core.regs.pc;
   highlight(r, pc);
-  bool inside = holds(r, pc) && holds(r, r.hlstart) && static_cast<int>(r.addresses.size()) >= linecount(pane, r);
+  bool inside = shows(pane, r, pc) && shows(pane, r, r.hlstart) && static_cast<int>(r.addresses.size()) >= linecount(pane, r);
   if (!inside) build(pane, r, r.hlstart);
   settext(pane, r);
   InvalidateRect(pane, nullptr, TRUE);

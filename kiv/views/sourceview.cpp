@@ -578,6 +578,8 @@ void panecommand(HWND pane, SourcePane& r, int id) {
 
 POINT pointof(LPARAM lparam) { return {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
+void showpositionhere(Host& s, bool still);
+
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
   SourcePane* r = recordof<SourcePane>(pane);
   if (panebasics(pane, message, lparam, r, paint)) return 0;
@@ -628,7 +630,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       if (!request) return -1;
       return copytextline(r->text, static_cast<int>(wparam), request->buffer, request->size);
     }
-    case kShowPosition: showposition(*r->shell); return 0;
+    case kShowPosition: showpositionhere(*r->shell, !r->shell->runningflag); return 0;
     case WM_COMMAND: panecommand(pane, *r, LOWORD(wparam)); return 0;
     case kSearchLineCount: return r->lines;
     case kSearchLineLength:
@@ -698,9 +700,13 @@ void settextof(HWND pane, SourcePane& r, const std::string& name, std::optional<
 
 // A main pane shown at its context's position: the file loaded when it changed, the line kept
 // in view; a position without source blanks the pane and shows the disassembly at the PC.
-void showinpane(HWND pane, SourcePane& r) {
+void showinpane(HWND pane, SourcePane& r, bool still) {
   Host& s = *r.shell;
   std::optional<Position> at = contextposition(*s.dbg, r.context);
+  // The painter's copy goes with it where the target stands still for the call: also between
+  // the steps of an animation, whose run waits for it, while the pane paints later, when the
+  // run has gone on.
+  if (still) stateof(s).painted[r.context & 1] = at;
   if (!at || !at->file) {
     // Without a program (the window made at start-up) there is no PC to show.
     if (!s.dbg->loader.program().empty() && !s.placeholdershown(CM_SHOWDISASSEMBLY)) s.showplaceholder(CM_SHOWDISASSEMBLY, true);
@@ -721,6 +727,26 @@ void showinpane(HWND pane, SourcePane& r) {
   InvalidateRect(pane, nullptr, TRUE);
 }
 
+// The main panes at the current positions; `still` when the target does not run meanwhile
+// (a run on the extensions' thread may, until it has ended).
+void showpositionhere(Host& s, bool still) {
+  HWND pane = sourcepane(s, false);
+  if (!s.dbg || s.dbg->loader.cancelled() || (s.dbg->loader.program().empty() && !pane)) return;
+  refreshbreakpoints(s);
+  const bool two = s.dbg->debug.secondcontext();
+  pane = pane ? pane : sourcepane(s, true);
+  SourcePane* r = pane ? recordof<SourcePane>(pane) : nullptr;
+  if (!r) return;
+  showinpane(pane, *r, still);
+  // The lower pane of the second context, made or removed as the loaded program has one.
+  HWND host = GetParent(pane);
+  HWND second = secondpaneof(host);
+  if (two && !second && (second = setsecondpane(s, host, true, kSourcePaneClass, paneproc))) newsourcepane(s, second, 1);
+  if (!two && second) setsecondpane(s, host, false, kSourcePaneClass, paneproc);
+  if (SourcePane* lower = two && second ? recordof<SourcePane>(second) : nullptr) showinpane(second, *lower, still);
+  repaintsourceviews(s);
+}
+
 }  // namespace
 
 void placesourcewindow(Host& s) { sourcepane(s, true); }
@@ -731,20 +757,8 @@ void showposition(Host& s) {
     PostMessageA(pane, kShowPosition, 0, 0);  // windows are touched by the GUI thread only
     return;
   }
-  if (!s.dbg || s.dbg->loader.cancelled() || (s.dbg->loader.program().empty() && !pane)) return;
-  refreshbreakpoints(s);
-  const bool two = s.dbg->debug.secondcontext();
-  pane = pane ? pane : sourcepane(s, true);
-  SourcePane* r = pane ? recordof<SourcePane>(pane) : nullptr;
-  if (!r) return;
-  showinpane(pane, *r);
-  // The lower pane of the second context, made or removed as the loaded program has one.
-  HWND host = GetParent(pane);
-  HWND second = secondpaneof(host);
-  if (two && !second && (second = setsecondpane(s, host, true, kSourcePaneClass, paneproc))) newsourcepane(s, second, 1);
-  if (!two && second) setsecondpane(s, host, false, kSourcePaneClass, paneproc);
-  if (SourcePane* lower = two && second ? recordof<SourcePane>(second) : nullptr) showinpane(second, *lower);
-  repaintsourceviews(s);
+  // On the GUI thread a run of its own waits for the call.
+  showpositionhere(s, true);
 }
 
 namespace {

@@ -127,4 +127,47 @@ TEST(CommandWindow, HistoryKeepsTwentyNewestFirst) {
   EXPECT_EQ(*h.older(), "go");
 }
 
+TEST(CommandWindow, LinesTypedAheadWaitInOrderAndEachOnce) {
+  TypedAhead a;
+  EXPECT_FALSE(a.waiting());
+  for (char ch : std::string("monit spinz")) a.type(ch);
+  EXPECT_TRUE(a.erase());
+  a.type('s');
+  a.enter();
+  a.enter("break add()");  // typed after a prompt that could not run it yet
+  for (char ch : std::string("go")) a.type(ch);
+  a.enter();
+  a.enter();  // an empty line: it answers a prompt
+  for (char ch : std::string("eva")) a.type(ch);
+  EXPECT_EQ(a.next(), "monit spins");
+  EXPECT_EQ(a.next(), "break add()");
+  EXPECT_EQ(a.next(), "go");
+  EXPECT_TRUE(a.waiting());
+  EXPECT_EQ(a.next(), "");
+  EXPECT_FALSE(a.waiting());
+  EXPECT_EQ(a.next(), "");  // nothing waits: nothing runs twice
+  // The line being typed follows what was typed after a prompt that went away.
+  a.putback("x = ");
+  EXPECT_EQ(a.line(), "x = eva");
+  EXPECT_EQ(a.takeline(), "x = eva");
+  EXPECT_EQ(a.line(), "");
+  EXPECT_FALSE(a.erase());
+}
+
+TEST(CommandWindow, LinesTypedAheadKeepTheLengthOfALine) {
+  TypedAhead a;
+  for (std::size_t i = 0; i < kCommandLineMax; ++i) EXPECT_TRUE(a.type('a'));
+  EXPECT_FALSE(a.type('b'));
+  a.putback("more");
+  EXPECT_EQ(a.line().size(), kCommandLineMax);
+  a.enter();
+  a.enter(std::string(kCommandLineMax + 5, 'c'));
+  EXPECT_EQ(a.next(), std::string(kCommandLineMax, 'a'));
+  EXPECT_EQ(a.next(), std::string(kCommandLineMax, 'c'));
+  a.type('z');
+  a.putback(std::string(kCommandLineMax, 'p'));
+  EXPECT_EQ(a.line().size(), kCommandLineMax);
+  EXPECT_EQ(a.line().back(), 'z');
+}
+
 }  // namespace
