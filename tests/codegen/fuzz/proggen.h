@@ -15,8 +15,10 @@
 // changed in place (++, --, compound operators, their places reached through an effect), bytes
 // negated in place through a stepped index (x *= -1, x /= -1), pointers against the null
 // pointer, the old value of a float's x++ and x--, structure results returned from places
-// reached through pointers and indexes (return sa[i], *p, sop->in, so[i].in), and objects that
-// share an absolute address (a byte and its bit names, a word and its bytes, two bytes). Every
+// reached through pointers and indexes (return sa[i], *p, sop->in, so[i].in), objects that
+// share an absolute address (a byte and its bit names, a word and its bytes, two bytes), and
+// in some programs copies of structures of more than 256 bytes (between elements, through
+// pointers and indexes, as members, chained, their value read). Every
 // result is folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is
 // `ck` after main has called every test function.
 //
@@ -109,6 +111,9 @@ class ProgGen {
   // The draws of the structure results read through pointers and indexes and of the objects
   // that share an absolute address, added later still: a stream of their own as well.
   unsigned sharedpick(unsigned n) { return static_cast<unsigned>(sharedrandom_() % n); }
+  // The draws of the structures of more than 256 bytes, later again: a stream of their own,
+  // which also decides whether a program has them, so that the others stay as they were.
+  unsigned bigpick(unsigned n) { return static_cast<unsigned>(bigrandom_() % n); }
   bool chance(unsigned percent) { return pick(100) < percent; }
   void note(const std::string& feature) { ++features_[feature]; }
 
@@ -164,12 +169,14 @@ class ProgGen {
   void sharedglobals();
   void resultstatement();
   void absolutestatement();
+  void bigglobals();
+  void bigstatement();
   void mixplace(const Place& place);
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
 
-  std::mt19937 random_, boolrandom_, sharedrandom_;
+  std::mt19937 random_, boolrandom_, sharedrandom_, bigrandom_;
   std::string hc05_, sdcc_, host_;
   std::map<std::string, int> features_;
   std::vector<Record> records_;
@@ -182,6 +189,10 @@ class ProgGen {
   bool localrecord_ = false;    // the test function in hand has the local structure ls
   int narrow_ = 0;              // above 0 while writing a value the program cuts to a byte
   std::size_t unbudgeted_ = 0;  // characters of cc05's text that the statements' budget leaves out
+  std::size_t bigcost_ = 0;     // characters the statements' budget gives up for the large structures
+  int bigwords_ = 0;            // the words of the large structure's array (0: none in this program)
+  int bigtail_ = 0;             // the bytes after them
+  int bigcopies_ = 0;           // copies of large structures written so far
 };
 
 }  // namespace fuzz
