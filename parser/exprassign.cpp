@@ -66,7 +66,7 @@ const Symbol* namedsymbol(const ExprNode* e) {
 void forgetmembers(CpContext& ctx, const ExprNode* target) {
   const Symbol* s = namedsymbol(target);
   if (!s) return forgetvalues(ctx);
-  if ( (s->space & (kSConst | kSVolatile)) || (s->flags & kFAddrExplicit)) return;
+  if ((s->space & (kSConst | kSVolatile)) || (s->flags & kFAddrExplicit)) return;
   if (isaddressed(target) && !plainpointer(target->left)) return;
   for (ExprNode* c = ctx.expr.known; c; c = c->middle)
     if (c->right && namedsymbol(c->left) == s) push(ctx, c->left, nullptr);
