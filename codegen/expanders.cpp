@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "codegen/evaluate.h"
+
 namespace cg05 {
 
 namespace {
@@ -212,15 +214,79 @@ std::optional<std::string> bitfieldread(CgContext&, RowNode& node, unsigned, con
   return trimmed(text);
 }
 
+namespace {
+
+// The most one loop counted in X copies: a longer copy between places addressed directly is
+// made in loops of this many bytes and a last one of what is left.
+constexpr std::int32_t kCopyPiece = 256;
+
+// A 256-byte loop: X counts up from 0 and round to 0 again (counted down from 256, which X
+// cannot hold, the loop would begin at the byte before each place and leave the last one out).
+constexpr const char* kCopy256 = "Qx;T:Ma R,x;Ca L,x;F3x; bne T";
+
+bool pointer16(const OperandDesc& d) { return d.loc == kLocHX && d.level == 1; }
+bool plainplace(const OperandDesc& d) { return !d.inx() && d.level == 1 && (d.loc == kLocMemory || d.loc == kLocFrame); }
+
+// The pointer in c_h:X moved on by its offset.
+std::string advance(std::int32_t offset) {
+  return offset == 0 ? std::string() : "A;F1#" + n(static_cast<std::uint32_t>(offset)) + "I;E; bcc T;F3 c~hI;T::";
+}
+
+// A run-time copy, from the address in c_reg (high byte first) to the one in c_h:X, which
+// keeps c_reg and c_h but not X: c_xxmov takes A = count - 1 and copies up to 256 bytes;
+// c_eewstr, into eeprom, A = count, up to 255.
+struct CopyRoutine {
+  const char* call;
+  std::int32_t bias;   // subtracted from the count for A
+  std::int32_t piece;  // the most one call copies
+};
+constexpr CopyRoutine kCopyRoutine{"Kxxmov", 1, 256};
+constexpr CopyRoutine kEepromRoutine{"Keewstr", 0, 255};
+
+// A copy by `routine`, its addresses set up by `setup`: one call up to a piece. A longer copy
+// calls it for each piece, moving both addresses on by a piece between the calls and loading X
+// again. Pieces of 256 move on by the high bytes alone (c_reg and c_h up by one), X being the
+// target's low byte again: an address constant's, taken again (`constant`), or one kept in a
+// frame temporary. Pieces of 255 are added to the source's low byte in c_reg+1 and to the
+// target's, kept in a frame temporary, each carrying into its high byte.
+std::string byroutine(CgContext& ctx, RowNode& node, unsigned regs, const CopyRoutine& routine, const std::string& setup, bool constant) {
+  std::int32_t s = node.length;
+  auto call = [&](std::int32_t bytes) { return "Ma #" + std::to_string(bytes - routine.bias) + "I;" + routine.call; };
+  if (s <= routine.piece) return setup + call(s);
+  bool pages = routine.piece == 256;
+  OperandDesc kept;
+  kept.classword = kUChar;
+  kept.loc = kLocFrame;
+  kept.level = 1;
+  RowNode keep{kept, kept, kUChar};
+  expandtmpl(ctx, node, trimmed(setup), regs);
+  if (!pages || !constant) {
+    keep.left.offset = keep.right.offset = framealloc(ctx, 1);
+    expandtmpl(ctx, keep, "Cx BL", regs);
+  }
+  std::string step = n(static_cast<std::uint32_t>(routine.piece));
+  for (; s > routine.piece; s -= routine.piece) {
+    if (pages) {
+      expandtmpl(ctx, node, call(routine.piece) + ";F3 c~regI;F3 c~hI", regs);
+      if (constant) expandtmpl(ctx, node, "Mx VL", regs);
+      else expandtmpl(ctx, keep, "Mx BL", regs);
+    } else {
+      expandtmpl(ctx, node, call(routine.piece) + ";Ma c~reg+1I;F1#" + step + "I;Ca c~reg+1I; bcc T;F3 c~regI", regs);
+      expandtmpl(ctx, keep, "Ma BL;F1#" + step + "I;Ca BL;E; bcc T;F3 c~hI", regs);
+    }
+  }
+  return call(s);
+}
+
+}  // namespace
+
 // Expander 4: a structure copy of `length` bytes.
 std::optional<std::string> blockcopy(CgContext& ctx, RowNode& node, unsigned regs, const TemplateRow&) {
   OperandDesc& l = node.left;
   OperandDesc& r = node.right;
   std::int32_t s = node.length;
   std::string cell = kRegisterCell;
-  if (eeprom(l)) usecells(ctx, kUsesReg | kUsesPair);
-  if (eeprom(l)) return "Ca " + cell + "+1I;Ma #" + std::to_string(s) + "I;Keewstr";
-  if (l.loc == kLocX && l.level == 1 && !r.inx() && r.level == 1) {
+  if (l.loc == kLocX && l.level == 1 && !r.inx() && r.level == 1 && !eeprom(l)) {
     // Into the place a page-zero pointer in X names (a structure result): byte by byte.
     if (!(regs & kRegA)) return std::nullopt;
     std::string text;
@@ -228,44 +294,54 @@ std::optional<std::string> blockcopy(CgContext& ctx, RowNode& node, unsigned reg
       text += (i ? ";Ma R+" + std::to_string(i) : std::string("Ma R")) + ";Ca " + std::to_string(l.offset + i) + ",x";
     return text;
   }
-  // One side reached through a 16-bit pointer in c_h:X, the other addressed directly: the run-
-  // time copy, the source's address in c_reg (high byte first), the target's in c_h:X.
-  auto pointer16 = [](const OperandDesc& d) { return d.loc == kLocHX && d.level == 1; };
-  auto plain = [](const OperandDesc& d) { return !d.inx() && d.level == 1 && (d.loc == kLocMemory || d.loc == kLocFrame); };
-  // The pointer in c_h:X moved on by its offset.
-  auto advance = [](std::int32_t offset) {
-    return offset == 0 ? std::string() : "A;F1#" + n(static_cast<std::uint32_t>(offset)) + "I;E; bcc T;F3 c~hI;T::";
-  };
-  if (s >= 1 && s <= 256 && (regs & kRegA) && pointer16(l) && plain(r) && l.offset >= 0 && l.offset < 256) {
+  // One side reached through a 16-bit pointer in c_h:X, the other addressed directly, or any
+  // copy into eeprom: the run-time copy, the source's address in c_reg (high byte first), the
+  // target's in c_h:X.
+  const CopyRoutine& routine = eeprom(l) ? kEepromRoutine : kCopyRoutine;
+  if (s >= 1 && eeprom(l) && (regs & kRegA) && (regs & kRegX) && plainplace(l) && plainplace(r)) {
+    usecells(ctx, kUsesReg | kUsesPair | kUsesH);
+    l.level = 0;  // the addresses
+    r.level = 0;
+    return byroutine(ctx, node, regs, routine, "Ma VR;Ca " + cell + "+1I;Ma HR;Ca " + cell + "I;Ma HL;Ca c~hI;Mx VL;", true);
+  }
+  if (s >= 1 && (regs & kRegA) && pointer16(l) && plainplace(r) && l.offset >= 0 && l.offset < 256) {
     usecells(ctx, kUsesReg | kUsesPair | kUsesH);
     std::string text = advance(l.offset);
     l.offset = 0;
     r.level = 0;  // its address
-    return text + "Ma VR;Ca " + cell + "+1I;Ma HR;Ca " + cell + "I;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
+    return byroutine(ctx, node, regs, routine, text + "Ma VR;Ca " + cell + "+1I;Ma HR;Ca " + cell + "I;", false);
   }
-  if (s >= 1 && s <= 256 && (regs & kRegA) && pointer16(r) && plain(l) && r.offset >= 0 && r.offset < 256) {
+  if (s >= 1 && (regs & kRegA) && pointer16(r) && plainplace(l) && r.offset >= 0 && r.offset < 256) {
     usecells(ctx, kUsesReg | kUsesPair | kUsesH);
     std::string text = advance(r.offset);
     l.level = 0;  // its address
-    return text + "Cx " + cell + "+1I;Ma c~hI;Ca " + cell + "I;Ma HL;Ca c~hI;Mx VL;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
+    return byroutine(ctx, node, regs, routine, text + "Cx " + cell + "+1I;Ma c~hI;Ca " + cell + "I;Ma HL;Ca c~hI;Mx VL;", true);
   }
   // Into c_h:X from the place a pointer in the frame names (both places computed): that
   // pointer's bytes are the source's address.
-  if (s >= 1 && s <= 256 && (regs & kRegA) && pointer16(l) && r.loc == kLocFrame && r.level == 2 && l.offset >= 0 && l.offset < 256) {
+  if (s >= 1 && (regs & kRegA) && pointer16(l) && r.loc == kLocFrame && r.level == 2 && l.offset >= 0 && l.offset < 256) {
     usecells(ctx, kUsesReg | kUsesPair | kUsesH);
     std::string text = advance(l.offset);
     l.offset = 0;
     r.level = 1;  // the pointer itself
-    return text + "Ma VR;Ca " + cell + "+1I;Ma HR;Ca " + cell + "I;Ma #" + std::to_string(s - 1) + "I;Kxxmov";
+    return byroutine(ctx, node, regs, routine, text + "Ma VR;Ca " + cell + "+1I;Ma HR;Ca " + cell + "I;", false);
   }
+  if (eeprom(l)) return std::nullopt;  // into eeprom only by the run-time copy
   if (l.inx() || r.inx()) return std::nullopt;  // other copies through a register pointer: not formed here
   if (l.level != 1 || r.level != 1) return std::nullopt;  // a place a pointer in the frame names: neither
   bool zeropage = direct(l) && direct(r);
-  if ((!zeropage && s >= 3) || (zeropage && s > 4)) {
+  auto byloop = [&] { return (!zeropage && s >= 3) || (zeropage && s > 4); };
+  if (byloop()) {
     if (!(regs & kRegX) || !(regs & kRegA)) return std::nullopt;
-    // 256 bytes: X counts up from 0 and round to 0 again (counted down from 256, which X
-    // cannot hold, the loop began at the byte before each place and left the last one out).
-    if (s == 256) return "Qx;T:Ma R,x;Ca L,x;F3x; bne T";
+    // Longer than one loop: a loop of 256 bytes a piece, both places moved on after each.
+    for (; s > kCopyPiece; s -= kCopyPiece) {
+      expandtmpl(ctx, node, kCopy256, regs);
+      l.offset += kCopyPiece;
+      r.offset += kCopyPiece;
+    }
+  }
+  if (byloop()) {
+    if (s == kCopyPiece) return kCopy256;
     --l.offset;
     --r.offset;
     return "Mx #" + std::to_string(s) + "I;T:Ma R,x;Ca L,x;F4x; bne T";

@@ -61,10 +61,12 @@ const Symbol* namedsymbol(const ExprNode* e) {
   return nullptr;
 }
 
-// A whole struct assigned: every known member value of it becomes unknown.
+// A whole struct assigned: every known member value of it becomes unknown; one reached
+// through a computed address (ga[i], *p) may be any object, as a scalar store there may.
 void forgetmembers(CpContext& ctx, const ExprNode* target) {
   const Symbol* s = namedsymbol(target);
-  if (!s || (s->space & (kSConst | kSVolatile)) || (s->flags & kFAddrExplicit)) return;
+  if (!s) return forgetvalues(ctx);
+  if ((s->space & (kSConst | kSVolatile)) || (s->flags & kFAddrExplicit)) return;
   if (isaddressed(target) && !plainpointer(target->left)) return;
   for (ExprNode* c = ctx.expr.known; c; c = c->middle)
     if (c->right && namedsymbol(c->left) == s) push(ctx, c->left, nullptr);

@@ -7,6 +7,7 @@
 // converted and folded: a constant expression is an expression whose result is an integer
 // constant leaf (constant.cpp). Nesting is bounded, so no source can exhaust the stack.
 #include "parser/expr.h"
+#include "parser/function.h"
 
 namespace cp05 {
 
@@ -309,8 +310,10 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
   }
   // A function named, not reached through a pointer.
   const bool byname = c == kTyFunction && isleaf(fn) && (fn->leaf & kLSymbol) && fn->symbol;
+  const Symbol* callee = nullptr;  // a function called by its name
   if (c == kTyFunction) {
     ft = plain(fn->type);
+    if (isleaf(fn)) callee = fn->symbol;
     if (isleaf(fn) && fn->symbol && (fn->symbol->flags & kFDataName))
       fn->symbol->flags = (fn->symbol->flags & ~kFDataName) | kFCallName;
     if (fn->symbol && (fn->symbol->space & kSInline)) {
@@ -328,6 +331,7 @@ ExprNode* call(CpContext& ctx, ExprNode* fn) {
   if (ft) {
     node->type = plain(ft->sub ? ft->sub : &ctx.builtin.sint);
     if (isrecordtype(node->type) && !plain(node->type)->complete) perr(ctx, CpMsg::incompleterecordtype);
+    else if (callee && callee->name) checkresult(ctx, node->type, callee->name->text, node->line, node->column);
   }
   const Symbol* param = ft && ft->prototype ? ft->params : nullptr;
   if (param && !param->type) param = nullptr;
@@ -396,8 +400,13 @@ ExprNode* subscript(CpContext& ctx, ExprNode* e) {
     perr(ctx, CpMsg::missingsubscript);
     index = zero(ctx);
   }
+  bool constantindex = isintconst(index);
   ExprNode* sum = binaryop(ctx, newnode(ctx, kPlus, nullptr, e, index));
-  if (small && sum->op == kPlus) {
+  // A constant index is folded into the place's offset: what stands on the right is then the
+  // offset ((*p).t[0] of a member t at 289 gives p + 289) or the outer index's part (sa[i].t[1]
+  // gives (sa + 2) + i * 5), no index of this array, and narrowed only as a constant byte.
+  bool folded = constantindex && sum->op == kPlus && !(isintconst(sum->right) && sum->right->value >= 0 && sum->right->value <= 255);
+  if (small && sum->op == kPlus && !folded) {
     sum->right = convert(ctx, sum->right, &ctx.builtin.uchar);
     ExprNode* inner = sum->left;
     if (inner->op == kPlus && tcode(inner->right->type) == kTyUChar) {

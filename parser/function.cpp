@@ -374,6 +374,12 @@ void putstaticlocals(CpContext& ctx) {
 
 }  // namespace
 
+void checkresult(CpContext& ctx, TypeNode* result, std::string_view name, long line, std::uint32_t column) {
+  if (!result || !isrecordtype(result) || !plain(result)->complete) return;
+  std::int64_t bytes = typesize(ctx, result, true);
+  if (bytes > kMaxFrame) diagat(ctx, line, column, CpMsg::resulttoolarge, std::string(name) + " (" + std::to_string(bytes) + " bytes)");
+}
+
 void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   ctx.types.keep();
   ctx.exprs.keep();
@@ -388,6 +394,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
   ctx.fn.filescope = ctx.blockmark;
   ctx.fn.rettype = type->sub;
   if (type->sub && isrecordtype(type->sub) && !plain(type->sub)->complete) diagmsg(ctx, CpMsg::incompletereturn);
+  checkresult(ctx, type->sub, text(fn->name), declline, fn->line == declline ? fn->column : 0);
   ctx.expr.calls = ctx.expr.inlinecalls = 0;
   const Token& brace = gettoken(ctx);
   long braceline = brace.line;

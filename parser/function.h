@@ -35,6 +35,10 @@ StmtNode* assignment(CpContext& ctx, ExprNode* target, ExprNode* value);
 // A free temporary of the type in the scopes seen from here, or a new one in the current block;
 // it stays taken until the statement that took it ends.
 ExprNode* newtemp(CpContext& ctx, TypeNode* type);
+// Refuses a structure result of more than page zero's 256 bytes, of the function `name`
+// (defined, or called at `line` and `column`): a caller receives it in a temporary of its
+// frame, which lies in page zero, through a one-byte pointer.
+void checkresult(CpContext& ctx, TypeNode* result, std::string_view name, long line, std::uint32_t column);
 // Warns of each automatic local that some path reads before it is set (not under -ns).
 void usedbeforeset(CpContext& ctx, const StmtNode* body);
 // The lifetimes of the scalar locals and parameters (not under -ns): stores nobody reads are

@@ -283,6 +283,7 @@ constexpr const char* kMessages[] = {
     "bad function declaration",                  // badfndecl
     "W5implicit int type in argument declaration", // implicitarg
     "frame of %s too large for page zero (256 bytes at most)", // frametoolarge
+    "structure result of %s too large for page zero (256 bytes at most)", // resulttoolarge
     "too many errors (%s), compilation given up", // toomanyerrors
     "expression too complex",                    // expressiontoocomplex
     "expression nested too deeply",              // expressiontoodeep

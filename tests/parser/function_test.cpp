@@ -240,6 +240,15 @@ const Diagnostic kDiagnostics[] = {
     {"FrameOfArgumentsTooLarge", "struct B { char b[300]; };\nint f(struct B x) { return x.b[3]; }\n",
      "#error cp05 t.c:2(4) frame of f (300 bytes) too large for page zero (256 bytes at most)\n", {}},
     {"FrameOfAWholePage", "int f(char a) { char b[255]; b[3] = a; return b[3]; }\n", "", {}},
+    // A structure result lies in its caller's frame: one beyond page zero's 256 bytes is refused
+    // where the function is defined and where it is called (one of 256 bytes is not).
+    {"StructureResultTooLarge",
+     "struct B { char b[300]; } g;\nstruct B get(void) { return g; }\nstruct B far(void);\n"
+     "int f(void) { struct B *p = &g; *p = far(); return get().b[3]; }\n"
+     "struct C { char c[256]; } h;\nstruct C page(void) { return h; }\nint k(void) { return page().c[3]; }\n",
+     "#error cp05 t.c:2(9) structure result of get (300 bytes) too large for page zero (256 bytes at most)\n"
+     "#error cp05 t.c:4(40) structure result of far (300 bytes) too large for page zero (256 bytes at most)\n"
+     "#error cp05 t.c:4(54) structure result of get (300 bytes) too large for page zero (256 bytes at most)\n", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Diagnostics, testing::ValuesIn(kDiagnostics),

@@ -74,6 +74,12 @@ constexpr std::array<const char*, 10> kFloats = {"0.0f", "1.0f", "-1.5f", "2.25f
 constexpr const char* kRecursionMask = "3";
 // The program's text, in characters, past which no statement is written (see statement).
 constexpr std::size_t kTextBudget = 13500;
+// The copies of structures of more than 256 bytes a program makes at most, and the characters
+// of the budget each byte of their objects and of their code gives up: the objects take the
+// target's memory that the statements' code would (0.78 bytes of code a character), and a
+// copy through a pointer is some 80 bytes of code.
+constexpr int kBigCopies = 5;
+constexpr std::size_t kBigCopyCode = 80;
 
 constexpr std::array<const char*, 6> kFactors = {"0.5f", "2.0f", "1.5f", "-0.25f", "3.0f", "-1.0f"};
 
@@ -101,6 +107,8 @@ const char* const kFeatureNames[] = {
     "call through a table", "call through a stepped index", "call through a pointer variable",
     "function pointer compared", "call through a table in memory", "call result as a call's argument",
     "function pointer passed", "call through a member", "action through a table", "product divided by a constant",
+    "structure copy over 256 bytes", "large structure copy through index", "large structure copy through pointer",
+    "large member structure copy", "chained large structure copy", "member of a large structure copy",
 };
 
 }  // namespace
@@ -239,8 +247,9 @@ void ProgGen::outexact(const std::string& target, const std::string& host) {
   host_ += host;
 }
 
-ProgGen::ProgGen(unsigned seed) : random_(seed), boolrandom_(seed ^ 0xB001u), sharedrandom_(seed ^ 0x5A0Du),
-    tablerandom_(seed ^ 0x7AB1Eu) {
+ProgGen::ProgGen(unsigned seed)
+    : random_(seed), boolrandom_(seed ^ 0xB001u), sharedrandom_(seed ^ 0x5A0Du), bigrandom_(seed ^ 0xB16Cu),
+      tablerandom_(seed ^ 0x7AB1Eu) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
   outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
            "#include <inttypes.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
@@ -264,6 +273,7 @@ ProgGen::ProgGen(unsigned seed) : random_(seed), boolrandom_(seed ^ 0xB001u), sh
   // programs' other statements stay as they were.
   std::size_t before = hc05_.size();
   sharedglobals();
+  bigglobals();
   unbudgeted_ = hc05_.size() - before;
   helpers();
   int tests = 3 + static_cast<int>(pick(3));
@@ -992,7 +1002,7 @@ void ProgGen::statement(int depth) {
   // fits the target's memory beside the run-time library: cc05 -no makes up to 0.78 bytes of
   // code of a character of these programs, about 12,800 bytes are free, and a statement begun
   // below the budget may add 1,500 characters (16,500 characters, 12,900 bytes, did not fit).
-  if (before - unbudgeted_ > kTextBudget) {
+  if (before - unbudgeted_ + bigcost_ > kTextBudget) {
     out(indent() + ";\n");
     return;
   }
@@ -1028,6 +1038,7 @@ void ProgGen::statement(int depth) {
     case 1: absolutestatement(); break;
     default: break;
   }
+  if (bigwords_ && bigcopies_ < kBigCopies && bigpick(6) == 0) bigstatement();
 }
 
 // The place's text with a fresh index for '@'.
@@ -1964,6 +1975,83 @@ void ProgGen::blockstatement(int depth) {
   places_ = outer;
   --level_;
   out(indent() + "}\n");
+}
+
+// ---- structures of more than 256 bytes ------------------------------------------------------
+
+// In one program in three: a structure of more than 256 bytes (256 to 304, or 512 to 526: the
+// copy's pieces of 256 bytes end in a loop, two bytes, one byte or nothing), two of them in an
+// array and one as a member of another, each with a pointer to it. Their bytes and their
+// copies' code are taken from the statements' budget.
+void ProgGen::bigglobals() {
+  if (bigpick(3) != 0) return;
+  bigwords_ = bigpick(4) == 0 ? 255 + static_cast<int>(bigpick(6)) : 127 + static_cast<int>(bigpick(24));
+  bigtail_ = 1 + static_cast<int>(bigpick(3));
+  out("struct BG { unsigned char h; unsigned int w[" + std::to_string(bigwords_) + "]; unsigned char t[" + std::to_string(bigtail_) +
+      "]; };\nstruct BG bg[2];\nstruct BG *bgp = &bg[1];\n");
+  out("struct BO { unsigned char c; struct BG in; };\nstruct BO bo;\nstruct BO *bop = &bo;\n");
+  std::size_t bytes = 3 * (1 + 2 * static_cast<std::size_t>(bigwords_) + static_cast<std::size_t>(bigtail_)) + kBigCopies * kBigCopyCode;
+  bigcost_ = bytes * 100 / 78;
+}
+
+// Values written into one large structure, that structure copied to another (the copy's value
+// read, or copies chained), and the copy's bytes mixed in: the first, the last, those about
+// the 256-byte boundaries of the copy's pieces.
+void ProgGen::bigstatement() {
+  ++bigcopies_;
+  note("structure copy over 256 bytes");
+  // An element by a constant index, or by one worked out from a global the statement does not change.
+  auto element = [&] {
+    if (bigpick(2)) return "bg[" + std::to_string(bigpick(2)) + "]";
+    note("large structure copy through index");
+    return "bg[(int)g" + std::to_string(bigpick(8)) + " & 1]";
+  };
+  auto place = [&] {
+    switch (bigpick(5)) {
+      case 0: note("large structure copy through pointer"); return std::string("(*bgp)");
+      case 1: note("large member structure copy"); return std::string("bo.in");
+      case 2: note("large member structure copy"); note("large structure copy through pointer"); return std::string("bop->in");
+      default: return element();
+    }
+  };
+  auto word = [&] {
+    static const int kAround[] = {0, 126, 127, 128, 254, 255};
+    int w = bigpick(3) == 0 ? bigwords_ - 1 : kAround[bigpick(6)];
+    return std::to_string(std::min(w, bigwords_ - 1));
+  };
+  std::string tail = ".t[" + std::to_string(bigtail_ - 1) + "]";
+  if (bigpick(4) == 0) out(indent() + "bgp = &bg[" + std::to_string(bigpick(2)) + "];\n");
+  std::string source = place(), target = place();
+  for (int n = 1 + static_cast<int>(bigpick(3)); n > 0; --n)
+    out(indent() + source + ".w[" + word() + "] = " + std::to_string(bigpick(65536)) + "u;\n");
+  out(indent() + source + ".h = " + std::to_string(bigpick(256)) + "u;\n");
+  out(indent() + source + tail + " = " + std::to_string(bigpick(256)) + "u;\n");
+  switch (bigpick(3)) {
+    case 0: {
+      // The reference reads a member beyond 256 bytes of the copy's value wrongly ((bg[0] =
+      // bg[1]).w[144]): in its form the member is read from the place after the copy.
+      note("member of a large structure copy");
+      std::string w = word();
+      out(indent() + alt("mix((unsigned long)(" + target + " = " + source + ").w[" + w + "])",
+                         target + " = " + source + ";\n" + indent() + "mix((unsigned long)" + target + ".w[" + w + "])") + ";\n");
+      break;
+    }
+    case 1: {
+      note("chained large structure copy");
+      // The reference leaves the outer copy undone when the middle place is the outer one
+      // reached through an index (bg[1] = bg[i] = bg[0] of i 1): in its form the two copies
+      // are statements of their own, the same in C.
+      std::string middle = place();
+      out(indent() + alt(target + " = " + middle + " = " + source, middle + " = " + source + ";\n" + indent() + target + " = " + middle) + ";\n");
+      out(indent() + "mix((unsigned long)" + middle + ".w[" + word() + "] + (unsigned long)" + middle + ".h);\n");
+      break;
+    }
+    default:
+      out(indent() + target + " = " + source + ";\n");
+      break;
+  }
+  out(indent() + "mix((unsigned long)" + target + ".h + (unsigned long)" + target + tail + ");\n");
+  for (int n = 1 + static_cast<int>(bigpick(3)); n > 0; --n) out(indent() + "mix((unsigned long)" + target + ".w[" + word() + "]);\n");
 }
 
 }  // namespace fuzz

@@ -20,7 +20,9 @@
 // through tables of functions (a constant one and one in memory, indexed by values and by an
 // index stepped in place, through a pointer variable, a structure's member and a pointer
 // parameter, one call's result the next one's argument), none of which leads back into its
-// caller, and products divided by a constant (through a cast to a byte, or wrapping). Every
+// caller, products divided by a constant (through a cast to a byte, or wrapping), and in some
+// programs copies of structures of more than 256 bytes (between elements, through pointers and
+// indexes, as members, chained, their value read). Every
 // result is folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is
 // `ck` after main has called every test function.
 //
@@ -113,6 +115,9 @@ class ProgGen {
   // The draws of the structure results read through pointers and indexes and of the objects
   // that share an absolute address, added later still: a stream of their own as well.
   unsigned sharedpick(unsigned n) { return static_cast<unsigned>(sharedrandom_() % n); }
+  // The draws of the structures of more than 256 bytes, later again: a stream of their own,
+  // which also decides whether a program has them, so that the others stay as they were.
+  unsigned bigpick(unsigned n) { return static_cast<unsigned>(bigrandom_() % n); }
   bool chance(unsigned percent) { return pick(100) < percent; }
   void note(const std::string& feature) { ++features_[feature]; }
 
@@ -168,6 +173,8 @@ class ProgGen {
   void sharedglobals();
   void resultstatement();
   void absolutestatement();
+  void bigglobals();
+  void bigstatement();
   void mixplace(const Place& place);
   // Calls through tables of functions and through pointers, in functions of their own.
   void pointertables();
@@ -177,7 +184,7 @@ class ProgGen {
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
 
-  std::mt19937 random_, boolrandom_, sharedrandom_;
+  std::mt19937 random_, boolrandom_, sharedrandom_, bigrandom_;
   // The draws of the calls through tables of functions, added later: they are written after
   // the test functions, from a stream of their own, so that every other function of a seed's
   // program stays as it was.
@@ -194,6 +201,10 @@ class ProgGen {
   bool localrecord_ = false;    // the test function in hand has the local structure ls
   int narrow_ = 0;              // above 0 while writing a value the program cuts to a byte
   std::size_t unbudgeted_ = 0;  // characters of cc05's text that the statements' budget leaves out
+  std::size_t bigcost_ = 0;     // characters the statements' budget gives up for the large structures
+  int bigwords_ = 0;            // the words of the large structure's array (0: none in this program)
+  int bigtail_ = 0;             // the bytes after them
+  int bigcopies_ = 0;           // copies of large structures written so far
 };
 
 }  // namespace fuzz
