@@ -210,15 +210,16 @@ void rewrite(CgContext& ctx, GenNode& node) {
     std::uint8_t r = node.operands[1].type.sizeclass();
     if (isbitfield(r)) underconversion(node.operands[1], r == kBits8 ? kUChar : kUInt);
   }
-  // A comma of an integer class whose value is a float or an integer of another class (a
-  // comparison kept for its volatile operand's read, its value unused, and maybe still an
-  // operand: (la == (unsigned long)vu) % 2 stopped with PANIC! VOID): the value is converted
-  // to the comma's class.
+  // A comma of an integer class whose value is a float, a bit-field, a bit or an integer of
+  // another class (a comparison kept for its operands' effects, its value unused, and maybe
+  // still an operand: (la == (unsigned long)vu) % 2, and x || f() != s.bf of its value
+  // unused, stopped with PANIC! VOID): the value is converted to the comma's class.
   auto integer = [](std::uint8_t k) { return k == kChar || k == kUChar || k == kInt || k == kUInt || k == kLong || k == kULong; };
-  if (node.op == ir::kXComma && !node.operands.empty() && integer(node.type.sizeclass()) &&
-      (isfloating(node.operands.back().type.sizeclass()) ||
-       (integer(node.operands.back().type.sizeclass()) && node.operands.back().type.sizeclass() != node.type.sizeclass())))
-    underconversion(node.operands.back(), node.type.sizeclass());
+  if (node.op == ir::kXComma && !node.operands.empty() && integer(node.type.sizeclass())) {
+    std::uint8_t last = node.operands.back().type.sizeclass();
+    if (last != node.type.sizeclass() && (integer(last) || isfloating(last) || isbitfield(last) || last == kBit))
+      underconversion(node.operands.back(), node.type.sizeclass());
+  }
   if ((node.op == ir::kXCond || node.op == ir::kXComma) && !node.operands.empty()) {
     node.type.classword = node.operands.back().type.classword;
     node.type.flags = node.operands.back().type.flags;
