@@ -1386,8 +1386,13 @@ struct Driver {
   // program named by its path but gives no handle to wait on: the shell that runs the tool
   // (HC05_XDOTOOL) writes its exit status into the work folder, whose Unix path is
   // HC05_UNIXWORK, and the driver reads it there as kivdrive.xdo. The program then takes the
-  // input (xsettle).
+  // input (settle).
   void xdotool(const std::string& args) {
+    runxdotool(args);
+    settle();
+  }
+
+  void runxdotool(const std::string& args) {
     const char* tool = std::getenv("HC05_XDOTOOL");
     const char* folder = std::getenv("HC05_UNIXWORK");
     if (!tool || !*tool || !folder || !*folder) fail("real input needs HC05_XDOTOOL and HC05_UNIXWORK");
@@ -1403,22 +1408,34 @@ struct Driver {
     PROCESS_INFORMATION started{};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
       fail("cannot start xdotool " + args);
+    if (started.hProcess) CloseHandle(started.hProcess);
+    if (started.hThread) CloseHandle(started.hThread);
     std::string status;
-    until(20, [&] {
+    until(60, [&] {
       std::ifstream file("kivdrive.xdo");
       return std::getline(file, status) && !status.empty();
     }, "xdotool " + args);
     if (status != "0") fail("xdotool " + args + " ended with status " + status);
-    settle();
   }
 
-  // The input given reaches the program's queue from the X server a moment later; then
-  // every message before a sent one is taken.
+  // The program has taken the input given so far from its queue: a key that nothing in the
+  // program answers (Scroll Lock) is pressed after it, and the program's thread has taken that key
+  // when the key's toggle state has flipped, which the driver reads as the program's thread
+  // sees it, its own input attached to that thread's. Input comes in order, so everything
+  // before the key was taken too; a step that waits for what the program then shows needs
+  // no time of its own.
+  bool attached = false;
   void settle() {
-    Sleep(250);
-    DWORD_PTR result = 0;
-    if (frame) SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-    Sleep(50);
+    if (!frame) return;
+    if (!attached) {
+      MSG none;
+      PeekMessageA(&none, nullptr, 0, 0, PM_NOREMOVE);  // the driver's thread gets its queue
+      attached = AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(frame, nullptr), TRUE);
+      if (!attached) fail("cannot share the program's input state");
+    }
+    SHORT before = GetKeyState(VK_SCROLL) & 1;
+    runxdotool("key Scroll_Lock");
+    until(60, [&] { return (GetKeyState(VK_SCROLL) & 1) != before; }, "the program to take the input");
   }
 
   // A click of the mouse at a point of the screen.
@@ -1481,7 +1498,7 @@ struct Driver {
 
   // xtype TEXT
   void doxtype(std::istringstream& in, const std::string&) {
-    xdotool("type --delay 60 " + shellquoted(rest(in)));
+    xdotool("type --delay 60 -- " + shellquoted(rest(in)));
   }
 
   // xbarchoose TITLE/ITEMS/ITEM[/KEY...]
