@@ -109,7 +109,8 @@
 // keys go to whatever window has the focus; nothing is sent to a control of the program.
 //
 //   xclick TITLE ID [HOW]            the middle of the control ID of that dialog box (HOW: left,
-//                                    the default, double or right)
+//                                    the default, double, right or rightdown (pressed, held),
+//                                    after the keys held for it: shift+ctrl+double)
 //   xclickcell ROW COL HOW CLASS [TITLE]  the middle of a character cell of the window (the
 //                                    cell size of its paint record; TITLE its own title or its
 //                                    MDI child's), HOW as for xclick
@@ -1439,13 +1440,23 @@ struct Driver {
   }
 
   // A click of the mouse at a point of the screen.
+  // HOW is the click (left, double, right, or rightdown: pressed and held), after the keys
+  // held for it ("shift+ctrl+right").
   void xmouse(POINT at, const std::string& how) {
-    std::string click;
-    if (how == "left") click = "click 1";
-    else if (how == "double") click = "click --repeat 2 --delay 80 1";
-    else if (how == "right") click = "click 3";
+    std::string click, held, button = how;
+    for (std::size_t plus; (plus = button.find('+')) != std::string::npos; button = button.substr(plus + 1)) {
+      std::string key = button.substr(0, plus);
+      if (key != "shift" && key != "ctrl" && key != "alt") fail("unknown key for a click: " + key);
+      held += " " + key;
+    }
+    if (button == "left") click = "click 1";
+    else if (button == "double") click = "click --repeat 2 --delay 80 1";
+    else if (button == "right") click = "click 3";
+    else if (button == "rightdown") click = "mousedown 3";
     else fail("unknown click " + how);
-    xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + click);
+    std::string move = "mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " ";
+    if (held.empty()) xdotool(move + click);
+    else xdotool(move + "keydown" + held + " " + click + " keyup" + held);
   }
 
   // The window of a class clicked: the first, or the one whose own title or MDI child's
@@ -1534,10 +1545,26 @@ struct Driver {
   // xcaption TITLE
   void doxcaption(std::istringstream& in, const std::string&) {
     HWND host = mdichild(rest(in));
+    xmouse(captionpoint(host), "left");
+  }
+
+  // A point of the MDI child's caption that no other window covers, as a person clicks a
+  // window's caption where it shows: the middle when it shows there, else the first place
+  // from the left that shows.
+  POINT captionpoint(HWND host) {
     RECT r;
     GetWindowRect(host, &r);
     int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-    xmouse({(r.left + r.right) / 2, y}, "left");
+    auto shows = [&](int x) {
+      HWND w = WindowFromPoint({x, y});
+      return w == host || IsChild(host, w);
+    };
+    int middle = (r.left + r.right) / 2;
+    if (shows(middle)) return {middle, y};
+    int buttons = r.right - GetSystemMetrics(SM_CXFRAME) - 3 * GetSystemMetrics(SM_CXSIZE);
+    for (int x = r.left + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSMICON); x < buttons; x += 8)
+      if (shows(x)) return {x, y};
+    fail("the caption of " + textof(host) + " is covered");
   }
 
   // focus
@@ -1631,7 +1658,7 @@ constexpr VerbRow kVerbs[] = {
     {"cells", &Driver::docells, false},
     {"clickcell", &Driver::doclickcell, true},
     {"drag", &Driver::dodrag, true},
-    {"popup", &Driver::dopopup, true},
+    {"popup", &Driver::dopopup, false},
     {"nopopup", &Driver::donopopup, true},
     {"choose", &Driver::dochoose, true},
     {"menukeys", &Driver::domenukeys, true},
