@@ -121,7 +121,11 @@
 //   xtype TEXT                       types the text to the window with the focus
 //   xbarchoose TITLE/ITEMS/ITEM[/KEY...]  clicks the item of the child menu bar (as barchoose
 //                                    finds it) and presses the keys in its popup
-//   xcaption TITLE                   clicks the middle of the caption of the MDI child titled so
+//   xtreebutton ROW TITLE            clicks where the tree in the MDI child titled so draws the
+//                                    expand button of its ROW-th visible item (from 0): half
+//                                    an indent into the item's level
+//   xcaption TITLE                   clicks the caption of the MDI child titled so where it
+//                                    shows (its middle when no window covers that)
 //   xdrag DX DY TITLE                drags the lower right corner of the MDI child titled so by
 //                                    DX and DY pixels
 //   xsettle                          waits until the program has taken the input given so far
@@ -1542,6 +1546,34 @@ struct Driver {
             point({from.x + dx / 2, from.y + dy / 2}) + " mousemove --sync " + point(to) + " mouseup 1");
   }
 
+  // xtreebutton ROW TITLE
+  void doxtreebutton(std::istringstream& in, const std::string&) {
+    int row = 0;
+    in >> row;
+    HWND tree = xwindow(WC_TREEVIEWA, rest(in));
+    auto send = [tree](UINT message, WPARAM w, LPARAM l) {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(tree, message, w, l, SMTO_NORMAL, 10000, &result);
+      return result;
+    };
+    auto item = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+    for (int i = 0; i < row && item; ++i) item = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)));
+    if (!item) fail("no item " + std::to_string(row) + " in the tree");
+    int level = 0;
+    for (auto at = item; (at = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(at))));) ++level;
+    int indent = static_cast<int>(send(TVM_GETINDENT, 0, 0));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tree, &pid);
+    Remote remote(pid, sizeof(RECT));
+    if (!remote.ok()) fail("no memory in the program for the item's place");
+    RECT r{};
+    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    remote.write(&r, sizeof r);
+    send(TVM_GETITEMRECT, FALSE, remote.address());
+    remote.read(&r, sizeof r);
+    xmouse(onscreen(tree, {r.left + level * indent + indent / 2, (r.top + r.bottom) / 2}), "left");
+  }
+
   // xcaption TITLE
   void doxcaption(std::istringstream& in, const std::string&) {
     HWND host = mdichild(rest(in));
@@ -1688,6 +1720,7 @@ constexpr VerbRow kVerbs[] = {
     {"xbarchoose", &Driver::doxbarchoose, true},
     {"xdrag", &Driver::doxdrag, true},
     {"xcaption", &Driver::doxcaption, true},
+    {"xtreebutton", &Driver::doxtreebutton, true},
     {"xsettle", &Driver::doxsettle, false},
     {"focus", &Driver::dofocus, true},
     {"overlaps", &Driver::dooverlaps, true},
