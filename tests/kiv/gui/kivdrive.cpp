@@ -126,6 +126,8 @@
 //                                    an indent into the item's level
 //   xcaption TITLE                   clicks the caption of the MDI child titled so where it
 //                                    shows (its middle when no window covers that)
+//   xbarmove TITLE/ITEMS/ITEM        moves the mouse onto the item of the child menu bar (as
+//                                    xbarchoose finds it), without a click
 //   xdrag DX DY TITLE                drags the lower right corner of the MDI child titled so by
 //                                    DX and DY pixels
 //   xsettle                          waits until the program has taken the input given so far
@@ -1532,6 +1534,17 @@ struct Driver {
     }
   }
 
+  // xbarmove TITLE/ITEMS/ITEM
+  void doxbarmove(std::istringstream& in, const std::string&) {
+    std::vector<std::string> path = splitpath(rest(in));
+    if (path.size() != 3) fail("xbarmove needs a window, the bar's items and the item");
+    auto [bar, x] = baritem(path[0], path[1], path[2]);
+    RECT r;
+    GetClientRect(bar, &r);
+    POINT at = onscreen(bar, {x, r.bottom / 2});
+    xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y));
+  }
+
   // xdrag DX DY TITLE
   void doxdrag(std::istringstream& in, const std::string&) {
     int dx = 0, dy = 0;
@@ -1718,6 +1731,7 @@ constexpr VerbRow kVerbs[] = {
     {"xkey", &Driver::doxkey, false},
     {"xtype", &Driver::doxtype, false},
     {"xbarchoose", &Driver::doxbarchoose, true},
+    {"xbarmove", &Driver::doxbarmove, true},
     {"xdrag", &Driver::doxdrag, true},
     {"xcaption", &Driver::doxcaption, true},
     {"xtreebutton", &Driver::doxtreebutton, true},
