@@ -103,7 +103,11 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
       if (view && kind && kind->wheel) wheel(view, wparam, lparam);
       return 0;
     case WM_SETFOCUS:
-      if (view && kind && kind->focus) SetFocus(view);
+      // The command window's host, made active other than by the mouse (as the MDI client
+      // does at start-up), hands the focus to the edit too: what is typed goes after the
+      // prompt, not to the host, which has no use for it.
+      if (s && host == s->cmdwin.cmdhost && s->cmdwin.cmdedit) SetFocus(s->cmdwin.cmdedit);
+      else if (view && kind && kind->focus) SetFocus(view);
       break;
     case WM_KILLFOCUS:
       if (HWND bar = barof(view)) SendMessageA(bar, WM_KILLFOCUS, wparam, 0);

@@ -134,6 +134,8 @@
 //   focus                            the window with the keyboard focus and its parents up to
 //                                    the frame (class, and a short title)
 //   overlaps                         whether any two visible MDI children overlap, and which
+//   captions                         whether each visible MDI child's caption shows its title on
+//                                    the screen (pixels of the caption text's colour)
 //
 // A TEXT or TITLE in double quotes may begin or end with blanks. The verbs are rows of a table
 // (kVerbs) with a handler each; a verb whose row says so first looks for dialog boxes of the
@@ -500,6 +502,14 @@ struct Driver {
     POINT origin{0, 0};
     ClientToScreen(w, &origin);
     int width = r.right, height = r.bottom;
+    return screenshows({origin.x + width * part.left / 100, origin.y + height * part.top / 100,
+                        origin.x + width * part.right / 100, origin.y + height * part.bottom / 100},
+                       colour);
+  }
+
+  // Whether a rectangle of the screen shows the colour.
+  static bool screenshows(const RECT& area, COLORREF colour) {
+    int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -512,14 +522,12 @@ struct Driver {
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     GdiFlush();
     bool found = false;
     auto* pixels = static_cast<const std::uint32_t*>(bits);
     std::uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    for (int y = height * part.top / 100; y < height * part.bottom / 100 && !found; ++y)
-      for (int x = width * part.left / 100; x < width * part.right / 100 && !found; ++x)
-        found = (pixels[y * width + x] & 0xFFFFFF) == wanted;
+    for (int i = 0; i < width * height && !found; ++i) found = (pixels[i] & 0xFFFFFF) == wanted;
     SelectObject(memory, old);
     DeleteObject(picture);
     DeleteDC(memory);
@@ -1363,6 +1371,7 @@ struct Driver {
 
   // close
   void doclose(std::istringstream&, const std::string&) {
+    detach();
     PostMessageA(frame, WM_CLOSE, 0, 0);
   }
 
@@ -1370,6 +1379,7 @@ struct Driver {
   void dogone(std::istringstream& in, const std::string&) {
     double seconds;
     in >> seconds;
+    detach();
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
     if (process) {
       DWORD waited = WaitForSingleObject(process, static_cast<DWORD>(seconds * 1000));
@@ -1426,12 +1436,19 @@ struct Driver {
   }
 
   // The program has taken the input given so far from its queue: a key that nothing in the
-  // program answers (Scroll Lock) is pressed after it, and the program's thread has taken that key
-  // when the key's toggle state has flipped, which the driver reads as the program's thread
-  // sees it, its own input attached to that thread's. Input comes in order, so everything
-  // before the key was taken too; a step that waits for what the program then shows needs
-  // no time of its own.
+  // program answers (Pause) is pressed after it, and held until the program's thread has
+  // taken the key's press, which the driver reads in the key's state as that thread sees it
+  // (the driver's input attached to the thread's); then the key is released, and its release
+  // taken too. Input comes in order, so everything before the key was taken as well; a step
+  // that waits for what the program then shows needs no time of its own. A press that no
+  // window of the program receives (typed while it starts, before its frame has the
+  // keyboard) is pressed again.
   bool attached = false;
+  // The driver's input apart from the program's again, before the program ends.
+  void detach() {
+    if (attached) AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(frame, nullptr), FALSE);
+    attached = false;
+  }
   void settle() {
     if (!frame) return;
     if (!attached) {
@@ -1440,12 +1457,20 @@ struct Driver {
       attached = AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(frame, nullptr), TRUE);
       if (!attached) fail("cannot share the program's input state");
     }
-    SHORT before = GetKeyState(VK_SCROLL) & 1;
-    runxdotool("key Scroll_Lock");
-    until(60, [&] { return (GetKeyState(VK_SCROLL) & 1) != before; }, "the program to take the input");
+    auto held = [] { return (GetKeyState(VK_PAUSE) & 0x8000) != 0; };
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000;) {
+      runxdotool("keydown Pause");
+      DWORD pressed = GetTickCount();
+      while (!held() && GetTickCount() - pressed < 3000) Sleep(50);
+      bool taken = held();
+      runxdotool("keyup Pause");
+      if (!taken) continue;
+      until(60, [&] { return !held(); }, "the program to take the input");
+      return;
+    }
+    fail("timed out waiting for the program to take the input");
   }
 
-  // A click of the mouse at a point of the screen.
   // HOW is the click (left, double, right, or rightdown: pressed and held), after the keys
   // held for it ("shift+ctrl+right").
   void xmouse(POINT at, const std::string& how) {
@@ -1623,11 +1648,33 @@ struct Driver {
       if (title.size() > 20 || title.find('\n') != std::string::npos) title.clear();
       where = " < " + classof(w) + (title.empty() ? "" : " \"" + title + "\"") + where;
     }
-    std::cout << "[focus]" << (gui.hwndFocus ? where.substr(2) : std::string(" none")) << "\n";
+    std::cout << "[focus]" << (gui.hwndFocus ? where.substr(2) : std::string(" none")) << (GetForegroundWindow() == frame ? "" : " (the frame is not in front)") << "\n";
   }
 
   // xsettle
   void doxsettle(std::istringstream&, const std::string&) { settle(); }
+
+  // captions
+  void docaptions(std::istringstream&, const std::string&) {
+    HWND mdi = child("MDIClient");
+    DWORD_PTR active = 0;
+    SendMessageTimeoutA(mdi, WM_MDIGETACTIVE, 0, 0, SMTO_NORMAL, 10000, &active);
+    std::vector<std::string> lines;
+    for (HWND w = GetWindow(mdi, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(w) || IsIconic(w)) continue;
+      RECT r;
+      GetWindowRect(w, &r);
+      int frame = GetSystemMetrics(SM_CXFRAME), top = r.top + GetSystemMetrics(SM_CYFRAME);
+      RECT text{r.left + frame + GetSystemMetrics(SM_CXSMICON) + 2, top + 1,
+                r.right - frame - 3 * GetSystemMetrics(SM_CXSIZE), top + GetSystemMetrics(SM_CYCAPTION) - 1};
+      bool on = reinterpret_cast<HWND>(active) == w;
+      COLORREF colour = GetSysColor(on ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+      lines.push_back(textof(w) + (screenshows(text, colour) ? " shows its title" : " shows no title") +
+                      (on ? " (active)" : ""));
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& l : lines) std::cout << "[captions] " << l << "\n";
+  }
 
   // overlaps
   void dooverlaps(std::istringstream&, const std::string&) {
@@ -1738,6 +1785,7 @@ constexpr VerbRow kVerbs[] = {
     {"xsettle", &Driver::doxsettle, false},
     {"focus", &Driver::dofocus, true},
     {"overlaps", &Driver::dooverlaps, true},
+    {"captions", &Driver::docaptions, true},
 };
 
 void Driver::step(const std::string& line) {
