@@ -99,6 +99,7 @@ command 1350
 box 10 Warning
 press Warning 1
 noboxes 10
+xcaption Command
 menukeys x u
 box 10 Loaded
 listview Loaded 200
@@ -122,6 +123,9 @@ close
 gone 20
 IN
 
+# The driver's keys and clicks are real input, through the X server by xdotool.
+HC05_XDOTOOL=$(command -v xdotool || true)
+export HC05_XDOTOOL HC05_UNIXWORK=$work
 "$wine" kiv/kiv.exe -i start.in &
 kiv=$!
 if ! timeout 240 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err; then
