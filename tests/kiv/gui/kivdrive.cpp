@@ -607,6 +607,14 @@ struct Driver {
     return found;
   }
 
+  // Whether the window and the windows in it have painted all that they have to paint.
+  bool painted(HWND w) {
+    if (GetUpdateRect(w, nullptr, FALSE)) return false;
+    for (HWND c : descendants(w))
+      if (IsWindowVisible(c) && GetUpdateRect(c, nullptr, FALSE)) return false;
+    return true;
+  }
+
   // The rectangle of a window in the frame's client coordinates.
   RECT inframe(HWND w) {
     RECT r;
@@ -1244,10 +1252,12 @@ struct Driver {
     if (in >> left >> right) in >> top >> bottom;
     unsigned long value = std::stoul(hex, nullptr, 16);
     COLORREF colour = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-    // Looked for during up to three seconds: a loaded machine paints a changed window late.
+    // Looked for until the window shows it, or has painted all there is to paint: a loaded
+    // machine paints a changed window late.
+    HWND w = windowin(cls, title);
     bool shown = false;
-    for (DWORD start = GetTickCount(); !shown && GetTickCount() - start < 3000; Sleep(100))
-      shown = showscolour(windowin(cls, title), colour, {left, top, right, bottom});
+    until(60, [&] { return (shown = showscolour(w, colour, {left, top, right, bottom})) || painted(w); },
+          "the window " + cls + " to paint");
     std::cout << "[colour] " << hex << " in " << cls << " " << title << ": " << (shown ? "yes" : "no") << "\n";
   }
 
@@ -1259,7 +1269,7 @@ struct Driver {
     SetWindowPos(host, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     DWORD_PTR result = 0;
     SendMessageTimeoutA(host, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
-    Sleep(300);
+    until(60, [&] { return painted(host); }, "the moved window to paint");
   }
 
   // where TITLE
@@ -1276,7 +1286,7 @@ struct Driver {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(child("MDIClient"), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0, SMTO_NORMAL, 10000,
                         &result);
-    Sleep(300);
+    until(60, [&] { return painted(host); }, "the window brought forward to paint");
   }
 
   // listview TITLE ID
