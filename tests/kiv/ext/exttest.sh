@@ -91,7 +91,7 @@ typeasync WINCMD "extcmd dialogs\r"
 box 10 Extension
 press Extension 502
 box 20 Print
-press Print 2
+press Print 1
 box 10 Interrupt
 press Interrupt 304
 waitfile 30 ext.log "message "

@@ -57,8 +57,7 @@
 //   noinfo SECONDS                   waits until no information window is up
 //   noboxes SECONDS                  waits until the program shows no dialog box (one that a
 //                                    pressed button ends takes a moment to go)
-//   click TITLE ID                   presses the button as `press` does and waits until the
-//                                    dialog box has carried it out
+//   click TITLE ID                   clicks the button ID of that dialog box, as press does
 //   typebox TITLE ID TEXT            clicks the control ID of a dialog box and types TEXT (as
 //                                    type writes it) into it
 //   settext TITLE ID TEXT            sets the text of the control ID of a dialog box and tells
@@ -98,7 +97,7 @@
 //                                    its '&', begins with TEXT, by the Down key and Enter
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
 //                                    texts (the test's folder in them as ".")
-//   press TITLE ID                   presses the button ID of that dialog box
+//   press TITLE ID                   clicks the button ID of that dialog box (its middle)
 //   boxkey TITLE [ID] NAME           presses a key (as for `key`) in the control ID of that
 //                                    dialog box, clicked first, or in the one that has the focus
 //   close                            asks the frame to close
@@ -108,9 +107,9 @@
 // Real input, through the X server as a person gives it (xdotool, run through Wine, which
 // starts a Unix program named by its path): the mouse moves to the pixel and clicks there, and
 // keys go to whatever window has the focus; nothing is sent to a control of the program. The
-// keyboard and mouse steps above (type, key, typebox, boxkey, clickcell, drag, choose,
-// menukeys, barchoose) give their input so too; each, but typeasync and keyasync, waits until
-// the program has taken it (see settle). The steps below name xdotool's keys themselves.
+// keyboard and mouse steps above (type, key, typebox, boxkey, click, press, clickcell, drag,
+// choose, menukeys, barchoose) give their input so too; each, but typeasync and keyasync,
+// waits until the program has taken it (see settle). The steps below name xdotool's keys.
 //
 //   xclick TITLE ID [HOW]            the middle of the control ID of that dialog box (HOW: left,
 //                                    the default, double, right or rightdown (pressed, held),
@@ -912,16 +911,12 @@ struct Driver {
   }
 
   // click TITLE ID
+  // press TITLE ID
   void doclick(std::istringstream& in, const std::string&) {
     std::string title;
     int id = 0;
     in >> title >> id;
-    HWND box = dialogbox(title);
-    if (!box) fail("no dialog box " + title);
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)),
-                             SMTO_NORMAL, 30000, &result))
-      fail("the dialog box did not carry out button " + std::to_string(id));
+    clickcontrol(title, id);
   }
 
   // typebox TITLE ID TEXT
@@ -1364,15 +1359,6 @@ struct Driver {
     std::cout << "\n";
   }
 
-  // press TITLE ID
-  void dopress(std::istringstream& in, const std::string&) {
-    std::string title;
-    int id = 0;
-    in >> title >> id;
-    HWND box = dialogbox(title);
-    if (!box) fail("no dialog box " + title);
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
-  }
 
   // close
   void doclose(std::istringstream&, const std::string&) {
@@ -1872,7 +1858,7 @@ constexpr VerbRow kVerbs[] = {
     {"overlap", &Driver::dooverlap, false},
     {"minsize", &Driver::dominsize, true},
     {"box", &Driver::dobox, false},
-    {"press", &Driver::dopress, false},
+    {"press", &Driver::doclick, false},
     {"close", &Driver::doclose, true},
     {"gone", &Driver::dogone, false},
     {"sleep", &Driver::dosleep, true},
