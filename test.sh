@@ -85,7 +85,7 @@ hc05_wineserver -p
 # they would hold its output pipe open as long as the kept-up server lives, and ctest would wait.
 "$hc05_wine" wineboot </dev/null >/dev/null 2>&1 || true
 gui=$PWD/$top/gui
-rm -f "$gui.status"
+rm -f "$gui.status" "$top/$wintests/Testing/Temporary/LastTestsFailed.log"
 guibegan=$SECONDS
 (
   cd "$top/$wintests"
@@ -150,7 +150,9 @@ echo "Where the time went ($jobs jobs):"
 step all 0 0
 printf '  %s\n' "${spent[@]}"
 # The failed tests once more, last, so that their output ends the log whatever its length; a
-# pass here says the failure depends on the load, and the run still fails.
+# pass here says the failure depends on the load, and the run still fails. The GUI tests ran
+# in their own ctest run, in the Windows tree: theirs are run again there, alone.
+guifailed=$top/$wintests/Testing/Temporary/LastTestsFailed.log
 if [ "$status" != 0 ] && [ -s "$top/Testing/Temporary/LastTestsFailed.log" ]; then
   echo
   echo "What the failed tests said in the full run (failures, and each one's last lines):"
@@ -164,5 +166,10 @@ if [ "$status" != 0 ] && [ -s "$top/Testing/Temporary/LastTestsFailed.log" ]; th
   echo
   echo "The failed tests, run again alone:"
   (cd "$top" && xvfb-run -a ctest --rerun-failed --output-on-failure) || true
+fi
+if [ "$status" != 0 ] && [ -s "$guifailed" ]; then
+  echo
+  echo "The failed GUI tests of kiv.exe, run again alone (one at a time, on their own screen):"
+  (cd "$top/$wintests" && ctest --rerun-failed --output-on-failure -j1) || true
 fi
 exit "$status"

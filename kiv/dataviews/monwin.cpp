@@ -327,7 +327,7 @@ HWND createmonitorspane(views::Host& s, HWND host) {
   r->shell = &s;
   HWND pane = createpane(s, host, kMonitorsPaneClass, paneproc, kivres::kMonitorsBarMenu, 0, std::move(record));
   if (!pane) return nullptr;
-  r->tree = maketree(s, pane, shell::FontKind::monitor, false);
+  r->tree = maketree(s, pane, shell::FontKind::monitor, true);
   if (!r->tree) return pane;
   refresh(pane, *r);
   return pane;

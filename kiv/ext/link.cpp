@@ -1,11 +1,13 @@
 // The Win32 side of the extension interface: folders listed with FindFirstFile, modules
-// loaded by full path, entry points by GetProcAddress, the ICONDEF resource copied, the
+// read and loaded by full path, entry points by GetProcAddress, the ICONDEF resource copied, the
 // status bar and the animation menu (built here with its two commands); and the process's one `Runtime` that the shell and the
 // exports share.
 #include "kiv/ext/link.h"
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,13 @@ class WinExtensionHost : public ExtensionHost {
     } while (FindNextFileA(search, &found));
     FindClose(search);
     return names;
+  }
+  std::optional<std::vector<unsigned char>> file(const std::string& path) override {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
   }
   void* load(const std::string& path) override { return loadbypath(path); }
   void unload(void* module) override { FreeLibrary(static_cast<HMODULE>(module)); }

@@ -103,7 +103,11 @@ LRESULT CALLBACK hostproc(HWND host, UINT message, WPARAM wparam, LPARAM lparam)
       if (view && kind && kind->wheel) wheel(view, wparam, lparam);
       return 0;
     case WM_SETFOCUS:
-      if (view && kind && kind->focus) SetFocus(view);
+      // The command window's host, made active other than by the mouse (as the MDI client
+      // does at start-up), hands the focus to the edit too: what is typed goes after the
+      // prompt, not to the host, which has no use for it.
+      if (s && host == s->cmdwin.cmdhost && s->cmdwin.cmdedit) SetFocus(s->cmdwin.cmdedit);
+      else if (view && kind && kind->focus) SetFocus(view);
       break;
     case WM_KILLFOCUS:
       if (HWND bar = barof(view)) SendMessageA(bar, WM_KILLFOCUS, wparam, 0);
@@ -242,6 +246,61 @@ void barselect(HWND bar, int selection) {
   UpdateWindow(bar);
 }
 
+// The bar item at x, or kOutside.
+int barhititem(HWND bar, Shell& s, int x) {
+  HDC dc = GetDC(bar);
+  HGDIOBJ old = SelectObject(dc, s.hosts.barfont);
+  auto items = baritems(bar, dc);
+  SelectObject(dc, old);
+  ReleaseDC(bar, dc);
+  std::vector<int> rights;
+  for (const BarItem& item : items) rights.push_back(item.right);
+  int hit = shell::barhit(rights, x);
+  return hit < 0 ? kOutside : hit;
+}
+
+Hosts* clickfixing = nullptr;  // the hosts of the bar whose popup's menu loop runs
+
+LRESULT CALLBACK clickfixhook(int code, WPARAM wparam, LPARAM lparam) {
+  auto* msg = reinterpret_cast<MSG*>(lparam);
+  if (code == MSGF_MENU && msg && clickfixing) clickfixing->clickfix(*msg);
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// A press at x: the item there is selected; an item with a popup opens it under the item,
+// and while it is open a move of the mouse onto another item of the bar closes it and acts
+// as a press there (clickfix), until the mouse rests or a popup closes otherwise.
+void barpress(HWND bar, Shell& s, int x) {
+  for (;;) {
+    HDC dc = GetDC(bar);
+    HGDIOBJ old = SelectObject(dc, s.hosts.barfont);
+    auto items = baritems(bar, dc);
+    SelectObject(dc, old);
+    ReleaseDC(bar, dc);
+    int hit = barhititem(bar, s, x);
+    barselect(bar, hit);
+    if (hit < 0 || !items[static_cast<std::size_t>(hit)].popup) return;
+    const BarItem& item = items[static_cast<std::size_t>(hit)];
+    POINT at{item.left, s.menuheight};
+    ClientToScreen(bar, &at);
+    s.hosts.openbar = bar;
+    s.hosts.openleft = item.left;
+    s.hosts.openright = item.right;
+    s.hosts.openbottom = s.menuheight;
+    s.hosts.moved = false;
+    clickfixing = &s.hosts;
+    HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, clickfixhook, nullptr, GetCurrentThreadId());
+    TrackPopupMenu(item.popup, TPM_LEFTALIGN, at.x, at.y, 0, bar, nullptr);
+    if (hook) UnhookWindowsHookEx(hook);
+    clickfixing = nullptr;
+    s.hosts.openbar = nullptr;
+    barselect(bar, kNoItem);
+    if (!s.hosts.moved) return;
+    s.hosts.moved = false;
+    x = s.hosts.movedto.x;
+  }
+}
+
 HWND barpane(HWND bar) {
   LONG_PTR placement = GetWindowLongPtrA(bar, kBarPlacement * sizeof(LONG_PTR));
   return reinterpret_cast<HWND>(GetWindowLongPtrA(GetParent(bar), static_cast<int>(placement * sizeof(LONG_PTR))));
@@ -258,25 +317,16 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
       EndPaint(bar, &ps);
       return 0;
     }
-    case WM_LBUTTONDOWN: {
-      HDC dc = GetDC(bar);
-      HGDIOBJ old = SelectObject(dc, s->hosts.barfont);
-      auto items = baritems(bar, dc);
-      SelectObject(dc, old);
-      ReleaseDC(bar, dc);
-      std::vector<int> rights;
-      for (const BarItem& item : items) rights.push_back(item.right);
-      int hit = shell::barhit(rights, static_cast<short>(LOWORD(lparam)));
-      if (hit < 0) hit = kOutside;
-      barselect(bar, hit);
-      if (hit >= 0 && items[static_cast<std::size_t>(hit)].popup) {
-        POINT at{items[static_cast<std::size_t>(hit)].left, s->menuheight};
-        ClientToScreen(bar, &at);
-        TrackPopupMenu(items[static_cast<std::size_t>(hit)].popup, TPM_LEFTALIGN, at.x, at.y, 0, bar, nullptr);
-        barselect(bar, kNoItem);
-      }
+    case WM_LBUTTONDOWN:
+      barpress(bar, *s, static_cast<short>(LOWORD(lparam)));
       break;
-    }
+    case WM_MOUSEMOVE:
+      // After a press on the bar, moving onto an item with a popup opens it.
+      if ((wparam & MK_LBUTTON) && GetWindowLongPtrA(bar, kBarSelection * sizeof(LONG_PTR)) != kNoItem &&
+          barhititem(bar, *s, static_cast<short>(LOWORD(lparam))) !=
+              static_cast<int>(GetWindowLongPtrA(bar, kBarSelection * sizeof(LONG_PTR))))
+        barpress(bar, *s, static_cast<short>(LOWORD(lparam)));
+      break;
     case WM_LBUTTONUP: {
       int selected = static_cast<int>(GetWindowLongPtrA(bar, kBarSelection * sizeof(LONG_PTR)));
       if (selected < 0) break;
@@ -320,6 +370,23 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 }  // namespace
+
+bool Hosts::clickfix(MSG& msg) {
+  if (!openbar || msg.message != WM_MOUSEMOVE) return false;
+  POINT at = msg.pt;
+  ScreenToClient(openbar, &at);
+  RECT area;
+  GetClientRect(openbar, &area);
+  if (at.x < 1 || at.y < 1 || at.y >= openbottom || at.x >= area.right) return false;
+  if (at.x >= openleft && at.x < openright) return false;
+  msg.message = WM_LBUTTONDOWN;
+  msg.wParam = 0;
+  msg.lParam = MAKELPARAM(at.x, at.y);
+  moved = true;
+  movedto = at;
+  openbar = nullptr;
+  return true;
+}
 
 bool Hosts::registerhostclasses() {
   for (const HostClass& c : kHostClasses) {

@@ -92,6 +92,11 @@ void GuiServices::restorewindows(const WindowRestore& r) {
       if (host && s.tilemode == CM_FREE) movehost(host, box);
     }
   }
+  // A tiled arrangement places every window itself: each window the restore opened tiled
+  // the windows anew, so that those moved before it went to the tiling's places and those
+  // moved after it to the saved ones, some over others. Tiled once more, all take the
+  // tiling's places together.
+  s.mdiupdate();
   s.cursorstd();
 }
 

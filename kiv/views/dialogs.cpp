@@ -6,8 +6,15 @@
 // here makes or changes an event directly. The editor replaces an edited event by running
 // the new command first and removing the old event only once a new one exists, so a
 // refused edit loses nothing.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "kiv/base/messages.h"
+#include "kiv/core/expr.h"
 
 #include "kiv/views/host.h"
 #include "kiv/views/model/browselists.h"
@@ -280,28 +287,74 @@ void listglobals(HWND dialog, DataState& st) {
     SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(v->name.c_str()));
 }
 
+// The name of the file whose globals hold the variable an expression begins with ("table"
+// of "table[2]"), or empty.
+std::string variablefile(Host& s, const std::string& expression) {
+  std::size_t end = 0;
+  while (end < expression.size() && (std::isalnum(static_cast<unsigned char>(expression[end])) || expression[end] == '_')) ++end;
+  std::string name = expression.substr(0, end);
+  for (const std::string& file : browserfiles(s.dbg->debug.files()))
+    for (const VarRecord* v : globalsof(s, file))
+      if (v->name == name) return file;
+  return {};
+}
+
 void datainit(HWND dialog, DataState& st) {
   listfiles(*st.shell, GetDlgItem(dialog, idFile), true);
   SetDlgItemTextA(dialog, idFile, kAllFiles);
   listglobals(dialog, st);
   for (int id : {idRead, idWrite, idAccess}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
   showeventfields(dialog, st.edit);
-  if (const EventRecord* e = st.edit)
-    SendDlgItemMessageA(dialog, idVariable, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(e->text.c_str()));
+  if (const EventRecord* e = st.edit) {
+    // The event's variable chosen in the list (or, an expression, shown as typed), and its
+    // file shown; the list stays that of every file.
+    std::vector<const VarRecord*> globals = globalsof(*st.shell, st.scope);
+    auto at = std::find_if(globals.begin(), globals.end(), [&](const VarRecord* v) { return v->name == e->text; });
+    if (at != globals.end()) SendDlgItemMessageA(dialog, idVariable, CB_SETCURSEL, static_cast<WPARAM>(at - globals.begin()), 0);
+    else SetDlgItemTextA(dialog, idVariable, e->text.c_str());
+    if (std::string file = variablefile(*st.shell, e->text); !file.empty()) SetDlgItemTextA(dialog, idFile, file.c_str());
+  }
+}
+
+// The variable of the event: the entry chosen in the list, found by its place in the list;
+// or the text typed into the Variable field, which must name an object that the target's
+// memory holds (a name of the list, or an expression such as "table[2]"). A typed text that
+// does not is refused with the evaluator's reason; nothing chosen or typed does nothing.
+std::optional<std::string> datavariable(HWND dialog, DataState& st) {
+  Host& s = *st.shell;
+  std::string typed = fieldtext(dialog, idVariable);
+  LRESULT chosen = SendDlgItemMessageA(dialog, idVariable, CB_GETCURSEL, 0, 0);
+  std::vector<const VarRecord*> globals = globalsof(s, st.scope);
+  if (chosen != CB_ERR && static_cast<std::size_t>(chosen) < globals.size() &&
+      globals[static_cast<std::size_t>(chosen)]->name == typed)
+    return typed;
+  std::size_t first = typed.find_first_not_of(' '), last = typed.find_last_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  typed = typed.substr(first, last - first + 1);
+  const char* p = typed.c_str();
+  int error = 0;
+  std::unique_ptr<ExprResult> r = s.dbg->xexpr(p, error, false);
+  std::string why = error ? msgtext(error)
+                    : *p          ? msgtext(msgsyntax)  // text after the expression
+                    : !r || r->kind == rkvalue ? std::string(msgtext(Text::badvariablebreak))
+                                               : std::string();
+  if (!why.empty()) {
+    errorbox(dialog, why + ": " + typed);
+    return std::nullopt;
+  }
+  return typed;
 }
 
 void dataok(HWND dialog, DataState& st) {
-  Host& s = *st.shell;
-  LRESULT chosen = SendDlgItemMessageA(dialog, idVariable, CB_GETCURSEL, 0, 0);
-  std::vector<const VarRecord*> globals = globalsof(s, st.scope);
-  if (chosen == CB_ERR || static_cast<std::size_t>(chosen) >= globals.size()) return;
+  std::optional<std::string> variable = datavariable(dialog, st);
+  if (!variable) return;
   Command c = dataeventcommand(IsDlgButtonChecked(dialog, idWatch) == BST_CHECKED, fieldtext(dialog, idHitCount),
-                               globals[static_cast<std::size_t>(chosen)]->name, fieldtext(dialog, idAction));
+                               *variable, fieldtext(dialog, idAction));
   if (!c.ok()) {
     errorbox(dialog, c.error);
     return;
   }
-  replaceevent(dialog, s, st.edit, c.text);
+  replaceevent(dialog, *st.shell, st.edit, c.text);
 }
 
 INT_PTR CALLBACK dataproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -153,6 +153,12 @@ INT_PTR CALLBACK variableupdateproc(HWND dialog, UINT message, WPARAM wparam, LP
     case IDC_UPDATE_FORMAT: {
       int item = trackpopup(u->shell->instance, "FMTPOPUP", dialog, MAKELPARAM(60, 80), [](HMENU) {});
       if (char letter = formatletter(item, u->stringletter)) showevaluation(dialog, *u, letter);
+      // The focus goes back to the value, selected, and Ok is the default button again: the
+      // value typed next replaces it and Enter assigns it, as before Format was pressed.
+      HWND value = GetDlgItem(dialog, IDC_UPDATE_VALUE);
+      SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(value), TRUE);
+      SendMessageA(dialog, DM_SETDEFID, IDC_UPDATE_OK, 0);
+      SendMessageA(value, EM_SETSEL, 0, -1);
       return TRUE;
     }
     case IDC_UPDATE_OK: {

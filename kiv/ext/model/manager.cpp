@@ -2,7 +2,8 @@
 //
 // A DLL is loaded twice: once to probe it (its texts are copied, then it goes) and once for
 // use. A probe that misses a required entry point or whose CheckExtension says no unloads
-// the DLL without a word. An extension whose InitExtension returns 0 first loses whatever
+// the DLL without a word; one whose imports from the program do not resolve is not even
+// loaded. An extension whose InitExtension returns 0 first loses whatever
 // callbacks it registered there, then its module.
 #include "kiv/ext/model/manager.h"
 
@@ -82,6 +83,7 @@ void Extensions::probe(const std::string& folder, const std::string& name, bool 
   if (onpath && std::any_of(available_.begin(), available_.end(),
                             [&](const auto& r) { return r->path == path; }))
     return;
+  if (!importsresolve(path)) return;
   Module module{host, host.load(path)};
   if (!module.handle) return;
   for (const char* required : kRequired)
@@ -109,9 +111,25 @@ void Extensions::probe(const std::string& folder, const std::string& name, bool 
   record->icon = host.icon(module.handle);
 }
 
+// A file this program cannot read is left to the loader; one that it reads must import from
+// the program (the module named as the program's file) only what the program exports.
+bool Extensions::importsresolve(const std::string& path) {
+  std::optional<std::vector<unsigned char>> image = host.file(path);
+  if (!image) return true;
+  if (!programexports_) {
+    std::optional<std::vector<unsigned char>> own = host.file(programpath);
+    programexports_ = own ? exportsof(*own) : std::nullopt;
+  }
+  if (!*programexports_) return true;
+  std::size_t cut = programpath.find_last_of("\\/");
+  std::string program = cut == std::string::npos ? programpath : programpath.substr(cut + 1);
+  std::optional<std::vector<std::string>> missing = missingimports(*image, program, **programexports_);
+  return missing && missing->empty();
+}
+
 bool Extensions::loadextension(const std::shared_ptr<ExtensionRecord>& record, const std::string& path,
                                bool atstart) {
-  if (!fits(path)) return false;
+  if (!fits(path) || !importsresolve(path)) return false;
   void* module = host.load(path);
   if (!module) return false;
   auto init = reinterpret_cast<InitFunction>(host.entry(module, "InitExtension"));

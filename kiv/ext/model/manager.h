@@ -1,14 +1,19 @@
 // The extension manager: finds extension DLLs, probes them, loads them, hands them their
 // command lines and closes them at the end.
 //
-// All that touches the system (listing a folder, loading a module, looking up an entry
-// point, copying its icon, the status bar) goes through `ExtensionHost`, so the search,
+// All that touches the system (listing a folder, reading a file, loading a module, looking up
+// an entry point, copying its icon, the status bar) goes through `ExtensionHost`, so the search,
 // probe, load and dispatch rules run and are tested without Windows; the Win32 host lives
 // with the program. Paths are bounded as the system's path buffers are: a search pattern or
 // full path that does not fit `kPathLimit` characters (with its NUL) is refused and its
 // folder or file skipped, never cut. The state of the manager lives in one `Extensions`
 // object with the callback lists, which a refused extension's callbacks leave before its
 // module is unloaded.
+//
+// Before a DLL is loaded, its file's imports from the program are held against the program's
+// own exports (peimage.h): a DLL that takes a function the program does not export, by name
+// or by ordinal, is skipped like one without its entry points, since a loader that binds the
+// missing function to a stub would let it load and end the program at its first call.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "kiv/ext/model/callbacks.h"
+#include "kiv/ext/model/peimage.h"
 
 namespace kiv::ext {
 
@@ -40,6 +46,8 @@ class ExtensionHost {
   // The names of the regular, visible files matching a pattern ("dir\*.DLL"), in the order the
   // system lists them.
   virtual std::vector<std::string> list(const std::string& pattern) = 0;
+  // The bytes of a file, or none when it cannot be read.
+  virtual std::optional<std::vector<unsigned char>> file(const std::string& path) = 0;
   // A module loaded by its full path, or none.
   virtual void* load(const std::string& path) = 0;
   virtual void unload(void* module) = 0;
@@ -102,12 +110,15 @@ class Extensions {
  private:
   void searchpattern(const std::string& pattern, bool onpath);
   void probe(const std::string& folder, const std::string& name, bool onpath);
+  bool importsresolve(const std::string& path);
   LoadedExtension* taker(std::string_view line) const;
 
   ExtensionHost& host;
   Callbacks& callbacks;
   std::vector<std::shared_ptr<ExtensionRecord>> available_;  // front: newest
   std::vector<std::unique_ptr<LoadedExtension>> loaded_;     // front: newest
+  // The program's exports, read from its file when a DLL is first checked.
+  std::optional<std::optional<ExportTable>> programexports_;
 };
 
 }  // namespace kiv::ext

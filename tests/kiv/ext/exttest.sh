@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The test extension DLLs in kiv.exe under Wine: exttest.sh BIN EXTDIR WORK PREFIX EXPECTED [WINE]
 #   BIN       the Windows build's bin folder (kiv.exe, kivdrive.exe, ca05.exe, ld05.exe)
-#   EXTDIR    the folder of the test extensions (full.dll, noinit.dll, refuse.dll) and of the
-#             stand-in animation DLL (kivamc.dll)
+#   EXTDIR    the folder of the test extensions (full.dll, noinit.dll, refuse.dll, missing.dll,
+#             ordinal.dll) and of the stand-in animation DLL (kivamc.dll)
 #   WORK      a folder for the test's files (made afresh)
 #   PREFIX    the Wine prefix (made when missing; a pool's is PREFIX and its number)
 #   EXPECTED  the golden report, accepted anew with HC05_UPDATE_GOLDEN=1
 #
 # kiv.exe is copied into WORK/kiv with full.dll in its AUTOLOAD folder; the extension path
-# names a folder with the two refused variants, the same folder with a trailing '\', and a
-# folder that does not exist. A start-up command file sends the full extension a command,
+# names a folder with the two refused variants and the two that import what KIV.EXE does not
+# export (which the program must not even load: they would end it at their first call), the
+# same folder with a trailing '\', and a folder that does not exist. A start-up command file sends the full extension a command,
 # loads, steps and resets a program, then loads a C program and has the extension query its
 # debug information, run commands and step, and use the menus and windows; a session and a
 # layout are saved (only the session reaches the extension). Typed in the command window,
@@ -39,7 +40,7 @@ windir=$WINEPREFIX/drive_c/windows
 
 rm -rf "$work" && mkdir -p "$work/kiv/AUTOLOAD" "$work/path" || exit 1
 cp "$bin/kiv.exe" "$extdir/kivamc.dll" "$work/kiv/" && cp "$extdir/full.dll" "$work/kiv/AUTOLOAD/" || exit 1
-cp "$extdir/noinit.dll" "$extdir/refuse.dll" "$work/path/" || exit 1
+cp "$extdir/noinit.dll" "$extdir/refuse.dll" "$extdir/missing.dll" "$extdir/ordinal.dll" "$work/path/" || exit 1
 cp "$here/../core/programs/aprog.s" "$work/prog.s"
 cp "$here/../core/programs/tprog.s" "$work/tprog.s"
 cd "$work" || exit 1
@@ -90,7 +91,7 @@ typeasync WINCMD "extcmd dialogs\r"
 box 10 Extension
 press Extension 502
 box 20 Print
-press Print 2
+press Print 1
 box 10 Interrupt
 press Interrupt 304
 waitfile 30 ext.log "message "
@@ -98,6 +99,7 @@ command 1350
 box 10 Warning
 press Warning 1
 noboxes 10
+xcaption Command
 menukeys x u
 box 10 Loaded
 listview Loaded 200
@@ -121,6 +123,9 @@ close
 gone 20
 IN
 
+# The driver's keys and clicks are real input, through the X server by xdotool.
+HC05_XDOTOOL=$(command -v xdotool || true)
+export HC05_XDOTOOL HC05_UNIXWORK=$work
 "$wine" kiv/kiv.exe -i start.in &
 kiv=$!
 if ! timeout 240 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err; then

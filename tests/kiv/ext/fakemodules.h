@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,16 @@ class FakeExtensionHost : public ExtensionHost, public FakeModules {
  public:
   std::vector<std::string> statuses;
   std::vector<std::string> listed;  // patterns asked for
+  std::map<std::string, std::vector<unsigned char>> files;  // by full path; others cannot be read
   std::vector<std::string> list(const std::string& pattern) override {
     listed.push_back(pattern);
     auto at = folders.find(pattern);
     return at == folders.end() ? std::vector<std::string>{} : at->second;
+  }
+  std::optional<std::vector<unsigned char>> file(const std::string& path) override {
+    auto at = files.find(path);
+    if (at == files.end()) return std::nullopt;
+    return at->second;
   }
   void* load(const std::string& path) override { return loadmodule(path); }
   void unload(void* module) override { unloadmodule(module); }

@@ -4,7 +4,9 @@
 // control and ui call the exported functions of KIV.EXE and log what they answer) and an
 // item of the Extensions menu. TESTEXT_NOINIT lacks InitExtension; TESTEXT_REFUSE registers a
 // status callback in InitExtension and returns 0, so a run after it shows that its
-// callback went with it.
+// callback went with it. TESTEXT_MISSING (loaded at start-up) and TESTEXT_ORDINAL (loaded
+// on request) call in InitExtension a function that KIV.EXE does not export, imported by a
+// name it never had and by an ordinal past its last: the program must not load them.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -168,6 +170,10 @@ struct InterruptRecord {
 };
 IMPORT InterruptRecord* LoadInterrupts(const char*);
 IMPORT int ShowInterrupts();
+#if defined(TESTEXT_MISSING) || defined(TESTEXT_ORDINAL)
+IMPORT void NoSuchKivExport();
+IMPORT void KivWrongOrdinal();
+#endif
 
 namespace {
 
@@ -221,14 +227,24 @@ EXPORT int CheckExtension(const char* processor, int type) {
 }
 EXPORT const char* GetExtensionDescription() { return "Test extension " TESTEXT_NAME; }
 EXPORT const char* GetExtensionHelp() { return "Logs what the debugger does"; }
+#ifdef TESTEXT_ORDINAL
+EXPORT int GetExtensionLoadType() { return 0; }
+#else
 EXPORT int GetExtensionLoadType() { return 4; }
+#endif
 
 #ifndef TESTEXT_NOINIT
 EXPORT int InitExtension(HWND frame, HINSTANCE instance, HMODULE module) {
   say("init %d %d %d", frame != nullptr, instance == GetModuleHandleA(nullptr), module != nullptr);
-#ifdef TESTEXT_REFUSE
+#if defined(TESTEXT_REFUSE)
   RegisterStatusFunction(onstatus);
   return 0;
+#elif defined(TESTEXT_MISSING)
+  NoSuchKivExport();
+  return 1;
+#elif defined(TESTEXT_ORDINAL)
+  KivWrongOrdinal();
+  return 1;
 #else
   say("target %s %d", GetTargetProcessor(), GetExecutionType());
   cbhandle = RegisterCBFunction(oncycle);

@@ -30,7 +30,7 @@
 //   barchoose TITLE/ITEMS/ITEM[/KEY...]  clicks the item of the child menu bar of the MDI
 //                                    child titled so, at its text's place among the bar's items
 //                                    (ITEMS, comma-separated, as it shows them), and chooses in
-//                                    its popup with the keys
+//                                    its popup with the keys (as menukeys names them)
 //   resize WIDTH HEIGHT              gives the frame that outer size, as dragging its border does
 //   maximize | restore               the frame's caption buttons
 //   layout                           where the tool bar, the project panel, the MDI client and
@@ -57,10 +57,9 @@
 //   noinfo SECONDS                   waits until no information window is up
 //   noboxes SECONDS                  waits until the program shows no dialog box (one that a
 //                                    pressed button ends takes a moment to go)
-//   click TITLE ID                   presses the button as `press` does and waits until the
-//                                    dialog box has carried it out
-//   typebox TITLE ID TEXT            types TEXT into the control ID of a dialog box, waiting for
-//                                    each key to be taken
+//   click TITLE ID                   clicks the button ID of that dialog box, as press does
+//   typebox TITLE ID TEXT            clicks the control ID of a dialog box and types TEXT (as
+//                                    type writes it) into it
 //   settext TITLE ID TEXT            sets the text of the control ID of a dialog box and tells
 //                                    the dialog that it changed (as an edit does: update, change)
 //   select TITLE ID INDEX            selects line INDEX of the list or combo box ID of a
@@ -71,45 +70,50 @@
 //   sendto CLASS MESSAGE WPARAM LPARAM sends a window message (numbers) to that window and
 //                                    waits until the window has carried it out
 //   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
-//                                    "\b" Backspace
-//   typeasync CLASS TEXT             the same without waiting for the window to take it
+//                                    "\b" Backspace, "\t" Tab. The keyboard is put into the
+//                                    window first as a person puts it there, when it is not
+//                                    in it (or in its MDI child) yet: a click on the MDI
+//                                    child's caption, else in the window
+//   typeasync CLASS TEXT             the same without waiting for the program to take it
 //   key CLASS NAME [TITLE]           presses a key (up, down, left, right, pageup, pagedown,
-//                                    home, end, back, enter, escape, f1-f12); a child of the
-//                                    window that has the focus takes it, as from a keyboard
-//   keyasync CLASS NAME [TITLE]      the same without waiting for the window to take it
+//                                    home, end, back, enter, escape, f1-f12) in the window, its
+//                                    keyboard put there as for type
+//   keyasync CLASS NAME [TITLE]      the same without waiting for the program to take it
 //   cells FIRST LAST CLASS [TITLE]   the window repaints itself with a record of the cells it
 //                                    draws; prints rows FIRST to LAST of it: each row's
 //                                    characters and colour runs (see kiv/views/painting.h);
 //                                    CLASS #32770 names a dialog box of the program
-//   clickcell ROW COL HOW KEYS CLASS [TITLE]  the mouse at the middle of a character cell of
-//                                    the window (the cell size of its paint record; a child
-//                                    window under the cell takes the messages): HOW is
+//   clickcell ROW COL HOW KEYS CLASS [TITLE]  a click at the middle of a character cell of
+//                                    the window (the cell size of its paint record; the
+//                                    window under the cell on the screen takes it): HOW is
 //                                    left, double, right (press and release) or rightdown;
-//                                    KEYS "-", shift, ctrl or shift+ctrl; each message is
-//                                    awaited at most 3 seconds, as a click may open a popup
-//                                    or a dialog box
+//                                    KEYS "-", shift, ctrl or shift+ctrl, held for the click
 //   drag ROW COL ROW2 COL2 CLASS [TITLE]  the left button pressed at one cell, moved to the
 //                                    other and released there
 //   popup SECONDS                    waits for a popup menu and prints its items
-//   nopopup MILLISECONDS             after that long, fails when a popup menu is up
+//   nopopup MILLISECONDS             after that long, fails when a popup menu is up (0: at
+//                                    once, as the steps that give input wait until it is taken)
 //   choose TEXT                      chooses the item of the open popup menu whose text, without
-//                                    its '&', begins with TEXT, as the arrow keys and Enter do
+//                                    its '&', begins with TEXT, by the Down key and Enter
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
 //                                    texts (the test's folder in them as ".")
-//   press TITLE ID                   presses the button ID of that dialog box
+//   press TITLE ID                   clicks the button ID of that dialog box (its middle)
 //   boxkey TITLE [ID] NAME           presses a key (as for `key`) in the control ID of that
-//                                    dialog box, or the one that has the focus, through the
-//                                    box's own message loop
+//                                    dialog box, clicked first, or in the one that has the focus
 //   close                            asks the frame to close
 //   gone SECONDS                     waits until the program has ended
 //   sleep MILLISECONDS
 //
 // Real input, through the X server as a person gives it (xdotool, run through Wine, which
 // starts a Unix program named by its path): the mouse moves to the pixel and clicks there, and
-// keys go to whatever window has the focus; nothing is sent to a control of the program.
+// keys go to whatever window has the focus; nothing is sent to a control of the program. The
+// keyboard and mouse steps above (type, key, typebox, boxkey, click, press, clickcell, drag,
+// choose, menukeys, barchoose) give their input so too; each, but typeasync and keyasync,
+// waits until the program has taken it (see settle). The steps below name xdotool's keys.
 //
 //   xclick TITLE ID [HOW]            the middle of the control ID of that dialog box (HOW: left,
-//                                    the default, double or right)
+//                                    the default, double, right or rightdown (pressed, held),
+//                                    after the keys held for it: shift+ctrl+double)
 //   xclickcell ROW COL HOW CLASS [TITLE]  the middle of a character cell of the window (the
 //                                    cell size of its paint record; TITLE its own title or its
 //                                    MDI child's), HOW as for xclick
@@ -120,13 +124,24 @@
 //   xtype TEXT                       types the text to the window with the focus
 //   xbarchoose TITLE/ITEMS/ITEM[/KEY...]  clicks the item of the child menu bar (as barchoose
 //                                    finds it) and presses the keys in its popup
-//   xcaption TITLE                   clicks the middle of the caption of the MDI child titled so
+//   xtab INDEX [TITLE]               clicks the tab INDEX (from 0) of the tab control of the
+//                                    frame, or of the dialog box whose title begins so
+//   xtreebutton ROW TITLE            clicks where the tree in the MDI child titled so draws the
+//                                    expand button of its ROW-th visible item (from 0): half
+//                                    an indent into the item's level
+//   xcaption TITLE                   clicks the caption of the MDI child titled so where it
+//                                    shows (its middle when no window covers that), else its
+//                                    frame where that shows, as a person brings it forward
+//   xbarmove TITLE/ITEMS/ITEM        moves the mouse onto the item of the child menu bar (as
+//                                    xbarchoose finds it), without a click
 //   xdrag DX DY TITLE                drags the lower right corner of the MDI child titled so by
 //                                    DX and DY pixels
 //   xsettle                          waits until the program has taken the input given so far
 //   focus                            the window with the keyboard focus and its parents up to
 //                                    the frame (class, and a short title)
 //   overlaps                         whether any two visible MDI children overlap, and which
+//   captions                         whether each visible MDI child's caption shows its title on
+//                                    the screen (pixels of the caption text's colour)
 //
 // A TEXT or TITLE in double quotes may begin or end with blanks. The verbs are rows of a table
 // (kVerbs) with a handler each; a verb whose row says so first looks for dialog boxes of the
@@ -147,6 +162,7 @@
 #include <fstream>
 #include <iterator>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,16 +227,28 @@ std::string classof(HWND w) {
   return name;
 }
 
+// A window's text as the window gives it: a program busy for a while (a loaded machine, a
+// long command) answers late, not never, so it is awaited up to a minute.
 std::string textof(HWND w) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+  if (!SendMessageTimeoutA(w, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length)) return {};
   std::string text(length + 1, '\0');
   DWORD_PTR got = 0;
-  SendMessageTimeoutA(w, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
+  SendMessageTimeoutA(w, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 60000, &got);
   text.resize(got);
   std::string plain;
   for (char ch : text)
     if (ch != '\r') plain += ch;
+  return plain;
+}
+
+// A window's text as the system keeps it (its caption), read without a message to the window.
+std::string storedtext(HWND w) {
+  wchar_t text[1024] = {};
+  int n = InternalGetWindowText(w, text, 1024);
+  std::string plain;
+  for (int i = 0; i < n; ++i)
+    if (text[i] != L'\r') plain += text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
   return plain;
 }
 
@@ -378,7 +406,9 @@ struct Driver {
     if (!pid) return;
     HWND box = dialogbox("");
     if (!box) return;
-    Sleep(750);
+    // A box on its way (a button pressed ends it) is gone once the program has taken what
+    // came before it.
+    if (frame) settle();
     if (dialogbox("") == box && IsWindow(box)) {
       std::string texts;
       for (HWND c : descendants(box)) texts += " [" + textof(c) + "]";
@@ -407,37 +437,91 @@ struct Driver {
     return out;
   }
 
-  void type(HWND w, const std::string& text, bool wait) {
-    for (char ch : unescape(text)) {
-      WPARAM c = static_cast<unsigned char>(ch);
-      if (wait) {
-        DWORD_PTR result = 0;
-        if (!SendMessageTimeoutA(w, WM_CHAR, c, 1, SMTO_NORMAL, 30000, &result)) fail("the window did not take a key");
-      } else {
-        PostMessageA(w, WM_CHAR, c, 1);
-      }
-    }
-  }
-
   HWND statusbar() { return child(STATUSCLASSNAMEA); }
 
-  // The virtual key of a key's name (f1 to f12, the arrows and the like).
-  WPARAM keycode(const std::string& name) {
+  // The xdotool name of a key as the steps name it: a character, or up, down, left, right,
+  // pageup, pagedown, home, end, back, enter, escape, f1 to f12.
+  std::string xkeyname(const std::string& name) {
+    if (name.size() == 1) return name;
     if (name.size() >= 2 && name[0] == 'f') {
       int n = std::atoi(name.c_str() + 1);
-      if (n >= 1 && n <= 12) return static_cast<WPARAM>(VK_F1 + n - 1);
+      if (n >= 1 && n <= 12) return "F" + std::to_string(n);
     }
     struct Named {
       const char* name;
-      WPARAM vk;
+      const char* x;
     };
-    static const Named named[] = {{"up", VK_UP},         {"down", VK_DOWN},     {"left", VK_LEFT},
-                                  {"right", VK_RIGHT},   {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
-                                  {"home", VK_HOME},     {"end", VK_END},       {"back", VK_BACK},
-                                  {"enter", VK_RETURN},    {"escape", VK_ESCAPE}};
+    static const Named named[] = {{"up", "Up"},         {"down", "Down"},     {"left", "Left"},
+                                  {"right", "Right"},   {"pageup", "Prior"},  {"pagedown", "Next"},
+                                  {"home", "Home"},     {"end", "End"},       {"back", "BackSpace"},
+                                  {"enter", "Return"},  {"escape", "Escape"}};
     for (const Named& k : named)
-      if (name == k.name) return k.vk;
+      if (name == k.name) return k.x;
     fail("unknown key " + name);
+  }
+
+  // A text typed on the keyboard: its runs of characters, and Enter, Esc, Backspace and Tab
+  // for "\\r", "\\e", "\\b" and "\\t" of the step's text.
+  void xtypetext(const std::string& text) {
+    std::string run;
+    auto flush = [&] {
+      if (!run.empty()) runxdotool("type --delay 40 -- " + shellquoted(run));
+      run.clear();
+    };
+    for (char ch : unescape(text)) {
+      const char* key = ch == '\r' ? "Return" : ch == '\x1b' ? "Escape" : ch == '\b' ? "BackSpace" : ch == '\t' ? "Tab" : nullptr;
+      if (!key) {
+        run += ch;
+        continue;
+      }
+      flush();
+      runxdotool(std::string("key ") + key);
+    }
+    flush();
+  }
+
+  // The window with the keyboard focus in the program's thread.
+  HWND focusof() {
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &gui);
+    return gui.hwndFocus;
+  }
+
+  // The MDI child that holds a window, else the child of the frame that does (a panel), else
+  // its top-level window.
+  HWND outerof(HWND w) {
+    HWND at = w;
+    for (HWND parent = GetParent(at); parent && parent != frame && classof(parent) != "MDIClient"; parent = GetParent(at))
+      at = parent;
+    return at;
+  }
+
+  // The MDI child that holds a window, or none.
+  HWND mdihostof(HWND w) {
+    for (HWND at = w; at; at = GetParent(at))
+      if (HWND parent = GetParent(at); parent && classof(parent) == "MDIClient") return at;
+    return nullptr;
+  }
+
+  // The keyboard in the window as a person puts it there: nothing when the focus is in it
+  // already, or on the MDI child that holds it (which hands keys on to its view); else a
+  // click on that MDI child's caption where it shows and, when the keyboard is still
+  // elsewhere, a click in the middle of the window itself.
+  void givefocus(HWND w) {
+    auto inside = [&] {
+      HWND focus = focusof();
+      return focus && (focus == w || IsChild(w, focus) || focus == mdihostof(w));
+    };
+    if (inside()) return;
+    if (HWND host = mdihostof(w)) {
+      xmouse(captionpoint(host), "left");
+      if (inside()) return;
+    }
+    RECT r;
+    GetWindowRect(w, &r);
+    xmouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, "left");
+    if (!inside()) fail("the keyboard does not go to the window of class " + classof(w));
   }
 
   int popupsopen() {
@@ -448,21 +532,17 @@ struct Driver {
   }
 
   // Keys typed into open menus, one a token: a single character is an item's mnemonic, a
-  // name one of the menu keys. They go to the program's queue, where the menu's own loop
-  // takes them; each waits for the menu it is meant for, and the last for the menus to close.
+  // name one of the menu keys. Each waits for the menu it is meant for, and the last for the
+  // menus to close.
   void menukeys(const std::vector<std::string>& keys, int opened) {
     for (const std::string& key : keys) {
-      until(5, [&] { return popupsopen() >= opened; }, "an open menu for " + key);
-      if (key.size() == 1) {
-        PostMessageA(frame, WM_CHAR, static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(key[0]))), 1);
-      } else {
-        WPARAM vk = keycode(key);
-        PostMessageA(frame, WM_KEYDOWN, vk, 1);
-        PostMessageA(frame, WM_KEYUP, vk, 0xC0000001);
-      }
-      Sleep(200);  // a submenu opens; the next key is meant for it
+      until(10, [&] { return popupsopen() >= opened; }, "an open menu for " + key);
+      std::string name = xkeyname(key.size() == 1 ? std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])))) : key);
+      runxdotool("key " + shellquoted(name));
+      // A submenu opens, or the menus close; the next key is meant for what is up then.
+      settle();
     }
-    until(5, [&] { return popupsopen() == 0; }, "the menus to close");
+    until(10, [&] { return popupsopen() == 0; }, "the menus to close");
   }
 
   HWND mdichild(const std::string& title) {
@@ -493,6 +573,14 @@ struct Driver {
     POINT origin{0, 0};
     ClientToScreen(w, &origin);
     int width = r.right, height = r.bottom;
+    return screenshows({origin.x + width * part.left / 100, origin.y + height * part.top / 100,
+                        origin.x + width * part.right / 100, origin.y + height * part.bottom / 100},
+                       colour);
+  }
+
+  // Whether a rectangle of the screen shows the colour.
+  static bool screenshows(const RECT& area, COLORREF colour) {
+    int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -505,14 +593,12 @@ struct Driver {
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     GdiFlush();
     bool found = false;
     auto* pixels = static_cast<const std::uint32_t*>(bits);
     std::uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    for (int y = height * part.top / 100; y < height * part.bottom / 100 && !found; ++y)
-      for (int x = width * part.left / 100; x < width * part.right / 100 && !found; ++x)
-        found = (pixels[y * width + x] & 0xFFFFFF) == wanted;
+    for (int i = 0; i < width * height && !found; ++i) found = (pixels[i] & 0xFFFFFF) == wanted;
     SelectObject(memory, old);
     DeleteObject(picture);
     DeleteDC(memory);
@@ -520,19 +606,12 @@ struct Driver {
     return found;
   }
 
-  // A key pressed in a window: sent (the call returns when the window has taken it) or posted.
-  void keypress(HWND w, const std::string& name, bool post) {
-    WPARAM vk = keycode(name);
-    // F10 comes as a system key.
-    UINT down = vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN, up = vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
-    if (post) {
-      PostMessageA(w, down, vk, 1);
-      PostMessageA(w, up, vk, 0xC0000001);
-    } else {
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(w, down, vk, 1, SMTO_NORMAL, 10000, &result);
-      SendMessageTimeoutA(w, up, vk, 0xC0000001, SMTO_NORMAL, 10000, &result);
-    }
+  // Whether the window and the windows in it have painted all that they have to paint.
+  bool painted(HWND w) {
+    if (GetUpdateRect(w, nullptr, FALSE)) return false;
+    for (HWND c : descendants(w))
+      if (IsWindowVisible(c) && GetUpdateRect(c, nullptr, FALSE)) return false;
+    return true;
   }
 
   // The rectangle of a window in the frame's client coordinates.
@@ -576,24 +655,6 @@ struct Driver {
     head >> word >> width >> height;
     if (word != "cell" || width <= 0 || height <= 0) fail("no cell size in the paint record");
     return {column * width + width / 2, row * height + height / 2};
-  }
-
-  static WPARAM mousekeys(const std::string& keys) {
-    WPARAM k = 0;
-    if (keys.find("shift") != std::string::npos) k |= MK_SHIFT;
-    if (keys.find("ctrl") != std::string::npos) k |= MK_CONTROL;
-    return k;
-  }
-
-  // A mouse message sent as the mouse would make it, the pointer moved there first. The
-  // window's answer is awaited for a moment only: one that opens a popup menu or a dialog box
-  // answers when that closes, and the steps that follow deal with it.
-  static void postmouse(HWND w, UINT message, WPARAM keys, POINT at) {
-    POINT screen = at;
-    ClientToScreen(w, &screen);
-    SetCursorPos(screen.x, screen.y);
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(w, message, keys, MAKELPARAM(at.x, at.y), SMTO_NORMAL, 3000, &result);
   }
 
   // The popup menu that is up (class #32768).
@@ -820,9 +881,12 @@ struct Driver {
     double seconds;
     in >> seconds;
     HWND info = nullptr;
-    until(seconds, [&] { return (info = infobox()) != nullptr; }, "the information window");
+    // Its text is read as the system keeps it, without a message: the starting program may
+    // take a long time before it answers one, and reads as empty meanwhile.
+    std::string text;
+    until(seconds, [&] { return (info = infobox()) != nullptr && !(text = storedtext(info)).empty(); },
+          "the information window and its text");
     if (!pid) GetWindowThreadProcessId(info, &pid);
-    std::string text = textof(info);
     for (char& ch : text)
       if (ch == '\n') ch = '|';
     RECT r{};
@@ -847,16 +911,12 @@ struct Driver {
   }
 
   // click TITLE ID
+  // press TITLE ID
   void doclick(std::istringstream& in, const std::string&) {
     std::string title;
     int id = 0;
     in >> title >> id;
-    HWND box = dialogbox(title);
-    if (!box) fail("no dialog box " + title);
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)),
-                             SMTO_NORMAL, 30000, &result))
-      fail("the dialog box did not carry out button " + std::to_string(id));
+    clickcontrol(title, id);
   }
 
   // typebox TITLE ID TEXT
@@ -864,9 +924,20 @@ struct Driver {
     std::string title;
     int id = 0;
     in >> title >> id;
+    clickcontrol(title, id);
+    xtypetext(rest(in));
+    settle();
+  }
+
+  // The middle of a control of a dialog box clicked, as a person puts the keyboard there.
+  void clickcontrol(const std::string& title, int id) {
     HWND box = dialogbox(title);
     if (!box) fail("no dialog box " + title);
-    type(GetDlgItem(box, id), rest(in), true);
+    HWND control = GetDlgItem(box, id);
+    if (!control) fail("no control " + std::to_string(id) + " in " + title);
+    RECT r;
+    GetWindowRect(control, &r);
+    xmouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, "left");
   }
 
   // settext TITLE ID TEXT
@@ -944,7 +1015,9 @@ struct Driver {
   void dotype(std::istringstream& in, const std::string& verb) {
     std::string cls;
     in >> cls;
-    type(child(cls), rest(in), verb == "type");
+    givefocus(child(cls));
+    xtypetext(rest(in));
+    if (verb == "type") settle();
   }
 
   // key CLASS NAME [TITLE]
@@ -952,36 +1025,21 @@ struct Driver {
   void dokey(std::istringstream& in, const std::string& verb) {
     std::string cls, name;
     in >> cls >> name;
-    // A real keyboard's key goes to the window with the focus: when that is a child of the
-    // named window (the tree that fills a variables pane, focused by a click), it takes it.
-    HWND w = child(cls, rest(in));
-    GUITHREADINFO gui{};
-    gui.cbSize = sizeof gui;
-    if (GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gui) && gui.hwndFocus && IsChild(w, gui.hwndFocus))
-      w = gui.hwndFocus;
-    keypress(w, name, verb == "keyasync");
+    givefocus(child(cls, rest(in)));
+    runxdotool("key " + shellquoted(xkeyname(name)));
+    if (verb == "key") settle();
   }
 
   // boxkey TITLE [ID] NAME
   void doboxkey(std::istringstream& in, const std::string&) {
-    // TITLE NAME: the control with the focus; TITLE ID NAME: the control ID.
+    // TITLE NAME: the control with the focus; TITLE ID NAME: the control ID, clicked first.
     std::string title, first, name;
     in >> title >> first >> name;
-    HWND box = dialogbox(title);
-    if (!box) fail("no dialog box " + title);
-    HWND target = nullptr;
-    if (name.empty()) {
-      name = first;
-      GUITHREADINFO gui{};
-      gui.cbSize = sizeof gui;
-      GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &gui);
-      target = gui.hwndFocus ? gui.hwndFocus : box;
-    } else {
-      target = GetDlgItem(box, std::atoi(first.c_str()));
-    }
-    // Posted, so that the dialog box's own loop (and its message filter) takes it.
-    keypress(target, name, true);
-    Sleep(300);
+    if (!dialogbox(title)) fail("no dialog box " + title);
+    if (name.empty()) name = first;
+    else clickcontrol(title, std::atoi(first.c_str()));
+    runxdotool("key " + shellquoted(xkeyname(name)));
+    settle();
   }
 
   // cells FIRST LAST CLASS [TITLE]
@@ -1005,45 +1063,7 @@ struct Driver {
     std::string how, keys, cls;
     in >> row >> column >> how >> keys >> cls;
     HWND w = child(cls, rest(in));
-    POINT at = cellpoint(w, row, column);
-    // The mouse's messages go to the window under it, as a real mouse's do: a child that
-    // covers the cell (the tree that fills a variables pane) takes them.
-    bool control = false;
-    if (HWND under = ChildWindowFromPointEx(w, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT); under && under != w) {
-      MapWindowPoints(w, under, &at, 1);
-      w = under;
-      control = true;
-    }
-    WPARAM k = mousekeys(keys);
-    postmouse(w, WM_MOUSEMOVE, k, at);
-    if ((how == "left" || how == "double") && control) {
-      // A common control follows a left press in a loop of its own that waits for the
-      // release in its queue (only then does the click select the item): all are queued, as
-      // a real mouse queues them.
-      PostMessageA(w, WM_LBUTTONDOWN, k | MK_LBUTTON, MAKELPARAM(at.x, at.y));
-      PostMessageA(w, WM_LBUTTONUP, k, MAKELPARAM(at.x, at.y));
-      if (how == "double") {
-        PostMessageA(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, MAKELPARAM(at.x, at.y));
-        PostMessageA(w, WM_LBUTTONUP, k, MAKELPARAM(at.x, at.y));
-      }
-    } else if (how == "left" || how == "double") {
-      postmouse(w, WM_LBUTTONDOWN, k | MK_LBUTTON, at);
-      postmouse(w, WM_LBUTTONUP, k, at);
-      if (how == "double") {
-        postmouse(w, WM_LBUTTONDBLCLK, k | MK_LBUTTON, at);
-        postmouse(w, WM_LBUTTONUP, k, at);
-      }
-    } else if (how == "right" && control) {
-      // A common control follows a right press in a loop of its own that waits for the
-      // release in its queue, where a real mouse puts it: both are queued.
-      PostMessageA(w, WM_RBUTTONDOWN, k | MK_RBUTTON, MAKELPARAM(at.x, at.y));
-      PostMessageA(w, WM_RBUTTONUP, k, MAKELPARAM(at.x, at.y));
-    } else if (how == "right" || how == "rightdown") {
-      postmouse(w, WM_RBUTTONDOWN, k | MK_RBUTTON, at);
-      if (how == "right") postmouse(w, WM_RBUTTONUP, k, at);
-    } else {
-      fail("unknown click " + how);
-    }
+    xmouse(reachable(w, onscreen(w, cellpoint(w, row, column))), (keys == "-" ? std::string() : keys + "+") + how);
   }
 
   // drag ROW COL ROW2 COL2 CLASS [TITLE]
@@ -1052,13 +1072,10 @@ struct Driver {
     std::string cls;
     in >> row >> column >> row2 >> column2 >> cls;
     HWND w = child(cls, rest(in));
-    POINT from = cellpoint(w, row, column), to = cellpoint(w, row2, column2);
-    postmouse(w, WM_MOUSEMOVE, 0, from);
-    postmouse(w, WM_LBUTTONDOWN, MK_LBUTTON, from);
-    POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, middle);
-    postmouse(w, WM_MOUSEMOVE, MK_LBUTTON, to);
-    postmouse(w, WM_LBUTTONUP, 0, to);
+    POINT from = reachable(w, onscreen(w, cellpoint(w, row, column))), to = onscreen(w, cellpoint(w, row2, column2));
+    auto point = [](POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    xdotool("mousemove --sync " + point(from) + " mousedown 1 mousemove --sync " +
+            point({(from.x + to.x) / 2, (from.y + to.y) / 2}) + " mousemove --sync " + point(to) + " mouseup 1");
   }
 
   // menuselect ID | popup POS
@@ -1084,8 +1101,7 @@ struct Driver {
   // choose TEXT
   void dochoose(std::istringstream& in, const std::string&) {
     std::string text = rest(in);
-    HWND popup = popupwindow();
-    if (!popup) fail("no popup menu");
+    if (!popupwindow()) fail("no popup menu");
     int downs = 0;
     bool found = false;
     for (const std::string& item : popupitems()) {
@@ -1096,9 +1112,11 @@ struct Driver {
       if ((found = plain.rfind(text, 0) == 0)) break;
     }
     if (!found) fail("no popup item " + text);
-    for (int i = 0; i < downs; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 1);
-    PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 1);
+    std::string keys = "key --delay 80";
+    for (int i = 0; i < downs; ++i) keys += " Down";
+    runxdotool(keys + " Return");
     until(10, [&] { return popupwindow() == nullptr; }, "the popup menu to close");
+    settle();
   }
 
   // menukeys KEY...
@@ -1106,9 +1124,10 @@ struct Driver {
     std::vector<std::string> keys;
     for (std::string key; in >> key;) keys.push_back(key);
     if (keys.empty() || keys[0].size() != 1) fail("menukeys begins with the menu bar item's mnemonic");
-    // Alt and the mnemonic: the system's key menu opens the menu bar's item.
-    PostMessageA(frame, WM_SYSCOMMAND, SC_KEYMENU, static_cast<unsigned char>(std::tolower(keys[0][0])));
+    // Alt and the mnemonic open the menu bar's item.
+    runxdotool("key " + shellquoted("alt+" + std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(keys[0][0]))))));
     menukeys({keys.begin() + 1, keys.end()}, 1);
+    settle();
   }
 
   // The child menu bar of the MDI child titled so, and the client x of the middle of an item
@@ -1152,14 +1171,8 @@ struct Driver {
     auto [bar, x] = baritem(path[0], path[1], path[2]);
     RECT r;
     GetClientRect(bar, &r);
-    PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-    if (path.size() > 3) {
-      menukeys({path.begin() + 3, path.end()}, 1);
-    } else {
-      PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(bar, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
-    }
+    xmouse(reachable(bar, onscreen(bar, {x, r.bottom / 2})), "left");
+    if (path.size() > 3) menukeys({path.begin() + 3, path.end()}, 1);
   }
 
   // resize WIDTH HEIGHT
@@ -1234,10 +1247,12 @@ struct Driver {
     if (in >> left >> right) in >> top >> bottom;
     unsigned long value = std::stoul(hex, nullptr, 16);
     COLORREF colour = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-    // Looked for during up to three seconds: a loaded machine paints a changed window late.
+    // Looked for until the window shows it, or has painted all there is to paint: a loaded
+    // machine paints a changed window late.
+    HWND w = windowin(cls, title);
     bool shown = false;
-    for (DWORD start = GetTickCount(); !shown && GetTickCount() - start < 3000; Sleep(100))
-      shown = showscolour(windowin(cls, title), colour, {left, top, right, bottom});
+    until(60, [&] { return (shown = showscolour(w, colour, {left, top, right, bottom})) || painted(w); },
+          "the window " + cls + " to paint");
     std::cout << "[colour] " << hex << " in " << cls << " " << title << ": " << (shown ? "yes" : "no") << "\n";
   }
 
@@ -1249,7 +1264,7 @@ struct Driver {
     SetWindowPos(host, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     DWORD_PTR result = 0;
     SendMessageTimeoutA(host, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
-    Sleep(300);
+    until(60, [&] { return painted(host); }, "the moved window to paint");
   }
 
   // where TITLE
@@ -1266,7 +1281,7 @@ struct Driver {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(child("MDIClient"), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0, SMTO_NORMAL, 10000,
                         &result);
-    Sleep(300);
+    until(60, [&] { return painted(host); }, "the window brought forward to paint");
   }
 
   // listview TITLE ID
@@ -1344,18 +1359,10 @@ struct Driver {
     std::cout << "\n";
   }
 
-  // press TITLE ID
-  void dopress(std::istringstream& in, const std::string&) {
-    std::string title;
-    int id = 0;
-    in >> title >> id;
-    HWND box = dialogbox(title);
-    if (!box) fail("no dialog box " + title);
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
-  }
 
   // close
   void doclose(std::istringstream&, const std::string&) {
+    detach();
     PostMessageA(frame, WM_CLOSE, 0, 0);
   }
 
@@ -1363,6 +1370,7 @@ struct Driver {
   void dogone(std::istringstream& in, const std::string&) {
     double seconds;
     in >> seconds;
+    detach();
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
     if (process) {
       DWORD waited = WaitForSingleObject(process, static_cast<DWORD>(seconds * 1000));
@@ -1386,11 +1394,17 @@ struct Driver {
   // program named by its path but gives no handle to wait on: the shell that runs the tool
   // (HC05_XDOTOOL) writes its exit status into the work folder, whose Unix path is
   // HC05_UNIXWORK, and the driver reads it there as kivdrive.xdo. The program then takes the
-  // input (xsettle).
+  // input (settle).
   void xdotool(const std::string& args) {
+    runxdotool(args);
+    settle();
+  }
+
+  void runxdotool(const std::string& given) {
     const char* tool = std::getenv("HC05_XDOTOOL");
     const char* folder = std::getenv("HC05_UNIXWORK");
     if (!tool || !*tool || !folder || !*folder) fail("real input needs HC05_XDOTOOL and HC05_UNIXWORK");
+    std::string args = keyboardhand() + given;
     DeleteFileA("kivdrive.xdo");
     std::string script = shellquoted(tool) + " " + args + "; echo $? >" + shellquoted(std::string(folder) + "/kivdrive.xdo");
     // One argument of the shell on the Windows command line: in double quotes, a double quote
@@ -1403,32 +1417,89 @@ struct Driver {
     PROCESS_INFORMATION started{};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
       fail("cannot start xdotool " + args);
+    if (started.hProcess) CloseHandle(started.hProcess);
+    if (started.hThread) CloseHandle(started.hThread);
     std::string status;
-    until(20, [&] {
+    until(60, [&] {
       std::ifstream file("kivdrive.xdo");
       return std::getline(file, status) && !status.empty();
     }, "xdotool " + args);
     if (status != "0") fail("xdotool " + args + " ended with status " + status);
-    settle();
   }
 
-  // The input given reaches the program's queue from the X server a moment later; then
-  // every message before a sent one is taken.
+  // Without a window manager the X server gives the keyboard to the window under the mouse:
+  // keys are given with the mouse resting over a window of the program, brought onto the
+  // middle of the frame's status bar first when it rests elsewhere, as a person's hand brings
+  // it. The xdotool words that move it there, or none.
+  std::string keyboardhand() {
+    if (!frame) return {};
+    POINT at{};
+    GetCursorPos(&at);
+    DWORD owner = 0;
+    if (HWND under = WindowFromPoint(at)) GetWindowThreadProcessId(under, &owner);
+    if (owner == pid) return {};
+    HWND bar = findchild(STATUSCLASSNAMEA, {});
+    RECT r;
+    GetWindowRect(bar && IsWindowVisible(bar) ? bar : frame, &r);
+    return "mousemove --sync " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) + " ";
+  }
+
+  // The program has taken the input given so far from its queue: a key that nothing in the
+  // program answers (Pause) is pressed after it, and held until the program's thread has
+  // taken the key's press, which the driver reads in the key's state as that thread sees it
+  // (the driver's input attached to the thread's); then the key is released, and its release
+  // taken too. Input comes in order, so everything before the key was taken as well; a step
+  // that waits for what the program then shows needs no time of its own. A press that no
+  // window of the program receives (typed while it starts, before its frame has the
+  // keyboard) is pressed again.
+  bool attached = false;
+  // The driver's input apart from the program's again, before the program ends.
+  void detach() {
+    if (attached) AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(frame, nullptr), FALSE);
+    attached = false;
+  }
   void settle() {
-    Sleep(250);
-    DWORD_PTR result = 0;
-    if (frame) SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-    Sleep(50);
+    if (!frame) return;
+    if (!attached) {
+      MSG none;
+      PeekMessageA(&none, nullptr, 0, 0, PM_NOREMOVE);  // the driver's thread gets its queue
+      attached = AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(frame, nullptr), TRUE);
+      if (!attached) fail("cannot share the program's input state");
+    }
+    // A program that the input ended (a key bound to Exit) takes nothing more.
+    auto held = [] { return (GetKeyState(VK_PAUSE) & 0x8000) != 0; };
+    auto gone = [&] { return !IsWindow(frame); };
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000;) {
+      if (gone()) return;
+      runxdotool("keydown Pause");
+      DWORD pressed = GetTickCount();
+      while (!held() && !gone() && GetTickCount() - pressed < 3000) Sleep(50);
+      bool taken = held();
+      runxdotool("keyup Pause");
+      if (!taken) continue;
+      until(60, [&] { return !held() || gone(); }, "the program to take the input");
+      return;
+    }
+    fail("timed out waiting for the program to take the input");
   }
 
-  // A click of the mouse at a point of the screen.
+  // HOW is the click (left, double, right, or rightdown: pressed and held), after the keys
+  // held for it ("shift+ctrl+right").
   void xmouse(POINT at, const std::string& how) {
-    std::string click;
-    if (how == "left") click = "click 1";
-    else if (how == "double") click = "click --repeat 2 --delay 80 1";
-    else if (how == "right") click = "click 3";
+    std::string click, held, button = how;
+    for (std::size_t plus; (plus = button.find('+')) != std::string::npos; button = button.substr(plus + 1)) {
+      std::string key = button.substr(0, plus);
+      if (key != "shift" && key != "ctrl" && key != "alt") fail("unknown key for a click: " + key);
+      held += " " + key;
+    }
+    if (button == "left") click = "click 1";
+    else if (button == "double") click = "click --repeat 2 --delay 80 1";
+    else if (button == "right") click = "click 3";
+    else if (button == "rightdown") click = "mousedown 3";
     else fail("unknown click " + how);
-    xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + click);
+    std::string move = "mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " ";
+    if (held.empty()) xdotool(move + click);
+    else xdotool(move + "keydown" + held + " " + click + " keyup" + held);
   }
 
   // The window of a class clicked: the first, or the one whose own title or MDI child's
@@ -1460,7 +1531,7 @@ struct Driver {
     std::string how, cls;
     in >> row >> column >> how >> cls;
     HWND w = xwindow(cls, rest(in));
-    xmouse(onscreen(w, cellpoint(w, row, column)), how);
+    xmouse(reachable(w, onscreen(w, cellpoint(w, row, column))), how);
   }
 
   // xclickat X Y HOW CLASS [TITLE]
@@ -1468,7 +1539,8 @@ struct Driver {
     POINT at{};
     std::string how, cls;
     in >> at.x >> at.y >> how >> cls;
-    xmouse(onscreen(cls == "KIV" ? frame : xwindow(cls, rest(in)), at), how);
+    HWND w = cls == "KIV" ? frame : xwindow(cls, rest(in));
+    xmouse(reachable(w, onscreen(w, at)), how);
   }
 
   // xkey KEY...
@@ -1481,7 +1553,7 @@ struct Driver {
 
   // xtype TEXT
   void doxtype(std::istringstream& in, const std::string&) {
-    xdotool("type --delay 60 " + shellquoted(rest(in)));
+    xdotool("type --delay 60 -- " + shellquoted(rest(in)));
   }
 
   // xbarchoose TITLE/ITEMS/ITEM[/KEY...]
@@ -1491,13 +1563,24 @@ struct Driver {
     auto [bar, x] = baritem(path[0], path[1], path[2]);
     RECT r;
     GetClientRect(bar, &r);
-    xmouse(onscreen(bar, {x, r.bottom / 2}), "left");
+    xmouse(reachable(bar, onscreen(bar, {x, r.bottom / 2})), "left");
     if (path.size() > 3) {
       std::string keys;
       for (std::size_t i = 3; i < path.size(); ++i) keys += " " + shellquoted(path[i]);
       until(5, [&] { return popupsopen() > 0; }, "the popup of " + path[2]);
       xdotool("key --delay 120" + keys);
     }
+  }
+
+  // xbarmove TITLE/ITEMS/ITEM
+  void doxbarmove(std::istringstream& in, const std::string&) {
+    std::vector<std::string> path = splitpath(rest(in));
+    if (path.size() != 3) fail("xbarmove needs a window, the bar's items and the item");
+    auto [bar, x] = baritem(path[0], path[1], path[2]);
+    RECT r;
+    GetClientRect(bar, &r);
+    POINT at = reachable(bar, onscreen(bar, {x, r.bottom / 2}));
+    xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y));
   }
 
   // xdrag DX DY TITLE
@@ -1514,13 +1597,134 @@ struct Driver {
             point({from.x + dx / 2, from.y + dy / 2}) + " mousemove --sync " + point(to) + " mouseup 1");
   }
 
+  // xtab INDEX [TITLE]
+  void doxtab(std::istringstream& in, const std::string&) {
+    int index = 0;
+    in >> index;
+    std::string title = rest(in);
+    HWND tabs = nullptr;
+    if (title.empty()) {
+      tabs = child(WC_TABCONTROLA);
+    } else if (HWND box = dialogbox(title)) {
+      for (HWND w : descendants(box))
+        if (classof(w) == WC_TABCONTROLA) tabs = w;
+    }
+    if (!tabs) fail("no tab control" + (title.empty() ? std::string() : " in " + title));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tabs, &pid);
+    Remote remote(pid, sizeof(RECT));
+    if (!remote.ok()) fail("no memory in the program for the tab's place");
+    DWORD_PTR got = 0;
+    SendMessageTimeoutA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), remote.address(), SMTO_NORMAL, 10000, &got);
+    if (!got) fail("no tab " + std::to_string(index));
+    RECT r{};
+    remote.read(&r, sizeof r);
+    // A row of tabs wider than the control ends under its scroll arrows: the tab is clicked
+    // in the part that shows.
+    for (HWND arrows : descendants(tabs))
+      if (classof(arrows) == UPDOWN_CLASSA && IsWindowVisible(arrows)) {
+        RECT a;
+        GetWindowRect(arrows, &a);
+        MapWindowPoints(nullptr, tabs, reinterpret_cast<POINT*>(&a), 2);
+        r.right = std::min(r.right, a.left);
+      }
+    if (r.right <= r.left) fail("tab " + std::to_string(index) + " does not show");
+    xmouse(reachable(tabs, onscreen(tabs, {(r.left + r.right) / 2, (r.top + r.bottom) / 2})), "left");
+  }
+
+  // xtreebutton ROW TITLE
+  void doxtreebutton(std::istringstream& in, const std::string&) {
+    int row = 0;
+    in >> row;
+    HWND tree = xwindow(WC_TREEVIEWA, rest(in));
+    auto send = [tree](UINT message, WPARAM w, LPARAM l) {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(tree, message, w, l, SMTO_NORMAL, 10000, &result);
+      return result;
+    };
+    auto item = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+    for (int i = 0; i < row && item; ++i) item = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)));
+    if (!item) fail("no item " + std::to_string(row) + " in the tree");
+    int level = 0;
+    for (auto at = item; (at = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(at))));) ++level;
+    int indent = static_cast<int>(send(TVM_GETINDENT, 0, 0));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tree, &pid);
+    Remote remote(pid, sizeof(RECT));
+    if (!remote.ok()) fail("no memory in the program for the item's place");
+    RECT r{};
+    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    remote.write(&r, sizeof r);
+    send(TVM_GETITEMRECT, FALSE, remote.address());
+    remote.read(&r, sizeof r);
+    xmouse(onscreen(tree, {r.left + level * indent + indent / 2, (r.top + r.bottom) / 2}), "left");
+  }
+
   // xcaption TITLE
   void doxcaption(std::istringstream& in, const std::string&) {
     HWND host = mdichild(rest(in));
+    xmouse(captionpoint(host), "left");
+  }
+
+  // Where a person clicks to bring an MDI child forward: its caption where no other window
+  // covers it (the middle when it shows there), else its frame where that shows. The windows
+  // may still be changing after the input before (a box closing gives the frame back its
+  // windows): looked at again once the program has taken it, for a while.
+  POINT captionpoint(HWND host) {
+    for (DWORD start = GetTickCount();; settle()) {
+      if (std::optional<POINT> at = showingpoint(host)) return *at;
+      if (GetTickCount() - start > 10000) break;
+      Sleep(200);
+    }
     RECT r;
     GetWindowRect(host, &r);
-    int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-    xmouse({(r.left + r.right) / 2, y}, "left");
+    POINT middle{(r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    HWND over = WindowFromPoint(middle);
+    fail("the caption and frame of " + textof(host) + " are covered (by " +
+         (over ? classof(over) + " \"" + textof(over) + "\"" : "nothing") + ")");
+  }
+
+  std::optional<POINT> showingpoint(HWND host) {
+    RECT r;
+    GetWindowRect(host, &r);
+    auto shows = [&](POINT p) {
+      HWND w = WindowFromPoint(p);
+      return w == host || IsChild(host, w);
+    };
+    int frame = GetSystemMetrics(SM_CXFRAME), y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    int buttons = r.right - frame - 3 * GetSystemMetrics(SM_CXSIZE);
+    std::vector<POINT> places{{(r.left + r.right) / 2, y}};
+    for (int x = r.left + 2 * frame + GetSystemMetrics(SM_CXSMICON); x < buttons; x += 8) places.push_back({x, y});
+    // The sizing frame: a click there brings the window forward and sizes nothing.
+    for (int x = r.left + 2 * frame; x < r.right - 2 * frame; x += 8) places.push_back({x, r.bottom - frame / 2 - 1});
+    for (int at = r.top + 2 * frame; at < r.bottom - 2 * frame; at += 8) {
+      places.push_back({r.left + frame / 2, at});
+      places.push_back({r.right - frame / 2 - 1, at});
+    }
+    for (POINT p : places)
+      if (shows(p)) return p;
+    return std::nullopt;
+  }
+
+  // A point of a window (on the screen) as a person sees it: when another window covers it,
+  // the window's MDI child is brought to the front first, by a click on its caption.
+  POINT reachable(HWND w, POINT screen) {
+    // The window found there from outside may be a neighbour in the same MDI child or panel
+    // that lets the mouse through (a tab control around its trees): only another MDI child or
+    // panel covers.
+    auto shows = [&] {
+      HWND at = WindowFromPoint(screen);
+      return at == w || IsChild(w, at) || (at && outerof(at) == outerof(w));
+    };
+    if (shows()) return screen;
+    settle();
+    if (shows()) return screen;
+    if (HWND host = mdihostof(w)) {
+      xmouse(captionpoint(host), "left");
+      if (shows()) return screen;
+    }
+    HWND over = WindowFromPoint(screen);
+    fail("the point of " + classof(w) + " is covered (by " + (over ? classof(over) : std::string("nothing")) + ")");
   }
 
   // focus
@@ -1534,11 +1738,33 @@ struct Driver {
       if (title.size() > 20 || title.find('\n') != std::string::npos) title.clear();
       where = " < " + classof(w) + (title.empty() ? "" : " \"" + title + "\"") + where;
     }
-    std::cout << "[focus]" << (gui.hwndFocus ? where.substr(2) : std::string(" none")) << "\n";
+    std::cout << "[focus]" << (gui.hwndFocus ? where.substr(2) : std::string(" none")) << (GetForegroundWindow() == frame ? "" : " (the frame is not in front)") << "\n";
   }
 
   // xsettle
   void doxsettle(std::istringstream&, const std::string&) { settle(); }
+
+  // captions
+  void docaptions(std::istringstream&, const std::string&) {
+    HWND mdi = child("MDIClient");
+    DWORD_PTR active = 0;
+    SendMessageTimeoutA(mdi, WM_MDIGETACTIVE, 0, 0, SMTO_NORMAL, 10000, &active);
+    std::vector<std::string> lines;
+    for (HWND w = GetWindow(mdi, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(w) || IsIconic(w)) continue;
+      RECT r;
+      GetWindowRect(w, &r);
+      int frame = GetSystemMetrics(SM_CXFRAME), top = r.top + GetSystemMetrics(SM_CYFRAME);
+      RECT text{r.left + frame + GetSystemMetrics(SM_CXSMICON) + 2, top + 1,
+                r.right - frame - 3 * GetSystemMetrics(SM_CXSIZE), top + GetSystemMetrics(SM_CYCAPTION) - 1};
+      bool on = reinterpret_cast<HWND>(active) == w;
+      COLORREF colour = GetSysColor(on ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+      lines.push_back(textof(w) + (screenshows(text, colour) ? " shows its title" : " shows no title") +
+                      (on ? " (active)" : ""));
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& l : lines) std::cout << "[captions] " << l << "\n";
+  }
 
   // overlaps
   void dooverlaps(std::istringstream&, const std::string&) {
@@ -1614,7 +1840,7 @@ constexpr VerbRow kVerbs[] = {
     {"cells", &Driver::docells, false},
     {"clickcell", &Driver::doclickcell, true},
     {"drag", &Driver::dodrag, true},
-    {"popup", &Driver::dopopup, true},
+    {"popup", &Driver::dopopup, false},
     {"nopopup", &Driver::donopopup, true},
     {"choose", &Driver::dochoose, true},
     {"menukeys", &Driver::domenukeys, true},
@@ -1632,7 +1858,7 @@ constexpr VerbRow kVerbs[] = {
     {"overlap", &Driver::dooverlap, false},
     {"minsize", &Driver::dominsize, true},
     {"box", &Driver::dobox, false},
-    {"press", &Driver::dopress, false},
+    {"press", &Driver::doclick, false},
     {"close", &Driver::doclose, true},
     {"gone", &Driver::dogone, false},
     {"sleep", &Driver::dosleep, true},
@@ -1642,11 +1868,15 @@ constexpr VerbRow kVerbs[] = {
     {"xkey", &Driver::doxkey, false},
     {"xtype", &Driver::doxtype, false},
     {"xbarchoose", &Driver::doxbarchoose, true},
+    {"xbarmove", &Driver::doxbarmove, true},
     {"xdrag", &Driver::doxdrag, true},
     {"xcaption", &Driver::doxcaption, true},
+    {"xtreebutton", &Driver::doxtreebutton, true},
+    {"xtab", &Driver::doxtab, false},
     {"xsettle", &Driver::doxsettle, false},
     {"focus", &Driver::dofocus, true},
     {"overlaps", &Driver::dooverlaps, true},
+    {"captions", &Driver::docaptions, true},
 };
 
 void Driver::step(const std::string& line) {
