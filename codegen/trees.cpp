@@ -48,6 +48,12 @@ bool isfunctionvalue(const ir::Node& tree, const NameText& name) {
 
 void setclass(GenNode& n, std::uint8_t cls) { n.type.classword = static_cast<std::uint16_t>((n.type.classword & ~0x0F) | cls); }
 
+// A bit variable as an operand of a byte's operator is read as the byte 0 or 1: no row
+// computes with a bit where it lies, and the byte rows take the bit's address for a byte's.
+void bitread(GenNode& operand) {
+  if (operand.type.sizeclass() == kBit && !isconstleaf(operand)) underconversion(operand, kUChar);
+}
+
 // A conversion that changes neither class nor flags, or that makes a constant of a class that
 // holds it as it is, leaves its operand in its place with the conversion's class.
 bool dropconversion(CgContext& ctx, GenNode& node) {
@@ -308,6 +314,11 @@ void balance(GenNode& left, GenNode& right) {
     takeclass(right, l);
   } else if (isconstleaf(left) && fitsclass(left.value, r)) {
     takeclass(left, r);
+  } else if ((l == kBit && r == kChar) || (l == kChar && r == kBit)) {
+    // A bit variable beside a signed byte: both promoted to int (s < gb of s -2 held not
+    // when the two were compared as bytes).
+    widen(left, kInt);
+    widen(right, kInt);
   } else if (isbitfield(l) && isbitfield(r)) {
     // Two fields are compared as the values they hold.
     std::uint8_t to = l == kBits8 && r == kBits8 ? kUChar : kUInt;
@@ -327,7 +338,9 @@ void balance(GenNode& left, GenNode& right) {
   } else if (needswiden(r, l)) {
     widen(right, l);
   } else if (!isfloating(l) && kValueBytes[l] == kValueBytes[r] && isunsigned(l) != isunsigned(r) && l != kPointer && r != kPointer &&
-             !isbitfield(l) && !isbitfield(r)) {
+             !isbitfield(l) && !isbitfield(r) && l != kBit && r != kBit) {
+    // (A bit variable beside a byte stays a bit: re-classed as an unsigned byte it was read
+    // as the byte at the bit's address, and uc >= gb compared with cmp _gb.)
     GenNode& side = isunsigned(l) ? right : left;
     std::uint8_t to = isunsigned(l) ? l : r;
     if (isleaf(side) || side.op == ir::kXIndirect) {
@@ -377,8 +390,10 @@ void bytelogic(GenNode& node) {
   if (byteclass == 0) return;
   // A bit-field operand is read (shifted down and masked) here: the operators' own reading of
   // their fields does not reach inside the conversion made below.
-  for (GenNode* operand : {&a, &b})
+  for (GenNode* operand : {&a, &b}) {
     if (isbitfield(operand->type.sizeclass())) underconversion(*operand, operand->type.sizeclass() == kBits8 ? kUChar : kUInt);
+    bitread(*operand);
+  }
   narrow(a, byteclass);
   narrow(b, byteclass);
   GenNode inner = std::move(node);
@@ -454,11 +469,13 @@ void bitcompound(GenNode& node) {
 void compoundoperands(GenNode& node) {
   GenNode& left = node.operands[0];
   GenNode& right = node.operands[1];
-  std::uint8_t l = left.type.sizeclass(), r = right.type.sizeclass();
-  if (l == kBit) {
+  if (left.type.sizeclass() == kBit) {
     bitcompound(node);
     return;
   }
+  // A bit variable added to a byte (c += gb) is the byte 0 or 1.
+  if (!needswiden(kBit, left.type.sizeclass())) bitread(right);
+  std::uint8_t l = left.type.sizeclass(), r = right.type.sizeclass();
   if (!widercompound(node)) {
     widen(right, l);
     return;
@@ -524,12 +541,19 @@ void widenoperands(GenNode& node) {
     return;
   }
   // An operand of an arithmetic operator that is a bit-field is read first (shifted down and
-  // masked): no row computes with a field where it lies.
+  // masked): no row computes with a field where it lies. So is a bit variable that the
+  // operator's class would not widen, and a shift's count (uc & gb and uc << gb stopped with
+  // PANIC! VOID, gb & uc read the byte at the bit's address).
   switch (node.op) {
     case ir::kXComplement: case ir::kXNegate: case ir::kXMul: case ir::kXDiv: case ir::kXMod: case ir::kXAdd: case ir::kXSub: case ir::kXAnd: case ir::kXOr:
     case ir::kXXor: case ir::kXShl: case ir::kXShr:
-      for (GenNode& operand : node.operands)
-        if (isbitfield(operand.type.sizeclass())) underconversion(operand, operand.type.sizeclass() == kBits8 ? kUChar : kUInt);
+      for (std::size_t k = 0; k < node.operands.size(); ++k) {
+        GenNode& operand = node.operands[k];
+        std::uint8_t c = operand.type.sizeclass();
+        bool count = k == 1 && (node.op == ir::kXShl || node.op == ir::kXShr);
+        if (isbitfield(c)) underconversion(operand, c == kBits8 ? kUChar : kUInt);
+        else if (count || !needswiden(kBit, cls)) bitread(operand);
+      }
       break;
     default:
       break;
@@ -623,6 +647,7 @@ void widenoperands(GenNode& node) {
       // count of a plain shift is: no shift row takes a field through c_h:X as its count.
       std::uint8_t count = node.operands[1].type.sizeclass();
       if (isbitfield(count)) underconversion(node.operands[1], count == kBits8 ? kUChar : kUInt);
+      bitread(node.operands[1]);
       narrow(node.operands[1], kUChar);
       return;
     }

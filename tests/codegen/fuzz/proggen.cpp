@@ -74,6 +74,8 @@ constexpr std::array<const char*, 10> kFloats = {"0.0f", "1.0f", "-1.5f", "2.25f
 constexpr const char* kRecursionMask = "3";
 // The program's text, in characters, past which no statement is written (see statement).
 constexpr std::size_t kTextBudget = 13500;
+// The characters a statement begun below the budget may add.
+constexpr std::size_t kStatementText = 1500;
 // The copies of structures of more than 256 bytes a program makes at most, and the characters
 // of the budget each byte of their objects and of their code gives up: the objects take the
 // target's memory that the statements' code would (0.78 bytes of code a character), and a
@@ -109,6 +111,8 @@ const char* const kFeatureNames[] = {
     "function pointer passed", "call through a member", "action through a table", "product divided by a constant",
     "structure copy over 256 bytes", "large structure copy through index", "large structure copy through pointer",
     "large member structure copy", "chained large structure copy", "member of a large structure copy",
+    "unused logical over a bit-field comparison", "unused logical over a bool comparison",
+    "bool variable beside a byte",
 };
 
 }  // namespace
@@ -249,7 +253,7 @@ void ProgGen::outexact(const std::string& target, const std::string& host) {
 
 ProgGen::ProgGen(unsigned seed)
     : random_(seed), boolrandom_(seed ^ 0xB001u), sharedrandom_(seed ^ 0x5A0Du), bigrandom_(seed ^ 0xB16Cu),
-      tablerandom_(seed ^ 0x7AB1Eu) {
+      tablerandom_(seed ^ 0x7AB1Eu), logicrandom_(seed ^ 0x10C1u) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
   outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
            "#include <inttypes.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
@@ -274,6 +278,8 @@ ProgGen::ProgGen(unsigned seed)
   std::size_t before = hc05_.size();
   sharedglobals();
   bigglobals();
+  // The effect of the logical expressions whose value is unused: the value given, mixed in.
+  out("unsigned ue(unsigned k) { mix(k); return k; }\n");
   unbudgeted_ = hc05_.size() - before;
   helpers();
   int tests = 3 + static_cast<int>(pick(3));
@@ -1039,6 +1045,12 @@ void ProgGen::statement(int depth) {
     default: break;
   }
   if (bigwords_ && bigcopies_ < kBigCopies && bigpick(6) == 0) bigstatement();
+  // The constructs of the logic stream only while the text is a statement's length within its
+  // budget: after a statement that went near or past it they would add to the code that the
+  // memory has no room for (seed 358 then overlapped the vectors under -no).
+  bool room = hc05_.size() - unbudgeted_ + bigcost_ + kStatementText <= kTextBudget;
+  if (logicpick(8) == 0 && room) unusedlogic();
+  if (logicpick(8) == 0 && room) boolbytes();
 }
 
 // The place's text with a fresh index for '@'.
@@ -2052,6 +2064,114 @@ void ProgGen::bigstatement() {
   }
   out(indent() + "mix((unsigned long)" + target + ".h + (unsigned long)" + target + tail + ");\n");
   for (int n = 1 + static_cast<int>(bigpick(3)); n > 0; --n) out(indent() + "mix((unsigned long)" + target + ".w[" + word() + "]);\n");
+}
+
+// ---- logical expressions whose value is unused ------------------------------------------
+
+// A statement of || or && whose value is unused, a comparison on its right of a bit-field or a
+// _Bool with an effect (a call that mixes its argument in, bbi stepped), or of a _Bool reached
+// through an effect with a pure value: only the effects are kept, and the comparison's operand
+// read for nothing must not stop the compiler (csmith seed 40103: x || f() != s.b gave
+// PANIC! VOID). The left side is a place's truth, an effect, a constant or a comparison of its
+// own. No two effects are unsequenced. From the stream of its own.
+void ProgGen::unusedlogic() {
+  std::swap(random_, logicrandom_);
+  std::vector<const Place*> fields;
+  for (const Place& p : places_)
+    if (p.width) fields.push_back(&p);
+  // A place read whole, a bit-field wider than a byte through a call in the reference's form
+  // (its wrong byte, see leaf).
+  auto read = [&](const Place& p) {
+    std::string text = placetext(p.text, std::to_string(pick(p.mask + 1)));
+    return p.width > 8 ? alt(text, "wideu(" + text + ")") : text;
+  };
+  static const char* const kRel[] = {"<", "<=", ">", ">=", "==", "!="};
+  // The compared operands are never negative: every common type compares them alike.
+  auto effect = [&] {
+    std::string call = "ue(" + intexpr(Sc::uint, 1) + ")";
+    switch (pick(6)) {
+      case 0: return "(unsigned char)" + call;
+      case 1: return "(unsigned long)" + call;
+      case 2: return std::string(pick(2) ? "bbi++" : "++bbi");
+      default: return call;
+    }
+  };
+  std::string compared, value;
+  bool field = !fields.empty() && chance(50);
+  if (field) {
+    const Place* f = fields[pick(static_cast<unsigned>(fields.size()))];
+    note("unused logical over a bit-field comparison");
+    note(f->feature);
+    compared = read(*f), value = effect();
+  } else {
+    note("unused logical over a bool comparison");
+    static const char* const kBools[] = {"gb", "cb", "bb.a", "bb.b", "AB3", "bbat()->a", "bba[bbi++ & 1].b"};
+    unsigned k = pick(static_cast<unsigned>(std::size(kBools)));
+    compared = kBools[k];
+    if (compared[0] == 'A') compared = target(compared, "(_Bool)" + compared);
+    // A _Bool reached through an effect beside a pure value: the two sides are unsequenced.
+    value = k >= 5 ? cast(Sc::uint, intexpr(Sc::uint, 1)) : effect();
+  }
+  std::string rel = kRel[pick(6)];
+  std::string comparison = chance(50) ? value + " " + rel + " " + compared : compared + " " + rel + " " + value;
+  auto left = [&]() -> std::string {
+    switch (pick(5)) {
+      case 0: return std::to_string(pick(2));
+      case 1: return effect();
+      case 2: return "(ck & " + std::to_string(1 + pick(3)) + ")";
+      case 3: {
+        const Place* p = anyplace(false, false);
+        return p ? read(*p) : "gb";
+      }
+      default: {
+        // A plain int constant: beside any operand C with a 16-bit int and the model compare alike.
+        const Place* p = anyplace(false, false);
+        return p ? paren(read(*p) + " " + kRel[pick(6)] + " " + std::to_string(pick(256))) : "cb";
+      }
+    }
+  };
+  std::string op = pick(2) ? " || " : " && ";
+  std::string text = left() + op + comparison;
+  switch (pick(6)) {
+    case 0: text = left() + (op == " || " ? " && " : " || ") + paren(text); break;
+    case 1: text = "(void)" + paren(text); break;
+    case 2: text = paren(comparison) + op + left(); break;
+    default: break;
+  }
+  out(indent() + text + ";\n");
+  out(indent() + "mix((unsigned long)bbi + 256UL * (unsigned long)bba[0].a + 512UL * (unsigned long)bba[1].b);\n");
+  std::swap(random_, logicrandom_);
+}
+
+// A _Bool variable beside a byte: compared with it, an operand of a byte's operator and of a
+// byte's compound assignment (c >= gb read the byte at the bit's address, s < gb of a signed s
+// compared bytes, c & gb and c += gb stopped with PANIC! VOID). From the stream of its own.
+void ProgGen::boolbytes() {
+  std::swap(random_, logicrandom_);
+  note("bool variable beside a byte");
+  std::vector<const Place*> bytes;
+  for (const Place& p : places_)
+    if (p.width == 0 && !isfloat(p.type) && bitsof(p.type) == 8 && p.assignable) bytes.push_back(&p);
+  if (!bytes.empty()) {
+    const Place& byte = *bytes[pick(static_cast<unsigned>(bytes.size()))];
+    std::string place = placetext(byte.text, std::to_string(pick(byte.mask + 1)));
+    static const char* const kBools[] = {"gb", "cb", "bb.a", "AB3"};
+    std::string bit = kBools[pick(static_cast<unsigned>(std::size(kBools)))];
+    static const char* const kRel[] = {"<", "<=", ">", ">=", "==", "!="};
+    static const char* const kOps[] = {"&", "|", "^", "+", "-", "*"};
+    std::string op = kOps[pick(6)];
+    out(indent() + "mix((unsigned long)(" + place + " " + kRel[pick(6)] + " " + bit + ") + 2UL * (unsigned long)(" + bit + " " +
+        kRel[pick(6)] + " " + place + "));\n");
+    out(indent() + "mix((unsigned long)(unsigned char)(" + (pick(2) ? place + " " + op + " " + bit : bit + " " + op + " " + place) + "));\n");
+    // A shift of the byte's value, unsigned: a negative one shifted left is undefined.
+    out(indent() + "mix((unsigned long)((unsigned char)" + place + (pick(2) ? " << " : " >> ") + bit + "));\n");
+    // A signed byte shifted in place would be shifted as a negative int.
+    static const char* const kAssigns[] = {" += ", " -= ", " &= ", " |= ", " ^= ", " *= ", " <<= ", " >>= "};
+    std::string assign = kAssigns[pick(byte.type == Sc::uchar ? 8 : 6)];
+    out(indent() + place + assign + bit + ";\n");
+    mixplace(Place{place, byte.type, 0, true, 0, ""});
+  }
+  std::swap(random_, logicrandom_);
 }
 
 }  // namespace fuzz

@@ -22,7 +22,9 @@
 // parameter, one call's result the next one's argument), none of which leads back into its
 // caller, products divided by a constant (through a cast to a byte, or wrapping), and in some
 // programs copies of structures of more than 256 bytes (between elements, through pointers and
-// indexes, as members, chained, their value read). Every
+// indexes, as members, chained, their value read), and statements of || and && whose value is
+// unused, a comparison of a bit-field or a _Bool with an effect on their right, and _Bool
+// variables beside bytes (compared, operands of a byte's operators and compound assignments). Every
 // result is folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is
 // `ck` after main has called every test function.
 //
@@ -118,6 +120,9 @@ class ProgGen {
   // The draws of the structures of more than 256 bytes, later again: a stream of their own,
   // which also decides whether a program has them, so that the others stay as they were.
   unsigned bigpick(unsigned n) { return static_cast<unsigned>(bigrandom_() % n); }
+  // The draws of the logical expressions whose value is unused, later again: a stream of
+  // their own.
+  unsigned logicpick(unsigned n) { return static_cast<unsigned>(logicrandom_() % n); }
   bool chance(unsigned percent) { return pick(100) < percent; }
   void note(const std::string& feature) { ++features_[feature]; }
 
@@ -175,6 +180,8 @@ class ProgGen {
   void absolutestatement();
   void bigglobals();
   void bigstatement();
+  void unusedlogic();
+  void boolbytes();
   void mixplace(const Place& place);
   // Calls through tables of functions and through pointers, in functions of their own.
   void pointertables();
@@ -189,6 +196,7 @@ class ProgGen {
   // the test functions, from a stream of their own, so that every other function of a seed's
   // program stays as it was.
   std::mt19937 tablerandom_;
+  std::mt19937 logicrandom_;
   std::string hc05_, sdcc_, host_;
   std::map<std::string, int> features_;
   std::vector<Record> records_;
