@@ -1247,6 +1247,17 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
   std::vector<GenNode> places(args.size());
   for (std::size_t i = args.size(); i-- > 0;) {
     if (!makescall(*args[i])) continue;
+    // A structure that a comma ends in (use((f(), *p))): the parts before it are made here for
+    // their effects, and the structure is the argument (no frame temporary holds a structure
+    // read through a pointer: it stopped with PANIC! VOID).
+    while (args[i]->op == ir::kXComma && args[i]->type.sizeclass() == kRecord && args[i]->operands.size() >= 2) {
+      for (std::size_t k = 0; k + 1 < args[i]->operands.size(); ++k) {
+        unsigned effects = kRegA | kRegX | kRegLong;
+        if (!evaluate(ctx, args[i]->operands[k], effects)) return std::nullopt;
+      }
+      args[i] = &args[i]->operands.back();
+    }
+    if (!makescall(*args[i])) continue;
     unsigned free = kRegA | kRegX | kRegLong;
     // A structure copy (use(*p = mk())) is made here, and its place, which no register holds
     // meanwhile, is read for the argument in its turn.
@@ -1255,6 +1266,17 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
       std::optional<GenNode> place = copyfirst(ctx, arg, free);
       if (!place || makescall(*place)) return std::nullopt;
       places[i] = std::move(*place);
+      args[i] = &places[i];
+      continue;
+    }
+    // A structure read through an address that makes a call (use(sa[f()]), use(*get())): the
+    // address is worked out here into a frame temporary, and the structure read through it in
+    // its turn (no frame temporary holds the structure itself: it stopped with PANIC! VOID).
+    if (arg.op == ir::kXIndirect && arg.type.sizeclass() == kRecord && arg.operands.size() == 1) {
+      std::optional<GenNode> pointer = pointertemp(ctx, arg.operands[0], free);
+      if (!pointer) return std::nullopt;
+      places[i] = arg;
+      places[i].operands[0] = std::move(*pointer);
       args[i] = &places[i];
       continue;
     }

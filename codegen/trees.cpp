@@ -231,6 +231,26 @@ void rewrite(CgContext& ctx, GenNode& node) {
     node.type.flags = node.operands.back().type.flags;
     node.type.size = node.operands.back().type.size;
   }
+  // A ?: of structures is the structure at the address that the same ?: of the branches'
+  // places gives, *(c ? &a : &b): the branches' values meet in registers, which hold no
+  // structure (q = k ? h : g stopped with PANIC! VOID).
+  if (node.op == ir::kXCond && node.operands.size() == 3 && node.type.sizeclass() == kRecord) {
+    GenType record = node.type;
+    for (std::size_t k = 1; k < 3; ++k) {
+      GenNode address;
+      address.op = kOpAddressOf;
+      address.type.classword = kUInt;
+      address.operands.push_back(std::move(node.operands[k]));
+      node.operands[k] = std::move(address);
+    }
+    node.type = GenType{};
+    node.type.classword = kUInt;
+    GenNode place;
+    place.op = ir::kXIndirect;
+    place.type = record;
+    place.operands.push_back(std::move(node));
+    node = std::move(place);
+  }
   // (An argument list takes the class of its first argument, which may be a structure.)
   bool structural = isleaf(node) || node.op == ir::kXIndirect || iscall(node) || node.op == kOpBlockCopy || node.op == ir::kXAssign ||
                     node.op == ir::kXCond || node.op == ir::kXComma || node.op == ir::kXArg;

@@ -112,7 +112,8 @@ const char* const kFeatureNames[] = {
     "structure copy over 256 bytes", "large structure copy through index", "large structure copy through pointer",
     "large member structure copy", "chained large structure copy", "member of a large structure copy",
     "unused logical over a bit-field comparison", "unused logical over a bool comparison",
-    "bool variable beside a byte",
+    "bool variable beside a byte", "structure argument from a comma after a call",
+    "structure argument through an index from a call", "structure conditional",
 };
 
 }  // namespace
@@ -1008,7 +1009,7 @@ void ProgGen::statement(int depth) {
   // fits the target's memory beside the run-time library: cc05 -no makes up to 0.78 bytes of
   // code of a character of these programs, about 12,800 bytes are free, and a statement begun
   // below the budget may add 1,500 characters (16,500 characters, 12,900 bytes, did not fit).
-  if (before - unbudgeted_ + bigcost_ > kTextBudget) {
+  if (before - unbudgeted_ + bigcost_ + logiccost_ > kTextBudget) {
     out(indent() + ";\n");
     return;
   }
@@ -1046,11 +1047,16 @@ void ProgGen::statement(int depth) {
   }
   if (bigwords_ && bigcopies_ < kBigCopies && bigpick(6) == 0) bigstatement();
   // The constructs of the logic stream only while the text is a statement's length within its
-  // budget: after a statement that went near or past it they would add to the code that the
-  // memory has no room for (seed 358 then overlapped the vectors under -no).
-  bool room = hc05_.size() - unbudgeted_ + bigcost_ + kStatementText <= kTextBudget;
+  // budget, and their text counted twice: their code is denser than a statement's, and near
+  // the budget they added to the code that the memory has no room for (seeds 358, 554 and 986
+  // then overlapped the vectors under -no).
+  bool room = hc05_.size() - unbudgeted_ + bigcost_ + logiccost_ + kStatementText <= kTextBudget;
+  std::size_t mark = hc05_.size();
   if (logicpick(8) == 0 && room) unusedlogic();
   if (logicpick(8) == 0 && room) boolbytes();
+  if (logicpick(10) == 0 && room) commaargument();
+  if (logicpick(10) == 0 && room) recordcondition();
+  logiccost_ += hc05_.size() - mark;
 }
 
 // The place's text with a fresh index for '@'.
@@ -2170,6 +2176,58 @@ void ProgGen::boolbytes() {
     std::string assign = kAssigns[pick(byte.type == Sc::uchar ? 8 : 6)];
     out(indent() + place + assign + bit + ";\n");
     mixplace(Place{place, byte.type, 0, true, 0, ""});
+  }
+  std::swap(random_, logicrandom_);
+}
+
+// A structure passed by value from a comma whose first part makes a call, ending in a
+// structure read through a pointer or an index (sum((ue(x), *sp), k) stopped cg05 with
+// PANIC! VOID: csmith seed 40378), or read through an index that makes a call. SDCC: a pointer
+// from the comma. From the stream of its own.
+void ProgGen::commaargument() {
+  std::swap(random_, logicrandom_);
+  note("structure argument from a comma after a call");
+  static const char* const kSources[] = {"*sp", "sa[%]", "sop->in", "so[%].in"};
+  std::string source = kSources[pick(4)];
+  if (std::size_t at = source.find('%'); at != std::string::npos)
+    source.replace(at, 1, source[0] == 's' && source[1] == 'a' ? copyindex(expr(Sc::sint, 1)) : std::to_string(pick(2)));
+  // Or an element whose index makes a call, with or without the comma (sum(sa[h0(x, y) & 3], k)
+  // stopped with PANIC! VOID as well).
+  bool indexcall = pick(3) == 0;
+  if (indexcall) {
+    note("structure argument through an index from a call");
+    source = "sa[" + copyindex(call(Sc::sint, 1)) + "]";
+  }
+  std::string effect = "ue(" + intexpr(Sc::uint, 1) + ")";
+  if (pick(3) == 0) effect += ", ue(" + std::to_string(pick(100)) + "u)";
+  std::string argument = indexcall && pick(2) ? alt(source, "&" + paren(source)) : "(" + effect + ", " + alt(source, "&" + paren(source)) + ")";
+  out(indent() + "mix((unsigned long)sum(" + argument + ", " + intexpr(Sc::sint, 1) + "));\n");
+  std::swap(random_, logicrandom_);
+}
+
+// A ?: of structures, copied and passed by value (q = k ? h : g stopped cg05 with PANIC!
+// VOID). SDCC: the structure through a ?: of the branches' addresses. From the stream of its
+// own.
+void ProgGen::recordcondition() {
+  std::swap(random_, logicrandom_);
+  note("structure conditional");
+  auto place = [&](bool source) {
+    static const char* const kPlaces[] = {"sa[%]", "so[%].in", "*sp", "sop->in", "ls"};
+    unsigned count = source ? (localrecord_ ? 5 : 4) : 2;
+    std::string text = kPlaces[pick(count)];
+    if (std::size_t at = text.find('%'); at != std::string::npos)
+      text.replace(at, 1, source && text[1] == 'a' ? copyindex(expr(Sc::sint, 1)) : std::to_string(pick(text[1] == 'a' ? 4 : 2)));
+    return text;
+  };
+  std::string condition = expr(Sc::sint, 1), a = place(true), b = place(true);
+  std::string value = alt(paren(condition) + " ? " + a + " : " + b, "*(" + paren(condition) + " ? &" + paren(a) + " : &" + paren(b) + ")");
+  if (pick(2)) {
+    std::string target = place(false);
+    out(indent() + target + " = " + value + ";\n");
+    for (const auto& m : records_[0].members) mixplace(Place{target + "." + m.name, m.type, 0, true, 0, ""});
+  } else {
+    std::string sdcc = "(" + paren(condition) + " ? &" + paren(a) + " : &" + paren(b) + ")";
+    out(indent() + "mix((unsigned long)sum(" + alt(paren(condition) + " ? " + a + " : " + b, sdcc) + ", " + intexpr(Sc::sint, 1) + "));\n");
   }
   std::swap(random_, logicrandom_);
 }

@@ -24,7 +24,8 @@
 // programs copies of structures of more than 256 bytes (between elements, through pointers and
 // indexes, as members, chained, their value read), and statements of || and && whose value is
 // unused, a comparison of a bit-field or a _Bool with an effect on their right, and _Bool
-// variables beside bytes (compared, operands of a byte's operators and compound assignments). Every
+// variables beside bytes (compared, operands of a byte's operators and compound assignments),
+// structures passed by value from a comma after a call, and ?: of structures. Every
 // result is folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is
 // `ck` after main has called every test function.
 //
@@ -182,6 +183,8 @@ class ProgGen {
   void bigstatement();
   void unusedlogic();
   void boolbytes();
+  void commaargument();
+  void recordcondition();
   void mixplace(const Place& place);
   // Calls through tables of functions and through pointers, in functions of their own.
   void pointertables();
@@ -210,6 +213,7 @@ class ProgGen {
   int narrow_ = 0;              // above 0 while writing a value the program cuts to a byte
   std::size_t unbudgeted_ = 0;  // characters of cc05's text that the statements' budget leaves out
   std::size_t bigcost_ = 0;     // characters the statements' budget gives up for the large structures
+  std::size_t logiccost_ = 0;   // characters it gives up for the logic stream's constructs
   int bigwords_ = 0;            // the words of the large structure's array (0: none in this program)
   int bigtail_ = 0;             // the bytes after them
   int bigcopies_ = 0;           // copies of large structures written so far
