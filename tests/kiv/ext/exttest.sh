@@ -36,6 +36,7 @@ fi
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [[ $wine == *wine64 ]] && export WINEARCH=win64
 (flock 9; [ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i >/dev/null 2>&1) 9>"$prefix.lock"
+testserver "$wine"
 windir=$WINEPREFIX/drive_c/windows
 
 rm -rf "$work" && mkdir -p "$work/kiv/AUTOLOAD" "$work/path" || exit 1

@@ -46,6 +46,8 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [[ $wine == *wine64 ]] && export WINEARCH=win64
 # One prefix for the GUI tests of this build, made by the first test that needs it.
 (flock 9; [ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i >/dev/null 2>&1) 9>"$prefix.lock"
+source "$here/stopkiv.sh"
+testserver "$wine"
 windir=$WINEPREFIX/drive_c/windows
 tempdir=$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp 2>/dev/null | head -1)
 
@@ -99,7 +101,6 @@ rm -f "$windir/KIVS05.INI"
 "$wine" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32' /f >/dev/null 2>&1
 [ -f "$case/kivs05.ini" ] && cp "$case/kivs05.ini" "$windir/KIVS05.INI"
 
-source "$here/stopkiv.sh"
 fail() {
   echo "FAILED: $*"
   import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png"
