@@ -68,9 +68,8 @@
 //   retype TITLE ID TEXT             clicks the field ID of a dialog box, selects its text with
 //                                    Home and Shift+End and types TEXT (as type writes it) over it
 //   pick TITLE ID INDEX              drops the list of the combo box ID of a dialog box by a
-//                                    click on its arrow and takes line INDEX by keys (Home and
-//                                    the line's first character, or Up and Down in a box with
-//                                    an edit) and Enter
+//                                    click on its arrow, goes to line INDEX by Up and Down
+//                                    (looked at again until it is there) and takes it by Enter
 //   command ID                       sends the frame one of its commands that no menu item,
 //                                    tool bar button or key carries (load at an address, the
 //                                    reload that keeps the events, the time event editor), the
@@ -948,25 +947,6 @@ struct Driver {
     settle();
   }
 
-  // The lines of a combo box's list, read from outside.
-  std::vector<std::string> combolines(HWND combo) {
-    auto send = [combo](UINT message, WPARAM w, LPARAM l) {
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(combo, message, w, l, SMTO_NORMAL, 10000, &result);
-      return static_cast<LRESULT>(result);
-    };
-    // The system carries a combo box's line text between the processes.
-    std::vector<std::string> lines;
-    for (LRESULT i = 0, count = send(CB_GETCOUNT, 0, 0); i < count; ++i) {
-      LRESULT length = send(CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
-      std::string line(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
-      if (length > 0) send(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
-      line.resize(std::strlen(line.c_str()));
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
   // pick TITLE ID INDEX
   void dopick(std::istringstream& in, const std::string&) {
     std::string title;
@@ -976,8 +956,9 @@ struct Driver {
     if (!box) fail("no dialog box " + title);
     HWND combo = GetDlgItem(box, id);
     if (!combo || classof(combo) != "ComboBox") fail("no combo box " + std::to_string(id) + " in " + title);
-    // A click on the box's arrow drops its list; Home goes to the first line, Down to the one
-    // wanted, and Enter takes it.
+    // A click on the box's arrow drops its list; Up or Down go from the line it shows to the
+    // one wanted, looked at again and mended (the list moves from the line it last had,
+    // which need not be the one shown), and Enter takes it.
     RECT r;
     GetWindowRect(combo, &r);
     xmouse({r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 2, (r.top + r.bottom) / 2}, "left");
@@ -987,29 +968,19 @@ struct Driver {
       return state != 0;
     };
     until(10, dropped, "the list of combo box " + std::to_string(id) + " to drop");
-    // Home goes to the first line; the first character of the line wanted, typed as often as
-    // lines after the first begin with it up to that one, goes to it (fewer keys than Down
-    // for each line, so no key stays down long enough to repeat on a busy machine).
-    std::vector<std::string> lines = combolines(combo);
-    if (index < 0 || index >= static_cast<int>(lines.size()))
-      fail("no line " + std::to_string(index) + " in combo box " + std::to_string(id));
-    if ((GetWindowLongA(combo, GWL_STYLE) & 3) != CBS_DROPDOWNLIST || !std::isgraph(static_cast<unsigned char>(lines[index][0]))) {
-      // A box with an edit takes the characters and Home itself, and a line without a text
-      // is found by no character: Up to the first line, then Down to the one wanted.
+    auto shown = [&] {
+      DWORD_PTR line = 0;
+      SendMessageTimeoutA(combo, CB_GETCURSEL, 0, 0, SMTO_NORMAL, 10000, &line);
+      return static_cast<int>(static_cast<LRESULT>(line));
+    };
+    for (int round = 0, at; round < 4 && (at = shown()) != index; ++round) {
       std::string keys = "key --delay 60";
-      for (std::size_t i = 0; i < lines.size(); ++i) keys += " Up";
-      for (int i = 0; i < index; ++i) keys += " Down";
-      xdotool(keys + " Return");
-      until(10, [&] { return !dropped(); }, "the list of combo box " + std::to_string(id) + " to close");
-      return;
+      if (at < 0) keys += " Down";
+      for (int i = at; at >= 0 && i < index; ++i) keys += " Down";
+      for (int i = index; i < at; ++i) keys += " Up";
+      xdotool(keys);
     }
-    auto lower = [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); };
-    char first = lower(lines[index][0]);
-    std::string typed;
-    for (int i = 1; i <= index; ++i)
-      if (!lines[i].empty() && lower(lines[i][0]) == first) typed += first;
-    runxdotool("key Home");
-    if (!typed.empty()) runxdotool("type --delay 80 -- " + shellquoted(typed));
+    if (shown() != index) fail("line " + std::to_string(index) + " of combo box " + std::to_string(id) + " cannot be reached");
     xdotool("key Return");
     until(10, [&] { return !dropped(); }, "the list of combo box " + std::to_string(id) + " to close");
   }
@@ -1474,9 +1445,10 @@ struct Driver {
 
   // close
   void doclose(std::istringstream&, const std::string&) {
-    // Alt+F4 to the frame, from the command window where there is one (a tree of the data
-    // views keeps Alt+F4 to itself under Wine), else with the keyboard put into the frame by
-    // a click on the status bar where it is in no window of the program.
+    // Alt+F4 to the frame, from the command window where there is one (from a tree of the
+    // data views, or after a click on the status bar of a frame without the keyboard, it did
+    // not reach the frame under Wine), else with the keyboard put into the frame by a click on
+    // the status bar where it is in no window of the program.
     if (HWND command = findchild("WINCMD", {}); command && IsWindowVisible(command) && !IsIconic(frame)) {
       givefocus(command);
     } else if (!focusof()) {
