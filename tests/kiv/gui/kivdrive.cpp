@@ -1146,7 +1146,10 @@ struct Driver {
     std::vector<std::string> keys;
     for (std::string key; in >> key;) keys.push_back(key);
     if (keys.empty() || keys[0].size() != 1) fail("menukeys begins with the menu bar item's mnemonic");
-    // Alt and the mnemonic open the menu bar's item.
+    // The keyboard in the program, which takes input by now (a program just started may
+    // not yet), then Alt and the mnemonic open the menu bar's item.
+    keyboardinframe();
+    settle();
     runxdotool("key " + shellquoted("alt+" + std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(keys[0][0]))))));
     menukeys({keys.begin() + 1, keys.end()}, 1);
     settle();
@@ -1216,7 +1219,8 @@ struct Driver {
       return;
     }
     // The frame's system menu by Alt+Space, its item by its mnemonic (Restore, Maximize).
-    if (!focusof()) fail("the keyboard is in no window of the program");
+    keyboardinframe();
+    settle();
     runxdotool("key alt+space");
     until(10, [&] { return popupsopen() > 0; }, "the system menu");
     runxdotool(verb == "maximize" ? "key x" : "key r");
@@ -1443,19 +1447,27 @@ struct Driver {
   }
 
 
+  // The keyboard put into the frame where it is in no window of the program: the command
+  // window clicked where there is one, else the status bar.
+  void keyboardinframe() {
+    if (focusof()) return;
+    if (HWND command = findchild("WINCMD", {}); command && IsWindowVisible(command)) {
+      givefocus(command);
+      return;
+    }
+    RECT r;
+    GetWindowRect(statusbar(), &r);
+    xmouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, "left");
+  }
+
   // close
   void doclose(std::istringstream&, const std::string&) {
     // Alt+F4 to the frame, from the command window where there is one (from a tree of the
     // data views, or after a click on the status bar of a frame without the keyboard, it did
     // not reach the frame under Wine), else with the keyboard put into the frame by a click on
     // the status bar where it is in no window of the program.
-    if (HWND command = findchild("WINCMD", {}); command && IsWindowVisible(command) && !IsIconic(frame)) {
-      givefocus(command);
-    } else if (!focusof()) {
-      RECT r;
-      GetWindowRect(statusbar(), &r);
-      xmouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, "left");
-    }
+    if (HWND command = findchild("WINCMD", {}); command && IsWindowVisible(command) && !IsIconic(frame)) givefocus(command);
+    else keyboardinframe();
     // The program may end at the keys: nothing waits for it to take them.
     runxdotool("key alt+F4");
     detach();
