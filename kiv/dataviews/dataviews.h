@@ -79,18 +79,6 @@ void memoryrepaint(views::Host& s);
 // After memory was changed by the user (an opcode edit, a fill): the extensions' update
 // callbacks, then every memory window repainted in full.
 void memoryedited(views::Host& s);
-// A click at a cell of a memory or registers window as a left double click there would make
-// it (tests post it): wparam the row, lparam the column (low word) and the mouse keys (high
-// word), with kCellKeyW for the W key held.
-inline constexpr UINT kCellClick = 0x420;
-inline constexpr UINT kCellKeyW = 0x4000;
-// A popup command on an item of a variables or monitors tree as the item's popup would
-// carry it out (tests post it): wparam the command (0: a right click with the keys held),
-// lparam the item's index in display order (low word) and the mouse keys (high word). A
-// command the popup would grey beeps. The command kTreeItemToggle expands or collapses the
-// item as a click on its button would.
-inline constexpr UINT kTreeItemCommand = 0x421;
-inline constexpr WPARAM kTreeItemToggle = 0xFFFF;
 // The frame's Memory item (the configuration dialog, then the window), Application Map (a
 // list of the program's sections) and the Variables menu's browsers; false for other
 // commands.

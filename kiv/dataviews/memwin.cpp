@@ -547,13 +547,6 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       click(pane, *r, r->hscroll + static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<short>(HIWORD(lparam)) / r->lineheight,
             static_cast<UINT>(wparam), GetKeyState('W') < 0, lparam);
       return 0;
-    case kCellClick: {
-      int column = LOWORD(lparam), row = static_cast<int>(wparam);
-      UINT keys = HIWORD(lparam);
-      click(pane, *r, column, row, keys & ~kCellKeyW, (keys & kCellKeyW) != 0,
-            MAKELPARAM(column * r->charwidth, row * r->lineheight));
-      return 0;
-    }
     case WM_KEYDOWN:
       arrow(pane, *r, wparam);
       break;

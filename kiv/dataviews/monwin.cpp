@@ -302,9 +302,8 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   MonitorsPane* r = views::recordof<MonitorsPane>(pane);
   if (!r) return DefWindowProcA(pane, message, wparam, lparam);
   auto expand = [&](const NMTREEVIEWA& n) { expanding(*r, n); };
-  if (treepopupmessage(
-          pane, r->tree, message, wparam, lparam, [&](HTREEITEM at, POINT client, bool shift) { popup(pane, *r, at, client, shift); },
-          [&](HTREEITEM at, int id, POINT screen) { popupcommand(pane, *r, at, id, screen); }, expand))
+  if (treepopupmessage(r->tree, message, lparam,
+                       [&](HTREEITEM at, POINT client, bool shift) { popup(pane, *r, at, client, shift); }))
     return message == WM_NOTIFY;  // a right click handled: no default processing
   if (treepanemessage(pane, r->tree, message, lparam, expand)) return 0;
   switch (message) {

@@ -196,9 +196,6 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_PAINT: paint(pane, *r); return 0;
     case WM_COPYDATA: return views::answerpaintrecord(pane, message, lparam, r->record);
     case WM_LBUTTONDBLCLK: doubleclick(pane, *r, LOWORD(lparam), HIWORD(lparam)); return 0;
-    case kCellClick:
-      doubleclick(pane, *r, LOWORD(lparam) * r->charwidth, static_cast<int>(wparam) * r->lineheight);
-      return 0;
     case WM_LBUTTONDOWN: SetFocus(pane); return 0;
     case WM_CHAR:
     case kViewCharAlt: key(pane, *r, static_cast<char>(wparam)); return 0;

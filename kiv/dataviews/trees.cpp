@@ -88,12 +88,6 @@ void treedeletefrom(HWND tree, HTREEITEM at) {
   }
 }
 
-HTREEITEM treeshown(HWND tree, int index) {
-  HTREEITEM at = treenext(tree, nullptr, TVGN_ROOT);
-  for (; at && index > 0; --index) at = treenext(tree, at, TVGN_NEXTVISIBLE);
-  return index == 0 ? at : nullptr;
-}
-
 HTREEITEM treeundermouse(HWND tree) {
   TVHITTESTINFO hit{};
   GetCursorPos(&hit.pt);

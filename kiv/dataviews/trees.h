@@ -39,7 +39,6 @@ void treedeletechildren(HWND tree, HTREEITEM parent);
 void treedeletefrom(HWND tree, HTREEITEM at);
 // The item shown at an index in display order (children of expanded items counted); null
 // past the last.
-HTREEITEM treeshown(HWND tree, int index);
 // The item under the mouse pointer, or null.
 HTREEITEM treeundermouse(HWND tree);
 bool treeexpanded(HWND tree, HTREEITEM at);
@@ -78,36 +77,15 @@ bool treepanemessage(HWND pane, HWND tree, UINT message, LPARAM lparam, Expandin
   return true;
 }
 
-// The popup messages of a tree pane: a right click on an item goes to `popup(item, client
-// point, Shift held)`; kTreeItemCommand carries out `command(item, id, screen point)` on the
-// item of an index, opens its popup (id 0), or expands or collapses it. True when the message
-// was one of them.
-template <typename Popup, typename Command, typename Expanding>
-bool treepopupmessage(HWND pane, HWND tree, UINT message, WPARAM wparam, LPARAM lparam, Popup popup, Command command,
-                      Expanding expanding) {
-  if (!tree) return false;
-  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lparam)->code == NM_RCLICK) {
-    POINT client;
-    GetCursorPos(&client);
-    ScreenToClient(tree, &client);
-    popup(treeundermouse(tree), client, GetKeyState(VK_SHIFT) < 0);
-    return true;
-  }
-  if (message != kTreeItemCommand) return false;
-  HTREEITEM at = treeshown(tree, LOWORD(lparam));
-  RECT box{};
-  std::memcpy(&box, &at, sizeof at);  // the item goes in, its rectangle comes back
-  if (at) SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&box));
-  POINT client{box.left, box.bottom}, screen = client;
-  ClientToScreen(tree, &screen);
-  if (wparam == kTreeItemToggle && at) {
-    treetoggle(tree, at, expanding);
-    settreetext(pane, tree);
-  } else if (wparam == 0) {
-    popup(at, client, (HIWORD(lparam) & MK_SHIFT) != 0);
-  } else {
-    command(at, static_cast<int>(wparam), screen);
-  }
+// The popup message of a tree pane: a right click on an item goes to `popup(item, client
+// point, Shift held)`. True when the message was one.
+template <typename Popup>
+bool treepopupmessage(HWND tree, UINT message, LPARAM lparam, Popup popup) {
+  if (!tree || message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lparam)->code != NM_RCLICK) return false;
+  POINT client;
+  GetCursorPos(&client);
+  ScreenToClient(tree, &client);
+  popup(treeundermouse(tree), client, GetKeyState(VK_SHIFT) < 0);
   return true;
 }
 

@@ -341,9 +341,7 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       reinterpret_cast<NMHDR*>(lparam)->code == static_cast<UINT>(NM_CUSTOMDRAW))
     return customdraw(*r, *reinterpret_cast<NMTVCUSTOMDRAW*>(lparam));
   auto expand = [&](const NMTREEVIEWA& n) { expanding(*r, n); };
-  if (treepopupmessage(
-          pane, r->tree, message, wparam, lparam, [&](HTREEITEM at, POINT client, bool) { popup(pane, *r, at, client); },
-          [&](HTREEITEM at, int id, POINT screen) { popupcommand(pane, *r, at, id, screen); }, expand))
+  if (treepopupmessage(r->tree, message, lparam, [&](HTREEITEM at, POINT client, bool) { popup(pane, *r, at, client); }))
     return message == WM_NOTIFY;  // a right click handled: no default processing
   if (treepanemessage(pane, r->tree, message, lparam, expand)) return 0;
   switch (message) {

@@ -17,6 +17,7 @@
 
 #include "kiv/gui/listwin.h"
 #include "kiv/shared/listtext.h"
+#include "kiv/views/paintrecord.h"
 #include "kiv/views/views.h"
 
 namespace kiv::gui {
@@ -30,9 +31,6 @@ constexpr int kBarWord = 0, kRecordWord = 1;
 // Private messages of the class (lines from 1).
 constexpr UINT kLineLength = 1026, kCopyLine = 1028, kShowAt = 1030, kMeasureAt = 1031, kFirstLine = 1032,
                kFontColour = 1034, kPaintNow = 1037, kSetScrollBars = 1038, kOverwriteLine = 1042;
-// A click on a character cell, as the mouse would make it (tests post it): wparam the line
-// (from 1), lparam the visible column (low word) and the mouse keys (high word).
-constexpr UINT kClickCell = 1050;
 // The text views' messages that the search uses, answered so that a list can be searched.
 constexpr UINT kShowLine = 1036, kViewCopyLine = 1044, kLineCount = 1045;
 
@@ -47,6 +45,7 @@ struct ListWinRecord {
   COLORREF colour = 0;
   std::string extra;
   std::size_t printed = 0;  // the next line's offset while printing
+  views::PaintRecord* record = nullptr;  // while a paint is recorded for whoever drives kiv from outside
 };
 
 ListWinRecord* recordof(HWND window) {
@@ -119,17 +118,18 @@ void paint(ext::Host& s, HWND window, ListWinRecord& r) {
   GetTextMetricsA(dc, &tm);
   int height = std::max<int>(tm.tmHeight, 1), width = std::max<int>(tm.tmAveCharWidth, 1);
   SetBkColor(dc, RGB(255, 255, 255));
+  if (r.record) r.record->geometry(width, height);
   const int columns = static_cast<int>((ps.rcPaint.right + width - 1) / width);
   for (int row = ps.rcPaint.top / height; row * height < ps.rcPaint.bottom; ++row) {
     int x = 0;
     for (const shell::ListRun& run : shell::listruns(shell::listline(r.text, r.firstline + row + 1), r.firstcolumn)) {
       SetTextColor(dc, run.colour < 0 ? r.colour : static_cast<COLORREF>(s.settings.colors.display(run.colour)));
-      TextOutA(dc, x * width, row * height, run.text.data(), static_cast<int>(run.text.size()));
+      views::drawtext(dc, r.record, x * width, row * height, run.text);
       x += static_cast<int>(run.text.size());
     }
     if (x < columns) {
       std::string blanks(static_cast<std::size_t>(columns - x), ' ');
-      TextOutA(dc, x * width, row * height, blanks.data(), static_cast<int>(blanks.size()));
+      views::drawtext(dc, r.record, x * width, row * height, blanks);
     }
   }
   if (old) SelectObject(dc, old);
@@ -232,6 +232,7 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
   ext::Host* s = r && r->owner ? &r->owner->host() : nullptr;
   if (!r || !s) return message == WM_NCDESTROY || !r ? DefMDIChildProcA(window, message, wparam, lparam)
                                                      : DefWindowProcA(window, message, wparam, lparam);
+  if (views::answerpaintrecord(window, message, lparam, r->record)) return TRUE;
   switch (message) {
     case WM_PAINT:
       paint(*s, window, *r);
@@ -265,13 +266,6 @@ LRESULT CALLBACK listproc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     }
     case kLineCount:
       return r->lines;
-    case kClickCell: {
-      TEXTMETRICA tm = metricsof(window, r->font);
-      int x = LOWORD(lparam) * tm.tmAveCharWidth + tm.tmAveCharWidth / 2;
-      int y = (static_cast<int>(wparam) - 1 - r->firstline) * tm.tmHeight + tm.tmHeight / 2;
-      clicked(*s, window, *r, MAKELPARAM(x, y), HIWORD(lparam));
-      return 0;
-    }
     case kShowLine:
       r->firstline = shell::pulledback(shell::firstlinefor(static_cast<int>(lparam)), r->lines, r->visiblelines);
       SetScrollPos(scrollowner(window, *r), SB_VERT, r->firstline, TRUE);

@@ -213,11 +213,6 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
         click(pane, *r, message, static_cast<short>(HIWORD(lparam)) / r->lineheight,
               static_cast<short>(LOWORD(lparam)) / r->charwidth, static_cast<UINT>(wparam), lparam);
       return 0;
-    case kViewClickAt:
-      if (r)
-        click(pane, *r, WM_RBUTTONDOWN, static_cast<int>(wparam) - 1, LOWORD(lparam), HIWORD(lparam),
-              MAKELPARAM(LOWORD(lparam) * r->charwidth, (static_cast<int>(wparam) - 1) * r->lineheight));
-      return 0;
     case WM_VSCROLL:
       if (r && LOWORD(wparam) != SB_ENDSCROLL && LOWORD(wparam) != SB_THUMBTRACK) scroll(pane, *r, wparam);
       return 0;

@@ -648,13 +648,6 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
       InvalidateRect(pane, nullptr, TRUE);
       return 0;
     }
-    case kViewClickAt: {
-      // A right press at a cell of a line counted from the line's start.
-      int line = static_cast<int>(wparam), cell = LOWORD(lparam) - r->firstcolumn;
-      POINT at{cell * r->charwidth + r->charwidth / 2, (line - r->first - 1) * r->lineheight};
-      mouseaction(pane, *r, at, at, HIWORD(lparam), WM_RBUTTONDOWN);
-      return 0;
-    }
   }
   return DefWindowProcA(pane, message, wparam, lparam);
 }

@@ -36,10 +36,6 @@ inline constexpr const char* kSourceHostClass = "KIVCHOST";
 // is cut to fit the buffer and always ended; the result is its length, or -1 without such
 // a line.
 inline constexpr UINT kViewLineText = 0x405;
-// A right press at a cell of a source pane's or the disassembly's line, as the mouse would
-// make it (tests post it): wparam the line (from 1), lparam the cell from the line's start,
-// line number and coverage columns included (low word), and the mouse keys (high word).
-inline constexpr UINT kViewClickAt = 0x40D;
 struct LineRequest {
   char* buffer;
   std::size_t size;

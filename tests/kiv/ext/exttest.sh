@@ -96,7 +96,8 @@ press Print 1
 box 10 Interrupt
 press Interrupt 304
 waitfile 30 ext.log "message "
-command 1350
+# Extensions > Show Available Extensions
+menukeys x e
 box 10 Warning
 press Warning 1
 noboxes 10
@@ -107,19 +108,22 @@ listview Loaded 200
 overlap Loaded 200 201 202 203 204 207 102
 press Loaded 102
 noboxes 10
-command 1352
+# Extensions > Extensions Path (the first item)
+menukeys x enter
 box 10 Path
-settext Path 107 C:\nowhere
+retype Path 107 C:\\nowhere
 press Path 102
 box 10 Not
 press Not 1
 box 10 Path
 press Path 110
 noboxes 10
-send 9200
-send 9200
-send 9200
-send 9201
+# The animation link's menu, last on the bar (two to the right of Extensions): Connect three
+# times, then DisConnect
+menukeys x right right r
+menukeys x right right r
+menukeys x right right r
+menukeys x right right h
 close
 gone 20
 IN

@@ -14,9 +14,10 @@
 //                                    rectangles (pixel places vary, the bars come and go)
 //   hosts                            the frame's outer rectangle and each MDI child's (its
 //                                    title and outer rectangle on the screen), by title
-//   move CLASS X Y WIDTH HEIGHT [TITLE]  moves and sizes a window as a drag of its caption and
-//                                    border would (the frame on the screen, a child in its
-//                                    parent's client area)
+//   move X Y WIDTH HEIGHT            places and sizes the frame on the screen as the window
+//                                    system does for a drag of its caption and border (the
+//                                    screen shows no caption of a top-level window: nothing
+//                                    draws it without a window manager)
 //   title                            prints the frame's title
 //   text CLASS [TITLE]               prints the window's text
 //   lines CLASS N                    prints the last N lines of the window's text
@@ -31,8 +32,12 @@
 //                                    child titled so, at its text's place among the bar's items
 //                                    (ITEMS, comma-separated, as it shows them), and chooses in
 //                                    its popup with the keys (as menukeys names them)
-//   resize WIDTH HEIGHT              gives the frame that outer size, as dragging its border does
-//   maximize | restore               the frame's caption buttons
+//   resize WIDTH HEIGHT              gives the frame that outer size, as the window system does
+//                                    for a drag of its border
+//   maximize | restore               the items of the frame's system menu (Alt+Space, then X
+//                                    or R); a minimized frame, which shows nothing without a
+//                                    window manager, as the window system does for a click on
+//                                    its task bar button
 //   layout                           where the tool bar, the project panel, the MDI client and
 //                                    the status bar lie in the frame's client area
 //   statusparts                      the status bar's parts: whether their edges are those of
@@ -40,16 +45,16 @@
 //   colour CLASS TITLE RRGGBB [LEFT RIGHT [TOP BOTTOM]]  whether the window (TITLE "-": any;
 //                                    else its own or its MDI child's title begins so) shows that
 //                                    colour on the screen, within those percent of its size
-//   activate TITLE                   brings the MDI child titled so to the front
-//   place X Y WIDTH HEIGHT TITLE     moves the MDI child titled so, as dragging it does
+//   activate TITLE                   brings the MDI child titled so to the front by a click on
+//                                    its caption (xcaption)
+//   place X Y WIDTH HEIGHT TITLE     moves the MDI child titled so by a drag of its caption and
+//                                    sizes it by a drag of its lower right corner
 //   where TITLE                      the place and size of the MDI child titled so in the MDI
 //                                    client
 //   listview TITLE ID                the items of a dialog box's list view: text and image
 //   overlap TITLE ID ID...           whether the first control of a dialog box overlaps each other
 //   minsize CLASS                    whether the smallest height the window allows when sized
 //                                    is above the system's smallest
-//   menuselect ID | popup POS        tells the frame that the menu bar's item ID, or its popup
-//                                    at POS, is highlighted
 //   toolbar ID...                    prints each tool bar button's state (enabled, checked)
 //   info SECONDS                     waits for the start-up information window (of any program
 //                                    before the program is known) and prints its lines and
@@ -60,15 +65,16 @@
 //   click TITLE ID                   clicks the button ID of that dialog box, as press does
 //   typebox TITLE ID TEXT            clicks the control ID of a dialog box and types TEXT (as
 //                                    type writes it) into it
-//   settext TITLE ID TEXT            sets the text of the control ID of a dialog box and tells
-//                                    the dialog that it changed (as an edit does: update, change)
-//   select TITLE ID INDEX            selects line INDEX of the list or combo box ID of a
-//                                    dialog box and tells the dialog
-//   command ID                       posts the menu command ID to the frame
-//   send ID                          sends it and waits until the frame has carried it out
-//   post CLASS MESSAGE WPARAM LPARAM posts a window message (numbers) to that window
-//   sendto CLASS MESSAGE WPARAM LPARAM sends a window message (numbers) to that window and
-//                                    waits until the window has carried it out
+//   retype TITLE ID TEXT             clicks the field ID of a dialog box, selects its text with
+//                                    Home and Shift+End and types TEXT (as type writes it) over it
+//   pick TITLE ID INDEX              drops the list of the combo box ID of a dialog box by a
+//                                    click on its arrow, goes to line INDEX by Up and Down
+//                                    (looked at again until it is there) and takes it by Enter
+//   command ID                       sends the frame one of its commands that no menu item,
+//                                    tool bar button or key carries (load at an address, the
+//                                    reload that keeps the events, the time event editor), the
+//                                    only way to them, and waits until it is carried out or
+//                                    shows a dialog box; any other command is refused
 //   type CLASS TEXT                  types TEXT into the window; "\r" is Enter, "\e" Esc,
 //                                    "\b" Backspace, "\t" Tab. The keyboard is put into the
 //                                    window first as a person puts it there, when it is not
@@ -88,6 +94,10 @@
 //                                    window under the cell on the screen takes it): HOW is
 //                                    left, double, right (press and release) or rightdown;
 //                                    KEYS "-", shift, ctrl or shift+ctrl, held for the click
+//   clicktext HOW KEYS CLASS TITLE TEXT  the same at the first row of the paint record that
+//                                    shows TEXT (TITLE "-": the first window of the class), at
+//                                    the character after a '^' in TEXT, else its first one
+//                                    that is no blank
 //   drag ROW COL ROW2 COL2 CLASS [TITLE]  the left button pressed at one cell, moved to the
 //                                    other and released there
 //   popup SECONDS                    waits for a popup menu and prints its items
@@ -100,16 +110,19 @@
 //   press TITLE ID                   clicks the button ID of that dialog box (its middle)
 //   boxkey TITLE [ID] NAME           presses a key (as for `key`) in the control ID of that
 //                                    dialog box, clicked first, or in the one that has the focus
-//   close                            asks the frame to close
+//   close                            Alt+F4 to the frame, from the command window where there is
+//                                    one (else from the window with the keyboard, put into the
+//                                    frame by a click on its status bar when it is in none)
 //   gone SECONDS                     waits until the program has ended
 //   sleep MILLISECONDS
 //
 // Real input, through the X server as a person gives it (xdotool, run through Wine, which
 // starts a Unix program named by its path): the mouse moves to the pixel and clicks there, and
 // keys go to whatever window has the focus; nothing is sent to a control of the program. The
-// keyboard and mouse steps above (type, key, typebox, boxkey, click, press, clickcell, drag,
-// choose, menukeys, barchoose) give their input so too; each, but typeasync and keyasync,
-// waits until the program has taken it (see settle). The steps below name xdotool's keys.
+// keyboard and mouse steps above (type, key, typebox, retype, pick, boxkey, click, press,
+// clickcell, clicktext, drag, choose, menukeys, barchoose, activate, place, maximize, restore,
+// close) give their input so too; each, but typeasync, keyasync and close, waits until the
+// program has taken it (see settle). The steps below name xdotool's keys.
 //
 //   xclick TITLE ID [HOW]            the middle of the control ID of that dialog box (HOW: left,
 //                                    the default, double, right or rightdown (pressed, held),
@@ -129,6 +142,10 @@
 //   xtreebutton ROW TITLE            clicks where the tree in the MDI child titled so draws the
 //                                    expand button of its ROW-th visible item (from 0): half
 //                                    an indent into the item's level
+//   xtreeitem ROW HOW TITLE          clicks the text of that item, HOW as for xclick
+//   xtoolbar ID                      clicks the frame's tool bar button ID
+//   xscroll CLASS up|down N [TITLE]  clicks N times the arrow at that end of the window's
+//                                    vertical scroll bar (TITLE as for xclickcell)
 //   xcaption TITLE                   clicks the caption of the MDI child titled so where it
 //                                    shows (its middle when no window covers that), else its
 //                                    frame where that shows, as a person brings it forward
@@ -623,15 +640,11 @@ struct Driver {
   }
 
   // The window's paint record (kiv/views/painting.h): it repaints itself once with a record
-  // and writes it to a file beside the driver. Its MDI child comes to the front first, as a
-  // user brings a window forward to look at it (a paint covers only what is visible).
+  // and writes it to a file beside the driver. Its MDI child comes to the front first by a
+  // click on its caption, as a user brings a window forward to look at it (a paint covers
+  // only what is visible).
   std::vector<std::string> paintrecord(HWND w) {
-    for (HWND at = w; at; at = GetParent(at))
-      if (HWND parent = GetParent(at); parent && classof(parent) == "MDIClient") {
-        DWORD_PTR done = 0;
-        SendMessageTimeoutA(parent, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(at), 0, SMTO_NORMAL, 10000, &done);
-        break;
-      }
+    if (HWND host = mdihostof(w); host && placeactive() != host) xmouse(captionpoint(host), "left");
     char path[MAX_PATH];
     if (!GetFullPathNameA("kivdrive.paint", sizeof path, path, nullptr)) fail("no place for the paint record");
     DeleteFileA(path);
@@ -783,14 +796,11 @@ struct Driver {
     for (const std::string& l : lines) std::cout << l << "\n";
   }
 
-  // move CLASS X Y WIDTH HEIGHT [TITLE]
+  // move X Y WIDTH HEIGHT
   void domove(std::istringstream& in, const std::string&) {
-    std::string cls;
     int x = 0, y = 0, width = 0, height = 0;
-    in >> cls >> x >> y >> width >> height;
-    std::string title = rest(in);
-    HWND w = cls == "KIV" ? frame : child(cls, title);
-    if (!SetWindowPos(w, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) fail("cannot move " + cls);
+    in >> x >> y >> width >> height;
+    if (!SetWindowPos(frame, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) fail("cannot move the frame");
   }
 
   // title
@@ -845,23 +855,6 @@ struct Driver {
                           : (state & MF_GRAYED) ? " grayed"
                                                 : " enabled")
                 << ((state != static_cast<UINT>(-1) && (state & MF_CHECKED)) ? " checked" : "") << "\n";
-    }
-  }
-
-  // menuselect ID | popup POS
-  void domenuselect(std::istringstream& in, const std::string&) {
-    std::string what;
-    in >> what;
-    HMENU bar = GetMenu(frame);
-    DWORD_PTR result = 0;
-    if (what == "popup") {
-      int pos = 0;
-      in >> pos;
-      SendMessageTimeoutA(frame, WM_MENUSELECT, MAKEWPARAM(pos, MF_POPUP), reinterpret_cast<LPARAM>(bar), SMTO_NORMAL,
-                          10000, &result);
-    } else {
-      SendMessageTimeoutA(frame, WM_MENUSELECT, MAKEWPARAM(std::stoi(what), 0), reinterpret_cast<LPARAM>(bar),
-                          SMTO_NORMAL, 10000, &result);
     }
   }
 
@@ -940,75 +933,79 @@ struct Driver {
     xmouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, "left");
   }
 
-  // settext TITLE ID TEXT
-  void dosettext(std::istringstream& in, const std::string&) {
+  // retype TITLE ID TEXT
+  void doretype(std::istringstream& in, const std::string&) {
     std::string title;
     int id = 0;
     in >> title >> id;
     std::string text = rest(in);
-    HWND box = dialogbox(title);
-    if (!box) fail("no dialog box " + title);
-    HWND control = GetDlgItem(box, id);
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 10000, &result);
-    // What an edit tells its dialog when its text changes: about to show it, then changed.
-    for (WORD code : {EN_UPDATE, EN_CHANGE})
-      SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control), SMTO_NORMAL,
-                          10000, &result);
+    // A click in the field, its text selected with Home and Shift+End, the new text typed over it.
+    clickcontrol(title, id);
+    runxdotool("key --delay 80 Home shift+End");
+    if (text.empty()) runxdotool("key Delete");
+    xtypetext(text);
+    settle();
   }
 
-  // select TITLE ID INDEX
-  void doselect(std::istringstream& in, const std::string&) {
+  // pick TITLE ID INDEX
+  void dopick(std::istringstream& in, const std::string&) {
     std::string title;
     int id = 0, index = 0;
     in >> title >> id >> index;
     HWND box = dialogbox(title);
     if (!box) fail("no dialog box " + title);
-    HWND list = GetDlgItem(box, id);
-    bool combo = classof(list) == "ComboBox";
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0, SMTO_NORMAL, 10000,
-                        &result);
-    SendMessageTimeoutA(box, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE),
-                        reinterpret_cast<LPARAM>(list), SMTO_NORMAL, 10000, &result);
+    HWND combo = GetDlgItem(box, id);
+    if (!combo || classof(combo) != "ComboBox") fail("no combo box " + std::to_string(id) + " in " + title);
+    // A click on the box's arrow drops its list; Up or Down go from the line it shows to the
+    // one wanted, looked at again and mended (the list moves from the line it last had,
+    // which need not be the one shown), and Enter takes it.
+    RECT r;
+    GetWindowRect(combo, &r);
+    xmouse({r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 2, (r.top + r.bottom) / 2}, "left");
+    auto dropped = [&] {
+      DWORD_PTR state = 0;
+      SendMessageTimeoutA(combo, CB_GETDROPPEDSTATE, 0, 0, SMTO_NORMAL, 10000, &state);
+      return state != 0;
+    };
+    until(10, dropped, "the list of combo box " + std::to_string(id) + " to drop");
+    auto shown = [&] {
+      DWORD_PTR line = 0;
+      SendMessageTimeoutA(combo, CB_GETCURSEL, 0, 0, SMTO_NORMAL, 10000, &line);
+      return static_cast<int>(static_cast<LRESULT>(line));
+    };
+    for (int round = 0, at; round < 4 && (at = shown()) != index; ++round) {
+      std::string keys = "key --delay 60";
+      if (at < 0) keys += " Down";
+      for (int i = at; at >= 0 && i < index; ++i) keys += " Down";
+      for (int i = index; i < at; ++i) keys += " Up";
+      xdotool(keys);
+    }
+    if (shown() != index) fail("line " + std::to_string(index) + " of combo box " + std::to_string(id) + " cannot be reached");
+    xdotool("key Return");
+    until(10, [&] { return !dropped(); }, "the list of combo box " + std::to_string(id) + " to close");
   }
 
   // command ID
   void docommand(std::istringstream& in, const std::string&) {
     int id = 0;
     in >> id;
-    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    // A command that a person reaches is given as a person gives it.
+    UINT state = GetMenuState(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND);
+    DWORD_PTR button = static_cast<DWORD_PTR>(-1);
+    SendMessageTimeoutA(child(TOOLBARCLASSNAMEA), TB_COMMANDTOINDEX, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &button);
+    if (state != static_cast<UINT>(-1) || static_cast<int>(button) >= 0)
+      fail("command " + std::to_string(id) + " is on the menu bar or the tool bar: choose it there");
+    // Sent without waiting; the step ends once the frame has carried it out, or once it shows
+    // a dialog box (which the next steps answer).
+    bool done = false;
+    SendMessageCallbackA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0, carriedout, reinterpret_cast<ULONG_PTR>(&done));
+    until(60, [&] {
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      return done || dialogbox("") != nullptr;
+    }, "the frame to carry out command " + std::to_string(id));
   }
-
-  // post CLASS MESSAGE WPARAM LPARAM posts a window message (numbers) to that window
-  void dopost(std::istringstream& in, const std::string&) {
-    std::string cls;
-    unsigned message = 0;
-    long long wparam = 0, lparam = 0;
-    in >> cls >> message >> wparam >> lparam;
-    PostMessageA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
-  }
-
-  // sendto CLASS MESSAGE WPARAM LPARAM sends a window message (numbers) to that window and
-  void dosendto(std::istringstream& in, const std::string&) {
-    std::string cls;
-    unsigned message = 0;
-    long long wparam = 0, lparam = 0;
-    in >> cls >> message >> wparam >> lparam;
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(child(cls), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam), SMTO_NORMAL,
-                             30000, &result))
-      fail("the window did not carry out message " + std::to_string(message));
-  }
-
-  // send ID
-  void dosend(std::istringstream& in, const std::string&) {
-    int id = 0;
-    in >> id;
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 30000, &result))
-      fail("the frame did not carry out command " + std::to_string(id));
-  }
+  static void CALLBACK carriedout(HWND, UINT, ULONG_PTR done, LRESULT) { *reinterpret_cast<bool*>(done) = true; }
 
   // type CLASS TEXT
   // typeasync CLASS TEXT
@@ -1064,6 +1061,31 @@ struct Driver {
     in >> row >> column >> how >> keys >> cls;
     HWND w = child(cls, rest(in));
     xmouse(reachable(w, onscreen(w, cellpoint(w, row, column))), (keys == "-" ? std::string() : keys + "+") + how);
+  }
+
+  // clicktext HOW KEYS CLASS TITLE TEXT
+  void doclicktext(std::istringstream& in, const std::string&) {
+    std::string how, keys, cls, title;
+    in >> how >> keys >> cls >> title;
+    std::string text = rest(in);
+    HWND w = child(cls, title == "-" ? std::string() : title);
+    // The first row of the paint record that shows the text; the click at the character
+    // after a '^' in it, else at its first character that is no blank.
+    std::vector<std::string> record = paintrecord(w);
+    std::size_t skip = text.find('^');
+    if (skip != std::string::npos) text.erase(skip, 1);
+    else skip = text.find_first_not_of(' ');
+    if (text.empty() || skip == std::string::npos) fail("clicktext needs a text that is not blank");
+    for (std::size_t i = 1; i < record.size(); ++i) {
+      std::size_t open = record[i].find('"'), close = record[i].rfind('"');
+      if (open == std::string::npos || close <= open) continue;
+      std::size_t at = record[i].substr(open + 1, close - open - 1).find(text);
+      if (at == std::string::npos) continue;
+      POINT cell = cellpoint(w, std::atoi(record[i].c_str()), static_cast<int>(at + skip));
+      xmouse(reachable(w, onscreen(w, cell)), (keys == "-" ? std::string() : keys + "+") + how);
+      return;
+    }
+    fail("the window of class " + cls + " shows no \"" + text + "\"");
   }
 
   // drag ROW COL ROW2 COL2 CLASS [TITLE]
@@ -1124,7 +1146,10 @@ struct Driver {
     std::vector<std::string> keys;
     for (std::string key; in >> key;) keys.push_back(key);
     if (keys.empty() || keys[0].size() != 1) fail("menukeys begins with the menu bar item's mnemonic");
-    // Alt and the mnemonic open the menu bar's item.
+    // The keyboard in the program, which takes input by now (a program just started may
+    // not yet), then Alt and the mnemonic open the menu bar's item.
+    keyboardinframe();
+    settle();
     runxdotool("key " + shellquoted("alt+" + std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(keys[0][0]))))));
     menukeys({keys.begin() + 1, keys.end()}, 1);
     settle();
@@ -1186,9 +1211,21 @@ struct Driver {
 
   // maximize | restore
   void domaximize(std::istringstream&, const std::string& verb) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(frame, WM_SYSCOMMAND, verb == "maximize" ? SC_MAXIMIZE : SC_RESTORE, 0, SMTO_NORMAL, 10000,
-                        &result);
+    // A minimized frame shows nothing to click or type into without a window manager (no
+    // task bar): restored as the window system restores it for a click on its button there.
+    if (IsIconic(frame)) {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(frame, WM_SYSCOMMAND, verb == "maximize" ? SC_MAXIMIZE : SC_RESTORE, 0, SMTO_NORMAL, 10000, &result);
+      return;
+    }
+    // The frame's system menu by Alt+Space, its item by its mnemonic (Restore, Maximize).
+    keyboardinframe();
+    settle();
+    runxdotool("key alt+space");
+    until(10, [&] { return popupsopen() > 0; }, "the system menu");
+    runxdotool(verb == "maximize" ? "key x" : "key r");
+    until(10, [&] { return popupsopen() == 0; }, "the system menu to close");
+    settle();
   }
 
   // layout
@@ -1261,10 +1298,62 @@ struct Driver {
     int x = 0, y = 0, width = 0, height = 0;
     in >> x >> y >> width >> height;
     HWND host = mdichild(rest(in));
-    SetWindowPos(host, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(host, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+    placebydrag(host, x, y, width, height);
     until(60, [&] { return painted(host); }, "the moved window to paint");
+  }
+
+  // The active MDI child, read from outside.
+  HWND placeactive() {
+    DWORD_PTR active = 0;
+    SendMessageTimeoutA(child("MDIClient"), WM_MDIGETACTIVE, 0, 0, SMTO_NORMAL, 10000, &active);
+    return reinterpret_cast<HWND>(active);
+  }
+
+  // An MDI child moved by a drag of its caption and sized by a drag of its lower right
+  // corner, to a place and size in the MDI client.
+  void placebydrag(HWND host, int x, int y, int width, int height) {
+    auto point = [](POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    auto drag = [&](POINT from, int dx, int dy) {
+      if (!dx && !dy) return;
+      POINT to{from.x + dx, from.y + dy};
+      xdotool("mousemove --sync " + point(from) + " mousedown 1 mousemove --sync " +
+              point({from.x + dx / 2, from.y + dy / 2}) + " mousemove --sync " + point(to) + " mouseup 1");
+    };
+    // The place in the MDI client's client area, where the window keeps it.
+    auto place = [&] {
+      POINT origin{0, 0};
+      ClientToScreen(child("MDIClient"), &origin);
+      RECT r;
+      GetWindowRect(host, &r);
+      return POINT{r.left - origin.x, r.top - origin.y};
+    };
+    // Brought forward first, so that its caption shows.
+    if (placeactive() != host) xmouse(captionpoint(host), "left");
+    auto moveto = [&](int left, int top) {
+      POINT at = place();
+      drag(captionpoint(host), left - at.x, top - at.y);
+      at = place();
+      if (at.x != left || at.y != top) fail("the drag did not move the window there");
+    };
+    // Sized at the client's corner, where its lower right corner shows (else its upper left
+    // one, which shrinks it), then moved to its place.
+    moveto(0, 0);
+    RECT outer, client;
+    GetWindowRect(host, &outer);
+    HWND mdi = child("MDIClient");
+    GetClientRect(mdi, &client);
+    MapWindowPoints(mdi, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    int dx = width - (outer.right - outer.left), dy = height - (outer.bottom - outer.top);
+    if (outer.right - 2 < client.right && outer.bottom - 2 < client.bottom) {
+      drag({outer.right - 2, outer.bottom - 2}, dx, dy);
+    } else {
+      if (dx > 0 || dy > 0) fail("the window is larger than the MDI client: its corner does not show");
+      drag({outer.left + 1, outer.top + 1}, -dx, -dy);
+      moveto(0, 0);
+    }
+    moveto(x, y);
+    GetWindowRect(host, &outer);
+    if (outer.right - outer.left != width || outer.bottom - outer.top != height) fail("the drag did not size the window so");
   }
 
   // where TITLE
@@ -1278,9 +1367,7 @@ struct Driver {
   // activate TITLE
   void doactivate(std::istringstream& in, const std::string&) {
     HWND host = mdichild(rest(in));
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(child("MDIClient"), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(host), 0, SMTO_NORMAL, 10000,
-                        &result);
+    xmouse(captionpoint(host), "left");
     until(60, [&] { return painted(host); }, "the window brought forward to paint");
   }
 
@@ -1360,10 +1447,30 @@ struct Driver {
   }
 
 
+  // The keyboard put into the frame where it is in no window of the program: the command
+  // window clicked where there is one, else the status bar.
+  void keyboardinframe() {
+    if (focusof()) return;
+    if (HWND command = findchild("WINCMD", {}); command && IsWindowVisible(command)) {
+      givefocus(command);
+      return;
+    }
+    RECT r;
+    GetWindowRect(statusbar(), &r);
+    xmouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, "left");
+  }
+
   // close
   void doclose(std::istringstream&, const std::string&) {
+    // Alt+F4 to the frame, from the command window where there is one (from a tree of the
+    // data views, or after a click on the status bar of a frame without the keyboard, it did
+    // not reach the frame under Wine), else with the keyboard put into the frame by a click on
+    // the status bar where it is in no window of the program.
+    if (HWND command = findchild("WINCMD", {}); command && IsWindowVisible(command) && !IsIconic(frame)) givefocus(command);
+    else keyboardinframe();
+    // The program may end at the keys: nothing waits for it to take them.
+    runxdotool("key alt+F4");
     detach();
-    PostMessageA(frame, WM_CLOSE, 0, 0);
   }
 
   // gone SECONDS
@@ -1543,6 +1650,41 @@ struct Driver {
     xmouse(reachable(w, onscreen(w, at)), how);
   }
 
+  // xtoolbar ID
+  void doxtoolbar(std::istringstream& in, const std::string&) {
+    int id = 0;
+    in >> id;
+    HWND bar = child(TOOLBARCLASSNAMEA);
+    DWORD_PTR index = static_cast<DWORD_PTR>(-1);
+    SendMessageTimeoutA(bar, TB_COMMANDTOINDEX, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &index);
+    if (static_cast<int>(index) < 0) fail("no tool bar button " + std::to_string(id));
+    Remote remote(pid, sizeof(RECT));
+    if (!remote.ok()) fail("cannot reach the program's memory");
+    DWORD_PTR got = 0;
+    SendMessageTimeoutA(bar, TB_GETITEMRECT, index, remote.address(), SMTO_NORMAL, 10000, &got);
+    RECT r{};
+    remote.read(&r, sizeof r);
+    if (!got || r.right <= r.left) fail("tool bar button " + std::to_string(id) + " does not show");
+    xmouse(reachable(bar, onscreen(bar, {(r.left + r.right) / 2, (r.top + r.bottom) / 2})), "left");
+  }
+
+  // xscroll CLASS up|down N [TITLE]
+  void doxscroll(std::istringstream& in, const std::string&) {
+    std::string cls, way;
+    int times = 0;
+    in >> cls >> way >> times;
+    HWND w = xwindow(cls, rest(in));
+    if (!(GetWindowLongA(w, GWL_STYLE) & WS_VSCROLL)) fail("the window of class " + cls + " has no scroll bar");
+    if (way != "up" && way != "down") fail("xscroll goes up or down");
+    // The vertical scroll bar stands right of the client area, as high as it; its arrows at
+    // its ends.
+    RECT r;
+    GetClientRect(w, &r);
+    int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    POINT at = onscreen(w, {r.right + GetSystemMetrics(SM_CXVSCROLL) / 2, way == "up" ? arrow / 2 : r.bottom - arrow / 2});
+    for (int i = 0; i < times; ++i) xmouse(at, "left");
+  }
+
   // xkey KEY...
   void doxkey(std::istringstream& in, const std::string&) {
     std::string keys;
@@ -1632,11 +1774,13 @@ struct Driver {
     xmouse(reachable(tabs, onscreen(tabs, {(r.left + r.right) / 2, (r.top + r.bottom) / 2})), "left");
   }
 
-  // xtreebutton ROW TITLE
-  void doxtreebutton(std::istringstream& in, const std::string&) {
-    int row = 0;
-    in >> row;
-    HWND tree = xwindow(WC_TREEVIEWA, rest(in));
+  // The ROW-th visible item of a tree (from 0): its level, the tree's indent, and its
+  // rectangle (the whole row, or its text alone).
+  struct TreeRow {
+    int level = 0, indent = 0;
+    RECT r{};
+  };
+  TreeRow treerow(HWND tree, int row, bool textonly) {
     auto send = [tree](UINT message, WPARAM w, LPARAM l) {
       DWORD_PTR result = 0;
       SendMessageTimeoutA(tree, message, w, l, SMTO_NORMAL, 10000, &result);
@@ -1645,19 +1789,37 @@ struct Driver {
     auto item = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
     for (int i = 0; i < row && item; ++i) item = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)));
     if (!item) fail("no item " + std::to_string(row) + " in the tree");
-    int level = 0;
-    for (auto at = item; (at = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(at))));) ++level;
-    int indent = static_cast<int>(send(TVM_GETINDENT, 0, 0));
-    DWORD pid = 0;
-    GetWindowThreadProcessId(tree, &pid);
-    Remote remote(pid, sizeof(RECT));
+    TreeRow at;
+    for (auto up = item; (up = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(up))));) ++at.level;
+    at.indent = static_cast<int>(send(TVM_GETINDENT, 0, 0));
+    DWORD owner = 0;
+    GetWindowThreadProcessId(tree, &owner);
+    Remote remote(owner, sizeof(RECT));
     if (!remote.ok()) fail("no memory in the program for the item's place");
-    RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = item;
-    remote.write(&r, sizeof r);
-    send(TVM_GETITEMRECT, FALSE, remote.address());
-    remote.read(&r, sizeof r);
-    xmouse(onscreen(tree, {r.left + level * indent + indent / 2, (r.top + r.bottom) / 2}), "left");
+    *reinterpret_cast<HTREEITEM*>(&at.r) = item;
+    remote.write(&at.r, sizeof at.r);
+    if (!send(TVM_GETITEMRECT, textonly, remote.address())) fail("item " + std::to_string(row) + " of the tree does not show");
+    remote.read(&at.r, sizeof at.r);
+    return at;
+  }
+
+  // xtreebutton ROW TITLE
+  void doxtreebutton(std::istringstream& in, const std::string&) {
+    int row = 0;
+    in >> row;
+    HWND tree = xwindow(WC_TREEVIEWA, rest(in));
+    TreeRow at = treerow(tree, row, false);
+    xmouse(onscreen(tree, {at.r.left + at.level * at.indent + at.indent / 2, (at.r.top + at.r.bottom) / 2}), "left");
+  }
+
+  // xtreeitem ROW HOW TITLE
+  void doxtreeitem(std::istringstream& in, const std::string&) {
+    int row = 0;
+    std::string how;
+    in >> row >> how;
+    HWND tree = xwindow(WC_TREEVIEWA, rest(in));
+    TreeRow at = treerow(tree, row, true);
+    xmouse(reachable(tree, onscreen(tree, {(at.r.left + at.r.right) / 2, (at.r.top + at.r.bottom) / 2})), how);
   }
 
   // xcaption TITLE
@@ -1676,6 +1838,13 @@ struct Driver {
       if (GetTickCount() - start > 10000) break;
       Sleep(200);
     }
+    // Covered all over: Ctrl+F6 goes from MDI child to MDI child until it is the active one,
+    // as a person reaches a window that does not show.
+    int children = 0;
+    for (HWND w = GetWindow(GetParent(host), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) ++children;
+    for (int i = 0; i < children && focusof() && placeactive() != host; ++i) xdotool("key ctrl+F6");
+    if (placeactive() == host)
+      if (std::optional<POINT> at = showingpoint(host)) return *at;
     RECT r;
     GetWindowRect(host, &r);
     POINT middle{(r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
@@ -1819,19 +1988,15 @@ constexpr VerbRow kVerbs[] = {
     {"lines", &Driver::dolines, true},
     {"status", &Driver::dostatus, true},
     {"menu", &Driver::domenu, true},
-    {"menuselect", &Driver::domenuselect, true},
     {"toolbar", &Driver::dotoolbar, true},
     {"info", &Driver::doinfo, false},
     {"noinfo", &Driver::donoinfo, false},
     {"noboxes", &Driver::donoboxes, false},
     {"click", &Driver::doclick, false},
     {"typebox", &Driver::dotypebox, false},
-    {"settext", &Driver::dosettext, false},
-    {"select", &Driver::doselect, false},
+    {"retype", &Driver::doretype, false},
+    {"pick", &Driver::dopick, false},
     {"command", &Driver::docommand, true},
-    {"post", &Driver::dopost, true},
-    {"sendto", &Driver::dosendto, true},
-    {"send", &Driver::dosend, true},
     {"type", &Driver::dotype, true},
     {"typeasync", &Driver::dotype, true},
     {"key", &Driver::dokey, true},
@@ -1839,6 +2004,7 @@ constexpr VerbRow kVerbs[] = {
     {"boxkey", &Driver::doboxkey, false},
     {"cells", &Driver::docells, false},
     {"clickcell", &Driver::doclickcell, true},
+    {"clicktext", &Driver::doclicktext, true},
     {"drag", &Driver::dodrag, true},
     {"popup", &Driver::dopopup, false},
     {"nopopup", &Driver::donopopup, true},
@@ -1865,6 +2031,8 @@ constexpr VerbRow kVerbs[] = {
     {"xclick", &Driver::doxclick, false},
     {"xclickcell", &Driver::doxclickcell, true},
     {"xclickat", &Driver::doxclickat, true},
+    {"xtoolbar", &Driver::doxtoolbar, true},
+    {"xscroll", &Driver::doxscroll, true},
     {"xkey", &Driver::doxkey, false},
     {"xtype", &Driver::doxtype, false},
     {"xbarchoose", &Driver::doxbarchoose, true},
@@ -1872,6 +2040,7 @@ constexpr VerbRow kVerbs[] = {
     {"xdrag", &Driver::doxdrag, true},
     {"xcaption", &Driver::doxcaption, true},
     {"xtreebutton", &Driver::doxtreebutton, true},
+    {"xtreeitem", &Driver::doxtreeitem, true},
     {"xtab", &Driver::doxtab, false},
     {"xsettle", &Driver::doxsettle, false},
     {"focus", &Driver::dofocus, true},
