@@ -106,6 +106,12 @@ std::string hex(std::uint32_t value, int width) {
   return text.str();
 }
 
+// An absolute symbol's value as the map shows it: an address, or a bit's byte:bit.
+std::string absolutetext(std::uint32_t value, std::uint8_t flags) {
+  if (flags & objfile::kBitSym) return "0x" + hex(value >> 3, 4) + ":" + std::to_string(value & 7);
+  return "0x" + hex(value, 4);
+}
+
 class Link {
  public:
   Link(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
@@ -434,7 +440,19 @@ bool Link::resolve() {
       input.value[k] = value;
       if (!(symbol.flags & objfile::kIndexed)) continue;
       auto [at, fresh] = publics_.try_emplace(symbol.name, Public{value, i, k, symbol.flags});
-      if (!fresh) ok = error("duplicate symbol " + symbol.name + " in " + inputs_[at->second.input].path + " and " + input.path);
+      if (fresh) continue;
+      // A device header's objects at absolute addresses are public equates of every unit that
+      // includes it: one name of one value is one object; two values name both.
+      const Public& first = at->second;
+      const objfile::Symbol& earlier = inputs_[first.input].object.symbols[first.symbol];
+      bool absolute = symbol.section == 0 && earlier.section == 0;
+      bool bit = symbol.flags & objfile::kBitSym;
+      if (absolute && first.value == value && bit == static_cast<bool>(first.flags & objfile::kBitSym)) continue;
+      if (absolute)
+        ok = error("absolute symbol " + symbol.name + " is " + absolutetext(first.value, first.flags) + " in " +
+                   inputs_[first.input].path + " and " + absolutetext(value, symbol.flags) + " in " + input.path);
+      else
+        ok = error("duplicate symbol " + symbol.name + " in " + inputs_[first.input].path + " and " + input.path);
     }
   }
   // A frame's name lies its locals' size into its block; a static function's frame is its
@@ -594,11 +612,17 @@ bool Link::write(const std::string& path) {
   // them), its static functions' frames last.
   const auto framesection = static_cast<std::uint8_t>(framesection_ + 1);
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& input : inputs_) {
+    for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
+      const Input& input = inputs_[i];
       for (std::size_t k = 0; k < input.object.symbols.size(); ++k) {
         const objfile::Symbol& symbol = input.object.symbols[k];
         bool public_ = symbol.flags & objfile::kIndexed;
         if (!(symbol.flags & objfile::kDefined) || public_ != (pass == 0)) continue;
+        // An absolute object that several units make public is one symbol of the program.
+        if (public_) {
+          const Public& kept = publics_.at(symbol.name);
+          if (kept.input != i || kept.symbol != static_cast<int>(k)) continue;
+        }
         std::uint8_t section = symbol.section ? static_cast<std::uint8_t>(input.out[symbol.section - 1] + 1) : 0;
         linked.symbols.push_back({input.value[k], symbol.flags, section, symbol.name});
       }
