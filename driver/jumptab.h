@@ -3,7 +3,8 @@
 // Reads the module names from the symbol table of a linked file (first byte 0xCD), scans the
 // assembler listing of each module for jsr and jmp to C functions ('_' names) and run-time
 // routines ("c_" names), counts them, and writes an assembly source in which the most-called
-// names get an entry "R" + name that jumps to them. The optimizer reads that file as its
+// names get an entry "R" + name that jumps to them. An entry names a public function: a
+// module's calls of the functions it defines without xdef (its static functions) count for none. The optimizer reads that file as its
 // table file.
 #pragma once
 
