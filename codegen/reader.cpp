@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "codegen/asmcalls.h"
 #include "codegen/context.h"
 #include "codegen/emitcodes.h"
 #include "codegen/messages.h"
@@ -501,7 +502,13 @@ std::optional<InRecord> asmtext(CgContext& ctx, InRecord& r) {
   emit(ctx, " .sfile \"%p%p\",%u;", {ctx.sourcedir, ctx.sourcefileverb, ctx.line});
   const std::string& text = r.fields[0].text;
   emitraw(ctx, text);
-  if (!continuesline(ctx, r)) emitraw(ctx, "\n");
+  // A call that the text makes is made from outside the call graph.
+  ctx.asmline += text;
+  if (!continuesline(ctx, r)) {
+    emitraw(ctx, "\n");
+    emit(ctx, asmcalledges(ctx, ctx.asmline, false));
+    ctx.asmline.clear();
+  }
   ctx.toplevelasm = true;
   return std::nullopt;
 }

@@ -47,10 +47,6 @@ bool istable(const std::string& name) {
 // A library routine, which the code generator calls by its "c_" name.
 bool isroutine(const std::string& name) { return name.starts_with("c_"); }
 
-// The function that the start-up code calls: the main line starts there, whatever else may
-// call it through a pointer once its address is taken.
-constexpr std::string_view kMainFunction = "_main";
-
 // The name of the graph for a name of an object's record: a static name gets its unit's mark.
 // A name is the object's own unless the object defines it as public or refers to it as
 // external: its static functions and constant tables have no symbol of their own.

@@ -39,9 +39,14 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ld05 {
+
+// The function that the start-up code calls: the main line starts there, whatever else may
+// call it through a pointer once its address is taken.
+inline constexpr std::string_view kMainFunction = "_main";
 
 struct Frame {
   std::string name;    // the frame's name in the graph and in messages: "f.L", or "f.L (unit.o)"

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "debuginfo/debuginfo.h"
+#include "isa/hc05.h"
 #include "ld05/frames.h"
 #include "objfile/linked.h"
 #include "objfile/objfile.h"
@@ -122,6 +123,7 @@ class Link {
   bool place(const support::CountdownTable& placements);
   bool pagezero();
   bool resolve();
+  bool callrecords();
   bool relocate();
   bool write(const std::string& path);
   bool map();
@@ -482,6 +484,64 @@ bool Link::resolve() {
   return ok;
 }
 
+// Whether the byte before a relocated field is a call or jump by name: jsr or jmp, direct
+// (a one-byte field) or extended (two bytes).
+bool callsbyname(std::uint8_t opcode, int fieldbytes) {
+  for (const isa::Instruction& row : isa::kInstructions)
+    if (row.opcode == opcode)
+      return (row.mnemonic == isa::m_jsr || row.mnemonic == isa::m_jmp) &&
+             (row.mode == isa::am_extended ? fieldbytes == 2 : row.mode == isa::am_direct && fieldbytes == 1);
+  return false;
+}
+
+// A function with a frame is laid out above its callers where an edge of the call graph says
+// who calls it; the compiler writes one for every call of its code and of its #asm text. A
+// call by name from assembly that writes no .dcall record naming the function (a .s file)
+// would leave its frame where its caller's may lie: refused, with what to write.
+bool Link::callrecords() {
+  if (frames_.empty()) return true;
+  // The functions with frames, by the names their objects call them by.
+  std::set<std::string> global;
+  std::map<int, std::set<std::string>> own;
+  for (const Frame& frame : frames_.frames()) {
+    std::string_view symbol = frame.symbol;
+    if (frame.size() == 0 || frame.interrupt || !symbol.ends_with(handoff::kFrameSuffix)) continue;
+    std::string function(symbol.substr(0, symbol.size() - handoff::kFrameSuffix.size()));
+    if (function == kMainFunction) continue;  // the start-up code's call
+    (frame.unit < 0 ? global : own[frame.unit]).insert(function);
+  }
+  bool ok = true;
+  for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
+    const Input& input = inputs_[i];
+    std::set<std::string> named, reported;  // the callees its records name
+    for (const auto& entry : input.object.debug)
+      if (std::size_t colon = entry.text.find(handoff::kEdgeSeparator); entry.type == debuginfo::kCall && colon != std::string::npos)
+        named.insert(entry.text.substr(colon + handoff::kEdgeSeparator.size()));
+    // A jump table's entries jump to the functions their callers' records name.
+    for (const auto& symbol : input.object.symbols)
+      if ((symbol.flags & objfile::kDefined) && symbol.name.starts_with(handoff::kJumpEntryPrefix))
+        named.insert(symbol.name.substr(handoff::kJumpEntryPrefix.size()));
+    const std::size_t n = input.object.sections.size();
+    for (std::size_t s = 0; s < n; ++s) {
+      const objfile::Section& section = input.object.sections[s];
+      if ((section.attributes & objfile::kBss) || section.relocs.empty()) continue;
+      std::string why;
+      auto relocs = objfile::decoderelocs(section.relocs, static_cast<std::uint32_t>(section.data.size()), why);
+      if (!relocs) continue;  // relocate() reports it
+      for (const auto& r : *relocs) {
+        if (r.index <= n || r.index - n > input.indexed.size() || r.offset == 0) continue;
+        const std::string& name = input.object.symbols[input.indexed[r.index - n - 1]].name;
+        if ((!global.count(name) && !(own.count(i) && own[i].count(name))) || named.count(name)) continue;
+        if (!callsbyname(section.data[r.offset - 1], objfile::fieldsize(r.type)) || !reported.insert(name).second) continue;
+        ok = error(name + " is called at " + section.name + "+" + hex(r.offset - 1, 4) + " of " + input.path +
+                   ", which has no call record for it: its frame could lie where its caller's does; write .dcall \"caller:" +
+                   name + "\" beside the call (\":" + name + "\" where no C function calls it)");
+      }
+    }
+  }
+  return ok;
+}
+
 // A field holds the low bits of the value the assembler computed. One at or above half its
 // range may stand for a negative addend (tbl-1 is 0xFFFF in a word), so the sum is taken as it
 // stands and, failing that, with the field read as negative; only a value that lands outside
@@ -756,7 +816,7 @@ int Linker::run(std::vector<std::string> words) {
   bool ok = true;
   for (const auto& [path, inzeropage] : objects) ok = link.read(path, inzeropage) && ok;
   if (!ok) return failed();
-  if (!link.layout() || !link.frames() || !link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output))
+  if (!link.layout() || !link.frames() || !link.place(placements) || !link.resolve() || !link.callrecords() || !link.relocate() || !link.write(*output))
     return failed();
   if (showmap && !link.map()) return failed();
   return 0;

@@ -1,6 +1,7 @@
 // Programs of several files where the link meets what the units declare: a device header of
 // objects at absolute addresses shared by several units (one object of one name and address,
-// two addresses refused naming both), each compiled with co05 and without it, linked and run.
+// two addresses refused naming both), and C functions called from assembly (#asm text,
+// _asm(), assembly files), each compiled with co05 and without it, linked and run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,4 +59,64 @@ TEST(DeviceHeader, OneNameAtTwoAddressesIsRefused) {
                              " and 0x0041 in " + program.file("main.o") + "\n");
 }
 
+// A C function called from assembly: the call graph has an edge for it only where a record
+// says who calls it, and without one the linker laid its frame on its caller's (main's array
+// overwritten: 96 where 678 is right). The compiler writes the edge for a call in #asm text,
+// from the function the text stands in (a #asm block, _asm()) or, for top-level text, as from
+// outside the call graph (its frame then shares no byte); an assembly file writes .dcall
+// itself, and a call by name that no record of its object names is refused, saying so.
+const char* const kHelper =
+    "int acc;\n"
+    "int helper(int a) { int t[4]; unsigned char i; int s = 0;\n"
+    "  for (i = 0; i < 4; i++) t[i] = a + i; for (i = 0; i < 4; i++) s += t[i] * 3; return s; }\n";
+const char* const kCaller =
+    "int callhelper(void);\n"
+    "int main(void) { int loc[3]; unsigned char k;\n"
+    "  for (k = 0; k < 3; k++) loc[k] = 100 * (k + 1);\n"
+    "  acc = callhelper();\n"
+    "  return acc + loc[0] + loc[1] + loc[2]; }\n";
+const char* const kRoutine = "\txdef\t_callhelper\n\txref\t_helper\n\tswitch\t.text\n_callhelper:\n\tlda\t#5\n\tclrx\n\tjsr\t_helper\n\trts\n";
+
+TEST(AsmCalls, CFunctionCalledFromAssembly) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* options;
+  } cases[] = {
+      {"_asm() in main",
+       {{"m.c", std::string(kHelper) + "int main(void) { int loc[3]; unsigned char k;\n"
+                                       "  for (k = 0; k < 3; k++) loc[k] = 100 * (k + 1);\n"
+                                       "  _asm(\"lda #5\\nclrx\\njsr _helper\\nsta _acc+1\\nstx _acc\\n\");\n"
+                                       "  return acc + loc[0] + loc[1] + loc[2]; }\n"}},
+       ""},
+      {"a #asm block of main, frames of their own (-gnsh)",
+       {{"m.c", std::string(kHelper) + "int main(void) { int loc[3]; unsigned char k;\n"
+                                       "  for (k = 0; k < 3; k++) loc[k] = 100 * (k + 1);\n"
+                                       "#asm\n\tlda\t#5\n\tclrx\n\tjsr\t_helper\n\tsta\t_acc+1\n\tstx\t_acc\n#endasm\n"
+                                       "  return acc + loc[0] + loc[1] + loc[2]; }\n"}},
+       "-gnsh"},
+      {"a top-level #asm routine that main calls", {{"m.c", std::string(kHelper) + "#asm\n" + kRoutine + "#endasm\n" + kCaller}}, ""},
+      {"an assembly routine that writes its .dcall",
+       {{"m.c", std::string(kHelper) + kCaller}, {"r.s", std::string(kRoutine) + "\t.dcall\t\"_callhelper:_helper\"\n"}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* optimizer : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + optimizer);
+      UnitsProgram program(c.files);
+      ASSERT_EQ(program.compile(std::string(c.options) + " " + optimizer), "");
+      auto run = program.linkandrun();
+      EXPECT_EQ(run.value, std::optional<int>(678)) << run.error;
+    }
+  }
+  UnitsProgram silent({{"m.c", std::string(kHelper) + kCaller}, {"r.s", kRoutine}});
+  ASSERT_EQ(silent.compile(""), "");
+  auto run = silent.linkandrun();
+  EXPECT_EQ(run.linkstatus, 1);
+  EXPECT_EQ(run.linkerr, "ld05: _helper is called at .text+0003 of " + silent.file("r.o") +
+                             ", which has no call record for it: its frame could lie where its caller's does; write .dcall "
+                             "\"caller:_helper\" beside the call (\":_helper\" where no C function calls it)\n");
+}
+
 }  // namespace
+
