@@ -495,6 +495,12 @@ std::optional<InRecord> equate(CgContext& ctx, InRecord& r) {
   else  // an address beyond 16 bits keeps its value
     emit(ctx, "%p: equ %l;", {name.text, value});
   if (!ctx.opt.na && !name.islabel()) emit(ctx, " xdef %p;", {name.text});
+  // The object's bytes, for the linker, which lays the page-zero data, the frames and the stack
+  // around them (the first byte says how many; none for a function).
+  std::int64_t address = isbitname(r.fields[1].name) ? value / 8 : value;
+  if (r.fields[0].number > 0 && address >= 0 && address <= 0xFFFF)
+    emit(ctx, emitcode::dcallline(handoff::objectrecord(name.text, static_cast<unsigned long>(address),
+                                                         static_cast<unsigned long>(r.fields[0].number))) + ";");
   return std::nullopt;
 }
 

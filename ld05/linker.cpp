@@ -84,6 +84,13 @@ std::string joined(const std::vector<std::string>& names, const char* between) {
   return text;
 }
 
+// Whether a .dcall text is an absolute object's record (name@address,bytes), not a frame's
+// (which begins with a digit) or a call edge (which holds ':').
+bool isobjectrecord(const std::string& text) {
+  return !text.empty() && !(text[0] >= '0' && text[0] <= '9') && text.find(handoff::kObjectSeparator) != std::string::npos &&
+         text.find(handoff::kEdgeSeparator) == std::string::npos;
+}
+
 // number = "0x" hex digits | "0" octal digits | decimal digits; nothing when the text holds
 // anything else or the value passes 64 bits, so no number wraps.
 std::optional<std::uint64_t> number(std::string_view text) {
@@ -121,6 +128,7 @@ class Link {
   bool layout();
   bool frames();
   bool place(const support::CountdownTable& placements);
+  void placezeropage();
   bool pagezero();
   bool resolve();
   bool callrecords();
@@ -129,6 +137,15 @@ class Link {
   bool map();
 
  private:
+  // Page-zero bytes that objects at absolute addresses hold: what the objects' records say of
+  // their C objects, and the absolute sections of assembly. The page-zero data and the frames
+  // are laid around them; the stack must not reach them.
+  struct Reserved {
+    std::string name;  // "_RAMX", or "section regs"
+    std::string path;  // the object that holds it
+    std::uint32_t from, to;
+  };
+
   bool error(const std::string& text) {
     err_ << support::progname() << ": " << text << "\n";
     return false;
@@ -141,10 +158,17 @@ class Link {
     return out.address + input.offset[section];
   }
   bool apply(Input& input, int section, const objfile::Relocation& r);
+  // Takes an absolute object's record; false, after the message, when it is malformed.
+  bool absoluteobject(const std::string& text, const std::string& path);
+  // The reserved bytes that a placed section overlaps, refused naming both.
+  bool clearofreserved(const OutSection& section);
+  // The text of what holds reserved bytes: "_RAMX at 0x0090 (a.o)".
+  static std::string reservedtext(const Reserved& r);
   // The value of a public symbol that an object defines with no section, if one does.
   std::optional<std::uint32_t> absolute(const std::string& name) const;
   // The text of the stack the deepest calls need: "the call chain a -> b and the interrupt c".
   std::string stacktext() const;
+  std::string overflowtext(std::uint32_t from, std::uint32_t end, std::uint32_t code, std::uint32_t stack) const;
   // The objects named by -z that put bytes into page zero: "tab.o" or "a.o, b.o".
   std::string zeropagetext() const;
 
@@ -164,6 +188,8 @@ class Link {
   static constexpr int kUndefined = -1, kFrameSymbol = -2, kMadeSymbol = -3;
   FrameLayout frames_;
   int framesection_ = -1;  // the output section of the frames, when there are any
+  std::uint32_t framebase_ = 0;  // where the frames' offsets are counted from
+  std::vector<Reserved> reserved_;
   std::optional<StackNeed> stack_;  // known where the objects carry the call graph
   // Symbols the linker makes when the objects ask for them: the self-calls' room.
   std::vector<std::pair<std::string, std::uint32_t>> made_;
@@ -261,6 +287,10 @@ bool Link::frames() {
     }
     for (const auto& entry : input.object.debug) {
       if (entry.type != debuginfo::kCall) continue;
+      if (isobjectrecord(entry.text)) {
+        ok = absoluteobject(entry.text, input.path) && ok;
+        continue;
+      }
       switch (frames_.add(entry.text, input.path, i, globals)) {
         case FrameLayout::Added::record: break;
         case FrameLayout::Added::malformed:
@@ -301,6 +331,21 @@ bool Link::frames() {
   out.size = frames_.size();
   framesection_ = static_cast<int>(sections_.size());
   sections_.push_back(std::move(out));
+  return true;
+}
+
+// object = name "@" address "," bytes: the bytes in page zero are reserved.
+bool Link::absoluteobject(const std::string& text, const std::string& path) {
+  std::size_t at = text.find(handoff::kObjectSeparator), comma = text.rfind(handoff::kFrameSeparator);
+  std::optional<std::uint64_t> address, bytes;
+  if (at != 0 && comma != std::string::npos && comma > at) {
+    address = number(std::string_view(text).substr(at + 1, comma - at - 1));
+    bytes = number(std::string_view(text).substr(comma + 1));
+  }
+  if (!address || !bytes || *address > 0xFFFF || *bytes > kMaxSection)
+    return error(path + ": bad .dcall record \"" + text + "\" (absolute object name@address,bytes)");
+  if (*address < kPageZeroEnd)
+    reserved_.push_back({text.substr(0, at), path, static_cast<std::uint32_t>(*address), static_cast<std::uint32_t>(*address + *bytes)});
   return true;
 }
 
@@ -362,17 +407,29 @@ bool Link::place(const support::CountdownTable& placements) {
   auto code = [&](const OutSection& s) { return !s.auxiliary && !zpage(s) && (s.attributes & objfile::kCode); };
   auto data = [&](const OutSection& s) { return !s.auxiliary && !zpage(s) && !(s.attributes & objfile::kBss); };
   auto bss = [&](const OutSection& s) { return !s.auxiliary && !zpage(s); };
-  sequence(kZeroPageStart, zpage);
+  bool ok = true;
+  for (const auto& section : sections_) {
+    // An absolute section of assembly in page zero holds its bytes as an absolute object does.
+    if ((section.attributes & objfile::kAbs) && !section.auxiliary && section.size && section.address < kPageZeroEnd)
+      reserved_.push_back({"section " + section.name, section.pieces.empty() ? "" : inputs_[section.pieces[0].input].path,
+                           section.address, section.address + section.size});
+    // A section placed by an option must leave the objects at absolute addresses alone.
+    else if (section.placed) ok = clearofreserved(section) && ok;
+  }
+  if (!ok) return false;
+  placezeropage();
   sequence(sequence(sequence(kCodeStart, code), data), bss);
   for (auto& section : sections_) section.placed = true;  // the auxiliary ones stay at 0
   if (!pagezero()) return false;
 
-  // Program sections must fit the address space and must not overlap.
+  // Program sections must fit the address space and must not overlap; the frames are laid
+  // between the others' bytes.
   std::vector<const OutSection*> program;
   for (const auto& section : sections_)
-    if (!section.auxiliary && section.size) program.push_back(&section);
+    if (!section.auxiliary && section.size && &section - sections_.data() != framesection_) program.push_back(&section);
   std::sort(program.begin(), program.end(), [](auto* a, auto* b) { return a->address < b->address; });
-  bool ok = true;
+  if (framesection_ >= 0 && std::uint64_t{sections_[framesection_].address} + sections_[framesection_].size > 0x10000)
+    ok = error("section " + sections_[framesection_].name + " does not fit below 0x10000");
   for (std::size_t i = 0; i < program.size(); ++i) {
     if (std::uint64_t{program[i]->address} + program[i]->size > 0x10000)
       ok = error("section " + program[i]->name + " does not fit below 0x10000");
@@ -383,21 +440,78 @@ bool Link::place(const support::CountdownTable& placements) {
   return ok;
 }
 
+std::string Link::reservedtext(const Reserved& r) {
+  std::string at = "0x" + hex(r.from, 4) + (r.to - r.from > 1 ? "..0x" + hex(r.to - 1, 4) : "");
+  return (r.name.starts_with("section ") ? "the absolute " : "the absolute object ") + r.name + " at " + at + " (" + r.path + ")";
+}
+
+bool Link::clearofreserved(const OutSection& section) {
+  if (section.auxiliary || !section.size || &section - sections_.data() == framesection_) return true;
+  bool ok = true;
+  for (const Reserved& r : reserved_)
+    if (r.from < section.address + section.size && section.address < r.to && !r.name.starts_with("section "))
+      ok = error("section " + section.name + " at 0x" + hex(section.address, 4) + "..0x" + hex(section.address + section.size - 1, 4) +
+                 " overlaps " + reservedtext(r));
+  return ok;
+}
+
+// The page-zero sections from 0x0050 on, each at the lowest address where it meets neither the
+// bytes of the objects at absolute addresses nor a section placed before it (as one piece);
+// then the frames, each block at the lowest address at or above its callers' blocks where it
+// meets none of those, in the gaps between them too.
+void Link::placezeropage() {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> taken;
+  for (const Reserved& r : reserved_) taken.emplace_back(r.from, r.to);
+  for (const auto& section : sections_)
+    if (section.placed && !section.auxiliary && section.size && &section - sections_.data() != framesection_)
+      taken.emplace_back(section.address, section.address + section.size);
+  auto next = [&](std::uint32_t at, std::uint32_t size, bool even) {
+    for (bool moved = true; moved;) {
+      moved = false;
+      if (even) at = (at + 1) & ~1u;
+      for (const auto& [from, to] : taken)
+        if (at < to && from < at + size) {
+          at = even ? (to + 1) & ~1u : to;
+          moved = true;
+        }
+    }
+    return at;
+  };
+  for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+    OutSection& section = sections_[s];
+    if (section.placed || !(section.attributes & objfile::kZpage) || section.auxiliary || s == framesection_) continue;
+    section.address = next(kZeroPageStart, section.size, section.attributes & objfile::kEven);
+    section.placed = true;
+    if (section.size) taken.emplace_back(section.address, section.address + section.size);
+  }
+  if (framesection_ < 0) return;
+  OutSection& frames = sections_[framesection_];
+  framebase_ = frames.placed ? frames.address : kZeroPageStart;
+  frames_.fit(framebase_, [&](std::uint32_t at, std::uint32_t size) { return next(at, size, false); });
+  if (!frames.placed) {
+    // The section runs from its lowest block, or from the first free byte when no block has any.
+    std::uint32_t low = std::numeric_limits<std::uint32_t>::max();
+    for (const Frame& frame : frames_.frames())
+      if (frame.size()) low = std::min(low, framebase_ + frame.offset);
+    frames.address = low != std::numeric_limits<std::uint32_t>::max() ? low : next(kZeroPageStart, 0, false);
+    frames.placed = true;
+  }
+  frames.size = std::max(framebase_ + frames_.size(), frames.address) - frames.address;
+}
+
 // Page zero holds the program's page-zero data, the frames (both reached with one-byte
 // addresses) and, at its top, the 68HC05's stack: the data and the frames must end below the
 // stack that the deepest calls need. What the stack has left above the deepest chain through a
 // function that calls itself gives the room for self-calls, each of which holds 2 bytes of it.
 bool Link::pagezero() {
-  std::uint32_t from = kZeroPageStart, end = kZeroPageStart, data = 0, code = 0;
+  std::uint32_t from = kZeroPageStart, end = kZeroPageStart, code = 0;
   for (const auto& section : sections_) {
     if (!(section.attributes & objfile::kZpage) || section.auxiliary || section.size == 0 || section.address >= kPageZeroEnd)
       continue;
     from = std::min(from, section.address);
     end = std::max(end, section.address + section.size);
-    if (&section - sections_.data() != framesection_) data += section.size;
     if (section.name == kZeroPageCode) code += section.size;
   }
-  std::uint32_t frames = framesection_ < 0 ? 0 : sections_[framesection_].size;
   std::uint32_t stack = stack_ ? stack_->bytes : 0;
   // Without the call graph (a program of assembly alone) the linker knows no frames nor stack:
   // page-zero data past its end are the relocations' business.
@@ -405,19 +519,54 @@ bool Link::pagezero() {
   if (stack_ && stack > kStackSize)
     return error("stack overflow: " + stacktext() + (stack_->interrupt.empty() ? " needs " : " need ") + std::to_string(stack) +
                  " bytes of stack and the 68HC05's stack holds " + std::to_string(kStackSize));
-  if (known && end + stack > kPageZeroEnd) {
-    std::string text = "page zero overflow: 0x" + hex(from, 4) + "..0x00ff holds " + std::to_string(kPageZeroEnd - from) +
-                       " bytes; the program needs " + std::to_string(end - from + stack) + ": " + std::to_string(data) +
-                       " of data" + (code ? " (" + std::to_string(code) + " of them " + zeropagetext() + " in page zero by -z)" : "") +
-                       ", " + std::to_string(frames) + " of frames";
-    if (stack_) text += ", " + std::to_string(stack) + " of stack for " + stacktext();
-    return error(text);
-  }
+  // The stack lies where the start-up code puts it: an object there is refused, naming both.
+  bool ok = true;
+  for (const Reserved& r : reserved_)
+    if (stack_ && r.to > kPageZeroEnd - stack)
+      ok = error(reservedtext(r) + " lies in the 68HC05's stack, which " + stacktext() + (stack_->interrupt.empty() ? " needs" : " need") +
+                 " from 0x" + hex(kPageZeroEnd - stack, 4) + " to 0x00ff");
+  if (!ok) return false;
+  if (known && end + stack > kPageZeroEnd) return error(overflowtext(from, end, code, stack));
   // Without the call graph the stack holds at least the start-up code's call of main. Self-calls
-  // stack up only on the chains through the functions that make them.
+  // stack up only on the chains through the functions that make them, below the objects at
+  // absolute addresses too.
+  for (const Reserved& r : reserved_)
+    if (r.to <= kPageZeroEnd) end = std::max(end, r.to);
   std::uint32_t left = std::min(kPageZeroEnd - end, kStackSize), used = std::max(stack_ ? stack_->selfcalls : 0, 2u);
   made_.emplace_back(kSelfCallsSymbol, std::min((left > used ? left - used : 0) / 2, 255u));
   return true;
+}
+
+// "page zero overflow: ...", with what the program needs of page zero: its bytes from `from`
+// to `end`, counted by what holds them (data, frames, objects at absolute addresses, the bytes
+// left between them), and the stack.
+std::string Link::overflowtext(std::uint32_t from, std::uint32_t end, std::uint32_t code, std::uint32_t stack) const {
+  enum Use : std::uint8_t { unused, data, frame, absolute };
+  std::vector<Use> bytes(end - from, unused);
+  auto mark = [&](std::uint32_t a, std::uint32_t b, Use use) {
+    for (std::uint32_t at = std::max(a, from); at < std::min(b, end); ++at)
+      if (bytes[at - from] == unused) bytes[at - from] = use;
+  };
+  for (const auto& section : sections_)
+    if ((section.attributes & objfile::kZpage) && !section.auxiliary && &section - sections_.data() != framesection_)
+      mark(section.address, section.address + section.size, data);
+  for (const Frame& f : frames_.frames()) mark(framebase_ + f.offset, framebase_ + f.offset + f.size(), frame);
+  std::vector<std::string> held;
+  for (const Reserved& r : reserved_) {
+    if (r.to <= from || r.from >= end) continue;
+    mark(r.from, r.to, absolute);
+    std::string name = r.name + " at 0x" + hex(r.from, 4);
+    if (std::find(held.begin(), held.end(), name) == held.end()) held.push_back(name);
+  }
+  auto count = [&](Use use) { return std::to_string(std::count(bytes.begin(), bytes.end(), use)); };
+  std::string text = "page zero overflow: 0x" + hex(from, 4) + "..0x00ff holds " + std::to_string(kPageZeroEnd - from) +
+                     " bytes; the program needs " + std::to_string(end - from + stack) + ": " + count(data) + " of data" +
+                     (code ? " (" + std::to_string(code) + " of them " + zeropagetext() + " in page zero by -z)" : "") + ", " +
+                     count(frame) + " of frames";
+  if (!held.empty()) text += ", " + count(absolute) + " at absolute addresses (" + joined(held, ", ") + ")";
+  if (count(unused) != "0") text += ", " + count(unused) + " left between them";
+  if (stack_) text += ", " + std::to_string(stack) + " of stack for " + stacktext();
+  return text;
 }
 
 // Gives every defined symbol its final value and collects the public ones.
@@ -460,7 +609,7 @@ bool Link::resolve() {
   // A frame's name lies its locals' size into its block; a static function's frame is its
   // unit's own.
   for (const Frame& frame : frames_.frames()) {
-    std::uint32_t value = sections_[framesection_].address + frame.offset + frame.locals;
+    std::uint32_t value = framebase_ + frame.offset + frame.locals;
     if (frame.unit >= 0) {
       inputs_[frame.unit].frames[frame.symbol] = value;
       continue;
@@ -764,7 +913,7 @@ bool Link::map() {
     out_ << "\nframe                           block  locals  args\n";
     for (const Frame& frame : frames_.frames()) {
       std::ostringstream row;
-      row << std::left << std::setw(31) << frame.name << " " << hex(sections_[framesection_].address + frame.offset, 4) << "   "
+      row << std::left << std::setw(31) << frame.name << " " << hex(framebase_ + frame.offset, 4) << "   "
           << std::setw(6) << frame.locals << "  " << std::setw(4) << frame.args << (frame.own ? "  own" : "");
       std::string text = row.str();
       out_ << text.erase(text.find_last_not_of(' ') + 1) << "\n";

@@ -1,7 +1,8 @@
 // Programs of several files where the link meets what the units declare: a device header of
 // objects at absolute addresses shared by several units (one object of one name and address,
-// two addresses refused naming both), and C functions called from assembly (#asm text,
-// _asm(), assembly files), each compiled with co05 and without it, linked and run.
+// two addresses refused naming both), such objects in the page zero beside deep frames, and C
+// functions called from assembly (#asm text, _asm(), assembly files), each compiled with co05
+// and without it, linked and run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +117,50 @@ TEST(AsmCalls, CFunctionCalledFromAssembly) {
   EXPECT_EQ(run.linkerr, "ld05: _helper is called at .text+0003 of " + silent.file("r.o") +
                              ", which has no call record for it: its frame could lie where its caller's does; write .dcall "
                              "\"caller:_helper\" beside the call (\":_helper\" where no C function calls it)\n");
+}
+
+// Objects at absolute addresses in the page zero that ld05 fills, declared by a header that two
+// units share, beside frames deep enough to reach them: the data and the frames are laid
+// around them, with shared frames and with frames of their own (-gnsh); an object where the
+// stack lies is refused, naming both.
+TEST(AbsoluteObjects, InPageZeroBesideDeepFrames) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"ram.h", "unsigned char MAILBOX[4] @ 0x90;\nunsigned int COUNTER @ 0x94;\n_Bool BUSY @ 0x96:1;\n"},
+      {"a.c", "#include \"ram.h\"\n"
+              "int fill(int k) { int t[8]; unsigned char i; int s = 0;\n"
+              "  for (i = 0; i < 8; i++) t[i] = k * i; for (i = 0; i < 8; i++) s += t[i] ^ i; MAILBOX[k & 3] += 1; return s; }\n"},
+      {"main.c", "#include \"ram.h\"\nint fill(int k);\n"
+                 "int twice(int k) { long w[4]; unsigned char i; int s = 0; BUSY = 1;\n"
+                 "  for (i = 0; i < 4; i++) w[i] = (long)k * 1000 + i; for (i = 0; i < 4; i++) s += fill((int)(w[i] % 7)); BUSY = 0; return s; }\n"
+                 "int main(void) { int r; COUNTER = 0x1234; MAILBOX[0] = 10; MAILBOX[1] = 20; MAILBOX[2] = 30; MAILBOX[3] = 40;\n"
+                 "  r = twice(3) + twice(5);\n"
+                 "  return r + MAILBOX[0] + MAILBOX[1] * 2 + MAILBOX[2] * 3 + MAILBOX[3] * 4 + (COUNTER != 0x1234) * 1000 + BUSY * 2000; }\n"},
+  };
+  // fill(k): the sum of (k * i) ^ i for i below 8, adding 1 to MAILBOX[k & 3]; twice(k) calls
+  // it with (k * 1000 + i) % 7 for i below 4.
+  int mailbox[4] = {10, 20, 30, 40};
+  int r = 0;
+  for (int k : {3, 5})
+    for (int i = 0; i < 4; ++i) {
+      int arg = (k * 1000 + i) % 7;
+      for (int j = 0; j < 8; ++j) r += (arg * j) ^ j;
+      ++mailbox[arg & 3];
+    }
+  const int value = r + mailbox[0] + mailbox[1] * 2 + mailbox[2] * 3 + mailbox[3] * 4;
+  for (const char* options : {"", "-no", "-gnsh"}) {
+    SCOPED_TRACE(options);
+    UnitsProgram program(files);
+    ASSERT_EQ(program.compile(options), "");
+    auto run = program.linkandrun("-m");
+    EXPECT_EQ(run.value, std::optional<int>(value)) << run.error;
+  }
+  UnitsProgram high({{std::string("main.c"), "unsigned char TOPX @ 0xFD;\nint f(int a) { int t[2]; t[0] = a; t[1] = a + 1; return t[0] * t[1]; }\n"
+                                "int main(void) { TOPX = 2; return f(TOPX); }\n"}});
+  ASSERT_EQ(high.compile(""), "");
+  auto run = high.linkandrun();
+  EXPECT_EQ(run.linkstatus, 1);
+  EXPECT_EQ(run.linkerr, "ld05: the absolute object _TOPX at 0x00fd (" + high.file("main.o") +
+                             ") lies in the 68HC05's stack, which the call chain _main -> _f -> c_imul needs from 0x00f2 to 0x00ff\n");
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(Ld05, Errors) {
       {{"-b.text=0x200", "-o", out, dir.file("far.o"), dir.file("m1.o"), dir.file("m2.o")},
        "ld05: " + dir.file("m1.o") + ": relocation type 0 at .text+0004: value 0x101 of section .bsct is outside 0x0000..0x00ff\nld05: " +
            dir.file("m1.o") + ": relocation type 8 at .text+0007: value 0x102 of symbol FLAG is outside 0x0000..0x00ff\n"},
-      {{"-b.text=0x4C", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: sections .text and .bsct overlap\n"},
+      {{"-b.text=0x4C", "-b.bsct=0x50", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: sections .text and .bsct overlap\n"},
       {{"-b.nothing=1", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: no section .nothing to place\n"},
       {{"-b.text", "-o", out, dir.file("m1.o")}, "ld05: bad placement .text (name=address)\n"},
       {{"-b.text=0x", "-o", out, dir.file("m1.o")}, "ld05: bad placement .text=0x (name=address)\n"},
