@@ -89,13 +89,14 @@ class UnitsProgram {
 
 #ifdef JUMPTAB_PROGRAM
   // The jump table's round: jumptab's table (tab.s) of the program as last linked, from the
-  // units' listings; the units compiled again with `options` and the table, the table
-  // assembled, and the program linked with the table in page zero and run. The table's text
-  // is kept in `table`; a step that fails gives its error.
-  Run roundtrip(const std::string& options, const std::string& global, std::string& table) {
+  // units' listings (with jumptab's `tableoptions`, such as "-n 8"); the units compiled again
+  // with `options` and the table, the table assembled, and the program linked with the table
+  // in page zero and run. The table's text is kept in `table`; a step that fails gives its
+  // error.
+  Run roundtrip(const std::string& options, const std::string& global, std::string& table, const std::string& tableoptions = "") {
     Run run;
     const std::string tab = dir_.file("tab.s");
-    if (spawntool(JUMPTAB_PROGRAM, "-o " + inquotes(tab) + " " + inquotes(dir_.file("prog.h05"))) != 0) {
+    if (spawntool(JUMPTAB_PROGRAM, tableoptions + " -o " + inquotes(tab) + " " + inquotes(dir_.file("prog.h05"))) != 0) {
       run.error = "jumptab fails";
       return run;
     }
