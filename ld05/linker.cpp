@@ -56,6 +56,7 @@ struct OutSection {
   std::uint32_t address = 0;
   std::uint32_t size = 0;
   bool placed = false;
+  bool inpagezero = false;  // placed by the page-zero map (not by an option)
   std::vector<std::uint8_t> data;
   std::vector<Piece> pieces;
 };
@@ -141,9 +142,10 @@ class Link {
   // their C objects, and the absolute sections of assembly. The page-zero data and the frames
   // are laid around them; the stack must not reach them.
   struct Reserved {
-    std::string name;  // "_RAMX", or "section regs"
+    std::string name;  // "_RAMX", or the section's name
     std::string path;  // the object that holds it
     std::uint32_t from, to;
+    bool section = false;  // an absolute section of assembly
   };
 
   bool error(const std::string& text) {
@@ -345,7 +347,7 @@ bool Link::absoluteobject(const std::string& text, const std::string& path) {
   if (!address || !bytes || *address > 0xFFFF || *bytes > kMaxSection)
     return error(path + ": bad .dcall record \"" + text + "\" (absolute object name@address,bytes)");
   if (*address < kPageZeroEnd)
-    reserved_.push_back({text.substr(0, at), path, static_cast<std::uint32_t>(*address), static_cast<std::uint32_t>(*address + *bytes)});
+    reserved_.push_back({text.substr(0, at), path, static_cast<std::uint32_t>(*address), static_cast<std::uint32_t>(*address + *bytes), false});
   return true;
 }
 
@@ -411,8 +413,8 @@ bool Link::place(const support::CountdownTable& placements) {
   for (const auto& section : sections_) {
     // An absolute section of assembly in page zero holds its bytes as an absolute object does.
     if ((section.attributes & objfile::kAbs) && !section.auxiliary && section.size && section.address < kPageZeroEnd)
-      reserved_.push_back({"section " + section.name, section.pieces.empty() ? "" : inputs_[section.pieces[0].input].path,
-                           section.address, section.address + section.size});
+      reserved_.push_back({section.name, section.pieces.empty() ? "" : inputs_[section.pieces[0].input].path, section.address,
+                           section.address + section.size, true});
     // A section placed by an option must leave the objects at absolute addresses alone.
     else if (section.placed) ok = clearofreserved(section) && ok;
   }
@@ -442,14 +444,14 @@ bool Link::place(const support::CountdownTable& placements) {
 
 std::string Link::reservedtext(const Reserved& r) {
   std::string at = "0x" + hex(r.from, 4) + (r.to - r.from > 1 ? "..0x" + hex(r.to - 1, 4) : "");
-  return (r.name.starts_with("section ") ? "the absolute " : "the absolute object ") + r.name + " at " + at + " (" + r.path + ")";
+  return (r.section ? "the absolute section " : "the absolute object ") + r.name + " at " + at + " (" + r.path + ")";
 }
 
 bool Link::clearofreserved(const OutSection& section) {
   if (section.auxiliary || !section.size || &section - sections_.data() == framesection_) return true;
   bool ok = true;
   for (const Reserved& r : reserved_)
-    if (r.from < section.address + section.size && section.address < r.to && !r.name.starts_with("section "))
+    if (r.from < section.address + section.size && section.address < r.to && !r.section)
       ok = error("section " + section.name + " at 0x" + hex(section.address, 4) + "..0x" + hex(section.address + section.size - 1, 4) +
                  " overlaps " + reservedtext(r));
   return ok;
@@ -481,7 +483,7 @@ void Link::placezeropage() {
     OutSection& section = sections_[s];
     if (section.placed || !(section.attributes & objfile::kZpage) || section.auxiliary || s == framesection_) continue;
     section.address = next(kZeroPageStart, section.size, section.attributes & objfile::kEven);
-    section.placed = true;
+    section.placed = section.inpagezero = true;
     if (section.size) taken.emplace_back(section.address, section.address + section.size);
   }
   if (framesection_ < 0) return;
@@ -494,7 +496,7 @@ void Link::placezeropage() {
     for (const Frame& frame : frames_.frames())
       if (frame.size()) low = std::min(low, framebase_ + frame.offset);
     frames.address = low != std::numeric_limits<std::uint32_t>::max() ? low : next(kZeroPageStart, 0, false);
-    frames.placed = true;
+    frames.placed = frames.inpagezero = true;
   }
   frames.size = std::max(framebase_ + frames_.size(), frames.address) - frames.address;
 }
@@ -506,7 +508,10 @@ void Link::placezeropage() {
 bool Link::pagezero() {
   std::uint32_t from = kZeroPageStart, end = kZeroPageStart, code = 0;
   for (const auto& section : sections_) {
-    if (!(section.attributes & objfile::kZpage) || section.auxiliary || section.size == 0 || section.address >= kPageZeroEnd)
+    // What the map laid past page zero around the objects at absolute addresses counts: it did
+    // not fit.
+    if (!(section.attributes & objfile::kZpage) || section.auxiliary || section.size == 0 ||
+        (section.address >= kPageZeroEnd && !section.inpagezero))
       continue;
     from = std::min(from, section.address);
     end = std::max(end, section.address + section.size);
@@ -596,10 +601,10 @@ bool Link::resolve() {
       // includes it: one name of one value is one object; two values name both.
       const Public& first = at->second;
       const objfile::Symbol& earlier = inputs_[first.input].object.symbols[first.symbol];
-      bool absolute = symbol.section == 0 && earlier.section == 0;
+      bool bothabsolute = symbol.section == 0 && earlier.section == 0;
       bool bit = symbol.flags & objfile::kBitSym;
-      if (absolute && first.value == value && bit == static_cast<bool>(first.flags & objfile::kBitSym)) continue;
-      if (absolute)
+      if (bothabsolute && first.value == value && bit == static_cast<bool>(first.flags & objfile::kBitSym)) continue;
+      if (bothabsolute)
         ok = error("absolute symbol " + symbol.name + " is " + absolutetext(first.value, first.flags) + " in " +
                    inputs_[first.input].path + " and " + absolutetext(value, symbol.flags) + " in " + input.path);
       else

@@ -393,6 +393,12 @@ TEST(Frames, AroundObjectsAtAbsoluteAddresses) {
       {"an object that leaves no room for the frames", object("_MID", 0x70, 0x80), {}, 0, 0, 0, 0,
        "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 186: 10 of data, 24 of frames, 128 at "
        "absolute addresses (_MID at 0x0070), 20 left between them, 4 of stack for the call chain _main -> _f\n"},
+      {"an assembly file's absolute section in the stack", "regs: section abs\n org $fe\n ds.b 1\n", {}, 0, 0, 0, 0,
+       "ld05: the absolute section regs at 0x00fe (m0.o) lies in the 68HC05's stack, which the call chain _main -> _f needs "
+       "from 0x00fc to 0x00ff\n"},
+      {"an object that leaves the data no room in page zero", object("_BIG", 0x52, 0xA6), {}, 0, 0, 0, 0,
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 204: 10 of data, 24 of frames, 166 at "
+       "absolute addresses (_BIG at 0x0052), 4 of stack for the call chain _main -> _f\n"},
       {"a section placed over an object", object("_LOW", 0x52, 2), {"-b.bsct=0x50"}, 0, 0, 0, 0,
        "ld05: section .bsct at 0x0050..0x0059 overlaps the absolute object _LOW at 0x0052..0x0053 (m0.o)\n"},
       {"a record without its bytes", " .dcall \"_X@96\"\n", {}, 0, 0, 0, 0,
