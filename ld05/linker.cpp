@@ -689,7 +689,7 @@ bool Link::callrecords() {
         if (!callsbyname(section.data[r.offset - 1], objfile::fieldsize(r.type)) || !reported.insert(name).second) continue;
         ok = error(name + " is called at " + section.name + "+" + hex(r.offset - 1, 4) + " of " + input.path +
                    ", which has no call record for it: its frame could lie where its caller's does; write .dcall \"caller:" +
-                   name + "\" beside the call (\":" + name + "\" where no C function calls it)");
+                   name + "\" beside the call (\":" + name + "\" where no C function calls it); a C unit writes them unless compiled with -gnsh");
       }
     }
   }

@@ -116,7 +116,8 @@ TEST(AsmCalls, CFunctionCalledFromAssembly) {
   EXPECT_EQ(run.linkstatus, 1);
   EXPECT_EQ(run.linkerr, "ld05: _helper is called at .text+0003 of " + silent.file("r.o") +
                              ", which has no call record for it: its frame could lie where its caller's does; write .dcall "
-                             "\"caller:_helper\" beside the call (\":_helper\" where no C function calls it)\n");
+                             "\"caller:_helper\" beside the call (\":_helper\" where no C function calls it); a C unit writes them unless "
+                             "compiled with -gnsh\n");
 }
 
 // Objects at absolute addresses in the page zero that ld05 fills, declared by a header that two
