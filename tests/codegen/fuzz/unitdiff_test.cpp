@@ -24,36 +24,11 @@
 
 namespace {
 
-using testing_support::TempDir;
 using testing_support::UnitsProgram;
 
 bool havecc() {
   static const bool found = std::system("command -v cc >/dev/null 2>&1") == 0;
   return found;
-}
-
-// The model's answer: the host form's files compiled together and run (it prints ck in hex).
-fuzz::Answer modelanswer(const fuzz::UnitGen::Files& files) {
-  fuzz::Answer answer;
-  TempDir dir;
-  std::string sources;
-  for (const auto& [name, text] : files) {
-    testing_support::writefile(dir.file(name), text);
-    if (name.ends_with(".c")) sources += " " + name;
-  }
-  std::string cd = "cd " + testing_support::inquotes(dir.path()) + " && ";
-  if (std::system((cd + "cc -std=gnu99 -fwrapv -O1 -w -o prog" + sources + " >cc.txt 2>&1").c_str()) != 0) {
-    answer.error = "the host's cc refuses the model: " + testing_support::readtext(dir.file("cc.txt"));
-    return answer;
-  }
-  std::system((cd + "timeout 60 ./prog >run.txt 2>&1").c_str());
-  std::string run = testing_support::readtext(dir.file("run.txt"));
-  if (run.size() < 8 || run.find_first_not_of("0123456789abcdef") != 8) {
-    answer.error = "the model printed no checksum: " + run;
-    return answer;
-  }
-  answer.ck = static_cast<std::uint32_t>(std::stoul(run.substr(0, 8), nullptr, 16));
-  return answer;
 }
 
 // Keeps a differing program's files in both forms; returns where.
@@ -81,7 +56,7 @@ TEST_P(UnitPrograms, SameChecksumAsTheModel) {
   if (!havecc()) GTEST_SKIP() << "no host C compiler (cc) on the PATH: no model to compare with";
   unsigned seed = GetParam();
   fuzz::UnitGen gen(seed);
-  fuzz::Answer truth = modelanswer(gen.files(true));
+  fuzz::Answer truth = fuzz::modelanswer(gen.files(true));
   ASSERT_TRUE(truth.ck) << truth.error << "\nprogram kept as " << keep(seed, gen);
   const std::string want = fuzz::hex(*truth.ck);
   std::string line = "units " + std::to_string(seed) + ": model " + want;
