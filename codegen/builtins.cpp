@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codegen/arguments.h"
+#include "codegen/asmcalls.h"
 #include "codegen/emitcodes.h"
 #include "codegen/evaluate.h"
 #include "codegen/messages.h"
@@ -208,6 +209,7 @@ std::string asmlocals(CgContext& ctx, const std::string& text) {
 void inlinetext(CgContext& ctx, const std::string& text) {
   std::string lines = asmlocals(ctx, text);
   std::size_t at = 0;
+  std::string written;  // the lines as they are written, for the calls they make
   ctx.codebuf += kVerbatim;
   while (at < lines.size()) {
     std::size_t end = lines.find('\n', at);
@@ -216,12 +218,13 @@ void inlinetext(CgContext& ctx, const std::string& text) {
     at = end + 1;
     if (line.empty()) continue;
     bool label = line.find(':') != std::string::npos;
-    if (line[0] != ' ' && line[0] != '\t' && !label) ctx.codebuf += '\t';
+    if (line[0] != ' ' && line[0] != '\t' && !label) line.insert(0, 1, '\t');
     ctx.codebuf += line + "\n";
+    written += line + "\n";
     if (!ctx.opt.no && !ctx.opt.a) ctx.codebuf += std::string(handoff::kVolatileMark) + "\n";
     ctx.codesize += 3;
   }
-  ctx.codebuf += kVerbatim;
+  ctx.codebuf += kVerbatim + asmcalledges(ctx, written, true);
 }
 
 }  // namespace cg05

@@ -204,6 +204,7 @@ struct CgContext {
   std::string sourcedir;
   long listedline = 0;          // the last source line listed (-l) of that file
   std::string asmlabel;         // the local label of #asm text in functions ($L)
+  std::string asmline;          // a line of #asm text that goes on in the next record
   long line = 0;
   std::string function;         // name text of the current function
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "codegen/cg05.h"
+#include "codegen/asmcalls.h"
 #include "codegen/builtins.h"
 #include "codegen/context.h"
 #include "codegen/emitcodes.h"
@@ -387,12 +388,19 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
       // unless -a. A line counts as one 3-byte instruction for branch shortening.
       std::string text = kVerbatim + asmlocals(ctx, r.fields[0].text);
       int size = 0;
-      if (!continuesline(ctx, r)) {
+      bool ends = !continuesline(ctx, r);
+      if (ends) {
         text += '\n';
         if (!ctx.opt.no && !ctx.opt.a) text += std::string(handoff::kVolatileMark) + "\n";
         size = kAsmLineSize;
       }
       text += kVerbatim;
+      // A call that the line makes is the function's, in the call graph too.
+      ctx.asmline += r.fields[0].text;
+      if (ends) {
+        if (live(ctx)) text += asmcalledges(ctx, ctx.asmline, true);
+        ctx.asmline.clear();
+      }
       if (live(ctx)) additem(ctx, body, FlowItem{kFlowCode, size, -1, text});
       break;
     }

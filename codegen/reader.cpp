@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "codegen/asmcalls.h"
 #include "codegen/context.h"
 #include "codegen/emitcodes.h"
 #include "codegen/messages.h"
@@ -494,6 +495,12 @@ std::optional<InRecord> equate(CgContext& ctx, InRecord& r) {
   else  // an address beyond 16 bits keeps its value
     emit(ctx, "%p: equ %l;", {name.text, value});
   if (!ctx.opt.na && !name.islabel()) emit(ctx, " xdef %p;", {name.text});
+  // The object's bytes, for the linker, which lays the page-zero data, the frames and the stack
+  // around them (the first byte says how many; none for a function).
+  std::int64_t address = isbitname(r.fields[1].name) ? value / 8 : value;
+  if (r.fields[0].number > 0 && address >= 0 && address <= 0xFFFF)
+    emit(ctx, emitcode::dcallline(handoff::objectrecord(name.text, static_cast<unsigned long>(address),
+                                                         static_cast<unsigned long>(r.fields[0].number))) + ";");
   return std::nullopt;
 }
 
@@ -501,7 +508,13 @@ std::optional<InRecord> asmtext(CgContext& ctx, InRecord& r) {
   emit(ctx, " .sfile \"%p%p\",%u;", {ctx.sourcedir, ctx.sourcefileverb, ctx.line});
   const std::string& text = r.fields[0].text;
   emitraw(ctx, text);
-  if (!continuesline(ctx, r)) emitraw(ctx, "\n");
+  // A call that the text makes is made from outside the call graph.
+  ctx.asmline += text;
+  if (!continuesline(ctx, r)) {
+    emitraw(ctx, "\n");
+    emit(ctx, asmcalledges(ctx, ctx.asmline, false));
+    ctx.asmline.clear();
+  }
   ctx.toplevelasm = true;
   return std::nullopt;
 }

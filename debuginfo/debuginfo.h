@@ -22,7 +22,7 @@ namespace debuginfo {
 
 // The type byte of a debug record, one for each debug directive.
 enum RecordKind : std::uint8_t {
-  kCall = 0x00,        // the compiler's frame and call records, for the linker
+  kCall = 0x00,        // the compiler's frame, call and absolute-object records, for the linker
   kEntry = 0x01,       // a function's locals become visible
   kTable = 0x02,
   kQuit = 0x04,        // a return of a function

@@ -3,6 +3,7 @@
 #include "driver/jumptab.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -92,11 +93,70 @@ void JumpTab::scanline(const std::string& text) {
   if (!counts) return;
   std::size_t end = line.find_first_of(" \t;\r\n", i);
   std::string name(line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
+  if (statics_.count(name)) return;  // the module's own function: no entry of the table is its
   auto found = std::find_if(names_.begin(), names_.end(), [&](const Name& n) { return n.name == name; });
   if (found != names_.end())
     ++found->count;
   else
     names_.insert(names_.begin(), {name, 1});
+}
+
+namespace {
+
+bool startsname(char c) { return c == '_' || std::isalpha(static_cast<unsigned char>(c)); }
+bool inname(char c) { return c == '_' || c == '.' || std::isalnum(static_cast<unsigned char>(c)); }
+
+// Where a numbered listing line's source text begins, after the line number, the address and
+// the code bytes: at column 25, or at 29 behind a cycle count ("  [4] ", " [12] " or six
+// blanks); npos for a line that is no numbered one. A label stands at the source's first
+// column, which holds a name's first character at one of the two.
+constexpr std::size_t kCodeEnd = 23, kSource = 25, kTimedSource = 29;
+bool numbered(std::string_view line) {
+  if (line.size() <= kCodeEnd) return false;
+  for (int i = 0; i < 4; ++i)
+    if (line[i] != ' ' && !(line[i] >= '0' && line[i] <= '9')) return false;
+  return true;
+}
+std::size_t labelcolumn(std::string_view line) {
+  if (!numbered(line) || line.size() <= kSource) return std::string_view::npos;
+  if (startsname(line[kSource]) && line[kSource - 1] == ' ') return kSource;
+  if (line.size() <= kTimedSource || !startsname(line[kTimedSource])) return std::string_view::npos;
+  std::string_view count = line.substr(kCodeEnd, kTimedSource - kCodeEnd);
+  if (count.find_first_not_of(" [0123456789]") != std::string_view::npos) return std::string_view::npos;
+  return kTimedSource;
+}
+
+}  // namespace
+
+// scandefinitions: a label that the line's source defines (a name at its first column), and
+// the names that an xdef makes public.
+void JumpTab::scandefinitions(const std::string& text, std::set<std::string>& defined, std::set<std::string>& made) {
+  const std::string_view line(text.data(), std::min(text.size(), text.find('\0')));
+  if (!numbered(line)) return;
+  if (std::size_t at = labelcolumn(line); at != std::string_view::npos) {
+    std::size_t end = at;
+    while (end < line.size() && inname(line[end])) ++end;
+    defined.emplace(line.substr(at, end - at));
+  }
+  // Neither the code bytes nor a cycle count hold the word: the source is searched from them on.
+  std::string_view source = line.substr(kCodeEnd);
+  source = source.substr(0, source.find(';'));
+  for (std::size_t at = 1; at + 5 <= source.size(); ++at) {
+    if (!isblankortab(source[at - 1])) continue;
+    std::string word(source.substr(at, 4));
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word != "xdef" || !isblankortab(source[at + 4])) continue;
+    std::string_view names = source.substr(at + 5);
+    for (std::size_t from = 0; from < names.size();) {
+      while (from < names.size() && (isblankortab(names[from]) || names[from] == ',')) ++from;
+      std::size_t end = from;
+      while (end < names.size() && inname(names[end])) ++end;
+      if (end == from) break;
+      made.emplace(names.substr(from, end - from));
+      from = end;
+    }
+    break;
+  }
 }
 
 bool JumpTab::scanlisting(const std::string& module) {
@@ -115,15 +175,25 @@ bool JumpTab::scanlisting(const std::string& module) {
     return true;
   }
   if (verbose_) out_ << name << ":\n";
+  std::vector<std::string> pieces;
   std::string piece;
   for (int c; (c = std::fgetc(file.get())) != EOF;) {
     piece += static_cast<char>(c);
     if (c == '\n' || piece.size() == kLinePiece) {
-      scanline(piece);
+      pieces.push_back(std::move(piece));
       piece.clear();
     }
   }
-  if (!piece.empty()) scanline(piece);
+  if (!piece.empty()) pieces.push_back(std::move(piece));
+  // A table entry names one function of the program, a public one: the calls of a function
+  // that the module defines and does not make public (a static function) are its own, and
+  // count for no entry, whatever another module's public function of that name is called.
+  std::set<std::string> defined, made;
+  for (const std::string& line : pieces) scandefinitions(line, defined, made);
+  for (const std::string& own : defined)
+    if (!made.count(own)) statics_.insert(own);
+  for (const std::string& line : pieces) scanline(line);
+  statics_.clear();
   return true;
 }
 

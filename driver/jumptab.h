@@ -3,13 +3,15 @@
 // Reads the module names from the symbol table of a linked file (first byte 0xCD), scans the
 // assembler listing of each module for jsr and jmp to C functions ('_' names) and run-time
 // routines ("c_" names), counts them, and writes an assembly source in which the most-called
-// names get an entry "R" + name that jumps to them. The optimizer reads that file as its
+// names get an entry "R" + name that jumps to them. An entry names a public function: a
+// module's calls of the functions it defines without xdef (its static functions) count for none. The optimizer reads that file as its
 // table file.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,11 @@ class JumpTab {
   // Runs the tool on a command line (words[0] is the program path); returns the exit status.
   int run(std::vector<std::string> words);
 
-  // Scans one listing line and counts the call it holds (exposed for tests).
+  // Scans one listing line and counts the call it holds (exposed for tests), unless it calls
+  // one of the names the module in hand keeps to itself.
   void scanline(const std::string& line);
+  // Notes the label that a listing line defines and the names its xdef makes public.
+  static void scandefinitions(const std::string& line, std::set<std::string>& defined, std::set<std::string>& made);
 
   struct Name {
     std::string name;
@@ -46,6 +51,7 @@ class JumpTab {
   std::string input_;                 // the linked file, for messages
   std::vector<std::string> modules_;  // head first: the reverse of the record order
   std::vector<Name> names_;
+  std::set<std::string> statics_;     // the static functions of the module being scanned
   std::vector<std::string> unread_;   // the listings that could not be opened, with the reason
   int verbose_ = 0;
 };

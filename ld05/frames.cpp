@@ -47,10 +47,6 @@ bool istable(const std::string& name) {
 // A library routine, which the code generator calls by its "c_" name.
 bool isroutine(const std::string& name) { return name.starts_with("c_"); }
 
-// The function that the start-up code calls: the main line starts there, whatever else may
-// call it through a pointer once its address is taken.
-constexpr std::string_view kMainFunction = "_main";
-
 // The name of the graph for a name of an object's record: a static name gets its unit's mark.
 // A name is the object's own unless the object defines it as public or refers to it as
 // external: its static functions and constant tables have no symbol of their own.
@@ -293,35 +289,40 @@ bool FrameLayout::lay() {
     queue.insert(queue.end(), callees[v].begin(), callees[v].end());
   }
 
-  // The overlay: each component starts above every component that calls it; its members'
-  // blocks follow one another.
-  std::vector<std::vector<int>> order = components(callees);
+  for (std::size_t f = 0; f < frames_.size(); ++f) frames_[f].own = own[framenode[f]];
+  fit(0, [](std::uint32_t at, std::uint32_t) { return at; });
+  return true;
+}
+
+// The overlay: each component starts above every component that calls it; its members'
+// blocks follow one another, each where `next` finds room for it; the frames of their own go
+// above the overlay.
+void FrameLayout::fit(std::uint32_t base, const Fit& next) {
+  const int n = static_cast<int>(callees_.size());
+  std::vector<std::vector<int>> order = components(callees_);
   std::vector<int> component(n);
   for (std::size_t c = 0; c < order.size(); ++c)
     for (int v : order[c]) component[v] = static_cast<int>(c);
+  auto place = [&](Frame& frame, std::uint32_t at) {
+    frame.offset = frame.size() ? next(base + at, frame.size()) - base : at;
+    return frame.offset + frame.size();
+  };
   std::vector<std::uint32_t> start(order.size(), 0);
   std::uint32_t overlay = 0;
   for (std::size_t c = 0; c < order.size(); ++c) {
     std::uint32_t at = start[c];
     for (int v : order[c]) {
-      if (own[v] || nodeframe_[v] < 0) continue;
-      frames_[nodeframe_[v]].offset = at;
-      at += frames_[nodeframe_[v]].size();
+      if (nodeframe_[v] < 0 || frames_[nodeframe_[v]].own) continue;
+      at = place(frames_[nodeframe_[v]], at);
     }
     overlay = std::max(overlay, at);
     for (int v : order[c])
-      for (int w : callees[v])
+      for (int w : callees_[v])
         if (component[w] != static_cast<int>(c)) start[component[w]] = std::max(start[component[w]], at);
   }
-
   size_ = overlay;
-  for (std::size_t f = 0; f < frames_.size(); ++f) {
-    if (!own[framenode[f]]) continue;
-    frames_[f].own = true;
-    frames_[f].offset = size_;
-    size_ += frames_[f].size();
-  }
-  return true;
+  for (Frame& frame : frames_)
+    if (frame.own) size_ = place(frame, size_);
 }
 
 // A way back into a function other than its call of itself by name: through a table, or a

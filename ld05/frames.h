@@ -36,12 +36,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ld05 {
+
+// The function that the start-up code calls: the main line starts there, whatever else may
+// call it through a pointer once its address is taken.
+inline constexpr std::string_view kMainFunction = "_main";
 
 struct Frame {
   std::string name;    // the frame's name in the graph and in messages: "f.L", or "f.L (unit.o)"
@@ -98,6 +104,12 @@ class FrameLayout {
   // The stack the program needs, once laid out; `routine` is what a run-time routine (a name
   // beginning "c_" without a frame) uses below its return address.
   StackNeed stack(std::uint32_t routine) const;
+
+  // Lays the blocks out again from `base`, each one where `next` finds room for it: its address
+  // at or above the one asked for, with room for its size (bytes that others hold passed over).
+  // The offsets stay counted from `base`; the area's size runs to the highest block's end.
+  using Fit = std::function<std::uint32_t(std::uint32_t at, std::uint32_t size)>;
+  void fit(std::uint32_t base, const Fit& next);
 
   const std::vector<Frame>& frames() const { return frames_; }
   std::uint32_t size() const { return size_; }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "debuginfo/debuginfo.h"
+#include "isa/hc05.h"
 #include "ld05/frames.h"
 #include "objfile/linked.h"
 #include "objfile/objfile.h"
@@ -55,6 +56,7 @@ struct OutSection {
   std::uint32_t address = 0;
   std::uint32_t size = 0;
   bool placed = false;
+  bool inpagezero = false;  // placed by the page-zero map (not by an option)
   std::vector<std::uint8_t> data;
   std::vector<Piece> pieces;
 };
@@ -83,6 +85,13 @@ std::string joined(const std::vector<std::string>& names, const char* between) {
   return text;
 }
 
+// Whether a .dcall text is an absolute object's record (name@address,bytes), not a frame's
+// (which begins with a digit) or a call edge (which holds ':').
+bool isobjectrecord(const std::string& text) {
+  return !text.empty() && !(text[0] >= '0' && text[0] <= '9') && text.find(handoff::kObjectSeparator) != std::string::npos &&
+         text.find(handoff::kEdgeSeparator) == std::string::npos;
+}
+
 // number = "0x" hex digits | "0" octal digits | decimal digits; nothing when the text holds
 // anything else or the value passes 64 bits, so no number wraps.
 std::optional<std::uint64_t> number(std::string_view text) {
@@ -106,6 +115,12 @@ std::string hex(std::uint32_t value, int width) {
   return text.str();
 }
 
+// An absolute symbol's value as the map shows it: an address, or a bit's byte:bit.
+std::string absolutetext(std::uint32_t value, std::uint8_t flags) {
+  if (flags & objfile::kBitSym) return "0x" + hex(value >> 3, 4) + ":" + std::to_string(value & 7);
+  return "0x" + hex(value, 4);
+}
+
 class Link {
  public:
   Link(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
@@ -114,13 +129,25 @@ class Link {
   bool layout();
   bool frames();
   bool place(const support::CountdownTable& placements);
+  void placezeropage();
   bool pagezero();
   bool resolve();
+  bool callrecords();
   bool relocate();
   bool write(const std::string& path);
   bool map();
 
  private:
+  // Page-zero bytes that objects at absolute addresses hold: what the objects' records say of
+  // their C objects, and the absolute sections of assembly. The page-zero data and the frames
+  // are laid around them; the stack must not reach them.
+  struct Reserved {
+    std::string name;  // "_RAMX", or the section's name
+    std::string path;  // the object that holds it
+    std::uint32_t from, to;
+    bool section = false;  // an absolute section of assembly
+  };
+
   bool error(const std::string& text) {
     err_ << support::progname() << ": " << text << "\n";
     return false;
@@ -133,10 +160,17 @@ class Link {
     return out.address + input.offset[section];
   }
   bool apply(Input& input, int section, const objfile::Relocation& r);
+  // Takes an absolute object's record; false, after the message, when it is malformed.
+  bool absoluteobject(const std::string& text, const std::string& path);
+  // The reserved bytes that a placed section overlaps, refused naming both.
+  bool clearofreserved(const OutSection& section);
+  // The text of what holds reserved bytes: "_RAMX at 0x0090 (a.o)".
+  static std::string reservedtext(const Reserved& r);
   // The value of a public symbol that an object defines with no section, if one does.
   std::optional<std::uint32_t> absolute(const std::string& name) const;
   // The text of the stack the deepest calls need: "the call chain a -> b and the interrupt c".
   std::string stacktext() const;
+  std::string overflowtext(std::uint32_t from, std::uint32_t end, std::uint32_t code, std::uint32_t stack) const;
   // The objects named by -z that put bytes into page zero: "tab.o" or "a.o, b.o".
   std::string zeropagetext() const;
 
@@ -156,6 +190,8 @@ class Link {
   static constexpr int kUndefined = -1, kFrameSymbol = -2, kMadeSymbol = -3;
   FrameLayout frames_;
   int framesection_ = -1;  // the output section of the frames, when there are any
+  std::uint32_t framebase_ = 0;  // where the frames' offsets are counted from
+  std::vector<Reserved> reserved_;
   std::optional<StackNeed> stack_;  // known where the objects carry the call graph
   // Symbols the linker makes when the objects ask for them: the self-calls' room.
   std::vector<std::pair<std::string, std::uint32_t>> made_;
@@ -253,6 +289,10 @@ bool Link::frames() {
     }
     for (const auto& entry : input.object.debug) {
       if (entry.type != debuginfo::kCall) continue;
+      if (isobjectrecord(entry.text)) {
+        ok = absoluteobject(entry.text, input.path) && ok;
+        continue;
+      }
       switch (frames_.add(entry.text, input.path, i, globals)) {
         case FrameLayout::Added::record: break;
         case FrameLayout::Added::malformed:
@@ -293,6 +333,21 @@ bool Link::frames() {
   out.size = frames_.size();
   framesection_ = static_cast<int>(sections_.size());
   sections_.push_back(std::move(out));
+  return true;
+}
+
+// object = name "@" address "," bytes: the bytes in page zero are reserved.
+bool Link::absoluteobject(const std::string& text, const std::string& path) {
+  std::size_t at = text.find(handoff::kObjectSeparator), comma = text.rfind(handoff::kFrameSeparator);
+  std::optional<std::uint64_t> address, bytes;
+  if (at != 0 && comma != std::string::npos && comma > at) {
+    address = number(std::string_view(text).substr(at + 1, comma - at - 1));
+    bytes = number(std::string_view(text).substr(comma + 1));
+  }
+  if (!address || !bytes || *address > 0xFFFF || *bytes > kMaxSection)
+    return error(path + ": bad .dcall record \"" + text + "\" (absolute object name@address,bytes)");
+  if (*address < kPageZeroEnd)
+    reserved_.push_back({text.substr(0, at), path, static_cast<std::uint32_t>(*address), static_cast<std::uint32_t>(*address + *bytes), false});
   return true;
 }
 
@@ -354,17 +409,29 @@ bool Link::place(const support::CountdownTable& placements) {
   auto code = [&](const OutSection& s) { return !s.auxiliary && !zpage(s) && (s.attributes & objfile::kCode); };
   auto data = [&](const OutSection& s) { return !s.auxiliary && !zpage(s) && !(s.attributes & objfile::kBss); };
   auto bss = [&](const OutSection& s) { return !s.auxiliary && !zpage(s); };
-  sequence(kZeroPageStart, zpage);
+  bool ok = true;
+  for (const auto& section : sections_) {
+    // An absolute section of assembly in page zero holds its bytes as an absolute object does.
+    if ((section.attributes & objfile::kAbs) && !section.auxiliary && section.size && section.address < kPageZeroEnd)
+      reserved_.push_back({section.name, section.pieces.empty() ? "" : inputs_[section.pieces[0].input].path, section.address,
+                           section.address + section.size, true});
+    // A section placed by an option must leave the objects at absolute addresses alone.
+    else if (section.placed) ok = clearofreserved(section) && ok;
+  }
+  if (!ok) return false;
+  placezeropage();
   sequence(sequence(sequence(kCodeStart, code), data), bss);
   for (auto& section : sections_) section.placed = true;  // the auxiliary ones stay at 0
   if (!pagezero()) return false;
 
-  // Program sections must fit the address space and must not overlap.
+  // Program sections must fit the address space and must not overlap; the frames are laid
+  // between the others' bytes.
   std::vector<const OutSection*> program;
   for (const auto& section : sections_)
-    if (!section.auxiliary && section.size) program.push_back(&section);
+    if (!section.auxiliary && section.size && &section - sections_.data() != framesection_) program.push_back(&section);
   std::sort(program.begin(), program.end(), [](auto* a, auto* b) { return a->address < b->address; });
-  bool ok = true;
+  if (framesection_ >= 0 && std::uint64_t{sections_[framesection_].address} + sections_[framesection_].size > 0x10000)
+    ok = error("section " + sections_[framesection_].name + " does not fit below 0x10000");
   for (std::size_t i = 0; i < program.size(); ++i) {
     if (std::uint64_t{program[i]->address} + program[i]->size > 0x10000)
       ok = error("section " + program[i]->name + " does not fit below 0x10000");
@@ -375,21 +442,81 @@ bool Link::place(const support::CountdownTable& placements) {
   return ok;
 }
 
+std::string Link::reservedtext(const Reserved& r) {
+  std::string at = "0x" + hex(r.from, 4) + (r.to - r.from > 1 ? "..0x" + hex(r.to - 1, 4) : "");
+  return (r.section ? "the absolute section " : "the absolute object ") + r.name + " at " + at + " (" + r.path + ")";
+}
+
+bool Link::clearofreserved(const OutSection& section) {
+  if (section.auxiliary || !section.size || &section - sections_.data() == framesection_) return true;
+  bool ok = true;
+  for (const Reserved& r : reserved_)
+    if (r.from < section.address + section.size && section.address < r.to && !r.section)
+      ok = error("section " + section.name + " at 0x" + hex(section.address, 4) + "..0x" + hex(section.address + section.size - 1, 4) +
+                 " overlaps " + reservedtext(r));
+  return ok;
+}
+
+// The page-zero sections from 0x0050 on, each at the lowest address where it meets neither the
+// bytes of the objects at absolute addresses nor a section placed before it (as one piece);
+// then the frames, each block at the lowest address at or above its callers' blocks where it
+// meets none of those, in the gaps between them too.
+void Link::placezeropage() {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> taken;
+  for (const Reserved& r : reserved_) taken.emplace_back(r.from, r.to);
+  for (const auto& section : sections_)
+    if (section.placed && !section.auxiliary && section.size && &section - sections_.data() != framesection_)
+      taken.emplace_back(section.address, section.address + section.size);
+  auto next = [&](std::uint32_t at, std::uint32_t size, bool even) {
+    for (bool moved = true; moved;) {
+      moved = false;
+      if (even) at = (at + 1) & ~1u;
+      for (const auto& [from, to] : taken)
+        if (at < to && from < at + size) {
+          at = even ? (to + 1) & ~1u : to;
+          moved = true;
+        }
+    }
+    return at;
+  };
+  for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+    OutSection& section = sections_[s];
+    if (section.placed || !(section.attributes & objfile::kZpage) || section.auxiliary || s == framesection_) continue;
+    section.address = next(kZeroPageStart, section.size, section.attributes & objfile::kEven);
+    section.placed = section.inpagezero = true;
+    if (section.size) taken.emplace_back(section.address, section.address + section.size);
+  }
+  if (framesection_ < 0) return;
+  OutSection& frames = sections_[framesection_];
+  framebase_ = frames.placed ? frames.address : kZeroPageStart;
+  frames_.fit(framebase_, [&](std::uint32_t at, std::uint32_t size) { return next(at, size, false); });
+  if (!frames.placed) {
+    // The section runs from its lowest block, or from the first free byte when no block has any.
+    std::uint32_t low = std::numeric_limits<std::uint32_t>::max();
+    for (const Frame& frame : frames_.frames())
+      if (frame.size()) low = std::min(low, framebase_ + frame.offset);
+    frames.address = low != std::numeric_limits<std::uint32_t>::max() ? low : next(kZeroPageStart, 0, false);
+    frames.placed = frames.inpagezero = true;
+  }
+  frames.size = std::max(framebase_ + frames_.size(), frames.address) - frames.address;
+}
+
 // Page zero holds the program's page-zero data, the frames (both reached with one-byte
 // addresses) and, at its top, the 68HC05's stack: the data and the frames must end below the
 // stack that the deepest calls need. What the stack has left above the deepest chain through a
 // function that calls itself gives the room for self-calls, each of which holds 2 bytes of it.
 bool Link::pagezero() {
-  std::uint32_t from = kZeroPageStart, end = kZeroPageStart, data = 0, code = 0;
+  std::uint32_t from = kZeroPageStart, end = kZeroPageStart, code = 0;
   for (const auto& section : sections_) {
-    if (!(section.attributes & objfile::kZpage) || section.auxiliary || section.size == 0 || section.address >= kPageZeroEnd)
+    // What the map laid past page zero around the objects at absolute addresses counts: it did
+    // not fit.
+    if (!(section.attributes & objfile::kZpage) || section.auxiliary || section.size == 0 ||
+        (section.address >= kPageZeroEnd && !section.inpagezero))
       continue;
     from = std::min(from, section.address);
     end = std::max(end, section.address + section.size);
-    if (&section - sections_.data() != framesection_) data += section.size;
     if (section.name == kZeroPageCode) code += section.size;
   }
-  std::uint32_t frames = framesection_ < 0 ? 0 : sections_[framesection_].size;
   std::uint32_t stack = stack_ ? stack_->bytes : 0;
   // Without the call graph (a program of assembly alone) the linker knows no frames nor stack:
   // page-zero data past its end are the relocations' business.
@@ -397,19 +524,54 @@ bool Link::pagezero() {
   if (stack_ && stack > kStackSize)
     return error("stack overflow: " + stacktext() + (stack_->interrupt.empty() ? " needs " : " need ") + std::to_string(stack) +
                  " bytes of stack and the 68HC05's stack holds " + std::to_string(kStackSize));
-  if (known && end + stack > kPageZeroEnd) {
-    std::string text = "page zero overflow: 0x" + hex(from, 4) + "..0x00ff holds " + std::to_string(kPageZeroEnd - from) +
-                       " bytes; the program needs " + std::to_string(end - from + stack) + ": " + std::to_string(data) +
-                       " of data" + (code ? " (" + std::to_string(code) + " of them " + zeropagetext() + " in page zero by -z)" : "") +
-                       ", " + std::to_string(frames) + " of frames";
-    if (stack_) text += ", " + std::to_string(stack) + " of stack for " + stacktext();
-    return error(text);
-  }
+  // The stack lies where the start-up code puts it: an object there is refused, naming both.
+  bool ok = true;
+  for (const Reserved& r : reserved_)
+    if (stack_ && r.to > kPageZeroEnd - stack)
+      ok = error(reservedtext(r) + " lies in the 68HC05's stack, which " + stacktext() + (stack_->interrupt.empty() ? " needs" : " need") +
+                 " from 0x" + hex(kPageZeroEnd - stack, 4) + " to 0x00ff");
+  if (!ok) return false;
+  if (known && end + stack > kPageZeroEnd) return error(overflowtext(from, end, code, stack));
   // Without the call graph the stack holds at least the start-up code's call of main. Self-calls
-  // stack up only on the chains through the functions that make them.
+  // stack up only on the chains through the functions that make them, below the objects at
+  // absolute addresses too.
+  for (const Reserved& r : reserved_)
+    if (r.to <= kPageZeroEnd) end = std::max(end, r.to);
   std::uint32_t left = std::min(kPageZeroEnd - end, kStackSize), used = std::max(stack_ ? stack_->selfcalls : 0, 2u);
   made_.emplace_back(kSelfCallsSymbol, std::min((left > used ? left - used : 0) / 2, 255u));
   return true;
+}
+
+// "page zero overflow: ...", with what the program needs of page zero: its bytes from `from`
+// to `end`, counted by what holds them (data, frames, objects at absolute addresses, the bytes
+// left between them), and the stack.
+std::string Link::overflowtext(std::uint32_t from, std::uint32_t end, std::uint32_t code, std::uint32_t stack) const {
+  enum Use : std::uint8_t { unused, data, frame, absolute };
+  std::vector<Use> bytes(end - from, unused);
+  auto mark = [&](std::uint32_t a, std::uint32_t b, Use use) {
+    for (std::uint32_t at = std::max(a, from); at < std::min(b, end); ++at)
+      if (bytes[at - from] == unused) bytes[at - from] = use;
+  };
+  for (const auto& section : sections_)
+    if ((section.attributes & objfile::kZpage) && !section.auxiliary && &section - sections_.data() != framesection_)
+      mark(section.address, section.address + section.size, data);
+  for (const Frame& f : frames_.frames()) mark(framebase_ + f.offset, framebase_ + f.offset + f.size(), frame);
+  std::vector<std::string> held;
+  for (const Reserved& r : reserved_) {
+    if (r.to <= from || r.from >= end) continue;
+    mark(r.from, r.to, absolute);
+    std::string name = r.name + " at 0x" + hex(r.from, 4);
+    if (std::find(held.begin(), held.end(), name) == held.end()) held.push_back(name);
+  }
+  auto count = [&](Use use) { return std::to_string(std::count(bytes.begin(), bytes.end(), use)); };
+  std::string text = "page zero overflow: 0x" + hex(from, 4) + "..0x00ff holds " + std::to_string(kPageZeroEnd - from) +
+                     " bytes; the program needs " + std::to_string(end - from + stack) + ": " + count(data) + " of data" +
+                     (code ? " (" + std::to_string(code) + " of them " + zeropagetext() + " in page zero by -z)" : "") + ", " +
+                     count(frame) + " of frames";
+  if (!held.empty()) text += ", " + count(absolute) + " at absolute addresses (" + joined(held, ", ") + ")";
+  if (count(unused) != "0") text += ", " + count(unused) + " left between them";
+  if (stack_) text += ", " + std::to_string(stack) + " of stack for " + stacktext();
+  return text;
 }
 
 // Gives every defined symbol its final value and collects the public ones.
@@ -434,13 +596,25 @@ bool Link::resolve() {
       input.value[k] = value;
       if (!(symbol.flags & objfile::kIndexed)) continue;
       auto [at, fresh] = publics_.try_emplace(symbol.name, Public{value, i, k, symbol.flags});
-      if (!fresh) ok = error("duplicate symbol " + symbol.name + " in " + inputs_[at->second.input].path + " and " + input.path);
+      if (fresh) continue;
+      // A device header's objects at absolute addresses are public equates of every unit that
+      // includes it: one name of one value is one object; two values name both.
+      const Public& first = at->second;
+      const objfile::Symbol& earlier = inputs_[first.input].object.symbols[first.symbol];
+      bool bothabsolute = symbol.section == 0 && earlier.section == 0;
+      bool bit = symbol.flags & objfile::kBitSym;
+      if (bothabsolute && first.value == value && bit == static_cast<bool>(first.flags & objfile::kBitSym)) continue;
+      if (bothabsolute)
+        ok = error("absolute symbol " + symbol.name + " is " + absolutetext(first.value, first.flags) + " in " +
+                   inputs_[first.input].path + " and " + absolutetext(value, symbol.flags) + " in " + input.path);
+      else
+        ok = error("duplicate symbol " + symbol.name + " in " + inputs_[first.input].path + " and " + input.path);
     }
   }
   // A frame's name lies its locals' size into its block; a static function's frame is its
   // unit's own.
   for (const Frame& frame : frames_.frames()) {
-    std::uint32_t value = sections_[framesection_].address + frame.offset + frame.locals;
+    std::uint32_t value = framebase_ + frame.offset + frame.locals;
     if (frame.unit >= 0) {
       inputs_[frame.unit].frames[frame.symbol] = value;
       continue;
@@ -461,6 +635,64 @@ bool Link::resolve() {
         ok = error("undefined symbol " + symbol.name + " in " + input.path);
         publics_.try_emplace(symbol.name, Public{0, kUndefined, -1, 0});  // report each name once
       }
+  return ok;
+}
+
+// Whether the byte before a relocated field is a call or jump by name: jsr or jmp, direct
+// (a one-byte field) or extended (two bytes).
+bool callsbyname(std::uint8_t opcode, int fieldbytes) {
+  for (const isa::Instruction& row : isa::kInstructions)
+    if (row.opcode == opcode)
+      return (row.mnemonic == isa::m_jsr || row.mnemonic == isa::m_jmp) &&
+             (row.mode == isa::am_extended ? fieldbytes == 2 : row.mode == isa::am_direct && fieldbytes == 1);
+  return false;
+}
+
+// A function with a frame is laid out above its callers where an edge of the call graph says
+// who calls it; the compiler writes one for every call of its code and of its #asm text. A
+// call by name from assembly that writes no .dcall record naming the function (a .s file)
+// would leave its frame where its caller's may lie: refused, with what to write.
+bool Link::callrecords() {
+  if (frames_.empty()) return true;
+  // The functions with frames, by the names their objects call them by.
+  std::set<std::string> global;
+  std::map<int, std::set<std::string>> own;
+  for (const Frame& frame : frames_.frames()) {
+    std::string_view symbol = frame.symbol;
+    if (frame.size() == 0 || frame.interrupt || !symbol.ends_with(handoff::kFrameSuffix)) continue;
+    std::string function(symbol.substr(0, symbol.size() - handoff::kFrameSuffix.size()));
+    if (function == kMainFunction) continue;  // the start-up code's call
+    (frame.unit < 0 ? global : own[frame.unit]).insert(function);
+  }
+  bool ok = true;
+  for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
+    const Input& input = inputs_[i];
+    std::set<std::string> named, reported;  // the callees its records name
+    for (const auto& entry : input.object.debug)
+      if (std::size_t colon = entry.text.find(handoff::kEdgeSeparator); entry.type == debuginfo::kCall && colon != std::string::npos)
+        named.insert(entry.text.substr(colon + handoff::kEdgeSeparator.size()));
+    // A jump table's entries jump to the functions their callers' records name.
+    for (const auto& symbol : input.object.symbols)
+      if ((symbol.flags & objfile::kDefined) && symbol.name.starts_with(handoff::kJumpEntryPrefix))
+        named.insert(symbol.name.substr(handoff::kJumpEntryPrefix.size()));
+    const std::size_t n = input.object.sections.size();
+    for (std::size_t s = 0; s < n; ++s) {
+      const objfile::Section& section = input.object.sections[s];
+      if ((section.attributes & objfile::kBss) || section.relocs.empty()) continue;
+      std::string why;
+      auto relocs = objfile::decoderelocs(section.relocs, static_cast<std::uint32_t>(section.data.size()), why);
+      if (!relocs) continue;  // relocate() reports it
+      for (const auto& r : *relocs) {
+        if (r.index <= n || r.index - n > input.indexed.size() || r.offset == 0) continue;
+        const std::string& name = input.object.symbols[input.indexed[r.index - n - 1]].name;
+        if ((!global.count(name) && !(own.count(i) && own[i].count(name))) || named.count(name)) continue;
+        if (!callsbyname(section.data[r.offset - 1], objfile::fieldsize(r.type)) || !reported.insert(name).second) continue;
+        ok = error(name + " is called at " + section.name + "+" + hex(r.offset - 1, 4) + " of " + input.path +
+                   ", which has no call record for it: its frame could lie where its caller's does; write .dcall \"caller:" +
+                   name + "\" beside the call (\":" + name + "\" where no C function calls it); a C unit writes them unless compiled with -gnsh");
+      }
+    }
+  }
   return ok;
 }
 
@@ -594,11 +826,17 @@ bool Link::write(const std::string& path) {
   // them), its static functions' frames last.
   const auto framesection = static_cast<std::uint8_t>(framesection_ + 1);
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& input : inputs_) {
+    for (int i = 0; i < static_cast<int>(inputs_.size()); ++i) {
+      const Input& input = inputs_[i];
       for (std::size_t k = 0; k < input.object.symbols.size(); ++k) {
         const objfile::Symbol& symbol = input.object.symbols[k];
         bool public_ = symbol.flags & objfile::kIndexed;
         if (!(symbol.flags & objfile::kDefined) || public_ != (pass == 0)) continue;
+        // An absolute object that several units make public is one symbol of the program.
+        if (public_) {
+          const Public& kept = publics_.at(symbol.name);
+          if (kept.input != i || kept.symbol != static_cast<int>(k)) continue;
+        }
         std::uint8_t section = symbol.section ? static_cast<std::uint8_t>(input.out[symbol.section - 1] + 1) : 0;
         linked.symbols.push_back({input.value[k], symbol.flags, section, symbol.name});
       }
@@ -680,7 +918,7 @@ bool Link::map() {
     out_ << "\nframe                           block  locals  args\n";
     for (const Frame& frame : frames_.frames()) {
       std::ostringstream row;
-      row << std::left << std::setw(31) << frame.name << " " << hex(sections_[framesection_].address + frame.offset, 4) << "   "
+      row << std::left << std::setw(31) << frame.name << " " << hex(framebase_ + frame.offset, 4) << "   "
           << std::setw(6) << frame.locals << "  " << std::setw(4) << frame.args << (frame.own ? "  own" : "");
       std::string text = row.str();
       out_ << text.erase(text.find_last_not_of(' ') + 1) << "\n";
@@ -732,7 +970,7 @@ int Linker::run(std::vector<std::string> words) {
   bool ok = true;
   for (const auto& [path, inzeropage] : objects) ok = link.read(path, inzeropage) && ok;
   if (!ok) return failed();
-  if (!link.layout() || !link.frames() || !link.place(placements) || !link.resolve() || !link.relocate() || !link.write(*output))
+  if (!link.layout() || !link.frames() || !link.place(placements) || !link.resolve() || !link.callrecords() || !link.relocate() || !link.write(*output))
     return failed();
   if (showmap && !link.map()) return failed();
   return 0;

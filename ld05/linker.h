@@ -7,8 +7,13 @@
 // reach with one-byte addresses), code and initialised data from 0x0100, then uninitialised
 // data; the debug and info sections get address 0, as the debugger reads them by offset. The
 // frames that the code generator leaves to the linker are laid out from the call graph
-// (frames.h) in a zero-page section of their own, placed after the others. Public symbols are resolved across the
-// objects, every relocation entry is applied with its addend bytes and checked
+// (frames.h) in a zero-page section of their own, placed after the others. In page zero the
+// bytes of the objects at absolute addresses (the compiler's records of them, absolute
+// sections) are left alone: each zero-page section and each frame's block goes at the lowest
+// address where it meets none of them, and the stack must not reach one. Public symbols are
+// resolved across the objects (absolute ones of one name and one value are one symbol), the
+// calls by name of functions with frames are checked against the call records, every
+// relocation entry is applied with its addend bytes and checked
 // against its field, and the program is written in the linked form of the object container:
 // one module-name record per input object first, then the symbols, then the debug entries
 // with their locations relocated.

@@ -400,6 +400,7 @@ bool ruleJ0(OptContext& ctx, Line*& line) {
 bool ruleJ1(OptContext& ctx, Line*& line) {
   if (!ruleon(ctx, "J1") || ctx.table.empty() || (line->kind & kBareCall)) return false;
   if (!(line->text.starts_with("_") || line->text.starts_with("c_"))) return false;
+  if (ctx.ownnames.count(line->text)) return false;  // a static function of the unit
   for (TableEntry& entry : ctx.table)
     if (entry.target == line->text) {
       line->text = entry.label;

@@ -6,6 +6,7 @@
 // gathered and written at the end, so that a run that fails leaves no half-written output.
 #include "optimizer/co05.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,35 @@ void scanzeropage(OptContext& ctx) {
       if (inzeropage) zerosections.insert(section);
     }
   }
+}
+
+// The names the input defines as labels without making them public: its static functions
+// (and any other label of its own). A jump-table entry names a public function of the
+// program, so a call of the unit's own function of that name stays a call of its own.
+void scanownnames(OptContext& ctx) {
+  std::set<std::string, std::less<>> defined, made;
+  auto isname = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+  for (const std::string& line : ctx.input) {
+    if (!line.empty() && (line[0] == '_' || std::isalpha(static_cast<unsigned char>(line[0])))) {
+      std::size_t end = 0;
+      while (end < line.size() && isname(line[end])) ++end;
+      defined.insert(line.substr(0, end));
+    } else if (startswith(line, "\txdef\t")) {
+      // xdef a,b: each name of the list
+      std::string_view rest = std::string_view(line).substr(6);
+      rest = rest.substr(0, rest.find(';'));
+      for (std::size_t at = 0; at <= rest.size();) {
+        std::size_t comma = std::min(rest.find(',', at), rest.size());
+        std::string_view name = rest.substr(at, comma - at);
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+        if (!name.empty()) made.emplace(name);
+        at = comma + 1;
+      }
+    }
+  }
+  for (const std::string& name : defined)
+    if (!made.count(name)) ctx.ownnames.insert(name);
 }
 
 // The table file pairs each entry label with the jump that follows it. A table that cannot be
@@ -239,6 +269,7 @@ int Co05::run(std::vector<std::string> words) {
   ctx.input = std::move(*lines);
   if (ctx.opt.d) setdisable(ctx, *ctx.opt.d);
   scanzeropage(ctx);
+  if (ctx.opt.t) scanownnames(ctx);
   if (ctx.opt.o) openoutput(ctx, input);
   if (ctx.opt.t) readtable(ctx);
   while (readunit(ctx) > 0) {

@@ -98,6 +98,9 @@ struct OptContext {
   // byte): objects at one address share their bytes under other names.
   std::map<std::string, long, std::less<>> absolute;
   std::vector<TableEntry> table;
+  // Labels the input defines without making them public (static functions): no entry of the
+  // table, which names public functions, is theirs.
+  std::set<std::string, std::less<>> ownnames;
   long destructions = 0;
   long modifications = 0;
   int lclabels = 0;  // local labels made so far (LC001 ...), for the whole run

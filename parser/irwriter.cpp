@@ -142,11 +142,23 @@ void putasmrecords(CpContext& ctx, std::string_view text) {
 
 bool putsymname(CpContext& ctx, const Symbol* s) { return ctx.ir.name(irsymname(ctx, s)); }
 
-// An absolute-address object is an equate; an object with a space word carries it.
+// The bytes of an absolute-address object, for the equate's first byte: at most 255 (255 for
+// any object of 255 bytes or more), 1 for one whose size is not known (its first byte at
+// least), 0 for a function.
+namespace {
+std::uint8_t aliasbytes(CpContext& ctx, const Symbol* s) {
+  if (s->type->code == kTyFunction) return 0;
+  std::int32_t size = typesize(ctx, s->type, true);
+  return static_cast<std::uint8_t>(std::clamp<std::int32_t>(size, 1, ir::kMaxEquateBytes));
+}
+}  // namespace
+
+// An absolute-address object is an equate, with its bytes (the linker keeps the bytes it lays
+// out away from them); an object with a space word carries it.
 void putsymdef(CpContext& ctx, const Symbol* s) {
   if (s->kind == kKAlias) {
     ctx.ir.byte(ir::kREquate);
-    ctx.ir.byte(0);
+    ctx.ir.byte(aliasbytes(ctx, s));
     putsymname(ctx, s);
     ctx.ir.longword(s->value);
   } else if (s->space) {

@@ -372,6 +372,9 @@ void asmstmt(CpContext& ctx, StmtNode* s, const Token& first) {
   }
   ungettoken(ctx);
   endhere(ctx, s);
+  // The text may store anything and call any function (jsr _f): nothing known before it holds
+  // after it, as after a call.
+  forgetvalues(ctx);
 }
 
 }  // namespace

@@ -19,11 +19,15 @@ inline constexpr std::string_view kNoA = "noa";
 inline constexpr std::string_view kNoX = "nox";
 
 // The debug directive of the frame and call-graph records, and the texts it carries:
-//   frame = locals "," args ("," | interrupt mark) name      "4,2,f.L"
-//   edge  = [caller] ":" [callee]                             "g:f", ":f", "g:", "x.T:f"
+//   frame  = locals "," args ("," | interrupt mark) name     "4,2,f.L"
+//   edge   = [caller] ":" [callee]                            "g:f", ":f", "g:", "x.T:f"
+//   object = name "@" address "," bytes                       "_RAMX@144,1"
+// An object record gives the bytes of an object at an absolute address (decimal numbers),
+// which the linker keeps the bytes it lays out in page zero away from.
 inline constexpr std::string_view kCallDirective = ".dcall";
 inline constexpr std::string_view kFrameSeparator = ",";
 inline constexpr std::string_view kEdgeSeparator = ":";
+inline constexpr std::string_view kObjectSeparator = "@";
 // An interrupt function's frame has this in place of its second ',': cg05 writes ';' between
 // two of its formatter's verbatim switches (0x06), which the formatter spends, so an object
 // holds the ';' alone; ld05 takes either form.
@@ -38,6 +42,12 @@ inline constexpr std::string_view kTableSuffix = ".T";
 // calls through the entries, so that an object calls the entry where its records name the
 // target.
 inline constexpr std::string_view kJumpEntryPrefix = "R";
+
+// The text of an absolute object's record.
+inline std::string objectrecord(std::string_view name, unsigned long address, unsigned long bytes) {
+  return std::string(name) + std::string(kObjectSeparator) + std::to_string(address) + std::string(kFrameSeparator) +
+         std::to_string(bytes);
+}
 
 // The text of a call edge.
 inline std::string calledge(std::string_view caller, std::string_view callee) {

@@ -43,6 +43,9 @@ enum NameClass : std::uint8_t {
 
 // The longest text of a string field and of a SymbolName.
 inline constexpr std::size_t kMaxString = 255;
+// An equate's first byte holds the bytes of its absolute-address object, this many at most
+// (standing for any size from it on); 0 for a function.
+inline constexpr std::int32_t kMaxEquateBytes = 255;
 inline constexpr std::size_t kMaxNameText = 254;
 // Levels an expression tree may nest (the root is level 0); a deeper one is damage, not a
 // program: the readers refuse it, and cp05 never writes one.

@@ -3,6 +3,7 @@
 // messages of the builtins that cannot be written; inline text with arguments.
 #include <gtest/gtest.h>
 
+#include "codegen/asmcalls.h"
 #include "tests/codegen/cgtest.h"
 
 namespace {
@@ -86,4 +87,22 @@ TEST_P(Builtin, WritesItsLine) {
 INSTANTIATE_TEST_SUITE_P(Calls, Builtin, testing::ValuesIn(kBuiltinCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The calls that a line of #asm text makes, as the call graph counts them: a jsr, bsr or jmp to
+// a C function or a run-time routine by its name, after a label or none, in either case.
+TEST(AsmText, CallsByName) {
+  struct Case {
+    const char* line;
+    const char* callee;
+  } cases[] = {
+      {"\tjsr\t_helper", "_helper"},      {"    jsr _helper", "_helper"},     {"\tJSR\t_helper ; count", "_helper"},
+      {"loop: jsr _f", "_f"},              {"loop\tbsr\t_f", "_f"},           {"\tjmp\tc_lmul", "c_lmul"},
+      {"\tjsr\t_f\r", "_f"},              {"\tjsr\t_tab,x", ""},             {"\tjmp\t_f+3", ""},
+      {"\tjsr\tlocal", ""},                {"\tlda\t_helper", ""},            {"; jsr _helper", ""},
+      {"* jsr _helper", ""},               {"_helper:", ""},                  {"\tjsrx\t_f", ""},
+      {"\tjsr", ""},                       {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cg05::asmcallee(c.line), c.callee) << c.line;
+}
+
 }  // namespace
+

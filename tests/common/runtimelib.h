@@ -60,20 +60,9 @@ inline const RuntimeLibrary& runtimelibrary() {
   return made;
 }
 
-// Links `object` behind crt0 with the library into `program` by LD05_PROGRAM (with its options
-// `options`), loads it into `core` (kept in `linked`) and runs it to its SWI: main's value as
-// the start-up stub stored it in c_exit, or nothing with the reason in `error` (what ld05 said
-// when it refused the link).
-inline std::optional<int> linkandrunc(kiv::Core& core, const std::string& program, const std::string& object,
-                                      objfile::ObjectFile& linked, std::string& error, const std::string& options = "") {
-  const RuntimeLibrary& library = runtimelibrary();
-  std::string said;
-  if (int status = runtoolinprocess(LD05_PROGRAM, options + "-o " + inquotes(program) + library.before + " " + inquotes(object) +
-                                               library.after, &said);
-      status != 0) {
-    error = "ld05 exits " + std::to_string(status) + (said.empty() ? " (its messages above)" : ": " + said);
-    return std::nullopt;
-  }
+// Loads the linked `program` into `core` (kept in `linked`) and runs it to its SWI: main's value
+// as the start-up stub stored it in c_exit, or nothing with the reason in `error`.
+inline std::optional<int> runlinkedc(kiv::Core& core, const std::string& program, objfile::ObjectFile& linked, std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (!objfile::readfilebytes(program, bytes)) {
     error = "cannot read " + program;
@@ -95,6 +84,21 @@ inline std::optional<int> linkandrunc(kiv::Core& core, const std::string& progra
   }
   return static_cast<std::int16_t>(core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell)) << 8 |
                                    core.mem.peekbyte(static_cast<std::uint16_t>(*exitcell + 1)));
+}
+
+// Links `object` behind crt0 with the library into `program` by LD05_PROGRAM (with its options
+// `options`) and runs it (runlinkedc); what ld05 said when it refused the link is the `error`.
+inline std::optional<int> linkandrunc(kiv::Core& core, const std::string& program, const std::string& object,
+                                      objfile::ObjectFile& linked, std::string& error, const std::string& options = "") {
+  const RuntimeLibrary& library = runtimelibrary();
+  std::string said;
+  if (int status = runtoolinprocess(LD05_PROGRAM, options + "-o " + inquotes(program) + library.before + " " + inquotes(object) +
+                                               library.after, &said);
+      status != 0) {
+    error = "ld05 exits " + std::to_string(status) + (said.empty() ? " (its messages above)" : ": " + said);
+    return std::nullopt;
+  }
+  return runlinkedc(core, program, linked, error);
 }
 
 }  // namespace testing_support

@@ -134,6 +134,50 @@ TEST(JumpTab, EqualCountsStandInReverseOrderOfFirstCall) {
   EXPECT_LT(text.find("R_c:"), text.find("R_a:"));
 }
 
+// A table entry names one public function of the program: the calls of a function that a
+// module defines without making it public (a static function) are its own and count for no
+// entry, while another module's calls of a public function of that name still count. Listings
+// with and without cycle counts (ca05 -t), xdef alone and of a list.
+TEST(JumpTab, CallsOfAModulesStaticFunctionsAreLeftOut) {
+  TempDir dir;
+  writefile(dir.file("prog.h05"), linkedfile({{0, dir.file("a.o")}, {0, dir.file("b.o")}, {0, dir.file("t.o")}}));
+  // a: static _calc called three times from the public _entry; the static _mix once.
+  writefile(dir.file("a.ls"),
+            "  15  0000               _calc:\n"
+            "  16  0000 81            \trts\n"
+            "  17  0001               _mix:\trts\n"
+            "  18  0002               _entry:\n"
+            "  19  0002 adfc          \tjsr\t_calc\n"
+            "  20  0004 adfa          \tjsr\t_calc\n"
+            "  21  0006 adf8          \tjsr\t_calc\n"
+            "  22  0008 adf7          \tjsr\t_mix\n"
+            "  23  000a cc0000        \tjmp\t_calc\n"
+            "  74                     \txdef\t_entry\n");
+  // b: the public _calc, called once, and a call of a's _entry.
+  writefile(dir.file("b.ls"),
+            "  15  0000               _calc:\n"
+            "  16  0000 81            \trts\n"
+            "  17  0001               _main:\n"
+            "  18  0001 cd0000        \tjsr\t_entry\n"
+            "  19  0004 adfa          \tjsr\t_calc\n"
+            "  40                     \txdef\t_main\n"
+            "  41                     \txdef\t_calc\n");
+  // t, listed with cycle counts: its static _y and its public _w (made public in a list).
+  writefile(dir.file("t.ls"),
+            "   1                          xdef _v, _w\n"
+            "   3  0000 a601          [2] _y: lda #1\n"
+            "   4  0002 81            [6] _w: rts\n"
+            "   5  0003 bd00          [5]  jsr _y\n"
+            "   6  0005 bd00          [5]  jsr _w\n"
+            "   7  0007 bd00          [5]  jsr _calc\n");
+  Outcome run = runtool({"-o", dir.file("tab.s"), dir.file("prog.h05")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string table = readtext(dir.file("tab.s"));
+  for (const char* counted : {"\txref\t_calc\t; 2\n", "\txref\t_entry\t; 1\n", "\txref\t_w\t; 1\n"})
+    EXPECT_NE(table.find(counted), std::string::npos) << counted << " in\n" << table;
+  for (const char* left : {"R_mix", "R_y"}) EXPECT_EQ(table.find(left), std::string::npos) << left << " in\n" << table;
+}
+
 TEST(JumpTab, ListingNames) {
   EXPECT_EQ(jumptab::listingname("m1.o"), "m1.ls");
   EXPECT_EQ(jumptab::listingname("dir/m1"), "dir/m1.ls");

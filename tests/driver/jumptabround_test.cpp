@@ -9,6 +9,7 @@
 
 #include "kiv/base/recorder.h"
 #include "tests/common/runtimelib.h"
+#include "tests/common/unitsrun.h"
 
 namespace {
 
@@ -103,6 +104,58 @@ TEST(JumpTable, RoundThroughTheTableGivesTheSameResultFromLessCode) {
   auto entry = kiv::tools::symbolvalue(second.linked, "R_sq");
   ASSERT_TRUE(entry.has_value());
   EXPECT_LT(*entry, 0x100u);
+}
+
+// A table entry names one function of the program: a static function and a public one of the
+// same name in two units were one entry, and the round sent the static one's calls to the
+// public one (30107 became another number); a static function alone got an entry whose target
+// no unit makes public ("undefined symbol _mix in tab.o"); two static functions of one name
+// made the link see one frame described twice. Static functions stay out of the table, and a
+// unit's calls of its own static function stay its own.
+TEST(JumpTable, StaticFunctionsStayOutOfTheTable) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    int value;
+    std::vector<std::string> entries, absent;  // in the table, and not
+  } cases[] = {
+      {"a static and a public function of one name",
+       {{"a.c", "int count = 3;\nstatic int calc(void) { return count * 2; }\n"
+                "int a_entry(void) { return calc() + calc() + calc() + calc() + calc(); }\n"},
+        {"b.c", "int a_entry(void);\nint calc(void) { return 7; }\n"
+                "int main(void) { return a_entry() * 1000 + 100 + calc(); }\n"}},
+       30107,
+       {"\txref\t_calc\t; 1\n"},
+       {}},
+      {"a static function alone",
+       {{"a.c", "static int mix(int v) { int w = v * 3; return w ^ 5; }\n"
+                "int twice(int v) { return mix(v) + mix(v + 1) + mix(v + 2) + mix(v + 3); }\n"},
+        {"b.c", "int twice(int v);\nint main(void) { return twice(4) + twice(1); }\n"}},
+       (12 ^ 5) + (15 ^ 5) + (18 ^ 5) + (21 ^ 5) + (3 ^ 5) + (6 ^ 5) + (9 ^ 5) + (12 ^ 5),
+       {"\txref\t_twice\t; 2\n"},
+       {"R_mix"}},
+      {"two static functions of one name",
+       {{"a.c", "static int twice(int v) { int t = v + v; return t; }\nint fa(int v) { return twice(v) + twice(v + 1) + twice(2); }\n"},
+        {"b.c", "static int twice(int v) { int t = v * 20; return t + 1; }\nint fb(int v) { return twice(v) + twice(3) + twice(1); }\n"
+                "int fa(int v);\nint main(void) { return fa(1) * 1000 + fb(2) + fb(0); }\n"}},
+       (2 + 4 + 4) * 1000 + (41 + 61 + 21) + (1 + 61 + 21),
+       {},
+       {"R_twice"}},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      testing_support::UnitsProgram program(c.files);
+      ASSERT_EQ(program.compile(options), "");
+      auto first = program.linkandrun();
+      ASSERT_EQ(first.value, std::optional<int>(c.value)) << first.error;
+      std::string table;
+      auto round = program.roundtrip(options, "", table);
+      EXPECT_EQ(round.value, std::optional<int>(c.value)) << round.error << table;
+      for (const auto& entry : c.entries) EXPECT_NE(table.find(entry), std::string::npos) << table;
+      for (const auto& entry : c.absent) EXPECT_EQ(table.find(entry), std::string::npos) << table;
+    }
+  }
 }
 
 }  // namespace

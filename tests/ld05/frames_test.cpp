@@ -62,11 +62,13 @@ class InFolder {
 };
 
 // Assembles each module with ca05 (objects m0.o, m1.o ..., and z0.o ... of the modules linked
-// in page zero by -z) and links them in order.
-Linked build(TempDir& dir, const std::vector<std::string>& modules, const std::vector<std::string>& zeropage = {}) {
+// in page zero by -z) and links them in order, with ld05's `options` first.
+Linked build(TempDir& dir, const std::vector<std::string>& modules, const std::vector<std::string>& zeropage = {},
+             const std::vector<std::string>& options = {}) {
   Linked result;
   InFolder inside(dir.path());
   std::vector<std::string> args = {"-m", "-o", "prog.h05"};
+  args.insert(args.begin(), options.begin(), options.end());
   ca05::RunEnvironment env;
   env.date = "14 Dec 2026 12:00";
   auto assemble = [&](const std::string& stem, const std::string& text) {
@@ -356,6 +358,67 @@ TEST(Frames, StaticFunctionsOfOneNameInTwoUnits) {
   std::vector<std::uint8_t> expected = {0xB6, 0x52, 0x81, 0xB6, 0x51, 0x81, 0xB6, 0x51, 0x81, 0xB6, 0x50, 0x81};
   linked.text.resize(std::min(linked.text.size(), expected.size()));
   EXPECT_EQ(linked.text, expected);
+}
+
+// An object at an absolute address in page zero holds its bytes there (the compiler's record
+// "name@address,bytes", or an absolute section of assembly): the page-zero data and the frames
+// are laid around them, each piece at the lowest address where it meets none, and the self-calls'
+// room ends below them; the stack, which lies where the start-up code puts it, must not reach
+// one; a section placed by an option over one is refused. An object outside page zero changes
+// nothing. The program: 10 bytes of data, main (2 bytes) calling f (20 and 2).
+TEST(Frames, AroundObjectsAtAbsoluteAddresses) {
+  auto object = [](const char* name, int address, int bytes) {
+    return " .dcall \"" + std::string(name) + "@" + std::to_string(address) + "," + std::to_string(bytes) + "\"\n";
+  };
+  const std::string program = " switch .bsct\nflag: ds.b 10\n xdef flag\n" + frame("_main", 2, 0) + frame("_f", 20, 2) + edge("_main:_f") +
+                              " lda #c_fmax\n xref.b c_fmax\n";
+  struct Case {
+    const char* what;
+    std::string module;
+    std::vector<std::string> options;
+    std::uint32_t flag, main, f, fmax;  // the blocks' first bytes, the self-calls' room
+    std::string err;                    // a refused link
+  } cases[] = {
+      {"no object", "", {}, 0x50, 0x5A, 0x5C, 30, ""},
+      {"an object outside page zero", object("_FAR", 0x200, 4), {}, 0x50, 0x5A, 0x5C, 30, ""},
+      {"an object below the area", object("_PORT", 0x10, 1), {}, 0x50, 0x5A, 0x5C, 30, ""},
+      {"an object in the frames' way", object("_HOLE", 0x60, 1), {}, 0x50, 0x5A, 0x61, 30, ""},
+      {"two objects of one byte", object("_HOLE", 0x60, 1) + object("_HOLEB", 0x60, 1), {}, 0x50, 0x5A, 0x61, 30, ""},
+      {"an object in the data's way: the frames below the data", object("_LOW", 0x52, 2), {}, 0x54, 0x50, 0x5E, 30, ""},
+      {"an assembly file's absolute section", "regs: section abs\n org $60\n ds.b 2\n", {}, 0x50, 0x5A, 0x62, 30, ""},
+      {"an object above the frames: the self-calls below it", object("_TOP", 0xE0, 16), {}, 0x50, 0x5A, 0x5C, 6, ""},
+      {"an object in the stack", object("_TOP", 0xFD, 1), {}, 0, 0, 0, 0,
+       "ld05: the absolute object _TOP at 0x00fd (m0.o) lies in the 68HC05's stack, which the call chain _main -> _f needs "
+       "from 0x00fc to 0x00ff\n"},
+      {"an object that leaves no room for the frames", object("_MID", 0x70, 0x80), {}, 0, 0, 0, 0,
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 186: 10 of data, 24 of frames, 128 at "
+       "absolute addresses (_MID at 0x0070), 20 left between them, 4 of stack for the call chain _main -> _f\n"},
+      {"an assembly file's absolute section in the stack", "regs: section abs\n org $fe\n ds.b 1\n", {}, 0, 0, 0, 0,
+       "ld05: the absolute section regs at 0x00fe (m0.o) lies in the 68HC05's stack, which the call chain _main -> _f needs "
+       "from 0x00fc to 0x00ff\n"},
+      {"an object that leaves the data no room in page zero", object("_BIG", 0x52, 0xA6), {}, 0, 0, 0, 0,
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 204: 10 of data, 24 of frames, 166 at "
+       "absolute addresses (_BIG at 0x0052), 4 of stack for the call chain _main -> _f\n"},
+      {"a section placed over an object", object("_LOW", 0x52, 2), {"-b.bsct=0x50"}, 0, 0, 0, 0,
+       "ld05: section .bsct at 0x0050..0x0059 overlaps the absolute object _LOW at 0x0052..0x0053 (m0.o)\n"},
+      {"a record without its bytes", " .dcall \"_X@96\"\n", {}, 0, 0, 0, 0,
+       "ld05: m0.o: bad .dcall record \"_X@96\" (absolute object name@address,bytes)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Linked linked = build(dir, {program + c.module}, {}, c.options);
+    if (!c.err.empty()) {
+      EXPECT_EQ(linked.status, 1);
+      EXPECT_EQ(linked.err, c.err);
+      continue;
+    }
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_EQ(linked.symbols["flag"], c.flag);
+    EXPECT_EQ(linked.symbols["_main.L"] - 2, c.main) << linked.out;
+    EXPECT_EQ(linked.symbols["_f.L"] - 20, c.f) << linked.out;
+    EXPECT_EQ(linked.symbols["c_fmax"], c.fmax);
+  }
 }
 
 TEST(Frames, Errors) {

@@ -181,7 +181,7 @@ TEST(Ld05, Errors) {
       {{"-b.text=0x200", "-o", out, dir.file("far.o"), dir.file("m1.o"), dir.file("m2.o")},
        "ld05: " + dir.file("m1.o") + ": relocation type 0 at .text+0004: value 0x101 of section .bsct is outside 0x0000..0x00ff\nld05: " +
            dir.file("m1.o") + ": relocation type 8 at .text+0007: value 0x102 of symbol FLAG is outside 0x0000..0x00ff\n"},
-      {{"-b.text=0x4C", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: sections .text and .bsct overlap\n"},
+      {{"-b.text=0x4C", "-b.bsct=0x50", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: sections .text and .bsct overlap\n"},
       {{"-b.nothing=1", "-o", out, dir.file("m1.o"), dir.file("m2.o")}, "ld05: no section .nothing to place\n"},
       {{"-b.text", "-o", out, dir.file("m1.o")}, "ld05: bad placement .text (name=address)\n"},
       {{"-b.text=0x", "-o", out, dir.file("m1.o")}, "ld05: bad placement .text=0x (name=address)\n"},
@@ -206,6 +206,37 @@ TEST(Ld05, Errors) {
     bool named = std::find(c.args.begin(), c.args.end(), out) != c.args.end();
     EXPECT_EQ(support::pathkind(out), named ? support::PathKind::missing : support::PathKind::file) << c.err;
   }
+}
+
+// A device header's register is a public equate of every unit that includes it: public
+// absolute symbols of one name and one value are one symbol of the program (a bit symbol by its
+// byte and bit); two values of one name are refused with both, as is a name that one object
+// defines at an absolute value and another in a section.
+TEST(Ld05, AbsoluteSymbolsOfOneValueAreOne) {
+  TempDir dir;
+  auto object = [&](const char* name, std::uint32_t port, std::uint32_t bit, bool inasection) {
+    ObjectFile m;
+    m.sections.push_back(section(".text", 0x82, {0xB6, 0x40, 0x81}));
+    const std::uint8_t absolute = objfile::kDefined | objfile::kIndexed | objfile::kAbsolute;
+    m.symbols = {{port, inasection ? std::uint8_t(objfile::kDefined | objfile::kIndexed) : absolute, std::uint8_t(inasection), "PORT"},
+                 {bit, std::uint8_t(absolute | objfile::kBitSym), 0, "READY"}};
+    save(dir.file(name), m);
+    return dir.file(name);
+  };
+  std::string a = object("a.o", 0x40, 0x44 * 8 + 2, false), b = object("b.o", 0x40, 0x44 * 8 + 2, false);
+  std::string c = object("c.o", 0x41, 0x44 * 8 + 3, false), d = object("d.o", 0, 0x44 * 8 + 2, true);
+  Outcome run = link({"-o", dir.file("p.h05"), a, b});
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto linked = readlinked(dir.file("p.h05"));
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(std::count_if(linked->symbols.begin(), linked->symbols.end(), [](const objfile::Symbol& s) { return s.name == "PORT"; }), 1);
+  run = link({"-o", dir.file("p.h05"), a, b, c});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "ld05: absolute symbol PORT is 0x0040 in " + a + " and 0x0041 in " + c + "\nld05: absolute symbol READY is 0x0044:2 in " +
+                         a + " and 0x0044:3 in " + c + "\n");
+  run = link({"-o", dir.file("p.h05"), a, d});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "ld05: duplicate symbol PORT in " + a + " and " + d + "\n");
 }
 
 // One word field or zero-page byte in .text against the module's own .var or the absolute

@@ -301,6 +301,19 @@ TEST(Frame, TableEntriesAreDeclaredOnce) {
   EXPECT_EQ(run.out.find("\txref.b\tR_g\n", first + 1), std::string::npos);
 }
 
+// An entry names a public function of the program: a unit's calls of a function it defines
+// without xdef (a static function, whose name another unit's public function may share) stay
+// calls of its own; calls of its public functions and of other units' go through the entries.
+TEST(Frame, TableEntriesLeaveTheUnitsStaticFunctions) {
+  TempDir dir;
+  withfile(dir, "R_g:\n\tjmp\t_g\nR_h:\n\tjmp\t_h\nR_k:\n\tjmp\t_k\n;\n\txdef\tR_g\n\txref\t_g\t; 2\n\tend\n", "tab.s");
+  std::string in = withfile(dir, "\txdef\t_f\n\txdef\t_k,_x\n" + unit("\tclra\n\trts\n", "_g") + unit("\tinca\n\trts\n", "_k") +
+                                     unit("\tjsr\t_g\n\tjsr\t_h\n\tjsr\t_k\n\tsta\t_x\n\trts\n"));
+  auto run = co05({"-t", dir.file("tab.s"), in});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\tjsr\t_g\n\tjsr\tR_h\n\tjsr\tR_k\n"), std::string::npos) << run.out;
+}
+
 TEST(Frame, OutputFileAndInfoEntry) {
   TempDir dir;
   std::string in = withfile(dir, "; a\n; b\n; c\n\t.info\n" + unit("\trts\n") + "\t.info\n\t.info\t\"x\"\n");

@@ -112,13 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "incomplete declaration\nimplicit int type in local declaration\ninvalid space for local z\n"
                   "missing ; in local declaration\n"}));
 
-// An absolute-address object in a block is written at once, named with the function's label.
+// An absolute-address object in a block is written at once, named with the function's label,
+// with its bytes (one char).
 TEST_F(BlockScope, AliasInABlockIsAnEquate) {
   EXPECT_EQ(run("{ char port @ 0x10; port }"), "port:5:10:1 [port ]");
   std::string text, error;
   std::string bytes = ir::header(3, {"cp05"}) + ctx.ir.bytes;
   ASSERT_TRUE(ir::dump(bytes, text, error)) << error;
-  EXPECT_NE(text.find("equate 0 [2 0x91 \"port\"] 16\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("equate 1 [2 0x91 \"port\"] 16\n"), std::string::npos) << text;
 }
 
 }  // namespace

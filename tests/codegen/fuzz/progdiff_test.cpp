@@ -54,24 +54,7 @@ using fuzz::firstline;
 using fuzz::hex;
 
 // The model's answer: the host form compiled by the host's cc and run (it prints ck in hex).
-Answer modelanswer(const std::string& text) {
-  Answer answer;
-  TempDir dir;
-  testing_support::writefile(dir.file("prog.c"), text);
-  std::string cd = "cd " + testing_support::inquotes(dir.path()) + " && ";
-  if (std::system((cd + "cc -std=gnu99 -fwrapv -O1 -w -o prog prog.c >cc.txt 2>&1").c_str()) != 0) {
-    answer.error = "the host's cc refuses the model: " + testing_support::readtext(dir.file("cc.txt"));
-    return answer;
-  }
-  std::system((cd + "timeout 60 ./prog >run.txt 2>&1").c_str());
-  std::string run = testing_support::readtext(dir.file("run.txt"));
-  if (run.size() < 8 || run.find_first_not_of("0123456789abcdef") != 8) {
-    answer.error = "the model printed no checksum: " + run;
-    return answer;
-  }
-  answer.ck = static_cast<std::uint32_t>(std::stoul(run.substr(0, 8), nullptr, 16));
-  return answer;
-}
+Answer modelanswer(const std::string& text) { return fuzz::modelanswer({{"prog.c", text}}); }
 
 // Keeps a differing program in its three forms; returns where.
 std::string keep(unsigned seed, const fuzz::ProgGen& gen) {

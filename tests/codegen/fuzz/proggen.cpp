@@ -114,6 +114,7 @@ const char* const kFeatureNames[] = {
     "unused logical over a bit-field comparison", "unused logical over a bool comparison",
     "bool variable beside a byte", "structure argument from a comma after a call",
     "structure argument through an index from a call", "structure conditional",
+    "object at an absolute address among the frames", "function called from #asm",
 };
 
 }  // namespace
@@ -287,6 +288,7 @@ ProgGen::ProgGen(unsigned seed)
   for (int n = 1; n <= tests; ++n) testfunction(n);
   pointertables();
   std::string chaincall = chain(seed);
+  std::string pagezerocall = pagezerocrossing(seed);
   // main calls each test function, the first twice (its static locals keep their values).
   outexact("int main(void) {\n", "int main(void) {\n");
   out(alt("", "  ubset();\n") + "  mix(ub.f);\n");
@@ -294,6 +296,7 @@ ProgGen::ProgGen(unsigned seed)
   out("  t1();\n");
   out("  tq();\n");
   out("  mix(" + chaincall + ");\n");
+  out(pagezerocall);
   out("", "  {\n    static const char hex[] = \"0123456789abcdef\";\n    int i;\n"
           "    SIF = 'p'; SIF = 'C'; SIF = 'p'; SIF = 'K'; SIF = 'p'; SIF = '=';\n"
           "    for (i = 28; i >= 0; i -= 4) { SIF = 'p'; SIF = hex[(unsigned char)(ck >> i) & 15]; }\n"
@@ -2230,6 +2233,62 @@ void ProgGen::recordcondition() {
     out(indent() + "mix((unsigned long)sum(" + alt(paren(condition) + " ? " + a + " : " + b, sdcc) + ", " + intexpr(Sc::sint, 1) + "));\n");
   }
   std::swap(random_, logicrandom_);
+}
+
+// ---- objects at absolute addresses among the frames, a function called from #asm ----------
+
+// In one program in two, from a stream of its own: objects placed with @ in the page zero that
+// the linker fills, at addresses drawn among the frames' bytes (a byte, a word, a byte array),
+// and tz, whose locals live across a call of the chain of large frames and of za, a function
+// with a frame of its own that tz calls from #asm. The objects keep their values past the
+// frames laid around them, tz's locals past za's frame. For SDCC and the host they are plain
+// globals and za is called. Gives main's call of tz, or nothing.
+std::string ProgGen::pagezerocrossing(unsigned seed) {
+  std::mt19937 random(seed ^ 0x2E50u);
+  auto draw = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+  if (draw(2)) return "";
+  note("object at an absolute address among the frames");
+  note("function called from #asm");
+  // Three objects of 1, 2 and 3 bytes side by side in some order, where the frames begin:
+  // above the library's cells and the program's page-zero data (from 0x50 to some 0x80), below
+  // the blocks of the frames that the calls from main lay above them. The frames go around
+  // them, the first small blocks below them and the deep ones above (a run of bytes higher up
+  // would split the frames' area where its large blocks lie, and what is laid around it often
+  // no longer fits: a limit of page zero, not a fault).
+  constexpr unsigned kFrom = 0x82, kTo = 0x8A;
+  unsigned order = draw(6), base = kFrom + draw(kTo - kFrom);
+  const unsigned sizes[3] = {1, 2, 3};
+  static const int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  unsigned at[3];
+  for (int k : kOrders[order]) {
+    at[k] = base;
+    base += sizes[k];
+  }
+  auto hex = [](unsigned v) {
+    static const char* const kDigits = "0123456789abcdef";
+    return std::string("0x") + kDigits[v >> 4 & 15] + kDigits[v & 15];
+  };
+  const std::string far = alt("", "__xdata ");
+  out(target("unsigned char PZ0 @ " + hex(at[0]) + ";\nunsigned int PZ1 @ " + hex(at[1]) + ";\nunsigned char PZ2[3] @ " +
+                 hex(at[2]) + ";\n",
+             far + "unsigned char PZ0;\n" + far + "unsigned int PZ1;\n" + far + "unsigned char PZ2[3];\n"));
+  out(far + "unsigned char zk;\n");
+  const std::string n = std::to_string(6 + draw(12)), m = std::to_string(2 + draw(2));
+  out("void za(void) {\n  unsigned char t[" + n + "];\n  unsigned char i;\n  for (i = 0; i < " + n + "; i++) t[i] = (unsigned char)(zk * " +
+      std::to_string(1 + 2 * draw(20)) + "u + i);\n  zk = 0;\n  for (i = 0; i < " + n + "; i++) zk = (unsigned char)(zk + t[i]);\n}\n");
+  auto byte = [&] { return std::to_string(draw(256)) + "u"; };
+  auto word = [&] { return std::to_string(draw(65536)) + "u"; };
+  out("void tz(void) {\n  unsigned int loc[" + m + "];\n  unsigned char i;\n");
+  out("  PZ0 = " + byte() + ";\n  PZ1 = " + word() + ";\n  PZ2[0] = " + byte() + ";\n  PZ2[1] = " + byte() + ";\n  PZ2[2] = " + byte() +
+      ";\n");
+  out("  for (i = 0; i < " + m + "; i++) loc[i] = (unsigned int)(PZ1 + i * " + std::to_string(1 + draw(300)) + "u);\n");
+  const std::string chaincall = "  mix((unsigned long)chain1(" + word() + "));\n";
+  const std::string asmcall = "  zk = " + byte() + ";\n" + target("#asm\n\tjsr\t_za\n#endasm\n", "  za();\n") + "  mix((unsigned long)zk);\n";
+  out(draw(2) ? chaincall + asmcall : asmcall + chaincall);
+  out("  mix((unsigned long)PZ0);\n  mix((unsigned long)PZ1);\n  mix((unsigned long)PZ2[0] + 256UL * (unsigned long)PZ2[2]);\n");
+  out("  for (i = 0; i < " + m + "; i++) mix((unsigned long)loc[i]);\n");
+  out("  PZ1 = (unsigned int)(PZ1 * 3u + PZ0 + PZ2[1]);\n  mix((unsigned long)PZ1);\n}\n");
+  return "  tz();\n";
 }
 
 }  // namespace fuzz

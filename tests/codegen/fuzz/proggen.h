@@ -25,7 +25,10 @@
 // indexes, as members, chained, their value read), and statements of || and && whose value is
 // unused, a comparison of a bit-field or a _Bool with an effect on their right, and _Bool
 // variables beside bytes (compared, operands of a byte's operators and compound assignments),
-// structures passed by value from a comma after a call, and ?: of structures. Every
+// structures passed by value from a comma after a call, and ?: of structures; in one program
+// in two, objects placed with @ in the page zero where the frames begin (the frames laid
+// around them) and a function with a frame called from #asm while its caller's locals live
+// (elsewhere plain globals and a call). Every
 // result is folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is
 // `ck` after main has called every test function.
 //
@@ -190,6 +193,9 @@ class ProgGen {
   void pointertables();
   void pointercall(const std::string& table, int entries, Sc result, Sc param);
   void productdivided();
+  // Objects at absolute addresses among the frames and a call from #asm, in a function of
+  // their own from a stream of their own; main's call of it, or nothing.
+  std::string pagezerocrossing(unsigned seed);
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }

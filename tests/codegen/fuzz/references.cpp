@@ -109,6 +109,29 @@ Answer sdccanswer(const std::string& text, const std::string& includes) {
   return ref;
 }
 
+Answer modelanswer(const std::vector<std::pair<std::string, std::string>>& files) {
+  Answer answer;
+  TempDir dir;
+  std::string sources;
+  for (const auto& [name, text] : files) {
+    testing_support::writefile(dir.file(name), text);
+    if (name.ends_with(".c")) sources += " " + inquotes(name);
+  }
+  std::string cd = "cd " + inquotes(dir.path()) + " && ";
+  if (std::system((cd + "cc -std=gnu99 -fwrapv -O1 -w -o prog" + sources + " >cc.txt 2>&1").c_str()) != 0) {
+    answer.error = "the host's cc refuses the model: " + readtext(dir.file("cc.txt"));
+    return answer;
+  }
+  std::system((cd + "timeout 60 ./prog >run.txt 2>&1").c_str());
+  std::string run = readtext(dir.file("run.txt"));
+  if (run.size() < 8 || run.find_first_not_of("0123456789abcdef") != 8) {
+    answer.error = "the model printed no checksum: " + run;
+    return answer;
+  }
+  answer.ck = static_cast<std::uint32_t>(std::stoul(run.substr(0, 8), nullptr, 16));
+  return answer;
+}
+
 Answer avranswer(const std::string& text, const std::string& includes, int seconds) {
   Answer ref;
   TempDir dir;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fuzz {
 
@@ -32,6 +34,10 @@ bool haveavr();
 // set when the refusal is its own internal error, as is a page-zero area it lays past 0xFF or
 // a run that prints no checksum.
 Answer sdccanswer(const std::string& text, const std::string& includes = {});
+
+// The model's answer: the host form's files (each a name and its text) compiled together by
+// the host's cc (-std=gnu99 -fwrapv) and run; the program prints ck in hex.
+Answer modelanswer(const std::vector<std::pair<std::string, std::string>>& files);
 
 // avr-gcc's answer (-mmcu=atmega1284p -Os -fsigned-char: int of 16 bits, plain char signed),
 // run in simavr for at most `seconds`.

@@ -9,12 +9,16 @@
 	.info
 _low:	equ	64
 	xdef	_low
+	.dcall	"_low@64,1"
 _mid:	equ	256
 	xdef	_mid
+	.dcall	"_mid@256,1"
 _high:	equ	65536
 	xdef	_high
 _nearlow:	equ	32
 	xdef	_nearlow
+	.dcall	"_nearlow@32,2"
 _flag:	equ	16:3
 	xdef	_flag
+	.dcall	"_flag@16,1"
 	end

@@ -9,6 +9,7 @@
 	.info
 _badbit:	equ	17:0
 	xdef	_badbit
+	.dcall	"_badbit@17,1"
 	end
 ; ---- status 1
 #error cg05 unit.ir:0	unknown space: u1

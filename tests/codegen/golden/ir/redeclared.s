@@ -9,6 +9,8 @@
 	.info
 _at:	equ	80
 	xdef	_at
+	.dcall	"_at@80,1"
 _near2:	equ	768
 	xdef	_near2
+	.dcall	"_near2@768,2"
 	end
