@@ -1,6 +1,7 @@
 // The marks that cg05 leaves in its assembly for the passes after it: co05 reads the mark
 // labels and the hints, ld05 the .dcall records that ca05 carries into the object file as
-// debug entries. The writer and both readers take the spellings from here.
+// debug entries. The writer and both readers take the spellings from here. And the list of
+// the files cp05 read, which it leaves for cc05.
 #pragma once
 
 #include <string>
@@ -38,6 +39,13 @@ inline constexpr std::string_view kTableSuffix = ".T";
 // calls through the entries, so that an object calls the entry where its records name the
 // target.
 inline constexpr std::string_view kJumpEntryPrefix = "R";
+
+// The files a run of cp05 read (its source and every header), for cc05, which checks the
+// outputs of the passes after it against them before they run: when this environment variable
+// names a file, cp05 writes their names there, each ended by kReadListEnd (a name may hold any
+// other character). cc05 names a file of its temporary folder there for cp05 alone.
+inline constexpr const char* kReadListVariable = "QVREAD";
+inline constexpr char kReadListEnd = '\0';
 
 // The text of a call edge.
 inline std::string calledge(std::string_view caller, std::string_view callee) {
