@@ -92,6 +92,7 @@ bool openoutputs(CpContext& ctx) {
   }
   if (o.errfile) {
     std::vector<std::string> inputs = {ctx.sourcename};
+    if (o.output) inputs.push_back(*o.output);  // under -md the target named, a file all the same
     if (outputfile && support::samepath(*o.output, *o.errfile)) {
       openfailure(ctx, cpmsg(CpMsg::isoutput, *o.errfile));
       return false;

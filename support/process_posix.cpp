@@ -208,9 +208,10 @@ __attribute__((no_sanitize_address))
     }
   }
 #ifdef __linux__
-  // The program ends with this process: it gets the request to end when its parent is gone,
-  // and one that came before this line is seen in the parent's number.
-  if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != launch->parent) {
+  // The program ends with this process: it gets the request to end when its parent is gone.
+  // A parent that went before the request was made shows as another parent number.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != launch->parent) {
     launch->error = ESRCH;
     ::_exit(127);
   }
