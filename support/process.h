@@ -91,9 +91,10 @@ std::optional<std::string> makeprivatedir(const std::string& parent);
 // Removes an empty directory.
 bool removedir(const std::string& path);
 
-// A process's hold on a private directory it made: a lock on the file "lock" in it, which the
-// system lets go of when the process ends however it ends (killed too), so that a later run
-// can tell a directory whose maker is gone from one in use (`removeabandoneddirs`).
+// A process's hold on a private directory it made: a lock on the file "hc05.lock" in it (on
+// Windows the file open and shared with no one), which the system lets go of when the process
+// ends however it ends (killed too), so that a later run can tell a directory whose maker is
+// gone from one in use (`removeabandoneddirs`).
 class DirHold {
  public:
   DirHold() = default;
@@ -102,7 +103,6 @@ class DirHold {
   DirHold& operator=(const DirHold&) = delete;
   // Takes the hold on `dir`, a private directory this process just made; false when it cannot.
   bool take(const std::string& dir);
-  bool held() const { return handle_ != kNone; }
   // Removes the lock file and lets go; safe to call again, and from a signal handler.
   void release();
 
