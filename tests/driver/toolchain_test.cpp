@@ -223,9 +223,9 @@ TEST(Toolchain, FullDiskLeavesNoOutputFile) {
   std::filesystem::create_directory(dir.file("full"));
   for (const auto& pass : passes) {
     std::string script = "mount -t tmpfs -o size=64k none " + quoted(dir.file("full")) + " && cd " + quoted(dir.file("full")) +
-                         " && echo old > x.out && (dd if=/dev/zero of=fill bs=1k 2>/dev/null; true) && " +
+                         " && echo old > x.out && (dd if=/dev/zero of=fill bs=1k 2>/dev/null; true) && { " +
                          quoted(pass.program) + " " + pass.arguments + " 2>" + quoted(dir.file("err.txt")) +
-                         "; echo $? > " + quoted(dir.file("status.txt")) + "; ls > " + quoted(dir.file("left.txt"));
+                         "; echo $? > " + quoted(dir.file("status.txt")) + "; ls > " + quoted(dir.file("left.txt")) + "; }";
     std::string command = "unshare -rm sh -c '" + script + "' >/dev/null 2>&1";
     std::filesystem::remove(dir.file("status.txt"));
     if (std::system(command.c_str()) != 0 || !std::filesystem::exists(dir.file("status.txt")))
