@@ -3,12 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "asm/context.h"
@@ -33,19 +31,6 @@ bool regularorabsent(const std::string& path) {
   return kind == support::PathKind::file || kind == support::PathKind::missing;
 }
 
-// The absolute name without "." and ".." steps (and, where names ignore case, in one case):
-// two outputs that do not exist yet are the same file when these agree.
-std::string normalised(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), error);
-  if (error) full = std::filesystem::path(path);
-  std::string text = full.lexically_normal().generic_string();
-#ifdef _WIN32
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-#endif
-  return text;
-}
-
 // The file this source read that `path` reaches, if any: a file of its first pass or a C
 // source of its listing.
 const std::string* readinput(const AsmContext& ctx, const std::string& path) {
@@ -55,8 +40,6 @@ const std::string* readinput(const AsmContext& ctx, const std::string& path) {
     if (support::samefile(path, file)) return &file;
   return nullptr;
 }
-
-bool sameoutput(const std::string& a, const std::string& b) { return support::samefile(a, b) || normalised(a) == normalised(b); }
 
 bool refuse(AsmContext& ctx, const std::string& source, const NamedFile& output, const NamedFile& other) {
   fileerror(ctx, source, asmmsg(AsmText::wouldoverwrite, {output.role, output.path, other.role, other.path}));
@@ -88,7 +71,7 @@ bool checkoutputs(AsmContext& ctx) {
       for (const NamedFile& input : inputs)
         if (support::samefile(outputs[i].path, input.path)) return refuse(ctx, source, outputs[i], input);
       for (std::size_t j = 0; j < i; ++j)
-        if (sameoutput(outputs[i].path, outputs[j].path)) return refuse(ctx, source, outputs[i], outputs[j]);
+        if (support::samepath(outputs[i].path, outputs[j].path)) return refuse(ctx, source, outputs[i], outputs[j]);
     }
   }
   return true;

@@ -46,6 +46,7 @@ constexpr std::string_view kLines[] = {
     "can't open input file %s\n",                   // cantopen
     "can't create output file %s\n",                // cantcreate
     "can't create error file %s\n",                 // cantcreateerr
+    "can't create error file %s: it is the output file\n",  // erroutput
     "output file %s would overwrite the input\n",   // overwrites
     "errors reported in %s\n",                      // errorsreported
     "can't write %s\n",                             // cantwrite

@@ -35,6 +35,7 @@ enum class CgLine : int {
   cantopen,
   cantcreate,
   cantcreateerr,
+  erroutput,
   overwrites,
   errorsreported,
   cantwrite,

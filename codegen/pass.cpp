@@ -78,16 +78,17 @@ void openfiles(CgContext& ctx, const std::string& input) {
   if (ctx.opt.e) {
     const std::string& name = *ctx.opt.e;
     std::vector<std::string> inputs = {input};
-    if (ctx.opt.o) {
-      if (*ctx.opt.o == name) fail(ctx, CgLine::overwrites, name);
-      inputs.push_back(*ctx.opt.o);
-    }
+    // Two outputs that are one file, by any spelling: refused before either is written (the
+    // output opened already is dropped unwritten, an old file of its name left as it was).
+    if (ctx.opt.o && support::samepath(*ctx.opt.o, name)) fail(ctx, CgLine::erroutput, name);
+    if (ctx.opt.o) inputs.push_back(*ctx.opt.o);
     if (!ctx.errfile.open(name, false, inputs)) refused(ctx.errfile, CgLine::cantcreateerr, name);
   }
 }
 
 // The assembly is written once the unit is done: a run that ends early leaves the -o file as
-// it was.
+// it was. A write that fails (a full device) fails the run and leaves no -o file: an old one
+// would pass for this run's.
 void writeoutput(CgContext& ctx) {
   if (!ctx.opt.o) {
     ctx.out << ctx.output << std::flush;
@@ -106,6 +107,7 @@ void writeoutput(CgContext& ctx) {
   if (!ctx.outfile.commit()) {
     ctx.err << formatline(CgLine::cantwrite, *ctx.opt.o + ": " + ctx.outfile.reason()) << std::flush;
     ctx.errors = true;
+    ctx.outfile.abandon();
   }
 }
 

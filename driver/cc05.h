@@ -74,6 +74,8 @@ class Temporaries {
   const std::string& second() const { return second_; }
   // Where the assembler's messages about a temporary input are caught, to name the source.
   const std::string& messages() const { return messages_; }
+  // Where the parser lists the files it read (support/handoff.h).
+  const std::string& readlist() const { return readlist_; }
   const std::string& folder() const { return folder_; }
   // Removes the files and the folder; safe to call again, and from the signal handler.
   void remove();
@@ -81,8 +83,18 @@ class Temporaries {
   void removeall();
 
  private:
-  std::string folder_, first_, second_, messages_;
+  std::string folder_, first_, second_, messages_, readlist_;
   bool created_ = false;
+  // Held while the run lives, so that a later run removes the folder of one that was killed
+  // (support::removeabandoneddirs) and never the folder of one that runs.
+  support::DirHold hold_;
+};
+
+// A file the run reads, other than the source the passes compile: the configuration file, and
+// the headers the parser read, learnt as it reads them. `role` names it in messages.
+struct RunInput {
+  const char* role;
+  std::string path;
 };
 
 // How the driver runs one pass: the pass program's path, its command line (the first word
@@ -99,6 +111,8 @@ struct Driver {
   std::string base;  // own name, cut at its first '.'
   std::vector<ConfigMacro> macros;
   Temporaries temps;
+  // The configuration file and every header read so far: no output of the run may be one.
+  std::vector<RunInput> inputs;
   std::ostream& out;
   std::ostream& err;
   // Starts each pass as a process of its own; tests may run the passes in-process instead.
@@ -120,10 +134,9 @@ void applymacros(Driver& d);
 InputFile filekind(const Driver& d, const std::string& name);
 // Compiles one file; true when it failed.
 bool runpasses(Driver& d, const InputFile& file);
-// The files the passes of `file` leave for the user (object, assembly or preprocessed text).
+// The files the passes of `file` write for the user: its object, assembly or preprocessed
+// text, its listing and its error file, each as the passes are given it.
 std::vector<std::string> filesmade(const Driver& d, const InputFile& file);
-// True when two names denote the same file, existing or not.
-bool samefile(const std::string& a, const std::string& b);
 
 // Installs and removes the handler of the signals that end the driver (cc05temps.cpp), which
 // removes the temporaries of `temps`.

@@ -89,9 +89,10 @@ void checkpaths(Driver& d) {
   if (bad) support::stop(1);
 }
 
-// Two files of one run whose passes would write the same file, or one whose passes would
-// write over the other (cc05 -s a.c a.s): both are refused, named in the message, so that
-// neither result is lost and no source is overwritten.
+// Two files of one run whose passes would write the same file (an object, a listing or an
+// error file, in its folder or by a link), or one whose passes would write over the other
+// (cc05 -s a.c a.s): both are refused, named in the message, so that neither result is lost
+// and no source is overwritten.
 std::vector<bool> collisions(Driver& d, const std::vector<std::string>& names) {
   std::vector<bool> refused(names.size(), false);
   std::vector<std::vector<std::string>> made;
@@ -104,11 +105,11 @@ std::vector<bool> collisions(Driver& d, const std::vector<std::string>& names) {
       };
       for (const auto& a : made[i])
         for (const auto& b : made[j])
-          if (samefile(a, b)) refuse(names[i] + " and " + names[j] + " would both write " + a);
+          if (support::samepath(a, b)) refuse(names[i] + " and " + names[j] + " would both write " + a);
       for (const auto& a : made[i])
-        if (samefile(a, names[j])) refuse(names[i] + " would write over " + names[j]);
+        if (support::samepath(a, names[j])) refuse(names[i] + " would write over " + names[j]);
       for (const auto& b : made[j])
-        if (samefile(b, names[i])) refuse(names[j] + " would write over " + names[i]);
+        if (support::samepath(b, names[i])) refuse(names[j] + " would write over " + names[i]);
     }
   return refused;
 }

@@ -1,6 +1,11 @@
 // The passes of one file: its kind, the names each pass reads and writes, the command line
 // of each pass, and running them.
 //
+// No pass writes over a file the run reads: before the passes of a file, each file they would
+// write for the user is checked against the source, the configuration file and the headers
+// read so far, and again against the headers of this source once the parser has listed them
+// (support/handoff.h), before any later pass writes.
+//
 // A command line is one text: the quoted pass program path, -o and the quoted output name,
 // the pass's own items, then the quoted input name. -x and -v print it from the program name
 // on; otherwise it is handed to the driver's pass runner, by default the OS layer, which
@@ -11,10 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "driver/cc05.h"
+#include "support/handoff.h"
+#include "support/outputfile.h"
 #include "support/process.h"
 
 namespace cc05 {
@@ -142,6 +149,12 @@ std::string listingname(const Driver& d, const InputFile& file, const std::strin
   return d.opt.listdir ? joinpath(*d.opt.listdir, file.base) + ".ls" : support::withextension(object, ".ls");
 }
 
+// The error file of every pass but the optimizer under -e: in the -ce folder, else beside the
+// source.
+std::string errorname(const Driver& d, const InputFile& file) {
+  return (d.opt.errdir ? joinpath(*d.opt.errdir, file.base) : file.stem) + ".err";
+}
+
 std::string passcommand(Driver& d, Pass pass, const InputFile& file, const std::string& input,
                         const std::string& output) {
   const Options& o = d.opt;
@@ -192,31 +205,12 @@ std::string passcommand(Driver& d, Pass pass, const InputFile& file, const std::
   if (o.gnu && (pass == Pass::parser || pass == Pass::assembler)) cmd.add(" -ge");
   if (o.errfile && pass != Pass::optimizer) {
     cmd.add(" +e ");
-    cmd.quoted((o.errdir ? joinpath(*o.errdir, file.base) : file.stem) + ".err");
+    cmd.quoted(errorname(d, file));
   }
   cmd.add(' ');
   cmd.quoted(input);
   return cmd.text();
 }
-
-}  // namespace
-
-// True when two names denote the same file: the same file on disk, or, when either does
-// not exist yet, the same name once normalised.
-bool samefile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::equivalent(a, b, error)) return true;
-  std::string na = fs::path(a).lexically_normal().generic_string();
-  std::string nb = fs::path(b).lexically_normal().generic_string();
-#ifdef _WIN32
-  for (auto* name : {&na, &nb})
-    for (auto& c : *name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-#endif
-  return na == nb;
-}
-
-namespace {
 
 // The folder of the temporaries: -t, else QVTEMP, else TMP, else the current folder.
 std::string tempparent(const Driver& d) {
@@ -283,18 +277,95 @@ std::string objectname(const Driver& d, const InputFile& file) {
 
 std::vector<std::string> filesmade(const Driver& d, const InputFile& file) {
   const Options& o = d.opt;
-  if (o.deps || file.kind == FileKind::unknown) return {};
-  if (o.preproc)
-    return file.kind == FileKind::c ? std::vector<std::string>{(o.objdir ? joinpath(*o.objdir, file.base) : file.stem) + ".p"}
-                                    : std::vector<std::string>{};
   std::vector<std::string> made;
-  if (o.asmonly) {
-    if (file.kind != FileKind::assembly) made.push_back(file.stem + ".s");
+  bool runs = false;  // a pass runs, and writes the error file under -e
+  const bool assembly = file.kind == FileKind::assembly;
+  if (file.kind == FileKind::unknown) {
+    return made;
+  } else if (o.deps) {
+    runs = file.kind == FileKind::c || assembly;  // the dependency line goes to standard output
+  } else if (o.preproc && !assembly) {
+    runs = file.kind == FileKind::c;
+    if (runs) made.push_back((o.objdir ? joinpath(*o.objdir, file.base) : file.stem) + ".p");
+  } else if (o.asmonly) {
+    runs = !assembly;
+    if (runs) made.push_back(file.stem + ".s");
   } else {
+    runs = true;
     made.push_back(objectname(d, file));
+    if (o.listing) made.push_back(listingname(d, file, made.back()));
   }
+  if (runs && o.errfile) made.push_back(errorname(d, file));
   return made;
 }
+
+namespace {
+
+// An output of `file` that is its source or a file the run reads is refused, named with what
+// it would overwrite; true when one was.
+bool overwritesinput(Driver& d, const InputFile& file, const std::vector<std::string>& outputs) {
+  for (const std::string& output : outputs) {
+    if (support::samepath(output, file.name)) {
+      d.err << "output file " << output << " would overwrite the input\n";
+      return true;
+    }
+    for (const RunInput& input : d.inputs)
+      if (support::samefile(output, input.path)) {
+        d.err << "output file " << output << " would overwrite the " << input.role << " " << input.path << "\n";
+        return true;
+      }
+  }
+  return false;
+}
+
+// While it lives the parser lists the files it reads where the driver reads them after it.
+class ReadListRequest {
+ public:
+  explicit ReadListRequest(const std::string& list) : list_(list) {
+    std::remove(list_.c_str());
+    support::setenvvar(handoff::kReadListVariable, list_.c_str());
+  }
+  ~ReadListRequest() { support::setenvvar(handoff::kReadListVariable, nullptr); }
+  ReadListRequest(const ReadListRequest&) = delete;
+  ReadListRequest& operator=(const ReadListRequest&) = delete;
+
+ private:
+  std::string list_;
+};
+
+// The headers the parser of `file` read, from its list, joined to the inputs of the run.
+void learnheaders(Driver& d, const InputFile& file) {
+  std::string text;
+  bool listed = support::readregularfile(d.temps.readlist(), text);
+  std::remove(d.temps.readlist().c_str());
+  if (!listed) return;
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find(handoff::kReadListEnd, at);
+    if (end == std::string::npos) end = text.size();
+    std::string name = text.substr(at, end - at);
+    if (name.empty() || name == file.name) continue;
+    bool known = false;
+    for (const RunInput& input : d.inputs) known = known || input.path == name;
+    if (!known) d.inputs.push_back({"header", name});
+  }
+}
+
+// The assembler's error file names a temporary input as its messages on the error stream do:
+// it is written again with `to` in its place, as `relaymessages` shows those.
+void relayerrorfile(const std::string& errfile, const std::string& from, const std::string& to) {
+  std::string text;
+  if (support::pathkind(errfile) != support::PathKind::file || !support::readregularfile(errfile, text)) return;
+  if (text.find(from) == std::string::npos) return;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  support::OutputFile again;
+  if (again.open(errfile, true)) {
+    again.write(text);
+    again.commit();
+  }
+}
+
+}  // namespace
 
 bool runpasses(Driver& d, const InputFile& file) {
   const Options& o = d.opt;
@@ -333,18 +404,9 @@ bool runpasses(Driver& d, const InputFile& file) {
     }
   }
 
-  bool failed = false;
-  // Dependency runs write no files; any other pass writing over the source would destroy it,
-  // and so would the assembler's listing.
-  std::vector<std::string> outputs;
-  for (const auto& step : steps) outputs.push_back(step.output);
-  if (o.listing && !steps.empty() && steps.back().pass == Pass::assembler)
-    outputs.push_back(listingname(d, file, steps.back().output));
-  for (const auto& output : outputs)
-    if (!o.deps && !failed && samefile(output, file.name)) {
-      d.err << "output file " << output << " would overwrite the input\n";
-      failed = true;
-    }
+  // The files the passes write for the user; the temporaries are the run's own.
+  const std::vector<std::string> outputs = filesmade(d, file);
+  bool failed = overwritesinput(d, file, outputs);
 
   for (const auto& step : failed ? std::vector<Step>() : steps) {
     std::string cmd = passcommand(d, step.pass, file, step.input, step.output);
@@ -358,10 +420,19 @@ bool runpasses(Driver& d, const InputFile& file) {
     d.err.flush();
     const std::string program = programpath(d, step.pass);
     // The assembler names its input in its messages: a temporary of this run, removed at its
-    // end, is named as the source it was compiled from.
+    // end, is named as the source it was compiled from, on the error stream and in the error
+    // file alike.
     bool temporary = step.pass == Pass::assembler && (step.input == d.temps.first() || step.input == d.temps.second());
-    auto status = d.runpass(program, cmd, temporary ? d.temps.messages() : std::string());
+    // A parser that passes follow lists the files it read, to be checked before they write.
+    bool listsread = step.pass == Pass::parser && !o.preproc;
+    std::optional<int> status;
+    {
+      std::optional<ReadListRequest> request;
+      if (listsread) request.emplace(d.temps.readlist());
+      status = d.runpass(program, cmd, temporary ? d.temps.messages() : std::string());
+    }
     if (temporary) relaymessages(d, step.input, file.name + " (assembly)");
+    if (temporary && o.errfile) relayerrorfile(errorname(d, file), step.input, file.name + " (assembly)");
     if (!status) {
       d.err << "can't start " << program << "\n" << "WIN execution failed\n";
       support::stop(2);
@@ -376,6 +447,13 @@ bool runpasses(Driver& d, const InputFile& file) {
     if (*status != 0) {
       failed = true;
       break;
+    }
+    if (listsread) {
+      learnheaders(d, file);
+      if (overwritesinput(d, file, outputs)) {
+        failed = true;
+        break;
+      }
     }
   }
 

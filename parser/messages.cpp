@@ -15,6 +15,7 @@ constexpr const char* kMessages[] = {
     "missing input file",                       // missinginput
     "can't write %s",                           // cantwrite
     "can't create %s: it is an input",          // overwritesinput
+    "can't create %s: it is the output file",   // isoutput
     "can't open %s",                            // cantopen
     "path too long: %.*s...",                   // pathtoolong
     "line too long",                            // linetoolong

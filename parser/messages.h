@@ -11,7 +11,7 @@ namespace cp05 {
 
 enum class CpMsg : int {
   // pass driver
-  missingoutput, cantcreate, errorsreported, missingobjectdecl, missinginput, cantwrite, overwritesinput,
+  missingoutput, cantcreate, errorsreported, missingobjectdecl, missinginput, cantwrite, overwritesinput, isoutput,
   // source input
   cantopen, pathtoolong, linetoolong, loglinetoolong, unbalanced, unclosedcomment, encrypted, includetoodeep,
   // directives

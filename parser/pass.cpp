@@ -12,9 +12,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <utility>
 
 #include "parser/context.h"
+#include "support/handoff.h"
 #include "support/options.h"
 #include "support/process.h"
 #include "support/wordfile.h"
@@ -78,28 +80,36 @@ std::string cantcreate(const support::OutputFile& file, const std::string& name)
 }
 
 // The outputs go through the tools' output file: written beside their names and put in place
-// at the end of a run without errors, never over an input (the source, a header, the output
-// for the error file).
+// at the end of a run without errors, never over an input (the source, a header) and never one
+// over the other. Every check is made before anything is made, so that a run refused here
+// touches no file.
 bool openoutputs(CpContext& ctx) {
   CpOptions& o = ctx.opt;
+  const bool outputfile = o.output && !o.md;
+  if (!outputfile && !o.e) {
+    openfailure(ctx, cpmsg(CpMsg::missingoutput));
+    return false;
+  }
   if (o.errfile) {
     std::vector<std::string> inputs = {ctx.sourcename};
-    if (o.output) inputs.push_back(*o.output);
-    if ((o.output && *o.output == *o.errfile) || !ctx.errfile.open(*o.errfile, false, inputs)) {
+    if (o.output) inputs.push_back(*o.output);  // under -md the target named, a file all the same
+    if (outputfile && support::samepath(*o.output, *o.errfile)) {
+      openfailure(ctx, cpmsg(CpMsg::isoutput, *o.errfile));
+      return false;
+    }
+    if (!ctx.errfile.open(*o.errfile, false, inputs)) {
       openfailure(ctx, cantcreate(ctx.errfile, *o.errfile));
       return false;
     }
   }
-  if (o.output && !o.md) {
+  if (outputfile) {
     if (!ctx.out.open(*o.output, !o.e, {ctx.sourcename})) {
+      // Nothing was written to the error file yet: it is dropped, an old one left as it was.
+      ctx.errfile.discard();
       openfailure(ctx, cantcreate(ctx.out, *o.output));
       return false;
     }
     return true;
-  }
-  if (!o.e) {
-    openfailure(ctx, cpmsg(CpMsg::missingoutput));
-    return false;
   }
   ctx.out.openstdout();
   if (o.md && o.output) {
@@ -112,7 +122,8 @@ bool openoutputs(CpContext& ctx) {
 }
 
 // The output is put in place when the run had no error; a failed run leaves none, neither
-// half-written nor old. A write that failed (a full device) fails the run.
+// half-written nor old. A write that failed (a full device) fails the run, and an old output
+// of that name goes too: it would pass for this run's.
 void closeoutput(CpContext& ctx) {
   if (!ctx.out.isopen()) return;
   if (ctx.errors && !ctx.keepfailed) {
@@ -125,7 +136,25 @@ void closeoutput(CpContext& ctx) {
       diagtext(ctx, cpmsg(CpMsg::overwritesinput, name));
     else
       diagtext(ctx, cpmsg(CpMsg::cantwrite, name + ": " + ctx.out.reason()));
+    ctx.out.abandon();
   }
+}
+
+// The files the run read, for the driver that asked for them (handoff.h): it checks the
+// outputs of the passes after this one against them. A list it cannot have leaves it only the
+// checks it makes without.
+void writereadlist(const CpContext& ctx) {
+  const char* list = std::getenv(handoff::kReadListVariable);
+  if (!list || !*list) return;
+  std::FILE* file = std::fopen(list, "wb");
+  if (!file) return;
+  std::set<std::string> written;
+  for (const auto& read : ctx.files)
+    if (written.insert(read.name).second) {
+      std::fwrite(read.name.data(), 1, read.name.size(), file);
+      std::fputc(handoff::kReadListEnd, file);
+    }
+  std::fclose(file);
 }
 
 int closeerrfile(CpContext& ctx) {
@@ -210,11 +239,15 @@ int run(CpContext& ctx, std::vector<std::string> words) {
   // The -d list from its lowest filled slot up: the last given first.
   auto defines = ctx.opt.defines.entries();
   for (auto d = defines.rbegin(); d != defines.rend(); ++d) definearg(ctx, d->text);
-  if (!opensource(ctx, ctx.sourcename, false)) return closeerrfile(ctx);
+  auto finish = [&ctx] {
+    writereadlist(ctx);
+    return closeerrfile(ctx);
+  };
+  if (!opensource(ctx, ctx.sourcename, false)) return finish();
   // Each header is stacked on the one before, so the first given is read first.
   auto headers = ctx.opt.headers.entries();
   for (auto h = headers.rbegin(); h != headers.rend(); ++h)
-    if (!opensource(ctx, h->text, true)) return closeerrfile(ctx);
+    if (!opensource(ctx, h->text, true)) return finish();
   enterspacemodifiers(ctx);
   try {
     if (ctx.opt.e) writepreproc(ctx);
@@ -222,11 +255,11 @@ int run(CpContext& ctx, std::vector<std::string> words) {
   } catch (const support::Stop& stop) {
     // A pass given up after its message (too many errors, a line it cannot hold, includes
     // nested without end) leaves no output, and its error file as any failed pass does.
-    closeerrfile(ctx);
+    finish();
     return stop.status;
   }
   if (ctx.opt.md) ctx.out.write("\n");
-  return closeerrfile(ctx);
+  return finish();
 }
 
 }  // namespace

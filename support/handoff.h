@@ -1,6 +1,7 @@
 // The marks that cg05 leaves in its assembly for the passes after it: co05 reads the mark
 // labels and the hints, ld05 the .dcall records that ca05 carries into the object file as
-// debug entries. The writer and both readers take the spellings from here.
+// debug entries. The writer and both readers take the spellings from here. And the list of
+// the files cp05 read, which it leaves for cc05.
 #pragma once
 
 #include <string>
@@ -48,6 +49,13 @@ inline std::string objectrecord(std::string_view name, unsigned long address, un
   return std::string(name) + std::string(kObjectSeparator) + std::to_string(address) + std::string(kFrameSeparator) +
          std::to_string(bytes);
 }
+
+// The files a run of cp05 read (its source and every header), for cc05, which checks the
+// outputs of the passes after it against them before they run: when this environment variable
+// names a file, cp05 writes their names there, each ended by kReadListEnd (a name may hold any
+// other character). cc05 names a file of its temporary folder there for cp05 alone.
+inline constexpr const char* kReadListVariable = "QVREAD";
+inline constexpr char kReadListEnd = '\0';
 
 // The text of a call edge.
 inline std::string calledge(std::string_view caller, std::string_view callee) {

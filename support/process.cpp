@@ -2,7 +2,9 @@
 // capture, path separators, wildcard matching and the Windows command-line rules.
 #include "support/process.h"
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 
 namespace support {
@@ -110,6 +112,30 @@ std::vector<std::string> splitcmdline(std::string_view line) {
     }
     args.push_back(arg);
   }
+}
+
+namespace {
+
+// The name `samepath` compares: absolute, the existing part resolved, without "." and "..".
+std::string comparablename(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path full = fs::absolute(fs::path(path), error);
+  if (error) full = fs::path(path);
+  // A name none of whose steps exist is left as it is: absolute first.
+  fs::path resolved = fs::weakly_canonical(full, error);
+  if (!error) full = resolved;
+  std::string text = full.lexically_normal().generic_string();
+#ifdef _WIN32
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+  return text;
+}
+
+}  // namespace
+
+bool samepath(const std::string& a, const std::string& b) {
+  return samefile(a, b) || comparablename(a) == comparablename(b);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -68,20 +69,54 @@ bool lowercasefound();
 // Full path of the running program file.
 std::string selfpath();
 
+// Sets an environment variable of this process, which the programs it starts inherit; a null
+// value removes it.
+void setenvvar(const char* name, const char* value);
+
 // Splits a command line into arguments by the rules of the Windows C runtime.
 std::vector<std::string> splitcmdline(std::string_view cmdline);
 
 // Starts `program` with the Windows-style command line `cmdline` (its first word is the
 // program name) and waits for it. Returns its exit status, or nothing when it cannot start.
-// With `errorfile`, the program's error stream goes to that file, made anew.
+// With `errorfile`, the program's error stream goes to that file, made anew. The program ends
+// when this process ends, however it ends (killed too): on Linux it gets the request to end
+// (SIGTERM), which a tool takes as any ending signal, removing what it was writing; on
+// Windows it is in a job that the system closes with this process, which ends it.
 std::optional<int> spawnwait(const std::string& program, const std::string& cmdline,
                              const std::string& errorfile = {});
 
-// Makes a new private directory under `parent` (mode 0700 where that exists); nothing on
-// failure.
+// Makes a new private directory under `parent` (mode 0700 where that exists), named "hc05"
+// and a few letters or digits; nothing on failure.
 std::optional<std::string> makeprivatedir(const std::string& parent);
 // Removes an empty directory.
 bool removedir(const std::string& path);
+
+// A process's hold on a private directory it made: a lock on the file "hc05.lock" in it (on
+// Windows the file open and shared with no one), which the system lets go of when the process
+// ends however it ends (killed too), so that a later run can tell a directory whose maker is
+// gone from one in use (`removeabandoneddirs`).
+class DirHold {
+ public:
+  DirHold() = default;
+  ~DirHold() { release(); }
+  DirHold(const DirHold&) = delete;
+  DirHold& operator=(const DirHold&) = delete;
+  // Takes the hold on `dir`, a private directory this process just made; false when it cannot.
+  bool take(const std::string& dir);
+  // Removes the lock file and lets go; safe to call again, and from a signal handler.
+  void release();
+
+ private:
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;  // a descriptor, or a Windows handle
+  std::string path_;              // the lock file
+};
+
+// Removes the private directories under `parent` (the current directory when empty) that a
+// process held and no longer holds: what a run killed before its own clean-up left. A
+// directory that is held, that holds no lock file, or that belongs to another user is never
+// touched.
+void removeabandoneddirs(const std::string& parent);
 
 // Kind of a file-system entry.
 enum class PathKind { missing, file, directory, other };
@@ -91,6 +126,11 @@ PathKind pathkind(const std::string& path);
 // and absolute spellings of one file compare equal). A tool checks each output against its
 // inputs with this before it opens the output for writing.
 bool samefile(const std::string& a, const std::string& b);
+// True when two names lead to one file, existing or still to be made: the same existing file
+// (`samefile`), or the same name once made absolute, with the links of its folders followed and
+// its "." and ".." steps taken out (in one case where names ignore case). Outputs are checked
+// against one another with this, as two that do not exist yet may still be one.
+bool samepath(const std::string& a, const std::string& b);
 
 // The signals that end a tool from outside and that it catches, so that what it made is removed
 // first: the interrupt (Ctrl-C), a hang-up, a request to end, a quit, a broken pipe and the

@@ -6,10 +6,13 @@
 #include <dirent.h>
 #include <pthread.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +103,13 @@ std::string selfpath() {
   return path;
 }
 
+void setenvvar(const char* name, const char* value) {
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+}
+
 namespace {
 
 // The signals that end a tool from outside (process.h).
@@ -168,6 +178,68 @@ SignalScope::~SignalScope() {
   delete saved_;
 }
 
+namespace {
+
+// What the child of `startchild` needs, made before it starts; `error` is the child's answer
+// when it cannot run the program.
+struct Launch {
+  const char* program;
+  char* const* argv;
+  const char* errorfile;  // null: the error stream stays
+  const sigset_t* mask;   // the caller's signal mask, which the program starts with
+  pid_t parent;
+  volatile int error;
+};
+
+// The child of vfork, which runs in this process's memory (on its stack too) until the
+// program replaces it: system calls only, and never a return. The ending signals wait (they
+// are held by the caller) until their handlers, which would run on this memory, are the
+// defaults again.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((no_sanitize_address))
+#endif
+[[noreturn]] void launched(Launch* launch) {
+  for (int signal : kEndingSignals) {
+    struct sigaction current;
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN && current.sa_handler != SIG_DFL) {
+      struct sigaction fallback {};
+      fallback.sa_handler = SIG_DFL;
+      ::sigaction(signal, &fallback, nullptr);
+    }
+  }
+#ifdef __linux__
+  // The program ends with this process: it gets the request to end when its parent is gone.
+  // A parent that went before the request was made shows as another parent number.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != launch->parent) {
+    launch->error = ESRCH;
+    ::_exit(127);
+  }
+#endif
+  if (launch->errorfile) {
+    int fd = ::open(launch->errorfile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || (fd != 2 && (::dup2(fd, 2) < 0 || ::close(fd) != 0))) {
+      launch->error = errno ? errno : EIO;
+      ::_exit(127);
+    }
+  }
+  ::sigprocmask(SIG_SETMASK, launch->mask, nullptr);
+  ::execve(launch->program, launch->argv, environ);
+  launch->error = errno ? errno : ENOEXEC;
+  ::_exit(127);
+}
+
+// vfork starts the child without copying this process's page tables (a forked copy faults in
+// every page either process writes next) and holds this process until the child has run its
+// program or failed.
+pid_t startchild(Launch& launch) {
+  pid_t pid = ::vfork();
+  if (pid == 0) launched(&launch);
+  return pid;
+}
+
+}  // namespace
+
 std::optional<int> spawnwait(const std::string& program, const std::string& cmdline, const std::string& errorfile) {
   std::vector<std::string> args = splitcmdline(cmdline);
   if (args.empty()) args.push_back(program);
@@ -175,30 +247,22 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  // posix_spawn starts the program without copying this process's page tables (a forked
-  // copy faults in every page either process writes next); it reports a failed start itself.
-  posix_spawn_file_actions_t actions;
-  if (::posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
-  if (!errorfile.empty() &&
-      ::posix_spawn_file_actions_addopen(&actions, 2, errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) != 0) {
-    ::posix_spawn_file_actions_destroy(&actions);
-    return std::nullopt;
-  }
   // The ending signals wait while the child starts, so that one that comes meanwhile finds it
   // named and is handed on; the child itself starts with this process's own mask.
   sigset_t ending = endingset(), before;
   ::pthread_sigmask(SIG_BLOCK, &ending, &before);
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setsigmask(&attributes, &before);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = 0;
-  int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  ::posix_spawnattr_destroy(&attributes);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (error == 0) runningchild.store(pid);
+  Launch launch{program.c_str(), argv.data(), errorfile.empty() ? nullptr : errorfile.c_str(), &before, ::getpid(), 0};
+  pid_t pid = startchild(launch);
+  bool started = pid > 0 && launch.error == 0;
+  if (started) runningchild.store(pid);
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (error != 0) return std::nullopt;
+  if (!started) {
+    int status = 0;
+    if (pid > 0)
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    return std::nullopt;
+  }
 
   // The child's end is awaited without reaping it, so that a signal handed on meanwhile never
   // reaches another process that took its number.
@@ -215,15 +279,91 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
   return 128;
 }
 
+namespace {
+
+constexpr const char* kHoldFile = "hc05.lock";
+constexpr const char* kPrivatePrefix = "hc05";
+constexpr const char* kPrivatePattern = "hc05XXXXXX";  // as mkdtemp takes it
+
+}  // namespace
+
 std::optional<std::string> makeprivatedir(const std::string& parent) {
   std::string base = parent.empty() ? "." : parent;
   if (!ispathsep(base.back())) base += '/';
-  std::string name = base + "hc05XXXXXX";
+  std::string name = base + kPrivatePattern;
   if (!::mkdtemp(name.data())) return std::nullopt;
   return name;
 }
 
 bool removedir(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
+bool DirHold::take(const std::string& dir) {
+  release();
+  // Made under another name and locked first, so that no other run ever finds the lock file
+  // without its lock; then linked to its name, which fails when the folder has a hold already.
+  std::string base = dir + '/';
+  std::string made = base + kHoldFile + ".new";
+  int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  std::string name = base + kHoldFile;
+  bool held = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::link(made.c_str(), name.c_str()) == 0;
+  ::unlink(made.c_str());
+  if (!held) {
+    ::close(fd);
+    return false;
+  }
+  path_ = name;
+  handle_ = fd;
+  return true;
+}
+
+void DirHold::release() {
+  if (handle_ == kNone) return;
+  // The name goes first: a run that finds the file unlocked afterwards sees it is gone.
+  ::unlink(path_.c_str());
+  ::close(static_cast<int>(handle_));
+  handle_ = kNone;
+}
+
+void removeabandoneddirs(const std::string& parent) {
+  std::string base = parent.empty() ? "." : parent;
+  if (!ispathsep(base.back())) base += '/';
+  std::vector<std::string> names;
+  if (DIR* handle = ::opendir(base.c_str())) {
+    while (dirent* entry = ::readdir(handle)) {
+      std::string_view name = entry->d_name;
+      if (name.starts_with(kPrivatePrefix) && name.size() == std::string_view(kPrivatePattern).size()) names.emplace_back(name);
+    }
+    ::closedir(handle);
+  }
+  for (const std::string& name : names) {
+    std::string dir = base + name;
+    struct stat info;
+    if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    std::string lock = dir + '/' + kHoldFile;
+    int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    // Abandoned only when the lock is free and the file locked is still the one of that name
+    // (its holder removes the name before it lets go).
+    struct stat locked, named;
+    bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 && ::lstat(lock.c_str(), &named) == 0 &&
+                     locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
+    if (abandoned) {
+      if (DIR* handle = ::opendir(dir.c_str())) {
+        std::vector<std::string> inside;
+        while (dirent* entry = ::readdir(handle)) {
+          std::string_view file = entry->d_name;
+          if (file != "." && file != ".." && file != kHoldFile) inside.emplace_back(file);
+        }
+        ::closedir(handle);
+        for (const std::string& file : inside) ::unlink((dir + '/' + file).c_str());
+      }
+      ::unlink(lock.c_str());
+      ::rmdir(dir.c_str());
+    }
+    ::close(fd);
+  }
+}
 
 PathKind pathkind(const std::string& path) {
   struct stat info;

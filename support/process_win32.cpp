@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <random>
 #include <tuple>
@@ -52,6 +53,13 @@ std::string selfpath() {
   char path[MAX_PATH + 1];
   DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
   return std::string(path, n);
+}
+
+// Both copies: the C run-time's, which getenv reads, and the system's, which a started
+// program inherits.
+void setenvvar(const char* name, const char* value) {
+  ::_putenv_s(name, value ? value : "");
+  ::SetEnvironmentVariableA(name, value);
 }
 
 namespace {
@@ -103,6 +111,27 @@ SignalScope::~SignalScope() {
   delete saved_;
 }
 
+namespace {
+
+// The job of the children: its one handle, which nothing inherits, is closed by the system
+// when this process ends however it ends, and that ends every process in it.
+HANDLE childjob() {
+  static const HANDLE job = [] {
+    HANDLE made = ::CreateJobObjectA(nullptr, nullptr);
+    if (!made) return made;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!::SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      ::CloseHandle(made);
+      made = nullptr;
+    }
+    return made;
+  }();
+  return job;
+}
+
+}  // namespace
+
 std::optional<int> spawnwait(const std::string& program, const std::string& cmdline, const std::string& errorfile) {
   std::string application = program;
   std::size_t sep = lastpathsep(application);
@@ -122,10 +151,15 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
     startup.hStdError = errors;
   }
   PROCESS_INFORMATION process{};
-  bool started = ::CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                  &startup, &process);
+  // Started held, so that it is in the job before it runs a single instruction.
+  bool started = ::CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                  nullptr, &startup, &process);
   if (errors != INVALID_HANDLE_VALUE) ::CloseHandle(errors);
   if (!started) return std::nullopt;
+  // A system that puts no process in two jobs (before Windows 8) leaves it out when this one
+  // is in a job already: it then runs on as before.
+  if (HANDLE job = childjob()) ::AssignProcessToJobObject(job, process.hProcess);
+  ::ResumeThread(process.hThread);
   runningchild.store(process.hProcess);
   ::WaitForSingleObject(process.hProcess, INFINITE);
   runningchild.store(nullptr);
@@ -136,13 +170,28 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
   return static_cast<int>(code);
 }
 
+namespace {
+
+constexpr const char* kHoldFile = "hc05.lock";
+constexpr const char* kPrivatePrefix = "hc05";
+
+// A name `makeprivatedir` gives: the prefix and a number of up to six digits.
+bool privatename(std::string_view name) {
+  if (!name.starts_with(kPrivatePrefix)) return false;
+  std::string_view number = name.substr(std::strlen(kPrivatePrefix));
+  return !number.empty() && number.size() <= 6 &&
+         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 std::optional<std::string> makeprivatedir(const std::string& parent) {
   std::string base = parent.empty() ? "." : parent;
   if (!ispathsep(base.back())) base += '\\';
   std::random_device seed;
   std::mt19937 gen(seed() ^ ::GetCurrentProcessId());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = base + "hc05" + std::to_string(gen() % 1000000);
+    std::string name = base + kPrivatePrefix + std::to_string(gen() % 1000000);
     if (::CreateDirectoryA(name.c_str(), nullptr)) return name;  // fails when it exists: exclusive
     if (::GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
   }
@@ -150,6 +199,61 @@ std::optional<std::string> makeprivatedir(const std::string& parent) {
 }
 
 bool removedir(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != 0; }
+
+// The hold is the lock file open and shared with no one: made that way in one step, so that
+// no other run ever opens it while this process lives.
+bool DirHold::take(const std::string& dir) {
+  release();
+  path_ = dir + '\\' + kHoldFile;
+  HANDLE file = ::CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    path_.clear();
+    return false;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  return true;
+}
+
+void DirHold::release() {
+  if (handle_ == kNone) return;
+  ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = kNone;
+  ::DeleteFileA(path_.c_str());
+}
+
+void removeabandoneddirs(const std::string& parent) {
+  std::string base = parent.empty() ? "." : parent;
+  if (!ispathsep(base.back())) base += '\\';
+  std::vector<std::string> dirs;
+  WIN32_FIND_DATAA found;
+  HANDLE search = ::FindFirstFileA((base + kPrivatePrefix + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        privatename(found.cFileName))
+      dirs.push_back(base + found.cFileName);
+  } while (::FindNextFileA(search, &found));
+  ::FindClose(search);
+  for (const std::string& dir : dirs) {
+    std::string lock = dir + '\\' + kHoldFile;
+    // Opened shared with no one: it fails while the holder lives (a sharing violation), and
+    // once opened no other run takes it meanwhile.
+    HANDLE held = ::CreateFileA(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (held == INVALID_HANDLE_VALUE) continue;
+    HANDLE inside = ::FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (inside != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && std::strcmp(found.cFileName, kHoldFile) != 0)
+          ::DeleteFileA((dir + '\\' + found.cFileName).c_str());
+      } while (::FindNextFileA(inside, &found));
+      ::FindClose(inside);
+    }
+    ::CloseHandle(held);
+    ::DeleteFileA(lock.c_str());
+    ::RemoveDirectoryA(dir.c_str());
+  }
+}
 
 namespace {
 

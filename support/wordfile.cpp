@@ -47,8 +47,26 @@ std::optional<std::string> readwords(const std::string& path, std::vector<FileWo
   if (!in) return "can't open file " + path;
   std::string all;
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) all.append(buffer, n);
+  // A line that is already too long, or a file too large, ends the reading at once: the name
+  // may give bytes without end.
+  std::size_t linestart = 0;
+  int lines = 1;
+  std::optional<std::string> refused;
+  for (std::size_t n; !refused && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    std::size_t from = all.size();
+    all.append(buffer, n);
+    for (std::size_t at = all.find('\n', from); at != std::string::npos; at = all.find('\n', at + 1)) {
+      linestart = at + 1;
+      ++lines;
+    }
+    // Only surely too long here (a CR before the newline is not counted): the exact test is below.
+    if (all.size() - linestart > static_cast<std::size_t>(kMaxWordLine) + 1)
+      refused = "line " + std::to_string(lines) + " too long in file " + path;
+    else if (all.size() > kMaxWordFile)
+      refused = "file " + path + " too large";
+  }
   std::fclose(in);
+  if (refused) return refused;
 
   struct Line {
     std::string text;

@@ -6,6 +6,7 @@
 // lists (include directories, environment variables) are collected in CountdownTables.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +19,13 @@ using FileWord = CountdownTable::Word;
 
 // Longest line of a word file, newline included.
 inline constexpr int kMaxWordLine = 10238;
+// Largest word file: far more than the tables its words go to hold, and a bound on what is
+// read from a name that gives bytes without end (a device, a pipe).
+inline constexpr std::size_t kMaxWordFile = std::size_t{1} << 20;
 
 // Reads a word file. Returns nothing on success, else the message ("can't open file %s",
-// "line %d too long in file %s", "no command found in %s", "unmatched %c in: %s").
+// "line %d too long in file %s", "file %s too large", "no command found in %s", "unmatched
+// %c in: %s"). Reading stops at the first line too long or past the size limit.
 std::optional<std::string> readwords(const std::string& path, std::vector<FileWord>& words);
 
 // Appends the words of a word file to a table, growing it as needed. A file that cannot be

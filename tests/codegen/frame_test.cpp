@@ -232,6 +232,11 @@ TEST(CommandLine, FilesAndOptions) {
       {"output over the input", {"-o", input, input}, 1, "output file " + input + " would overwrite the input\n"},
       {"error file in a missing folder", {"+e", dir.file("no/e.err"), input}, 1,
        "can't create error file " + dir.file("no/e.err") + "\n"},
+      // Two outputs that are one file, by any spelling: neither is written.
+      {"error file that is the output", {"+e", dir.file("x.s"), "-o", dir.file("x.s"), input}, 1,
+       "can't create error file " + dir.file("x.s") + ": it is the output file\n"},
+      {"error file that is the output spelled otherwise", {"+e", dir.file("x.s"), "-o", dir.path() + "/./x.s", input}, 1,
+       "can't create error file " + dir.file("x.s") + ": it is the output file\n"},
   };
   for (const auto& row : rows) {
     auto run = cg05(row.args);
@@ -239,6 +244,7 @@ TEST(CommandLine, FilesAndOptions) {
     EXPECT_EQ(run.err, row.err) << row.name;
   }
   EXPECT_EQ(testing_support::readfile(input), unit());
+  EXPECT_EQ(support::pathkind(dir.file("x.s")), support::PathKind::missing);
 }
 
 // There is one diagnostic form: -ge is an unknown option, as for any tool.

@@ -3,13 +3,18 @@
 // through a fake pass program copied under the four pass names beside a copy of cc05.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <utility>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #endif
 
@@ -533,6 +538,70 @@ TEST_F(Cc05Run, OutputThatWouldReplaceTheSourceIsRefused) {
   EXPECT_EQ(run({"-ec", "k.ls"}).status, 0);
 }
 
+// Outputs of two sources that are one file (in the folder of -cl, -ce or -co, or by a link), or
+// an output that is another source of the run, are refused for both sources before any pass
+// runs; so is an output that is the configuration file. Every file is left whole.
+TEST_F(Cc05Run, OutputsThatMeetAnotherFileOfTheRunAreRefused) {
+  for (const char* folder : {"d1", "d2", "lst", "errs", "objs", "L"}) fs::create_directory(dir.file(folder));
+  writefile(dir.file("d1/u.c"), "int x;\n");
+  writefile(dir.file("d2/u.c"), "int y;\n");
+  writefile(dir.file("b.c"), "int b;\n");
+  writefile(dir.file("a.c"), "int a;\n");
+  writefile(dir.file("m1.ls"), "-t tmp\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+    const char* link = nullptr;  // made a link to b.c
+  };
+  std::vector<Case> cases = {
+      {"listings in one folder", {"-l", "-cl", "lst", "d1/u.c", "d2/u.c"}, "d1/u.c and d2/u.c would both write lst" + sep + "u.ls\n"},
+      {"error files in one folder", {"-e", "-ce", "errs", "d1/u.c", "d2/u.c"}, "d1/u.c and d2/u.c would both write errs" + sep + "u.err\n"},
+      {"objects in one folder", {"-co", "objs", "d1/u.c", "d2/u.c"}, "d1/u.c and d2/u.c would both write objs" + sep + "u.o\n"},
+      {"listing that is the configuration file", {"-f", "m1.ls", "-l", "m1.c"},
+       "output file m1.ls would overwrite the configuration file m1.ls\n"},
+#ifndef _WIN32
+      {"listing that is a link to another source", {"-l", "b.c", "a.c"}, "a.c would write over b.c\n", "a.ls"},
+      {"listing in its folder that is a link", {"-l", "-cl", "L", "b.c", "a.c"}, "a.c would write over b.c\n", "L/a.ls"},
+      {"error file that is a link", {"-e", "b.c", "a.c"}, "a.c would write over b.c\n", "a.err"},
+#endif
+  };
+  for (const Case& c : cases) {
+    if (c.link) fs::create_symlink(fs::relative(dir.file("b.c"), fs::path(dir.file(c.link)).parent_path()), dir.file(c.link));
+    Result result = run(c.args);
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.err, c.err) << c.name;
+    EXPECT_FALSE(fs::exists(dir.file("passes.log"))) << c.name << ": a pass ran";
+    fs::remove(dir.file("passes.log"));
+    if (c.link) fs::remove(dir.file(c.link));
+  }
+  EXPECT_EQ(readfile(dir.file("b.c")), "int b;\n");
+  EXPECT_EQ(readfile(dir.file("m1.ls")), "-t tmp\n");
+  for (const char* folder : {"lst", "errs", "objs"}) EXPECT_TRUE(emptyfolder(folder)) << folder;
+}
+
+// A configuration file is read up to a size: one that gives bytes without end (a device) is
+// refused at once with the line or the size that is too much.
+TEST_F(Cc05, ConfigurationFileHasASizeLimit) {
+  std::string big;
+  while (big.size() <= (std::size_t{1} << 20)) big += "-l\n";
+  writefile(dir.file("big.cfg"), big);
+  struct Case {
+    std::string file, err;
+  } cases[] = {
+      {"big.cfg", "file big.cfg too large\n"},
+#ifndef _WIN32
+      {"/dev/zero", "line 1 too long in file /dev/zero\n"},
+#endif
+  };
+  for (const Case& c : cases) {
+    Result result = run({"-x", "-f", c.file, "m1.c"});
+    EXPECT_EQ(result.status, 1) << c.file;
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "") << c.file;
+  }
+}
+
 // The driver as a real process: the interrupt signal and the real assembler.
 class Cc05Process : public Cc05Run {
  protected:
@@ -583,6 +652,55 @@ TEST_F(Cc05Process, SignalToTheDriverAloneEndsThePassAndTheFolder) {
     pid_t pass = std::stoi(readfile(dir.file("pass.pid")));
     EXPECT_NE(::kill(pass, 0), 0) << "signal " << signal << ": the pass runs on";
   }
+}
+#endif
+
+#if defined(__linux__) || defined(_WIN32)
+// True once the process `pid` has ended (an orphan's end may not be reaped at once).
+bool ended(int pid) {
+  for (int i = 0; i < 100; ++i) {
+#ifdef _WIN32
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process) return true;
+    bool gone = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    if (gone) return true;
+#else
+    std::string stat = readfile("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = stat.rfind(')');
+    if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+#endif
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A driver ended outright (SIGKILL, a terminated process) runs no handler of its own: its pass
+// ends with it, and the next run removes the folder it left. A folder that a live run holds,
+// and one that nothing ever held, stay.
+TEST_F(Cc05Process, KilledDriverEndsItsPassAndTheNextRunRemovesItsFolder) {
+  std::string driver = installdriver();
+  control("cg05 * 0 @kill\n");
+  auto status = support::spawnwait(driver, "cc05 m1.c");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 137);
+  EXPECT_TRUE(ended(std::stoi(readfile(dir.file("pass.pid"))))) << "the pass runs on";
+  EXPECT_FALSE(emptyfolder("tmp"));  // what the killed driver left
+
+  support::DirHold live;
+  fs::create_directory(dir.file("tmp/hc05000001"));
+  ASSERT_TRUE(live.take(dir.file("tmp/hc05000001")));
+  fs::create_directory(dir.file("tmp/hc05000002"));
+  writefile(dir.file("tmp/hc05000002/cc05.qv1"), "a file\n");
+  control("");
+  status = support::spawnwait(driver, "cc05 m3.c");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir.file("tmp"))) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"hc05000001", "hc05000002"}));
+  EXPECT_TRUE(fs::exists(dir.file("tmp/hc05000002/cc05.qv1")));
 }
 #endif
 

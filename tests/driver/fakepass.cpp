@@ -10,16 +10,23 @@
 //   the message "@interrupt" sends the interrupt
 //   signal to the driver instead, "@signal N" writes the pass's process number to
 //   "pass.pid" in its folder, sends signal N to the driver alone and goes on for a few seconds
-//   more, as a pass that the signal did not reach (hosts with signals only), and "@crash"
+//   more, as a pass that the signal did not reach (hosts with signals only), "@kill" writes the
+//   pass's process number to "pass.pid" too, ends the driver outright (SIGKILL, or its
+//   termination with status 137 on Windows) and goes on for a few seconds more, and "@crash"
 //   leaves a half-written file beside its output and ends by the segmentation fault signal
 //   (elsewhere status 3). No fitting line: status 0.
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#include <tlhelp32.h>
+#else
 #include <signal.h>
 #include <unistd.h>
 #endif
@@ -33,6 +40,28 @@ std::string readall(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Writes this process's number to "pass.pid" and ends the process that started it at once,
+// without letting it run a handler of its own.
+void killdriver(const std::string& dir) {
+#ifdef _WIN32
+  DWORD self = ::GetCurrentProcessId(), parent = 0;
+  std::ofstream(dir + "pass.pid") << self << "\n";
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (bool more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry))
+    if (entry.th32ProcessID == self) parent = entry.th32ParentProcessID;
+  ::CloseHandle(snapshot);
+  if (HANDLE driver = ::OpenProcess(PROCESS_TERMINATE, FALSE, parent)) {
+    ::TerminateProcess(driver, 137);
+    ::CloseHandle(driver);
+  }
+#else
+  std::ofstream(dir + "pass.pid") << ::getpid() << "\n";
+  ::kill(::getppid(), SIGKILL);
+#endif
 }
 
 }  // namespace
@@ -89,6 +118,12 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 5; ++i) ::sleep(1);
       if (!output.empty()) std::ofstream(output, std::ios::app) << "finished\n";
 #endif
+      return 0;
+    }
+    if (message == "@kill") {
+      killdriver(dir);
+      for (int i = 0; i < 50; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!output.empty()) std::ofstream(output, std::ios::app) << "finished\n";
       return 0;
     }
     if (message == "@crash") {

@@ -24,6 +24,7 @@ struct Case {
   const char* name;
   const char* source;   // the C text, compiled as prog.c
   const char* options;  // before the folder options and the source
+  const char* header = nullptr;  // prog.ls, when the source includes it: "#define H 3"
 };
 
 const Case kCases[] = {
@@ -35,6 +36,9 @@ const Case kCases[] = {
     // source's name.
     {"AssemblerError", "int main(void) {\n#asm\n  bogus 1\n#endasm\n  return 0;\n}\n", ""},
     {"AssemblerErrorUnoptimized", "int main(void) {\n#asm\n  bogus 1\n#endasm\n  return 0;\n}\n", "-no"},
+    {"AssemblerErrorToFile", "int main(void) {\n#asm\n  bogus 1\n#endasm\n  return 0;\n}\n", "-e"},
+    // The parser lists the files it read for the driver, which refuses an output that is one.
+    {"HeaderNamedLikeTheListing", "#include \"prog.ls\"\nint main(void) { return H; }\n", "-l", "prog.ls"},
     // A pass refusing its option stops with status 1.
     {"PassRefusesOption", "int main(void) { return 0; }\n", "-p-zz"},
     {"Verbose", "int main(void) { return 0; }\n", "-v"},
@@ -75,6 +79,7 @@ TEST(Cc05InProcess, ActsAsTheStartedPrograms) {
   for (const Case& one : kCases) {
     SCOPED_TRACE(one.name);
     testing_support::writefile(dir.file("prog.c"), one.source);
+    if (one.header) testing_support::writefile(dir.file(one.header), "#define H 3\n");
     Outcome started = compile(dir, one, false), here = compile(dir, one, true);
     EXPECT_EQ(here.status, started.status);
     EXPECT_EQ(here.out, started.out);
@@ -94,6 +99,7 @@ TEST(Cc05InProcess, CasesReachTheirPasses) {
     for (const Case& one : kCases)
       if (std::string(one.name) == name) {
         testing_support::writefile(dir.file("prog.c"), one.source);
+        if (one.header) testing_support::writefile(dir.file(one.header), "#define H 3\n");
         return compile(dir, one, true);
       }
     return Outcome();
@@ -107,6 +113,13 @@ TEST(Cc05InProcess, CasesReachTheirPasses) {
   Outcome refused = run("PassRefusesOption");
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("cp05"), std::string::npos) << refused.err;
+  Outcome filed = run("AssemblerErrorToFile");
+  EXPECT_EQ(filed.status, 1);
+  EXPECT_NE(filed.errfile.find("#error ca05 " + dir.file("prog.c") + " (assembly):"), std::string::npos) << filed.errfile;
+  Outcome header = run("HeaderNamedLikeTheListing");
+  EXPECT_EQ(header.status, 1);
+  EXPECT_EQ(header.err, "output file " + dir.file("prog.ls") + " would overwrite the header " + dir.file("prog.ls") + "\n");
+  EXPECT_EQ(testing_support::readfile(dir.file("prog.ls")), "#define H 3\n");
   Outcome verbose = run("Verbose");
   EXPECT_NE(verbose.out.find("cg05"), std::string::npos) << verbose.out;
 }

@@ -3,6 +3,7 @@
 // and the listings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/process.h"
@@ -110,6 +111,131 @@ TEST(Toolchain, ListingThatWouldReplaceTheCSourceIsRefused) {
   EXPECT_EQ(testing_support::readfile(err),
             "#error ca05 " + asmsource + ":0 listing " + dir.file("ok.ls") + " would overwrite the input " + source + "\n");
   EXPECT_EQ(testing_support::readfile(source), text);
+}
+#endif
+
+// No output of a run replaces a file the run reads, by any name: a header named like the
+// object, the listing or the assembly output, a listing that is a link to a header, the
+// configuration file. The run is refused before any pass writes, the file is left whole, and
+// a run that would have failed later (an unknown instruction, found by the assembler) does not
+// remove it either.
+TEST(Toolchain, OutputThatIsAHeaderOrTheConfigurationIsRefused) {
+  struct Case {
+    const char* name;
+    const char* header;       // the file the source includes, and what it is refused as
+    std::string options;
+    const char* link;         // made a link to the header, when given
+    const char* message;      // after "output file "
+  };
+  const Case cases[] = {
+      {"object", "ok.o", "", nullptr, "ok.o would overwrite the header ok.o"},
+      {"listing", "ok.ls", "-l", nullptr, "ok.ls would overwrite the header ok.ls"},
+      {"assembly", "ok.s", "-s", nullptr, "ok.s would overwrite the header ok.s"},
+      {"object of a run that fails", "ok.o", "-dFAIL", nullptr, "ok.o would overwrite the header ok.o"},
+      {"error file", "ok.err", "-e -dFAIL", nullptr, nullptr},  // the parser refuses it itself
+#ifndef _WIN32
+      {"listing that is a link to a header", "h.h", "-l", "ok.ls", "ok.ls would overwrite the header h.h"},
+#endif
+  };
+  const std::string text = "#define H 3\n";
+  for (const Case& c : cases) {
+    TempDir dir;
+    testing_support::writefile(dir.file("ok.c"), "#include \"" + std::string(c.header) +
+                                                     "\"\nint g;\nint main(void) {\n  g = H;\n#ifdef FAIL\n#asm\n foo\n#endasm\n#endif\n  return g;\n}\n");
+    testing_support::writefile(dir.file(c.header), text);
+    if (c.link) std::filesystem::create_symlink(c.header, dir.file(c.link));
+    std::string err = dir.file("err.txt");
+    auto status = support::spawnwait(CC05_PROGRAM, quoted(CC05_PROGRAM) + " " + c.options + " -a-i" +
+                                                       quoted(HC05_RUNTIME_SOURCES) + " " + quoted(dir.file("ok.c")),
+                                     err);
+    EXPECT_EQ(status, std::optional<int>(1)) << c.name;
+    if (c.message) {
+      std::string expected = "output file " + dir.file(c.message);
+      expected.insert(expected.rfind(' ') + 1, dir.path() + support::nativesep());
+      EXPECT_EQ(testing_support::readtext(err), expected + "\n") << c.name;
+    }
+    EXPECT_EQ(testing_support::readfile(dir.file(c.header)), text) << c.name;
+    if (c.link) {
+      EXPECT_TRUE(std::filesystem::is_symlink(dir.file(c.link))) << c.name;
+    }
+  }
+
+  // The configuration file given with -f, named like the listing.
+  TempDir dir;
+  testing_support::writefile(dir.file("ok.c"), "int main(void) { return 0; }\n");
+  const std::string config = "-a-i" + quoted(HC05_RUNTIME_SOURCES) + "\n";
+  testing_support::writefile(dir.file("ok.ls"), config);
+  std::string err = dir.file("err.txt");
+  auto status = support::spawnwait(CC05_PROGRAM, quoted(CC05_PROGRAM) + " -f " + quoted(dir.file("ok.ls")) + " -l " +
+                                                     quoted(dir.file("ok.c")), err);
+  EXPECT_EQ(status, std::optional<int>(1));
+  EXPECT_EQ(testing_support::readtext(err), "output file " + dir.file("ok.ls") + " would overwrite the configuration file " +
+                                                dir.file("ok.ls") + "\n");
+  EXPECT_EQ(testing_support::readfile(dir.file("ok.ls")), config);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("ok.o")));
+}
+
+// The assembler's messages about code the parser made name the source, "(assembly)" and the
+// line, whether they go to the error stream or, under -e, to the error file: never the
+// temporary file, which is gone when the user reads them.
+TEST(Toolchain, AssemblerMessagesNameTheSourceInTheErrorFileToo) {
+  TempDir dir;
+  const std::string source = dir.file("b.c");
+  testing_support::writefile(source, "int main(void) {\n#asm\n foo\n#endasm\n  return 0;\n}\n");
+  std::string err = dir.file("err.txt");
+  const std::string compile = quoted(CC05_PROGRAM) + " -a-i" + quoted(HC05_RUNTIME_SOURCES) + " ";
+  for (const char* form : {"", "-eg "}) {
+    auto status = support::spawnwait(CC05_PROGRAM, compile + form + quoted(source), err);
+    EXPECT_EQ(status, std::optional<int>(1)) << form;
+    std::string shown = testing_support::readtext(err);
+    std::erase(shown, '\r');  // relayed by the driver: CR CR LF on Windows
+    status = support::spawnwait(CC05_PROGRAM, compile + "-e " + form + quoted(source), err);
+    EXPECT_EQ(status, std::optional<int>(1)) << form;
+    std::string filed = testing_support::readtext(dir.file("b.err"));
+    EXPECT_NE(shown.find(source + " (assembly):"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("unknown instruction foo"), std::string::npos) << shown;
+    EXPECT_EQ(filed, shown) << form;
+  }
+}
+
+#ifdef __linux__
+// A full disk: each pass that fails to write its -o file says so, fails, and leaves no -o file
+// at all, neither a part nor the old one, which would pass for this run's. The passes run on a
+// small file system of their own (a user and mount namespace; skipped where the system offers
+// none), filled to its last block before each run.
+TEST(Toolchain, FullDiskLeavesNoOutputFile) {
+  TempDir dir;
+  testing_support::writefile(dir.file("t.c"), "int g;\nint main(void) { g = 1; return g; }\n");
+  const std::string in = quoted(dir.file("t.c"));
+  ASSERT_EQ(runtool(CP05_PROGRAM, "-o " + quoted(dir.file("t.ir")) + " " + in), 0);
+  ASSERT_EQ(runtool(CG05_PROGRAM, "-o " + quoted(dir.file("t.s")) + " " + quoted(dir.file("t.ir"))), 0);
+  testing_support::writefile(dir.file("m.s"), " nop\n");
+  const struct {
+    const char* program;
+    std::string arguments;  // the output is x.out on the full file system, the cwd
+  } passes[] = {
+      {CP05_PROGRAM, "-o x.out " + in},
+      {CP05_PROGRAM, "-e -o x.out " + in},
+      {CG05_PROGRAM, "-o x.out " + quoted(dir.file("t.ir"))},
+      {CO05_PROGRAM, "-o x.out " + quoted(dir.file("t.s"))},
+      {CA05_PROGRAM, "-o x.out " + quoted(dir.file("m.s"))},
+  };
+  std::filesystem::create_directory(dir.file("full"));
+  for (const auto& pass : passes) {
+    std::string script = "mount -t tmpfs -o size=64k none " + quoted(dir.file("full")) + " && cd " + quoted(dir.file("full")) +
+                         " && echo old > x.out && (dd if=/dev/zero of=fill bs=1k 2>/dev/null; true) && { " +
+                         quoted(pass.program) + " " + pass.arguments + " 2>" + quoted(dir.file("err.txt")) +
+                         "; echo $? > " + quoted(dir.file("status.txt")) + "; ls > " + quoted(dir.file("left.txt")) + "; }";
+    std::string command = "unshare -rm sh -c '" + script + "' >/dev/null 2>&1";
+    std::filesystem::remove(dir.file("status.txt"));
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(dir.file("status.txt")))
+      GTEST_SKIP() << "no file system of its own here";
+    std::string program = std::filesystem::path(pass.program).filename().string();
+    EXPECT_EQ(testing_support::readfile(dir.file("status.txt")), "1\n") << program << " " << pass.arguments;
+    EXPECT_NE(testing_support::readfile(dir.file("err.txt")).find("No space left on device"), std::string::npos)
+        << program << ": " << testing_support::readfile(dir.file("err.txt"));
+    EXPECT_EQ(testing_support::readfile(dir.file("left.txt")), "fill\n") << program << " " << pass.arguments;
+  }
 }
 #endif
 

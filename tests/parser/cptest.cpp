@@ -60,8 +60,10 @@ Result runcp05(const std::string& source, const std::vector<std::string>& option
   for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
     if (entry.is_regular_file())
       r.files[fs::relative(entry.path(), dir.path()).generic_string()] = testing_support::readtext(entry.path().string());
-  for (const auto& [name, text] : files)
-    if (r.files.count(name) && r.files[name] == text) r.files.erase(name);
+  for (const auto& [name, text] : files) {
+    if (!r.files.count(name)) r.gone.push_back(name);
+    else if (r.files[name] == text) r.files.erase(name);
+  }
   if (!source.empty()) r.files.erase("t.c");
   return r;
 }

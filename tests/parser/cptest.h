@@ -16,7 +16,8 @@ struct Result {
   int status = -1;
   std::string out;
   std::string err;
-  std::map<std::string, std::string> files;  // every file of the folder after the run
+  std::map<std::string, std::string> files;  // every file of the folder after the run, but those given and unchanged
+  std::vector<std::string> gone;              // the files given that are no longer there
 };
 
 // Runs cp05 with `options` and then "t.c" (unless `source` is empty: no file word at all);

@@ -113,21 +113,48 @@ TEST(Command, OutputThatIsALinkOfTheSourceSaysSo) {
   EXPECT_EQ(testing_support::readtext(dir.file("t.c")), "int x;\n");
 }
 
-// An error file named like the source or the output is refused before anything is opened (the
-// source would be truncated by it).
+// An error file named like the source or the output, by any spelling, is refused before
+// anything is opened (the source would be truncated by it, the output replaced by the errors).
 TEST(Command, ErrorFileEqualToTheSourceOrOutputIsRefused) {
   struct Case {
     std::vector<std::string> options;
     const char* err;
   } cases[] = {
       {{"-e", "-o", "t.i", "+et.c"}, "#error cp05 t.c:0 can't create t.c: it is an input\n"},
-      {{"-e", "-o", "t.i", "+et.i"}, "#error cp05 t.c:0 can't create t.i\n"},
+      {{"-e", "-o", "t.i", "+et.i"}, "#error cp05 t.c:0 can't create t.i: it is the output file\n"},
+      {{"-e", "-o", "./t.i", "+et.i"}, "#error cp05 t.c:0 can't create t.i: it is the output file\n"},
+      {{"-o", "sub/../t.i", "+et.i"}, "#error cp05 t.c:0 can't create t.i: it is the output file\n"},
   };
   for (const auto& c : cases) {
-    auto r = runcp05("#define A 1\nA\n", c.options);
+    auto r = runcp05("#define A 1\nA\n#error stop\n", c.options);
     EXPECT_EQ(r.status, 1) << c.err;
     EXPECT_EQ(r.err, c.err);
     EXPECT_FALSE(r.files.count("t.i")) << c.err;  // nothing was opened
+  }
+}
+
+// A run that ends at the check of its options and outputs touches no file: not an error file
+// that is a header of the source (seen only once the source is read), nor any other file the
+// error file names, nor an old error file when the output cannot be made.
+TEST(Command, RunEndedAtTheOutputsTouchesNoFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"no output name, error file a header", {"+eh.h"}, "#error cp05 t.c:0 missing output file name\n"},
+      {"no output name, error file another file", {"+eother.txt"}, "#error cp05 t.c:0 missing output file name\n"},
+      {"output a folder", {"-o", "sub", "+eother.txt"}, "#error cp05 t.c:0 can't create sub"},
+      {"error file a header", {"-o", "t.ir", "+eh.h"}, "#error cp05 t.c:1 can't create h.h: it is an input\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05("#include \"h.h\"\nint x;\n", c.options,
+                     {{"h.h", "int y;\n"}, {"other.txt", "keep\n"}, {"sub/x", "x\n"}});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(r.gone, std::vector<std::string>{}) << c.name;
+    EXPECT_TRUE(r.files.empty()) << c.name << ": " << r.files.begin()->first;
   }
 }
 

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "objfile/objfile.h"
 #include "support/process.h"
+#include "tests/common/swapfileend.h"
 #include "tests/runtime/lab.h"
 
 #ifndef _WIN32
@@ -182,6 +184,22 @@ TEST(RunTools, RunCScript) {
   EXPECT_EQ(shell(script + quoted(dir.file("none.s")), dir), 2);
   EXPECT_EQ(shell(script, dir), 2);
   EXPECT_EQ(readfile(dir.file("out.txt")), "");
+}
+#endif
+
+#ifdef __linux__
+// kivrun ended by a signal that it does not catch leaves no swap file: the file loses its name
+// as soon as it is made.
+TEST(RunTools, KivrunEndedBySignalLeavesNoSwapFile) {
+  TempDir programs;
+  std::string runaway = linked(programs, kRunaway, "runaway.h05");
+  ASSERT_FALSE(runaway.empty());
+  for (const char* signal : {"TERM", "INT", "HUP"}) {
+    TempDir dir;
+    EXPECT_EQ(testing_support::swapfilesleft(dir, quoted(KIVRUN_PROGRAM) + " \"" + runaway + "\" -n 2000000000", signal),
+              std::vector<std::string>{})
+        << signal;
+  }
 }
 #endif
 

@@ -1,6 +1,8 @@
 // The OS layer: Windows command-line splitting, starting a child and reading its status,
-// private folders, path kinds and file-name extensions.
+// private folders and their holds, path kinds, file identity and file-name extensions.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "support/process.h"
 #include "tests/common/golden.h"
@@ -49,6 +51,59 @@ TEST(PrivateDir, MadeFreshAndRemoved) {
   EXPECT_TRUE(support::removedir(*first));
   EXPECT_EQ(support::pathkind(*first), support::PathKind::missing);
   EXPECT_FALSE(support::makeprivatedir(dir.file("missing/below")));
+}
+
+// A private folder that a process held and holds no more is what a killed run left: it goes,
+// with what it holds. One that is held, one that never had a hold, and one that is not named
+// as private folders are stay; a hold given up removes its own lock file.
+TEST(PrivateDir, AbandonedOnesAreRemovedHeldOnesStay) {
+  testing_support::TempDir dir;
+  auto held = support::makeprivatedir(dir.path());
+  auto abandoned = support::makeprivatedir(dir.path());
+  auto neverheld = support::makeprivatedir(dir.path());
+  ASSERT_TRUE(held && abandoned && neverheld);
+  support::DirHold hold;
+  ASSERT_TRUE(hold.take(*held));
+  EXPECT_FALSE(support::DirHold().take(*held));  // one hold to a folder
+  const std::string lock = std::string(1, support::nativesep()) + "hc05.lock";
+  for (const std::string& folder : {*held, *abandoned, *neverheld})
+    testing_support::writefile(folder + support::nativesep() + "cc05.qv1", "temporary\n");
+  // The lock file of a holder that is gone: there, and locked by no one.
+  testing_support::writefile(*abandoned + lock, "");
+  std::string other = dir.file("hc05other");
+  std::filesystem::create_directory(other);
+  testing_support::writefile(other + lock, "");
+
+  support::removeabandoneddirs(dir.path());
+  EXPECT_EQ(support::pathkind(*abandoned), support::PathKind::missing);
+  EXPECT_EQ(support::pathkind(*held + lock), support::PathKind::file);
+  EXPECT_EQ(support::pathkind(*held + support::nativesep() + "cc05.qv1"), support::PathKind::file);
+  EXPECT_EQ(support::pathkind(*neverheld + support::nativesep() + "cc05.qv1"), support::PathKind::file);
+  EXPECT_EQ(support::pathkind(other + lock), support::PathKind::file);
+
+  hold.release();
+  EXPECT_EQ(support::pathkind(*held + lock), support::PathKind::missing);
+  hold.release();  // again: nothing
+}
+
+// Two names are one file when they reach one existing file, or, for files still to be made,
+// when they name one place by any spelling.
+TEST(SamePath, OneFileByAnySpelling) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directory(dir.file("sub"));
+  testing_support::writefile(dir.file("a.s"), "x\n");
+  const std::string sep(1, support::nativesep());
+  EXPECT_TRUE(support::samepath(dir.file("new.i"), dir.file("new.i")));
+  EXPECT_TRUE(support::samepath(dir.file("new.i"), dir.path() + sep + "." + sep + "new.i"));
+  EXPECT_TRUE(support::samepath(dir.file("new.i"), dir.path() + sep + "sub" + sep + ".." + sep + "new.i"));
+  EXPECT_TRUE(support::samepath(dir.file("a.s"), dir.path() + sep + "sub" + sep + ".." + sep + "a.s"));
+  EXPECT_FALSE(support::samepath(dir.file("new.i"), dir.file("other.i")));
+  EXPECT_FALSE(support::samepath(dir.file("new.i"), dir.file("sub") + sep + "new.i"));
+#ifndef _WIN32
+  // Through a link to a folder, to a file not made yet.
+  std::filesystem::create_directory_symlink(dir.file("sub"), dir.file("via"));
+  EXPECT_TRUE(support::samepath(dir.file("sub") + "/new.i", dir.file("via") + "/new.i"));
+#endif
 }
 
 TEST(PathSeparators, BothReadOneWritten) {

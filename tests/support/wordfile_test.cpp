@@ -85,6 +85,24 @@ TEST(ReadWords, LongLinesAreRefusedNotOverrun) {
   EXPECT_EQ(support::readwords(dir.file("missing"), words).value_or(""), "can't open file " + dir.file("missing"));
 }
 
+// A word file is read up to a size, and a line only until it is too long: a name that gives
+// bytes without end (a device, a pipe) ends the reading with the message, not the memory.
+TEST(ReadWords, ReadingIsBounded) {
+  TempDir dir;
+  std::string path = dir.file("big.qvf");
+  std::vector<support::FileWord> words;
+  std::string lines;
+  while (lines.size() + 3 <= support::kMaxWordFile) lines += "-l\n";
+  writefile(path, lines);
+  EXPECT_FALSE(support::readwords(path, words));
+  EXPECT_EQ(words.size(), lines.size() / 3);
+  writefile(path, lines + "-l\n");
+  EXPECT_EQ(support::readwords(path, words).value_or(""), "file " + path + " too large");
+#ifndef _WIN32
+  EXPECT_EQ(support::readwords("/dev/zero", words).value_or(""), "line 1 too long in file /dev/zero");
+#endif
+}
+
 TEST(ExpandPaths, DirectoriesFilesAndMissingPaths) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("inc"));

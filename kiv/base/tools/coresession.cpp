@@ -26,6 +26,8 @@ CoreSession::CoreSession(std::istream& input, std::string basedir,
     : core(*this), low(core), input_(input), basedir_(std::move(basedir)), flush_(std::move(flush)) {
   pid = hostprocessid() + "_" + std::to_string(++sessionserial);
   core.initcore();
+  // The swap file loses its name at once: none is left however the tool ends (a signal too).
+  core.mem.hideswap();
   low.host.console = [this] { return console(); };
   low.host.hasdebug = [this] { return !records_.empty(); };
   low.host.debugrecordat = [this](std::uint16_t address) -> std::optional<SourceRecord> {

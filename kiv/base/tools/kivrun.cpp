@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
   RecordingServices services;
   Core core(services);
   core.initcore();
+  // The swap file loses its name at once: none is left however the tool ends (a signal too).
+  core.mem.hideswap();
   readtarget(core);
   objfile::ObjectFile program;
   std::string error;

@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/swapfileend.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -59,6 +61,23 @@ TEST(Tools, FailuresEndWithAMessageAndStatus) {
     EXPECT_EQ(shell(c.command, dir.file("err.txt")), c.status) << c.command;
     EXPECT_EQ(testing_support::readfile(dir.file("err.txt")), c.err) << c.command;
   }
+}
+#endif
+
+#ifdef __linux__
+// A tool ended by a signal that it does not catch (a request to end, the interrupt, a hang-up)
+// leaves no swap file: the file loses its name as soon as it is made.
+TEST(Tools, SwapFileGoesWithAToolEndedBySignal) {
+  const std::string image = quoted(HC05_TEST_DATA "/programs/count.bin");
+  const std::string commands[] = {
+      quoted(KIVSTEP_PROGRAM) + " " + image + " 0x1000 2000000000",  // the image ends in an endless loop
+      quoted(KIVCORE_PROGRAM),                                       // waits for a line that never comes
+  };
+  for (const std::string& command : commands)
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+      TempDir dir;
+      EXPECT_EQ(testing_support::swapfilesleft(dir, command, signal), std::vector<std::string>{}) << command << " " << signal;
+    }
 }
 #endif
 
