@@ -326,6 +326,7 @@ struct CpContext {
   // Source input
   std::deque<SourceFile> files;  // every file opened, in opening order
   std::vector<OpenFile> stack;   // open files, the current one last
+  std::optional<std::size_t> unwindto;  // unwinding after the depth limit, down to this depth (source.cpp)
   support::BigString sparefile;  // the buffer of the last file closed, for the next one
   int mdcolumn = 0;
   bool incomment = false;

@@ -170,13 +170,40 @@ std::string descramble(std::string_view bytes) {
 
 std::string scramble(std::string_view text) { return static_cast<char>(kScrambled) + descramble(text); }
 
-bool opensource(CpContext& ctx, const std::string& name, bool search) {
-  // Each level of a header that includes itself (twice, say) would multiply the work: at
-  // the depth limit the pass ends.
-  if (ctx.stack.size() >= kMaxIncludeDepth) {
-    diagmsg(ctx, CpMsg::includetoodeep, name);
-    support::stop(1);
+namespace {
+
+// Whether `path` names a file that is open (being read) now.
+bool isopen(const CpContext& ctx, const std::string& path) {
+  for (const OpenFile& f : ctx.stack)
+    if (f.file->name == path) return true;
+  for (const OpenFile& f : ctx.stack)
+    if (support::samefile(f.file->name, path)) return true;
+  return false;
+}
+
+// The stack depth at which the unwinding after a refusal at the depth limit ends: where the
+// outermost file of the recursion lies, the first open copy of the refused file or of a file
+// open twice (none when no file is open twice: nothing to unwind).
+std::optional<std::size_t> unwinddepth(const CpContext& ctx, const std::string& path) {
+  for (std::size_t i = 0; i < ctx.stack.size(); ++i) {
+    const std::string& name = ctx.stack[i].file->name;
+    if (name == path || support::samefile(name, path)) return i;
+    for (std::size_t j = i + 1; j < ctx.stack.size(); ++j)
+      if (ctx.stack[j].file->name == name) return i;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool opensource(CpContext& ctx, const std::string& name, bool search) {
+  // A header that includes itself is opened again at each level, up to a depth at which the
+  // system would refuse a further file; the refusal ("#include nested too deeply") stands in
+  // for the system's and the levels unwind. While they unwind (until the outermost copy of the
+  // refused file ends), an #include of a file that is open already is refused without a word:
+  // a header that includes itself twice would otherwise go down again from every level on
+  // its way back, doubling the work with each level.
+  if (ctx.unwindto && ctx.stack.size() <= *ctx.unwindto) ctx.unwindto.reset();
   support::BigString data = std::move(ctx.sparefile);
   std::string found = name;
   bool ok = readwhole(ctx, name, data);
@@ -196,6 +223,14 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
   }
   if (!ok) {
     diagmsg(ctx, CpMsg::cantopen, name);
+    return false;
+  }
+  if (ctx.stack.size() >= kMaxIncludeDepth || (ctx.unwindto && isopen(ctx, found))) {
+    if (!ctx.unwindto) {
+      diagmsg(ctx, CpMsg::includetoodeep, name);
+      ctx.unwindto = unwinddepth(ctx, found);
+    }
+    ctx.sparefile = std::move(data);
     return false;
   }
   // No output may take the place of a file the run reads. An error file that would is dropped

@@ -187,12 +187,45 @@ TEST(Lines, MissingEndifNamesTheInnermostGroup) {
   EXPECT_EQ(r.status, 1);
 }
 
-TEST(Lines, AHeaderThatIncludesItselfEndsThePassAtTheDepthLimit) {
-  // Twice per level: without the limit the work would double with each level.
-  auto r = runcp05("#include \"self.h\"\nend\n", {"-e", "-o", "t.i"}, {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n"}});
+// A header that includes itself is opened again down to the depth limit, which stands in for
+// the system's refusal of a further file: one message, the levels unwind, and the pass reads
+// on to the end, reporting what comes later. Twice per level: while the levels unwind an
+// include of a file that is open already is refused, else the work would double with each
+// level on the way back. A file that is not open is read at each level as usual.
+TEST(Lines, AHeaderThatIncludesItselfUnwindsAndThePassGoesOn) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string out;
+    const char* err;
+  };
+  std::string others;
+  for (int i = 0; i < 198; ++i) others += "other\n";  // each level but the deepest
+  const Case cases[] = {
+      {"itself twice", {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n"}}, "end\n",
+       "#error cp05 self.h:1 #include nested too deeply: self.h\n#error cp05 t.c:3 later\n"},
+      {"by another name", {{"self.h", "#include \"./self.h\"\n#include \"././self.h\"\n"}}, "end\n",
+       "#error cp05 ./self.h:1 #include nested too deeply: ./self.h\n#error cp05 t.c:3 later\n"},
+      {"two headers in turn", {{"a.h", "#include \"b.h\"\n#include \"b.h\"\n"}, {"b.h", "#include \"a.h\"\n#include \"a.h\"\n"}},
+       "end\n", "#error cp05 a.h:1 #include nested too deeply: b.h\n#error cp05 t.c:3 later\n"},
+      {"and another file", {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n#include \"other.h\"\n"}, {"other.h", "other\n"}},
+       others + "end\n", "#error cp05 self.h:1 #include nested too deeply: self.h\n#error cp05 t.c:3 later\n"},
+  };
+  for (const Case& c : cases) {
+    std::string first = c.files.count("a.h") ? "a.h" : "self.h";
+    auto r = runcp05("#include \"" + first + "\"\nend\n#error later\n", {"-e"}, c.files);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+  // Compiled, the C after it is parsed and its errors reported; once unwound, the source may
+  // include the header again (and is refused again, once).
+  auto r = runcp05("#include \"self.h\"\nint x = ;\n#include \"self.h\"\n", {"-o", "t.ir"},
+                   {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "#error cp05 self.h:1 #include nested too deeply: self.h\n");
-  EXPECT_FALSE(r.files.count("t.i"));
+  EXPECT_EQ(r.err, "#error cp05 self.h:1 #include nested too deeply: self.h\n#error cp05 t.c:2(6) missing initializer\n"
+                   "#error cp05 self.h:1 #include nested too deeply: self.h\n");
+  EXPECT_FALSE(r.files.count("t.ir"));
 }
 
 // ---- mended faults ---------------------------------------------------------------------------
