@@ -575,14 +575,10 @@ bool paramsleft(CpContext& ctx, const Macro& m, PPToken** expansion, const std::
   return true;
 }
 
-// Appends the next line at the end-of-line token at `at`; false at the end of input. A call
-// that the line buffer cannot hold whole cannot be expanded, nor can what follows it be read
-// as the source it is: after the one message the pass ends.
-bool appendcall(CpContext& ctx, PPToken** at) {
-  if (appendline(ctx, at)) return true;
-  if (ctx.linefull) support::stop(1);
-  return false;
-}
+// Appends the next line at the end-of-line token at `at`; false at the end of input, or when
+// the line buffer is full ("line too long" said): a call that the buffer cannot hold whole is
+// left as it stands, unexpanded, and the lines after it are read as they come.
+bool appendcall(CpContext& ctx, PPToken** at) { return appendline(ctx, at); }
 
 // A call's parenthesised part spread over later lines is joined from them (not in directives).
 void completecall(CpContext& ctx, PPToken* name) {

@@ -254,11 +254,12 @@ bool readlogline(CpContext& ctx, bool append) {
     ctx.toolarge = false;
     ctx.toolargereported = false;
   } else {
-    // A line that fills the buffer takes no more: reported once, and nothing is appended (a
-    // macro call that needs more ends the pass, macros.cpp).
+    // A line that fills the buffer takes no more: reported once (a physical line cut at the
+    // end of the buffer was reported already), and nothing is appended (a macro call that
+    // needs more stays unexpanded, macros.cpp).
     start = ctx.lineend;
     if (start + 2 >= kLineBuffer) {
-      if (!ctx.linefull) diagmsg(ctx, CpMsg::linetoolong);
+      if (!ctx.linefull && !ctx.longreported) diagmsg(ctx, CpMsg::linetoolong);
       ctx.linefull = true;
       return false;
     }

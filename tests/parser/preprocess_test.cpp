@@ -335,19 +335,49 @@ TEST(Mended, MacroExpandsAgainInALaterPartOfTheLine) {
 }
 
 // A macro call spread over more lines than the 20 KB logical-line buffer holds cannot be
-// expanded, nor the lines after it read as they are meant: one message, and the pass ends
-// (it once reported "line too long" without end).
-TEST(Limits, CallLongerThanTheLineBufferEndsThePass) {
+// expanded: "line too long" once, and the call's macro is named; the call stays as written and
+// the pass reads on with the lines after what the buffer took, to the end of the input (it
+// once ended there, and before that reported "line too long" without end). A later call of the
+// macro expands.
+TEST(Limits, CallLongerThanTheLineBufferIsLeftAndThePassGoesOn) {
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* err;
+  };
+  std::string ones;
+  for (int i = 0; i < 12000; ++i) ones += "1+\n";
+  std::string lines;
+  for (int i = 0; i < 250; ++i) lines += std::string(100, 'a') + "\n";
+  const Case cases[] = {
+      {"12,000 lines of arguments", "#define F(x) x\nint v = F(\n" + ones + "1);\n#error after\nint w = F(2);\n",
+       "#error cp05 t.c:6825 line too long\n#error cp05 t.c:6825 bad invocation of macro F\n#error cp05 t.c:12004 after\n"},
+      {"a stringized argument of 25,000 characters", "#define F(x) #x\nint v = F(" + std::string(25000, 'a') + ");\n#error after\nint w = F(2);\n",
+       "#error cp05 t.c:2 line too long\n#error cp05 t.c:2 bad invocation of macro F\n#error cp05 t.c:3 after\n"},
+      {"the same over 250 lines", "#define F(x) #x\nint v = F(\n" + lines + ");\n#error after\nint w = F(2);\n",
+       "#error cp05 t.c:205 line too long\n#error cp05 t.c:205 bad invocation of macro F\n#error cp05 t.c:254 after\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05(c.source);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_TRUE(r.out.starts_with("int v = F(")) << c.name;
+    EXPECT_TRUE(r.out.ends_with(");\nint w = " + std::string(c.source[13] == '#' ? "\"2\"" : "2") + ";\n")) << c.name;
+  }
+  // Calls nested deeper than the buffer holds; compiled, the C after them is parsed.
   std::string call = "#define FF(x) x\nint v = \n";
   for (int i = 0; i < 3413; ++i) call += "FF(\n";
   call += "1";
   for (int i = 0; i < 3413; ++i) call += "\n)";
-  call += ";\nint w;\n";
+  call += ";\nint w = ;\n";
   for (const std::vector<std::string>& options : {std::vector<std::string>{"-e", "-o", "t.out"}, std::vector<std::string>{"-o", "t.out"}}) {
     auto r = runcp05(call, options);
-    EXPECT_EQ(r.err, "#error cp05 t.c:6828 line too long\n") << options[0];
+    EXPECT_TRUE(r.err.starts_with("#error cp05 t.c:6828 line too long\n#error cp05 t.c:6828 bad invocation of macro FF\n")) << r.err;
     EXPECT_EQ(r.status, 1) << options[0];
     EXPECT_FALSE(r.files.count("t.out")) << options[0];
+    if (options[0] == "-o") {
+      EXPECT_TRUE(r.err.ends_with("#error cp05 t.c:6830(6) missing initializer\n")) << r.err;
+    }
   }
   // A comment of a directive that runs past the buffer is read on as comment.
   std::string comment = "#define X 1 /*\n" + std::string(5000, 'c') + "\n";
