@@ -38,8 +38,13 @@ inline constexpr std::size_t kLineBuffer = 20480;
 inline constexpr std::size_t kLogicalLineMax = 16384;
 inline constexpr std::size_t kMaxLineStarts = 128;
 inline constexpr std::size_t kMaxIncludeDepth = 200;
-// Tokens one logical line may make while its macros are expanded.
+// The one limit of a line's macro expansion, function-like and object-like macros alike: the
+// tokens the line holds at once (about 2 MB of text at two characters a token, 4 MB at four).
 inline constexpr long kMaxLineTokens = 4000000;
+// What the expansion may make in all, the tokens it gives back on its way included (arguments
+// expanded and dropped): a bound of the work, above what an expansion within the limit makes
+// (1.0 to 1.3 times what it holds for macros that double their text level by level).
+inline constexpr long kMaxLineWork = 4 * kMaxLineTokens;
 
 // ---- preprocessing tokens -----------------------------------------------------------------
 
@@ -342,6 +347,8 @@ struct CpContext {
   std::vector<std::unique_ptr<PPToken[]>> tokenblocks;
   PPToken* freetokens = nullptr;
   long linetokens = 0;         // tokens made since the logical line began
+  long livetokens = 0;         // tokens taken from the free list and not given back
+  long linelive = 0;           // `livetokens` when the logical line began
   bool linefull = false;       // the logical line filled the buffer while lines were appended
   bool longreported = false;   // "line too long" was said for the physical line now read
   bool toolarge = false;       // the line's expansion was given up
@@ -520,6 +527,7 @@ inline PPToken* newpptoken(CpContext& ctx) {
   PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
   ctx.freetokens = t->next;
   ++ctx.linetokens;
+  ++ctx.livetokens;
   *t = PPToken{};
   return t;
 }
@@ -527,15 +535,17 @@ inline PPToken* copypptoken(CpContext& ctx, const PPToken& from) {
   PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
   ctx.freetokens = t->next;
   ++ctx.linetokens;
+  ++ctx.livetokens;
   *t = from;
   t->next = nullptr;
   return t;
 }
 void freepptokens(CpContext& ctx, PPToken* list);
-// Gives back the list from `first` to `last`, whose last token is known.
-inline void freepptokens(CpContext& ctx, PPToken* first, PPToken* last) {
+// Gives back the list from `first` to `last`, whose last token and length are known.
+inline void freepptokens(CpContext& ctx, PPToken* first, PPToken* last, long count) {
   last->next = ctx.freetokens;
   ctx.freetokens = first;
+  ctx.livetokens -= count;
 }
 const char* linetext(CpContext& ctx, std::string_view text);
 long curline(const CpContext& ctx);

@@ -360,7 +360,8 @@ char* put(char* to, const char* from, std::size_t n) {
 long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column) {
   std::size_t room = 0;
   PPToken* last = list;
-  for (PPToken* t = list; t; t = t->next) {
+  long count = 0;
+  for (PPToken* t = list; t; t = t->next, ++count) {
     room += t->wslen + t->len + 1;
     last = t;
   }
@@ -383,7 +384,7 @@ long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column) {
     column += t->wslen + t->len;
   }
   text.resize(static_cast<std::size_t>(w - text.data()));
-  freepptokens(ctx, list, last);
+  freepptokens(ctx, list, last, count);
   return column;
 }
 
@@ -494,12 +495,13 @@ void writepreproc(CpContext& ctx) {
     if (!ctx.opt.cr && list) {
       const char* at = list->ws;
       PPToken* t = list;
-      for (; t->next && t->ws == at && t->text == t->ws + t->wslen; t = t->next) at = t->text + t->len;
+      long count = 1;
+      for (; t->next && t->ws == at && t->text == t->ws + t->wslen; t = t->next, ++count) at = t->text + t->len;
       if (!t->next && t->ws == at && t->code == kEol && t->len == 0 && column + (t->ws + t->wslen - list->ws) <= 2048) {
         text.append(list->ws, static_cast<std::size_t>(t->ws + t->wslen - list->ws));
         column = 0;
         written();
-        freepptokens(ctx, list, t);
+        freepptokens(ctx, list, t, count);
         continue;
       }
     }

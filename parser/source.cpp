@@ -251,6 +251,7 @@ bool readlogline(CpContext& ctx, bool append) {
     ctx.linefull = false;
     ctx.linepool.clear();
     ctx.linetokens = 0;
+    ctx.linelive = ctx.livetokens;
     ctx.toolarge = false;
     ctx.toolargereported = false;
   } else {
@@ -353,9 +354,11 @@ PPToken* moretokens(CpContext& ctx) {
 void freepptokens(CpContext& ctx, PPToken* list) {
   if (!list) return;
   PPToken* last = list;
-  while (last->next) last = last->next;
+  long count = 1;
+  for (; last->next; ++count) last = last->next;
   last->next = ctx.freetokens;
   ctx.freetokens = list;
+  ctx.livetokens -= count;
 }
 
 const char* linetext(CpContext& ctx, std::string_view text) {

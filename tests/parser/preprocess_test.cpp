@@ -406,6 +406,61 @@ TEST(Limits, MacrosThatMultiplyTheirArgumentsAreGivenUp) {
   EXPECT_NE(r.out.find("after"), std::string::npos);
 }
 
+// One limit for every expansion, the tokens the line holds: 2^17 groups of 16 tokens (2.2 MB)
+// pass whether object-like or function-like macros make them, and 2^18 (4.4 MB) are refused
+// with the message. A chain of function-like macros was refused at half the size, as the
+// tokens of arguments counted again at each level; and nested calls whose arguments were cut
+// at the limit gave an empty expansion without a word.
+TEST(Limits, OneLimitForObjectAndFunctionLikeExpansions) {
+  const std::string seed = "1+1+1+1+1+1+1+1+";
+  auto objectlike = [&](int k) {
+    std::string s = "#define B0 " + seed + "\n";
+    for (int i = 1; i <= k; ++i) s += "#define B" + std::to_string(i) + " B" + std::to_string(i - 1) + " B" + std::to_string(i - 1) + "\n";
+    return s + "int v = B" + std::to_string(k) + " 1;\n#error after\n";
+  };
+  auto chain = [&](int k) {
+    std::string s = "#define H0(x) x x\n";
+    for (int i = 1; i < k; ++i) s += "#define H" + std::to_string(i) + "(x) H" + std::to_string(i - 1) + "(x) H" + std::to_string(i - 1) + "(x)\n";
+    return s + "int v = H" + std::to_string(k - 1) + "(" + seed + ") 1;\n#error after\n";
+  };
+  auto nested = [&](int k) {
+    std::string calls, closes;
+    for (int i = 0; i < k; ++i) calls += "H(", closes += ")";
+    return "#define H(x) x x\nint v = " + calls + seed + closes + " 1;\n#error after\n";
+  };
+  // The text with no white space (the output breaks its lines past column 2048).
+  std::string whole = "intv=";
+  for (int i = 0; i < 1 << 17; ++i) whole += seed;
+  whole += "1;";
+  auto nospace = [](std::string text) {
+    std::erase_if(text, [](char ch) { return ch == ' ' || ch == '\n'; });
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string source;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"object-like, 2.2 MB", objectlike(17), false},
+      {"function-like chain, 2.2 MB", chain(17), false},
+      {"object-like, 4.4 MB", objectlike(18), true},
+      {"nested function-like calls, 4.4 MB", nested(18), true},
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05(c.source);
+    EXPECT_EQ(r.status, 1) << c.name;
+    std::size_t lines = static_cast<std::size_t>(std::count(c.source.begin(), c.source.end(), '\n'));
+    std::string after = "#error cp05 t.c:" + std::to_string(lines) + " after\n";
+    if (c.refused) {
+      EXPECT_EQ(r.err, "#error cp05 t.c:" + std::to_string(lines - 1) + " macro expansion too large\n" + after) << c.name;
+    } else {
+      EXPECT_EQ(r.err, after) << c.name;
+      EXPECT_TRUE(nospace(r.out) == whole) << c.name << ": " << r.out.size() << " characters";
+    }
+  }
+}
+
 TEST(Limits, DeeplyNestedIfExpressionIsBad) {
   std::string deep(5000, '(');
   auto r = cptest::runcp05("#if " + deep + "1\n#endif\n");
