@@ -103,6 +103,31 @@ struct OpenFile {
   bool midline = false;  // the last read cut a physical line: the next read goes on with it
 };
 
+// ---- include guards -----------------------------------------------------------------------
+
+// What is known of a file (by the path it was opened by) as a guarded header: not yet known,
+// never one, or guarded by `macro`, with what a read while the macro is defined does: count
+// `lines` and, under -e, write `text` (guards.cpp).
+struct GuardRecord {
+  enum State : std::uint8_t { unknown, guarded, never } state = unknown;
+  std::string macro;
+  long lines = 0;
+  std::string text;
+};
+
+// The header being watched (null `record`: none): the depth of the conditional stack at its
+// start, the phase of its read (0 before the group, 1 inside it, 2 after it), the counts that
+// must not change, and what the read found.
+struct GuardWatch {
+  GuardRecord* record = nullptr;
+  const SourceFile* file = nullptr;
+  std::size_t depth = 0;
+  int phase = 0;
+  long diagnostics = 0;
+  std::uint32_t generation = 0;
+  std::string macro, text;
+};
+
 // ---- conditionals --------------------------------------------------------------------------
 
 // States of a conditional group: 'I' compiled, before #else; 'E' compiled, after #else; 'i'
@@ -319,12 +344,14 @@ struct CpContext {
   bool diskfiles = true;
   bool interrupts = true;
   bool keepfailed = false;
+  bool skipguarded = true;  // guarded headers are skipped (guards.cpp)
 
   // Outputs
   support::OutputFile out;    // preprocessed text, dependency line or intermediate file
   support::OutputFile errfile;  // +e; diagnostics go to the error stream without it
   std::FILE* err = stderr;    // the error stream
   int errors = 0;
+  long diagcount = 0;         // diagnostic lines written (errors, warnings, messages)
   long lastline = -1;         // position of the last diagnostic
   long lastcolumn = -1;
 
@@ -332,6 +359,11 @@ struct CpContext {
   std::deque<SourceFile> files;  // every file opened, in opening order
   std::vector<OpenFile> stack;   // open files, the current one last
   std::optional<std::size_t> unwindto;  // unwinding after the depth limit, down to this depth (source.cpp)
+  std::unordered_map<std::string, GuardRecord> guards;  // by the path a file was opened by
+  std::unordered_map<std::string, bool> checkedinputs;  // paths opened: whether an output's file
+  GuardWatch guardwatch;
+  std::string guardtext;         // what -e writes for a header just skipped
+  long guardskips = 0;           // #includes that skipped a guarded header
   support::BigString sparefile;  // the buffer of the last file closed, for the next one
   int mdcolumn = 0;
   bool incomment = false;
@@ -555,6 +587,19 @@ bool groupactive(const CpContext& ctx);
 // comment state it leaves and returns true (its tokens are not needed); false for any other
 // line, which is then read as usual.
 bool unreadline(CpContext& ctx, std::string_view line);
+
+// ---- guards.cpp ----------------------------------------------------------------------------
+// The record of a guarded header that an #include of `path` may skip now (its macro defined,
+// no #asm block open), or null.
+const GuardRecord* skippable(CpContext& ctx, const std::string& path);
+// Begins to watch the file just opened by an #include (when nothing is known of it yet).
+void watchguard(CpContext& ctx);
+// The watch's steps: a line that `dodirective` takes (true when it is the guard's directive,
+// to be followed by `guardlineafter` once executed), an #else or #elif, and the end of a file.
+bool guardlinebefore(CpContext& ctx, const PPToken* list);
+void guardlineafter(CpContext& ctx);
+void guardswitched(CpContext& ctx);
+void guardended(CpContext& ctx, const OpenFile& f);
 
 // ---- diag.cpp ------------------------------------------------------------------------------
 std::string diagnofile(const CpContext& ctx, const std::string& name, bool iserror);

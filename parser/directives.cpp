@@ -100,6 +100,7 @@ void doifndef(CpContext& ctx, PPToken* name) { ifdefined(ctx, name, false, CpMsg
 
 // #elif expression
 void doelif(CpContext& ctx, PPToken* name) {
+  guardswitched(ctx);
   if (ctx.conds.empty() || ctx.conds.back().state == 'E' || ctx.conds.back().state == 'e')
     return diagmsg(ctx, CpMsg::badelse);
   CondFrame& c = ctx.conds.back();
@@ -117,6 +118,7 @@ void doelif(CpContext& ctx, PPToken* name) {
 
 // #else
 void doelse(CpContext& ctx, PPToken* name) {
+  guardswitched(ctx);
   checkend(ctx, name->next);
   if (ctx.conds.empty() || ctx.conds.back().state == 'E' || ctx.conds.back().state == 'e')
     return diagmsg(ctx, CpMsg::badelse);
@@ -157,7 +159,8 @@ void doinclude(CpContext& ctx, PPToken* name) {
     return diagmsg(ctx, CpMsg::badinclude);
   }
   if (file.empty()) return diagmsg(ctx, CpMsg::missingfilename);
-  opensource(ctx, file, true);
+  std::size_t depth = ctx.stack.size();
+  if (opensource(ctx, file, true) && ctx.stack.size() > depth) watchguard(ctx);
 }
 
 // Defines `name` from the tokens that follow it, or checks a redefinition.
@@ -390,7 +393,9 @@ long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column) {
 
 }  // namespace
 
-PPToken* dodirective(CpContext& ctx, PPToken* list) {
+namespace {
+
+PPToken* filterline(CpContext& ctx, PPToken* list) {
   if (list->code == kHash) return directive(ctx, list);
   if (!groupactive(ctx)) {
     freepptokens(ctx, list);
@@ -412,6 +417,15 @@ PPToken* dodirective(CpContext& ctx, PPToken* list) {
     }
   }
   return list;
+}
+
+}  // namespace
+
+PPToken* dodirective(CpContext& ctx, PPToken* list) {
+  bool guard = guardlinebefore(ctx, list);
+  PPToken* result = filterline(ctx, list);
+  if (guard) guardlineafter(ctx);
+  return result;
 }
 
 void definearg(CpContext& ctx, const std::string& text) {
@@ -488,6 +502,12 @@ void writepreproc(CpContext& ctx) {
     } else if (!ctx.asmflag && asmopen) {
       text += "#endasm\n";
       asmopen = false;
+      column = 0;
+    }
+    // A guarded header skipped: what its lines outside its group wrote.
+    if (!ctx.guardtext.empty()) {
+      text += ctx.guardtext;
+      ctx.guardtext.clear();
       column = 0;
     }
     // A line whose tokens all stand as they were read (nothing expanded) is its own text, up

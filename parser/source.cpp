@@ -110,6 +110,7 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
       diagmsg(ctx, CpMsg::unclosedcomment);
       ctx.incomment = false;
     }
+    guardended(ctx, f);
     // The source file stays current after its end, for the position of the end of input.
     if (ctx.stack.size() == 1) return -1;
     // The buffer of a file read to its end takes the next file (headers come one after
@@ -206,7 +207,10 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
   if (ctx.unwindto && ctx.stack.size() <= *ctx.unwindto) ctx.unwindto.reset();
   support::BigString data = std::move(ctx.sparefile);
   std::string found = name;
-  bool ok = readwhole(ctx, name, data);
+  // A guarded header found where it was found before, while its macro is defined, is not read.
+  const GuardRecord* guarded = nullptr;
+  auto take = [&](const std::string& path) { return (guarded = skippable(ctx, path)) || readwhole(ctx, path, data); };
+  bool ok = take(name);
   if (!ok && search && !name.empty() && !support::ispathsep(name[0])) {
     for (const std::string& dir : ctx.includepath) {
       if (dir.size() + 1 + name.size() >= 511) {
@@ -214,7 +218,7 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
         continue;
       }
       std::string path = dir + support::nativesep() + name;
-      if (readwhole(ctx, path, data)) {
+      if (take(path)) {
         ok = true;
         found = path;
         break;
@@ -234,12 +238,26 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
     return false;
   }
   // No output may take the place of a file the run reads. An error file that would is dropped
-  // at once: the messages go to the error stream from then on.
-  ctx.out.addinput(found);
-  if (ctx.errfile.is(found)) ctx.errfile.discard();
-  if (ctx.out.is(found) || (ctx.opt.errfile && support::samefile(*ctx.opt.errfile, found)))
-    diagmsg(ctx, CpMsg::overwritesinput, ctx.out.is(found) ? ctx.out.target() : *ctx.opt.errfile);
+  // at once: the messages go to the error stream from then on. A path is looked at once (a
+  // header included before every function would have the outputs' files looked up each time).
+  auto [checked, first] = ctx.checkedinputs.try_emplace(found, false);
+  if (first) {
+    ctx.out.addinput(found);
+    if (ctx.errfile.is(found)) ctx.errfile.discard();
+    checked->second = ctx.out.is(found) || (ctx.opt.errfile && support::samefile(*ctx.opt.errfile, found));
+  }
+  if (checked->second) diagmsg(ctx, CpMsg::overwritesinput, ctx.out.is(found) ? ctx.out.target() : *ctx.opt.errfile);
   if (ctx.opt.md) adddependency(ctx, found);
+  if (guarded) {
+    // What reading it would do: its lines counted (a #line number counts on with them), and
+    // under -e the text of its lines outside its group written.
+    ctx.files.push_back({found, guarded->lines});
+    if (ctx.lineset) ctx.linenumber += guarded->lines;
+    ctx.guardtext += guarded->text;
+    ++ctx.guardskips;
+    ctx.sparefile = std::move(data);
+    return true;
+  }
   ctx.files.push_back({found, 0});
   ctx.stack.push_back({&ctx.files.back(), std::move(data), 0, true});
   return true;
