@@ -39,7 +39,7 @@ inline constexpr std::size_t kLogicalLineMax = 16384;
 inline constexpr std::size_t kMaxLineStarts = 128;
 inline constexpr std::size_t kMaxIncludeDepth = 200;
 // The one limit of a line's macro expansion, function-like and object-like macros alike: the
-// tokens the line holds at once (about 2 MB of text at two characters a token, 4 MB at four).
+// tokens the line holds at once (some 4 MB of text of short tokens).
 inline constexpr long kMaxLineTokens = 4000000;
 // What the expansion may make in all, the tokens it gives back on its way included (arguments
 // expanded and dropped): a bound of the work, above what an expansion within the limit makes
