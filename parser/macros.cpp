@@ -571,21 +571,19 @@ bool paramsleft(CpContext& ctx, const Macro& m, PPToken** expansion, const std::
   return true;
 }
 
-// Appends the next line at the end-of-line token at `at`; false at the end of input, or when
-// the line buffer is full ("line too long" said): a call that the buffer cannot hold whole is
-// left as it stands, unexpanded, and the lines after it are read as they come.
-bool appendcall(CpContext& ctx, PPToken** at) { return appendline(ctx, at); }
-
 // A call's parenthesised part spread over later lines is joined from them (not in directives).
+// At the end of input, or when the line buffer is full ("line too long" said), the joining
+// stops: a call that the buffer cannot hold whole stays as it stands, unexpanded ("bad
+// invocation of macro"), and the lines after what the buffer took are read as they come.
 void completecall(CpContext& ctx, PPToken* name) {
   PPToken** at = &name->next;
-  if ((*at)->code == kEol && !appendcall(ctx, at)) return;
+  if ((*at)->code == kEol && !appendline(ctx, at)) return;
   if ((*at)->code != kLParen) return;
   int depth = 0;
   for (;;) {
     PPToken* t = *at;
     if (t->code == kEol) {
-      if (!appendcall(ctx, at)) return;
+      if (!appendline(ctx, at)) return;
       continue;
     }
     if (t->code == kLParen) ++depth;

@@ -200,10 +200,10 @@ std::optional<std::size_t> unwinddepth(const CpContext& ctx, const std::string& 
 bool opensource(CpContext& ctx, const std::string& name, bool search) {
   // A header that includes itself is opened again at each level, up to a depth at which the
   // system would refuse a further file; the refusal ("#include nested too deeply") stands in
-  // for the system's and the levels unwind. While they unwind (until the outermost copy of the
-  // refused file ends), an #include of a file that is open already is refused without a word:
-  // a header that includes itself twice would otherwise go down again from every level on
-  // its way back, doubling the work with each level.
+  // for the system's and the levels unwind. While they unwind (until the outermost file of the
+  // recursion ends), an #include of a file that is open already is refused without a word: a
+  // header that includes itself twice would otherwise go down again from every level on its
+  // way back, doubling the work with each level.
   if (ctx.unwindto && ctx.stack.size() <= *ctx.unwindto) ctx.unwindto.reset();
   support::BigString data = std::move(ctx.sparefile);
   std::string found = name;
