@@ -126,8 +126,11 @@ void listsymbols(AsmContext& ctx) {
     else out += strprintf("\n%*ld", width + 6, static_cast<long>(s->defglobal));
     int inrow = 1;
     static const std::vector<long> kNoRefs;
+    // The line of the definition stands in front unless "***" does: then it is one of the
+    // references (a symbol defined twice keeps both lines).
+    bool defshown = defined && s->line != -1;
     for (long ref : s->refs ? *s->refs : kNoRefs) {
-      if (ref == s->defglobal) continue;
+      if (defshown && ref == s->defglobal) continue;
       if (inrow == 10) {
         out += strprintf("\n%*s", width, "");
         inrow = 0;

@@ -169,7 +169,8 @@ void advance(AsmContext& ctx, std::uint32_t count) {
   }
   s->loc += count;
   if (s != &ctx.offsetsec) s->state |= kInUse;
-  ctx.lineshowaddr = true;
+  // A line that reserves nothing (ds.b 0) shows no address, unless a label on it does.
+  if (count > 0) ctx.lineshowaddr = true;
 }
 
 void emitoperand(AsmContext& ctx, const AsmValue& v, bool isbyte) {

@@ -5,7 +5,10 @@
 # lists with '#' and '##' and calls nested six deep (cpp/xmacro.py), and a device-header set
 # of 20,000 and of 80,000 lines (eight headers of register, bit-number and mask definitions,
 # field macros and `#if defined` variant checks, with small functions using them;
-# cpp/devhdr.py). The two tools run in turn (bench/paired.py): the median of the per-round
+# cpp/devhdr.py), and 20,000 small functions each after an #include of one of four guarded
+# headers of some 250 lines, against the same functions with the headers included once
+# (cpp/guarded.py: a header read again at each include shows as the difference of the two).
+# The two tools run in turn (bench/paired.py): the median of the per-round
 # processor time ratios with their lowest and highest, the peak memory of each and, with
 # valgrind, the ratio of instructions executed. The last lines repeat the time ratios.
 # Then cp05 -e at twice and four times the first source, and the header set at four times its
@@ -28,6 +31,7 @@ done
 python3 "$here/cpp/xmacro.py" 50000 "$out/xmacro"
 python3 "$here/cpp/devhdr.py" 20000 "$out/dev20k"
 python3 "$here/cpp/devhdr.py" 80000 "$out/dev80k"
+python3 "$here/cpp/guarded.py" 20000 "$out/guarded"
 
 # The outputs hold the same text once comments (kept by -e) and white space are dropped.
 agree() {
@@ -40,13 +44,19 @@ PY
 }
 
 summary=""
-for source in x1 xmacro dev20k dev80k; do
-  lines=$(cat "$out/$source"/*.h "$out/$source/main.c" 2>/dev/null | wc -l)
+# Each case: its name, its folder under out/cpp and its source there.
+for case in x1:x1:main.c xmacro:xmacro:main.c dev20k:dev20k:main.c dev80k:dev80k:main.c \
+            guarded:guarded:main.c guarded-once:guarded:once.c; do
+  source=${case%%:*}
+  rest=${case#*:}
+  folder=${rest%%:*}
+  file=${rest#*:}
+  lines=$(cat "$out/$folder"/*.h "$out/$folder/$file" 2>/dev/null | wc -l)
   echo "$source: $lines lines"
-  result=$(python3 "$here/paired.py" -n "$rounds" -C "$out/$source" --name "$source" \
-    "$cp05" -e -o cp05.i main.c --vs sdcpp -P main.c -o sdcpp.i)
+  result=$(python3 "$here/paired.py" -n "$rounds" -C "$out/$folder" --name "$source" \
+    "$cp05" -e -o cp05.i "$file" --vs sdcpp -P "$file" -o sdcpp.i)
   echo "$result"
-  agree "$out/$source"
+  agree "$out/$folder"
   summary="$summary$(echo "$result" | sed -n 's/^ *\([^:]*\): time ratio \([^:]*\): median \([0-9.]*\) .*$/  \1: \2 \3/p')
 "
 done

@@ -38,8 +38,13 @@ inline constexpr std::size_t kLineBuffer = 20480;
 inline constexpr std::size_t kLogicalLineMax = 16384;
 inline constexpr std::size_t kMaxLineStarts = 128;
 inline constexpr std::size_t kMaxIncludeDepth = 200;
-// Tokens one logical line may make while its macros are expanded.
+// The one limit of a line's macro expansion, function-like and object-like macros alike: the
+// tokens the line holds at once (some 4 MB of text of short tokens).
 inline constexpr long kMaxLineTokens = 4000000;
+// What the expansion may make in all, the tokens it gives back on its way included (arguments
+// expanded and dropped): a bound of the work, above what an expansion within the limit makes
+// (1.0 to 1.3 times what it holds for macros that double their text level by level).
+inline constexpr long kMaxLineWork = 4 * kMaxLineTokens;
 
 // ---- preprocessing tokens -----------------------------------------------------------------
 
@@ -96,6 +101,31 @@ struct OpenFile {
   std::size_t pos = 0;
   bool firstline = true;
   bool midline = false;  // the last read cut a physical line: the next read goes on with it
+};
+
+// ---- include guards -----------------------------------------------------------------------
+
+// What is known of a file (by the path it was opened by) as a guarded header: not yet known,
+// never one, or guarded by `macro`, with what a read while the macro is defined does: count
+// `lines` and, under -e, write `text` (guards.cpp).
+struct GuardRecord {
+  enum State : std::uint8_t { unknown, guarded, never } state = unknown;
+  std::string macro;
+  long lines = 0;
+  std::string text;
+};
+
+// The header being watched (null `record`: none): the depth of the conditional stack at its
+// start, the phase of its read (0 before the group, 1 inside it, 2 after it), the counts that
+// must not change, and what the read found.
+struct GuardWatch {
+  GuardRecord* record = nullptr;
+  const SourceFile* file = nullptr;
+  std::size_t depth = 0;
+  int phase = 0;
+  long diagnostics = 0;
+  std::uint32_t generation = 0;
+  std::string macro, text;
 };
 
 // ---- conditionals --------------------------------------------------------------------------
@@ -314,18 +344,26 @@ struct CpContext {
   bool diskfiles = true;
   bool interrupts = true;
   bool keepfailed = false;
+  bool skipguarded = true;  // guarded headers are skipped (guards.cpp)
 
   // Outputs
   support::OutputFile out;    // preprocessed text, dependency line or intermediate file
   support::OutputFile errfile;  // +e; diagnostics go to the error stream without it
   std::FILE* err = stderr;    // the error stream
   int errors = 0;
+  long diagcount = 0;         // diagnostic lines written (errors, warnings, messages)
   long lastline = -1;         // position of the last diagnostic
   long lastcolumn = -1;
 
   // Source input
   std::deque<SourceFile> files;  // every file opened, in opening order
   std::vector<OpenFile> stack;   // open files, the current one last
+  std::optional<std::size_t> unwindto;  // unwinding after the depth limit, down to this depth (source.cpp)
+  std::unordered_map<std::string, GuardRecord> guards;  // by the path a file was opened by
+  std::unordered_map<std::string, bool> checkedinputs;  // paths opened: whether an output's file
+  GuardWatch guardwatch;
+  std::string guardtext;         // what -e writes for a header just skipped
+  long guardskips = 0;           // #includes that skipped a guarded header
   support::BigString sparefile;  // the buffer of the last file closed, for the next one
   int mdcolumn = 0;
   bool incomment = false;
@@ -341,6 +379,8 @@ struct CpContext {
   std::vector<std::unique_ptr<PPToken[]>> tokenblocks;
   PPToken* freetokens = nullptr;
   long linetokens = 0;         // tokens made since the logical line began
+  long livetokens = 0;         // tokens taken from the free list and not given back
+  long linelive = 0;           // `livetokens` when the logical line began
   bool linefull = false;       // the logical line filled the buffer while lines were appended
   bool longreported = false;   // "line too long" was said for the physical line now read
   bool toolarge = false;       // the line's expansion was given up
@@ -519,6 +559,7 @@ inline PPToken* newpptoken(CpContext& ctx) {
   PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
   ctx.freetokens = t->next;
   ++ctx.linetokens;
+  ++ctx.livetokens;
   *t = PPToken{};
   return t;
 }
@@ -526,15 +567,17 @@ inline PPToken* copypptoken(CpContext& ctx, const PPToken& from) {
   PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
   ctx.freetokens = t->next;
   ++ctx.linetokens;
+  ++ctx.livetokens;
   *t = from;
   t->next = nullptr;
   return t;
 }
 void freepptokens(CpContext& ctx, PPToken* list);
-// Gives back the list from `first` to `last`, whose last token is known.
-inline void freepptokens(CpContext& ctx, PPToken* first, PPToken* last) {
+// Gives back the list from `first` to `last`, whose last token and length are known.
+inline void freepptokens(CpContext& ctx, PPToken* first, PPToken* last, long count) {
   last->next = ctx.freetokens;
   ctx.freetokens = first;
+  ctx.livetokens -= count;
 }
 const char* linetext(CpContext& ctx, std::string_view text);
 long curline(const CpContext& ctx);
@@ -544,6 +587,19 @@ bool groupactive(const CpContext& ctx);
 // comment state it leaves and returns true (its tokens are not needed); false for any other
 // line, which is then read as usual.
 bool unreadline(CpContext& ctx, std::string_view line);
+
+// ---- guards.cpp ----------------------------------------------------------------------------
+// The record of a guarded header that an #include of `path` may skip now (its macro defined,
+// no #asm block open), or null.
+const GuardRecord* skippable(CpContext& ctx, const std::string& path);
+// Begins to watch the file just opened by an #include (when nothing is known of it yet).
+void watchguard(CpContext& ctx);
+// The watch's steps: a line that `dodirective` takes (true when it is the guard's directive,
+// to be followed by `guardlineafter` once executed), an #else or #elif, and the end of a file.
+bool guardlinebefore(CpContext& ctx, const PPToken* list);
+void guardlineafter(CpContext& ctx);
+void guardswitched(CpContext& ctx);
+void guardended(CpContext& ctx, const OpenFile& f);
 
 // ---- diag.cpp ------------------------------------------------------------------------------
 std::string diagnofile(const CpContext& ctx, const std::string& name, bool iserror);

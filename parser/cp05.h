@@ -16,6 +16,8 @@ struct RunEnvironment {
   bool interrupts = true;  // install the interrupt handler (not in a fuzzer, which has its own)
   bool keepfailed = false;  // keep the output of a run with errors (tests that look at it)
   long* lookupsteps = nullptr;  // receives how many symbols the name lookups looked at
+  bool skipguarded = true;  // false: a guarded header is read at every #include (tests compare)
+  long* guardskips = nullptr;  // receives how many #includes skipped a guarded header
 };
 
 // `args[0]` is the program path. Returns the exit status: 0 success, 1 errors, 2 interrupted.

@@ -89,6 +89,7 @@ void report(CpContext& ctx, const std::string& message, bool warnable) {
 void diagtext(CpContext& ctx, const std::string& text) { report(ctx, text, true); }
 
 void diagline(CpContext& ctx, const std::string& line) {
+  ++ctx.diagcount;
   if (ctx.errfile.isopen())
     ctx.errfile.write(line);
   else

@@ -100,6 +100,7 @@ void doifndef(CpContext& ctx, PPToken* name) { ifdefined(ctx, name, false, CpMsg
 
 // #elif expression
 void doelif(CpContext& ctx, PPToken* name) {
+  guardswitched(ctx);
   if (ctx.conds.empty() || ctx.conds.back().state == 'E' || ctx.conds.back().state == 'e')
     return diagmsg(ctx, CpMsg::badelse);
   CondFrame& c = ctx.conds.back();
@@ -117,6 +118,7 @@ void doelif(CpContext& ctx, PPToken* name) {
 
 // #else
 void doelse(CpContext& ctx, PPToken* name) {
+  guardswitched(ctx);
   checkend(ctx, name->next);
   if (ctx.conds.empty() || ctx.conds.back().state == 'E' || ctx.conds.back().state == 'e')
     return diagmsg(ctx, CpMsg::badelse);
@@ -157,7 +159,8 @@ void doinclude(CpContext& ctx, PPToken* name) {
     return diagmsg(ctx, CpMsg::badinclude);
   }
   if (file.empty()) return diagmsg(ctx, CpMsg::missingfilename);
-  opensource(ctx, file, true);
+  std::size_t depth = ctx.stack.size();
+  if (opensource(ctx, file, true) && ctx.stack.size() > depth) watchguard(ctx);
 }
 
 // Defines `name` from the tokens that follow it, or checks a redefinition.
@@ -360,7 +363,8 @@ char* put(char* to, const char* from, std::size_t n) {
 long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column) {
   std::size_t room = 0;
   PPToken* last = list;
-  for (PPToken* t = list; t; t = t->next) {
+  long count = 0;
+  for (PPToken* t = list; t; t = t->next, ++count) {
     room += t->wslen + t->len + 1;
     last = t;
   }
@@ -383,13 +387,15 @@ long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column) {
     column += t->wslen + t->len;
   }
   text.resize(static_cast<std::size_t>(w - text.data()));
-  freepptokens(ctx, list, last);
+  freepptokens(ctx, list, last, count);
   return column;
 }
 
 }  // namespace
 
-PPToken* dodirective(CpContext& ctx, PPToken* list) {
+namespace {
+
+PPToken* filterline(CpContext& ctx, PPToken* list) {
   if (list->code == kHash) return directive(ctx, list);
   if (!groupactive(ctx)) {
     freepptokens(ctx, list);
@@ -411,6 +417,15 @@ PPToken* dodirective(CpContext& ctx, PPToken* list) {
     }
   }
   return list;
+}
+
+}  // namespace
+
+PPToken* dodirective(CpContext& ctx, PPToken* list) {
+  bool guard = guardlinebefore(ctx, list);
+  PPToken* result = filterline(ctx, list);
+  if (guard) guardlineafter(ctx);
+  return result;
 }
 
 void definearg(CpContext& ctx, const std::string& text) {
@@ -489,17 +504,24 @@ void writepreproc(CpContext& ctx) {
       asmopen = false;
       column = 0;
     }
+    // A guarded header skipped: what its lines outside its group wrote.
+    if (!ctx.guardtext.empty()) {
+      text += ctx.guardtext;
+      ctx.guardtext.clear();
+      column = 0;
+    }
     // A line whose tokens all stand as they were read (nothing expanded) is its own text, up
     // to its newline; one shorter than the break column needs no look at its tokens.
     if (!ctx.opt.cr && list) {
       const char* at = list->ws;
       PPToken* t = list;
-      for (; t->next && t->ws == at && t->text == t->ws + t->wslen; t = t->next) at = t->text + t->len;
+      long count = 1;
+      for (; t->next && t->ws == at && t->text == t->ws + t->wslen; t = t->next, ++count) at = t->text + t->len;
       if (!t->next && t->ws == at && t->code == kEol && t->len == 0 && column + (t->ws + t->wslen - list->ws) <= 2048) {
         text.append(list->ws, static_cast<std::size_t>(t->ws + t->wslen - list->ws));
         column = 0;
         written();
-        freepptokens(ctx, list, t);
+        freepptokens(ctx, list, t, count);
         continue;
       }
     }

@@ -48,11 +48,9 @@ PPToken* copytokens(CpContext& ctx, const PPToken* list, PPToken*** end = nullpt
 }
 
 // An argument put in place of its parameter's last use: the list itself instead of a copy,
-// dropping what a copy would drop and counting what it would count. `end` receives the slot
-// after its last token.
+// dropping what a copy would drop. `end` receives the slot after its last token.
 PPToken* takeargument(CpContext& ctx, PPToken* list, PPToken*** end) {
   PPToken** at = &list;
-  long count = 0;
   while (PPToken* t = *at) {
     if (t->code == kEol) {
       *at = t->next;
@@ -60,10 +58,8 @@ PPToken* takeargument(CpContext& ctx, PPToken* list, PPToken*** end) {
       freepptokens(ctx, t);
       continue;
     }
-    ++count;
     at = &t->next;
   }
-  ctx.linetokens += count;
   *end = list ? at : nullptr;
   return list;
 }
@@ -199,6 +195,7 @@ PPToken* bodytokens(CpContext& ctx, Macro& m) {
     PPToken* t = ctx.freetokens ? ctx.freetokens : moretokens(ctx);
     ctx.freetokens = t->next;
     ++ctx.linetokens;
+    ++ctx.livetokens;
     bool param = b.code == kParam;
     const char* text = at + b.wslen;
     *t = PPToken{.ws = at, .text = param ? nullptr : text, .wslen = b.wslen, .len = b.len, .code = b.code,
@@ -459,7 +456,6 @@ PPToken** pastetokens(CpContext& ctx, const Macro& m, PPToken** left, const std:
   // A name and name characters paste to one name: the tokens a scan of the text would make.
   if (l->code == kIdent && namechars(r->chars()) && blanks(l->space())) {
     PPToken* made = newpptoken(ctx);
-    ++ctx.linetokens;  // and the end of line that the scan makes and drops
     made->ws = stored;
     made->wslen = l->wslen;
     made->text = stored + l->wslen;
@@ -575,25 +571,19 @@ bool paramsleft(CpContext& ctx, const Macro& m, PPToken** expansion, const std::
   return true;
 }
 
-// Appends the next line at the end-of-line token at `at`; false at the end of input. A call
-// that the line buffer cannot hold whole cannot be expanded, nor can what follows it be read
-// as the source it is: after the one message the pass ends.
-bool appendcall(CpContext& ctx, PPToken** at) {
-  if (appendline(ctx, at)) return true;
-  if (ctx.linefull) support::stop(1);
-  return false;
-}
-
 // A call's parenthesised part spread over later lines is joined from them (not in directives).
+// At the end of input, or when the line buffer is full ("line too long" said), the joining
+// stops: a call that the buffer cannot hold whole stays as it stands, unexpanded ("bad
+// invocation of macro"), and the lines after what the buffer took are read as they come.
 void completecall(CpContext& ctx, PPToken* name) {
   PPToken** at = &name->next;
-  if ((*at)->code == kEol && !appendcall(ctx, at)) return;
+  if ((*at)->code == kEol && !appendline(ctx, at)) return;
   if ((*at)->code != kLParen) return;
   int depth = 0;
   for (;;) {
     PPToken* t = *at;
     if (t->code == kEol) {
-      if (!appendcall(ctx, at)) return;
+      if (!appendline(ctx, at)) return;
       continue;
     }
     if (t->code == kLParen) ++depth;
@@ -623,8 +613,7 @@ struct CallFrame {
 
 // Collects the arguments of a call of `m` whose name is `name`, and removes the call's
 // parenthesised part from the line. The arguments' tokens are cut out of the line once the
-// call is known to be whole (until then the line stays as it is); they count as the copies
-// they stand for.
+// call is known to be whole (until then the line stays as it is).
 CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPToken*>& args) {
   std::vector<PPToken*>& lasts = ctx.argends;
   lasts.clear();
@@ -651,12 +640,10 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
       int depth = 0;
       PPToken* end = cur;
       PPToken* last = nullptr;
-      long count = 0;
       while (codeof(end) != kEol && !(depth == 0 && (end->code == kComma || end->code == kRParen))) {
         if (end->code == kLParen) ++depth;
         else if (end->code == kRParen) --depth;
         last = end;
-        ++count;
         end = end->next;
       }
       if (codeof(end) == kEol) {
@@ -665,7 +652,6 @@ CallResult collectargs(CpContext& ctx, Macro& m, PPToken* name, std::vector<PPTo
         return CallResult::stop;
       }
       if (end == cur) break;  // an empty argument ends the collection
-      ctx.linetokens += count;
       args.push_back(cur);
       lasts.push_back(last);
       cur = end->next;
@@ -965,6 +951,17 @@ Macro* MacroTable::remove(std::string_view name) {
 
 namespace {
 
+// Macros that multiply their arguments can grow a line without bound: past the limit of the
+// tokens the line holds (or makes) its expansion is given up, where it stands, with one message.
+bool toolarge(CpContext& ctx) {
+  if (!ctx.toolarge && (ctx.livetokens - ctx.linelive > kMaxLineTokens || ctx.linetokens > kMaxLineWork)) ctx.toolarge = true;
+  if (ctx.toolarge && !ctx.toolargereported) {
+    diagmsg(ctx, CpMsg::expansiontoolarge);
+    ctx.toolargereported = true;
+  }
+  return ctx.toolarge;
+}
+
 // One pass of expansion over the list at `slot`. `end` receives the slot after the list's last
 // token when the pass reaches it, or null.
 //
@@ -994,13 +991,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
       continue;
     }
     Macro* m = t->noexpand ? nullptr : macroof(ctx, t);
-    // Macros that multiply their arguments can grow a line without bound: give it up.
-    if (m && ctx.linetokens > kMaxLineTokens) {
-      ctx.toolarge = true;
-    }
-    if (m && ctx.toolarge) {
-      if (!ctx.toolargereported) diagmsg(ctx, CpMsg::expansiontoolarge);
-      ctx.toolargereported = true;
+    if (m && toolarge(ctx)) {
       ++ctx.rescanevents;
       return any;
     }
@@ -1036,10 +1027,9 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
       for (PPToken** q = &expansion; *q;) {
         if ((*q)->code == kParam) {
           std::uint32_t i = (*q)->len;
-          if (ctx.linetokens > kMaxLineTokens) ctx.toolarge = true;
           PPToken** end = nullptr;
           PPToken* copy = nullptr;
-          if (ctx.toolarge) copy = nullptr;
+          if (toolarge(ctx)) copy = nullptr;
           else if (--uses[i] == 0) copy = takeargument(ctx, std::exchange(args[i], nullptr), &end);
           else copy = copytokens(ctx, args[i], &end);
           q = replacetoken(ctx, q, copy, false, end);

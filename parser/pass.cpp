@@ -284,8 +284,10 @@ int runcp05(const std::vector<std::string>& args, const RunEnvironment& env) {
     ctx.diskfiles = env.diskfiles;
     ctx.interrupts = env.interrupts;
     ctx.keepfailed = env.keepfailed;
+    ctx.skipguarded = env.skipguarded;
     int status = run(ctx, args);
     if (env.lookupsteps) *env.lookupsteps = ctx.lookupsteps;
+    if (env.guardskips) *env.guardskips = ctx.guardskips;
     return status;
   });
 }

@@ -110,6 +110,7 @@ long readsrcline(CpContext& ctx, char* to, std::size_t room) {
       diagmsg(ctx, CpMsg::unclosedcomment);
       ctx.incomment = false;
     }
+    guardended(ctx, f);
     // The source file stays current after its end, for the position of the end of input.
     if (ctx.stack.size() == 1) return -1;
     // The buffer of a file read to its end takes the next file (headers come one after
@@ -170,16 +171,46 @@ std::string descramble(std::string_view bytes) {
 
 std::string scramble(std::string_view text) { return static_cast<char>(kScrambled) + descramble(text); }
 
-bool opensource(CpContext& ctx, const std::string& name, bool search) {
-  // Each level of a header that includes itself (twice, say) would multiply the work: at
-  // the depth limit the pass ends.
-  if (ctx.stack.size() >= kMaxIncludeDepth) {
-    diagmsg(ctx, CpMsg::includetoodeep, name);
-    support::stop(1);
+namespace {
+
+// Whether `path` names a file that is open (being read) now.
+bool isopen(const CpContext& ctx, const std::string& path) {
+  for (const OpenFile& f : ctx.stack)
+    if (f.file->name == path) return true;
+  for (const OpenFile& f : ctx.stack)
+    if (support::samefile(f.file->name, path)) return true;
+  return false;
+}
+
+// The stack depth at which the unwinding after a refusal at the depth limit ends: where the
+// outermost file of the recursion lies, the first open copy of the refused file or of a file
+// open twice (none when no file is open twice: nothing to unwind).
+std::optional<std::size_t> unwinddepth(const CpContext& ctx, const std::string& path) {
+  for (std::size_t i = 0; i < ctx.stack.size(); ++i) {
+    const std::string& name = ctx.stack[i].file->name;
+    if (name == path || support::samefile(name, path)) return i;
+    for (std::size_t j = i + 1; j < ctx.stack.size(); ++j)
+      if (ctx.stack[j].file->name == name) return i;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool opensource(CpContext& ctx, const std::string& name, bool search) {
+  // A header that includes itself is opened again at each level, up to a depth at which the
+  // system would refuse a further file; the refusal ("#include nested too deeply") stands in
+  // for the system's and the levels unwind. While they unwind (until the outermost file of the
+  // recursion ends), an #include of a file that is open already is refused without a word: a
+  // header that includes itself twice would otherwise go down again from every level on its
+  // way back, doubling the work with each level.
+  if (ctx.unwindto && ctx.stack.size() <= *ctx.unwindto) ctx.unwindto.reset();
   support::BigString data = std::move(ctx.sparefile);
   std::string found = name;
-  bool ok = readwhole(ctx, name, data);
+  // A guarded header found where it was found before, while its macro is defined, is not read.
+  const GuardRecord* guarded = nullptr;
+  auto take = [&](const std::string& path) { return (guarded = skippable(ctx, path)) || readwhole(ctx, path, data); };
+  bool ok = take(name);
   if (!ok && search && !name.empty() && !support::ispathsep(name[0])) {
     for (const std::string& dir : ctx.includepath) {
       if (dir.size() + 1 + name.size() >= 511) {
@@ -187,7 +218,7 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
         continue;
       }
       std::string path = dir + support::nativesep() + name;
-      if (readwhole(ctx, path, data)) {
+      if (take(path)) {
         ok = true;
         found = path;
         break;
@@ -198,13 +229,35 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
     diagmsg(ctx, CpMsg::cantopen, name);
     return false;
   }
+  if (ctx.stack.size() >= kMaxIncludeDepth || (ctx.unwindto && isopen(ctx, found))) {
+    if (!ctx.unwindto) {
+      diagmsg(ctx, CpMsg::includetoodeep, name);
+      ctx.unwindto = unwinddepth(ctx, found);
+    }
+    ctx.sparefile = std::move(data);
+    return false;
+  }
   // No output may take the place of a file the run reads. An error file that would is dropped
-  // at once: the messages go to the error stream from then on.
-  ctx.out.addinput(found);
-  if (ctx.errfile.is(found)) ctx.errfile.discard();
-  if (ctx.out.is(found) || (ctx.opt.errfile && support::samefile(*ctx.opt.errfile, found)))
-    diagmsg(ctx, CpMsg::overwritesinput, ctx.out.is(found) ? ctx.out.target() : *ctx.opt.errfile);
+  // at once: the messages go to the error stream from then on. A path is looked at once (a
+  // header included before every function would have the outputs' files looked up each time).
+  auto [checked, first] = ctx.checkedinputs.try_emplace(found, false);
+  if (first) {
+    ctx.out.addinput(found);
+    if (ctx.errfile.is(found)) ctx.errfile.discard();
+    checked->second = ctx.out.is(found) || (ctx.opt.errfile && support::samefile(*ctx.opt.errfile, found));
+  }
+  if (checked->second) diagmsg(ctx, CpMsg::overwritesinput, ctx.out.is(found) ? ctx.out.target() : *ctx.opt.errfile);
   if (ctx.opt.md) adddependency(ctx, found);
+  if (guarded) {
+    // What reading it would do: its lines counted (a #line number counts on with them), and
+    // under -e the text of its lines outside its group written.
+    ctx.files.push_back({found, guarded->lines});
+    if (ctx.lineset) ctx.linenumber += guarded->lines;
+    ctx.guardtext += guarded->text;
+    ++ctx.guardskips;
+    ctx.sparefile = std::move(data);
+    return true;
+  }
   ctx.files.push_back({found, 0});
   ctx.stack.push_back({&ctx.files.back(), std::move(data), 0, true});
   return true;
@@ -216,14 +269,16 @@ bool readlogline(CpContext& ctx, bool append) {
     ctx.linefull = false;
     ctx.linepool.clear();
     ctx.linetokens = 0;
+    ctx.linelive = ctx.livetokens;
     ctx.toolarge = false;
     ctx.toolargereported = false;
   } else {
-    // A line that fills the buffer takes no more: reported once, and nothing is appended (a
-    // macro call that needs more ends the pass, macros.cpp).
+    // A line that fills the buffer takes no more: reported once (a physical line cut at the
+    // end of the buffer was reported already), and nothing is appended (a macro call that
+    // needs more stays unexpanded, macros.cpp).
     start = ctx.lineend;
     if (start + 2 >= kLineBuffer) {
-      if (!ctx.linefull) diagmsg(ctx, CpMsg::linetoolong);
+      if (!ctx.linefull && !ctx.longreported) diagmsg(ctx, CpMsg::linetoolong);
       ctx.linefull = true;
       return false;
     }
@@ -317,9 +372,11 @@ PPToken* moretokens(CpContext& ctx) {
 void freepptokens(CpContext& ctx, PPToken* list) {
   if (!list) return;
   PPToken* last = list;
-  while (last->next) last = last->next;
+  long count = 1;
+  for (; last->next; ++count) last = last->next;
   last->next = ctx.freetokens;
   ctx.freetokens = list;
+  ctx.livetokens -= count;
 }
 
 const char* linetext(CpContext& ctx, std::string_view text) {

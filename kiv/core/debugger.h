@@ -170,9 +170,9 @@ class Debugger {
   // followed by the place where the error was met (`place` characters into it, when known)
   // and its length.
   static std::string excerpt(std::string_view text, std::size_t place = std::string_view::npos);
-  // True, after the message, when `name` is the loaded program, a command file that runs or a
-  // source file that the program's debug tables name: a command never writes over these, nor
-  // removes them. The message begins with `refusal`, else "cannot create file ".
+  // True, after the message, when `name` is the loaded program, a command file that runs, a
+  // source file that the program's debug tables name, or the open record or redirection file:
+  // a command never writes over these, nor removes them. The message begins with `refusal`, else "cannot create file ".
   bool refusedtarget(std::string_view name, std::string_view refusal = {});
   static const char* cmdend(const char* cursor);
   std::string grabblock(const char*& cursor);

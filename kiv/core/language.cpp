@@ -146,6 +146,12 @@ void OutputFiles::write(std::string_view text) {
   d.puterror({msgtext(Text::cantwrite), name, "\n"});
 }
 
+const char* OutputFiles::writes(const std::string& path) const {
+  if (recordfile && support::samefile(path, recordname)) return "the record file";
+  if (redirectfile && support::samefile(path, redirectname)) return "the output redirection file";
+  return nullptr;
+}
+
 void OutputFiles::close() {
   bool written = true;
   if (redirectfile) written = std::fclose(redirectfile) == 0 && written;
@@ -158,6 +164,9 @@ bool Debugger::refusedtarget(std::string_view name, std::string_view refusal) {
   std::string_view what;
   if (!loader.program().empty() && support::samefile(path, loader.program())) what = "the loaded program";
   if (commandfiles.runs(path)) what = "a command file that runs";
+  // The record file and the redirection file are written as they go: a second stream into
+  // either would interleave with it.
+  if (const char* open = outputs.writes(path)) what = open;
   for (const FileRecord& file : debug.files())
     if (what.empty() && sources.reaches(file.name, path)) what = "a source file of the loaded program";
   if (what.empty()) return false;

@@ -30,6 +30,8 @@ class OutputFiles {
   void write(std::string_view text);
   void close();
   bool redirecting() const { return redirectfile != nullptr; }
+  // What `path` is when it is the open record or redirection file ("the record file"), else null.
+  const char* writes(const std::string& path) const;
 
  private:
   Debugger& d;

@@ -181,6 +181,29 @@ TEST(Listing, CrossReferenceListsEveryLineThatNamesTheSymbol) {
   EXPECT_NE(r.listing.find("e    00000000    Not Defined, Public\n       ***     8     9\n"), std::string::npos) << r.listing;
 }
 
+// A symbol defined twice shows "***" where the line of its definition stands: both lines of
+// definition are among its references (the first one was lost).
+TEST(Listing, CrossReferenceOfASymbolDefinedTwiceListsBothDefinitions) {
+  auto r = assemble(" lda dup\ndup: nop\n nop\ndup: nop\n lda dup\n", {"-c"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.listing.find("dup   00000003    Multiply\n        ***     1     2     4     5\n"), std::string::npos) << r.listing;
+}
+
+// The address column is blank on a line that emitted nothing and defined no label: ds of no
+// bytes (allowed with -m) reserves nothing; with a label the line shows its address.
+TEST(Listing, ReservingNothingShowsNoAddress) {
+  auto r = assemble(" nop\n ds.b 0\n ds.w 0\nlab: ds.b 0\n ds.b 2\n nop\n", {"-l", "-m"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.listing.find("   1  0000 9d             nop\n"
+                           "   2                      ds.b 0\n"
+                           "   3                      ds.w 0\n"
+                           "   4  0001               lab: ds.b 0\n"
+                           "   5  0001 0000           ds.b 2\n"
+                           "   6  0003 9d             nop\n"),
+            std::string::npos)
+      << r.listing;
+}
+
 // A C source that is not there (a #line naming a file of another machine) leaves the listing
 // with the code alone: a warning, once, and the source assembles.
 TEST(Listing, MissingCSourceIsAWarning) {

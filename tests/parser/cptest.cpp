@@ -25,6 +25,13 @@ std::string datadir() { return HC05_TEST_DATA; }
 
 Result runcp05(const std::string& source, const std::vector<std::string>& options,
                const std::map<std::string, std::string>& files, bool keepfailed) {
+  cp05::RunEnvironment env;
+  env.keepfailed = keepfailed;
+  return runcp05(source, options, files, env);
+}
+
+Result runcp05(const std::string& source, const std::vector<std::string>& options,
+               const std::map<std::string, std::string>& files, cp05::RunEnvironment env) {
   namespace fs = std::filesystem;
   testing_support::TempDir dir;
   if (!source.empty()) testing_support::writefile(dir.file("t.c"), source);
@@ -40,9 +47,7 @@ Result runcp05(const std::string& source, const std::vector<std::string>& option
   if (!source.empty()) args.push_back("t.c");
   fs::path home = fs::current_path();
   fs::current_path(dir.path());
-  cp05::RunEnvironment env;
   env.time = kFixedTime;
-  env.keepfailed = keepfailed;
   Result r;
   support::clearprogname();
   testing::internal::CaptureStderr();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "parser/cp05.h"
+
 namespace cptest {
 
 // The clock of every test run: __DATE__ "Dec 14 2026", __TIME__ "12:00:00".
@@ -25,6 +27,9 @@ struct Result {
 // With `keepfailed` the output of a run with errors is kept, for the tests that look at it.
 Result runcp05(const std::string& source, const std::vector<std::string>& options = {"-e"},
                const std::map<std::string, std::string>& files = {}, bool keepfailed = false);
+// The same in a given environment (its clock is the fixed one).
+Result runcp05(const std::string& source, const std::vector<std::string>& options,
+               const std::map<std::string, std::string>& files, cp05::RunEnvironment env);
 
 // The folder of the test data (tests/parser).
 std::string datadir();

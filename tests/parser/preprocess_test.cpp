@@ -187,12 +187,45 @@ TEST(Lines, MissingEndifNamesTheInnermostGroup) {
   EXPECT_EQ(r.status, 1);
 }
 
-TEST(Lines, AHeaderThatIncludesItselfEndsThePassAtTheDepthLimit) {
-  // Twice per level: without the limit the work would double with each level.
-  auto r = runcp05("#include \"self.h\"\nend\n", {"-e", "-o", "t.i"}, {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n"}});
+// A header that includes itself is opened again down to the depth limit, which stands in for
+// the system's refusal of a further file: one message, the levels unwind, and the pass reads
+// on to the end, reporting what comes later. Twice per level: while the levels unwind an
+// include of a file that is open already is refused, else the work would double with each
+// level on the way back. A file that is not open is read at each level as usual.
+TEST(Lines, AHeaderThatIncludesItselfUnwindsAndThePassGoesOn) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string out;
+    const char* err;
+  };
+  std::string others;
+  for (int i = 0; i < 198; ++i) others += "other\n";  // each level but the deepest
+  const Case cases[] = {
+      {"itself twice", {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n"}}, "end\n",
+       "#error cp05 self.h:1 #include nested too deeply: self.h\n#error cp05 t.c:3 later\n"},
+      {"by another name", {{"self.h", "#include \"./self.h\"\n#include \"././self.h\"\n"}}, "end\n",
+       "#error cp05 ./self.h:1 #include nested too deeply: ./self.h\n#error cp05 t.c:3 later\n"},
+      {"two headers in turn", {{"a.h", "#include \"b.h\"\n#include \"b.h\"\n"}, {"b.h", "#include \"a.h\"\n#include \"a.h\"\n"}},
+       "end\n", "#error cp05 a.h:1 #include nested too deeply: b.h\n#error cp05 t.c:3 later\n"},
+      {"and another file", {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n#include \"other.h\"\n"}, {"other.h", "other\n"}},
+       others + "end\n", "#error cp05 self.h:1 #include nested too deeply: self.h\n#error cp05 t.c:3 later\n"},
+  };
+  for (const Case& c : cases) {
+    std::string first = c.files.count("a.h") ? "a.h" : "self.h";
+    auto r = runcp05("#include \"" + first + "\"\nend\n#error later\n", {"-e"}, c.files);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+  // Compiled, the C after it is parsed and its errors reported; once unwound, the source may
+  // include the header again (and is refused again, once).
+  auto r = runcp05("#include \"self.h\"\nint x = ;\n#include \"self.h\"\n", {"-o", "t.ir"},
+                   {{"self.h", "#include \"self.h\"\n#include \"self.h\"\n"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "#error cp05 self.h:1 #include nested too deeply: self.h\n");
-  EXPECT_FALSE(r.files.count("t.i"));
+  EXPECT_EQ(r.err, "#error cp05 self.h:1 #include nested too deeply: self.h\n#error cp05 t.c:2(6) missing initializer\n"
+                   "#error cp05 self.h:1 #include nested too deeply: self.h\n");
+  EXPECT_FALSE(r.files.count("t.ir"));
 }
 
 // ---- mended faults ---------------------------------------------------------------------------
@@ -302,19 +335,49 @@ TEST(Mended, MacroExpandsAgainInALaterPartOfTheLine) {
 }
 
 // A macro call spread over more lines than the 20 KB logical-line buffer holds cannot be
-// expanded, nor the lines after it read as they are meant: one message, and the pass ends
-// (it once reported "line too long" without end).
-TEST(Limits, CallLongerThanTheLineBufferEndsThePass) {
+// expanded: "line too long" once, and the call's macro is named; the call stays as written and
+// the pass reads on with the lines after what the buffer took, to the end of the input (it
+// once ended there, and before that reported "line too long" without end). A later call of the
+// macro expands.
+TEST(Limits, CallLongerThanTheLineBufferIsLeftAndThePassGoesOn) {
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* err;
+  };
+  std::string ones;
+  for (int i = 0; i < 12000; ++i) ones += "1+\n";
+  std::string lines;
+  for (int i = 0; i < 250; ++i) lines += std::string(100, 'a') + "\n";
+  const Case cases[] = {
+      {"12,000 lines of arguments", "#define F(x) x\nint v = F(\n" + ones + "1);\n#error after\nint w = F(2);\n",
+       "#error cp05 t.c:6825 line too long\n#error cp05 t.c:6825 bad invocation of macro F\n#error cp05 t.c:12004 after\n"},
+      {"a stringized argument of 25,000 characters", "#define F(x) #x\nint v = F(" + std::string(25000, 'a') + ");\n#error after\nint w = F(2);\n",
+       "#error cp05 t.c:2 line too long\n#error cp05 t.c:2 bad invocation of macro F\n#error cp05 t.c:3 after\n"},
+      {"the same over 250 lines", "#define F(x) #x\nint v = F(\n" + lines + ");\n#error after\nint w = F(2);\n",
+       "#error cp05 t.c:205 line too long\n#error cp05 t.c:205 bad invocation of macro F\n#error cp05 t.c:254 after\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05(c.source);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_TRUE(r.out.starts_with("int v = F(")) << c.name;
+    EXPECT_TRUE(r.out.ends_with(");\nint w = " + std::string(c.source[13] == '#' ? "\"2\"" : "2") + ";\n")) << c.name;
+  }
+  // Calls nested deeper than the buffer holds; compiled, the C after them is parsed.
   std::string call = "#define FF(x) x\nint v = \n";
   for (int i = 0; i < 3413; ++i) call += "FF(\n";
   call += "1";
   for (int i = 0; i < 3413; ++i) call += "\n)";
-  call += ";\nint w;\n";
+  call += ";\nint w = ;\n";
   for (const std::vector<std::string>& options : {std::vector<std::string>{"-e", "-o", "t.out"}, std::vector<std::string>{"-o", "t.out"}}) {
     auto r = runcp05(call, options);
-    EXPECT_EQ(r.err, "#error cp05 t.c:6828 line too long\n") << options[0];
+    EXPECT_TRUE(r.err.starts_with("#error cp05 t.c:6828 line too long\n#error cp05 t.c:6828 bad invocation of macro FF\n")) << r.err;
     EXPECT_EQ(r.status, 1) << options[0];
     EXPECT_FALSE(r.files.count("t.out")) << options[0];
+    if (options[0] == "-o") {
+      EXPECT_TRUE(r.err.ends_with("#error cp05 t.c:6830(6) missing initializer\n")) << r.err;
+    }
   }
   // A comment of a directive that runs past the buffer is read on as comment.
   std::string comment = "#define X 1 /*\n" + std::string(5000, 'c') + "\n";
@@ -341,6 +404,61 @@ TEST(Limits, MacrosThatMultiplyTheirArgumentsAreGivenUp) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "#error cp05 t.c:4 macro expansion too large\n");
   EXPECT_NE(r.out.find("after"), std::string::npos);
+}
+
+// One limit for every expansion, the tokens the line holds: 2^17 groups of 16 tokens (2.2 MB)
+// pass whether object-like or function-like macros make them, and 2^18 (4.4 MB) are refused
+// with the message. A chain of function-like macros was refused at half the size, as the
+// tokens of arguments counted again at each level; and nested calls whose arguments were cut
+// at the limit gave an empty expansion without a word.
+TEST(Limits, OneLimitForObjectAndFunctionLikeExpansions) {
+  const std::string seed = "1+1+1+1+1+1+1+1+";
+  auto objectlike = [&](int k) {
+    std::string s = "#define B0 " + seed + "\n";
+    for (int i = 1; i <= k; ++i) s += "#define B" + std::to_string(i) + " B" + std::to_string(i - 1) + " B" + std::to_string(i - 1) + "\n";
+    return s + "int v = B" + std::to_string(k) + " 1;\n#error after\n";
+  };
+  auto chain = [&](int k) {
+    std::string s = "#define H0(x) x x\n";
+    for (int i = 1; i < k; ++i) s += "#define H" + std::to_string(i) + "(x) H" + std::to_string(i - 1) + "(x) H" + std::to_string(i - 1) + "(x)\n";
+    return s + "int v = H" + std::to_string(k - 1) + "(" + seed + ") 1;\n#error after\n";
+  };
+  auto nested = [&](int k) {
+    std::string calls, closes;
+    for (int i = 0; i < k; ++i) calls += "H(", closes += ")";
+    return "#define H(x) x x\nint v = " + calls + seed + closes + " 1;\n#error after\n";
+  };
+  // The text with no white space (the output breaks its lines past column 2048).
+  std::string whole = "intv=";
+  for (int i = 0; i < 1 << 17; ++i) whole += seed;
+  whole += "1;";
+  auto nospace = [](std::string text) {
+    std::erase_if(text, [](char ch) { return ch == ' ' || ch == '\n'; });
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string source;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"object-like, 2.2 MB", objectlike(17), false},
+      {"function-like chain, 2.2 MB", chain(17), false},
+      {"object-like, 4.4 MB", objectlike(18), true},
+      {"nested function-like calls, 4.4 MB", nested(18), true},
+  };
+  for (const Case& c : cases) {
+    auto r = runcp05(c.source);
+    EXPECT_EQ(r.status, 1) << c.name;
+    std::size_t lines = static_cast<std::size_t>(std::count(c.source.begin(), c.source.end(), '\n'));
+    std::string after = "#error cp05 t.c:" + std::to_string(lines) + " after\n";
+    if (c.refused) {
+      EXPECT_EQ(r.err, "#error cp05 t.c:" + std::to_string(lines - 1) + " macro expansion too large\n" + after) << c.name;
+    } else {
+      EXPECT_EQ(r.err, after) << c.name;
+      EXPECT_TRUE(nospace(r.out) == whole) << c.name << ": " << r.out.size() << " characters";
+    }
+  }
 }
 
 TEST(Limits, DeeplyNestedIfExpressionIsBad) {

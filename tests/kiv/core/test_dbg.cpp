@@ -402,6 +402,52 @@ TEST(Files, RedirectionAndSelfInput) {
   EXPECT_NE(session.transcript.find("#error: " + self + ": stack overflow\n"), std::string::npos);
 }
 
+// The record file and the redirection file are never one file (by any name of it), nor does
+// another writing command write over either while it is open: the file keeps one stream.
+TEST(Files, RecordAndRedirectionAreNeverOneFile) {
+  TempDir dir;
+  std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  struct Case {
+    const char* first;   // opens one of the two files
+    const char* second;  // refused
+    const char* what;
+  };
+  const Case cases[] = {
+      {"output o.txt", "record o.txt", "the output redirection file"},
+      {"output o.txt", "record ./o.txt", "the output redirection file"},
+      {"record o.txt", "output o.txt", "the record file"},
+      {"record o.txt", "output /a ./o.txt", "the record file"},
+      {"output o.txt", "session o.txt", "the output redirection file"},
+      {"record o.txt", "layout o.txt", "the record file"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("o.txt");
+    kiv::tools::DbgSession session;
+    session.command(c.first);
+    session.command(c.second);
+    std::string name = std::string(c.second).substr(std::string(c.second).rfind(' ') + 1);
+    ASSERT_EQ(session.boxes.size(), 1u) << c.first << "; " << c.second;
+    EXPECT_EQ(session.boxes.back(), "[Error] cannot create file " + name + ": it is " + c.what) << c.second;
+    session.command("regs");
+    session.command("record");
+    session.command("output");
+  }
+  // One stream each: the redirection holds the output, the record file the commands.
+  kiv::tools::DbgSession session;
+  session.command("output o.txt");
+  session.command("record o.txt");
+  session.command("record r.txt");
+  session.command("regs");
+  session.command("remove o.txt");
+  session.command("record");
+  session.command("output");
+  std::filesystem::current_path(home);
+  EXPECT_EQ(session.boxes.back(), "[Error] Can't remove file: o.txt: it is the output redirection file");
+  EXPECT_EQ(testing_support::readtext(dir.file("o.txt")), "cc:..... a:00 x:00 sp:c0 pc:0000\n");
+  EXPECT_EQ(testing_support::readtext(dir.file("r.txt")), "regs\nremove o.txt\nrecord\n");
+}
+
 }  // namespace
 
 namespace {
