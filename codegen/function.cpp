@@ -121,19 +121,21 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   }
   slotnames.write(ctx);
   std::int32_t locals = -(use.depth - savebytes);
-  if (locals > 0 || use.argsize > 0 || use.registerargs > 0 || interrupt || use.recursive) {
+  // A self-call's structure result comes back after the bytes that the self-calls save.
+  std::int32_t argbytes = use.argsize + use.resultbytes;
+  if (locals > 0 || argbytes > 0 || use.registerargs > 0 || interrupt || use.recursive) {
     if (ctx.opt.nsh || (ctx.fnflags & kModNoShare)) {
       selsection(ctx, kPageZeroBss);
       // The assembler takes no empty reservation.
       if (locals > 0) emit(ctx, " ds.b %u;", {locals});
       emit(ctx, "%p:;", {ctx.framename});
-      if (use.argsize > 0) emit(ctx, " ds.b %u;", {use.argsize});
+      if (argbytes > 0) emit(ctx, " ds.b %u;", {argbytes});
       // A static function's frame is its unit's own.
       if (ctx.publics.count(ctx.fn.text)) emit(ctx, " xdef %p;", {ctx.framename});
       else ctx.ownframes[ctx.fn.text] = ctx.framename;
       selsection(ctx, kSecText);
     } else {
-      emit(ctx, " %p \"%u%p%u%p%p\";", {handoff::kCallDirective, locals, handoff::kFrameSeparator, use.argsize,
+      emit(ctx, " %p \"%u%p%u%p%p\";", {handoff::kCallDirective, locals, handoff::kFrameSeparator, argbytes,
                                      interrupt ? handoff::kInterruptMark : handoff::kFrameSeparator, ctx.framename});
       emit(ctx, " xref.b %p;", {ctx.framename});
       ctx.current = 0;
@@ -142,6 +144,8 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   }
   // What the self-calls save: the frame's first byte below its name, and its size.
   if (use.recursive) emit(ctx, "%pS: equ %u;%pN: equ %u;", {ctx.framename, locals, ctx.framename, locals + use.argsize});
+  // Where a self-call's structure result comes back: past what c_fpop restores.
+  if (use.resultbytes > 0) emit(ctx, "%pR: equ %p+%u;", {ctx.framename, ctx.framename, use.argsize});
   // The saves name the cells they save.
   usecells(ctx, (savereg || savepair ? kUsesReg : 0) | (saveh ? kUsesH : 0) | (savelreg ? kUsesLreg : 0));
   emit(ctx, "%p:;", {ctx.fn.text});
