@@ -97,12 +97,16 @@ struct SlotNames {
 Epilogue genframe(CgContext& ctx, FrameUse use) {
   bool interrupt = ctx.fnflags & kModInterrupt;
   // A called function may change any cell, the long register too, unless the function is
-  // declared not to save cells because of calls (nosvf).
-  bool call = use.call && !(ctx.fnflags & kModNoSave);
-  bool savereg = interrupt && (use.usedreg || call);
-  bool savepair = interrupt && (use.usedpair || call);
+  // declared not to save cells because of calls (nosvf). A call of a run-time routine is a
+  // call: the routines change the cells, and the library keeps its work cells meanwhile
+  // (c_isave, c_irest) through c_reg and c_lreg, which are therefore saved whenever it does,
+  // nosvf or not.
+  bool call = (use.call || use.routine) && !(ctx.fnflags & kModNoSave);
+  bool work = interrupt && ((use.call && !(ctx.fnflags & kModNoSave)) || use.routine);
+  bool savereg = interrupt && (use.usedreg || call || work);
+  bool savepair = interrupt && (use.usedpair || call || work);
   bool saveh = interrupt && (use.usedh || call);
-  bool savelreg = interrupt && (use.changedlreg || call || (ctx.fnflags & kModSaveLong));
+  bool savelreg = interrupt && (use.changedlreg || call || work || (ctx.fnflags & kModSaveLong));
   // The save slots are placed below the locals, once the cells' offsets are known.
   std::int32_t savebytes = (savereg ? 1 : 0) + (savepair ? 1 : 0) + (saveh ? 3 : 0) + (savelreg ? 4 : 0);
 
@@ -156,7 +160,7 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
     emit(ctx, "%J\"%p\";", {debugtext(debuginfo::kFuncStart, debuginfo::funcrange(ctx.sourcefileverb, ctx.fn.chars, ctx.fnfirstline, ctx.fnlastline))});
 
   // The routines it calls, or those of a function it calls, change the library's work cells.
-  Epilogue epi = entry(ctx, use, interrupt, Saves{savereg, savepair, saveh, savelreg, interrupt && (call || use.routine)});
+  Epilogue epi = entry(ctx, use, interrupt, Saves{savereg, savepair, saveh, savelreg, work});
   // The debugger finds the function's locals from here on.
   if (ctx.debug && !ctx.opt.dl) {
     // Entry numbers "-0.0": no line of its own.

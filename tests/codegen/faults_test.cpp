@@ -176,6 +176,27 @@ TEST(Interrupt, InterruptInsideALibraryRoutine) {
   for (const char* options : {"", "-no"}) interruptateverystep(program, options);
 }
 
+// An interrupt function that calls run-time routines alone (a long multiply, a float
+// multiply and add) and no C function: a call of a routine is a call, so it saves c_reg
+// with the other cells, which the routines and the library's c_isave write. It saved c_h and
+// c_lreg alone, and main's long sum came out 0x5890 for 100 at 20 of its 568 steps (the
+// issue's program, its ticks counted in an int as the bench reads them).
+TEST(Interrupt, RoutinesAloneSaveEveryCell) {
+  const std::string issue =
+      "@builtin void cli(void);\n"
+      "long la[4] = { 10, 20, 30, 40 }; long lacc = 3; int ticks;\n"
+      "int main(void) { unsigned char i; long s = 0; cli(); for (i = 0; i < 4; i++) s += la[i]; return (int)s; }\n"
+      "@interrupt void tick(void) { lacc = lacc * 5; ticks++; }\n";
+  const std::string floats =
+      "@builtin void cli(void);\n"
+      "unsigned u = 7; int v = -3; float f = 2.5f, acc = 1.0f; int ticks;\n"
+      "int main(void) { unsigned char i; int s = 0; cli();\n"
+      "  for (i = 0; i < 12; i++) { s += (int)(u * i) - v; u = u * 3 + (unsigned)s; } return s ^ (int)u; }\n"
+      "@interrupt void tick(void) { acc = acc * f + 0.5f; ticks++; }\n";
+  for (const std::string& program : {issue, floats})
+    for (const char* options : {"", "-no"}) interruptateverystep(program, options);
+}
+
 // A function with a frame that both main and an interrupt function call would have its frame
 // overwritten by an interrupt that comes while main's call of it runs: ld05 refuses the
 // program and names both ways to it; a function that only the interrupt calls is linked.
