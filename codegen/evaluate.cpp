@@ -1577,6 +1577,8 @@ std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, uns
     }
     ++p->level;
     p->classword = node.type.classword;
+    // What a pointer to a volatile object reads is read as the object's own name is.
+    if (node.type.flags & kModVolatile) p->flags |= kDescVolatile;
     return p;
   }
   if (node.op == ir::kXAsmArgs) return genasmargs(ctx, node, regs);

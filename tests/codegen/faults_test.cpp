@@ -197,6 +197,43 @@ TEST(Interrupt, RoutinesAloneSaveEveryCell) {
     for (const char* options : {"", "-no"}) interruptateverystep(program, options);
 }
 
+// A volatile bit-field's 16-bit unit is read whole and its high byte first, as a device's
+// 16-bit register needs (reading a counter's high byte latches its low byte until that is
+// read): each read of a field, its comparison with a constant and its read through a pointer
+// to the volatile structure read the unit's two bytes, the high one first, one after the
+// other. cg05 read the byte that holds the field alone (lda _VG; lsra; lsra for VG.hi), a
+// field of both bytes low byte first, and through a pointer c_getb's one byte or c_getw's low
+// byte first. A plain structure's field is still read in the byte that holds it.
+TEST(Volatile, BitFieldReadsTheWholeUnitHighByteFirst) {
+  const std::string program =
+      "struct r { unsigned int lo : 10; unsigned int hi : 6; };\n"
+      "struct s { unsigned int a : 3; unsigned int b : 9; unsigned int c : 4; };\n"
+      "volatile struct r TC @ 0x18;\nvolatile struct s TS @ 0x1a;\nstruct r PL @ 0x1c;\n"
+      "volatile struct r *tp = &TC;\nunsigned char a, n;\nunsigned int w;\n"
+      "int main(void) {\n"
+      "  a = TC.hi; w = TC.lo; a += TS.a; w += TS.b; a += TS.c;\n"
+      "  if (TC.hi == 39) n++; if (TC.lo == 45) n++; if (TS.b == 0x156) n++; if (TS.a == 3) n++; if (TS.c == 5) n++;\n"
+      "  a += tp->hi; w += tp->lo; if (tp->hi == 39) n++; if (tp->lo == 45) n++;\n"
+      "  a += PL.hi + PL.lo;\n"
+      "  return a + n + w;\n}\n";
+  for (const char* options : {"", "-no"}) {
+    SCOPED_TRACE(options);
+    Built built = build({program}, options);
+    ASSERT_EQ(built.error, "");
+    ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+    Bench bench(built.bytes);
+    ASSERT_TRUE(bench.loaded());
+    std::vector<std::uint16_t> reads;
+    bench.watchreads(0x18, 0x1e, reads);
+    kiv::tools::RunOutcome outcome = bench.run();
+    ASSERT_EQ(outcome.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(outcome);
+    std::string order, plain;
+    for (std::uint16_t at : reads) (at < 0x1c ? order : plain) += std::to_string(at - 0x18);
+    EXPECT_EQ(order, "0101232323010123232301010101") << "the reads of the volatile units, by the unit's byte (0 TC's high)";
+    EXPECT_EQ(plain.size(), 3u) << "the plain structure's fields are read in their bytes alone: " << plain;
+  }
+}
+
 // A function with a frame that both main and an interrupt function call would have its frame
 // overwritten by an interrupt that comes while main's call of it runs: ld05 refuses the
 // program and names both ways to it; a function that only the interrupt calls is linked.
