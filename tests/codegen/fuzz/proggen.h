@@ -25,9 +25,10 @@
 // indexes, as members, chained, their value read), and statements of || and && whose value is
 // unused, a comparison of a bit-field or a _Bool with an effect on their right, and _Bool
 // variables beside bytes (compared, operands of a byte's operators and compound assignments),
-// structures passed by value from a comma after a call, and ?: of structures. Every
-// result is folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is
-// `ck` after main has called every test function.
+// structures passed by value from a comma after a call, ?: of structures, and functions that
+// call themselves returning structures, handing down the addresses of their callers' objects
+// and called from expressions. Every result is folded into the checksum `ck` (an unsigned
+// long) by `mix`; the program's answer is `ck` after main has called every test function.
 //
 // Nothing undefined or unspecified is written: divisors and shift counts are kept in range,
 // indexes masked to their arrays, expressions that are operands hold no side effect (functions
@@ -44,6 +45,12 @@
 // that type, so that the host's wider int changes no value, and main prints `ck`. Neither has
 // objects at absolute addresses: there they are a byte array whose bytes macros name, its bits
 // and its word set by calls.
+//
+// Beside it, from the same seed, a short program with an interrupt function of one of three
+// kinds (run-time routines alone, calls of a C function, no call) whose main computes in the
+// cells and routines the interrupt also uses: the test raises the interrupt before every step
+// of a run, and main's checksum, the interrupt's own and its count must come out as the
+// model's, which calls the interrupt function once after main. It has no SDCC form.
 #pragma once
 
 #include <map>
@@ -61,6 +68,15 @@ class ProgGen {
 
   // The program for cc05, for the reference compiler or for the host's C compiler.
   const std::string& program(Dialect dialect) const { return dialect == Dialect::hc05 ? hc05_ : dialect == Dialect::sdcc ? sdcc_ : host_; }
+  // The interrupt program for cc05 (main's checksum in ck, the interrupt's in ick, its count in
+  // the int ticks) or for the host's C compiler (it prints ck and ick in hex, on a line each,
+  // after main and one call of the interrupt function); empty for the reference.
+  const std::string& interruptprogram(Dialect dialect) const {
+    return dialect == Dialect::hc05 ? irqhc05_ : dialect == Dialect::host ? irqhost_ : irqnone_;
+  }
+  // What the interrupt function of the interrupt program calls: "routines", "a function" or
+  // "nothing".
+  const std::string& interruptkind() const { return irqkind_; }
   // How often each construct was written (the generator's coverage of this program).
   const std::map<std::string, int>& features() const { return features_; }
 
@@ -190,6 +206,12 @@ class ProgGen {
   void pointertables();
   void pointercall(const std::string& table, int entries, Sc result, Sc param);
   void productdivided();
+  // Functions that call themselves and the test function tr, from a stream of their own.
+  void selfcalls();
+  void selfcallstatement();
+  // The interrupt program, from a stream of its own, into buffers of its own.
+  void interrupts(unsigned seed);
+  std::string interruptwork(const std::string& kind);
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
@@ -200,7 +222,9 @@ class ProgGen {
   // program stays as it was.
   std::mt19937 tablerandom_;
   std::mt19937 logicrandom_;
+  std::mt19937 selfrandom_, irqrandom_;
   std::string hc05_, sdcc_, host_;
+  std::string irqhc05_, irqhost_, irqnone_, irqkind_;
   std::map<std::string, int> features_;
   std::vector<Record> records_;
   std::vector<Place> places_;   // what the code in hand may read and write
