@@ -118,6 +118,7 @@ const char* const kFeatureNames[] = {
     "self-call as a self-call's argument", "self-call returned directly", "self-call result passed on",
     "self-call in a conditional", "address handed down a self-call", "self-call with a pointer in an expression",
     "interrupt calling routines", "interrupt calling a function", "interrupt calling nothing",
+    "volatile bit-field",
 };
 
 }  // namespace
@@ -258,7 +259,8 @@ void ProgGen::outexact(const std::string& target, const std::string& host) {
 
 ProgGen::ProgGen(unsigned seed)
     : random_(seed), boolrandom_(seed ^ 0xB001u), sharedrandom_(seed ^ 0x5A0Du), bigrandom_(seed ^ 0xB16Cu),
-      tablerandom_(seed ^ 0x7AB1Eu), logicrandom_(seed ^ 0x10C1u), selfrandom_(seed ^ 0x5E1Fu), irqrandom_(seed ^ 0x1A7Eu) {
+      tablerandom_(seed ^ 0x7AB1Eu), logicrandom_(seed ^ 0x10C1u), selfrandom_(seed ^ 0x5E1Fu), irqrandom_(seed ^ 0x1A7Eu),
+      volrandom_(seed ^ 0x7017u) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
   outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
            "#include <inttypes.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
@@ -290,6 +292,7 @@ ProgGen::ProgGen(unsigned seed)
   // Before the test functions, so that the statements' budget counts their text: the code of
   // the functions that call themselves takes memory the statements' code would.
   selfcalls();
+  volatilefields();
   int tests = 3 + static_cast<int>(pick(3));
   for (int n = 1; n <= tests; ++n) testfunction(n);
   pointertables();
@@ -301,6 +304,7 @@ ProgGen::ProgGen(unsigned seed)
   out("  t1();\n");
   out("  tq();\n");
   out("  tr();\n");
+  out("  tv();\n");
   out("  mix(" + chaincall + ");\n");
   out("", "  {\n    static const char hex[] = \"0123456789abcdef\";\n    int i;\n"
           "    SIF = 'p'; SIF = 'C'; SIF = 'p'; SIF = 'K'; SIF = 'p'; SIF = '=';\n"
@@ -2398,6 +2402,43 @@ void ProgGen::selfcallstatement() {
       break;
     }
   }
+}
+
+// ---- volatile bit-fields -----------------------------------------------------------------
+
+// A volatile structure of bit-fields, the record of bf, and the test function tv that reads,
+// compares and changes its fields directly and through a pointer, as the other test functions
+// do bf's, from a stream of its own: the 16-bit units of a volatile object are read whole,
+// and so by other code than a plain object's. SDCC: the objects in its external memory, not
+// volatile.
+void ProgGen::volatilefields() {
+  std::swap(random_, volrandom_);
+  std::vector<Place> outer = places_;
+  std::string init;
+  for (const auto& m : records_[1].members)
+    init += (init.empty() ? "" : ", ") + (m.width ? std::to_string(pick(1u << std::min(m.width, 15))) : constant(m.type));
+  // The reference reads a volatile bit-field wider than a byte from the wrong bytes (seeds 9
+  // and 11 of the first programs): its form is a plain structure, whose fields it reads right.
+  const std::string far = alt("", "__xdata ");
+  const std::string qualifier = alt("volatile ", "");
+  out(far + qualifier + "struct SB vb = {" + init + "};\n" + far + qualifier + "struct SB *vbp = &vb;\n");
+  places_.clear();
+  for (const auto& m : records_[1].members) {
+    places_.push_back({"vb." + m.name, m.type, m.width, true, 0, m.width ? "volatile bit-field" : "global volatile"});
+    places_.push_back({"vbp->" + m.name, m.type, m.width, true, 0, m.width ? "volatile bit-field" : "global volatile"});
+  }
+  out("void tv(void) {\n");
+  for (int n = 3 + static_cast<int>(pick(4)); n > 0; --n) {
+    if (pick(3)) {
+      fieldstatement();
+    } else {
+      std::string value = expr(Sc::uint, 2);
+      out(indent() + "mix((unsigned long)" + paren(value) + ");\n");
+    }
+  }
+  out("}\n");
+  places_ = outer;
+  std::swap(random_, volrandom_);
 }
 
 // ---- the interrupt program ---------------------------------------------------------------

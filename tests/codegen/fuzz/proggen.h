@@ -25,10 +25,11 @@
 // indexes, as members, chained, their value read), and statements of || and && whose value is
 // unused, a comparison of a bit-field or a _Bool with an effect on their right, and _Bool
 // variables beside bytes (compared, operands of a byte's operators and compound assignments),
-// structures passed by value from a comma after a call, ?: of structures, and functions that
-// call themselves returning structures, handing down the addresses of their callers' objects
-// and called from expressions. Every result is folded into the checksum `ck` (an unsigned
-// long) by `mix`; the program's answer is `ck` after main has called every test function.
+// structures passed by value from a comma after a call, ?: of structures, functions that call
+// themselves returning structures, handing down the addresses of their callers' objects and
+// called from expressions, and a volatile structure's bit-fields. Every result is folded into
+// the checksum `ck` (an unsigned long) by `mix`; the program's answer is `ck` after main has
+// called every test function.
 //
 // Nothing undefined or unspecified is written: divisors and shift counts are kept in range,
 // indexes masked to their arrays, expressions that are operands hold no side effect (functions
@@ -209,6 +210,8 @@ class ProgGen {
   // Functions that call themselves and the test function tr, from a stream of their own.
   void selfcalls();
   void selfcallstatement();
+  // The volatile structure of bit-fields and the test function tv, from a stream of its own.
+  void volatilefields();
   // The interrupt program, from a stream of its own, into buffers of its own.
   void interrupts(unsigned seed);
   std::string interruptwork(const std::string& kind);
@@ -222,7 +225,7 @@ class ProgGen {
   // program stays as it was.
   std::mt19937 tablerandom_;
   std::mt19937 logicrandom_;
-  std::mt19937 selfrandom_, irqrandom_;
+  std::mt19937 selfrandom_, irqrandom_, volrandom_;
   std::string hc05_, sdcc_, host_;
   std::string irqhc05_, irqhost_, irqnone_, irqkind_;
   std::map<std::string, int> features_;
