@@ -2139,8 +2139,13 @@ void ProgGen::unusedlogic() {
       case 1: return effect();
       case 2: return "(ck & " + std::to_string(1 + pick(3)) + ")";
       case 3: {
+        // The reference refuses a float operand of && and || ("operands are not comparable":
+        // g8 && ... of seeds 1074, 1244 and others of a long hunt): its form compares it
+        // with 0, the same value in C.
         const Place* p = anyplace(false, false);
-        return p ? read(*p) : "gb";
+        if (!p) return "gb";
+        std::string text = read(*p);
+        return isfloat(p->type) ? alt(text, paren(text + " != 0.0f")) : text;
       }
       default: {
         // A plain int constant: beside any operand C with a 16-bit int and the model compare alike.
