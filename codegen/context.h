@@ -255,6 +255,7 @@ struct CgContext {
   bool recursive = false;         // the function calls itself (recursion.cpp)
   bool selfcall = false;          // the next call of the function by itself is made as it stands
   std::int32_t stagebytes = 0;    // the arguments' staging area after the frame's arguments
+  std::int32_t resultbytes = 0;   // a self-call's structure result, after the staging area
   std::map<std::string, std::set<std::string>> callgraph;  // the unit's direct calls, by caller
   // For the same check: the functions that call through a pointer, those whose address the unit
   // takes (as a value or in a table), and its interrupt functions, which no pointer call enters.

@@ -1311,9 +1311,17 @@ std::optional<OperandDesc> call(CgContext& ctx, const GenNode& node, unsigned& r
     if (!applyop(ctx, how, arg.type.sizeclass(), place, value, free, record ? bytesof(arg.type) : 0)) return std::nullopt;
   }
   // A structure result is written where the byte before the arguments points: a frame
-  // temporary of the caller, which then stands for the call's value.
+  // temporary of the caller, which then stands for the call's value. A call of the function
+  // by itself (made here once its frame is saved) has it written past the bytes that c_fpop
+  // restores, which would put the saved bytes back over it (see recursion.cpp).
   std::optional<OperandDesc> record;
-  if (callee.name.mark == '&') {
+  if (callee.name.mark == '&' && callee.name.text == ctx.fn.text) {
+    ctx.resultbytes = std::max(ctx.resultbytes, bytesof(node.type));
+    record = memorydesc(kRecord, ctx.framename + "R", 0, true);
+    record->classword = node.type.classword;
+    ctx.codebuf += code(kLd) + "a #" + record->name + ";" + code(kSt) + "a " + frame + ";";
+    ctx.codesize += 4;
+  } else if (callee.name.mark == '&') {
     record = OperandDesc{};
     record->classword = node.type.classword;
     record->loc = kLocFrame;
@@ -1569,6 +1577,8 @@ std::optional<OperandDesc> evaluatetree(CgContext& ctx, const GenNode& node, uns
     }
     ++p->level;
     p->classword = node.type.classword;
+    // What a pointer to a volatile object reads is read as the object's own name is.
+    if (node.type.flags & kModVolatile) p->flags |= kDescVolatile;
     return p;
   }
   if (node.op == ir::kXAsmArgs) return genasmargs(ctx, node, regs);
@@ -1633,6 +1643,17 @@ std::int32_t framealloc(CgContext& ctx, std::int32_t bytes) {
 }
 
 bool loadregister(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs) { return load(ctx, d, set, regs); }
+
+std::optional<OperandDesc> recordtemp(CgContext& ctx, const OperandDesc& record, const GenType& type) {
+  OperandDesc temp;
+  temp.classword = type.classword;
+  temp.loc = kLocFrame;
+  temp.level = 1;
+  temp.offset = framealloc(ctx, bytesof(type));
+  unsigned free = kRegA | kRegX | kRegLong;
+  if (!applyop(ctx, kOpBlockCopy, kRecord, temp, record, free, bytesof(type))) return std::nullopt;
+  return temp;
+}
 
 bool savetemp(CgContext& ctx, OperandDesc& d, unsigned& regs) { return pushtemp(ctx, d, regs); }
 

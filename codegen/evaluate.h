@@ -28,6 +28,9 @@ std::uint8_t comparetrees(CgContext& ctx, const GenNode& left, const GenNode& ri
 // temporaries; returns its offset from the frame name.
 std::int32_t framealloc(CgContext& ctx, std::int32_t bytes);
 
+// The structure `record` (of type `type`) copied into a new frame temporary, which it returns.
+std::optional<OperandDesc> recordtemp(CgContext& ctx, const OperandDesc& record, const GenType& type);
+
 // Brings `d` into a register of an access class in `set` (A, X:A, A with the register cell,
 // X, c_h:X, the long register); false when none is free.
 bool loadregister(CgContext& ctx, OperandDesc& d, unsigned set, unsigned& regs);

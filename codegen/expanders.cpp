@@ -68,8 +68,11 @@ std::string eepromfield(CgContext& ctx, const Field& f, const OperandDesc* const
 
 }  // namespace
 
-// Expander 0: a bit-field compared with a constant (the flags of the row say which).
-std::optional<std::string> bitfieldtest(CgContext&, RowNode& node, unsigned, const TemplateRow&) {
+// Expander 0: a bit-field compared with a constant (the flags of the row say which). The
+// 16-bit unit of a volatile object is read whole, its high byte first (a 16-bit counter's
+// high byte latches its low byte until that is read); other units only in the bytes that
+// hold the field.
+std::optional<std::string> bitfieldtest(CgContext&, RowNode& node, unsigned regs, const TemplateRow&) {
   const OperandDesc& l = node.left;
   if (l.sizeclass() == kBit) {
     node.carrytest = true;
@@ -79,7 +82,13 @@ std::optional<std::string> bitfieldtest(CgContext&, RowNode& node, unsigned, con
   auto v = static_cast<std::uint32_t>(node.right.offset) << f.p;
   std::string text;
   bool high = f.p >= 8;
-  if (throughpointer(l)) text = f.wide && !high ? "Kgetw;" : "Kgetb;";
+  bool whole = f.wide && isvolatile(l);
+  // A field in both bytes of a volatile unit: its high byte is kept in X meanwhile.
+  bool inx = whole && !high && (f.m >> 8) && !throughpointer(l);
+  if (inx && !(regs & kRegX)) return std::nullopt;
+  if (throughpointer(l)) text = whole && high ? "Kgetw;A;" : f.wide && !high ? "Kgetw;" : "Kgetb;";
+  else if (inx) text = "Mx HL;Ma VL;";
+  else if (whole) text = high ? "Ma HL;N2VL;" : "Ma HL;Ma VL;";
   else text = f.wide ? (high ? "Ma HL;" : "Ma VL;") : "Ma BL;";
   if (high) {
     v >>= 8;
@@ -89,9 +98,9 @@ std::optional<std::string> bitfieldtest(CgContext&, RowNode& node, unsigned, con
   if (v & 0xFF) text += "X#" + n(v) + "I;";
   if (!high && (m >> 8)) {
     text += " bne T;";
-    text += throughpointer(l) ? "A;" : "Ma HL;";
+    text += throughpointer(l) || inx ? "A;" : "Ma HL;";
     // txa sets no flags: a whole high byte compared with 0 is tested.
-    if (throughpointer(l) && ((m >> 8) & 0xFF) == 0xFF && v < 256) text += "Z1a;";
+    if ((throughpointer(l) || inx) && ((m >> 8) & 0xFF) == 0xFF && v < 256) text += "Z1a;";
     if (((m >> 8) & 0xFF) != 0xFF) text += std::string(v < 256 ? "N2#" : "N1#") + n(m >> 8) + "I;";
     if (v >= 256) text += "X#" + n(v >> 8) + "I;";
   }
@@ -179,23 +188,27 @@ std::optional<std::string> bitfieldsetvalue(CgContext& ctx, RowNode& node, unsig
   return trimmed(text);
 }
 
-// Expander 3: a bit-field read into A (or X:A).
+// Expander 3: a bit-field read into A (or X:A). The 16-bit unit of a volatile object is read
+// whole, its high byte first, as expander 0 reads it; other units only in the bytes that hold
+// the field.
 std::optional<std::string> bitfieldread(CgContext&, RowNode& node, unsigned, const TemplateRow&) {
   const OperandDesc& r = node.right;
   Field f(r.classword);
   int p = f.p;
   bool spans = f.wide && p < 8 && p + f.w > 8;
   bool high = f.wide && p >= 8;
+  bool whole = f.wide && isvolatile(r);
   if (high) p -= 8;
   char byte = !f.wide ? 'B' : high ? 'H' : 'V';
-  if (f.w == 1 && f.p != 0 && f.p != 1 && f.p != 8 && f.p != 9 && direct(r))
+  if (f.w == 1 && f.p != 0 && f.p != 1 && f.p != 8 && f.p != 9 && direct(r) && !whole)
     return trimmed(std::string("Qa; btst ") + std::to_string(p) + "," + byte + "R;D5a;" + (node.nodeclass == kInt || node.nodeclass == kUInt ? "QY;" : ""));
   std::string text;
   bool wideresult = node.nodeclass == kInt || node.nodeclass == kUInt;
   // Through a pointer: c_getb reads the byte it points at, an 8-bit unit or a 16-bit unit's
-  // high byte; c_getw the whole 16-bit unit (the low byte in A).
-  if (throughpointer(r)) text = spans ? (node.left.loc == kLocXA ? "Kgetw;" : "Kgetw;CxYY;") : f.wide && !high ? "Kgetw;" : "Kgetb;";
-  else if (spans) text = node.left.loc == kLocXA ? "Ma VR;Mx HR;" : "Ma HR;YC;Ma VR;";
+  // high byte; c_getw the whole 16-bit unit (the low byte in A, the high byte in X).
+  if (throughpointer(r)) text = spans ? (node.left.loc == kLocXA ? "Kgetw;" : "Kgetw;CxYY;") : f.wide && !high ? "Kgetw;" : whole ? "Kgetw;A;" : "Kgetb;";
+  else if (spans) text = node.left.loc == kLocXA ? (whole ? "Mx HR;Ma VR;" : "Ma VR;Mx HR;") : "Ma HR;YC;Ma VR;";
+  else if (whole) text = high ? "Ma HR;N2VR;" : "Ma HR;Ma VR;";
   else text = std::string("Ma ") + byte + "R;";
   bool rotated = false;
   if (spans) text += times(p, "D2Y;D3a;");

@@ -97,12 +97,16 @@ struct SlotNames {
 Epilogue genframe(CgContext& ctx, FrameUse use) {
   bool interrupt = ctx.fnflags & kModInterrupt;
   // A called function may change any cell, the long register too, unless the function is
-  // declared not to save cells because of calls (nosvf).
-  bool call = use.call && !(ctx.fnflags & kModNoSave);
-  bool savereg = interrupt && (use.usedreg || call);
-  bool savepair = interrupt && (use.usedpair || call);
+  // declared not to save cells because of calls (nosvf). A call of a run-time routine is a
+  // call: the routines change the cells, and the library keeps its work cells meanwhile
+  // (c_isave, c_irest) through c_reg and c_lreg, which are therefore saved whenever it does,
+  // nosvf or not.
+  bool call = (use.call || use.routine) && !(ctx.fnflags & kModNoSave);
+  bool work = interrupt && ((use.call && !(ctx.fnflags & kModNoSave)) || use.routine);
+  bool savereg = interrupt && (use.usedreg || call || work);
+  bool savepair = interrupt && (use.usedpair || call || work);
   bool saveh = interrupt && (use.usedh || call);
-  bool savelreg = interrupt && (use.changedlreg || call || (ctx.fnflags & kModSaveLong));
+  bool savelreg = interrupt && (use.changedlreg || call || work || (ctx.fnflags & kModSaveLong));
   // The save slots are placed below the locals, once the cells' offsets are known.
   std::int32_t savebytes = (savereg ? 1 : 0) + (savepair ? 1 : 0) + (saveh ? 3 : 0) + (savelreg ? 4 : 0);
 
@@ -121,19 +125,21 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   }
   slotnames.write(ctx);
   std::int32_t locals = -(use.depth - savebytes);
-  if (locals > 0 || use.argsize > 0 || use.registerargs > 0 || interrupt || use.recursive) {
+  // A self-call's structure result comes back after the bytes that the self-calls save.
+  std::int32_t argbytes = use.argsize + use.resultbytes;
+  if (locals > 0 || argbytes > 0 || use.registerargs > 0 || interrupt || use.recursive) {
     if (ctx.opt.nsh || (ctx.fnflags & kModNoShare)) {
       selsection(ctx, kPageZeroBss);
       // The assembler takes no empty reservation.
       if (locals > 0) emit(ctx, " ds.b %u;", {locals});
       emit(ctx, "%p:;", {ctx.framename});
-      if (use.argsize > 0) emit(ctx, " ds.b %u;", {use.argsize});
+      if (argbytes > 0) emit(ctx, " ds.b %u;", {argbytes});
       // A static function's frame is its unit's own.
       if (ctx.publics.count(ctx.fn.text)) emit(ctx, " xdef %p;", {ctx.framename});
       else ctx.ownframes[ctx.fn.text] = ctx.framename;
       selsection(ctx, kSecText);
     } else {
-      emit(ctx, " %p \"%u%p%u%p%p\";", {handoff::kCallDirective, locals, handoff::kFrameSeparator, use.argsize,
+      emit(ctx, " %p \"%u%p%u%p%p\";", {handoff::kCallDirective, locals, handoff::kFrameSeparator, argbytes,
                                      interrupt ? handoff::kInterruptMark : handoff::kFrameSeparator, ctx.framename});
       emit(ctx, " xref.b %p;", {ctx.framename});
       ctx.current = 0;
@@ -142,6 +148,8 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   }
   // What the self-calls save: the frame's first byte below its name, and its size.
   if (use.recursive) emit(ctx, "%pS: equ %u;%pN: equ %u;", {ctx.framename, locals, ctx.framename, locals + use.argsize});
+  // Where a self-call's structure result comes back: past what c_fpop restores.
+  if (use.resultbytes > 0) emit(ctx, "%pR: equ %p+%u;", {ctx.framename, ctx.framename, use.argsize});
   // The saves name the cells they save.
   usecells(ctx, (savereg || savepair ? kUsesReg : 0) | (saveh ? kUsesH : 0) | (savelreg ? kUsesLreg : 0));
   emit(ctx, "%p:;", {ctx.fn.text});
@@ -152,7 +160,7 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
     emit(ctx, "%J\"%p\";", {debugtext(debuginfo::kFuncStart, debuginfo::funcrange(ctx.sourcefileverb, ctx.fn.chars, ctx.fnfirstline, ctx.fnlastline))});
 
   // The routines it calls, or those of a function it calls, change the library's work cells.
-  Epilogue epi = entry(ctx, use, interrupt, Saves{savereg, savepair, saveh, savelreg, interrupt && (call || use.routine)});
+  Epilogue epi = entry(ctx, use, interrupt, Saves{savereg, savepair, saveh, savelreg, work});
   // The debugger finds the function's locals from here on.
   if (ctx.debug && !ctx.opt.dl) {
     // Entry numbers "-0.0": no line of its own.

@@ -22,6 +22,7 @@ struct FrameUse {
   bool usedreg = false, usedpair = false, usedh = false, call = false, changedlreg = false;
   bool routine = false;          // a run-time routine is called
   bool recursive = false;        // the frame is saved around calls of the function by itself
+  std::int32_t resultbytes = 0;  // bytes after the arguments (not saved) for a self-call's structure result
 };
 
 struct Epilogue {

@@ -169,7 +169,7 @@ void startfunction(CgContext& ctx, Body& body, const InRecord& r) {
   ctx.caller = ctx.fn.text;
   ctx.recursive = ctx.selfcall = false;
   ctx.reportedcalls.clear();
-  ctx.stagebytes = 0;
+  ctx.stagebytes = ctx.resultbytes = 0;
   ctx.asmlabel.clear();
   ctx.framedepth = 0;
   ctx.argsize = 0;
@@ -443,6 +443,7 @@ void writefunction(CgContext& ctx, Body& body) {
   body.graph.endblock = body.returnblock;
   body.use.depth = ctx.framedepth;
   body.use.argsize = ctx.argsize + ctx.stagebytes;
+  body.use.resultbytes = ctx.resultbytes;
   body.use.recursive = ctx.recursive;
   // The run-time cells the code writes, or lets a routine or a called function change:
   // what an interrupt function saves.

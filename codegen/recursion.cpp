@@ -51,7 +51,8 @@ std::optional<OperandDesc> selfcall(CgContext& ctx, const GenNode& node, unsigne
     stage.type = a->type;
     stage.storage = ir::kLeafParameter;
     stage.level = 1;
-    stage.value = at;
+    // A parameter leaf's offset counts from the byte after a structure result's pointer.
+    stage.value = at - ctx.fnvalue;
     at += bytesof(a->type);
     GenNode assign;
     assign.op = ir::kXAssign;
@@ -66,8 +67,11 @@ std::optional<OperandDesc> selfcall(CgContext& ctx, const GenNode& node, unsigne
   std::optional<OperandDesc> result = evaluate(ctx, call, regs);
   ctx.selfcall = false;
   if (!result) return std::nullopt;
-  // c_fpop keeps A, X and the long register: the result stays where the call left it.
+  // c_fpop keeps A, X and the long register: the result stays where the call left it. A
+  // structure result, left past the bytes that c_fpop restores, is kept in a frame temporary
+  // as any other call's is, so that a further self-call saves it with the frame.
   callroutine(ctx, "fpop");
+  if (node.type.sizeclass() == kRecord) return recordtemp(ctx, *result, node.type);
   return result;
 }
 

@@ -3,9 +3,13 @@
 // library's frame stack before the call and takes it back after it (c_fpush and c_fpop,
 // runtime/CONTRACT.md). The arguments of such a call are first evaluated into a staging area
 // at the end of the frame's argument bytes, so that no argument reads a parameter that another
-// has already replaced, and then moved into place. A cycle through other functions, or back
-// into a function through a call through a pointer (which may reach every function whose
-// address the unit takes), cannot be made safe this way: it is reported at the end of the unit.
+// has already replaced, and then moved into place. A structure result comes back past the
+// staging area, in bytes that c_fpop does not restore (FRAME.LR), and is copied from there
+// into a frame temporary, where a further self-call saves it with the frame. A cycle through
+// other functions, or back into a function through a call through a pointer (which may reach
+// every function whose address the unit takes), cannot be made safe this way: it is reported
+// at the end of the unit. (cp05 refuses the address of a local of a function that calls
+// itself handed on: parser/recursion.cpp.)
 #pragma once
 
 #include <optional>

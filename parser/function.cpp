@@ -448,6 +448,7 @@ void funcdef(CpContext& ctx, Symbol* fn, TypeNode* type, long declline) {
     analyselocals(ctx, body, params);
     initslots(ctx, body, params);
     transformtree(ctx, body);
+    checkselfaddresses(ctx, fn, body);
     std::int32_t low = 0;
     layout(ctx, body, 0, low);
     checkframe(ctx, fn, declline, std::int64_t{argsize} - low);

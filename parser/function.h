@@ -39,6 +39,9 @@ ExprNode* newtemp(CpContext& ctx, TypeNode* type);
 // (defined, or called at `line` and `column`): a caller receives it in a temporary of its
 // frame, which lies in page zero, through a one-byte pointer.
 void checkresult(CpContext& ctx, TypeNode* result, std::string_view name, long line, std::uint32_t column);
+// Refuses, in a function `fn` that calls itself by name, each local or parameter whose address
+// is handed on rather than read or written through where it is taken: its frame is static.
+void checkselfaddresses(CpContext& ctx, const Symbol* fn, const StmtNode* body);
 // Warns of each automatic local that some path reads before it is set (not under -ns).
 void usedbeforeset(CpContext& ctx, const StmtNode* body);
 // The lifetimes of the scalar locals and parameters (not under -ns): stores nobody reads are

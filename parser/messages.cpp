@@ -285,6 +285,7 @@ constexpr const char* kMessages[] = {
     "W5implicit int type in argument declaration", // implicitarg
     "frame of %s too large for page zero (256 bytes at most)", // frametoolarge
     "structure result of %s too large for page zero (256 bytes at most)", // resulttoolarge
+    "address of %s: a function that calls itself has one frame for all its calls", // selfaddress
     "too many errors (%s), compilation given up", // toomanyerrors
     "expression too complex",                    // expressiontoocomplex
     "expression nested too deeply",              // expressiontoodeep

@@ -19,15 +19,16 @@
 c_getb: clr     c_hlo
         jmp     c_pget
 
-; c_getw: X:A = word at c_h:X (X high byte).
-c_getw: lda     #1
-        sta     c_hlo
+; c_getw: X:A = word at c_h:X (X high byte), the flags N and Z by A. The high byte is read
+; first: a 16-bit counter's high byte latches its low byte until that is read.
+c_getw: clr     c_hlo
         jsr     c_pget
         sta     c_tw
-        clr     c_hlo
+        lda     #1
+        sta     c_hlo
         jsr     c_pget
-        tax
-        lda     c_tw
+        ldx     c_tw
+        tsta
         rts
 
 ; c_getl, c_ltor: c_lreg = long at c_h:X; c_xltor: at page-zero address X. Keep X.

@@ -21,10 +21,14 @@
 #include "ld05/linker.h"
 #include "support/process.h"
 #include "tests/codegen/crun.h"
+#include "tests/codegen/linkedrun.h"
 #include "tests/common/toolrun.h"
 
 namespace {
 
+using testing_support::Bench;
+using testing_support::build;
+using testing_support::Built;
 using testing_support::COutcome;
 using testing_support::TempDir;
 
@@ -86,99 +90,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Faults, testing::ValuesIn(runs()), [](const test
 });
 
 TEST(FaultTable, IsRead) { EXPECT_GE(faults().size(), 20u); }
-
-// A program of C units, each compiled by cc05 with `options`, linked behind crt0 with the
-// run-time library by ld05: the linked program, or what stopped it.
-struct Built {
-  std::string error;                // a unit that did not compile
-  int linkstatus = -1;              // ld05's exit status and what it said
-  std::string linkerr;
-  std::vector<std::uint8_t> bytes;  // the linked program
-};
-
-Built build(const std::vector<std::string>& units, const std::string& options) {
-  Built built;
-  const auto& library = testing_support::runtimelibrary();
-  if (!library.error.empty()) {
-    built.error = library.error;
-    return built;
-  }
-  TempDir dir;
-  std::string objects;
-  for (std::size_t u = 0; u < units.size(); ++u) {
-    std::string name = "unit" + std::to_string(u);
-    testing_support::writefile(dir.file(name + ".c"), units[u]);
-    if (testing_support::runtoolinprocess(CC05_PROGRAM, options + " -e -ce" + testing_support::inquotes(dir.path()) + " -co" +
-                                                            testing_support::inquotes(dir.path()) + " -t" +
-                                                            testing_support::inquotes(dir.path()) + " -a-i" +
-                                                            testing_support::inquotes(HC05_RUNTIME_SOURCES) + " " +
-                                                            testing_support::inquotes(dir.file(name + ".c"))) != 0) {
-      built.error = "cc05 " + options + " fails on unit " + std::to_string(u) + ": " +
-                    testing_support::readtext(dir.file(name + ".err"));
-      return built;
-    }
-    objects += " " + testing_support::inquotes(dir.file(name + ".o"));
-  }
-  std::vector<std::string> args =
-      support::splitcmdline("-o " + testing_support::inquotes(dir.file("prog.h05")) + library.before + objects + library.after);
-  testing_support::ToolOutcome linked = testing_support::runtool<ld05::Linker>("ld05", args);
-  built.linkstatus = linked.status;
-  built.linkerr = linked.err;
-  if (linked.status == 0 && !objfile::readfilebytes(dir.file("prog.h05"), built.bytes)) built.linkerr = "cannot read the program";
-  return built;
-}
-
-// A linked program loaded into the simulator, run many times from the same start: each run
-// begins with page zero and the program's data as loaded, and may raise interrupts.
-class Bench {
- public:
-  explicit Bench(const std::vector<std::uint8_t>& bytes) : core_(services_) {
-    core_.initcore();
-    kiv::readtarget(core_);
-    std::string error;
-    loaded_ = kiv::tools::loadprogram(core_, bytes, linked_, error);
-    EXPECT_TRUE(loaded_) << error;
-    // What a run may change: page zero (the cells, the frames, the stack) and the program's
-    // other data.
-    areas_ = {{0, 0x100}};
-    for (const objfile::Section& section : linked_.sections)
-      if (!(section.attributes & objfile::kCode) && section.size > 0 && section.address >= 0x100 && section.name != ".debug" &&
-          !section.name.starts_with(".info"))
-        areas_.push_back({section.address, section.size});
-    image_.assign(0x10000, 0);
-    for (const auto& [from, size] : areas_)
-      for (std::uint32_t a = from; a < from + size && a < 0x10000; ++a)
-        image_[a] = core_.mem.peekbyte(static_cast<std::uint16_t>(a));
-  }
-  bool loaded() const { return loaded_; }
-  std::uint16_t symbol(const char* name) const {
-    auto value = kiv::tools::symbolvalue(linked_, name);
-    EXPECT_TRUE(value) << name;
-    return static_cast<std::uint16_t>(value.value_or(0));
-  }
-  // Outside the areas that a run starts afresh, such as a vector.
-  void setword(std::uint16_t at, std::uint16_t value) {
-    core_.mem.pokeword(at, value);
-  }
-  kiv::tools::RunOutcome run(std::span<const kiv::tools::Raise> raises = {}) {
-    for (const auto& [from, size] : areas_)
-      for (std::uint32_t a = from; a < from + size && a < 0x10000; ++a)
-        core_.mem.pokebyte(static_cast<std::uint16_t>(a), image_[a]);
-    core_.pending = {};
-    kiv::tools::RunOutcome outcome = kiv::tools::runprogram(core_, 2000000, raises);
-    kiv::tools::nameend(outcome, linked_);
-    return outcome;
-  }
-  int word(std::uint16_t at) { return static_cast<std::int16_t>(core_.mem.peekword(at)); }
-
- private:
-  kiv::RecordingServices services_;
-  kiv::Core core_;
-  objfile::ObjectFile linked_;
-  bool loaded_ = false;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> areas_;
-  std::vector<std::uint8_t> image_;
-};
 
 // An interrupt function `tick` taken at every instruction of a run of the program (the library's
 // routines and the start-up code too): main's result must be the one of the run without it,
@@ -263,6 +174,64 @@ TEST(Interrupt, InterruptInsideALibraryRoutine) {
       "  long t = total * 3 + ms; total = t / 7; ms = scale(ms % 13 + 1) + vp[ticks & 7] % 5; ticks++;\n"
       "}\n";
   for (const char* options : {"", "-no"}) interruptateverystep(program, options);
+}
+
+// An interrupt function that calls run-time routines alone (a long multiply, a float
+// multiply and add) and no C function: a call of a routine is a call, so it saves c_reg
+// with the other cells, which the routines and the library's c_isave write. It saved c_h and
+// c_lreg alone, and main's long sum came out 0x5890 for 100 at 20 of its 568 steps (the
+// issue's program, its ticks counted in an int as the bench reads them).
+TEST(Interrupt, RoutinesAloneSaveEveryCell) {
+  const std::string issue =
+      "@builtin void cli(void);\n"
+      "long la[4] = { 10, 20, 30, 40 }; long lacc = 3; int ticks;\n"
+      "int main(void) { unsigned char i; long s = 0; cli(); for (i = 0; i < 4; i++) s += la[i]; return (int)s; }\n"
+      "@interrupt void tick(void) { lacc = lacc * 5; ticks++; }\n";
+  const std::string floats =
+      "@builtin void cli(void);\n"
+      "unsigned u = 7; int v = -3; float f = 2.5f, acc = 1.0f; int ticks;\n"
+      "int main(void) { unsigned char i; int s = 0; cli();\n"
+      "  for (i = 0; i < 12; i++) { s += (int)(u * i) - v; u = u * 3 + (unsigned)s; } return s ^ (int)u; }\n"
+      "@interrupt void tick(void) { acc = acc * f + 0.5f; ticks++; }\n";
+  for (const std::string& program : {issue, floats})
+    for (const char* options : {"", "-no"}) interruptateverystep(program, options);
+}
+
+// A volatile bit-field's 16-bit unit is read whole and its high byte first, as a device's
+// 16-bit register needs (reading a counter's high byte latches its low byte until that is
+// read): each read of a field, its comparison with a constant and its read through a pointer
+// to the volatile structure read the unit's two bytes, the high one first, one after the
+// other. cg05 read the byte that holds the field alone (lda _VG; lsra; lsra for VG.hi), a
+// field of both bytes low byte first, and through a pointer c_getb's one byte or c_getw's low
+// byte first. A plain structure's field is still read in the byte that holds it.
+TEST(Volatile, BitFieldReadsTheWholeUnitHighByteFirst) {
+  const std::string program =
+      "struct r { unsigned int lo : 10; unsigned int hi : 6; };\n"
+      "struct s { unsigned int a : 3; unsigned int b : 9; unsigned int c : 4; };\n"
+      "volatile struct r TC @ 0x18;\nvolatile struct s TS @ 0x1a;\nstruct r PL @ 0x1c;\n"
+      "volatile struct r *tp = &TC;\nunsigned char a, n;\nunsigned int w;\n"
+      "int main(void) {\n"
+      "  a = TC.hi; w = TC.lo; a += TS.a; w += TS.b; a += TS.c;\n"
+      "  if (TC.hi == 39) n++; if (TC.lo == 45) n++; if (TS.b == 0x156) n++; if (TS.a == 3) n++; if (TS.c == 5) n++;\n"
+      "  a += tp->hi; w += tp->lo; if (tp->hi == 39) n++; if (tp->lo == 45) n++;\n"
+      "  a += PL.hi + PL.lo;\n"
+      "  return a + n + w;\n}\n";
+  for (const char* options : {"", "-no"}) {
+    SCOPED_TRACE(options);
+    Built built = build({program}, options);
+    ASSERT_EQ(built.error, "");
+    ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+    Bench bench(built.bytes);
+    ASSERT_TRUE(bench.loaded());
+    std::vector<std::uint16_t> reads;
+    bench.watchreads(0x18, 0x1e, reads);
+    kiv::tools::RunOutcome outcome = bench.run();
+    ASSERT_EQ(outcome.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(outcome);
+    std::string order, plain;
+    for (std::uint16_t at : reads) (at < 0x1c ? order : plain) += std::to_string(at - 0x18);
+    EXPECT_EQ(order, "0101232323010123232301010101") << "the reads of the volatile units, by the unit's byte (0 TC's high)";
+    EXPECT_EQ(plain.size(), 3u) << "the plain structure's fields are read in their bytes alone: " << plain;
+  }
 }
 
 // A function with a frame that both main and an interrupt function call would have its frame

@@ -249,6 +249,28 @@ const Diagnostic kDiagnostics[] = {
      "#error cp05 t.c:2(9) structure result of get (300 bytes) too large for page zero (256 bytes at most)\n"
      "#error cp05 t.c:4(40) structure result of far (300 bytes) too large for page zero (256 bytes at most)\n"
      "#error cp05 t.c:4(54) structure result of get (300 bytes) too large for page zero (256 bytes at most)\n", {}},
+    // A function that calls itself has one frame for all its calls: the address of a local or a
+    // parameter handed on (to the call, a variable, another function, a result) would name the
+    // running call's own place, which the frame's restoring after a self-call undoes. Each such
+    // local is refused once, by name; an address read or written through where it is taken, the
+    // address of a caller's object handed down, and a function that does not call itself pass.
+    {"SelfCallHandsDownALocal",
+     "void rec(int *p, unsigned char n) { int loc;\n    if (n) { loc = 5; rec(&loc, n - 1); *p = loc * 2 + 1; } else *p = 100; }\n",
+     "#error cp05 t.c:2(25) address of loc in rec: a function that calls itself has one frame for all its calls\n", {}},
+    {"SelfCallLocalAddressesHandedOn",
+     "struct S { int a; int b; };\nint g(int *p);\nint *keep;\n"
+     "int f(unsigned char n, int k) {\n  char buf[4]; struct S s; int *q;\n"
+     "  q = &s.b; keep = &k; buf[0] = (char)g(q) + g((int *)buf);\n  q = buf + 1 == 0 ? &s.a : &s.b;\n"
+     "  return n ? f(n - 1, *q) + g(&s.a) : 0;\n}\n",
+     "#error cp05 t.c:6(17) address of k in f: a function that calls itself has one frame for all its calls\n"
+     "#error cp05 t.c:6(39) address of s in f: a function that calls itself has one frame for all its calls\n"
+     "#error cp05 t.c:6(46) address of buf in f: a function that calls itself has one frame for all its calls\n", {}},
+    {"SelfCallAddressesUsedInPlace",
+     "struct S { int a; unsigned char b[3]; };\nint outer;\n"
+     "int f(int *p, unsigned char n) {\n  char name[4] = \"abc\"; struct S s[2]; int k; unsigned char i;\n"
+     "  for (i = 0; i < 2; i++) s[i].b[i] = name[i];\n  (&s[1])->a = 3; *(&k) = 4; *(unsigned char *)&k = 0;\n"
+     "  return n ? f(p, n - 1) + s[n & 1].a + k : *p;\n}\nint g(void) { int x = 1; return f(&x, 2) + f(&outer, 1); }\n",
+     "", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Diagnostics, testing::ValuesIn(kDiagnostics),

@@ -32,6 +32,7 @@
 
 #include "tests/codegen/crun.h"
 #include "tests/codegen/fuzz/proggen.h"
+#include "tests/codegen/linkedrun.h"
 #include "tests/codegen/fuzz/references.h"
 
 namespace {
@@ -146,6 +147,60 @@ TEST_P(Programs, SameChecksumAsTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Programs, testing::ValuesIn(seeds()),
+                         [](const testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
+
+// The generator's interrupt program of each seed (an interrupt function calling run-time
+// routines alone, a C function, or nothing, beside a short main that computes in the same
+// cells and routines), compiled by cc05 with and without co05 and run once as it is and once
+// with the interrupt raised before each of its steps in turn: main's checksum must be the
+// model's every time, the interrupt's own checksum and count those of one call of it.
+class InterruptPrograms : public testing::TestWithParam<unsigned> {};
+
+TEST_P(InterruptPrograms, SameChecksumsWhereverTheInterruptComes) {
+  if (!havecc()) GTEST_SKIP() << "no host C compiler (cc) on the PATH: no model to compare with";
+  unsigned seed = GetParam();
+  fuzz::ProgGen gen(seed);
+  const std::string& program = gen.interruptprogram(fuzz::Dialect::hc05);
+  std::string error;
+  std::optional<std::string> printed = fuzz::modelrun({{"prog.c", gen.interruptprogram(fuzz::Dialect::host)}}, error);
+  ASSERT_TRUE(printed) << error;
+  std::istringstream words(*printed);
+  std::uint32_t modelck = 0, modelick = 0;
+  ASSERT_TRUE(words >> std::hex >> modelck >> modelick) << "the model printed " << *printed;
+  std::printf("interrupt program %u (an interrupt function calling %s): model %s %04x\n", seed, gen.interruptkind().c_str(),
+              hex(modelck).c_str(), static_cast<unsigned>(modelick));
+  for (const char* options : {"", "-no"}) {
+    SCOPED_TRACE(std::string("cc05 ") + options + "\n" + program);
+    testing_support::Built built = testing_support::build({program}, options);
+    ASSERT_EQ(built.error, "");
+    ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+    testing_support::Bench bench(built.bytes);
+    ASSERT_TRUE(bench.loaded());
+    std::uint16_t ck = bench.symbol("_ck"), ick = bench.symbol("_ick"), ticks = bench.symbol("_ticks");
+    constexpr std::uint16_t kVector = 0xFFFC;
+    bench.setword(kVector, bench.symbol("_tick"));
+    kiv::tools::RunOutcome plain = bench.run();
+    ASSERT_EQ(plain.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(plain);
+    ASSERT_EQ(hex(bench.bytes(ck, 4)), hex(modelck));
+    ASSERT_EQ(bench.word(ticks), 0);
+    long wrong = 0;
+    std::string first;
+    for (std::uint64_t at = 0; at < plain.steps; ++at) {
+      kiv::tools::Raise raise{kVector, at};
+      kiv::tools::RunOutcome r = bench.run({&raise, 1});
+      std::string what;
+      if (r.end != kiv::tools::RunEnd::swi) what = kiv::tools::endtext(r);
+      else if (bench.word(ticks) != 1) what = "ticks " + std::to_string(bench.word(ticks));
+      else if (bench.bytes(ck, 4) != modelck) what = "ck " + hex(bench.bytes(ck, 4));
+      else if (bench.bytes(ick, 2) != modelick) what = "ick " + std::to_string(bench.bytes(ick, 2));
+      if (!what.empty() && wrong++ == 0) first = "interrupt before step " + std::to_string(at) + ": " + what;
+    }
+    EXPECT_EQ(wrong, 0) << wrong << " of " << plain.steps << " interrupt positions differ from the model, the first " << first;
+    std::printf("cc05 %s: %llu steps, an interrupt before each\n", *options ? options : "(co05)", static_cast<unsigned long long>(plain.steps));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InterruptPrograms, testing::ValuesIn(seeds()),
                          [](const testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
 
 // The host form names every integer type wider than a char by its width on the target: a bare

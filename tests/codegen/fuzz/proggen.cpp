@@ -115,6 +115,11 @@ const char* const kFeatureNames[] = {
     "bool variable beside a byte", "structure argument from a comma after a call",
     "structure argument through an index from a call", "structure conditional",
     "object at an absolute address among the frames", "function called from #asm",
+    "self-call returning a structure", "self-call's member in an expression", "self-calls in one expression",
+    "self-call as a self-call's argument", "self-call returned directly", "self-call result passed on",
+    "self-call in a conditional", "address handed down a self-call", "self-call with a pointer in an expression",
+    "interrupt calling routines", "interrupt calling a function", "interrupt calling nothing",
+    "volatile bit-field",
 };
 
 }  // namespace
@@ -255,7 +260,8 @@ void ProgGen::outexact(const std::string& target, const std::string& host) {
 
 ProgGen::ProgGen(unsigned seed)
     : random_(seed), boolrandom_(seed ^ 0xB001u), sharedrandom_(seed ^ 0x5A0Du), bigrandom_(seed ^ 0xB16Cu),
-      tablerandom_(seed ^ 0x7AB1Eu), logicrandom_(seed ^ 0x10C1u) {
+      tablerandom_(seed ^ 0x7AB1Eu), logicrandom_(seed ^ 0x10C1u), selfrandom_(seed ^ 0x5E1Fu), irqrandom_(seed ^ 0x1A7Eu),
+      volrandom_(seed ^ 0x7017u) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
   outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
            "#include <inttypes.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
@@ -284,6 +290,10 @@ ProgGen::ProgGen(unsigned seed)
   out("unsigned ue(unsigned k) { mix(k); return k; }\n");
   unbudgeted_ = hc05_.size() - before;
   helpers();
+  // Before the test functions, so that the statements' budget counts their text: the code of
+  // the functions that call themselves takes memory the statements' code would.
+  selfcalls();
+  volatilefields();
   int tests = 3 + static_cast<int>(pick(3));
   for (int n = 1; n <= tests; ++n) testfunction(n);
   pointertables();
@@ -295,6 +305,8 @@ ProgGen::ProgGen(unsigned seed)
   for (int n = 1; n <= tests; ++n) out("  t" + std::to_string(n) + "();\n");
   out("  t1();\n");
   out("  tq();\n");
+  out("  tr();\n");
+  out("  tv();\n");
   out("  mix(" + chaincall + ");\n");
   out(pagezerocall);
   out("", "  {\n    static const char hex[] = \"0123456789abcdef\";\n    int i;\n"
@@ -303,6 +315,7 @@ ProgGen::ProgGen(unsigned seed)
           "    SIF = 'p'; SIF = '\\n'; SIF = 's';\n    for (;;) ;\n  }\n");
   outexact("  return 0;\n}\n", "  printf(\"%08\" PRIx32 \"\\n\", ck);\n  return 0;\n}\n");
   sdcc_ = "#define SIF (*(volatile unsigned char *)0x0200)\n" + sdcc_;
+  interrupts(seed);
 }
 
 // ---- declarations ----------------------------------------------------------------------
@@ -2129,8 +2142,13 @@ void ProgGen::unusedlogic() {
       case 1: return effect();
       case 2: return "(ck & " + std::to_string(1 + pick(3)) + ")";
       case 3: {
+        // The reference refuses a float operand of && and || ("operands are not comparable":
+        // g8 && ... of seeds 1074, 1244 and others of a long hunt): its form compares it
+        // with 0, the same value in C.
         const Place* p = anyplace(false, false);
-        return p ? read(*p) : "gb";
+        if (!p) return "gb";
+        std::string text = read(*p);
+        return isfloat(p->type) ? alt(text, paren(text + " != 0.0f")) : text;
       }
       default: {
         // A plain int constant: beside any operand C with a 16-bit int and the model compare alike.
@@ -2289,6 +2307,289 @@ std::string ProgGen::pagezerocrossing(unsigned seed) {
   out("  for (i = 0; i < " + m + "; i++) mix((unsigned long)loc[i]);\n");
   out("  PZ1 = (unsigned int)(PZ1 * 3u + PZ0 + PZ2[1]);\n  mix((unsigned long)PZ1);\n}\n");
   return "  tz();\n";
+}
+
+// ---- functions that call themselves ------------------------------------------------------
+
+// Functions that call themselves, each to a depth of kRecursionMask, and the test function tr
+// that calls them, written from a stream of their own after the tables' functions: sr0
+// returns a structure, and its self-calls' results are assigned, read as members in
+// expressions, met twice in one expression, given as another self-call's argument, returned
+// directly and through a ?:; sr1 hands down the addresses of its caller's objects and changes
+// them at each depth; sr2 returns a value through such an address, called from expressions.
+// tr calls them with its locals' addresses and from expressions, and passes sr0's result by
+// value. Only unsigned arithmetic, whose low bits the model computes alike, and only values
+// that no other part of an expression changes. SDCC: sr0 writes its result through a pointer
+// to its caller's place, which is a local of each caller; every one of them is reentrant.
+void ProgGen::selfcalls() {
+  std::swap(random_, selfrandom_);
+  std::vector<Func> callable = funcs_;
+  // The structure, its members in an order of the seed's.
+  static const char* const kMembers[] = {"unsigned int a;", "unsigned char c;", "unsigned long b;"};
+  unsigned first = pick(3);
+  out("struct SR {");
+  for (unsigned i = 0; i < 3; ++i) out(std::string(" ") + kMembers[(first + i) % 3]);
+  out(" };\n");
+  auto u = [&](unsigned n) { return std::to_string(1 + pick(n)) + "u"; };
+  note("self-call returning a structure");
+  out("struct SR sr0(unsigned char d, unsigned int k) REENT {\n  struct SR r, s;\n",
+      "void sr0(struct SR *r_, unsigned char d, unsigned int k) REENT {\n  struct SR r, s, t, v;\n");
+  std::string step = u(200);
+  out("  unsigned char buf[3];\n  buf[0] = (unsigned char)k;\n  buf[1] = (unsigned char)(k >> 8);\n  buf[2] = (unsigned char)(d + " + step + ");\n");
+  // The deepest call's result from its argument alone. Each draw in a statement of its own:
+  // the order in which one expression's operands are worked out is the host compiler's.
+  std::string times = u(250);
+  std::string plus = u(60000);
+  std::string mask = u(255);
+  std::string longtimes = u(70000);
+  std::string longplus = u(100000);
+  out("  if (d == 0) {\n    r.a = k * " + times + " + " + plus + ";\n    r.c = (unsigned char)(k ^ " + mask + ");\n    r.b = (unsigned long)k * " +
+      longtimes + " + " + longplus + ";\n");
+  out("    return r;\n  }\n", "    *r_ = r;\n    return;\n  }\n");
+  out("  r = sr0(d - 1, k + buf[d % 3]);\n", "  sr0(&r, d - 1, k + buf[d % 3]);\n");
+  // At most four self-calls at each depth: the first, the middle statements', the return's.
+  int calls = 1;
+  for (int n = 1 + static_cast<int>(pick(2)); n > 0; --n) {
+    std::string c1 = u(9);
+    std::string c2 = u(300);
+    switch (pick(4)) {
+      case 0:
+        note("self-call's member in an expression");
+        out("  r.a += sr0(d - 1, r.a & 15u).c * " + c1 + ";\n", "  sr0(&t, d - 1, r.a & 15u);\n  r.a += t.c * " + c1 + ";\n");
+        calls += 1;
+        break;
+      case 1:
+        if (calls + 2 > 3) continue;
+        note("self-calls in one expression");
+        out("  r.b ^= (unsigned long)sr0(d - 1, k >> 1).a + sr0(d - 1, k + " + c2 + ").c;\n",
+            "  sr0(&t, d - 1, k >> 1);\n  sr0(&v, d - 1, k + " + c2 + ");\n  r.b ^= (unsigned long)t.a + v.c;\n");
+        calls += 2;
+        break;
+      case 2:
+        if (calls + 2 > 3) continue;
+        note("self-call as a self-call's argument");
+        out("  r.c = (unsigned char)(r.c + sr0(d - 1, sr0(d - 1, k ^ " + c2 + ").a & 7u).c);\n",
+            "  sr0(&t, d - 1, k ^ " + c2 + ");\n  sr0(&v, d - 1, t.a & 7u);\n  r.c = (unsigned char)(r.c + v.c);\n");
+        calls += 2;
+        break;
+      default:
+        out("  s = sr0(d - 1, (unsigned int)r.c + " + c2 + ");\n", "  sr0(&s, d - 1, (unsigned int)r.c + " + c2 + ");\n");
+        out("  r.b += s.b ^ s.a;\n  r.a ^= s.c;\n");
+        calls += 1;
+        break;
+    }
+  }
+  switch (calls < 4 ? pick(3) : 0) {
+    case 0: out("  return r;\n}\n", "  *r_ = r;\n}\n"); break;
+    case 1:
+      note("self-call returned directly");
+      out("  if (d & 1u) return sr0(d - 1, r.a ^ k);\n  return r;\n}\n", "  if (d & 1u) {\n    sr0(r_, d - 1, r.a ^ k);\n    return;\n  }\n  *r_ = r;\n}\n");
+      break;
+    default: {
+      note("self-call in a conditional");
+      std::string c = u(300);
+      out("  return (r.c & 1u) ? sr0(d - 1, r.a + " + c + ") : r;\n}\n", "  if (r.c & 1u) sr0(r_, d - 1, r.a + " + c + ");\n  else *r_ = r;\n}\n");
+      break;
+    }
+  }
+  out("unsigned long srsum(struct SR v) REENT {\n", "unsigned long srsum(struct SR *v_) REENT {\n  struct SR v;\n  v = *v_;\n");
+  out("  return v.b + " + binary(Sc::uint, "v.a", "*", u(9)) + " + v.c;\n}\n");
+  // The addresses of the caller's objects handed down, the objects changed at each depth.
+  out("void sr1(unsigned long *p, unsigned int *q, unsigned char n) REENT {\n  unsigned int loc = (unsigned int)n * " + u(300) + " + *q;\n");
+  std::string flip = u(60000);
+  std::string scale = u(7);
+  std::string bottom = u(100000);
+  out("  *q += loc ^ " + flip + ";\n  if (n) {\n    sr1(p, q, n - 1);\n    *p = *p * " + scale + " + *q + loc;\n  } else {\n    *p += " +
+      bottom + ";\n  }\n}\n");
+  out("unsigned int sr2(unsigned int *q, unsigned char n) REENT {\n  unsigned int t;\n  if (n == 0) return *q ^ " + u(60000) + ";\n  *q += n;\n");
+  out("  t = sr2(q, n - 1);\n  return t * " + u(9) + " + *q;\n}\n");
+  out(alt("", "__xdata ") + "unsigned long srg = " + u(100000) + ";\n");
+  std::string word = u(60000);
+  std::string wide = u(100000);
+  out("void tr(void) REENT {\n  unsigned int lw = " + word + ", lx;\n  unsigned long lu = " + wide + ";\n  struct SR lr;\n  unsigned char i;\n",
+      "void tr(void) REENT {\n  unsigned int lw = " + word + ", lx;\n  unsigned long lu = " + wide + ";\n  struct SR lr, t1, t2;\n  unsigned char i;\n");
+  for (int n = 4 + static_cast<int>(pick(4)); n > 0; --n) selfcallstatement();
+  out("}\n");
+  funcs_ = callable;
+  std::swap(random_, selfrandom_);
+}
+
+// One statement of tr. The depth is a byte masked by kRecursionMask, the other arguments are
+// expressions that only read.
+void ProgGen::selfcallstatement() {
+  auto depth = [&] { return paren(expr(Sc::uchar, 0)) + " & " + kRecursionMask + "u"; };
+  auto value = [&] { return expr(Sc::uint, 1); };
+  const std::string in = indent();
+  switch (pick(6)) {
+    case 0: {
+      note("self-call's member in an expression");
+      std::string d1 = depth();
+      std::string k1 = value();
+      std::string d2 = depth();
+      std::string k2 = value();
+      out(in + "mix((unsigned long)sr0(" + d1 + ", " + k1 + ").a + sr0(" + d2 + ", " + k2 + ").c);\n",
+          in + "sr0(&t1, " + d1 + ", " + k1 + ");\n" + in + "sr0(&t2, " + d2 + ", " + k2 + ");\n" + in + "mix((unsigned long)t1.a + t2.c);\n");
+      break;
+    }
+    case 1: {
+      std::string d = depth();
+      std::string k = value();
+      out(in + "lr = sr0(" + d + ", " + k + ");\n", in + "sr0(&lr, " + d + ", " + k + ");\n");
+      out(in + "mix(lr.b ^ lr.a);\n" + in + "mix((unsigned long)lr.c);\n");
+      break;
+    }
+    case 2: {
+      note("self-call result passed on");
+      std::string d = depth();
+      std::string k = value();
+      out(in + "mix(srsum(sr0(" + d + ", " + k + ")));\n", in + "sr0(&t1, " + d + ", " + k + ");\n" + in + "mix(srsum(&t1));\n");
+      break;
+    }
+    case 3: {
+      note("address handed down a self-call");
+      std::string target = pick(2) ? "&lu" : "&srg";
+      out(in + "sr1(" + target + ", &lw, " + depth() + ");\n" + in + "mix(lu ^ srg);\n" + in + "mix(lw);\n");
+      break;
+    }
+    case 4:
+      note("self-call with a pointer in an expression");
+      out(in + "i = (unsigned char)(" + depth() + ");\n");
+      out(in + "lx = " + binary(Sc::uint, "sr2(&lw, i)", "*", "3u") + " + (unsigned int)i;\n" + in + "mix(lx ^ lw);\n");
+      break;
+    default: {
+      note("self-call in a conditional");
+      std::string k = value();
+      out(in + "for (i = 0; i < 2; i++) {\n");
+      out(in + "  lr = (lw & 1u) ? sr0(i, " + k + ") : sr0(i + 1, lw);\n",
+          in + "  if (lw & 1u) sr0(&lr, i, " + k + ");\n" + in + "  else sr0(&lr, i + 1, lw);\n");
+      out(in + "  lw += lr.c;\n" + in + "}\n" + in + "mix(lw);\n");
+      break;
+    }
+  }
+}
+
+// ---- volatile bit-fields -----------------------------------------------------------------
+
+// A volatile structure of bit-fields, the record of bf, and the test function tv that reads,
+// compares and changes its fields directly and through a pointer, as the other test functions
+// do bf's, from a stream of its own: the 16-bit units of a volatile object are read whole,
+// and so by other code than a plain object's. SDCC: the objects in its external memory, not
+// volatile.
+void ProgGen::volatilefields() {
+  std::swap(random_, volrandom_);
+  std::vector<Place> outer = places_;
+  std::string init;
+  for (const auto& m : records_[1].members)
+    init += (init.empty() ? "" : ", ") + (m.width ? std::to_string(pick(1u << std::min(m.width, 15))) : constant(m.type));
+  // The reference reads a volatile bit-field wider than a byte from the wrong bytes (seeds 9
+  // and 11 of the first programs): its form is a plain structure, whose fields it reads right.
+  const std::string far = alt("", "__xdata ");
+  const std::string qualifier = alt("volatile ", "");
+  out(far + qualifier + "struct SB vb = {" + init + "};\n" + far + qualifier + "struct SB *vbp = &vb;\n");
+  places_.clear();
+  for (const auto& m : records_[1].members) {
+    places_.push_back({"vb." + m.name, m.type, m.width, true, 0, m.width ? "volatile bit-field" : "global volatile"});
+    places_.push_back({"vbp->" + m.name, m.type, m.width, true, 0, m.width ? "volatile bit-field" : "global volatile"});
+  }
+  out("void tv(void) {\n");
+  for (int n = 3 + static_cast<int>(pick(4)); n > 0; --n) {
+    if (pick(3)) {
+      fieldstatement();
+    } else {
+      std::string value = expr(Sc::uint, 2);
+      out(indent() + "mix((unsigned long)" + paren(value) + ");\n");
+    }
+  }
+  out("}\n");
+  places_ = outer;
+  std::swap(random_, volrandom_);
+}
+
+// ---- the interrupt program ---------------------------------------------------------------
+
+// The interrupt program (see proggen.h), written by the same output functions into buffers of
+// its own, from a stream of its own. main is short, as the test runs it once for each of its
+// steps: it computes with routines the interrupt function may use too (a long multiply, an
+// unsigned divide, a float addition and conversion), calls a function with a frame and one
+// that calls itself, and folds what it computes into ck; the interrupt function changes only
+// its own globals, folds them into ick and counts itself in ticks. Floats stay on a grid of
+// 1/32 below 4096, exact in every operation.
+void ProgGen::interrupts(unsigned seed) {
+  std::swap(random_, irqrandom_);
+  std::swap(hc05_, irqhc05_);
+  std::swap(sdcc_, irqnone_);
+  std::swap(host_, irqhost_);
+  static const char* const kKinds[] = {"routines", "a function", "nothing"};
+  irqkind_ = kKinds[pick(3)];
+  note("interrupt calling " + irqkind_);
+  auto u = [&](unsigned n) { return std::to_string(1 + pick(n)) + "u"; };
+  out("/* interrupt program " + std::to_string(seed) + " of the program generator: an interrupt function calling " + irqkind_ + " */\n");
+  outexact("@builtin void cli(void);\n", "#include <inttypes.h>\n#include <stdio.h>\n#define cli()\n");
+  // A mix of whole bytes, which the shifts move without a loop: main stays short.
+  out("unsigned long ck;\nvoid mix(unsigned long v) { ck = ((ck << 8) | (ck >> 24)) ^ v; ck += 0x9E37u; }\n");
+  // The interrupt's data, then main's.
+  std::string il = u(100000);
+  std::string iu = u(60000);
+  std::string ib = u(255);
+  out("unsigned int ick;\nint ticks;\nunsigned long il = " + il + ";\nunsigned int iu = " + iu + ";\nfloat ifl = " + kFloats[pick(kFloats.size())] +
+      ";\nunsigned char ib = " + ib + ";\n");
+  std::string ml;
+  for (int i = 0; i < 4; ++i) ml += (i ? ", " : "") + constant(Sc::slong);
+  out("long ml[4] = {" + ml + "};\nunsigned int mu = " + u(60000) + ";\n");
+  std::string times = u(250);
+  out("unsigned int mf(unsigned int a, unsigned char b) {\n  unsigned int t = a * " + times + " + b;\n  return t ^ (t >> 3);\n}\n");
+  out("unsigned int mrec(unsigned char n, unsigned int a) {\n  if (n == 0) return a;\n  return mrec(n - 1, a * 3u + n) ^ n;\n}\n");
+  std::string work = interruptwork(irqkind_);
+  outexact("@interrupt void tick(void) {\n", "void tick(void) {\n");
+  out(work + "  ticks++;\n}\n");
+  std::string s = constant(Sc::slong);
+  std::string m = u(60000);
+  std::string f = kFloats[pick(kFloats.size())];
+  std::string rounds = std::to_string(1 + pick(2));
+  outexact("int main(void) {\n", "int main(void) {\n");
+  out("  unsigned char i;\n  long s = " + s + ";\n  unsigned int u = " + m + ";\n  float f = " + f + ";\n  cli();\n");
+  out("  for (i = 0; i < " + rounds + "; i++) {\n    s += ml[i & 3] * (long)(u & 255u);\n    u = u / (unsigned int)(i + 3) + (unsigned int)s;\n  }\n");
+  out("  f = f + 0.25f;\n  mix((unsigned long)s ^ (unsigned long)(long)(f * 4.0f));\n  mix((unsigned long)mf(u, i) << 16 | mrec(i & 1u, mu));\n");
+  outexact("  return 0;\n}\n", "  tick();\n  printf(\"%08\" PRIx32 \"\\n%04x\\n\", ck, (unsigned)ick);\n  return 0;\n}\n");
+  std::swap(host_, irqhost_);
+  std::swap(sdcc_, irqnone_);
+  std::swap(hc05_, irqhc05_);
+  std::swap(random_, irqrandom_);
+  irqnone_.clear();
+}
+
+// The interrupt function's work by its kind: long, unsigned and float arithmetic through the
+// run-time routines alone; calls of a function of its own (with a frame, which main does not
+// call), whose arithmetic takes routines too; or byte and word arithmetic that calls nothing.
+std::string ProgGen::interruptwork(const std::string& kind) {
+  auto u = [&](unsigned n) { return std::to_string(1 + pick(n)) + "u"; };
+  static const char* const kDivisors[] = {"3u", "5u", "7u", "10u"};
+  if (kind == "routines") {
+    // One to three of: a long multiply and addition, a float multiply and addition and a
+    // conversion, an unsigned divide. The routines of the first two keep c_reg (compound
+    // assignments take the routines' g entries), so that the function's own code may never
+    // write c_reg, which the routines' calls alone must make it save.
+    unsigned which = 1 + pick(7);
+    std::string text;
+    if (which & 1) {
+      std::string times = u(300);
+      std::string plus = u(60000);
+      text += "  il *= " + times + ";\n  il += " + plus + ";\n";
+    }
+    if (which & 2) text += "  ifl *= 0.5f;\n  ifl += 0.25f;\n  il ^= (unsigned long)(long)(ifl * 32.0f);\n";
+    if (which & 4) {
+      std::string divisor = kDivisors[pick(4)];
+      text += "  iu = iu / " + divisor + " + (unsigned int)(il >> 8);\n  ick ^= iu;\n";
+    }
+    return text + "  ick ^= (unsigned int)il;\n";
+  }
+  if (kind == "a function") {
+    std::string times = u(250);
+    out("unsigned int ih(unsigned int a, unsigned char b) {\n  unsigned int t = a * " + times + " + b;\n  return t ^ (t >> 2);\n}\n");
+    return "  iu = ih(iu, ib);\n  il += ih((unsigned int)il, (unsigned char)iu);\n  ick ^= iu + (unsigned int)il;\n";
+  }
+  std::string plus = u(60000);
+  return "  iu = (iu << 1) + " + plus + ";\n  ib = (unsigned char)(ib + (unsigned char)iu);\n  ick ^= iu + ib;\n";
 }
 
 }  // namespace fuzz

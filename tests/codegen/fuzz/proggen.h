@@ -25,12 +25,13 @@
 // indexes, as members, chained, their value read), and statements of || and && whose value is
 // unused, a comparison of a bit-field or a _Bool with an effect on their right, and _Bool
 // variables beside bytes (compared, operands of a byte's operators and compound assignments),
-// structures passed by value from a comma after a call, and ?: of structures; in one program
-// in two, objects placed with @ in the page zero where the frames begin (the frames laid
-// around them) and a function with a frame called from #asm while its caller's locals live
-// (elsewhere plain globals and a call). Every
-// result is folded into the checksum `ck` (an unsigned long) by `mix`; the program's answer is
-// `ck` after main has called every test function.
+// structures passed by value from a comma after a call, ?: of structures, functions that call
+// themselves returning structures, handing down the addresses of their callers' objects and
+// called from expressions, and a volatile structure's bit-fields; in one program in two,
+// objects placed with @ in the page zero where the frames begin (the frames laid around them)
+// and a function with a frame called from #asm while its caller's locals live (elsewhere plain
+// globals and a call). Every result is folded into the checksum `ck` (an unsigned long) by
+// `mix`; the program's answer is `ck` after main has called every test function.
 //
 // Nothing undefined or unspecified is written: divisors and shift counts are kept in range,
 // indexes masked to their arrays, expressions that are operands hold no side effect (functions
@@ -47,6 +48,12 @@
 // that type, so that the host's wider int changes no value, and main prints `ck`. Neither has
 // objects at absolute addresses: there they are a byte array whose bytes macros name, its bits
 // and its word set by calls.
+//
+// Beside it, from the same seed, a short program with an interrupt function of one of three
+// kinds (run-time routines alone, calls of a C function, no call) whose main computes in the
+// cells and routines the interrupt also uses: the test raises the interrupt before every step
+// of a run, and main's checksum, the interrupt's own and its count must come out as the
+// model's, which calls the interrupt function once after main. It has no SDCC form.
 #pragma once
 
 #include <map>
@@ -64,6 +71,15 @@ class ProgGen {
 
   // The program for cc05, for the reference compiler or for the host's C compiler.
   const std::string& program(Dialect dialect) const { return dialect == Dialect::hc05 ? hc05_ : dialect == Dialect::sdcc ? sdcc_ : host_; }
+  // The interrupt program for cc05 (main's checksum in ck, the interrupt's in ick, its count in
+  // the int ticks) or for the host's C compiler (it prints ck and ick in hex, on a line each,
+  // after main and one call of the interrupt function); empty for the reference.
+  const std::string& interruptprogram(Dialect dialect) const {
+    return dialect == Dialect::hc05 ? irqhc05_ : dialect == Dialect::host ? irqhost_ : irqnone_;
+  }
+  // What the interrupt function of the interrupt program calls: "routines", "a function" or
+  // "nothing".
+  const std::string& interruptkind() const { return irqkind_; }
   // How often each construct was written (the generator's coverage of this program).
   const std::map<std::string, int>& features() const { return features_; }
 
@@ -196,6 +212,14 @@ class ProgGen {
   // Objects at absolute addresses among the frames and a call from #asm, in a function of
   // their own from a stream of their own; main's call of it, or nothing.
   std::string pagezerocrossing(unsigned seed);
+  // Functions that call themselves and the test function tr, from a stream of their own.
+  void selfcalls();
+  void selfcallstatement();
+  // The volatile structure of bit-fields and the test function tv, from a stream of its own.
+  void volatilefields();
+  // The interrupt program, from a stream of its own, into buffers of its own.
+  void interrupts(unsigned seed);
+  std::string interruptwork(const std::string& kind);
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
@@ -206,7 +230,9 @@ class ProgGen {
   // program stays as it was.
   std::mt19937 tablerandom_;
   std::mt19937 logicrandom_;
+  std::mt19937 selfrandom_, irqrandom_, volrandom_;
   std::string hc05_, sdcc_, host_;
+  std::string irqhc05_, irqhost_, irqnone_, irqkind_;
   std::map<std::string, int> features_;
   std::vector<Record> records_;
   std::vector<Place> places_;   // what the code in hand may read and write

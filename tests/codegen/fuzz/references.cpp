@@ -109,8 +109,7 @@ Answer sdccanswer(const std::string& text, const std::string& includes) {
   return ref;
 }
 
-Answer modelanswer(const std::vector<std::pair<std::string, std::string>>& files) {
-  Answer answer;
+std::optional<std::string> modelrun(const std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
   TempDir dir;
   std::string sources;
   for (const auto& [name, text] : files) {
@@ -119,11 +118,18 @@ Answer modelanswer(const std::vector<std::pair<std::string, std::string>>& files
   }
   std::string cd = "cd " + inquotes(dir.path()) + " && ";
   if (std::system((cd + "cc -std=gnu99 -fwrapv -O1 -w -o prog" + sources + " >cc.txt 2>&1").c_str()) != 0) {
-    answer.error = "the host's cc refuses the model: " + readtext(dir.file("cc.txt"));
-    return answer;
+    error = "the host's cc refuses the model: " + readtext(dir.file("cc.txt"));
+    return std::nullopt;
   }
   std::system((cd + "timeout 60 ./prog >run.txt 2>&1").c_str());
-  std::string run = readtext(dir.file("run.txt"));
+  return readtext(dir.file("run.txt"));
+}
+
+Answer modelanswer(const std::vector<std::pair<std::string, std::string>>& files) {
+  Answer answer;
+  std::optional<std::string> printed = modelrun(files, answer.error);
+  if (!printed) return answer;
+  const std::string& run = *printed;
   if (run.size() < 8 || run.find_first_not_of("0123456789abcdef") != 8) {
     answer.error = "the model printed no checksum: " + run;
     return answer;

@@ -35,6 +35,10 @@ bool haveavr();
 // a run that prints no checksum.
 Answer sdccanswer(const std::string& text, const std::string& includes = {});
 
+// The host form's files (each a name and its text) compiled together by the host's cc
+// (-std=gnu99 -fwrapv) and run: what it printed, or nothing with the reason in `error`.
+std::optional<std::string> modelrun(const std::vector<std::pair<std::string, std::string>>& files, std::string& error);
+
 // The model's answer: the host form's files (each a name and its text) compiled together by
 // the host's cc (-std=gnu99 -fwrapv) and run; the program prints ck in hex.
 Answer modelanswer(const std::vector<std::pair<std::string, std::string>>& files);

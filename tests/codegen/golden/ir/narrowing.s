@@ -253,6 +253,8 @@ L21:
 L71:
 	lda	_vf
 VL:
+	bit	_vf+1
+VL:
 	lsra
 	lsra
 	clrx
