@@ -82,6 +82,15 @@ constexpr std::size_t kStatementText = 1500;
 // copy through a pointer is some 80 bytes of code.
 constexpr int kBigCopies = 5;
 constexpr std::size_t kBigCopyCode = 80;
+// The characters of the budget that the objects in page zero and their function give up.
+constexpr std::size_t kPageZeroText = 1500;
+
+// Whether the program has objects in page zero and a call from #asm (pagezerocrossing): the
+// first draw of that construct's own stream.
+bool pagezeroprogram(unsigned seed) {
+  std::mt19937 random(seed ^ 0x2E50u);
+  return random() % 2 == 0;
+}
 
 constexpr std::array<const char*, 6> kFactors = {"0.5f", "2.0f", "1.5f", "-0.25f", "3.0f", "-1.0f"};
 
@@ -294,6 +303,9 @@ ProgGen::ProgGen(unsigned seed)
   // the functions that call themselves takes memory the statements' code would.
   selfcalls();
   volatilefields();
+  // The objects in page zero and their function are written after the test functions (they
+  // call the chain): their code is taken from the statements' budget beforehand.
+  if (pagezeroprogram(seed)) bigcost_ += kPageZeroText;
   int tests = 3 + static_cast<int>(pick(3));
   for (int n = 1; n <= tests; ++n) testfunction(n);
   pointertables();
@@ -2262,9 +2274,10 @@ void ProgGen::recordcondition() {
 // frames laid around them, tz's locals past za's frame. For SDCC and the host they are plain
 // globals and za is called. Gives main's call of tz, or nothing.
 std::string ProgGen::pagezerocrossing(unsigned seed) {
+  if (!pagezeroprogram(seed)) return "";
   std::mt19937 random(seed ^ 0x2E50u);
+  random.discard(1);
   auto draw = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
-  if (draw(2)) return "";
   note("object at an absolute address among the frames");
   note("function called from #asm");
   // Three objects of 1, 2 and 3 bytes side by side in some order, where the frames begin:
