@@ -25,9 +25,13 @@ CoreSession::CoreSession(std::istream& input, std::string basedir,
                          std::function<void(std::string_view)> flush)
     : core(*this), low(core), input_(input), basedir_(std::move(basedir)), flush_(std::move(flush)) {
   pid = hostprocessid() + "_" + std::to_string(++sessionserial);
-  core.initcore();
-  // The swap file loses its name at once: none is left however the tool ends (a signal too).
-  core.mem.hideswap();
+  {
+    // The swap file loses its name at once: none is left however the tool ends (a signal too,
+    // held back until the name is gone).
+    EndSignalsHeld held;
+    core.initcore();
+    core.mem.hideswap();
+  }
   low.host.console = [this] { return console(); };
   low.host.hasdebug = [this] { return !records_.empty(); };
   low.host.debugrecordat = [this](std::uint16_t address) -> std::optional<SourceRecord> {

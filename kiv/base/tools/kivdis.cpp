@@ -20,9 +20,13 @@ int main(int argc, char** argv) {
   }
   RecordingServices services;
   Core core(services);
-  core.initcore();
-  // The swap file loses its name at once: none is left however the tool ends (a signal too).
-  core.mem.hideswap();
+  {
+    // The swap file loses its name at once: none is left however the tool ends (a signal too,
+    // held back until the name is gone).
+    EndSignalsHeld held;
+    core.initcore();
+    core.mem.hideswap();
+  }
   auto address = static_cast<std::uint16_t>(start);
   std::uint32_t count = 0;
   for (int i = 2; i < argc; ++i, ++count) {

@@ -91,9 +91,13 @@ int main(int argc, char** argv) {
   }
   RecordingServices services;
   Core core(services);
-  core.initcore();
-  // The swap file loses its name at once: none is left however the tool ends (a signal too).
-  core.mem.hideswap();
+  {
+    // The swap file loses its name at once: none is left however the tool ends (a signal too,
+    // held back until the name is gone).
+    EndSignalsHeld held;
+    core.initcore();
+    core.mem.hideswap();
+  }
   readtarget(core);
   objfile::ObjectFile program;
   std::string error;

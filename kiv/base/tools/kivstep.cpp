@@ -78,9 +78,13 @@ int main(int argc, char** argv) {
 
   RecordingServices services;
   Core core(services);
-  core.initcore();
-  // The swap file loses its name at once: none is left however the tool ends (a signal too).
-  core.mem.hideswap();
+  {
+    // The swap file loses its name at once: none is left however the tool ends (a signal too,
+    // held back until the name is gone).
+    EndSignalsHeld held;
+    core.initcore();
+    core.mem.hideswap();
+  }
   readtarget(core);
   for (std::size_t i = 0; i < size; ++i)
     core.mem.pokebyte(static_cast<std::uint16_t>(load + static_cast<std::int32_t>(i)), image[i]);

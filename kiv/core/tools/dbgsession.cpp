@@ -24,6 +24,8 @@ DbgSession::DbgSession() {
   places->client = {104, 96, 896, 626};
   places->windows[static_cast<std::size_t>(PlacedWindow::source)] = WindowRect{105, 97, 505, 397};
   places->windows[static_cast<std::size_t>(PlacedWindow::command)] = WindowRect{105, 400, 705, 620};
+  // The swap file loses its name at once, a signal held back until it has.
+  EndSignalsHeld held;
   dbg = std::make_unique<Debugger>(*this);
   dbg->core.mem.hideswap();
 }
