@@ -513,7 +513,10 @@ inline void Frames::newframe(DebugRecord* record, std::uint16_t sp, FrameRecord*
 }
 
 inline void Frames::drop(FrameRecord& top, bool tell) {
-  if (d.run.countingcalls() && top.func->name != ".") d.run.returned(stack.size() == 1 ? top.func : nullptr);
+  if (d.run.countingcalls() && top.func->name != ".")
+    d.run.returned(stack.size() == 1 ? top.func : nullptr);
+  else if (d.run.countingcalls() && d.run.finishesat(stack.size()))
+    d.run.returned(nullptr);
   --top.func->onstack;
   popped = std::move(stack.back());
   stack.pop_back();

@@ -1018,15 +1018,16 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
                                    FrameRecord*& frame, int& lookuperror) {
   frame = nullptr;
   // A function's statics, then its variables: arguments always, the others when `visible`
-  // (a frame whose locals are set up, or a file scope); typedef names are no variables.
+  // (a frame whose locals are set up, or a file scope); typedef names are no variables. A
+  // local in a frame of fixed place is no exception: before the locals are set up that place
+  // holds another call's value (the caller's, in a recursion).
   auto search = [&](const FuncRecord& f, bool visible) -> const VarRecord* {
     for (std::size_t i = f.statics; i < f.vars.size(); ++i)
       if (f.vars[i].name == name) return &f.vars[i];
     for (std::size_t i = 0; i < f.nlocals && i < f.vars.size(); ++i) {
       const VarRecord& v = f.vars[i];
       if (v.name != name || v.cls == debuginfo::kScTypedef) continue;
-      if (visible || i < f.firstlocal || v.cls == debuginfo::kScFrameArgument || v.cls == debuginfo::kScFrameLastArgument ||
-          v.cls == debuginfo::kScFrameAuto)
+      if (visible || i < f.firstlocal || v.cls == debuginfo::kScFrameArgument || v.cls == debuginfo::kScFrameLastArgument)
         return &v;
     }
     return nullptr;
@@ -1041,12 +1042,18 @@ const VarRecord* Debugger::findvar(const std::string& file, const std::string* f
       lookuperror = msgbadvariable;
       return nullptr;
     }
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-      if ((*it)->func == f) {
+    // The function's newest frame that shows the name (a frame just entered shows only the
+    // arguments); without a frame of it, its fixed place.
+    bool active = false;
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+      if ((*it)->func != f) continue;
+      active = true;
+      if (const VarRecord* v = search(*f, (*it)->haslocals)) {
         frame = it->get();
-        break;
+        return v;
       }
-    return search(*f, !frame || frame->haslocals);
+    }
+    return active ? nullptr : search(*f, true);
   }
   if (!file.empty()) {
     FileRecord* f = debug.findfile(file);

@@ -52,6 +52,15 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
     finish();
     endrec = nullptr;
   }
+  // Code that is off has no end record: its frame goes when the PC reaches other code with
+  // the stack pointer above the one it was made at, a return (only calls, returns and
+  // interrupts move the 68HC05's stack pointer). Assembly code that a step entered is off
+  // again once none of its frames is left, as after a go.
+  for (FrameRecord* newest = top(); newest && returned(*newest, record->func); newest = top()) {
+    FuncRecord* fn = newest->func;
+    if (!pop()) break;
+    if (fn->name == "." && fn->onstack == 0) fn->activity = 0;
+  }
   if (record->func && record->func->activity == 0 && !record->func->cfunction()) {
     // Code that is off (an assembler module) is entered at whatever record the PC reached,
     // for the step that stands in it.
@@ -121,6 +130,11 @@ int Frames::close(const DebugRecord* end) {
   int context = end && end->func && end->func->file ? end->func->file->context : 0;
   clearexit();
   return context == 0 ? pop() : 1;
+}
+
+bool Frames::returned(const FrameRecord& frame, const FuncRecord* at) const {
+  const FuncRecord* fn = frame.func;
+  return fn && fn != at && !fn->cfunction() && fn->activity != 1 && fullsp(d.core) > frame.entrysp;
 }
 
 // A new frame at the function's first line; the caller places it at the record reached.

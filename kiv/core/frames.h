@@ -71,6 +71,9 @@ class Frames {
   // The exit of the function whose end is pending (else the one at the PC).
   int finish();
   int close(const DebugRecord* end);
+  // Whether a frame of code that is off (not a C function, not switched on) has returned:
+  // the PC is at a record of another function with the stack pointer above the frame's.
+  bool returned(const FrameRecord& frame, const FuncRecord* at) const;
   int push(DebugRecord* record);
   // The frame that `push` pushes once its tests passed: SP `sp`, over `top`. Inline, as
   // `drop`: the source loop pushes and pops by them at every call and return. `tell` false:

@@ -106,6 +106,9 @@ const char* RunControl::start(const char* p, const RunMode& m) {
   overflag = m.over == RunMode::Over::atline && exactlineat(getpc(d.core));
   if (m.depth == RunMode::Depth::zero || (m.depth == RunMode::Depth::zeroifnodebug && d.debug.records().empty())) calldepth = 0;
   if (m.depth == RunMode::Depth::one) calldepth = 1;
+  // `finish` in code that is off: the step ends when that code returns.
+  const FrameRecord* top = d.frames.top();
+  finishdepth = m.depth == RunMode::Depth::one && top && top->func->name == "." ? d.frames.size() : 0;
   bool keep = runnest != 0 && stepmode;
   switch (m.step) {
     case RunMode::Step::keepgo:
@@ -614,10 +617,12 @@ class SourceRun {
   }
 
   // Whether the step record of an entry leaves the frames as they are (but for the line its
-  // group may hold): no exit pending, and its function a C function or on.
+  // group may hold): no exit pending, its function a C function or on, and the top frame's
+  // too (the frame of other code goes when it returns).
   bool framesstay(const AddressEntry& e) const {
     const FuncRecord* fn = e.step->func;
-    return !d.frames.pendingend() && (!fn || fn->activity != 0 || fn->cfunction());
+    const FrameRecord* top = d.frames.top();
+    return !d.frames.pendingend() && (!fn || fn->activity != 0 || fn->cfunction()) && (!top || keeps(*top->func));
   }
 
   // The turn of the step record at an entry: the frames follow it; true when the run stops

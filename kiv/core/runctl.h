@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -59,6 +60,10 @@ class RunControl {
   // The calls that `ostep` and `finish` step over, counted by the frame pushes and pops.
   bool countingcalls() const { return overflag; }
   void called() { ++calldepth; }
+  // Whether the frame of code that is off at a depth of the stack (1: the oldest) is the one
+  // that `finish` started in: its return ends the step as a C function's does, though the
+  // calls of such code are not counted.
+  bool finishesat(std::size_t depth) const { return depth == finishdepth; }
   // A frame popped while calls are counted; `outermost` when it was the last one.
   void returned(const FuncRecord* outermost) {
     if (calldepth > 0) --calldepth;
@@ -95,6 +100,7 @@ class RunControl {
   bool instrmode = false;
   bool overflag = false;
   std::uint16_t calldepth = 0;
+  std::size_t finishdepth = 0;  // see `finishesat`; 0: none
   bool tracesrc = false, traceinstr = false;
   bool animate = false;
   std::uint32_t runcount = 0, requested = 0, stepnumber = 0;

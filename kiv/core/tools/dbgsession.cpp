@@ -56,10 +56,11 @@ bool DbgSession::messagebox(std::string_view title, std::string_view text, bool)
 }
 
 // The calls that come with every command or step drain a streamed session too: the GUI's
-// lines of a long loop of commands.
+// lines of a long loop of commands, and the output of the command before (a command file's).
 void DbgSession::pump() {
   RecordingServices::pump();
   drain();
+  if (stream_) std::fflush(stream_);
 }
 
 void DbgSession::setrunningstate(bool running, bool go) {
@@ -294,7 +295,11 @@ void DbgSession::windowcommand(const std::string& what, const std::string& rest)
   }
 }
 
-void DbgSession::command(const std::string& text) { dbg->docmd(text.c_str(), 1); }
+// A streamed command's output is all out when it ends, a line without its end too.
+void DbgSession::command(const std::string& text) {
+  dbg->docmd(text.c_str(), 1);
+  if (stream_) std::fflush(stream_);
+}
 
 void DbgSession::script(const std::string& path) { dbg->commandfiles.run(path); }
 

@@ -6,7 +6,9 @@
 // -s plays the Stop command at that message pump of every later run of a go kind. A line
 // whose first word is "gui" goes to the session's test extension, which plays what the
 // windows and the extensions ask of the core (dbgsession.cpp lists its words).
-// The output is printed as it comes; the boxes and the GUI's lines follow at the end.
+// The output is printed as it comes, a line at a time and after each command, so that a
+// session that runs on (or is killed) has shown everything so far; the boxes and the GUI's
+// lines follow at the end.
 // Exit status: 0, 1 when the output could not be written, or 2 on a usage error.
 #include <cstdio>
 #include <string>
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
       return kiv::tools::usage(usagetext);
     }
   }
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   kiv::tools::DbgSession session;
   session.streamto(stdout);
   if (!program.empty()) session.command("load " + program);

@@ -5,8 +5,10 @@
 # as it goes, its memory must stay as it was while 10 MB more of output come (in the first
 # session), and a session
 # killed by a signal (TERM, then KILL) must leave no swap file behind: the swap files go to
-# TEMP, a folder of the test's own, which must be empty after each. Linux only (the memory is
-# read from /proc). Status 0 when all held.
+# TEMP, a folder of the test's own, which must be empty after each. A `go` that never ends
+# must not hold back the few lines that came before it and during it (a command's, an event
+# block's): they are in the file while it runs. Linux only (the memory is read from /proc).
+# Status 0 when all held.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: endless.sh BUILD}" && pwd)
@@ -40,6 +42,22 @@ waitfor() {
     sleep 0.1
   done
 }
+
+# The lines of a session that prints little and then runs for ever: a command's before the
+# run, and an event block's that comes once in it. Waits for them for two minutes at most.
+(cd "$work/prog" && TEMP=$work/temp exec "$build/bin/kivdbg" -c 'eval total' \
+  -c 'break twice() {eval v; delete *; go}' -c go prog.h05 >"$work/out.txt" 2>&1) &
+pid=$!
+tries=0
+until grep -qx '    total = 0' "$work/out.txt" && grep -qx '    v = 3' "$work/out.txt"; do
+  kill -0 "$pid" 2>/dev/null || fail "kivdbg ended: $(cat "$work/out.txt")"
+  tries=$((tries + 1))
+  [ "$tries" -le 1200 ] || fail "while the run goes on, the output holds only: $(cat "$work/out.txt")"
+  sleep 0.1
+done
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+pid=
 
 for signal in TERM KILL; do
   # A sanitizer build's allocator keeps freed blocks aside a while: not here.

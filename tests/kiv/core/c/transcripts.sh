@@ -7,7 +7,8 @@
 # then linked anew, as run-c.sh links it, from copies of the run-time objects in the work
 # folder named by relative paths: the linked program's module names (the symbol records) are
 # then the same whatever the build folder's path is.
-# A program may add options of its own (before +debug) in a line "/* options: ... */".
+# A program may add options of its own (before +debug) in a line "/* options: ... */", and
+# assembly files of this folder, compiled and linked beside it, in a line "/* with: ... */".
 # Each case cases/NAME-WHAT.kd is then run by kivdbg from the folder of program NAME, the
 # program loaded first (the source files are found there). A first line "* stop after N"
 # plays the Stop command at the Nth message pump of every go. The output, the folder's path
@@ -30,8 +31,10 @@ for source in "$here"/*.c; do
   cp "$source" "$work/$name/"
   expected=$(sed -n '1s/^.*\(exit -\{0,1\}[0-9]*\).*$/\1/p' "$source")
   options=$(sed -n 's|^/\* options: \(.*\) \*/$|\1|p' "$source" | head -n 1)
+  with=$(sed -n 's|^/\* with: \(.*\) \*/$|\1|p' "$source" | head -n 1)
+  for file in $with; do cp "$here/$file" "$work/$name/"; done
   # shellcheck disable=SC2086
-  result=$(cd "$work/$name" && HC05_BUILD=$build sh "$here/../../../run-c.sh" -k . $options +debug "$name.c" 2>&1 | tail -n 1)
+  result=$(cd "$work/$name" && HC05_BUILD=$build sh "$here/../../../run-c.sh" -k . $options +debug "$name.c" $with 2>&1 | tail -n 1)
   if [ "$result" != "$expected" ]; then
     echo "FAIL $name.c: $result (expected $expected)"
     failed=1
@@ -39,6 +42,7 @@ for source in "$here"/*.c; do
   (
     cd "$work/$name" || exit 1
     set -- ../runtime/crt0.o "$name.o"
+    for file in $with; do set -- "$@" "${file%.*}.o"; done
     for module in ../runtime/*.o; do
       [ "$module" = ../runtime/crt0.o ] || set -- "$@" "$module"
     done
