@@ -22,8 +22,12 @@
 # that does not exist, and
 # connects and disconnects the animation link, whose stand-in DLL sits beside kiv.exe. The
 # report is the extension's log, the stand-in's log, the driver's output and the command output.
+#
+# Run again alone after it failed beside the other tests (HC05_GUI_ALONE set, by test.sh), the
+# test works in WORK-alone, so that the first run's files and screenshot stay for a look.
 set -u
 bin=$1 extdir=$2 work=$3 prefix=$4 expected=$5 wine=${6:-wine}
+[ -n "${HC05_GUI_ALONE:-}" ] && work=$work-alone
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../gui/stopkiv.sh"
 source "$here/../gui/guipool.sh"
