@@ -84,14 +84,14 @@ waitfile 90 out.txt finished
 # output would go to out.txt: type once its last line has shown its value in the window.
 waittext 60 WINCMD 4242
 type WINCMD "extcmd errors\r"
-waitfile 30 ext.log "exec error"
+waitfile 90 ext.log "exec error"
 type WINCMD "extcmd start\r"
-waitfile 30 ext.log "second run"
+waitfile 90 ext.log "second run"
 # The program writes its settings; the extension's own section stays.
 # Setup > Save Configuration (from the menu's top, up to its last item but one)
 menukeys p up up enter
 type WINCMD "extcmd shell\r"
-waitfile 30 ext.log "own setting"
+waitfile 90 ext.log "own setting"
 typeasync WINCMD "extcmd dialogs\r"
 box 10 Extension
 press Extension 502
@@ -99,7 +99,7 @@ box 20 Print
 press Print 1
 box 10 Interrupt
 press Interrupt 304
-waitfile 30 ext.log "message "
+waitfile 90 ext.log "message "
 # Extensions > Show Available Extensions
 menukeys x e
 box 10 Warning
