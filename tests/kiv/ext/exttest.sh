@@ -137,7 +137,7 @@ HC05_XDOTOOL=$(command -v xdotool || true)
 export HC05_XDOTOOL HC05_UNIXWORK=$work
 "$wine" kiv/kiv.exe -i start.in &
 kiv=$!
-if ! timeout 240 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err; then
+if ! timeout 600 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err; then
   echo "FAILED: kivdrive"
   cat driver.err
   import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png"

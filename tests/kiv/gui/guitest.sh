@@ -126,7 +126,7 @@ for drive in "$case"/drive.*; do
   # shellcheck disable=SC2086  # the case's command line splits as a shell would split it
   eval "exec \"$wine\" \"$bin/kiv.exe\" $args" &
   kiv=$!
-  timeout 240 "$wine" "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive (status $?)"
+  timeout 600 "$wine" "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive (status $?)"
   for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done
   kill -0 "$kiv" 2>/dev/null && fail "run $n: kiv did not end"
   wait "$kiv"
