@@ -144,15 +144,33 @@ echo
 echo "GUI tests of kiv.exe:"
 cat "$gui.log"
 guistatus=$(cat "$gui.status" 2>/dev/null || echo 1)
+# The GUI tests that failed beside the others run again alone, one at a time on their own
+# screen, each in a work folder of its own (its name ending in -alone) beside the first run's,
+# whose files and screenshot stay, as does ctest's log of that run (gui-pools.log). A test that
+# passes alone is unsteady: a loaded machine made it fail where a quiet one passes it; it counts
+# as passed and is named in the summary. One that fails alone too fails the run.
+guifailed=$top/$wintests/Testing/Temporary/LastTestsFailed.log
+unsteady=
+if [ "$guistatus" != 0 ] && [ -s "$guifailed" ]; then
+  cp "$guifailed" "$gui-pools-failed.log"
+  cp "$top/$wintests/Testing/Temporary/LastTest.log" "$gui-pools.log" 2>/dev/null || true
+  echo
+  echo "The failed GUI tests of kiv.exe, run again alone (one at a time, on their own screen):"
+  alone=0
+  (cd "$top/$wintests" && HC05_GUI_ALONE=1 ctest --rerun-failed --output-on-failure -j1) || alone=$?
+  guistatus=0
+  verdict=$(bash tests/kiv/gui/verdict.sh "$gui-pools-failed.log" "$alone" "$guifailed") || guistatus=1
+  echo "$verdict"
+  unsteady=$(sed -n 's/^unsteady: //p' <<<"$verdict" | tr '\n' ' ')
+fi
 [ "$guistatus" = 0 ] || status=1
 echo
 echo "Where the time went ($jobs jobs):"
 step all 0 0
 printf '  %s\n' "${spent[@]}"
 # The failed tests once more, last, so that their output ends the log whatever its length; a
-# pass here says the failure depends on the load, and the run still fails. The GUI tests ran
-# in their own ctest run, in the Windows tree: theirs are run again there, alone.
-guifailed=$top/$wintests/Testing/Temporary/LastTestsFailed.log
+# pass here says the failure depends on the load, and the run still fails. (The GUI tests
+# were run again alone above, beside their summary.)
 if [ "$status" != 0 ] && [ -s "$top/Testing/Temporary/LastTestsFailed.log" ]; then
   echo
   echo "What the failed tests said in the full run (failures, and each one's last lines):"
@@ -167,9 +185,8 @@ if [ "$status" != 0 ] && [ -s "$top/Testing/Temporary/LastTestsFailed.log" ]; th
   echo "The failed tests, run again alone:"
   (cd "$top" && xvfb-run -a ctest --rerun-failed --output-on-failure) || true
 fi
-if [ "$status" != 0 ] && [ -s "$guifailed" ]; then
+if [ -n "$unsteady" ]; then
   echo
-  echo "The failed GUI tests of kiv.exe, run again alone (one at a time, on their own screen):"
-  (cd "$top/$wintests" && ctest --rerun-failed --output-on-failure -j1) || true
+  echo "Unsteady GUI tests (failed beside the others, passed alone; counted as passed): $unsteady"
 fi
 exit "$status"

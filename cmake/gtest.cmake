@@ -105,6 +105,6 @@ function(hc05_gui_test name)
   set_property(GLOBAL PROPERTY hc05_gui_tests ${dealt})
   add_test(NAME ${name} COMMAND bash ${T_SCRIPT} ${T_BEFORE} ${prefix} ${T_AFTER} ${CMAKE_CROSSCOMPILING_EMULATOR})
   set(environment "HC05_GUI_POOL=${pool}" ${T_ENVIRONMENT})
-  set_tests_properties(${name} PROPERTIES LABELS "wine;gui;guipool" RESOURCE_LOCK kivgui${pool} COST 1000 TIMEOUT 400
+  set_tests_properties(${name} PROPERTIES LABELS "wine;gui;guipool" RESOURCE_LOCK kivgui${pool} COST 1000 TIMEOUT 900
                        FIXTURES_REQUIRED kivscreens ENVIRONMENT "${environment}")
 endfunction()

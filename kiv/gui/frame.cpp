@@ -239,8 +239,8 @@ void sessionmenu(Shell& s, int id, LPARAM) {
   bool load = id == CM_LOADSESSION || id == CM_LOADLAYOUT;
   std::optional<std::string> path = s.choosefile({
       s.frame,
-      session ? "Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0" : "Layout Files(*.lyt)\0*.lyt\0All Files(*.*)\0*.*\0",
-      nullptr,
+      session ? "Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0" : "Layout Files(*.lyt)\0*.lyt\0Session Files(*.ssn)\0*.ssn\0All Files(*.*)\0*.*\0",
+      session ? "Session File" : "Layout File",
       session ? "ssn" : "lyt",
       session ? "Session" : "Layout",
       "File",

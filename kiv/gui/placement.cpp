@@ -5,6 +5,9 @@
 // moved. Also the other services that sessions and the `start` command ask of the shell.
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 #include "kiv/base/numtext.h"
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/ext/link.h"
@@ -70,33 +73,30 @@ void GuiServices::restorewindows(const WindowRestore& r) {
   } else if (f) {
     MoveWindow(s.frame, f->left, f->top, f->right - f->left, f->bottom - f->top, TRUE);
   }
+  // Every window is opened or closed first and the memory windows made, then each goes to
+  // its saved place: in a tiled arrangement each window opened or closed tiles the windows
+  // anew, which would take the places given before it. The saved places are those of the
+  // tiling they were saved in, so nothing is tiled after them.
   for (std::size_t w = 0; w < placedwindows; ++w) {
-    HWND host = placedhost(s, w);
     int command = kPlacedCommands[w];
-    if (r.windows[w]) {
-      if (!host && command != 0) {
-        s.framewin.command(command, 0);
-        host = placedhost(s, w);
-      }
-      if (host) movehost(host, *r.windows[w]);
-    } else if (host && command != 0) {
-      s.framewin.command(command, 0);
-    }
+    if (command == 0) continue;
+    bool open = placedhost(s, w) != nullptr;
+    if (open != r.windows[w].has_value()) s.framewin.command(command, 0);
   }
+  std::vector<std::pair<HWND, WindowBox>> memory;
   if (r.memory) {
     dataviews::closememorywindows(s);
     for (const auto& [spec, box] : *r.memory) {
       std::string title = (spec.code ? "code:0x" : "data:0x") + ltobuf(spec.start, 16);
-      HWND host = dataviews::openmemorywindow(s, spec, title);
-      // In the free arrangement a memory window goes to its place; the others arrange it.
-      if (host && s.tilemode == CM_FREE) movehost(host, box);
+      if (HWND host = dataviews::openmemorywindow(s, spec, title)) memory.emplace_back(host, box);
     }
   }
-  // A tiled arrangement places every window itself: each window the restore opened tiled
-  // the windows anew, so that those moved before it went to the tiling's places and those
-  // moved after it to the saved ones, some over others. Tiled once more, all take the
-  // tiling's places together.
-  s.mdiupdate();
+  for (std::size_t w = 0; w < placedwindows; ++w)
+    if (HWND host = placedhost(s, w); host && r.windows[w]) movehost(host, *r.windows[w]);
+  // A memory window goes to its place but in the cascade, which leaves new windows where the
+  // MDI client puts them.
+  if (s.tilemode != CM_CASCADE)
+    for (const auto& [host, box] : memory) movehost(host, box);
   s.cursorstd();
 }
 

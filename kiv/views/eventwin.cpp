@@ -34,7 +34,7 @@ struct BrowserPane {
   std::string text;
   int first = 0;
   int lineheight = 16, charwidth = 8;
-  int picked = -1;        // the line of the last click (from 0), highlighted
+  int picked = -1;        // the line of the last click (from 0), highlighted until the list is rebuilt
   PaintRecord* record = nullptr;
   int printed = 0;        // lines handed to the printer
   std::string printline;  // the line last handed out
@@ -71,7 +71,9 @@ HWND browserpane(Host& s) {
 
 void rebuild(HWND pane, BrowserPane& r) {
   r.text = eventlisttext(r.shell->dbg->events.list());
-  if (r.picked >= textlinecount(r.text)) r.picked = -1;
+  // The click's highlight marks the line the popup acts on; the list made anew shows every
+  // line as it is, the acted-on one too.
+  r.picked = -1;
   std::string plain;
   for (int n = 1, count = textlinecount(r.text); n <= count; ++n) plain += shell::printableline(textline(r.text, n)) + "\n";
   SetWindowTextA(pane, plain.c_str());

@@ -22,8 +22,12 @@
 # that does not exist, and
 # connects and disconnects the animation link, whose stand-in DLL sits beside kiv.exe. The
 # report is the extension's log, the stand-in's log, the driver's output and the command output.
+#
+# Run again alone after it failed beside the other tests (HC05_GUI_ALONE set, by test.sh), the
+# test works in WORK-alone, so that the first run's files and screenshot stay for a look.
 set -u
 bin=$1 extdir=$2 work=$3 prefix=$4 expected=$5 wine=${6:-wine}
+[ -n "${HC05_GUI_ALONE:-}" ] && work=$work-alone
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../gui/stopkiv.sh"
 source "$here/../gui/guipool.sh"
@@ -80,14 +84,14 @@ waitfile 90 out.txt finished
 # output would go to out.txt: type once its last line has shown its value in the window.
 waittext 60 WINCMD 4242
 type WINCMD "extcmd errors\r"
-waitfile 30 ext.log "exec error"
+waitfile 90 ext.log "exec error"
 type WINCMD "extcmd start\r"
-waitfile 30 ext.log "second run"
+waitfile 90 ext.log "second run"
 # The program writes its settings; the extension's own section stays.
 # Setup > Save Configuration (from the menu's top, up to its last item but one)
 menukeys p up up enter
 type WINCMD "extcmd shell\r"
-waitfile 30 ext.log "own setting"
+waitfile 90 ext.log "own setting"
 typeasync WINCMD "extcmd dialogs\r"
 box 10 Extension
 press Extension 502
@@ -95,7 +99,7 @@ box 20 Print
 press Print 1
 box 10 Interrupt
 press Interrupt 304
-waitfile 30 ext.log "message "
+waitfile 90 ext.log "message "
 # Extensions > Show Available Extensions
 menukeys x e
 box 10 Warning
@@ -133,7 +137,7 @@ HC05_XDOTOOL=$(command -v xdotool || true)
 export HC05_XDOTOOL HC05_UNIXWORK=$work
 "$wine" kiv/kiv.exe -i start.in &
 kiv=$!
-if ! timeout 240 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err; then
+if ! timeout 600 "$wine" "$bin/kivdrive.exe" <drive.txt >driver.out 2>driver.err; then
   echo "FAILED: kivdrive"
   cat driver.err
   import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png"

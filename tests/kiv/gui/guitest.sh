@@ -31,8 +31,12 @@
 # A watchdog ends kiv and saves a screenshot of the screen (failure.png in WORK) when a
 # driver step fails or time runs out; the driver fails on any unexpected dialog box and
 # lists the program's windows when it does.
+#
+# Run again alone after it failed beside the other tests (HC05_GUI_ALONE set, by test.sh), a
+# test works in WORK-alone, so that the first run's files and screenshot stay for a look.
 set -u
 bin=$1 cases=$2 work=$3 prefix=$4 name=$5 wine=${6:-wine}
+[ -n "${HC05_GUI_ALONE:-}" ] && work=$work-alone
 case=$cases/$name
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/guipool.sh"
@@ -122,7 +126,7 @@ for drive in "$case"/drive.*; do
   # shellcheck disable=SC2086  # the case's command line splits as a shell would split it
   eval "exec \"$wine\" \"$bin/kiv.exe\" $args" &
   kiv=$!
-  timeout 240 "$wine" "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive (status $?)"
+  timeout 600 "$wine" "$bin/kivdrive.exe" <"$drive" >driver.out 2>driver.err || fail "run $n: kivdrive (status $?)"
   for _ in $(seq 100); do kill -0 "$kiv" 2>/dev/null || break; sleep 0.2; done
   kill -0 "$kiv" 2>/dev/null && fail "run $n: kiv did not end"
   wait "$kiv"

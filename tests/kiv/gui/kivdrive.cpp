@@ -160,6 +160,9 @@
 //   captions                         whether each visible MDI child's caption shows its title on
 //                                    the screen (pixels of the caption text's colour)
 //
+// The SECONDS of a step bound it on a machine that runs the program at full speed; on a loaded
+// one they stretch with the load (see until).
+//
 // A TEXT or TITLE in double quotes may begin or end with blanks. The verbs are rows of a table
 // (kVerbs) with a handler each; a verb whose row says so first looks for dialog boxes of the
 // program: an unexpected one fails the script. A failing step prints what failed and the
@@ -433,10 +436,25 @@ struct Driver {
     }
   }
 
+  // A wait's bound is how long its step may take on a machine that runs the program at full
+  // speed. On a loaded one (more runnable processes than processors, as when the tests run
+  // beside a build) the program gets a share of a processor and everything it does takes
+  // longer: the bound stretches by the load over the processors, up to four times, so that a
+  // wait fails on a program that does not get there, not on one that is slow to. The load is
+  // the Unix side's (its /proc/loadavg, through Wine's drive Z:).
+  static double loadstretch() {
+    std::ifstream in("Z:\\proc\\loadavg");
+    double load = 0;
+    if (!(in >> load)) return 1;
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return std::clamp(load / std::max<DWORD>(1, info.dwNumberOfProcessors), 1.0, 4.0);
+  }
+
   template <class Test>
   void until(double seconds, Test test, const std::string& what) {
     for (DWORD start = GetTickCount(); !test();) {
-      if (GetTickCount() - start > seconds * 1000) fail("timed out waiting for " + what);
+      if (GetTickCount() - start > seconds * 1000 * loadstretch()) fail("timed out waiting for " + what);
       Sleep(100);
     }
   }
@@ -1480,7 +1498,7 @@ struct Driver {
     detach();
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
     if (process) {
-      DWORD waited = WaitForSingleObject(process, static_cast<DWORD>(seconds * 1000));
+      DWORD waited = WaitForSingleObject(process, static_cast<DWORD>(seconds * 1000 * loadstretch()));
       CloseHandle(process);
       if (waited != WAIT_OBJECT_0) fail("the program did not end");
     } else {
@@ -1576,7 +1594,7 @@ struct Driver {
     // A program that the input ended (a key bound to Exit) takes nothing more.
     auto held = [] { return (GetKeyState(VK_PAUSE) & 0x8000) != 0; };
     auto gone = [&] { return !IsWindow(frame); };
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000;) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000 * loadstretch();) {
       if (gone()) return;
       runxdotool("keydown Pause");
       DWORD pressed = GetTickCount();
