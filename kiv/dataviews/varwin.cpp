@@ -15,7 +15,8 @@
 // A right click on a variable (not a structure or union) opens the Data popup: Info shows its
 // description, the Format items give the item and its direct children a display format of
 // their own (String shows a character array as its text), Update asks for a new value and
-// writes it into the target. Save writes the shown tree as a .var file.
+// writes it into the target. A browser's Save writes the shown tree as a .var file; the Locals
+// and Globals windows' bar has no menu, only the caption "Auto Refresh".
 //
 // A structure window (STRUCTWIN, structwin.cpp) is the same pane over one printed aggregate:
 // its items are inserted in text order (their texts begin with the address, so members stay in
@@ -376,8 +377,10 @@ HWND createvariablespane(views::Host& s, HWND host, bool locals) {
   VariablesPane* r = record.get();
   r->shell = &s;
   r->kind = locals ? CM_VARSFUNCTION : CM_VARSGLOBAL;
-  HWND pane = createpane(s, host, kVariablesPaneClass, paneproc, kivres::kGenericBarMenu, 0, std::move(record));
+  HWND pane = createpane(s, host, kVariablesPaneClass, paneproc, kivres::kLocalsBarMenu, 0, std::move(record));
   if (!pane) return nullptr;
+  // They follow every stop, and say so: the bar has nothing to choose.
+  SetWindowTextA(reinterpret_cast<HWND>(GetWindowLongPtrA(pane, 0)), "Auto Refresh");
   r->tree = maketree(s, pane, shell::FontKind::browser, true);
   if (!r->tree) return pane;
   fill(pane, *r);

@@ -331,6 +331,9 @@ inline constexpr const char kGenericBarMenu[] = "GENERIC_MENU2";     // Save, Pr
 inline constexpr const char kDisassemblyBarMenu[] = "GENERIC_MENU3"; // Dump
 inline constexpr const char kSourceBarMenu[] = "CSRC_MENU";
 inline constexpr const char kVariablesBarMenu[] = "VAR_MENU";
+// The Locals and Globals windows' bar: the name of no resource, so the bar has no menu and
+// shows only its caption.
+inline constexpr const char kLocalsBarMenu[] = "LOCS_MENU";
 inline constexpr const char kStructureBarMenu[] = "STRUCT_MENU";
 inline constexpr const char kMonitorsBarMenu[] = "MON_MENU";
 inline constexpr const char kCodeMemoryBarMenu[] = "KIVMEMCODE";

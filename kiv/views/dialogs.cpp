@@ -3,8 +3,9 @@
 //
 // Each dialog fills its combo boxes from the debug information, checks its fields on Ok as
 // model/commands does, and runs the one command line that model/commands builds; nothing
-// here makes or changes an event directly. The editor replaces an edited event by running
-// the new command first and removing the old event only once a new one exists, so a
+// here makes an event directly, and the only change made without a command is the edited
+// event's on/off flag, which On/off switches at once. The editor replaces an edited event by
+// running the new command first and removing the old event only once a new one exists, so a
 // refused edit loses nothing.
 #include <algorithm>
 #include <cctype>
@@ -42,13 +43,6 @@ std::string fieldtext(HWND dialog, int id) {
 
 void errorbox(HWND owner, const std::string& text) { MessageBoxA(owner, text.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION); }
 
-void listfiles(Host& s, HWND combo, bool allfiles) {
-  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const std::string& name : browserfiles(s.dbg->debug.files()))
-    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-  if (allfiles) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllFiles));
-}
-
 // The functions of one file, or of all files for none or "*.*".
 void listfunctions(Host& s, HWND combo, const std::string& file) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
@@ -81,7 +75,9 @@ INT_PTR CALLBACK stepgoproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     case WM_INITDIALOG:
       st = reinterpret_cast<StepGoState*>(lparam);
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      listfiles(*st->shell, GetDlgItem(dialog, idFile), false);
+      // The File box shows the file of the current position, so that a line typed alone
+      // runs to that line of it; the keyboard stays in the Function box.
+      browserlistfiles(*st->shell, dialog, false);
       listfunctions(*st->shell, GetDlgItem(dialog, idFunction), {});
       return TRUE;
     case WM_COMMAND: {
@@ -151,11 +147,15 @@ void showeventfields(HWND dialog, const EventRecord* e) {
   SetDlgItemTextA(dialog, idAction, e->block.c_str());
 }
 
-// On/off: the status shown flips, and an edited event is switched at once.
+// On/off: the status shown flips, and an edited event is switched at once, its line mark
+// and its line in the breakpoint browser repainted while the editor stays open (a Cancel
+// keeps the event so switched).
 void eventonoff(HWND dialog, Host& s, const EventRecord* e) {
   HWND status = GetDlgItem(dialog, idStatus);
   SendMessageA(status, CB_SETCURSEL, SendMessageA(status, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0, 0);
-  if (e) s.runcommand(eventitemcommand(itemonoff, e->number, e->on).c_str());
+  if (!e) return;
+  s.dbg->events.set(e->on ? 's' : 'a', e->number);
+  eventschanged(s);
 }
 
 // ---- code event editor ----
@@ -173,7 +173,7 @@ void filllinerange(HWND dialog, const FuncRecord* fn, bool whole) {
 
 void eventinit(HWND dialog, EventState& st) {
   st.whole = stateof(*st.shell).wholeentry;
-  listfiles(*st.shell, GetDlgItem(dialog, idFile), true);
+  browserlistfiles(*st.shell, dialog, true);
   listfunctions(*st.shell, GetDlgItem(dialog, idFunction), {});
   showeventfields(dialog, st.edit);
   if (const EventRecord* e = st.edit) {
@@ -300,7 +300,7 @@ std::string variablefile(Host& s, const std::string& expression) {
 }
 
 void datainit(HWND dialog, DataState& st) {
-  listfiles(*st.shell, GetDlgItem(dialog, idFile), true);
+  browserlistfiles(*st.shell, dialog, true);
   SetDlgItemTextA(dialog, idFile, kAllFiles);
   listglobals(dialog, st);
   for (int id : {idRead, idWrite, idAccess}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
@@ -354,6 +354,9 @@ void dataok(HWND dialog, DataState& st) {
     errorbox(dialog, c.error);
     return;
   }
+  // The command made is shown through the error routine (the Error box, or the output while a
+  // command file runs) before it runs.
+  st.shell->dbg->puterror({"VAR EVENT DOCMD: ", c.text});
   replaceevent(dialog, *st.shell, st.edit, c.text);
 }
 

@@ -182,6 +182,8 @@ void eventschanged(Host& s) {
   for (HWND host = FindWindowExA(s.client, nullptr, "ASMHOST", nullptr); host;
        host = FindWindowExA(s.client, host, "ASMHOST", nullptr))
     InvalidateRect(reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0)), nullptr, TRUE);
+  // The code memory windows colour the bytes of the events.
+  s.refreshmemorywindows();
 }
 
 void showbreakpoints(Host& s) {

@@ -67,14 +67,6 @@ DialogRecord* dialogrecord(HWND dialog, UINT message, LPARAM lparam) {
   return reinterpret_cast<DialogRecord*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
-void listfiles(Host& s, HWND dialog, bool allentry) {
-  HWND box = GetDlgItem(dialog, idFile);
-  for (const std::string& name : browserfiles(s.dbg->debug.files())) addstring(box, name);
-  if (s.dbg->debug.files().empty()) return;
-  if (allentry) addstring(box, kAllFiles);
-  else if (const FuncRecord* fn = currentfunction(s); fn && fn->file) preselectfile(s, dialog, fn->file->name);
-}
-
 void listfunctions(Host& s, HWND dialog, std::string_view file) {
   HWND box = GetDlgItem(dialog, idFunction);
   SendMessageA(box, CB_RESETCONTENT, 0, 0);
@@ -90,7 +82,7 @@ void enddialog(Host& s, HWND dialog, bool chosen) {
 INT_PTR CALLBACK filebrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   DialogRecord* d = dialogrecord(dialog, message, lparam);
   if (message == WM_INITDIALOG) {
-    listfiles(*d->shell, dialog, false);
+    browserlistfiles(*d->shell, dialog, false);
     return TRUE;
   }
   if (!d || message != WM_COMMAND) return FALSE;
@@ -113,7 +105,7 @@ INT_PTR CALLBACK filebrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARA
 INT_PTR CALLBACK functionbrowserproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   DialogRecord* d = dialogrecord(dialog, message, lparam);
   if (message == WM_INITDIALOG) {
-    listfiles(*d->shell, dialog, true);
+    browserlistfiles(*d->shell, dialog, true);
     listfunctions(*d->shell, dialog, kAllFiles);
     if (const FuncRecord* fn = currentfunction(*d->shell)) preselectfunction(*d->shell, dialog, fn->name);
     return TRUE;
@@ -332,6 +324,14 @@ void openanysource(Host& s) {
 }
 
 }  // namespace
+
+void browserlistfiles(Host& s, HWND dialog, bool allentry) {
+  HWND box = GetDlgItem(dialog, idFile);
+  for (const std::string& name : browserfiles(s.dbg->debug.files())) addstring(box, name);
+  if (s.dbg->debug.files().empty()) return;
+  if (allentry) addstring(box, kAllFiles);
+  else if (const FuncRecord* fn = currentfunction(s); fn && fn->file) preselectfile(s, dialog, fn->file->name);
+}
 
 void preselectfile(Host& s, HWND dialog, const std::string& name) {
   HWND box = GetDlgItem(dialog, idFile);

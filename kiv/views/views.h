@@ -89,7 +89,8 @@ void eventcommand(Host& s, HWND owner, int item, const EventRecord& e);
 // The breakpoint browser rebuilt from the event list (after every command).
 void refreshbreakpoints(Host& s);
 // After an event was made, changed or removed: the breakpoint browser rebuilt, the source
-// panes' event marks and the disassembly repainted. Called on the GUI thread.
+// panes' event marks, the disassembly and the memory windows repainted. Called on the GUI
+// thread.
 void eventschanged(Host& s);
 void showbreakpoints(Host& s);
 
@@ -141,6 +142,9 @@ int selectfile(Host& s, HWND owner);
 int selectfunction(Host& s, HWND owner, bool select);
 int selectsymbol(Host& s, HWND owner, bool select);
 const std::string& browserselection(Host& s);
+// Fills the File box (610) of a dialog with the program's files (each name once),
+// then adds "*.*" (`allentry`) or else selects the file of the current position.
+void browserlistfiles(Host& s, HWND dialog, bool allentry);
 // Selects a name in the File box (610), or all functions and a name in the Function box
 // (611) of a dialog, and makes it the selection.
 void preselectfile(Host& s, HWND dialog, const std::string& name);

@@ -45,6 +45,8 @@
 //   colour CLASS TITLE RRGGBB [LEFT RIGHT [TOP BOTTOM]]  whether the window (TITLE "-": any;
 //                                    else its own or its MDI child's title begins so) shows that
 //                                    colour on the screen, within those percent of its size
+//   boxcolour CLASS TITLE RRGGBB [...]  the same while a dialog box of the program is up (what
+//                                    a window shows beside an open editor)
 //   activate TITLE                   brings the MDI child titled so to the front by a click on
 //                                    its caption (xcaption)
 //   place X Y WIDTH HEIGHT TITLE     moves the MDI child titled so by a drag of its caption and
@@ -2035,6 +2037,7 @@ constexpr VerbRow kVerbs[] = {
     {"layout", &Driver::dolayout, true},
     {"statusparts", &Driver::dostatusparts, true},
     {"colour", &Driver::docolour, true},
+    {"boxcolour", &Driver::docolour, false},
     {"place", &Driver::doplace, true},
     {"where", &Driver::dowhere, true},
     {"activate", &Driver::doactivate, true},
