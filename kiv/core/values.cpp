@@ -161,8 +161,8 @@ void Values::putvalue(const ExprResult& r, char letter) {
     d.putstrings({targetstring(top == debuginfo::kDvArray ? r.value : value, letter == 'S')});
     return;
   }
+  if (towindow(r, letter)) return;
   bool aggregate = top == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion);
-  if ((aggregate || top == debuginfo::kDvArray) && d.services.showaggregate(r, r.text, letter)) return;
   if (aggregate) {
     bool first = true;
     if (r.members)
@@ -266,7 +266,19 @@ void Values::put(const ExprResult& r, char letter) {
   d.putstrings({"}"});
 }
 
+// An array, structure or union printed neither for the monitors nor in the command window:
+// a structure window shows it, and nothing is printed.
+bool Values::towindow(const ExprResult& r, char letter) {
+  std::uint32_t code = r.type & 0xFF, top = debuginfo::topderivation(r.type);
+  if (letter == 'c' || letter == 'C' || ((letter == 's' || letter == 'S') && D::isstringtype(r.type))) return false;
+  bool aggregate = top == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion);
+  return (aggregate || top == debuginfo::kDvArray) && d.services.showaggregate(r, r.text, letter);
+}
+
+// An aggregate that goes to a window leaves no line behind: a menu's captured answer stays
+// empty, and no box shows it.
 void Values::line(const ExprResult& r, char letter) {
+  if (r.count == 0 && towindow(r, letter)) return;
   d.putstrings({"    ", r.text, " = "});
   put(r, letter);
   d.putstrings({"\n"});

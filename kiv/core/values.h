@@ -20,7 +20,8 @@ class Values {
   Values& operator=(const Values&) = delete;
 
   // A result (each element of an element count "#") through a display-format letter, 0 for
-  // the automatic format; `line` puts "    text = value" and a new line.
+  // the automatic format; `line` puts "    text = value" and a new line. An array, structure
+  // or union that a structure window takes (see `Services::showaggregate`) prints nothing.
   void put(const ExprResult& r, char letter);
   void line(const ExprResult& r, char letter);
   std::string intformat(std::uint32_t code) const;  // empty for a code without one
@@ -35,6 +36,7 @@ class Values {
 
  private:
   void putvalue(const ExprResult& r, char letter);
+  bool towindow(const ExprResult& r, char letter);
 
   Debugger& d;
   int intmode = 0;  // automatic integers: 0 decimal, 1 octal, 2 hexadecimal, 4 binary

@@ -6,9 +6,10 @@
 // elements ("arr[0]") become monitors of their own, with the parent's format; collapsing
 // drops them, expanding evaluates them anew.
 //
-// After every stop and command the top-level items are made again from the monitor list (so
-// added and removed monitors show) and the expanded aggregates keep their children's texts
-// current. The pane's window text is the tree's texts, one tab per depth.
+// After every stop and command the top-level items follow the monitor list: an added monitor
+// gets its item, a removed one loses its own, and every other item stays, with the formats of
+// its children and what is expanded, its texts made current. The pane's window text is the
+// tree's texts, one tab per depth.
 //
 // A right click on an item opens the Monitors popup (Shift removes a top-level monitor at
 // once): Address of shows the expression's address, Delete and Delete All remove monitors,
@@ -18,6 +19,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,21 +118,41 @@ Evaluation evaluate(views::Host& s, const MonitorItem& m) {
 
 void expanding(MonitorsPane& r, const NMTREEVIEWA& n);
 
-void additem(MonitorsPane& r, HTREEITEM parent, MonitorItem item) {
+HTREEITEM additem(MonitorsPane& r, HTREEITEM parent, MonitorItem item, HTREEITEM after = TVI_LAST) {
   r.items.push_back(std::make_unique<MonitorItem>(std::move(item)));
   MonitorItem* m = r.items.back().get();
   Evaluation e = evaluate(*r.shell, *m);
-  HTREEITEM at = treeinsert(r.tree, parent, e.text, m);
-  if (!e.aggregate) return;
+  HTREEITEM at = treeinsert(r.tree, parent, e.text, m, after);
+  if (!e.aggregate) return at;
   // An aggregate opens at once, so nested ones show down to their leaves.
   treeinsert(r.tree, at, std::string(placeholdertext), nullptr);
   treetoggle(r.tree, at, [&](const NMTREEVIEWA& n) { expanding(r, n); });
+  return at;
+}
+
+// The monitors of the items below `at` (and of `at` itself with `self`), gathered.
+void gather(MonitorsPane& r, HTREEITEM at, bool self, std::vector<const MonitorItem*>& out) {
+  if (self)
+    if (auto* m = static_cast<const MonitorItem*>(treedata(r.tree, at))) out.push_back(m);
+  for (HTREEITEM child = treenext(r.tree, at, TVGN_CHILD); child; child = treenext(r.tree, child, TVGN_NEXT))
+    gather(r, child, true, out);
+}
+
+// Deletes an item's children (or the item with them, with `self`) and frees their monitors.
+void drop(MonitorsPane& r, HTREEITEM at, bool self) {
+  std::vector<const MonitorItem*> gone;
+  gather(r, at, self, gone);
+  if (self) SendMessageA(r.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(at));
+  else treedeletechildren(r.tree, at);
+  std::erase_if(r.items, [&](const std::unique_ptr<MonitorItem>& m) {
+    return std::find(gone.begin(), gone.end(), m.get()) != gone.end();
+  });
 }
 
 void expanding(MonitorsPane& r, const NMTREEVIEWA& n) {
   auto* m = reinterpret_cast<MonitorItem*>(n.itemNew.lParam);
   if (!m) return;
-  treedeletechildren(r.tree, n.itemNew.hItem);
+  drop(r, n.itemNew.hItem, false);
   if (n.action == TVE_COLLAPSE) {
     treeinsert(r.tree, n.itemNew.hItem, std::string(placeholdertext), nullptr);
     return;
@@ -147,26 +169,42 @@ void update(MonitorsPane& r, HTREEITEM from) {
   }
 }
 
-// The top-level items follow the monitor list; an item whose monitor stayed keeps its
-// children.
+void setletter(MonitorsPane& r, HTREEITEM at, char letter);
+
+// The top-level items follow the monitor list, in its order: the item of a monitor that went
+// (or now watches another expression) is deleted alone and that of a new one added in its
+// place, while every other item stays as it is, with the formats chosen for its children and
+// what is expanded below it.
 void refresh(HWND pane, MonitorsPane& r) {
   Debugger& d = *r.shell->dbg;
-  HTREEITEM at = treenext(r.tree, nullptr, TVGN_ROOT);
+  auto listed = [&](const MonitorItem& have) {
+    for (const MonitorRecord& m : d.monitors)
+      if (m.number == have.number) return m.text == have.expression && m.size == have.size;
+    return false;
+  };
+  for (HTREEITEM at = treenext(r.tree, nullptr, TVGN_ROOT); at;) {
+    HTREEITEM next = treenext(r.tree, at, TVGN_NEXT);
+    auto* have = static_cast<MonitorItem*>(treedata(r.tree, at));
+    if (!have || !listed(*have)) drop(r, at, true);
+    at = next;
+  }
+  HTREEITEM after = TVI_FIRST;
   for (const MonitorRecord& m : d.monitors) {
-    MonitorItem wanted{m.number, m.text, m.format, m.size, m.address};
-    auto* have = at ? static_cast<MonitorItem*>(treedata(r.tree, at)) : nullptr;
-    if (have && have->number == wanted.number && have->expression == wanted.expression && have->format == wanted.format &&
-        have->size == wanted.size) {
-      treesettext(r.tree, at, evaluate(*r.shell, *have).text);
-      update(r, treenext(r.tree, at, TVGN_CHILD));
-      at = treenext(r.tree, at, TVGN_NEXT);
+    HTREEITEM at = treenext(r.tree, nullptr, TVGN_ROOT);
+    MonitorItem* have = nullptr;
+    for (; at; at = treenext(r.tree, at, TVGN_NEXT))
+      if (have = static_cast<MonitorItem*>(treedata(r.tree, at)); have->number == m.number) break;
+    if (!at) {
+      after = additem(r, TVI_ROOT, {m.number, m.text, m.format, m.size, m.address}, after);
       continue;
     }
-    treedeletefrom(r.tree, at);  // the list changed here: the rest is made again
-    at = nullptr;
-    additem(r, TVI_ROOT, wanted);
+    // A format given to the monitor by a command goes to its members and elements too, as
+    // the popup's Format gives it.
+    if (have->format != m.format) setletter(r, at, m.format);
+    treesettext(r.tree, at, evaluate(*r.shell, *have).text);
+    update(r, treenext(r.tree, at, TVGN_CHILD));
+    after = at;
   }
-  treedeletefrom(r.tree, at);
   settreetext(pane, r.tree);
   treefilled(pane, r.tree);
 }
@@ -255,7 +293,7 @@ void popupcommand(HWND pane, MonitorsPane& r, HTREEITEM at, int command, POINT s
     Evaluation e = evaluate(s, *m);
     treesettext(r.tree, at, e.text);
     if (!e.aggregate) {
-      treedeletechildren(r.tree, at);
+      drop(r, at, false);
     } else if (!treenext(r.tree, at, TVGN_CHILD)) {
       treeinsert(r.tree, at, std::string(placeholdertext), nullptr);
       treetoggle(r.tree, at, [&](const NMTREEVIEWA& n) { expanding(r, n); });

@@ -22,6 +22,17 @@
 #include "kiv/views/views.h"
 
 namespace kiv::views {
+
+// Buffer 2, the public one: while buffer 1 (the monitors') captures, aggregates print inline.
+std::string publicanswer(Host& s, const std::string& command) {
+  shell::CaptureBuffer& buffer = s.capture.number(2);
+  buffer.startsegment();
+  s.runcommand(command.c_str());
+  std::string text(buffer.text());
+  buffer.stop();
+  return text;
+}
+
 namespace {
 
 constexpr int kUpdateHelp = 3, kErrorNoAccess = 54;
@@ -30,22 +41,12 @@ void infobox(Host& s, const std::string& title, const std::string& text) {
   MessageBoxA(s.frame, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
-// A command's answer, captured from the core's output.
-std::string captured(Host& s, const std::string& command) {
-  shell::CaptureBuffer& buffer = s.capture.number(1);
-  buffer.start();
-  s.runcommand(command.c_str());
-  std::string text(buffer.text());
-  buffer.stop();
-  return text;
-}
-
 void showanswer(Host& s, const Command& c, const std::string& title, const std::string& suffix = {}) {
   if (!c.ok()) {
     s.dbg->puterror({c.error, "\n"});
     return;
   }
-  std::string answer = captured(s, c.text);
+  std::string answer = publicanswer(s, c.text);
   if (!suffix.empty() && !answer.empty()) {
     if (answer.back() == '\n') answer.pop_back();
     answer += suffix;
@@ -109,7 +110,7 @@ struct UpdateRecord {
 
 void showevaluation(HWND dialog, UpdateRecord& u, char format) {
   Command c = formatevalcommand(format, u.expression);
-  std::string answer = c.ok() ? answerafterequals(captured(*u.shell, c.text)) : std::string();
+  std::string answer = c.ok() ? answerafterequals(publicanswer(*u.shell, c.text)) : std::string();
   SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, answer.c_str());
 }
 

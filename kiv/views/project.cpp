@@ -211,16 +211,6 @@ void functioncommand(Panel& p, int id, const FuncRecord& fn) {
   }
 }
 
-// Evaluate's answer, captured from the command's output.
-std::string captured(Host& s, const std::string& command) {
-  shell::CaptureBuffer& buffer = s.capture.number(1);
-  buffer.start();
-  s.runcommand(command.c_str());
-  std::string text(buffer.text());
-  buffer.stop();
-  return text;
-}
-
 void variablecommand(Panel& p, int id, const VarRecord& v, const VarRecord* outermost) {
   Host& s = *p.shell;
   bool global = outermost && fileglobal(*outermost);
@@ -235,7 +225,7 @@ void variablecommand(Panel& p, int id, const VarRecord& v, const VarRecord* oute
     }
     case CM_TVAREVALUATE:
       if (Command c = variableitemcommand(id, p.path); c.ok())
-        if (std::string answer = captured(s, c.text); !answer.empty()) infobox(s, "Evaluate", answer);
+        if (std::string answer = publicanswer(s, c.text); !answer.empty()) infobox(s, "Evaluate", answer);
       break;
     case CM_TVARXREF:
       if (Command c = variableitemcommand(id, v.name); c.ok()) s.runcommand(c.text.c_str());

@@ -130,6 +130,9 @@ void listhooks(Host& s);
 void evaluatecommand(Host& s, HWND window, int id);
 void codeaddresscommand(Host& s, HWND window, int id);
 void labeladdresscommand(Host& s, HWND window, int id);
+// A menu's command run with its answer captured (the public capture buffer): the text it
+// printed. An array, structure or union it prints goes to a structure window instead.
+std::string publicanswer(Host& s, const std::string& command);
 // The Update dialog of an expression; Monitor of the selected word (the frame's 703).
 // Its Format button's String item reads the letter given ('s' for words, 'S' for monitors).
 void updatedialog(Host& s, HWND owner, const std::string& expression, char stringletter = 's');
