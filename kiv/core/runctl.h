@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kiv {
 
@@ -79,6 +80,8 @@ class RunControl {
   void illegal(std::uint16_t address);
   void traceinstruction(std::uint16_t address);
   EventRecord* testevents();
+  bool codepasses(const EventRecord& e, const DebugRecord* line, std::uint16_t pc);
+  bool codepassing(std::uint16_t pc, std::vector<EventRecord*>& passing);
   DebugRecord* exactlineat(std::uint16_t pc);
   const EventRecord* reportevent(EventRecord& e);
   const EventRecord* turnevent();
