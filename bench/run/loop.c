@@ -1,10 +1,17 @@
-/* loop.c: the benchmark: nested loops around a call, then line 23's endless loop */
+/* loop.c: the benchmark: nested loops around a call of a function without arguments, then
+   spin()'s endless loop */
 char total;
 char i, j, k;
+char done;
 
 void tick(void)
 {
     total++;
+}
+
+void spin(void)
+{
+    for (;;) i = 0;
 }
 
 void main(void)
@@ -19,6 +26,5 @@ void main(void)
             } while (--k);
         } while (--j);
     } while (--i);
-    for (;;)
-        i = 0;
+    done = 1, spin();  /* one statement: the next line after the store is spin()'s */
 }

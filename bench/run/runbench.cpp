@@ -1,22 +1,30 @@
-// runbench PROGRAM [ROUNDS [LINE WATCHLINE [PART]]]: times source-level runs against the bare
-// simulator. PROGRAM is a linked benchmark program compiled for the debugger (loop.c with LINE
-// 23 and WATCHLINE 21, the defaults, or sort.c with 35 and 31) whose line LINE is an endless
-// loop, whose line WATCHLINE is passed a few hundred times at most, and whose global `i` is
-// the outer counter. Each round loads it, resets the CPU, sets a watch event on writes to `i`
-// and runs `go` through the command language (the line profile is always on) in three ways:
+// runbench PROGRAM [ROUNDS [LINE WATCHLINE HOTLINE FUNCTION GLOBAL [PART]]]: times source-level
+// runs against the bare simulator. PROGRAM is a linked benchmark program compiled for the
+// debugger (loop.c with LINE 14, WATCHLINE 28, HOTLINE 25, FUNCTION spin and GLOBAL done, the
+// defaults; sort.c, calls.c or recur.c with theirs, as run.sh names them) whose line LINE is an
+// endless loop, the only line of FUNCTION, which the program calls once at its end, just after it
+// sets GLOBAL, which nothing else changes; whose line WATCHLINE is passed a few hundred times at
+// most, whose line HOTLINE is passed at every turn of the innermost loop, and whose global `i`
+// is the outer counter. Each round loads it, resets the CPU, sets a watch event on writes to `i`
+// and runs `go` through the command language (the line profile is always on) in six ways:
 // - to an address: a breakpoint on the address of line LINE's code, then `go`;
 // - to a line: `go FILE:LINE`, a temporary event on the line;
-// - with a line watch: `watch FILE:WATCHLINE` beside it, then `go FILE:LINE`.
+// - to a function: `go FUNCTION()`;
+// - with a line watch: `watch FILE:WATCHLINE` beside it, then `go FILE:LINE`;
+// - with a counted break: `break /C:N FILE:HOTLINE`, N more than its passes, beside the
+//   breakpoint on the address, then `go`;
+// - with a value event: `break GLOBAL`, then `go`: the run stops at the first line after
+//   GLOBAL changed, FUNCTION's.
 // The watches are on places passed a few hundred times, so that they fire and count without
 // the run measuring the printing of millions of hit lines. Then it runs the same number of
 // instructions through the bare execute step (kivstep's path) on a fresh load. The rounds
-// alternate the four runs, so that a busy machine slows them alike. Prints the instruction
+// alternate the runs, so that a busy machine slows them alike. Prints the instruction
 // count, each run's speed (best round, and median with the lowest and highest round) and each
 // source-level run's ratio to the bare one (of the best rounds, and the median of the rounds'
 // ratios with their lowest and highest).
-// PART `address`, `line`, `linewatch` or `bare COUNT` runs that part alone in `runsourcepart`
-// or `runbarepart` (one round; the bare part COUNT instructions), for an instruction counter
-// that counts inside one function (run.sh's callgrind).
+// PART `address`, `line`, `function`, `linewatch`, `counted`, `value` or `bare COUNT` runs that
+// part alone in `runsourcepart` or `runbarepart` (one round; the bare part COUNT instructions),
+// for an instruction counter that counts inside one function (run.sh's callgrind).
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -42,18 +50,27 @@ double median(std::vector<double> v) {
 }
 
 // The ways of the source-level run, as run.sh names them.
-enum class Way { address, line, linewatch };
+enum class Way { address, line, function, linewatch, counted, value };
 struct WayRow {
   Way way;
   const char* part;   // the PART argument
   const char* title;  // of the speed's line
   const char* ratio;  // of the ratio's line
 };
-constexpr std::array<WayRow, 3> ways = {{
+constexpr std::array<WayRow, 6> ways = {{
     {Way::address, "address", "go to an address:", "address / bare:"},
     {Way::line, "line", "go to a line:", "line / bare:"},
+    {Way::function, "function", "go to a function:", "function / bare:"},
     {Way::linewatch, "linewatch", "with a line watch:", "line watch / bare:"},
+    {Way::counted, "counted", "with a counted break:", "counted break / bare:"},
+    {Way::value, "value", "with a value event:", "value event / bare:"},
 }};
+
+// The program's places, as the command line names them.
+struct Places {
+  int stop = 14, watch = 28, hot = 25;
+  std::string function = "spin", global = "done";
+};
 
 // The benchmark program as a session finds it: the address of line LINE's code and the name
 // of its source file; none when it is not the benchmark program.
@@ -63,38 +80,44 @@ struct Program {
   bool watchable = false;  // WATCHLINE has code
 };
 
-Program prepare(kiv::tools::DbgSession& s, const std::string& program, int stopline, int watchline) {
+Program prepare(kiv::tools::DbgSession& s, const std::string& program, const Places& at) {
   s.command("load " + program);
   s.command("reset");
   Program p;
   for (const kiv::DebugRecord& r : s.dbg->debug.records()) {
     if (r.kind != debuginfo::kLine) continue;
-    if (r.line == static_cast<std::uint32_t>(stopline) && p.stop == 0) {
+    if (r.line == static_cast<std::uint32_t>(at.stop) && p.stop == 0) {
       p.stop = r.loc;
       p.file = r.text;
     }
-    if (r.line == static_cast<std::uint32_t>(watchline)) p.watchable = true;
+    if (r.line == static_cast<std::uint32_t>(at.watch)) p.watchable = true;
   }
   return p;
 }
 
 // The source-level run in one of its ways: the watch on `i`, the way's events and `go`. The
 // instructions it ran.
-[[gnu::noinline]] std::uint64_t runsourcepart(kiv::tools::DbgSession& s, Way way, const Program& p, int stopline,
-                                              int watchline, const kiv::SymbolRecord& outer) {
+[[gnu::noinline]] std::uint64_t runsourcepart(kiv::tools::DbgSession& s, Way way, const Program& p, const Places& at,
+                                              const kiv::SymbolRecord& outer) {
   kiv::Debugger& d = *s.dbg;
   kiv::EventRecord& watch = d.events.addaddress(0, true, false);
   watch.kind = 'D';
   watch.access = 'W';
   watch.start = outer.value;
   watch.length = 1;
-  if (way == Way::linewatch) s.command("watch " + p.file + ":" + std::to_string(watchline));
+  if (way == Way::linewatch) s.command("watch " + p.file + ":" + std::to_string(at.watch));
+  // More passes than the run makes: the break counts every pass and never stops.
+  if (way == Way::counted) s.command("break /C:1000000000 " + p.file + ":" + std::to_string(at.hot));
+  if (way == Way::value) s.command("break " + at.global);
   const std::uint64_t before = d.run.instructions();
-  if (way == Way::address) {
-    d.events.addaddress(static_cast<std::uint16_t>(p.stop), false, false);
-    s.command("go");
-  } else {
-    s.command("go " + p.file + ":" + std::to_string(stopline));
+  switch (way) {
+    case Way::address: case Way::counted:
+      d.events.addaddress(static_cast<std::uint16_t>(p.stop), false, false);
+      s.command("go");
+      break;
+    case Way::function: s.command("go " + at.function + "()"); break;
+    case Way::value: s.command("go"); break;
+    case Way::line: case Way::linewatch: s.command("go " + p.file + ":" + std::to_string(at.stop)); break;
   }
   return d.run.instructions() - before;
 }
@@ -114,14 +137,15 @@ void printspeed(const char* name, std::uint64_t count, const std::vector<double>
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: runbench PROGRAM [ROUNDS [LINE WATCHLINE [address | line | linewatch | bare COUNT]]]\n");
+    std::fprintf(stderr, "usage: runbench PROGRAM [ROUNDS [LINE WATCHLINE HOTLINE FUNCTION GLOBAL [address | line | function | "
+                         "linewatch | counted | value | bare COUNT]]]\n");
     return 2;
   }
   std::string program = argv[1];
   int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  int stopline = argc > 3 ? std::atoi(argv[3]) : 23;
-  int watchline = argc > 4 ? std::atoi(argv[4]) : 21;
-  std::string part = argc > 5 ? argv[5] : "";
+  Places at;
+  if (argc > 7) at = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6], argv[7]};
+  std::string part = argc > 8 ? argv[8] : "";
   const WayRow* only = nullptr;
   for (const WayRow& w : ways)
     if (part == w.part) only = &w;
@@ -138,18 +162,18 @@ int main(int argc, char** argv) {
     for (std::size_t w = 0; w < ways.size() && part != "bare"; ++w) {
       if (only && only != &ways[w]) continue;
       kiv::tools::DbgSession source;
-      Program p = prepare(source, program, stopline, watchline);
+      Program p = prepare(source, program, at);
       const kiv::SymbolRecord* outer = source.dbg->core.syms.rensym("_i");
       if (!p.stop || !p.watchable || !outer) {
         std::fprintf(stderr, "runbench: %s is not the benchmark program\n", program.c_str());
         return 1;
       }
       auto start = Clock::now();
-      std::uint64_t ran = runsourcepart(source, ways[w].way, p, stopline, watchline, *outer);
+      std::uint64_t ran = runsourcepart(source, ways[w].way, p, at, *outer);
       times[w] = seconds(start);
       sourcetimes[w].push_back(times[w]);
       if (kiv::getpc(source.dbg->core) != p.stop || !source.boxes.empty()) {
-        std::fprintf(stderr, "runbench: the run %s did not stop at line %d\n", ways[w].title, stopline);
+        std::fprintf(stderr, "runbench: the run %s did not stop at line %d\n", ways[w].title, at.stop);
         return 1;
       }
       if (count != 0 && ran != count) {
@@ -160,16 +184,16 @@ int main(int argc, char** argv) {
       count = ran;
     }
     if (only) break;
-    if (part == "bare") count = argc > 6 ? std::strtoull(argv[6], nullptr, 10) : 0;
+    if (part == "bare") count = argc > 9 ? std::strtoull(argv[9], nullptr, 10) : 0;
 
     kiv::tools::DbgSession bare;
-    Program p = prepare(bare, program, stopline, watchline);
+    Program p = prepare(bare, program, at);
     kiv::Core& core = bare.dbg->core;
     auto start = Clock::now();
     runbarepart(core, count);
     baretimes.push_back(seconds(start));
     if (kiv::getpc(core) != p.stop) {
-      std::fprintf(stderr, "runbench: the bare run did not reach line %d\n", stopline);
+      std::fprintf(stderr, "runbench: the bare run did not reach line %d\n", at.stop);
       return 1;
     }
     if (part.empty())

@@ -1,8 +1,9 @@
 /* sort.c: the second benchmark, ordinary code: a table filled from a pseudo-random sequence and
-   bubble-sorted, 200 times; then line 35's endless loop */
+   bubble-sorted, 200 times; then spin()'s endless loop */
 unsigned char table[32];
 unsigned char seed;
 unsigned char i;
+char done;
 
 void fill(void)
 {
@@ -25,12 +26,16 @@ void sort(void)
             }
 }
 
+void spin(void)
+{
+    for (;;) i = 0;
+}
+
 void main(void)
 {
     for (i = 0; i < 200; i++) {
         fill();
         sort();
     }
-    for (;;)
-        i = 0;
+    done = 1, spin();  /* one statement: the next line after the store is spin()'s */
 }

@@ -56,6 +56,10 @@ class Core {
   // Data events: the core's event list head and the event of the last data-event hit.
   EventHeader* const* eventhead = nullptr;
   const EventHeader* lastdatahit = nullptr;
+  // A store reached the bytes of a header of kind `valuemark` in the list (the bytes that a
+  // value event compares): the bus sets it and asks the run loop to look; the event test
+  // clears it once the value events have compared their bytes.
+  bool valuestored = false;
   // The addresses that the list's data events may cover, [datalow, datahigh): the bus walks
   // the list only for an access inside them. The list's owner narrows it while the list
   // stands still and widens it to the whole space whenever the list changes.
@@ -103,14 +107,26 @@ class Core {
 // SP as the registers show it: with its start bits.
 inline std::uint16_t fullsp(const Core& c) { return static_cast<std::uint16_t>(c.regs.sp | c.settings.spstart); }
 
-// The data-breakpoint test: records the first data event that the access hits, or none.
-inline void hitdataevent(Core& c, std::uint16_t address, int kind) {
+// The kind of a header that marks the bytes of a value event in the data events' list: a
+// store to any of them sets `Core::valuestored`, and is no hit. Such headers come first.
+inline constexpr char valuemark = 'V';
+
+// The data-breakpoint test: records the first data event that the access hits, or none. A
+// store of `size` bytes marks the value events whose bytes it reaches.
+inline void hitdataevent(Core& c, std::uint16_t address, int kind, int size = 1) {
   const EventHeader* hit = nullptr;
-  if (!c.datawants(address)) {
+  if (!c.datawants(address) && (size == 1 || !c.datawants(static_cast<std::uint16_t>(address + 1)))) {
     c.lastdatahit = hit;
     return;
   }
   for (const EventHeader* e = c.eventhead ? *c.eventhead : nullptr; e; e = e->next) {
+    if (e->kind == valuemark) {
+      if (kind == 2 && address + static_cast<std::uint32_t>(size) > e->start && address < e->start + e->length) {
+        c.valuestored = true;
+        c.look();
+      }
+      continue;
+    }
     if (e->kind != 'D' || address < e->start || address - e->start >= e->length) continue;
     if (e->access == 'A' || (e->access == 'W' && kind == 2) || (e->access == 'R' && kind == 1)) {
       hit = e;
@@ -142,7 +158,7 @@ inline std::uint16_t cpugetword(Core& c, std::uint16_t address) {
 inline void cpuputword(Core& c, std::uint16_t address, std::uint16_t value) {
   c.mem.pokeword(address, value);
   if (c.hookwants(address)) c.services.firememhooks(address, 2, 2);
-  hitdataevent(c, address, 2);
+  hitdataevent(c, address, 2, 2);
 }
 
 }  // namespace kiv

@@ -78,11 +78,13 @@ enum AddressFlag : std::uint16_t {
   aflooknow = Core::looknow,  // every entry: the run loop's request to look meets it
 };
 // A step record's group that run control can pass by a short way while a run only goes on:
-// a C function's start with its first line (of the function), its locals record or none and
-// no end (a call; `leaf`, the call of a function without arguments outside the second
-// context), or a function's end alone (a return), both of a function of the main context; or
-// a plain line (`afplainline`) whose line record is of the step record's function.
-enum class Turn : std::uint8_t { other, call, leaf, ret, line };
+// a C function's start with its first line (of the function) or none, its locals record or
+// none and no end (a call; `leaf`, the call of a C function outside the second context, whose
+// frame may wait), or a function's end alone (a return), both of a function of the main
+// context; a plain line (`afplainline`) whose line record is of the step record's function;
+// or a locals record with a line of its function and neither start nor end (`locals`: where a
+// function that takes arguments has stored them, after its start).
+enum class Turn : std::uint8_t { other, call, leaf, ret, line, locals };
 struct RecordGroup;
 struct AddressEntry {
   DebugRecord* step = nullptr;           // the record a source step looks at (`steprecat`)
@@ -306,7 +308,8 @@ class Debugger {
   // A stack window line: the function's name and its arguments, "add(a=3,b=4)".
   std::string frameentrytext(const FrameRecord& frame);
   // Tells the stack window of a frame pushed: the line of a function without arguments is
-  // the same at every call, so it is made at the first and kept.
+  // the same at every call, so it is made at the first and kept. (The source loop's short
+  // turns keep the lines of their calls untold, `captureentry`, and tell them late.)
   void pushframeentry(const FrameRecord& frame) {  // inline: every frame push tells it
     if (frame.func && !frame.func->entrytext.empty())
       services.pushframeentry(0, frame.func->entrytext);
@@ -314,6 +317,28 @@ class Debugger {
       pushnewframeentry(frame);
   }
   void pushnewframeentry(const FrameRecord& frame);
+  // The stack window's line of a call kept as the bytes it reads, to be told later
+  // (`tellentry`): of a frame just pushed, or of a call of `fn` whose frame, of base
+  // `framebase`, is not made yet. False, with nothing kept, where the line is to be told at
+  // once.
+  bool captureentry(const FrameRecord& frame, EntryCapture& kept);
+  [[gnu::always_inline]] bool captureentry(FuncRecord* fn, std::uint16_t framebase, EntryCapture& kept) {  // every call's
+    if (fn->argsplanned != 1 && (fn->argsplanned != 0 || !planargs(*fn))) return false;
+    // The frame as a call's start record makes it: its locals are not in place yet.
+    kept.frame.func = fn;
+    kept.frame.haslocals = false;
+    kept.frame.framebase = framebase;
+    kept.a = core.regs.a;
+    kept.x = core.regs.x;
+    if (!fn->argbytes.empty()) keepargs(*fn, framebase, kept);
+    return true;
+  }
+  void keepargs(const FuncRecord& fn, std::uint16_t framebase, EntryCapture& kept);
+  // The bytes that `captureentry` keeps of a function's arguments; false where they cannot be kept.
+  bool planargs(FuncRecord& fn);
+  // The line of a kept entry told to the stack window: made from the kept bytes, as it would
+  // have been made at the call.
+  void tellentry(const EntryCapture& kept);
   // One item of a variables tree: a header (a function or file name) or a variable, member
   // or element at an address, with its nesting depth.
   struct VarItem {

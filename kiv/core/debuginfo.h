@@ -99,6 +99,16 @@ struct FuncRecord {
   bool cfunction() const { return !name.empty() && name[0] != '.'; }
   std::string argtext, rettext;
   std::string entrytext;  // the stack window's line of a call when it has no arguments
+  // The bytes that the stack window's line of a call reads where the call leaves them: an
+  // address, or an offset from the frame base (`relative`), and a count. Planned at the first
+  // call whose line waits (`Debugger::captureentry`); `argsplanned` 2: too many bytes to keep.
+  struct ArgBytes {
+    std::uint16_t address;
+    std::uint16_t size;
+    bool relative;
+  };
+  std::vector<ArgBytes> argbytes;
+  std::uint8_t argsplanned = 0;
   // Timing of the calls in progress (own, total) and the extremes over finished calls.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> timing;
   std::uint32_t minown = 0, maxown = 0, mintotal = 0, maxtotal = 0;

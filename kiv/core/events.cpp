@@ -232,6 +232,18 @@ void Events::index() {
       low = std::min(low, e->start);
       high = std::max(high, e->start + e->length);
     }
+  // The value events' bytes first: a store marks them before a data event's hit ends the walk.
+  valueevents = false;
+  for (auto e = events.rbegin(); e != events.rend(); ++e)
+    if (e->on && e->kind == 'B' && e->subkind == 'd' && !e->seen.empty()) {
+      valueevents = true;
+      e->stored = {list, valuemark, 'W', e->address, static_cast<std::uint32_t>(e->seen.size())};
+      list = &e->stored;
+      low = std::min(low, e->stored.start);
+      high = std::max(high, std::min<std::uint32_t>(e->stored.start + e->stored.length, 0x10000));
+    }
+  // Memory may have changed since the values were compared last (commands, an event's block).
+  d.core.valuestored = valueevents;
   head = list;
   d.core.datalow = low < high ? low : 0;
   d.core.datahigh = low < high ? high : 0;
@@ -247,7 +259,6 @@ void Events::index() {
   for (std::uint16_t a : breakaddrs)
     if (a < d.addrindex.size()) d.addrindex[a].flags &= ~afbreak;
   breakaddrs.clear();
-  lineevents = false;
   auto flag = [&](std::uint16_t a) {
     if (a >= d.addrindex.size() || (d.addrindex[a].flags & afbreak)) return;
     d.addrindex[a].flags |= afbreak;
@@ -256,7 +267,7 @@ void Events::index() {
   for (const EventRecord& e : events) {
     if (!e.on || e.kind != 'B') continue;
     if (e.subkind == 'd') {
-      lineevents = true;
+      continue;  // tested at the lines after a store to its bytes (`testslines`)
     } else if (e.subkind == 't') {
       // A source position is tested where a line of it starts.
       for (const DebugRecord* r : d.linestarts)
@@ -267,6 +278,12 @@ void Events::index() {
   }
   placed = std::move(now);
   flaggedindex = d.indexbuilds;
+}
+
+bool Events::testslines() const {
+  if (!valueevents) return false;
+  const Core& c = d.core;
+  return c.valuestored || c.instrhooks || c.hooklow < c.hookhigh || !d.services.pumpcounter;
 }
 
 std::string Events::hitline(const EventRecord& e) const {

@@ -42,6 +42,9 @@ struct EventRecord : EventHeader {
   const FuncRecord* func = nullptr;
   std::uint32_t firstline = 0, lastline = 0;
   std::vector<std::uint8_t> seen;  // 'd': the variable's last bytes
+  // 'd': its bytes as the bus's list marks them (`valuemark`): a store to them is what can
+  // change the value.
+  EventHeader stored;
 };
 
 class Events {
@@ -105,7 +108,11 @@ class Events {
   // Events change only between the turns of a run, so this runs when a loop starts and
   // after an event's block.
   void index();
-  bool testslines() const { return lineevents; }  // an event that is on tests every line (a value's)
+  // Whether a value event that is on compares its bytes at every line now: a store reached
+  // them since they were compared last (the bus marks it), or something besides the
+  // program's stores may change memory while the run goes on (an extension that follows the
+  // instructions or the memory accesses, a message pump that runs the windows).
+  bool testslines() const;
   // The line that reports a data event's hit: the one `index` made, else made now.
   std::string hitline(const EventRecord& e) const;
   // The stopping event of the last turn, which run control takes once.
@@ -153,7 +160,7 @@ class Events {
   };
   std::vector<Placed> placed;
   std::uint32_t flaggedindex = 0;
-  bool lineevents = false;
+  bool valueevents = false;  // a value event is on
   // The hit line of each data event, made once per run rather than once per hit.
   std::vector<std::pair<const EventRecord*, std::string>> hittexts;
 };

@@ -7,6 +7,7 @@
 // (runctl.cpp); the commands, the evaluator and the windows read it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +29,16 @@ struct FrameRecord {
   std::uint32_t line = 0, column = 0, endline = 0, endcolumn = 0;
   std::uint16_t entrysp = 0;
   std::uint16_t framebase = 0;  // base of the function's arguments and locals
+};
+
+// What the stack window's line of a call reads, kept at the call so that the line can be made
+// when something reads the window (`Debugger::captureentry`, `Debugger::tellentry`): the
+// frame as the call made it, the registers A and X, and the bytes of the arguments.
+struct EntryCapture {
+  static constexpr std::size_t most = 32;  // bytes kept; a function whose arguments need more is told at once
+  FrameRecord frame;
+  std::uint8_t a = 0, x = 0;
+  std::array<std::uint8_t, most> bytes{};
 };
 
 // The statement that starts at a line record, as a frame that reaches the record takes it
@@ -83,7 +94,7 @@ class Frames {
   int pop();
   // The top frame `top` popped, once `pop`'s tests passed and no popped frame is kept.
   void drop(FrameRecord& top, bool tell = true);
-  // The frame of a call that the source loop let wait (a function without arguments, neither
+  // The frame of a call that the source loop let wait (a call of a C function, neither
   // over a step nor with the chronology on): pushed as it is when something else comes
   // (`pushcopy`, the new top), or kept as the frame popped last when its return comes first
   // (`poppedcopy`). Neither is told to the stack window.

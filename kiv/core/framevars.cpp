@@ -1,12 +1,19 @@
 // Values of a frame's variables as the stack window shows them: "name=value", and the line of
 // a frame, the function's name with its arguments, "add(a=3,b=4)".
 //
+// The source loop does not make the line of a call when it pushes the frame: it keeps the
+// bytes and registers that the line reads (`captureentry`, planned once per function by
+// `planargs`), and the line is made from them when something reads the window (`tellentry`),
+// as it would have been made at the call.
+//
 // A variable is addressed through the frame that holds it (the evaluator's rule for each
 // storage class) and printed with the automatic format of its type: aggregates member by
 // member or element by element, enumerations by name, pointers by their kind. The text is
 // bounded, so that a large array cannot make a line without end.
 #include <algorithm>
+#include <array>
 
+#include "kiv/base/dataconv.h"
 #include "kiv/core/expr.h"
 
 namespace kiv {
@@ -95,6 +102,95 @@ std::string D::frameentrytext(const FrameRecord& frame) {
   text += ")";
   bound(text);
   return text;
+}
+
+// Whether an argument that comes in registers is read from them while its function's locals
+// are not in place (`readvar` reads these types of the register classes from A or X:A).
+static bool readfromregisters(const VarRecord& v) {
+  if (v.cls != debuginfo::kScLastArgument && v.cls != debuginfo::kScFrameLastArgument) return false;
+  const std::uint32_t top = debuginfo::topderivation(v.type), code = v.type & 0xFF;
+  if (top == debuginfo::kDvPointer) return true;
+  return top == debuginfo::kDvNone && code != debuginfo::kTcStruct && code != debuginfo::kTcUnion &&
+         code != debuginfo::kTcDouble && code != debuginfo::kTcLongDouble;
+}
+
+// The bytes of a function's arguments as `framevartext` reads them through a frame made at the
+// function's start: each argument's address through a frame of base 0 and one of base 0x100
+// says whether it moves with the frame, its type's size how many bytes it reads; one that is
+// read from the registers then reads none. False (planned 2) when they need more bytes than a
+// capture keeps, or an argument's size is unknown.
+bool D::planargs(FuncRecord& fn) {
+  fn.argbytes.clear();
+  fn.argsplanned = 1;
+  std::size_t total = 0;
+  auto holds = [](std::uint8_t, const void*, std::string_view) { return true; };
+  for (std::size_t i = 0; i < fn.frameargs(); ++i) {
+    const VarRecord& v = fn.vars[i];
+    if (readfromregisters(v)) continue;
+    const VarView view{v.cls, v.type, static_cast<std::int32_t>(v.value), v.name};
+    const FrameView low{nullptr, nullptr, 1, 0}, high{nullptr, nullptr, 1, 0x100};
+    const std::uint16_t at = varaddr(core, view, &low, holds);
+    const bool relative = varaddr(core, view, &high, holds) != at;
+    const std::uint32_t size = D::typesize(v);
+    total += size;
+    if (size == 0 || total > EntryCapture::most) {
+      fn.argbytes.clear();
+      fn.argsplanned = 2;
+      return false;
+    }
+    fn.argbytes.push_back({at, static_cast<std::uint16_t>(size), relative});
+  }
+  return true;
+}
+
+// Each argument's bytes from the page that holds them, read as the debugger reads memory.
+void D::keepargs(const FuncRecord& fn, std::uint16_t framebase, EntryCapture& kept) {
+  std::uint8_t* to = kept.bytes.data();
+  for (const FuncRecord::ArgBytes& b : fn.argbytes) {
+    const auto at = static_cast<std::uint16_t>(b.relative ? framebase + b.address : b.address);
+    if ((at & (pagesize - 1)) + b.size <= pagesize && !core.mem.accesson) {
+      const std::uint8_t* from = &core.mem.getpage(at).data[at & (pagesize - 1)];
+      for (std::uint16_t i = 0; i < b.size; ++i) *to++ = from[i];
+    } else {
+      for (std::uint16_t i = 0; i < b.size; ++i) *to++ = core.mem.peekbyte(static_cast<std::uint16_t>(at + i));
+    }
+  }
+}
+
+bool D::captureentry(const FrameRecord& frame, EntryCapture& kept) {
+  if (!frame.func || !captureentry(frame.func, frame.framebase, kept)) return false;
+  kept.frame = frame;
+  return true;
+}
+
+// The kept bytes and registers stand in memory while the line is made, and what stands there
+// now comes back after (in reverse order: the ranges of two arguments may overlap).
+void D::tellentry(const EntryCapture& kept) {
+  const FuncRecord* fn = kept.frame.func;
+  if (fn->frameargs() == 0) {
+    pushframeentry(kept.frame);
+    return;
+  }
+  std::array<std::uint8_t, EntryCapture::most> now;
+  auto place = [&](const FuncRecord::ArgBytes& b) {
+    return static_cast<std::uint16_t>(b.relative ? kept.frame.framebase + b.address : b.address);
+  };
+  std::size_t n = 0;
+  for (const FuncRecord::ArgBytes& b : fn->argbytes)
+    for (std::uint16_t i = 0, at = place(b); i < b.size; ++i, ++n) {
+      const auto address = static_cast<std::uint16_t>(at + i);
+      now[n] = core.mem.peekbyte(address);
+      core.mem.pokebyte(address, kept.bytes[n]);
+    }
+  const std::uint8_t a = core.regs.a, x = core.regs.x;
+  core.regs.a = kept.a;
+  core.regs.x = kept.x;
+  std::string text = frameentrytext(kept.frame);
+  core.regs.a = a;
+  core.regs.x = x;
+  for (auto b = fn->argbytes.rbegin(); b != fn->argbytes.rend(); ++b)
+    for (std::uint16_t i = b->size, at = place(*b); i-- > 0;) core.mem.pokebyte(static_cast<std::uint16_t>(at + i), now[--n]);
+  services.pushframeentry(0, text);
 }
 
 void D::pushnewframeentry(const FrameRecord& frame) {

@@ -34,11 +34,12 @@ bool mainfunc(const FuncRecord* fn) { return fn && fn->context == 0 && (!fn->fil
 
 // The kind of turn of a step record and its group (`Turn`).
 Turn turnof(const DebugRecord* step, const RecordGroup& g) {
-  if (g.start == step && !step->funcname.empty() && g.line && g.line->func == step->func && !g.end &&
+  if (g.start == step && !step->funcname.empty() && (!g.line || g.line->func == step->func) && !g.end &&
       mainfunc(step->func))
     return Turn::call;
   if (g.end == step && !g.start && !g.line && !g.locals && mainfunc(step->func)) return Turn::ret;
   if (g.line && !g.start && !g.end && !g.locals && g.line->func == step->func) return Turn::line;
+  if (g.locals && g.line && !g.start && !g.end && g.line->func == step->func && mainfunc(step->func)) return Turn::locals;
   return Turn::other;
 }
 
@@ -106,7 +107,7 @@ void Debugger::buildindex() {
         g.entry = FrameRecord{.func = fn, .haslocals = g.locals != nullptr, .line = fn->firstline};
         g.entryadjust = static_cast<std::int16_t>(frameadjust(static_cast<int>(fn->type & 0xFF), 0));
         Frames::place(g.entry, Frames::placement(e.step));
-        Frames::place(g.entry, g.lineplace);
+        if (g.line) Frames::place(g.entry, g.lineplace);
       }
     }
     for (RecordIt r = recordat[a]; r != records.end() && r->loc == a; ++r) {
@@ -147,11 +148,9 @@ void Debugger::buildindex() {
     }
   for (const SegmentRecord& s : loader.segments())
     if (s.name.starts_with(".x")) second(s.address, s.end >= addresses ? addresses : s.end + 1);
-  // The calls of C functions without arguments (whose stack window line is the same at
-  // every call) outside the second context.
+  // The calls of C functions outside the second context, whose frames may wait.
   for (AddressEntry& e : addrindex)
-    if (e.turn == Turn::call && !(e.flags & afsecond) && e.step->func->cfunction() && e.step->func->frameargs() == 0)
-      e.turn = Turn::leaf;
+    if (e.turn == Turn::call && !(e.flags & afsecond) && e.step->func->cfunction()) e.turn = Turn::leaf;
   // The line and function start records where a line starts, which a source position's
   // event tests.
   for (DebugRecord& r : records)

@@ -58,6 +58,10 @@ bool eventsdue(const Debugger& d, const AddressEntry& at) {
   return d.core.lastdatahit || (at.flags & eventflags(d));
 }
 
+// Whether a loop that does not look at every line leaves for a store that reached a value
+// event's bytes: from then on the lines are tested until the values are compared.
+bool valuechanged(const Core& c, std::uint16_t flags) { return c.valuestored && !(flags & afline); }
+
 }  // namespace
 
 // ---- the commands ---------------------------------------------------------------------------
@@ -172,25 +176,16 @@ EventRecord* RunControl::testevents() {
   for (EventRecord& e : d.events) {
     if (!e.on || e.kind != 'B') continue;
     bool pass = false;
-    switch (e.subkind) {
-      case 't':
-        // Any line starting here: a function's start and its first line may share the address.
-        if (line)
-          for (RecordIt r = d.iteratorof(line); !pass && r != d.debug.records().end() && r->loc == pc; ++r)
-            pass = (r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncStart) && Events::matches(e, *r);
-        break;
-      case 'd':
-        if (line) {
-          for (std::size_t i = 0; i < e.seen.size(); ++i) {
-            std::uint8_t b = d.core.mem.peekbyte(static_cast<std::uint16_t>(e.address + i));
-            if (b != e.seen[i]) pass = true;
-            e.seen[i] = b;
-          }
+    if (e.subkind == 'd') {
+      if (line) {
+        for (std::size_t i = 0; i < e.seen.size(); ++i) {
+          std::uint8_t b = d.core.mem.peekbyte(static_cast<std::uint16_t>(e.address + i));
+          if (b != e.seen[i]) pass = true;
+          e.seen[i] = b;
         }
-        break;
-      default:
-        pass = e.address == pc;
-        break;
+      }
+    } else {
+      pass = codepasses(e, line, pc);
     }
     if (!pass) continue;
     if (e.left > 1) {
@@ -200,7 +195,30 @@ EventRecord* RunControl::testevents() {
     e.left = e.count;
     return &e;
   }
+  if (line) d.core.valuestored = false;  // every value event has compared its bytes
   return nullptr;
+}
+
+// Whether a break event on code passes at an address, whose line or function start record is
+// `line` (none where no line starts there).
+bool RunControl::codepasses(const EventRecord& e, const DebugRecord* line, std::uint16_t pc) {
+  if (e.subkind != 't') return e.address == pc;
+  // Any line starting here: a function's start and its first line may share the address.
+  if (line)
+    for (RecordIt r = d.iteratorof(line); r != d.debug.records().end() && r->loc == pc; ++r)
+      if ((r->kind == debuginfo::kLine || r->kind == debuginfo::kFuncStart) && Events::matches(e, *r)) return true;
+  return false;
+}
+
+// The break events on code that pass at an address, in list order; false where the test
+// there may find more (a value event compares at lines, or a data event hit is pending).
+bool RunControl::codepassing(std::uint16_t pc, std::vector<EventRecord*>& passing) {
+  passing.clear();
+  if (d.events.testslines() || d.core.lastdatahit) return false;
+  DebugRecord* line = exactlineat(pc);
+  for (EventRecord& e : d.events)
+    if (e.on && e.kind == 'B' && e.subkind != 'd' && codepasses(e, line, pc)) passing.push_back(&e);
+  return true;
 }
 
 // The line or function start record exactly at an address, where events that test lines look.
@@ -670,7 +688,8 @@ class SourceRun {
       firstafterexit = false;
       pc = d.core.regs.pc;
       at = &entryat(d, pc);
-    } while ((!(at->flags & flags) || !leaves(*at)) && !d.run.stopflag && !d.core.lastdatahit);
+    } while ((!(at->flags & flags) || !leaves(*at)) && !d.run.stopflag && !d.core.lastdatahit &&
+             !valuechanged(d.core, flags));
     return at;
   }
 
@@ -723,20 +742,22 @@ class SourceRun {
 // The instruction loop where the pump only counts, no access tests, no instruction trace:
 // the counts and the time cell's last reading stay in the loop until something reads them,
 // and the index covers every address. While the run only goes on, with no exit pending, a
-// plain line of the top frame's function, a call and a return are taken here as the step
-// record's turn would take them: lines and the calls of functions without arguments, and
-// their returns, in the loop itself (`run`), other calls and returns by `quickturn`.
+// plain line of the top frame's function, a call, the locals record where a function has
+// stored its arguments, and a return are taken here as the step record's turn would take them:
+// lines, the calls of C functions whose frames may wait, their locals records and their
+// returns in the loop itself (`run`), other calls and returns by `quickturn`; and the test of
+// the break events at an address where it finds no hit only counts their passes (`passby`).
 //
 // Some things wait while only those turns come: the cycles that the frame timing owes to the
 // totals of the calls in progress below the top (`owed`, paid at a return one frame at a
-// time, so that a call and its return cost the same at any depth), the stack window's entry
-// of a call of a function without arguments (`untold`: a call that returns before anything
-// reads the window leaves it as it was, so it is never told), and the frame of such a call
-// (`leaf`: made from the placement the index keeps for the call, and pushed only when
-// something comes before its return, `pushleaf`). While a leaf's frame waits, its cycles are
-// measured from its call (`leafstart`); the cycles of the leaves that returned since the last
-// sync (`leafcycles`) are not the caller's own. Everything that leaves these turns pays and
-// tells first (`handall`).
+// time, so that a call and its return cost the same at any depth), the stack window's entries
+// of the newest calls (`untold`: kept as the bytes and registers their lines read at the call,
+// `EntryCapture`; a call that returns before anything reads the window leaves it as it was, so
+// its line is never made), and the frame of a call that calls nothing (`leaf`: made from the
+// placement the index keeps for the call, and pushed only when something comes before its
+// return, `pushleaf`). While a leaf's frame waits, its cycles are measured from its call
+// (`leafstart`); the cycles of the leaves that returned since the last sync (`leafcycles`) are
+// not the caller's own. Everything that leaves these turns pays and tells first (`handall`).
 class QuickLoop {
  public:
   QuickLoop(SourceRun& run, int* pumps) : r(run), d(run.d), cpu(run.d.core), pumps(pumps) {
@@ -811,27 +832,21 @@ class QuickLoop {
             at = &index[core.regs.pc];
             counted(*at);
           }
-          if (d.run.stopflag || core.lastdatahit) break;
+          if (d.run.stopflag || core.lastdatahit || valuechanged(core, flags)) break;
           // The interrupt test follows the step record's turn, if any.
           if (!(at->flags & flags)) continue;
-          if (!(at->flags & noquick)) {
-            const Quick taken = shortturn(*at, true);
-            if (taken == Quick::taken) continue;
-            if (taken == Quick::stops) break;
-          } else {
-            sync();
-          }
+          const Quick taken = quickentry(*at, true);
+          if (taken == Quick::taken) continue;
+          if (taken == Quick::stops) break;
           goto other;
         }
         if (!(f & flags)) goto execute;
       }
-      // The flags met hold one of `flags`: the step record's turn is due.
-      if (!(at->flags & noquick)) {
-        const Quick taken = shortturn(*at, false);  // nothing made an interrupt ready: it would have asked to look
+      // The flags met hold one of `flags`: the step record's turn is due, or the event test.
+      {
+        const Quick taken = quickentry(*at, false);  // nothing made an interrupt ready: it would have asked to look
         if (taken == Quick::taken) goto execute;
         if (taken == Quick::stops) break;
-      } else {
-        sync();
       }
     other:
       handall();
@@ -927,16 +942,27 @@ class QuickLoop {
     return false;
   }
 
-  // The stack window told of the top frame's entry, when it was not.
+  // The stack window told of the entries of the newest frames that it was not told of,
+  // oldest first.
   void tell() {
-    if (!untold) return;
-    untold = false;
+    if (untold.empty()) return;
+    for (const EntryCapture& kept : untold) d.tellentry(kept);
+    untold.clear();
+  }
+
+  // The stack window's entry of the top frame just pushed kept untold, with what its line
+  // reads; told at once (after those untold below it) where it cannot wait.
+  void keepuntold() {
+    if (d.captureentry(*topframe, untold.emplace_back())) return;
+    untold.pop_back();
+    tell();
     d.pushframeentry(*topframe);
   }
 
   // `quiet`, whether a call's frame may wait, and the top frame taken anew after every turn
   // the loop does not take itself.
   void settle() {
+    passpc = nopc;
     topframe = d.frames.top();
     lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
@@ -965,9 +991,10 @@ class QuickLoop {
     setquiet(topfunc && stillidle() && !(topfunc->file && topfunc->file->context != 0));
   }
 
-  // A call of a C function without arguments (`Turn::leaf`), taken in the loop: its frame
-  // waits, made when something reads it (`leafframe`); false (with nothing done) when
-  // anything calls for more, or where an interrupt may be ready (`irq`). No sync comes before
+  // A call of a C function (`Turn::leaf`), taken in the loop: its frame waits, made when
+  // something reads it (`leafframe`), and its stack window line is kept as what it reads;
+  // false (with nothing done) when anything calls for more (arguments too large to keep), or
+  // where an interrupt may be ready (`irq`). No sync comes before
   // it: the caller's cycles up to the call are counted at the next one. Its timing record
   // waits too (none of the totals owed goes to it), so no owed cycles are paid here.
   [[gnu::always_inline]] bool leafcall(const AddressEntry& e, bool irq) {
@@ -979,12 +1006,18 @@ class QuickLoop {
     if (leaf || !leafok || fn->activity == 0 || fn->onstack != 0 || (irq && irqready(core))) return false;
     const std::uint16_t sp = fullsp(core);
     if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `Frames::push`
-    tell();  // the caller's entry before the callee's
-    ++fn->callcount;
     Leaf& l = *leafnext;
     l.group = e.group;
     l.sp = sp;
+    // The stack window's line of the call, as the call leaves what it reads (of a function
+    // without arguments, its name alone).
+    if (fn->frameargs() == 0)
+      l.kept.frame.func = fn;
+    else if (!d.captureentry(fn, l.base(), l.kept))
+      return false;
+    ++fn->callcount;
     l.made = false;
+    l.localsat = nullptr;
     core.framebaseword = l.base();  // as `setframebase` leaves it
     leafstart = *time;
     leaf = true;
@@ -1034,6 +1067,44 @@ class QuickLoop {
 
   enum class Quick { left, taken, stops };
 
+  // The turn of an entry that the loop met: by the short ways where nothing in `noquick` is
+  // flagged there, or only the break events, whose test there finds no hit (`passby`, which
+  // counts their passes); else `left` (after a sync) for the event test and the step record's
+  // turn.
+  [[gnu::always_inline]] Quick quickentry(const AddressEntry& e, bool irq) {
+    const std::uint16_t f = e.flags & noquick;
+    if (!f) return shortturn(e, irq);
+    if (f != afbreak || noquick != afbreak || !passby(e)) {
+      sync();
+      return Quick::left;
+    }
+    if (!(e.flags & afstep)) return Quick::taken;
+    const Quick taken = shortturn(e, irq);
+    if (taken == Quick::left) unpass();  // the event test comes with the step record's turn
+    return taken;
+  }
+
+  // The event test at an entry flagged for the break events, where it finds no hit: each
+  // event that passes there counts the pass, as `RunControl::testevents` counts it, and none
+  // makes its last pass. False, with nothing counted, where the test is to be made. The
+  // events that pass at the address are kept while the events stay as they are (they change
+  // only outside the short turns, `settle` forgets them).
+  bool passby(const AddressEntry& e) {
+    const auto pc = static_cast<std::uint32_t>(&e - d.addrindex.data());
+    if (pc != passpc) {
+      passpc = nopc;
+      if (!d.run.codepassing(static_cast<std::uint16_t>(pc), passing)) return false;
+      passpc = pc;
+    }
+    for (const EventRecord* p : passing)
+      if (p->left <= 1) return false;
+    for (EventRecord* p : passing) --p->left;
+    return true;
+  }
+  void unpass() {
+    for (EventRecord* p : passing) ++p->left;
+  }
+
   // The step record's turn of an entry while the loop is quiet and no event is due there,
   // taken by a short way where it can be: a plain line of the top frame's function, a call
   // whose frame waits and its return in the loop itself, other calls and returns after a sync
@@ -1045,6 +1116,20 @@ class QuickLoop {
       // A plain line of the top frame's function only moves the frame (the function's first
       // line is settled: a run that only goes on leaves no entry line).
       Frames::place(lineframe ? *lineframe : leafframe(), e.group->lineplace);
+      return Quick::taken;
+    }
+    if (turn == Turn::locals && e.step->func == topfunc) {
+      // Where the function has stored its arguments: its locals are in place, at the frame
+      // base that its code set, and the frame moves to the line there (`Frames::enter`). A
+      // waiting frame not made yet takes them when it is made.
+      if (!lineframe) {
+        leafnext->localsat = &e.group->lineplace;
+        leafnext->localsbase = getframebase(cpu);
+        return Quick::taken;
+      }
+      lineframe->haslocals = true;
+      lineframe->framebase = getframebase(cpu);
+      Frames::place(*lineframe, e.group->lineplace);
       return Quick::taken;
     }
     if (turn == Turn::leaf && leafcall(e, irq)) return Quick::taken;
@@ -1082,24 +1167,23 @@ class QuickLoop {
     std::uint16_t sp = fullsp(d.core);
     if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `Frames::push`
     timetop(handturn());
-    tell();  // the caller's entry before the callee's
     if (owes(fn)) pay();
     ++fn->callcount;
     const RecordGroup& g = *e.group;
     fn->timing.push_back({0, 0});
-    // The entry of a function without arguments is the same text at every call: told when
-    // something reads the window, if the call has not returned by then.
-    untold = !fn->entrytext.empty();
+    // The entry is told when something reads the window, if the call has not returned by
+    // then, with the arguments' values at the call.
     keeppopped();
-    d.frames.newframe(start, sp, topframe, !untold);
+    d.frames.newframe(start, sp, topframe, false);
     topframe = d.frames.current();
+    keepuntold();
     const std::uint16_t framebase = topframe->framebase;
     *topframe = g.entry;
     topframe->entrysp = sp;
     topframe->framebase = framebase;
     lineframe = topframe;
     topfunc = fn;
-    d.frames.setentryline(g.line);
+    if (g.line) d.frames.setentryline(g.line);  // a start without its first line leaves it
     return true;
   }
 
@@ -1123,8 +1207,11 @@ class QuickLoop {
     }
     if (owes(fn)) pay();
     Frames::closetiming(fn);
-    d.frames.drop(*topframe, !untold);  // `Frames::pop`'s tests: a top frame, no exit pending, no interrupt
-    untold = false;
+    // `Frames::pop`'s tests: a top frame, no exit pending, no interrupt. An entry never told
+    // goes untold.
+    const bool told = untold.empty();
+    if (!told) untold.pop_back();
+    d.frames.drop(*topframe, told);
     return true;
   }
 
@@ -1142,7 +1229,7 @@ class QuickLoop {
     keeppopped();
     topframe = d.frames.pushcopy(frame);
     lineframe = topframe;
-    untold = true;
+    untold.push_back(leafnext->kept);
     const std::uint32_t now = *time;
     timetop(now - leafstart);
     last = now;
@@ -1176,7 +1263,12 @@ class QuickLoop {
   bool leafok = false;         // calls' frames may wait: no chronology, no step over calls, no exit pending
   std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
   std::size_t oweddepth = 0;
-  bool untold = false;         // the top frame's entry not told to the stack window
+  // The entries of the newest frames not told to the stack window, oldest first.
+  std::vector<EntryCapture> untold;
+  // The break events that pass at the address `passpc` (`passby`).
+  static constexpr std::uint32_t nopc = 0x10000;
+  std::uint32_t passpc = nopc;
+  std::vector<EventRecord*> passing;
   // A call whose frame waits: its start's group (whose placement is the frame's, and whose
   // adjustment of the stack pointer the frame base), its stack pointer; its frame once made.
   struct Leaf {
@@ -1185,12 +1277,21 @@ class QuickLoop {
     std::uint16_t sp = 0;
     bool made = false;
     FrameRecord frame;
+    EntryCapture kept;  // what the stack window's line of the call reads
+    // Its locals record reached before the frame was made: the line there and the frame base.
+    const Placement* localsat = nullptr;
+    std::uint16_t localsbase = 0;
     std::uint16_t base() const { return static_cast<std::uint16_t>(sp + group->entryadjust); }
     FrameRecord& make() {
       if (!made) {
         frame = group->entry;
         frame.entrysp = sp;
         frame.framebase = base();
+        if (localsat) {
+          frame.haslocals = true;
+          frame.framebase = localsbase;
+          Frames::place(frame, *localsat);
+        }
         made = true;
       }
       return frame;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kiv {
 
@@ -84,6 +85,8 @@ class RunControl {
   void illegal(std::uint16_t address);
   void traceinstruction(std::uint16_t address);
   EventRecord* testevents();
+  bool codepasses(const EventRecord& e, const DebugRecord* line, std::uint16_t pc);
+  bool codepassing(std::uint16_t pc, std::vector<EventRecord*>& passing);
   DebugRecord* exactlineat(std::uint16_t pc);
   const EventRecord* reportevent(EventRecord& e);
   const EventRecord* turnevent();

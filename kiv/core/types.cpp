@@ -316,6 +316,8 @@ void DebugInfo::functexts(FuncRecord& func) {
   func.retderivs = debugword(desc + debuginfo::kFnDerivs);
   func.rettext.clear();
   func.entrytext.clear();
+  func.argbytes.clear();
+  func.argsplanned = 0;
   func.argtext.clear();
   std::uint32_t table = debugword(desc + debuginfo::kFnLocals);
   if (table != 0) readlocals(table, func);

@@ -94,15 +94,20 @@ class Programs : public testing::Environment {
                runtool(CA05_PROGRAM, "-x -o context2/prog.o context2/prog.s") |
                runtool(LD05_PROGRAM, "-o context2/prog.h05 context2/prog.o");
 #ifdef CC05_PROGRAM
-    // A C program compiled for the debugger by cc05 and linked with the start-up stub and the
-    // run-time library, as run-c.sh links it.
-    copy("qcalls.c");
+    // C programs compiled for the debugger by cc05 and linked with the start-up stub and the
+    // run-time library, as run-c.sh links them: those of this folder, and the benchmark's
+    // programs of calls with arguments and of a recursion.
     setenv("QVLIB", HC05_RUNTIME_SOURCES, 1);
-    made |= runtool(CC05_PROGRAM, "-co . +debug qcalls.c");
-    std::string objects = std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o qcalls.o";
+    std::string library;
     for (const auto& entry : std::filesystem::directory_iterator(HC05_RUNTIME_OBJECTS))
-      if (entry.path().extension() == ".o" && entry.path().filename() != "crt0.o") objects += " " + entry.path().string();
-    made |= runtool(LD05_PROGRAM, "-o qcalls.h05 " + objects);
+      if (entry.path().extension() == ".o" && entry.path().filename() != "crt0.o") library += " " + entry.path().string();
+    auto compile = [&](const std::string& from, const std::string& name) {
+      std::filesystem::copy_file(from + "/" + name + ".c", dir->file(name + ".c"));
+      made |= runtool(CC05_PROGRAM, "-co . +debug " + name + ".c");
+      made |= runtool(LD05_PROGRAM, "-o " + name + ".h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o " + name + ".o" + library);
+    };
+    for (const char* name : {"qcalls", "values"}) compile(folder + "/programs", name);
+    for (const char* name : {"calls", "recur"}) compile(folder + "/../../../bench/run", name);
 #endif
     std::filesystem::current_path(home);
     ASSERT_EQ(made, 0);
@@ -998,48 +1003,138 @@ namespace {
 // beside the breakpoints; both ways must print the same (stop lines, the stack, the profile,
 // the function counts, the watches' blocks) and leave the same frames, timing, line profile,
 // stack window, registers, cycles and memory after every command, with the chronology off and
-// on.
+// on. The benchmark's programs the same: calls.c, calls of functions of one and two arguments
+// (whose frames the short way lets wait, their stack window lines kept as the bytes they read
+// and made late), where the runs stop inside the callees, step, finish and go to a function, a
+// counted break passes many times (the short way counts the passes) beside others at its line,
+// and a value event stops after the stores of a callee; and recur.c, a function of one argument
+// that calls itself, stopped at its deepest call, on the way back, and by a value event.
 TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
 #ifndef CC05_PROGRAM
   GTEST_SKIP() << "no cc05 in this build";
 #else
-  const std::vector<std::vector<std::string>> scripts = {
-      {"break @50", "go", "stack", "perf", "print /p qcalls.c:8:37"},
-      {"break @50", "break /C:9 @10", "go", "stack", "go", "stack", "finish", "stack", "go", "print /p qcalls.c:8:37"},
-      {"break @50", "break /C:4 @24", "go", "stack", "step", "stack", "go", "go", "perf"},
-      {"break @50", "break /C:3 @35", "go", "stack", "step", "ostep", "stack", "go", "stack", "go"},
-      {"break @50", "break /C:5 @15", "go", "stack", "finish", "stack", "step", "go", "perf"},
-      {"break @50", "go rec()", "go leaf()", "stack", "go mid()", "go", "stack"},
-      {"break @50", "dwatch depth", "break /C:2 @33", "go", "stack", "go", "perf"},
-      {"break @50", "dwatch total", "break /C:3 @24", "go", "stack", "go", "stack", "finish", "go", "perf"},
-      {"break @50", "break /C:4 @16", "go", "stack", "go", "step", "stack", "go", "print /p qcalls.c:13:17"},
-      {"break @50", "watch @46", "watch /C:2 @35 {eval depth}", "go", "stack", "watch", "perf"},
-      {"break @50", "watch @22", "break /C:3 @33", "go", "stack", "go", "finish", "go", "print /p qcalls.c:19:26"},
+  struct Program {
+    std::string name;
+    std::vector<std::vector<std::string>> scripts;
+  };
+  const std::vector<Program> programs = {
+      {"qcalls",
+       {
+           {"break @50", "go", "stack", "perf", "print /p qcalls.c:8:37"},
+           {"break @50", "break /C:9 @10", "go", "stack", "go", "stack", "finish", "stack", "go", "print /p qcalls.c:8:37"},
+           {"break @50", "break /C:4 @24", "go", "stack", "step", "stack", "go", "go", "perf"},
+           {"break @50", "break /C:3 @35", "go", "stack", "step", "ostep", "stack", "go", "stack", "go"},
+           {"break @50", "break /C:5 @15", "go", "stack", "finish", "stack", "step", "go", "perf"},
+           {"break @50", "go rec()", "go leaf()", "stack", "go mid()", "go", "stack"},
+           {"break @50", "dwatch depth", "break /C:2 @33", "go", "stack", "go", "perf"},
+           {"break @50", "dwatch total", "break /C:3 @24", "go", "stack", "go", "stack", "finish", "go", "perf"},
+           {"break @50", "break /C:4 @16", "go", "stack", "go", "step", "stack", "go", "print /p qcalls.c:13:17"},
+           {"break @50", "watch @46", "watch /C:2 @35 {eval depth}", "go", "stack", "watch", "perf"},
+           {"break @50", "watch @22", "break /C:3 @33", "go", "stack", "go", "finish", "go", "print /p qcalls.c:19:26"},
+       }},
+      {"calls",
+       {
+           {"break /C:40 @30", "go", "stack", "step", "stack", "step", "stack", "finish", "stack", "go", "stack", "perf"},
+           {"break /C:40 @30", "break /C:25 @14", "go", "stack", "go", "stack", "finish", "stack", "step", "stack"},
+           {"break /C:40 @30", "break /C:7 @9", "go", "stack", "eval v", "go", "stack", "ostep", "stack"},
+           {"break /C:300 @30", "watch @9", "watch /C:3 @14 {stack}", "go", "stack", "watch", "perf"},
+           {"break /C:40 @30", "go", "break total", "go", "stack", "go", "stack", "perf"},
+           {"break /C:40 @30", "go", "go add()", "stack", "go twice()", "stack", "go", "stack"},
+           {"break /C:250 @31", "go", "stack", "break", "go", "break", "perf"},
+           {"break /C:5 @30", "break /C:3 @30", "go", "break", "go", "break", "go", "break", "stack"},
+           {"break /C:50 @30", "watch /C:4 add()", "go", "watch", "go", "watch", "stack"},
+       }},
+      {"recur",
+       {
+           {"break /C:30 @9", "go", "stack", "finish", "stack", "step", "stack", "go", "stack", "perf"},
+           {"break /C:4 @25", "break /C:13 @10", "go", "stack", "go", "stack", "ostep", "stack"},
+           {"break /C:6 @25", "go", "break total", "go", "stack", "go", "stack"},
+           {"break /C:6 @25", "break /C:11 @11", "go", "break", "stack", "go", "break", "perf"},
+       }},
   };
   for (int chronology = 0; chronology < 2; ++chronology) {
-    for (const char* events : {"@", "qcalls.c:"}) {
-      for (const auto& script : scripts) {
-        std::string states[2];
-        for (int plain = 0; plain < 2; ++plain) {
-          kiv::tools::DbgSession session;
-          session.command("path \"" + relative(Programs::dir->path()) + "\"");
-          session.command("load " + relative(Programs::dir->file("qcalls.h05")));
-          session.dbg->chronology.set(chronology);
-          if (plain) session.setonpump([] {});
-          for (std::string line : script) {
-            if (std::size_t at = line.find('@'); at != std::string::npos && events[0] != '@') line.replace(at, 1, events);
-            line = lineaddresses(session, line);
-            session.command(line);
-            states[plain] += "> " + line + "\n" + machinestate(session);
+    for (const Program& program : programs) {
+      for (const std::string& events : {std::string("@"), program.name + ".c:"}) {
+        for (const auto& script : program.scripts) {
+          std::string states[2];
+          for (int plain = 0; plain < 2; ++plain) {
+            kiv::tools::DbgSession session;
+            session.command("path \"" + relative(Programs::dir->path()) + "\"");
+            session.command("load " + relative(Programs::dir->file(program.name + ".h05")));
+            session.dbg->chronology.set(chronology);
+            if (plain) session.setonpump([] {});
+            for (std::string line : script) {
+              if (std::size_t at = line.find('@'); at != std::string::npos && events[0] != '@') line.replace(at, 1, events);
+              line = lineaddresses(session, line);
+              session.command(line);
+              states[plain] += "> " + line + "\n" + machinestate(session);
+            }
+            states[plain] += session.transcript;
+            EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
           }
-          states[plain] += session.transcript;
-          EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
+          EXPECT_EQ(states[0], states[1]) << program.name << ": " << script[1] << " " << events
+                                          << (chronology ? " with the chronology" : "");
+          EXPECT_NE(states[0].find("frame main"), std::string::npos) << script[1];
+          EXPECT_EQ(states[0].find("not found"), std::string::npos) << script[1];
         }
-        EXPECT_EQ(states[0], states[1]) << script[1] << " " << events << (chronology ? " with the chronology" : "");
-        EXPECT_NE(states[0].find("frame main"), std::string::npos) << script[1];
-        EXPECT_EQ(states[0].find("not found"), std::string::npos) << script[1];
       }
     }
+  }
+#endif
+}
+
+// values.c, compiled by cc05: a value event ("break VARIABLE") stops at the first line after
+// its variable's bytes changed. The short way tests it only after a store reached those bytes;
+// the plain way (the message pump called at every instruction) at every line, as before. Both
+// must stop at the same lines, with the same counts and state: for a variable that C changes,
+// one byte of a 16-bit and of a 32-bit variable, one changed through a pointer and by assembly,
+// one changed by an interrupt function ("*irq": its vector set to tick, pending, I clear), with
+// a count, as a watchpoint, and beside a counted breakpoint.
+TEST(SourceRun, ValueEventsStopWhereTheirBytesChanged) {
+#ifndef CC05_PROGRAM
+  GTEST_SKIP() << "no cc05 in this build";
+#else
+  struct Case {
+    std::vector<std::string> script;
+    std::size_t stops;  // "modified" reports
+  };
+  const Case cases[] = {
+      {{"break wide", "go", "go", "go", "stack"}, 3},
+      {{"break big", "go", "go", "go"}, 3},
+      {{"break flag", "go", "go", "go", "go", "stack"}, 4},
+      {{"break /C:2 wide", "go", "go", "break"}, 2},
+      {{"watch flag", "break /C:3 @28", "go", "watch", "break"}, 3},
+      {{"break /C:2 @29", "go", "break wide", "go", "go", "stack"}, 1},
+      {{"break /C:2 @31", "go", "break ticks", "*irq", "go", "stack", "eval ticks"}, 1},
+  };
+  for (const Case& c : cases) {
+    std::string states[2];
+    for (int plain = 0; plain < 2; ++plain) {
+      kiv::tools::DbgSession session;
+      session.command("path \"" + relative(Programs::dir->path()) + "\"");
+      session.command("load " + relative(Programs::dir->file("values.h05")));
+      if (plain) session.setonpump([] {});
+      for (std::string line : c.script) {
+        if (line == "*irq") {
+          const kiv::SymbolRecord* tick = session.dbg->core.syms.rensym("_tick");
+          ASSERT_NE(tick, nullptr);
+          session.dbg->core.mem.pokeword(0xFFFE, static_cast<std::uint16_t>(tick->value));
+          session.dbg->core.pending[0] |= 1;
+          session.dbg->core.regs.cc = static_cast<std::uint8_t>(session.dbg->core.regs.cc & ~kiv::cci);
+          continue;
+        }
+        line = lineaddresses(session, line);
+        session.command(line);
+        states[plain] += "> " + line + "\n" + machinestate(session);
+      }
+      states[plain] += session.transcript;
+      EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
+      std::size_t stops = 0;
+      for (std::size_t at = session.transcript.find("modified"); at != std::string::npos; at = session.transcript.find("modified", at + 1))
+        ++stops;
+      EXPECT_EQ(stops, c.stops) << c.script.front() << (plain ? " (plain)" : "");
+    }
+    EXPECT_EQ(states[0], states[1]) << c.script.front();
   }
 #endif
 }
@@ -1059,9 +1154,10 @@ class TestCountingSession : public kiv::tools::DbgSession {
 
 // qcalls.c, compiled by cc05: an event on a source line is tested where that line starts, as
 // an event on an address is tested there, not at every line the run passes: a run to a line
-// reached once, with watches on lines passed six and fifteen times beside it, and a value
-// event (which looks at every line) for contrast. Each run passes over 200 lines, stops
-// where it should and counts its watches (mid()'s five lines in its twelve calls).
+// reached once, with watches on lines passed six and fifteen times beside it; and a value
+// event, tested at the lines after a store to its variable (depth, written 21 times) and after
+// each hit's block, not at every line. Each run passes over 200 lines, stops where it should and counts its watches
+// (mid()'s five lines in its twelve calls).
 TEST(SourceRun, LineEventsAreTestedWhereTheirLinesStart) {
   struct Case {
     std::vector<std::string> commands;
@@ -1073,7 +1169,7 @@ TEST(SourceRun, LineEventsAreTestedWhereTheirLinesStart) {
       {{"break qcalls.c:48", "go"}, 5, {}},
       {{"watch qcalls.c:46", "watch rec():35", "go qcalls.c:48"}, 30, {6, 15}},
       {{"watch mid()", "break main():48", "go"}, 70, {60}},
-      {{"break qcalls.c:48", "watch depth", "go"}, 100000, {21}},
+      {{"break qcalls.c:48", "watch depth", "go"}, 150, {21}},
   };
   for (const Case& c : cases) {
     TestCountingSession session;
@@ -1087,10 +1183,7 @@ TEST(SourceRun, LineEventsAreTestedWhereTheirLinesStart) {
     for (const kiv::DebugRecord& r : d.debug.records())
       if (r.kind == debuginfo::kLine) lines += r.count;
     EXPECT_GT(lines, 200u) << c.commands.front();
-    if (c.most < 100000)
-      EXPECT_LE(session.tests, c.most) << c.commands.front();
-    else
-      EXPECT_GT(session.tests, 200) << c.commands.front();
+    EXPECT_LE(session.tests, c.most) << c.commands.front();
     std::vector<long> hits;
     for (const kiv::EventRecord& e : d.events)
       if (e.watch && e.kind == 'B') hits.push_back(e.hits);
