@@ -378,6 +378,11 @@ void FrameWindow::arrange(int mode) {
   if (mode == CM_TILEHORIZONTAL) SendMessageA(shell_.client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
   if (mode == CM_TILEVERTICAL) SendMessageA(shell_.client, WM_MDITILE, MDITILE_VERTICAL, 0);
   arranging = false;
+  // Every window paints anew where the arrangement put it. A window moved before it painted
+  // (an extension opens and closes windows without a message between) took the old pixels of
+  // its new place with it and counted them as painted: a tile that leaves each window where
+  // it is would never have mended them.
+  RedrawWindow(shell_.client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // Before a message is dispatched, in every loop of the GUI thread: the MDI system keys go to

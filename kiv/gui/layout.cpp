@@ -84,6 +84,10 @@ void Layout::framerelayout(bool placebars) {
   sizes.browserwidth = views::projectbrowserwidth(shell_);
   shell::FrameAreas areas = shell::relayoutframe(clientrect.right, clientrect.bottom, sizes);
   move(shell_.client, areas.client);
+  // The MDI client's windows paint anew at its new place: moved before they painted (the
+  // project browser hidden and shown again by an extension, with no message between), they
+  // would keep the pixels they were moved onto.
+  if (shell_.client) RedrawWindow(shell_.client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   if (sizes.browserwidth >= 0)
     views::placeprojectbrowser(shell_, areas.browser.x, areas.browser.y, areas.browser.width, areas.browser.height);
   if (!placebars) return;
