@@ -34,13 +34,14 @@ inline bool holdsswapfile(const std::string& pid) {
 inline std::vector<std::string> swapfilesleft(const TempDir& dir, const std::string& command, const char* signal) {
   std::string pidfile = dir.file("tool.pid"), donefile = dir.file("tool.done"), fifo = dir.file("tool.fifo");
   std::system(("mkfifo '" + fifo + "'").c_str());
-  std::string line = "(cd '" + dir.path() + "' && TEMP='" + dir.path() + "' exec " + command + " <>'" + fifo +
+  std::string line = "(cd '" + dir.path() + "' && TEMP='" + dir.path() + "' exec env --default-signal=INT,TERM,HUP " + command + " <>'" + fifo +
                      "' >/dev/null 2>&1) & echo $! > '" + pidfile + "'; wait $!; touch '" + donefile + "'";
   std::system(("(" + line + ") >/dev/null 2>&1 &").c_str());
   auto waitfor = [](auto ready) {
     for (int i = 0; i < 200 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     return ready();
   };
+  std::vector<std::string> left;
   std::string pid;
   bool held = waitfor([&] {
     pid = readfile(pidfile);
@@ -48,8 +49,13 @@ inline std::vector<std::string> swapfilesleft(const TempDir& dir, const std::str
     return !pid.empty() && holdsswapfile(pid);
   });
   if (!pid.empty()) std::system(("kill -" + std::string(signal) + " " + pid + " 2>/dev/null").c_str());
-  waitfor([&] { return std::filesystem::exists(donefile); });
-  std::vector<std::string> left;
+  // A background command starts with the interrupt ignored: env gives the tool the signals'
+  // default actions, and a tool still running at the end is reported and ended outright.
+  if (!waitfor([&] { return std::filesystem::exists(donefile); })) {
+    if (!pid.empty()) std::system(("kill -KILL " + pid + " 2>/dev/null").c_str());
+    waitfor([&] { return std::filesystem::exists(donefile); });
+    left.push_back("still running");
+  }
   if (!held) left.push_back("no swap file");
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     std::string name = entry.path().filename().string();

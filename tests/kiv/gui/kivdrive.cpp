@@ -1017,13 +1017,17 @@ struct Driver {
       fail("command " + std::to_string(id) + " is on the menu bar or the tool bar: choose it there");
     // Sent without waiting; the step ends once the frame has carried it out, or once it shows
     // a dialog box (which the next steps answer).
-    bool done = false;
-    SendMessageCallbackA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0, carriedout, reinterpret_cast<ULONG_PTR>(&done));
+    // The flag outlives this step: a command that opened a box is carried out later, and its
+    // callback comes then (during any later wait of the driver); a flag on this stack would
+    // then be written over another function's frame. It is freed only once the callback came.
+    bool* done = new bool(false);
+    SendMessageCallbackA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0, carriedout, reinterpret_cast<ULONG_PTR>(done));
     until(60, [&] {
       MSG m;
       while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-      return done || dialogbox("") != nullptr;
+      return *done || dialogbox("") != nullptr;
     }, "the frame to carry out command " + std::to_string(id));
+    if (*done) delete done;
   }
   static void CALLBACK carriedout(HWND, UINT, ULONG_PTR done, LRESULT) { *reinterpret_cast<bool*>(done) = true; }
 
