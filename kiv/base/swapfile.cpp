@@ -17,10 +17,7 @@
 #define KIV_FLAGS (_O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY)
 #define KIV_MODE (_S_IREAD | _S_IWRITE)
 #else
-#include <signal.h>
 #include <unistd.h>
-
-#include <cstring>
 #define KIV_OPEN ::open
 #define KIV_CLOSE ::close
 #define KIV_LSEEK ::lseek
@@ -76,29 +73,6 @@ bool SwapFile::removename() {
   return true;
 #endif
 }
-
-#ifdef _WIN32
-EndSignalsHeld::EndSignalsHeld() = default;
-EndSignalsHeld::~EndSignalsHeld() = default;
-#else
-EndSignalsHeld::EndSignalsHeld() {
-  static_assert(sizeof(sigset_t) <= 128, "the saved mask fits");
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, signal);
-  if (pthread_sigmask(SIG_BLOCK, &ending, &before) == 0) {
-    std::memcpy(saved_, &before, sizeof before);
-    held_ = true;
-  }
-}
-
-EndSignalsHeld::~EndSignalsHeld() {
-  if (!held_) return;
-  sigset_t before;
-  std::memcpy(&before, saved_, sizeof before);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-}
-#endif
 
 std::string hostprocessid() { return std::to_string(static_cast<long>(KIV_GETPID())); }
 

@@ -36,22 +36,6 @@ class SwapFile {
   std::string name_;
 };
 
-// Holds back the signals that end a process from outside (TERM, INT, HUP) while it lives, so
-// that a swap file made and then stripped of its name inside its scope is never left behind by
-// a signal that comes in between: the signal takes effect when the scope ends. Does nothing on
-// Windows.
-class EndSignalsHeld {
- public:
-  EndSignalsHeld();
-  ~EndSignalsHeld();
-  EndSignalsHeld(const EndSignalsHeld&) = delete;
-  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
- private:
-  unsigned char saved_[128] = {};  // the signal mask before, as the host keeps it
-  bool held_ = false;
-};
-
 // The decimal process id of this process.
 std::string hostprocessid();
 

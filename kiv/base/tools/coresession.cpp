@@ -1,4 +1,5 @@
 // The scripted session: console, top-level loop, directives and the run-loop stand-in.
+#include "support/outputfile.h"
 #include "kiv/base/tools/coresession.h"
 
 #include <sstream>
@@ -28,7 +29,7 @@ CoreSession::CoreSession(std::istream& input, std::string basedir,
   {
     // The swap file loses its name at once: none is left however the tool ends (a signal too,
     // held back until the name is gone).
-    EndSignalsHeld held;
+    support::SignalHold held;
     core.initcore();
     core.mem.hideswap();
   }

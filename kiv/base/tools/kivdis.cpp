@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/outputfile.h"
 #include "kiv/base/core.h"
 #include "kiv/base/decoder.h"
 #include "kiv/base/recorder.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   {
     // The swap file loses its name at once: none is left however the tool ends (a signal too,
     // held back until the name is gone).
-    EndSignalsHeld held;
+    support::SignalHold held;
     core.initcore();
     core.mem.hideswap();
   }

@@ -1,4 +1,5 @@
 // The debugger session of the kivdbg tool and the tests.
+#include "support/outputfile.h"
 #include "kiv/core/tools/dbgsession.h"
 
 #include <cstdlib>
@@ -25,7 +26,7 @@ DbgSession::DbgSession() {
   places->windows[static_cast<std::size_t>(PlacedWindow::source)] = WindowRect{105, 97, 505, 397};
   places->windows[static_cast<std::size_t>(PlacedWindow::command)] = WindowRect{105, 400, 705, 620};
   // The swap file loses its name at once, a signal held back until it has.
-  EndSignalsHeld held;
+  support::SignalHold held;
   dbg = std::make_unique<Debugger>(*this);
   dbg->core.mem.hideswap();
 }
