@@ -517,7 +517,7 @@ LRESULT CALLBACK FrameWindow::frameproc(HWND window, UINT message, WPARAM wparam
 
 LRESULT FrameWindow::message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   Shell& s = shell_;
-  if (views::answerpopuprecord(message, lparam)) return TRUE;
+  if (views::answerpopuprecord(message, lparam) || views::answermenustate(window, message, lparam)) return TRUE;
   switch (message) {
     case WM_CREATE: {
       CLIENTCREATESTRUCT cc{};

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
+#include <string>
 
 namespace kiv::views {
 
@@ -127,6 +129,34 @@ bool answerpopuprecord(UINT message, LPARAM lparam) {
     std::string line;
     for (char ch : std::string_view(item)) line += ch == '\t' ? std::string(" ") : ch == '\b' ? std::string("\\b") : std::string(1, ch);
     text += line + ((state & MF_GRAYED) ? " (grayed)" : "") + "\n";
+  }
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  return true;
+}
+
+bool answermenustate(HWND window, UINT message, LPARAM lparam) {
+  if (message != WM_COPYDATA) return false;
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+  if (!data || data->dwData != kMenuStateRequest || !data->lpData) return false;
+  std::string request(static_cast<const char*>(data->lpData), data->cbData);
+  if (std::size_t nul = request.find('\0'); nul != std::string::npos) request.resize(nul);
+  std::size_t newline = request.find('\n');
+  std::string path = request.substr(0, newline);
+  std::istringstream ids(newline == std::string::npos ? std::string() : request.substr(newline + 1));
+  HMENU menu = GetMenu(window);
+  std::string text;
+  for (UINT id; ids >> id;) {
+    UINT state = menu ? GetMenuState(menu, id, MF_BYCOMMAND) : static_cast<UINT>(-1);
+    text += std::to_string(id);
+    if (state == static_cast<UINT>(-1)) {
+      text += " missing\n";
+      continue;
+    }
+    text += (state & MF_GRAYED) ? " grayed" : " enabled";
+    text += (state & MF_CHECKED) ? " checked\n" : "\n";
   }
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(text.data(), 1, text.size(), f);

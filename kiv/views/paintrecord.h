@@ -57,6 +57,12 @@ void writepaintrecord(LPARAM request, const PaintRecord& record);
 // separators left out. True when the message was one.
 inline constexpr ULONG_PTR kPopupRecordRequest = 0x4B504D31;
 bool answerpopuprecord(UINT message, LPARAM lparam);
+// The WM_COPYDATA tag of a request for the states of items of a window's menu bar (a menu
+// belongs to its process: no other one can read it); the data is the file's name, a newline
+// and the items' ids separated by blanks. The answer: a line an id, the id and " missing",
+// " grayed" or " enabled", then " checked" for a checked item. True when the message was one.
+inline constexpr ULONG_PTR kMenuStateRequest = 0x4B4D5331;
+bool answermenustate(HWND window, UINT message, LPARAM lparam);
 // Text drawn at a place in the colours set in the device context, and recorded when asked.
 void drawtext(HDC dc, PaintRecord* record, int x, int y, std::string_view run);
 // A background filled, and recorded when asked.

@@ -23,7 +23,8 @@
 //   lines CLASS N                    prints the last N lines of the window's text
 //   head CLASS N                     prints the first N lines of the window's text
 //   status                           prints the status bar's first part
-//   menu ID...                       prints each frame menu item's state (enabled, checked)
+//   menu ID...                       prints each frame menu item's state (enabled, checked),
+//                                    as the frame reads its own menu bar
 //   menukeys KEY...                  chooses an item of the frame's menu by the keyboard, as a
 //                                    user does: Alt and the menu bar item's mnemonic, then
 //                                    each item's mnemonic (a character) or a menu key (down,
@@ -867,15 +868,24 @@ struct Driver {
   }
 
   // menu ID...
+  // The frame answers for its menu bar: a menu is its process's own, which no other process
+  // reads (asked from here, every item reads as missing, none as checked).
+  std::vector<std::string> menustates(const std::string& ids) {
+    char path[MAX_PATH];
+    if (!GetFullPathNameA("kivdrive.menu", sizeof path, path, nullptr)) fail("no place for the menu record");
+    DeleteFileA(path);
+    std::string request = path + std::string("\n") + ids;
+    COPYDATASTRUCT data{0x4B4D5331, static_cast<DWORD>(request.size() + 1), request.data()};
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000, &result) || !result)
+      fail("the frame did not answer for its menu");
+    std::ifstream answer(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(answer, line);) lines.push_back(line);
+    return lines;
+  }
   void domenu(std::istringstream& in, const std::string&) {
-    HMENU menu = GetMenu(frame);
-    for (int id; in >> id;) {
-      UINT state = GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND);
-      std::cout << id << (state == static_cast<UINT>(-1) ? " missing"
-                          : (state & MF_GRAYED) ? " grayed"
-                                                : " enabled")
-                << ((state != static_cast<UINT>(-1) && (state & MF_CHECKED)) ? " checked" : "") << "\n";
-    }
+    for (const std::string& line : menustates(rest(in))) std::cout << line << "\n";
   }
 
   // toolbar ID...
@@ -1010,10 +1020,11 @@ struct Driver {
     int id = 0;
     in >> id;
     // A command that a person reaches is given as a person gives it.
-    UINT state = GetMenuState(GetMenu(frame), static_cast<UINT>(id), MF_BYCOMMAND);
+    std::vector<std::string> state = menustates(std::to_string(id));
+    bool onmenu = !state.empty() && !state[0].ends_with(" missing");
     DWORD_PTR button = static_cast<DWORD_PTR>(-1);
     SendMessageTimeoutA(child(TOOLBARCLASSNAMEA), TB_COMMANDTOINDEX, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &button);
-    if (state != static_cast<UINT>(-1) || static_cast<int>(button) >= 0)
+    if (onmenu || static_cast<int>(button) >= 0)
       fail("command " + std::to_string(id) + " is on the menu bar or the tool bar: choose it there");
     // Sent without waiting; the step ends once the frame has carried it out, or once it shows
     // a dialog box (which the next steps answer).
