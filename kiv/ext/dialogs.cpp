@@ -363,9 +363,48 @@ void addpath(HWND dialog, int button) {
   addpathline(dialog, folder, at);
 }
 
+// Append, Add Before and Add After are drawn here, as push buttons: the system draws a
+// disabled button's label into a picture as wide as it measured the label, and under Wine that
+// cuts the last letter of "Add After" off. Here the label has the whole button to itself,
+// embossed in grey while the button is disabled.
+void drawpathbutton(const DRAWITEMSTRUCT& d) {
+  RECT frame = d.rcItem;
+  bool pushed = (d.itemState & ODS_SELECTED) != 0;
+  DrawFrameControl(d.hDC, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+  char text[64] = "";
+  GetWindowTextA(d.hwndItem, text, sizeof text);
+  HGDIOBJ old = SelectObject(d.hDC, reinterpret_cast<HFONT>(SendMessageA(d.hwndItem, WM_GETFONT, 0, 0)));
+  SetBkMode(d.hDC, TRANSPARENT);
+  RECT label = d.rcItem;
+  if (pushed) OffsetRect(&label, 1, 1);
+  constexpr UINT kFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  if (d.itemState & ODS_DISABLED) {
+    RECT light = label;
+    OffsetRect(&light, 1, 1);
+    SetTextColor(d.hDC, GetSysColor(COLOR_3DHILIGHT));
+    DrawTextA(d.hDC, text, -1, &light, kFormat);
+    SetTextColor(d.hDC, GetSysColor(COLOR_GRAYTEXT));
+  } else {
+    SetTextColor(d.hDC, GetSysColor(COLOR_BTNTEXT));
+  }
+  DrawTextA(d.hDC, text, -1, &label, kFormat);
+  if (d.itemState & ODS_FOCUS) {
+    RECT focus = d.rcItem;
+    InflateRect(&focus, -4, -4);
+    DrawFocusRect(d.hDC, &focus);
+  }
+  SelectObject(d.hDC, old);
+}
+
 INT_PTR CALLBACK pathproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* path = reinterpret_cast<std::string*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
+    case WM_DRAWITEM: {
+      const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (d->CtlType != ODT_BUTTON) return FALSE;
+      drawpathbutton(*d);
+      return TRUE;
+    }
     case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       const std::string& text = *reinterpret_cast<std::string*>(lparam);

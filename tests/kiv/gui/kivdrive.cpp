@@ -56,6 +56,9 @@
 //                                    client
 //   listview TITLE ID                the items of a dialog box's list view: text and image
 //   overlap TITLE ID ID...           whether the first control of a dialog box overlaps each other
+//   labelwidth TITLE ID              the width in pixels that the label of the button ID of a
+//                                    dialog box covers on the screen (every pixel inside its
+//                                    frame that is not the button's face), as it shows now
 //   minsize CLASS                    whether the smallest height the window allows when sized
 //                                    is above the system's smallest
 //   toolbar ID...                    prints each tool bar button's state (enabled, checked)
@@ -950,6 +953,52 @@ struct Driver {
     clickcontrol(title, id);
     xtypetext(rest(in));
     settle();
+  }
+
+  // labelwidth TITLE ID
+  void dolabelwidth(std::istringstream& in, const std::string&) {
+    std::string title;
+    int id = 0;
+    in >> title >> id;
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    HWND button = GetDlgItem(box, id);
+    if (!button) fail("no control " + std::to_string(id) + " in " + title);
+    until(60, [&] { return painted(box); }, "the dialog box to paint");
+    RECT r;
+    GetWindowRect(button, &r);
+    // Inside the button's 3-D frame; the face's colour is the first pixel there.
+    constexpr int kFrame = 3;
+    int width = r.right - r.left - 2 * kFrame, height = r.bottom - r.top - 2 * kFrame;
+    if (width <= 0 || height <= 0) fail("the button has no face");
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, r.left + kFrame, r.top + kFrame, SRCCOPY);
+    GdiFlush();
+    auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::uint32_t face = pixels[0] & 0xFFFFFF;
+    int left = width, right = -1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if ((pixels[y * width + x] & 0xFFFFFF) != face) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    std::cout << "[label] " << textof(button) << " " << (IsWindowEnabled(button) ? "enabled" : "disabled") << ": "
+              << (right < left ? 0 : right - left + 1) << " pixels wide\n";
   }
 
   // The middle of a control of a dialog box clicked, as a person puts the keyboard there.
@@ -2057,6 +2106,7 @@ constexpr VerbRow kVerbs[] = {
     {"where", &Driver::dowhere, true},
     {"activate", &Driver::doactivate, true},
     {"listview", &Driver::dolistview, false},
+    {"labelwidth", &Driver::dolabelwidth, false},
     {"overlap", &Driver::dooverlap, false},
     {"minsize", &Driver::dominsize, true},
     {"box", &Driver::dobox, false},
