@@ -358,7 +358,7 @@ LRESULT CALLBACK CommandWindow::cmdeditproc(HWND window, UINT message, WPARAM wp
 }
 
 LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto pass = [&](UINT m) { return CallWindowProcA(editclassproc, window, m, wparam, lparam); };
+  auto pass = [&](UINT m) { return editpass(window, m, wparam, lparam); };
   switch (message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -405,10 +405,26 @@ LRESULT CommandWindow::cmdeditmessage(HWND window, UINT message, WPARAM wparam, 
   return pass(message);
 }
 
+// A message handed on to the system's edit. When it scrolled the text sideways (a line typed
+// or written past the right edge, a caret moved there, the scroll bar), or changed the text
+// while it stands scrolled sideways, the whole edit paints anew: the edit moves the pixels it
+// shows and repaints only what it counts as changed, and under Wine what was typed or written
+// while the text stood scrolled never showed (a line drawn over the old one, the characters
+// before the caret missing).
+LRESULT CommandWindow::editpass(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  int before = GetScrollPos(window, SB_HORZ);
+  LRESULT result = CallWindowProcA(editclassproc, window, message, wparam, lparam);
+  if (!IsWindow(window)) return result;
+  int after = GetScrollPos(window, SB_HORZ);
+  bool changes = message == WM_CHAR || message == EM_REPLACESEL || message == WM_SETTEXT || message == WM_KEYDOWN;
+  if (after != before || (after != 0 && changes)) InvalidateRect(window, nullptr, TRUE);
+  return result;
+}
+
 // A character typed, or forwarded by the frame or a host. Where no prompt stands (a typed
 // line runs and its loops hand the keys on) it goes to the line typed ahead, unseen.
 LRESULT CommandWindow::cmdeditchar(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto pass = [&] { return CallWindowProcA(editclassproc, window, WM_CHAR, wparam, lparam); };
+  auto pass = [&] { return editpass(window, WM_CHAR, wparam, lparam); };
   bool typed = message == WM_CHAR;
   if (wparam == VK_ESCAPE && console.waiting) {
     consolecancel();

@@ -61,6 +61,7 @@ class CommandWindow {
  private:
   LRESULT cmdeditmessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT cmdeditchar(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT editpass(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void cmdenter(HWND edit, bool typed);
   // Whether a line typed now runs at once, or answers the console at once.
   bool ready() const;

@@ -46,6 +46,10 @@
 //   colour CLASS TITLE RRGGBB [LEFT RIGHT [TOP BOTTOM]]  whether the window (TITLE "-": any;
 //                                    else its own or its MDI child's title begins so) shows that
 //                                    colour on the screen, within those percent of its size
+//   anew CLASS TITLE                 whether the window (found as for colour) shows on the screen
+//                                    what it paints when it paints itself anew (its text caret
+//                                    left out, which blinks): a view whose pixels were moved
+//                                    without the moved text painted shows otherwise
 //   boxcolour CLASS TITLE RRGGBB [...]  the same while a dialog box of the program is up (what
 //                                    a window shows beside an open editor)
 //   activate TITLE                   brings the MDI child titled so to the front by a click on
@@ -1377,6 +1381,85 @@ struct Driver {
     std::cout << "[colour] " << hex << " in " << cls << " " << title << ": " << (shown ? "yes" : "no") << "\n";
   }
 
+  // The pixels of a rectangle of the screen, a row after the other.
+  static std::vector<std::uint32_t> screenpixels(const RECT& area) {
+    int width = area.right - area.left, height = area.bottom - area.top;
+    std::vector<std::uint32_t> out;
+    if (width <= 0 || height <= 0) return out;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    out.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::uint32_t& p : out) p &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return out;
+  }
+
+  // anew CLASS TITLE
+  void doanew(std::istringstream& in, const std::string&) {
+    std::string cls, title;
+    in >> cls >> title;
+    HWND w = windowin(cls, title);
+    until(60, [&] { return painted(w); }, "the window " + cls + " to paint");
+    RECT area;
+    GetClientRect(w, &area);
+    MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    // The caret's cells (a pixel more each way) are left out of both pictures.
+    RECT caret{};
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &gui) && gui.hwndCaret) {
+      caret = gui.rcCaret;
+      MapWindowPoints(gui.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
+      InflateRect(&caret, 1, 1);
+    }
+    auto picture = [&] {
+      std::vector<std::uint32_t> pixels = screenpixels(area);
+      int width = area.right - area.left;
+      for (int y = std::max(caret.top, area.top); y < std::min(caret.bottom, area.bottom); ++y)
+        for (int x = std::max(caret.left, area.left); x < std::min(caret.right, area.right); ++x)
+          pixels[static_cast<std::size_t>((y - area.top) * width + (x - area.left))] = 0;
+      return pixels;
+    };
+    std::vector<std::uint32_t> shown = picture();
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    until(60, [&] { return painted(w); }, "the window " + cls + " to paint anew");
+    // Painted is counted from the start of the paint: looked at until the paint is done.
+    bool same = false;
+    for (int i = 0; i < 20 && !(same = picture() == shown); ++i) Sleep(100);
+    if (!same) {
+      // Where the two differ, for the failure's report (client pixels).
+      std::vector<std::uint32_t> now = picture();
+      int width = area.right - area.left, left = width, right = -1, top = 1 << 30, bottom = -1, count = 0;
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i] == shown[i]) continue;
+        int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++count;
+      }
+      std::cerr << "kivdrive: " << cls << " painted anew differs in " << count << " pixels from " << left << "," << top
+                << " to " << right << "," << bottom << "\n";
+    }
+    std::cout << "[anew] " << cls << " " << title << " shows what it paints anew: " << (same ? "yes" : "no") << "\n";
+  }
+
   // place X Y WIDTH HEIGHT TITLE
   void doplace(std::istringstream& in, const std::string&) {
     int x = 0, y = 0, width = 0, height = 0;
@@ -2102,6 +2185,7 @@ constexpr VerbRow kVerbs[] = {
     {"statusparts", &Driver::dostatusparts, true},
     {"colour", &Driver::docolour, true},
     {"boxcolour", &Driver::docolour, false},
+    {"anew", &Driver::doanew, true},
     {"place", &Driver::doplace, true},
     {"where", &Driver::dowhere, true},
     {"activate", &Driver::doactivate, true},
