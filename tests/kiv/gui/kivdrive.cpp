@@ -50,6 +50,7 @@
 //                                    what it paints when it paints itself anew (its text caret
 //                                    left out, which blinks): a view whose pixels were moved
 //                                    without the moved text painted shows otherwise
+//   boxanew CLASS TITLE              the same while a dialog box of the program is up
 //   boxcolour CLASS TITLE RRGGBB [...]  the same while a dialog box of the program is up (what
 //                                    a window shows beside an open editor)
 //   activate TITLE                   brings the MDI child titled so to the front by a click on
@@ -2186,6 +2187,7 @@ constexpr VerbRow kVerbs[] = {
     {"colour", &Driver::docolour, true},
     {"boxcolour", &Driver::docolour, false},
     {"anew", &Driver::doanew, true},
+    {"boxanew", &Driver::doanew, false},
     {"place", &Driver::doplace, true},
     {"where", &Driver::dowhere, true},
     {"activate", &Driver::doactivate, true},
