@@ -447,6 +447,14 @@ INT_PTR CALLBACK pathproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
           return TRUE;
         }
         case kPathOk: {
+          // Enter on a button drawn here comes as the default button's command (such a
+          // button is never the default): it is that button's, as on any push button.
+          HWND focus = GetFocus();
+          for (int button : {kAppend, kAddBefore, kAddAfter})
+            if (focus && focus == GetDlgItem(dialog, button)) {
+              addpath(dialog, button);
+              return TRUE;
+            }
           std::string joined;
           auto count = SendDlgItemMessageA(dialog, kPathList, LB_GETCOUNT, 0, 0);
           for (LRESULT i = 0; i < count; ++i) {
