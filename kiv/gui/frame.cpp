@@ -114,7 +114,8 @@ void loadoption(Shell& s, int id, LPARAM) {
   if (setup)
     ModifyMenuA(setup, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(GetSubMenu(setup, 0)),
                 code ? "Load &Options  (Code and Symbols)" : "Load &Options  (Symbols Only)");
-  if (HMENU file = GetSubMenu(menu, 0))
+  // By its text: with an MDI child maximized, the bar's first item is that child's system menu.
+  if (HMENU file = submenubytext(menu, "&File"))
     ModifyMenuA(file, 0, MF_BYPOSITION | MF_STRING, CM_LOAD,
                 code ? "&Load (Code and Symbols)" : "&Load (Symbols Only)");
   DrawMenuBar(s.frame);
