@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <list>
 #include <memory>
@@ -323,18 +324,30 @@ class Debugger {
   // once.
   bool captureentry(const FrameRecord& frame, EntryCapture& kept);
   [[gnu::always_inline]] bool captureentry(FuncRecord* fn, std::uint16_t framebase, EntryCapture& kept) {  // every call's
-    if (fn->argsplanned != 1 && (fn->argsplanned != 0 || !planargs(*fn))) return false;
+    using Plan = FuncRecord::ArgPlan;
+    if (fn->argsplanned != Plan::span && fn->argsplanned != Plan::name &&
+        (fn->argsplanned == Plan::atonce || !planargs(*fn)))
+      return false;
     // The frame as a call's start record makes it: its locals are not in place yet.
     kept.frame.func = fn;
     kept.frame.haslocals = false;
     kept.frame.framebase = framebase;
     kept.a = core.regs.a;
     kept.x = core.regs.x;
-    if (!fn->argbytes.empty()) keepargs(*fn, framebase, kept);
+    if (fn->spansize != 0) {
+      // The span in one copy of as many bytes as a capture keeps, where they lie in one page
+      // and are read without the access tests; else byte by byte.
+      const auto at = static_cast<std::uint16_t>(fn->spanrelative ? framebase + fn->spanat : fn->spanat);
+      if ((at & (pagesize - 1)) + EntryCapture::most <= pagesize && !core.mem.accesson)
+        std::memcpy(kept.bytes.data(), &core.mem.getpage(at).data[at & (pagesize - 1)], EntryCapture::most);
+      else
+        keepspan(*fn, at, kept);
+    }
     return true;
   }
-  void keepargs(const FuncRecord& fn, std::uint16_t framebase, EntryCapture& kept);
-  // The bytes that `captureentry` keeps of a function's arguments; false where they cannot be kept.
+  void keepspan(const FuncRecord& fn, std::uint16_t at, EntryCapture& kept);
+  // Plans how a call of `fn` keeps its line (`FuncRecord::argsplanned`); false where it is
+  // told at once.
   bool planargs(FuncRecord& fn);
   // The line of a kept entry told to the stack window: made from the kept bytes, as it would
   // have been made at the call.

@@ -786,9 +786,8 @@ class QuickLoop {
   // after anything but the short turns.
   const AddressEntry* run(const AddressEntry* at) {
     const AddressEntry* const index = d.addrindex.data();
-    const std::uint16_t flags = r.flags;  // held here: the turns outside the loop do not change them
     Core& core = cpu;
-    core.looks = flags | afunprofiled | Core::looknow;
+    core.looks = r.flags | afunprofiled | Core::looknow;
     // The opcode byte of the instruction that the loop's last turn ran; `interrupted` when
     // the turn took an interrupt.
     constexpr std::size_t interrupted = 0x100;
@@ -832,15 +831,15 @@ class QuickLoop {
             at = &index[core.regs.pc];
             counted(*at);
           }
-          if (d.run.stopflag || core.lastdatahit || valuechanged(core, flags)) break;
+          if (d.run.stopflag || core.lastdatahit || valuechanged(core, r.flags)) break;
           // The interrupt test follows the step record's turn, if any.
-          if (!(at->flags & flags)) continue;
+          if (!(at->flags & r.flags)) continue;
           const Quick taken = quickentry(*at, true);
           if (taken == Quick::taken) continue;
           if (taken == Quick::stops) break;
           goto other;
         }
-        if (!(f & flags)) goto execute;
+        if (!(f & r.flags)) goto execute;
       }
       // The flags met hold one of `flags`: the step record's turn is due, or the event test.
       {
@@ -888,7 +887,7 @@ class QuickLoop {
   // The counts handed on, the owed totals paid, the frame popped last kept and the window
   // told: before anything but the short turns.
   void handall() {
-    lastleaf.func = nullptr;  // a timing record may be closed next
+    forgetleaves();  // a timing record may be closed next
     pushleaf();
     keeppopped();
     handon();
@@ -1011,13 +1010,13 @@ class QuickLoop {
     l.sp = sp;
     // The stack window's line of the call, as the call leaves what it reads (of a function
     // without arguments, its name alone).
-    if (fn->frameargs() == 0)
+    if (fn->argsplanned == FuncRecord::ArgPlan::name)
       l.kept.frame.func = fn;
     else if (!d.captureentry(fn, l.base(), l.kept))
       return false;
     ++fn->callcount;
     l.made = false;
-    l.localsat = nullptr;
+    l.npassed = 0;
     core.framebaseword = l.base();  // as `setframebase` leaves it
     leafstart = *time;
     leaf = true;
@@ -1041,11 +1040,19 @@ class QuickLoop {
     const std::uint32_t c = *time - leafstart;
     fn->cycles += c;
     leafcycles += c;
-    // The call's timing record, {c, c}, closed. Its extremes change nothing where the last
-    // leaf return, with nothing else closing a record since, was of the function with the
-    // same cycles (a loop's calls): the extremes take each value once.
-    if (fn != lastleaf.func || c != lastleaf.cycles) [[unlikely]] {
-      lastleaf = {fn, c};
+    // The call's timing record, {c, c}, closed. Its extremes change nothing where one of the
+    // last two functions whose leaf returns came, with nothing else closing a record since, is
+    // this one with the same cycles (a loop's calls, of one function or two): the extremes
+    // take each value once.
+    LastLeaf& older = lastleaves[0];
+    LastLeaf& newer = lastleaves[1];
+    if ((older.func != fn || older.cycles != c) && (newer.func != fn || newer.cycles != c)) [[unlikely]] {
+      if (older.func == fn) {
+        older.cycles = c;
+      } else {
+        if (newer.func != fn) older = newer;
+        newer = {fn, c};
+      }
       if (fn->minown == 0 || fn->minown > c) fn->minown = c;
       if (c > fn->maxown) fn->maxown = c;
       if (fn->mintotal == 0 || fn->mintotal > c) fn->mintotal = c;
@@ -1114,8 +1121,13 @@ class QuickLoop {
     const Turn turn = e.turn;
     if (turn == Turn::line && e.step->func == topfunc) {
       // A plain line of the top frame's function only moves the frame (the function's first
-      // line is settled: a run that only goes on leaves no entry line).
-      Frames::place(lineframe ? *lineframe : leafframe(), e.group->lineplace);
+      // line is settled: a run that only goes on leaves no entry line). A waiting frame not
+      // made yet takes it when it is made.
+      if (!lineframe) {
+        if (leafnext->pass(e.group->lineplace)) return Quick::taken;
+        leafframe();
+      }
+      Frames::place(*lineframe, e.group->lineplace);
       return Quick::taken;
     }
     if (turn == Turn::locals && e.step->func == topfunc) {
@@ -1123,9 +1135,8 @@ class QuickLoop {
       // base that its code set, and the frame moves to the line there (`Frames::enter`). A
       // waiting frame not made yet takes them when it is made.
       if (!lineframe) {
-        leafnext->localsat = &e.group->lineplace;
-        leafnext->localsbase = getframebase(cpu);
-        return Quick::taken;
+        if (leafnext->pass(e.group->lineplace, getframebase(cpu))) return Quick::taken;
+        leafframe();
       }
       lineframe->haslocals = true;
       lineframe->framebase = getframebase(cpu);
@@ -1143,7 +1154,7 @@ class QuickLoop {
   // A call or a return taken by its own way (after a sync), or left to the step record's
   // turn; a call taken stops the run where the run does more than go on.
   [[gnu::noinline]] Quick quickturn(const AddressEntry& e) {  // out of line: the loop keeps its registers
-    lastleaf.func = nullptr;  // a return closes a timing record
+    forgetleaves();  // a return closes a timing record
     pushleaf();
     if ((e.turn == Turn::call || e.turn == Turn::leaf) && quickcall(e)) {
       if (!stillidle()) return Quick::stops;
@@ -1278,19 +1289,41 @@ class QuickLoop {
     bool made = false;
     FrameRecord frame;
     EntryCapture kept;  // what the stack window's line of the call reads
-    // Its locals record reached before the frame was made: the line there and the frame base.
-    const Placement* localsat = nullptr;
-    std::uint16_t localsbase = 0;
+    // The lines and the locals record of its function reached before the frame was made, in
+    // order (a few; the frame is made at the next): a line's placement, or the locals
+    // record's, where the locals are in place at the frame base `base`.
+    struct Passed {
+      const Placement* at;
+      std::uint16_t base;
+      bool locals;
+    };
+    static constexpr std::uint8_t mostpassed = 4;
+    std::array<Passed, mostpassed> passed;
+    std::uint8_t npassed = 0;
     std::uint16_t base() const { return static_cast<std::uint16_t>(sp + group->entryadjust); }
+    // A line passed (a locals record with its frame base), kept for `make`; false where as
+    // many are kept as can be.
+    bool pass(const Placement& at) {
+      if (npassed == mostpassed) return false;
+      passed[npassed++] = {&at, 0, false};
+      return true;
+    }
+    bool pass(const Placement& at, std::uint16_t localsbase) {
+      if (npassed == mostpassed) return false;
+      passed[npassed++] = {&at, localsbase, true};
+      return true;
+    }
     FrameRecord& make() {
       if (!made) {
         frame = group->entry;
         frame.entrysp = sp;
         frame.framebase = base();
-        if (localsat) {
-          frame.haslocals = true;
-          frame.framebase = localsbase;
-          Frames::place(frame, *localsat);
+        for (std::uint8_t i = 0; i < npassed; ++i) {
+          if (passed[i].locals) {
+            frame.haslocals = true;
+            frame.framebase = passed[i].base;
+          }
+          Frames::place(frame, *passed[i].at);
         }
         made = true;
       }
@@ -1298,11 +1331,14 @@ class QuickLoop {
     }
   };
   bool leaf = false;           // a call's frame waits in `*leafnext`; `topfunc` is its function
-  // The function and cycles of the last leaf return, while no other timing record was closed.
-  struct {
+  // The functions and cycles of the last leaf returns of two functions, while no other
+  // timing record was closed.
+  struct LastLeaf {
     const FuncRecord* func = nullptr;
     std::uint32_t cycles = 0;
-  } lastleaf;
+  };
+  LastLeaf lastleaves[2];
+  void forgetleaves() { lastleaves[0].func = lastleaves[1].func = nullptr; }
   bool leafpopped = false;     // the frame popped last is the other leaf's, not yet kept
   Leaf leaves[2];
   Leaf* leafnext = &leaves[0];
