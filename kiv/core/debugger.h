@@ -90,15 +90,9 @@ struct RecordGroup;
 struct AddressEntry {
   DebugRecord* step = nullptr;           // the record a source step looks at (`steprecat`)
   const RecordGroup* group = nullptr;    // the records from `step` on, by kind (in `groups`)
-  // The line profile of the instructions run here, not yet handed to the records
-  // (`Debugger::handprofile`): the count in the low half, the cycles in the high half, so
-  // that the run loops add an instruction's count and cycles in one (`stepprofile`). Kept
-  // beside the flags that the run loops read at every instruction.
-  mutable std::uint64_t profile = 0;
-  mutable std::uint16_t flags = aflooknow | afunprofiled;  // `AddressFlag`
+  // `AddressFlag`; the source loop reads them from their copy in `Debugger::lookflags`.
+  mutable std::uint16_t flags = aflooknow | afunprofiled;
   Turn turn = Turn::other;
-  std::uint32_t count() const { return static_cast<std::uint32_t>(profile); }
-  std::uint32_t cycles() const { return static_cast<std::uint32_t>(profile >> 32); }
 };
 // The records of an address from one on, by kind: the first function start, the last line,
 // the first function end and the first locals record.
@@ -400,11 +394,12 @@ class Debugger {
   // counted (`afcounted`: a line starts there), and to the line record too after a function
   // start there (`afentrycounted`).
   void lineprofile(std::uint16_t address, const AddressEntry& e, std::uint32_t cycles) {
-    e.profile += std::uint64_t{cycles} << 32 | 1;
+    addrlooks->profile[address] += std::uint64_t{cycles} << 32 | 1;
     if (e.flags & afunprofiled) profiledat(address, e);
   }
   void profiledat(std::uint16_t address, const AddressEntry& e) {
     e.flags &= ~afunprofiled;
+    addrlooks->flags[address] = e.flags;
     profiled.push_back(address);
   }
   std::uint64_t handprofile();  // the instructions that the counts handed on held
@@ -425,6 +420,18 @@ class Debugger {
   // loops look up there (empty until `buildindex`, dropped with the records).
   std::vector<RecordIt> recordat;
   std::vector<AddressEntry> addrindex;
+  // Beside each entry, apart so that the source loop reaches them from the address alone: a
+  // copy of its flags, kept with every change after the build, and the line profile of the
+  // instructions run there not yet handed to the records (`handprofile`), the count in the
+  // low half and the cycles in the high half, so that the loops add an instruction's count
+  // and cycles in one (`stepprofile`).
+  // Both in one block, whose one base the loop keeps in a register; none until the first
+  // build.
+  struct AddressLooks {
+    std::array<std::uint16_t, 0x10000> flags;
+    std::array<std::uint64_t, 0x10000> profile;
+  };
+  std::unique_ptr<AddressLooks> addrlooks;
   std::vector<DebugRecord*> lineat;  // the line record at or below each address (`linerecat`)
   // The line and function start records at the addresses where a line starts (`islineaddr`),
   // in address order: where an event on a source position can pass.

@@ -35,7 +35,7 @@ constexpr std::string_view framestackfull = "c_fover";
 
 // The entry of an address that has none, before the index is built: it owns no profile and
 // sends every instruction through the event test.
-const AddressEntry unindexed{nullptr, nullptr, 0, 0xFF};
+const AddressEntry unindexed{nullptr, nullptr, 0xFF};
 
 // The index entry of an address: the loops look it up once per instruction and share it
 // between the profile, the event test and the step record.
@@ -786,12 +786,13 @@ class QuickLoop {
   // after anything but the short turns.
   const AddressEntry* run(const AddressEntry* at) {
     const AddressEntry* const index = d.addrindex.data();
+    Debugger::AddressLooks& looks = *d.addrlooks;
     Core& core = cpu;
     core.looks = r.flags | afunprofiled | Core::looknow;
-    // The opcode byte of the instruction that the loop's last turn ran; `interrupted` when
-    // the turn took an interrupt.
-    constexpr std::size_t interrupted = 0x100;
-    std::size_t opcode = 0;
+    // The loop's last turn took an interrupt, not an instruction (until it looks, which the
+    // interrupt asks for).
+    bool interrupted = false;
+    core.illegalran = false;
     counted(*at);
     for (;;) {
       if (!(core.regs.cc & cci) && core.irqmap && irqready(core)) [[unlikely]] {  // I masks them all
@@ -800,29 +801,29 @@ class QuickLoop {
         takeirq(core, core.irqmap);
         ++pumped;
         last = *time;  // the interrupt's own cycles go to no line and no frame
-        opcode = interrupted;
+        interrupted = true;
         core.look();  // the tests that follow an instruction follow it too
         goto arrived;
       }
     execute:
-      // An illegal opcode asks to look; it is reported there (its routine has no cycles).
-      {
-        std::uint8_t op;
-        stepinline(core, op);
-        at->profile += stepprofile[op];
-        opcode = op;
-      }
+      // An illegal opcode asks to look; it is reported there. The profile counts the
+      // instruction before it runs: nothing reads the counts until they are handed on.
+      stepinline(core, [&](std::uint16_t address, std::uint8_t op) { looks.profile[address] += stepprofile[op]; });
     arrived:
-      at = &index[core.regs.pc];
-      if (const std::uint16_t f = at->flags & core.looks.load(std::memory_order_relaxed); !f) [[likely]] {
+      if (const std::uint16_t f = looks.flags[core.regs.pc] & core.looks.load(std::memory_order_relaxed); !f) [[likely]] {
         goto execute;
-      } else if (f & (afunprofiled | Core::looknow)) [[unlikely]] {
+      } else if (at = &index[core.regs.pc]; f & (afunprofiled | Core::looknow)) [[unlikely]] {
         counted(*at);
         if (f & Core::looknow) {
-          if (opcode != interrupted && stepcycles[opcode] == 0) d.run.illegal(core.regs.pc);
+          if (core.illegalran) {
+            core.illegalran = false;
+            d.run.illegal(core.regs.pc);
+          }
           // Cleared before the tests: a request that comes after them sets it again.
           if (!core.instrhooks) core.looks.fetch_and(static_cast<std::uint16_t>(~Core::looknow));
-          if (core.instrhooks && opcode != interrupted) {
+          const bool instruction = !interrupted;
+          interrupted = false;
+          if (core.instrhooks && instruction) {
             sync();
             handall();
             d.services.instructioncallbacks(last);
@@ -971,7 +972,10 @@ class QuickLoop {
     leafok = !d.chronology.on() && !d.run.overflag && !d.frames.exitpending();
   }
 
-  void setquiet(bool quiet) { noquick = quiet ? r.events : 0xFFFF; }
+  void setquiet(bool quiet) {
+    noquick = quiet ? r.events : 0xFFFF;
+    slow = noquick | afunprofiled | Core::looknow;
+  }
 
   // An entry whose instruction runs next put in the profile's list, when it is not.
   void counted(const AddressEntry& e) {
@@ -1271,6 +1275,10 @@ class QuickLoop {
   // The entry flags that keep a turn from the short ways: the events' while the loop is quiet
   // (a call's frame may wait, the run only goes on), all while it is not.
   std::uint16_t noquick = 0xFFFF;
+  // The bits of an entry's flags met by `Core::looks` that keep its turn from `shortturn`:
+  // those of `noquick` (which `looks` holds while the loop is quiet; every entry meets them
+  // while it is not), an entry not in the profile's list, a request to look.
+  std::uint16_t slow = 0xFFFF;
   bool leafok = false;         // calls' frames may wait: no chronology, no step over calls, no exit pending
   std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
   std::size_t oweddepth = 0;
