@@ -38,6 +38,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -419,17 +420,17 @@ class Debugger {
   // Per address: the first debug record there (none: the list's end), and what the run
   // loops look up there (empty until `buildindex`, dropped with the records).
   std::vector<RecordIt> recordat;
-  std::vector<AddressEntry> addrindex;
-  // Beside each entry, apart so that the source loop reaches them from the address alone: a
-  // copy of its flags, kept with every change after the build, and the line profile of the
-  // instructions run there not yet handed to the records (`handprofile`), the count in the
-  // low half and the cycles in the high half, so that the loops add an instruction's count
-  // and cycles in one (`stepprofile`).
-  // Both in one block, whose one base the loop keeps in a register; none until the first
-  // build.
+  std::span<AddressEntry> addrindex;  // in `addrlooks`
+  // The entries, and beside each, apart so that the source loop reaches them from the address
+  // alone: a copy of its flags, kept with every change after the build, and the line profile
+  // of the instructions run there not yet handed to the records (`handprofile`), the count
+  // in the low half and the cycles in the high half, so that the loops add an instruction's
+  // count and cycles in one (`stepprofile`). All in one block, whose one base the loop keeps
+  // in a register; none until the first build.
   struct AddressLooks {
     std::array<std::uint16_t, 0x10000> flags;
     std::array<std::uint64_t, 0x10000> profile;
+    std::array<AddressEntry, 0x10000> entries;
   };
   std::unique_ptr<AddressLooks> addrlooks;
   std::vector<DebugRecord*> lineat;  // the line record at or below each address (`linerecat`)

@@ -48,10 +48,11 @@ Turn turnof(const DebugRecord* step, const RecordGroup& g) {
 void Debugger::buildindex() {
   RecordList& records = debug.records();
   recordat.assign(addresses, records.end());
-  addrindex.assign(addresses, AddressEntry{});
   static_assert(addresses == std::tuple_size_v<decltype(AddressLooks::flags)>);
   if (!addrlooks) addrlooks = std::make_unique<AddressLooks>();
+  addrlooks->entries.fill(AddressEntry{});
   addrlooks->profile.fill(0);
+  addrindex = addrlooks->entries;
   lineat.assign(addresses, nullptr);
   linestarts.clear();
   groups.clear();
@@ -164,7 +165,7 @@ void Debugger::buildindex() {
 
 void Debugger::dropindex() {
   recordat.clear();
-  addrindex.clear();
+  addrindex = {};
   lineat.clear();
   linestarts.clear();
   groups.clear();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "kiv/base/dataconv.h"
 #include "kiv/base/decoder.h"
@@ -785,14 +786,16 @@ class QuickLoop {
   // have become ready (only then is the interrupt test made). It is set at the start and
   // after anything but the short turns.
   const AddressEntry* run(const AddressEntry* at) {
-    const AddressEntry* const index = d.addrindex.data();
     Debugger::AddressLooks& looks = *d.addrlooks;
+    const AddressEntry* const index = looks.entries.data();
     Core& core = cpu;
     core.looks = r.flags | afunprofiled | Core::looknow;
     // The loop's last turn took an interrupt, not an instruction (until it looks, which the
     // interrupt asks for).
     bool interrupted = false;
     core.illegalran = false;
+    std::uint16_t f = 0;  // the flags of the entry at the PC that `looks` meets
+    std::uint16_t looked = 0;  // those that the turn there takes (a pass counted: none but the step flag)
     counted(*at);
     for (;;) {
       if (!(core.regs.cc & cci) && core.irqmap && irqready(core)) [[unlikely]] {  // I masks them all
@@ -810,9 +813,18 @@ class QuickLoop {
       // instruction before it runs: nothing reads the counts until they are handed on.
       stepinline(core, [&](std::uint16_t address, std::uint8_t op) { looks.profile[address] += stepprofile[op]; });
     arrived:
-      if (const std::uint16_t f = looks.flags[core.regs.pc] & core.looks.load(std::memory_order_relaxed); !f) [[likely]] {
+      f = looks.flags[core.regs.pc] & core.looks.load(std::memory_order_relaxed);
+      if (!f) [[likely]]
         goto execute;
-      } else if (at = &index[core.regs.pc]; f & (afunprofiled | Core::looknow)) [[unlikely]] {
+      at = &index[core.regs.pc];
+      looked = f;
+      if (f != quickonly) [[unlikely]] {
+        if (f == countonly && at == passat && passleft > 1) {
+          // A pass of the break events at the address of the last one counted (`passby`):
+          // the step record's turn follows as where nothing else is flagged.
+          --passleft;
+          looked = quickonly;
+        } else if (f & (afunprofiled | Core::looknow)) {
         counted(*at);
         if (f & Core::looknow) {
           if (core.illegalran) {
@@ -835,20 +847,25 @@ class QuickLoop {
           if (d.run.stopflag || core.lastdatahit || valuechanged(core, r.flags)) break;
           // The interrupt test follows the step record's turn, if any.
           if (!(at->flags & r.flags)) continue;
-          const Quick taken = quickentry(*at, true);
+          const Quick taken = quickentry(*at, true, 0);
           if (taken == Quick::taken) continue;
           if (taken == Quick::stops) break;
           goto other;
         }
         if (!(f & r.flags)) goto execute;
+        }
       }
       // The flags met hold one of `flags`: the step record's turn is due, or the event test.
       {
-        const Quick taken = quickentry(*at, false);  // nothing made an interrupt ready: it would have asked to look
+        const Quick taken = quickentry(*at, false, looked);  // nothing made an interrupt ready: it would have asked to look
         if (taken == Quick::taken) goto execute;
         if (taken == Quick::stops) break;
       }
     other:
+      if (looked != f) {
+        ++passleft;  // the pass counted in the loop: the event test comes with the step record's turn
+        looked = f;
+      }
       handall();
       if (r.leaves(*at)) break;
       settle();
@@ -888,6 +905,7 @@ class QuickLoop {
   // The counts handed on, the owed totals paid, the frame popped last kept and the window
   // told: before anything but the short turns.
   void handall() {
+    handpasses();
     forgetleaves();  // a timing record may be closed next
     pushleaf();
     keeppopped();
@@ -962,7 +980,8 @@ class QuickLoop {
   // `quiet`, whether a call's frame may wait, and the top frame taken anew after every turn
   // the loop does not take itself.
   void settle() {
-    passpc = nopc;
+    handpasses();
+    passat = nullptr;
     topframe = d.frames.top();
     lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
@@ -974,7 +993,8 @@ class QuickLoop {
 
   void setquiet(bool quiet) {
     noquick = quiet ? r.events : 0xFFFF;
-    slow = noquick | afunprofiled | Core::looknow;
+    quickonly = quiet ? std::uint16_t{afstep} : noflags;
+    countonly = quiet && noquick == afbreak ? std::uint16_t{afstep | afbreak} : noflags;
   }
 
   // An entry whose instruction runs next put in the profile's list, when it is not.
@@ -1010,18 +1030,20 @@ class QuickLoop {
     const std::uint16_t sp = fullsp(core);
     if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `Frames::push`
     Leaf& l = *leafnext;
-    l.group = e.group;
+    const RecordGroup* group = e.group;
+    const auto base = static_cast<std::uint16_t>(sp + group->entryadjust);  // `Leaf::base`
+    l.group = group;
     l.sp = sp;
     // The stack window's line of the call, as the call leaves what it reads (of a function
     // without arguments, its name alone).
     if (fn->argsplanned == FuncRecord::ArgPlan::name)
       l.kept.frame.func = fn;
-    else if (!d.captureentry(fn, l.base(), l.kept))
+    else if (!d.captureentry(fn, base, l.kept))
       return false;
     ++fn->callcount;
     l.made = false;
     l.npassed = 0;
-    core.framebaseword = l.base();  // as `setframebase` leaves it
+    core.framebaseword = base;  // as `setframebase` leaves it
     leafstart = *time;
     leaf = true;
     topfunc = fn;
@@ -1082,17 +1104,21 @@ class QuickLoop {
   // flagged there, or only the break events, whose test there finds no hit (`passby`, which
   // counts their passes); else `left` (after a sync) for the event test and the step record's
   // turn.
-  [[gnu::always_inline]] Quick quickentry(const AddressEntry& e, bool irq) {
-    const std::uint16_t f = e.flags & noquick;
-    if (!f) return shortturn(e, irq);
-    if (f != afbreak || noquick != afbreak || !passby(e)) {
-      sync();
-      return Quick::left;
+  // `looked`: the entry's flags that `Core::looks` met, where the loop has them (else 0).
+  [[gnu::always_inline]] Quick quickentry(const AddressEntry& e, bool irq, std::uint16_t looked) {
+    if (looked != quickonly) {
+      if (const std::uint16_t f = e.flags & noquick; f) {
+        if (f != afbreak || noquick != afbreak || !passby(e)) {
+          sync();
+          return Quick::left;
+        }
+        if (!(e.flags & afstep)) return Quick::taken;
+        const Quick taken = shortturn(e, irq);
+        if (taken == Quick::left) unpass();  // the event test comes with the step record's turn
+        return taken;
+      }
     }
-    if (!(e.flags & afstep)) return Quick::taken;
-    const Quick taken = shortturn(e, irq);
-    if (taken == Quick::left) unpass();  // the event test comes with the step record's turn
-    return taken;
+    return shortturn(e, irq);
   }
 
   // The event test at an entry flagged for the break events, where it finds no hit: each
@@ -1100,20 +1126,34 @@ class QuickLoop {
   // makes its last pass. False, with nothing counted, where the test is to be made. The
   // events that pass at the address are kept while the events stay as they are (they change
   // only outside the short turns, `settle` forgets them).
+  //
+  // The passes counted at the address are taken off the events' counts when anything else
+  // comes (`handpasses`): meanwhile `passleft` holds the fewest passes left to any of them,
+  // less those counted.
   bool passby(const AddressEntry& e) {
-    const auto pc = static_cast<std::uint32_t>(&e - d.addrindex.data());
-    if (pc != passpc) {
-      passpc = nopc;
-      if (!d.run.codepassing(static_cast<std::uint16_t>(pc), passing)) return false;
-      passpc = pc;
+    if (&e != passat) {
+      handpasses();
+      passat = nullptr;
+      const auto pc = static_cast<std::uint16_t>(&e - d.addrindex.data());
+      if (!d.run.codepassing(pc, passing)) return false;
+      passat = &e;
+      passleft = passesleft = std::numeric_limits<long>::max();
+      for (const EventRecord* p : passing) passleft = passesleft = std::min(passleft, p->left);
     }
-    for (const EventRecord* p : passing)
-      if (p->left <= 1) return false;
-    for (EventRecord* p : passing) --p->left;
+    if (passleft <= 1) {
+      handpasses();  // the event test reads the counts
+      return false;
+    }
+    --passleft;
     return true;
   }
-  void unpass() {
-    for (EventRecord* p : passing) ++p->left;
+  void unpass() { ++passleft; }
+  // The passes counted at `passat` taken off its events' counts.
+  void handpasses() {
+    if (passat && passleft != passesleft) {
+      for (EventRecord* p : passing) p->left -= passesleft - passleft;
+      passesleft = passleft;
+    }
   }
 
   // The step record's turn of an entry while the loop is quiet and no event is due there,
@@ -1134,6 +1174,8 @@ class QuickLoop {
       Frames::place(*lineframe, e.group->lineplace);
       return Quick::taken;
     }
+    if (turn == Turn::leaf && leafcall(e, irq)) return Quick::taken;
+    if (turn == Turn::ret && leaf && leafreturn(e, irq)) return Quick::taken;
     if (turn == Turn::locals && e.step->func == topfunc) {
       // Where the function has stored its arguments: its locals are in place, at the frame
       // base that its code set, and the frame moves to the line there (`Frames::enter`). A
@@ -1147,8 +1189,6 @@ class QuickLoop {
       Frames::place(*lineframe, e.group->lineplace);
       return Quick::taken;
     }
-    if (turn == Turn::leaf && leafcall(e, irq)) return Quick::taken;
-    if (turn == Turn::ret && leaf && leafreturn(e, irq)) return Quick::taken;
     sync();
     const Quick taken = quickturn(e);
     if (taken == Quick::stops) r.stopped = true;
@@ -1275,19 +1315,25 @@ class QuickLoop {
   // The entry flags that keep a turn from the short ways: the events' while the loop is quiet
   // (a call's frame may wait, the run only goes on), all while it is not.
   std::uint16_t noquick = 0xFFFF;
-  // The bits of an entry's flags met by `Core::looks` that keep its turn from `shortturn`:
-  // those of `noquick` (which `looks` holds while the loop is quiet; every entry meets them
-  // while it is not), an entry not in the profile's list, a request to look.
-  std::uint16_t slow = 0xFFFF;
+  // The flags of an entry met by `Core::looks` that call for its step record's turn alone,
+  // which `shortturn` takes at once: the step flag while the loop is quiet (nothing else met:
+  // no request to look, the entry in the profile's list, no event flagged), else none.
+  static constexpr std::uint16_t noflags = 0xFFFF;  // more than `looks` ever holds
+  std::uint16_t quickonly = noflags;
+  // Those that call for the step record's turn after the test of the break events, where
+  // only they are flagged (`passby`) while the loop is quiet, else none.
+  std::uint16_t countonly = noflags;
   bool leafok = false;         // calls' frames may wait: no chronology, no step over calls, no exit pending
   std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
   std::size_t oweddepth = 0;
   // The entries of the newest frames not told to the stack window, oldest first.
   std::vector<EntryCapture> untold;
-  // The break events that pass at the address `passpc` (`passby`).
-  static constexpr std::uint32_t nopc = 0x10000;
-  std::uint32_t passpc = nopc;
+  // The break events that pass at the entry `passat` (`passby`), and the fewest passes left
+  // to any of them: less the passes counted and not yet taken off their counts, and as the
+  // counts hold them (`handpasses`).
+  const AddressEntry* passat = nullptr;
   std::vector<EventRecord*> passing;
+  long passleft = 0, passesleft = 0;
   // A call whose frame waits: its start's group (whose placement is the frame's, and whose
   // adjustment of the stack pointer the frame base), its stack pointer; its frame once made.
   struct Leaf {
