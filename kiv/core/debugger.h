@@ -331,10 +331,10 @@ class Debugger {
     kept.x = core.regs.x;
     if (fn->spansize != 0) {
       // The span in one copy of as many bytes as a capture keeps, where they lie in one page
-      // and are read without the access tests; else byte by byte.
+      // in a frame and are read without the access tests; else byte by byte.
       const auto at = static_cast<std::uint16_t>(fn->spanrelative ? framebase + fn->spanat : fn->spanat);
-      if ((at & (pagesize - 1)) + EntryCapture::most <= pagesize && !core.mem.accesson)
-        std::memcpy(kept.bytes.data(), &core.mem.getpage(at).data[at & (pagesize - 1)], EntryCapture::most);
+      if (const std::uint8_t* from = core.mem.readbytes(at, EntryCapture::most))
+        std::memcpy(kept.bytes.data(), from, EntryCapture::most);
       else
         keepspan(*fn, at, kept);
     }

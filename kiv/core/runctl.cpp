@@ -1072,7 +1072,7 @@ class QuickLoop {
     // take each value once.
     LastLeaf& older = lastleaves[0];
     LastLeaf& newer = lastleaves[1];
-    if ((older.func != fn || older.cycles != c) && (newer.func != fn || newer.cycles != c)) [[unlikely]] {
+    if ((newer.func != fn || newer.cycles != c) && (older.func != fn || older.cycles != c)) [[unlikely]] {
       if (older.func == fn) {
         older.cycles = c;
       } else {
@@ -1167,11 +1167,12 @@ class QuickLoop {
       // A plain line of the top frame's function only moves the frame (the function's first
       // line is settled: a run that only goes on leaves no entry line). A waiting frame not
       // made yet takes it when it is made.
-      if (!lineframe) {
+      FrameRecord* frame = lineframe;
+      if (!frame) {
         if (leafnext->pass(e.group->lineplace)) return Quick::taken;
-        leafframe();
+        frame = &leafframe();
       }
-      Frames::place(*lineframe, e.group->lineplace);
+      Frames::place(*frame, e.group->lineplace);
       return Quick::taken;
     }
     if (turn == Turn::leaf && leafcall(e, irq)) return Quick::taken;
