@@ -566,8 +566,8 @@ namespace {
 // The time cell read where the program has none: a run without it counts no time.
 constexpr std::uint32_t notime = 0;
 
-// The line profile of an instruction by its opcode byte, as `AddressEntry::profile` holds it:
-// its cycles in the high half, a count of one in the low, added in one.
+// The line profile of an instruction by its opcode byte, as `Debugger::AddressLooks::profile`
+// holds it: its cycles in the high half, a count of one in the low, added in one.
 const std::array<std::uint64_t, 256> stepprofile = [] {
   std::array<std::uint64_t, 256> profile{};
   for (std::size_t op = 0; op < profile.size(); ++op) profile[op] = std::uint64_t{stepcycles[op]} << 32 | 1;
@@ -772,19 +772,22 @@ class QuickLoop {
   }
 
   // Runs until the loop leaves at an entry; the entry at the PC then. The line profile of each
-  // instruction goes to its entry, with the cycles of its opcode; the instructions that the
+  // instruction goes to its address, with the cycles of its opcode; the instructions that the
   // loop ran are counted from it when it is handed on (`handon`). The frame timing of the
   // instructions since the last turn goes to the members (`sync`) before anything reads it:
   // the difference of two readings of the time cell, as no interrupt or extension comes
   // between them.
   //
-  // After each instruction one test of the new PC's entry decides whether anything is to be
-  // done before the next: its flags meet `looks`, which holds the step records' and the
-  // events' flags, the flag of an entry not yet in the profile's list, and `Core::looknow`,
-  // which every entry holds, while something asks the loop to look at once: a stop request,
-  // a data event hit, the extensions that follow every instruction, or an interrupt that may
-  // have become ready (only then is the interrupt test made). It is set at the start and
-  // after anything but the short turns.
+  // After each instruction one test of the new PC's flags (their copy beside the profile,
+  // reached from the address alone) decides whether anything is to be done before the next:
+  // they meet `looks`, which holds the step records' and the events' flags, the flag of an
+  // entry not yet in the profile's list, and `Core::looknow`, which every entry holds, while
+  // something asks the loop to look at once: a stop request, a data event hit, the
+  // extensions that follow every instruction, or an interrupt that may have become ready
+  // (only then is the interrupt test made). It is set at the start and after anything but
+  // the short turns. Where the flags met are the step flag alone, the step record's turn
+  // follows at once; where they are the step flag and the break events' of the address whose
+  // passes the loop counts, the pass is counted first (`passby`).
   const AddressEntry* run(const AddressEntry* at) {
     Debugger::AddressLooks& looks = *d.addrlooks;
     const AddressEntry* const index = looks.entries.data();
