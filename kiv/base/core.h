@@ -83,6 +83,9 @@ class Core {
   static constexpr std::uint16_t looknow = 0x8000;
   std::atomic<std::uint16_t> looks = 0;
   void look() { looks.fetch_or(looknow); }
+  // An opcode that the 68HC05 does not have ran (its routine sets it and asks to look); the
+  // source-level loop clears it where it looks.
+  bool illegalran = false;
 
   // Flags of the symbolic core that the base reads.
   bool secondcontext = false;

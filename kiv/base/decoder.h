@@ -46,6 +46,18 @@ inline std::uint16_t stepinline(Core& c, std::uint8_t& opcode) {
   c.lastdatahit = nullptr;  // a hit belongs to the instruction that made it
   return steproutines[opcode](c, address, code);
 }
+// `stepinline` that hands the instruction's address and opcode to `before` ahead of its
+// routine (the source-level loop counts the instruction in its line profile there).
+template <typename Before>
+inline std::uint16_t stepinline(Core& c, Before&& before) {
+  const std::uint16_t address = c.regs.pc;
+  const std::uint8_t* code = c.mem.fetchbytes(address);
+  const std::uint8_t opcode = code ? *code : c.mem.peekbyte(address);
+  before(address, opcode);
+  c.accesshit = 0;
+  c.lastdatahit = nullptr;
+  return steproutines[opcode](c, address, code);
+}
 // `step` where the instruction's bytes are read one by one; out of line, so that `step`
 // calls nothing before its routine on the usual way.
 std::uint16_t stepbytes(Core& c);

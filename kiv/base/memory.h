@@ -90,6 +90,15 @@ class TargetMemory {
     frame->stamp = counter_++;
     return &frame->data[address & 0x1FF];
   }
+  // The same for `count` bytes that a reader takes at once (the source-level loop keeps the
+  // bytes of a call's arguments): none where they would cross into the next page.
+  const std::uint8_t* readbytes(std::uint16_t address, std::uint16_t count) {
+    MemPage* frame = map_[address >> 9];
+    if (accesson || (address & 0x1FF) + count > pagesize || !frame) [[unlikely]]
+      return nullptr;
+    frame->stamp = counter_++;
+    return &frame->data[address & 0x1FF];
+  }
   void pokebyte(std::uint16_t address, std::uint8_t value) {
     MemPage& page = getpage(address);
     page.state |= 0x02;

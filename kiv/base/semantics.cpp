@@ -245,6 +245,7 @@ template <int Op>
 KIV_FLATTEN std::uint16_t execop(Core& c, std::uint16_t address, const std::uint8_t* code) {
   constexpr int index = opcodeindex[Op];
   if constexpr (index < 0) {
+    c.illegalran = true;
     c.look();  // the source-level loop looks for an opcode without cycles
     return kIllegalInstr;
   } else {

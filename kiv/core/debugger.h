@@ -33,10 +33,12 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,15 +91,9 @@ struct RecordGroup;
 struct AddressEntry {
   DebugRecord* step = nullptr;           // the record a source step looks at (`steprecat`)
   const RecordGroup* group = nullptr;    // the records from `step` on, by kind (in `groups`)
-  // The line profile of the instructions run here, not yet handed to the records
-  // (`Debugger::handprofile`): the count in the low half, the cycles in the high half, so
-  // that the run loops add an instruction's count and cycles in one (`stepprofile`). Kept
-  // beside the flags that the run loops read at every instruction.
-  mutable std::uint64_t profile = 0;
-  mutable std::uint16_t flags = aflooknow | afunprofiled;  // `AddressFlag`
+  // `AddressFlag`; the source loop reads them from their copy in `Debugger::lookflags`.
+  mutable std::uint16_t flags = aflooknow | afunprofiled;
   Turn turn = Turn::other;
-  std::uint32_t count() const { return static_cast<std::uint32_t>(profile); }
-  std::uint32_t cycles() const { return static_cast<std::uint32_t>(profile >> 32); }
 };
 // The records of an address from one on, by kind: the first function start, the last line,
 // the first function end and the first locals record.
@@ -323,18 +319,30 @@ class Debugger {
   // once.
   bool captureentry(const FrameRecord& frame, EntryCapture& kept);
   [[gnu::always_inline]] bool captureentry(FuncRecord* fn, std::uint16_t framebase, EntryCapture& kept) {  // every call's
-    if (fn->argsplanned != 1 && (fn->argsplanned != 0 || !planargs(*fn))) return false;
+    using Plan = FuncRecord::ArgPlan;
+    if (fn->argsplanned != Plan::span && fn->argsplanned != Plan::name &&
+        (fn->argsplanned == Plan::atonce || !planargs(*fn)))
+      return false;
     // The frame as a call's start record makes it: its locals are not in place yet.
     kept.frame.func = fn;
     kept.frame.haslocals = false;
     kept.frame.framebase = framebase;
     kept.a = core.regs.a;
     kept.x = core.regs.x;
-    if (!fn->argbytes.empty()) keepargs(*fn, framebase, kept);
+    if (fn->spansize != 0) {
+      // The span in one copy of as many bytes as a capture keeps, where they lie in one page
+      // in a frame and are read without the access tests; else byte by byte.
+      const auto at = static_cast<std::uint16_t>(fn->spanrelative ? framebase + fn->spanat : fn->spanat);
+      if (const std::uint8_t* from = core.mem.readbytes(at, EntryCapture::most))
+        std::memcpy(kept.bytes.data(), from, EntryCapture::most);
+      else
+        keepspan(*fn, at, kept);
+    }
     return true;
   }
-  void keepargs(const FuncRecord& fn, std::uint16_t framebase, EntryCapture& kept);
-  // The bytes that `captureentry` keeps of a function's arguments; false where they cannot be kept.
+  void keepspan(const FuncRecord& fn, std::uint16_t at, EntryCapture& kept);
+  // Plans how a call of `fn` keeps its line (`FuncRecord::argsplanned`); false where it is
+  // told at once.
   bool planargs(FuncRecord& fn);
   // The line of a kept entry told to the stack window: made from the kept bytes, as it would
   // have been made at the call.
@@ -387,11 +395,12 @@ class Debugger {
   // counted (`afcounted`: a line starts there), and to the line record too after a function
   // start there (`afentrycounted`).
   void lineprofile(std::uint16_t address, const AddressEntry& e, std::uint32_t cycles) {
-    e.profile += std::uint64_t{cycles} << 32 | 1;
+    addrlooks->profile[address] += std::uint64_t{cycles} << 32 | 1;
     if (e.flags & afunprofiled) profiledat(address, e);
   }
   void profiledat(std::uint16_t address, const AddressEntry& e) {
     e.flags &= ~afunprofiled;
+    addrlooks->flags[address] = e.flags;
     profiled.push_back(address);
   }
   std::uint64_t handprofile();  // the instructions that the counts handed on held
@@ -411,7 +420,19 @@ class Debugger {
   // Per address: the first debug record there (none: the list's end), and what the run
   // loops look up there (empty until `buildindex`, dropped with the records).
   std::vector<RecordIt> recordat;
-  std::vector<AddressEntry> addrindex;
+  std::span<AddressEntry> addrindex;  // in `addrlooks`
+  // The entries, and beside each, apart so that the source loop reaches them from the address
+  // alone: a copy of its flags, kept with every change after the build, and the line profile
+  // of the instructions run there not yet handed to the records (`handprofile`), the count
+  // in the low half and the cycles in the high half, so that the loops add an instruction's
+  // count and cycles in one (`stepprofile`). All in one block, whose one base the loop keeps
+  // in a register; none until the first build.
+  struct AddressLooks {
+    std::array<std::uint16_t, 0x10000> flags;
+    std::array<std::uint64_t, 0x10000> profile;
+    std::array<AddressEntry, 0x10000> entries;
+  };
+  std::unique_ptr<AddressLooks> addrlooks;
   std::vector<DebugRecord*> lineat;  // the line record at or below each address (`linerecat`)
   // The line and function start records at the addresses where a line starts (`islineaddr`),
   // in address order: where an event on a source position can pass.

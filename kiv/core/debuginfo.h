@@ -101,14 +101,22 @@ struct FuncRecord {
   std::string entrytext;  // the stack window's line of a call when it has no arguments
   // The bytes that the stack window's line of a call reads where the call leaves them: an
   // address, or an offset from the frame base (`relative`), and a count. Planned at the first
-  // call whose line waits (`Debugger::captureentry`); `argsplanned` 2: too many bytes to keep.
+  // call whose line waits (`Debugger::captureentry`), with the one span of memory that holds
+  // them all, which a call keeps in one copy: from `spanat` (an address, or an offset from the
+  // frame base where `spanrelative`), `spansize` bytes.
   struct ArgBytes {
     std::uint16_t address;
     std::uint16_t size;
     bool relative;
   };
   std::vector<ArgBytes> argbytes;
-  std::uint8_t argsplanned = 0;
+  // How a call keeps its line: not planned yet; its name alone (no arguments); the registers
+  // and the span; not at all, told at once (the span would be larger than a capture keeps).
+  enum class ArgPlan : std::uint8_t { unplanned, name, span, atonce };
+  ArgPlan argsplanned = ArgPlan::unplanned;
+  std::uint16_t spanat = 0;
+  std::uint16_t spansize = 0;
+  bool spanrelative = false;
   // Timing of the calls in progress (own, total) and the extremes over finished calls.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> timing;
   std::uint32_t minown = 0, maxown = 0, mintotal = 0, maxtotal = 0;

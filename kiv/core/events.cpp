@@ -257,11 +257,11 @@ void Events::index() {
   // watchpoint's block runs this at every hit.
   if (now == placed && flaggedindex == d.indexbuilds) return;
   for (std::uint16_t a : breakaddrs)
-    if (a < d.addrindex.size()) d.addrindex[a].flags &= ~afbreak;
+    if (a < d.addrindex.size()) d.addrlooks->flags[a] = d.addrindex[a].flags &= ~afbreak;
   breakaddrs.clear();
   auto flag = [&](std::uint16_t a) {
     if (a >= d.addrindex.size() || (d.addrindex[a].flags & afbreak)) return;
-    d.addrindex[a].flags |= afbreak;
+    d.addrlooks->flags[a] = d.addrindex[a].flags |= afbreak;
     breakaddrs.push_back(a);
   };
   for (const EventRecord& e : events) {

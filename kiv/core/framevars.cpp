@@ -117,14 +117,22 @@ static bool readfromregisters(const VarRecord& v) {
 // The bytes of a function's arguments as `framevartext` reads them through a frame made at the
 // function's start: each argument's address through a frame of base 0 and one of base 0x100
 // says whether it moves with the frame, its type's size how many bytes it reads; one that is
-// read from the registers then reads none. False (planned 2) when they need more bytes than a
-// capture keeps, or an argument's size is unknown.
+// read from the registers then reads none. The span from the first byte to the last is what a
+// call keeps. Told at once (false) where the span is larger than a capture keeps, an
+// argument's size is unknown, or some bytes move with the frame and others do not.
 bool D::planargs(FuncRecord& fn) {
+  using Plan = FuncRecord::ArgPlan;
   fn.argbytes.clear();
-  fn.argsplanned = 1;
-  std::size_t total = 0;
+  fn.spanat = fn.spansize = 0;
+  fn.spanrelative = false;
+  fn.argsplanned = Plan::name;
+  if (fn.frameargs() == 0) return true;
   auto holds = [](std::uint8_t, const void*, std::string_view) { return true; };
-  for (std::size_t i = 0; i < fn.frameargs(); ++i) {
+  // The span [first, last): addresses, or offsets from the frame base (which may be below it).
+  std::int32_t first = 0, last = 0;
+  std::size_t total = 0;
+  bool fits = true;
+  for (std::size_t i = 0; i < fn.frameargs() && fits; ++i) {
     const VarRecord& v = fn.vars[i];
     if (readfromregisters(v)) continue;
     const VarView view{v.cls, v.type, static_cast<std::int32_t>(v.value), v.name};
@@ -132,29 +140,34 @@ bool D::planargs(FuncRecord& fn) {
     const std::uint16_t at = varaddr(core, view, &low, holds);
     const bool relative = varaddr(core, view, &high, holds) != at;
     const std::uint32_t size = D::typesize(v);
+    const std::int32_t from = relative ? static_cast<std::int16_t>(at) : at;
     total += size;
-    if (size == 0 || total > EntryCapture::most) {
-      fn.argbytes.clear();
-      fn.argsplanned = 2;
-      return false;
+    if (size == 0 || total > EntryCapture::most || (!relative && from + size > 0x10000) ||
+        (!fn.argbytes.empty() && relative != fn.spanrelative)) {
+      fits = false;
+      break;
     }
+    first = fn.argbytes.empty() ? from : std::min(first, from);
+    last = fn.argbytes.empty() ? from + static_cast<std::int32_t>(size) : std::max(last, from + static_cast<std::int32_t>(size));
+    fn.spanrelative = relative;
     fn.argbytes.push_back({at, static_cast<std::uint16_t>(size), relative});
   }
+  if (!fits || last - first > static_cast<std::int32_t>(EntryCapture::most)) {
+    fn.argbytes.clear();
+    fn.spanrelative = false;
+    fn.argsplanned = Plan::atonce;
+    return false;
+  }
+  fn.argsplanned = Plan::span;
+  fn.spanat = static_cast<std::uint16_t>(first);
+  fn.spansize = static_cast<std::uint16_t>(last - first);
   return true;
 }
 
-// Each argument's bytes from the page that holds them, read as the debugger reads memory.
-void D::keepargs(const FuncRecord& fn, std::uint16_t framebase, EntryCapture& kept) {
-  std::uint8_t* to = kept.bytes.data();
-  for (const FuncRecord::ArgBytes& b : fn.argbytes) {
-    const auto at = static_cast<std::uint16_t>(b.relative ? framebase + b.address : b.address);
-    if ((at & (pagesize - 1)) + b.size <= pagesize && !core.mem.accesson) {
-      const std::uint8_t* from = &core.mem.getpage(at).data[at & (pagesize - 1)];
-      for (std::uint16_t i = 0; i < b.size; ++i) *to++ = from[i];
-    } else {
-      for (std::uint16_t i = 0; i < b.size; ++i) *to++ = core.mem.peekbyte(static_cast<std::uint16_t>(at + i));
-    }
-  }
+// The span of a call's arguments byte by byte, as the debugger reads memory: where it crosses
+// a page's end, or while the access tests are on.
+void D::keepspan(const FuncRecord& fn, std::uint16_t at, EntryCapture& kept) {
+  for (std::uint16_t i = 0; i < fn.spansize; ++i) kept.bytes[i] = core.mem.peekbyte(static_cast<std::uint16_t>(at + i));
 }
 
 bool D::captureentry(const FrameRecord& frame, EntryCapture& kept) {
@@ -176,12 +189,14 @@ void D::tellentry(const EntryCapture& kept) {
     return static_cast<std::uint16_t>(b.relative ? kept.frame.framebase + b.address : b.address);
   };
   std::size_t n = 0;
-  for (const FuncRecord::ArgBytes& b : fn->argbytes)
+  for (const FuncRecord::ArgBytes& b : fn->argbytes) {
+    const auto from = static_cast<std::uint16_t>(b.address - fn->spanat);  // in the kept span
     for (std::uint16_t i = 0, at = place(b); i < b.size; ++i, ++n) {
       const auto address = static_cast<std::uint16_t>(at + i);
       now[n] = core.mem.peekbyte(address);
-      core.mem.pokebyte(address, kept.bytes[n]);
+      core.mem.pokebyte(address, kept.bytes[from + i]);
     }
+  }
   const std::uint8_t a = core.regs.a, x = core.regs.x;
   core.regs.a = kept.a;
   core.regs.x = kept.x;

@@ -48,7 +48,11 @@ Turn turnof(const DebugRecord* step, const RecordGroup& g) {
 void Debugger::buildindex() {
   RecordList& records = debug.records();
   recordat.assign(addresses, records.end());
-  addrindex.assign(addresses, AddressEntry{});
+  static_assert(addresses == std::tuple_size_v<decltype(AddressLooks::flags)>);
+  if (!addrlooks) addrlooks = std::make_unique<AddressLooks>();
+  addrlooks->entries.fill(AddressEntry{});
+  addrlooks->profile.fill(0);
+  addrindex = addrlooks->entries;
   lineat.assign(addresses, nullptr);
   linestarts.clear();
   groups.clear();
@@ -155,12 +159,13 @@ void Debugger::buildindex() {
   // event tests.
   for (DebugRecord& r : records)
     if (linekind(r.kind) && r.loc < addresses && (addrindex[r.loc].flags & afline)) linestarts.push_back(&r);
+  for (std::uint32_t a = 0; a < addresses; ++a) addrlooks->flags[a] = addrindex[a].flags;
   ++indexbuilds;
 }
 
 void Debugger::dropindex() {
   recordat.clear();
-  addrindex.clear();
+  addrindex = {};
   lineat.clear();
   linestarts.clear();
   groups.clear();
@@ -173,17 +178,19 @@ std::uint64_t Debugger::handprofile() {
   std::uint64_t instructions = 0;
   for (std::uint16_t a : profiled) {
     const AddressEntry& e = addrindex[a];
-    const std::uint32_t count = e.count();
+    std::uint64_t& profile = addrlooks->profile[a];
+    const auto count = static_cast<std::uint32_t>(profile);
     instructions += count;
     if (DebugRecord* owner = owners[a]) {
-      owner->cycles += e.cycles();
+      owner->cycles += static_cast<std::uint32_t>(profile >> 32);
       if (e.flags & afcounted) {
         owner->count += count;
         if (e.flags & afentrycounted) lineat[a]->count += count;
       }
     }
-    e.profile = 0;
+    profile = 0;
     e.flags |= afunprofiled;
+    addrlooks->flags[a] = e.flags;
   }
   profiled.clear();
   return instructions;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "kiv/base/dataconv.h"
 #include "kiv/base/decoder.h"
@@ -35,7 +36,7 @@ constexpr std::string_view framestackfull = "c_fover";
 
 // The entry of an address that has none, before the index is built: it owns no profile and
 // sends every instruction through the event test.
-const AddressEntry unindexed{nullptr, nullptr, 0, 0xFF};
+const AddressEntry unindexed{nullptr, nullptr, 0xFF};
 
 // The index entry of an address: the loops look it up once per instruction and share it
 // between the profile, the event test and the step record.
@@ -565,8 +566,8 @@ namespace {
 // The time cell read where the program has none: a run without it counts no time.
 constexpr std::uint32_t notime = 0;
 
-// The line profile of an instruction by its opcode byte, as `AddressEntry::profile` holds it:
-// its cycles in the high half, a count of one in the low, added in one.
+// The line profile of an instruction by its opcode byte, as `Debugger::AddressLooks::profile`
+// holds it: its cycles in the high half, a count of one in the low, added in one.
 const std::array<std::uint64_t, 256> stepprofile = [] {
   std::array<std::uint64_t, 256> profile{};
   for (std::size_t op = 0; op < profile.size(); ++op) profile[op] = std::uint64_t{stepcycles[op]} << 32 | 1;
@@ -771,28 +772,33 @@ class QuickLoop {
   }
 
   // Runs until the loop leaves at an entry; the entry at the PC then. The line profile of each
-  // instruction goes to its entry, with the cycles of its opcode; the instructions that the
+  // instruction goes to its address, with the cycles of its opcode; the instructions that the
   // loop ran are counted from it when it is handed on (`handon`). The frame timing of the
   // instructions since the last turn goes to the members (`sync`) before anything reads it:
   // the difference of two readings of the time cell, as no interrupt or extension comes
   // between them.
   //
-  // After each instruction one test of the new PC's entry decides whether anything is to be
-  // done before the next: its flags meet `looks`, which holds the step records' and the
-  // events' flags, the flag of an entry not yet in the profile's list, and `Core::looknow`,
-  // which every entry holds, while something asks the loop to look at once: a stop request,
-  // a data event hit, the extensions that follow every instruction, or an interrupt that may
-  // have become ready (only then is the interrupt test made). It is set at the start and
-  // after anything but the short turns.
+  // After each instruction one test of the new PC's flags (their copy beside the profile,
+  // reached from the address alone) decides whether anything is to be done before the next:
+  // they meet `looks`, which holds the step records' and the events' flags, the flag of an
+  // entry not yet in the profile's list, and `Core::looknow`, which every entry holds, while
+  // something asks the loop to look at once: a stop request, a data event hit, the
+  // extensions that follow every instruction, or an interrupt that may have become ready
+  // (only then is the interrupt test made). It is set at the start and after anything but
+  // the short turns. Where the flags met are the step flag alone, the step record's turn
+  // follows at once; where they are the step flag and the break events' of the address whose
+  // passes the loop counts, the pass is counted first (`passby`).
   const AddressEntry* run(const AddressEntry* at) {
-    const AddressEntry* const index = d.addrindex.data();
-    const std::uint16_t flags = r.flags;  // held here: the turns outside the loop do not change them
+    Debugger::AddressLooks& looks = *d.addrlooks;
+    const AddressEntry* const index = looks.entries.data();
     Core& core = cpu;
-    core.looks = flags | afunprofiled | Core::looknow;
-    // The opcode byte of the instruction that the loop's last turn ran; `interrupted` when
-    // the turn took an interrupt.
-    constexpr std::size_t interrupted = 0x100;
-    std::size_t opcode = 0;
+    core.looks = r.flags | afunprofiled | Core::looknow;
+    // The loop's last turn took an interrupt, not an instruction (until it looks, which the
+    // interrupt asks for).
+    bool interrupted = false;
+    core.illegalran = false;
+    std::uint16_t f = 0;  // the flags of the entry at the PC that `looks` meets
+    std::uint16_t looked = 0;  // those that the turn there takes (a pass counted: none but the step flag)
     counted(*at);
     for (;;) {
       if (!(core.regs.cc & cci) && core.irqmap && irqready(core)) [[unlikely]] {  // I masks them all
@@ -801,29 +807,38 @@ class QuickLoop {
         takeirq(core, core.irqmap);
         ++pumped;
         last = *time;  // the interrupt's own cycles go to no line and no frame
-        opcode = interrupted;
+        interrupted = true;
         core.look();  // the tests that follow an instruction follow it too
         goto arrived;
       }
     execute:
-      // An illegal opcode asks to look; it is reported there (its routine has no cycles).
-      {
-        std::uint8_t op;
-        stepinline(core, op);
-        at->profile += stepprofile[op];
-        opcode = op;
-      }
+      // An illegal opcode asks to look; it is reported there. The profile counts the
+      // instruction before it runs: nothing reads the counts until they are handed on.
+      stepinline(core, [&](std::uint16_t address, std::uint8_t op) { looks.profile[address] += stepprofile[op]; });
     arrived:
-      at = &index[core.regs.pc];
-      if (const std::uint16_t f = at->flags & core.looks.load(std::memory_order_relaxed); !f) [[likely]] {
+      f = looks.flags[core.regs.pc] & core.looks.load(std::memory_order_relaxed);
+      if (!f) [[likely]]
         goto execute;
-      } else if (f & (afunprofiled | Core::looknow)) [[unlikely]] {
+      at = &index[core.regs.pc];
+      looked = f;
+      if (f != quickonly) [[unlikely]] {
+        if (f == countonly && at == passat && passleft > 1) {
+          // A pass of the break events at the address of the last one counted (`passby`):
+          // the step record's turn follows as where nothing else is flagged.
+          --passleft;
+          looked = quickonly;
+        } else if (f & (afunprofiled | Core::looknow)) {
         counted(*at);
         if (f & Core::looknow) {
-          if (opcode != interrupted && stepcycles[opcode] == 0) d.run.illegal(core.regs.pc);
+          if (core.illegalran) {
+            core.illegalran = false;
+            d.run.illegal(core.regs.pc);
+          }
           // Cleared before the tests: a request that comes after them sets it again.
           if (!core.instrhooks) core.looks.fetch_and(static_cast<std::uint16_t>(~Core::looknow));
-          if (core.instrhooks && opcode != interrupted) {
+          const bool instruction = !interrupted;
+          interrupted = false;
+          if (core.instrhooks && instruction) {
             sync();
             handall();
             d.services.instructioncallbacks(last);
@@ -832,23 +847,28 @@ class QuickLoop {
             at = &index[core.regs.pc];
             counted(*at);
           }
-          if (d.run.stopflag || core.lastdatahit || valuechanged(core, flags)) break;
+          if (d.run.stopflag || core.lastdatahit || valuechanged(core, r.flags)) break;
           // The interrupt test follows the step record's turn, if any.
-          if (!(at->flags & flags)) continue;
-          const Quick taken = quickentry(*at, true);
+          if (!(at->flags & r.flags)) continue;
+          const Quick taken = quickentry(*at, true, 0);
           if (taken == Quick::taken) continue;
           if (taken == Quick::stops) break;
           goto other;
         }
-        if (!(f & flags)) goto execute;
+        if (!(f & r.flags)) goto execute;
+        }
       }
       // The flags met hold one of `flags`: the step record's turn is due, or the event test.
       {
-        const Quick taken = quickentry(*at, false);  // nothing made an interrupt ready: it would have asked to look
+        const Quick taken = quickentry(*at, false, looked);  // nothing made an interrupt ready: it would have asked to look
         if (taken == Quick::taken) goto execute;
         if (taken == Quick::stops) break;
       }
     other:
+      if (looked != f) {
+        ++passleft;  // the pass counted in the loop: the event test comes with the step record's turn
+        looked = f;
+      }
       handall();
       if (r.leaves(*at)) break;
       settle();
@@ -888,7 +908,8 @@ class QuickLoop {
   // The counts handed on, the owed totals paid, the frame popped last kept and the window
   // told: before anything but the short turns.
   void handall() {
-    lastleaf.func = nullptr;  // a timing record may be closed next
+    handpasses();
+    forgetleaves();  // a timing record may be closed next
     pushleaf();
     keeppopped();
     handon();
@@ -962,7 +983,8 @@ class QuickLoop {
   // `quiet`, whether a call's frame may wait, and the top frame taken anew after every turn
   // the loop does not take itself.
   void settle() {
-    passpc = nopc;
+    handpasses();
+    passat = nullptr;
     topframe = d.frames.top();
     lineframe = topframe;
     topfunc = topframe ? topframe->func : nullptr;
@@ -972,7 +994,11 @@ class QuickLoop {
     leafok = !d.chronology.on() && !d.run.overflag && !d.frames.exitpending();
   }
 
-  void setquiet(bool quiet) { noquick = quiet ? r.events : 0xFFFF; }
+  void setquiet(bool quiet) {
+    noquick = quiet ? r.events : 0xFFFF;
+    quickonly = quiet ? std::uint16_t{afstep} : noflags;
+    countonly = quiet && noquick == afbreak ? std::uint16_t{afstep | afbreak} : noflags;
+  }
 
   // An entry whose instruction runs next put in the profile's list, when it is not.
   void counted(const AddressEntry& e) {
@@ -1007,18 +1033,20 @@ class QuickLoop {
     const std::uint16_t sp = fullsp(core);
     if (topfunc == fn && topframe->entrysp == sp) return false;  // no new frame: as `Frames::push`
     Leaf& l = *leafnext;
-    l.group = e.group;
+    const RecordGroup* group = e.group;
+    const auto base = static_cast<std::uint16_t>(sp + group->entryadjust);  // `Leaf::base`
+    l.group = group;
     l.sp = sp;
     // The stack window's line of the call, as the call leaves what it reads (of a function
     // without arguments, its name alone).
-    if (fn->frameargs() == 0)
+    if (fn->argsplanned == FuncRecord::ArgPlan::name)
       l.kept.frame.func = fn;
-    else if (!d.captureentry(fn, l.base(), l.kept))
+    else if (!d.captureentry(fn, base, l.kept))
       return false;
     ++fn->callcount;
     l.made = false;
-    l.localsat = nullptr;
-    core.framebaseword = l.base();  // as `setframebase` leaves it
+    l.npassed = 0;
+    core.framebaseword = base;  // as `setframebase` leaves it
     leafstart = *time;
     leaf = true;
     topfunc = fn;
@@ -1041,11 +1069,19 @@ class QuickLoop {
     const std::uint32_t c = *time - leafstart;
     fn->cycles += c;
     leafcycles += c;
-    // The call's timing record, {c, c}, closed. Its extremes change nothing where the last
-    // leaf return, with nothing else closing a record since, was of the function with the
-    // same cycles (a loop's calls): the extremes take each value once.
-    if (fn != lastleaf.func || c != lastleaf.cycles) [[unlikely]] {
-      lastleaf = {fn, c};
+    // The call's timing record, {c, c}, closed. Its extremes change nothing where one of the
+    // last two functions whose leaf returns came, with nothing else closing a record since, is
+    // this one with the same cycles (a loop's calls, of one function or two): the extremes
+    // take each value once.
+    LastLeaf& older = lastleaves[0];
+    LastLeaf& newer = lastleaves[1];
+    if ((newer.func != fn || newer.cycles != c) && (older.func != fn || older.cycles != c)) [[unlikely]] {
+      if (older.func == fn) {
+        older.cycles = c;
+      } else {
+        if (newer.func != fn) older = newer;
+        newer = {fn, c};
+      }
       if (fn->minown == 0 || fn->minown > c) fn->minown = c;
       if (c > fn->maxown) fn->maxown = c;
       if (fn->mintotal == 0 || fn->mintotal > c) fn->mintotal = c;
@@ -1071,17 +1107,21 @@ class QuickLoop {
   // flagged there, or only the break events, whose test there finds no hit (`passby`, which
   // counts their passes); else `left` (after a sync) for the event test and the step record's
   // turn.
-  [[gnu::always_inline]] Quick quickentry(const AddressEntry& e, bool irq) {
-    const std::uint16_t f = e.flags & noquick;
-    if (!f) return shortturn(e, irq);
-    if (f != afbreak || noquick != afbreak || !passby(e)) {
-      sync();
-      return Quick::left;
+  // `looked`: the entry's flags that `Core::looks` met, where the loop has them (else 0).
+  [[gnu::always_inline]] Quick quickentry(const AddressEntry& e, bool irq, std::uint16_t looked) {
+    if (looked != quickonly) {
+      if (const std::uint16_t f = e.flags & noquick; f) {
+        if (f != afbreak || noquick != afbreak || !passby(e)) {
+          sync();
+          return Quick::left;
+        }
+        if (!(e.flags & afstep)) return Quick::taken;
+        const Quick taken = shortturn(e, irq);
+        if (taken == Quick::left) unpass();  // the event test comes with the step record's turn
+        return taken;
+      }
     }
-    if (!(e.flags & afstep)) return Quick::taken;
-    const Quick taken = shortturn(e, irq);
-    if (taken == Quick::left) unpass();  // the event test comes with the step record's turn
-    return taken;
+    return shortturn(e, irq);
   }
 
   // The event test at an entry flagged for the break events, where it finds no hit: each
@@ -1089,20 +1129,34 @@ class QuickLoop {
   // makes its last pass. False, with nothing counted, where the test is to be made. The
   // events that pass at the address are kept while the events stay as they are (they change
   // only outside the short turns, `settle` forgets them).
+  //
+  // The passes counted at the address are taken off the events' counts when anything else
+  // comes (`handpasses`): meanwhile `passleft` holds the fewest passes left to any of them,
+  // less those counted.
   bool passby(const AddressEntry& e) {
-    const auto pc = static_cast<std::uint32_t>(&e - d.addrindex.data());
-    if (pc != passpc) {
-      passpc = nopc;
-      if (!d.run.codepassing(static_cast<std::uint16_t>(pc), passing)) return false;
-      passpc = pc;
+    if (&e != passat) {
+      handpasses();
+      passat = nullptr;
+      const auto pc = static_cast<std::uint16_t>(&e - d.addrindex.data());
+      if (!d.run.codepassing(pc, passing)) return false;
+      passat = &e;
+      passleft = passesleft = std::numeric_limits<long>::max();
+      for (const EventRecord* p : passing) passleft = passesleft = std::min(passleft, p->left);
     }
-    for (const EventRecord* p : passing)
-      if (p->left <= 1) return false;
-    for (EventRecord* p : passing) --p->left;
+    if (passleft <= 1) {
+      handpasses();  // the event test reads the counts
+      return false;
+    }
+    --passleft;
     return true;
   }
-  void unpass() {
-    for (EventRecord* p : passing) ++p->left;
+  void unpass() { ++passleft; }
+  // The passes counted at `passat` taken off its events' counts.
+  void handpasses() {
+    if (passat && passleft != passesleft) {
+      for (EventRecord* p : passing) p->left -= passesleft - passleft;
+      passesleft = passleft;
+    }
   }
 
   // The step record's turn of an entry while the loop is quiet and no event is due there,
@@ -1114,26 +1168,31 @@ class QuickLoop {
     const Turn turn = e.turn;
     if (turn == Turn::line && e.step->func == topfunc) {
       // A plain line of the top frame's function only moves the frame (the function's first
-      // line is settled: a run that only goes on leaves no entry line).
-      Frames::place(lineframe ? *lineframe : leafframe(), e.group->lineplace);
+      // line is settled: a run that only goes on leaves no entry line). A waiting frame not
+      // made yet takes it when it is made.
+      FrameRecord* frame = lineframe;
+      if (!frame) {
+        if (leafnext->pass(e.group->lineplace)) return Quick::taken;
+        frame = &leafframe();
+      }
+      Frames::place(*frame, e.group->lineplace);
       return Quick::taken;
     }
+    if (turn == Turn::leaf && leafcall(e, irq)) return Quick::taken;
+    if (turn == Turn::ret && leaf && leafreturn(e, irq)) return Quick::taken;
     if (turn == Turn::locals && e.step->func == topfunc) {
       // Where the function has stored its arguments: its locals are in place, at the frame
       // base that its code set, and the frame moves to the line there (`Frames::enter`). A
       // waiting frame not made yet takes them when it is made.
       if (!lineframe) {
-        leafnext->localsat = &e.group->lineplace;
-        leafnext->localsbase = getframebase(cpu);
-        return Quick::taken;
+        if (leafnext->pass(e.group->lineplace, getframebase(cpu))) return Quick::taken;
+        leafframe();
       }
       lineframe->haslocals = true;
       lineframe->framebase = getframebase(cpu);
       Frames::place(*lineframe, e.group->lineplace);
       return Quick::taken;
     }
-    if (turn == Turn::leaf && leafcall(e, irq)) return Quick::taken;
-    if (turn == Turn::ret && leaf && leafreturn(e, irq)) return Quick::taken;
     sync();
     const Quick taken = quickturn(e);
     if (taken == Quick::stops) r.stopped = true;
@@ -1143,7 +1202,7 @@ class QuickLoop {
   // A call or a return taken by its own way (after a sync), or left to the step record's
   // turn; a call taken stops the run where the run does more than go on.
   [[gnu::noinline]] Quick quickturn(const AddressEntry& e) {  // out of line: the loop keeps its registers
-    lastleaf.func = nullptr;  // a return closes a timing record
+    forgetleaves();  // a return closes a timing record
     pushleaf();
     if ((e.turn == Turn::call || e.turn == Turn::leaf) && quickcall(e)) {
       if (!stillidle()) return Quick::stops;
@@ -1260,15 +1319,25 @@ class QuickLoop {
   // The entry flags that keep a turn from the short ways: the events' while the loop is quiet
   // (a call's frame may wait, the run only goes on), all while it is not.
   std::uint16_t noquick = 0xFFFF;
+  // The flags of an entry met by `Core::looks` that call for its step record's turn alone,
+  // which `shortturn` takes at once: the step flag while the loop is quiet (nothing else met:
+  // no request to look, the entry in the profile's list, no event flagged), else none.
+  static constexpr std::uint16_t noflags = 0xFFFF;  // more than `looks` ever holds
+  std::uint16_t quickonly = noflags;
+  // Those that call for the step record's turn after the test of the break events, where
+  // only they are flagged (`passby`) while the loop is quiet, else none.
+  std::uint16_t countonly = noflags;
   bool leafok = false;         // calls' frames may wait: no chronology, no step over calls, no exit pending
   std::uint32_t owed = 0;      // cycles owed to the totals of frames 0 to `oweddepth`
   std::size_t oweddepth = 0;
   // The entries of the newest frames not told to the stack window, oldest first.
   std::vector<EntryCapture> untold;
-  // The break events that pass at the address `passpc` (`passby`).
-  static constexpr std::uint32_t nopc = 0x10000;
-  std::uint32_t passpc = nopc;
+  // The break events that pass at the entry `passat` (`passby`), and the fewest passes left
+  // to any of them: less the passes counted and not yet taken off their counts, and as the
+  // counts hold them (`handpasses`).
+  const AddressEntry* passat = nullptr;
   std::vector<EventRecord*> passing;
+  long passleft = 0, passesleft = 0;
   // A call whose frame waits: its start's group (whose placement is the frame's, and whose
   // adjustment of the stack pointer the frame base), its stack pointer; its frame once made.
   struct Leaf {
@@ -1278,19 +1347,41 @@ class QuickLoop {
     bool made = false;
     FrameRecord frame;
     EntryCapture kept;  // what the stack window's line of the call reads
-    // Its locals record reached before the frame was made: the line there and the frame base.
-    const Placement* localsat = nullptr;
-    std::uint16_t localsbase = 0;
+    // The lines and the locals record of its function reached before the frame was made, in
+    // order (a few; the frame is made at the next): a line's placement, or the locals
+    // record's, where the locals are in place at the frame base `base`.
+    struct Passed {
+      const Placement* at;
+      std::uint16_t base;
+      bool locals;
+    };
+    static constexpr std::uint8_t mostpassed = 4;
+    std::array<Passed, mostpassed> passed;
+    std::uint8_t npassed = 0;
     std::uint16_t base() const { return static_cast<std::uint16_t>(sp + group->entryadjust); }
+    // A line passed (a locals record with its frame base), kept for `make`; false where as
+    // many are kept as can be.
+    bool pass(const Placement& at) {
+      if (npassed == mostpassed) return false;
+      passed[npassed++] = {&at, 0, false};
+      return true;
+    }
+    bool pass(const Placement& at, std::uint16_t localsbase) {
+      if (npassed == mostpassed) return false;
+      passed[npassed++] = {&at, localsbase, true};
+      return true;
+    }
     FrameRecord& make() {
       if (!made) {
         frame = group->entry;
         frame.entrysp = sp;
         frame.framebase = base();
-        if (localsat) {
-          frame.haslocals = true;
-          frame.framebase = localsbase;
-          Frames::place(frame, *localsat);
+        for (std::uint8_t i = 0; i < npassed; ++i) {
+          if (passed[i].locals) {
+            frame.haslocals = true;
+            frame.framebase = passed[i].base;
+          }
+          Frames::place(frame, *passed[i].at);
         }
         made = true;
       }
@@ -1298,11 +1389,14 @@ class QuickLoop {
     }
   };
   bool leaf = false;           // a call's frame waits in `*leafnext`; `topfunc` is its function
-  // The function and cycles of the last leaf return, while no other timing record was closed.
-  struct {
+  // The functions and cycles of the last leaf returns of two functions, while no other
+  // timing record was closed.
+  struct LastLeaf {
     const FuncRecord* func = nullptr;
     std::uint32_t cycles = 0;
-  } lastleaf;
+  };
+  LastLeaf lastleaves[2];
+  void forgetleaves() { lastleaves[0].func = lastleaves[1].func = nullptr; }
   bool leafpopped = false;     // the frame popped last is the other leaf's, not yet kept
   Leaf leaves[2];
   Leaf* leafnext = &leaves[0];

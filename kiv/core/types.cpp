@@ -317,7 +317,7 @@ void DebugInfo::functexts(FuncRecord& func) {
   func.rettext.clear();
   func.entrytext.clear();
   func.argbytes.clear();
-  func.argsplanned = 0;
+  func.argsplanned = FuncRecord::ArgPlan::unplanned;
   func.argtext.clear();
   std::uint32_t table = debugword(desc + debuginfo::kFnLocals);
   if (table != 0) readlocals(table, func);

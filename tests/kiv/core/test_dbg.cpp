@@ -106,7 +106,7 @@ class Programs : public testing::Environment {
       made |= runtool(CC05_PROGRAM, "-co . +debug " + name + ".c");
       made |= runtool(LD05_PROGRAM, "-o " + name + ".h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o " + name + ".o" + library);
     };
-    for (const char* name : {"qcalls", "values"}) compile(folder + "/programs", name);
+    for (const char* name : {"qcalls", "values", "leaves"}) compile(folder + "/programs", name);
     for (const char* name : {"calls", "recur"}) compile(folder + "/../../../bench/run", name);
 #endif
     std::filesystem::current_path(home);
@@ -1008,7 +1008,11 @@ namespace {
 // and made late), where the runs stop inside the callees, step, finish and go to a function, a
 // counted break passes many times (the short way counts the passes) beside others at its line,
 // and a value event stops after the stores of a callee; and recur.c, a function of one argument
-// that calls itself, stopped at its deepest call, on the way back, and by a value event.
+// that calls itself, stopped at its deepest call, on the way back, and by a value event. And
+// leaves.c: functions that call nothing, whose waiting frames are made from the lines passed
+// in them (a loop passes more than are kept, and the frame is made in the middle of it; a
+// function of many plain lines), with arguments of several sizes apart in the frame, stopped
+// inside them, stepped, finished, and their stack window lines told from inside them.
 TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
 #ifndef CC05_PROGRAM
   GTEST_SKIP() << "no cc05 in this build";
@@ -1043,6 +1047,14 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
            {"break /C:250 @31", "go", "stack", "break", "go", "break", "perf"},
            {"break /C:5 @30", "break /C:3 @30", "go", "break", "go", "break", "go", "break", "stack"},
            {"break /C:50 @30", "watch /C:4 add()", "go", "watch", "go", "watch", "stack"},
+       }},
+      {"leaves",
+       {
+           {"break @47", "break /C:12 @19", "go", "stack", "step", "stack", "finish", "stack", "go", "stack", "perf"},
+           {"break @47", "break /C:4 @32", "go", "stack", "step", "step", "stack", "go", "perf"},
+           {"break @47", "break /C:3 @22", "go", "stack", "eval wide", "go", "stack", "perf"},
+           {"break @47", "watch /C:5 @20 {stack}", "watch /C:4 @33 {stack}", "go", "watch", "stack", "perf"},
+           {"break @47", "break /C:2 walk()", "go", "stack", "go mix()", "stack", "step", "stack", "go", "stack"},
        }},
       {"recur",
        {
