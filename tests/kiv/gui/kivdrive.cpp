@@ -624,10 +624,11 @@ struct Driver {
                        colour);
   }
 
-  // Whether a rectangle of the screen shows the colour.
-  static bool screenshows(const RECT& area, COLORREF colour) {
+  // The pixels of a rectangle of the screen, a row after the other.
+  static std::vector<std::uint32_t> screenpixels(const RECT& area) {
     int width = area.right - area.left, height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return false;
+    std::vector<std::uint32_t> out;
+    if (width <= 0 || height <= 0) return out;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -641,15 +642,21 @@ struct Driver {
     HGDIOBJ old = SelectObject(memory, picture);
     BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     GdiFlush();
-    bool found = false;
-    auto* pixels = static_cast<const std::uint32_t*>(bits);
-    std::uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    for (int i = 0; i < width * height && !found; ++i) found = (pixels[i] & 0xFFFFFF) == wanted;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    out.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::uint32_t& p : out) p &= 0xFFFFFF;
     SelectObject(memory, old);
     DeleteObject(picture);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return found;
+    return out;
+  }
+
+  // Whether a rectangle of the screen shows the colour.
+  static bool screenshows(const RECT& area, COLORREF colour) {
+    std::uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    std::vector<std::uint32_t> pixels = screenpixels(area);
+    return std::find(pixels.begin(), pixels.end(), wanted) != pixels.end();
   }
 
   // Whether the window and the windows in it have painted all that they have to paint.
@@ -1380,34 +1387,6 @@ struct Driver {
     until(60, [&] { return (shown = showscolour(w, colour, {left, top, right, bottom})) || painted(w); },
           "the window " + cls + " to paint");
     std::cout << "[colour] " << hex << " in " << cls << " " << title << ": " << (shown ? "yes" : "no") << "\n";
-  }
-
-  // The pixels of a rectangle of the screen, a row after the other.
-  static std::vector<std::uint32_t> screenpixels(const RECT& area) {
-    int width = area.right - area.left, height = area.bottom - area.top;
-    std::vector<std::uint32_t> out;
-    if (width <= 0 || height <= 0) return out;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    out.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::uint32_t& p : out) p &= 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return out;
   }
 
   // anew CLASS TITLE
