@@ -983,32 +983,16 @@ struct Driver {
     constexpr int kFrame = 3;
     int width = r.right - r.left - 2 * kFrame, height = r.bottom - r.top - 2 * kFrame;
     if (width <= 0 || height <= 0) fail("the button has no face");
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, width, height, screen, r.left + kFrame, r.top + kFrame, SRCCOPY);
-    GdiFlush();
-    auto* pixels = static_cast<const std::uint32_t*>(bits);
-    std::uint32_t face = pixels[0] & 0xFFFFFF;
+    std::vector<std::uint32_t> pixels =
+        screenpixels({r.left + kFrame, r.top + kFrame, r.right - kFrame, r.bottom - kFrame});
+    std::uint32_t face = pixels[0];
     int left = width, right = -1;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        if ((pixels[y * width + x] & 0xFFFFFF) != face) {
+        if (pixels[static_cast<std::size_t>(y * width + x)] != face) {
           left = std::min(left, x);
           right = std::max(right, x);
         }
-    SelectObject(memory, old);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     std::cout << "[label] " << textof(button) << " " << (IsWindowEnabled(button) ? "enabled" : "disabled") << ": "
               << (right < left ? 0 : right - left + 1) << " pixels wide\n";
   }
