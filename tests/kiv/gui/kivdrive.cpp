@@ -2196,8 +2196,13 @@ void Driver::step(const std::string& line) {
 }  // namespace
 
 int main() {
+  // The whole script is read before the first step: under Wine the driver's standard input can
+  // be closed under it when it starts a Unix program (xdotool's shell), and its descriptor then
+  // given to the next file Wine opens, so a later read would return that file's bytes.
+  std::vector<std::string> script;
+  for (std::string line; std::getline(std::cin, line);) script.push_back(std::move(line));
   Driver driver;
-  for (std::string line; std::getline(std::cin, line);) {
+  for (std::string& line : script) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     driver.step(line);
