@@ -472,4 +472,92 @@ TEST(Recursion, TooDeepStopsWithFrameStackOverflow) {
   }
 }
 
+// #if and #elif fold as every other constant expression of the parser: C's types, promotions
+// and usual conversions with an int of 16 bits (two constants compared as values, -1 > 0u
+// and 0xffff == -1 were false in #if where an enumerator and an array size gave 1). Each case
+// of the table is worked in one program as an #if, an #elif, an enumerator and an array size;
+// the table's values are C's, and where avr-gcc (an int of 16 bits too) is on the PATH it
+// checks them first.
+TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
+  struct Case {
+    const char* expression;
+    int value;  // in C with an int of 16 bits
+  } cases[] = {
+      {"-1 > 0u", 1},
+      {"0xffff == -1", 1},
+      {"-1 < 1u", 0},
+      {"0xFFFF > -1", 0},
+      {"-1L < 1u", 1},
+      {"-1L < 1UL", 0},
+      {"-1 >= 0UL", 1},
+      {"-1L == 0xFFFFFFFF", 1},
+      {"0xFFFFFFFF > -1", 0},
+      {"-1L > 0u", 0},
+      {"65535 == -1", 0},
+      {"32768 > 0 && 0x8000 > 0", 1},
+      {"0x8000 < -1", 1},
+      {"-32768 < 0", 1},
+      {"65535u + 1 == 0", 1},
+      {"0u - 1 > 0", 1},
+      {"-1 / 2u", 32767},
+      {"-7 % 2u", 1},
+      {"-7 / 2", -3},
+      {"~0u == 0xFFFF", 1},
+      {"~0 == -1", 1},
+      {"(1 ? -1 : 0u) > 0", 1},
+      {"(0 ? 1u : -1) == 65535", 1},
+      {"1 ? 2u : -1", 2},
+      {"1u << 15 > 0", 1},
+      {"0x7FFF + 1u == 0x8000", 1},
+      {"2 * -1u == 65534", 1},
+      {"-1 + 0u > 5", 1},
+      {"-2147483647L - 1 < 0", 1},
+      {"0x80000000 > 0", 1},
+      {"(-1 < 0u) + (-1 < 0) * 2 + (-1L < 0u) * 4", 6},
+      {"!(0xffff == -1) || -1 < 0u", 0},
+  };
+  constexpr int n = static_cast<int>(std::size(cases));
+  if (std::system("avr-gcc --version >/dev/null 2>&1") == 0) {
+    TempDir dir;
+    std::string asserts;
+    for (const Case& c : cases)
+      asserts += "_Static_assert((" + std::string(c.expression) + ") == " + std::to_string(c.value) + ", \"" + c.expression + "\");\n";
+    testing_support::writefile(dir.file("c.c"), asserts);
+    EXPECT_EQ(std::system(("avr-gcc -mmcu=atmega1284p -std=c11 -fsyntax-only " + testing_support::inquotes(dir.file("c.c")) +
+                           " 2>" + testing_support::inquotes(dir.file("c.err")))
+                              .c_str()),
+              0)
+        << "the table's values are not C's:\n" << testing_support::readtext(dir.file("c.err"));
+  }
+  // byif, byelif: 1 where the branch was taken; byenum: the enumerator; bysize: the array's size.
+  std::string program = "int byif[" + std::to_string(n) + "], byelif[" + std::to_string(n) + "], byenum[" + std::to_string(n) +
+                        "], bysize[" + std::to_string(n) + "];\n";
+  std::string body;
+  for (int i = 0; i < n; ++i) {
+    std::string e = cases[i].expression, k = std::to_string(i);
+    program += "enum { E" + k + " = (" + e + ") };\nchar s" + k + "[(" + e + ") ? 1 : 2];\n";
+    body += "#if " + e + "\n  byif[" + k + "] = 1;\n#endif\n#if 0\n#elif " + e + "\n  byelif[" + k + "] = 1;\n#endif\n  byenum[" + k +
+            "] = E" + k + ";\n  bysize[" + k + "] = sizeof s" + k + ";\n";
+  }
+  program += "int main(void) {\n" + body + "  return 0;\n}\n";
+  for (const char* options : {"", "-no"}) {
+    SCOPED_TRACE(options);
+    Built built = build({program}, options);
+    ASSERT_EQ(built.error, "");
+    ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+    Bench bench(built.bytes);
+    ASSERT_TRUE(bench.loaded());
+    kiv::tools::RunOutcome outcome = bench.run();
+    ASSERT_EQ(outcome.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(outcome);
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(cases[i].expression);
+      bool taken = cases[i].value != 0;
+      EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_byif") + 2 * i)), taken) << "#if";
+      EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_byelif") + 2 * i)), taken) << "#elif";
+      EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_byenum") + 2 * i)), cases[i].value) << "enumerator";
+      EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_bysize") + 2 * i)), taken ? 1 : 2) << "array size";
+    }
+  }
+}
+
 }  // namespace
