@@ -519,8 +519,10 @@ bool Link::pagezero() {
   }
   std::uint32_t stack = stack_ ? stack_->bytes : 0;
   // Without the call graph (a program of assembly alone) the linker knows no frames nor stack:
-  // page-zero data past its end are the relocations' business.
-  bool known = stack_ || framesection_ >= 0;
+  // page-zero data past its end are the relocations' business, unless objects at absolute
+  // addresses in page zero pushed them there.
+  bool known = stack_ || framesection_ >= 0 ||
+               std::any_of(reserved_.begin(), reserved_.end(), [](const Reserved& r) { return r.to > kZeroPageStart; });
   if (stack_ && stack > kStackSize)
     return error("stack overflow: " + stacktext() + (stack_->interrupt.empty() ? " needs " : " need ") + std::to_string(stack) +
                  " bytes of stack and the 68HC05's stack holds " + std::to_string(kStackSize));

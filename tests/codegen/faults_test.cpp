@@ -472,6 +472,39 @@ TEST(Recursion, TooDeepStopsWithFrameStackOverflow) {
   }
 }
 
+// An object at an absolute address that cuts page zero into pieces too small for the page-zero
+// data is "page zero overflow", naming the object, whether the program has frames or not (and
+// so whether the data or the frames meet it first). Without a frame the data went on past page
+// zero and met the code: "sections .bsct and .text overlap".
+TEST(PageZero, AbsoluteObjectThatCutsPageZero) {
+  struct Case {
+    const char* what;
+    std::string program, options, err;
+  } cases[] = {
+      {"no frame", "unsigned char MID[128] @ 0x70;\nint main(void) { MID[3] = 4; return MID[3]; }\n", "",
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 202: 42 of data, 0 of frames, 128 at "
+       "absolute addresses (_MID at 0x0070), 32 left between them\n"},
+      {"no frame, without the call graph", "unsigned char MID[128] @ 0x70;\nint main(void) { MID[3] = 4; return MID[3]; }\n",
+       "-gnsh",
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 202: 42 of data, 0 of frames, 128 at "
+       "absolute addresses (_MID at 0x0070), 32 left between them\n"},
+      {"a frame", "unsigned char MID[128] @ 0x70;\nint f(int a, int b) { int c = a * b; return c + MID[a]; }\n"
+                  "int main(void) { MID[3] = 4; return f(3, 2); }\n", "",
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 216: 42 of data, 4 of frames, 128 at "
+       "absolute addresses (_MID at 0x0070), 28 left between them, 14 of stack for the call chain _main -> _f -> c_imul\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built built = build({c.program}, std::string(options) + " " + c.options);
+      ASSERT_EQ(built.error, "");
+      EXPECT_EQ(built.linkstatus, 1);
+      EXPECT_EQ(built.linkerr, c.err);
+    }
+  }
+}
+
+
 // #if and #elif fold as every other constant expression of the parser: C's types, promotions
 // and usual conversions with an int of 16 bits (two constants compared as values, -1 > 0u
 // and 0xffff == -1 were false in #if where an enumerator and an array size gave 1). Each case

@@ -269,6 +269,23 @@ TEST(Frames, StackRoomBoundary) {
   EXPECT_EQ(room.symbols["c_fmax"], 5u);
 }
 
+// Without a call graph (a program of assembly) the linker knows no frames nor stack; page-zero
+// data that an object at an absolute address pushed past page zero is "page zero overflow"
+// all the same, naming the object, as it is where the frames meet it first, not "sections
+// .bsct and .text overlap".
+TEST(Frames, AbsoluteObjectCutsPageZeroWithoutACallGraph) {
+  const std::string code = " switch .text\nstart: lda flag\n rts\n";
+  TempDir dir;
+  Linked linked = build(dir, {" switch .bsct\nflag: ds.b 10\n .dcall \"_BIG@82,166\"\n" + code});
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(linked.err, "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 178: 10 of data, 0 of frames, "
+                        "166 at absolute addresses (_BIG at 0x0052), 2 left between them\n");
+  TempDir fitdir;
+  Linked fits = build(fitdir, {" switch .bsct\nflag: ds.b 2\n xdef flag\n .dcall \"_BIG@82,166\"\n" + code});
+  ASSERT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(fits.symbols["flag"], 0x50u);
+}
+
 // A jump table linked in page zero (-z) takes its bytes there beside the data: its code lies
 // below the frames, its entries reach the calls' one-byte addresses, and where it leaves too
 // little room the overflow says how much of the data it is.
