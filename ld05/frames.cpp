@@ -213,18 +213,29 @@ bool FrameLayout::lay() {
       if (!interrupts_[callee]) pointers.emplace(caller, callee);
   // Functions that call one another by name would overwrite each other's frames.
   std::vector<std::vector<int>> callees(n);
-  // A function calls itself where it says so, or where it saves its frame for the call on the
-  // run-time library's frame stack (c_fpush, used for nothing else).
+  // A function calls itself with its frame saved where it saves it on the run-time library's
+  // frame stack (c_fpush, used for nothing else).
   selfcallers_.assign(n, false);
   for (auto [caller, callee] : named)
     if (caller != callee) callees[caller].push_back(callee);
   for (auto [caller, callee] : named)
-    if (caller == callee || nodenames_[callee] == kFramePushRoutine) selfcallers_[caller] = true;
+    if (nodenames_[callee] == kFramePushRoutine) selfcallers_[caller] = true;
   for (const auto& component : components(callees)) {
     if (component.size() < 2) continue;
     for (int v : component) cycle_.push_back(nodenames_[v]);
     return false;
   }
+  // The compiler writes no edge for a call of a function by itself, whose frame it saves around
+  // the call: an edge from a function to itself is a call from assembly, which saves nothing, so
+  // the inner call would run on the outer one's frame. A function without a frame may.
+  std::vector<bool> framed(n, false);
+  for (std::size_t f = 0; f < frames_.size(); ++f)
+    if (frames_[f].size() > 0) framed[framenode[f]] = true;
+  for (auto [caller, callee] : named)
+    if (caller == callee && framed[caller]) {
+      unsaved_ = nodenames_[caller];
+      return false;
+    }
   std::set<std::pair<int, int>> direct(calls.begin(), calls.end());
   for (auto [caller, callee] : named)
     if (caller != callee) direct.emplace(caller, callee);

@@ -15,10 +15,12 @@
 // everything they call, get blocks of their own above the overlay. A call of unknown origin
 // may reach every function whose address was taken or stored in a table (an interrupt
 // function excepted: it is entered by its vector alone). A function that calls itself by name
-// saves its frame at run time (and writes no edge for it); any other way back into a function
-// would run it again on its one static frame, so a cycle is refused: of functions that call
-// one another by name, and of any way through a table or a pointer (f -> x.T -> f, or f
-// calling through a pointer while its own address is taken). So is a function with a frame
+// in C saves its frame at run time around the call (c_fpush, and no edge for the call); any
+// other way back into a function would run it again on its one static frame, so it is
+// refused: a function with a frame that calls itself from assembly (an edge "f:f", which only
+// #asm text or an assembly file writes), and a cycle of functions that call one another by
+// name, or of any way through a table or a pointer (f -> x.T -> f, or f calling through a
+// pointer while its own address is taken). So is a function with a frame
 // that both the main line and an interrupt function reach: the interrupt could enter it while
 // it runs. The main line starts at main, the function the start-up code calls, whatever else
 // may call it through a pointer, and at every function that nothing calls.
@@ -93,11 +95,13 @@ class FrameLayout {
   Added add(const std::string& text, const std::string& origin, int unit, const std::set<std::string>& globals);
   const Frame& twice() const { return twice_; }
   bool empty() const { return frames_.empty() && edges_.empty(); }
-  // Gives every frame its offset; the area's size is known after this. False when functions
-  // call one another by name (cycle() names them), when a function can come back to itself
-  // through a table or a pointer (recursion() is the way, from the function back to it), or
-  // when frames are shared with interrupts (shared()).
+  // Gives every frame its offset; the area's size is known after this. False when a function
+  // with a frame calls itself from assembly (unsaved() names it), when functions call one
+  // another by name (cycle() names them), when a function can come back to itself through a
+  // table or a pointer (recursion() is the way, from the function back to it), or when frames
+  // are shared with interrupts (shared()).
   bool lay();
+  const std::string& unsaved() const { return unsaved_; }
   const std::vector<std::string>& cycle() const { return cycle_; }
   const std::vector<Step>& recursion() const { return recursion_; }
   const std::vector<SharedFrame>& shared() const { return shared_; }
@@ -135,6 +139,7 @@ class FrameLayout {
   std::vector<int> nodeframe_;             // each node's frame, -1 for none
   std::uint32_t size_ = 0;
   Frame twice_;
+  std::string unsaved_;
   std::vector<std::string> cycle_;
   std::vector<Step> recursion_;
   std::vector<SharedFrame> shared_;

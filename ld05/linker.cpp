@@ -306,6 +306,9 @@ bool Link::frames() {
   }
   if (!ok || frames_.empty()) return ok;
   if (!frames_.lay()) {
+    if (!frames_.unsaved().empty())
+      return error("function " + frames_.unsaved() + " calls itself from assembly: its static frame is saved only for a call "
+                   "of itself written in C");
     if (!frames_.cycle().empty()) {
       std::string names;
       for (std::size_t i = 0; i < frames_.cycle().size(); ++i)

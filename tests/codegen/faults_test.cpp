@@ -472,6 +472,57 @@ TEST(Recursion, TooDeepStopsWithFrameStackOverflow) {
   }
 }
 
+// A function that calls itself from its own #asm text (or _asm()) runs the inner call on the
+// outer one's frame: no frame is saved for a call that assembly makes. ld05 saw the edge r:r
+// and took it for a self-call whose frame the compiler saves (the program gave 11
+// where C gives 26, and the map said "room for 30 self-calls"); it is refused as the same
+// recursion through two functions is, naming it. A function without a frame may call itself
+// so.
+TEST(Recursion, SelfCallFromAssemblyIsRefused) {
+  const std::string refused = "ld05: function _r calls itself from assembly: its static frame is saved only for a call of itself "
+                              "written in C\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> units;
+    std::string err;
+  } cases[] = {
+      {"from #asm", {"int res;\nint r(int n) {\n  int k;\n  if (n == 0) return 0;\n  k = n;\n  n = n - 1;\n#asm\n"
+                     "  lda _r.L+1\n  ldx _r.L\n  jsr _r\n  sta _res+1\n  stx _res\n#endasm\n  return k + res;\n}\n"
+                     "int main(void) { return r(6) + 5; }\n"},
+       refused},
+      {"from _asm()", {"int res;\nint r(int n) {\n  int k;\n  if (n == 0) return 0;\n  k = n;\n  n = n - 1;\n"
+                       "  _asm(\"\\tlda\\t_r.L+1\\n\\tldx\\t_r.L\\n\\tjsr\\t_r\\n\\tsta\\t_res+1\\n\\tstx\\t_res\\n\");\n"
+                       "  return k + res;\n}\nint main(void) { return r(6) + 5; }\n"},
+       refused},
+      {"through another function", {"int res;\nint g(int n);\nint f(int n) {\n  int k;\n  if (n == 0) return 0;\n  k = n;\n"
+                                    "  n = n - 1;\n#asm\n  lda _f.L+1\n  ldx _f.L\n  jsr _g\n  sta _res+1\n  stx _res\n#endasm\n"
+                                    "  return k + res;\n}\nint g(int n) { return f(n); }\nint main(void) { return f(6) + 5; }\n"},
+       "ld05: functions _f and _g call one another: static frames cannot hold recursion through more than one function\n"},
+      {"from #asm, the function in another unit than its caller",
+       {"int res;\nint r(int n) {\n  int k;\n  if (n == 0) return 0;\n  k = n;\n  n = n - 1;\n#asm\n"
+        "  lda _r.L+1\n  ldx _r.L\n  jsr _r\n  sta _res+1\n  stx _res\n#endasm\n  return k + res;\n}\n",
+        "int r(int n);\nint main(void) { return r(6) + 5; }\n"},
+       refused},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built built = build(c.units, options);
+      ASSERT_EQ(built.error, "");
+      EXPECT_EQ(built.linkstatus, 1);
+      EXPECT_EQ(built.linkerr, c.err);
+    }
+  }
+  // Without a frame there is nothing to save: counts n down by calling itself.
+  const std::string frameless = "unsigned char n, depth;\nvoid down(void) {\n#asm\n  lda _n\n  beq $N$L\n  deca\n  sta _n\n"
+                                "  lda _depth\n  inca\n  sta _depth\n  jsr _down\n$L:\n#endasm\n}\nint main(void) { n = 5; down(); return depth * 10 + n; }\n";
+  for (const char* options : {"", "-no"}) {
+    COutcome outcome = testing_support::compileandrun(frameless, options);
+    ASSERT_TRUE(outcome.compiled && outcome.error.empty()) << options << ": " << outcome.error;
+    EXPECT_EQ(outcome.value, 50) << options;
+  }
+}
+
 // An object at an absolute address that cuts page zero into pieces too small for the page-zero
 // data is "page zero overflow", naming the object, whether the program has frames or not (and
 // so whether the data or the frames meet it first). Without a frame the data went on past page

@@ -130,7 +130,7 @@ TEST(Frames, BlocksOverlayAlongTheCallGraph) {
        {{"_main", 0x50}, {"_cb", 0x51}}},
       {"a table's functions sit above its caller, their callees above them; a self-call needs no block more",
        {frame("_main", 1, 0) + frame("_f", 1, 1) + frame("_g", 2, 0) + frame("_h", 1, 0) + frame("_r", 1, 1) +
-        edge("_main:_f") + edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_h") + edge("_main:_r") + edge("_r:_r")},
+        edge("_main:_f") + edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_h") + edge("_main:_r") + edge("_r:c_fpush")},
        {{"_main", 1}, {"_f", 1}, {"_g", 2}, {"_h", 1}, {"_r", 1}},
        {{"_main", 0x50}, {"_f", 0x51}, {"_g", 0x53}, {"_h", 0x55}, {"_r", 0x51}}},
       {"interrupt functions and their callees get bytes of their own",
@@ -469,6 +469,9 @@ TEST(Frames, Errors) {
         edge("_g:_h") + edge("_tick:_h")},
        "ld05: _h is called both by the interrupt function _tick (_tick -> _h) and by the main line (_main -> _g -> _h): an "
        "interrupt that comes while it runs would overwrite its static frame\n"},
+      {"a function with a frame that calls itself from assembly", {frame("_main", 1, 0) + frame("_r", 2, 2) + edge("_main:_r") +
+        edge("_r:_r")},
+       "ld05: function _r calls itself from assembly: its static frame is saved only for a call of itself written in C\n"},
       {"a frame line without its name", {" .dcall \"1,2,\"\n"},
        "ld05: m0.o: bad .dcall record \"1,2,\" (frame locals,args,name or call caller:callee)\n"},
       {"a frame line without a separator", {" .dcall \"1,2_f.L\"\n"},
