@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <span>
 #include <sstream>
 #include <string>
@@ -469,6 +470,104 @@ TEST(Recursion, TooDeepStopsWithFrameStackOverflow) {
     EXPECT_EQ(deepest.value, kDeepest);
     COutcome over = testing_support::compileandrun(program(kDeepest + 1), options);
     EXPECT_EQ(over.error.substr(0, 46), "the program did not end: frame stack overflow ") << options << ": " << over.error;
+  }
+}
+
+// The room the link map gives each function that calls itself is the room there is: each
+// self-call keeps what it saves of the frame and 2 bytes more on the frame stack, and its
+// return address on the 68HC05's stack; an interrupt function that keeps the library's work
+// cells there has its record's bytes kept free above them. A recursion to the number the map
+// says runs to its end, one self-call more stops at c_fover, as a frame stack overflow. The map
+// said 25, from the 68HC05's stack alone, for an r of two int arguments and two int locals
+// (the saved 14 bytes and its 16th self-call ended the run; this one saves 12), and
+// kept no room for the interrupt's record, which could end a run that the map said fitted.
+TEST(Recursion, RoomTheMapSaysIsTheRoomThereIs) {
+  struct Case {
+    const char* what;
+    std::string (*program)(int);  // makes `depth` self-calls of r and returns their number
+    int room;                     // what the map says today, as the README's figures have it
+    bool interrupt = false;       // the program's interrupt function tick is raised at each step
+  } cases[] = {
+      {"the issue's: int arguments and int locals",
+       [](int depth) {
+         return "int depth;\nint r(int n, int m) { int a, b; a = n * 3; b = m - n; if (n == 0) return a + b;\n"
+                "  ++depth; return r(n - 1, m + 1) + a - b; }\n"
+                "int main(void) { r(" + std::to_string(depth) + ", 0); return depth; }\n";
+       },
+       18},
+      {"one int argument: the 68HC05's stack binds",
+       [](int depth) {
+         return "int depth;\nint r(int n) { if (n == 0) return 0; ++depth; return r(n - 1) + 1; }\n"
+                "int main(void) { r(" + std::to_string(depth) + "); return depth; }\n";
+       },
+       25},
+      {"a long argument and a long local",
+       [](int depth) {
+         return "int depth;\nlong r(long n) { long k = n * 3; if (n == 0) return 0; ++depth; return r(n - 1) + k - n * 3; }\n"
+                "int main(void) { r(" + std::to_string(depth) + "); return depth; }\n";
+       },
+       14},
+      {"a structure result, which comes back past the saved bytes",
+       [](int depth) {
+         return "struct s { int a, b, c; };\nint depth;\n"
+                "struct s r(int n) { struct s v; if (n == 0) { v.a = v.b = v.c = 0; return v; }\n"
+                "  ++depth; v = r(n - 1); v.a += 1; v.c = v.a * 2; return v; }\n"
+                "int main(void) { struct s w = r(" + std::to_string(depth) + "); return w.c / 2 == depth ? depth : -1; }\n";
+       },
+       13},
+      {"a structure argument",
+       [](int depth) {
+         return "struct s { int a, b, c; };\nint depth;\n"
+                "int r(struct s v, int n) { if (n == 0) return v.a; ++depth; v.a += 1; return r(v, n - 1) + v.b; }\n"
+                "int main(void) { struct s w; w.a = w.b = w.c = 0; r(w, " + std::to_string(depth) + "); return depth; }\n";
+       },
+       14},
+      {"an interrupt function that keeps the work cells on the frame stack",
+       [](int depth) {
+         return "@builtin void cli(void);\nint depth, ticks; long lacc = 3;\n"
+                "int r(int n, int m) { int a, b; a = n * 3; b = m - n; if (n == 0) return a + b;\n"
+                "  ++depth; return r(n - 1, m + 1) + a - b; }\n"
+                "@interrupt void tick(void) { lacc = lacc * 5; ticks++; }\n"
+                "int main(void) { cli(); r(" + std::to_string(depth) + ", 0); return depth; }\n";
+       },
+       16, true},
+  };
+  const std::regex said("; room for ([0-9]+) self-calls of _r\n");
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built first = build({c.program(1)}, options);
+      ASSERT_EQ(first.error, "");
+      ASSERT_EQ(first.linkstatus, 0) << first.linkerr;
+      std::smatch room;
+      ASSERT_TRUE(std::regex_search(first.map, room, said)) << first.map;
+      int n = std::stoi(room[1]);
+      EXPECT_EQ(n, c.room);
+      for (int depth : {n, n + 1}) {
+        Built built = build({c.program(depth)}, options);
+        ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+        Bench bench(built.bytes);
+        ASSERT_TRUE(bench.loaded());
+        kiv::tools::RunOutcome plain = bench.run();
+        if (depth > n) {
+          EXPECT_EQ(plain.end, kiv::tools::RunEnd::framestack) << "one self-call past the room: " << kiv::tools::endtext(plain);
+          continue;
+        }
+        ASSERT_EQ(plain.end, kiv::tools::RunEnd::swi) << depth << " self-calls: " << kiv::tools::endtext(plain);
+        EXPECT_EQ(bench.word(bench.symbol("c_exit")), depth);
+        if (!c.interrupt) continue;
+        // The interrupt before every step of the run: its record finds room at the deepest
+        // self-call too.
+        constexpr std::uint16_t kVector = 0xFFFC;
+        bench.setword(kVector, bench.symbol("_tick"));
+        for (std::uint64_t at = 0; at < plain.steps; ++at) {
+          kiv::tools::Raise raise{kVector, at};
+          kiv::tools::RunOutcome r = bench.run({&raise, 1});
+          ASSERT_EQ(r.end, kiv::tools::RunEnd::swi) << "interrupt before step " << at << ": " << kiv::tools::endtext(r);
+          ASSERT_EQ(bench.word(bench.symbol("c_exit")), depth) << "interrupt before step " << at;
+        }
+      }
+    }
   }
 }
 
