@@ -48,7 +48,7 @@ std::string asmcalledges(CgContext& ctx, std::string_view text, bool infunction)
     std::size_t end = std::min(text.find('\n', at), text.size());
     std::string callee = asmcallee(text.substr(at, end - at));
     at = end + 1;
-    if (callee.empty() || callee == kMain || (infunction && callee == ctx.caller)) continue;
+    if (callee.empty() || callee == kMain) continue;
     if (infunction) {
       // A call made counts as using the cells: an interrupt function saves them all.
       ctx.fncells |= kUsesCall;

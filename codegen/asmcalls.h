@@ -4,7 +4,9 @@
 // the other. Text inside a function calls from that function; top-level text is code outside
 // the call graph (an assembly routine, an interrupt handler), whose callee is taken as one
 // that can run at any moment, as a function whose address is taken: its frame shares no byte.
-// A call of main is the start-up code's. The text itself is written unchanged.
+// A call of main is the start-up code's. A call of the function itself is an edge from it to
+// itself, which the linker refuses where the function has a frame: only a call of itself in C
+// saves the frame around it. The text itself is written unchanged.
 #pragma once
 
 #include <string>

@@ -146,8 +146,13 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
       selsection(ctx, kSecText);
     }
   }
-  // What the self-calls save: the frame's first byte below its name, and its size.
-  if (use.recursive) emit(ctx, "%pS: equ %u;%pN: equ %u;", {ctx.framename, locals, ctx.framename, locals + use.argsize});
+  // What the self-calls save: the frame's first byte below its name, and its size; the linker,
+  // which lays the frame out, is told the size too, for the depth the frame stack allows.
+  if (use.recursive) {
+    emit(ctx, "%pS: equ %u;%pN: equ %u;", {ctx.framename, locals, ctx.framename, locals + use.argsize});
+    if (!ctx.opt.nsh && !(ctx.fnflags & kModNoShare))
+      emit(ctx, " %p \"%p%p%u\";", {handoff::kCallDirective, ctx.framename, handoff::kSavedSeparator, locals + use.argsize});
+  }
   // Where a self-call's structure result comes back: past what c_fpop restores.
   if (use.resultbytes > 0) emit(ctx, "%pR: equ %p+%u;", {ctx.framename, ctx.framename, use.argsize});
   // The saves name the cells they save.

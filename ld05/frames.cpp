@@ -25,8 +25,10 @@ bool count(std::string_view& text, std::uint32_t& value) {
 // A name of the graph is a symbol's name ("f", "f.L", "x.T"), followed for a static one by the
 // mark of its unit (" (unit.o)"); C names hold no blank.
 constexpr std::string_view kUnitMark = " (";
-// The run-time routine that saves a frame for a self-call.
+// The run-time routine that saves a frame for a self-call, and the one with which an interrupt
+// function keeps the library's work cells on the frame stack.
 constexpr std::string_view kFramePushRoutine = "c_fpush";
+constexpr std::string_view kWorkSaveRoutine = "c_isave";
 
 bool endswith(std::string_view name, std::string_view suffix) {
   return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
@@ -133,9 +135,10 @@ std::vector<int> wayback(const std::vector<std::vector<int>>& callees, int start
 
 }  // namespace
 
-// The two forms of support/handoff.h:
+// The three forms of support/handoff.h:
 // frame = count "," count ("," | ";" | 0x06 ";" 0x06) name
 // edge = [caller] ":" [callee]
+// saved = name "=" count
 FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& origin, int unit,
                                     const std::set<std::string>& globals) {
   std::string_view rest = text;
@@ -170,7 +173,16 @@ FrameLayout::Added FrameLayout::add(const std::string& text, const std::string& 
     return Added::record;
   }
   std::size_t colon = text.find(handoff::kEdgeSeparator);
-  if (colon == std::string::npos || text.size() == handoff::kEdgeSeparator.size()) return Added::malformed;
+  if (colon == std::string::npos) {
+    std::size_t equals = text.find(handoff::kSavedSeparator);
+    if (equals == std::string::npos || equals == 0) return Added::malformed;
+    rest.remove_prefix(equals + handoff::kSavedSeparator.size());
+    std::uint32_t bytes = 0;
+    if (!count(rest, bytes) || !rest.empty()) return Added::malformed;
+    saved_[graphname(text.substr(0, equals), origin, globals)] = bytes;
+    return Added::record;
+  }
+  if (text.size() == handoff::kEdgeSeparator.size()) return Added::malformed;
   std::string caller = text.substr(0, colon), callee = text.substr(colon + handoff::kEdgeSeparator.size());
   edges_.emplace_back(caller.empty() ? caller : graphname(caller, origin, globals),
                       callee.empty() ? callee : graphname(callee, origin, globals));
@@ -186,7 +198,10 @@ int FrameLayout::node(const std::string& name) {
 bool FrameLayout::lay() {
   // The graph: one node per function or table, in order of first mention.
   std::vector<int> framenode;
-  for (const Frame& frame : frames_) framenode.push_back(node(function(frame.name)));
+  for (Frame& frame : frames_) {
+    framenode.push_back(node(function(frame.name)));
+    if (auto saved = saved_.find(frame.name); saved != saved_.end()) frame.saved = saved->second;
+  }
   std::vector<std::pair<int, int>> named, calls;  // calls by name; through tables
   std::vector<int> unknown, reachable, ownroots;  // callers through unknown pointers; targets of pointers
   for (const auto& [caller, callee] : edges_) {
@@ -213,18 +228,29 @@ bool FrameLayout::lay() {
       if (!interrupts_[callee]) pointers.emplace(caller, callee);
   // Functions that call one another by name would overwrite each other's frames.
   std::vector<std::vector<int>> callees(n);
-  // A function calls itself where it says so, or where it saves its frame for the call on the
-  // run-time library's frame stack (c_fpush, used for nothing else).
+  // A function calls itself with its frame saved where it saves it on the run-time library's
+  // frame stack (c_fpush, used for nothing else).
   selfcallers_.assign(n, false);
   for (auto [caller, callee] : named)
     if (caller != callee) callees[caller].push_back(callee);
   for (auto [caller, callee] : named)
-    if (caller == callee || nodenames_[callee] == kFramePushRoutine) selfcallers_[caller] = true;
+    if (nodenames_[callee] == kFramePushRoutine) selfcallers_[caller] = true;
   for (const auto& component : components(callees)) {
     if (component.size() < 2) continue;
     for (int v : component) cycle_.push_back(nodenames_[v]);
     return false;
   }
+  // The compiler writes no edge for a call of a function by itself, whose frame it saves around
+  // the call: an edge from a function to itself is a call from assembly, which saves nothing, so
+  // the inner call would run on the outer one's frame. A function without a frame may.
+  std::vector<bool> framed(n, false);
+  for (std::size_t f = 0; f < frames_.size(); ++f)
+    if (frames_[f].size() > 0) framed[framenode[f]] = true;
+  for (auto [caller, callee] : named)
+    if (caller == callee && framed[caller]) {
+      unsaved_ = nodenames_[caller];
+      return false;
+    }
   std::set<std::pair<int, int>> direct(calls.begin(), calls.end());
   for (auto [caller, callee] : named)
     if (caller != callee) direct.emplace(caller, callee);
@@ -442,6 +468,15 @@ StackNeed FrameLayout::stack(std::uint32_t routine) const {
     }
   }
   result.selfcalls = recursive ? deepest + interrupt : result.bytes;
+  for (int v = 0; v < n; ++v) {
+    if (selfcallers_[v] && nodeframe_[v] >= 0) {
+      const Frame& frame = frames_[nodeframe_[v]];
+      result.selfcallers.emplace_back(nodenames_[v], frame.saved.value_or(frame.size()));
+    }
+    if (interrupts_[v])
+      for (int w : callees_[v])
+        if (nodenames_[w] == kWorkSaveRoutine) result.interruptrecord = true;
+  }
   return result;
 }
 

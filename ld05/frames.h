@@ -2,7 +2,9 @@
 //
 // The code generator leaves each function's frame to the linker with a ".dcall" debug record
 // "locals,args,name" (an interrupt function writes the bytes 0x06 ';' 0x06 in place of the
-// second ','), and records the call graph in ".dcall" records of the form "caller:callee":
+// second ','), with "name=bytes" beside it for a function that calls itself (what each of its
+// self-calls keeps on the frame stack), and records the call graph in ".dcall" records of the
+// form "caller:callee":
 // "x.T:f" says that the constant object x holds the address of f (a call "g:x.T" calls
 // through it), ":f" that f's address is taken elsewhere, and "g:" that g calls through a
 // pointer of unknown origin. A frame is one block, the locals below its name and the
@@ -15,10 +17,12 @@
 // everything they call, get blocks of their own above the overlay. A call of unknown origin
 // may reach every function whose address was taken or stored in a table (an interrupt
 // function excepted: it is entered by its vector alone). A function that calls itself by name
-// saves its frame at run time (and writes no edge for it); any other way back into a function
-// would run it again on its one static frame, so a cycle is refused: of functions that call
-// one another by name, and of any way through a table or a pointer (f -> x.T -> f, or f
-// calling through a pointer while its own address is taken). So is a function with a frame
+// in C saves its frame at run time around the call (c_fpush, and no edge for the call); any
+// other way back into a function would run it again on its one static frame, so it is
+// refused: a function with a frame that calls itself from assembly (an edge "f:f", which only
+// #asm text or an assembly file writes), and a cycle of functions that call one another by
+// name, or of any way through a table or a pointer (f -> x.T -> f, or f calling through a
+// pointer while its own address is taken). So is a function with a frame
 // that both the main line and an interrupt function reach: the interrupt could enter it while
 // it runs. The main line starts at main, the function the start-up code calls, whatever else
 // may call it through a pointer, and at every function that nothing calls.
@@ -38,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -55,6 +60,8 @@ struct Frame {
   std::string origin;  // the object that described it
   int unit = -1;       // for a static function's frame, the index of its object: the symbol is local
   std::uint32_t locals = 0, args = 0;
+  // What each call of the function by itself keeps on the frame stack, when its object says.
+  std::optional<std::uint32_t> saved;
   bool interrupt = false;
   bool own = false;          // laid out above the overlay, sharing with nothing
   std::uint32_t offset = 0;  // of the block from the start of the frame area
@@ -70,6 +77,12 @@ struct StackNeed {
   std::uint32_t selfcalls = 0;
   std::vector<std::string> mainline;   // from a function nothing calls, main as a rule
   std::vector<std::string> interrupt;  // the deepest interrupt's; empty when there is none
+  // The functions that save their frames for their self-calls, each with the bytes a self-call
+  // keeps on the frame stack (the frame's size where its object does not say).
+  std::vector<std::pair<std::string, std::uint32_t>> selfcallers;
+  // Whether an interrupt function keeps the library's work cells on the frame stack (c_isave):
+  // a record of its own may come on top of the self-calls' at any moment.
+  bool interruptrecord = false;
 };
 
 // One step of a way back into a function: the function or table reached, and whether the step
@@ -88,16 +101,18 @@ class FrameLayout {
  public:
   enum class Added { record, malformed, twice };
   // Takes the text of one .dcall record from `origin`, the object of index `unit` whose public
-  // and external symbols are `globals`: a frame line or a call edge. `twice` when the frame was
-  // described before: twice() is the earlier description.
+  // and external symbols are `globals`: a frame line, a frame's saved bytes or a call edge.
+  // `twice` when the frame was described before: twice() is the earlier description.
   Added add(const std::string& text, const std::string& origin, int unit, const std::set<std::string>& globals);
   const Frame& twice() const { return twice_; }
   bool empty() const { return frames_.empty() && edges_.empty(); }
-  // Gives every frame its offset; the area's size is known after this. False when functions
-  // call one another by name (cycle() names them), when a function can come back to itself
-  // through a table or a pointer (recursion() is the way, from the function back to it), or
-  // when frames are shared with interrupts (shared()).
+  // Gives every frame its offset; the area's size is known after this. False when a function
+  // with a frame calls itself from assembly (unsaved() names it), when functions call one
+  // another by name (cycle() names them), when a function can come back to itself through a
+  // table or a pointer (recursion() is the way, from the function back to it), or when frames
+  // are shared with interrupts (shared()).
   bool lay();
+  const std::string& unsaved() const { return unsaved_; }
   const std::vector<std::string>& cycle() const { return cycle_; }
   const std::vector<Step>& recursion() const { return recursion_; }
   const std::vector<SharedFrame>& shared() const { return shared_; }
@@ -126,6 +141,7 @@ class FrameLayout {
 
   std::vector<Frame> frames_;
   std::map<std::string, int> byname_;  // frame name to its index
+  std::map<std::string, std::uint32_t> saved_;  // the saved records, by frame name
   std::vector<std::pair<std::string, std::string>> edges_;
   std::map<std::string, int> nodes_;  // function or table name to its node
   std::vector<std::string> nodenames_;
@@ -135,6 +151,7 @@ class FrameLayout {
   std::vector<int> nodeframe_;             // each node's frame, -1 for none
   std::uint32_t size_ = 0;
   Frame twice_;
+  std::string unsaved_;
   std::vector<std::string> cycle_;
   std::vector<Step> recursion_;
   std::vector<SharedFrame> shared_;

@@ -75,8 +75,12 @@ constexpr std::uint32_t kPageZeroEnd = 0x100;
 // The 68HC05's stack: its pointer runs from 0x00ff down to 0x00c0 and wraps there.
 constexpr std::uint32_t kStackSize = 64;
 // What the run-time library says of itself: the stack its routines use below their return
-// address; and what the linker tells it: how many self-calls the stack has room for.
+// address, the bytes of its frame stack that records may take, and the bytes of the record in
+// which an interrupt function keeps the library's work cells there; and what the linker tells
+// it: how many self-calls the stacks have room for.
 constexpr const char* kRoutineStackSymbol = "c_stack";
+constexpr const char* kFrameSpaceSymbol = "c_fspace";
+constexpr const char* kInterruptRecordSymbol = "c_irec";
 constexpr const char* kSelfCallsSymbol = "c_fmax";
 
 std::string joined(const std::vector<std::string>& names, const char* between) {
@@ -195,6 +199,9 @@ class Link {
   std::optional<StackNeed> stack_;  // known where the objects carry the call graph
   // Symbols the linker makes when the objects ask for them: the self-calls' room.
   std::vector<std::pair<std::string, std::uint32_t>> made_;
+  // How many self-calls each function that saves its frame for them can make, alone on the
+  // frame stack: the smaller of the 68HC05's stack's room and the frame stack's.
+  std::vector<std::pair<std::string, std::uint32_t>> selfcallroom_;
 };
 
 bool Link::read(const std::string& path, bool zeropage) {
@@ -296,7 +303,8 @@ bool Link::frames() {
       switch (frames_.add(entry.text, input.path, i, globals)) {
         case FrameLayout::Added::record: break;
         case FrameLayout::Added::malformed:
-          ok = error(input.path + ": bad .dcall record \"" + entry.text + "\" (frame locals,args,name or call caller:callee)");
+          ok = error(input.path + ": bad .dcall record \"" + entry.text +
+                     "\" (frame locals,args,name, call caller:callee or saved name=bytes)");
           break;
         case FrameLayout::Added::twice:
           ok = error("frame " + frames_.twice().name + " described in " + frames_.twice().origin + " and in " + input.path);
@@ -306,6 +314,9 @@ bool Link::frames() {
   }
   if (!ok || frames_.empty()) return ok;
   if (!frames_.lay()) {
+    if (!frames_.unsaved().empty())
+      return error("function " + frames_.unsaved() + " calls itself from assembly: its static frame is saved only for a call "
+                   "of itself written in C");
     if (!frames_.cycle().empty()) {
       std::string names;
       for (std::size_t i = 0; i < frames_.cycle().size(); ++i)
@@ -519,8 +530,10 @@ bool Link::pagezero() {
   }
   std::uint32_t stack = stack_ ? stack_->bytes : 0;
   // Without the call graph (a program of assembly alone) the linker knows no frames nor stack:
-  // page-zero data past its end are the relocations' business.
-  bool known = stack_ || framesection_ >= 0;
+  // page-zero data past its end are the relocations' business, unless objects at absolute
+  // addresses in page zero pushed them there.
+  bool known = stack_ || framesection_ >= 0 ||
+               std::any_of(reserved_.begin(), reserved_.end(), [](const Reserved& r) { return r.to > kZeroPageStart; });
   if (stack_ && stack > kStackSize)
     return error("stack overflow: " + stacktext() + (stack_->interrupt.empty() ? " needs " : " need ") + std::to_string(stack) +
                  " bytes of stack and the 68HC05's stack holds " + std::to_string(kStackSize));
@@ -538,7 +551,20 @@ bool Link::pagezero() {
   for (const Reserved& r : reserved_)
     if (r.to <= kPageZeroEnd) end = std::max(end, r.to);
   std::uint32_t left = std::min(kPageZeroEnd - end, kStackSize), used = std::max(stack_ ? stack_->selfcalls : 0, 2u);
-  made_.emplace_back(kSelfCallsSymbol, std::min((left > used ? left - used : 0) / 2, 255u));
+  std::uint32_t fmax = std::min((left > used ? left - used : 0) / 2, 255u);
+  // The frame stack holds each self-call's record, its saved bytes and 2 more, and c_fpush
+  // stops a record that does not fit. A record that an interrupt function pushes at any
+  // moment must fit above the deepest self-calls too: there the count is cut so that each
+  // function's self-calls leave its bytes free.
+  std::optional<std::uint32_t> space = absolute(kFrameSpaceSymbol);
+  std::uint32_t keep = 0;
+  if (stack_ && stack_->interruptrecord) keep = absolute(kInterruptRecordSymbol).value_or(0);
+  auto fits = [&](std::uint32_t saved) { return space ? (*space > keep ? *space - keep : 0) / (saved + 2) : fmax; };
+  if (stack_ && keep)
+    for (const auto& [name, saved] : stack_->selfcallers) fmax = std::min(fmax, fits(saved));
+  made_.emplace_back(kSelfCallsSymbol, fmax);
+  if (stack_)
+    for (const auto& [name, saved] : stack_->selfcallers) selfcallroom_.emplace_back(name, std::min(fmax, fits(saved)));
   return true;
 }
 
@@ -925,9 +951,14 @@ bool Link::map() {
     }
   }
   if (stack_) {
+    // The room of each function that calls itself ("room for 21 self-calls of _r, 9 of _q"),
+    // or, where none does, what the 68HC05's stack leaves for one.
     out_ << "\nstack: " << stack_->bytes << " bytes for " << stacktext();
     for (const auto& [name, value] : made_)
-      if (name == kSelfCallsSymbol) out_ << "; room for " << value << " self-calls\n";
+      if (name == kSelfCallsSymbol && selfcallroom_.empty()) out_ << "; room for " << value << " self-calls";
+    for (std::size_t i = 0; i < selfcallroom_.size(); ++i)
+      out_ << (i ? ", " : "; room for ") << selfcallroom_[i].second << (i ? " of " : " self-calls of ") << selfcallroom_[i].first;
+    out_ << "\n";
   }
   out_.flush();
   return out_ ? true : error("can't write the map");

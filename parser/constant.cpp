@@ -24,12 +24,11 @@ bool zerodivisor(const ExprNode* e, CpMsg& which) {
 
 bool constexpression(CpContext& ctx, std::int32_t& value, int mode) {
   int nc = ctx.opt.nc;
-  bool quiet = ctx.expr.quietdeep, byvalue = ctx.expr.byvalue;
-  if (mode == 2) ctx.opt.nc = 0, ctx.expr.quietdeep = true, ctx.expr.byvalue = true;
+  bool quiet = ctx.expr.quietdeep;
+  if (mode == 2) ctx.opt.nc = 0, ctx.expr.quietdeep = true;
   ExprNode* e = assignexpr(ctx);
   ctx.opt.nc = nc;
   ctx.expr.quietdeep = quiet;
-  ctx.expr.byvalue = byvalue;
   if (ctx.expr.abandoned) {
     value = 0;
     return false;

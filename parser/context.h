@@ -448,7 +448,6 @@ struct CpContext {
     bool abandoned = false; // nested too deeply: the expression is given up without more messages
     bool toocomplex = false;  // given up for its levels of operators (`abandoned` is set too)
     bool quietdeep = false; // #if: the directive reports an expression given up
-    bool byvalue = false;   // #if: two constants compare by their mathematical values
     bool staticinit = false;  // reading the initializer of an object with static storage
     bool nosubstitute = false;  // a sizeof operand: no constant replacement
     ExprNode* known = nullptr;  // the known-value list, newest first (cells chained by `middle`)

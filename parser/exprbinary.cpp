@@ -119,9 +119,10 @@ TypeNode* commontype(CpContext& ctx, const ExprNode* x, const ExprNode* k) {
 }
 bool unsignedcompare(CpContext& ctx, const ExprNode* x, const ExprNode* k) { return isunsignedtype(commontype(ctx, x, k)); }
 
-// Two integer constants. In code they compare as C does, each converted to the usual arithmetic
-// type of the pair (-1 >= 0UL holds), so a folded comparison gives what the run-time one would;
-// #if compares them by their mathematical values (with -sa: unsigned when either is).
+// Two integer constants compare as C does, each converted to the usual arithmetic type of the
+// pair (-1 >= 0UL holds), so a folded comparison gives what the run-time one would, and #if
+// gives what an enumerator or an array size of the same expression gives (with -sa: 32 bits,
+// unsigned when either is).
 bool compareconstants(CpContext& ctx, std::uint8_t op, const ExprNode* a, const ExprNode* b) {
   auto side = [&](const ExprNode* e) -> std::int64_t {
     std::uint8_t c = tcode(e->type);
@@ -134,7 +135,7 @@ bool compareconstants(CpContext& ctx, std::uint8_t op, const ExprNode* a, const 
   if (ctx.opt.sa) {
     if (isunsignedtype(a->type) || isunsignedtype(b->type) || ispointer(a->type) || ispointer(b->type))
       x = static_cast<std::uint32_t>(x), y = static_cast<std::uint32_t>(y);
-  } else if (!ctx.expr.byvalue && !ispointer(a->type) && !ispointer(b->type)) {
+  } else if (!ispointer(a->type) && !ispointer(b->type)) {
     if (TypeNode* common = commontype(ctx, a, b); isunsignedtype(common)) {
       std::uint64_t mask = maskof(bitwidth(ctx, common));
       x = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) & mask);

@@ -15,7 +15,7 @@
 ; routine when it works out the stack that a program's deepest call chain needs.
         xdef    c_reg,c_h,c_lreg,c_hop,c_hlo,c_ta,c_tb,c_tc,c_xs,c_tw,c_cnt,c_sgn
         xdef    c_fsa,c_fsb,c_fe,c_fp,c_fr,c_fpa,c_pget,c_pput,c_hinit,c_fsp,c_fcnt
-        xdef    c_isave,c_irest,c_stack
+        xdef    c_isave,c_irest,c_stack,c_irec
         xref    c_fstk,c_fover
 
 c_stack: equ    8
@@ -64,8 +64,11 @@ c_pput: sta     c_tw
         lda     c_tw
         jmp     c_hop
 
-; The work cells that c_isave and c_irest keep.
+; The work cells that c_isave and c_irest keep, and the bytes of their record on the frame
+; stack (the cells, their end address and their size), which the linker keeps free above the
+; self-calls' records.
 nwork:  equ     c_fsp-c_ta
+c_irec: equ     nwork+2
 
 ; c_isave: pushes the work cells on the frame stack, as a record of a frame's (their bytes,
 ; their end address and their size), which the debugger's walk over the records passes by.

@@ -9,16 +9,21 @@
 ;
 ; Each self-call in progress also holds its return address on the 68HC05's stack: c_fmax,
 ; which the linker works out from the program's call graph, is how many of them the stack
-; has room for. A record that does not fit, or a self-call beyond c_fmax, ends the program at
+; has room for (fewer where an interrupt function's record must find room on the frame stack
+; above the self-calls' records). The records may take c_fspace bytes, which the linker
+; reads. A record that does not fit, or a self-call beyond c_fmax, ends the program at
 ; c_fover, an illegal opcode at which the simulator stops and which the tools report as a
 ; frame stack overflow.
 ;
 ; An interrupt may come between any two instructions and push and pop records of its own:
 ; a record's bytes are claimed (c_fsp moved past them) before they are written and read
 ; before they are released, so that nothing of a record in progress lies above c_fsp.
-        xdef    c_fpush,c_fpop,c_fover,c_fstk
+        xdef    c_fpush,c_fpop,c_fover,c_fstk,c_fspace
         xref.b  c_fsp,c_fcnt,c_fpa,c_tw,c_xs,c_cnt,c_sgn
         xref.b  c_fmax
+
+; The bytes that records may take: c_fsp runs from 0 to 255.
+c_fspace: equ   255
 
         switch  .bss
 c_fstk: ds.b    256

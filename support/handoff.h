@@ -23,12 +23,18 @@ inline constexpr std::string_view kNoX = "nox";
 //   frame  = locals "," args ("," | interrupt mark) name     "4,2,f.L"
 //   edge   = [caller] ":" [callee]                            "g:f", ":f", "g:", "x.T:f"
 //   object = name "@" address "," bytes                       "_RAMX@144,1"
+//   saved  = name "=" bytes                                   "f.L=10"
 // An object record gives the bytes of an object at an absolute address (decimal numbers),
-// which the linker keeps the bytes it lays out in page zero away from.
+// which the linker keeps the bytes it lays out in page zero away from. A saved record gives
+// the bytes of a frame that each call of its function by itself keeps on the run-time
+// library's frame stack (locals, arguments and the staging bytes after them; a structure
+// result that comes back past them is not kept), from which the linker works out how deep
+// the function can go.
 inline constexpr std::string_view kCallDirective = ".dcall";
 inline constexpr std::string_view kFrameSeparator = ",";
 inline constexpr std::string_view kEdgeSeparator = ":";
 inline constexpr std::string_view kObjectSeparator = "@";
+inline constexpr std::string_view kSavedSeparator = "=";
 // An interrupt function's frame has this in place of its second ',': cg05 writes ';' between
 // two of its formatter's verbatim switches (0x06), which the formatter spends, so an object
 // holds the ';' alone; ld05 takes either form.

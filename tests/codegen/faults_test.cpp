@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <span>
 #include <sstream>
 #include <string>
@@ -469,6 +470,276 @@ TEST(Recursion, TooDeepStopsWithFrameStackOverflow) {
     EXPECT_EQ(deepest.value, kDeepest);
     COutcome over = testing_support::compileandrun(program(kDeepest + 1), options);
     EXPECT_EQ(over.error.substr(0, 46), "the program did not end: frame stack overflow ") << options << ": " << over.error;
+  }
+}
+
+// The room the link map gives each function that calls itself is the room there is: each
+// self-call keeps what it saves of the frame and 2 bytes more on the frame stack, and its
+// return address on the 68HC05's stack; an interrupt function that keeps the library's work
+// cells there has its record's bytes kept free above them. A recursion to the number the map
+// says runs to its end, one self-call more stops at c_fover, as a frame stack overflow. The map
+// said 25, from the 68HC05's stack alone, for an r of two int arguments and two int locals
+// (the saved 14 bytes and its 16th self-call ended the run; this one saves 12), and
+// kept no room for the interrupt's record, which could end a run that the map said fitted.
+TEST(Recursion, RoomTheMapSaysIsTheRoomThereIs) {
+  struct Case {
+    const char* what;
+    std::string (*program)(int);  // makes `depth` self-calls of r and returns their number
+    int room;                     // what the map says today, as the README's figures have it
+    bool interrupt = false;       // the program's interrupt function tick is raised at each step
+  } cases[] = {
+      {"the issue's: int arguments and int locals",
+       [](int depth) {
+         return "int depth;\nint r(int n, int m) { int a, b; a = n * 3; b = m - n; if (n == 0) return a + b;\n"
+                "  ++depth; return r(n - 1, m + 1) + a - b; }\n"
+                "int main(void) { r(" + std::to_string(depth) + ", 0); return depth; }\n";
+       },
+       18},
+      {"one int argument: the 68HC05's stack binds",
+       [](int depth) {
+         return "int depth;\nint r(int n) { if (n == 0) return 0; ++depth; return r(n - 1) + 1; }\n"
+                "int main(void) { r(" + std::to_string(depth) + "); return depth; }\n";
+       },
+       25},
+      {"a long argument and a long local",
+       [](int depth) {
+         return "int depth;\nlong r(long n) { long k = n * 3; if (n == 0) return 0; ++depth; return r(n - 1) + k - n * 3; }\n"
+                "int main(void) { r(" + std::to_string(depth) + "); return depth; }\n";
+       },
+       14},
+      {"a structure result, which comes back past the saved bytes",
+       [](int depth) {
+         return "struct s { int a, b, c; };\nint depth;\n"
+                "struct s r(int n) { struct s v; if (n == 0) { v.a = v.b = v.c = 0; return v; }\n"
+                "  ++depth; v = r(n - 1); v.a += 1; v.c = v.a * 2; return v; }\n"
+                "int main(void) { struct s w = r(" + std::to_string(depth) + "); return w.c / 2 == depth ? depth : -1; }\n";
+       },
+       13},
+      {"a structure argument",
+       [](int depth) {
+         return "struct s { int a, b, c; };\nint depth;\n"
+                "int r(struct s v, int n) { if (n == 0) return v.a; ++depth; v.a += 1; return r(v, n - 1) + v.b; }\n"
+                "int main(void) { struct s w; w.a = w.b = w.c = 0; r(w, " + std::to_string(depth) + "); return depth; }\n";
+       },
+       14},
+      {"an interrupt function that keeps the work cells on the frame stack",
+       [](int depth) {
+         return "@builtin void cli(void);\nint depth, ticks; long lacc = 3;\n"
+                "int r(int n, int m) { int a, b; a = n * 3; b = m - n; if (n == 0) return a + b;\n"
+                "  ++depth; return r(n - 1, m + 1) + a - b; }\n"
+                "@interrupt void tick(void) { lacc = lacc * 5; ticks++; }\n"
+                "int main(void) { cli(); r(" + std::to_string(depth) + ", 0); return depth; }\n";
+       },
+       16, true},
+  };
+  const std::regex said("; room for ([0-9]+) self-calls of _r\n");
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built first = build({c.program(1)}, options);
+      ASSERT_EQ(first.error, "");
+      ASSERT_EQ(first.linkstatus, 0) << first.linkerr;
+      std::smatch room;
+      ASSERT_TRUE(std::regex_search(first.map, room, said)) << first.map;
+      int n = std::stoi(room[1]);
+      EXPECT_EQ(n, c.room);
+      for (int depth : {n, n + 1}) {
+        Built built = build({c.program(depth)}, options);
+        ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+        Bench bench(built.bytes);
+        ASSERT_TRUE(bench.loaded());
+        kiv::tools::RunOutcome plain = bench.run();
+        if (depth > n) {
+          EXPECT_EQ(plain.end, kiv::tools::RunEnd::framestack) << "one self-call past the room: " << kiv::tools::endtext(plain);
+          continue;
+        }
+        ASSERT_EQ(plain.end, kiv::tools::RunEnd::swi) << depth << " self-calls: " << kiv::tools::endtext(plain);
+        EXPECT_EQ(bench.word(bench.symbol("c_exit")), depth);
+        if (!c.interrupt) continue;
+        // The interrupt before every step of the run: its record finds room at the deepest
+        // self-call too.
+        constexpr std::uint16_t kVector = 0xFFFC;
+        bench.setword(kVector, bench.symbol("_tick"));
+        for (std::uint64_t at = 0; at < plain.steps; ++at) {
+          kiv::tools::Raise raise{kVector, at};
+          kiv::tools::RunOutcome r = bench.run({&raise, 1});
+          ASSERT_EQ(r.end, kiv::tools::RunEnd::swi) << "interrupt before step " << at << ": " << kiv::tools::endtext(r);
+          ASSERT_EQ(bench.word(bench.symbol("c_exit")), depth) << "interrupt before step " << at;
+        }
+      }
+    }
+  }
+}
+
+// A function that calls itself from its own #asm text (or _asm()) runs the inner call on the
+// outer one's frame: no frame is saved for a call that assembly makes. ld05 saw the edge r:r
+// and took it for a self-call whose frame the compiler saves (the program gave 11
+// where C gives 26, and the map said "room for 30 self-calls"); it is refused as the same
+// recursion through two functions is, naming it. A function without a frame may call itself
+// so.
+TEST(Recursion, SelfCallFromAssemblyIsRefused) {
+  const std::string refused = "ld05: function _r calls itself from assembly: its static frame is saved only for a call of itself "
+                              "written in C\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> units;
+    std::string err;
+  } cases[] = {
+      {"from #asm", {"int res;\nint r(int n) {\n  int k;\n  if (n == 0) return 0;\n  k = n;\n  n = n - 1;\n#asm\n"
+                     "  lda _r.L+1\n  ldx _r.L\n  jsr _r\n  sta _res+1\n  stx _res\n#endasm\n  return k + res;\n}\n"
+                     "int main(void) { return r(6) + 5; }\n"},
+       refused},
+      {"from _asm()", {"int res;\nint r(int n) {\n  int k;\n  if (n == 0) return 0;\n  k = n;\n  n = n - 1;\n"
+                       "  _asm(\"\\tlda\\t_r.L+1\\n\\tldx\\t_r.L\\n\\tjsr\\t_r\\n\\tsta\\t_res+1\\n\\tstx\\t_res\\n\");\n"
+                       "  return k + res;\n}\nint main(void) { return r(6) + 5; }\n"},
+       refused},
+      {"through another function", {"int res;\nint g(int n);\nint f(int n) {\n  int k;\n  if (n == 0) return 0;\n  k = n;\n"
+                                    "  n = n - 1;\n#asm\n  lda _f.L+1\n  ldx _f.L\n  jsr _g\n  sta _res+1\n  stx _res\n#endasm\n"
+                                    "  return k + res;\n}\nint g(int n) { return f(n); }\nint main(void) { return f(6) + 5; }\n"},
+       "ld05: functions _f and _g call one another: static frames cannot hold recursion through more than one function\n"},
+      {"from #asm, the function in another unit than its caller",
+       {"int res;\nint r(int n) {\n  int k;\n  if (n == 0) return 0;\n  k = n;\n  n = n - 1;\n#asm\n"
+        "  lda _r.L+1\n  ldx _r.L\n  jsr _r\n  sta _res+1\n  stx _res\n#endasm\n  return k + res;\n}\n",
+        "int r(int n);\nint main(void) { return r(6) + 5; }\n"},
+       refused},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built built = build(c.units, options);
+      ASSERT_EQ(built.error, "");
+      EXPECT_EQ(built.linkstatus, 1);
+      EXPECT_EQ(built.linkerr, c.err);
+    }
+  }
+  // Without a frame there is nothing to save: counts n down by calling itself.
+  const std::string frameless = "unsigned char n, depth;\nvoid down(void) {\n#asm\n  lda _n\n  beq $N$L\n  deca\n  sta _n\n"
+                                "  lda _depth\n  inca\n  sta _depth\n  jsr _down\n$L:\n#endasm\n}\nint main(void) { n = 5; down(); return depth * 10 + n; }\n";
+  for (const char* options : {"", "-no"}) {
+    COutcome outcome = testing_support::compileandrun(frameless, options);
+    ASSERT_TRUE(outcome.compiled && outcome.error.empty()) << options << ": " << outcome.error;
+    EXPECT_EQ(outcome.value, 50) << options;
+  }
+}
+
+// An object at an absolute address that cuts page zero into pieces too small for the page-zero
+// data is "page zero overflow", naming the object, whether the program has frames or not (and
+// so whether the data or the frames meet it first). Without a frame the data went on past page
+// zero and met the code: "sections .bsct and .text overlap".
+TEST(PageZero, AbsoluteObjectThatCutsPageZero) {
+  struct Case {
+    const char* what;
+    std::string program, options, err;
+  } cases[] = {
+      {"no frame", "unsigned char MID[128] @ 0x70;\nint main(void) { MID[3] = 4; return MID[3]; }\n", "",
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 202: 42 of data, 0 of frames, 128 at "
+       "absolute addresses (_MID at 0x0070), 32 left between them\n"},
+      {"no frame, without the call graph", "unsigned char MID[128] @ 0x70;\nint main(void) { MID[3] = 4; return MID[3]; }\n",
+       "-gnsh",
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 202: 42 of data, 0 of frames, 128 at "
+       "absolute addresses (_MID at 0x0070), 32 left between them\n"},
+      {"a frame", "unsigned char MID[128] @ 0x70;\nint f(int a, int b) { int c = a * b; return c + MID[a]; }\n"
+                  "int main(void) { MID[3] = 4; return f(3, 2); }\n", "",
+       "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 216: 42 of data, 4 of frames, 128 at "
+       "absolute addresses (_MID at 0x0070), 28 left between them, 14 of stack for the call chain _main -> _f -> c_imul\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* options : {"", "-no"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + options);
+      Built built = build({c.program}, std::string(options) + " " + c.options);
+      ASSERT_EQ(built.error, "");
+      EXPECT_EQ(built.linkstatus, 1);
+      EXPECT_EQ(built.linkerr, c.err);
+    }
+  }
+}
+
+
+// #if and #elif fold as every other constant expression of the parser: C's types, promotions
+// and usual conversions with an int of 16 bits (two constants compared as values, -1 > 0u
+// and 0xffff == -1 were false in #if where an enumerator and an array size gave 1). Each case
+// of the table is worked in one program as an #if, an #elif, an enumerator and an array size;
+// the table's values are C's, and where avr-gcc (an int of 16 bits too) is on the PATH it
+// checks them first.
+TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
+  struct Case {
+    const char* expression;
+    int value;  // in C with an int of 16 bits
+  } cases[] = {
+      {"-1 > 0u", 1},
+      {"0xffff == -1", 1},
+      {"-1 < 1u", 0},
+      {"0xFFFF > -1", 0},
+      {"-1L < 1u", 1},
+      {"-1L < 1UL", 0},
+      {"-1 >= 0UL", 1},
+      {"-1L == 0xFFFFFFFF", 1},
+      {"0xFFFFFFFF > -1", 0},
+      {"-1L > 0u", 0},
+      {"65535 == -1", 0},
+      {"32768 > 0 && 0x8000 > 0", 1},
+      {"0x8000 < -1", 1},
+      {"-32768 < 0", 1},
+      {"65535u + 1 == 0", 1},
+      {"0u - 1 > 0", 1},
+      {"-1 / 2u", 32767},
+      {"-7 % 2u", 1},
+      {"-7 / 2", -3},
+      {"~0u == 0xFFFF", 1},
+      {"~0 == -1", 1},
+      {"(1 ? -1 : 0u) > 0", 1},
+      {"(0 ? 1u : -1) == 65535", 1},
+      {"1 ? 2u : -1", 2},
+      {"1u << 15 > 0", 1},
+      {"0x7FFF + 1u == 0x8000", 1},
+      {"2 * -1u == 65534", 1},
+      {"-1 + 0u > 5", 1},
+      {"-2147483647L - 1 < 0", 1},
+      {"0x80000000 > 0", 1},
+      {"(-1 < 0u) + (-1 < 0) * 2 + (-1L < 0u) * 4", 6},
+      {"!(0xffff == -1) || -1 < 0u", 0},
+  };
+  constexpr int n = static_cast<int>(std::size(cases));
+  if (std::system("avr-gcc --version >/dev/null 2>&1") == 0) {
+    TempDir dir;
+    std::string asserts;
+    for (const Case& c : cases)
+      asserts += "_Static_assert((" + std::string(c.expression) + ") == " + std::to_string(c.value) + ", \"" + c.expression + "\");\n";
+    testing_support::writefile(dir.file("c.c"), asserts);
+    EXPECT_EQ(std::system(("avr-gcc -mmcu=atmega1284p -std=c11 -fsyntax-only " + testing_support::inquotes(dir.file("c.c")) +
+                           " 2>" + testing_support::inquotes(dir.file("c.err")))
+                              .c_str()),
+              0)
+        << "the table's values are not C's:\n" << testing_support::readtext(dir.file("c.err"));
+  }
+  // byif, byelif: 1 where the branch was taken; byenum: the enumerator; bysize: the array's size.
+  std::string program = "int byif[" + std::to_string(n) + "], byelif[" + std::to_string(n) + "], byenum[" + std::to_string(n) +
+                        "], bysize[" + std::to_string(n) + "];\n";
+  std::string body;
+  for (int i = 0; i < n; ++i) {
+    std::string e = cases[i].expression, k = std::to_string(i);
+    program += "enum { E" + k + " = (" + e + ") };\nchar s" + k + "[(" + e + ") ? 1 : 2];\n";
+    body += "#if " + e + "\n  byif[" + k + "] = 1;\n#endif\n#if 0\n#elif " + e + "\n  byelif[" + k + "] = 1;\n#endif\n  byenum[" + k +
+            "] = E" + k + ";\n  bysize[" + k + "] = sizeof s" + k + ";\n";
+  }
+  program += "int main(void) {\n" + body + "  return 0;\n}\n";
+  for (const char* options : {"", "-no"}) {
+    SCOPED_TRACE(options);
+    Built built = build({program}, options);
+    ASSERT_EQ(built.error, "");
+    ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+    Bench bench(built.bytes);
+    ASSERT_TRUE(bench.loaded());
+    kiv::tools::RunOutcome outcome = bench.run();
+    ASSERT_EQ(outcome.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(outcome);
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(cases[i].expression);
+      bool taken = cases[i].value != 0;
+      EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_byif") + 2 * i)), taken) << "#if";
+      EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_byelif") + 2 * i)), taken) << "#elif";
+      EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_byenum") + 2 * i)), cases[i].value) << "enumerator";
+      EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_bysize") + 2 * i)), taken ? 1 : 2) << "array size";
+    }
   }
 }
 

@@ -35,6 +35,7 @@ struct Built {
   std::string error;                // a unit that did not compile
   int linkstatus = -1;              // ld05's exit status and what it said
   std::string linkerr;
+  std::string map;                  // ld05's map of a program it linked
   std::vector<std::uint8_t> bytes;  // the linked program
 };
 
@@ -62,10 +63,11 @@ inline Built build(const std::vector<std::string>& units, const std::string& opt
     objects += " " + testing_support::inquotes(dir.file(name + ".o"));
   }
   std::vector<std::string> args =
-      support::splitcmdline("-o " + testing_support::inquotes(dir.file("prog.h05")) + library.before + objects + library.after);
+      support::splitcmdline("-m -o " + testing_support::inquotes(dir.file("prog.h05")) + library.before + objects + library.after);
   testing_support::ToolOutcome linked = testing_support::runtool<ld05::Linker>("ld05", args);
   built.linkstatus = linked.status;
   built.linkerr = linked.err;
+  if (linked.status == 0) built.map = linked.out;
   if (linked.status == 0 && !objfile::readfilebytes(dir.file("prog.h05"), built.bytes)) built.linkerr = "cannot read the program";
   return built;
 }

@@ -38,14 +38,14 @@ Generated generate(const std::string& functions) {
   return {run.status, testing_support::readtext(dir.file("out.s")), run.err};
 }
 
-// f(n) calls f(n + 1): the frame's equates, the frame pushed, the argument staged after the
-// frame's two bytes and moved into place, the call without a call-graph line of its own, the
-// frame popped.
+// f(n) calls f(n + 1): the frame's equates (the bytes a self-call saves told to the linker
+// too), the frame pushed, the argument staged after the frame's two bytes and moved into
+// place, the call without a call-graph line of its own, the frame popped.
 TEST(Recursion, SelfCallSavesTheFrame) {
   Generated g = generate(function("f", call("f", "(+ {int} " + parameter + " (leaf {int} [0] 1 0 0))")));
   EXPECT_EQ(g.status, 0) << g.err;
   EXPECT_NE(g.out.find("\t.dcall\t\"0,4,_f.L\"\n"), std::string::npos) << g.out;
-  EXPECT_NE(g.out.find("_f.LS:\tequ\t0\n_f.LN:\tequ\t4\n"), std::string::npos) << g.out;
+  EXPECT_NE(g.out.find("_f.LS:\tequ\t0\n_f.LN:\tequ\t4\n\t.dcall\t\"_f.L=4\"\n"), std::string::npos) << g.out;
   std::size_t push = g.out.find("\tlda\t#_f.LN\n\tldx\t#_f.L-_f.LS\n\tjsr\tc_fpush\n");
   std::size_t stage = g.out.find("\tsta\t_f.L+3\n", push);
   std::size_t call = g.out.find("\tjsr\t_f\n", stage);

@@ -130,7 +130,7 @@ TEST(Frames, BlocksOverlayAlongTheCallGraph) {
        {{"_main", 0x50}, {"_cb", 0x51}}},
       {"a table's functions sit above its caller, their callees above them; a self-call needs no block more",
        {frame("_main", 1, 0) + frame("_f", 1, 1) + frame("_g", 2, 0) + frame("_h", 1, 0) + frame("_r", 1, 1) +
-        edge("_main:_f") + edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_h") + edge("_main:_r") + edge("_r:_r")},
+        edge("_main:_f") + edge("_f:_tab.T") + edge("_tab.T:_g") + edge("_g:_h") + edge("_main:_r") + edge("_r:c_fpush")},
        {{"_main", 1}, {"_f", 1}, {"_g", 2}, {"_h", 1}, {"_r", 1}},
        {{"_main", 0x50}, {"_f", 0x51}, {"_g", 0x53}, {"_h", 0x55}, {"_r", 0x51}}},
       {"interrupt functions and their callees get bytes of their own",
@@ -269,6 +269,23 @@ TEST(Frames, StackRoomBoundary) {
   EXPECT_EQ(room.symbols["c_fmax"], 5u);
 }
 
+// Without a call graph (a program of assembly) the linker knows no frames nor stack; page-zero
+// data that an object at an absolute address pushed past page zero is "page zero overflow"
+// all the same, naming the object, as it is where the frames meet it first, not "sections
+// .bsct and .text overlap".
+TEST(Frames, AbsoluteObjectCutsPageZeroWithoutACallGraph) {
+  const std::string code = " switch .text\nstart: lda flag\n rts\n";
+  TempDir dir;
+  Linked linked = build(dir, {" switch .bsct\nflag: ds.b 10\n .dcall \"_BIG@82,166\"\n" + code});
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(linked.err, "ld05: page zero overflow: 0x0050..0x00ff holds 176 bytes; the program needs 178: 10 of data, 0 of frames, "
+                        "166 at absolute addresses (_BIG at 0x0052), 2 left between them\n");
+  TempDir fitdir;
+  Linked fits = build(fitdir, {" switch .bsct\nflag: ds.b 2\n xdef flag\n .dcall \"_BIG@82,166\"\n" + code});
+  ASSERT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(fits.symbols["flag"], 0x50u);
+}
+
 // A jump table linked in page zero (-z) takes its bytes there beside the data: its code lies
 // below the frames, its entries reach the calls' one-byte addresses, and where it leaves too
 // little room the overflow says how much of the data it is.
@@ -320,6 +337,48 @@ TEST(Frames, SelfCallRoomFromItsOwnChain) {
     Linked linked = build(dir, modules);
     ASSERT_EQ(linked.status, 0) << linked.err;
     EXPECT_EQ(linked.symbols["c_fmax"], c.room) << "r called by " << c.caller << "\n" << linked.out;
+  }
+}
+
+// Each self-call keeps what its function's saved record says (or its whole frame where none
+// does) and 2 bytes more on the frame stack, whose room the library gives (c_fspace): the map
+// gives each function that saves its frame for its self-calls (c_fpush) the smaller of that
+// room and the 68HC05's stack's (c_fmax). Where an interrupt function keeps the work cells on
+// the frame stack (c_isave, a record of c_irec bytes), c_fmax is cut so that every such
+// function's self-calls leave the record's bytes free. A function without a frame that calls
+// itself from assembly saves nothing and is linked.
+TEST(Frames, SelfCallRoomFromTheFrameStack) {
+  const std::string library = kLibrary + " switch .text\nc_fpush: lda #c_fmax\n rts\nc_isave: rts\n xdef c_fpush,c_isave\n"
+                              " xref.b c_fmax\n xdef c_fspace,c_irec\nc_fspace: equ 255\nc_irec: equ 30\n";
+  // r saves 14 bytes, or 16 by its record; the chain main -> r -> c_fpush needs 14 bytes of the
+  // stack, which leaves room for 25 self-calls; a frame of 1 byte leaves the stack to bind.
+  const std::string r = frame("_r", 10, 4) + edge("_main:_r") + extcall("_r", "c_fpush");
+  const std::string q = frame("_q", 1, 1) + edge("_main:_q") + extcall("_q", "c_fpush");
+  const std::string tick = frame("_tick", 0, 0, true) + extcall("_tick", "c_isave");
+  struct Case {
+    const char* what;
+    std::string module;
+    std::string room;    // the map's words
+    std::uint32_t fmax;  // c_fmax
+  } cases[] = {
+      {"the whole frame saved", r, "room for 15 self-calls of _r", 25},
+      {"what its saved record says", r + edge("_r.L=16"), "room for 14 self-calls of _r", 25},
+      {"an interrupt's record kept free", r + edge("_r.L=16") + tick, "room for 12 self-calls of _r", 12},
+      {"an interrupt that keeps no record", r + edge("_r.L=16") + frame("_tick", 0, 0, true), "room for 14 self-calls of _r", 22},
+      {"two functions that call themselves", r + q, "room for 15 self-calls of _r, 25 of _q", 25},
+      {"two functions beside an interrupt's record: the count cut for the larger", r + q + tick,
+       "room for 14 self-calls of _r, 14 of _q", 14},
+      {"a frame of 1 byte: the 68HC05's stack binds", frame("_r", 1, 0) + edge("_main:_r") + extcall("_r", "c_fpush"),
+       "room for 25 self-calls of _r", 25},
+      {"none, and one without a frame that calls itself from assembly", edge("_main:_s") + edge("_s:_s"), "room for 30 self-calls", 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Linked linked = build(dir, {frame("_main", 2, 0) + c.module, library});
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_NE(linked.out.find("; " + c.room + "\n"), std::string::npos) << linked.out;
+    EXPECT_EQ(linked.symbols["c_fmax"], c.fmax);
   }
 }
 
@@ -452,12 +511,19 @@ TEST(Frames, Errors) {
         edge("_g:_h") + edge("_tick:_h")},
        "ld05: _h is called both by the interrupt function _tick (_tick -> _h) and by the main line (_main -> _g -> _h): an "
        "interrupt that comes while it runs would overwrite its static frame\n"},
+      {"a function with a frame that calls itself from assembly", {frame("_main", 1, 0) + frame("_r", 2, 2) + edge("_main:_r") +
+        edge("_r:_r")},
+       "ld05: function _r calls itself from assembly: its static frame is saved only for a call of itself written in C\n"},
+      {"a saved record without its bytes", {frame("_r", 2, 2) + edge("_r.L=")},
+       "ld05: m0.o: bad .dcall record \"_r.L=\" (frame locals,args,name, call caller:callee or saved name=bytes)\n"},
+      {"a saved record without its name", {frame("_r", 2, 2) + edge("=4")},
+       "ld05: m0.o: bad .dcall record \"=4\" (frame locals,args,name, call caller:callee or saved name=bytes)\n"},
       {"a frame line without its name", {" .dcall \"1,2,\"\n"},
-       "ld05: m0.o: bad .dcall record \"1,2,\" (frame locals,args,name or call caller:callee)\n"},
+       "ld05: m0.o: bad .dcall record \"1,2,\" (frame locals,args,name, call caller:callee or saved name=bytes)\n"},
       {"a frame line without a separator", {" .dcall \"1,2_f.L\"\n"},
-       "ld05: m0.o: bad .dcall record \"1,2_f.L\" (frame locals,args,name or call caller:callee)\n"},
+       "ld05: m0.o: bad .dcall record \"1,2_f.L\" (frame locals,args,name, call caller:callee or saved name=bytes)\n"},
       {"a record that is neither", {" .dcall \"_main\"\n"},
-       "ld05: m0.o: bad .dcall record \"_main\" (frame locals,args,name or call caller:callee)\n"},
+       "ld05: m0.o: bad .dcall record \"_main\" (frame locals,args,name, call caller:callee or saved name=bytes)\n"},
       {"recursion through two functions by name", {frame("_main", 1, 0) + extcall("_main", "_f"), frame("_f", 1, 0) + frame("_g", 1, 0) +
         edge("_f:_g") + edge("_g:_f") + edge("_g:_g")},
        "ld05: functions _f and _g call one another: static frames cannot hold recursion through more than one function\n"},

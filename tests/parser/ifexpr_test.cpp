@@ -1,6 +1,7 @@
 // #if and #elif through the expression parser's constant expressions: golden -e outputs of
-// every operator family, the target's 16-bit int, comparison by value, casts and sizeof, and
-// the messages of expressions that are not constant; strictly (-sa) as well.
+// every operator family, the target's 16-bit int, comparisons after the usual conversions,
+// casts and sizeof, and the messages of expressions that are not constant; strictly (-sa) as
+// well.
 #include <gtest/gtest.h>
 
 #include "tests/common/golden.h"

@@ -11,6 +11,7 @@ e1
 e2
 e3
 e4 int arithmetic is 16 bits
+e5 unsigned int meets int
 e6
 e7
 f1

@@ -1,6 +1,6 @@
 == status 1
 == out
-/* #if takes full constant expressions: the target's int of 16 bits, values compared as values. */
+/* #if takes full constant expressions: the target's int of 16 bits, the usual conversions. */
 a1 int arithmetic wraps at 16 bits
 a2 32768 is a long
 a4 conditional operator

@@ -1,9 +1,9 @@
 == status 1
 == out
-/* #if takes full constant expressions: the target's int of 16 bits, values compared as values. */
+/* #if takes full constant expressions: the target's int of 16 bits, the usual conversions. */
 a1 int arithmetic wraps at 16 bits
 a2 32768 is a long
-a3 signed against unsigned by value
+a3 signed against unsigned after the usual conversions
 a4 conditional operator
 a5 bitwise and logical operators
 a6 sizeof of type names

@@ -1,4 +1,4 @@
-/* #if takes full constant expressions: the target's int of 16 bits, values compared as values. */
+/* #if takes full constant expressions: the target's int of 16 bits, the usual conversions. */
 #define K 5
 #if (K * 2 + 1) % 4 == 3 && K << 13 == -24576
 a1 int arithmetic wraps at 16 bits
@@ -6,8 +6,8 @@ a1 int arithmetic wraps at 16 bits
 #if 32767 + 1 == -32768 && 32768 == 0x8000L
 a2 32768 is a long
 #endif
-#if -1 < 1u && 0xFFFF != -1 && -1L < 0xFFFFFFFF
-a3 signed against unsigned by value
+#if -1 > 1u && 0xFFFF == -1 && -1L < 1u && -1L == 0xFFFFFFFF && 0x7FFF < -1u
+a3 signed against unsigned after the usual conversions
 #endif
 #if (K > 3 ? K - 3 : 0) == 2 && (0 ? 1 : 2) == 2
 a4 conditional operator
