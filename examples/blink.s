@@ -53,9 +53,13 @@ timer:  bset    TOFR            ; acknowledge the overflow
 pattern: dc.b   $01,$02,$04,$08,$10,$20,$40,$80,$40,$20,$10,$08,$04,$02
 PATLEN: equ     *-pattern
 
-vectors: section abs
-        org     $07F8
-        dc.w    timer           ; timer
-        dc.w    reset           ; external interrupt (unused)
+; The simulator reads the reset vector at its reset vector address, 0x3FFE, and SWI's in the
+; word below it; every other interrupt's vector at 0xFFFE - 2n, the timer's at $FFF8.
+resets: section abs
+        org     $3FFC
         dc.w    reset           ; software interrupt (unused)
         dc.w    reset           ; reset
+vectors: section abs
+        org     $FFF8
+        dc.w    timer           ; timer
+        dc.w    reset           ; external interrupt (unused)

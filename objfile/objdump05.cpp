@@ -5,6 +5,7 @@
 // Status 1 when the file cannot be read or decoded, when a section's relocation stream is
 // damaged (the dump still shows everything else, with the fault in its place), or when the
 // text cannot be written: a dump that did not show the whole file sound never passes as one.
+// Any other word beginning with '-' (-help among them) prints the usage line, status 1.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 int main(int argc, char** argv) {
   // -d: the debug records alone, their texts decoded.
   const bool debugonly = argc == 3 && std::string(argv[1]) == "-d";
-  if (argc != 2 && !debugonly) {
+  if ((argc != 2 && !debugonly) || argv[argc - 1][0] == '-') {
     std::fputs("usage: objdump05 [-d] file\n", stderr);
     return 1;
   }

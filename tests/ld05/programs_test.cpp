@@ -75,6 +75,20 @@ TEST(Programs, OutputThatCannotBeWrittenFails) {
   EXPECT_EQ(support::pathkind(dir.file("p.h05")), support::PathKind::missing);
   EXPECT_NE(readfile(out).find("symbol \"start\""), std::string::npos);
 }
+
+// -help (or any other option) prints the usage line, as it does for every tool: it is never
+// taken for a file to dump.
+TEST(Programs, ObjdumpOptionsOtherThanDebugAreUsage) {
+  TempDir dir;
+  ASSERT_TRUE(objfile::writeobjectfile(dir.file("m.o"), program()));
+  const std::string objdump05 = quoted(OBJDUMP05_PROGRAM);
+  const std::string options[] = {"-help", "-d -help", "-x " + quoted(dir.file("m.o"))};
+  for (const std::string& args : options) {
+    EXPECT_EQ(shell(objdump05 + " " + args, dir.file("err.txt")), 1) << args;
+    EXPECT_EQ(readfile(dir.file("err.txt")), "usage: objdump05 [-d] file\n") << args;
+  }
+  EXPECT_EQ(shell(objdump05 + " -d " + quoted(dir.file("m.o")) + " >/dev/null", dir.file("err.txt")), 0);
+}
 #endif
 
 }  // namespace

@@ -61,6 +61,7 @@ TEST(RunTools, KivrunStatus) {
       {dir.file("text.o"), 1},         {dir.file("none.h05"), 1},     {ends + " -d 0xfff0:17", 2},
       {ends + " -d 0xfff0:16", 0},     {ends + " -i 0xfff8:3", 0},    {ends + " -i 0xfff9:3", 2},
       {ends + " -i 0xfe00:3", 2},      {ends + " -i 0xfff8", 2},      {ends + " -i 0xfff8:-1", 2},
+      {ends + " -i 0x3ff8:3", 2},      {"-help", 2},                  {ends + " -help", 2},
   };
   for (const auto& [args, status] : cases)
     EXPECT_EQ(support::spawnwait(KIVRUN_PROGRAM, kivrun + " " + args), status) << args;
@@ -110,6 +111,11 @@ TEST(RunTools, KivrunOutput) {
       {dir.path(), "kivrun: cannot read " + dir.path() + "\n"},
       {"-n 5", "usage: kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]... [-i VECTOR:STEP]...\n"},
       {ends + " -d 0xfff0:17", "kivrun: 17 bytes at 0xfff0 pass 0xffff\n"},
+      {"-help", "usage: kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]... [-i VECTOR:STEP]...\n"},
+      {ends + " -x", "usage: kivrun PROGRAM [-n MAXSTEPS] [-d ADDR:LEN]... [-i VECTOR:STEP]...\n"},
+      // A vector beside the reset vector's is one the simulator never reads for an interrupt.
+      {ends + " -i 0x3ff8:5", "kivrun: no interrupt has its vector at 0x3ff8: -i takes 0xff00 to 0xfffe, even\n"},
+      {ends + " -i 0xfff9:5", "kivrun: no interrupt has its vector at 0xfff9: -i takes 0xff00 to 0xfffe, even\n"},
   };
   for (const auto& [args, err] : errors) {
     EXPECT_NE(shell(kivrun + " " + args, dir), 0) << args;

@@ -2,7 +2,9 @@
 // command core, with stand-in providers that write all output to standard output. Lines come
 // from SCRIPT (as a command file: no prompts, no echo) and then from standard input (as the
 // console). A test tool. Exit status: 0, or 1 when the core ended the program on a fatal
-// condition or its output could not be written, 2 on a usage error.
+// condition or its output could not be written, 2 on a usage error. It takes no options: a
+// word beginning with '-' (-help among them) prints the usage line (a script of such a name
+// is given as ./-name).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +15,7 @@
 #include "kiv/base/tools/toolargs.h"
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: kivcore [SCRIPT]\n");
-    return 2;
-  }
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) return kiv::tools::usage("kivcore [SCRIPT]");
   // A failed write leaves the stream's error flag set, which the end of the run tests.
   kiv::tools::CoreSession session(std::cin, "", [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -3,12 +3,14 @@
 // next instruction is SWI or MAXSTEPS instructions have run (10,000,000 by default). Each -i
 // raises the interrupt of the vector at address VECTOR (0xff00 to 0xfffe, even) before the
 // instruction of step STEP (from 0; a taken interrupt counts as a step); it is taken as soon
-// as the I bit allows. It prints how the run ended ("frame stack overflow" where the run-time
-// library stopped the program at c_fover), the register line, and LEN bytes of memory from
-// each ADDR (a number or a symbol of the program) in lines of 16. A test tool. Status 0 when
-// the program reached SWI, 1 when it did not (step limit, illegal opcode, frame stack
-// overflow) or the program cannot be read or lacks a symbol named, 2 on a usage error (a dump
-// past 0xFFFF among them).
+// as the I bit allows. An address outside those (one beside the reset vector, where the
+// simulator never reads an interrupt's vector) is refused with a message. It prints how the
+// run ended ("frame stack overflow" where the run-time library stopped the program at
+// c_fover), the register line, and LEN bytes of memory from each ADDR (a number or a symbol
+// of the program) in lines of 16. A test tool. Status 0 when the program reached SWI, 1 when
+// it did not (step limit, illegal opcode, frame stack overflow) or the program cannot be read
+// or lacks a symbol named, 2 on a usage error (a dump past 0xFFFF among them; any other word
+// beginning with '-', -help too, prints the usage line).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,13 +43,17 @@ bool dumprequest(std::string_view text, Dump& dump) {
 bool raiserequest(std::string_view text, kiv::tools::Raise& raise) {
   std::size_t colon = text.rfind(':');
   std::int32_t vector = 0, step = 0;
-  if (colon == std::string_view::npos || !kiv::tools::address(text.substr(0, colon), vector) || vector < 0xFF00 ||
-      (vector & 1) || !kiv::tools::number(text.substr(colon + 1), step) || step < 0)
+  if (colon == std::string_view::npos || !kiv::tools::address(text.substr(0, colon), vector) ||
+      !kiv::tools::number(text.substr(colon + 1), step) || step < 0)
     return false;
   raise.vector = static_cast<std::uint16_t>(vector);
   raise.step = static_cast<std::uint64_t>(step);
   return true;
 }
+
+// The simulator takes an interrupt through the vector at 0xFFFE - 2k (k from 0 to 127); the
+// reset and SWI vectors, at the reset vector address, belong to no interrupt.
+bool isvector(std::uint16_t address) { return address >= 0xFF00 && (address & 1) == 0; }
 
 void printdump(kiv::Core& core, std::uint32_t address, std::int32_t length) {
   for (std::int32_t i = 0; i < length; ++i) {
@@ -76,8 +82,15 @@ int main(int argc, char** argv) {
                 : arg == "-d" ? dumprequest(argv[i], dump)
                               : raiserequest(argv[i], raise);
       if (!ok) return tools::usage(usagetext);
+      if (arg == "-i" && !isvector(raise.vector)) {
+        std::fprintf(stderr, "kivrun: no interrupt has its vector at 0x%04x: -i takes 0xff00 to 0xfffe, even\n",
+                     raise.vector);
+        return 2;
+      }
       if (arg == "-d") dumps.push_back(dump);
       if (arg == "-i") raises.push_back(raise);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return tools::usage(usagetext);
     } else {
       words.push_back(arg);
     }

@@ -56,6 +56,9 @@ TEST(Tools, FailuresEndWithAMessageAndStatus) {
       {kivcore + " " + quoted(dir.path()) + " </dev/null", 2, "kivcore: cannot read " + dir.path() + ": Is a directory\n"},
       {kivcore + " " + quoted(dir.file("script.kc")) + " </dev/null >/dev/full", 1, "kivcore: cannot write standard output\n"},
       {"echo x 255 | " + kivcore + " >/dev/full", 1, "kivcore: cannot write standard output\n"},
+      // kivcore takes no options: -help shows the usage line rather than opening a script.
+      {kivcore + " -help </dev/null", 2, "usage: kivcore [SCRIPT]\n"},
+      {kivdis + " -help", 2, "usage: kivdis ADDR BYTE...\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shell(c.command, dir.file("err.txt")), c.status) << c.command;
