@@ -437,6 +437,12 @@ StackNeed FrameLayout::stack(std::uint32_t routine) const {
       }
     }
   }
+  // A main that calls nothing is in no call record, yet the start-up code's call of it keeps
+  // its return address on the stack under everything else.
+  if (result.mainline.empty()) {
+    mainline = 2;
+    result.mainline = {std::string(kMainFunction)};
+  }
   result.bytes = mainline + interrupt;
   // The stack at a component's entry from the main line, callers first (the start-up code's
   // call of main among it); the deepest of those through a self-caller, with its need below.

@@ -232,6 +232,15 @@ TEST(Frames, NoOverlapOnAnyCallPath) {
   EXPECT_LT(end - 0x50, static_cast<std::uint32_t>(total)) << "no frames shared";
 }
 
+// A main that calls nothing is named in no call record, but the start-up code's call of it
+// still keeps 2 bytes on the stack under the interrupt's 5: the frames end 7 bytes below the top.
+TEST(Frames, MainThatCallsNothingKeepsItsReturnAddress) {
+  TempDir dir;
+  Linked linked = build(dir, {" switch .bsct\nflag: ds.b 3\n lda #c_fmax\n xref.b c_fmax\n", frame("_tick", 4, 0, true), kLibrary});
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  EXPECT_NE(linked.out.find("\nstack: 7 bytes for the call chain _main and the interrupt _tick; "), std::string::npos) << linked.out;
+}
+
 // The frames end where the stack of the deepest calls begins: the main line's chain (2 bytes a
 // call, the start-up code's call of main among them, and what a library routine at its end
 // uses, c_stack) and on top of it the deepest interrupt's (5 bytes, then its chain). A program
