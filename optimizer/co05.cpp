@@ -179,7 +179,9 @@ int readunit(OptContext& ctx) {
       opened = true;
       continue;
     }
-    if (isinsn(line) && !opened) line->kind |= kProtected;
+    // What stands before the unit (the function's entry label, top-level #asm text) is left
+    // as written, and its labels are entered from code the unit does not hold.
+    if ((isinsn(line) || islabel(line)) && !opened) line->kind |= kProtected;
     insertafter(ctx, ctx.tail, line);
     if (islabel(line) && opened) {
       if (lastlabel)

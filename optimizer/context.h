@@ -202,6 +202,12 @@ inline bool iscall(const Line* l) { return isinsn(l) && (l->set & rSP); }
 inline bool fallsthrough(const Line* l) {
   return !(l->set & (eBranch | eEnd)) || (l->used & rPC);
 }
+// True when code the unit does not hold may jump to the label: a protected label (the
+// function's entry and any label before it, a label of #asm text, which other code may call
+// or jump to) or one that no line of the unit names. What runs before such a label is not
+// known, so a walk back stops there with nothing found, and no rule takes the label as
+// entered only from the lines it sees.
+inline bool outsideentry(const Line* label) { return (label->kind & kProtected) || label->refs.empty(); }
 
 // ---- flow walks (flow.cpp) -------------------------------------------------------------------
 

@@ -45,14 +45,12 @@ void unlinklabel(OptContext& ctx, Line* label) {
   label->refs.clear();
 }
 
-// A label that nothing refers to any more goes; a protected one stays as text.
+// A label that nothing refers to any more goes. A protected one (of #asm text, a switch
+// table's) stays, out of the label list: it is still a label, where code outside the unit
+// may come in, so that no walk passes it as if the flow ran through from the line above.
 void droplabel(OptContext& ctx, Line* label) {
   unlinklabel(ctx, label);
-  if (isprotected(label)) {
-    label->kind = static_cast<std::uint16_t>((label->kind & ~kLabel) | kText);
-    return;
-  }
-  unlinkline(ctx, label);
+  if (!isprotected(label)) unlinkline(ctx, label);
 }
 
 void dropref(OptContext& ctx, Line* branch) {
