@@ -172,7 +172,10 @@ int readunit(OptContext& ctx) {
     if ((line->kind & kText) && (line->kind & kLabelAndText) == kLabelAndText) splitlabel(ctx, line, source);
     if (islabel(line) && (line->text == handoff::kFunctionMark || line->text == handoff::kVolatileMark)) {
       if (line->text == handoff::kVolatileMark) {
-        if (ctx.tail) ctx.tail->kind |= kProtected;
+        if (ctx.tail) {
+          ctx.tail->kind |= kProtected;
+          asunknowncode(ctx.tail);
+        }
         continue;
       }
       if (opened) return count;

@@ -56,6 +56,7 @@ struct Line {
   std::uint16_t used = 0;
   std::uint16_t set = 0;
   std::string text;  // a text or label line: its text; an instruction: its operand
+  bool verbatim = false;  // a line of #asm text taken as unknown code: written as `text` stands
   int number = 0;    // position in the unit while the labels are linked
   int source = 0;    // line number in the input (0: made by a rule)
   unsigned backwalk = 0;  // a label: the backward walk that last passed it (flow.cpp)
@@ -183,6 +184,7 @@ Line* delline(OptContext& ctx, Line* line);
 void unlinkline(OptContext& ctx, Line* line);
 void addref(OptContext& ctx, Line* branch);
 void linklabels(OptContext& ctx);
+void asunknowncode(Line* line);
 void mergelabels(OptContext& ctx);
 void mergelabel(OptContext& ctx, Line* label);
 std::string linetext(const Line* line);

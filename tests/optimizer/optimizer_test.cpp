@@ -211,7 +211,8 @@ TEST(Flow, LabelsKeepEveryReference) {
 // a load) and before a label of #asm text inside the function (VL:, an entry that other code
 // calls, or one that an #asm branch names) is not known: no rule takes the lines above such a
 // label, or its one branch, for every way into it. Each rule that walks back across a label,
-// or takes a label as entered from its one branch, kept the lines it took away here.
+// or takes a label as entered from its one branch, kept the lines it took away here; so does
+// a walk back across a line of #asm text that co05 does not read as an instruction.
 TEST(Flow, LabelsEnteredFromOutsideTheUnitStopTheWalks) {
   struct Case {
     const char* rule;
@@ -235,6 +236,8 @@ TEST(Flow, LabelsEnteredFromOutsideTheUnitStopTheWalks) {
       {"C0", "", "\tclra\n\tbra\tL9\nVL:\n\trts\nVL:\nL9:\nVL:\n\tora\t_m\n\tsta\t_a\n\trts\n", "\tclra\n", ""},
       {"B2", "", "\tlda\t_m\n\tsta\t_a\n\trts\nL9:\nVL:\n\tinc\t_b\n\trts\n", "L9:\n\tinc\t_b\n", ""},
       {"S5", "", "\tldx\t#4\nL9:\nVL:\n\tlda\t_m\n\tsta\t_a\n\tdecx\n\tbne\tL9\n\tclra\n\trts\n", "\tsta\t_a\n\tdecx\n", ""},
+      // A line of #asm text co05 does not read (data, a macro) may be code: lda #7 here.
+      {"L1", "", "\tlda\t#5\n\tsta\t_a\n\tdc.b\t$A6,7\nVL:\n\tlda\t#5\n\tsta\t_b\n\trts\n", "\tdc.b\t$A6,7\n\tlda\t#5\n", ""},
   };
   for (const Case& c : cases) {
     TempDir dir;
