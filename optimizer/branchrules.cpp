@@ -175,8 +175,7 @@ bool ruleZ0(OptContext& ctx, Line*& line) {
   Line* start = line;
   if (eq) {
     Line* label = line->link;
-    Line* into = previnsn(label);
-    if (label->refs.size() != 1 || (into && fallsthrough(into)) || (!into && label->prev && islabel(label->prev))) return false;
+    if (!onlyentry(label)) return false;
     start = label;
   }
   const char* clear = reg == rA ? "clra" : "clrx";
@@ -416,8 +415,7 @@ bool ruleS4(OptContext& ctx, Line*& line) {
   Line* branch = nextline(line);
   if (!isconditional(branch) || isprotected(branch) || (branch->set & fC)) return false;
   Line* label = branch->link;
-  Line* into = previnsn(label);
-  if (label->refs.size() != 1 || !into || fallsthrough(into)) return false;
+  if (!onlyentry(label)) return false;
   Line* fall = nextline(branch);
   Line* target = nextline(label);
   auto issub = [&](Line* p) { return isinsn(p) && ismnemonic(p, "sub") && p->text == line->text && !isprotected(p); };

@@ -172,14 +172,19 @@ int readunit(OptContext& ctx) {
     if ((line->kind & kText) && (line->kind & kLabelAndText) == kLabelAndText) splitlabel(ctx, line, source);
     if (islabel(line) && (line->text == handoff::kFunctionMark || line->text == handoff::kVolatileMark)) {
       if (line->text == handoff::kVolatileMark) {
-        if (ctx.tail) ctx.tail->kind |= kProtected;
+        if (ctx.tail) {
+          ctx.tail->kind |= kProtected;
+          asunknowncode(ctx.tail);
+        }
         continue;
       }
       if (opened) return count;
       opened = true;
       continue;
     }
-    if (isinsn(line) && !opened) line->kind |= kProtected;
+    // What stands before the unit (the function's entry label, top-level #asm text) is left
+    // as written, and its labels are entered from code the unit does not hold.
+    if ((isinsn(line) || islabel(line)) && !opened) line->kind |= kProtected;
     insertafter(ctx, ctx.tail, line);
     if (islabel(line) && opened) {
       if (lastlabel)

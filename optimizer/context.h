@@ -56,6 +56,7 @@ struct Line {
   std::uint16_t used = 0;
   std::uint16_t set = 0;
   std::string text;  // a text or label line: its text; an instruction: its operand
+  bool verbatim = false;  // a line of #asm text taken as unknown code: written as `text` stands
   int number = 0;    // position in the unit while the labels are linked
   int source = 0;    // line number in the input (0: made by a rule)
   unsigned backwalk = 0;  // a label: the backward walk that last passed it (flow.cpp)
@@ -183,6 +184,7 @@ Line* delline(OptContext& ctx, Line* line);
 void unlinkline(OptContext& ctx, Line* line);
 void addref(OptContext& ctx, Line* branch);
 void linklabels(OptContext& ctx);
+void asunknowncode(Line* line);
 void mergelabels(OptContext& ctx);
 void mergelabel(OptContext& ctx, Line* label);
 std::string linetext(const Line* line);
@@ -202,6 +204,12 @@ inline bool iscall(const Line* l) { return isinsn(l) && (l->set & rSP); }
 inline bool fallsthrough(const Line* l) {
   return !(l->set & (eBranch | eEnd)) || (l->used & rPC);
 }
+// True when code the unit does not hold may jump to the label: a protected label (the
+// function's entry and any label before it, a label of #asm text, which other code may call
+// or jump to) or one that no line of the unit names. What runs before such a label is not
+// known, so a walk back stops there with nothing found, and no rule takes the label as
+// entered only from the lines it sees.
+inline bool outsideentry(const Line* label) { return (label->kind & kProtected) || label->refs.empty(); }
 
 // ---- flow walks (flow.cpp) -------------------------------------------------------------------
 

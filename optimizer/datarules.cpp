@@ -252,7 +252,7 @@ bool ruleS2(OptContext& ctx, Line*& line) {
       if (!branch) return dead();
       // Both ways must store: the second store moves behind the branch's label.
       Line* label = branch->link;
-      if (regchanged || isprotected(p) || label->refs.size() != 1 || nextline(p) != label) return false;
+      if (regchanged || isprotected(p) || label->refs.size() != 1 || outsideentry(label) || nextline(p) != label) return false;
       moveafter(ctx, p, label);
       return dead();
     }

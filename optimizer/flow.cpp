@@ -122,7 +122,7 @@ Line* prevflow(OptContext& ctx, Line* p, bool follow) {
       return p;
     }
     if (!islabel(p)) continue;
-    if (p->refs.empty()) return nullptr;
+    if (outsideentry(p)) return nullptr;
     Line* before = p->prev;
     while (before && !isinsn(before) && !islabel(before)) before = before->prev;
     if (!before || islabel(before)) return nullptr;

@@ -170,7 +170,7 @@ bool ruleM3(OptContext& ctx, Line* label) {
 bool ruleM2(OptContext& ctx, Line* label) {
   if (!ruleon(ctx, "M2") || !retryphase(ctx)) return false;
   Line* before = previnsn(ctx, label);
-  if (!before || fallsthrough(before) || label->refs.size() != 1) return false;
+  if (!before || fallsthrough(before) || !onlyentry(label)) return false;
   Line* branch = label->refs[0];
   seen(ctx, branch);
   if (!isconditional(branch) || isprotected(branch)) return false;
@@ -188,7 +188,7 @@ bool ruleM2(OptContext& ctx, Line* label) {
 // S5: a store in a loop whose value nothing in the loop reads is made once, when the loop is
 // left.
 bool ruleS5(OptContext& ctx, Line* label) {
-  if (!ruleon(ctx, "S5") || !retryphase(ctx) || label->refs.size() != 1) return false;
+  if (!ruleon(ctx, "S5") || !retryphase(ctx) || label->refs.size() != 1 || outsideentry(label)) return false;
   Line* back = label->refs[0];
   seen(ctx, back);
   if (!isbranch(back) || isprotected(back) || !(back->kind & kBackRef)) return false;

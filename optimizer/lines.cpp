@@ -45,14 +45,12 @@ void unlinklabel(OptContext& ctx, Line* label) {
   label->refs.clear();
 }
 
-// A label that nothing refers to any more goes; a protected one stays as text.
+// A label that nothing refers to any more goes. A protected one (of #asm text, a switch
+// table's) stays, out of the label list: it is still a label, where code outside the unit
+// may come in, so that no walk passes it as if the flow ran through from the line above.
 void droplabel(OptContext& ctx, Line* label) {
   unlinklabel(ctx, label);
-  if (isprotected(label)) {
-    label->kind = static_cast<std::uint16_t>((label->kind & ~kLabel) | kText);
-    return;
-  }
-  unlinkline(ctx, label);
+  if (!isprotected(label)) unlinkline(ctx, label);
 }
 
 void dropref(OptContext& ctx, Line* branch) {
@@ -295,6 +293,21 @@ void retarget(OptContext& ctx, Line* branch, Line* label) {
   label->refs.push_back(branch);
 }
 
+// A protected line of #asm text that is neither a label nor an instruction co05 knows (data,
+// a macro, a directive) may be code the target runs (dc.b $A6,7 is lda #7): it becomes a call
+// by bare name that reads and changes every register and flag, so that no walk passes it, and
+// it is written as it stands. Comments, debug lines and a table's rows stay text.
+void asunknowncode(Line* line) {
+  if (!(line->kind & kText) || istableline(line)) return;
+  std::size_t first = line->text.find_first_not_of(" \t");
+  if (first == std::string::npos || line->text[first] == ';' || line->text[first] == '.') return;
+  const InsnEntry& call = kInsns[static_cast<std::size_t>(insnindex("jsr"))];
+  line->kind = static_cast<std::uint16_t>(insnindex("jsr") | kInsn | kBareCall | kProtected);
+  line->used = static_cast<std::uint16_t>(rA | rX | kFlags);
+  line->set = call.set;
+  line->verbatim = true;
+}
+
 void linklabels(OptContext& ctx) {
   auto& labels = ctx.labelnames;
   labels.clear();
@@ -368,7 +381,7 @@ void mergelabels(OptContext& ctx) {
 
 // The text a line is written as: a jb form without its 'j', jbr as bra.
 std::string linetext(const Line* line) {
-  if (!isinsn(line)) return line->text;
+  if (!isinsn(line) || line->verbatim) return line->text;
   if (line->kind & kBareCall) return "\t" + line->text;
   std::string text = "\t" + std::string(plainform(insnname(line)));
   if (!line->text.empty()) text += "\t" + line->text;

@@ -53,7 +53,7 @@ Line* nextline(Line* line) {
 }
 
 bool onlyentry(const Line* label) {
-  if (label->refs.size() != 1) return false;
+  if (label->refs.size() != 1 || outsideentry(label)) return false;
   const Line* before = label->prev;
   while (before && !isinsn(before) && !islabel(before)) before = before->prev;
   return before && isinsn(before) && !fallsthrough(before);

@@ -4,8 +4,9 @@
 // The visitor sees the instructions of each path nearest first, with a state word of its own
 // that each path inherits from the common part it branched from. A label splits the path into
 // its fall-through predecessor and each branch that refers to it; a label met twice is already
-// being explored (a loop), and a table reference, the head of the unit or more than
-// `kPendingSlots` open branches make the whole search fail.
+// being explored (a loop), and a table reference, the head of the unit, a label that code
+// outside the unit may reach (whose ways in are not all known) or more than `kPendingSlots`
+// open branches make the whole search fail.
 #pragma once
 
 #include <algorithm>
@@ -38,6 +39,8 @@ bool allpathsback(OptContext& ctx, Line* first, Visit visit) {
         continue;
       }
       if (std::find(visited.begin(), visited.end(), p) != visited.end()) break;
+      // The function's entry, a label of #asm text: the paths into it are not all here.
+      if (outsideentry(p)) return false;
       visited.push_back(p);
       for (Line* ref : p->refs) {
         seen(ctx, ref);

@@ -198,6 +198,33 @@ TEST(Interrupt, RoutinesAloneSaveEveryCell) {
     for (const char* options : {"", "-no"}) interruptateverystep(program, options);
 }
 
+// A top-level #asm block before an interrupt function, as a handler or a helper written in
+// assembly ends (a return, a jump, a branch, a load, data): the interrupt function's saves of
+// the run-time cells are its first loads, and co05 took them for loads of what the block left
+// (the walk back from them met the function's entry label, which nothing in the unit names,
+// and counted no path as every path agreeing). All nine saves of c_reg to c_lreg+3 went, and
+// the handler's long arithmetic changed main's long sum at most of its steps.
+TEST(Interrupt, SavesKeptAfterAnAsmBlock) {
+  const char* const blocks[] = {
+      "\trts\n",
+      "_xh:\n\trti\n",
+      "_xh:\n\tjmp\t_xh\n",
+      "_xh:\n\tbra\t_xh\n",
+      "\txref.b\tc_reg\n\tlda\tc_reg\n",
+      "\trts\n_xt:\n\tdc.b\t$B6,c_reg\n",
+  };
+  for (const char* block : blocks) {
+    const std::string program =
+        "@builtin void cli(void);\n"
+        "long la[4] = { 10, 20, 30, 40 }; long lacc = 3; int ticks;\n"
+        "int main(void) { unsigned char i; long s = 0; cli(); for (i = 0; i < 4; i++) s += la[i] * (long)(i + 3); return (int)s; }\n"
+        "#asm\n" + std::string(block) + "#endasm\n"
+        "@interrupt void tick(void) { lacc = lacc * 5 + la[ticks & 3]; ticks++; }\n";
+    SCOPED_TRACE(block);
+    for (const char* options : {"", "-no"}) interruptateverystep(program, options);
+  }
+}
+
 // A volatile bit-field's 16-bit unit is read whole and its high byte first, as a device's
 // 16-bit register needs (reading a counter's high byte latches its low byte until that is
 // read): each read of a field, its comparison with a constant and its read through a pointer

@@ -207,6 +207,49 @@ TEST(Flow, LabelsKeepEveryReference) {
   EXPECT_NE(run.out.find("\tlda\t_k\nL1:\n\tsta\t_a\n"), std::string::npos) << run.out.substr(run.out.size() - 200);
 }
 
+// What runs before the function's entry label (top-level #asm text ending in a return, a jump,
+// a load) and before a label of #asm text inside the function (VL:, an entry that other code
+// calls, or one that an #asm branch names) is not known: no rule takes the lines above such a
+// label, or its one branch, for every way into it. Each rule that walks back across a label,
+// or takes a label as entered from its one branch, kept the lines it took away here; so does
+// a walk back across a line of #asm text that co05 does not read as an instruction.
+TEST(Flow, LabelsEnteredFromOutsideTheUnitStopTheWalks) {
+  struct Case {
+    const char* rule;
+    const char* before;  // lines before the unit's opening mark
+    const char* body;
+    const char* holds;
+    const char* lacks;
+  };
+  const Case cases[] = {
+      {"L1", "\trts\n", "\tlda\t_m\n\tsta\t_a\n\trts\n", "_f:\n\tlda\t_m\n", ""},
+      {"L1", "\tlda\t_m\n", "\tlda\t_m\n\tsta\t_a\n\trts\n", "_f:\n\tlda\t_m\n", ""},
+      {"L1", "\trts\n_t:\tdc.b\t1,2\n", "\tlda\t_m\n\tsta\t_a\n\trts\n", "_f:\n\tlda\t_m\n", ""},
+      {"t1", "\trts\n", "\ttst\t_m\n\tbeq\tL1\n\tinc\t_a\nL1:\n\trts\n", "_f:\n\ttst\t_m\n", ""},
+      {"L1", "", "\tlda\t_m\n\tsta\t_a\nL9:\nVL:\n\tlda\t_m\n\tsta\t_b\n\trts\n", "L9:\n\tlda\t_m\n", ""},
+      {"L1", "", "\tlda\t_m\n\tsta\t_a\n\tbra\tL9\nVL:\nL9:\nVL:\n\tlda\t_m\n\tsta\t_b\n\trts\n", "L9:\n\tlda\t_m\n", ""},
+      {"S2", "", "\tlda\t_m\n\tsta\t_a\n\tbeq\tL9\n\tsta\t_a\nL9:\nVL:\n\tinc\t_c\n\trts\n", "L9:\n\tinc\t_c\n", "L9:\n\tsta"},
+      {"Z0", "", "\tlda\t_m\n\tbeq\tL9\n\tinc\t_a\n\trts\nL9:\nVL:\n\tclra\n\tsta\t_b\n\trts\n", "L9:\n\tclra\n", ""},
+      {"M2", "", "\ttst\t_m\n\tbeq\tL9\n\ttax\n\tstx\t_a\n\trts\nL9:\nVL:\n\ttax\n\tstx\t_b\n\trts\n", "L9:\n\ttax\n", ""},
+      {"S4", "", "\tlda\t_m\n\tcmp\t_n\n\tbhi\tL9\n\tsub\t_n\n\tsta\t_a\n\trts\nL9:\nVL:\n\tsub\t_n\n\tsta\t_b\n\trts\n",
+       "L9:\n\tsub\t_n\n", ""},
+      {"C0", "", "\tclra\n\tbra\tL9\nVL:\n\trts\nVL:\nL9:\nVL:\n\tora\t_m\n\tsta\t_a\n\trts\n", "\tclra\n", ""},
+      {"B2", "", "\tlda\t_m\n\tsta\t_a\n\trts\nL9:\nVL:\n\tinc\t_b\n\trts\n", "L9:\n\tinc\t_b\n", ""},
+      {"S5", "", "\tldx\t#4\nL9:\nVL:\n\tlda\t_m\n\tsta\t_a\n\tdecx\n\tbne\tL9\n\tclra\n\trts\n", "\tsta\t_a\n\tdecx\n", ""},
+      // A line of #asm text co05 does not read (data, a macro) may be code: lda #7 here.
+      {"L1", "", "\tlda\t#5\n\tsta\t_a\n\tdc.b\t$A6,7\nVL:\n\tlda\t#5\n\tsta\t_b\n\trts\n", "\tdc.b\t$A6,7\n\tlda\t#5\n", ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    auto run = co05({withfile(dir, std::string(c.before) + unit(c.body))});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.holds), std::string::npos) << c.rule << "\n" << run.out;
+    if (*c.lacks) {
+      EXPECT_EQ(run.out.find(c.lacks), std::string::npos) << c.rule << "\n" << run.out;
+    }
+  }
+}
+
 TEST(Frame, NoFilePrintsUsageAndFails) {
   for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"-c"}}) {
     auto run = co05(args);

@@ -129,6 +129,9 @@ const char* const kFeatureNames[] = {
     "self-call in a conditional", "address handed down a self-call", "self-call with a pointer in an expression",
     "interrupt calling routines", "interrupt calling a function", "interrupt calling nothing",
     "volatile bit-field",
+    "#asm block ending in rts", "#asm block ending in rti", "#asm block ending in jmp", "#asm block ending in bra",
+    "#asm block ending in a load", "#asm block ending in data", "#asm block before an interrupt function",
+    "#asm helper called from main",
 };
 
 }  // namespace
@@ -328,6 +331,9 @@ ProgGen::ProgGen(unsigned seed)
   outexact("  return 0;\n}\n", "  printf(\"%08\" PRIx32 \"\\n\", ck);\n  return 0;\n}\n");
   sdcc_ = "#define SIF (*(volatile unsigned char *)0x0200)\n" + sdcc_;
   interrupts(seed);
+  std::mt19937 asmrandom(seed ^ 0xA5B1u), irqasmrandom(seed ^ 0xA5B2u);
+  hc05_ = asmblocks(hc05_, asmrandom, false);
+  irqhc05_ = asmblocks(irqhc05_, irqasmrandom, true);
 }
 
 // ---- declarations ----------------------------------------------------------------------
@@ -2603,6 +2609,114 @@ std::string ProgGen::interruptwork(const std::string& kind) {
   }
   std::string plus = u(60000);
   return "  iu = (iu << 1) + " + plus + ";\n  ib = (unsigned char)(ib + (unsigned char)iu);\n  ick ^= iu + ib;\n";
+}
+
+// ---- top-level #asm blocks between the functions ------------------------------------------
+
+namespace {
+
+// The loads a block may end with: ones the C functions start with (the run-time cells an
+// interrupt function saves first, constants, a byte of ck), so that a walk that took the
+// block's load for the function's own would find it.
+constexpr std::array<const char*, 10> kAsmLoads = {"\tlda\t#0",    "\tldx\t#0",  "\tlda\t#1",  "\tldx\t#3",    "\tlda\tc_reg",
+                                                   "\tlda\tc_lreg+3", "\tldx\tc_h", "\tlda\tc_h", "\tlda\t_ck+3", "\tldx\t_ck"};
+// Data a block may end with: the bytes of lda #0 and of ldx #3, a word.
+constexpr std::array<const char*, 3> kAsmData = {"\tdc.b\t$A6,0", "\tdc.b\t$AE,3", "\tdc.w\t"};
+// What a helper does before its end: registers alone, which C code does not keep across #asm.
+constexpr std::array<const char*, 4> kAsmBodies = {"\tclra", "\tldx\t#5", "\ttax", "\tnop"};
+// The ways a block ends, as the features name them.
+constexpr std::array<const char*, 6> kAsmEnds = {"rts", "rti", "jmp", "bra", "a load", "data"};
+
+// Whether a line of a program's text begins a function's definition: at the first column, a
+// declarator's parenthesis before any '=', and no ';' at its end (a declaration's).
+bool definitionline(std::string_view line) {
+  if (line.empty() || !(std::isalpha(static_cast<unsigned char>(line[0])) || line[0] == '@')) return false;
+  std::size_t paren = line.find('('), equals = line.find('=');
+  return paren != std::string_view::npos && (equals == std::string_view::npos || paren < equals) && line.back() != ';';
+}
+
+// Whether a line of a function's body declares a local: its first word names a type.
+bool declarationline(std::string_view line) {
+  static const char* const kTypes[] = {"unsigned", "signed", "char",  "short",    "int",   "long",     "float",
+                                       "struct",   "union",  "static", "register", "const", "volatile", "_Bool"};
+  std::size_t from = line.find_first_not_of(' ');
+  if (from == std::string_view::npos) return false;
+  std::size_t to = from;
+  while (to < line.size() && (std::isalnum(static_cast<unsigned char>(line[to])) || line[to] == '_')) ++to;
+  std::string_view word = line.substr(from, to - from);
+  return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return word == t; });
+}
+
+}  // namespace
+
+// Before a function's definition, one time in five (in the interrupt program one in three,
+// before the interrupt function seven in eight), a block of text in assembly: switched to the
+// code section, a label most times, a line or two of register work, and an end of one of the
+// kinds above. main calls some of the helpers that end in rts, from #asm after its locals.
+std::string ProgGen::asmblocks(const std::string& text, std::mt19937& random, bool interruptprogram) {
+  auto draw = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+  std::string result, calls;
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.emplace_back(text.data() + at, end - at);
+    at = end;
+  }
+  int mainbody = -1;  // the line of main's body before which its calls go
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    std::string_view bare = line.substr(0, line.find('\n'));
+    if (static_cast<int>(i) == mainbody) {
+      result += calls;
+      mainbody = -1;
+    }
+    if (!definitionline(bare)) {
+      result += line;
+      continue;
+    }
+    bool interrupt = bare.starts_with("@interrupt");
+    if (bare.starts_with("int main(")) {
+      mainbody = static_cast<int>(i) + 1;
+      while (mainbody < static_cast<int>(lines.size()) && declarationline(lines[static_cast<std::size_t>(mainbody)])) ++mainbody;
+    }
+    if (interrupt ? draw(8) == 0 : draw(interruptprogram ? 3 : 5) != 0) {
+      result += line;
+      continue;
+    }
+    if (interrupt) note("#asm block before an interrupt function");
+    const std::string label = "_xa" + std::to_string(++asmlabels_);
+    unsigned kind = draw(static_cast<unsigned>(kAsmEnds.size()));
+    note(std::string("#asm block ending in ") + kAsmEnds[kind]);
+    std::string block = "#asm\n\tswitch\t.text\n";
+    std::string last;
+    switch (kind) {
+      case 0: last = "\trts"; break;
+      case 1: last = "\trti"; break;
+      case 2: last = "\tjmp\t" + label; break;
+      case 3: last = "\tbra\t" + label; break;
+      case 4: last = kAsmLoads[draw(static_cast<unsigned>(kAsmLoads.size()))]; break;
+      default: last = kAsmData[draw(static_cast<unsigned>(kAsmData.size()))]; break;
+    }
+    bool named = last.ends_with("dc.w\t");  // the block's own address as data
+    if (named) last += label;
+    // A run-time cell the load names is the library's: declared, as the generated code does.
+    if (std::size_t at = last.find("c_"); at != std::string::npos) {
+      std::string cell = last.substr(at);
+      block += "\txref.b\t" + cell.substr(0, cell.find('+')) + "\n";
+    }
+    bool called = kind == 0 && draw(2) == 0;
+    if (kind == 2 || kind == 3 || called || named || draw(3) != 0) block += label + ":\n";
+    for (unsigned n = draw(3); n > 0; --n) block += std::string(kAsmBodies[draw(static_cast<unsigned>(kAsmBodies.size()))]) + "\n";
+    block += last + "\n#endasm\n";
+    result += block;
+    result += line;
+    if (called) {
+      note("#asm helper called from main");
+      calls += "#asm\n\tjsr\t" + label + "\n#endasm\n";
+    }
+  }
+  return result;
 }
 
 }  // namespace fuzz

@@ -54,6 +54,12 @@
 // cells and routines the interrupt also uses: the test raises the interrupt before every step
 // of a run, and main's checksum, the interrupt's own and its count must come out as the
 // model's, which calls the interrupt function once after main. It has no SDCC form.
+//
+// In cc05's form of both programs, top-level #asm blocks stand before some of the function
+// definitions (always before the interrupt function): an assembly helper's or handler's text
+// ending in rts, rti, a jmp, a bra, a load or data, as assembly ends before the C code that
+// follows it; main calls some of the helpers that end in rts from #asm. The other forms have
+// none: the blocks change no value.
 #pragma once
 
 #include <map>
@@ -220,6 +226,9 @@ class ProgGen {
   // The interrupt program, from a stream of its own, into buffers of its own.
   void interrupts(unsigned seed);
   std::string interruptwork(const std::string& kind);
+  // Top-level #asm blocks written into cc05's forms of both programs once they are whole, from
+  // a stream of their own: the text with a block before some of its function definitions.
+  std::string asmblocks(const std::string& text, std::mt19937& random, bool interruptprogram);
 
   std::string indent() const { return std::string(2 * static_cast<std::size_t>(level_ + 1), ' '); }
   std::string fresh(const std::string& stem) { return stem + std::to_string(++counter_); }
@@ -239,6 +248,7 @@ class ProgGen {
   std::vector<Func> funcs_;     // helper functions that expressions may call
   int level_ = 0;
   int counter_ = 0;
+  int asmlabels_ = 0;           // labels of the #asm blocks written so far
   int loops_ = 0;               // enclosing loops of the statement in hand
   int calls_ = 0;               // calls written so far
   bool localrecord_ = false;    // the test function in hand has the local structure ls
