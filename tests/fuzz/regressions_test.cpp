@@ -95,7 +95,9 @@ TEST(Regressions, CommandLinesRunTheQuickWayToo) {
     fuzzrun::CommandsRun pumped = fuzzrun::kivcommands(events, "fuzzprog.h05", Way::pumped);
     EXPECT_EQ(quick.transcript, pumped.transcript) << events;
     EXPECT_NE(quick.transcript.find("main()"), std::string::npos) << events;
-    if (events == lines) EXPECT_LT(quick.entrytexts, pumped.entrytexts);
+    if (events == lines) {
+      EXPECT_LT(quick.entrytexts, pumped.entrytexts);
+    }
     EXPECT_EQ(fuzzrun::kivcommands(events, "fuzzprog.h05").quick, fuzzrun::quickway(events));
   }
   fs::current_path(home);
