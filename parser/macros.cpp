@@ -773,7 +773,7 @@ Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
   std::string_view text = contiguous ? std::string_view(rest->ws, static_cast<std::size_t>(eol->ws - rest->ws)) : std::string_view();
   Macro* m = ctx.macros.make(name, text.size());
   m->nparams = nparams;
-  std::memcpy(m->text() + m->namelen, text.data(), text.size());
+  if (!text.empty()) std::memcpy(m->text() + m->namelen, text.data(), text.size());
   if (!contiguous) buildrun(ctx, *m, params, first);
   return m;
 }
