@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything (native, sanitizer and Windows builds) and runs every test: the native and
-# sanitizer builds natively, the Windows tests under Wine. Ends with ctest's summaries (the GUI
+# Builds everything (native, sanitizer, fuzz and Windows builds) and runs every test: the native
+# and sanitizer builds natively, the Windows tests under Wine, the fuzz targets once over their
+# corpora. Ends with ctest's summaries (the GUI
 # tests' last) and a line a step saying where the time went; exits non-zero on any failure.
 # The Windows tests run from the 32-bit build under 32-bit Wine where this machine can execute
 # 32-bit programs; elsewhere (or with HC05_WIN64=1) from a 64-bit build of the same sources
@@ -119,6 +120,20 @@ configure asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAK
   -DHC05_SANITIZE=ON -DHC05_SANITIZE_TESTS=OFF -DHC05_WERROR=ON -DHC05_BENCH=OFF -DHC05_TEST_UNITY=ON \
   -DHC05_TEST_OPTIMIZE=-O0
 buildtree asan "build asan"
+# The fuzz targets, built as the README builds them (Debian's clang with its libFuzzer and the
+# sanitizers), each run once over the inputs it starts from: no fuzzing, only that they build
+# and run.
+configure fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DHC05_FUZZ=ON -DHC05_SANITIZE=ON \
+  -DHC05_BENCH=OFF
+buildtree fuzz "build fuzz" fuzz_targets
+began=$SECONDS
+cpu
+used=$cpusec
+fuzzstatus=0
+rm -rf "$top/fuzz-work"
+tests/fuzz/fuzz.sh "$top/fuzz" 0 "$jobs" "$top/fuzz-work" || fuzzstatus=$?
+step "fuzz targets" "$began" "$used"
 if [ "$wintests" = win64 ]; then
   # Compiled for its checks alone (the extension records' layout, 32-bit long): nothing runs it.
   winflags -O0
@@ -137,6 +152,10 @@ status=0
 rm -f "$top/Testing/Temporary/LastTestsFailed.log"
 (cd "$top" && ${lowly:-} xvfb-run -a ctest --output-on-failure -LE guipool -j"$jobs") || status=$?
 step tests "$began" "$used"
+if [ "$fuzzstatus" != 0 ]; then
+  echo "The fuzz targets failed on their corpora (exit $fuzzstatus): their logs are in $top/fuzz-work"
+  status=1
+fi
 wait "$guipid" || true
 cpu
 spent+=("$(printf '%-22s %-9s beside the build and tests' "GUI tests" "$(minutes $((SECONDS - guibegan)))")")

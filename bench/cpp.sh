@@ -8,6 +8,11 @@
 # cpp/devhdr.py), and 20,000 small functions each after an #include of one of four guarded
 # headers of some 250 lines, against the same functions with the headers included once
 # (cpp/guarded.py: a header read again at each include shows as the difference of the two).
+# Then single lines that expand to megabytes (cpp/large.py): a chain of object-like macros and
+# one of function-like macros each making 2.2 MB, a line of 4.4 MB that cp05 refuses (past
+# the tokens a line may hold) and a header that includes itself with such a line, which cp05
+# refuses at each level until it gives up after 100 errors (sdcpp fails at its include depth
+# of 200; 3 rounds, no instruction count: sdcpp writes 890 MB).
 # The two tools run in turn (bench/paired.py): the median of the per-round
 # processor time ratios with their lowest and highest, the peak memory of each and, with
 # valgrind, the ratio of instructions executed. The last lines repeat the time ratios.
@@ -32,6 +37,7 @@ python3 "$here/cpp/xmacro.py" 50000 "$out/xmacro"
 python3 "$here/cpp/devhdr.py" 20000 "$out/dev20k"
 python3 "$here/cpp/devhdr.py" 80000 "$out/dev80k"
 python3 "$here/cpp/guarded.py" 20000 "$out/guarded"
+python3 "$here/cpp/large.py" "$out/large"
 
 # The outputs hold the same text once comments (kept by -e) and white space are dropped.
 agree() {
@@ -58,6 +64,30 @@ for case in x1:x1:main.c xmacro:xmacro:main.c dev20k:dev20k:main.c dev80k:dev80k
   echo "$result"
   agree "$out/$folder"
   summary="$summary$(echo "$result" | sed -n 's/^ *\([^:]*\): time ratio \([^:]*\): median \([0-9.]*\) .*$/  \1: \2 \3/p')
+"
+done
+
+# Each case: its folder under out/cpp/large, then how both exit and the rounds: pass, refused
+# (cp05 fails), failing (both fail).
+for case in objlike:pass funclike:pass refused:refused selfinc:failing; do
+  folder=${case%%:*}
+  how=${case#*:}
+  flags=
+  n=$rounds
+  [ "$how" = pass ] || flags=--fail
+  if [ "$how" = failing ]; then
+    flags="$flags --peer-fails --no-count"
+    n=$((rounds < 3 ? rounds : 3))
+  fi
+  echo "$folder: $(cat "$out/large/$folder"/*.h "$out/large/$folder/main.c" 2>/dev/null | wc -l) lines"
+  result=$(python3 "$here/paired.py" -n "$n" -C "$out/large/$folder" --name "$folder" $flags \
+    "$cp05" -e -o cp05.i main.c --vs sdcpp -P main.c -o sdcpp.i)
+  echo "$result"
+  if [ "$how" = pass ]; then
+    agree "$out/large/$folder"
+    echo "  output: $(wc -c < "$out/large/$folder/cp05.i") bytes"
+  fi
+  summary="$summary$(echo "$result" | sed -n 's/^ *\([^:]*\): time ratio \([^:]*\): median \([0-9.]*\) .*memory ratio \([0-9.]*\).*$/  \1: \2 \3 (memory \4)/p')
 "
 done
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Paired timing of a tool against its peer, shared by the benchmark scripts.
 
-Usage: paired.py [-n ROUNDS] [-C DIR] [--name NAME] [--fail] [--no-count] CMD_A... --vs CMD_B...
+Usage: paired.py [-n ROUNDS] [-C DIR] [--name NAME] [--fail] [--peer-fails] [--no-count] CMD_A... --vs CMD_B...
 
 The two commands run in turn (A, B, A, B, ...) after one warm-up run each, so that a busy
 machine slows both alike. For each run the processor time (user and system, the command's
@@ -13,7 +13,7 @@ installed, also the instructions each executed (callgrind's total over every pro
 repeats exactly from run to run) and their ratio. The peer's count is kept in DIR beside the
 inputs, keyed by the command line, the files it names and the peer's program, since counting
 it again can take minutes. A command must exit with 0 (with --fail, command A must exit
-non-zero: a failing run timed against a passing one).
+non-zero: a failing run timed against a passing one; with --peer-fails, command B must).
 """
 import argparse
 import glob
@@ -37,6 +37,7 @@ def parse():
     p.add_argument("-C", default=".", dest="dir")
     p.add_argument("--name", default="")
     p.add_argument("--fail", action="store_true")
+    p.add_argument("--peer-fails", action="store_true")
     p.add_argument("--no-count", action="store_true")
     p.add_argument("a", nargs=argparse.REMAINDER)
     o = p.parse_args(args[:at])
@@ -87,7 +88,7 @@ def instructions(o, cmd, fail=False):
         return total
 
 
-def peercount(o, cmd):
+def peercount(o, cmd, fail=False):
     """The peer's instruction count, kept beside its inputs."""
     key = hashlib.sha1(" ".join(cmd).encode())
     for word in cmd:
@@ -104,7 +105,7 @@ def peercount(o, cmd):
             words = f.read().split()
         if len(words) == 2 and words[0] == digest:
             return int(words[1])
-    count = instructions(o, cmd)
+    count = instructions(o, cmd, fail)
     with open(kept, "w") as f:
         f.write(f"{digest} {count}\n")
     return count
@@ -115,7 +116,7 @@ def main():
     a, b = os.path.basename(o.a[0]), os.path.basename(o.b[0])
     if a == b:
         a, b = "A", "B"
-    fails = {id(o.a): o.fail, id(o.b): False}
+    fails = {id(o.a): o.fail, id(o.b): o.peer_fails}
     cpu = {a: [], b: []}
     mem = {a: [], b: []}
     for name, cmd in ((a, o.a), (b, o.b)):  # warm the caches, check that both run, take the peaks
@@ -134,7 +135,7 @@ def main():
     if o.no_count:
         return
     if shutil.which("valgrind"):
-        ca, cb = instructions(o, o.a, o.fail), peercount(o, o.b)
+        ca, cb = instructions(o, o.a, o.fail), peercount(o, o.b, o.peer_fails)
         print(f"  {title}instructions: {a} {ca:,}, {b} {cb:,}, ratio {ca / cb:.3f}")
     else:
         print(f"  {title}instructions: valgrind not found")

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ inline constexpr long kMaxLineTokens = 4000000;
 // expanded and dropped): a bound of the work, above what an expansion within the limit makes
 // (1.0 to 1.3 times what it holds for macros that double their text level by level).
 inline constexpr long kMaxLineWork = 4 * kMaxLineTokens;
+// Under -e, the tokens a line's expansion holds before it writes what is finished of it ahead.
+inline constexpr long kWriteAhead = 256;
 
 // ---- preprocessing tokens -----------------------------------------------------------------
 
@@ -263,6 +266,16 @@ struct MacroCall {
   std::vector<int> uses;
 };
 
+// One walk of the expansion over a list (macros.cpp): the list's slot, the walk's slot of the
+// token it is at, and for the first walk over a macro's expansion, whether that expansion's
+// first token went to the -e writer already (its place then keeps its own white space).
+struct ExpansionWalk {
+  PPToken** head = nullptr;
+  PPToken*** at = nullptr;
+  bool* started = nullptr;  // null: the line's own walk, or a walk over an argument or a later pass
+  long events = 0;          // CpContext::rescanevents when the walk began
+};
+
 // ---- parser tokens, names and constants ----------------------------------------------------
 
 // An interned identifier: two names are the same exactly when their records are.
@@ -386,6 +399,17 @@ struct CpContext {
   bool toolarge = false;       // the line's expansion was given up
   bool toolargereported = false;
   long rescanevents = 0;       // what may leave a further expansion pass work (macros.cpp)
+  // Under -e, the front of a line whose expansion goes on, which nothing later can change,
+  // goes to the writer as text while the expansion runs (macros.cpp), so that a long expansion
+  // is held as its text rather than as tokens. `written` counts the tokens of the line that
+  // went ahead, which the line's limit still counts as held; `writeahead` is the held count
+  // at which the expansion looks for such a front again, `writeaheadstep` tokens after the
+  // last look.
+  std::function<void(PPToken* list)> frontwriter;
+  long written = 0;
+  long writeahead = 0;
+  long writeaheadstep = kWriteAhead;
+  long aheadtotal = 0;  // tokens written ahead in the run
 
   // Directives
   std::vector<CondFrame> conds;
@@ -397,6 +421,7 @@ struct CpContext {
   std::deque<MacroCall> calls;      // the calls being expanded, by depth (macros.cpp)
   std::size_t calldepth = 0;
   std::vector<PPToken*> argends;    // last tokens of the arguments being collected
+  std::vector<ExpansionWalk> walks;  // the walks in progress, the line's first
   long macroserial = 0;
   std::vector<std::string_view> macroparams;  // the parameters of the definition being read
   long expansionserial = 0;         // counts the starts and ends of expansions

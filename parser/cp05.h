@@ -3,6 +3,7 @@
 // token-dump tool and the fuzz target.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,11 @@ struct RunEnvironment {
   long* lookupsteps = nullptr;  // receives how many symbols the name lookups looked at
   bool skipguarded = true;  // false: a guarded header is read at every #include (tests compare)
   long* guardskips = nullptr;  // receives how many #includes skipped a guarded header
+  // Under -e, the tokens a line's expansion takes on before it writes what is finished of it
+  // ahead (none: the pass's own measure; tests compare 0, a look at every name, with a measure
+  // no line reaches).
+  std::optional<long> writeahead;
+  long* writtenahead = nullptr;  // receives how many tokens went to the output ahead of their line's end
 };
 
 // `args[0]` is the program path. Returns the exit status: 0 success, 1 errors, 2 interrupted.

@@ -7,6 +7,8 @@
 // `writepreproc` writes the filtered lines as text, each token with the white space before it.
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "parser/context.h"
 
@@ -358,9 +360,10 @@ char* put(char* to, const char* from, std::size_t n) {
 }
 
 // Appends the tokens of an expanded line to `text` as written, each with the white space
-// before it, a newline before a token that begins past column 2048 (assembly text aside);
+// before it, a newline before a token that begins past column 2048 (assembly text aside:
+// with `asmtext` every token but an end of line is that, as the line will be marked);
 // gives the tokens back and returns the column after them.
-long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column) {
+long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column, bool asmtext) {
   std::size_t room = 0;
   PPToken* last = list;
   long count = 0;
@@ -378,7 +381,7 @@ long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column) {
       continue;
     }
     // Any other token, "//" made by pasting included.
-    if (t->code != kAsmText && column > 2048) {
+    if (t->code != kAsmText && !(asmtext && t->code != kEol) && column > 2048) {
       *w++ = '\n';
       column = 0;
     }
@@ -391,6 +394,99 @@ long writeplain(CpContext& ctx, std::string& text, PPToken* list, long column) {
   return column;
 }
 
+// The text of -e as it is gathered: what runs on from line to line (the output column, the
+// line marks of -cr) with the text not yet written. A line's text is written after the
+// line's diagnostics, as writing it token by token would; into a file, in pieces of 64 KB or
+// more (what a stopped run wrote is removed in any case), and there also while a long
+// expansion of the line goes on.
+struct PreprocText {
+  explicit PreprocText(CpContext& ctx) : ctx(ctx), tofile(ctx.opt.output && !ctx.opt.md) {}
+
+  // Writes the tokens of a list and gives them back (`asmtext`: see writeplain; `ahead`: the
+  // front of a line whose expansion goes on).
+  void tokens(PPToken* list, bool asmtext, bool ahead = false) {
+    if (!ctx.opt.cr) {
+      column = writeplain(ctx, text, list, column, asmtext);
+      return;
+    }
+    for (PPToken* t = list; t; t = t->next) {
+      // A line mark goes only before the first token of an output line. Before a front
+      // written ahead it waits for the end of the line (`settlemark`).
+      if (markdue) {
+        if (ahead) marklater = {text.size(), t->line};
+        else mark(t->line);
+        markdue = false;
+      }
+      if (t->code == kEol && t->len == 0) {
+        markdue = true;
+        text += '\n';
+        ++knownline;
+        column = 0;
+        continue;
+      }
+      // Any other token, "//" made by pasting included.
+      if (t->code != kAsmText && !(asmtext && t->code != kEol) && column > 2048) {
+        text += '\n';
+        column = 0;
+      }
+      if (t->wslen) {
+        std::size_t blanks = 0;
+        while (blanks < t->wslen && (t->ws[blanks] == ' ' || t->ws[blanks] == '\t')) ++blanks;
+        if (blanks) text.append(t->ws, blanks);
+        else text += ' ';
+        column += blanks ? blanks : 1;
+      }
+      text += t->chars();
+      column += t->len;
+    }
+    freepptokens(ctx, list);
+  }
+
+  // The line mark of an output line, when its line or the file is not the one known.
+  void mark(long line) {
+    if (line == knownline && curfile(ctx) == knownfile) return;
+    knownfile = curfile(ctx);
+    text += "#line " + std::to_string(line) + " \"" + doubledbackslashes(knownfile) + "\"\n";
+    knownline = line;
+  }
+
+  // At the end of a line whose front went ahead: the mark before it, in its place, with the
+  // file of the end of the line (a call may have been completed from the lines after the end
+  // of a header), as writing the line whole there would make it.
+  void settlemark() {
+    if (!marklater) return;
+    std::string rest = text.substr(marklater->first);
+    text.resize(marklater->first);
+    mark(marklater->second);
+    text += rest;
+    marklater.reset();
+  }
+
+  // After a line: its text goes out (into a file, once 64 KB are gathered).
+  void written() {
+    if (tofile && text.size() < 65536) return;
+    ctx.out.write(text);
+    text.clear();
+  }
+
+  // The front of a line written while its expansion goes on: into a file as the text grows;
+  // for the standard output it waits for the end of the line and its diagnostics.
+  void ahead(PPToken* list) {
+    if (ctx.opt.md) return freepptokens(ctx, list);
+    tokens(list, ctx.asmflag != 0, true);
+    if (tofile && !marklater) written();
+  }
+
+  CpContext& ctx;
+  const bool tofile;
+  std::string text;
+  long column = 0;
+  bool markdue = true;
+  long knownline = -1;
+  std::string knownfile;
+  std::optional<std::pair<std::size_t, long>> marklater;  // where a waiting mark goes, and its line
+};
+
 }  // namespace
 
 namespace {
@@ -402,7 +498,8 @@ PPToken* filterline(CpContext& ctx, PPToken* list) {
     return nullptr;
   }
   if (!ctx.asmflag || ctx.opt.ad) expandmacros(ctx, &list, 0);
-  if (list->code == kBackHash) {
+  // (A line whose front went to the output ahead did not begin with it.)
+  if (ctx.written == 0 && list->code == kBackHash) {
     list->code = kHash;
     list->text += 1;
     list->len -= 1;
@@ -467,20 +564,15 @@ void checkendif(CpContext& ctx) {
 
 void writepreproc(CpContext& ctx) {
   support::OutputFile& out = ctx.out;
-  bool asmopen = false, markdue = true;
-  long knownline = -1;
-  std::string knownfile;
-  long column = 0;
-  // Each logical line's text is gathered and written in one piece, after the line's
-  // diagnostics, as writing it token by token would. Into a file, the lines are written in
-  // pieces of 64 KB or more (what a stopped run wrote is removed in any case).
-  std::string text;
-  bool tofile = ctx.opt.output && !ctx.opt.md;
-  auto written = [&] {
-    if (tofile && text.size() < 65536) return;
-    out.write(text);
-    text.clear();
-  };
+  bool asmopen = false;
+  PreprocText w(ctx);
+  std::string& text = w.text;
+  long& column = w.column;
+  ctx.frontwriter = [&w](PPToken* list) { w.ahead(list); };
+  struct Unhook {
+    CpContext& ctx;
+    ~Unhook() { ctx.frontwriter = nullptr; }
+  } unhook{ctx};
   // No declaration is read: the nodes an #if expression makes serve that line only, and are
   // taken again by the next, so the pools stay the size of one expression.
   ctx.types.keep();
@@ -491,6 +583,7 @@ void writepreproc(CpContext& ctx) {
     std::string_view line = logline(ctx);
     if (unreadline(ctx, line)) continue;
     PPToken* list = dodirective(ctx, tokenizelogline(ctx));
+    w.settlemark();
     if (ctx.opt.md) {
       freepptokens(ctx, list);
       continue;
@@ -520,57 +613,13 @@ void writepreproc(CpContext& ctx) {
       if (!t->next && t->ws == at && t->code == kEol && t->len == 0 && column + (t->ws + t->wslen - list->ws) <= 2048) {
         text.append(list->ws, static_cast<std::size_t>(t->ws + t->wslen - list->ws));
         column = 0;
-        written();
+        w.written();
         freepptokens(ctx, list, t, count);
         continue;
       }
     }
-    if (!ctx.opt.cr && list) {
-      column = writeplain(ctx, text, list, column);
-      written();
-      continue;
-    }
-    for (PPToken* t = list; t; t = t->next) {
-      // A line mark goes only before the first token of an output line.
-      if (ctx.opt.cr && markdue) {
-        if (t->line != knownline || curfile(ctx) != knownfile) {
-          knownfile = curfile(ctx);
-          text += "#line " + std::to_string(t->line) + " \"" + doubledbackslashes(knownfile) + "\"\n";
-          knownline = t->line;
-        }
-        markdue = false;
-      }
-      if (t->code == kEol && t->len == 0) {
-        if (ctx.opt.cr) {
-          markdue = true;
-          text += '\n';
-          ++knownline;
-        } else {
-          text += t->space();
-        }
-        column = 0;
-        continue;
-      }
-      // Any other token, "//" made by pasting included.
-      if (t->code != kAsmText && column > 2048) {
-        text += '\n';
-        column = 0;
-      }
-      if (!ctx.opt.cr) {
-        text += t->space();
-        column += t->wslen;
-      } else if (t->wslen) {
-        std::size_t blanks = 0;
-        while (blanks < t->wslen && (t->ws[blanks] == ' ' || t->ws[blanks] == '\t')) ++blanks;
-        if (blanks) text.append(t->ws, blanks);
-        else text += ' ';
-        column += blanks ? blanks : 1;
-      }
-      text += t->chars();
-      column += t->len;
-    }
-    written();
-    freepptokens(ctx, list);
+    if (list) w.tokens(list, false);
+    w.written();
   }
   out.write(text);
   if (asmopen) out.write("#endasm\n");

@@ -12,6 +12,7 @@
 // argument or an earlier part of the enclosing expansion) does not hold back a later call of
 // it: `LIST(X)` giving `X(10) X(20)` expands the same macros for both.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -213,14 +214,16 @@ PPToken* lastof(PPToken* list) {
 }
 
 // Puts `list` in place of the token at `slot`: the first token takes the replaced token's
-// white space. Returns the slot after the list. An expansion in the line itself (`top`) takes
-// the replaced token's position for every token, and every token but its last may be expanded
-// again; deeper down this is left to the line's own expansion, which covers every token of it.
-// `end`, when known, is the slot after the last token of a list that is not empty.
-PPToken** replacetoken(CpContext& ctx, PPToken** slot, PPToken* list, bool top, PPToken** end = nullptr) {
+// white space (unless `ownspace`: the expansion's first token went to the output ahead, with
+// that white space). Returns the slot after the list. An expansion in the line itself (`top`)
+// takes the replaced token's position for every token, and every token but its last may be
+// expanded again; deeper down this is left to the line's own expansion, which covers every
+// token of it. `end`, when known, is the slot after the last token of a list that is not empty.
+PPToken** replacetoken(CpContext& ctx, PPToken** slot, PPToken* list, bool top, PPToken** end = nullptr,
+                       bool ownspace = false) {
   PPToken* old = *slot;
   PPToken* rest = old->next;
-  if (list) {
+  if (list && !ownspace) {
     list->ws = old->ws;
     list->wslen = old->wslen;
   }
@@ -770,7 +773,7 @@ Macro* parsemacro(CpContext& ctx, std::string_view name, PPToken* rest) {
   std::string_view text = contiguous ? std::string_view(rest->ws, static_cast<std::size_t>(eol->ws - rest->ws)) : std::string_view();
   Macro* m = ctx.macros.make(name, text.size());
   m->nparams = nparams;
-  std::memcpy(m->text() + m->namelen, text.data(), text.size());
+  if (!text.empty()) std::memcpy(m->text() + m->namelen, text.data(), text.size());
   if (!contiguous) buildrun(ctx, *m, params, first);
   return m;
 }
@@ -953,13 +956,98 @@ namespace {
 
 // Macros that multiply their arguments can grow a line without bound: past the limit of the
 // tokens the line holds (or makes) its expansion is given up, where it stands, with one message.
+// The tokens written ahead count as held, as they would be without the writing ahead.
 bool toolarge(CpContext& ctx) {
-  if (!ctx.toolarge && (ctx.livetokens - ctx.linelive > kMaxLineTokens || ctx.linetokens > kMaxLineWork)) ctx.toolarge = true;
+  if (!ctx.toolarge && (ctx.livetokens - ctx.linelive + ctx.written > kMaxLineTokens || ctx.linetokens > kMaxLineWork))
+    ctx.toolarge = true;
   if (ctx.toolarge && !ctx.toolargereported) {
     diagmsg(ctx, CpMsg::expansiontoolarge);
     ctx.toolargereported = true;
   }
   return ctx.toolarge;
+}
+
+// A walk of `rescan`, on the context's stack of walks while it runs.
+struct WalkScope {
+  WalkScope(CpContext& ctx, PPToken** head, PPToken*** at, bool* started) : ctx(ctx) {
+    ctx.walks.push_back({head, at, started, ctx.rescanevents});
+  }
+  ~WalkScope() { ctx.walks.pop_back(); }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+  CpContext& ctx;
+};
+
+// Under -e, writes ahead the front of the line that no later step of its expansion can change,
+// so that the line holds the text of a long expansion rather than its tokens: the tokens before
+// the name that each walk is at, from the line's own walk down through the first walks over
+// the expansions being made inside one another (not into an argument, whose expansion is put
+// in later, once or more), as long as nothing has happened in those walks that calls for a
+// further pass. A further pass would find nothing to do in that front in any case (each name
+// there is expanded, marked never to expand, or no macro), and calls start at their names.
+// The tokens take the white space and position that putting the expansions in place would
+// give them; the line's first token is never a '\#' that makes it a directive.
+void writeahead(CpContext& ctx) {
+  // The next look, a step on (none: at every name).
+  auto nextlook = [&ctx] {
+    ctx.writeahead = ctx.writeaheadstep ? ctx.livetokens - ctx.linelive + ctx.writeaheadstep : LONG_MIN;
+  };
+  nextlook();
+  std::vector<ExpansionWalk>& walks = ctx.walks;
+  if (!ctx.frontwriter || ctx.indirective || walks.empty()) return;
+  std::size_t deepest = 0;
+  if (walks.size() > 1 && walks[1].started && walks[1].events == ctx.rescanevents)
+    while (deepest + 1 < walks.size() && walks[deepest + 1].started) ++deepest;
+  if (ctx.written == 0) {
+    for (std::size_t i = 0; i <= deepest; ++i) {
+      PPToken* first = *walks[i].head;
+      if (first == **walks[i].at) continue;
+      if (first->code == kBackHash) {
+        ctx.writeahead = LONG_MAX;  // the line is a directive: it stays whole
+        return;
+      }
+      break;
+    }
+  }
+  const PPToken* name0 = **walks[0].at;  // the line's name whose expansion is being made
+  const char* ws = nullptr;
+  std::uint32_t wslen = 0;
+  for (std::size_t i = 0; i <= deepest; ++i) {
+    ExpansionWalk& w = walks[i];
+    PPToken* name = **w.at;
+    bool inherits = i > 0 && !*w.started;  // its first token will take the white space from above
+    PPToken* first = *w.head;
+    if (first == name) {
+      if (!inherits) {
+        ws = name->ws;
+        wslen = name->wslen;
+      }
+      continue;
+    }
+    if (inherits) {
+      first->ws = ws;
+      first->wslen = wslen;
+    }
+    for (std::size_t k = 1; k <= i; ++k) *walks[k].started = true;
+    PPToken* last = first;
+    long count = 1;
+    for (; last->next != name; ++count) last = last->next;
+    if (i > 0)
+      for (PPToken* t = first;; t = t->next) {
+        t->line = name0->line;
+        t->column = name0->column;
+        if (t == last) break;
+      }
+    last->next = nullptr;
+    *w.head = name;
+    *w.at = w.head;
+    ctx.written += count;
+    ctx.aheadtotal += count;
+    ctx.frontwriter(first);
+    ws = name->ws;
+    wslen = name->wslen;
+  }
+  nextlook();
 }
 
 // One pass of expansion over the list at `slot`. `end` receives the slot after the list's last
@@ -970,10 +1058,14 @@ bool toolarge(CpContext& ctx) {
 // up early. Each of these counts in `ctx.rescanevents`; a pass that met none of them, itself or
 // in the expansions inside it, leaves every name either expanded, marked never to expand, or
 // no macro, so that the next pass would neither change the list nor mark a name.
-bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since = 0) {
+//
+// `started` marks the first pass over a macro's expansion, whose front may be written ahead
+// (see writeahead): it is set when the expansion's first token went.
+bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since = 0, bool* started = nullptr) {
   if (mode == 0) enablemacros(ctx);
   bool any = false;
   PPToken** p = slot;
+  WalkScope walk(ctx, slot, &p, started);
   if (end) *end = nullptr;
   while (*p) {
     PPToken* t = *p;
@@ -1006,6 +1098,7 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
       p = &t->next;
       continue;
     }
+    if (ctx.livetokens - ctx.linelive >= ctx.writeahead) writeahead(ctx);
     m->used = true;
     if (mode == 0 && !ctx.indirective && (m->nparams != 0 || codeof(t->next) == kLParen)) completecall(ctx, t);
     CallFrame frame(ctx);
@@ -1051,13 +1144,14 @@ bool rescan(CpContext& ctx, PPToken** slot, int mode, PPToken*** end, long since
     PPToken** last = nullptr;
     long events = ctx.rescanevents;
     long began = ++ctx.expansionserial;
-    for (bool again = !plain && rescan(ctx, &expansion, 1, &last); again && ctx.rescanevents != events;) {
+    bool started = false;
+    for (bool again = !plain && rescan(ctx, &expansion, 1, &last, 0, &started); again && ctx.rescanevents != events;) {
       events = ctx.rescanevents;
       again = rescan(ctx, &expansion, 3, &last, began);
     }
     m->state = kExpanded;
     m->run->expandedat = ++ctx.expansionserial;
-    p = replacetoken(ctx, p, expansion, mode == 0, last);
+    p = replacetoken(ctx, p, expansion, mode == 0, last, started);
     if (mode == 0) enablemacros(ctx);
     any = true;
   }

@@ -285,9 +285,11 @@ int runcp05(const std::vector<std::string>& args, const RunEnvironment& env) {
     ctx.interrupts = env.interrupts;
     ctx.keepfailed = env.keepfailed;
     ctx.skipguarded = env.skipguarded;
+    if (env.writeahead) ctx.writeaheadstep = *env.writeahead;
     int status = run(ctx, args);
     if (env.lookupsteps) *env.lookupsteps = ctx.lookupsteps;
     if (env.guardskips) *env.guardskips = ctx.guardskips;
+    if (env.writtenahead) *env.writtenahead = ctx.aheadtotal;
     return status;
   });
 }

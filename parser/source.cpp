@@ -9,6 +9,7 @@
 // valid together. Each token keeps the white space before it, which the -e writer copies.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <iterator>
 
@@ -270,6 +271,8 @@ bool readlogline(CpContext& ctx, bool append) {
     ctx.linepool.clear();
     ctx.linetokens = 0;
     ctx.linelive = ctx.livetokens;
+    ctx.written = 0;
+    ctx.writeahead = ctx.writeaheadstep ? ctx.writeaheadstep : LONG_MIN;
     ctx.toolarge = false;
     ctx.toolargereported = false;
   } else {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, only those that are missing.
 #   scripts/deps.sh build   native build (demo)
-#   scripts/deps.sh test    native, sanitizer and Windows builds with Wine, and the reference
-#                           compilers and csmith of the differential tests (tests)
+#   scripts/deps.sh test    native, sanitizer and Windows builds with Wine, clang's libFuzzer
+#                           for the fuzz targets, and the reference compilers and csmith of the
+#                           differential tests (tests)
 #   scripts/deps.sh bench   test packages plus the peer tools of the benchmarks
 # The Windows tests run under 32-bit Wine where this machine can execute 32-bit programs, else
 # from a 64-bit build under 64-bit Wine (scripts/wineway.sh): each way installs only its own.
@@ -12,7 +13,8 @@ job=${1:-build}
 packages=(cmake make ninja-build g++ libgtest-dev googletest)
 case $job in
   test|bench)
-    packages+=(g++-mingw-w64-i686-posix xvfb xauth xdotool imagemagick sdcc sdcc-ucsim csmith gcc-avr avr-libc simavr)
+    packages+=(g++-mingw-w64-i686-posix xvfb xauth xdotool imagemagick sdcc sdcc-ucsim csmith gcc-avr avr-libc simavr
+      clang libclang-rt-dev)
     if [ "$("$(dirname "$0")/wineway.sh")" = 32 ]; then
       packages+=(wine wine32:i386)
     else

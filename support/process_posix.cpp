@@ -195,10 +195,11 @@ struct Launch {
 // program replaces it: system calls only, and never a return. The ending signals wait (they
 // are held by the caller) until their handlers, which would run on this memory, are the
 // defaults again.
+[[noreturn]]
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((no_sanitize_address))
 #endif
-[[noreturn]] void launched(Launch* launch) {
+void launched(Launch* launch) {
   for (int signal : kEndingSignals) {
     struct sigaction current;
     if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN && current.sa_handler != SIG_DFL) {

@@ -5,7 +5,8 @@
 #   tests/fuzz/fuzz.sh [BUILD [SECONDS [JOBS [WORK]]]]
 #
 # BUILD is a tree configured with -DHC05_FUZZ=ON and built with the target fuzz_targets
-# (default build-fuzz), SECONDS the time of each target (default 600), JOBS how many run at
+# (default build-fuzz), SECONDS the time of each target (default 600; 0 runs each target once
+# over its corpus and makes no input of its own, as the test run does), JOBS how many run at
 # once (default 4), WORK the folder of their corpora and findings (default hc05-fuzz in the
 # temporary folder; kept between runs, so that a second run starts from what the first found).
 # Each target starts from the inputs the tests keep (the crash inputs, the sources, programs
@@ -73,14 +74,22 @@ run() {
   # The leak checker reads /proc, which kivcmd_fuzz shuts itself out of: it checks no leaks.
   local leaks=1
   [ "$t" = kivcmd_fuzz ] && leaks=0
+  # Once over the corpus: the inputs are the suite's own, which kivcmd_fuzz may run without
+  # shutting itself in (it cannot where the run has no right to).
+  local length=(-max_total_time="$seconds") unshut=()
+  [ "$seconds" = 0 ] && { length=(-runs=0); unshut=(HC05_FUZZ_NOCHROOT=1); }
   TMPDIR=$dir ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=$leaks} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-    nice -n 10 "$build/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -close_fd_mask=3 \
+    env "${unshut[@]}" nice -n 10 "$build/bin/$t" "${length[@]}" -timeout=30 -rss_limit_mb=2048 -close_fd_mask=3 \
     -detect_leaks=$leaks -print_final_stats=1 -artifact_prefix=./ corpus >"$work/$t.log" 2>&1
   echo $? >"$work/$t.status"
 }
 
 for t in "${targets[@]}"; do prepare "$t"; done
-echo "fuzzing ${#targets[@]} targets, $seconds s each, $jobs at once, in $work"
+if [ "$seconds" = 0 ]; then
+  echo "running ${#targets[@]} fuzz targets once over their corpora, $jobs at once, in $work"
+else
+  echo "fuzzing ${#targets[@]} targets, $seconds s each, $jobs at once, in $work"
+fi
 running=0
 for t in "${targets[@]}"; do
   if [ "$running" -ge "$jobs" ]; then

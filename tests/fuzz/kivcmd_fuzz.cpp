@@ -1,5 +1,7 @@
 // Fuzz target: arbitrary text as the debugger's command lines over a C program with its
 // debug tables (fuzzrun.cpp): expressions, events and their blocks, runs, channels, sessions.
+// A share of the inputs runs the quick way, with the pumps only counted, so that runs take
+// the source-level loop's own turns too (fuzzrun.h).
 //
 // Commands write, read and remove files by any name, so the target shuts itself into the
 // folder it is started in (chroot, as root) before the first input: start it in a scratch

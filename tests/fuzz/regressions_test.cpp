@@ -56,7 +56,50 @@ TEST(Regressions, CommandLinesIntoTheDebugger) {
   };
   ASSERT_EQ(run(CA05_PROGRAM, "-o cprog.o cprog.s"), 0);
   ASSERT_EQ(run(LD05_PROGRAM, "-b .vect=0x3ffe -o fuzzprog.h05 cprog.o"), 0);
-  for (const std::string& input : inputs(".kd")) fuzzrun::kivcommands(testing_support::readfile(input), "fuzzprog.h05");
+  for (const std::string& input : inputs(".kd")) {
+    std::string bytes = testing_support::readfile(input);
+    fuzzrun::kivcommands(bytes, "fuzzprog.h05");
+    // And the other way too.
+    fuzzrun::kivcommands(bytes, "fuzzprog.h05", fuzzrun::quickway(bytes) ? fuzzrun::Way::pumped : fuzzrun::Way::quick);
+  }
+  fs::current_path(home);
+}
+
+// The command runner takes a share of its inputs the quick way, where the pumps are only
+// counted as the GUI's are: runs take the source-level loop's own turns, and a command that
+// runs on is stopped after a time by a request from another thread. Either way a loop of the
+// command language and a `go` over the program, whose start-up code calls main again and
+// again, end; runs that stop at events of their own say the same; and the quick way makes
+// the text of no stack entry of the calls that returned before anything read the window.
+TEST(Regressions, CommandLinesRunTheQuickWayToo) {
+  testing_support::TempDir dir;
+  fs::path home = fs::current_path();
+  fs::current_path(dir.path());
+  fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.s", "cprog.s");
+  fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.c", "cprog.c");
+  auto run = [](const std::string& program, const std::string& arguments) {
+    return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
+  };
+  ASSERT_EQ(run(CA05_PROGRAM, "-o cprog.o cprog.s"), 0);
+  ASSERT_EQ(run(LD05_PROGRAM, "-b .vect=0x3ffe -o fuzzprog.h05 cprog.o"), 0);
+  using fuzzrun::Way;
+  for (const char* endless : {"while (1) regs\n", "go\nregs\n", "break total\ngo\nbreak\ngo\ngo\n"}) {
+    EXPECT_TRUE(fuzzrun::kivcommands(endless, "fuzzprog.h05", Way::quick).quick) << endless;
+    EXPECT_FALSE(fuzzrun::kivcommands(endless, "fuzzprog.h05", Way::pumped).quick) << endless;
+  }
+  // A line of main after each call of inc, then a value event on what inc changes.
+  const std::string lines = "break cprog.c:15\ngo\nstack\ngo\nstack\neval count\neval total\n";
+  const std::string value = "break total\ngo\ngo\nstack\neval count\neval total\n";
+  for (const std::string& events : {lines, value}) {
+    fuzzrun::CommandsRun quick = fuzzrun::kivcommands(events, "fuzzprog.h05", Way::quick);
+    fuzzrun::CommandsRun pumped = fuzzrun::kivcommands(events, "fuzzprog.h05", Way::pumped);
+    EXPECT_EQ(quick.transcript, pumped.transcript) << events;
+    EXPECT_NE(quick.transcript.find("main()"), std::string::npos) << events;
+    if (events == lines) {
+      EXPECT_LT(quick.entrytexts, pumped.entrytexts);
+    }
+    EXPECT_EQ(fuzzrun::kivcommands(events, "fuzzprog.h05").quick, fuzzrun::quickway(events));
+  }
   fs::current_path(home);
 }
 

@@ -65,6 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Under -e a line's expansion writes what is finished of it while it goes on. Written ahead at
+// every name it can be, the output is the golden one still.
+TEST_P(Preprocess, WrittenAheadAtEveryName) {
+  const GoldenCase& c = GetParam();
+  std::string folder = cptest::datadir() + "/data/" + c.folder;
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).generic_string()] = testing_support::readtext(entry.path().string());
+  std::string source = files["t.c"];
+  files.erase("t.c");
+  cp05::RunEnvironment env;
+  env.writeahead = 0;
+  EXPECT_EQ(outcome(runcp05(source, c.options, files, env)), outcome(runcp05(source, c.options, files)));
+}
+
 // ---- physical and logical lines ------------------------------------------------------------
 
 TEST(Lines, SplicingTrigraphsAndLineEnds) {
@@ -457,6 +473,90 @@ TEST(Limits, OneLimitForObjectAndFunctionLikeExpansions) {
     } else {
       EXPECT_EQ(r.err, after) << c.name;
       EXPECT_TRUE(nospace(r.out) == whole) << c.name << ": " << r.out.size() << " characters";
+    }
+  }
+}
+
+// A line's expansion writes its front ahead under -e, to hold the text of a long expansion
+// rather than its tokens: the tokens before the name each walk is at, from the line down
+// through the first passes over the expansions inside one another, while nothing calls for a
+// further pass. Written ahead at every name it can be (and at none), each source gives the
+// same text, messages and files: the white space a nested expansion's first token takes, a
+// line that an expansion makes a directive ('\#' first), names completed into calls by a
+// later pass, predefined names and `defined` at an expansion's end, rescans and self
+// references, calls over several lines, '#' and '##' ("//" too), empty expansions, the break
+// past column 2048, #line marks (-cr), #asm text (-ad), calls that are not whole, and lines
+// refused at the limit (whose output the error run keeps here), into a file and to the
+// standard output.
+TEST(WriteAhead, SameTextAtEveryNameAsAtNone) {
+  const std::string levels =
+      "#define A a b c\n#define B0 x y z\n#define B1 B0 B0\n#define B2 B1 B1\n#define B3 B2 B2\n";
+  auto refused = [](bool nested) {
+    const std::string seed = "1+1+1+1+1+1+1+1+";
+    std::string s = nested ? "#define H(x) x x\n" : "#define B0 " + seed + "\n";
+    if (nested) {
+      std::string calls, closes;
+      for (int i = 0; i < 18; ++i) calls += "H(", closes += ")";
+      return s + "int v = " + calls + seed + closes + " 1;\nafter\n";
+    }
+    for (int i = 1; i <= 18; ++i) s += "#define B" + std::to_string(i) + " B" + std::to_string(i - 1) + " B" + std::to_string(i - 1) + "\n";
+    return s + "int v = B18 1;\nafter\n";
+  };
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> options;
+    bool ahead;  // tokens go ahead of their line's end
+    std::map<std::string, std::string> files = {};
+  };
+  const Case cases[] = {
+      {"white space of nested first tokens",
+       "#define L1 /* a */ one   two\n#define L2\tL1  mid\t\tL1\n#define L3 L2 \tend\n#define F(x)  [ x ]  x\n"
+       "start L3 F( L3 ) stop\n   L3\n\tL3 L3\n",
+       {}, true},
+      {"a directive made by an expansion",
+       levels + "#define HASH \\#\n#define DEF HASH define\n#define P DEF\nP Z B3 5\nZ\n#define Q A \\# x\nQ Q\n#define R \\# x\nB3 R\n",
+       {}, true},
+      {"names completed into calls by a later pass",
+       levels + "#define F(x) <x>\n#define G (1)\n#define LP (\n#define H F G\n#define I A A F G A\nH I\n"
+                "#define C F\nA C(2) A C (3)\n#define D A F\nD(4) D (5)\n#define LATE B3 B3 F LP 9 ) B3\nLATE LATE\n",
+       {}, true},
+      {"predefined names and defined",
+       levels + "#define W B2 __LINE__ B2\n#define X B2 defined\n#define Y X Q A\n#define Q 1\nW Y __FILE__ A X(Q) X\n", {}, true},
+      {"rescans and self references",
+       levels + "#define foo foo B2 bar\n#define f(x) g(x) B2\n#define g(x) f(x) x\nfoo foo f(1) f(f(2)) B3\n", {}, true},
+      {"calls over several lines", levels + "#define F2(a,b) a B2 b\nA B3 F2(1,\n  2) B3 F2\n(3, 4) B3\n", {}, true},
+      {"'#' and '##'",
+       levels + "#define CAT(a,b) a##b\n#define STR(x) #x\n#define AA B2 CAT(x,1) STR( A \"q\\\\\" ) B2 CAT(/,/) tail\nAA AA\nB3 AA\n",
+       {}, true},
+      {"empty expansions", levels + "#define N\n#define M2 N N\na N M2 N b M2 B2 N B3 M2\n", {}, true},
+      {"the break past column 2048", levels + "#define B4 B3 B3\n#define B5 B4 B4\n#define B6 B5 B5\nB6 B6 B6\nB6\n", {}, true},
+      {"line marks", levels + "#define B4 B3 B3\n#define B5 B4 B4\n\n\nB5 /* c */ B5\nx\n\n B5\n", {"-cr"}, true},
+      {"line marks of a call completed after the end of a header",
+       levels + "#define F2(a,b) a B2 b\n#include \"h.h\"\n 2) tail B2\nnext B2\n", {"-cr"}, true, {{"h.h", "start B2 F2(1,\n"}}},
+      {"#asm text", levels + "#define B4 B3 B3\n#define B5 B4 B4\n#define B6 B5 B5\n#asm\n  B6 B6\n  B3\n#endasm\nB6\n", {"-ad"}, true},
+      {"calls that are not whole",
+       levels + "#define T(a) a\n#define U B3 T(1,2) B3 T() B3\nU\n#define V B3 T(\nV 1) B3\n#define E0() e\nB3 E0(1) B3 T\n", {}, true},
+      {"object-like expansion refused", refused(false), {}, true},
+      {"nested calls refused", refused(true), {}, true},
+  };
+  for (const Case& c : cases) {
+    for (bool tofile : {false, true}) {
+      std::vector<std::string> options = {"-e"};
+      options.insert(options.end(), c.options.begin(), c.options.end());
+      if (tofile) options.insert(options.end(), {"-o", "t.i"});
+      std::string outcomes[2];
+      long written[2] = {-1, -1};
+      for (int every = 0; every < 2; ++every) {
+        cp05::RunEnvironment env;
+        env.keepfailed = true;
+        env.writeahead = every ? 0 : 1L << 40;
+        env.writtenahead = &written[every];
+        outcomes[every] = outcome(runcp05(c.source, options, c.files, env));
+      }
+      EXPECT_EQ(outcomes[1], outcomes[0]) << c.name << (tofile ? " into a file" : "");
+      EXPECT_EQ(written[0], 0) << c.name;
+      EXPECT_EQ(written[1] > 0, c.ahead) << c.name;
     }
   }
 }
