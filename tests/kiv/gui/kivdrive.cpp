@@ -2196,8 +2196,13 @@ void Driver::step(const std::string& line) {
 }  // namespace
 
 int main() {
+  // The whole script is read before the first step: once the steps have started programs
+  // through Wine (xdotool), a read of the standard input at its end was seen to return the
+  // bytes of another file instead of the end.
+  std::vector<std::string> script;
+  for (std::string line; std::getline(std::cin, line);) script.push_back(line);
   Driver driver;
-  for (std::string line; std::getline(std::cin, line);) {
+  for (std::string& line : script) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     driver.step(line);
