@@ -337,8 +337,7 @@ LRESULT customdraw(VariablesPane& r, NMTVCUSTOMDRAW& cd) {
 }
 
 void save(VariablesPane& r) {
-  savetextfile(*r.shell, "Variable Files(*.var)\0*.var\0All Files(*.*)\0*.*\0", "Save Data", "VariableFile",
-               treefile(treelines(r.tree), false));
+  savetextfile(*r.shell, SavedKind::variables, treefile(treelines(r.tree), false));
 }
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
