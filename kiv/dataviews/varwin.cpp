@@ -464,7 +464,7 @@ const char* browsertitle(int kind) {
 void openbrowser(views::Host& s, int kind, bool value, bool location, int command) {
   for (HWND pane : browsers(s))
     if (views::recordof<VariablesPane>(pane)->kind == kind) return;
-  HWND host = s.createhost("KIVVHOST", browsertitle(kind), shell::Placed::locals);
+  HWND host = s.createnewhost("KIVVHOST", browsertitle(kind));
   auto record = std::make_unique<VariablesPane>();
   VariablesPane* r = record.get();
   r->shell = &s;

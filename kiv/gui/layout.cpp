@@ -157,14 +157,15 @@ void Layout::pumpmdimessages() {
 // A host for a view: at its remembered rectangle in the free arrangement, else where the
 // MDI client puts it; the children are then arranged again.
 HWND Layout::createhost(const char* hostclass, const char* title, shell::Placed place) {
-  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
-  if (shell_.tilemode == CM_FREE) {
-    const shell::Rect& r = rectof(place);
-    x = r.left;
-    y = r.top;
-    width = r.right - r.left;
-    height = r.bottom - r.top;
-  }
+  if (shell_.tilemode != CM_FREE)
+    return createhost(hostclass, title, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+  const shell::Rect& r = rectof(place);
+  return createhost(hostclass, title, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// A host at a place and size in the MDI client (CW_USEDEFAULT: where the client puts a new
+// window, or the client's default size).
+HWND Layout::createhost(const char* hostclass, const char* title, int x, int y, int width, int height) {
   HWND host = CreateWindowExA(WS_EX_MDICHILD | WS_EX_CLIENTEDGE, hostclass, title,
                               WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                                   WS_VISIBLE,
