@@ -66,7 +66,10 @@ void Layout::loadwindowrects() {
 }
 
 void Layout::framerelayout(bool placebars) {
-  if (!shell_.frame) return;
+  // A minimized frame has no client area: the MDI client keeps its size, so that windows
+  // opened and arranged meanwhile (a start minimized) take the places they have when it
+  // is restored, which lays the frame out again.
+  if (!shell_.frame || IsIconic(shell_.frame)) return;
   InvalidateRect(shell_.frame, nullptr, FALSE);
   GetClientRect(shell_.frame, &clientrect);
   if (!IsIconic(shell_.frame) && !IsZoomed(shell_.frame)) {
