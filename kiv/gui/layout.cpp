@@ -72,7 +72,7 @@ void Layout::framerelayout(bool placebars) {
   if (!shell_.frame || IsIconic(shell_.frame)) return;
   InvalidateRect(shell_.frame, nullptr, FALSE);
   GetClientRect(shell_.frame, &clientrect);
-  if (!IsIconic(shell_.frame) && !IsZoomed(shell_.frame)) {
+  if (!IsZoomed(shell_.frame)) {
     RECT r;
     GetWindowRect(shell_.frame, &r);
     rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
