@@ -370,6 +370,9 @@ class Debugger {
   std::string itemlocation(const VarItem& item);
   std::string itemvaluepart(const VarItem& item, std::string_view format);
   std::string itemvalue(const VarRecord& var, std::uint16_t address, std::string_view format);
+  // The storage kind an item's value is read and written with in the current frame: an
+  // argument kept in a register at the call lives in the frame once the locals are set up.
+  std::uint8_t itemstorage(const VarRecord& var);
 
   // ---- data commands (datacmds.cpp) ----
   const char* cmdeval(const char* p, int);

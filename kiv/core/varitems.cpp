@@ -181,6 +181,8 @@ std::string D::itemlocation(const VarItem& item) {
   return "     at " + hexstrpad(item.address) + " ";
 }
 
+std::uint8_t D::itemstorage(const VarRecord& v) { return itemkind(v.cls, modelflag(frames.current())); }
+
 // The value part: " = " and the value; none for structures, unions and arrays but a
 // character array shown as a string.
 std::string D::itemvaluepart(const VarItem& item, std::string_view format) {

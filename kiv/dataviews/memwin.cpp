@@ -14,7 +14,8 @@
 //
 // Lines longer than the window scroll sideways. The bar's Address asks for a new start ("Data Window Address"), Format and Fill run their
 // dialogs (memdialogs.cpp), Dump and S-Records write the window's range to a file. Any number
-// of windows may be open; each keeps its record in its window words. The pane's window text
+// of windows may be open, each opened where the MDI client puts a new window, at a size of its
+// kind, in every arrangement; each keeps its record in its window words. The pane's window text
 // is its lines without markup, for whoever reads windows.
 #include <algorithm>
 #include <string>
@@ -568,9 +569,14 @@ LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam)
   return DefWindowProcA(pane, message, wparam, lparam);
 }
 
+// A new memory window's outer size: 150 pixels high, and as wide as a code line, a data line
+// with its character column, or one without.
+constexpr int kNewHeight = 150, kNewCodeWidth = 400, kNewCharsWidth = 350, kNewDataWidth = 250;
+
 HWND openmemory(views::Host& s, std::unique_ptr<MemoryPane> record, const std::string& title) {
   if (!s.dbg) return nullptr;
-  HWND host = s.createhost("MEMHOST", title.c_str(), shell::Placed::locals);
+  int width = record->code ? kNewCodeWidth : record->layout.ascii ? kNewCharsWidth : kNewDataWidth;
+  HWND host = s.createnewhost("MEMHOST", title.c_str(), width, kNewHeight);
   if (!host) return nullptr;
   record->shell = &s;
   record->start &= 0xFFFF;

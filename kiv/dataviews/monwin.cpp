@@ -210,8 +210,7 @@ void refresh(HWND pane, MonitorsPane& r) {
 }
 
 void save(MonitorsPane& r) {
-  savetextfile(*r.shell, "Usage Files(*.mon)\0*.mon\0All Files(*.*)\0*.*\0", "Save Monitors", "MonitorFile",
-               treefile(treelines(r.tree), true));
+  savetextfile(*r.shell, SavedKind::monitors, treefile(treelines(r.tree), true));
 }
 
 // ---- the Monitors popup ----

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -205,8 +206,37 @@ std::string captured(views::Host& s, int number, const std::function<void()>& pr
   return text;
 }
 
-void savetextfile(views::Host& s, const char* filter, const char* title, const char* section, const std::string& text) {
-  std::optional<std::string> path = s.choosefile({s.frame, filter, title, nullptr, section, "File", "Dir", 510, true, false});
+namespace {
+
+// A kind's Save dialog: its filters, its title, the extension it gives a name typed without
+// one (none: the name is taken as typed), and the settings section that keeps the last file
+// and folder chosen.
+struct SaveForm {
+  SavedKind kind;
+  const char* filter;
+  const char* title;
+  const char* defext;
+  const char* section;
+};
+constexpr SaveForm kSaveForms[] = {
+    {SavedKind::registers, "Register Files(*.reg)\0*.reg\0All Files(*.*)\0*.*\0", "Save Registers", nullptr, "RegisterFile"},
+    {SavedKind::stack, "Stack Files(*.stk)\0*.stk\0All Files(*.*)\0*.*\0", "Save Stack", nullptr, "StackFile"},
+    {SavedKind::variables, "Variable Files(*.var)\0*.var\0All Files(*.*)\0*.*\0", "Save Data", "var", "VariableFile"},
+    {SavedKind::monitors, "Usage Files(*.mon)\0*.mon\0All Files(*.*)\0*.*\0", "Save Monitors", "mon", "MonitorFile"},
+};
+constexpr bool formsinorder() {
+  for (std::size_t i = 0; i < std::size(kSaveForms); ++i)
+    if (static_cast<std::size_t>(kSaveForms[i].kind) != i) return false;
+  return std::size(kSaveForms) == static_cast<std::size_t>(SavedKind::monitors) + 1;
+}
+static_assert(formsinorder(), "one row a kind, in the kinds' order");
+
+}  // namespace
+
+void savetextfile(views::Host& s, SavedKind kind, const std::string& text) {
+  const SaveForm& form = kSaveForms[static_cast<std::size_t>(kind)];
+  std::optional<std::string> path =
+      s.choosefile({s.frame, form.filter, form.title, form.defext, form.section, "File", "Dir", 510, true, false});
   if (!path) return;
   std::FILE* file = std::fopen(path->c_str(), "w");
   if (!file) {

@@ -75,7 +75,10 @@ void dumpfile(views::Host& s, DumpKind kind, std::uint32_t start, std::uint32_t 
 // that buffer (a popup's command whose refresh prints here too) gets its text back after.
 std::string captured(views::Host& s, int number, const std::function<void()>& print);
 
-// Writes a text to a file chosen in the save dialog ("Can't write " and the name on failure).
-void savetextfile(views::Host& s, const char* filter, const char* title, const char* section, const std::string& text);
+// The data windows' saved texts, each kind with its own Save dialog (panes.cpp).
+enum class SavedKind { registers, stack, variables, monitors };
+// Writes a text to a file chosen in the kind's save dialog ("Can't write " and the name on
+// failure).
+void savetextfile(views::Host& s, SavedKind kind, const std::string& text);
 
 }  // namespace kiv::dataviews

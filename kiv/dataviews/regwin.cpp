@@ -185,8 +185,7 @@ const char* printline(int first, void* a, void*) {
 }
 
 void save(RegistersPane& r) {
-  savetextfile(*r.shell, "Register Files(*.reg)\0*.reg\0All Files(*.*)\0*.*\0", "Save Registers", "RegisterFile",
-               currenttext(r) + "\n");
+  savetextfile(*r.shell, SavedKind::registers, currenttext(r) + "\n");
 }
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -134,8 +134,7 @@ void click(StackPane& r, HWND pane, int y) {
 }
 
 void save(StackPane& r) {
-  savetextfile(*r.shell, "Stack Files(*.stk)\0*.stk\0All Files(*.*)\0*.*\0", "Save Stack", "StackFile",
-               stackfile(r.entries));
+  savetextfile(*r.shell, SavedKind::stack, stackfile(r.entries));
 }
 
 const char* printline(int first, void* a, void*) {

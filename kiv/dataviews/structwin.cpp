@@ -38,7 +38,7 @@ bool showaggregate(views::Host& s, const ExprResult& result, std::string_view te
   }
   std::string title = expression + "  [" + Debugger::hexstrpad(result.value) + "]" + " (Time: " +
                       std::to_string(getcycles(s.dbg->core, 0)) + ")";
-  HWND host = s.createhost("MONHOST", title.c_str(), shell::Placed::locals);
+  HWND host = s.createnewhost("MONHOST", title.c_str());
   Debugger::VarItem root;
   root.var = result;  // the record part of the result
   root.var.name = expression;

@@ -20,8 +20,9 @@
 //
 // A structure window (STRUCTWIN, structwin.cpp) is the same pane over one printed aggregate:
 // its items are inserted in text order (their texts begin with the address, so members stay in
-// address order), its placeholders read "??Dummy??", it keeps the values of the print, and its
-// Status menu chooses Auto Remove (closed at the next event test) or Manual Remove (Frozen).
+// address order), its placeholders read "??Dummy??", it keeps the values of the print but for
+// a value written through Update, shown at once, and its Status menu chooses Auto Remove
+// (closed at the next event test) or Manual Remove (Frozen).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -174,24 +175,28 @@ void expanding(VariablesPane& r, const NMTREEVIEWA& n) {
 
 // ---- the Data popup ----
 
-// The value typed, evaluated as a C expression and written with the variable's type.
-void updatevalue(VariablesPane& r, const Item& item, POINT at) {
+// The value typed, evaluated as a C expression and written with the variable's type, where
+// the item's line reads it (an argument moved from its register into the frame is written
+// there); true when it was written.
+bool updatevalue(VariablesPane& r, const Item& item, POINT at) {
   Debugger& d = *r.shell->dbg;
   const VarRecord& v = item.var.var;
   std::uint32_t deriv = v.derivs.empty() ? 0 : v.derivs[0];
-  Debugger::TargetValue cached = d.readvar(item.var.address, deriv, v.cls, v.type);
+  std::uint8_t storage = d.itemstorage(v);
+  Debugger::TargetValue cached = d.readvar(item.var.address, deriv, storage, v.type);
   std::optional<std::string> text = asktext(*r.shell, v.name, variableupdatetext(v.type, cached), at);
-  if (!text) return;
+  if (!text) return false;
   const char* p = text->c_str();
   int error = 0;
   std::unique_ptr<ExprResult> result = d.xexpr(p, error, true);
-  if (!result || error) return;
+  if (!result || error) return false;
   Debugger::TargetValue value;
   std::uint32_t code = v.type & 0xFF;
   bool real = debuginfo::topderivation(v.type) == debuginfo::kDvNone && code >= debuginfo::kTcFloat && code <= debuginfo::kTcLongDouble;
   if (real) value.real = result->isfloat() ? result->data.real : result->data.integer;
   else value.integer = result->isfloat() ? static_cast<std::int32_t>(result->data.real) : result->data.integer;
-  d.writevar(value, item.var.address, v.type, v.cls, deriv);
+  d.writevar(value, item.var.address, v.type, storage, deriv);
+  return true;
 }
 
 // A format for the item and its direct children; a character array shown as its text loses
@@ -228,7 +233,9 @@ void popupcommand(HWND pane, VariablesPane& r, HTREEITEM at, int command, POINT 
   if (const FormatCommand* f = formatcommand(command)) {
     setformat(r, at, *item, f->format);
   } else if (command == CM_DATAUPDATE) {
-    updatevalue(r, *item, screen);
+    // The item shows what was written, also in a structure window, which no stop refreshes;
+    // then the other windows follow (the Locals tree may be built anew, the item with it).
+    if (updatevalue(r, *item, screen)) setline(r, at, *item, linetext(r, *item));
     r.shell->refreshplaceholders();
   } else if (command == CM_DATAINFO && !r.browser && !r.structure) {
     MessageBoxA(pane, Debugger::describeitem(item->var.var).c_str(), item->var.var.name.c_str(), MB_OK);
@@ -330,8 +337,7 @@ LRESULT customdraw(VariablesPane& r, NMTVCUSTOMDRAW& cd) {
 }
 
 void save(VariablesPane& r) {
-  savetextfile(*r.shell, "Variable Files(*.var)\0*.var\0All Files(*.*)\0*.*\0", "Save Data", "VariableFile",
-               treefile(treelines(r.tree), false));
+  savetextfile(*r.shell, SavedKind::variables, treefile(treelines(r.tree), false));
 }
 
 LRESULT CALLBACK paneproc(HWND pane, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -458,7 +464,7 @@ const char* browsertitle(int kind) {
 void openbrowser(views::Host& s, int kind, bool value, bool location, int command) {
   for (HWND pane : browsers(s))
     if (views::recordof<VariablesPane>(pane)->kind == kind) return;
-  HWND host = s.createhost("KIVVHOST", browsertitle(kind), shell::Placed::locals);
+  HWND host = s.createnewhost("KIVVHOST", browsertitle(kind));
   auto record = std::make_unique<VariablesPane>();
   VariablesPane* r = record.get();
   r->shell = &s;

@@ -66,10 +66,13 @@ void Layout::loadwindowrects() {
 }
 
 void Layout::framerelayout(bool placebars) {
-  if (!shell_.frame) return;
+  // A minimized frame has no client area: the MDI client keeps its size, so that windows
+  // opened and arranged meanwhile (a start minimized) take the places they have when it
+  // is restored, which lays the frame out again.
+  if (!shell_.frame || IsIconic(shell_.frame)) return;
   InvalidateRect(shell_.frame, nullptr, FALSE);
   GetClientRect(shell_.frame, &clientrect);
-  if (!IsIconic(shell_.frame) && !IsZoomed(shell_.frame)) {
+  if (!IsZoomed(shell_.frame)) {
     RECT r;
     GetWindowRect(shell_.frame, &r);
     rectof(shell::Placed::frame) = {r.left, r.top, r.right, r.bottom};
@@ -157,14 +160,15 @@ void Layout::pumpmdimessages() {
 // A host for a view: at its remembered rectangle in the free arrangement, else where the
 // MDI client puts it; the children are then arranged again.
 HWND Layout::createhost(const char* hostclass, const char* title, shell::Placed place) {
-  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
-  if (shell_.tilemode == CM_FREE) {
-    const shell::Rect& r = rectof(place);
-    x = r.left;
-    y = r.top;
-    width = r.right - r.left;
-    height = r.bottom - r.top;
-  }
+  if (shell_.tilemode != CM_FREE)
+    return createhost(hostclass, title, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+  const shell::Rect& r = rectof(place);
+  return createhost(hostclass, title, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// A host at a place and size in the MDI client (CW_USEDEFAULT: where the client puts a new
+// window, or the client's default size).
+HWND Layout::createhost(const char* hostclass, const char* title, int x, int y, int width, int height) {
   HWND host = CreateWindowExA(WS_EX_MDICHILD | WS_EX_CLIENTEDGE, hostclass, title,
                               WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                                   WS_VISIBLE,

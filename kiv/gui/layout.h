@@ -26,6 +26,7 @@ class Layout {
   void layoutsave();
   void pumpmdimessages();
   HWND createhost(const char* hostclass, const char* title, shell::Placed place);
+  HWND createhost(const char* hostclass, const char* title, int x, int y, int width, int height);
   void rememberhost(HWND host, shell::Placed place);
   shell::Rect& rectof(shell::Placed place);
 

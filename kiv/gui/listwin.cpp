@@ -368,7 +368,7 @@ HWND ListWindows::create(const char* title, int kind, int options, std::string_v
   if (kind == 1) record->extra = extra;
   HWND window = nullptr;
   if (kind == 1) {
-    HWND host = host_.createhost(kListHostClass, title, shell::Placed::locals);
+    HWND host = host_.createnewhost(kListHostClass, title);
     if (!host) return nullptr;
     RECT area;
     GetClientRect(host, &area);

@@ -130,6 +130,9 @@ struct Shell : ext::Host {
   HWND createhost(const char* hostclass, const char* title, shell::Placed place) override {
     return layout.createhost(hostclass, title, place);
   }
+  HWND createnewhost(const char* hostclass, const char* title, int width, int height) override {
+    return layout.createhost(hostclass, title, CW_USEDEFAULT, CW_USEDEFAULT, width, height);
+  }
 
   // ---- command window and output capture (cmdwin.cpp) ----
   CommandWindow cmdwin{*this, framewin, layout, startup};

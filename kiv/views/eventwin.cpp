@@ -195,7 +195,7 @@ void showbreakpoints(Host& s) {
     SendMessageA(s.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(pane)), 0);
     return;
   }
-  HWND host = s.createhost("KIVHOST", kBrowserTitle, shell::Placed::source);
+  HWND host = s.createnewhost("KIVHOST", kBrowserTitle);
   HWND pane = makepane(s, host, kBrowserPaneClass, paneproc);
   if (!pane) {
     if (host) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);

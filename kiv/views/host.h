@@ -71,7 +71,13 @@ class Host {
   virtual void gaugeadd(std::uint32_t n) = 0;
 
   // ---- hosts, child menu bars and list windows ----
+  // A host at its remembered rectangle in the free arrangement, else where the MDI client
+  // puts a new window; or, for the windows that remember no place, always where the MDI client
+  // puts a new window (below and right of the one before), with an outer size of its own or
+  // the client's default size.
   virtual HWND createhost(const char* hostclass, const char* title, shell::Placed place) = 0;
+  virtual HWND createnewhost(const char* hostclass, const char* title, int width = CW_USEDEFAULT,
+                             int height = CW_USEDEFAULT) = 0;
   virtual HWND createchildmenu(HWND host, HMENU menu, int placement) = 0;
   virtual HWND createlistwindow(const char* title, int kind, int options, std::string_view extra) = 0;
   virtual void listwintext(HWND window, std::string text, int line) = 0;

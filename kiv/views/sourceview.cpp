@@ -774,7 +774,7 @@ HWND openbrowser(Host& s, int kind, const std::string& title, const std::string&
   }
   std::optional<std::string> text = loadsource(s, file, name, true, Text::cantopenname);
   if (!text) return nullptr;
-  HWND host = s.createhost("KIVHOST", title.c_str(), shell::Placed::source);
+  HWND host = s.createnewhost("KIVHOST", title.c_str());
   HWND pane = makepane(s, host, kSourcePaneClass, paneproc, WS_VSCROLL | WS_HSCROLL);
   if (!pane) {
     if (host) SendMessageA(s.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(host), 0);

@@ -1,0 +1,1 @@
+break prog.s:12
