@@ -550,7 +550,7 @@ TEST(WriteAhead, SameTextAtEveryNameAsAtNone) {
       for (int every = 0; every < 2; ++every) {
         cp05::RunEnvironment env;
         env.keepfailed = true;
-        env.writeahead = every ? 0 : 1L << 40;
+        env.writeahead = every ? 0 : 1L << 30;  // past the line limit: never
         env.writtenahead = &written[every];
         outcomes[every] = outcome(runcp05(c.source, options, c.files, env));
       }
