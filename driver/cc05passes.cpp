@@ -339,16 +339,19 @@ bool overwritesinput(Driver& d, const InputFile& file, const std::vector<std::st
 class ReadListRequest {
  public:
   explicit ReadListRequest(const std::string& list) : list_(list) {
+    if (const char* value = std::getenv(handoff::kReadListVariable)) before_ = value;
     std::remove(list_.c_str());
     if (std::FILE* made = support::createnewfile(list_, true)) std::fclose(made);
     support::setenvvar(handoff::kReadListVariable, list_.c_str());
   }
-  ~ReadListRequest() { support::setenvvar(handoff::kReadListVariable, nullptr); }
+  // What the environment held before is back (the driver may run in-process).
+  ~ReadListRequest() { support::setenvvar(handoff::kReadListVariable, before_ ? before_->c_str() : nullptr); }
   ReadListRequest(const ReadListRequest&) = delete;
   ReadListRequest& operator=(const ReadListRequest&) = delete;
 
  private:
   std::string list_;
+  std::optional<std::string> before_;
 };
 
 // The files a pass of `file` listed as read, joined to the inputs of the run as `role`; the

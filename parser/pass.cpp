@@ -92,13 +92,13 @@ bool openoutputs(CpContext& ctx) {
   std::vector<std::string> inputs = {ctx.sourcename};
   inputs.insert(inputs.end(), ctx.pathlists.begin(), ctx.pathlists.end());
   if (o.errfile) {
-    std::vector<std::string> notthese = inputs;
-    if (o.output) notthese.push_back(*o.output);  // under -md the target named, a file all the same
+    std::vector<std::string> errinputs = inputs;
+    if (o.output) errinputs.push_back(*o.output);  // under -md the target named, a file all the same
     if (outputfile && support::samepath(*o.output, *o.errfile)) {
       openfailure(ctx, cpmsg(CpMsg::isoutput, *o.errfile));
       return false;
     }
-    if (!ctx.errfile.openmessages(*o.errfile, notthese)) {
+    if (!ctx.errfile.openmessages(*o.errfile, errinputs)) {
       openfailure(ctx, cantcreate(ctx.errfile, *o.errfile));
       return false;
     }
