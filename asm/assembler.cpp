@@ -301,13 +301,16 @@ int run(AsmContext& ctx, std::vector<std::string> words) {
     return 1;
   }
   implications(ctx.opt);
-  if (!checkoutputs(ctx) || !openerrfile(ctx)) return 1;
+  // The include path: -i, then QVLIB; its files, lists of further directories, are inputs that
+  // no output may replace.
   support::CountdownTable paths(128);
   for (const auto& dir : ctx.opt.includes.entries()) {
     if (paths.full()) support::growtable(paths);
     paths.insert(dir);
   }
   support::envpaths(paths, "QVLIB");
+  ctx.pathlists = support::pathlistfiles(paths);
+  if (!checkoutputs(ctx) || !openerrfile(ctx)) return 1;
   for (const auto& dir : support::expandpaths(paths).entries()) ctx.includepath.push_back(dir.text);
   initdirectives(ctx);
   initcpu(ctx);
@@ -353,6 +356,7 @@ int runca05(const std::vector<std::string>& args, const RunEnvironment& env) {
     ctx.predict = env.predict;
     ctx.prepareheap = env.prepareheap;
     int status = run(ctx, args);
+    reportreads(ctx);
     if (env.passes) *env.passes = ctx.passno;
     return status;
   });

@@ -384,7 +384,9 @@ struct AsmOptions {
 struct AsmContext {
   AsmOptions opt;
   std::vector<std::string> includepath;
+  std::vector<std::string> pathlists;  // include path entries read as lists of directories
   std::vector<std::string> sources;
+  std::vector<std::string> readnames;  // every file the run read, for cc05 (outputs.cpp)
   std::string fixeddate;                                       // date stamp for tests
   std::unordered_map<std::string, std::string> memfiles;       // sources held in memory
   bool diskfiles = true;

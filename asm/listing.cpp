@@ -231,7 +231,7 @@ void fileerror(AsmContext& ctx, const std::string& name, const std::string& text
 
 bool openerrfile(AsmContext& ctx) {
   if (!ctx.opt.errfile) return true;
-  if (!ctx.errfile.open(*ctx.opt.errfile, false)) {
+  if (!ctx.errfile.openmessages(*ctx.opt.errfile)) {
     std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + ": " + ctx.errfile.reason() + "\n").c_str(), stderr);
     return false;
   }
@@ -255,8 +255,11 @@ void closeerrfile(AsmContext& ctx) {
     return;
   }
   if (!ctx.errfile.commit()) {
-    // The messages are lost: say so where they can still be read, and fail the run.
+    // The messages go where they can still be read, and no old file of its name stays to pass
+    // for this run's; the run fails.
+    std::fputs(ctx.errwritten.c_str(), stderr);
     std::fputs((asmmsg(AsmMsg::cantcreate, *ctx.opt.errfile) + ": " + ctx.errfile.reason() + "\n").c_str(), stderr);
+    ctx.errfile.abandon();
     ++ctx.totalerrors;
     return;
   }

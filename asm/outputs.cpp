@@ -14,6 +14,7 @@
 #include "support/options.h"
 #include "support/outputfile.h"
 #include "support/process.h"
+#include "support/readlist.h"
 
 namespace ca05 {
 
@@ -48,15 +49,28 @@ bool refuse(AsmContext& ctx, const std::string& source, const NamedFile& output,
 
 }  // namespace
 
+namespace {
+
+std::string objectname(const AsmContext& ctx, const std::string& source) {
+  return ctx.opt.output ? *ctx.opt.output : support::withextension(source, ".o");
+}
+
+std::string listingname(const AsmContext& ctx, const std::string& object) {
+  return ctx.opt.listname ? *ctx.opt.listname : support::withextension(object, ".ls");
+}
+
+}  // namespace
+
 void outputnames(AsmContext& ctx, const std::string& source) {
-  ctx.objname = ctx.opt.output ? *ctx.opt.output : support::withextension(source, ".o");
-  ctx.listname = ctx.opt.listname ? *ctx.opt.listname : support::withextension(ctx.objname, ".ls");
+  ctx.objname = objectname(ctx, source);
+  ctx.listname = listingname(ctx, ctx.objname);
 }
 
 bool checkoutputs(AsmContext& ctx) {
   std::vector<NamedFile> inputs;
   for (const std::string& source : ctx.sources) inputs.push_back({"source", source});
   if (ctx.opt.header) inputs.push_back({"header", *ctx.opt.header});
+  for (const std::string& list : ctx.pathlists) inputs.push_back({"include path list", list});
   for (const std::string& source : ctx.sources) {
     outputnames(ctx, source);
     std::vector<NamedFile> outputs;
@@ -87,6 +101,7 @@ bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path)
 
 void readingfile(AsmContext& ctx, const std::string& path, bool csource) {
   if (csource) ctx.csources.push_back(path);
+  ctx.readnames.push_back(path);
   std::vector<NamedFile> hit;
   if (ctx.errfile.isopen() && ctx.errfile.is(path)) hit.push_back({"error file", *ctx.opt.errfile});
   if (csource) {
@@ -105,6 +120,21 @@ void readingfile(AsmContext& ctx, const std::string& path, bool csource) {
     ctx.listing = false;
     ctx.listfailed = true;
   }
+}
+
+void reportreads(const AsmContext& ctx) {
+  std::vector<std::string> inputs = ctx.sources, outputs;
+  inputs.insert(inputs.end(), ctx.pathlists.begin(), ctx.pathlists.end());
+  inputs.insert(inputs.end(), ctx.readnames.begin(), ctx.readnames.end());
+  if (ctx.opt.header) inputs.push_back(*ctx.opt.header);
+  for (const std::string& source : ctx.sources) {
+    std::string object = objectname(ctx, source);
+    outputs.push_back(object);
+    outputs.push_back(listingname(ctx, object));
+  }
+  for (const auto& name : {ctx.opt.verilog, ctx.opt.errfile})
+    if (name) outputs.push_back(*name);
+  support::writereadlist(ctx.readnames, inputs, outputs);
 }
 
 bool flushstdout(AsmContext&) {

@@ -30,6 +30,9 @@ bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path)
 // file are dropped as well, and the object is never written or removed.
 void readingfile(AsmContext& ctx, const std::string& path, bool csource);
 
+// Lists the files the run read for cc05, when it asked for them (support/readlist.h).
+void reportreads(const AsmContext& ctx);
+
 // Flushes standard output (the -md line); false after a failed write, with the message given.
 bool flushstdout(AsmContext& ctx);
 // The end of a source: counts a failed source and removes its object, so that an old object

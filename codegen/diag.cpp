@@ -95,7 +95,10 @@ void closeerrfile(CgContext& ctx) {
     return;
   }
   if (!ctx.errfile.commit()) {
-    ctx.err << formatline(CgLine::cantwrite, *ctx.opt.e + ": " + ctx.errfile.reason()) << std::flush;
+    // The messages it could not hold are shown where they can be read, and no old file of its
+    // name stays to pass for this run's.
+    ctx.err << ctx.errfile.messages() << formatline(CgLine::cantwrite, *ctx.opt.e + ": " + ctx.errfile.reason()) << std::flush;
+    ctx.errfile.abandon();
     return;
   }
   ctx.err << formatline(CgLine::errorsreported, *ctx.opt.e) << std::flush;

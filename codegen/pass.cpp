@@ -82,7 +82,7 @@ void openfiles(CgContext& ctx, const std::string& input) {
     // output opened already is dropped unwritten, an old file of its name left as it was).
     if (ctx.opt.o && support::samepath(*ctx.opt.o, name)) fail(ctx, CgLine::erroutput, name);
     if (ctx.opt.o) inputs.push_back(*ctx.opt.o);
-    if (!ctx.errfile.open(name, false, inputs)) refused(ctx.errfile, CgLine::cantcreateerr, name);
+    if (!ctx.errfile.openmessages(name, inputs)) refused(ctx.errfile, CgLine::cantcreateerr, name);
   }
 }
 

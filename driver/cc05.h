@@ -12,10 +12,13 @@
 // (inprocess.h).
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "support/countdown.h"
@@ -74,7 +77,7 @@ class Temporaries {
   const std::string& second() const { return second_; }
   // Where the assembler's messages about a temporary input are caught, to name the source.
   const std::string& messages() const { return messages_; }
-  // Where the parser lists the files it read (support/handoff.h).
+  // Where a pass lists the files it read (support/readlist.h).
   const std::string& readlist() const { return readlist_; }
   const std::string& folder() const { return folder_; }
   // Removes the files and the folder; safe to call again, and from the signal handler.
@@ -90,11 +93,27 @@ class Temporaries {
   support::DirHold hold_;
 };
 
-// A file the run reads, other than the source the passes compile: the configuration file, and
-// the headers the parser read, learnt as it reads them. `role` names it in messages.
+// A file the run reads, other than the source the passes compile: the configuration file, the
+// lists of include directories, and the files the passes list as read (the parser's headers,
+// the files the assembler includes), learnt as they run. `role` names it in messages.
 struct RunInput {
   const char* role;
   std::string path;
+};
+
+// The files the run reads, each by its identity (support::pathkey), made once when it is
+// learnt, so that an output is looked up at once however many there are.
+class RunInputs {
+ public:
+  // Adds a file, unless it is known already by that name or as another name of one.
+  void add(const char* role, const std::string& path);
+  // The input whose key is `key`, if any.
+  const RunInput* find(const std::string& key) const;
+
+ private:
+  std::deque<RunInput> inputs_;
+  std::unordered_map<std::string, const RunInput*> bykey_;
+  std::unordered_set<std::string> names_;
 };
 
 // How the driver runs one pass: the pass program's path, its command line (the first word
@@ -111,8 +130,8 @@ struct Driver {
   std::string base;  // own name, cut at its first '.'
   std::vector<ConfigMacro> macros;
   Temporaries temps;
-  // The configuration file and every header read so far: no output of the run may be one.
-  std::vector<RunInput> inputs;
+  // The configuration file and every file read so far: no output of the run may be one.
+  RunInputs inputs;
   std::ostream& out;
   std::ostream& err;
   // Starts each pass as a process of its own; tests may run the passes in-process instead.

@@ -7,8 +7,13 @@
 // entries follow those of the command line.
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <ostream>
 #include <span>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <variant>
 
 #include "driver/cc05.h"
@@ -89,28 +94,91 @@ void checkpaths(Driver& d) {
   if (bad) support::stop(1);
 }
 
+// The include path's entries that the passes read as lists of further directories: the -i
+// entries, then those of the parser's variable (QV and the driver's name from its third
+// character, upper-cased: QV05) and of the assembler's (QVLIB), each cut at a trailing
+// separator as the passes cut it. No output of the run may replace one.
+void learnpathlists(Driver& d) {
+  std::vector<std::string> paths;
+  for (const auto& entry : d.opt.includes.entries()) paths.push_back(entry.text);
+  std::string parservar = "QV";
+  for (std::size_t i = 2; i < d.base.size(); ++i)
+    parservar += static_cast<char>(std::toupper(static_cast<unsigned char>(d.base[i])));
+  for (const std::string& name : {parservar, std::string("QVLIB")}) {
+    const char* value = std::getenv(name.c_str());
+    for (std::string_view rest = value ? value : ""; !rest.empty();) {
+      std::size_t semi = rest.find(';');
+      std::string piece(rest.substr(0, semi));
+      if (!piece.empty() && piece.back() == '\\') piece.pop_back();
+      paths.push_back(piece);
+      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+    }
+  }
+  for (std::string& path : paths) {
+    if (!path.empty() && support::ispathsep(path.back())) path.pop_back();
+    if (support::pathkind(path) == support::PathKind::file) d.inputs.add("include path list", path);
+  }
+}
+
 // Two files of one run whose passes would write the same file (an object, a listing or an
 // error file, in its folder or by a link), or one whose passes would write over the other
 // (cc05 -s a.c a.s): both are refused, named in the message, so that neither result is lost
-// and no source is overwritten.
+// and no source is overwritten; so is a file two of whose own outputs are one file (a listing
+// that is a link to its object). Each name is made a key once (support::pathkey) and the keys
+// are met in a table, so that a run of many files costs what its files cost one by one; the
+// messages come in the order of the files, as a comparison of each pair would give them.
 std::vector<bool> collisions(Driver& d, const std::vector<std::string>& names) {
-  std::vector<bool> refused(names.size(), false);
-  std::vector<std::vector<std::string>> made;
-  for (const auto& name : names) made.push_back(filesmade(d, filekind(d, name)));
-  for (std::size_t i = 0; i < names.size(); ++i)
-    for (std::size_t j = i + 1; j < names.size(); ++j) {
-      auto refuse = [&](const std::string& text) {
-        d.err << text << "\n";
-        refused[i] = refused[j] = true;
-      };
-      for (const auto& a : made[i])
-        for (const auto& b : made[j])
-          if (support::samepath(a, b)) refuse(names[i] + " and " + names[j] + " would both write " + a);
-      for (const auto& a : made[i])
-        if (support::samepath(a, names[j])) refuse(names[i] + " would write over " + names[j]);
-      for (const auto& b : made[j])
-        if (support::samepath(b, names[i])) refuse(names[j] + " would write over " + names[i]);
+  struct Made {
+    std::size_t file, output;
+  };
+  struct Clash {
+    std::size_t first, second;  // the files, in their order
+    int kind;                   // 0 two outputs of one file, 1 outputs of both, 2 and 3 one over the other
+    std::size_t a, b;           // which outputs
+    std::string text;
+    bool operator<(const Clash& other) const {
+      return std::tie(first, second, kind, a, b) < std::tie(other.first, other.second, other.kind, other.a, other.b);
     }
+  };
+  std::vector<std::vector<std::string>> made(names.size());
+  std::unordered_map<std::string, std::vector<Made>> writers;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    made[i] = filesmade(d, filekind(d, names[i]));
+    for (std::size_t k = 0; k < made[i].size(); ++k) writers[support::pathkey(made[i][k])].push_back({i, k});
+  }
+  std::vector<Clash> clashes;
+  for (const auto& [key, group] : writers)
+    for (std::size_t p = 0; p < group.size(); ++p)
+      for (std::size_t q = p + 1; q < group.size(); ++q) {
+        const Made& x = group[p];
+        const Made& y = group[q];  // x.file <= y.file: filled in file order
+        const std::string& a = made[x.file][x.output];
+        const std::string& b = made[y.file][y.output];
+        if (x.file == y.file)
+          clashes.push_back({x.file, x.file, 0, x.output, y.output, names[x.file] + " would write " + a + " and " + b + ", which are one file"});
+        else
+          clashes.push_back({x.file, y.file, 1, x.output, y.output,
+                             names[x.file] + " and " + names[y.file] + " would both write " + a +
+                                 (a == b ? std::string() : " and " + b + ", which are one file")});
+      }
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    auto found = writers.find(support::pathkey(names[j]));
+    if (found == writers.end()) continue;
+    for (const Made& w : found->second) {
+      if (w.file == j) continue;
+      std::string text = names[w.file] + " would write over " + names[j];
+      if (w.file < j)
+        clashes.push_back({w.file, j, 2, w.output, 0, text});
+      else
+        clashes.push_back({j, w.file, 3, w.output, 0, text});
+    }
+  }
+  std::sort(clashes.begin(), clashes.end());
+  std::vector<bool> refused(names.size(), false);
+  for (const Clash& clash : clashes) {
+    d.err << clash.text << "\n";
+    refused[clash.first] = refused[clash.second] = true;
+  }
   return refused;
 }
 
@@ -122,6 +190,7 @@ int compile(Driver& d, std::vector<std::string>& args) {
   applymacros(d);
   if (d.opt.deps) d.opt.preproc = 1;
   checkpaths(d);
+  learnpathlists(d);
 
   bool failed = false;
   for (const auto& pattern : unmatched) {

@@ -2,9 +2,10 @@
 // of each pass, and running them.
 //
 // No pass writes over a file the run reads: before the passes of a file, each file they would
-// write for the user is checked against the source, the configuration file and the headers
-// read so far, and again against the headers of this source once the parser has listed them
-// (support/handoff.h), before any later pass writes.
+// write for the user is checked against the source, the configuration file, the lists of
+// include directories and the files read so far, and again against the headers of this source
+// once the parser has listed them (support/readlist.h), before any later pass writes. The
+// assembler lists what it read too, for the files after this one.
 //
 // A command line is one text: the quoted pass program path, -o and the quoted output name,
 // the pass's own items, then the quoted input name. -x and -v print it from the program name
@@ -23,6 +24,7 @@
 #include "support/handoff.h"
 #include "support/outputfile.h"
 #include "support/process.h"
+#include "support/readlist.h"
 
 namespace cc05 {
 
@@ -299,55 +301,68 @@ std::vector<std::string> filesmade(const Driver& d, const InputFile& file) {
   return made;
 }
 
+void RunInputs::add(const char* role, const std::string& path) {
+  if (!names_.insert(path).second) return;
+  std::string key = support::pathkey(path);
+  if (bykey_.count(key)) return;
+  inputs_.push_back({role, path});
+  bykey_.emplace(std::move(key), &inputs_.back());
+}
+
+const RunInput* RunInputs::find(const std::string& key) const {
+  auto found = bykey_.find(key);
+  return found == bykey_.end() ? nullptr : found->second;
+}
+
 namespace {
 
 // An output of `file` that is its source or a file the run reads is refused, named with what
 // it would overwrite; true when one was.
 bool overwritesinput(Driver& d, const InputFile& file, const std::vector<std::string>& outputs) {
+  const std::string source = support::pathkey(file.name);
   for (const std::string& output : outputs) {
-    if (support::samepath(output, file.name)) {
+    const std::string key = support::pathkey(output);
+    if (key == source) {
       d.err << "output file " << output << " would overwrite the input\n";
       return true;
     }
-    for (const RunInput& input : d.inputs)
-      if (support::samefile(output, input.path)) {
-        d.err << "output file " << output << " would overwrite the " << input.role << " " << input.path << "\n";
-        return true;
-      }
+    if (const RunInput* input = d.inputs.find(key)) {
+      d.err << "output file " << output << " would overwrite the " << input->role << " " << input->path << "\n";
+      return true;
+    }
   }
   return false;
 }
 
-// While it lives the parser lists the files it reads where the driver reads them after it.
+// While it lives a pass may list the files it reads, in a file made empty for it in the
+// run's own folder, where the driver reads them after it (support/readlist.h).
 class ReadListRequest {
  public:
   explicit ReadListRequest(const std::string& list) : list_(list) {
+    if (const char* value = std::getenv(handoff::kReadListVariable)) before_ = value;
     std::remove(list_.c_str());
+    if (std::FILE* made = support::createnewfile(list_, true)) std::fclose(made);
     support::setenvvar(handoff::kReadListVariable, list_.c_str());
   }
-  ~ReadListRequest() { support::setenvvar(handoff::kReadListVariable, nullptr); }
+  // What the environment held before is back (the driver may run in-process).
+  ~ReadListRequest() { support::setenvvar(handoff::kReadListVariable, before_ ? before_->c_str() : nullptr); }
   ReadListRequest(const ReadListRequest&) = delete;
   ReadListRequest& operator=(const ReadListRequest&) = delete;
 
  private:
   std::string list_;
+  std::optional<std::string> before_;
 };
 
-// The headers the parser of `file` read, from its list, joined to the inputs of the run.
-void learnheaders(Driver& d, const InputFile& file) {
+// The files a pass of `file` listed as read, joined to the inputs of the run as `role`; the
+// source and the run's temporaries are no inputs of the files after it.
+void learnreads(Driver& d, const InputFile& file, const char* role) {
   std::string text;
   bool listed = support::readregularfile(d.temps.readlist(), text);
   std::remove(d.temps.readlist().c_str());
   if (!listed) return;
-  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
-    end = text.find(handoff::kReadListEnd, at);
-    if (end == std::string::npos) end = text.size();
-    std::string name = text.substr(at, end - at);
-    if (name.empty() || name == file.name) continue;
-    bool known = false;
-    for (const RunInput& input : d.inputs) known = known || input.path == name;
-    if (!known) d.inputs.push_back({"header", name});
-  }
+  for (const std::string& name : support::readreadlist(text))
+    if (name != file.name && name != d.temps.first() && name != d.temps.second()) d.inputs.add(role, name);
 }
 
 // The assembler's error file names a temporary input as its messages on the error stream do:
@@ -372,7 +387,10 @@ bool runpasses(Driver& d, const InputFile& file) {
   const bool assembly = file.kind == FileKind::assembly;
   std::string object = objectname(d, file);
 
-  if (!assembly && !o.preproc) maketemps(d);
+  // The temporaries between the passes; and, for a pass that runs, the folder where it lists
+  // the files it read.
+  const bool runs = !o.noexec && (assembly ? !o.asmonly : file.kind == FileKind::c || !o.preproc);
+  if ((!assembly && !o.preproc) || runs) maketemps(d);
   std::string parserout = d.temps.first(), asminput;
   if (o.deps) {
     if (file.kind != FileKind::c && !assembly) return false;
@@ -423,8 +441,9 @@ bool runpasses(Driver& d, const InputFile& file) {
     // end, is named as the source it was compiled from, on the error stream and in the error
     // file alike.
     bool temporary = step.pass == Pass::assembler && (step.input == d.temps.first() || step.input == d.temps.second());
-    // A parser that passes follow lists the files it read, to be checked before they write.
-    bool listsread = step.pass == Pass::parser && !o.preproc;
+    // The parser and the assembler list the files they read: the parser's are checked before
+    // the passes after it write, and both before the files after this one write.
+    bool listsread = step.pass == Pass::parser || step.pass == Pass::assembler;
     std::optional<int> status;
     {
       std::optional<ReadListRequest> request;
@@ -438,6 +457,8 @@ bool runpasses(Driver& d, const InputFile& file) {
       support::stop(2);
     }
     if (int ended = endingstatus(*status)) support::stop(ended);
+    // What a pass read is read whether it succeeded or not.
+    if (listsread) learnreads(d, file, step.pass == Pass::parser ? "header" : "included file");
     if (*status != 0 && *status != 1) {
       // A pass ends with 0 or 1 (or a signal that ends the run, above): any other status is a
       // crash, said with the pass's name; what it left in the temporary folder goes with the
@@ -448,12 +469,9 @@ bool runpasses(Driver& d, const InputFile& file) {
       failed = true;
       break;
     }
-    if (listsread) {
-      learnheaders(d, file);
-      if (overwritesinput(d, file, outputs)) {
-        failed = true;
-        break;
-      }
+    if (step.pass == Pass::parser && !o.preproc && overwritesinput(d, file, outputs)) {
+      failed = true;
+      break;
     }
   }
 

@@ -350,6 +350,7 @@ struct CpContext {
   int warnlevel = 0;  // 0 none, 1-7 that level and above, -1 every warning an error
   std::string sourcename;
   std::vector<std::string> includepath;
+  std::vector<std::string> pathlists;  // include path entries read as lists of directories
 
   // Run environment (tests, fuzzing)
   std::string fixedtime;  // "Mmm dd yyyy hh:mm:ss" for __DATE__ and __TIME__ (empty: clock)

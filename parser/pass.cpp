@@ -12,13 +12,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <utility>
 
 #include "parser/context.h"
-#include "support/handoff.h"
 #include "support/options.h"
 #include "support/process.h"
+#include "support/readlist.h"
 #include "support/wordfile.h"
 
 namespace cp05 {
@@ -80,9 +79,9 @@ std::string cantcreate(const support::OutputFile& file, const std::string& name)
 }
 
 // The outputs go through the tools' output file: written beside their names and put in place
-// at the end of a run without errors, never over an input (the source, a header) and never one
-// over the other. Every check is made before anything is made, so that a run refused here
-// touches no file.
+// at the end of a run without errors, never over an input (the source, a list of include
+// directories, a header) and never one over the other. Every check is made before anything is
+// made, so that a run refused here touches no file.
 bool openoutputs(CpContext& ctx) {
   CpOptions& o = ctx.opt;
   const bool outputfile = o.output && !o.md;
@@ -90,20 +89,22 @@ bool openoutputs(CpContext& ctx) {
     openfailure(ctx, cpmsg(CpMsg::missingoutput));
     return false;
   }
+  std::vector<std::string> inputs = {ctx.sourcename};
+  inputs.insert(inputs.end(), ctx.pathlists.begin(), ctx.pathlists.end());
   if (o.errfile) {
-    std::vector<std::string> inputs = {ctx.sourcename};
-    if (o.output) inputs.push_back(*o.output);  // under -md the target named, a file all the same
+    std::vector<std::string> errinputs = inputs;
+    if (o.output) errinputs.push_back(*o.output);  // under -md the target named, a file all the same
     if (outputfile && support::samepath(*o.output, *o.errfile)) {
       openfailure(ctx, cpmsg(CpMsg::isoutput, *o.errfile));
       return false;
     }
-    if (!ctx.errfile.open(*o.errfile, false, inputs)) {
+    if (!ctx.errfile.openmessages(*o.errfile, errinputs)) {
       openfailure(ctx, cantcreate(ctx.errfile, *o.errfile));
       return false;
     }
   }
   if (outputfile) {
-    if (!ctx.out.open(*o.output, !o.e, {ctx.sourcename})) {
+    if (!ctx.out.open(*o.output, !o.e, inputs)) {
       // Nothing was written to the error file yet: it is dropped, an old one left as it was.
       ctx.errfile.discard();
       openfailure(ctx, cantcreate(ctx.out, *o.output));
@@ -140,21 +141,16 @@ void closeoutput(CpContext& ctx) {
   }
 }
 
-// The files the run read, for the driver that asked for them (handoff.h): it checks the
-// outputs of the passes after this one against them. A list it cannot have leaves it only the
-// checks it makes without.
+// The files the run read, for the driver that asked for them (support/readlist.h): it checks
+// the outputs of the passes after this one against them.
 void writereadlist(const CpContext& ctx) {
-  const char* list = std::getenv(handoff::kReadListVariable);
-  if (!list || !*list) return;
-  std::FILE* file = std::fopen(list, "wb");
-  if (!file) return;
-  std::set<std::string> written;
-  for (const auto& read : ctx.files)
-    if (written.insert(read.name).second) {
-      std::fwrite(read.name.data(), 1, read.name.size(), file);
-      std::fputc(handoff::kReadListEnd, file);
-    }
-  std::fclose(file);
+  std::vector<std::string> names, inputs = ctx.pathlists, outputs;
+  for (const auto& read : ctx.files) names.push_back(read.name);
+  inputs.push_back(ctx.sourcename);
+  inputs.insert(inputs.end(), names.begin(), names.end());
+  for (const auto& name : {ctx.opt.output, ctx.opt.errfile})
+    if (name) outputs.push_back(*name);
+  support::writereadlist(names, inputs, outputs);
 }
 
 int closeerrfile(CpContext& ctx) {
@@ -166,8 +162,12 @@ int closeerrfile(CpContext& ctx) {
       std::fflush(stdout);
       std::fputs((cpmsg(CpMsg::errorsreported, *ctx.opt.errfile) + "\n").c_str(), stderr);
     } else {
+      // The messages it could not hold are shown where they can be read, and no old file of
+      // its name stays to pass for this run's.
       std::fflush(stdout);
+      std::fputs(ctx.errfile.messages().c_str(), stderr);
       std::fputs((support::progname() + ": " + cpmsg(CpMsg::cantwrite, *ctx.opt.errfile + ": " + ctx.errfile.reason()) + "\n").c_str(), stderr);
+      ctx.errfile.abandon();
     }
   }
   return ctx.errors ? 1 : 0;
@@ -192,13 +192,19 @@ void implications(CpContext& ctx) {
 namespace {
 
 // The include list: -i directories, then those of the environment variable named after the
-// program (cp05 reads QV05), then the source's own directory.
-void buildincludes(CpContext& ctx) {
+// program (cp05 reads QV05); its files, lists of further directories, are inputs of the run.
+support::CountdownTable includelist(CpContext& ctx) {
   support::CountdownTable paths = ctx.opt.includes;
   std::string var = "QV";
   const std::string& prog = support::progname();
   for (std::size_t i = 2; i < prog.size(); ++i) var += static_cast<char>(std::toupper(static_cast<unsigned char>(prog[i])));
   support::envpaths(paths, var.c_str());
+  ctx.pathlists = support::pathlistfiles(paths);
+  return paths;
+}
+
+// The include list with the source's own directory last, its lists read.
+void buildincludes(CpContext& ctx, support::CountdownTable& paths) {
   if (std::size_t sep = support::lastpathsep(ctx.sourcename); sep != std::string::npos && !paths.full())
     paths.insert({ctx.sourcename.substr(0, sep), 0});
   for (const auto& dir : support::expandpaths(paths).entries()) ctx.includepath.push_back(dir.text);
@@ -233,9 +239,10 @@ int run(CpContext& ctx, std::vector<std::string> words) {
   }
   ctx.sourcename = words.front();
   if (ctx.opt.md) ctx.opt.e = 1;
+  support::CountdownTable paths = includelist(ctx);
   if (!openoutputs(ctx)) return 1;
   implications(ctx);
-  buildincludes(ctx);
+  buildincludes(ctx, paths);
   // The -d list from its lowest filled slot up: the last given first.
   auto defines = ctx.opt.defines.entries();
   for (auto d = defines.rbegin(); d != defines.rend(); ++d) definearg(ctx, d->text);

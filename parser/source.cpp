@@ -239,12 +239,16 @@ bool opensource(CpContext& ctx, const std::string& name, bool search) {
     return false;
   }
   // No output may take the place of a file the run reads. An error file that would is dropped
-  // at once: the messages go to the error stream from then on. A path is looked at once (a
-  // header included before every function would have the outputs' files looked up each time).
+  // at once: the messages go to the error stream from then on, those it held first. A path is
+  // looked at once (a header included before every function would have the outputs' files
+  // looked up each time).
   auto [checked, first] = ctx.checkedinputs.try_emplace(found, false);
   if (first) {
     ctx.out.addinput(found);
-    if (ctx.errfile.is(found)) ctx.errfile.discard();
+    if (ctx.errfile.is(found)) {
+      ctx.errfile.discard();
+      std::fputs(ctx.errfile.messages().c_str(), ctx.err);
+    }
     checked->second = ctx.out.is(found) || (ctx.opt.errfile && support::samefile(*ctx.opt.errfile, found));
   }
   if (checked->second) diagmsg(ctx, CpMsg::overwritesinput, ctx.out.is(found) ? ctx.out.target() : *ctx.opt.errfile);

@@ -1,7 +1,7 @@
 // The marks that cg05 leaves in its assembly for the passes after it: co05 reads the mark
 // labels and the hints, ld05 the .dcall records that ca05 carries into the object file as
 // debug entries. The writer and both readers take the spellings from here. And the list of
-// the files cp05 read, which it leaves for cc05.
+// the files cp05 and ca05 read, which they leave for cc05.
 #pragma once
 
 #include <string>
@@ -56,10 +56,11 @@ inline std::string objectrecord(std::string_view name, unsigned long address, un
          std::to_string(bytes);
 }
 
-// The files a run of cp05 read (its source and every header), for cc05, which checks the
-// outputs of the passes after it against them before they run: when this environment variable
-// names a file, cp05 writes their names there, each ended by kReadListEnd (a name may hold any
-// other character). cc05 names a file of its temporary folder there for cp05 alone.
+// The files a pass read (cp05: its source and every header; ca05: its sources and every file
+// they include), for cc05, which checks the outputs written after it against them: the pass
+// writes their names, each ended by kReadListEnd (a name may hold any other character), into
+// the file this environment variable names, only when cc05 made that file for it
+// (support/readlist.h).
 inline constexpr const char* kReadListVariable = "QVREAD";
 inline constexpr char kReadListEnd = '\0';
 

@@ -17,20 +17,28 @@ namespace support {
 
 namespace {
 
-// The new files of the outputs open now, for the interrupt handler. A slot's name is copied
-// before its pointer is published and unpublished before it changes.
+// The new files of the outputs open now, for the interrupt handler. A slot's names are copied
+// before its pointer is published and unpublished before they change. An error file's slot
+// keeps its messages: the handler puts the new file in place of `finals` once a message was
+// written to it, else removes it and the old file `olds` (empty: none to remove).
 constexpr int kSlots = 16;
-std::string slotnames[kSlots];
+std::string slotnames[kSlots], slotfinals[kSlots], slotolds[kSlots];
 std::atomic<const char*> published[kSlots];
 std::atomic<int> slotfds[kSlots];
-static_assert(std::atomic<const char*>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+std::atomic<bool> slotkeep[kSlots], slotwritten[kSlots];
+static_assert(std::atomic<const char*>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+                  std::atomic<bool>::is_always_lock_free,
               "the interrupt handler reads the slots");
 
-int publish(const std::string& path, int fd) {
+int publish(const std::string& path, int fd, bool keep, const std::string& target, const std::string& old) {
   for (int i = 0; i < kSlots; ++i) {
     if (published[i].load()) continue;
     slotnames[i] = path;
+    slotfinals[i] = target;
+    slotolds[i] = old;
     slotfds[i].store(fd);
+    slotkeep[i].store(keep);
+    slotwritten[i].store(false);
     published[i].store(slotnames[i].c_str());
     return i;
   }
@@ -54,15 +62,15 @@ bool islink(const std::string& path) {
   return std::filesystem::is_symlink(path, error);
 }
 
-// The regular file a symbolic link leads to, so that the new contents go there and the link
-// stays a link; nothing when the link leads to no such file, or into /proc (/dev/stdout names
-// an open descriptor, not a file): that target is written in place, never replaced.
+// The file a symbolic link leads to (`landing`), so that the new contents go there and the
+// link stays a link, also where that file is not made yet; nothing when the link leads into
+// /proc or /dev (/dev/stdout names an open descriptor, not a file) or to something other than
+// a regular file: that target is written in place, never replaced.
 std::optional<std::string> linktarget(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path real = std::filesystem::canonical(path, error);
-  if (error || !std::filesystem::is_regular_file(real, error) || error) return std::nullopt;
-  std::string text = real.string();
+  std::string text = landing(path);
   if (text.starts_with("/proc/") || text.starts_with("/dev/")) return std::nullopt;
+  PathKind kind = pathkind(text);
+  if (kind != PathKind::file && kind != PathKind::missing) return std::nullopt;
   return text;
 }
 
@@ -89,11 +97,21 @@ std::FILE* createbeside(const std::string& path, bool binary, std::string& made)
 OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::open(const std::string& target, bool binary, const std::vector<std::string>& inputs) {
+  return openas(target, binary, inputs, false);
+}
+
+bool OutputFile::openmessages(const std::string& target, const std::vector<std::string>& inputs) {
+  return openas(target, false, inputs, true);
+}
+
+bool OutputFile::openas(const std::string& target, bool binary, const std::vector<std::string>& inputs, bool keep) {
   discard();
   failure_ = Failure::none;
   reason_.clear();
   target_ = target;
   inputs_ = inputs;
+  keep_ = keep;
+  messages_.clear();
   PathKind kind = pathkind(target);
   if (kind == PathKind::directory) {
     failure_ = Failure::folder;
@@ -133,7 +151,10 @@ bool OutputFile::open(const std::string& target, bool binary, const std::vector<
     return false;
   }
   owned_ = true;
-  slot_ = publish(path_, fileno(file_));
+  // An error file's messages reach the new file as they are written, for the handler.
+  if (keep) std::setvbuf(file_, nullptr, _IONBF, 0);
+  std::string old = keep && kind == PathKind::file && !islink(target) ? target : std::string();
+  slot_ = publish(path_, fileno(file_), keep, final_, old);
   return true;
 }
 
@@ -159,9 +180,11 @@ void OutputFile::fail(Failure failure, int error) {
 }
 
 void OutputFile::write(std::string_view bytes) {
+  if (keep_) messages_.append(bytes);
   if (!file_ || failed() || bytes.empty()) return;
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(Failure::write, errno);
+  else if (keep_ && slot_ >= 0) slotwritten[slot_].store(true);
 }
 
 void OutputFile::print(const char* format, ...) {
@@ -252,8 +275,18 @@ void removeoldoutput(const std::string& path) {
 }
 
 void removeopenoutputs() {
-  for (int i = 0; i < kSlots; ++i)
-    if (const char* name = published[i].load()) closeandremove(slotfds[i].load(), name);
+  for (int i = 0; i < kSlots; ++i) {
+    const char* name = published[i].load();
+    if (!name) continue;
+    if (!slotkeep[i].load()) {
+      closeandremove(slotfds[i].load(), name);
+    } else if (slotwritten[i].load()) {
+      closeandreplace(slotfds[i].load(), name, slotfinals[i].c_str());
+    } else {
+      closeandremove(slotfds[i].load(), name);
+      if (!slotolds[i].empty()) closeandremove(-1, slotolds[i].c_str());
+    }
+  }
 }
 
 void removeoninterrupt() { oninterrupt(oninterruptsignal); }

@@ -11,10 +11,19 @@
 //
 // A target is refused when it is a folder or one of the run's inputs (given at `open`, or
 // learnt later with `addinput`, as a C source's headers are): the input is then never
-// replaced. The handler that `removeoninterrupt` installs for the signals that end a tool
-// (the interrupt, a hang-up, a request to end, ...: process.h) removes the new files of every
+// replaced. A target that is a link is written where the link leads (`landing`, process.h),
+// also when that file is not made yet; the tools compare their outputs with `samepath`, which
+// follows the links the same way, so that two outputs that land in one file are refused
+// before either is written.
+//
+// The handler that `removeoninterrupt` installs for the signals that end a tool (the
+// interrupt, a hang-up, a request to end, ...: process.h) removes the new files of every
 // output still open (their names kept in a fixed registry the handler reads without
-// allocating) and ends the process with the signal's status: 2 when interrupted.
+// allocating) and ends the process with the signal's status: 2 when interrupted. An error
+// file (`openmessages`) is the exception: its messages reach the disk as they are written, and
+// the handler puts them in place of the target, so that what a run reported before it was
+// ended stays; with none reported, an old file of that name goes, as it would pass for this
+// run's.
 #pragma once
 
 #include <cstdio>
@@ -37,6 +46,9 @@ class OutputFile {
   // Opens `target`: text mode translates line ends where the host does. False, with
   // `failure`, when the target is refused or cannot be made.
   bool open(const std::string& target, bool binary, const std::vector<std::string>& inputs = {});
+  // Opens an error file (text): each write reaches the new file at once, what was written is
+  // kept (`messages`), and a signal that ends the tool puts the file in place (above).
+  bool openmessages(const std::string& target, const std::vector<std::string>& inputs = {});
   // Writes to standard output (checked; never removed).
   void openstdout();
   bool isopen() const { return file_ != nullptr; }
@@ -68,12 +80,16 @@ class OutputFile {
   void abandon();
 
   const std::string& target() const { return target_; }
+  // What an error file was given to write, all of it, also what a failed write dropped: a
+  // tool whose error file cannot be written or is dropped shows it on the error stream.
+  const std::string& messages() const { return messages_; }
   Failure failure() const { return failure_; }
   // The system's reason for a failed create or write ("No space left on device"), or the
   // input that the target is.
   const std::string& reason() const { return reason_; }
 
  private:
+  bool openas(const std::string& target, bool binary, const std::vector<std::string>& inputs, bool keep);
   void fail(Failure failure, int error);
   void release();
 
@@ -83,6 +99,8 @@ class OutputFile {
   std::string path_;        // where the bytes go: the new file, or the device itself
   std::string final_;       // what the new file is renamed to (symbolic links followed)
   int slot_ = -1;           // interrupt registry
+  bool keep_ = false;       // an error file: its messages are kept
+  std::string messages_;
   std::vector<std::string> inputs_;
   Failure failure_ = Failure::none;
   std::string reason_;

@@ -116,16 +116,10 @@ std::vector<std::string> splitcmdline(std::string_view line) {
 
 namespace {
 
-// The name `samepath` compares: absolute, the existing part resolved, without "." and "..".
-std::string comparablename(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::path full = fs::absolute(fs::path(path), error);
-  if (error) full = fs::path(path);
-  // A name none of whose steps exist is left as it is: absolute first.
-  fs::path resolved = fs::weakly_canonical(full, error);
-  if (!error) full = resolved;
-  std::string text = full.lexically_normal().generic_string();
+// Links followed one after another at most, as the system does before it gives up (a loop).
+constexpr int kMaxLinks = 40;
+
+std::string foldcase(std::string text) {
 #ifdef _WIN32
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 #endif
@@ -134,9 +128,37 @@ std::string comparablename(const std::string& path) {
 
 }  // namespace
 
-bool samepath(const std::string& a, const std::string& b) {
-  return samefile(a, b) || comparablename(a) == comparablename(b);
+std::string landing(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path full = fs::absolute(fs::path(path), error);
+  if (error) full = fs::path(path);
+  for (int link = 0; link <= kMaxLinks; ++link) {
+    fs::path real = fs::canonical(full, error);
+    if (!error) return real.lexically_normal().generic_string();
+    // Not there (yet): its folders resolved, its last step as it is, unless that is a link,
+    // whose file is where the bytes go.
+    fs::path name = full.filename();
+    if (name.empty() || name == "." || name == "..") break;
+    fs::path folder = fs::weakly_canonical(full.parent_path(), error);
+    if (error) folder = full.parent_path();
+    full = folder / name;
+    if (!fs::is_symlink(full, error)) break;
+    fs::path to = fs::read_symlink(full, error);
+    if (error) break;
+    full = to.is_absolute() ? to : folder / to;
+  }
+  fs::path resolved = fs::weakly_canonical(full, error);
+  if (!error) full = resolved;
+  return full.lexically_normal().generic_string();
 }
+
+std::string pathkey(const std::string& path) {
+  if (auto id = fileid(path)) return "=" + std::to_string(id->device) + ":" + std::to_string(id->number);
+  return foldcase(landing(path));
+}
+
+bool samepath(const std::string& a, const std::string& b) { return pathkey(a) == pathkey(b); }
 
 namespace {
 

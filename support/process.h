@@ -112,6 +112,10 @@ class DirHold {
   std::string path_;              // the lock file
 };
 
+// True when `dir` is a private directory that a running process holds now (`DirHold`): a
+// folder that only a live run uses.
+bool heldprivatedir(const std::string& dir);
+
 // Removes the private directories under `parent` (the current directory when empty) that a
 // process held and no longer holds: what a run killed before its own clean-up left. A
 // directory that is held, that holds no lock file, or that belongs to another user is never
@@ -122,14 +126,30 @@ void removeabandoneddirs(const std::string& parent);
 enum class PathKind { missing, file, directory, other };
 PathKind pathkind(const std::string& path);
 
+// The identity of an existing file or folder: its device and file number (volume and file
+// index on Windows); nothing when the name leads to none.
+struct FileId {
+  std::uint64_t device = 0, number = 0;
+  bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> fileid(const std::string& path);
 // True when both names exist and reach the same file (device and file number, so links, "./"
 // and absolute spellings of one file compare equal). A tool checks each output against its
 // inputs with this before it opens the output for writing.
 bool samefile(const std::string& a, const std::string& b);
-// True when two names lead to one file, existing or still to be made: the same existing file
-// (`samefile`), or the same name once made absolute, with the links of its folders followed and
-// its "." and ".." steps taken out (in one case where names ignore case). Outputs are checked
-// against one another with this, as two that do not exist yet may still be one.
+// Where a file written under `path` lands: the name made absolute, the links of its folders
+// followed, its "." and ".." steps taken out, and, when the name is itself a link, the file the
+// link leads to, followed from link to link even where that file is not made yet (a link to
+// "a.o" before a.o exists lands in a.o). The output file writes there (outputfile.h).
+std::string landing(const std::string& path);
+// One text for each file a name may lead to: an existing file by its identity (`fileid`), so
+// that every name of it, hard links too, gives the same text; a name not made yet by its
+// `landing` (in one case where names ignore case). A run that compares many names makes each
+// one's key once and compares the keys.
+std::string pathkey(const std::string& path);
+// True when two names lead to one file, existing or still to be made: their `pathkey`s are
+// equal. Outputs are checked against one another with this, as two that do not exist yet may
+// still be one.
 bool samepath(const std::string& a, const std::string& b);
 
 // The signals that end a tool from outside and that it catches, so that what it made is removed
@@ -175,8 +195,10 @@ std::FILE* createnewfile(const std::string& path, bool binary);
 bool replacefile(const std::string& from, const std::string& to);
 // True when an existing file may be written by this process.
 bool writable(const std::string& path);
-// Closes a descriptor and removes a file from inside a signal handler.
+// Closes a descriptor (none when negative) and removes a file from inside a signal handler.
 void closeandremove(int fd, const char* path);
+// Closes a descriptor and renames `from` over `to` from inside a signal handler.
+void closeandreplace(int fd, const char* from, const char* to);
 
 // Makes room on the heap for about `bytes` that the program is about to allocate: the pages are
 // taken from the system in one call and stay with the heap when freed, so the allocations that

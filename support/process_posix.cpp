@@ -326,6 +326,16 @@ void DirHold::release() {
   handle_ = kNone;
 }
 
+bool heldprivatedir(const std::string& dir) {
+  std::string lock = dir + '/' + kHoldFile;
+  int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  // A lock on another open of the file, this process's own too, refuses this one.
+  bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
 void removeabandoneddirs(const std::string& parent) {
   std::string base = parent.empty() ? "." : parent;
   if (!ispathsep(base.back())) base += '/';
@@ -374,10 +384,17 @@ PathKind pathkind(const std::string& path) {
   return PathKind::other;
 }
 
+std::optional<FileId> fileid(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool samefile(const std::string& a, const std::string& b) {
-  struct stat first, second;
-  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  auto first = fileid(a);
+  if (!first) return false;
+  auto second = fileid(b);
+  return second && *first == *second;
 }
 
 std::FILE* createnewfile(const std::string& path, bool) {
@@ -400,6 +417,11 @@ bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 void closeandremove(int fd, const char* path) {
   if (fd >= 0) ::close(fd);
   ::unlink(path);
+}
+
+void closeandreplace(int fd, const char* from, const char* to) {
+  if (fd >= 0) ::close(fd);
+  ::rename(from, to);
 }
 
 void prepareheap(std::size_t bytes) {

@@ -221,6 +221,17 @@ void DirHold::release() {
   ::DeleteFileA(path_.c_str());
 }
 
+bool heldprivatedir(const std::string& dir) {
+  // The holder shares the file with no one: an open fails while it lives.
+  HANDLE file = ::CreateFileA((dir + '\\' + kHoldFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 void removeabandoneddirs(const std::string& parent) {
   std::string base = parent.empty() ? "." : parent;
   if (!ispathsep(base.back())) base += '\\';
@@ -280,10 +291,8 @@ PathKind pathkind(const std::string& path) {
   return PathKind::file;
 }
 
-namespace {
-
 // Volume serial number and file index of an existing file or directory.
-std::optional<std::tuple<DWORD, DWORD, DWORD>> fileidentity(const std::string& path) {
+std::optional<FileId> fileid(const std::string& path) {
   HANDLE handle = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -291,15 +300,14 @@ std::optional<std::tuple<DWORD, DWORD, DWORD>> fileidentity(const std::string& p
   bool ok = ::GetFileInformationByHandle(handle, &info) != 0;
   ::CloseHandle(handle);
   if (!ok) return std::nullopt;
-  return std::make_tuple(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+  return FileId{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-}  // namespace
-
 bool samefile(const std::string& a, const std::string& b) {
-  auto first = fileidentity(a);
-  auto second = fileidentity(b);
-  return first && second && *first == *second;
+  auto first = fileid(a);
+  if (!first) return false;
+  auto second = fileid(b);
+  return second && *first == *second;
 }
 
 std::FILE* createnewfile(const std::string& path, bool binary) {
@@ -333,6 +341,11 @@ void closeandremove(int fd, const char* path) {
   // An open file cannot be removed here: close it first.
   if (fd >= 0) ::_close(fd);
   ::DeleteFileA(path);
+}
+
+void closeandreplace(int fd, const char* from, const char* to) {
+  if (fd >= 0) ::_close(fd);
+  ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING);
 }
 
 void prepareheap(std::size_t) {}

@@ -129,6 +129,24 @@ void addfilewords(CountdownTable& table, const std::string& path) {
   }
 }
 
+namespace {
+
+std::string withouttrailingsep(std::string path) {
+  if (!path.empty() && ispathsep(path.back())) path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::vector<std::string> pathlistfiles(const CountdownTable& table) {
+  std::vector<std::string> files;
+  for (int i = 0; i < table.size(); ++i) {
+    std::string path = withouttrailingsep(table[i].text);
+    if (pathkind(path) == PathKind::file) files.push_back(std::move(path));
+  }
+  return files;
+}
+
 CountdownTable expandpaths(CountdownTable& table) {
   CountdownTable result(table.capacity());
   for (int i = 0; i < table.size(); ++i) {

@@ -35,6 +35,9 @@ void addfilewords(CountdownTable& table, const std::string& path);
 // Turns a table of paths into a table of directories: a trailing separator is cut, missing
 // paths are dropped, a regular file is replaced by the words it holds.
 CountdownTable expandpaths(CountdownTable& table);
+// The entries of a table of paths that `expandpaths` reads as lists of further directories
+// (regular files, a trailing separator cut): files the run reads, which no output may replace.
+std::vector<std::string> pathlistfiles(const CountdownTable& table);
 
 // Appends the ';'-separated paths of an environment variable; a full table stops the tool
 // with "too many pathnames".

@@ -54,6 +54,7 @@ void fixture(const testing_support::TempDir& dir) {
   testing_support::writefile(dir.file("keep.o"), "an old object");
   testing_support::writefile(dir.file("csrc.s"), " .source \"ok.c:1-2\"\n nop\n");
   testing_support::writefile(dir.file("ok.c"), "int main(void) { return 0; }\n");
+  testing_support::writefile(dir.file("list.ls"), "sub\n");  // a list of include directories
   fs::create_directories(dir.file("sub"));
   fs::create_directories(dir.file("adir"));
 }
@@ -77,6 +78,9 @@ const CollisionCase kCollisions[] = {
     {{"-o", "sub/../keep.s", "keep.s"}, "keep.s", "object sub/../keep.s would overwrite the source keep.s"},
     {{"-l", "-o", "new.o", "+l./sub/../new.o", "keep.s"}, "keep.s", "listing ./sub/../new.o would overwrite the object new.o"},
     {{"-l", "-o", "new.o", "+enew.ls", "keep.s"}, "keep.s", "error file new.ls would overwrite the listing new.ls"},
+    // An include path that is a file is read as a list of further directories.
+    {{"-ilist.ls", "+llist.ls", "keep.s"}, "keep.s", "listing list.ls would overwrite the include path list list.ls"},
+    {{"-ilist.ls", "+elist.ls", "keep.s"}, "keep.s", "error file list.ls would overwrite the include path list list.ls"},
     // Included files are known once the first pass has read them, before any output is open.
     {{"-o", "hdr.s", "main.s"}, "main.s", "object hdr.s would overwrite the input hdr.s"},
     {{"+lhdr.s", "main.s"}, "main.s", "listing hdr.s would overwrite the input hdr.s"},
@@ -132,6 +136,19 @@ TEST(Collisions, ALinkReachesItsFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "#error ca05 keep.s:0 object link.s would overwrite the source keep.s\n");
   EXPECT_EQ(snapshot(dir), before);
+}
+
+// A link to a file not made yet leads where it points: an output of that name is that file.
+TEST(Collisions, ALinkToAFileNotMadeYetReachesIt) {
+  testing_support::TempDir dir;
+  fixture(dir);
+  fs::create_symlink("fresh.o", dir.file("link.ls"));
+  auto before = snapshot(dir);
+  Outcome r = runin(dir, {"-l", "-o", "fresh.o", "+llink.ls", "keep.s"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error ca05 keep.s:0 listing link.ls would overwrite the object fresh.o\n");
+  EXPECT_EQ(snapshot(dir), before);
+  EXPECT_FALSE(fs::exists(dir.file("fresh.o")));
 }
 
 TEST(Collisions, ALinkToACSourceReachesItsFile) {
@@ -217,6 +234,16 @@ TEST(Failures, AFailedSourceLeavesNoOldObject) {
 }
 
 #ifndef _WIN32
+// An error file that cannot be written: its messages go to the error stream, before the
+// failure that says so.
+TEST(Failures, ErrorFileThatCannotBeWrittenShowsItsMessages) {
+  testing_support::TempDir dir;
+  fixture(dir);
+  Outcome r = runin(dir, {"+e/dev/full", "bad.s"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error ca05 bad.s:1\tvalue too large\ncan't create /dev/full: No space left on device\n");
+}
+
 TEST(Failures, DependenciesOnAFullDevice) {
   testing_support::TempDir dir;
   fixture(dir);

@@ -538,13 +538,16 @@ TEST_F(Cc05Run, OutputThatWouldReplaceTheSourceIsRefused) {
   EXPECT_EQ(run({"-ec", "k.ls"}).status, 0);
 }
 
-// Outputs of two sources that are one file (in the folder of -cl, -ce or -co, or by a link), or
-// an output that is another source of the run, are refused for both sources before any pass
-// runs; so is an output that is the configuration file. Every file is left whole.
+// Outputs of two sources that are one file (in the folder of -cl, -ce or -co, or by a link,
+// also one to a file not made yet), two outputs of one source that are one file, or an output
+// that is another source of the run, are refused for the sources before any pass runs; so is an
+// output that is the configuration file. Every file is left whole; the messages come in the
+// order of the sources.
 TEST_F(Cc05Run, OutputsThatMeetAnotherFileOfTheRunAreRefused) {
-  for (const char* folder : {"d1", "d2", "lst", "errs", "objs", "L"}) fs::create_directory(dir.file(folder));
+  for (const char* folder : {"d1", "d2", "d3", "lst", "errs", "objs", "L"}) fs::create_directory(dir.file(folder));
   writefile(dir.file("d1/u.c"), "int x;\n");
   writefile(dir.file("d2/u.c"), "int y;\n");
+  writefile(dir.file("d3/u.c"), "int z;\n");
   writefile(dir.file("b.c"), "int b;\n");
   writefile(dir.file("a.c"), "int a;\n");
   writefile(dir.file("m1.ls"), "-t tmp\n");
@@ -552,22 +555,36 @@ TEST_F(Cc05Run, OutputsThatMeetAnotherFileOfTheRunAreRefused) {
     const char* name;
     std::vector<std::string> args;
     std::string err;
-    const char* link = nullptr;  // made a link to b.c
+    const char* link = nullptr;  // made a link to `to`
+    const char* to = "b.c";
   };
   std::vector<Case> cases = {
       {"listings in one folder", {"-l", "-cl", "lst", "d1/u.c", "d2/u.c"}, "d1/u.c and d2/u.c would both write lst" + sep + "u.ls\n"},
       {"error files in one folder", {"-e", "-ce", "errs", "d1/u.c", "d2/u.c"}, "d1/u.c and d2/u.c would both write errs" + sep + "u.err\n"},
       {"objects in one folder", {"-co", "objs", "d1/u.c", "d2/u.c"}, "d1/u.c and d2/u.c would both write objs" + sep + "u.o\n"},
+      {"objects of three in one folder", {"-co", "objs", "d1/u.c", "d2/u.c", "d3/u.c"},
+       "d1/u.c and d2/u.c would both write objs" + sep + "u.o\nd1/u.c and d3/u.c would both write objs" + sep +
+           "u.o\nd2/u.c and d3/u.c would both write objs" + sep + "u.o\n"},
       {"listing that is the configuration file", {"-f", "m1.ls", "-l", "m1.c"},
        "output file m1.ls would overwrite the configuration file m1.ls\n"},
 #ifndef _WIN32
       {"listing that is a link to another source", {"-l", "b.c", "a.c"}, "a.c would write over b.c\n", "a.ls"},
       {"listing in its folder that is a link", {"-l", "-cl", "L", "b.c", "a.c"}, "a.c would write over b.c\n", "L/a.ls"},
       {"error file that is a link", {"-e", "b.c", "a.c"}, "a.c would write over b.c\n", "a.err"},
+      {"listing that is a link to its object, not made yet", {"-l", "a.c"}, "a.c would write a.o and a.ls, which are one file\n",
+       "a.ls", "a.o"},
+      {"listing that is a link to another source's object", {"-l", "a.c", "b.c"},
+       "a.c and b.c would both write a.ls and b.o, which are one file\n", "a.ls", "b.o"},
+      {"error file that is a link to its object", {"-e", "a.c"}, "a.c would write a.o and a.err, which are one file\n", "a.err",
+       "a.o"},
+      {"link followed by a link", {"-e", "a.c"}, "a.c would write a.o and a.err, which are one file\n", "a.err", "L/x.o"},
 #endif
   };
+#ifndef _WIN32
+  fs::create_symlink("../a.o", dir.file("L/x.o"));
+#endif
   for (const Case& c : cases) {
-    if (c.link) fs::create_symlink(fs::relative(dir.file("b.c"), fs::path(dir.file(c.link)).parent_path()), dir.file(c.link));
+    if (c.link) fs::create_symlink(fs::relative(dir.file(c.to), fs::path(dir.file(c.link)).parent_path()), dir.file(c.link));
     Result result = run(c.args);
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_EQ(result.err, c.err) << c.name;

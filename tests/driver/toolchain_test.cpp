@@ -239,6 +239,47 @@ TEST(Toolchain, FullDiskLeavesNoOutputFile) {
 }
 #endif
 
+#ifdef __linux__
+// A full disk under an error file: each pass that reports errors and cannot write them shows
+// them on the error stream with the reason, fails, and leaves no error file, not even the old
+// one, which would read as this run's.
+TEST(Toolchain, FullDiskErrorFileShowsItsMessages) {
+  TempDir dir;
+  testing_support::writefile(dir.file("e.c"), "#error one\nint x;\n#error two\n");
+  testing_support::writefile(dir.file("bad.ir"), "not an intermediate file");
+  testing_support::writefile(dir.file("bad.s"), " dc.b 300\n");
+  const struct {
+    const char* program;
+    std::string arguments;  // the error file is x.err on the full file system, the cwd
+    std::string messages;
+  } passes[] = {
+      {CP05_PROGRAM, "+e x.err -e -o " + quoted(dir.file("e.i")) + " " + quoted(dir.file("e.c")),
+       "#error cp05 " + dir.file("e.c") + ":1 one\n#error cp05 " + dir.file("e.c") + ":3 two\n"},
+      {CG05_PROGRAM, "+e x.err -o " + quoted(dir.file("x.s")) + " " + quoted(dir.file("bad.ir")),
+       "#error cg05 " + dir.file("bad.ir") + ":0\tbad intermediate file " + dir.file("bad.ir") + "\n"},
+      {CA05_PROGRAM, "+e x.err -o " + quoted(dir.file("bad.o")) + " " + quoted(dir.file("bad.s")),
+       "#error ca05 " + dir.file("bad.s") + ":1\tvalue too large\n"},
+  };
+  std::filesystem::create_directory(dir.file("full"));
+  for (const auto& pass : passes) {
+    std::string script = "mount -t tmpfs -o size=64k none " + quoted(dir.file("full")) + " && cd " + quoted(dir.file("full")) +
+                         " && echo old > x.err && (dd if=/dev/zero of=fill bs=1k 2>/dev/null; true) && { " +
+                         quoted(pass.program) + " " + pass.arguments + " 2>" + quoted(dir.file("err.txt")) +
+                         "; echo $? > " + quoted(dir.file("status.txt")) + "; ls > " + quoted(dir.file("left.txt")) + "; }";
+    std::string command = "unshare -rm sh -c '" + script + "' >/dev/null 2>&1";
+    std::filesystem::remove(dir.file("status.txt"));
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(dir.file("status.txt")))
+      GTEST_SKIP() << "no file system of its own here";
+    std::string program = std::filesystem::path(pass.program).filename().string();
+    std::string err = testing_support::readfile(dir.file("err.txt"));
+    EXPECT_EQ(testing_support::readfile(dir.file("status.txt")), "1\n") << program;
+    EXPECT_EQ(err.find(pass.messages), 0u) << program << ": " << err;
+    EXPECT_NE(err.find("x.err: No space left on device"), std::string::npos) << program << ": " << err;
+    EXPECT_EQ(testing_support::readfile(dir.file("left.txt")), "fill\n") << program;
+  }
+}
+#endif
+
 // A #line that names a file that is not there leaves a correct program correct: its listing
 // shows the code without the C lines, with a warning, and the object is made.
 TEST(Toolchain, ListingOfASourceWhoseLineNamesAMissingFile) {

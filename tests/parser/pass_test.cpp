@@ -172,14 +172,28 @@ TEST(Command, OutputNamingAnInputIsRefused) {
       {"preprocessed text over a header", {"-e", "-o", "h.h"}, "#error cp05 t.c:1 can't create h.h: it is an input\n"},
       {"over a -h header", {"-o", "g.h", "-hg.h"}, "#error cp05 t.c:0 can't create g.h: it is an input\n"},
       {"error file over a header", {"-e", "-o", "t.i", "+eh.h"}, "#error cp05 t.c:1 can't create h.h: it is an input\n"},
+      // An include path that is a file is read as a list of further directories.
+      {"over a list of include directories", {"-ilst", "-e", "-o", "lst"}, "#error cp05 t.c:0 can't create lst: it is an input\n"},
+      {"error file over a list of include directories", {"-ilst", "-e", "-o", "t.i", "+elst"},
+       "#error cp05 t.c:0 can't create lst: it is an input\n"},
   };
   for (const Case& c : cases) {
-    auto r = runcp05("#include \"h.h\"\nint x;\n", c.options, {{"h.h", "int y;\n"}, {"g.h", "int z;\n"}});
+    auto r = runcp05("#include \"h.h\"\nint x;\n", c.options, {{"h.h", "int y;\n"}, {"g.h", "int z;\n"}, {"lst", "sub\n"}});
     EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
     EXPECT_FALSE(r.files.count("h.h")) << c.name << ": the header changed";  // left out when unchanged
     EXPECT_FALSE(r.files.count("g.h")) << c.name << ": the header changed";
+    EXPECT_FALSE(r.files.count("lst")) << c.name << ": the list changed";
   }
+}
+
+// An error file found to be a header once the source is read is dropped: the messages it held
+// go to the error stream with those after, none is lost.
+TEST(Command, MessagesOfAnErrorFileFoundToBeAHeaderAreShown) {
+  auto r = runcp05("#error first\n#include \"h.h\"\n#error second\n", {"-e", "-o", "t.i", "+eh.h"}, {{"h.h", "int y;\n"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error cp05 t.c:1 first\n#error cp05 t.c:2 can't create h.h: it is an input\n#error cp05 t.c:3 second\n");
+  EXPECT_FALSE(r.files.count("h.h"));
 }
 
 // Only regular files are read: a device would be read for ever, a folder holds no bytes.
@@ -474,6 +488,65 @@ TEST(Regressions, InputsFromFuzzing) {
 #ifndef _WIN32
 namespace {
 
+// The error file of an interrupted run holds the messages reported before the interruption, in
+// place of an old one; with none reported, the old one is gone: it would read as this run's.
+TEST(Interrupt, ErrorFileKeepsTheMessagesReportedBefore) {
+  namespace fs = std::filesystem;
+  std::string body = "#define A(x) x x x x\n#define B(x) A(A(A(x)))\n#define C(x) B(B(x))\n";
+  for (int i = 0; i < 20000; ++i) body += "C(word)\n";
+  struct Case {
+    const char* name;
+    const char* first;     // the source's first line
+    const char* messages;  // what the error file holds after (null: no error file)
+  };
+  const Case cases[] = {
+      {"messages before", "#error first\n", "#error cp05 big.c:1 first\n"},
+      {"no message before", "\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempDir dir;
+    testing_support::writefile(dir.file("big.c"), c.first + body);
+    testing_support::writefile(dir.file("big.err"), "old\n");
+    std::string cp05 = (fs::path(support::selfpath()).parent_path() / "cp05").string();
+    std::string command = "cd '" + dir.path() + "' && (" + cp05 + " +e big.err -e -o big.i big.c & echo $! > pid; wait $!; echo $? > rc) &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto waitfor = [&](const std::string& name) {
+      for (int i = 0; i < 1200 && !fs::exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return fs::exists(name);
+    };
+    auto writing = [&] {
+      for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("big.i.tmp")) return true;
+      return false;
+    };
+    // The message is on the disk once the error file's new file holds bytes.
+    auto reported = [&] {
+      for (const auto& entry : fs::directory_iterator(dir.path())) {
+        std::error_code error;
+        auto size = fs::file_size(entry.path(), error);
+        if (entry.path().filename().string().starts_with("big.err.tmp") && !error && size > 0) return true;
+      }
+      return false;
+    };
+    for (int i = 0; i < 1200 && !writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(writing()) << c.name;
+    for (int i = 0; i < 40 && c.messages && !reported(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(waitfor(dir.file("pid"))) << c.name;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
+    ASSERT_TRUE(waitfor(dir.file("rc"))) << c.name;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n") << c.name;
+    EXPECT_FALSE(fs::exists(dir.file("big.i"))) << c.name;
+    if (c.messages)
+      EXPECT_EQ(testing_support::readtext(dir.file("big.err")), c.messages) << c.name;
+    else
+      EXPECT_FALSE(fs::exists(dir.file("big.err"))) << c.name;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << c.name << ": " << entry.path();
+  }
+}
+
 TEST(Interrupt, RemovesTheOutputBeingWritten) {
   // Each line expands to 4^6 tokens: the run lasts long enough to be interrupted.
   namespace fs = std::filesystem;
@@ -520,6 +593,15 @@ TEST(Command, OutputThatCannotBeWrittenIsAnError) {
   auto r = runcp05(source, {"-e", "-o", "/dev/full"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("can't write /dev/full: No space left on device"), std::string::npos) << r.err;
+}
+
+// An error file that cannot be written: its messages go to the error stream, before the
+// failure that says so.
+TEST(Command, ErrorFileThatCannotBeWrittenShowsItsMessages) {
+  auto r = runcp05("#error one\nx\n#error two\n", {"-e", "-o", "t.i", "+e/dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error cp05 t.c:1 one\n#error cp05 t.c:3 two\ncp05: can't write /dev/full: No space left on device\n");
+  EXPECT_FALSE(r.files.count("t.i"));
 }
 
 // Standard output on a full device, as the real program writes it: every form of output fails

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/handoff.h"
 #include "support/outputfile.h"
 #include "support/process.h"
+#include "support/readlist.h"
 #include "tests/common/golden.h"
 
 #ifndef _WIN32
@@ -148,6 +150,15 @@ const Case kCases[] = {
        return o.commit() && std::filesystem::is_symlink(d + "/link.txt");
      },
      true, Failure::none, "through"},
+    // A link to a file not made yet leads there too: the file is made whole, the link stays.
+    {"a symbolic link to a file not made yet", false,
+     [](OutputFile& o, const std::string& d) {
+       std::filesystem::create_symlink("out.txt", d + "/link.txt");
+       if (!o.open(d + "/link.txt", false)) return false;
+       o.write("through");
+       return o.commit() && std::filesystem::is_symlink(d + "/link.txt");
+     },
+     true, Failure::none, "through"},
     // A link into /proc names an open descriptor (as /dev/stdout does): written through, and
     // neither the link nor what it leads to is ever replaced or removed.
     {"a link to a descriptor", true,
@@ -208,6 +219,46 @@ INSTANTIATE_TEST_SUITE_P(Runs, OutputFileCase, testing::ValuesIn(kCases),
                            return name;
                          });
 
+// A read list is written only into the file made for it: an empty file in a folder a running
+// driver holds, none of the pass's own files. A name of anything else in the variable (the
+// source, a header, a file not there, a file of a folder no run holds) writes nothing.
+TEST(ReadList, WrittenOnlyIntoTheFileMadeForIt) {
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("a.c"), "int x;\n");
+  testing_support::writefile(dir.file("loose.lst"), "");
+  auto folder = support::makeprivatedir(dir.path());
+  ASSERT_TRUE(folder);
+  const std::string list = *folder + support::nativesep() + "cc05.qv4";
+  testing_support::writefile(list, "");
+  const char* saved = std::getenv(handoff::kReadListVariable);
+  std::string old = saved ? saved : "";
+  auto ask = [](const std::string& path) { support::setenvvar(handoff::kReadListVariable, path.c_str()); };
+  const std::vector<std::string> names = {"a.c", "h.h", "a.c"};
+  for (const std::string& path : {dir.file("a.c"), dir.file("new.lst"), dir.file("loose.lst"), list}) {
+    ask(path);
+    EXPECT_FALSE(support::readlistrequest()) << path;
+    support::writereadlist(names, {}, {});
+  }
+  EXPECT_EQ(testing_support::readfile(dir.file("a.c")), "int x;\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("new.lst")));
+  EXPECT_EQ(testing_support::readfile(dir.file("loose.lst")), "");
+  EXPECT_EQ(testing_support::readfile(list), "");
+  {
+    support::DirHold hold;
+    ASSERT_TRUE(hold.take(*folder));
+    ask(list);
+    EXPECT_EQ(support::readlistrequest(), list);
+    support::writereadlist(names, {}, {list});  // the pass's own output: not written
+    EXPECT_EQ(testing_support::readfile(list), "");
+    support::writereadlist(names, {dir.file("a.c")}, {dir.file("a.o")});
+    EXPECT_EQ(testing_support::readfile(list), std::string("a.c\0h.h\0", 8));
+    EXPECT_EQ(support::readreadlist(testing_support::readfile(list)), (std::vector<std::string>{"a.c", "h.h"}));
+    // Once written it is no longer the empty file made for the list.
+    EXPECT_FALSE(support::readlistrequest());
+  }
+  support::setenvvar(handoff::kReadListVariable, saved ? old.c_str() : nullptr);
+}
+
 TEST(OutputFile, StandardOutputIsNeverRemoved) {
   OutputFile out;
   out.openstdout();
@@ -249,6 +300,54 @@ TEST(OutputFile, EndingSignalsRemoveTheNewFiles) {
   }
   EXPECT_FALSE(support::endedbysignal(1));
   EXPECT_FALSE(support::endedbysignal(139));  // a crash (SIGSEGV) is no ending signal
+}
+
+// An error file ended by a signal holds the messages written before it, in place of the old
+// file; with none written, the old file is gone, as it would read as this run's. The outputs
+// beside it are removed as ever.
+TEST(OutputFile, EndingSignalsKeepTheMessagesOfAnErrorFile) {
+  const struct {
+    const char* messages;  // written before the signal
+    const char* after;     // the error file after (null: none)
+  } cases[] = {{"#error one\n#error two\n", "#error one\n#error two\n"}, {"", nullptr}};
+  for (const auto& c : cases) {
+    testing_support::TempDir dir;
+    testing_support::writefile(dir.file("x.err"), "old");
+    testing_support::writefile(dir.file("out.txt"), "old");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      support::removeoninterrupt();
+      OutputFile errors, out;
+      if (!errors.openmessages(dir.file("x.err")) || !out.open(dir.file("out.txt"), false)) _exit(3);
+      out.write("partial");
+      errors.write(c.messages);
+      std::raise(SIGINT);
+      _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(testing_support::readfile(dir.file("out.txt")), "old");
+    if (c.after) {
+      EXPECT_EQ(testing_support::readfile(dir.file("x.err")), c.after);
+      EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"out.txt", "x.err"}));
+    } else {
+      EXPECT_EQ(names(dir.path()), std::vector<std::string>{"out.txt"});
+    }
+  }
+}
+
+// An error file keeps what it was given, also what a full device refused, for the tool to show.
+TEST(OutputFile, ErrorFileKeepsItsMessagesForTheErrorStream) {
+  OutputFile errors;
+  ASSERT_TRUE(errors.openmessages("/dev/full"));
+  errors.write("#error one\n");
+  errors.write("#error two\n");
+  EXPECT_FALSE(errors.commit());
+  EXPECT_EQ(errors.failure(), Failure::write);
+  EXPECT_EQ(errors.messages(), "#error one\n#error two\n");
 }
 
 // A tool run in-process keeps the handlers of its caller: they are back after the run.

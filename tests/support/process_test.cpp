@@ -103,7 +103,38 @@ TEST(SamePath, OneFileByAnySpelling) {
   // Through a link to a folder, to a file not made yet.
   std::filesystem::create_directory_symlink(dir.file("sub"), dir.file("via"));
   EXPECT_TRUE(support::samepath(dir.file("sub") + "/new.i", dir.file("via") + "/new.i"));
+  // A link to a file not made yet is that file, also through a link of its own and from
+  // another folder; a loop of links is no file but its own name.
+  std::filesystem::create_symlink("new.o", dir.file("a.ls"));
+  std::filesystem::create_symlink("../a.ls", dir.file("sub/b.ls"));
+  EXPECT_TRUE(support::samepath(dir.file("a.ls"), dir.file("new.o")));
+  EXPECT_TRUE(support::samepath(dir.file("sub/b.ls"), dir.file("new.o")));
+  EXPECT_TRUE(support::samepath(dir.file("via/b.ls"), dir.path() + "/sub/../new.o"));
+  EXPECT_FALSE(support::samepath(dir.file("a.ls"), dir.file("sub/new.o")));
+  EXPECT_EQ(support::landing("via/../x"), support::landing("x"));
+  std::filesystem::create_symlink("loop2", dir.file("loop1"));
+  std::filesystem::create_symlink("loop1", dir.file("loop2"));
+  EXPECT_FALSE(support::samepath(dir.file("loop1"), dir.file("new.o")));
+  EXPECT_TRUE(support::samepath(dir.file("loop1"), dir.file("loop1")));
+  // Hard links of one file are one file by their keys.
+  std::filesystem::create_hard_link(dir.file("a.s"), dir.file("hard.s"));
+  EXPECT_EQ(support::pathkey(dir.file("a.s")), support::pathkey(dir.file("hard.s")));
 #endif
+}
+
+// A private folder is held while its holder lives: by this process too, through another open.
+TEST(PrivateDir, HeldWhileItsHolderLives) {
+  testing_support::TempDir dir;
+  auto folder = support::makeprivatedir(dir.path());
+  ASSERT_TRUE(folder);
+  EXPECT_FALSE(support::heldprivatedir(*folder));
+  {
+    support::DirHold hold;
+    ASSERT_TRUE(hold.take(*folder));
+    EXPECT_TRUE(support::heldprivatedir(*folder));
+  }
+  EXPECT_FALSE(support::heldprivatedir(*folder));
+  EXPECT_FALSE(support::heldprivatedir(dir.path()));
 }
 
 TEST(PathSeparators, BothReadOneWritten) {
