@@ -55,7 +55,7 @@ Outcome run(const TempDir& dir, const std::string& program, const std::string& a
 }
 
 // The names in `dir`, so that a test sees a file made or left behind.
-std::vector<std::string> names(const TempDir& dir) {
+[[maybe_unused]] std::vector<std::string> names(const TempDir& dir) {
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(dir.path())) found.push_back(entry.path().filename().string());
   std::sort(found.begin(), found.end());
