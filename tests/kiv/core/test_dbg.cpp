@@ -865,18 +865,29 @@ std::string runstate(kiv::tools::DbgSession& session) {
 }
 
 // A command with "@N" (the address of the first code of line N, an address event that
-// leaves the other lines to the short way) made with the address.
+// leaves the other lines to the short way) or "@end:F" (the address of function F's end
+// record, its return) made with the address.
 std::string lineaddresses(kiv::tools::DbgSession& session, const std::string& line) {
   std::size_t at = line.find('@');
   if (at == std::string::npos) return line;
-  int number = std::stoi(line.substr(at + 1));
   std::uint32_t address = 0;
-  for (const kiv::DebugRecord& r : session.dbg->debug.records())
-    if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(number)) {
-      address = r.loc;
-      break;
-    }
-  EXPECT_NE(address, 0u) << "no code for line " << number;
+  if (line.compare(at + 1, 4, "end:") == 0) {
+    const std::string name = line.substr(at + 5);
+    for (const kiv::DebugRecord& r : session.dbg->debug.records())
+      if (r.kind == debuginfo::kFuncEnd && r.func && r.func->name == name) {
+        address = r.loc;
+        break;
+      }
+    EXPECT_NE(address, 0u) << "no end of " << name;
+  } else {
+    int number = std::stoi(line.substr(at + 1));
+    for (const kiv::DebugRecord& r : session.dbg->debug.records())
+      if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(number)) {
+        address = r.loc;
+        break;
+      }
+    EXPECT_NE(address, 0u) << "no code for line " << number;
+  }
   char hex[16];
   std::snprintf(hex, sizeof hex, "@0x%x", address);
   return line.substr(0, at) + hex;
@@ -1012,7 +1023,13 @@ namespace {
 // leaves.c: functions that call nothing, whose waiting frames are made from the lines passed
 // in them (a loop passes more than are kept, and the frame is made in the middle of it; a
 // function of many plain lines), with arguments of several sizes apart in the frame, stopped
-// inside them, stepped, finished, and their stack window lines told from inside them.
+// inside them, stepped, finished, and their stack window lines told from inside them. In each
+// program runs stop on functions' end records ("@end:F", an address event on F's return, and
+// a data event on a function's last store), then step, go, finish, ostep and istep on from
+// there, and instruction steps cross returns; in values.c an interrupt function ("*irq:F":
+// its vector set to F, pending, I clear) is stopped at its end and stepped out of by its rti.
+// Every frame of a function that has returned is gone after the next command, whichever way
+// the run left it.
 TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
 #ifndef CC05_PROGRAM
   GTEST_SKIP() << "no cc05 in this build";
@@ -1035,6 +1052,11 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
            {"break @50", "break /C:4 @16", "go", "stack", "go", "step", "stack", "go", "print /p qcalls.c:13:17"},
            {"break @50", "watch @46", "watch /C:2 @35 {eval depth}", "go", "stack", "watch", "perf"},
            {"break @50", "watch @22", "break /C:3 @33", "go", "stack", "go", "finish", "go", "print /p qcalls.c:19:26"},
+           {"break @50", "break /C:3 @end:leaf", "go", "stack", "step", "stack", "go", "stack", "perf"},
+           {"break @50", "break /C:2 @end:mid", "go", "stack", "istep", "stack", "istep", "stack", "finish", "stack", "perf"},
+           {"break @50", "break /C:5 @end:rec", "go", "stack", "go", "stack", "ostep", "stack", "istep 3", "stack", "perf"},
+           {"break @50", "dbreak /T:w hist[7]", "go", "stack", "step", "stack", "go", "stack", "go", "stack", "perf"},
+           {"break @50", "break /C:4 @end:tick", "go", "stack", "istep", "stack", "go", "stack", "step", "stack", "perf"},
        }},
       {"calls",
        {
@@ -1047,6 +1069,8 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
            {"break /C:250 @31", "go", "stack", "break", "go", "break", "perf"},
            {"break /C:5 @30", "break /C:3 @30", "go", "break", "go", "break", "go", "break", "stack"},
            {"break /C:50 @30", "watch /C:4 add()", "go", "watch", "go", "watch", "stack"},
+           {"break /C:40 @30", "break /C:7 @end:twice", "go", "stack", "step", "stack", "istep", "stack", "go", "stack", "perf"},
+           {"break /C:40 @30", "go", "break /C:3 @end:add", "go", "stack", "istep", "stack", "istep", "stack", "step", "stack"},
        }},
       {"leaves",
        {
@@ -1055,6 +1079,8 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
            {"break @47", "break /C:3 @22", "go", "stack", "eval wide", "go", "stack", "perf"},
            {"break @47", "watch /C:5 @20 {stack}", "watch /C:4 @33 {stack}", "go", "watch", "stack", "perf"},
            {"break @47", "break /C:2 walk()", "go", "stack", "go mix()", "stack", "step", "stack", "go", "stack"},
+           {"break @47", "break /C:4 @end:walk", "go", "stack", "step", "stack", "go", "stack", "perf"},
+           {"break @47", "break /C:3 @end:mix", "go", "stack", "istep", "istep", "stack", "ostep", "stack", "go", "perf"},
        }},
       {"recur",
        {
@@ -1062,6 +1088,15 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
            {"break /C:4 @25", "break /C:13 @10", "go", "stack", "go", "stack", "ostep", "stack"},
            {"break /C:6 @25", "go", "break total", "go", "stack", "go", "stack"},
            {"break /C:6 @25", "break /C:11 @11", "go", "break", "stack", "go", "break", "perf"},
+           {"break /C:30 @end:sum", "go", "stack", "istep", "stack", "istep 2", "stack", "finish", "stack", "perf"},
+           {"break /C:4 @end:sum", "go", "stack", "go", "stack", "step", "step", "stack", "go", "stack"},
+       }},
+      {"values",
+       {
+           {"break /C:2 @31", "go", "break @end:tick", "*irq:tick", "go", "stack", "istep", "stack", "step", "stack", "eval ticks"},
+           {"break /C:2 @31", "go", "*irq:tick", "go tick()", "stack", "go @end:tick", "istep", "stack", "go @end:setflag", "stack",
+            "istep", "stack", "step", "stack"},
+           {"break /C:3 @end:setflag", "go", "stack", "delete *", "*irq:tick", "step", "stack", "step", "stack", "perf"},
        }},
   };
   for (int chronology = 0; chronology < 2; ++chronology) {
@@ -1076,10 +1111,25 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
             session.dbg->chronology.set(chronology);
             if (plain) session.setonpump([] {});
             for (std::string line : script) {
-              if (std::size_t at = line.find('@'); at != std::string::npos && events[0] != '@') line.replace(at, 1, events);
+              if (line.starts_with("*irq:")) {
+                const kiv::SymbolRecord* handler = session.dbg->core.syms.rensym("_" + line.substr(5));
+                ASSERT_NE(handler, nullptr) << line;
+                session.dbg->core.mem.pokeword(0xFFFE, static_cast<std::uint16_t>(handler->value));
+                session.dbg->core.pending[0] |= 1;
+                session.dbg->core.regs.cc = static_cast<std::uint8_t>(session.dbg->core.regs.cc & ~kiv::cci);
+                states[plain] += "> " + line + "\n";
+                continue;
+              }
+              if (std::size_t at = line.find('@'); at != std::string::npos && events[0] != '@' && line.compare(at + 1, 4, "end:") != 0)
+                line.replace(at, 1, events);
               line = lineaddresses(session, line);
               session.command(line);
               states[plain] += "> " + line + "\n" + machinestate(session);
+              // A frame whose call has returned (the stack pointer above the one it was made
+              // at) is gone.
+              for (const auto& frame : session.dbg->frames)
+                EXPECT_LE(kiv::fullsp(session.dbg->core), frame->entrysp)
+                    << program.name << ": " << line << " leaves the frame of " << frame->func->name;
             }
             states[plain] += session.transcript;
             EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
