@@ -51,7 +51,7 @@ class Programs : public testing::Environment {
     };
     for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "tprog.c", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
                              "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex", "qprog.s", "badsum.s19",
-                             "badend.s19", "high.s19", "segment.hex", "linear.hex", "unknowntype.hex"})
+                             "badend.s19", "high.s19", "segment.hex", "linear.hex", "unknowntype.hex", "eprog.s"})
       copy(name);
     // The longest S1 record (255 bytes: address, 252 data bytes, checksum), 514 characters,
     // with its data at 0x100 on: 0, 1, 2, ...
@@ -91,6 +91,7 @@ class Programs : public testing::Environment {
                runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o") |
                runtool(CA05_PROGRAM, "-o xprog.o xprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o xprog.h05 xprog.o") |
                runtool(CA05_PROGRAM, "-o qprog.o qprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o qprog.h05 qprog.o") |
+               runtool(CA05_PROGRAM, "-o eprog.o eprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o eprog.h05 eprog.o") |
                runtool(CA05_PROGRAM, "-x -o context2/prog.o context2/prog.s") |
                runtool(LD05_PROGRAM, "-o context2/prog.h05 context2/prog.o");
 #ifdef CC05_PROGRAM
@@ -746,14 +747,18 @@ const kiv::DebugRecord* walklinerecat(kiv::Debugger& d, std::uint32_t address) {
   return found;
 }
 
-// The code record at the address (or the one after a function end there), else the function end.
+// The code record at the address (or the one after a function end there, past call, table and
+// file marker records), else the function end.
 const kiv::DebugRecord* walksteprecat(kiv::Debugger& d, std::uint32_t address) {
   const kiv::DebugRecord* end = nullptr;
   for (auto r = d.debug.records().begin(); r != d.debug.records().end(); ++r) {
     if (r->loc != address) continue;
-    if ((r->kind & debuginfo::kNonCodeKinds) == 0) return &*r;
+    if (debuginfo::iscoderecord(r->kind)) return &*r;
     if (r->kind == debuginfo::kFuncEnd) {
       auto n = std::next(r);
+      while (n != d.debug.records().end() && n->loc == address &&
+             (n->kind == debuginfo::kCall || n->kind == debuginfo::kTable || n->kind == debuginfo::kFileMarker))
+        ++n;
       if (n != d.debug.records().end() && n->loc == address) return &*n;
       if (!end) end = &*r;
     }
@@ -777,7 +782,7 @@ int walkaddrctx(kiv::Debugger& d, std::uint32_t address) {
 // Every address of every test program: the index answers as the walks over the records do
 // (line starts, the line at or below, the record a source step looks at, the context).
 TEST(AddressIndex, AnswersAsTheRecordWalks) {
-  for (const char* program : {"cprog.h05", "aprog.h05", "tprog.h05", "sprog.h05", "xprog.h05"}) {
+  for (const char* program : {"cprog.h05", "aprog.h05", "tprog.h05", "sprog.h05", "xprog.h05", "eprog.h05"}) {
     kiv::tools::DbgSession session;
     session.command("load " + relative(Programs::dir->file(program)));
     kiv::Debugger& d = *session.dbg;
@@ -796,6 +801,22 @@ TEST(AddressIndex, AnswersAsTheRecordWalks) {
     EXPECT_GT(lines, 0) << program;
     EXPECT_GT(steps, 0) << program;
     EXPECT_EQ(second > 0, std::string(program) == "xprog.h05") << program;
+  }
+}
+
+// eprog.s: main's end record shares its address with a table record of the debug section (an
+// offset there): a run or instruction steps past main's return pop its frame, as at any other
+// end.
+TEST(AddressIndex, AnEndBesideATableRecordIsAnEnd) {
+  for (const char* way : {"go", "istep 4"}) {
+    kiv::tools::DbgSession session;
+    session.command("load " + relative(Programs::dir->file("eprog.h05")));
+    session.stopafter(200);
+    session.command("go eprog.c:9");
+    ASSERT_EQ(session.dbg->frames.size(), 1u) << way;
+    session.command(way);
+    EXPECT_TRUE(session.dbg->frames.empty()) << way << " leaves " << session.dbg->frames.top()->func->name;
+    EXPECT_EQ(session.stackdepth, 0u) << way;
   }
 }
 
