@@ -107,7 +107,11 @@ class Programs : public testing::Environment {
       made |= runtool(CC05_PROGRAM, "-co . +debug " + name + ".c");
       made |= runtool(LD05_PROGRAM, "-o " + name + ".h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o " + name + ".o" + library);
     };
-    for (const char* name : {"qcalls", "values", "leaves"}) compile(folder + "/programs", name);
+    for (const char* name : {"qcalls", "values", "leaves", "regparams"}) compile(folder + "/programs", name);
+    // regparams.c once more, without the optimizer.
+    std::filesystem::copy_file(folder + "/programs/regparams.c", dir->file("regparamsno.c"));
+    made |= runtool(CC05_PROGRAM, "-co . -no +debug regparamsno.c");
+    made |= runtool(LD05_PROGRAM, "-o regparamsno.h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o regparamsno.o" + library);
     for (const char* name : {"calls", "recur"}) compile(folder + "/../../../bench/run", name);
 #endif
     std::filesystem::current_path(home);
@@ -1162,6 +1166,81 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
         }
       }
     }
+  }
+#endif
+}
+
+// regparams.c, compiled by cc05 with the optimizer and without it (-no): parameters of each
+// size and place, register ones (two of each function take the frame's register slots, the
+// others stay plain) beside plain ones, show the values passed where a run to their function
+// stops (in the stack's line, in the stack window's line made at the call, and to eval), and
+// the values the function gave them where it has changed them; the frames of a recursion that
+// changes its register parameter before each call show the values each call holds, and the
+// stack window the values each was passed. Register parameters live where the code keeps them:
+// a slot's cell is its parameter's own place in the frame.
+TEST(FrameValues, CompiledRegisterParametersAsPassedAndChanged) {
+#ifndef CC05_PROGRAM
+  GTEST_SKIP() << "no cc05 in this build";
+#else
+  struct Case {
+    std::string function;
+    std::string passed;  // the stack's line (and the stack window's) at its first line
+    int line;            // a line after it changed its parameters
+    std::string names;   // evaluated there
+    std::string changed;
+  };
+  const Case cases[] = {
+      {"pick", "pick(a=3,b=5,c=7)", 26, "a, b, c", "a = 4|b = 4|c = 7"},
+      {"later", "later(a=1000,b=20,c=30)", 34, "a, b, c", "a = 1000|b = -4|c = 60"},
+      {"mixed", "mixed(a=-300,b=40,c=70000,d=200,e=-5)", 43, "a, b, c, d, e", "a = -300|b = 41|c = 70000|d = 200|e = -6"},
+      {"third", "third(x=100000,a=6,b=7,c=8)", 51, "x, a, b, c", "x = 100000|a = 13|b = 7|c = 21"},
+      {"point", "point(p=$text,k=9)", 59, "*p, k", "*p = 98|k = 106"},
+      {"make", "make(x=11,y=12)", 69, "x, y, r.x, r.y", "x = 12|y = 12|r.x = 12|r.y = 12"},
+  };
+  auto lines = [](std::string text) {
+    std::string out;
+    for (std::size_t at = 0; (at = text.find("    ", at)) != std::string::npos;) {
+      std::size_t end = text.find('\n', at);
+      if (!out.empty()) out += "|";
+      out += text.substr(at + 4, end - at - 4);
+      at = end;
+    }
+    return out;
+  };
+  for (const char* program : {"regparams", "regparamsno"}) {
+    kiv::tools::DbgSession session;
+    session.command("path \"" + relative(Programs::dir->path()) + "\"");
+    session.command("load " + relative(Programs::dir->file(std::string(program) + ".h05")));
+    kiv::Debugger& d = *session.dbg;
+    const kiv::SymbolRecord* text = d.core.syms.rensym("_text");
+    ASSERT_NE(text, nullptr);
+    char address[16];
+    std::snprintf(address, sizeof address, "0x%x", static_cast<unsigned>(text->value));
+    auto answer = [&](const std::string& command) {
+      std::size_t from = session.transcript.size();
+      session.command(command);
+      return session.transcript.substr(from);
+    };
+    for (const Case& c : cases) {
+      std::string passed = c.passed;
+      if (std::size_t at = passed.find("$text"); at != std::string::npos) passed.replace(at, 5, address);
+      answer("go " + c.function + "()");
+      EXPECT_EQ(answer("stack"), passed + "\nmain()\n") << program << " " << c.function;
+      ASSERT_EQ(session.stackdepth, 2u) << program << " " << c.function;
+      EXPECT_EQ(session.stackentries[1], passed) << program << " " << c.function;
+      answer("go " + std::string(program) + ".c:" + std::to_string(c.line));
+      EXPECT_EQ(lines(answer("eval " + c.names)), c.changed) << program << " " << c.function;
+    }
+    // The deepest call of down(50, 4): each call took one off n before calling itself.
+    answer("go " + std::string(program) + ".c:75");
+    EXPECT_EQ(answer("stack"), "down(k=56,n=1)\ndown(k=55,n=1)\ndown(k=53,n=2)\ndown(k=50,n=3)\nmain()\n") << program;
+    ASSERT_EQ(session.stackdepth, 5u) << program;
+    EXPECT_EQ(session.stackentries[1] + " " + session.stackentries[2] + " " + session.stackentries[3] + " " + session.stackentries[4],
+              "down(k=50,n=4) down(k=53,n=3) down(k=55,n=2) down(k=56,n=1)")
+        << program;
+    answer("go " + std::string(program) + ".c:93");
+    EXPECT_EQ(lines(answer("eval result")), "result = 4452") << program;
+    EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
   }
 #endif
 }
