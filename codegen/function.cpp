@@ -116,11 +116,13 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
   if (ctx.opt.sf) ctx.current = -1;
   selsection(ctx, kSecText);
   if (use.acell) {
-    if (use.registerbyte == 8) emit(ctx, "OFFSA: set 0;");
+    if (use.acellat) emit(ctx, "OFFSA: set %i;", {-*use.acellat});
+    else if (use.registerbyte == 8) emit(ctx, "OFFSA: set 0;");
     else emit(ctx, "OFFSA: set %i;", {-(--use.depth)});
   }
   if (use.xcell) {
-    if (use.registerbyte == 4) emit(ctx, "OFFSX: set 0;");
+    if (use.xcellat) emit(ctx, "OFFSX: set %i;", {-*use.xcellat});
+    else if (use.registerbyte == 4) emit(ctx, "OFFSX: set 0;");
     else emit(ctx, "OFFSX: set %i;", {-(--use.depth)});
   }
   slotnames.write(ctx);
@@ -175,6 +177,11 @@ Epilogue genframe(CgContext& ctx, FrameUse use) {
     emit(ctx, "%E\"%p\";", {debugtext(debuginfo::kEntry, e)});
   }
   return epi;
+}
+
+void paramcell(const CgContext& ctx, FrameUse& use, std::uint8_t kind, std::int32_t offset) {
+  // Past the hidden byte of a function whose result goes through memory, as its parameters.
+  (slotcell(ctx, kind) == kCellX ? use.xcellat : use.acellat) = offset + ctx.fnvalue;
 }
 
 std::optional<OperandDesc> registerlocal(CgContext& ctx, const GenNode& leaf) {

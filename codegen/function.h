@@ -19,6 +19,9 @@ struct FrameUse {
   bool storeargs = false;        // an ordinary parameter: those bytes are stored at entry
   std::uint8_t registerbyte = 0; // 8: the first argument lives in A, 4: in X
   bool acell = false, xcell = false;     // the OFFSA and OFFSX spill cells are used
+  // The frame offsets of the register parameters kept in the A and X cells: each cell is its
+  // parameter's own place (record 216).
+  std::optional<std::int32_t> acellat, xcellat;
   bool usedreg = false, usedpair = false, usedh = false, call = false, changedlreg = false;
   bool routine = false;          // a run-time routine is called
   bool recursive = false;        // the frame is saved around calls of the function by itself
@@ -38,6 +41,10 @@ Epilogue genframe(CgContext& ctx, FrameUse use);
 
 // The spill cells of a function, as record 145 and ctx.spillcells give them.
 enum SpillCell : std::uint8_t { kCellX = 0x04, kCellA = 0x08 };
+
+// A register parameter in a register slot (storage kind 4 or 8, record 216), which arrives
+// at `offset` in the frame: the slot's cell is put there.
+void paramcell(const CgContext& ctx, FrameUse& use, std::uint8_t kind, std::int32_t offset);
 
 // A local the parser put in a register slot (storage kind 4: the X cell, 8: the A cell; the
 // two exchanged in an axreg function) is kept in its spill cell, a page-zero byte of the

@@ -412,6 +412,9 @@ void bodyrecord(CgContext& ctx, Body& body, InRecord& r) {
     case ir::kRFirstParam:
       firstparam(ctx, body, r);
       break;
+    case ir::kRRegParam:
+      paramcell(ctx, body.use, static_cast<std::uint8_t>(r.fields[0].number), static_cast<std::int32_t>(r.fields[1].number));
+      break;
     case ir::kRSwitchEnd:
     case kRIgnored1:
     case kRIgnored2:

@@ -487,9 +487,11 @@ struct CpContext {
   int irdepth = 0;                // levels of the tree being written
   bool irtoodeep = false;         // a tree too deep to write was reported
   bool irfilewritten = false;
-  // The frame block of the function being written: its name, label and space word.
+  // The frame block of the function being written: its name, label and space word; whether
+  // its first parameter arrives in registers (its result comes back in them).
   std::string localblock;
   std::uint16_t localblocklabel = 0, localblockspace = 0;
+  bool firstinregisters = false;
   // Debug tables (-x): the open file entry, the first label of its section (types described
   // before it are described again) and the chain label the next entry links from.
   // Symbols that got the flag `kFCallName` or `kFDataName` since the last function's tables

@@ -750,14 +750,24 @@ void putswitchstmt(CpContext& ctx, const StmtNode* s, std::int32_t cont) {
   }
 }
 
-// A register parameter is read once as the plain parameter and copied into its slot; from
-// then on it is the register local of that slot.
+// A register parameter keeps its slot in its own place in the frame, where it arrives: the
+// code generator puts the slot's cell there (record 216), so nothing is copied at the entry
+// and the value is where the debug tables say from the call on. The first parameter, when it
+// arrives in registers, is stored in its place at the entry (record 217 puts its cell there):
+// it is read once as the plain parameter and copied into its slot, which keeps that store.
+// From here on it is the register local of that slot.
 void putregcopy(CpContext& ctx, const StmtNode* s) {
   Symbol* p = s->expr->symbol;
   std::uint16_t slot = p->space;
-  p->kind = kKParam;
-  p->space = mergespace(ctx, 0, kKParam, p->type->code);
-  putretvalue(ctx, s->expr, registerclass(slot));
+  if ((p->flags & kFLast) && ctx.firstinregisters) {
+    p->kind = kKParam;
+    p->space = mergespace(ctx, 0, kKParam, p->type->code);
+    putretvalue(ctx, s->expr, registerclass(slot));
+  } else {
+    ctx.ir.byte(ir::kRRegParam);
+    ctx.ir.byte(registerclass(slot));
+    ctx.ir.longword(p->value);
+  }
   p->kind = kKRegister;
   p->value = 0;
   p->space = slot;
@@ -838,6 +848,8 @@ void putfunction(CpContext& ctx, const FunctionRecord& f) {
   ctx.localblock = fn->name ? fn->name->text + ".L" : std::string(".L");
   ctx.localblocklabel = fn->kind == kKStatic ? static_cast<std::uint16_t>(fn->value) : 0;
   ctx.localblockspace = fn->space;
+  const TypeNode* result = fn->type->sub;
+  ctx.firstinregisters = !(result && (result->code == kTyStruct || result->code == kTyUnion || result == &ctx.builtin.dbl));
   if (ctx.opt.x && !ctx.opt.xd) putdbgfunction(ctx, f);
   if (f.body && f.body->file) putfilename(ctx, *f.body->file);
   putxref(ctx, fn, 0x800);

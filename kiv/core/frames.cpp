@@ -48,19 +48,16 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
     }
   }
   DebugRecord *start = group->start, *line = group->line, *end = group->end, *locals = group->locals;
-  if (!end && endrec) {
-    finish();
-    endrec = nullptr;
+  // The end at the PC was closed when it became pending where the same activation is back
+  // at it (an interrupt came before its return); any other record, or the same end in
+  // another activation (a recursion's), is past the pending end.
+  bool closed = false;
+  if (endrec) {
+    const FrameRecord* newest = top();
+    closed = end == endrec && newest && fullsp(d.core) <= newest->entrysp;
+    leavepending();
   }
-  // Code that is off has no end record: its frame goes when the PC reaches other code with
-  // the stack pointer above the one it was made at, a return (only calls, returns and
-  // interrupts move the 68HC05's stack pointer). Assembly code that a step entered is off
-  // again once none of its frames is left, as after a go.
-  for (FrameRecord* newest = top(); newest && returned(*newest, record->func); newest = top()) {
-    FuncRecord* fn = newest->func;
-    if (!pop()) break;
-    if (fn->name == "." && fn->onstack == 0) fn->activity = 0;
-  }
+  popreturned(record->func);
   if (record->func && record->func->activity == 0 && !record->func->cfunction()) {
     // Code that is off (an assembler module) is entered at whatever record the PC reached,
     // for the step that stands in it.
@@ -94,7 +91,7 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
   }
   if (end && end->loc == d.core.regs.pc) {
     flushtiming();
-    if (end->func) closetiming(end->func);
+    if (end->func && !closed) closetiming(end->func);
     // A function end that is the step record at its address is the first end there, the
     // one that `finish` would look for.
     if (result != 0)
@@ -132,9 +129,52 @@ int Frames::close(const DebugRecord* end) {
   return context == 0 ? pop() : 1;
 }
 
+void Frames::stopoff(DebugRecord* end) {
+  if (endrec) leavepending();
+  popreturned(nullptr);
+  if (end && end->kind == debuginfo::kFuncEnd) reachend(end);
+}
+
+void Frames::reachend(DebugRecord* end) {
+  flushtiming();
+  if (endrec) leavepending();
+  const FrameRecord* newest = top();
+  FuncRecord* fn = end->func;
+  // The end of another function than the top frame's stands where the PC is not in that
+  // function: after a function that never returns, at the code that follows it.
+  if (!newest || !fn || newest->func != fn || !fn->cfunction() || d.addrctx(end->loc) != 0) return;
+  closetiming(fn);
+  endrec = end;
+}
+
+int Frames::leavepending() {
+  if (!endrec) return 0;
+  FrameRecord* newest = top();
+  const bool back = newest && fullsp(d.core) > newest->entrysp;
+  clearexit();
+  if (!back) return 0;
+  // The return has come: nothing waits for an interrupt that may be due.
+  flushtiming();
+  if (popped) freepopped();
+  drop(*newest);
+  return 1;
+}
+
 bool Frames::returned(const FrameRecord& frame, const FuncRecord* at) const {
   const FuncRecord* fn = frame.func;
   return fn && fn != at && !fn->cfunction() && fn->activity != 1 && fullsp(d.core) > frame.entrysp;
+}
+
+// Code that is off has no end record: its frame goes when the PC reaches other code with the
+// stack pointer above the one it was made at, a return (only calls, returns and interrupts
+// move the 68HC05's stack pointer). Assembly code that a step entered is off again once none
+// of its frames is left, as after a go.
+void Frames::popreturned(const FuncRecord* at) {
+  for (FrameRecord* newest = top(); newest && returned(*newest, at); newest = top()) {
+    FuncRecord* fn = newest->func;
+    if (!pop()) break;
+    if (fn->name == "." && fn->onstack == 0) fn->activity = 0;
+  }
 }
 
 // A new frame at the function's first line; the caller places it at the record reached.

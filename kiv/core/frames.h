@@ -82,9 +82,24 @@ class Frames {
   // The exit of the function whose end is pending (else the one at the PC).
   int finish();
   int close(const DebugRecord* end);
+  // A run that stops where no line starts: the frames of code that is off that has returned
+  // go, and the end of the top frame's C function at the PC (`end`, none where there is
+  // none) waits for its return (`reachend`).
+  void stopoff(DebugRecord* end);
+  // The end of the top frame's C function reached where the run does not pass it (a stop
+  // there, an instruction step): the call's timing closed, and the frame kept until the
+  // return (`pendingend`), which `leavepending` sees.
+  void reachend(DebugRecord* end);
+  // The PC has left the pending end: its frame popped where the function returned (the
+  // stack pointer above the one it was made at), else forgotten: an interrupt came before
+  // the return, which meets the end again. 1 when a frame was popped.
+  int leavepending();
   // Whether a frame of code that is off (not a C function, not switched on) has returned:
   // the PC is at a record of another function with the stack pointer above the frame's.
   bool returned(const FrameRecord& frame, const FuncRecord* at) const;
+  // The frames of code that is off that have returned, popped (`at`: the function of the
+  // record at the PC, none where there is none).
+  void popreturned(const FuncRecord* at);
   int push(DebugRecord* record);
   // The frame that `push` pushes once its tests passed: SP `sp`, over `top`. Inline, as
   // `drop`: the source loop pushes and pops by them at every call and return. `tell` false:
@@ -142,10 +157,9 @@ class Frames {
     }
   }
 
-  // A function's end passed whose exit waits for the next step (`pendingend`), or an exit
-  // that the start of the next run finishes (`exitpending`).
+  // A function's end reached whose exit waits for its return (`pendingend`, `reachend`), or
+  // an exit that the start of the next run finishes (`exitpending`).
   DebugRecord* pendingend() const { return endrec; }
-  void setpendingend(DebugRecord* end) { endrec = end; }
   bool exitpending() const { return exitwait; }
   void clearexit() {
     exitwait = false;

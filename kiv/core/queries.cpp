@@ -237,8 +237,13 @@ DebugRecord* Debugger::funcrecat(std::uint32_t address) {
   for (RecordIt r = recordat[address]; r != debug.records().end() && r->loc == address; ++r) {
     if (debuginfo::iscoderecord(r->kind)) return &*r;
     if (r->kind == debuginfo::kFuncEnd) {
+      // The next function's start, past the records that mark no code: a call record, and a
+      // table or file marker, whose location is an offset in the debug section that may
+      // equal the address.
       RecordIt n = std::next(r);
-      while (n != debug.records().end() && n->loc == address && n->kind == debuginfo::kCall) ++n;
+      while (n != debug.records().end() && n->loc == address &&
+             (n->kind == debuginfo::kCall || n->kind == debuginfo::kTable || n->kind == debuginfo::kFileMarker))
+        ++n;
       if (n != debug.records().end() && n->loc == address) return &*n;
     }
   }

@@ -716,7 +716,10 @@ class SourceRun {
       // The frames follow every record at the PC, from the first (a locals record may come
       // before the line record there).
       DebugRecord* record = d.run.exactlineat(pc);
-      if (record) d.frames.enter(at.step ? at.step : record);
+      if (record)
+        d.frames.enter(at.step ? at.step : record);
+      else
+        d.frames.stopoff(at.step);  // a function's end there waits for its return
       if (hit) d.run.reportevent(*hit);
       if (!record) {
         d.run.instrmode = true;
@@ -1437,15 +1440,17 @@ DebugRecord* RunControl::instr() {
   EventRecord* hit = testevents();
   d.core.mem.accesson = false;
   d.services.runpump();
+  // The instruction after a function's end is its return (or an interrupt that comes first).
+  const bool returned = d.frames.pendingend() && d.frames.leavepending();
   DebugRecord* record = d.funcrecat(pc);
   if (!record) {
-    if (d.frames.pendingend()) {
-      DebugRecord* lasttop = d.frames.top() ? d.frames.top()->linerec : nullptr;
-      d.frames.finish();
-      DebugRecord* line = d.linerecat(pc);
-      if (line && lasttop && line != lasttop && line->func == lasttop->func) d.frames.enter(line);
-      d.frames.setpendingend(nullptr);
-    }
+    // Where no code record is, a function's end at the PC waits for its return.
+    d.frames.stopoff(steprecat(pc));
+    // Back in the middle of a line: the caller stands at the line that goes on there.
+    DebugRecord* line = d.linerecat(pc);
+    if (const FrameRecord* top = d.frames.top();
+        returned && line && top && top->linerec && line != top->linerec && line->func == top->func)
+      d.frames.enter(line);
   } else {
     if (tracesrc) traceline(record);
     RecordIt at = d.iteratorof(record);
@@ -1461,9 +1466,8 @@ DebugRecord* RunControl::instr() {
       d.frames.enter(record);
       if (record->func && record->func->activity == 0) record->func->activity = 2;
     } else {
-      if (FuncRecord* fn = end->func; fn && !fn->timing.empty()) fn->timing.pop_back();
-      if (d.frames.pendingend()) d.frames.finish();
-      d.frames.setpendingend(end);
+      d.frames.popreturned(record->func);
+      d.frames.reachend(end);
     }
   }
   if (hit) reportevent(*hit);

@@ -183,7 +183,7 @@ enum RecordCode : std::uint8_t {
   kRSwitchHead = 185, kRSpace = 186, kRDbgString = 187, kRRange = 188, kRSwitch4 = 189, kRSwitch1 = 190,
   kRAddr2 = 192, kRAddr1 = 197, kRObjectSpace = 199, kRAddr4 = 200, kREquate = 201, kRAsm = 203,
   kRSection = 204, kRDense = 205, kRCases = 206, kREndData = 210, kREndFunction = 211, kRDbgLabel = 213,
-  kRDbgSymbol = 214, kRDbgFile = 215, kRFirstParam = 217, kRParamSize = 218, kRFunctionLines = 251,
+  kRDbgSymbol = 214, kRDbgFile = 215, kRRegParam = 216, kRFirstParam = 217, kRParamSize = 218, kRFunctionLines = 251,
   kRMessage = 254,
 };
 
@@ -244,6 +244,7 @@ inline constexpr RecordRow kRecordRows[] = {
     {kRDbgLabel, "dbglabel", "bN", Place::any},
     {kRDbgSymbol, "dbgsymbol", "bN", Place::any},
     {kRDbgFile, "dbgfile", "bN", Place::any},
+    {kRRegParam, "regparam", "bl", Place::function},
     {kRFirstParam, "firstparam", "tb", Place::function},
     {kRParamSize, "paramsize", "l", Place::function},
     {kRFunctionLines, "fnlines", "nn", Place::function},

@@ -58,6 +58,7 @@ constexpr ValueRule kValueRules[] = {
     {kRInt, 0, {1, 2, 4}, "integer size (1, 2 or 4)"},
     {kRSwitchHead, 4, {1, 2, 4}, "switch value size (1, 2 or 4)"},
     {kRFirstParam, 1, {0, 4, 8, 12}, "register cells (0, 4, 8 or 12)"},
+    {kRRegParam, 0, {4, 8}, "register slot (4 or 8)"},
 };
 
 // Fields whose values lie in a span: extents and sizes of the target's 64 KB.
@@ -71,6 +72,7 @@ constexpr SpanRule kSpanRules[] = {
     {kRFrame, 0, -0xFFFF, -1, "frame extent (-65535 to -1)"},
     {kRReserve, 0, 0, 0xFFFF, "reservation (0 to 65535)"},
     {kRParamSize, 0, 0, 0xFFFF, "parameter size (0 to 65535)"},
+    {kRRegParam, 1, 0, 0xFFFF, "parameter offset (0 to 65535)"},
 };
 
 // The values a number of `size` bytes holds, signed or unsigned.

@@ -351,7 +351,8 @@ TEST_F(Writer, DenseTables) {
 }
 
 // The function group: first parameter, parameter size, frame, free slots; a register
-// parameter copied into its slot; the result into its register place.
+// parameter that does not arrive in registers, whose slot is its own place (regparam); the
+// result into its register place.
 TEST_F(Writer, FunctionGroup) {
   Symbol* p = sym("p", kKRegParam, t(kTyChar), 1);
   Symbol* q = sym("q", kKParam, t(kTyLong), 2);

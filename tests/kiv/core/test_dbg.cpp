@@ -51,7 +51,7 @@ class Programs : public testing::Environment {
     };
     for (const char* name : {"cprog.s", "cprog.c", "aprog.s", "tprog.s", "tprog.c", "sprog.s", "hello.s19", "hello.hex", "gaps.s19",
                              "short.hex", "long.hex", "blank.hex", "badchar.s19", "reset.hex", "qprog.s", "badsum.s19",
-                             "badend.s19", "high.s19", "segment.hex", "linear.hex", "unknowntype.hex"})
+                             "badend.s19", "high.s19", "segment.hex", "linear.hex", "unknowntype.hex", "eprog.s"})
       copy(name);
     // The longest S1 record (255 bytes: address, 252 data bytes, checksum), 514 characters,
     // with its data at 0x100 on: 0, 1, 2, ...
@@ -91,6 +91,7 @@ class Programs : public testing::Environment {
                runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o") |
                runtool(CA05_PROGRAM, "-o xprog.o xprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o xprog.h05 xprog.o") |
                runtool(CA05_PROGRAM, "-o qprog.o qprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o qprog.h05 qprog.o") |
+               runtool(CA05_PROGRAM, "-o eprog.o eprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o eprog.h05 eprog.o") |
                runtool(CA05_PROGRAM, "-x -o context2/prog.o context2/prog.s") |
                runtool(LD05_PROGRAM, "-o context2/prog.h05 context2/prog.o");
 #ifdef CC05_PROGRAM
@@ -106,7 +107,11 @@ class Programs : public testing::Environment {
       made |= runtool(CC05_PROGRAM, "-co . +debug " + name + ".c");
       made |= runtool(LD05_PROGRAM, "-o " + name + ".h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o " + name + ".o" + library);
     };
-    for (const char* name : {"qcalls", "values", "leaves"}) compile(folder + "/programs", name);
+    for (const char* name : {"qcalls", "values", "leaves", "regparams"}) compile(folder + "/programs", name);
+    // regparams.c once more, without the optimizer.
+    std::filesystem::copy_file(folder + "/programs/regparams.c", dir->file("regparamsno.c"));
+    made |= runtool(CC05_PROGRAM, "-co . -no +debug regparamsno.c");
+    made |= runtool(LD05_PROGRAM, "-o regparamsno.h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o regparamsno.o" + library);
     for (const char* name : {"calls", "recur"}) compile(folder + "/../../../bench/run", name);
 #endif
     std::filesystem::current_path(home);
@@ -746,14 +751,18 @@ const kiv::DebugRecord* walklinerecat(kiv::Debugger& d, std::uint32_t address) {
   return found;
 }
 
-// The code record at the address (or the one after a function end there), else the function end.
+// The code record at the address (or the one after a function end there, past call, table and
+// file marker records), else the function end.
 const kiv::DebugRecord* walksteprecat(kiv::Debugger& d, std::uint32_t address) {
   const kiv::DebugRecord* end = nullptr;
   for (auto r = d.debug.records().begin(); r != d.debug.records().end(); ++r) {
     if (r->loc != address) continue;
-    if ((r->kind & debuginfo::kNonCodeKinds) == 0) return &*r;
+    if (debuginfo::iscoderecord(r->kind)) return &*r;
     if (r->kind == debuginfo::kFuncEnd) {
       auto n = std::next(r);
+      while (n != d.debug.records().end() && n->loc == address &&
+             (n->kind == debuginfo::kCall || n->kind == debuginfo::kTable || n->kind == debuginfo::kFileMarker))
+        ++n;
       if (n != d.debug.records().end() && n->loc == address) return &*n;
       if (!end) end = &*r;
     }
@@ -777,7 +786,7 @@ int walkaddrctx(kiv::Debugger& d, std::uint32_t address) {
 // Every address of every test program: the index answers as the walks over the records do
 // (line starts, the line at or below, the record a source step looks at, the context).
 TEST(AddressIndex, AnswersAsTheRecordWalks) {
-  for (const char* program : {"cprog.h05", "aprog.h05", "tprog.h05", "sprog.h05", "xprog.h05"}) {
+  for (const char* program : {"cprog.h05", "aprog.h05", "tprog.h05", "sprog.h05", "xprog.h05", "eprog.h05"}) {
     kiv::tools::DbgSession session;
     session.command("load " + relative(Programs::dir->file(program)));
     kiv::Debugger& d = *session.dbg;
@@ -796,6 +805,22 @@ TEST(AddressIndex, AnswersAsTheRecordWalks) {
     EXPECT_GT(lines, 0) << program;
     EXPECT_GT(steps, 0) << program;
     EXPECT_EQ(second > 0, std::string(program) == "xprog.h05") << program;
+  }
+}
+
+// eprog.s: main's end record shares its address with a table record of the debug section (an
+// offset there): a run or instruction steps past main's return pop its frame, as at any other
+// end.
+TEST(AddressIndex, AnEndBesideATableRecordIsAnEnd) {
+  for (const char* way : {"go", "istep 4"}) {
+    kiv::tools::DbgSession session;
+    session.command("load " + relative(Programs::dir->file("eprog.h05")));
+    session.stopafter(200);
+    session.command("go eprog.c:9");
+    ASSERT_EQ(session.dbg->frames.size(), 1u) << way;
+    session.command(way);
+    EXPECT_TRUE(session.dbg->frames.empty()) << way << " leaves " << session.dbg->frames.top()->func->name;
+    EXPECT_EQ(session.stackdepth, 0u) << way;
   }
 }
 
@@ -865,18 +890,29 @@ std::string runstate(kiv::tools::DbgSession& session) {
 }
 
 // A command with "@N" (the address of the first code of line N, an address event that
-// leaves the other lines to the short way) made with the address.
+// leaves the other lines to the short way) or "@end:F" (the address of function F's end
+// record, its return) made with the address.
 std::string lineaddresses(kiv::tools::DbgSession& session, const std::string& line) {
   std::size_t at = line.find('@');
   if (at == std::string::npos) return line;
-  int number = std::stoi(line.substr(at + 1));
   std::uint32_t address = 0;
-  for (const kiv::DebugRecord& r : session.dbg->debug.records())
-    if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(number)) {
-      address = r.loc;
-      break;
-    }
-  EXPECT_NE(address, 0u) << "no code for line " << number;
+  if (line.compare(at + 1, 4, "end:") == 0) {
+    const std::string name = line.substr(at + 5);
+    for (const kiv::DebugRecord& r : session.dbg->debug.records())
+      if (r.kind == debuginfo::kFuncEnd && r.func && r.func->name == name) {
+        address = r.loc;
+        break;
+      }
+    EXPECT_NE(address, 0u) << "no end of " << name;
+  } else {
+    int number = std::stoi(line.substr(at + 1));
+    for (const kiv::DebugRecord& r : session.dbg->debug.records())
+      if (r.kind == debuginfo::kLine && r.line == static_cast<std::uint32_t>(number)) {
+        address = r.loc;
+        break;
+      }
+    EXPECT_NE(address, 0u) << "no code for line " << number;
+  }
   char hex[16];
   std::snprintf(hex, sizeof hex, "@0x%x", address);
   return line.substr(0, at) + hex;
@@ -1012,7 +1048,13 @@ namespace {
 // leaves.c: functions that call nothing, whose waiting frames are made from the lines passed
 // in them (a loop passes more than are kept, and the frame is made in the middle of it; a
 // function of many plain lines), with arguments of several sizes apart in the frame, stopped
-// inside them, stepped, finished, and their stack window lines told from inside them.
+// inside them, stepped, finished, and their stack window lines told from inside them. In each
+// program runs stop on functions' end records ("@end:F", an address event on F's return, and
+// a data event on a function's last store), then step, go, finish, ostep and istep on from
+// there, and instruction steps cross returns; in values.c an interrupt function ("*irq:F":
+// its vector set to F, pending, I clear) is stopped at its end and stepped out of by its rti.
+// Every frame of a function that has returned is gone after the next command, whichever way
+// the run left it.
 TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
 #ifndef CC05_PROGRAM
   GTEST_SKIP() << "no cc05 in this build";
@@ -1035,6 +1077,11 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
            {"break @50", "break /C:4 @16", "go", "stack", "go", "step", "stack", "go", "print /p qcalls.c:13:17"},
            {"break @50", "watch @46", "watch /C:2 @35 {eval depth}", "go", "stack", "watch", "perf"},
            {"break @50", "watch @22", "break /C:3 @33", "go", "stack", "go", "finish", "go", "print /p qcalls.c:19:26"},
+           {"break @50", "break /C:3 @end:leaf", "go", "stack", "step", "stack", "go", "stack", "perf"},
+           {"break @50", "break /C:2 @end:mid", "go", "stack", "istep", "stack", "istep", "stack", "finish", "stack", "perf"},
+           {"break @50", "break /C:5 @end:rec", "go", "stack", "go", "stack", "ostep", "stack", "istep 3", "stack", "perf"},
+           {"break @50", "dbreak /T:w hist[7]", "go", "stack", "step", "stack", "go", "stack", "go", "stack", "perf"},
+           {"break @50", "break /C:4 @end:tick", "go", "stack", "istep", "stack", "go", "stack", "step", "stack", "perf"},
        }},
       {"calls",
        {
@@ -1047,6 +1094,8 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
            {"break /C:250 @31", "go", "stack", "break", "go", "break", "perf"},
            {"break /C:5 @30", "break /C:3 @30", "go", "break", "go", "break", "go", "break", "stack"},
            {"break /C:50 @30", "watch /C:4 add()", "go", "watch", "go", "watch", "stack"},
+           {"break /C:40 @30", "break /C:7 @end:twice", "go", "stack", "step", "stack", "istep", "stack", "go", "stack", "perf"},
+           {"break /C:40 @30", "go", "break /C:3 @end:add", "go", "stack", "istep", "stack", "istep", "stack", "step", "stack"},
        }},
       {"leaves",
        {
@@ -1055,6 +1104,8 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
            {"break @47", "break /C:3 @22", "go", "stack", "eval wide", "go", "stack", "perf"},
            {"break @47", "watch /C:5 @20 {stack}", "watch /C:4 @33 {stack}", "go", "watch", "stack", "perf"},
            {"break @47", "break /C:2 walk()", "go", "stack", "go mix()", "stack", "step", "stack", "go", "stack"},
+           {"break @47", "break /C:4 @end:walk", "go", "stack", "step", "stack", "go", "stack", "perf"},
+           {"break @47", "break /C:3 @end:mix", "go", "stack", "istep", "istep", "stack", "ostep", "stack", "go", "perf"},
        }},
       {"recur",
        {
@@ -1062,6 +1113,15 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
            {"break /C:4 @25", "break /C:13 @10", "go", "stack", "go", "stack", "ostep", "stack"},
            {"break /C:6 @25", "go", "break total", "go", "stack", "go", "stack"},
            {"break /C:6 @25", "break /C:11 @11", "go", "break", "stack", "go", "break", "perf"},
+           {"break /C:30 @end:sum", "go", "stack", "istep", "stack", "istep 2", "stack", "finish", "stack", "perf"},
+           {"break /C:4 @end:sum", "go", "stack", "go", "stack", "step", "step", "stack", "go", "stack"},
+       }},
+      {"values",
+       {
+           {"break /C:2 @31", "go", "break @end:tick", "*irq:tick", "go", "stack", "istep", "stack", "step", "stack", "eval ticks"},
+           {"break /C:2 @31", "go", "*irq:tick", "go tick()", "stack", "go @end:tick", "istep", "stack", "go @end:setflag", "stack",
+            "istep", "stack", "step", "stack"},
+           {"break /C:3 @end:setflag", "go", "stack", "delete *", "*irq:tick", "step", "stack", "step", "stack", "perf"},
        }},
   };
   for (int chronology = 0; chronology < 2; ++chronology) {
@@ -1076,10 +1136,25 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
             session.dbg->chronology.set(chronology);
             if (plain) session.setonpump([] {});
             for (std::string line : script) {
-              if (std::size_t at = line.find('@'); at != std::string::npos && events[0] != '@') line.replace(at, 1, events);
+              if (line.starts_with("*irq:")) {
+                const kiv::SymbolRecord* handler = session.dbg->core.syms.rensym("_" + line.substr(5));
+                ASSERT_NE(handler, nullptr) << line;
+                session.dbg->core.mem.pokeword(0xFFFE, static_cast<std::uint16_t>(handler->value));
+                session.dbg->core.pending[0] |= 1;
+                session.dbg->core.regs.cc = static_cast<std::uint8_t>(session.dbg->core.regs.cc & ~kiv::cci);
+                states[plain] += "> " + line + "\n";
+                continue;
+              }
+              if (std::size_t at = line.find('@'); at != std::string::npos && events[0] != '@' && line.compare(at + 1, 4, "end:") != 0)
+                line.replace(at, 1, events);
               line = lineaddresses(session, line);
               session.command(line);
               states[plain] += "> " + line + "\n" + machinestate(session);
+              // A frame whose call has returned (the stack pointer above the one it was made
+              // at) is gone.
+              for (const auto& frame : session.dbg->frames)
+                EXPECT_LE(kiv::fullsp(session.dbg->core), frame->entrysp)
+                    << program.name << ": " << line << " leaves the frame of " << frame->func->name;
             }
             states[plain] += session.transcript;
             EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
@@ -1091,6 +1166,81 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
         }
       }
     }
+  }
+#endif
+}
+
+// regparams.c, compiled by cc05 with the optimizer and without it (-no): parameters of each
+// size and place, register ones (two of each function take the frame's register slots, the
+// others stay plain) beside plain ones, show the values passed where a run to their function
+// stops (in the stack's line, in the stack window's line made at the call, and to eval), and
+// the values the function gave them where it has changed them; the frames of a recursion that
+// changes its register parameter before each call show the values each call holds, and the
+// stack window the values each was passed. Register parameters live where the code keeps them:
+// a slot's cell is its parameter's own place in the frame.
+TEST(FrameValues, CompiledRegisterParametersAsPassedAndChanged) {
+#ifndef CC05_PROGRAM
+  GTEST_SKIP() << "no cc05 in this build";
+#else
+  struct Case {
+    std::string function;
+    std::string passed;  // the stack's line (and the stack window's) at its first line
+    int line;            // a line after it changed its parameters
+    std::string names;   // evaluated there
+    std::string changed;
+  };
+  const Case cases[] = {
+      {"pick", "pick(a=3,b=5,c=7)", 26, "a, b, c", "a = 4|b = 4|c = 7"},
+      {"later", "later(a=1000,b=20,c=30)", 34, "a, b, c", "a = 1000|b = -4|c = 60"},
+      {"mixed", "mixed(a=-300,b=40,c=70000,d=200,e=-5)", 43, "a, b, c, d, e", "a = -300|b = 41|c = 70000|d = 200|e = -6"},
+      {"third", "third(x=100000,a=6,b=7,c=8)", 51, "x, a, b, c", "x = 100000|a = 13|b = 7|c = 21"},
+      {"point", "point(p=$text,k=9)", 59, "*p, k", "*p = 98|k = 106"},
+      {"make", "make(x=11,y=12)", 69, "x, y, r.x, r.y", "x = 12|y = 12|r.x = 12|r.y = 12"},
+  };
+  auto lines = [](std::string text) {
+    std::string out;
+    for (std::size_t at = 0; (at = text.find("    ", at)) != std::string::npos;) {
+      std::size_t end = text.find('\n', at);
+      if (!out.empty()) out += "|";
+      out += text.substr(at + 4, end - at - 4);
+      at = end;
+    }
+    return out;
+  };
+  for (const char* program : {"regparams", "regparamsno"}) {
+    kiv::tools::DbgSession session;
+    session.command("path \"" + relative(Programs::dir->path()) + "\"");
+    session.command("load " + relative(Programs::dir->file(std::string(program) + ".h05")));
+    kiv::Debugger& d = *session.dbg;
+    const kiv::SymbolRecord* text = d.core.syms.rensym("_text");
+    ASSERT_NE(text, nullptr);
+    char address[16];
+    std::snprintf(address, sizeof address, "0x%x", static_cast<unsigned>(text->value));
+    auto answer = [&](const std::string& command) {
+      std::size_t from = session.transcript.size();
+      session.command(command);
+      return session.transcript.substr(from);
+    };
+    for (const Case& c : cases) {
+      std::string passed = c.passed;
+      if (std::size_t at = passed.find("$text"); at != std::string::npos) passed.replace(at, 5, address);
+      answer("go " + c.function + "()");
+      EXPECT_EQ(answer("stack"), passed + "\nmain()\n") << program << " " << c.function;
+      ASSERT_EQ(session.stackdepth, 2u) << program << " " << c.function;
+      EXPECT_EQ(session.stackentries[1], passed) << program << " " << c.function;
+      answer("go " + std::string(program) + ".c:" + std::to_string(c.line));
+      EXPECT_EQ(lines(answer("eval " + c.names)), c.changed) << program << " " << c.function;
+    }
+    // The deepest call of down(50, 4): each call took one off n before calling itself.
+    answer("go " + std::string(program) + ".c:75");
+    EXPECT_EQ(answer("stack"), "down(k=56,n=1)\ndown(k=55,n=1)\ndown(k=53,n=2)\ndown(k=50,n=3)\nmain()\n") << program;
+    ASSERT_EQ(session.stackdepth, 5u) << program;
+    EXPECT_EQ(session.stackentries[1] + " " + session.stackentries[2] + " " + session.stackentries[3] + " " + session.stackentries[4],
+              "down(k=50,n=4) down(k=53,n=3) down(k=55,n=2) down(k=56,n=1)")
+        << program;
+    answer("go " + std::string(program) + ".c:93");
+    EXPECT_EQ(lines(answer("eval result")), "result = 4452") << program;
+    EXPECT_TRUE(session.boxes.empty()) << session.boxes.front();
   }
 #endif
 }

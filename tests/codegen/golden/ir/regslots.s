@@ -102,9 +102,9 @@ L4:
 	ldx	_blocks.L-2
 	rts
 FL:
-OFFSA:	set	1
+OFFSA:	set	-3
 OFFSX:	set	0
-	.dcall	"1,5,_params.L"
+	.dcall	"0,5,_params.L"
 	xref.b	_params.L
 	switch	.text
 _params:
@@ -112,23 +112,19 @@ FL:
 	sta	_params.L
 	lda	_params.L
 	sta	_params.L-OFFSX
-	lda	_params.L+3
-	sta	_params.L-OFFSA
 	lda	_params.L-OFFSX
 	add	_params.L-OFFSA
 	add	_params.L+2
 	nox
 	rts
 FL:
-OFFSX:	set	1
-	.dcall	"1,2,_second.L"
+OFFSX:	set	-1
+	.dcall	"0,2,_second.L"
 	xref.b	_second.L
 	switch	.text
 _second:
 FL:
 	sta	_second.L
-	lda	_second.L+1
-	sta	_second.L-OFFSX
 	lda	_second.L
 	add	_second.L-OFFSX
 	nox

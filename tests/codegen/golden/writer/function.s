@@ -7,15 +7,13 @@
 	.info
 	.info	"cg05 V4.3.2:"
 	.info
-OFFSX:	set	0
+OFFSX:	set	-1
 	.dcall	"4,5,_group.L"
 	xref.b	_group.L
 	switch	.text
 _group:
 FL:
 	sta	_group.L
-	lda	_group.L+1
-	sta	_group.L-OFFSX
 	lda	_group.L-OFFSX
 	sta	c_lreg+3
 	lsla
