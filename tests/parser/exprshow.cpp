@@ -7,6 +7,7 @@
 // text in quotes; the object at a constant address is "*address:type". A divisor marked as a
 // constant zero shows "!zerodiv" or "!zeromod".
 #include "tests/parser/exprshow.h"
+#include "tests/parser/scratchfile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -143,7 +144,7 @@ std::string diagnostics(std::FILE* f, long& from) {
 std::string showexpr(const std::string& declarations, const std::string& statements, const std::vector<std::string>& options) {
   static const char kMark[] = "__statements__";
   std::string out;
-  std::FILE* diag = std::tmpfile();
+  std::FILE* diag = testing_support::scratchfile();
   if (!diag) return "cannot make a temporary file\n";
   long from = 0;
   support::setprogname("cp05");

@@ -7,6 +7,7 @@
 #include "support/process.h"
 #include "tests/common/golden.h"
 #include "tests/parser/cptest.h"
+#include "tests/parser/scratchfile.h"
 #include "tests/parser/tokendump.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST(TokenDump, ParserTokensOfConstantsUnsignedChar) {
 // A context reading one in-memory file, for the lexer's own routines.
 struct Lexer {
   cp05::CpContext ctx;
-  std::FILE* sink = std::tmpfile();
+  std::FILE* sink = testing_support::scratchfile();
   explicit Lexer(const std::string& text) {
     support::setprogname("cp05");
     ctx.err = sink;

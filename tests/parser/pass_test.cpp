@@ -16,6 +16,7 @@
 #include "support/process.h"
 #include "tests/common/golden.h"
 #include "tests/parser/cptest.h"
+#include "tests/parser/scratchfile.h"
 
 namespace {
 
@@ -317,7 +318,7 @@ TEST(Dependencies, LongLinesAreBrokenBeforeColumn78) {
 
 struct Reporter {
   cp05::CpContext ctx;
-  std::FILE* sink = std::tmpfile();
+  std::FILE* sink = testing_support::scratchfile();
   explicit Reporter(std::vector<std::string> options = {}) {
     support::setprogname("cp05");
     ctx.err = sink;

@@ -1,5 +1,6 @@
 // Token dumps: the pass's own input and lexer, driven line by line.
 #include "tests/parser/tokendump.h"
+#include "tests/parser/scratchfile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -61,7 +62,7 @@ std::string describe(const cp05::Token& t) {
 
 std::string dumptokens(const std::string& file, bool parser, const std::vector<std::string>& options) {
   std::string out;
-  std::FILE* diag = std::tmpfile();
+  std::FILE* diag = testing_support::scratchfile();
   support::runguarded([&] {
     cp05::CpContext ctx;
     ctx.err = diag;
