@@ -8,16 +8,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <ostream>
 #include <span>
-#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <variant>
 
 #include "driver/cc05.h"
 #include "support/process.h"
+#include "support/wordfile.h"
 
 namespace cc05 {
 
@@ -104,20 +103,9 @@ void learnpathlists(Driver& d) {
   std::string parservar = "QV";
   for (std::size_t i = 2; i < d.base.size(); ++i)
     parservar += static_cast<char>(std::toupper(static_cast<unsigned char>(d.base[i])));
-  for (const std::string& name : {parservar, std::string("QVLIB")}) {
-    const char* value = std::getenv(name.c_str());
-    for (std::string_view rest = value ? value : ""; !rest.empty();) {
-      std::size_t semi = rest.find(';');
-      std::string piece(rest.substr(0, semi));
-      if (!piece.empty() && piece.back() == '\\') piece.pop_back();
-      paths.push_back(piece);
-      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-    }
-  }
-  for (std::string& path : paths) {
-    if (!path.empty() && support::ispathsep(path.back())) path.pop_back();
-    if (support::pathkind(path) == support::PathKind::file) d.inputs.add("include path list", path);
-  }
+  for (const char* name : {parservar.c_str(), "QVLIB"})
+    for (std::string& path : support::envpathentries(name)) paths.push_back(std::move(path));
+  for (const std::string& list : support::pathlistfiles(paths)) d.inputs.add("include path list", list);
 }
 
 // Two files of one run whose passes would write the same file (an object, a listing or an

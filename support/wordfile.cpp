@@ -138,13 +138,19 @@ std::string withouttrailingsep(std::string path) {
 
 }  // namespace
 
-std::vector<std::string> pathlistfiles(const CountdownTable& table) {
+std::vector<std::string> pathlistfiles(const std::vector<std::string>& paths) {
   std::vector<std::string> files;
-  for (int i = 0; i < table.size(); ++i) {
-    std::string path = withouttrailingsep(table[i].text);
+  for (const std::string& entry : paths) {
+    std::string path = withouttrailingsep(entry);
     if (pathkind(path) == PathKind::file) files.push_back(std::move(path));
   }
   return files;
+}
+
+std::vector<std::string> pathlistfiles(const CountdownTable& table) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < table.size(); ++i) paths.push_back(table[i].text);
+  return pathlistfiles(paths);
 }
 
 CountdownTable expandpaths(CountdownTable& table) {
@@ -167,22 +173,30 @@ CountdownTable expandpaths(CountdownTable& table) {
   return result;
 }
 
-void envpaths(CountdownTable& table, const char* name) {
+std::vector<std::string> envpathentries(const char* name) {
+  std::vector<std::string> paths;
   const char* value = std::getenv(name);
-  if (!value) return;
+  if (!value) return paths;
   std::string_view rest = value;
   for (;;) {
     std::size_t semi = rest.find(';');
     std::string piece(rest.substr(0, semi));
+    if (!piece.empty() && piece.back() == '\\') piece.pop_back();
+    paths.push_back(std::move(piece));
+    if (semi == std::string_view::npos) break;
+    rest.remove_prefix(semi + 1);
+  }
+  return paths;
+}
+
+void envpaths(CountdownTable& table, const char* name) {
+  for (std::string& piece : envpathentries(name)) {
     if (table.full()) {
       std::fflush(stdout);
       std::fputs("too many pathnames\n", stderr);
       stop(1);
     }
-    if (!piece.empty() && piece.back() == '\\') piece.pop_back();
-    table.insert({piece, 0});
-    if (semi == std::string_view::npos) break;
-    rest.remove_prefix(semi + 1);
+    table.insert({std::move(piece), 0});
   }
 }
 

@@ -38,9 +38,12 @@ CountdownTable expandpaths(CountdownTable& table);
 // The entries of a table of paths that `expandpaths` reads as lists of further directories
 // (regular files, a trailing separator cut): files the run reads, which no output may replace.
 std::vector<std::string> pathlistfiles(const CountdownTable& table);
+std::vector<std::string> pathlistfiles(const std::vector<std::string>& paths);
 
-// Appends the ';'-separated paths of an environment variable; a full table stops the tool
-// with "too many pathnames".
+// The ';'-separated paths of an environment variable, each without a trailing '\' (none when
+// it is not set).
+std::vector<std::string> envpathentries(const char* name);
+// Appends those paths to a table; a full table stops the tool with "too many pathnames".
 void envpaths(CountdownTable& table, const char* name);
 
 }  // namespace support

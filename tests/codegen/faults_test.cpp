@@ -506,7 +506,7 @@ TEST(Recursion, TooDeepStopsWithFrameStackOverflow) {
 // cells there has its record's bytes kept free above them. A recursion to the number the map
 // says runs to its end, one self-call more stops at c_fover, as a frame stack overflow. The map
 // said 25, from the 68HC05's stack alone, for an r of two int arguments and two int locals
-// (the saved 14 bytes and its 16th self-call ended the run; this one saves 12), and
+// (one that saved 14 bytes ended its run at the 16th self-call; this one saves 12), and
 // kept no room for the interrupt's record, which could end a run that the map said fitted.
 TEST(Recursion, RoomTheMapSaysIsTheRoomThereIs) {
   struct Case {
@@ -515,7 +515,7 @@ TEST(Recursion, RoomTheMapSaysIsTheRoomThereIs) {
     int room;                     // what the map says today, as the README's figures have it
     bool interrupt = false;       // the program's interrupt function tick is raised at each step
   } cases[] = {
-      {"the issue's: int arguments and int locals",
+      {"int arguments and int locals",
        [](int depth) {
          return "int depth;\nint r(int n, int m) { int a, b; a = n * 3; b = m - n; if (n == 0) return a + b;\n"
                 "  ++depth; return r(n - 1, m + 1) + a - b; }\n"
@@ -600,7 +600,7 @@ TEST(Recursion, RoomTheMapSaysIsTheRoomThereIs) {
 
 // A function that calls itself from its own #asm text (or _asm()) runs the inner call on the
 // outer one's frame: no frame is saved for a call that assembly makes. ld05 saw the edge r:r
-// and took it for a self-call whose frame the compiler saves (the program gave 11
+// and took it for a self-call whose frame the compiler saves (such a program gave 11
 // where C gives 26, and the map said "room for 30 self-calls"); it is refused as the same
 // recursion through two functions is, naming it. A function without a frame may call itself
 // so.

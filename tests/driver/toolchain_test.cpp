@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "support/process.h"
 #include "tests/common/golden.h"
@@ -199,6 +201,28 @@ TEST(Toolchain, AssemblerMessagesNameTheSourceInTheErrorFileToo) {
 }
 
 #ifdef __linux__
+// What a pass left on a full disk: its exit status line, its error stream and the files there.
+struct FullDiskRun {
+  std::string status, err, left;
+};
+
+// Runs a pass in a small file system of its own (a user and mount namespace), its current
+// folder, filled to its last block after an old file `old` was written there; nothing where
+// the system offers no such file system.
+std::optional<FullDiskRun> runonfulldisk(const TempDir& dir, const std::string& old, const std::string& program,
+                                         const std::string& arguments) {
+  std::filesystem::create_directories(dir.file("full"));
+  std::string script = "mount -t tmpfs -o size=64k none " + quoted(dir.file("full")) + " && cd " + quoted(dir.file("full")) +
+                       " && echo old > " + old + " && (dd if=/dev/zero of=fill bs=1k 2>/dev/null; true) && { " +
+                       quoted(program) + " " + arguments + " 2>" + quoted(dir.file("err.txt")) + "; echo $? > " +
+                       quoted(dir.file("status.txt")) + "; ls > " + quoted(dir.file("left.txt")) + "; }";
+  std::string command = "unshare -rm sh -c '" + script + "' >/dev/null 2>&1";
+  std::filesystem::remove(dir.file("status.txt"));
+  if (std::system(command.c_str()) != 0 || !std::filesystem::exists(dir.file("status.txt"))) return std::nullopt;
+  return FullDiskRun{testing_support::readfile(dir.file("status.txt")), testing_support::readfile(dir.file("err.txt")),
+                     testing_support::readfile(dir.file("left.txt"))};
+}
+
 // A full disk: each pass that fails to write its -o file says so, fails, and leaves no -o file
 // at all, neither a part nor the old one, which would pass for this run's. The passes run on a
 // small file system of their own (a user and mount namespace; skipped where the system offers
@@ -220,26 +244,16 @@ TEST(Toolchain, FullDiskLeavesNoOutputFile) {
       {CO05_PROGRAM, "-o x.out " + quoted(dir.file("t.s"))},
       {CA05_PROGRAM, "-o x.out " + quoted(dir.file("m.s"))},
   };
-  std::filesystem::create_directory(dir.file("full"));
   for (const auto& pass : passes) {
-    std::string script = "mount -t tmpfs -o size=64k none " + quoted(dir.file("full")) + " && cd " + quoted(dir.file("full")) +
-                         " && echo old > x.out && (dd if=/dev/zero of=fill bs=1k 2>/dev/null; true) && { " +
-                         quoted(pass.program) + " " + pass.arguments + " 2>" + quoted(dir.file("err.txt")) +
-                         "; echo $? > " + quoted(dir.file("status.txt")) + "; ls > " + quoted(dir.file("left.txt")) + "; }";
-    std::string command = "unshare -rm sh -c '" + script + "' >/dev/null 2>&1";
-    std::filesystem::remove(dir.file("status.txt"));
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(dir.file("status.txt")))
-      GTEST_SKIP() << "no file system of its own here";
+    std::optional<FullDiskRun> run = runonfulldisk(dir, "x.out", pass.program, pass.arguments);
+    if (!run) GTEST_SKIP() << "no file system of its own here";
     std::string program = std::filesystem::path(pass.program).filename().string();
-    EXPECT_EQ(testing_support::readfile(dir.file("status.txt")), "1\n") << program << " " << pass.arguments;
-    EXPECT_NE(testing_support::readfile(dir.file("err.txt")).find("No space left on device"), std::string::npos)
-        << program << ": " << testing_support::readfile(dir.file("err.txt"));
-    EXPECT_EQ(testing_support::readfile(dir.file("left.txt")), "fill\n") << program << " " << pass.arguments;
+    EXPECT_EQ(run->status, "1\n") << program << " " << pass.arguments;
+    EXPECT_NE(run->err.find("No space left on device"), std::string::npos) << program << ": " << run->err;
+    EXPECT_EQ(run->left, "fill\n") << program << " " << pass.arguments;
   }
 }
-#endif
 
-#ifdef __linux__
 // A full disk under an error file: each pass that reports errors and cannot write them shows
 // them on the error stream with the reason, fails, and leaves no error file, not even the old
 // one, which would read as this run's.
@@ -260,22 +274,14 @@ TEST(Toolchain, FullDiskErrorFileShowsItsMessages) {
       {CA05_PROGRAM, "+e x.err -o " + quoted(dir.file("bad.o")) + " " + quoted(dir.file("bad.s")),
        "#error ca05 " + dir.file("bad.s") + ":1\tvalue too large\n"},
   };
-  std::filesystem::create_directory(dir.file("full"));
   for (const auto& pass : passes) {
-    std::string script = "mount -t tmpfs -o size=64k none " + quoted(dir.file("full")) + " && cd " + quoted(dir.file("full")) +
-                         " && echo old > x.err && (dd if=/dev/zero of=fill bs=1k 2>/dev/null; true) && { " +
-                         quoted(pass.program) + " " + pass.arguments + " 2>" + quoted(dir.file("err.txt")) +
-                         "; echo $? > " + quoted(dir.file("status.txt")) + "; ls > " + quoted(dir.file("left.txt")) + "; }";
-    std::string command = "unshare -rm sh -c '" + script + "' >/dev/null 2>&1";
-    std::filesystem::remove(dir.file("status.txt"));
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(dir.file("status.txt")))
-      GTEST_SKIP() << "no file system of its own here";
+    std::optional<FullDiskRun> run = runonfulldisk(dir, "x.err", pass.program, pass.arguments);
+    if (!run) GTEST_SKIP() << "no file system of its own here";
     std::string program = std::filesystem::path(pass.program).filename().string();
-    std::string err = testing_support::readfile(dir.file("err.txt"));
-    EXPECT_EQ(testing_support::readfile(dir.file("status.txt")), "1\n") << program;
-    EXPECT_EQ(err.find(pass.messages), 0u) << program << ": " << err;
-    EXPECT_NE(err.find("x.err: No space left on device"), std::string::npos) << program << ": " << err;
-    EXPECT_EQ(testing_support::readfile(dir.file("left.txt")), "fill\n") << program;
+    EXPECT_EQ(run->status, "1\n") << program;
+    EXPECT_EQ(run->err.find(pass.messages), 0u) << program << ": " << run->err;
+    EXPECT_NE(run->err.find("x.err: No space left on device"), std::string::npos) << program << ": " << run->err;
+    EXPECT_EQ(run->left, "fill\n") << program;
   }
 }
 #endif

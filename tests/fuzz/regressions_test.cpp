@@ -43,26 +43,40 @@ TEST(Regressions, ProgramFilesIntoTheLoader) {
   for (const std::string& input : inputs(".load")) fuzzrun::kivload(testing_support::readfile(input), dir.path());
 }
 
-// The command lines run over the C-style program of the debugger's tests, made here, in a
-// folder of their own (they write and remove files by name).
+// A folder of its own, the current one while it lives, holding the C-style program of the
+// debugger's tests built as fuzzprog.h05: the command lines write and remove files by name.
+class ProgramFolder {
+ public:
+  ProgramFolder() : home_(fs::current_path()) {
+    fs::current_path(dir_.path());
+    fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.s", "cprog.s");
+    fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.c", "cprog.c");
+    auto run = [](const std::string& program, const std::string& arguments) {
+      return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
+    };
+    built_ = run(CA05_PROGRAM, "-o cprog.o cprog.s") == 0 && run(LD05_PROGRAM, "-b .vect=0x3ffe -o fuzzprog.h05 cprog.o") == 0;
+  }
+  ~ProgramFolder() { fs::current_path(home_); }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+  bool built() const { return built_; }
+
+ private:
+  testing_support::TempDir dir_;
+  fs::path home_;
+  bool built_ = false;
+};
+
+// The command lines run over that program.
 TEST(Regressions, CommandLinesIntoTheDebugger) {
-  testing_support::TempDir dir;
-  fs::path home = fs::current_path();
-  fs::current_path(dir.path());
-  fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.s", "cprog.s");
-  fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.c", "cprog.c");
-  auto run = [](const std::string& program, const std::string& arguments) {
-    return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
-  };
-  ASSERT_EQ(run(CA05_PROGRAM, "-o cprog.o cprog.s"), 0);
-  ASSERT_EQ(run(LD05_PROGRAM, "-b .vect=0x3ffe -o fuzzprog.h05 cprog.o"), 0);
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.built());
   for (const std::string& input : inputs(".kd")) {
     std::string bytes = testing_support::readfile(input);
     fuzzrun::kivcommands(bytes, "fuzzprog.h05");
     // And the other way too.
     fuzzrun::kivcommands(bytes, "fuzzprog.h05", fuzzrun::quickway(bytes) ? fuzzrun::Way::pumped : fuzzrun::Way::quick);
   }
-  fs::current_path(home);
 }
 
 // The command runner takes a share of its inputs the quick way, where the pumps are only
@@ -72,16 +86,8 @@ TEST(Regressions, CommandLinesIntoTheDebugger) {
 // again, end; runs that stop at events of their own say the same; and the quick way makes
 // the text of no stack entry of the calls that returned before anything read the window.
 TEST(Regressions, CommandLinesRunTheQuickWayToo) {
-  testing_support::TempDir dir;
-  fs::path home = fs::current_path();
-  fs::current_path(dir.path());
-  fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.s", "cprog.s");
-  fs::copy_file(HC05_TEST_DATA "/../kiv/core/programs/cprog.c", "cprog.c");
-  auto run = [](const std::string& program, const std::string& arguments) {
-    return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
-  };
-  ASSERT_EQ(run(CA05_PROGRAM, "-o cprog.o cprog.s"), 0);
-  ASSERT_EQ(run(LD05_PROGRAM, "-b .vect=0x3ffe -o fuzzprog.h05 cprog.o"), 0);
+  ProgramFolder folder;
+  ASSERT_TRUE(folder.built());
   using fuzzrun::Way;
   for (const char* endless : {"while (1) regs\n", "go\nregs\n", "break total\ngo\nbreak\ngo\ngo\n"}) {
     EXPECT_TRUE(fuzzrun::kivcommands(endless, "fuzzprog.h05", Way::quick).quick) << endless;
@@ -100,7 +106,6 @@ TEST(Regressions, CommandLinesRunTheQuickWayToo) {
     }
     EXPECT_EQ(fuzzrun::kivcommands(events, "fuzzprog.h05").quick, fuzzrun::quickway(events));
   }
-  fs::current_path(home);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "parser/context.h"
@@ -489,12 +490,60 @@ TEST(Regressions, InputsFromFuzzing) {
 #ifndef _WIN32
 namespace {
 
+namespace fs = std::filesystem;
+
+// A source whose lines each expand to 4^6 tokens: a run of cp05 -e over it lasts long enough
+// to be interrupted.
+std::string longsource() {
+  std::string source = "#define A(x) x x x x\n#define B(x) A(A(A(x)))\n#define C(x) B(B(x))\n";
+  for (int i = 0; i < 20000; ++i) source += "C(word)\n";
+  return source;
+}
+
+// cp05 with `arguments` run in the background in `dir`, with its process number in pid and its
+// exit status in rc once it ends.
+class BackgroundRun {
+ public:
+  BackgroundRun(const testing_support::TempDir& dir, const std::string& arguments) : dir_(dir) {
+    std::string cp05 = (fs::path(support::selfpath()).parent_path() / "cp05").string();
+    std::string command = "cd '" + dir.path() + "' && (" + cp05 + " " + arguments + " & echo $! > pid; wait $!; echo $? > rc) &";
+    started_ = std::system(command.c_str()) == 0;
+  }
+  bool started() const { return started_; }
+
+  // Waits up to a minute for `ready`.
+  static bool waituntil(const std::function<bool()>& ready) {
+    for (int i = 0; i < 1200 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return ready();
+  }
+  // Whether a new file beside `name` (its name and ".tmp") is in the folder, holding bytes
+  // when `full`.
+  bool writing(const std::string& name, bool full = false) const {
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      std::error_code error;
+      auto size = fs::file_size(entry.path(), error);
+      if (entry.path().filename().string().starts_with(name + ".tmp") && (!full || (!error && size > 0))) return true;
+    }
+    return false;
+  }
+  // Interrupts the run once its number is known and gives its exit status line.
+  std::string interrupt() const {
+    if (!waituntil([&] { return fs::exists(dir_.file("pid")); })) return "no pid";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (std::system(("kill -INT $(cat '" + dir_.file("pid") + "')").c_str()) != 0) return "not interrupted";
+    if (!waituntil([&] { return fs::exists(dir_.file("rc")); })) return "no end";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return testing_support::readfile(dir_.file("rc"));
+  }
+
+ private:
+  const testing_support::TempDir& dir_;
+  bool started_ = false;
+};
+
 // The error file of an interrupted run holds the messages reported before the interruption, in
 // place of an old one; with none reported, the old one is gone: it would read as this run's.
 TEST(Interrupt, ErrorFileKeepsTheMessagesReportedBefore) {
-  namespace fs = std::filesystem;
-  std::string body = "#define A(x) x x x x\n#define B(x) A(A(A(x)))\n#define C(x) B(B(x))\n";
-  for (int i = 0; i < 20000; ++i) body += "C(word)\n";
   struct Case {
     const char* name;
     const char* first;     // the source's first line
@@ -506,38 +555,15 @@ TEST(Interrupt, ErrorFileKeepsTheMessagesReportedBefore) {
   };
   for (const Case& c : cases) {
     testing_support::TempDir dir;
-    testing_support::writefile(dir.file("big.c"), c.first + body);
+    testing_support::writefile(dir.file("big.c"), c.first + longsource());
     testing_support::writefile(dir.file("big.err"), "old\n");
-    std::string cp05 = (fs::path(support::selfpath()).parent_path() / "cp05").string();
-    std::string command = "cd '" + dir.path() + "' && (" + cp05 + " +e big.err -e -o big.i big.c & echo $! > pid; wait $!; echo $? > rc) &";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    auto waitfor = [&](const std::string& name) {
-      for (int i = 0; i < 1200 && !fs::exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      return fs::exists(name);
-    };
-    auto writing = [&] {
-      for (const auto& entry : fs::directory_iterator(dir.path()))
-        if (entry.path().filename().string().starts_with("big.i.tmp")) return true;
-      return false;
-    };
+    BackgroundRun run(dir, "+e big.err -e -o big.i big.c");
+    ASSERT_TRUE(run.started()) << c.name;
+    ASSERT_TRUE(BackgroundRun::waituntil([&] { return run.writing("big.i"); })) << c.name;
     // The message is on the disk once the error file's new file holds bytes.
-    auto reported = [&] {
-      for (const auto& entry : fs::directory_iterator(dir.path())) {
-        std::error_code error;
-        auto size = fs::file_size(entry.path(), error);
-        if (entry.path().filename().string().starts_with("big.err.tmp") && !error && size > 0) return true;
-      }
-      return false;
-    };
-    for (int i = 0; i < 1200 && !writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(writing()) << c.name;
-    for (int i = 0; i < 40 && c.messages && !reported(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(waitfor(dir.file("pid"))) << c.name;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
-    ASSERT_TRUE(waitfor(dir.file("rc"))) << c.name;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n") << c.name;
+    for (int i = 0; i < 40 && c.messages && !run.writing("big.err", true); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(run.interrupt(), "2\n") << c.name;
     EXPECT_FALSE(fs::exists(dir.file("big.i"))) << c.name;
     if (c.messages)
       EXPECT_EQ(testing_support::readtext(dir.file("big.err")), c.messages) << c.name;
@@ -548,36 +574,17 @@ TEST(Interrupt, ErrorFileKeepsTheMessagesReportedBefore) {
   }
 }
 
+// The output is written beside its name until the run is complete: an interrupted run leaves
+// neither the output nor its new file.
 TEST(Interrupt, RemovesTheOutputBeingWritten) {
-  // Each line expands to 4^6 tokens: the run lasts long enough to be interrupted.
-  namespace fs = std::filesystem;
   testing_support::TempDir dir;
-  std::string source = "#define A(x) x x x x\n#define B(x) A(A(A(x)))\n#define C(x) B(B(x))\n";
-  for (int i = 0; i < 20000; ++i) source += "C(word)\n";
-  testing_support::writefile(dir.file("big.c"), source);
-  std::string cp05 = (fs::path(support::selfpath()).parent_path() / "cp05").string();
-  std::string command = "cd '" + dir.path() + "' && (" + cp05 + " -e -o big.i big.c & echo $! > pid; wait $!; echo $? > rc) &";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  auto waitfor = [&](const std::string& name) {
-    for (int i = 0; i < 1200 && !fs::exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return fs::exists(name);
-  };
-  // The output is written beside its name until the run is complete.
-  auto writing = [&] {
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-      if (entry.path().filename().string().starts_with("big.i.tmp")) return true;
-    return false;
-  };
-  for (int i = 0; i < 1200 && !writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(writing());
-  ASSERT_TRUE(waitfor(dir.file("pid")));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_EQ(std::system(("kill -INT $(cat '" + dir.file("pid") + "')").c_str()), 0);
-  ASSERT_TRUE(waitfor(dir.file("rc")));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(testing_support::readfile(dir.file("rc")), "2\n");
+  testing_support::writefile(dir.file("big.c"), longsource());
+  BackgroundRun run(dir, "-e -o big.i big.c");
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(BackgroundRun::waituntil([&] { return run.writing("big.i"); }));
+  EXPECT_EQ(run.interrupt(), "2\n");
   EXPECT_FALSE(fs::exists(dir.file("big.i")));
-  EXPECT_FALSE(writing());
+  EXPECT_FALSE(run.writing("big.i"));
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ struct GoldenCase {
 
 class Preprocess : public testing::TestWithParam<GoldenCase> {};
 
-// The whole outcome as one text: status, output, diagnostics.
 // The whole outcome as one text: status, output, diagnostics. A header found along the
 // include path is named with the system's separator: the Windows build's reads as '/' here.
 std::string outcome(const cptest::Result& r) {
@@ -35,8 +34,8 @@ std::string outcome(const cptest::Result& r) {
   return text;
 }
 
-TEST_P(Preprocess, MatchesGolden) {
-  const GoldenCase& c = GetParam();
+// A case's source, t.c, and the other files of its folder by their names there.
+std::pair<std::string, std::map<std::string, std::string>> casefiles(const GoldenCase& c) {
   std::string folder = cptest::datadir() + "/data/" + c.folder;
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -44,6 +43,12 @@ TEST_P(Preprocess, MatchesGolden) {
       files[fs::relative(entry.path(), folder).generic_string()] = testing_support::readtext(entry.path().string());
   std::string source = files["t.c"];
   files.erase("t.c");
+  return {source, files};
+}
+
+TEST_P(Preprocess, MatchesGolden) {
+  const GoldenCase& c = GetParam();
+  auto [source, files] = casefiles(c);
   testing_support::expectgolden(outcome(runcp05(source, c.options, files)), cptest::datadir() + "/golden/" + c.golden);
 }
 
@@ -69,13 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 // every name it can be, the output is the golden one still.
 TEST_P(Preprocess, WrittenAheadAtEveryName) {
   const GoldenCase& c = GetParam();
-  std::string folder = cptest::datadir() + "/data/" + c.folder;
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), folder).generic_string()] = testing_support::readtext(entry.path().string());
-  std::string source = files["t.c"];
-  files.erase("t.c");
+  auto [source, files] = casefiles(c);
   cp05::RunEnvironment env;
   env.writeahead = 0;
   EXPECT_EQ(outcome(runcp05(source, c.options, files, env)), outcome(runcp05(source, c.options, files)));
