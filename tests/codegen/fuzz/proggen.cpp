@@ -131,7 +131,7 @@ const char* const kFeatureNames[] = {
     "volatile bit-field",
     "#asm block ending in rts", "#asm block ending in rti", "#asm block ending in jmp", "#asm block ending in bra",
     "#asm block ending in a load", "#asm block ending in data", "#asm block before an interrupt function",
-    "#asm helper called from main",
+    "#asm helper called from main", "#if over a constant expression", "#elif over a constant expression",
 };
 
 }  // namespace
@@ -273,7 +273,7 @@ void ProgGen::outexact(const std::string& target, const std::string& host) {
 ProgGen::ProgGen(unsigned seed)
     : random_(seed), boolrandom_(seed ^ 0xB001u), sharedrandom_(seed ^ 0x5A0Du), bigrandom_(seed ^ 0xB16Cu),
       tablerandom_(seed ^ 0x7AB1Eu), logicrandom_(seed ^ 0x10C1u), selfrandom_(seed ^ 0x5E1Fu), irqrandom_(seed ^ 0x1A7Eu),
-      volrandom_(seed ^ 0x7017u) {
+      volrandom_(seed ^ 0x7017u), ifrandom_(seed ^ 0x1F1Fu) {
   out("/* program " + std::to_string(seed) + " of the program generator */\n");
   outexact("#ifdef __SDCC\n#define TINY\n#define REENT __reentrant\n#else\n#define TINY @tiny\n#define REENT\n#endif\n",
            "#include <inttypes.h>\n#include <stdio.h>\n#define TINY\n#define REENT\n");
@@ -314,6 +314,7 @@ ProgGen::ProgGen(unsigned seed)
   pointertables();
   std::string chaincall = chain(seed);
   std::string pagezerocall = pagezerocrossing(seed);
+  ifconstants();
   // main calls each test function, the first twice (its static locals keep their values).
   outexact("int main(void) {\n", "int main(void) {\n");
   out(alt("", "  ubset();\n") + "  mix(ub.f);\n");
@@ -322,6 +323,7 @@ ProgGen::ProgGen(unsigned seed)
   out("  tq();\n");
   out("  tr();\n");
   out("  tv();\n");
+  out("  tp();\n");
   out("  mix(" + chaincall + ");\n");
   out(pagezerocall);
   out("", "  {\n    static const char hex[] = \"0123456789abcdef\";\n    int i;\n"
@@ -2522,6 +2524,76 @@ void ProgGen::volatilefields() {
   out("}\n");
   places_ = outer;
   std::swap(random_, volrandom_);
+}
+
+// ---- #if over constant expressions --------------------------------------------------------
+
+// No division or shift (no value out of range), negation of unsigned values alone (no
+// overflow): nothing a constant expression may not hold.
+ProgGen::IfExpr ProgGen::ifexpr(int depth) {
+  if (depth <= 0 || chance(25)) {
+    Sc t = static_cast<Sc>(pick(8));
+    std::string text = constant(t);
+    return {text, paren(text), promoted(t, text)};
+  }
+  IfExpr a = ifexpr(depth - 1);
+  switch (pick(6)) {
+    case 0:
+    case 1: {
+      static const char* const kRel[] = {"<", "<=", ">", ">=", "==", "!="};
+      IfExpr b = ifexpr(depth - 1);
+      std::string rel = kRel[pick(6)];
+      Sc ct = common(a.type, b.type);
+      return {paren(a.plain + " " + rel + " " + b.plain), paren(to(ct, a.typed) + " " + rel + " " + to(ct, b.typed)), Sc::sint};
+    }
+    case 2: {
+      static const char* const kBitwise[] = {"&", "|", "^"};
+      IfExpr b = ifexpr(depth - 1);
+      std::string op = kBitwise[pick(3)];
+      Sc ct = common(a.type, b.type);
+      return {paren(a.plain + " " + op + " " + b.plain), to(ct, to(ct, a.typed) + " " + op + " " + to(ct, b.typed)), ct};
+    }
+    case 3: {
+      IfExpr b = ifexpr(depth - 1);
+      std::string op = pick(2) ? " && " : " || ";
+      return {paren(a.plain + op + b.plain), paren(a.typed + op + b.typed), Sc::sint};
+    }
+    case 4: {
+      if (pick(3) == 0) return {paren("!" + paren(a.plain)), paren("!" + a.typed), Sc::sint};
+      std::string op = issigned(a.type) || pick(2) ? "~" : "-";
+      return {paren(op + paren(a.plain)), to(a.type, op + to(a.type, a.typed)), a.type};
+    }
+    default: {
+      IfExpr b = ifexpr(depth - 1), c = ifexpr(depth - 1);
+      Sc ct = common(b.type, c.type);
+      return {paren(a.plain + " ? " + b.plain + " : " + c.plain), paren(a.typed + " ? " + to(ct, b.typed) + " : " + to(ct, c.typed)),
+              ct};
+    }
+  }
+}
+
+void ProgGen::ifconstants() {
+  std::swap(random_, ifrandom_);
+  std::string mixes;
+  for (int n = 1, count = 2 + static_cast<int>(pick(3)); n <= count; ++n) {
+    std::string name = "PP" + std::to_string(n);
+    IfExpr first = ifexpr(3);
+    note("#if over a constant expression");
+    std::string directives = "#if " + first.plain + "\n#define " + name + " 1\n";
+    std::string code = paren(first.typed) + " ? 1 : ";
+    if (chance(50)) {
+      IfExpr second = ifexpr(3);
+      note("#elif over a constant expression");
+      directives += "#elif " + second.plain + "\n#define " + name + " 2\n";
+      code += paren(second.typed) + " ? 2 : ";
+    }
+    directives += "#else\n#define " + name + " 0\n#endif\n";
+    std::string definition = "#define " + name + " " + paren(code + "0") + "\n";
+    out(model(directives, definition), definition);
+    mixes += "  mix(" + name + ");\n";
+  }
+  out("void tp(void) {\n" + mixes + "}\n");
+  std::swap(random_, ifrandom_);
 }
 
 // ---- the interrupt program ---------------------------------------------------------------

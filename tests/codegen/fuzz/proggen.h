@@ -60,6 +60,12 @@
 // ending in rts, rti, a jmp, a bra, a load or data, as assembly ends before the C code that
 // follows it; main calls some of the helpers that end in rts from #asm. The other forms have
 // none: the blocks change no value.
+//
+// cc05's form also decides a few macros by #if and #elif over constant expressions of every
+// integer type (comparisons, bitwise and logical operators, ~, negation, ?:), which it folds
+// by the usual conversions of C with a 16-bit int, as it folds them in code; the other forms
+// define each macro by the same expression as code, since their preprocessors work in wider
+// types. The macros' values are mixed into ck.
 #pragma once
 
 #include <map>
@@ -223,6 +229,15 @@ class ProgGen {
   void selfcallstatement();
   // The volatile structure of bit-fields and the test function tv, from a stream of its own.
   void volatilefields();
+  // Constant expressions as #if and #elif read them in cc05's form, and the test function tp
+  // that mixes their outcomes in, from a stream of their own.
+  struct IfExpr {
+    std::string plain;  // as the preprocessor reads it: constants and operators, no cast
+    std::string typed;  // as code, each operand converted to the type C gives it
+    Sc type;            // its type in C with a 16-bit int
+  };
+  IfExpr ifexpr(int depth);
+  void ifconstants();
   // The interrupt program, from a stream of its own, into buffers of its own.
   void interrupts(unsigned seed);
   std::string interruptwork(const std::string& kind);
@@ -239,7 +254,7 @@ class ProgGen {
   // program stays as it was.
   std::mt19937 tablerandom_;
   std::mt19937 logicrandom_;
-  std::mt19937 selfrandom_, irqrandom_, volrandom_;
+  std::mt19937 selfrandom_, irqrandom_, volrandom_, ifrandom_;
   std::string hc05_, sdcc_, host_;
   std::string irqhc05_, irqhost_, irqnone_, irqkind_;
   std::map<std::string, int> features_;
