@@ -14,8 +14,8 @@
 // and counted, source steps, steps over calls and finishes, breaks at every address the run
 // executes (each followed by steps, finishes and runs into the run-time library's routines),
 // stop requests at every pump count, data and value events, and blocks of watches and breaks.
-// At every stop (and in every block) `stack`, `frame` and `eval` of the top function's
-// variable must agree with the chain of that state.
+// At every stop (and in every block) `stack`, `frame`, the stack window's lines and `eval` of
+// the top function's variable must agree with the chain of that state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,13 +221,18 @@ class Checker {
     const std::string frame = s.answer("frame");
     std::string eval;
     if (!chain->empty() && variables.contains(chain->front())) eval = s.answer("eval " + variables.at(chain->front()));
-    const bool same = names(stack, 0) == *chain && names(frame, '|') == *chain && eval.find("#error") == std::string::npos;
+    // The stack window's lines as the core hands them to it, newest first.
+    std::string window;
+    for (std::size_t i = s.stackdepth; i-- > 0;)
+      if (!s.stackentries[i].starts_with('.')) window += s.stackentries[i] + "\n";
+    const bool same = names(stack, 0) == *chain && names(frame, '|') == *chain && names(window, 0) == *chain &&
+                      eval.find("#error") == std::string::npos;
     if (!same) {
       ++wrong[kind];
       if (reported[kind]++ < 3)
         ADD_FAILURE() << program << " " << kind << ": " << how << " at pc " << std::hex << s.dbg->core.regs.pc << " sp "
                       << kiv::fullsp(s.dbg->core) << std::dec << ": the machine's chain " << joined(*chain) << "\n stack:\n"
-                      << stack << " frame:\n" << frame << " eval:\n" << eval;
+                      << stack << " frame:\n" << frame << " stack window:\n" << window << " eval:\n" << eval;
     }
     return true;
   }
