@@ -9,11 +9,11 @@
 // Every push and pop is told to the stack window, which keeps one line per frame.
 #include <algorithm>
 
+#include "isa/hc05.h"
 #include "kiv/base/dataconv.h"
 #include "kiv/base/messages.h"
 #include "kiv/base/registers.h"
 #include "kiv/base/semantics.h"
-#include "isa/hc05.h"
 #include "kiv/core/debugger.h"
 
 namespace kiv {

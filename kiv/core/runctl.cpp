@@ -690,10 +690,9 @@ class SourceRun {
   }
 
   // Each instruction as `executeone` runs it, with the pump, until the loop leaves at an
-  // entry; the entry at the PC then.
-  // The event test comes before the step record's turn, as in `afterloop`. While a frame
-  // waits for its return each instruction is looked at; once it has returned the loop is
-  // left for the quick one where that one may run.
+  // entry; the entry at the PC then. The event test comes before the step record's turn, as
+  // in `afterloop`. While a frame waits for its return each instruction is looked at; once it
+  // has returned the loop is left for the quick one where that one may run.
   const AddressEntry* runchecked(const AddressEntry* at) {
     std::uint16_t pc = d.core.regs.pc;
     for (;;) {
@@ -1475,7 +1474,8 @@ DebugRecord* RunControl::instr() {
   EventRecord* hit = testevents();
   d.core.mem.accesson = false;
   d.services.runpump();
-  // The instruction after a function's end is its return (or an interrupt that comes first).
+  // A frame that waits at its function's end goes once its return has run (an interrupt may
+  // come first, or the instructions that put the run-time cells back).
   const bool returned = d.frames.popreturns();
   DebugRecord* record = d.funcrecat(pc);
   if (!record) {
