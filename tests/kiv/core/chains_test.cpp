@@ -436,6 +436,7 @@ TEST(FrameChains, EveryWayToAFunctionsEnd) {
       {"rti by instructions from the end", {"go @end:t3", "istep", "istep 2", "istep"}},
       {"end record by a break, then on", {"go @end:t3", "go @ret:t3", "istep", "go @end:t3", "step"}},
   };
+  long stops = 0;
   for (const char* program : {"chains", "chainsno"}) {
     Machine machine(program);
     ASSERT_NE(machine.end, 0u);
@@ -488,7 +489,9 @@ TEST(FrameChains, EveryWayToAFunctionsEnd) {
       }
       EXPECT_EQ(check.wrong, (std::map<std::string, long>{})) << program << ", " << c.what << ": " << check.summary();
       EXPECT_GT(check.total(), 0) << program << ", " << c.what;
+      stops += check.total();
     }
   }
+  std::printf("%ld stops and blocks compared\n", stops);
 #endif
 }
