@@ -34,7 +34,8 @@
 #include "tests/common/golden.h"
 
 #ifdef CC05_PROGRAM
-namespace {
+// A namespace of its own: the tests of this folder are compiled as one unit too.
+namespace chains {
 
 using testing_support::TempDir;
 
@@ -290,13 +291,14 @@ class Checker {
   const Machine& m;
 };
 
-}  // namespace
+}  // namespace chains
 #endif
 
 TEST(FrameChains, EveryStopAgreesWithTheMachine) {
 #ifndef CC05_PROGRAM
   GTEST_SKIP() << "no cc05 in this build";
 #else
+  using namespace chains;
   for (const char* program : {"chains", "chainsno"}) {
     Machine machine(program);
     ASSERT_NE(machine.end, 0u);
@@ -410,6 +412,7 @@ TEST(FrameChains, EveryWayToAFunctionsEnd) {
 #ifndef CC05_PROGRAM
   GTEST_SKIP() << "no cc05 in this build";
 #else
+  using namespace chains;
   struct Case {
     const char* what;
     std::vector<std::string> commands;
