@@ -567,6 +567,7 @@ inline void Frames::drop(FrameRecord& top, bool tell) {
   else if (d.run.countingcalls() && d.run.finishesat(stack.size()))
     d.run.returned(nullptr);
   --top.func->onstack;
+  if (top.ended) --waiting;
   popped = std::move(stack.back());
   stack.pop_back();
   cur = stack.empty() ? nullptr : stack.back().get();
@@ -579,12 +580,14 @@ inline FrameRecord* Frames::pushcopy(const FrameRecord& frame) {
   *made = frame;
   cur = made.get();
   ++frame.func->onstack;
+  if (frame.ended) ++waiting;
   stack.push_back(std::move(made));
   return cur;
 }
 
 inline void Frames::pushback(std::unique_ptr<FrameRecord> frame) {
   if (frame->func) ++frame->func->onstack;
+  if (frame->ended) ++waiting;
   stack.push_back(std::move(frame));
 }
 

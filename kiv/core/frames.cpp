@@ -9,6 +9,7 @@
 // Every push and pop is told to the stack window, which keeps one line per frame.
 #include <algorithm>
 
+#include "isa/hc05.h"
 #include "kiv/base/dataconv.h"
 #include "kiv/base/messages.h"
 #include "kiv/base/registers.h"
@@ -48,15 +49,11 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
     }
   }
   DebugRecord *start = group->start, *line = group->line, *end = group->end, *locals = group->locals;
-  // The end at the PC was closed when it became pending where the same activation is back
-  // at it (an interrupt came before its return); any other record, or the same end in
-  // another activation (a recursion's), is past the pending end.
-  bool closed = false;
-  if (endrec) {
-    const FrameRecord* newest = top();
-    closed = end == endrec && newest && fullsp(d.core) <= newest->entrysp;
-    leavepending();
-  }
+  // The frames whose calls have returned go. The same activation back at the end it waits
+  // at (an interrupt came before its return) has its timing closed.
+  popreturns();
+  const FrameRecord* newest = top();
+  const bool closed = end && newest && newest->ended == end;
   popreturned(record->func);
   if (record->func && record->func->activity == 0 && !record->func->cfunction()) {
     // Code that is off (an assembler module) is entered at whatever record the PC reached,
@@ -92,11 +89,14 @@ int Frames::enter(DebugRecord* record, const RecordGroup* stepgroup) {
   if (end && end->loc == d.core.regs.pc) {
     flushtiming();
     if (end->func && !closed) closetiming(end->func);
-    // A function end that is the step record at its address is the first end there, the
-    // one that `finish` would look for.
+    // Where the end's instruction returns the frame goes here; where instructions come
+    // between (an interrupt function that puts back the run-time cells after its end) it waits
+    // for the return.
     if (result != 0)
       exitwait = true;
-    else if (!(indexed && end == record && !endrec ? close(end) : finish()))
+    else if (!returnsat(end->loc))
+      reachend(end, true);
+    else if (!close(end))
       ++result;
   }
   return result;
@@ -112,11 +112,11 @@ void Frames::closetiming(FuncRecord* fn) {
   fn->timing.pop_back();
 }
 
-// The exit of the function whose end is pending (else the one at the PC); code of the second
-// context has no frames, so its exits pop nothing.
+// The exit of the function whose end is at the PC; code of the second context has no frames,
+// so its exits pop nothing.
 int Frames::finish() {
-  const DebugRecord* end = endrec;
-  if (std::uint16_t pc = getpc(d.core); !end && pc < d.recordat.size())
+  const DebugRecord* end = nullptr;
+  if (std::uint16_t pc = getpc(d.core); pc < d.recordat.size())
     for (RecordIt r = d.recordat[pc]; r != d.debug.records().end() && r->loc == pc && !end; ++r)
       if (r->kind == debuginfo::kFuncEnd) end = &*r;
   return close(end);
@@ -129,35 +129,61 @@ int Frames::close(const DebugRecord* end) {
   return context == 0 ? pop() : 1;
 }
 
+void Frames::exitwaits() {
+  clearexit();
+  DebugRecord* end = nullptr;
+  if (std::uint16_t pc = getpc(d.core); pc < d.recordat.size())
+    for (RecordIt r = d.recordat[pc]; r != d.debug.records().end() && r->loc == pc && !end; ++r)
+      if (r->kind == debuginfo::kFuncEnd) end = &*r;
+  if (end) reachend(end, true);
+}
+
 void Frames::stopoff(DebugRecord* end) {
-  if (endrec) leavepending();
+  popreturns();
   popreturned(nullptr);
   if (end && end->kind == debuginfo::kFuncEnd) reachend(end);
 }
 
-void Frames::reachend(DebugRecord* end) {
+void Frames::reachend(DebugRecord* end, bool timed) {
   flushtiming();
-  if (endrec) leavepending();
-  const FrameRecord* newest = top();
+  popreturns();
+  FrameRecord* newest = top();
   FuncRecord* fn = end->func;
   // The end of another function than the top frame's stands where the PC is not in that
   // function: after a function that never returns, at the code that follows it.
   if (!newest || !fn || newest->func != fn || !fn->cfunction() || d.addrctx(end->loc) != 0) return;
-  closetiming(fn);
-  endrec = end;
+  // Met again by the same activation (an interrupt came before its return): closed before.
+  if (!timed && newest->ended != end) closetiming(fn);
+  waitreturn(*newest, end);
 }
 
-int Frames::leavepending() {
-  if (!endrec) return 0;
-  FrameRecord* newest = top();
-  const bool back = newest && fullsp(d.core) > newest->entrysp;
-  clearexit();
-  if (!back) return 0;
-  // The return has come: nothing waits for an interrupt that may be due.
-  flushtiming();
-  if (popped) freepopped();
-  drop(*newest);
-  return 1;
+int Frames::popreturns() {
+  const std::uint16_t sp = fullsp(d.core);
+  int result = 0;
+  for (FrameRecord* newest = top(); waiting != 0 && newest && newest->entrysp < sp && newest->func->cfunction(); newest = top()) {
+    flushtiming();
+    // A call that returned before its end record was reached (assembly inside it returned):
+    // its timing closes with it.
+    if (!newest->ended) closetiming(newest->func);
+    if (popped) freepopped();
+    drop(*newest);
+    result = 1;
+  }
+  return result;
+}
+
+bool Frames::returnsat(std::uint16_t address) const {
+  static constexpr int rts = isa::findinstruction(isa::m_rts, isa::am_inherent);
+  static constexpr int rti = isa::findinstruction(isa::m_rti, isa::am_inherent);
+  static_assert(rts >= 0 && rti >= 0);
+  const std::uint8_t op = d.core.mem.getpage(address).data[address & 0x1FF];
+  return op == isa::kInstructions[rts].opcode || op == isa::kInstructions[rti].opcode;
+}
+
+DebugRecord* Frames::newestend() const {
+  for (auto f = stack.rbegin(); f != stack.rend(); ++f)
+    if ((*f)->ended) return (*f)->ended;
+  return nullptr;
 }
 
 bool Frames::returned(const FrameRecord& frame, const FuncRecord* at) const {
@@ -204,6 +230,7 @@ int Frames::pop() {
 
 void Frames::repush() {
   ++popped->func->onstack;
+  if (popped->ended) ++waiting;
   stack.push_back(std::move(popped));
   cur = top();
   d.pushframeentry(*cur);
@@ -215,13 +242,13 @@ void Frames::clear(bool tell) {
   for (const auto& frame : stack)
     if (frame->func) --frame->func->onstack;
   stack.clear();
+  waiting = 0;
   cur = nullptr;
 }
 
 void Frames::discard() {
   clear(true);
   popped.reset();
-  endrec = nullptr;
   entry = nullptr;
 }
 

@@ -29,6 +29,9 @@ struct FrameRecord {
   std::uint32_t line = 0, column = 0, endline = 0, endcolumn = 0;
   std::uint16_t entrysp = 0;
   std::uint16_t framebase = 0;  // base of the function's arguments and locals
+  // The function's end record, once the call has reached it and waits for its return (its
+  // timing closed): the frame goes when the stack pointer is above `entrysp`.
+  DebugRecord* ended = nullptr;
 };
 
 // What the stack window's line of a call reads, kept at the call so that the line can be made
@@ -82,18 +85,25 @@ class Frames {
   // The exit of the function whose end is pending (else the one at the PC).
   int finish();
   int close(const DebugRecord* end);
-  // A run that stops where no line starts: the frames of code that is off that has returned
+  // A run that stops where no line starts: the frames of code that is off that have returned
   // go, and the end of the top frame's C function at the PC (`end`, none where there is
   // none) waits for its return (`reachend`).
   void stopoff(DebugRecord* end);
-  // The end of the top frame's C function reached where the run does not pass it (a stop
-  // there, an instruction step): the call's timing closed, and the frame kept until the
-  // return (`pendingend`), which `leavepending` sees.
-  void reachend(DebugRecord* end);
-  // The PC has left the pending end: its frame popped where the function returned (the
-  // stack pointer above the one it was made at), else forgotten: an interrupt came before
-  // the return, which meets the end again. 1 when a frame was popped.
-  int leavepending();
+  // The end of the top frame's C function reached where the run does not pop it at once (a
+  // stop there, a block, an instruction step, an end that stands before the instructions
+  // that return): the call's timing closed (`timed`: closed already), and the frame kept
+  // until its return.
+  void reachend(DebugRecord* end, bool timed = false);
+  // While a frame waits for its return: the frames of C functions whose calls have returned
+  // popped, the stack pointer being above the one each was made at (only calls, returns and
+  // interrupts move the 68HC05's stack pointer). 1 when a frame was popped. Whatever way a
+  // run reaches a function's end, the frame goes by its return; the loops look after every
+  // instruction while a frame waits.
+  int popreturns();
+  // Whether the instruction at an address returns (rts, rti): a frame whose end record stands
+  // there may go at the end record, as nothing can come between (an interrupt excepted,
+  // which the loops put the frame back for).
+  bool returnsat(std::uint16_t address) const;
   // Whether a frame of code that is off (not a C function, not switched on) has returned:
   // the PC is at a record of another function with the stack pointer above the frame's.
   bool returned(const FrameRecord& frame, const FuncRecord* at) const;
@@ -157,14 +167,14 @@ class Frames {
     }
   }
 
-  // A function's end reached whose exit waits for its return (`pendingend`, `reachend`), or
-  // an exit that the start of the next run finishes (`exitpending`).
-  DebugRecord* pendingend() const { return endrec; }
+  // The end record of the newest frame that waits for its return (`reachend`), none when no
+  // frame waits; and an exit that the start of the next run finishes (`exitpending`).
+  DebugRecord* pendingend() const { return waiting != 0 ? newestend() : nullptr; }
   bool exitpending() const { return exitwait; }
-  void clearexit() {
-    exitwait = false;
-    endrec = nullptr;
-  }
+  void clearexit() { exitwait = false; }
+  // The exit that the start of the next run finishes, where the instruction at the PC does
+  // not return: the frame waits for its return instead.
+  void exitwaits();
   // The first line of a function just entered, which the next step settles.
   DebugRecord* entryline() const { return entry; }
   void setentryline(DebugRecord* line) { entry = line; }
@@ -192,13 +202,19 @@ class Frames {
 
  private:
   void handtiming();
+  DebugRecord* newestend() const;
+  // The frame waits for its return from the end record `end`.
+  void waitreturn(FrameRecord& frame, DebugRecord* end) {
+    if (!frame.ended) ++waiting;
+    frame.ended = end;
+  }
 
   Debugger& d;
   std::vector<std::unique_ptr<FrameRecord>> stack;
   FrameRecord* cur = nullptr;
   std::unique_ptr<FrameRecord> popped;  // the frame popped last
   std::unique_ptr<FrameRecord> spare;   // a freed frame, for the next push
-  DebugRecord* endrec = nullptr;
+  std::size_t waiting = 0;  // frames that wait for their return
   bool exitwait = false;
   DebugRecord* entry = nullptr;
   bool justentered = false;  // `enter` places a function that is off at the record reached

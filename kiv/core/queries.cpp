@@ -105,6 +105,9 @@ void Debugger::buildindex() {
       e.group = &g;
       if (!g.start && !g.end && !g.locals) e.flags |= g.line ? afplainline : afpassed;
       e.turn = turnof(e.step, g);
+      // A return whose frame goes at its end record: the end's instruction returns, else the
+      // frame waits for the instructions that do (`Frames::reachend`).
+      if (e.turn == Turn::ret && !frames.returnsat(static_cast<std::uint16_t>(a))) e.turn = Turn::other;
       if (e.turn == Turn::call) {
         // The frame of a call at its start: at the start record, then at its first line.
         FuncRecord* fn = e.step->func;

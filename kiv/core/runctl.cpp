@@ -549,7 +549,12 @@ std::optional<bool> RunControl::begin() {
   bool firstafterexit = false;
   if (d.frames.exitpending()) {
     firstafterexit = true;
-    if (!d.frames.finish()) return std::nullopt;
+    // The exit is the return at the PC; where other instructions come before the return,
+    // the frame waits for it.
+    if (!d.frames.returnsat(getpc(d.core)))
+      d.frames.exitwaits();
+    else if (!d.frames.finish())
+      return std::nullopt;
   }
   if (d.resetword & 2) {
     d.resetword &= ~2u;
@@ -605,11 +610,15 @@ class SourceRun {
       const std::uint16_t pc = d.core.regs.pc;
       const AddressEntry* at = &entryat(d, pc);
       int* pumps = d.services.pumpcounter;
-      if (firstafterexit || checked || !pumps || d.addrindex.size() != 0x10000)
+      if (mustcheck())
         at = runchecked(at);
       else
         at = runquick(at, pumps);
       if (stopped) return at->step;
+      if (again) {
+        again = false;
+        continue;
+      }
       if (std::optional<DebugRecord*> end = afterloop(*at)) return *end;
     }
   }
@@ -632,7 +641,9 @@ class SourceRun {
   bool leaves(const AddressEntry& e) {
     if ((e.flags & events) || d.run.stopflag || d.core.lastdatahit) return true;
     stopped = turn(e);
-    return stopped;
+    // A frame that now waits for its return: the instructions are looked at from here on.
+    if (!stopped && d.frames.pendingend()) again = true;
+    return stopped || again;
   }
 
   // Whether the step record of an entry leaves the frames as they are (but for the line its
@@ -679,19 +690,34 @@ class SourceRun {
   }
 
   // Each instruction as `executeone` runs it, with the pump, until the loop leaves at an
-  // entry; the entry at the PC then.
+  // entry; the entry at the PC then. The event test comes before the step record's turn, as
+  // in `afterloop`. While a frame waits for its return each instruction is looked at; once it
+  // has returned the loop is left for the quick one where that one may run.
   const AddressEntry* runchecked(const AddressEntry* at) {
     std::uint16_t pc = d.core.regs.pc;
-    do {
+    for (;;) {
       d.services.runpump();
       if (d.core.regs.pc != pc) at = &entryat(d, d.core.regs.pc);
       d.run.executeone(firstafterexit, *at);
       firstafterexit = false;
+      const bool returned = d.frames.pendingend() && d.frames.popreturns() && !d.frames.pendingend();
       pc = d.core.regs.pc;
       at = &entryat(d, pc);
-    } while ((!(at->flags & flags) || !leaves(*at)) && !d.run.stopflag && !d.core.lastdatahit &&
-             !valuechanged(d.core, flags));
+      if (d.run.stopflag || d.core.lastdatahit || valuechanged(d.core, flags)) break;
+      if ((at->flags & flags) && leaves(*at)) break;
+      if (returned && !mustcheck()) {
+        again = true;
+        break;
+      }
+    }
     return at;
+  }
+
+  // Whether the instructions are all looked at: the first after an exit, access tests or an
+  // instruction trace, a pump that is called (not only counted), no index of every address,
+  // or a frame that waits for its return.
+  bool mustcheck() const {
+    return firstafterexit || checked || !d.services.pumpcounter || d.addrindex.size() != 0x10000 || d.frames.pendingend();
   }
 
   const AddressEntry* runquick(const AddressEntry* at, int* pumps);
@@ -707,6 +733,13 @@ class SourceRun {
       hit = d.run.testevents();
     }
     if (hit && hit->watch && !d.run.stopflag) {
+      // A block at a function's end sees the frames that a stop there shows: the function
+      // still there, waiting for its return.
+      if (at.step && at.step->kind == debuginfo::kFuncEnd && !d.run.exactlineat(pc)) {
+        d.frames.stopoff(at.step);
+        d.run.reportevent(*hit);
+        return std::nullopt;
+      }
       bool stops = turn(at);
       d.run.reportevent(*hit);
       if (stops) return at.step;
@@ -741,6 +774,7 @@ class SourceRun {
   std::uint8_t events = 0;  // the entry flags that call for the event test, this turn
   std::uint8_t flags = 0;   // those and the step record's
   bool stopped = false;     // a step record's turn inside the loops stopped the run
+  bool again = false;       // a turn inside the loops made a frame wait for its return
 };
 
 // The instruction loop where the pump only counts, no access tests, no instruction trace:
@@ -1440,8 +1474,9 @@ DebugRecord* RunControl::instr() {
   EventRecord* hit = testevents();
   d.core.mem.accesson = false;
   d.services.runpump();
-  // The instruction after a function's end is its return (or an interrupt that comes first).
-  const bool returned = d.frames.pendingend() && d.frames.leavepending();
+  // A frame that waits at its function's end goes once its return has run (an interrupt may
+  // come first, or the instructions that put the run-time cells back).
+  const bool returned = d.frames.popreturns();
   DebugRecord* record = d.funcrecat(pc);
   if (!record) {
     // Where no code record is, a function's end at the PC waits for its return.
