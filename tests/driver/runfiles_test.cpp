@@ -216,7 +216,6 @@ TEST(RunFiles, OutputThatIsALinkToAFileNotMadeLandsThere) {
     for (const std::string& name : names(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
 }
-#endif
 
 // Each tool's step of the chain from C to a jump table, with its output name as `%o`: the
 // inputs are those that `makechain` leaves in a folder.
@@ -245,7 +244,6 @@ void makechain(const TempDir& dir) {
     ASSERT_EQ(run(dir, program, arguments).status, 0) << arguments;
 }
 
-#ifndef _WIN32
 // An output named by links that lead round in a loop names no file: every tool refuses it (with
 // the system's reason where it gives one) and both names stay links.
 TEST(RunFiles, OutputNamedByALinkLoopIsRefused) {
