@@ -105,8 +105,12 @@ SRC
 echo
 echo "== cc05 (cp05, cg05, co05, ca05) on the C examples, linked with the run-time library and run"
 for example in examples/*.c; do
-  printf '%s: ' "$example"
-  HC05_BUILD=$PWD/build/demo tests/run-c.sh "$example" | tail -n 1
+  # What the tools say on the way (cc05 names each file) is shown only when the run fails.
+  if ! result=$(HC05_BUILD=$PWD/build/demo tests/run-c.sh "$example" 2>"$work/run-c.err"); then
+    cat "$work/run-c.err" >&2
+    exit 1
+  fi
+  echo "$example: ${result##*$'\n'}"
 done
 echo "-- the code cc05 makes of examples/lookup.c (cg05 and co05, before the assembler):"
 mkdir -p "$work/cc" && cp examples/lookup.c "$work/cc/"

@@ -214,8 +214,10 @@ void regroup(AsmContext& ctx) {
   }
 }
 
-void assemblefile(AsmContext& ctx, const std::string& source) {
+void assemblefile(AsmContext& ctx, std::size_t index) {
+  const std::string& source = ctx.sources[index];
   ctx.source = source;
+  ctx.sourceindex = index;
   outputnames(ctx, source);
   ctx.date = ctx.fixeddate.empty() ? datestamp() : ctx.fixeddate;
   if (ctx.opt.md) {
@@ -276,12 +278,89 @@ void assemblefile(AsmContext& ctx, const std::string& source) {
     runpass(ctx);
     ctx.listingpass = false;
   }
+  if (readsoutput(ctx)) {
+    ctx.list.discard();
+    ctx.verilog.discard();
+    ctx.listing = false;
+    ctx.refused = true;
+    return;
+  }
   if (ctx.errors == 0) {
     infooptions(ctx);
     writeobject(ctx);
   }
   closelisting(ctx);
   endsource(ctx);
+}
+
+// The tables and the -d symbols of a run; false, with the message, after a bad definition.
+bool prepare(AsmContext& ctx) {
+  initdirectives(ctx);
+  initcpu(ctx);
+  initsymbols(ctx);
+  ctx.passno = 0;
+  for (const auto& d : ctx.opt.defines.entries()) {
+    if (!definepredefined(ctx, d.text)) {
+      // A bad value latched its reason (a number that does not fit, a zero divide, ...).
+      std::string reason = ctx.lineerror ? ": " + ctx.lineerrortext : "";
+      std::fputs((support::progname() + ": bad definition " + d.text + reason + "\n").c_str(), stderr);
+      return false;
+    }
+  }
+  ctx.linefile = nullptr;
+  ctx.xactive = ctx.opt.x != 0;
+  return true;
+}
+
+// The files that the sources of `ctx` marked in `which` read, found by the first pass of each
+// run in a context of its own that writes nothing and says nothing: its included files and its
+// header, and with a listing the C sources its `.source` lines name.
+std::vector<std::vector<std::string>> scanreads(const AsmContext& ctx, const std::vector<bool>& which) {
+  AsmContext scan;
+  scan.opt = ctx.opt;
+  scan.opt.md = 0;
+  scan.quiet = true;
+  scan.includepath = ctx.includepath;
+  scan.fixeddate = ctx.fixeddate;
+  scan.memfiles = ctx.memfiles;
+  scan.diskfiles = ctx.diskfiles;
+  scan.maxlines = ctx.maxlines;
+  std::vector<std::vector<std::string>> reads(ctx.sources.size());
+  if (!prepare(scan)) return reads;
+  bool first = true;
+  for (std::size_t i = 0; i < ctx.sources.size(); ++i) {
+    if (!which[i]) continue;
+    if (!first) resetsyms(scan);
+    first = false;
+    scan.source = ctx.sources[i];
+    outputnames(scan, scan.source);
+    scan.files.clear();
+    scan.csources.clear();
+    scan.filecache.clear();
+    initsections(scan);
+    scan.passno = 0;
+    scan.errors = 0;
+    scan.reported.clear();
+    scan.runaway = false;
+    runpass(scan);
+    std::vector<std::string>& names = reads[i];
+    for (const SourceFile& file : scan.files) names.push_back(file.name);
+    names.insert(names.end(), scan.csources.begin(), scan.csources.end());
+  }
+  return reads;
+}
+
+// Several sources: what each source reads is checked against the outputs of the others before
+// they are written. A source's assembly reads its files before the source writes, and before
+// the sources after it write: those are checked then (`readsoutput`). Only where a source
+// before it would replace a file that exists, which may be one it reads, are its reads learnt
+// by a first pass more, before anything is written.
+bool checkreads(AsmContext& ctx) {
+  if (ctx.sources.size() < 2) return true;
+  ctx.checkownreads = true;
+  std::vector<bool> scan = followsoldoutput(ctx);
+  if (std::find(scan.begin(), scan.end(), true) == scan.end()) return true;
+  return checkoutputs(ctx, scanreads(ctx, scan));
 }
 
 int run(AsmContext& ctx, std::vector<std::string> words) {
@@ -295,9 +374,11 @@ int run(AsmContext& ctx, std::vector<std::string> words) {
   if (ctx.sources.empty() && !unmatched.empty()) return 1;
   // Options without a file: the usage, as for no words at all.
   if (ctx.sources.empty()) parsecommandline(ctx, program);
-  if ((ctx.opt.output || ctx.opt.listname) && ctx.sources.size() > 1) {
-    fileerror(ctx, ctx.sources.front(),
-              asmmsg(ctx.opt.output ? AsmText::onesourcewitho : AsmText::onesourcewithl));
+  // A file name that holds for one source only: given with several, their outputs would be one
+  // file, each replacing the one before.
+  if ((ctx.opt.output || ctx.opt.listname || ctx.opt.verilog) && ctx.sources.size() > 1) {
+    AsmText text = ctx.opt.output ? AsmText::onesourcewitho : ctx.opt.listname ? AsmText::onesourcewithl : AsmText::onesourcewithv;
+    fileerror(ctx, ctx.sources.front(), asmmsg(text));
     return 1;
   }
   implications(ctx.opt);
@@ -312,27 +393,29 @@ int run(AsmContext& ctx, std::vector<std::string> words) {
   ctx.pathlists = support::pathlistfiles(paths);
   if (!checkoutputs(ctx) || !openerrfile(ctx)) return 1;
   for (const auto& dir : support::expandpaths(paths).entries()) ctx.includepath.push_back(dir.text);
-  initdirectives(ctx);
-  initcpu(ctx);
-  initsymbols(ctx);
-  ctx.passno = 0;
-  for (const auto& d : ctx.opt.defines.entries()) {
-    if (!definepredefined(ctx, d.text)) {
-      // A bad value latched its reason (a number that does not fit, a zero divide, ...).
-      std::string reason = ctx.lineerror ? ": " + ctx.lineerrortext : "";
-      std::fputs((support::progname() + ": bad definition " + d.text + reason + "\n").c_str(), stderr);
-      closeerrfile(ctx);
-      return 1;
-    }
+  if (!prepare(ctx)) {
+    closeerrfile(ctx);
+    return 1;
   }
-  ctx.linefile = nullptr;
-  ctx.xactive = ctx.opt.x != 0;
+  // Several sources: what each reads is known, and checked against every output of the run,
+  // before the first output is written.
+  if (!checkreads(ctx)) {
+    ctx.errfile.discard();
+    return 1;
+  }
   for (std::size_t i = 0; i < ctx.sources.size(); ++i) {
     if (ctx.opt.v && !ctx.opt.md) std::fputs((ctx.sources[i] + ":\n").c_str(), stderr);
-    assemblefile(ctx, ctx.sources[i]);
+    assemblefile(ctx, i);
+    if (ctx.refused) break;
     if (i + 1 < ctx.sources.size()) resetsyms(ctx);
   }
   if (!flushstdout(ctx)) ++ctx.totalerrors;
+  if (ctx.refused) {
+    // Nothing of the run is written: what the error file was given goes to the error stream.
+    if (ctx.errfile.isopen()) droperrfile(ctx);
+    std::fflush(stderr);
+    return 1;
+  }
   closeerrfile(ctx);
   std::fflush(stderr);
   return ctx.totalerrors || !unmatched.empty() ? 1 : 0;

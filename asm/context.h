@@ -25,6 +25,7 @@
 #include "objfile/objfile.h"
 #include "support/countdown.h"
 #include "support/outputfile.h"
+#include "support/runfiles.h"
 
 namespace ca05 {
 
@@ -395,9 +396,18 @@ struct AsmContext {
   bool prepareheap = false;  // ready the heap for the tables of a source at once
   std::unordered_map<std::string, std::shared_ptr<const SourceText>> filecache;  // files read for this source
   bool runaway = false;  // a pass hit the line limit: the source is given up
+  // A first pass run only to learn what a source reads (assembler.cpp): nothing is written, no
+  // message given, and the C sources of `.source` lines are noted as a listing would read them.
+  bool quiet = false;
+  // The run's files as the check of its outputs met them (outputs.cpp); with several sources
+  // whose outputs exist already, each source's own reads are met with them before it writes.
+  support::RunFiles runfiles;
+  bool checkownreads = false;
+  bool refused = false;  // a source read another's output: the run ends, nothing written
 
   // Per source file
   std::string source, objname, listname, date;
+  std::size_t sourceindex = 0;  // its place among the sources
   int passno = 0;
   int errors = 0;        // errors counted for this source
   int totalerrors = 0;   // sources that failed
@@ -618,6 +628,8 @@ bool readstring(AsmContext& ctx, std::string& out);
 // Whether the current line goes into the listing, as far as the listing switches, hidden
 // expansions and the debug sections decide.
 bool linelisted(const AsmContext& ctx);
+// Whether the line would be listed in a pass that lists.
+bool linelistable(const AsmContext& ctx);
 
 // ---- source.cpp ----------------------------------------------------------------------------
 bool opensource(AsmContext& ctx, const std::string& name, bool report);

@@ -229,7 +229,7 @@ void domessg(AsmContext& ctx, const DirectiveRow&, const std::string&) {
     seterror(ctx, asmmsg(AsmMsg::syntax));
     return;
   }
-  if (ctx.passno == 1) {
+  if (ctx.passno == 1 && !ctx.quiet) {
     std::fwrite(t.text.data(), 1, t.text.size(), stdout);
     std::fputc('\n', stdout);
   }

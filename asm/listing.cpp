@@ -202,6 +202,7 @@ void reportline(AsmContext& ctx, bool listed, bool hiddenexpansion) {
 
 // The error file named by -e (noted as used, so that it is kept), else the standard error.
 void writeerror(AsmContext& ctx, const std::string& text) {
+  if (ctx.quiet) return;
   if (ctx.errfile.isopen()) {
     ctx.errfile.write(text);
     ctx.errwritten += text;
@@ -224,6 +225,7 @@ void flushpass(AsmContext& ctx, bool repeated) {
 }
 
 void fileerror(AsmContext& ctx, const std::string& name, const std::string& text) {
+  if (ctx.quiet) return;
   std::string prefix = ctx.opt.ge ? strprintf("%s:1 ", name.c_str())
                                   : strprintf("#error %s %s:0 ", support::progname().c_str(), name.c_str());
   std::fputs((prefix + text).c_str(), stderr);

@@ -87,8 +87,10 @@ constexpr TextRow kTexts[] = {
     {AsmText::doesnotsettle, "assembly does not settle\n"},
     {AsmText::onesourcewitho, "only one source file with -o option\n"},
     {AsmText::onesourcewithl, "only one source file with +l option\n"},
+    {AsmText::onesourcewithv, "only one source file with +v option\n"},
     {AsmText::bothquotes, "file name holds both quote characters: debug records cannot quote it\n"},
     {AsmText::wouldoverwrite, "%s %s would overwrite the %s %s\n"},
+    {AsmText::wouldoverwriteof, "%s %s would overwrite the %s %s of %s\n"},
     {AsmText::cantwritestdout, "%s: can't write standard output: %s\n"},
 };
 

@@ -82,8 +82,10 @@ enum class AsmText : int {
   doesnotsettle,
   onesourcewitho,
   onesourcewithl,
+  onesourcewithv,
   bothquotes,
   wouldoverwrite,
+  wouldoverwriteof,
   cantwritestdout,
   count
 };

@@ -15,6 +15,7 @@
 #include "support/outputfile.h"
 #include "support/process.h"
 #include "support/readlist.h"
+#include "support/runfiles.h"
 
 namespace ca05 {
 
@@ -66,29 +67,77 @@ void outputnames(AsmContext& ctx, const std::string& source) {
   ctx.listname = listingname(ctx, ctx.objname);
 }
 
-bool checkoutputs(AsmContext& ctx) {
-  std::vector<NamedFile> inputs;
-  for (const std::string& source : ctx.sources) inputs.push_back({"source", source});
-  if (ctx.opt.header) inputs.push_back({"header", *ctx.opt.header});
-  for (const std::string& list : ctx.pathlists) inputs.push_back({"include path list", list});
-  for (const std::string& source : ctx.sources) {
-    outputnames(ctx, source);
+namespace {
+
+// The outputs of every source of the run, in the order they are written, each given to
+// `write` with its source's number and its role: the object, the listing and the verilog file
+// of each source, and the run's one error file with the first source. An output that is a
+// device is written through, never replaced: it meets no file.
+template <class Write>
+void eachoutput(AsmContext& ctx, Write write) {
+  for (std::size_t i = 0; i < ctx.sources.size(); ++i) {
+    outputnames(ctx, ctx.sources[i]);
     std::vector<NamedFile> outputs;
     if (!ctx.opt.md) {
       outputs.push_back({"object", ctx.objname});
       if (ctx.opt.l) outputs.push_back({"listing", ctx.listname});
       if (ctx.opt.verilog) outputs.push_back({"verilog file", *ctx.opt.verilog});
     }
-    if (ctx.opt.errfile) outputs.push_back({"error file", *ctx.opt.errfile});
-    std::erase_if(outputs, [](const NamedFile& f) { return !regularorabsent(f.path); });
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-      for (const NamedFile& input : inputs)
-        if (support::samefile(outputs[i].path, input.path)) return refuse(ctx, source, outputs[i], input);
-      for (std::size_t j = 0; j < i; ++j)
-        if (support::samepath(outputs[i].path, outputs[j].path)) return refuse(ctx, source, outputs[i], outputs[j]);
-    }
+    if (ctx.opt.errfile && i == 0) outputs.push_back({"error file", *ctx.opt.errfile});
+    for (const NamedFile& output : outputs)
+      if (regularorabsent(output.path)) write(i, output);
   }
-  return true;
+}
+
+}  // namespace
+
+bool checkoutputs(AsmContext& ctx, const std::vector<std::vector<std::string>>& reads) {
+  using support::RunFiles;
+  RunFiles& files = ctx.runfiles;
+  files = RunFiles();
+  for (std::size_t i = 0; i < ctx.sources.size(); ++i) files.read(i, "source", ctx.sources[i]);
+  if (ctx.opt.header) files.read(RunFiles::kRun, "header", *ctx.opt.header);
+  for (const std::string& list : ctx.pathlists) files.read(RunFiles::kRun, "include path list", list);
+  for (std::size_t i = 0; i < reads.size(); ++i)
+    for (const std::string& name : reads[i]) files.read(i, "input", name);
+  eachoutput(ctx, [&](std::size_t i, const NamedFile& output) { files.write(i, output.role, output.path); });
+  std::vector<RunFiles::Clash> clashes = files.clashes();
+  if (clashes.empty()) return true;
+  // The first clash, in the order the outputs would be written, is refused.
+  const RunFiles::File& output = *clashes.front().output;
+  const RunFiles::File& other = *clashes.front().other;
+  const std::string& source = ctx.sources[output.source];
+  // A file of another source is named with that source, unless it is the source itself.
+  if (other.source != output.source && other.source != RunFiles::kRun && std::string_view(other.role) != "source") {
+    fileerror(ctx, source, asmmsg(AsmText::wouldoverwriteof, {output.role, output.path, other.role, other.path, ctx.sources[other.source]}));
+    return false;
+  }
+  return refuse(ctx, source, {output.role, output.path}, {other.role, other.path});
+}
+
+bool readsoutput(AsmContext& ctx) {
+  if (!ctx.checkownreads) return false;
+  std::vector<std::string> names;
+  for (const SourceFile& file : ctx.files) names.push_back(file.name);
+  names.insert(names.end(), ctx.csources.begin(), ctx.csources.end());
+  for (const std::string& name : names)
+    for (const support::RunFiles::File* file : ctx.runfiles.withkey(support::pathkey(name)))
+      if (file->written && file->source != support::RunFiles::kRun && file->source > ctx.sourceindex) {
+        fileerror(ctx, ctx.sources[file->source],
+                  asmmsg(AsmText::wouldoverwriteof, {file->role, file->path, "input", name, ctx.source}));
+        return true;
+      }
+  return false;
+}
+
+std::vector<bool> followsoldoutput(AsmContext& ctx) {
+  std::vector<bool> follows(ctx.sources.size(), false);
+  std::size_t first = ctx.sources.size();  // the first source with an output that exists
+  eachoutput(ctx, [&](std::size_t i, const NamedFile& output) {
+    if (i < first && support::pathkind(output.path) == support::PathKind::file) first = i;
+  });
+  for (std::size_t j = first + 1; j < follows.size(); ++j) follows[j] = true;
+  return follows;
 }
 
 bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path) {

@@ -2,7 +2,12 @@
 // output, and the removal of an old object after a source that failed.
 //
 // Every output is checked before the first one is opened, so that a refused command line
-// touches nothing. Each is then written through the tools' output file (support/outputfile.h):
+// touches nothing: against the sources, the header, the include path lists and one another,
+// those of all the sources of the run. With several sources also against the files each source
+// reads: by its own assembly, before it writes (as a single source's), where the outputs are
+// those of the sources after it; and, for a source after one whose output exists already,
+// which its reads may be, by a first pass of its own that writes nothing, before the run
+// writes anything. A clash found either way ends the run before anything is written. Each is then written through the tools' output file (support/outputfile.h):
 // a write that fails fails the source and leaves no half-written file, and the interrupt
 // signal removes whatever is being written. Only regular files are ever removed: an output
 // that is a device (/dev/null) stays.
@@ -10,6 +15,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ca05 {
 
@@ -18,8 +24,15 @@ struct AsmContext;
 // Sets the object and listing names of `source` in the context.
 void outputnames(AsmContext& ctx, const std::string& source);
 // Refuses (message, false) a command line whose outputs would overwrite a source, the
-// header or one another.
-bool checkoutputs(AsmContext& ctx);
+// header, an include path list, a file of `reads` (what each source reads, by its number) or
+// one another, also those of two sources.
+bool checkoutputs(AsmContext& ctx, const std::vector<std::vector<std::string>>& reads = {});
+// For each source, whether a source before it writes an output that is a file already: a file
+// the source reads may be that one, which would be replaced before the source reads it.
+std::vector<bool> followsoldoutput(AsmContext& ctx);
+// True, with the message, when the source about to write read a file that a source after it
+// would write (its reads were not learnt before the run: see `checkoutputs`).
+bool readsoutput(AsmContext& ctx);
 // True, with the message, when the output `path` is a file the source read (an included
 // file, a C source of `.source`): the output is then not opened and the source fails.
 bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path);

@@ -350,6 +350,12 @@ void dosource(AsmContext& ctx, const DirectiveRow&, const std::string&) {
     seterror(ctx, asmmsg(AsmText::badsourcedirective));
     return;
   }
+  if (ctx.quiet) {
+    // What a source reads: the C source that the listing pass would open for this line.
+    bool read = ctx.opt.l && linelistable(ctx) && ctx.diskfiles && support::pathkind(file) == support::PathKind::file;
+    if (read && std::find(ctx.csources.begin(), ctx.csources.end(), file) == ctx.csources.end()) ctx.csources.push_back(file);
+    return;
+  }
   if (!linelisted(ctx)) return;
   if (first == ctx.cprevfirst && last == ctx.cprevlast && file == ctx.cfilename) return;
   if (file != ctx.cfilename || !ctx.cfile) {

@@ -41,10 +41,12 @@ bool toplevelrepeat(const AsmContext& ctx) {
 
 }  // namespace
 
-bool linelisted(const AsmContext& ctx) {
-  return ctx.listing && ctx.liston && (!ctx.lineexpanded || ctx.mlist || toplevelrepeat(ctx)) &&
+bool linelistable(const AsmContext& ctx) {
+  return ctx.liston && (!ctx.lineexpanded || ctx.mlist || toplevelrepeat(ctx)) &&
          !(ctx.linesection && (ctx.linesection->state & kAuxiliary) && !ctx.dlist);
 }
+
+bool linelisted(const AsmContext& ctx) { return ctx.listing && linelistable(ctx); }
 
 namespace {
 

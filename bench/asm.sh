@@ -6,7 +6,10 @@
 # each at 20,000, 50,000 and 100,000 lines. The two tools run in turn (bench/paired.py): the
 # median of the per-round processor time ratios with their lowest and highest, the peak memory
 # of each and, with valgrind, the ratio of instructions executed (at the largest size). Then
-# ca05 at twice the size against itself: a pass that grows linearly shows ratios near 2.
+# ca05 at twice the size against itself: a pass that grows linearly shows ratios near 2. Last,
+# ca05 given the two largest sources in one run, their objects there already (the second
+# source's files are learnt by a first pass more before anything is written), against the same
+# run without them.
 # Usage: bench/asm.sh [build-folder [rounds [sizes]]]   (default: build, 11 rounds,
 # "20000 50000 100000"; a Release build gives fair figures)
 set -e
@@ -45,3 +48,9 @@ for source in insns mixed; do
   python3 "$here/paired.py" -n 5 --no-count -C "$out" --name "$source 2x/1x" \
     "$ca05" -o "${source}2x.o" "$source$((largest * 2))-ca.s" --vs "$ca05" -o "${source}1x.o" "$source$largest-ca.s"
 done
+
+echo "two sources in one run, their objects there already against none there:"
+cp "$out/insns$largest-ca.s" "$out/two-a.s"
+cp "$out/mixed$largest-ca.s" "$out/two-b.s"
+python3 "$here/paired.py" -n 5 -C "$out" --name "two sources, objects there against none" \
+  sh -c "\"$ca05\" two-a.s two-b.s" --vs sh -c "rm -f two-a.o two-b.o && \"$ca05\" two-a.s two-b.s"

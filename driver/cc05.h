@@ -12,18 +12,16 @@
 // (inprocess.h).
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "support/countdown.h"
 #include "support/options.h"
 #include "support/process.h"
+#include "support/runfiles.h"
 
 namespace cc05 {
 
@@ -93,28 +91,11 @@ class Temporaries {
   support::DirHold hold_;
 };
 
-// A file the run reads, other than the source the passes compile: the configuration file, the
-// lists of include directories, and the files the passes list as read (the parser's headers,
-// the files the assembler includes), learnt as they run. `role` names it in messages.
-struct RunInput {
-  const char* role;
-  std::string path;
-};
-
-// The files the run reads, each by its identity (support::pathkey), made once when it is
-// learnt, so that an output is looked up at once however many there are.
-class RunInputs {
- public:
-  // Adds a file, unless it is known already by that name or as another name of one.
-  void add(const char* role, const std::string& path);
-  // The input whose key is `key`, if any.
-  const RunInput* find(const std::string& key) const;
-
- private:
-  std::deque<RunInput> inputs_;
-  std::unordered_map<std::string, const RunInput*> bykey_;
-  std::unordered_set<std::string> names_;
-};
+// The files the run reads, other than the sources the passes compile (support::RunFiles, each
+// owned by the run): the configuration file, the lists of include directories, and the files
+// the passes list as read (the parser's headers, the files the assembler includes), learnt as
+// they run, each with its role for messages. No output of the run may be one.
+using RunInputs = support::RunFiles;
 
 // How the driver runs one pass: the pass program's path, its command line (the first word
 // names the program) and the file its error stream goes to (empty: the driver's own). Returns
@@ -134,6 +115,8 @@ struct Driver {
   RunInputs inputs;
   std::ostream& out;
   std::ostream& err;
+  // Why `out` could not be written, once a flush of it failed: the run then fails.
+  std::optional<std::string> outerror;
   // Starts each pass as a process of its own; tests may run the passes in-process instead.
   PassRunner runpass = &support::spawnwait;
 };
@@ -153,6 +136,9 @@ void applymacros(Driver& d);
 InputFile filekind(const Driver& d, const std::string& name);
 // Compiles one file; true when it failed.
 bool runpasses(Driver& d, const InputFile& file);
+// Flushes the driver's output (the file names, the command lines of -v and -x), noting the
+// system's reason when it cannot be written (a full device).
+void flushout(Driver& d);
 // The files the passes of `file` write for the user: its object, assembly or preprocessed
 // text, its listing and its error file, each as the passes are given it.
 std::vector<std::string> filesmade(const Driver& d, const InputFile& file);

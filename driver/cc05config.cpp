@@ -78,7 +78,7 @@ void readconfig(Driver& d) {
     support::stop(1);
   }
   // No output of the run may replace it.
-  d.inputs.add("configuration file", path);
+  d.inputs.read(RunInputs::kRun, "configuration file", path);
   // The option parser skips the first word, as it would a program path.
   std::vector<std::string> list{path};
   for (auto& word : words) list.push_back(std::move(word.text));

@@ -11,11 +11,11 @@
 #include <ostream>
 #include <span>
 #include <tuple>
-#include <unordered_map>
 #include <variant>
 
 #include "driver/cc05.h"
 #include "support/process.h"
+#include "support/runfiles.h"
 #include "support/wordfile.h"
 
 namespace cc05 {
@@ -105,20 +105,17 @@ void learnpathlists(Driver& d) {
     parservar += static_cast<char>(std::toupper(static_cast<unsigned char>(d.base[i])));
   for (const char* name : {parservar.c_str(), "QVLIB"})
     for (std::string& path : support::envpathentries(name)) paths.push_back(std::move(path));
-  for (const std::string& list : support::pathlistfiles(paths)) d.inputs.add("include path list", list);
+  for (const std::string& list : support::pathlistfiles(paths)) d.inputs.read(RunInputs::kRun, "include path list", list);
 }
 
 // Two files of one run whose passes would write the same file (an object, a listing or an
 // error file, in its folder or by a link), or one whose passes would write over the other
 // (cc05 -s a.c a.s): both are refused, named in the message, so that neither result is lost
 // and no source is overwritten; so is a file two of whose own outputs are one file (a listing
-// that is a link to its object). Each name is made a key once (support::pathkey) and the keys
-// are met in a table, so that a run of many files costs what its files cost one by one; the
-// messages come in the order of the files, as a comparison of each pair would give them.
+// that is a link to its object). The run's files meet in support::RunFiles, so that a run of
+// many files costs what its files cost one by one; the messages come in the order of the
+// files, as a comparison of each pair would give them.
 std::vector<bool> collisions(Driver& d, const std::vector<std::string>& names) {
-  struct Made {
-    std::size_t file, output;
-  };
   struct Clash {
     std::size_t first, second;  // the files, in their order
     int kind;                   // 0 two outputs of one file, 1 outputs of both, 2 and 3 one over the other
@@ -129,36 +126,34 @@ std::vector<bool> collisions(Driver& d, const std::vector<std::string>& names) {
     }
   };
   std::vector<std::vector<std::string>> made(names.size());
-  std::unordered_map<std::string, std::vector<Made>> writers;
+  support::RunFiles files;
   for (std::size_t i = 0; i < names.size(); ++i) {
     made[i] = filesmade(d, filekind(d, names[i]));
-    for (std::size_t k = 0; k < made[i].size(); ++k) writers[support::pathkey(made[i][k])].push_back({i, k});
+    for (std::size_t k = 0; k < made[i].size(); ++k) files.write(i, "output", made[i][k], k);
   }
+  for (std::size_t j = 0; j < names.size(); ++j) files.read(j, "source", names[j]);
   std::vector<Clash> clashes;
-  for (const auto& [key, group] : writers)
-    for (std::size_t p = 0; p < group.size(); ++p)
-      for (std::size_t q = p + 1; q < group.size(); ++q) {
-        const Made& x = group[p];
-        const Made& y = group[q];  // x.file <= y.file: filled in file order
-        const std::string& a = made[x.file][x.output];
-        const std::string& b = made[y.file][y.output];
-        if (x.file == y.file)
-          clashes.push_back({x.file, x.file, 0, x.output, y.output, names[x.file] + " would write " + a + " and " + b + ", which are one file"});
-        else
-          clashes.push_back({x.file, y.file, 1, x.output, y.output,
-                             names[x.file] + " and " + names[y.file] + " would both write " + a +
-                                 (a == b ? std::string() : " and " + b + ", which are one file")});
-      }
-  for (std::size_t j = 0; j < names.size(); ++j) {
-    auto found = writers.find(support::pathkey(names[j]));
-    if (found == writers.end()) continue;
-    for (const Made& w : found->second) {
-      if (w.file == j) continue;
-      std::string text = names[w.file] + " would write over " + names[j];
-      if (w.file < j)
-        clashes.push_back({w.file, j, 2, w.output, 0, text});
+  for (const auto& [output, other] : files.clashes()) {
+    if (other->written) {
+      // Outputs in the order of the files, then of each file's outputs: `other` comes first.
+      const RunInputs::File& x = *other;
+      const RunInputs::File& y = *output;
+      const std::string& a = made[x.source][x.item];
+      const std::string& b = made[y.source][y.item];
+      if (x.source == y.source)
+        clashes.push_back({x.source, x.source, 0, x.item, y.item, names[x.source] + " would write " + a + " and " + b + ", which are one file"});
       else
-        clashes.push_back({j, w.file, 3, w.output, 0, text});
+        clashes.push_back({x.source, y.source, 1, x.item, y.item,
+                           names[x.source] + " and " + names[y.source] + " would both write " + a +
+                               (a == b ? std::string() : " and " + b + ", which are one file")});
+    } else if (other->source != output->source) {
+      // An output that is another source of the run (its own source is refused with its passes).
+      std::size_t j = other->source, w = output->source;
+      std::string text = names[w] + " would write over " + names[j];
+      if (w < j)
+        clashes.push_back({w, j, 2, output->item, 0, text});
+      else
+        clashes.push_back({j, w, 3, output->item, 0, text});
     }
   }
   std::sort(clashes.begin(), clashes.end());
@@ -225,7 +220,14 @@ int runcc05(Driver& d, std::vector<std::string> args) {
   catchinterrupt(&d.temps);
   support::clearprogname();
   int status = support::runguarded([&] { return compile(d, args); });
-  d.out.flush();
+  // What the run printed and could not write is lost: the run has not done what it was asked.
+  flushout(d);
+  if (d.outerror) {
+    d.err << "can't write standard output: " << *d.outerror << "\n";
+    if (status == 0) status = 1;
+    d.out.clear();  // a stream the caller keeps (standard output in-process) is usable again
+    d.outerror.reset();
+  }
   d.temps.removeall();
   catchinterrupt(nullptr);
   return status;

@@ -3,7 +3,7 @@
 //
 // No pass writes over a file the run reads: before the passes of a file, each file they would
 // write for the user is checked against the source, the configuration file, the lists of
-// include directories and the files read so far, and again against the headers of this source
+// include directories, the programs (the driver's and its passes') and the files read so far, and again against the headers of this source
 // once the parser has listed them (support/readlist.h), before any later pass writes. The
 // assembler lists what it read too, for the files after this one.
 //
@@ -14,6 +14,7 @@
 // means the same everywhere). Names are written between double quotes; backslashes before a
 // closing quote are doubled so that the quote still ends the argument.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -301,19 +302,6 @@ std::vector<std::string> filesmade(const Driver& d, const InputFile& file) {
   return made;
 }
 
-void RunInputs::add(const char* role, const std::string& path) {
-  if (!names_.insert(path).second) return;
-  std::string key = support::pathkey(path);
-  if (bykey_.count(key)) return;
-  inputs_.push_back({role, path});
-  bykey_.emplace(std::move(key), &inputs_.back());
-}
-
-const RunInput* RunInputs::find(const std::string& key) const {
-  auto found = bykey_.find(key);
-  return found == bykey_.end() ? nullptr : found->second;
-}
-
 namespace {
 
 // An output of `file` that is its source or a file the run reads is refused, named with what
@@ -326,8 +314,13 @@ bool overwritesinput(Driver& d, const InputFile& file, const std::vector<std::st
       d.err << "output file " << output << " would overwrite the input\n";
       return true;
     }
-    if (const RunInput* input = d.inputs.find(key)) {
+    if (const RunInputs::File* input = d.inputs.findread(key)) {
       d.err << "output file " << output << " would overwrite the " << input->role << " " << input->path << "\n";
+      return true;
+    }
+    // The passes stand beside the driver: the next run would start what was written there.
+    if (support::isprogram(output)) {
+      d.err << "output file " << output << " would overwrite the program " << support::landing(output) << "\n";
       return true;
     }
   }
@@ -362,7 +355,7 @@ void learnreads(Driver& d, const InputFile& file, const char* role) {
   std::remove(d.temps.readlist().c_str());
   if (!listed) return;
   for (const std::string& name : support::readreadlist(text))
-    if (name != file.name && name != d.temps.first() && name != d.temps.second()) d.inputs.add(role, name);
+    if (name != file.name && name != d.temps.first() && name != d.temps.second()) d.inputs.read(RunInputs::kRun, role, name);
 }
 
 // The assembler's error file names a temporary input as its messages on the error stream do:
@@ -381,6 +374,13 @@ void relayerrorfile(const std::string& errfile, const std::string& from, const s
 }
 
 }  // namespace
+
+void flushout(Driver& d) {
+  if (d.outerror) return;
+  errno = 0;
+  d.out.flush();
+  if (!d.out) d.outerror = std::strerror(errno ? errno : EIO);
+}
 
 bool runpasses(Driver& d, const InputFile& file) {
   const Options& o = d.opt;
@@ -431,10 +431,11 @@ bool runpasses(Driver& d, const InputFile& file) {
     std::string shown = cmd.substr(1 + d.dir.size());
     if (o.verbose && !o.deps) (o.noexec ? d.err : d.out) << "\t\"" << shown << "\n";
     if (o.noexec) {
-      d.out << "\"" << shown << "\n" << std::flush;  // in step with the file names on the error stream
+      d.out << "\"" << shown << "\n";
+      flushout(d);  // in step with the file names on the error stream
       continue;
     }
-    d.out.flush();
+    flushout(d);
     d.err.flush();
     const std::string program = programpath(d, step.pass);
     // The assembler names its input in its messages: a temporary of this run, removed at its

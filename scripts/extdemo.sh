@@ -18,15 +18,21 @@ work=${1:-$(mktemp -d /tmp/extdemo.XXXXXX)}
 
 source scripts/winenv.sh
 source scripts/buildenv.sh
-hc05_configure "$native" >/dev/null
+# A tree configured already (demo.sh's) is built as it is: configured again with a toolchain
+# file, CMake would warn that it takes none after the first time.
+[ -f "$native/CMakeCache.txt" ] || hc05_configure "$native" >/dev/null
 cmake --build "$native" -j2 --target cc05 cp05 cg05 co05 ca05 ld05 kivrun runtime >/dev/null
-hc05_configure "$winbuild" -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" >/dev/null
+[ -f "$winbuild/CMakeCache.txt" ] || hc05_configure "$winbuild" -DCMAKE_TOOLCHAIN_FILE="$hc05_winebuild" >/dev/null
 cmake --build "$winbuild" -j2 --target kiv kivdrive testext_full >/dev/null
 hc05_wineprep
 
 echo "== counter.c compiled for the debugger (cc05 +debug) and linked"
 mkdir -p "$work/kiv/AUTOLOAD"
-HC05_BUILD=$native tests/run-c.sh -k "$work" +debug examples/counter.c
+# What the tools say on the way (cc05 names the file) is shown only when the run fails.
+if ! HC05_BUILD=$native tests/run-c.sh -k "$work" +debug examples/counter.c 2>"$work/run-c.err"; then
+  cat "$work/run-c.err" >&2
+  exit 1
+fi
 mkdir -p "$work/examples" && cp examples/counter.c "$work/examples/"  # as the line records name it
 cp "$winbuild/bin/kiv.exe" "$work/kiv/"
 cp "$winbuild/tests/kiv/ext/ext/full.dll" "$work/kiv/AUTOLOAD/"

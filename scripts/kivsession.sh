@@ -13,10 +13,19 @@ winbin=$1 kiv=$2 out=$3 shot=$4
 shift 4
 limit=${HC05_KIV_WAIT:-900}
 source "$(dirname "$0")/winenv.sh"
+server=wineserver
+[ -x "$(dirname "$hc05_wine")/wineserver" ] && server=$(dirname "$hc05_wine")/wineserver
+# kivdrive closes kiv as a user does, with real input through the X server (xdotool), and reads
+# the tool's status in this folder.
+HC05_XDOTOOL=$(command -v xdotool || true)
+export HC05_XDOTOOL HC05_UNIXWORK=$PWD
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  wine=$1 winbin=$2 kiv=$3 out=$4 shot=$5 limit=$6
-  shift 6
+  wine=$1 winbin=$2 kiv=$3 out=$4 shot=$5 limit=$6 server=$7
+  shift 7
+  # Wine ends while the screen is still there: its programs would otherwise lose their display
+  # when the screen goes ("X connection ... broken").
+  endwine() { timeout 60 "$server" -w 2>/dev/null || "$server" -k 2>/dev/null; }
   "$wine" "$kiv" "$@" &
   pid=$!
   began=$SECONDS said=0 done=
@@ -40,6 +49,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     fi
     echo "Try again when the machine is less busy, or allow a longer wait (HC05_KIV_WAIT=1800 in the environment)." >&2
     echo "What kiv wrote so far is in $PWD/$out." >&2
+    endwine
     exit 1
   fi
   sleep 1
@@ -50,4 +60,5 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     kill "$pid" 2>/dev/null
   fi
   wait "$pid" 2>/dev/null
-  exit 0' kivsession "$hc05_wine" "$winbin" "$kiv" "$out" "$shot" "$limit" "$@"
+  endwine
+  exit 0' kivsession "$hc05_wine" "$winbin" "$kiv" "$out" "$shot" "$limit" "$server" "$@"

@@ -74,13 +74,27 @@ std::optional<std::string> linktarget(const std::string& path) {
   return text;
 }
 
-// A name beside `path` that nothing uses yet, created.
+// What a new file's name adds to the target's: ".tmp" and six letters or digits.
+constexpr std::size_t kNewSuffix = 10;
+
+// A name beside `path` that nothing uses yet, created: the target's name and the suffix, the
+// name cut short where the two together would be longer than the folder takes.
 std::FILE* createbeside(const std::string& path, bool binary, std::string& made) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::size_t sep = lastpathsep(path);
+  std::string folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+  std::string stem = path.substr(folder.size());
+  std::size_t longest = longestname(folder);
+  if (stem.size() > longest) {
+    // Too long for the system: the target could never take the new file's place.
+    errno = ENAMETOOLONG;
+    return nullptr;
+  }
+  if (stem.size() + kNewSuffix > longest) stem.resize(longest > kNewSuffix ? longest - kNewSuffix : 0);
   std::random_device seed;
   std::mt19937 gen(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = path + ".tmp";
+    std::string name = folder + stem + ".tmp";
     for (int i = 0; i < 6; ++i) name += kLetters[gen() % (sizeof kLetters - 1)];
     errno = 0;
     if (std::FILE* file = createnewfile(name, binary)) {
@@ -118,6 +132,15 @@ bool OutputFile::openas(const std::string& target, bool binary, const std::vecto
     reason_ = reasontext(EISDIR);
     return false;
   }
+  // A name whose links lead round in a loop (or further than the system follows) names no file
+  // to write: written "through" it, one of the links would become a file.
+  std::error_code loop;
+  (void)std::filesystem::status(target, loop);
+  if (loop == std::errc::too_many_symbolic_link_levels) {
+    failure_ = Failure::create;
+    reason_ = loop.message();
+    return false;
+  }
   for (const std::string& input : inputs_)
     if (kind == PathKind::file && samefile(target, input)) {
       failure_ = Failure::input;
@@ -139,6 +162,11 @@ bool OutputFile::openas(const std::string& target, bool binary, const std::vecto
     return true;
   }
   final_ = real ? *real : target;
+  if (kind == PathKind::file && isprogram(final_)) {
+    failure_ = Failure::program;
+    reason_ = kProgramReason;
+    return false;
+  }
   if (kind == PathKind::file && !writable(final_)) {
     fail(Failure::create, EACCES);
     return false;
@@ -263,15 +291,15 @@ void OutputFile::discard() {
 }
 
 void OutputFile::abandon() {
-  bool input = failure_ == Failure::input;
+  bool input = failure_ == Failure::input || failure_ == Failure::program;
   for (const std::string& path : inputs_) input = input || samefile(target_, path);
   discard();
   if (!input && !target_.empty()) removeoldoutput(target_);
 }
 
 void removeoldoutput(const std::string& path) {
-  // Never a link: it may lead anywhere (/dev/stdout).
-  if (pathkind(path) == PathKind::file && !islink(path)) std::remove(path.c_str());
+  // Never a link: it may lead anywhere (/dev/stdout); never a program.
+  if (pathkind(path) == PathKind::file && !islink(path) && !isprogram(path)) std::remove(path.c_str());
 }
 
 void removeopenoutputs() {

@@ -11,10 +11,14 @@
 //
 // A target is refused when it is a folder or one of the run's inputs (given at `open`, or
 // learnt later with `addinput`, as a C source's headers are): the input is then never
-// replaced. A target that is a link is written where the link leads (`landing`, process.h),
-// also when that file is not made yet; the tools compare their outputs with `samepath`, which
-// follows the links the same way, so that two outputs that land in one file are refused
-// before either is written.
+// replaced. So is a program (`isprogram`, process.h: the running one, or one beside it), which
+// no output replaces or removes. A target that is a link is written where the link leads
+// (`landing`, process.h), also when that file is not made yet; the tools compare their outputs
+// with `samepath`, which follows the links the same way, so that two outputs that land in one
+// file are refused before either is written. A name whose links lead round in a loop is
+// refused with the system's reason, and no link of it becomes a file. The new file's name is
+// the target's cut short where the system would not take it whole with its suffix, so that a
+// target of any name the system takes can be written.
 //
 // The handler that `removeoninterrupt` installs for the signals that end a tool (the
 // interrupt, a hang-up, a request to end, ...: process.h) removes the new files of every
@@ -36,7 +40,7 @@ namespace support {
 class OutputFile {
  public:
   // Why an output failed.
-  enum class Failure { none, input, folder, create, write };
+  enum class Failure { none, input, program, folder, create, write };
 
   OutputFile() = default;
   ~OutputFile();
@@ -84,8 +88,8 @@ class OutputFile {
   // tool whose error file cannot be written or is dropped shows it on the error stream.
   const std::string& messages() const { return messages_; }
   Failure failure() const { return failure_; }
-  // The system's reason for a failed create or write ("No space left on device"), or the
-  // input that the target is.
+  // The system's reason for a failed create or write ("No space left on device"), the input
+  // that the target is, or `kProgramReason`.
   const std::string& reason() const { return reason_; }
 
  private:
@@ -106,8 +110,11 @@ class OutputFile {
   std::string reason_;
 };
 
+// Why a target that is a program is refused: the tools show it as the reason of "can't create".
+inline constexpr const char* kProgramReason = "it is a program";
+
 // Removes an old output that a failed run must not leave behind: only a regular file (a
-// device stays).
+// device stays), never a link or a program.
 void removeoldoutput(const std::string& path);
 
 // Each signal that ends a tool removes the new files of the outputs still open and ends the

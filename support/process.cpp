@@ -162,6 +162,37 @@ bool samepath(const std::string& a, const std::string& b) { return pathkey(a) ==
 
 namespace {
 
+// A file the system would start as a program.
+bool runnable(const std::filesystem::path& path, const std::filesystem::file_status& status) {
+#ifdef _WIN32
+  (void)status;
+  const std::string ext = foldcase(path.extension().string());
+  return ext == ".exe" || ext == ".dll";
+#else
+  (void)path;
+  using std::filesystem::perms;
+  return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+#endif
+}
+
+}  // namespace
+
+bool isprogram(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::file_status status = fs::status(path, error);
+  if (error || !fs::is_regular_file(status)) return false;
+  const std::string self = selfpath();
+  if (self.empty()) return false;
+  if (samefile(path, self)) return true;
+  if (!runnable(fs::path(path), status)) return false;
+  auto folder = fileid(fs::path(landing(path)).parent_path().string());
+  auto own = fileid(fs::path(self).parent_path().string());
+  return folder && own && *folder == *own;
+}
+
+namespace {
+
 template <class Text>
 bool readregular(const std::string& path, Text& bytes) {
   bytes.clear();

@@ -68,6 +68,10 @@ bool lowercasefound();
 
 // Full path of the running program file.
 std::string selfpath();
+// True when `path` leads to a program: the running one, or a program file (executable; on
+// Windows a .exe or .dll) in the running program's folder, where the package's programs stand
+// together. No output replaces or removes one: the next run would start what was written there.
+bool isprogram(const std::string& path);
 
 // Sets an environment variable of this process, which the programs it starts inherit; a null
 // value removes it.
@@ -84,6 +88,10 @@ std::vector<std::string> splitcmdline(std::string_view cmdline);
 // Windows it is in a job that the system closes with this process, which ends it.
 std::optional<int> spawnwait(const std::string& program, const std::string& cmdline,
                              const std::string& errorfile = {});
+
+// The file in a private directory that its maker holds (`DirHold`): the run's lock, which no
+// tool ever writes.
+inline constexpr const char* kHoldFileName = "hc05.lock";
 
 // Makes a new private directory under `parent` (mode 0700 where that exists), named "hc05"
 // and a few letters or digits; nothing on failure.
@@ -195,6 +203,8 @@ std::FILE* createnewfile(const std::string& path, bool binary);
 bool replacefile(const std::string& from, const std::string& to);
 // True when an existing file may be written by this process.
 bool writable(const std::string& path);
+// The longest name of a file (one step of a path) that the system takes in `folder`.
+std::size_t longestname(const std::string& folder);
 // Closes a descriptor (none when negative) and removes a file from inside a signal handler.
 void closeandremove(int fd, const char* path);
 // Closes a descriptor and renames `from` over `to` from inside a signal handler.

@@ -282,7 +282,7 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
 
 namespace {
 
-constexpr const char* kHoldFile = "hc05.lock";
+constexpr const char* kHoldFile = kHoldFileName;
 constexpr const char* kPrivatePrefix = "hc05";
 constexpr const char* kPrivatePattern = "hc05XXXXXX";  // as mkdtemp takes it
 
@@ -413,6 +413,11 @@ std::FILE* createnewfile(const std::string& path, bool) {
 bool replacefile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+std::size_t longestname(const std::string& folder) {
+  long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
 
 void closeandremove(int fd, const char* path) {
   if (fd >= 0) ::close(fd);

@@ -172,7 +172,7 @@ std::optional<int> spawnwait(const std::string& program, const std::string& cmdl
 
 namespace {
 
-constexpr const char* kHoldFile = "hc05.lock";
+constexpr const char* kHoldFile = kHoldFileName;
 constexpr const char* kPrivatePrefix = "hc05";
 
 // A name `makeprivatedir` gives: the prefix and a number of up to six digits.
@@ -336,6 +336,9 @@ bool replacefile(const std::string& from, const std::string& to) {
 }
 
 bool writable(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
+
+// The file systems of Windows take names of 255 characters.
+std::size_t longestname(const std::string&) { return 255; }
 
 void closeandremove(int fd, const char* path) {
   // An open file cannot be removed here: close it first.

@@ -23,6 +23,10 @@ std::optional<std::string> readlistrequest() {
   if (error || !fs::is_regular_file(status) || fs::file_size(path, error) != 0 || error) return std::nullopt;
   std::size_t sep = lastpathsep(path);
   if (sep == std::string::npos || !heldprivatedir(path.substr(0, sep))) return std::nullopt;
+  // The run's lock is empty too: a list written there would take the lock's name from the
+  // file locked, and the live run's folder would pass for one whose run is gone.
+  std::string hold = path.substr(0, sep + 1) + kHoldFileName;
+  if (path.substr(sep + 1) == kHoldFileName || samefile(path, hold)) return std::nullopt;
   return path;
 }
 

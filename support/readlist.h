@@ -5,8 +5,8 @@
 // include, the C sources their listings show) list those in a file that cc05 makes, empty, in
 // its private temporary folder and names in the variable handoff::kReadListVariable of the
 // pass's environment. A pass writes the list only where that names such a file: an empty
-// regular file, no link, in a folder that a running cc05 holds (support::heldprivatedir), and
-// none of the pass's own inputs and outputs. Whatever else the variable holds, left in a
+// regular file, no link, in a folder that a running cc05 holds (support::heldprivatedir), not
+// the run's lock in it, and none of the pass's own inputs and outputs. Whatever else the variable holds, left in a
 // user's environment by an earlier script, a make file or a profile, makes no tool write
 // anything.
 #pragma once

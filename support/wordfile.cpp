@@ -179,12 +179,12 @@ std::vector<std::string> envpathentries(const char* name) {
   if (!value) return paths;
   std::string_view rest = value;
   for (;;) {
-    std::size_t semi = rest.find(';');
-    std::string piece(rest.substr(0, semi));
+    std::size_t end = rest.find_first_of(kPathListSeparators);
+    std::string piece(rest.substr(0, end));
     if (!piece.empty() && piece.back() == '\\') piece.pop_back();
     paths.push_back(std::move(piece));
-    if (semi == std::string_view::npos) break;
-    rest.remove_prefix(semi + 1);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
   return paths;
 }

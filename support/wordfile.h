@@ -40,8 +40,16 @@ CountdownTable expandpaths(CountdownTable& table);
 std::vector<std::string> pathlistfiles(const CountdownTable& table);
 std::vector<std::string> pathlistfiles(const std::vector<std::string>& paths);
 
-// The ';'-separated paths of an environment variable, each without a trailing '\' (none when
-// it is not set).
+// What separates the paths of an environment variable: ';', and on Linux ':' as well, as the
+// system's own lists (PATH) are written there; a ':' of a drive (C:\inc) stays in its path
+// on Windows.
+#ifdef _WIN32
+inline constexpr const char* kPathListSeparators = ";";
+#else
+inline constexpr const char* kPathListSeparators = ";:";
+#endif
+
+// The paths of an environment variable, each without a trailing '\' (none when it is not set).
 std::vector<std::string> envpathentries(const char* name);
 // Appends those paths to a table; a full table stops the tool with "too many pathnames".
 void envpaths(CountdownTable& table, const char* name);

@@ -4,6 +4,7 @@
 // leaves no object behind (an old one would pass for the new one).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -112,18 +113,104 @@ TEST_P(CollisionTest, IsRefusedTouchingNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CollisionTest, testing::ValuesIn(kCollisions));
 
-// An error file found to be an included file is dropped for the error stream: the messages
-// it held for the sources before go there too, none is lost.
+// An error file found to be a file the source reads once messages were written to it (the C
+// source that the listing pass reads) is dropped for the error stream: the messages it held go
+// there too, none is lost.
 TEST(Collisions, MessagesOfARefusedErrorFileGoToTheErrorStream) {
   testing_support::TempDir dir;
   fixture(dir);
+  testing_support::writefile(dir.file("cbad.s"), " .source \"ok.c:1-2\"\n dc.b 300\n");
   auto before = snapshot(dir);
-  Outcome r = runin(dir, {"+ehdr.s", "bad.s", "main.s", "bad.s"});
+  Outcome r = runin(dir, {"+eok.c", "-l", "cbad.s"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "#error ca05 bad.s:1\tvalue too large\n"
-                   "#error ca05 main.s:0 error file hdr.s would overwrite the input hdr.s\n"
-                   "#error ca05 bad.s:1\tvalue too large\n");
+  EXPECT_EQ(r.err, "#error ca05 cbad.s:2\tvalue too large\n"
+                   "#error ca05 cbad.s:0 error file ok.c would overwrite the input ok.c\n");
   EXPECT_EQ(snapshot(dir), before);
+}
+
+// Several sources are one run: every output of every source is checked against the files each
+// source reads (its included files, its header, the C sources its listing shows) and against
+// the outputs of the others, before the first is written, whichever source comes first. A
+// clash refuses the run, naming the source that reads or writes the other file, and nothing
+// is written or removed: an old object that another source includes stays, also where the
+// source that would replace it has an error.
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::pair<const char*, const char*>> links;  // made first: name, where it leads
+  const char* err;
+};
+
+const RunCase kRunCases[] = {
+    {"an included object", {"inc.s", "y.s"}, {}, "#error ca05 y.s:0 object y.o would overwrite the input y.o of inc.s\n"},
+    {"an included object, written first", {"y.s", "inc.s"}, {},
+     "#error ca05 y.s:0 object y.o would overwrite the input y.o of inc.s\n"},
+    {"an included object of a source with an error", {"incbad.s", "ybad.s"}, {},
+     "#error ca05 ybad.s:0 object ybad.o would overwrite the input ybad.o of incbad.s\n"},
+    {"an included listing", {"-l", "incls.s", "y.s"}, {},
+     "#error ca05 y.s:0 listing y.ls would overwrite the input y.ls of incls.s\n"},
+    {"a C source of a listing", {"-l", "y.s", "csrcy.s"}, {},
+     "#error ca05 y.s:0 listing y.ls would overwrite the input y.ls of csrcy.s\n"},
+    {"an included header", {"+ehdr.s", "keep.s", "main.s"}, {},
+     "#error ca05 keep.s:0 error file hdr.s would overwrite the input hdr.s of main.s\n"},
+    {"a listing that is a link to another object", {"-l", "keep.s", "same.s"}, {{"same.ls", "keep.o"}},
+     "#error ca05 same.s:0 listing same.ls would overwrite the object keep.o of keep.s\n"},
+    {"an object that is a link to another object", {"keep.s", "same.s"}, {{"same.o", "keep.o"}},
+     "#error ca05 same.s:0 object same.o would overwrite the object keep.o of keep.s\n"},
+    {"an object that is a link to another object not made yet", {"hdr.s", "same.s"}, {{"same.o", "hdr.o"}},
+     "#error ca05 same.s:0 object same.o would overwrite the object hdr.o of hdr.s\n"},
+    {"one source twice", {"keep.s", "keep.s"}, {}, "#error ca05 keep.s:0 object keep.o would overwrite the object keep.o of keep.s\n"},
+    {"a verilog file for two sources", {"+vv.txt", "keep.s", "same.s"}, {}, "#error ca05 keep.s:0 only one source file with +v option\n"},
+};
+
+class RunTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(RunTest, ClashOfTwoSourcesIsRefusedTouchingNothing) {
+  const RunCase& c = GetParam();
+  testing_support::TempDir dir;
+  fixture(dir);
+  testing_support::writefile(dir.file("inc.s"), " include \"y.o\"\n");
+  testing_support::writefile(dir.file("incbad.s"), " include \"ybad.o\"\n");
+  testing_support::writefile(dir.file("incls.s"), " include \"y.ls\"\n");
+  testing_support::writefile(dir.file("csrcy.s"), " .source \"y.ls:1-1\"\n nop\n");
+  testing_support::writefile(dir.file("y.s"), " rts\n");
+  testing_support::writefile(dir.file("ybad.s"), " dc.b 300\n");
+  for (const char* old : {"y.o", "ybad.o", "y.ls"}) testing_support::writefile(dir.file(old), " nop\n");
+#ifdef _WIN32
+  if (!c.links.empty()) GTEST_SKIP() << "links";
+#endif
+  for (const auto& [name, to] : c.links) fs::create_symlink(to, dir.file(name));
+  auto before = snapshot(dir);
+  Outcome r = runin(dir, c.args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunTest, testing::ValuesIn(kRunCases), [](const testing::TestParamInfo<RunCase>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+});
+
+// Sources that read none of the run's outputs are assembled as ever, once each: what a source
+// says (its errors, its messg lines) is said once, though each source's first pass has run
+// before to learn what it reads.
+TEST(Collisions, SourcesThatDoNotClashAreAssembledOnce) {
+  testing_support::TempDir dir;
+  fixture(dir);
+  testing_support::writefile(dir.file("msg.s"), " messg \"hello\"\n include \"hdr.s\"\n nop\n");
+  testing_support::writefile(dir.file("bad.o"), "an old object");
+  testing_support::writefile(dir.file("msg.o"), "an old object");
+  Outcome r = runin(dir, {"-l", "keep.s", "bad.s", "msg.s"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "#error ca05 bad.s:1\tvalue too large\n");
+  EXPECT_EQ(r.out, "hello\n");
+  EXPECT_NE(testing_support::readfile(dir.file("keep.o")), "an old object");
+  EXPECT_FALSE(fs::exists(dir.file("bad.o")));
+  EXPECT_NE(testing_support::readfile(dir.file("msg.o")), "an old object");
+  EXPECT_TRUE(fs::exists(dir.file("msg.ls")));
 }
 
 #ifndef _WIN32

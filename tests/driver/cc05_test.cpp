@@ -16,6 +16,7 @@
 #include <windows.h>
 #else
 #include <signal.h>
+#include <sys/wait.h>
 #endif
 
 #include "driver/cc05.h"
@@ -669,6 +670,29 @@ TEST_F(Cc05Process, SignalToTheDriverAloneEndsThePassAndTheFolder) {
     pid_t pass = std::stoi(readfile(dir.file("pass.pid")));
     EXPECT_NE(::kill(pass, 0), 0) << "signal " << signal << ": the pass runs on";
   }
+}
+#endif
+
+#ifdef __linux__
+// What the driver prints on its standard output (the file names, the command lines of -x and
+// -v) and cannot write (a full device) fails the run, with the system's reason: a run whose
+// output was lost has not done what it was asked. The passes still ran under -v.
+TEST_F(Cc05Process, OutputThatCannotBeWrittenFailsTheRun) {
+  std::string driver = installdriver();
+  for (const char* options : {"-x", "-v", ""}) {
+    fs::remove(dir.file("m1.o"));
+    std::string command = "cd '" + dir.path() + "' && '" + driver + "' " + options + " m1.c m2.s >/dev/full 2>err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << options;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << options;
+    std::string err = readfile(dir.file("err.txt"));
+    EXPECT_NE(err.find("can't write standard output: No space left on device\n"), std::string::npos) << options << ": " << err;
+    EXPECT_EQ(fs::exists(dir.file("m1.o")), std::string(options) != "-x") << options;
+  }
+  // Written where it can be, the same runs succeed.
+  std::string command = "cd '" + dir.path() + "' && '" + driver + "' -v m1.c m2.s >/dev/null 2>err.txt";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readfile(dir.file("err.txt"));
 }
 #endif
 

@@ -216,7 +216,140 @@ TEST(RunFiles, OutputThatIsALinkToAFileNotMadeLandsThere) {
     for (const std::string& name : names(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
 }
+
+// Each tool's step of the chain from C to a jump table, with its output name as `%o`: the
+// inputs are those that `makechain` leaves in a folder.
+struct ChainStep {
+  const char* program;
+  const char* arguments;
+};
+
+const ChainStep kChain[] = {
+    {CP05_PROGRAM, "-o %o t.c"},      {CG05_PROGRAM, "-o %o t.ir"}, {CO05_PROGRAM, "-o %o t.s"},
+    {CA05_PROGRAM, "-o %o m.s"},      {LD05_PROGRAM, "-o %o m.o"},  {JUMPTAB_PROGRAM, "-o %o p.h05"},
+};
+
+std::string withoutput(const ChainStep& step, const std::string& output) {
+  std::string arguments = step.arguments;
+  arguments.replace(arguments.find("%o"), 2, quoted(output));
+  return arguments;
+}
+
+// The inputs of every step of kChain, made by the tools themselves.
+void makechain(const TempDir& dir) {
+  writefile(dir.file("t.c"), "int g;\nint main(void) { g = 1; return g; }\n");
+  writefile(dir.file("m.s"), " xdef _main\n xdef _f\n_main: jsr _f\n jsr _f\n rts\n_f: rts\n");
+  for (auto [program, arguments] : {std::pair{CP05_PROGRAM, "-o t.ir t.c"}, {CG05_PROGRAM, "-o t.s t.ir"},
+                                    {CA05_PROGRAM, "-l m.s"}, {LD05_PROGRAM, "-o p.h05 m.o"}})
+    ASSERT_EQ(run(dir, program, arguments).status, 0) << arguments;
+}
+
+// An output named by links that lead round in a loop names no file: every tool refuses it (with
+// the system's reason where it gives one) and both names stay links.
+TEST(RunFiles, OutputNamedByALinkLoopIsRefused) {
+  TempDir dir;
+  makechain(dir);
+  fs::create_symlink("l2", dir.file("l1"));
+  fs::create_symlink("l1", dir.file("l2"));
+  for (const ChainStep& step : kChain) {
+    Outcome r = run(dir, step.program, withoutput(step, "l1"));
+    EXPECT_EQ(r.status, 1) << step.program << ": " << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir.file("l1")) && fs::is_symlink(dir.file("l2"))) << step.program;
+  }
+  Outcome r = run(dir, CP05_PROGRAM, "-e -o l1 t.c");
+  EXPECT_EQ(r.err, "#error cp05 t.c:0 can't create l1: Too many levels of symbolic links\n");
+  for (const std::string& name : names(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// An output whose name is as long as the file system takes is written by every tool, though
+// the new file beside it could not take the suffix it adds.
+TEST(RunFiles, OutputNamesAsLongAsTheFileSystemTakesAreWritten) {
+  TempDir dir;
+  makechain(dir);
+  const std::string name(support::longestname(dir.path()), 'x');
+  for (const ChainStep& step : kChain) {
+    fs::remove(dir.file(name));
+    Outcome r = run(dir, step.program, withoutput(step, name));
+    EXPECT_EQ(r.status, 0) << step.program << ": " << r.err;
+    EXPECT_FALSE(readfile(dir.file(name)).empty()) << step.program;
+  }
+  for (const std::string& left : names(dir)) EXPECT_EQ(left.find(".tmp"), std::string::npos) << left;
+}
+
+// The package's programs stand together in one folder, where the driver starts its passes: no
+// tool replaces one of them with its output, by its own name or by a link (a listing or an
+// object that leads there), and the next run still runs. Here a copy of the package.
+TEST(RunFiles, ProgramsOfThePackageAreNeverReplaced) {
+  TempDir dir;
+  makechain(dir);
+  fs::create_directory(dir.file("pkg"));
+  std::map<std::string, std::string> programs;
+  for (const char* program : {CC05_PROGRAM, CP05_PROGRAM, CG05_PROGRAM, CO05_PROGRAM, CA05_PROGRAM, LD05_PROGRAM, JUMPTAB_PROGRAM}) {
+    std::string copy = dir.file("pkg/" + fs::path(program).filename().string());
+    fs::copy_file(program, copy);
+    programs[copy] = readfile(copy);
+  }
+  fs::copy_file(fs::path(CC05_PROGRAM).parent_path() / "cc05.qvf", dir.file("pkg/cc05.qvf"));
+  auto inpkg = [&](const char* program) { return dir.file("pkg/" + fs::path(program).filename().string()); };
+  for (const ChainStep& step : kChain) {
+    // Its own program, and the next one of the package.
+    for (const std::string& output : {inpkg(step.program), inpkg(CC05_PROGRAM)}) {
+      Outcome r = run(dir, inpkg(step.program), withoutput(step, output));
+      EXPECT_EQ(r.status, 1) << step.program << " -o " << output << ": " << r.err;
+    }
+  }
+  Outcome r = run(dir, inpkg(CP05_PROGRAM), "-e -o " + quoted(inpkg(CP05_PROGRAM)) + " t.c");
+  EXPECT_EQ(r.err, "#error cp05 t.c:0 can't create " + inpkg(CP05_PROGRAM) + ": it is a program\n");
+  // The driver's object, and a listing, that lead to a pass.
+  fs::create_symlink(inpkg(CP05_PROGRAM), dir.file("a.o"));
+  fs::create_symlink(inpkg(CG05_PROGRAM), dir.file("t.ls"));
+  writefile(dir.file("a.c"), "int a;\n");
+  r = run(dir, inpkg(CC05_PROGRAM), kRuntime + "a.c");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "output file a.o would overwrite the program " + inpkg(CP05_PROGRAM) + "\n");
+  EXPECT_EQ(run(dir, inpkg(CC05_PROGRAM), "-l" + kRuntime + "t.c").status, 1);
+  for (const auto& [program, bytes] : programs) EXPECT_TRUE(readfile(program) == bytes) << program << " was replaced";
+  EXPECT_EQ(run(dir, inpkg(CC05_PROGRAM), kRuntime + "t.c").status, 0);
+  for (const std::string& left : names(dir)) EXPECT_EQ(left.find(".tmp"), std::string::npos) << left;
+}
+
+// A read list asked for by a variable that names the lock of a live run's temporary folder
+// writes nothing there: the lock stays held, and the folder of the run that lives is no
+// abandoned folder for the next run to remove. (The test holds the folder as a running cc05.)
+TEST(RunFiles, ReadListVariableNamingALiveRunsLockWritesNothing) {
+  TempDir dir;
+  writefile(dir.file("a.c"), "int x;\n");
+  auto folder = support::makeprivatedir(dir.path());
+  ASSERT_TRUE(folder);
+  support::DirHold live;
+  ASSERT_TRUE(live.take(*folder));
+  const std::string lock = *folder + "/" + support::kHoldFileName;
+  for (auto [program, arguments] : {std::pair{CP05_PROGRAM, "-o a.ir a.c"}, {CA05_PROGRAM, "m.s"}}) {
+    writefile(dir.file("m.s"), " nop\n");
+    Outcome r = run(dir, program, arguments, {{"QVREAD", lock}});
+    EXPECT_EQ(r.status, 0) << arguments << ": " << r.err;
+    EXPECT_EQ(readfile(lock), "") << arguments;
+    support::removeabandoneddirs(dir.path());
+    EXPECT_TRUE(fs::is_directory(*folder)) << arguments << ": the live run's folder was removed";
+    EXPECT_TRUE(support::heldprivatedir(*folder)) << arguments;
+  }
+}
 #endif
+
+// A Linux user writes the include folders of QVLIB and QV05 as PATH is written, with ':'.
+TEST(RunFiles, PathVariablesTakeColonsOnLinux) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a ':' belongs to a drive's name";
+#endif
+  TempDir dir;
+  fs::create_directory(dir.file("inc"));
+  writefile(dir.file("inc/h.h"), "#define H 3\n");
+  writefile(dir.file("ok.c"), kSource);
+  Outcome r = run(dir, CC05_PROGRAM, "ok.c",
+                  {{"QVLIB", dir.file("none") + ":" + HC05_RUNTIME_SOURCES}, {"QV05", "nowhere:" + dir.file("inc")}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir.file("ok.o")));
+}
 
 // A read list asked for by a variable that a user's environment holds (an earlier script, a
 // make file, a profile) makes no tool write anything: not over the source, a header, a file the

@@ -159,6 +159,18 @@ const Case kCases[] = {
        return o.commit() && std::filesystem::is_symlink(d + "/link.txt");
      },
      true, Failure::none, "through"},
+    // Links that lead round in a loop name no file: refused with the system's reason, and
+    // neither link becomes a file.
+    {"a link in a loop", false,
+     [](OutputFile& o, const std::string& d) {
+       std::filesystem::create_symlink("link.txt", d + "/out.txt");
+       std::filesystem::create_symlink("out.txt", d + "/link.txt");
+       bool opened = o.open(d + "/out.txt", false);
+       o.abandon();
+       return opened || o.reason() != std::strerror(ELOOP) || !std::filesystem::is_symlink(d + "/out.txt") ||
+              !std::filesystem::is_symlink(d + "/link.txt");
+     },
+     false, Failure::create, nullptr},
     // A link into /proc names an open descriptor (as /dev/stdout does): written through, and
     // neither the link nor what it leads to is ever replaced or removed.
     {"a link to a descriptor", true,
@@ -246,6 +258,14 @@ TEST(ReadList, WrittenOnlyIntoTheFileMadeForIt) {
   {
     support::DirHold hold;
     ASSERT_TRUE(hold.take(*folder));
+    // The run's lock is an empty file in the folder too, never the list's: written over, the
+    // live run's folder would pass for one whose run is gone.
+    const std::string lock = *folder + support::nativesep() + support::kHoldFileName;
+    ask(lock);
+    EXPECT_FALSE(support::readlistrequest());
+    support::writereadlist(names, {}, {});
+    EXPECT_EQ(testing_support::readfile(lock), "");
+    EXPECT_TRUE(support::heldprivatedir(*folder));
     ask(list);
     EXPECT_EQ(support::readlistrequest(), list);
     support::writereadlist(names, {}, {list});  // the pass's own output: not written
@@ -366,6 +386,54 @@ TEST(OutputFile, SignalScopePutsBackTheHandlers) {
   struct sigaction after {};
   sigaction(SIGTERM, &before, &after);
   EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
+// A name that the file system takes whole is written: the new file beside it, whose suffix
+// would make a name too long, is named with the target's name cut short.
+TEST(OutputFile, NamesAsLongAsTheFolderTakesAreWritten) {
+  testing_support::TempDir dir;
+  const std::size_t longest = support::longestname(dir.path());
+  for (std::size_t length : {longest - 10, longest - 9, longest - 1, longest}) {
+    std::string name(length, 'n');
+    std::string target = dir.file(name);
+    OutputFile out;
+    ASSERT_TRUE(out.open(target, false)) << length << ": " << out.reason();
+    out.write("new");
+    EXPECT_TRUE(out.commit()) << length << ": " << out.reason();
+    EXPECT_EQ(testing_support::readfile(target), "new") << length;
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{name});
+    std::filesystem::remove(target);
+  }
+  // Too long for the system: refused with its reason, nothing made.
+  OutputFile out;
+  EXPECT_FALSE(out.open(dir.file(std::string(longest + 1, 'n')), false));
+  EXPECT_EQ(out.failure(), Failure::create);
+  EXPECT_EQ(out.reason(), std::strerror(ENAMETOOLONG));
+  EXPECT_EQ(names(dir.path()), std::vector<std::string>{});
+}
+
+// The running program, and a program beside it, are programs; a file elsewhere is none, even
+// one that may be run. An output that is the running program (here by a second name of it) is
+// refused, and no failed run removes one.
+TEST(OutputFile, ProgramsAreNeverReplacedOrRemoved) {
+  const std::string self = support::selfpath();
+  EXPECT_TRUE(support::isprogram(self));
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("tool"), "#!/bin/sh\n");
+  std::filesystem::permissions(dir.file("tool"), std::filesystem::perms::owner_all);
+  EXPECT_FALSE(support::isprogram(dir.file("tool")));
+  EXPECT_FALSE(support::isprogram(dir.file("none")));
+  std::error_code linked;
+  std::filesystem::create_hard_link(self, dir.file("self"), linked);
+  if (linked) GTEST_SKIP() << "no second name of the program here: " << linked.message();
+  OutputFile out;
+  EXPECT_FALSE(out.open(dir.file("self"), true));
+  EXPECT_EQ(out.failure(), Failure::program);
+  EXPECT_EQ(out.reason(), support::kProgramReason);
+  out.abandon();
+  support::removeoldoutput(dir.file("self"));
+  EXPECT_TRUE(support::samefile(dir.file("self"), self));
+  EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"self", "tool"}));
 }
 
 // A target that this process may not write is refused before anything is made.

@@ -138,6 +138,21 @@ TEST(EnvPaths, SplitsAtSemicolons) {
   EXPECT_EQ(status, 1);
 }
 
+// A Linux user writes a list as PATH is written, with ':'; ';' separates as well. On Windows
+// a ':' belongs to a drive's name.
+TEST(EnvPaths, SplitsAtColonsOnLinux) {
+  CountdownTable table;
+#ifdef _WIN32
+  _putenv("HC05_TEST_PATHS=C:\\inc;d");
+  support::envpaths(table, "HC05_TEST_PATHS");
+  EXPECT_EQ(texts(table), (std::vector<std::string>{"C:\\inc", "d"}));
+#else
+  setenv("HC05_TEST_PATHS", "/usr/inc:lib;b::c\\", 1);
+  support::envpaths(table, "HC05_TEST_PATHS");
+  EXPECT_EQ(texts(table), (std::vector<std::string>{"/usr/inc", "lib", "b", "", "c"}));
+#endif
+}
+
 TEST(Nodes, LinkAndFree) {
   void* first = support::allocnode(1, nullptr);
   void* second = support::allocnode(16, first);
