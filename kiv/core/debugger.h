@@ -353,6 +353,9 @@ class Debugger {
     bool header = false;
     std::string text;  // of a header
     VarRecord var;
+    // A top-level item's record in the debug tables (its display format is kept there), none
+    // for a member, an element or a printed value.
+    VarRecord* record = nullptr;
     std::uint16_t address = 0;
     int depth = 0;
   };

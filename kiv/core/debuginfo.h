@@ -53,6 +53,9 @@ struct VarRecord {
   std::string name;
   std::vector<std::uint32_t> derivs;  // bit-field or bit word, then one per pointer/array field
   MemberList* members = nullptr;      // of a struct, union or enum with a tag
+  // The display format the variable windows chose for the variable (a formatter conversion;
+  // empty: the automatic one), shared by every window that shows it.
+  std::string format;
 };
 
 // The members of one struct, union or enum descriptor, shared by every variable of its type.

@@ -78,9 +78,10 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
     h.text = std::move(text);
     items.push_back(std::move(h));
   };
-  auto add = [&](const VarRecord& v, const FrameRecord* frame) {
+  auto add = [&](VarRecord& v, const FrameRecord* frame) {
     VarItem item;
     item.var = v;
+    item.record = &v;
     ExprResult r;
     varresult(r, v, frame, false);
     item.address = static_cast<std::uint16_t>(r.value);
@@ -100,22 +101,22 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
   if (kind == kindfile) {
     const FrameRecord* current = frames.current();
     if (context != 0 || !current || !current->func || !current->func->file || current->func->file->funcs.empty()) return items;
-    const FileRecord& file = *current->func->file;
-    const FuncRecord& scope = file.funcs.back();
+    FileRecord& file = *current->func->file;
+    FuncRecord& scope = file.funcs.back();
     if (scope.vars.empty()) return items;
     header(file.name);
     std::size_t from = items.size();
     for (std::size_t i = 0; i < scope.nlocals && i < scope.vars.size(); ++i)
-      if (const VarRecord& v = scope.vars[i]; v.cls != debuginfo::kScTypedef && v.cls != debuginfo::kScLocal && v.cls != debuginfo::kScGlobal)
+      if (VarRecord& v = scope.vars[i]; v.cls != debuginfo::kScTypedef && v.cls != debuginfo::kScLocal && v.cls != debuginfo::kScGlobal)
         add(v, nullptr);
     order(from, false);
   } else if (kind == kindapplication) {
-    for (const FileRecord& file : debug.files()) {
+    for (FileRecord& file : debug.files()) {
       if (file.funcs.empty() || file.context != context) continue;
-      const FuncRecord& scope = file.funcs.back();
+      FuncRecord& scope = file.funcs.back();
       std::size_t from = items.size();
       for (std::size_t i = 0; i < scope.nlocals && i < scope.vars.size(); ++i) {
-        const VarRecord& v = scope.vars[i];
+        VarRecord& v = scope.vars[i];
         if (v.cls != debuginfo::kScExtern) continue;
         if (items.size() == from) header(file.name), ++from;
         add(v, nullptr);
@@ -125,7 +126,7 @@ std::vector<D::VarItem> D::browseritems(int kind, bool showlocation, bool showva
   } else {
     const FrameRecord* frame = context == 0 ? frames.current() : nullptr;
     if (!frame || !frame->func || frame->func->vars.empty()) return items;
-    const FuncRecord& fn = *frame->func;
+    FuncRecord& fn = *frame->func;
     header(fn.name + "()");
     std::size_t from = items.size();
     std::size_t end = modelflag(frame) ? fn.nlocals : fn.firstlocal;

@@ -31,6 +31,10 @@ inline constexpr const char* kStructurePaneClass = "STRUCTWIN";
 
 // The registers pane inside a REGHOST host that the shell made.
 HWND createregisterspane(views::Host& s, HWND host);
+// The outer size that the registers window takes in the free arrangement, whatever size it
+// had before: 12 average characters of the register font wide (the text is drawn by that
+// width) and 10 of its lines high, with the bar, the sizing frame and 2 pixels.
+SIZE registerswindowsize(views::Host& s);
 // The stack pane inside a STACKHOST host.
 HWND createstackpane(views::Host& s, HWND host);
 // The Locals (current function) or Globals (every file's globals) pane inside a KIVVHOST host.

@@ -27,6 +27,7 @@
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/dataviews/panes.h"
 #include "kiv/views/host.h"
+#include "kiv/views/model/eventlist.h"
 #include "kiv/views/model/sourcetext.h"
 #include "kiv/views/model/viewtext.h"
 #include "kiv/views/state.h"
@@ -119,12 +120,10 @@ std::vector<std::string> build(MemoryPane& r) {
   return lines;
 }
 
-// A user code event at an address: active or suspended; null for none.
-const EventRecord* eventat(Debugger& d, std::uint16_t address) {
-  for (const EventRecord& e : d.events)
-    if (e.kind != 'D' && e.number > 0 && e.address == address) return &e;
-  return nullptr;
-}
+// The user event at a line's address: an absolute-address event there, else a symbol event
+// whose symbol is there (active or suspended); null for none. Other events keep addresses of
+// their own (a source position none, a variable's its data) and are never a line's.
+const EventRecord* eventat(Debugger& d, std::uint16_t address) { return views::addresseventat(d.events.list(), address); }
 
 COLORREF highlightcolour(const views::Host& s, shell::Highlight h) {
   return static_cast<COLORREF>(s.settings.colors.highlight[static_cast<int>(h)]);

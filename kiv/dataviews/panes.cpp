@@ -16,6 +16,7 @@
 #include "kiv/dataviews/model/regtext.h"
 #include "kiv/dataviews/memhook.h"
 #include "kiv/views/host.h"
+#include "kiv/views/model/wordpopup.h"
 #include "kiv/views/views.h"
 
 namespace kiv::dataviews {
@@ -92,14 +93,23 @@ void chooseaddress(views::Host& s, HWND dialog, bool symbol) {
 
 INT_PTR CALLBACK textproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* q = reinterpret_cast<TextRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-  constexpr int kBelowPoint = 18;
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
       q = reinterpret_cast<TextRequest*>(lparam);
       SetWindowTextA(dialog, q->caption->c_str());
       SetDlgItemTextA(dialog, IDC_UPDATE_VALUE, q->text.c_str());
-      if (q->at) SetWindowPos(dialog, nullptr, q->at->x, q->at->y + kBelowPoint, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      if (q->at) {
+        // As the monitors' Update dialog opens for a click at the same point: the point
+        // relative to the main window, lower by a line.
+        RECT frame, box;
+        GetWindowRect(q->shell->frame, &frame);
+        GetWindowRect(dialog, &box);
+        views::DialogPlace p = views::updatedialogplace(q->at->x, q->at->y, frame.left, frame.top, box.right - box.left,
+                                                        box.bottom - box.top, GetSystemMetrics(SM_CXSCREEN),
+                                                        GetSystemMetrics(SM_CYSCREEN));
+        SetWindowPos(dialog, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      }
       // The value shown is selected, so that what is typed replaces it (typed after a 0 it
       // would make an octal number).
       SetFocus(GetDlgItem(dialog, IDC_UPDATE_VALUE));

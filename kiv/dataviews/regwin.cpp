@@ -229,6 +229,18 @@ HWND createregisterspane(views::Host& s, HWND host) {
   return pane;
 }
 
+SIZE registerswindowsize(views::Host& s) {
+  HDC dc = GetDC(nullptr);
+  SIZE size{};
+  {
+    PaneFont font(s, dc, shell::FontKind::reg);
+    size.cx = 12 * font.width + 2 * GetSystemMetrics(SM_CXFRAME);
+    size.cy = 10 * font.height + s.menuheight + 2 * GetSystemMetrics(SM_CYFRAME) + 2;
+  }
+  ReleaseDC(nullptr, dc);
+  return size;
+}
+
 bool refreshpane(HWND host) {
   HWND pane = reinterpret_cast<HWND>(GetWindowLongPtrA(host, 0));
   if (!pane) return false;

@@ -13,8 +13,9 @@
 // The pane's window text is the tree's texts, one tab per depth, for whoever reads windows.
 //
 // A right click on a variable (not a structure or union) opens the Data popup: Info shows its
-// description, the Format items give the item and its direct children a display format of
-// their own (String shows a character array as its text), Update asks for a new value and
+// description, the Format items give the item and its direct children a display format
+// (String shows a character array as its text; a variable's format shows in every window that
+// lists the variable), Update asks for a new value, starting from the one the item holds, and
 // writes it into the target. A browser's Save writes the shown tree as a .var file; the Locals
 // and Globals windows' bar has no menu, only the caption "Auto Refresh".
 //
@@ -33,7 +34,6 @@
 #include <string>
 #include <vector>
 
-#include "kiv/core/expr.h"
 #include "kiv/dataviews/dataviews.h"
 #include "kiv/dataviews/model/stacktext.h"
 #include "kiv/dataviews/panes.h"
@@ -49,11 +49,15 @@ namespace {
 
 // A tree item's variable with the display format chosen for it (empty: the automatic one),
 // and its line as built, markup included: the tree holds the line without markup, and the
-// pane paints the markup over it (a pointer's "@near" in its colour).
+// pane paints the markup over it (a pointer's "@near" in its colour). A top-level item's
+// format is its record's in the debug tables, shared by every window that shows the record
+// and kept when a tree is built anew; a member's or an element's is the item's own.
 struct Item {
   Debugger::VarItem var;
-  std::string format;
+  std::string ownformat;
   std::string line;
+  const std::string& format() const { return var.record ? var.record->format : ownformat; }
+  void setformat(const std::string& f) { (var.record ? var.record->format : ownformat) = f; }
 };
 
 // A frame as a function's tree was built for it, and whether its locals were set up then
@@ -91,14 +95,14 @@ bool isstructure(const VarRecord& v) {
   return debuginfo::topderivation(v.type) == debuginfo::kDvNone && (code == debuginfo::kTcStruct || code == debuginfo::kTcUnion);
 }
 // A character array shown as its text has no children.
-bool showsstring(const Item& item) { return isarray(item.var.var) && Debugger::isstringtype(item.var.var.type) && item.format == "%p"; }
+bool showsstring(const Item& item) { return isarray(item.var.var) && Debugger::isstringtype(item.var.var.type) && item.format() == "%p"; }
 bool expandable(const Item& item) { return isstructure(item.var.var) || (isarray(item.var.var) && !showsstring(item)); }
 
 // The browsers and structure windows show location, description and value; the Locals and
 // Globals windows the name, the value and the location.
 std::string linetext(VariablesPane& r, const Item& item) {
-  if (r.browser || r.structure) return r.shell->dbg->itemline(item.var, r.location, r.value, item.format);
-  return r.shell->dbg->localsline(item.var, item.format);
+  if (r.browser || r.structure) return r.shell->dbg->itemline(item.var, r.location, r.value, item.format());
+  return r.shell->dbg->localsline(item.var, item.format());
 }
 
 // An item's line set: kept with its markup, given to the tree without it.
@@ -157,7 +161,7 @@ void update(VariablesPane& r, HTREEITEM from) {
 // The children of an expanded aggregate, each with the parent's format.
 void addchildren(VariablesPane& r, HTREEITEM at, const Item& item) {
   for (Debugger::VarItem& child : r.shell->dbg->expanditem(item.var, r.location, r.value)) {
-    Item* owned = own(r, std::move(child), item.format);
+    Item* owned = own(r, std::move(child), item.format());
     additem(r, at, linetext(r, *owned), owned);
   }
 }
@@ -177,32 +181,21 @@ void expanding(VariablesPane& r, const NMTREEVIEWA& n) {
 
 // The value typed, evaluated as a C expression and written with the variable's type, where
 // the item's line reads it (an argument moved from its register into the frame is written
-// there); true when it was written.
+// there); true when it was written. The dialog opens with the value the item holds, and Ok
+// on that text as it was leaves the variable as it was.
 bool updatevalue(VariablesPane& r, const Item& item, POINT at) {
   Debugger& d = *r.shell->dbg;
   const VarRecord& v = item.var.var;
-  std::uint32_t deriv = v.derivs.empty() ? 0 : v.derivs[0];
   std::uint8_t storage = d.itemstorage(v);
-  Debugger::TargetValue cached = d.readvar(item.var.address, deriv, storage, v.type);
-  std::optional<std::string> text = asktext(*r.shell, v.name, variableupdatetext(v.type, cached), at);
-  if (!text) return false;
-  const char* p = text->c_str();
-  int error = 0;
-  std::unique_ptr<ExprResult> result = d.xexpr(p, error, true);
-  if (!result || error) return false;
-  Debugger::TargetValue value;
-  std::uint32_t code = v.type & 0xFF;
-  bool real = debuginfo::topderivation(v.type) == debuginfo::kDvNone && code >= debuginfo::kTcFloat && code <= debuginfo::kTcLongDouble;
-  if (real) value.real = result->isfloat() ? result->data.real : result->data.integer;
-  else value.integer = result->isfloat() ? static_cast<std::int32_t>(result->data.real) : result->data.integer;
-  d.writevar(value, item.var.address, v.type, storage, deriv);
-  return true;
+  std::string first = variableupdatetext(d, v, item.var.address, storage);
+  std::optional<std::string> text = asktext(*r.shell, v.name, first, at);
+  return text && updatevariable(d, v, item.var.address, storage, *text, first);
 }
 
 // A format for the item and its direct children; a character array shown as its text loses
 // its children, an array that is no longer one gets its placeholder back.
 void setformat(VariablesPane& r, HTREEITEM at, Item& item, const std::string& format) {
-  item.format = format;
+  item.setformat(format);
   if (showsstring(item)) {
     SendMessageA(r.tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(at));
     treedeletechildren(r.tree, at);
@@ -212,6 +205,25 @@ void setformat(VariablesPane& r, HTREEITEM at, Item& item, const std::string& fo
     if (expandable(item) && !treenext(r.tree, at, TVGN_CHILD)) treeinsert(r.tree, at, placeholder(r), nullptr);
   }
   setline(r, at, item, linetext(r, item));
+}
+
+// A top-level item's format: every window that shows the record takes it, the item's
+// children with it, as a choice made there would.
+void sharedformat(views::Host& s, const VarRecord* record, const std::string& format) {
+  for (HWND pane : panesofclass(s, kVariablesPaneClass)) {
+    VariablesPane* r = views::recordof<VariablesPane>(pane);
+    if (!r || !r->tree) continue;
+    // Top-level items stand at the root or under a function's or file's header.
+    for (HTREEITEM top = treenext(r->tree, nullptr, TVGN_ROOT); top; top = treenext(r->tree, top, TVGN_NEXT)) {
+      auto* root = static_cast<Item*>(treedata(r->tree, top));
+      if (root && root->var.record == record) setformat(*r, top, *root, format);
+      if (root) continue;
+      for (HTREEITEM at = treenext(r->tree, top, TVGN_CHILD); at; at = treenext(r->tree, at, TVGN_NEXT))
+        if (auto* item = static_cast<Item*>(treedata(r->tree, at)); item && item->var.record == record)
+          setformat(*r, at, *item, format);
+    }
+    settreetext(pane, r->tree);
+  }
 }
 
 // Update is greyed for a variable without storage and for arrays; String is offered only
@@ -231,7 +243,8 @@ void popupcommand(HWND pane, VariablesPane& r, HTREEITEM at, int command, POINT 
     return;
   }
   if (const FormatCommand* f = formatcommand(command)) {
-    setformat(r, at, *item, f->format);
+    if (VarRecord* shared = item->var.record) sharedformat(*r.shell, shared, f->format);
+    else setformat(r, at, *item, f->format);
   } else if (command == CM_DATAUPDATE) {
     // The item shows what was written, also in a structure window, which no stop refreshes;
     // then the other windows follow (the Locals tree may be built anew, the item with it).

@@ -317,6 +317,11 @@ LRESULT CALLBACK childmenuproc(HWND bar, UINT message, WPARAM wparam, LPARAM lpa
       EndPaint(bar, &ps);
       return 0;
     }
+    case WM_SIZE:
+      // The caption stands at the right end: a bar made wider or narrower paints anew whole,
+      // not only where it grew, which would keep the caption at its old place too.
+      InvalidateRect(bar, nullptr, TRUE);
+      break;
     case WM_LBUTTONDOWN:
       barpress(bar, *s, static_cast<short>(LOWORD(lparam)));
       break;

@@ -83,6 +83,12 @@ void Shell::showplaceholder(int id, bool show) {
       views::createdisassemblypane(*this, host);
     } else if (host && id == CM_SHOWREGISTERS) {
       dataviews::createregisterspane(*this, host);
+      // In the free arrangement the window keeps its place but not its size: it takes the
+      // size its text needs in the register font as it is now.
+      if (tilemode == CM_FREE) {
+        SIZE size = dataviews::registerswindowsize(*this);
+        SetWindowPos(host, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
     } else if (host && id == CM_SHOWSTACK) {
       dataviews::createstackpane(*this, host);
     } else if (host && (id == CM_SHOWLOCALS || id == CM_SHOWGLOBALS)) {

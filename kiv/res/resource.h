@@ -326,7 +326,7 @@ namespace kivres {
 inline constexpr const char kFrameMenu[] = "MDIKIVMENU";
 inline constexpr const char kCommandMenu[] = "CMD_MENU";
 // The child menu bars of the views.
-inline constexpr const char kRegisterBarMenu[] = "GENERIC_MENU1";    // Save, Print
+inline constexpr const char kRegisterBarMenu[] = "GENERIC_MENU1";    // Refresh, Save, Print
 inline constexpr const char kGenericBarMenu[] = "GENERIC_MENU2";     // Save, Print
 inline constexpr const char kDisassemblyBarMenu[] = "GENERIC_MENU3"; // Dump
 inline constexpr const char kSourceBarMenu[] = "CSRC_MENU";

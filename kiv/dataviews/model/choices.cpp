@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 
 #include "kiv/base/numtext.h"
+#include "kiv/core/expr.h"
+#include "kiv/core/values.h"
 
 namespace kiv::dataviews {
 
@@ -104,16 +107,46 @@ const FormatCommand* letterformat(char letter) {
   return nullptr;
 }
 
-std::string variableupdatetext(std::uint32_t type, const Debugger::TargetValue& value) {
+namespace {
+
+// The code a variable's value is read and written with: any pointer by the pointer code (its
+// width in the derivation word), else the basic type code.
+std::uint32_t valuecode(std::uint32_t type) {
+  return debuginfo::topderivation(type) == debuginfo::kDvPointer ? static_cast<std::uint32_t>(debuginfo::kTcPointer) : type & 0xFF;
+}
+
+bool isfloating(std::uint32_t type) {
   std::uint32_t code = type & 0xFF;
+  return debuginfo::topderivation(type) == debuginfo::kDvNone && code >= debuginfo::kTcFloat && code <= debuginfo::kTcLongDouble;
+}
+
+std::uint32_t firstderivation(const VarRecord& v) { return v.derivs.empty() ? 0 : v.derivs[0]; }
+
+}  // namespace
+
+std::string variableupdatetext(Debugger& d, const VarRecord& v, std::uint16_t address, std::uint8_t storage) {
+  Debugger::TargetValue value = d.readvar(address, firstderivation(v), storage, valuecode(v.type));
+  if (isfloating(v.type)) return Values::floattext(value.real);
   char text[64];
-  if (debuginfo::topderivation(type) == debuginfo::kDvNone && code >= debuginfo::kTcFloat && code <= debuginfo::kTcLongDouble)
-    std::snprintf(text, sizeof text, "%f", value.real);
-  else if (debuginfo::topderivation(type) == debuginfo::kDvPointer)
+  if (debuginfo::topderivation(v.type) == debuginfo::kDvPointer)
     std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value.integer));
   else
     std::snprintf(text, sizeof text, "%i", static_cast<int>(value.integer));
   return text;
+}
+
+bool updatevariable(Debugger& d, const VarRecord& v, std::uint16_t address, std::uint8_t storage,
+                    const std::string& text, std::string_view first) {
+  if (text == first) return false;
+  const char* p = text.c_str();
+  int error = 0;
+  std::unique_ptr<ExprResult> result = d.xexpr(p, error, true);
+  if (!result || error) return false;
+  Debugger::TargetValue value;
+  if (isfloating(v.type)) value.real = result->isfloat() ? result->data.real : result->data.integer;
+  else value.integer = result->isfloat() ? static_cast<std::int32_t>(result->data.real) : result->data.integer;
+  d.writevar(value, address, valuecode(v.type), storage, firstderivation(v));
+  return true;
 }
 
 std::string afterequals(std::string_view answer) {

@@ -86,9 +86,16 @@ const FormatCommand* formatcommand(int command);
 // The item format of a print's format letter ('h' and 'x' hexadecimal, 's' and 'S' string, 'c'
 // and 'C' character); none for the automatic one.
 const FormatCommand* letterformat(char letter);
-// The Update dialog's first text of a variable: its cached value as a float, a pointer in
-// hexadecimal, else an integer.
-std::string variableupdatetext(std::uint32_t type, const Debugger::TargetValue& value);
+// The Update dialog of a variable item at an address, read and written with a storage kind
+// (the item's, adjusted to the selected frame). Its first text is the value the item holds,
+// read as the item reads it (a pointer by its width): a floating value in the item's plain
+// notation, a pointer in hexadecimal, else an integer.
+std::string variableupdatetext(Debugger& d, const VarRecord& v, std::uint16_t address, std::uint8_t storage);
+// The text Ok gave, evaluated as a C expression and written with the variable's type; the
+// first text given back as it was writes nothing (the variable keeps its value to the last
+// bit, which a floating value's text need not hold). True when a value was written.
+bool updatevariable(Debugger& d, const VarRecord& v, std::uint16_t address, std::uint8_t storage,
+                    const std::string& text, std::string_view first);
 // The text after the first '=' of an evaluation's answer, one trailing new line removed.
 std::string afterequals(std::string_view answer);
 

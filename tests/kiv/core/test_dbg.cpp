@@ -582,6 +582,33 @@ TEST(FrameValues, PrintEveryKindOfValue) {
   for (const Case& c : cases) EXPECT_EQ(t.session.dbg->framevartext(t.var(c.name), nullptr), c.text) << c.name;
 }
 
+// A browser's top-level items carry the debug tables' own records, the same for every window
+// that asks and at every rebuild, so a display format kept there is the variable's; members
+// carry none.
+TEST(BrowserItems, TopLevelItemsCarryTheTablesRecords) {
+  TypesSession t;
+  kiv::Debugger& d = *t.session.dbg;
+  auto named = [](std::vector<kiv::Debugger::VarItem>& items, const char* name) -> kiv::Debugger::VarItem* {
+    for (kiv::Debugger::VarItem& item : items)
+      if (!item.header && item.var.name == name) return &item;
+    return nullptr;
+  };
+  std::vector<kiv::Debugger::VarItem> first = d.browseritems(632, false, true);
+  kiv::Debugger::VarItem* c = named(first, "c");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->record, &t.var("c"));
+  c->record->format = "0x%hl";
+  std::vector<kiv::Debugger::VarItem> again = d.browseritems(632, false, true);
+  kiv::Debugger::VarItem* shown = named(again, "c");
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->record, c->record);
+  std::string line = d.itemline(*shown, false, true, shown->record->format);
+  EXPECT_EQ(line.rfind("char c = 0x", 0), 0u) << line;
+  kiv::Debugger::VarItem* n1 = named(again, "n1");
+  ASSERT_NE(n1, nullptr);
+  for (const kiv::Debugger::VarItem& member : d.expanditem(*n1, false, true)) EXPECT_EQ(member.record, nullptr);
+}
+
 // A reload keeps what still resolves over the program as it is now and drops, silently, an
 // event or monitor whose function, line or variable is gone.
 TEST(Reload, DropsWhatNoLongerResolves) {

@@ -100,6 +100,8 @@
 //                                    draws; prints rows FIRST to LAST of it: each row's
 //                                    characters and colour runs (see kiv/views/painting.h);
 //                                    CLASS #32770 names a dialog box of the program
+//   inside CLASS [TITLE]             whether every character that is no blank of the window's
+//                                    paint record lies inside its client area (none cut)
 //   clickcell ROW COL HOW KEYS CLASS [TITLE]  a click at the middle of a character cell of
 //                                    the window (the cell size of its paint record; the
 //                                    window under the cell on the screen takes it): HOW is
@@ -119,6 +121,8 @@
 //   box SECONDS TITLE                waits for a dialog box whose title begins so, prints its
 //                                    texts (the test's folder in them as ".")
 //   press TITLE ID                   clicks the button ID of that dialog box (its middle)
+//   boxplace TITLE                   where that dialog box opened: its corner less the mouse
+//                                    pointer's place taken relative to the frame's corner
 //   boxkey TITLE [ID] NAME           presses a key (as for `key`) in the control ID of that
 //                                    dialog box, clicked first, or in the one that has the focus
 //   close                            Alt+F4 to the frame, from the command window where there is
@@ -170,6 +174,9 @@
 //   overlaps                         whether any two visible MDI children overlap, and which
 //   captions                         whether each visible MDI child's caption shows its title on
 //                                    the screen (pixels of the caption text's colour)
+//
+// A TITLE that names a window of the program (text, lines, cells, clickcell, clicktext...) is
+// the beginning of its own title, else of its MDI child's.
 //
 // The SECONDS of a step bound it on a machine that runs the program at full speed; on a loaded
 // one they stretch with the load (see until).
@@ -387,8 +394,19 @@ struct Driver {
     return nullptr;
   }
 
+  // A window of the class whose own title begins so; else, where none has, the first one in
+  // the MDI child titled so (two panes of one class told apart by their windows' titles).
   HWND child(const std::string& cls, const std::string& title = {}) {
     HWND w = findchild(cls, title);
+    if (!w && !title.empty() && frame) {
+      HWND mdi = findchild("MDIClient", {});
+      for (HWND c : descendants(frame)) {
+        if (classof(c) != cls) continue;
+        for (HWND p = c; p && p != frame && !w; p = GetParent(p))
+          if (GetParent(p) == mdi && textof(p).rfind(title, 0) == 0) w = c;
+        if (w) break;
+      }
+    }
     if (!w) fail("no window of class " + cls + (title.empty() ? "" : " titled " + title));
     return w;
   }
@@ -1134,6 +1152,37 @@ struct Driver {
     }
   }
 
+  // inside CLASS [TITLE]
+  void doinside(std::istringstream& in, const std::string&) {
+    std::string cls;
+    in >> cls;
+    std::string title = rest(in);
+    HWND w = child(cls, title);
+    std::vector<std::string> record = paintrecord(w);
+    std::istringstream head(record.front());
+    std::string word;
+    int width = 0, height = 0;
+    head >> word >> width >> height;
+    if (word != "cell" || width <= 0 || height <= 0) fail("no cell size in the paint record");
+    RECT client;
+    GetClientRect(w, &client);
+    std::string cut;
+    for (std::size_t i = 1; i < record.size() && cut.empty(); ++i) {
+      // A row: its number, its characters in double quotes, then its colour runs.
+      const std::string& line = record[i];
+      std::size_t open = line.find('"'), close = line.rfind('"');
+      if (open == std::string::npos || close <= open) continue;
+      std::string text = line.substr(open + 1, close - open - 1);
+      std::size_t last = text.find_last_not_of(' ');
+      if (last == std::string::npos) continue;
+      int row = std::atoi(line.c_str());
+      if (static_cast<int>(last + 1) * width > client.right || (row + 1) * height > client.bottom)
+        cut = "row " + std::to_string(row) + " \"" + text.substr(0, last + 1) + "\"";
+    }
+    std::cout << "[inside] " << cls << " " << title << " shows every character whole: " << (cut.empty() ? "yes" : "no, " + cut)
+              << "\n";
+  }
+
   // clickcell ROW COL HOW KEYS CLASS [TITLE]
   void doclickcell(std::istringstream& in, const std::string&) {
     int row = 0, column = 0;
@@ -1577,6 +1626,19 @@ struct Driver {
     std::cout << "\n";
   }
 
+  // boxplace TITLE
+  void doboxplace(std::istringstream& in, const std::string&) {
+    std::string title = rest(in);
+    HWND box = dialogbox(title);
+    if (!box) fail("no dialog box " + title);
+    RECT b, f;
+    GetWindowRect(box, &b);
+    GetWindowRect(frame, &f);
+    POINT mouse;
+    GetCursorPos(&mouse);
+    std::cout << "[boxplace] " << title << " at " << b.left - (mouse.x - f.left) << "," << b.top - (mouse.y - f.top)
+              << " from the mouse relative to the frame\n";
+  }
 
   // The keyboard put into the frame where it is in no window of the program: the command
   // window clicked where there is one, else the status bar.
@@ -2134,6 +2196,7 @@ constexpr VerbRow kVerbs[] = {
     {"keyasync", &Driver::dokey, true},
     {"boxkey", &Driver::doboxkey, false},
     {"cells", &Driver::docells, false},
+    {"inside", &Driver::doinside, true},
     {"clickcell", &Driver::doclickcell, true},
     {"clicktext", &Driver::doclicktext, true},
     {"drag", &Driver::dodrag, true},
@@ -2159,6 +2222,7 @@ constexpr VerbRow kVerbs[] = {
     {"overlap", &Driver::dooverlap, false},
     {"minsize", &Driver::dominsize, true},
     {"box", &Driver::dobox, false},
+    {"boxplace", &Driver::doboxplace, false},
     {"press", &Driver::doclick, false},
     {"close", &Driver::doclose, true},
     {"gone", &Driver::dogone, false},

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "kiv/core/tools/dbgsession.h"
 
 namespace {
@@ -124,13 +128,6 @@ TEST(PopupFormats, ItemsLettersAndUpdateTexts) {
   EXPECT_FALSE(formatcommand(343));  // Address of is no format
   EXPECT_FALSE(formatcommand(350));
 
-  kiv::Debugger::TargetValue v;
-  v.integer = -5;
-  v.real = 1.5;
-  EXPECT_EQ(variableupdatetext(24, v), "-5");
-  EXPECT_EQ(variableupdatetext(debuginfo::kTcFloat, v), "1.500000");
-  v.integer = 0x135;
-  EXPECT_EQ(variableupdatetext(0x40000000u | 8u, v), "0x135");
   EXPECT_EQ(afterequals("c = -1\n"), " -1");
   EXPECT_EQ(afterequals("s = \"a=b\"\r\n"), " \"a=b\"");
   EXPECT_EQ(afterequals("no equals"), "no equals");
@@ -152,5 +149,67 @@ TEST(Choices, LetterFormats) {
   }
   for (char none : {'\0', 'z', 'X'}) EXPECT_FALSE(letterformat(none)) << int(none);
 }
+
+// The Update dialog of a variable item opens with the value the item holds, read as the
+// item reads it, and Ok on that text as it was leaves every byte as it was; a new text is
+// written with the variable's type (a pointer by its width).
+struct UpdateCase {
+  const char* what;
+  std::uint32_t type;
+  std::uint32_t deriv;     // bit-field or pointer word
+  std::vector<int> bytes;  // at 0x80
+  const char* first;       // the dialog's first text
+  const char* typed;       // a new value
+  std::vector<int> after;  // the bytes it leaves
+};
+
+class UpdateDialog : public testing::TestWithParam<UpdateCase> {};
+
+TEST_P(UpdateDialog, OpensWithTheValueAndKeepsIt) {
+  const UpdateCase& c = GetParam();
+  kiv::tools::DbgSession session;
+  kiv::Debugger& d = *session.dbg;
+  auto bytes = [&] {
+    std::vector<int> b;
+    for (std::size_t i = 0; i < c.bytes.size(); ++i) b.push_back(d.core.mem.peekbyte(static_cast<std::uint16_t>(0x80 + i)));
+    return b;
+  };
+  for (std::size_t i = 0; i < c.bytes.size(); ++i) d.core.mem.pokebyte(static_cast<std::uint16_t>(0x80 + i), static_cast<std::uint8_t>(c.bytes[i]));
+  kiv::VarRecord v;
+  v.name = "v";
+  v.type = c.type;
+  v.cls = 1;
+  v.derivs = {c.deriv};
+  std::string first = variableupdatetext(d, v, 0x80, 1);
+  EXPECT_EQ(first, c.first);
+  EXPECT_FALSE(updatevariable(d, v, 0x80, 1, first, first));
+  EXPECT_EQ(bytes(), c.bytes);
+  EXPECT_TRUE(updatevariable(d, v, 0x80, 1, c.typed, first));
+  EXPECT_EQ(bytes(), c.after);
+}
+
+constexpr std::uint32_t pointerto = debuginfo::kDvPointer << 30, function = debuginfo::kDvFunction << 28;
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, UpdateDialog,
+    testing::Values(
+        UpdateCase{"pointer", pointerto | 8, 0x2000, {0x0E, 0x7D}, "0xe7d", "0x135", {0x01, 0x35}},
+        UpdateCase{"function pointer", pointerto | function | 24, 0x2000, {0x01, 0x05}, "0x105", "0x109", {0x01, 0x09}},
+        UpdateCase{"far pointer", pointerto | 8, 0x3000, {0, 0, 0x01, 0x11}, "0x111", "0x20304", {0, 2, 3, 4}},
+        UpdateCase{"tiny pointer", pointerto | 8, 0x1000, {0x80}, "0x80", "0x90", {0x90}},
+        UpdateCase{"bit-field", debuginfo::kTcCharField, 0x0403, {0x75}, "7", "2", {0x25}},
+        UpdateCase{"enumeration", debuginfo::kTcIntEnum, 0, {0x00, 0x01}, "1", "0", {0x00, 0x00}},
+        UpdateCase{"char", debuginfo::kTcChar, 0, {0xFF}, "-1", "65", {0x41}},
+        UpdateCase{"long", debuginfo::kTcLong, 0, {0x00, 0x01, 0x86, 0xA0}, "100000", "-2", {0xFF, 0xFF, 0xFF, 0xFE}},
+        UpdateCase{"float", debuginfo::kTcFloat, 0, {0x3F, 0xC0, 0x00, 0x00}, "1.5", "-2.0", {0xC0, 0x00, 0x00, 0x00}},
+        // pi to the last bit of a double: more digits than the item shows, kept all the same
+        UpdateCase{"double", debuginfo::kTcDouble, 0, {0x40, 0x09, 0x21, 0xFB, 0x54, 0x44, 0x2D, 0x18}, "3.141592653",
+                   "0.5", {0x3F, 0xE0, 0, 0, 0, 0, 0, 0}}),
+    [](const testing::TestParamInfo<UpdateCase>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
 
 }  // namespace

@@ -142,4 +142,31 @@ TEST(EventList, AddressEventOfTheDisassembly) {
   }
 }
 
+// Each kind of event keeps an address field of its own: a source position none (0), a value
+// event its variable's, a label event the label's. Only an absolute-address event and a
+// symbol event are events at an address, also at the ends of memory.
+TEST(EventList, OnlyAddressAndSymbolEventsStandAtAnAddress) {
+  Program p;
+  p.source(1, 24, 24);  // made with no address
+  p.add(2, 'd').address = 0x111;
+  p.add(3, 'l').address = 0x120;
+  kiv::EventRecord& data = p.add(4, 'A');
+  data.kind = 'D';
+  data.start = 0x130;
+  p.add(5, 'a').address = 0xFFFF;
+  p.add(6, 's').address = 0x109;
+  struct Case {
+    std::uint16_t address;
+    int number;
+  };
+  const Case cases[] = {{0x0000, 0}, {0x111, 0}, {0x120, 0}, {0x130, 0}, {0xFFFF, 5}, {0x109, 6}, {0xFFFE, 0}};
+  for (const Case& c : cases) {
+    const kiv::EventRecord* e = addresseventat(p.events, c.address);
+    EXPECT_EQ(e ? e->number : 0, c.number) << c.address;
+  }
+  p.add(7, 'a').address = 0x0000;
+  const kiv::EventRecord* e = addresseventat(p.events, 0);
+  EXPECT_EQ(e ? e->number : 0, 7);
+}
+
 }  // namespace
