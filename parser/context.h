@@ -861,7 +861,8 @@ void putheader(CpContext& ctx);
 void putasmtext(CpContext& ctx, const Token& token);
 void externaldeclaration(CpContext& ctx);
 void endofunit(CpContext& ctx);
-std::optional<std::int32_t> enumvalue(CpContext& ctx, std::string_view name);
+// Whether `name` is an enumeration member in scope.
+bool isenummember(CpContext& ctx, std::string_view name);
 bool spacepragma(CpContext& ctx);
 bool sectionpragma(CpContext& ctx);
 bool attributepragma(CpContext& ctx);

@@ -1182,11 +1182,9 @@ bool readtypename(CpContext& ctx, TypeNode*& type) {
   return true;
 }
 
-std::optional<std::int32_t> enumvalue(CpContext& ctx, std::string_view name) {
-  const Name* n = intern(ctx, name);
-  Symbol* s = lookup(ctx, n, ctx.idents);
-  if (s && s->kind == kKEnumMember) return s->value;
-  return std::nullopt;
+bool isenummember(CpContext& ctx, std::string_view name) {
+  const Symbol* s = lookup(ctx, intern(ctx, name), ctx.idents);
+  return s && s->kind == kKEnumMember;
 }
 
 }  // namespace cp05

@@ -687,11 +687,18 @@ TEST(PageZero, AbsoluteObjectThatCutsPageZero) {
 // and 0xffff == -1 were false in #if where an enumerator and an array size gave 1). Each case
 // of the table is worked in one program as an #if, an #elif, an enumerator and an array size;
 // the table's values are C's, and where avr-gcc (an int of 16 bits too) is on the PATH it
-// checks them first.
+// checks them first. Enumeration members are the constants they are in C, in every operator:
+// a negative one was "bad integer constant" in #if, and one of an unsigned enumeration a long.
+// The members of an enumeration whose values are all above -1 and one above 255 are unsigned
+// short here, where C makes them int: those cases are this compiler's own, which avr-gcc does
+// not check.
 TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
+  const std::string enumerations = "enum { NEG = -5, ZERO = 0 };\nenum { IMIN = -32768, IMAX = 32767 };\n"
+                                   "enum { UBIG = 40000 };\nenum { LBIG = 100000 };\nenum { A300 = 0, B300 = 300 };\n";
   struct Case {
     const char* expression;
-    int value;  // in C with an int of 16 bits
+    int value;        // in C with an int of 16 bits
+    bool c = true;    // false: the value is this compiler's (unsigned short members)
   } cases[] = {
       {"-1 > 0u", 1},
       {"0xffff == -1", 1},
@@ -725,13 +732,57 @@ TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
       {"0x80000000 > 0", 1},
       {"(-1 < 0u) + (-1 < 0) * 2 + (-1L < 0u) * 4", 6},
       {"!(0xffff == -1) || -1 < 0u", 0},
+      {"NEG < 0", 1},
+      {"NEG == -5 && NEG != 5", 1},
+      {"-NEG", 5},
+      {"NEG * NEG - ZERO", 25},
+      {"NEG / 2", -2},
+      {"NEG % 3", -2},
+      {"NEG >> 1", -3},
+      {"NEG & 0xFF", 251},
+      {"NEG | 2", -5},
+      {"NEG ^ -1", 4},
+      {"~NEG", 4},
+      {"!NEG + !ZERO * 2", 2},
+      {"NEG < 0u", 0},
+      {"NEG > 0xFFF0", 1},
+      {"NEG < 0L", 1},
+      {"NEG + 0u == 65531", 1},
+      {"ZERO ? 1 : NEG", -5},
+      {"NEG ? NEG : 1", -5},
+      {"(NEG && ZERO) + (NEG || ZERO) * 2", 2},
+      {"NEG <= -5 && NEG >= -5 && NEG > -6", 1},
+      {"IMIN < 0", 1},
+      {"IMIN == -32767 - 1", 1},
+      {"IMIN == 0x8000", 1},
+      {"IMIN < 0u", 0},
+      {"IMIN < 0L", 1},
+      {"IMIN + IMAX", -1},
+      {"IMIN / 2", -16384},
+      {"IMIN % 7", -1},
+      {"IMIN >> 15", -1},
+      {"IMAX + 1u == 0x8000", 1},
+      {"-IMAX - 1 == IMIN", 1},
+      {"UBIG > -1", 0},
+      {"UBIG == 40000u", 1},
+      {"UBIG + UBIG == 14464", 1},
+      {"-UBIG == 25536", 1},
+      {"UBIG / 3", 13333},
+      {"UBIG % 7", 2},
+      {"LBIG > -1", 0},
+      {"LBIG / 3 == 33333", 1},
+      {"LBIG >> 16", 1},
+      {"LBIG - 100001 > 0", 1},
+      {"A300 - 1 > 0", 1, false},
+      {"B300 > -1", 0, false},
   };
   constexpr int n = static_cast<int>(std::size(cases));
   if (std::system("avr-gcc --version >/dev/null 2>&1") == 0) {
     TempDir dir;
-    std::string asserts;
+    std::string asserts = enumerations;
     for (const Case& c : cases)
-      asserts += "_Static_assert((" + std::string(c.expression) + ") == " + std::to_string(c.value) + ", \"" + c.expression + "\");\n";
+      if (c.c)
+        asserts += "_Static_assert((" + std::string(c.expression) + ") == " + std::to_string(c.value) + ", \"" + c.expression + "\");\n";
     testing_support::writefile(dir.file("c.c"), asserts);
     EXPECT_EQ(std::system(("avr-gcc -mmcu=atmega1284p -std=c11 -fsyntax-only " + testing_support::inquotes(dir.file("c.c")) +
                            " 2>" + testing_support::inquotes(dir.file("c.err")))
@@ -740,7 +791,7 @@ TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
         << "the table's values are not C's:\n" << testing_support::readtext(dir.file("c.err"));
   }
   // byif, byelif: 1 where the branch was taken; byenum: the enumerator; bysize: the array's size.
-  std::string program = "int byif[" + std::to_string(n) + "], byelif[" + std::to_string(n) + "], byenum[" + std::to_string(n) +
+  std::string program = enumerations + "int byif[" + std::to_string(n) + "], byelif[" + std::to_string(n) + "], byenum[" + std::to_string(n) +
                         "], bysize[" + std::to_string(n) + "];\n";
   std::string body;
   for (int i = 0; i < n; ++i) {
