@@ -821,4 +821,90 @@ TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
   }
 }
 
+// An object too large for the 68HC05's 64 KB is refused once, at its declaration, by a message
+// that names it and says its size and the limit: cg05 refused unsigned char big[70000] as "bad
+// intermediate file ... 70000 is no reservation" at main's line, and a local one was "frame of
+// main (70000 bytes) too large for page zero". Every form that makes such a size: arrays of
+// structures, several dimensions, a struct's members, locals, statics, externs, parameters,
+// typedefs, sizeof and casts of such types, an array sized by its initializer, an array of a
+// struct completed after it.
+TEST(ObjectSize, TooLargeForTheAddressSpaceIsRefusedAtItsDeclaration) {
+  const std::string limit = " too large for the address space (65535 bytes at most)\n";
+  std::string initialized = "char table[] = {\n";
+  for (int line = 0; line < 700; ++line) initialized += "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70,71,72,73,74,75,76,77,78,79,80,81,82,83,84,85,86,87,88,89,90,91,92,93,94,95,96,97,98,99,100,\n";
+  initialized += "};\nint main(void) { return table[2]; }\n";
+  struct Case {
+    const char* what;
+    std::string program;
+    std::string said;  // where and what, after the file's name
+  } cases[] = {
+      {"a global array", "unsigned char big[70000];\nint main(void) { big[1] = 2; return big[1]; }\n", "1(14) big (70000 bytes)"},
+      {"an array of structures", "struct rec { int a; char name[30]; };\nstruct rec table[2100];\nint main(void) { return table[1].a; }\n",
+       "2(11) table (67200 bytes)"},
+      {"an array of structures, over", "struct rec { int a; char name[30]; };\nstruct rec table[2048];\nint main(void) { return table[1].a; }\n",
+       "2(11) table (65536 bytes)"},
+      {"two dimensions", "int grid[300][300];\nint main(void) { return grid[1][2]; }\n", "1(4) grid (180000 bytes)"},
+      {"three dimensions, past 32 bits", "char cube[40000][40000][40000];\nint main(void) { return 0; }\n",
+       "1(5) cube (64000000000000 bytes)"},
+      {"elements past 32 bits", "long x[2147483647];\nint main(void) { return 0; }\n", "1(5) x (8589934588 bytes)"},
+      {"a local", "int main(void) {\n  char a[70000];\n  a[2] = 1;\n  return a[2];\n}\n", "2(7) a (70000 bytes)"},
+      {"a static local", "int main(void) {\n  static char a[70000];\n  a[2] = 1;\n  return a[2];\n}\n", "2(14) a (70000 bytes)"},
+      {"an extern", "extern char e[70000];\nint main(void) { return e[3]; }\n", "1(12) e (70000 bytes)"},
+      {"an extern of unknown dimension", "extern char e[][70000];\nint main(void) { return e[0][3]; }\n", "1(12) e (70000 bytes)"},
+      {"a parameter", "int f(char p[70000]) { return p[1]; }\nint main(void) { return 0; }\n", "1(11) p (70000 bytes)"},
+      {"a struct member", "struct s { char a[70000]; };\nint main(void) { return sizeof(struct s) != 0; }\n", "1(16) a (70000 bytes)"},
+      {"a struct of members that fit", "struct s {\n  char a[40000];\n  char b[40000];\n} v;\nint main(void) { return v.a[0]; }\n",
+       "3(7) struct s (80000 bytes)"},
+      {"an untagged struct", "struct {\n  long n;\n  char a[40000], b[30000];\n} v;\nint main(void) { return v.a[0]; }\n",
+       "3(17) untagged struct (70004 bytes)"},
+      {"a typedef", "typedef char T[70000];\nint main(void) { return 0; }\n", "1(13) T (70000 bytes)"},
+      {"an array of a typedef", "typedef char K[40000];\nK two[2];\nint main(void) { return 0; }\n", "2(2) two (80000 bytes)"},
+      {"sizeof", "int main(void) { return sizeof(char[70000]) == 4464; }\n", "1(41) array type (70000 bytes)"},
+      {"a cast", "int main(void) { return ((char (*)[70000])0)[1][0]; }\n", "1(40) array type (70000 bytes)"},
+      {"what a pointer points to", "char (*p)[70000];\nint main(void) { return p[1][0]; }\n", "1(7) array in the type of p (70000 bytes)"},
+      {"sized by its initializer", initialized, "1(5) table (70000 bytes)"},
+      {"of a struct completed after it", "struct s;\nstruct s arr[100];\nstruct s { char b[1000]; };\nint main(void) { return 0; }\n",
+       "2(9) arr (100000 bytes)"},
+  };
+  const std::regex file("#error cp05 [^\n]*unit0\\.c:");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Built built = build({c.program}, "");
+    EXPECT_EQ(std::regex_replace(built.error, file, "#error cp05 "), "cc05  fails on unit 0: #error cp05 " + c.said + limit);
+  }
+}
+
+// Large objects that fit are compiled, placed and run as before: arrays of structures, two
+// dimensions, a struct of large members; sizeof gives 65535 at the limit.
+TEST(ObjectSize, LargeObjectsThatFitRun) {
+  // The stand-in linker's map ends below 0x3ffc: the objects that run are smaller.
+  const std::string program =
+      "struct rec { int a; char name[30]; } table[150];\n"
+      "unsigned char grid[30][100];\n"
+      "struct pair { char a[1500]; char b[1500]; } both;\n"
+      "extern char huge[65535];\n"
+      "int main(void) {\n"
+      "  int i, sum = 0;\n"
+      "  for (i = 0; i < 150; ++i) table[i].a = i;\n"
+      "  for (i = 0; i < 30; ++i) grid[i][99] = (unsigned char)i;\n"
+      "  both.b[1499] = 7;\n"
+      "  for (i = 0; i < 150; i += 100) sum += table[i].a;\n"
+      "  sum += grid[29][99] + both.b[1499];\n"
+      "  if (sizeof table != 4800u || sizeof grid != 3000u || sizeof both != 3000u || sizeof huge != 65535u) return -1;\n"
+      "  if (sizeof(char[65535]) != 65535u || sizeof(struct { char x[65535]; }) != 65535u) return -2;\n"
+      "  return sum;\n"
+      "}\n";
+  for (const char* options : {"", "-no"}) {
+    SCOPED_TRACE(options);
+    Built built = build({program}, options);
+    ASSERT_EQ(built.error, "");
+    ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+    Bench bench(built.bytes);
+    ASSERT_TRUE(bench.loaded());
+    kiv::tools::RunOutcome outcome = bench.run();
+    ASSERT_EQ(outcome.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(outcome);
+    EXPECT_EQ(bench.word(bench.symbol("c_exit")), 100 + 29 + 7);
+  }
+}
+
 }  // namespace
