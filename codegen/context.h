@@ -145,6 +145,7 @@ struct InRecord {
   std::vector<ir::Field> fields;
   std::string_view damage;  // a record the codec could not read: the panic it ends the run with
   std::string fault;        // a value out of its field's range: the run ends with it
+  std::size_t offset = 0;   // where it begins in the file
 };
 
 // Records the reader passes over; the parser never writes them.
@@ -178,6 +179,23 @@ class OrderedNames {
   std::set<std::string, std::less<>> seen_;
 };
 
+// The intermediate file, read in pieces: its records are decoded one at a time from the bytes
+// in hand, which are read on as a record needs them and dropped once decoded, so that a run
+// holds a function's records, never the whole file.
+struct InputWindow {
+  InputWindow() = default;
+  InputWindow(const InputWindow&) = delete;
+  InputWindow& operator=(const InputWindow&) = delete;
+  ~InputWindow() {
+    if (file) std::fclose(file);
+  }
+  std::FILE* file = nullptr;
+  std::string bytes;      // the bytes in hand
+  std::size_t start = 0;  // the file offset of bytes[0]
+  std::size_t pos = 0;    // the file offset of the next byte not yet decoded
+  bool ended = false;     // the file has no byte after those in hand
+};
+
 // ---- the context ---------------------------------------------------------------------------
 
 struct CgContext {
@@ -189,10 +207,8 @@ struct CgContext {
 
   // files
   std::string inputname;
-  std::string input;            // the whole intermediate file
-  std::size_t inpos = 0;        // next byte not yet decoded
-  std::size_t stopat = 0;       // where the codec stopped: a record it does not know
-  std::deque<InRecord> records; // decoded, not yet taken
+  InputWindow input;
+  std::deque<InRecord> records; // decoded, not yet taken (one looked at ahead)
   int rangeswitch = 0;          // the value size of the switch whose cases are being decoded
   support::OutputFile outfile;  // -o
   support::OutputFile errfile;  // +e
@@ -385,6 +401,8 @@ void putend(CgContext& ctx);
 
 // ---- reader.cpp ----------------------------------------------------------------------------
 
+// Opens the intermediate file (a regular file); false when it cannot be.
+bool openinput(CgContext& ctx, const std::string& path);
 std::uint8_t getbyte(CgContext& ctx);
 std::string getstr(CgContext& ctx);
 // The next record, without taking it; `take` takes it.

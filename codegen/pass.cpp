@@ -1,9 +1,11 @@
 // cg05's frame: the command line, the files, the header checks and the identification block,
 // the loop over the unit's functions, and the end of the file with the exit status.
 //
-// The input is read whole and decoded by the shared codec (reader.cpp). The assembly gathers
-// in the context and is written once the unit is done, through the tools' output file: a run
-// that fails leaves no -o file, an interrupted one leaves an existing file as it was.
+// The input is read record by record (reader.cpp), and the assembly of each function is
+// written when the function ends, so that a run holds one function, not the unit. The -o file
+// is the tools' output file: the text goes into a new file beside it, put in place when the
+// unit is done, so that a run that fails leaves no -o file and an interrupted one leaves an
+// existing file as it was. Standard output gets the text as the functions end.
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -67,7 +69,7 @@ constexpr int kAsmLineSize = 3;
 // ---- files ---------------------------------------------------------------------------------
 
 void openfiles(CgContext& ctx, const std::string& input) {
-  if (!support::readregularfile(input, ctx.input)) fail(ctx, CgLine::cantopen, input);
+  if (!openinput(ctx, input)) fail(ctx, CgLine::cantopen, input);
   ctx.inputname = input;
   // Until the first file record, diagnostics name the input.
   ctx.sourcefile = " " + input;
@@ -86,12 +88,20 @@ void openfiles(CgContext& ctx, const std::string& input) {
   }
 }
 
-// The assembly is written once the unit is done: a run that ends early leaves the -o file as
-// it was. A write that fails (a full device) fails the run and leaves no -o file: an old one
-// would pass for this run's.
+// The text made so far goes out: to the -o file's new file, or to standard output.
+void putoutput(CgContext& ctx) {
+  if (ctx.opt.o) ctx.outfile.write(ctx.output);
+  else ctx.out << ctx.output;
+  ctx.output.clear();
+}
+
+// The end of the unit's text: the -o file put in place. A run that ends early leaves the -o
+// file as it was. A write that fails (a full device) fails the run and leaves no -o file: an
+// old one would pass for this run's.
 void writeoutput(CgContext& ctx) {
+  putoutput(ctx);
   if (!ctx.opt.o) {
-    ctx.out << ctx.output << std::flush;
+    ctx.out << std::flush;
     if (!ctx.out) {
       ctx.out.clear();
       ctx.err << formatline(CgLine::cantwrite, "standard output") << std::flush;
@@ -99,7 +109,6 @@ void writeoutput(CgContext& ctx) {
     }
     return;
   }
-  ctx.outfile.write(ctx.output);
   if (ctx.errors) {
     ctx.outfile.abandon();
     return;
@@ -490,6 +499,7 @@ void functionloop(CgContext& ctx) {
     startfunction(ctx, body, r);
     r = readbody(ctx, body);
     writefunction(ctx, body);
+    putoutput(ctx);
     if (r.code == ir::kREndFunction) r = readrecords(ctx, false);
   }
   checkrecursion(ctx);

@@ -1,11 +1,11 @@
 // The intermediate-file reader: the record stream over the shared codec, names, types and
 // space words, and the data records, which become assembly lines at once.
 //
-// The codec decodes the file by its schema; the stream asks it for the records from the
-// current position on and hands them out one by one (a record may be looked at before it is
-// taken, which is how an object finds out that it was uninitialised). Where the codec stops,
-// the stream looks at the byte itself: the reader's own records 0 (end), 208 and 209
-// (ignored) are read here and decoding resumes after them; a record that is cut short or
+// The file is read in pieces, and the codec decodes one record at a time by its schema from
+// the bytes in hand; the stream hands the records out one by one (a record may be looked at
+// before it is taken, which is how an object finds out that it was uninitialised). Where the
+// codec stops, the stream looks at the byte itself: the reader's own records 0 (end), 208 and
+// 209 (ignored) are read here and decoding resumes after them; a record that is cut short or
 // damaged becomes a panic when the run reaches it, so that what came before it is handled
 // first.
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "codegen/emitcodes.h"
 #include "codegen/messages.h"
 #include "codegen/recursion.h"
+#include "support/process.h"
 
 namespace cg05 {
 
@@ -29,64 +30,105 @@ constexpr std::uint8_t kEndCode = 0;
 // it ends the run with when taken.
 constexpr std::uint8_t kDamaged = 255;
 
-// The codec decodes a whole file: the rest of the input is handed to it behind an empty
-// header.
-std::string decodeprefix() { return ir::header(0, {}); }
+// The input is read in pieces of this size; a record longer than what is in hand reads on.
+constexpr std::size_t kPiece = 64 * 1024;
 
-std::size_t encodedsize(const ir::Record& record) {
-  ir::Encoder e;
-  ir::encode(record, e);
-  return e.bytes.size();
+[[noreturn]] void readfailed(CgContext& ctx) {
+  ctx.err << formatline(CgLine::cantopen, ctx.inputname) << std::flush;
+  ctx.errors = true;
+  closeerrfile(ctx);
+  ctx.outfile.abandon();
+  support::stop(1);
 }
 
+// Reads on until `n` bytes from the next one not yet decoded are in hand; false when the file
+// ends first. The bytes already decoded are dropped as the window moves on.
+bool inhand(CgContext& ctx, std::size_t n) {
+  InputWindow& in = ctx.input;
+  while (in.bytes.size() - (in.pos - in.start) < n) {
+    if (in.ended) return false;
+    std::size_t done = in.pos - in.start;
+    if (done >= kPiece && done >= in.bytes.size() / 2) {
+      in.bytes.erase(0, done);
+      in.start = in.pos;
+    }
+    std::size_t have = in.bytes.size();
+    in.bytes.resize(have + kPiece);
+    std::size_t got = std::fread(in.bytes.data() + have, 1, kPiece, in.file);
+    in.bytes.resize(have + got);
+    if (got < kPiece) {
+      if (std::ferror(in.file)) readfailed(ctx);
+      in.ended = true;
+    }
+  }
+  return true;
+}
+
+// The bytes in hand from the next one not yet decoded.
+std::string_view ahead(const CgContext& ctx) {
+  return std::string_view(ctx.input.bytes).substr(ctx.input.pos - ctx.input.start);
+}
+
+// Decodes the next record into the queue.
 void decodemore(CgContext& ctx) {
-  if (ctx.inpos >= ctx.input.size()) {
+  InputWindow& in = ctx.input;
+  if (!inhand(ctx, 1)) {
     ctx.records.push_back({kEndCode, {}, {}, {}});
     return;
   }
-  const std::string prefix = decodeprefix();
-  ir::File file;
-  std::string error;
-  bool whole = ir::decode(prefix + ctx.input.substr(ctx.inpos), file, error);
-  std::size_t end = ctx.input.size();
-  if (!whole)
-    end = file.records.empty() ? ctx.inpos
-                               : ctx.inpos + file.records.back().offset - prefix.size() + encodedsize(file.records.back());
-  // Each record's values are checked against their fields' ranges here, where the codec has
-  // read them: one out of range ends the run when it is taken.
-  for (ir::Record& r : file.records) {
-    r.offset = r.offset - prefix.size() + ctx.inpos;
-    std::optional<std::string> fault = ir::rangefault(r, ctx.rangeswitch);
-    ctx.records.push_back({r.code, std::move(r.fields), {}, fault.value_or("")});
-  }
-  ctx.inpos = end;
-  if (whole || !ctx.records.empty()) return;
-  // The codec stopped at this byte.
-  auto code = static_cast<std::uint8_t>(ctx.input[ctx.inpos]);
-  if (ir::recordrow(code)) {
-    // A record of the schema that the codec could not read: cut short by the end of the
-    // file, or holding a code no type or tree has.
-    ctx.records.push_back({kDamaged, {}, file.cutshort ? "EOF" : "BAD INPUT", {}});
-    ctx.inpos = ctx.input.size();
-  } else {
+  auto code = static_cast<std::uint8_t>(ahead(ctx)[0]);
+  if (!ir::recordrow(code)) {
     // 0, 208, 209 and any code the caller will refuse.
     ctx.records.push_back({code, {}, {}, {}});
-    ++ctx.inpos;
+    ++in.pos;
+    return;
   }
+  ir::Record r;
+  std::string error;
+  for (;;) {
+    std::string_view bytes = ahead(ctx);
+    std::size_t at = 0;
+    bool cut = false;
+    if (ir::decoderecord(bytes, at, r, error, cut)) {
+      r.offset = in.pos;
+      in.pos += at;
+      break;
+    }
+    // A record cut short by the bytes in hand reads on; one cut short by the end of the file,
+    // or holding a code no type or tree has, ends the run when it is taken (what came before
+    // it is handled first), and nothing after it is read.
+    if (cut && inhand(ctx, bytes.size() + 1)) continue;
+    ctx.records.push_back({kDamaged, {}, cut ? "EOF" : "BAD INPUT", {}});
+    in.pos = in.start + in.bytes.size();
+    in.ended = true;
+    return;
+  }
+  // Each record's values are checked against their fields' ranges here, where the codec has
+  // read them: one out of range ends the run when it is taken.
+  std::optional<std::string> fault = ir::rangefault(r, ctx.rangeswitch);
+  ctx.records.push_back({r.code, std::move(r.fields), {}, fault.value_or(""), r.offset});
 }
 
 }  // namespace
 
+bool openinput(CgContext& ctx, const std::string& path) {
+  if (support::pathkind(path) != support::PathKind::file) return false;
+  ctx.input.file = std::fopen(path.c_str(), "rb");
+  return ctx.input.file != nullptr;
+}
+
 std::uint8_t getbyte(CgContext& ctx) {
-  if (ctx.inpos >= ctx.input.size()) panic(ctx, "EOF");
-  return static_cast<std::uint8_t>(ctx.input[ctx.inpos++]);
+  if (!inhand(ctx, 1)) panic(ctx, "EOF");
+  auto byte = static_cast<std::uint8_t>(ahead(ctx)[0]);
+  ++ctx.input.pos;
+  return byte;
 }
 
 std::string getstr(CgContext& ctx) {
   std::size_t n = getbyte(ctx);
-  if (ctx.input.size() - ctx.inpos < n) panic(ctx, "EOF");
-  std::string s = ctx.input.substr(ctx.inpos, n);
-  ctx.inpos += n;
+  if (!inhand(ctx, n)) panic(ctx, "EOF");
+  std::string s(ahead(ctx).substr(0, n));
+  ctx.input.pos += n;
   return s;
 }
 
@@ -250,7 +292,14 @@ int sectionof(std::uint16_t flags, bool isbit) {
 void objectlabel(CgContext& ctx, const NameText& name, std::uint16_t flags, bool isbit, bool bsstest) {
   std::uint32_t sum = 0;
   if (bsstest && !ctx.opt.bss && !isbit) {
-    while (peekrecord(ctx).code == ir::kRReserve) sum += static_cast<std::uint32_t>(takerecord(ctx).fields[0].number);
+    // Each reservation is within 64 KB; their sum must be too, as it is written as one.
+    while (peekrecord(ctx).code == ir::kRReserve) {
+      InRecord r = takerecord(ctx);
+      sum += static_cast<std::uint32_t>(r.fields[0].number);
+      if (sum > 0xFFFF)
+        fatal(ctx, CgMsg::badfile, "offset " + std::to_string(r.offset) + ": reserve: the reservations of " + name.chars + " come to " +
+                                       std::to_string(sum) + " (0 to 65535)");
+    }
     if (peekrecord(ctx).code == ir::kREndData) {
       takerecord(ctx);
       selsection(ctx, flags & kModZeroPage ? kSecUbsct : kSecBss);

@@ -745,6 +745,15 @@ void forgetvalues(CpContext& ctx);
 
 // ---- types.cpp -----------------------------------------------------------------------------
 std::int32_t typesize(CpContext& ctx, const TypeNode* t, bool quiet = false);
+// The largest object: the 68HC05 addresses 64 KB, and sizeof's unsigned int, an offset within
+// an object and a reservation of storage all hold 16 bits.
+inline constexpr std::int64_t kMaxObject = 0xFFFF;
+// A type's size without messages and without a cut at 32 bits (an incomplete part counts 0).
+std::int64_t fullsize(CpContext& ctx, const TypeNode* t);
+// Whether `type` fits the address space; one that does not is reported, naming `what`, at
+// `line` and `column` (at the current token when `line` is 0), and its arrays are cut to one
+// element each, so that nothing made of it reports it again.
+bool fitsaddressspace(CpContext& ctx, TypeNode* type, std::string_view what, long line = 0, std::uint32_t column = 0);
 bool sametype(const CpContext& ctx, const TypeNode* a, const TypeNode* b);
 bool assignable(const CpContext& ctx, const TypeNode* target, const TypeNode* source);
 void mergetypes(CpContext& ctx, Symbol* old, const Symbol* now);
@@ -861,7 +870,8 @@ void putheader(CpContext& ctx);
 void putasmtext(CpContext& ctx, const Token& token);
 void externaldeclaration(CpContext& ctx);
 void endofunit(CpContext& ctx);
-std::optional<std::int32_t> enumvalue(CpContext& ctx, std::string_view name);
+// Whether `name` is an enumeration member in scope.
+bool isenummember(CpContext& ctx, std::string_view name);
 bool spacepragma(CpContext& ctx);
 bool sectionpragma(CpContext& ctx);
 bool attributepragma(CpContext& ctx);

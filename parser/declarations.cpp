@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "parser/expr.h"
+#include "parser/function.h"
 
 namespace cp05 {
 
@@ -397,6 +398,12 @@ void closeunit(CpContext& ctx, Unit& u, std::int32_t& offset) {
 
 bool declarator(CpContext& ctx, Decl& d, bool abstract);
 
+// A struct's size past the address space is reported at the member that passes the limit.
+struct Overflow {
+  long line = 0;
+  std::uint32_t column = 0;
+};
+
 // record-body = {member-declaration} "}"
 //   member-declaration = specifiers member {"," member} ";";  member = [declarator] [":" width]
 void recordbody(CpContext& ctx, TypeNode* type) {
@@ -406,6 +413,12 @@ void recordbody(CpContext& ctx, TypeNode* type) {
   std::int32_t offset = 0, size = 0;
   Unit unit;
   bool any = false;
+  Overflow overflow;
+  auto passes = [&](const Decl* d) {
+    if (isunion || overflow.line || offset <= kMaxObject) return;
+    bool at = d && d->line;
+    overflow = {at ? d->line : curline(ctx), at ? d->column : 0};
+  };
   auto enter = [&](const Name* name, TypeNode* t, std::int32_t value) -> Symbol* {
     if (name && lookup(ctx, name, members)) {
       diagmsg(ctx, CpMsg::redefinedmember, text(name));
@@ -499,9 +512,10 @@ void recordbody(CpContext& ctx, TypeNode* type) {
         std::int32_t msize = (mt->code == kTyStruct || mt->code == kTyUnion) && !mt->complete ? 0 : typesize(ctx, mt, isunion);
         if (d.name) enter(d.name, mt, isunion ? 0 : offset);
         if (isunion) size = std::max(size, msize);
-        else offset += msize;
+        else offset = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{offset} + msize, INT32_MAX));
         any = true;
       }
+      passes(&d);
       if (gettoken(ctx).code != kComma) {
         ungettoken(ctx);
         break;
@@ -514,7 +528,14 @@ void recordbody(CpContext& ctx, TypeNode* type) {
     }
   }
   closeunit(ctx, unit, offset);
+  passes(nullptr);
   if (!any) diagmsg(ctx, CpMsg::missingmemberdecl);
+  if (overflow.line) {
+    // Reported once: the struct is cut to a byte, so that nothing made of it is reported again.
+    std::string what = type->tag ? "struct " + std::string(text(type->tag->name)) : "untagged struct";
+    diagat(ctx, overflow.line, overflow.column, CpMsg::objecttoolarge, what + " (" + std::to_string(offset) + " bytes)");
+    offset = 1;
+  }
   // Members in declaration order, linked through `link`.
   Symbol* first = nullptr;
   for (Symbol* m = members; m; m = m->next) m->link = first, first = m;
@@ -623,7 +644,7 @@ TypeNode* suffixes(CpContext& ctx, Decl& d, TypeNode* base) {
 }
 
 // declarator = {"*" {qualifier | "@" name}} (name | "(" declarator ")" | nothing) suffixes
-bool declarator(CpContext& ctx, Decl& d, bool abstract) {
+bool declaratorparts(CpContext& ctx, Decl& d, bool abstract) {
   NestingGuard guard(ctx);
   if (guard.deep()) return false;
   TypeNode* type = d.type;
@@ -668,7 +689,7 @@ bool declarator(CpContext& ctx, Decl& d, bool abstract) {
       hole = ctx.types.make(kTyVoid, nullptr);
       nested.type = hole;
       nested.space = 0;
-      found = declarator(ctx, nested, abstract);
+      found = declaratorparts(ctx, nested, abstract);
       expect(ctx, kRParen, ")");
       d.name = nested.name;
       d.line = nested.line;
@@ -698,6 +719,27 @@ bool declarator(CpContext& ctx, Decl& d, bool abstract) {
     type = inner;
   }
   d.type = type;
+  return found;
+}
+
+// A declarator whose type holds an array larger than the address space is refused at its
+// name: an object of it could not be placed, nor its size given by sizeof. Arrays behind a
+// pointer or a function count too (their elements' offsets would not fit); a size past the
+// limit made by a struct is reported where the struct is defined.
+bool declarator(CpContext& ctx, Decl& d, bool abstract) {
+  bool found = declaratorparts(ctx, d, abstract);
+  std::string name(text(d.name));
+  bool own = true;  // the arrays are the named thing itself
+  for (TypeNode* t = d.type; t; t = t->sub) {
+    if (t->code == kTyArray) {
+      std::string what = name.empty() ? "array type" : own ? name : "array in the type of " + name;
+      if (!fitsaddressspace(ctx, t, what, d.line, d.column)) break;
+    } else if (t->code == kTyPointer || t->code == kTyFunction) {
+      own = false;
+    } else {
+      break;
+    }
+  }
   return found;
 }
 
@@ -1182,11 +1224,9 @@ bool readtypename(CpContext& ctx, TypeNode*& type) {
   return true;
 }
 
-std::optional<std::int32_t> enumvalue(CpContext& ctx, std::string_view name) {
-  const Name* n = intern(ctx, name);
-  Symbol* s = lookup(ctx, n, ctx.idents);
-  if (s && s->kind == kKEnumMember) return s->value;
-  return std::nullopt;
+bool isenummember(CpContext& ctx, std::string_view name) {
+  const Symbol* s = lookup(ctx, intern(ctx, name), ctx.idents);
+  return s && s->kind == kKEnumMember;
 }
 
 }  // namespace cp05

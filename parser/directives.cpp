@@ -30,8 +30,10 @@ bool definedname(CpContext& ctx, std::string_view name) { return isbuiltin(name)
 void pushcond(CpContext& ctx, char state, bool taken) { ctx.conds.push_back({curfile(ctx), curline(ctx), state, taken}); }
 
 // The operands of #if and #elif as the expression parser reads them: without -sa, sizeof with
-// its parenthesised operand stays and enumeration members become their values; every other
-// identifier is 0; the end of line is ';'.
+// its parenthesised operand stays, and so does the name of an enumeration member, which the
+// parser reads as the constant it is in any expression: its value with its type, negative
+// values and unsigned ones alike (a number token cannot spell a sign, nor say that 40000 is an
+// unsigned short); every other identifier is 0; the end of line is ';'.
 void ifoperands(CpContext& ctx, PPToken* t) {
   for (; t; t = t->next) {
     if (t->code == kEol) {
@@ -53,11 +55,9 @@ void ifoperands(CpContext& ctx, PPToken* t) {
       }
       continue;
     }
-    std::optional<std::int32_t> value;
-    if (!ctx.opt.sa) value = enumvalue(ctx, t->chars());
-    std::string text = value ? std::to_string(*value) : "0";
-    t->text = linetext(ctx, text);
-    t->len = static_cast<std::uint32_t>(text.size());
+    if (!ctx.opt.sa && isenummember(ctx, t->chars())) continue;
+    t->text = "0";
+    t->len = 1;
     t->code = kNumber;
   }
 }

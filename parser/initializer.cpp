@@ -415,6 +415,8 @@ void staticdata(CpContext& ctx, Symbol* s, bool keepvalue) {
   Copy copy;
   if (keepvalue) copy.value = &ctx.constvalues.emplace_back();
   initializer(ctx, s->type, true, copy);
+  // An array whose size its initializer gave.
+  if (s->type->code == kTyArray) fitsaddressspace(ctx, s->type, text(s->name), s->line, s->column);
   if (keepvalue) {
     s->constvalue = copy.value;
     sharepoolentry(ctx, s, at);
@@ -481,7 +483,7 @@ ExprNode* initlocal(CpContext& ctx, Symbol* s) {
     ctx.expr.staticinit = saved;
     putend(ctx);
     if (t->code == kTyArray) {
-      if (s->type->dim == 0) s->type = copy->type;
+      if (s->type->dim == 0 && fitsaddressspace(ctx, copy->type, text(s->name), s->line, s->column)) s->type = copy->type;
       TypeNode* block = ctx.types.make(kTyStruct, nullptr);
       block->complete = true;
       block->size = typesize(ctx, copy->type, true);

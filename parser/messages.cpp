@@ -286,6 +286,7 @@ constexpr const char* kMessages[] = {
     "frame of %s too large for page zero (256 bytes at most)", // frametoolarge
     "structure result of %s too large for page zero (256 bytes at most)", // resulttoolarge
     "address of %s: a function that calls itself has one frame for all its calls", // selfaddress
+    "%s too large for the address space (65535 bytes at most)", // objecttoolarge
     "too many errors (%s), compilation given up", // toomanyerrors
     "expression too complex",                    // expressiontoocomplex
     "expression nested too deeply",              // expressiontoodeep

@@ -36,7 +36,7 @@ enum class CpMsg : int {
   // statements, functions and initializers
   redefinedlabel, missinggotolabel, invalidbreak, invalidcontinue, unexpectedelse, missingiftest, invalidiftest, missingdotest, invaliddotest, missingwhiletest, invalidwhiletest, invalidfortest, missingswitchtest, invalidswitchtest, unexpectedreturn, badstructreturn, incompatiblereturn, misplacedlocal, invalidlabel, duplicatelabel, unexpectedeof, unreachable, missingreturnexpr, missingexplicitreturn, oldstyleargs, missingargname, notanargument, missingargsemi, invalidargspace, redeclaredfunction, incompletereturn, undefinedlabel, usedbeforeset, missinginitializer, invalidbitinit, invalidvoidinit, invalidptrinit, invalidinit, invalidinitexpr, stringtoolong, missinginitbrace, toomanyinits, unknownstruct, unknownunion, invalidvoiddecl, invalidexterninit, invalidlocalinit, missinginitexpr, usageconflict,
   invalidinlineusage, inlinestatic, inlinenoprototype, inlinebadprototype, varargsnostackfn, badfndecl, implicitarg,
-  frametoolarge, resulttoolarge, selfaddress,
+  frametoolarge, resulttoolarge, selfaddress, objecttoolarge,
   // limits of the pass
   toomanyerrors, expressiontoocomplex, expressiontoodeep, statementtoodeep,
 };

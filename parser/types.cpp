@@ -100,6 +100,24 @@ std::int32_t typesize(CpContext& ctx, const TypeNode* t, bool quiet) {
   return 0;
 }
 
+std::int64_t fullsize(CpContext& ctx, const TypeNode* t) {
+  if (t->code != kTyArray) return typesize(ctx, t, true);
+  std::int64_t element = fullsize(ctx, t->sub);
+  if (element && t->dim > INT64_MAX / element) return INT64_MAX;
+  return t->dim * element;
+}
+
+bool fitsaddressspace(CpContext& ctx, TypeNode* type, std::string_view what, long line, std::uint32_t column) {
+  std::int64_t size = fullsize(ctx, type);
+  if (size <= kMaxObject) return true;
+  std::string argument = std::string(what) + " (" + std::to_string(size) + " bytes)";
+  if (line) diagat(ctx, line, column, CpMsg::objecttoolarge, argument);
+  else diagmsg(ctx, CpMsg::objecttoolarge, argument);
+  for (TypeNode* t = type; t->code == kTyArray; t = t->sub)
+    if (fullsize(ctx, t) > kMaxObject) t->dim = 1;
+  return false;
+}
+
 bool sametype(const CpContext& ctx, const TypeNode* a, const TypeNode* b) {
   for (;;) {
     if (a == b) return true;
@@ -225,6 +243,8 @@ void checkunit(CpContext& ctx, bool final) {
         continue;
       }
       if (final && s->kind == kKStatic && !(s->flags & kFUsed)) continue;
+      // An array whose elements were an incomplete struct when it was declared.
+      if (s->type->code == kTyArray && !fitsaddressspace(ctx, s->type, text(s), s->line, s->column)) continue;
       if (write) {
         putsymdef(ctx, s);
         putreserve(ctx, s->type->code == kTyVoid ? 0 : typesize(ctx, s->type));

@@ -328,23 +328,36 @@ bool decode(std::string_view bytes, File& file, std::string& error) {
   }
   while (r.pos < bytes.size()) {
     Record rec;
-    rec.offset = r.pos;
-    rec.code = r.u8();
-    const RecordRow* row = recordrow(rec.code);
-    if (!row) {
-      r.pos = rec.offset;
-      r.fail("unknown record code " + std::to_string(rec.code));
-      error = r.error;
-      return false;
-    }
-    for (char kind : row->fields)
-      if (!r.field(kind, rec.fields.emplace_back())) {
-        error = r.error + " (in record " + std::string(row->name) + " at offset " + std::to_string(rec.offset) + ")";
-        file.cutshort = r.cut;
-        return false;
-      }
+    if (!decoderecord(bytes, r.pos, rec, error, file.cutshort)) return false;
     file.records.push_back(std::move(rec));
   }
+  return true;
+}
+
+bool decoderecord(std::string_view bytes, std::size_t& pos, Record& record, std::string& error, bool& cut) {
+  Reader r{bytes, pos, {}, false};
+  record = Record{};
+  record.offset = r.pos;
+  cut = false;
+  if (!r.byte(record.code)) {
+    error = r.error;
+    cut = true;
+    return false;
+  }
+  const RecordRow* row = recordrow(record.code);
+  if (!row) {
+    r.pos = record.offset;
+    r.fail("unknown record code " + std::to_string(record.code));
+    error = r.error;
+    return false;
+  }
+  for (char kind : row->fields)
+    if (!r.field(kind, record.fields.emplace_back())) {
+      error = r.error + " (in record " + std::string(row->name) + " at offset " + std::to_string(record.offset) + ")";
+      cut = r.cut;
+      return false;
+    }
+  pos = r.pos;
   return true;
 }
 

@@ -342,6 +342,10 @@ struct File {
 // Decodes a whole file by the schema; false with a message naming the offset when it does not
 // follow it (unknown code, short record, bad type or tree).
 bool decode(std::string_view bytes, File& file, std::string& error);
+// Decodes the one record at `pos` of `bytes` and moves `pos` past it; false with a message
+// when it does not follow the schema, `cut` set when the bytes end inside it (a reader of a
+// file in pieces then reads on and tries again).
+bool decoderecord(std::string_view bytes, std::size_t& pos, Record& record, std::string& error, bool& cut);
 // Encodes a record by the schema (the inverse of `decode`); false when a text is too long.
 bool encode(const Record& record, Encoder& out);
 

@@ -687,11 +687,18 @@ TEST(PageZero, AbsoluteObjectThatCutsPageZero) {
 // and 0xffff == -1 were false in #if where an enumerator and an array size gave 1). Each case
 // of the table is worked in one program as an #if, an #elif, an enumerator and an array size;
 // the table's values are C's, and where avr-gcc (an int of 16 bits too) is on the PATH it
-// checks them first.
+// checks them first. Enumeration members are the constants they are in C, in every operator:
+// a negative one was "bad integer constant" in #if, and one of an unsigned enumeration a long.
+// The members of an enumeration whose values are all above -1 and one above 255 are unsigned
+// short here, where C makes them int: those cases are this compiler's own, which avr-gcc does
+// not check.
 TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
+  const std::string enumerations = "enum { NEG = -5, ZERO = 0 };\nenum { IMIN = -32768, IMAX = 32767 };\n"
+                                   "enum { UBIG = 40000 };\nenum { LBIG = 100000 };\nenum { A300 = 0, B300 = 300 };\n";
   struct Case {
     const char* expression;
-    int value;  // in C with an int of 16 bits
+    int value;        // in C with an int of 16 bits
+    bool c = true;    // false: the value is this compiler's (unsigned short members)
   } cases[] = {
       {"-1 > 0u", 1},
       {"0xffff == -1", 1},
@@ -725,13 +732,60 @@ TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
       {"0x80000000 > 0", 1},
       {"(-1 < 0u) + (-1 < 0) * 2 + (-1L < 0u) * 4", 6},
       {"!(0xffff == -1) || -1 < 0u", 0},
+      {"NEG < 0", 1},
+      {"NEG == -5 && NEG != 5", 1},
+      {"-NEG", 5},
+      {"NEG * NEG - ZERO", 25},
+      {"NEG / 2", -2},
+      {"NEG % 3", -2},
+      {"NEG >> 1", -3},
+      {"NEG & 0xFF", 251},
+      {"NEG | 2", -5},
+      {"NEG ^ -1", 4},
+      {"~NEG", 4},
+      {"!NEG + !ZERO * 2", 2},
+      {"NEG < 0u", 0},
+      {"NEG > 0xFFF0", 1},
+      {"NEG < 0L", 1},
+      {"NEG + 0u == 65531", 1},
+      {"ZERO ? 1 : NEG", -5},
+      {"NEG ? NEG : 1", -5},
+      {"(NEG && ZERO) + (NEG || ZERO) * 2", 2},
+      {"NEG <= -5 && NEG >= -5 && NEG > -6", 1},
+      {"IMIN < 0", 1},
+      {"IMIN == -32767 - 1", 1},
+      {"IMIN == 0x8000", 1},
+      {"IMIN < 0u", 0},
+      {"IMIN < 0L", 1},
+      {"IMIN + IMAX", -1},
+      {"IMIN / 2", -16384},
+      {"IMIN % 7", -1},
+      {"IMIN >> 15", -1},
+      {"IMAX + 1u == 0x8000", 1},
+      {"-IMAX - 1 == IMIN", 1},
+      {"UBIG > -1", 0},
+      {"UBIG == 40000u", 1},
+      {"UBIG + UBIG == 14464", 1},
+      {"-UBIG == 25536", 1},
+      {"UBIG / 3", 13333},
+      {"UBIG % 7", 2},
+      {"UBIG << 1", 14464},
+      {"IMAX >> 14 << 2", 4},
+      {"ZERO << 3 | NEG", -5},
+      {"LBIG > -1", 0},
+      {"LBIG / 3 == 33333", 1},
+      {"LBIG >> 16", 1},
+      {"LBIG - 100001 > 0", 1},
+      {"A300 - 1 > 0", 1, false},
+      {"B300 > -1", 0, false},
   };
   constexpr int n = static_cast<int>(std::size(cases));
   if (std::system("avr-gcc --version >/dev/null 2>&1") == 0) {
     TempDir dir;
-    std::string asserts;
+    std::string asserts = enumerations;
     for (const Case& c : cases)
-      asserts += "_Static_assert((" + std::string(c.expression) + ") == " + std::to_string(c.value) + ", \"" + c.expression + "\");\n";
+      if (c.c)
+        asserts += "_Static_assert((" + std::string(c.expression) + ") == " + std::to_string(c.value) + ", \"" + c.expression + "\");\n";
     testing_support::writefile(dir.file("c.c"), asserts);
     EXPECT_EQ(std::system(("avr-gcc -mmcu=atmega1284p -std=c11 -fsyntax-only " + testing_support::inquotes(dir.file("c.c")) +
                            " 2>" + testing_support::inquotes(dir.file("c.err")))
@@ -740,7 +794,7 @@ TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
         << "the table's values are not C's:\n" << testing_support::readtext(dir.file("c.err"));
   }
   // byif, byelif: 1 where the branch was taken; byenum: the enumerator; bysize: the array's size.
-  std::string program = "int byif[" + std::to_string(n) + "], byelif[" + std::to_string(n) + "], byenum[" + std::to_string(n) +
+  std::string program = enumerations + "int byif[" + std::to_string(n) + "], byelif[" + std::to_string(n) + "], byenum[" + std::to_string(n) +
                         "], bysize[" + std::to_string(n) + "];\n";
   std::string body;
   for (int i = 0; i < n; ++i) {
@@ -767,6 +821,92 @@ TEST(ConstantExpressions, IfFoldsAsEveryConstantExpression) {
       EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_byenum") + 2 * i)), cases[i].value) << "enumerator";
       EXPECT_EQ(bench.word(static_cast<std::uint16_t>(bench.symbol("_bysize") + 2 * i)), taken ? 1 : 2) << "array size";
     }
+  }
+}
+
+// An object too large for the 68HC05's 64 KB is refused once, at its declaration, by a message
+// that names it and says its size and the limit: cg05 refused unsigned char big[70000] as "bad
+// intermediate file ... 70000 is no reservation" at main's line, and a local one was "frame of
+// main (70000 bytes) too large for page zero". Every form that makes such a size: arrays of
+// structures, several dimensions, a struct's members, locals, statics, externs, parameters,
+// typedefs, sizeof and casts of such types, an array sized by its initializer, an array of a
+// struct completed after it.
+TEST(ObjectSize, TooLargeForTheAddressSpaceIsRefusedAtItsDeclaration) {
+  const std::string limit = " too large for the address space (65535 bytes at most)\n";
+  std::string initialized = "char table[] = {\n";
+  for (int line = 0; line < 700; ++line) initialized += "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70,71,72,73,74,75,76,77,78,79,80,81,82,83,84,85,86,87,88,89,90,91,92,93,94,95,96,97,98,99,100,\n";
+  initialized += "};\nint main(void) { return table[2]; }\n";
+  struct Case {
+    const char* what;
+    std::string program;
+    std::string said;  // where and what, after the file's name
+  } cases[] = {
+      {"a global array", "unsigned char big[70000];\nint main(void) { big[1] = 2; return big[1]; }\n", "1(14) big (70000 bytes)"},
+      {"an array of structures", "struct rec { int a; char name[30]; };\nstruct rec table[2100];\nint main(void) { return table[1].a; }\n",
+       "2(11) table (67200 bytes)"},
+      {"an array of structures, over", "struct rec { int a; char name[30]; };\nstruct rec table[2048];\nint main(void) { return table[1].a; }\n",
+       "2(11) table (65536 bytes)"},
+      {"two dimensions", "int grid[300][300];\nint main(void) { return grid[1][2]; }\n", "1(4) grid (180000 bytes)"},
+      {"three dimensions, past 32 bits", "char cube[40000][40000][40000];\nint main(void) { return 0; }\n",
+       "1(5) cube (64000000000000 bytes)"},
+      {"elements past 32 bits", "long x[2147483647];\nint main(void) { return 0; }\n", "1(5) x (8589934588 bytes)"},
+      {"a local", "int main(void) {\n  char a[70000];\n  a[2] = 1;\n  return a[2];\n}\n", "2(7) a (70000 bytes)"},
+      {"a static local", "int main(void) {\n  static char a[70000];\n  a[2] = 1;\n  return a[2];\n}\n", "2(14) a (70000 bytes)"},
+      {"an extern", "extern char e[70000];\nint main(void) { return e[3]; }\n", "1(12) e (70000 bytes)"},
+      {"an extern of unknown dimension", "extern char e[][70000];\nint main(void) { return e[0][3]; }\n", "1(12) e (70000 bytes)"},
+      {"a parameter", "int f(char p[70000]) { return p[1]; }\nint main(void) { return 0; }\n", "1(11) p (70000 bytes)"},
+      {"a struct member", "struct s { char a[70000]; };\nint main(void) { return sizeof(struct s) != 0; }\n", "1(16) a (70000 bytes)"},
+      {"a struct of members that fit", "struct s {\n  char a[40000];\n  char b[40000];\n} v;\nint main(void) { return v.a[0]; }\n",
+       "3(7) struct s (80000 bytes)"},
+      {"an untagged struct", "struct {\n  long n;\n  char a[40000], b[30000];\n} v;\nint main(void) { return v.a[0]; }\n",
+       "3(17) untagged struct (70004 bytes)"},
+      {"a typedef", "typedef char T[70000];\nint main(void) { return 0; }\n", "1(13) T (70000 bytes)"},
+      {"an array of a typedef", "typedef char K[40000];\nK two[2];\nint main(void) { return 0; }\n", "2(2) two (80000 bytes)"},
+      {"sizeof", "int main(void) { return sizeof(char[70000]) == 4464; }\n", "1(41) array type (70000 bytes)"},
+      {"a cast", "int main(void) { return ((char (*)[70000])0)[1][0]; }\n", "1(40) array type (70000 bytes)"},
+      {"what a pointer points to", "char (*p)[70000];\nint main(void) { return p[1][0]; }\n", "1(7) array in the type of p (70000 bytes)"},
+      {"sized by its initializer", initialized, "1(5) table (70000 bytes)"},
+      {"of a struct completed after it", "struct s;\nstruct s arr[100];\nstruct s { char b[1000]; };\nint main(void) { return 0; }\n",
+       "2(9) arr (100000 bytes)"},
+  };
+  const std::regex file("#error cp05 [^\n]*unit0\\.c:");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Built built = build({c.program}, "");
+    EXPECT_EQ(std::regex_replace(built.error, file, "#error cp05 "), "cc05  fails on unit 0: #error cp05 " + c.said + limit);
+  }
+}
+
+// Large objects that fit are compiled, placed and run as before: arrays of structures, two
+// dimensions, a struct of large members; sizeof gives 65535 at the limit.
+TEST(ObjectSize, LargeObjectsThatFitRun) {
+  // The stand-in linker's map ends below 0x3ffc: the objects that run are smaller.
+  const std::string program =
+      "struct rec { int a; char name[30]; } table[150];\n"
+      "unsigned char grid[30][100];\n"
+      "struct pair { char a[1500]; char b[1500]; } both;\n"
+      "extern char huge[65535];\n"
+      "int main(void) {\n"
+      "  int i, sum = 0;\n"
+      "  for (i = 0; i < 150; ++i) table[i].a = i;\n"
+      "  for (i = 0; i < 30; ++i) grid[i][99] = (unsigned char)i;\n"
+      "  both.b[1499] = 7;\n"
+      "  for (i = 0; i < 150; i += 100) sum += table[i].a;\n"
+      "  sum += grid[29][99] + both.b[1499];\n"
+      "  if (sizeof table != 4800u || sizeof grid != 3000u || sizeof both != 3000u || sizeof huge != 65535u) return -1;\n"
+      "  if (sizeof(char[65535]) != 65535u || sizeof(struct { char x[65535]; }) != 65535u) return -2;\n"
+      "  return sum;\n"
+      "}\n";
+  for (const char* options : {"", "-no"}) {
+    SCOPED_TRACE(options);
+    Built built = build({program}, options);
+    ASSERT_EQ(built.error, "");
+    ASSERT_EQ(built.linkstatus, 0) << built.linkerr;
+    Bench bench(built.bytes);
+    ASSERT_TRUE(bench.loaded());
+    kiv::tools::RunOutcome outcome = bench.run();
+    ASSERT_EQ(outcome.end, kiv::tools::RunEnd::swi) << kiv::tools::endtext(outcome);
+    EXPECT_EQ(bench.word(bench.symbol("c_exit")), 100 + 29 + 7);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include <regex>
 #include <sstream>
 #include <streambuf>
 #include <utility>
@@ -188,6 +189,20 @@ TEST(Panic, ValuesOutOfRange) {
   }
 }
 
+// An object's reservations are written as one: their sum must be within 64 KB as each one is
+// (two of 40000 were written as ds.b 14464).
+TEST(Panic, ReservationsPastTheAddressSpace) {
+  TempDir dir;
+  std::string input = cgtest::put(dir, "in.ir", cgtest::irbytes(
+      "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\nfile [0 0x00 \"f.c\"]\n"
+      "object 0 [0 0x81 \"x\"]\nreserve 40000\nreserve 25535\nenddata\n"
+      "object 0 [0 0x81 \"y\"]\nreserve 40000\nreserve 40000\nint 1 5\nenddata\n"));
+  auto run = cg05({"-o", dir.file("out.s"), input});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "#error cg05 f.c:0\tbad intermediate file offset 71: reserve: the reservations of y come to 80000 (0 to 65535)\n");
+  EXPECT_EQ(support::pathkind(dir.file("out.s")), support::PathKind::missing);
+}
+
 // A constant added to an address is folded into it only while the sum stays an offset into
 // the target's 64 KB; a larger one is added when the program runs, so no offset computed by
 // the generator leaves that range (the sum wrapped, and the byte after it overflowed).
@@ -213,6 +228,80 @@ TEST(Panic, LeavesNoOutput) {
   EXPECT_EQ(cg05({"-o", output, input}).status, 1);
   EXPECT_EQ(support::pathkind(output), support::PathKind::missing);
   EXPECT_EQ(support::findfiles(dir.file("*")), std::vector<std::string>{"in.ir"});
+}
+
+// The input is read in pieces and each function is written when it ends. A unit of many
+// functions, records across the pieces' ends and one longer than a piece: every function in
+// order, the long record whole. Cut about the pieces' ends, it ends in "PANIC! EOF" (or, cut
+// at a record's end, in a unit of its own) and leaves no -o file; standard output then holds
+// the functions that ended before the cut, in order.
+TEST(Stream, ReadInPiecesAndWrittenByFunction) {
+  TempDir dir;
+  constexpr int kFunctions = 5000;
+  std::string text = "header 0 0x03 0xff 2 \"cp05\" \"V4.8.34\" \"27 Apr 2010\" \"f\"\nfile [0 0x00 \"f.c\"]\n";
+  for (int n = 0; n < kFunctions; ++n) {
+    std::string name = "\"f" + std::to_string(n) + "\"";
+    text += "function [0 0x84 " + name + "] 0x0000 0\nparamsize 0\nfreeslots 0\nline " + std::to_string(n + 1) +
+            "\nreturn\nendfunction\npublic [0 0x84 " + name + "] 0x0000 0\n";
+  }
+  std::string whole = cgtest::irbytes(text);
+  ASSERT_GT(whole.size(), 3u * 65536);
+  // The labels of the functions in the order the text shows them, and whether they are
+  // 0, 1, 2... without a gap.
+  auto functionsin = [](const std::string& out) {
+    int count = 0;
+    for (std::size_t at = out.find("\n_f"); at != std::string::npos; at = out.find("\n_f", at + 1)) {
+      std::size_t end = out.find(':', at);
+      if (out.substr(at + 3, end - at - 3) != std::to_string(count)) return -1;
+      ++count;
+    }
+    return count;
+  };
+  auto run = cg05({cgtest::put(dir, "whole.ir", whole)});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(functionsin(run.out), kFunctions);
+  EXPECT_EQ(run.out.substr(run.out.size() - 5), "\tend\n");
+
+  // Where a record begins: the cuts inside a record, and after a whole one.
+  std::string output = dir.file("out.s");
+  for (std::size_t piece : {std::size_t{65536}, std::size_t{131072}, std::size_t{196608}})
+    for (std::size_t at = piece - 2; at <= piece + 2; ++at) {
+      SCOPED_TRACE("cut at " + std::to_string(at));
+      std::string input = cgtest::put(dir, "cut.ir", whole.substr(0, at));
+      auto cut = cg05({"-o", output, input});
+      auto shown = cg05({input});
+      EXPECT_EQ(cut.status, shown.status);
+      EXPECT_EQ(support::pathkind(output), cut.status ? support::PathKind::missing : support::PathKind::file);
+      int before = functionsin(shown.out);
+      EXPECT_GT(before, 1000);
+      if (shown.status == 1) {
+        // Cut in the records after the last function written (its public name), or in the
+        // function after it.
+        std::smatch named;
+        ASSERT_TRUE(std::regex_match(shown.err, named, std::regex("#error cg05 f\\.c:[0-9]+\t@f([0-9]+)\\(\\) PANIC! EOF\n")))
+            << shown.err;
+        int in = std::stoi(named[1]);
+        EXPECT_TRUE(in == before - 1 || in == before) << shown.err;
+      } else {
+        EXPECT_EQ(shown.err, "");
+      }
+    }
+
+  // A record longer than a piece, across the first piece's end: a parse's message text.
+  std::string message(65535, 'm');
+  for (std::size_t at = 0; at < message.size(); at += 100) message[at] = '\n';
+  std::string withmessage = cgtest::irbytes(text.substr(0, text.find("function [0 0x84 \"f2000\"]"))) +
+                            std::string("\xfe\xff\xff", 3) + message;
+  auto long_ = cg05({cgtest::put(dir, "long.ir", withmessage)});
+  EXPECT_EQ(long_.status, 1);
+  EXPECT_EQ(long_.err, "#error cg05 f.c:2000\t@f1999() input written by a parse that failed\n");
+  EXPECT_EQ(functionsin(long_.out), 2000);
+  EXPECT_NE(long_.out.find(message), std::string::npos);
+  auto cutlong = cg05({cgtest::put(dir, "cutlong.ir", withmessage.substr(0, withmessage.size() - 1))});
+  EXPECT_EQ(cutlong.status, 1);
+  EXPECT_EQ(cutlong.err, "#error cg05 f.c:2000\t@f1999() PANIC! EOF\n");
+  EXPECT_EQ(functionsin(cutlong.out), 2000);
 }
 
 TEST(CommandLine, FilesAndOptions) {

@@ -235,8 +235,9 @@ const Diagnostic kDiagnostics[] = {
     // A frame lies in page zero: locals and arguments beyond its 256 bytes are refused by name.
     {"FrameTooLarge", "int f(void) { char b[2048]; b[3] = 1; return b[3]; }\n",
      "#error cp05 t.c:1(4) frame of f (2048 bytes) too large for page zero (256 bytes at most)\n", {}},
+    // A local larger than the address space is refused at its name, once: not again as a frame.
     {"FrameFarTooLarge", "int f(void);\nint\ng(int n) { char b[80000]; b[n] = 1; return b[3]; }\n",
-     "#error cp05 t.c:3(0) frame of g (80002 bytes) too large for page zero (256 bytes at most)\n", {}},
+     "#error cp05 t.c:3(16) b (80000 bytes) too large for the address space (65535 bytes at most)\n", {}},
     {"FrameOfArgumentsTooLarge", "struct B { char b[300]; };\nint f(struct B x) { return x.b[3]; }\n",
      "#error cp05 t.c:2(4) frame of f (300 bytes) too large for page zero (256 bytes at most)\n", {}},
     {"FrameOfAWholePage", "int f(char a) { char b[255]; b[3] = a; return b[3]; }\n", "", {}},

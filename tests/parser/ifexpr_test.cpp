@@ -34,3 +34,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, IfExpressions,
                          });
 
 }  // namespace
+
+namespace {
+
+// An enumeration member declared before an #if is the constant it is in C there: negative,
+// zero, at the ends of int, unsigned, declared in a block; under -sa it is a name like any
+// other and counts as 0. Each #if that is taken says so by #error.
+TEST(IfExpressions, EnumerationMembers) {
+  struct Case {
+    const char* what;
+    std::string source;
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {"negative", "enum { NEG = -5 };\n#if NEG < 0 && -NEG == 5\n#error taken\n#endif\n", {}, "#error cp05 t.c:3 taken\n"},
+      {"the ends of int", "enum { LO = -32768, HI = 32767 };\n#if LO < 0 && LO == -HI - 1 && LO == 0x8000 && !(LO < 0u)\n#error taken\n#endif\n",
+       {}, "#error cp05 t.c:3 taken\n"},
+      {"unsigned short", "enum { U = 40000 };\n#if !(U > -1) && U + U == 14464\n#error taken\n#endif\n", {}, "#error cp05 t.c:3 taken\n"},
+      {"zero", "enum { Z };\n#if Z\n#error taken\n#elif !Z\n#error elif\n#endif\n", {}, "#error cp05 t.c:5 elif\n"},
+      {"in a block", "int f(void) {\n  enum { IN = -1 } v = IN;\n#if IN < 0\n#error taken\n#endif\n  return v;\n}\n", {},
+       "#error cp05 t.c:4 taken\n"},
+      {"-sa: a name is 0", "enum { NEG = -5 };\n#if NEG < 0 || NEG != 0\n#error taken\n#endif\nint n;\n", {"-sa"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> options = c.options;
+    options.push_back("-o");
+    options.push_back("t.ir");
+    cptest::Result r = cptest::runcp05(c.source, options);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+  }
+}
+
+}  // namespace
