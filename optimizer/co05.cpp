@@ -61,6 +61,19 @@ std::optional<std::vector<std::string>> readlines(OptContext& ctx, const std::st
 
 bool startswith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
+// The signed decimal number of an equate's value from `at` (blanks before it passed), read
+// checked: none when it is no number or too large for a long. `at` is left past its digits.
+std::optional<long> equatevalue(std::string_view line, std::size_t& at) {
+  while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+  bool negative = at < line.size() && line[at] == '-';
+  if (at < line.size() && (line[at] == '-' || line[at] == '+')) ++at;
+  std::size_t digits = at;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+  std::optional<long> value = decimalnumber(line.substr(digits, at - digits));
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
+}
+
 // The names known to lie in page zero: labels of page-zero sections, xref.b names, and
 // equates below 256; and every equate's byte (of "24" or of a bit name's "24:3").
 void scanzeropage(OptContext& ctx) {
@@ -78,11 +91,11 @@ void scanzeropage(OptContext& ctx) {
       inzeropage = section == ".bsct" || section == ".ubsct" || zerosections.count(section);
     } else if (startswith(line, "_") && line.find(":\tequ\t") != std::string::npos) {
       std::size_t at = line.find(":\tequ\t");
-      const char* value = line.c_str() + at + 6;
-      char* end = nullptr;
-      long number = std::strtol(value, &end, 10);
-      if (end != value && number <= 255) ctx.zeropage.insert(line.substr(0, at));
-      if (end != value && (*end == '\0' || *end == ':')) ctx.absolute[line.substr(0, at)] = number;
+      std::size_t end = at + 6;
+      if (std::optional<long> number = equatevalue(line, end)) {
+        if (*number <= 255) ctx.zeropage.insert(line.substr(0, at));
+        if (end == line.size() || line[end] == ':') ctx.absolute[line.substr(0, at)] = *number;
+      }
     } else if (startswith(line, ".") && line.find(":\tsection") != std::string::npos) {
       std::size_t at = line.find(":\tsection");
       std::string section = line.substr(0, at);

@@ -247,6 +247,11 @@ void modified(OptContext& ctx);
 int regof(const Line* line);  // rA or rX for the register an instruction acts on, 0 for none
 bool sameinsn(const Line* a, const Line* b);
 std::optional<long> immvalue(std::string_view operand);
+// A number written in decimal digits alone, read whole; none for other text and for a number
+// too large for a long (operands are the user's text too: #asm lines, hand-written assembly).
+std::optional<long> decimalnumber(std::string_view digits);
+// A direct operand's number below 256 (a page-zero address written as a number).
+bool isbytenumber(std::string_view operand);
 // Whether the instruction's memory operand is `operand`, or a byte that it also names (an
 // equate's object at the same absolute address).
 bool touches(const OptContext& ctx, const Line* line, std::string_view operand);

@@ -289,6 +289,9 @@ void removeopenoutputs() {
   }
 }
 
-void removeoninterrupt() { oninterrupt(oninterruptsignal); }
+void removeoninterrupt() {
+  oninterrupt(oninterruptsignal);
+  onabort(removeopenoutputs);
+}
 
 }  // namespace support

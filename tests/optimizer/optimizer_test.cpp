@@ -250,6 +250,58 @@ TEST(Flow, LabelsEnteredFromOutsideTheUnitStopTheWalks) {
   }
 }
 
+// Every number a rule reads from operand text is read checked: one too large for a long, or
+// a sign with no number before it, is no number, and the line stays as written. Each of these
+// ended co05 by an uncaught exception or an overflow, the first ones leaving the new output
+// file beside the target.
+struct NumberCase {
+  const char* name;
+  const char* before;  // lines before the unit
+  std::string body;
+  const char* holds;
+};
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+
+std::string lines(const char* line, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+const NumberCase kNumberCases[] = {
+    {"bit test of a number too large", "", "\tlda\t99999999999999999999\n\tand\t#8\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tclra\n\trts\n",
+     "\tlda\t99999999999999999999\n\tand\t#8\n"},
+    {"bit test of a sign alone", "", "\tlda\t+5\n\tand\t#8\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tclra\n\trts\n", "\tlda\t+5\n\tand\t#8\n"},
+    {"bit test of an equate too large", "_big:\tequ\t-99999999999999999999\n",
+     "\tlda\t_big\n\tand\t#8\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tclra\n\trts\n", "\tlda\t_big\n\tand\t#8\n"},
+    {"clear stored to a number too large", "", "\tclra\n\tsta\t99999999999999999999\n\tclra\n\trts\n",
+     "\tsta\t99999999999999999999\n"},
+    {"load counted from the largest number", "", "\tlda\t#9223372036854775807\n\tinca\n\tsta\t_a\n\tlda\t#5\n\tsta\t_b\n\trts\n",
+     "\tlda\t#5\n"},
+    {"mask shifted by seventy", "", "\tlda\t_a\n\tand\t#3\n" + lines("\tlsla\n", 70) + "\tsta\t_b\n\trts\n", "\tand\t#3\n\tlsla\n"},
+    {"offset past the largest equate", "_AR:\tequ\t9223372036854775807\n",
+     "\tlda\t_AR+5\n\tsta\t_b\n\tclr\t_AR\n\tlda\t_AR+5\n\tsta\t_c\n\trts\n", "\tclr\t_AR\n\tsta\t_c\n"},
+};
+
+class Numbers : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(Numbers, AreReadChecked) {
+  const NumberCase& c = GetParam();
+  TempDir dir;
+  auto run = co05({"-o", dir.file("out.s"), withfile(dir, c.before + unit(c.body))});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string out = testing_support::readtext(dir.file("out.s"));
+  EXPECT_NE(out.find(c.holds), std::string::npos) << out;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2)
+      << "only the input and the output";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operands, Numbers, testing::ValuesIn(kNumberCases), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+});
+
 TEST(Frame, NoFilePrintsUsageAndFails) {
   for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"-c"}}) {
     auto run = co05(args);

@@ -17,6 +17,8 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -300,6 +302,37 @@ TEST(OutputFile, EndingSignalsRemoveTheNewFiles) {
   }
   EXPECT_FALSE(support::endedbysignal(1));
   EXPECT_FALSE(support::endedbysignal(139));  // a crash (SIGSEGV) is no ending signal
+}
+
+// An abort (an exception nobody catches, a failed check) leaves no new file either, and still
+// ends the tool as a crash, by the abort's signal: what the handler found in force gets it.
+TEST(OutputFile, AbortRemovesTheNewFilesAndStaysACrash) {
+  for (bool exception : {false, true}) {
+    testing_support::TempDir dir;
+    testing_support::writefile(dir.file("out.txt"), "old");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct rlimit nocore {};
+      setrlimit(RLIMIT_CORE, &nocore);
+      support::removeoninterrupt();
+      support::removeoninterrupt();  // a second run's: the system's handler still comes after
+      OutputFile first, second;
+      if (!first.open(dir.file("out.txt"), false) || !second.open(dir.file("new.txt"), true)) _exit(3);
+      first.write("partial");
+      second.write("partial");
+      // The exception of a number too large, where nothing may throw: std::terminate.
+      auto parse = [](const std::string& text) noexcept { return std::stol(text); };
+      if (exception) _exit(static_cast<int>(parse("99999999999999999999")));
+      std::abort();
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exception " << exception << ", status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_EQ(testing_support::readfile(dir.file("out.txt")), "old");
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"out.txt"}) << "exception " << exception;
+  }
 }
 
 // An error file ended by a signal holds the messages written before it, in place of the old
