@@ -198,6 +198,12 @@ int readunit(OptContext& ctx) {
     // What stands before the unit (the function's entry label, top-level #asm text) is left
     // as written, and its labels are entered from code the unit does not hold.
     if ((isinsn(line) || islabel(line)) && !opened) line->kind |= kProtected;
+    // Inside it, what cg05 writes of its own is instructions, its labels and directives; a
+    // line of #asm text that co05 cannot read (data, a macro) and a label of #asm text are
+    // taken as such also where no VL: marks them (cg05 -a): the one as unknown code, the other
+    // as a label that code the unit does not hold may jump to.
+    if (opened && (line->kind & kText)) asunknowncode(line);
+    if (opened && islabel(line) && !handoff::isgeneratedlabel(labelname(line))) line->kind |= kProtected;
     insertafter(ctx, ctx.tail, line);
     if (islabel(line) && opened) {
       if (lastlabel)

@@ -185,6 +185,7 @@ void unlinkline(OptContext& ctx, Line* line);
 void addref(OptContext& ctx, Line* branch);
 void linklabels(OptContext& ctx);
 void asunknowncode(Line* line);
+void asoutsidebranch(Line* line);
 void mergelabels(OptContext& ctx);
 void mergelabel(OptContext& ctx, Line* label);
 std::string linetext(const Line* line);

@@ -302,6 +302,52 @@ INSTANTIATE_TEST_SUITE_P(Operands, Numbers, testing::ValuesIn(kNumberCases), [](
   return name;
 });
 
+// A conditional branch in text that co05 does not optimize (before a function's opening
+// mark, between functions, after the last, a file without marks, a function's own #asm line)
+// to a label of such text: accepted and left as written, every line as it stood; what it may
+// read where it goes (A here, cleared before it) stays. Each ended the run with "bad branch
+// label".
+TEST(Flow, BranchesToLabelsOutsideTheUnitStayAsWritten) {
+  const std::string loop = "_count5:\n\tclra\nLp:\n\tinca\n\tcmp\t#5\n\tbne\tLp\n\trts\n";
+  const std::string bits = "_wait:\n\tbrclr\t0,_z,_wait\n\tbrset\t1,_z,Lw\n\tinc\t_z\nLw:\n\trts\n";
+  const std::string f = unit("\tlda\t#1\n\tsta\t_a\n\trts\n");
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string holds;  // the whole output when empty
+  };
+  const Case cases[] = {
+      {"loop before a function", "\tswitch\t.text\n" + loop + f, ""},
+      {"loop between functions", f + loop + unit("\tclra\n\tsta\t_b\n\trts\n", "_g"), ""},
+      {"loop after the last function", f + loop, ""},
+      {"loop in a file without marks", loop, ""},
+      {"bit branches before a function", "\tswitch\t.text\n" + bits + f, ""},
+      {"bit branches after the last function", f + bits, ""},
+      {"branch of a function's #asm line to a label before it", loop + unit("\tclra\n\tbne\tLp\nVL:\n\tlda\t#3\n\tsta\t_a\n\trts\n"),
+       "\tclra\n\tbne\tLp\n\tlda\t#3\n"},
+      {"bit branch of a function's #asm line to a label after it", unit("\tclra\n\tbrset\t0,_z,_wait\nVL:\n\tlda\t#3\n\tsta\t_a\n\trts\n") + bits,
+       "\tclra\n\tbrset\t0,_z,_wait\n\tlda\t#3\n"},
+      {"branch of a function's line under -ga to a label before it", loop + unit("\tclra\n\tbeq\tLp\n\tlda\t#3\n\tsta\t_a\n\trts\n"),
+       "\tclra\n\tbeq\tLp\n\tlda\t#3\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    auto run = co05({withfile(dir, "\txref.b\t_z\n" + c.in)});
+    ASSERT_EQ(run.status, 0) << c.name << "\n" << run.err;
+    if (c.holds.empty()) {
+      std::string expected = "\txref.b\t_z\n" + c.in;
+      for (const char* mark : {"FL:\n", "VL:\n"})
+        for (std::size_t at; (at = expected.find(mark)) != std::string::npos;) expected.erase(at, 4);
+      std::string out = run.out;
+      const std::string banner = "; Optimizer V4.3.2 - 29 Apr 2010\n";  // after the third text line
+      if (std::size_t at = out.find(banner); at != std::string::npos) out.erase(at, banner.size());
+      EXPECT_EQ(out, expected) << c.name;
+    } else {
+      EXPECT_NE(run.out.find(c.holds), std::string::npos) << c.name << "\n" << run.out;
+    }
+  }
+}
+
 TEST(Frame, NoFilePrintsUsageAndFails) {
   for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"-c"}}) {
     auto run = co05(args);
@@ -316,11 +362,12 @@ TEST(Frame, FatalErrors) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "co05: can't open " + dir.file("none.s") + "\n");
 
-  // Without markers every label is unknown to the rules: a conditional branch has no label.
-  auto badlabel = co05({withfile(dir, "L1:\n\tbne\tL1\n")});
+  // A conditional branch that names no label at all.
+  auto badlabel = co05({withfile(dir, unit("\tbne\n\trts\n"))});
   EXPECT_EQ(badlabel.status, 1);
-  EXPECT_EQ(badlabel.err, "co05: bad branch label L1: line 2 of " + dir.file("in.s") + "\n");
+  EXPECT_EQ(badlabel.err, "co05: bad branch label : line 4 of " + dir.file("in.s") + "\n");
 
+  withfile(dir, "L1:\n\tbne\tL1\n");
   auto sameio = co05({"-o", dir.file("in.s"), dir.file("in.s")});
   EXPECT_EQ(sameio.status, 1);
   EXPECT_EQ(testing_support::readfile(dir.file("in.s")), "L1:\n\tbne\tL1\n");
