@@ -3,6 +3,7 @@
 // the table file and the output file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <random>
@@ -384,6 +385,34 @@ TEST(Frame, LongLinesAreReadWholeOrRefused) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "co05: line longer than 510 characters: line 2 of " + dir.file("in.s") + "\n");
   EXPECT_EQ(support::pathkind(dir.file("out.s")), support::PathKind::missing);
+}
+
+// The input is read a block at a time: lines that run across the blocks' borders, with a
+// carriage return before their newline or none at the end, come out whole, and a line too
+// long across a border is refused with its number.
+TEST(Frame, LinesAcrossReadBlocksComeOutWhole) {
+  TempDir dir;
+  std::string in, expected;
+  for (int i = 0; in.size() < 200000; ++i) {
+    std::string line = "; " + std::string(static_cast<std::size_t>(i * 37 % 500 + 1), static_cast<char>('a' + i % 26));
+    in += line + (i % 3 ? "\n" : "\r\n");
+    expected += line + "\n";
+  }
+  in += unit("\tlda\t#0\n\tsta\t_a\n\trts\n") + "; the last line";
+  expected += "\tswitch\t.text\n_f:\n\tclra\n\tsta\t_a\n\trts\n; the last line\n";
+  auto run = co05({"-o", dir.file("out.s"), withfile(dir, in)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string out = testing_support::readtext(dir.file("out.s"));
+  const std::string banner = "; Optimizer V4.3.2 - 29 Apr 2010\n";
+  if (std::size_t at = out.find(banner); at != std::string::npos) out.erase(at, banner.size());
+  std::size_t differ = std::mismatch(out.begin(), out.end(), expected.begin(), expected.end()).first - out.begin();
+  EXPECT_TRUE(out == expected) << "first difference at byte " << differ << " of " << expected.size() << ": \""
+                               << out.substr(differ, 40) << "\"";
+
+  std::string longline = std::string(65530, '\n') + "; " + std::string(600, 'x') + "\n";
+  auto refused = co05({"-o", dir.file("out.s"), withfile(dir, longline + unit("\trts\n"))});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "co05: line longer than 510 characters: line 65531 of " + dir.file("in.s") + "\n");
 }
 
 // A NUL byte would end its line for the assembler and drop what follows it unseen: the line
