@@ -176,8 +176,8 @@ bool passtochild(int signal);
 // Installed again, it keeps the handler it found first; a null cleanup puts that one back.
 void onabort(void (*cleanup)());
 
-// Keeps the handlers of those signals that are in force, and puts them back at its end: for a
-// tool run in-process, whose handlers are its own run's.
+// Keeps the handlers of those signals and of the abort that are in force, and puts them back
+// at its end: for a tool run in-process, whose handlers are its own run's.
 class SignalScope {
  public:
   SignalScope();

@@ -200,14 +200,17 @@ SignalHold::~SignalHold() {
 
 struct SignalScope::Saved {
   struct sigaction actions[std::size(kEndingSignals)];
+  struct sigaction abort;
 };
 
 SignalScope::SignalScope() : saved_(new Saved) {
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], nullptr, &saved_->actions[i]);
+  ::sigaction(SIGABRT, nullptr, &saved_->abort);
 }
 
 SignalScope::~SignalScope() {
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &saved_->actions[i], nullptr);
+  ::sigaction(SIGABRT, &saved_->abort, nullptr);
   delete saved_;
 }
 

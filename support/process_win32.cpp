@@ -125,6 +125,7 @@ SignalHold::~SignalHold() = default;
 
 struct SignalScope::Saved {
   void (*handlers[std::size(kEndingSignals)])(int);
+  void (*abort)(int);
 };
 
 SignalScope::SignalScope() : saved_(new Saved) {
@@ -134,10 +135,14 @@ SignalScope::SignalScope() : saved_(new Saved) {
     saved_->handlers[i] = handler == SIG_ERR ? SIG_DFL : handler;
     std::signal(kEndingSignals[i], saved_->handlers[i]);
   }
+  auto handler = std::signal(SIGABRT, SIG_DFL);
+  saved_->abort = handler == SIG_ERR ? SIG_DFL : handler;
+  std::signal(SIGABRT, saved_->abort);
 }
 
 SignalScope::~SignalScope() {
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) std::signal(kEndingSignals[i], saved_->handlers[i]);
+  std::signal(SIGABRT, saved_->abort);
   delete saved_;
 }
 

@@ -385,20 +385,22 @@ TEST(OutputFile, ErrorFileKeepsItsMessagesForTheErrorStream) {
 
 // A tool run in-process keeps the handlers of its caller: they are back after the run.
 TEST(OutputFile, SignalScopePutsBackTheHandlers) {
-  struct sigaction mine {};
-  mine.sa_handler = SIG_IGN;
-  struct sigaction before {};
-  ASSERT_EQ(sigaction(SIGTERM, &mine, &before), 0);
-  {
-    support::SignalScope scope;
-    support::removeoninterrupt();
-    struct sigaction during {};
-    sigaction(SIGTERM, nullptr, &during);
-    EXPECT_NE(during.sa_handler, SIG_IGN);
+  for (int signal : {SIGTERM, SIGABRT}) {
+    struct sigaction mine {};
+    mine.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(signal, &mine, &before), 0);
+    {
+      support::SignalScope scope;
+      support::removeoninterrupt();
+      struct sigaction during {};
+      sigaction(signal, nullptr, &during);
+      EXPECT_NE(during.sa_handler, SIG_IGN) << signal;
+    }
+    struct sigaction after {};
+    sigaction(signal, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << signal;
   }
-  struct sigaction after {};
-  sigaction(SIGTERM, &before, &after);
-  EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 // A target that this process may not write is refused before anything is made.
