@@ -270,8 +270,7 @@ bool ruleB0(OptContext& ctx, Line*& line) {
   std::string_view operand = load->text;
   std::string_view base = operand.substr(0, operand.find_first_of("+-"));
   bool direct = !(load->used & rX) && !operand.empty() && operand[0] != '#' &&
-                ((base.find_first_not_of("0123456789") == std::string_view::npos && std::stol(std::string(base)) < 256) ||
-                 ctx.zeropage.count(base));
+                (isbytenumber(base) || ctx.zeropage.count(base));
   // The bit branch leaves N and Z as they were before the load and sets C: on both ways the
   // flags, like A, must be dead.
   std::uint16_t lost = rA | fN | fZ | fC;

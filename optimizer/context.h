@@ -12,6 +12,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -86,6 +87,37 @@ struct TableEntry {
 // The pending stack of the backward search: at most 16 open branches.
 inline constexpr int kPendingSlots = 16;
 
+// ---- the input, line by line (co05.cpp) ----------------------------------------------------
+
+// The longest line read, newline not counted.
+inline constexpr std::size_t kMaxLine = 510;
+
+struct OptContext;
+
+// A file read a line at a time, through a buffer of its own.
+class LineReader {
+ public:
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  // Opens a regular file (again, from its start); false when it cannot be read.
+  bool open(const std::string& name);
+  void close();
+  // The next line, its newline and a carriage return before it left out; false at the end. A
+  // line beyond the limit stops the run: it is neither cut nor split. So does a NUL byte,
+  // which would end the line for the assembler and drop what follows it.
+  bool next(OptContext& ctx, std::string& line);
+  int number() const { return number_; }  // of the line read last, from 1
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::vector<char> buffer_;
+  std::size_t at_ = 0, end_ = 0;
+  int number_ = 0;
+};
+
 struct OptContext {
   OptContext(std::ostream& out, std::ostream& err) : out(out), err(err) {}
   std::ostream& out;
@@ -106,13 +138,12 @@ struct OptContext {
   long modifications = 0;
   int lclabels = 0;  // local labels made so far (LC001 ...), for the whole run
 
-  // Input, held whole; `position` is the next line to read.
-  std::vector<std::string> input;
-  std::size_t position = 0;
+  // The input, read a line at a time, and the text of the unit being written.
+  LineReader input;
   std::optional<std::string> pushback;  // the instruction half of a split "label: insn" line
   int textlines = 0;                    // text lines read, for the banner line
   int infolines = 0;                    // "\t.info" lines written, for the optimizer's entry
-  std::string output;                   // the optimized text, written out at the end
+  std::string unittext;                 // the unit's optimized text, written out at its end
   support::OutputFile outfile;          // -o
 
   // The current unit.
@@ -185,6 +216,7 @@ void unlinkline(OptContext& ctx, Line* line);
 void addref(OptContext& ctx, Line* branch);
 void linklabels(OptContext& ctx);
 void asunknowncode(Line* line);
+void asoutsidebranch(Line* line);
 void mergelabels(OptContext& ctx);
 void mergelabel(OptContext& ctx, Line* label);
 std::string linetext(const Line* line);
@@ -247,6 +279,11 @@ void modified(OptContext& ctx);
 int regof(const Line* line);  // rA or rX for the register an instruction acts on, 0 for none
 bool sameinsn(const Line* a, const Line* b);
 std::optional<long> immvalue(std::string_view operand);
+// A number written in decimal digits alone, read whole; none for other text and for a number
+// too large for a long (operands are the user's text too: #asm lines, hand-written assembly).
+std::optional<long> decimalnumber(std::string_view digits);
+// A direct operand's number below 256 (a page-zero address written as a number).
+bool isbytenumber(std::string_view operand);
 // Whether the instruction's memory operand is `operand`, or a byte that it also names (an
 // equate's object at the same absolute address).
 bool touches(const OptContext& ctx, const Line* line, std::string_view operand);

@@ -139,7 +139,7 @@ bool ruleL0(OptContext& ctx, Line*& line) {
     } else {
       return false;
     }
-    now = (now + delta) & 255;
+    now = ((now & 255) + delta) & 255;
     long wanted = *value & 255;
     long diff = (wanted - now) & 255;
     if (diff == 0) {
@@ -403,8 +403,7 @@ bool ruleC0(OptContext& ctx, Line*& line) {
   }
   if (reg == rA && isstoreof(reader, rA) && !(reader->used & rX) && deadafter(ctx, reader, rA | kNZ)) {
     std::string_view cell = reader->text;
-    bool number = !cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos && std::stol(std::string(cell)) < 256;
-    if (number || cell.starts_with("c_")) {
+    if (isbytenumber(cell) || cell.starts_with("c_")) {
       replaceline(ctx, reader, insntext("clr", cell));
       ctx.modifications -= 1;
       line = destroy(ctx, line);
@@ -735,7 +734,7 @@ bool ruleB4(OptContext& ctx, Line*& line) {
   for (Line* q = nextline(line); ismnemonic(q, "lsla") && !isprotected(q); q = nextline(q)) after.push_back(q);
   if (after.empty()) return false;
   int k = static_cast<int>(before.size()), s = static_cast<int>(after.size());
-  long newmask = (*mask << s) & 255;
+  long newmask = s < 8 ? ((*mask & 255) << s) & 255 : 0;
   if (newmask == 0 || !deadafter(ctx, after.back(), static_cast<std::uint16_t>(kFlags & ~(fN | fZ)))) return false;
   int d = s - k;
   std::vector<std::string> shifts;

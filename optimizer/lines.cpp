@@ -308,6 +308,21 @@ void asunknowncode(Line* line) {
   line->verbatim = true;
 }
 
+// A conditional branch to a label the unit does not hold: one of #asm text outside the unit
+// (before the function, between functions, after the last), of another function's #asm text
+// or of another module. Where it goes, code that co05 does not see runs, which may read any
+// register, flag or cell: the branch is taken as unknown code, as a line co05 cannot read is,
+// and written as it stands.
+void asoutsidebranch(Line* line) {
+  std::string text = linetext(line);
+  const InsnEntry& call = kInsns[static_cast<std::size_t>(insnindex("jsr"))];
+  line->kind = static_cast<std::uint16_t>(insnindex("jsr") | kInsn | kBareCall | kProtected);
+  line->used = static_cast<std::uint16_t>(rA | rX | kFlags);
+  line->set = call.set;
+  line->text = std::move(text);
+  line->verbatim = true;
+}
+
 void linklabels(OptContext& ctx) {
   auto& labels = ctx.labelnames;
   labels.clear();
@@ -341,8 +356,12 @@ void linklabels(OptContext& ctx) {
   }
   for (Line* line = ctx.head; line; line = line->next) {
     if (!isinsn(line) || !(line->set & eBranch) || line->link) continue;
-    if (line->used & rPC)
-      fatal(ctx, OptMsg::badbranchlabel, line->text + ": line " + std::to_string(line->source) + " of " + ctx.inputname);
+    if (line->used & rPC) {
+      if (lastfield(line->text).empty())
+        fatal(ctx, OptMsg::badbranchlabel, line->text + ": line " + std::to_string(line->source) + " of " + ctx.inputname);
+      asoutsidebranch(line);
+      continue;
+    }
     line->set = eEnd | rPC | rA | rX;  // a jump out of the unit
     Line* after = line->next;
     while (after && !isinsn(after)) after = after->next;

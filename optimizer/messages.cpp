@@ -22,8 +22,9 @@ constexpr const char* kMessages[] = {
     "output file would overwrite the input: ",      // overwrites
     "can't write ",                                 // cantwrite
     "can't open table file (ignored): ",            // cantopentable
+    "can't read ",                                  // cantread
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(OptMsg::cantopentable) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(OptMsg::cantread) + 1);
 
 }  // namespace
 

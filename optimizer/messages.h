@@ -17,6 +17,7 @@ enum class OptMsg : int {
   overwrites,
   cantwrite,
   cantopentable,
+  cantread,
 };
 
 [[noreturn]] void fatal(OptContext& ctx, OptMsg message, std::string_view argument);

@@ -68,6 +68,19 @@ bool sameinsn(const Line* a, const Line* b) {
          a->text == b->text;
 }
 
+std::optional<long> decimalnumber(std::string_view digits) {
+  if (digits.empty() || digits[0] < '0' || digits[0] > '9') return std::nullopt;
+  long value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+bool isbytenumber(std::string_view operand) {
+  std::optional<long> value = decimalnumber(operand);
+  return value && *value < 256;
+}
+
 std::optional<long> immvalue(std::string_view operand) {
   if (!isimmnum(operand)) return std::nullopt;
   std::string_view digits = operand.substr(1);
@@ -76,10 +89,9 @@ std::optional<long> immvalue(std::string_view operand) {
     negative = digits[0] == '-';
     digits.remove_prefix(1);
   }
-  long value = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return negative ? -value : value;
+  std::optional<long> value = decimalnumber(digits);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
 }
 
 std::string_view memoperand(const Line* line) {
@@ -104,19 +116,21 @@ std::optional<long> absolutebyte(const OptContext& ctx, std::string_view operand
   std::string_view base = operand.substr(0, sign);
   long offset = 0;
   if (sign != std::string_view::npos) {
-    std::string_view digits = operand.substr(sign + 1);
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), offset);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    if (operand[sign] == '-') offset = -offset;
+    std::optional<long> digits = decimalnumber(operand.substr(sign + 1));
+    if (!digits) return std::nullopt;
+    offset = operand[sign] == '-' ? -*digits : *digits;
   }
   long address = 0;
   if (auto it = ctx.absolute.find(base); it != ctx.absolute.end()) {
     address = it->second;
+  } else if (std::optional<long> number = decimalnumber(base.starts_with('-') ? base.substr(1) : base)) {
+    address = base.starts_with('-') ? -*number : *number;
   } else {
-    auto [end, error] = std::from_chars(base.data(), base.data() + base.size(), address);
-    if (base.empty() || error != std::errc() || end != base.data() + base.size()) return std::nullopt;
+    return std::nullopt;
   }
-  return address + offset;
+  // Added as the machine adds, round: two spellings of one byte still meet, and no sum of
+  // large numbers overflows.
+  return static_cast<long>(static_cast<unsigned long>(address) + static_cast<unsigned long>(offset));
 }
 
 }  // namespace

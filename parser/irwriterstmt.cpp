@@ -7,8 +7,11 @@
 // Labels come from `newlabel`: a loop or branch asks for the few it needs while it is written,
 // so the numbers grow in the order the records appear. Line words go through `lineword`,
 // which keeps them clear of the loop mark.
+#include <algorithm>
+
 #include "parser/context.h"
 #include "parser/function.h"
+#include "support/handoff.h"
 
 namespace cp05 {
 
@@ -270,6 +273,14 @@ void putasmcall(CpContext& ctx, const ExprNode* call, bool unused) {
     return;
   }
   std::string text = first->constant->data;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.find('\n', at), text.size());
+    if (std::string_view mark = handoff::markof(std::string_view(text).substr(at, end - at)); !mark.empty()) {
+      if (call->line) diagat(ctx, call->line, call->column, CpMsg::reservedlabel, mark);
+      else diagmsg(ctx, CpMsg::reservedlabel, mark);
+    }
+    at = end + 1;
+  }
   if (text.size() > ir::kMaxNameText) {
     report(CpMsg::asmtoolong);
     text.resize(ir::kMaxNameText);

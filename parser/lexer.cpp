@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "parser/context.h"
+#include "support/handoff.h"
 #include "support/process.h"
 
 namespace cp05 {
@@ -414,6 +415,7 @@ Token& readtoken(CpContext& ctx, Token& slot, int index) {
           pp = t;
         }
         slot.length = static_cast<std::uint32_t>(text->size() - indent.size());  // from the first word
+        if (std::string_view mark = handoff::markof(*text); !mark.empty()) diagmsg(ctx, CpMsg::reservedlabel, mark);
         slot.asmtext = std::move(text);
         break;
       }

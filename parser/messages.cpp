@@ -54,6 +54,7 @@ constexpr const char* kMessages[] = {
     "bad #pragma attribute directive",          // badattributepragma
     "missing #endif directive",                 // missingendif
     "missing #endasm directive",                // missingendasm
+    "reserved label %.*s in assembly text",     // reservedlabel
     "bad macro argument",                       // badmacroarg
     "redeclared parameter",                     // redeclaredparam
     "bad macro argument syntax",                // badmacroargsyntax

@@ -18,7 +18,7 @@ enum class CpMsg : int {
   baddirective, badsyntax, missinggt, badinclude, missingfilename, baddefine, cantredefine, badsymboldef,
   badundef, cantundef, unexpectedtoken, badifdef, badifndef, badifexpr, incompleteif, badelse, badelifexpr,
   incompleteelif, badendif, missinglinenumber, invalidlinenumber, stringexpected, badasm, badendasm,
-  badspacepragma, badsectionpragma, misplacedsection, badattributepragma, missingendif, missingendasm,
+  badspacepragma, badsectionpragma, misplacedsection, badattributepragma, missingendif, missingendasm, reservedlabel,
   // macros
   badmacroarg, redeclaredparam, badmacroargsyntax, badinvocation, missingargument, toomanyarguments,
   badhashargument, missinghashhash, badpaste, unbalancedstring, baddefined, missingdefinedparen, expansiontoolarge,

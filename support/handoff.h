@@ -15,6 +15,26 @@ namespace handoff {
 inline constexpr std::string_view kFunctionMark = "FL:";
 inline constexpr std::string_view kVolatileMark = "VL:";
 
+// The mark whose name a label line of assembly text takes: the mark's name and colon as its
+// first word, blanks before it and anything after it ("FL:", "  VL: ; x", "FL: nop"); empty
+// for any other line. co05 would take such a label of #asm or _asm() text for the mark and
+// split or join the functions it optimizes, so the parser refuses it.
+inline std::string_view markof(std::string_view line) {
+  std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  line.remove_prefix(first);
+  for (std::string_view mark : {kFunctionMark, kVolatileMark})
+    if (line.starts_with(mark)) return mark.substr(0, mark.size() - 1);
+  return {};
+}
+
+// The code generator names the labels of a function's code 'L' and octal digits ("L12",
+// "L02"); a label of another name inside a function is one of its #asm text, where code
+// that co05 does not see may come in.
+inline bool isgeneratedlabel(std::string_view name) {
+  return name.size() >= 2 && name[0] == 'L' && name.find_first_not_of("01234567", 1) == std::string_view::npos;
+}
+
 // Hints before a call or a return: the call takes no value in A (nor in X), or none in X.
 inline constexpr std::string_view kNoA = "noa";
 inline constexpr std::string_view kNoX = "nox";

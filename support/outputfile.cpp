@@ -317,6 +317,9 @@ void removeopenoutputs() {
   }
 }
 
-void removeoninterrupt() { oninterrupt(oninterruptsignal); }
+void removeoninterrupt() {
+  oninterrupt(oninterruptsignal);
+  onabort(removeopenoutputs);
+}
 
 }  // namespace support

@@ -118,7 +118,8 @@ inline constexpr const char* kProgramReason = "it is a program";
 void removeoldoutput(const std::string& path);
 
 // Each signal that ends a tool removes the new files of the outputs still open and ends the
-// process with the signal's status (`signalstatus`: 2 when interrupted).
+// process with the signal's status (`signalstatus`: 2 when interrupted); so does an abort
+// before it ends the tool as a crash (`onabort`, process.h).
 void removeoninterrupt();
 // While it lives, the signals that end a tool wait (in this thread, where a signal can be
 // held): a new file made and named for the handler in between, or unnamed and removed, is

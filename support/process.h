@@ -178,8 +178,14 @@ bool endedbysignal(int status);
 // The child's end then ends the wait as usual.
 bool passtochild(int signal);
 
-// Keeps the handlers of those signals that are in force, and puts them back at its end: for a
-// tool run in-process, whose handlers are its own run's.
+// An abort (an uncaught exception, a failed check) still ends a tool as a crash, with its
+// status, but first runs `cleanup`: `onabort` puts a handler of SIGABRT before the one in
+// force, which then gets the signal as it would have (a fuzzer's report, the system's end).
+// Installed again, it keeps the handler it found first; a null cleanup puts that one back.
+void onabort(void (*cleanup)());
+
+// Keeps the handlers of those signals and of the abort that are in force, and puts them back
+// at its end: for a tool run in-process, whose handlers are its own run's.
 class SignalScope {
  public:
   SignalScope();

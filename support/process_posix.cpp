@@ -138,6 +138,39 @@ void oninterrupt(void (*handler)(int)) {
   for (int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
 }
 
+namespace {
+
+// The abort's handler that the tool's stands before, and what the tool's runs first.
+struct sigaction abortprevious {};
+std::atomic<void (*)()> abortcleanup{nullptr};
+
+void onabortsignal(int signal) {
+  if (auto cleanup = abortcleanup.load()) cleanup();
+  ::sigaction(SIGABRT, &abortprevious, nullptr);
+  // Held until this handler returns (a signal waits while its handler runs): then handled as
+  // before, with the signal's own status.
+  ::raise(signal);
+}
+
+}  // namespace
+
+void onabort(void (*cleanup)()) {
+  struct sigaction current {};
+  ::sigaction(SIGABRT, nullptr, &current);
+  bool ours = !(current.sa_flags & SA_SIGINFO) && current.sa_handler == onabortsignal;
+  abortcleanup.store(cleanup);
+  if (!cleanup) {
+    if (ours) ::sigaction(SIGABRT, &abortprevious, nullptr);
+    return;
+  }
+  if (ours) return;
+  abortprevious = current;
+  struct sigaction action {};
+  action.sa_handler = onabortsignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGABRT, &action, nullptr);
+}
+
 bool endedbysignal(int status) {
   for (int signal : kEndingSignals)
     if (status == signalstatus(signal)) return true;
@@ -167,14 +200,17 @@ SignalHold::~SignalHold() {
 
 struct SignalScope::Saved {
   struct sigaction actions[std::size(kEndingSignals)];
+  struct sigaction abort;
 };
 
 SignalScope::SignalScope() : saved_(new Saved) {
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], nullptr, &saved_->actions[i]);
+  ::sigaction(SIGABRT, nullptr, &saved_->abort);
 }
 
 SignalScope::~SignalScope() {
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &saved_->actions[i], nullptr);
+  ::sigaction(SIGABRT, &saved_->abort, nullptr);
   delete saved_;
 }
 

@@ -77,6 +77,36 @@ void oninterrupt(void (*handler)(int)) {
   for (int signal : kEndingSignals) std::signal(signal, handler ? handler : SIG_DFL);
 }
 
+namespace {
+
+// The abort's handler that the tool's stands before, and what the tool's runs first.
+void (*abortprevious)(int) = SIG_DFL;
+std::atomic<void (*)()> abortcleanup{nullptr};
+
+void onabortsignal(int signal) {
+  if (auto cleanup = abortcleanup.load()) cleanup();
+  // The C run-time put back the default before calling this handler: the one found first
+  // gets the signal now (the default ends the program with the abort's status).
+  std::signal(SIGABRT, abortprevious);
+  std::raise(signal);
+}
+
+}  // namespace
+
+void onabort(void (*cleanup)()) {
+  // The handler in force is read by setting one and putting it straight back.
+  auto current = std::signal(SIGABRT, SIG_DFL);
+  if (current == SIG_ERR) current = SIG_DFL;
+  bool ours = current == onabortsignal;
+  abortcleanup.store(cleanup);
+  if (!cleanup) {
+    std::signal(SIGABRT, ours ? abortprevious : current);
+    return;
+  }
+  if (!ours) abortprevious = current;
+  std::signal(SIGABRT, onabortsignal);
+}
+
 bool endedbysignal(int status) {
   for (int signal : kEndingSignals)
     if (status == signalstatus(signal)) return true;
@@ -95,6 +125,7 @@ SignalHold::~SignalHold() = default;
 
 struct SignalScope::Saved {
   void (*handlers[std::size(kEndingSignals)])(int);
+  void (*abort)(int);
 };
 
 SignalScope::SignalScope() : saved_(new Saved) {
@@ -104,10 +135,14 @@ SignalScope::SignalScope() : saved_(new Saved) {
     saved_->handlers[i] = handler == SIG_ERR ? SIG_DFL : handler;
     std::signal(kEndingSignals[i], saved_->handlers[i]);
   }
+  auto handler = std::signal(SIGABRT, SIG_DFL);
+  saved_->abort = handler == SIG_ERR ? SIG_DFL : handler;
+  std::signal(SIGABRT, saved_->abort);
 }
 
 SignalScope::~SignalScope() {
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) std::signal(kEndingSignals[i], saved_->handlers[i]);
+  std::signal(SIGABRT, saved_->abort);
   delete saved_;
 }
 

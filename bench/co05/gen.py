@@ -4,15 +4,20 @@ between FL: markers (loads and stores of page-zero and far cells, compares and b
 loops, runtime calls, switch-like jumps, volatile lines marked VL:), and the end lines.
 With --one-unit, a single function holds all the blocks: the shape of a long generated
 function, where a walk over every label of the unit per rule would grow with its square.
-Usage: gen.py [--one-unit] LINES OUTPUT"""
+With --functions, COUNT functions of 4 to 12 blocks each, whatever the lines come to.
+Usage: gen.py [--one-unit] LINES OUTPUT | gen.py --functions COUNT OUTPUT"""
 import random
 import sys
 
 args = sys.argv[1:]
 one_unit = args[:1] == ["--one-unit"]
+functions = None
 if one_unit:
     args = args[1:]
-lines_wanted = int(args[0])
+if args[:1] == ["--functions"]:
+    functions = int(args[1])
+    args = args[1:]
+lines_wanted = 1 << 60 if functions is not None else int(args[0])
 rng = random.Random(5)
 out = ["; C Compiler for MC68HC05 (Norvel Software)", "; Parser V4.3.2 - 29 Apr 2010",
        "; Generator V4.3.2 - 29 Apr 2010", "\tinclude\t\"macro.h05\"", "\tswitch\t.bsct"]
@@ -29,7 +34,7 @@ def newlabel():
     return "L%o" % label
 
 
-while len(out) < lines_wanted:
+while len(out) < lines_wanted and (functions is None or unit < functions):
     unit += 1
     out += ["_f%d:" % unit, "FL:"]
     blocks = 1 << 30 if one_unit else rng.randint(4, 12)

@@ -38,6 +38,7 @@ struct Fault {
   int value = 0;
   std::string program;
   std::string known;  // a fault not mended yet: the run is skipped with this text
+  std::vector<std::string> more;  // option sets it runs with besides "" and "-no" ("-ga")
 };
 
 std::vector<Fault> faults() {
@@ -49,6 +50,10 @@ std::vector<Fault> faults() {
       Fault f;
       words >> f.name >> f.value;
       std::getline(words >> std::ws, f.known);
+      if (f.known.starts_with("-")) {
+        std::istringstream options(f.known);
+        for (std::string option; options >> option;) f.more.push_back(option);
+      }
       if (f.known.starts_with("known:")) f.known = f.known.substr(6);
       else f.known.clear();
       all.push_back(f);
@@ -61,14 +66,16 @@ std::vector<Fault> faults() {
 
 struct FaultRun {
   Fault fault;
-  const char* options;
+  std::string options;
 };
-void PrintTo(const FaultRun& run, std::ostream* out) { *out << run.fault.name << (*run.options ? " -no" : ""); }
+void PrintTo(const FaultRun& run, std::ostream* out) { *out << run.fault.name << (run.options.empty() ? "" : " ") << run.options; }
 
 std::vector<FaultRun> runs() {
   std::vector<FaultRun> all;
-  for (const Fault& f : faults())
+  for (const Fault& f : faults()) {
     for (const char* options : {"", "-no"}) all.push_back({f, options});
+    for (const std::string& options : f.more) all.push_back({f, options});
+  }
   return all;
 }
 
@@ -84,9 +91,10 @@ TEST_P(Faults, ProgramReturnsItsValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Faults, testing::ValuesIn(runs()), [](const testing::TestParamInfo<FaultRun>& info) {
-  std::string name = info.param.fault.name + (*info.param.options ? "_no" : "_co05");
+  const std::string& options = info.param.options;
+  std::string name = info.param.fault.name + (options.empty() ? "_co05" : options == "-no" ? "_no" : "_" + options.substr(1));
   for (char& c : name)
-    if (c == '-') c = '_';
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 });
 

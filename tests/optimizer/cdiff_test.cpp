@@ -213,6 +213,35 @@ Outcome linkandrun(TempDir& dir, const Compiled& c, const std::string& name) {
   return outcome;
 }
 
+// Under cc05 -ga co05 optimizes a function's #asm text: a number too large for a long in an
+// operand there (a bit test of a load, a clear stored to a number) ended co05 by an uncaught
+// exception ("co05 crashed (signal 6, Aborted)"). co05 leaves the lines as they are, and the
+// assembler names the number.
+TEST(AsmText, NumberTooLargeIsTheAssemblersToRefuse) {
+  const char* program =
+      "unsigned char hc;\n"
+      "int main(void) {\n"
+      " #asm\n"
+      "\tlda\t99999999999999999999\n"
+      "\tand\t#8\n"
+      "\tbeq\tL1\n"
+      "\tinc\t_hc\n"
+      "L1:\n"
+      "\tclra\n"
+      "\tsta\t88888888888888888888\n"
+      " #endasm\n"
+      "  return hc;\n"
+      "}\n";
+  TempDir dir;
+  testing_support::writefile(dir.file("big.c"), program);
+  support::ErrCapture capture;
+  Compiled c = compile(dir, dir.file("big.c"), "-ga");
+  EXPECT_FALSE(c.ok);
+  EXPECT_NE(c.log.find("big.c (assembly):"), std::string::npos) << c.log;
+  EXPECT_NE(c.log.find("value too large"), std::string::npos) << c.log;
+  EXPECT_EQ(capture.text().find("crashed"), std::string::npos) << capture.text();
+}
+
 // Each C example's value from main, worked out from its source, through all four passes on
 // shared frames. An example that the code generator does not take yet is passed over.
 TEST(ExampleValues, AsWorkedOut) {

@@ -3,6 +3,7 @@
 // the table file and the output file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <random>
@@ -250,6 +251,104 @@ TEST(Flow, LabelsEnteredFromOutsideTheUnitStopTheWalks) {
   }
 }
 
+// Every number a rule reads from operand text is read checked: one too large for a long, or
+// a sign with no number before it, is no number, and the line stays as written. Each of these
+// ended co05 by an uncaught exception or an overflow, the first ones leaving the new output
+// file beside the target.
+struct NumberCase {
+  const char* name;
+  const char* before;  // lines before the unit
+  std::string body;
+  const char* holds;
+};
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+
+std::string lines(const char* line, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+const NumberCase kNumberCases[] = {
+    {"bit test of a number too large", "", "\tlda\t99999999999999999999\n\tand\t#8\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tclra\n\trts\n",
+     "\tlda\t99999999999999999999\n\tand\t#8\n"},
+    {"bit test of a sign alone", "", "\tlda\t+5\n\tand\t#8\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tclra\n\trts\n", "\tlda\t+5\n\tand\t#8\n"},
+    {"bit test of an equate too large", "_big:\tequ\t-99999999999999999999\n",
+     "\tlda\t_big\n\tand\t#8\n\tbeq\tL1\n\tinc\t_a\nL1:\n\tclra\n\trts\n", "\tlda\t_big\n\tand\t#8\n"},
+    {"clear stored to a number too large", "", "\tclra\n\tsta\t99999999999999999999\n\tclra\n\trts\n",
+     "\tsta\t99999999999999999999\n"},
+    {"load counted from the largest number", "", "\tlda\t#9223372036854775807\n\tinca\n\tsta\t_a\n\tlda\t#5\n\tsta\t_b\n\trts\n",
+     "\tlda\t#5\n"},
+    {"mask shifted by seventy", "", "\tlda\t_a\n\tand\t#3\n" + lines("\tlsla\n", 70) + "\tsta\t_b\n\trts\n", "\tand\t#3\n\tlsla\n"},
+    {"offset past the largest equate", "_AR:\tequ\t9223372036854775807\n",
+     "\tlda\t_AR+5\n\tsta\t_b\n\tclr\t_AR\n\tlda\t_AR+5\n\tsta\t_c\n\trts\n", "\tclr\t_AR\n\tsta\t_c\n"},
+};
+
+class Numbers : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(Numbers, AreReadChecked) {
+  const NumberCase& c = GetParam();
+  TempDir dir;
+  auto run = co05({"-o", dir.file("out.s"), withfile(dir, c.before + unit(c.body))});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string out = testing_support::readtext(dir.file("out.s"));
+  EXPECT_NE(out.find(c.holds), std::string::npos) << out;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2)
+      << "only the input and the output";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operands, Numbers, testing::ValuesIn(kNumberCases), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+});
+
+// A conditional branch in text that co05 does not optimize (before a function's opening
+// mark, between functions, after the last, a file without marks, a function's own #asm line)
+// to a label of such text: accepted and left as written, every line as it stood; what it may
+// read where it goes (A here, cleared before it) stays. Each ended the run with "bad branch
+// label".
+TEST(Flow, BranchesToLabelsOutsideTheUnitStayAsWritten) {
+  const std::string loop = "_count5:\n\tclra\nLp:\n\tinca\n\tcmp\t#5\n\tbne\tLp\n\trts\n";
+  const std::string bits = "_wait:\n\tbrclr\t0,_z,_wait\n\tbrset\t1,_z,Lw\n\tinc\t_z\nLw:\n\trts\n";
+  const std::string f = unit("\tlda\t#1\n\tsta\t_a\n\trts\n");
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string holds;  // the whole output when empty
+  };
+  const Case cases[] = {
+      {"loop before a function", "\tswitch\t.text\n" + loop + f, ""},
+      {"loop between functions", f + loop + unit("\tclra\n\tsta\t_b\n\trts\n", "_g"), ""},
+      {"loop after the last function", f + loop, ""},
+      {"loop in a file without marks", loop, ""},
+      {"bit branches before a function", "\tswitch\t.text\n" + bits + f, ""},
+      {"bit branches after the last function", f + bits, ""},
+      {"branch of a function's #asm line to a label before it", loop + unit("\tclra\n\tbne\tLp\nVL:\n\tlda\t#3\n\tsta\t_a\n\trts\n"),
+       "\tclra\n\tbne\tLp\n\tlda\t#3\n"},
+      {"bit branch of a function's #asm line to a label after it", unit("\tclra\n\tbrset\t0,_z,_wait\nVL:\n\tlda\t#3\n\tsta\t_a\n\trts\n") + bits,
+       "\tclra\n\tbrset\t0,_z,_wait\n\tlda\t#3\n"},
+      {"branch of a function's line under -ga to a label before it", loop + unit("\tclra\n\tbeq\tLp\n\tlda\t#3\n\tsta\t_a\n\trts\n"),
+       "\tclra\n\tbeq\tLp\n\tlda\t#3\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    auto run = co05({withfile(dir, "\txref.b\t_z\n" + c.in)});
+    ASSERT_EQ(run.status, 0) << c.name << "\n" << run.err;
+    if (c.holds.empty()) {
+      std::string expected = "\txref.b\t_z\n" + c.in;
+      for (const char* mark : {"FL:\n", "VL:\n"})
+        for (std::size_t at; (at = expected.find(mark)) != std::string::npos;) expected.erase(at, 4);
+      std::string out = run.out;
+      const std::string banner = "; Optimizer V4.3.2 - 29 Apr 2010\n";  // after the third text line
+      if (std::size_t at = out.find(banner); at != std::string::npos) out.erase(at, banner.size());
+      EXPECT_EQ(out, expected) << c.name;
+    } else {
+      EXPECT_NE(run.out.find(c.holds), std::string::npos) << c.name << "\n" << run.out;
+    }
+  }
+}
+
 TEST(Frame, NoFilePrintsUsageAndFails) {
   for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"-c"}}) {
     auto run = co05(args);
@@ -264,11 +363,12 @@ TEST(Frame, FatalErrors) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "co05: can't open " + dir.file("none.s") + "\n");
 
-  // Without markers every label is unknown to the rules: a conditional branch has no label.
-  auto badlabel = co05({withfile(dir, "L1:\n\tbne\tL1\n")});
+  // A conditional branch that names no label at all.
+  auto badlabel = co05({withfile(dir, unit("\tbne\n\trts\n"))});
   EXPECT_EQ(badlabel.status, 1);
-  EXPECT_EQ(badlabel.err, "co05: bad branch label L1: line 2 of " + dir.file("in.s") + "\n");
+  EXPECT_EQ(badlabel.err, "co05: bad branch label : line 4 of " + dir.file("in.s") + "\n");
 
+  withfile(dir, "L1:\n\tbne\tL1\n");
   auto sameio = co05({"-o", dir.file("in.s"), dir.file("in.s")});
   EXPECT_EQ(sameio.status, 1);
   EXPECT_EQ(testing_support::readfile(dir.file("in.s")), "L1:\n\tbne\tL1\n");
@@ -285,6 +385,34 @@ TEST(Frame, LongLinesAreReadWholeOrRefused) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "co05: line longer than 510 characters: line 2 of " + dir.file("in.s") + "\n");
   EXPECT_EQ(support::pathkind(dir.file("out.s")), support::PathKind::missing);
+}
+
+// The input is read a block at a time: lines that run across the blocks' borders, with a
+// carriage return before their newline or none at the end, come out whole, and a line too
+// long across a border is refused with its number.
+TEST(Frame, LinesAcrossReadBlocksComeOutWhole) {
+  TempDir dir;
+  std::string in, expected;
+  for (int i = 0; in.size() < 200000; ++i) {
+    std::string line = "; " + std::string(static_cast<std::size_t>(i * 37 % 500 + 1), static_cast<char>('a' + i % 26));
+    in += line + (i % 3 ? "\n" : "\r\n");
+    expected += line + "\n";
+  }
+  in += unit("\tlda\t#0\n\tsta\t_a\n\trts\n") + "; the last line";
+  expected += "\tswitch\t.text\n_f:\n\tclra\n\tsta\t_a\n\trts\n; the last line\n";
+  auto run = co05({"-o", dir.file("out.s"), withfile(dir, in)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string out = testing_support::readtext(dir.file("out.s"));
+  const std::string banner = "; Optimizer V4.3.2 - 29 Apr 2010\n";
+  if (std::size_t at = out.find(banner); at != std::string::npos) out.erase(at, banner.size());
+  std::size_t differ = std::mismatch(out.begin(), out.end(), expected.begin(), expected.end()).first - out.begin();
+  EXPECT_TRUE(out == expected) << "first difference at byte " << differ << " of " << expected.size() << ": \""
+                               << out.substr(differ, 40) << "\"";
+
+  std::string longline = std::string(65530, '\n') + "; " + std::string(600, 'x') + "\n";
+  auto refused = co05({"-o", dir.file("out.s"), withfile(dir, longline + unit("\trts\n"))});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "co05: line longer than 510 characters: line 65531 of " + dir.file("in.s") + "\n");
 }
 
 // A NUL byte would end its line for the assembler and drop what follows it unseen: the line

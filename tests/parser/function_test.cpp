@@ -226,6 +226,13 @@ const Diagnostic kDiagnostics[] = {
     {"AsmArgumentAtTheCall", "int g;\nvoid f(void)\n{\n  g = 1;\n  _asm(g);\n  g = 2;\n}\n",
      "#error cp05 t.c:5(6) bad _asm() argument type\n", {}},
     {"AsmMissingArgumentAtTheCall", "void f(void)\n{\n  _asm();\n}\n", "#error cp05 t.c:3(6) missing _asm() argument\n", {}},
+    // A label that co05 would take for its function or volatile mark (the object lost what the
+    // function defines, with status 0): refused by name in #asm and _asm() text, also with
+    // blanks before it and more after it; a longer name that begins so is a label like others.
+    {"AsmLabelOfTheFunctionMarkRefused", "void f(void)\n{\n #asm\nFL:\n nop\n #endasm\n}\n #asm\n  VL: nop ; x\nFLAG: nop\n #endasm\n",
+     "#error cp05 t.c:4(0+3) reserved label FL in assembly text\n#error cp05 t.c:9(2+7) reserved label VL in assembly text\n", {}},
+    {"AsmCallLabelOfTheVolatileMarkRefused", "void f(void)\n{\n  _asm(\"\\tnop\\n VL:\\n\");\n  _asm(\"FLX:\\n\");\n}\n",
+     "#error cp05 t.c:3(6) reserved label VL in assembly text\n", {}},
     // An inline function has no code to point at.
     {"InlineAddressRefused", "@inline int inc(int x) { return x + 1; }\nint (*p)(int);\nvoid f(void) {\n  p = inc;\n  p = &inc;\n}\n",
      "#error cp05 t.c:4(6+3) invalid inline function usage\n#error cp05 t.c:5(7+3) invalid inline function usage\n", {}},

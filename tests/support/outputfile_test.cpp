@@ -17,6 +17,8 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -322,6 +324,37 @@ TEST(OutputFile, EndingSignalsRemoveTheNewFiles) {
   EXPECT_FALSE(support::endedbysignal(139));  // a crash (SIGSEGV) is no ending signal
 }
 
+// An abort (an exception nobody catches, a failed check) leaves no new file either, and still
+// ends the tool as a crash, by the abort's signal: what the handler found in force gets it.
+TEST(OutputFile, AbortRemovesTheNewFilesAndStaysACrash) {
+  for (bool exception : {false, true}) {
+    testing_support::TempDir dir;
+    testing_support::writefile(dir.file("out.txt"), "old");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct rlimit nocore {};
+      setrlimit(RLIMIT_CORE, &nocore);
+      support::removeoninterrupt();
+      support::removeoninterrupt();  // a second run's: the system's handler still comes after
+      OutputFile first, second;
+      if (!first.open(dir.file("out.txt"), false) || !second.open(dir.file("new.txt"), true)) _exit(3);
+      first.write("partial");
+      second.write("partial");
+      // The exception of a number too large, where nothing may throw: std::terminate.
+      auto parse = [](const std::string& text) noexcept { return std::stol(text); };
+      if (exception) _exit(static_cast<int>(parse("99999999999999999999")));
+      std::abort();
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exception " << exception << ", status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_EQ(testing_support::readfile(dir.file("out.txt")), "old");
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"out.txt"}) << "exception " << exception;
+  }
+}
+
 // An error file ended by a signal holds the messages written before it, in place of the old
 // file; with none written, the old file is gone, as it would read as this run's. The outputs
 // beside it are removed as ever.
@@ -372,20 +405,22 @@ TEST(OutputFile, ErrorFileKeepsItsMessagesForTheErrorStream) {
 
 // A tool run in-process keeps the handlers of its caller: they are back after the run.
 TEST(OutputFile, SignalScopePutsBackTheHandlers) {
-  struct sigaction mine {};
-  mine.sa_handler = SIG_IGN;
-  struct sigaction before {};
-  ASSERT_EQ(sigaction(SIGTERM, &mine, &before), 0);
-  {
-    support::SignalScope scope;
-    support::removeoninterrupt();
-    struct sigaction during {};
-    sigaction(SIGTERM, nullptr, &during);
-    EXPECT_NE(during.sa_handler, SIG_IGN);
+  for (int signal : {SIGTERM, SIGABRT}) {
+    struct sigaction mine {};
+    mine.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(signal, &mine, &before), 0);
+    {
+      support::SignalScope scope;
+      support::removeoninterrupt();
+      struct sigaction during {};
+      sigaction(signal, nullptr, &during);
+      EXPECT_NE(during.sa_handler, SIG_IGN) << signal;
+    }
+    struct sigaction after {};
+    sigaction(signal, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << signal;
   }
-  struct sigaction after {};
-  sigaction(SIGTERM, &before, &after);
-  EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 // A name that the file system takes whole is written: the new file beside it, whose suffix

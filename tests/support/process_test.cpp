@@ -2,6 +2,7 @@
 // private folders and their holds, path kinds, file identity and file-name extensions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/process.h"
@@ -39,6 +40,23 @@ TEST(SpawnWait, PassesArgumentsAndStatus) {
   EXPECT_EQ(*status, 3);
   EXPECT_EQ(testing_support::readfile(log), "plain\ntwo words\na\"q\n");
   EXPECT_FALSE(support::spawnwait(dir.file("no-such-program"), "no-such-program x"));
+}
+
+// A tool that aborts (an exception nothing catches, a failed check) leaves no new file beside
+// its output, and still ends as a crash, with the abort's status: a fault is seen as one.
+TEST(SpawnWait, AbortOfAToolLeavesNoNewFile) {
+  testing_support::TempDir dir;
+  testing_support::writefile(dir.file("out.txt"), "old");
+  auto status = support::spawnwait(SPAWNPROBE, "spawnprobe \"" + dir.file("out.txt") + "\" abort");
+  ASSERT_TRUE(status);
+  EXPECT_NE(*status, 0);
+  EXPECT_NE(*status, 97) << "the probe could not open its output";
+  EXPECT_FALSE(support::endedbysignal(*status)) << *status;
+  EXPECT_EQ(testing_support::readfile(dir.file("out.txt")), "old");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, std::vector<std::string>{"out.txt"});
 }
 
 TEST(PrivateDir, MadeFreshAndRemoved) {

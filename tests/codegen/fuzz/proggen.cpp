@@ -131,7 +131,8 @@ const char* const kFeatureNames[] = {
     "volatile bit-field",
     "#asm block ending in rts", "#asm block ending in rti", "#asm block ending in jmp", "#asm block ending in bra",
     "#asm block ending in a load", "#asm block ending in data", "#asm block before an interrupt function",
-    "#asm helper called from main", "#if over a constant expression", "#elif over a constant expression",
+    "#asm helper called from main", "#asm block with a loop", "#asm block with a bit branch",
+    "#if over a constant expression", "#elif over a constant expression",
 };
 
 }  // namespace
@@ -2780,6 +2781,18 @@ std::string ProgGen::asmblocks(const std::string& text, std::mt19937& random, bo
     bool called = kind == 0 && draw(2) == 0;
     if (kind == 2 || kind == 3 || called || named || draw(3) != 0) block += label + ":\n";
     for (unsigned n = draw(3); n > 0; --n) block += std::string(kAsmBodies[draw(static_cast<unsigned>(kAsmBodies.size()))]) + "\n";
+    // A routine's loop: a count in X down to zero, and a bit branch over a line, each to a
+    // label of the block (co05 once refused every conditional branch outside a function).
+    const std::string local = label.substr(1);
+    if (draw(3) == 0) {
+      note("#asm block with a loop");
+      block += "\tldx\t#" + std::to_string(1 + draw(4)) + "\n" + local + "l:\n\tdecx\n\tbne\t" + local + "l\n";
+    }
+    if (draw(4) == 0) {
+      note("#asm block with a bit branch");
+      if (block.find("\txref.b\tc_reg\n") == std::string::npos) block.insert(block.find('\n') + 1, "\txref.b\tc_reg\n");
+      block += std::string(draw(2) ? "\tbrset\t" : "\tbrclr\t") + std::to_string(draw(8)) + ",c_reg," + local + "s\n\tnop\n" + local + "s:\n";
+    }
     block += last + "\n#endasm\n";
     result += block;
     result += line;

@@ -58,8 +58,9 @@
 // In cc05's form of both programs, top-level #asm blocks stand before some of the function
 // definitions (always before the interrupt function): an assembly helper's or handler's text
 // ending in rts, rti, a jmp, a bra, a load or data, as assembly ends before the C code that
-// follows it; main calls some of the helpers that end in rts from #asm. The other forms have
-// none: the blocks change no value.
+// follows it, some with a loop counted down in X or a bit branch over a line to a label of the
+// block; main calls some of the helpers that end in rts from #asm. The other forms have none:
+// the blocks change no value.
 //
 // cc05's form also decides a few macros by #if and #elif over constant expressions of every
 // integer type (comparisons, bitwise and logical operators, ~, negation, ?:), which it folds
