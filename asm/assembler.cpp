@@ -214,16 +214,8 @@ void regroup(AsmContext& ctx) {
   }
 }
 
-void assemblefile(AsmContext& ctx, std::size_t index) {
-  const std::string& source = ctx.sources[index];
-  ctx.source = source;
-  ctx.sourceindex = index;
-  outputnames(ctx, source);
-  ctx.date = ctx.fixeddate.empty() ? datestamp() : ctx.fixeddate;
-  if (ctx.opt.md) {
-    std::fputs((ctx.objname + ":").c_str(), stdout);
-    ctx.mdcolumn = static_cast<int>(ctx.objname.size()) + 1;
-  }
+// What one source's assembly learns, cleared before the next source begins.
+void beginsource(AsmContext& ctx) {
   ctx.files.clear();
   ctx.csources.clear();
   ctx.filecache.clear();
@@ -241,14 +233,27 @@ void assemblefile(AsmContext& ctx, std::size_t index) {
   ctx.prevtitles.clear();
   ctx.prevsubtitles.clear();
   ctx.listingpass = false;
+  ctx.runaway = false;
+  ctx.newstride = 1;
+}
+
+void assemblefile(AsmContext& ctx, std::size_t index) {
+  const std::string& source = ctx.sources[index];
+  ctx.source = source;
+  ctx.sourceindex = index;
+  outputnames(ctx, source);
+  ctx.date = ctx.fixeddate.empty() ? datestamp() : ctx.fixeddate;
+  if (ctx.opt.md) {
+    std::fputs((ctx.objname + ":").c_str(), stdout);
+    ctx.mdcolumn = static_cast<int>(ctx.objname.size()) + 1;
+  }
+  beginsource(ctx);
   // Sources written by the compiler (.qv...) carry their own debug directives: -x stays off
   // from there on, as it does after a debug directive in a hand-written source.
   if (ctx.opt.x && qvsource(source)) ctx.xoff = true;
   ctx.xactive = ctx.opt.x && !ctx.xoff;
   ctx.heldlisting = ctx.opt.l && !ctx.opt.b;
 
-  ctx.runaway = false;
-  ctx.newstride = 1;
   runpass(ctx);
   if (!ctx.opt.md && !ctx.runaway && ctx.sections.size() > 255) regroup(ctx);
   if (ctx.opt.md || ctx.runaway) {
@@ -334,14 +339,7 @@ std::vector<std::vector<std::string>> scanreads(const AsmContext& ctx, const std
     first = false;
     scan.source = ctx.sources[i];
     outputnames(scan, scan.source);
-    scan.files.clear();
-    scan.csources.clear();
-    scan.filecache.clear();
-    initsections(scan);
-    scan.passno = 0;
-    scan.errors = 0;
-    scan.reported.clear();
-    scan.runaway = false;
+    beginsource(scan);
     runpass(scan);
     std::vector<std::string>& names = reads[i];
     for (const SourceFile& file : scan.files) names.push_back(file.name);

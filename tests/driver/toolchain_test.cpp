@@ -10,15 +10,12 @@
 
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/programrun.h"
 
 namespace {
 
 using testing_support::TempDir;
-
-int runtool(const std::string& program, const std::string& arguments) {
-  auto status = support::spawnwait(program, "\"" + program + "\" " + arguments);
-  return status.value_or(-1);
-}
+using testing_support::runprogram;
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -27,18 +24,18 @@ TEST(Toolchain, CompileLinkAndJumpTable) {
   for (const char* name : {"m1.s", "m2.s"})
     std::filesystem::copy_file(HC05_TEST_DATA "/toolchain/" + std::string(name), dir.file(name));
 
-  ASSERT_EQ(runtool(CC05_PROGRAM, "-l " + quoted(dir.file("m1.s")) + " " + quoted(dir.file("m2.s"))), 0);
+  ASSERT_EQ(runprogram(CC05_PROGRAM, "-l " + quoted(dir.file("m1.s")) + " " + quoted(dir.file("m2.s"))), 0);
   for (const char* name : {"m1.o", "m2.o", "m1.ls", "m2.ls"})
     EXPECT_EQ(support::pathkind(dir.file(name)), support::PathKind::file) << name;
 
-  ASSERT_EQ(runtool(LD05_PROGRAM, "-o " + quoted(dir.file("prog.h05")) + " " + quoted(dir.file("m1.o")) + " " +
+  ASSERT_EQ(runprogram(LD05_PROGRAM, "-o " + quoted(dir.file("prog.h05")) + " " + quoted(dir.file("m1.o")) + " " +
                                       quoted(dir.file("m2.o"))),
             0);
-  ASSERT_EQ(runtool(JUMPTAB_PROGRAM, "-o " + quoted(dir.file("tab.s")) + " " + quoted(dir.file("prog.h05"))), 0);
+  ASSERT_EQ(runprogram(JUMPTAB_PROGRAM, "-o " + quoted(dir.file("tab.s")) + " " + quoted(dir.file("prog.h05"))), 0);
   testing_support::expectgolden(testing_support::readtext(dir.file("tab.s")), HC05_TEST_DATA "/toolchain/tab.s");
 
   // The table is itself a source the assembler takes.
-  ASSERT_EQ(runtool(CC05_PROGRAM, quoted(dir.file("tab.s"))), 0);
+  ASSERT_EQ(runprogram(CC05_PROGRAM, quoted(dir.file("tab.s"))), 0);
   EXPECT_EQ(support::pathkind(dir.file("tab.o")), support::PathKind::file);
 }
 
@@ -231,8 +228,8 @@ TEST(Toolchain, FullDiskLeavesNoOutputFile) {
   TempDir dir;
   testing_support::writefile(dir.file("t.c"), "int g;\nint main(void) { g = 1; return g; }\n");
   const std::string in = quoted(dir.file("t.c"));
-  ASSERT_EQ(runtool(CP05_PROGRAM, "-o " + quoted(dir.file("t.ir")) + " " + in), 0);
-  ASSERT_EQ(runtool(CG05_PROGRAM, "-o " + quoted(dir.file("t.s")) + " " + quoted(dir.file("t.ir"))), 0);
+  ASSERT_EQ(runprogram(CP05_PROGRAM, "-o " + quoted(dir.file("t.ir")) + " " + in), 0);
+  ASSERT_EQ(runprogram(CG05_PROGRAM, "-o " + quoted(dir.file("t.s")) + " " + quoted(dir.file("t.ir"))), 0);
   testing_support::writefile(dir.file("m.s"), " nop\n");
   const struct {
     const char* program;

@@ -32,23 +32,15 @@
 #include "kiv/core/tools/dbgsession.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/programrun.h"
 
 #ifdef CC05_PROGRAM
 // A namespace of its own: the tests of this folder are compiled as one unit too.
 namespace chains {
 
 using testing_support::TempDir;
-
-int runtool(const std::string& program, const std::string& arguments) {
-  return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
-}
-
-std::string relative(const std::string& path) {
-  std::filesystem::path r = std::filesystem::relative(path);
-  std::string name = r.empty() ? path : r.string();
-  std::replace(name.begin(), name.end(), '\\', '/');
-  return name;
-}
+using testing_support::commandpath;
+using testing_support::runprogram;
 
 // chains.c compiled with the optimizer (chains.h05) and without it (chainsno.h05).
 class ChainPrograms : public testing::Environment {
@@ -64,9 +56,9 @@ class ChainPrograms : public testing::Environment {
       if (entry.path().extension() == ".o" && entry.path().filename() != "crt0.o") library += " " + entry.path().string();
     std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(dir->path());
-    int made = runtool(CC05_PROGRAM, "-co . +debug chains.c") | runtool(CC05_PROGRAM, "-co . -no +debug chainsno.c");
+    int made = runprogram(CC05_PROGRAM, "-co . +debug chains.c") | runprogram(CC05_PROGRAM, "-co . -no +debug chainsno.c");
     for (const char* name : {"chains", "chainsno"})
-      made |= runtool(LD05_PROGRAM, "-o " + std::string(name) + ".h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o " + name + ".o" + library);
+      made |= runprogram(LD05_PROGRAM, "-o " + std::string(name) + ".h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o " + name + ".o" + library);
     std::filesystem::current_path(home);
     ASSERT_EQ(made, 0);
   }
@@ -81,8 +73,8 @@ const auto* chainenvironment = testing::AddGlobalTestEnvironment(new ChainProgra
 class Session : public kiv::tools::DbgSession {
  public:
   explicit Session(const std::string& program) {
-    command("path \"" + relative(ChainPrograms::dir->path()) + "\"");
-    command("load " + relative(ChainPrograms::dir->file(program + ".h05")));
+    command("path \"" + commandpath(ChainPrograms::dir->path()) + "\"");
+    command("load " + commandpath(ChainPrograms::dir->file(program + ".h05")));
   }
   void eventcallbacks(int) override {
     transcript += "@@ " + std::to_string(kiv::getcycles(dbg->core, 0)) + "\n";

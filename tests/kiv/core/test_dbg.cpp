@@ -12,26 +12,16 @@
 #include "kiv/core/tools/dbgsession.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/programrun.h"
 
 namespace {
 
 using testing_support::TempDir;
+using testing_support::commandpath;
+using testing_support::runprogram;
 
 const std::string folder = std::string(HC05_TEST_DATA);
 const std::string placeholder = "$(DIR)";
-
-int runtool(const std::string& program, const std::string& arguments) {
-  return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
-}
-
-// A name for a command line: relative to the current folder where there is such a name, since
-// a '/' at the start of a word would read as an option; else (another drive) the name as it is.
-std::string relative(const std::string& path) {
-  std::filesystem::path r = std::filesystem::relative(path);
-  std::string name = r.empty() ? path : r.string();
-  std::replace(name.begin(), name.end(), '\\', '/');
-  return name;
-}
 
 void replaceall(std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return;
@@ -85,15 +75,15 @@ class Programs : public testing::Environment {
     // The tools run in the folder, so that the names they record are the plain file names.
     std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(dir->path());
-    int made = runtool(CA05_PROGRAM, "-o cprog.o cprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o cprog.h05 cprog.o") |
-               runtool(CA05_PROGRAM, "-x -o aprog.o aprog.s") | runtool(LD05_PROGRAM, "-o aprog.h05 aprog.o") |
-               runtool(CA05_PROGRAM, "-o tprog.o tprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o") |
-               runtool(CA05_PROGRAM, "-o sprog.o sprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o") |
-               runtool(CA05_PROGRAM, "-o xprog.o xprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o xprog.h05 xprog.o") |
-               runtool(CA05_PROGRAM, "-o qprog.o qprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o qprog.h05 qprog.o") |
-               runtool(CA05_PROGRAM, "-o eprog.o eprog.s") | runtool(LD05_PROGRAM, "-b .vect=0x3ffe -o eprog.h05 eprog.o") |
-               runtool(CA05_PROGRAM, "-x -o context2/prog.o context2/prog.s") |
-               runtool(LD05_PROGRAM, "-o context2/prog.h05 context2/prog.o");
+    int made = runprogram(CA05_PROGRAM, "-o cprog.o cprog.s") | runprogram(LD05_PROGRAM, "-b .vect=0x3ffe -o cprog.h05 cprog.o") |
+               runprogram(CA05_PROGRAM, "-x -o aprog.o aprog.s") | runprogram(LD05_PROGRAM, "-o aprog.h05 aprog.o") |
+               runprogram(CA05_PROGRAM, "-o tprog.o tprog.s") | runprogram(LD05_PROGRAM, "-b .vect=0x3ffe -o tprog.h05 tprog.o") |
+               runprogram(CA05_PROGRAM, "-o sprog.o sprog.s") | runprogram(LD05_PROGRAM, "-b .vect=0x3ffe -o sprog.h05 sprog.o") |
+               runprogram(CA05_PROGRAM, "-o xprog.o xprog.s") | runprogram(LD05_PROGRAM, "-b .vect=0x3ffe -o xprog.h05 xprog.o") |
+               runprogram(CA05_PROGRAM, "-o qprog.o qprog.s") | runprogram(LD05_PROGRAM, "-b .vect=0x3ffe -o qprog.h05 qprog.o") |
+               runprogram(CA05_PROGRAM, "-o eprog.o eprog.s") | runprogram(LD05_PROGRAM, "-b .vect=0x3ffe -o eprog.h05 eprog.o") |
+               runprogram(CA05_PROGRAM, "-x -o context2/prog.o context2/prog.s") |
+               runprogram(LD05_PROGRAM, "-o context2/prog.h05 context2/prog.o");
 #ifdef CC05_PROGRAM
     // C programs compiled for the debugger by cc05 and linked with the start-up stub and the
     // run-time library, as run-c.sh links them: those of this folder, and the benchmark's
@@ -104,14 +94,14 @@ class Programs : public testing::Environment {
       if (entry.path().extension() == ".o" && entry.path().filename() != "crt0.o") library += " " + entry.path().string();
     auto compile = [&](const std::string& from, const std::string& name) {
       std::filesystem::copy_file(from + "/" + name + ".c", dir->file(name + ".c"));
-      made |= runtool(CC05_PROGRAM, "-co . +debug " + name + ".c");
-      made |= runtool(LD05_PROGRAM, "-o " + name + ".h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o " + name + ".o" + library);
+      made |= runprogram(CC05_PROGRAM, "-co . +debug " + name + ".c");
+      made |= runprogram(LD05_PROGRAM, "-o " + name + ".h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o " + name + ".o" + library);
     };
     for (const char* name : {"qcalls", "values", "leaves", "regparams"}) compile(folder + "/programs", name);
     // regparams.c once more, without the optimizer.
     std::filesystem::copy_file(folder + "/programs/regparams.c", dir->file("regparamsno.c"));
-    made |= runtool(CC05_PROGRAM, "-co . -no +debug regparamsno.c");
-    made |= runtool(LD05_PROGRAM, "-o regparamsno.h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o regparamsno.o" + library);
+    made |= runprogram(CC05_PROGRAM, "-co . -no +debug regparamsno.c");
+    made |= runprogram(LD05_PROGRAM, "-o regparamsno.h05 " + std::string(HC05_RUNTIME_OBJECTS) + "/crt0.o regparamsno.o" + library);
     for (const char* name : {"calls", "recur"}) compile(folder + "/../../../bench/run", name);
 #endif
     std::filesystem::current_path(home);
@@ -152,7 +142,7 @@ std::vector<std::string> cases() {
 class Transcript : public testing::TestWithParam<std::string> {};
 
 TEST_P(Transcript, MatchesGolden) {
-  std::string dir = relative(Programs::dir->path());
+  std::string dir = commandpath(Programs::dir->path());
   std::string script = testing_support::readtext(folder + "/cases/" + GetParam() + ".kd");
   replaceall(script, placeholder, dir);
   std::string path = dir + "/" + GetParam() + ".kd";
@@ -253,7 +243,7 @@ TEST(Blocks, GrabTakesBracesOrTheTextToTheSemicolon) {
 TEST(Files, RecordFileHoldsTheCommands) {
   TempDir dir;
   kiv::tools::DbgSession session;
-  session.command("record " + relative(dir.file("rec.txt")));
+  session.command("record " + commandpath(dir.file("rec.txt")));
   session.command("regs");
   session.command("  rem  x");
   session.command("record");
@@ -264,7 +254,7 @@ TEST(Files, RecordFileHoldsTheCommands) {
 // A channel whose text cannot be written is reported when it is closed.
 TEST(Files, ChannelThatCannotBeWrittenIsAnError) {
   kiv::tools::DbgSession session;
-  session.command("fopen /c:1 " + relative("/dev/full"));
+  session.command("fopen /c:1 " + commandpath("/dev/full"));
   session.command("fwrite /c:1 \"%d\\n\", 7");
   session.command("fclose /c:1");
   ASSERT_FALSE(session.boxes.empty());
@@ -281,9 +271,9 @@ TEST(Files, FullDeviceAndDevicesAsInput) {
     std::vector<std::string> commands;
     std::string box;  // how the last message box begins
   };
-  const std::string full = relative("/dev/full"), zero = relative("/dev/zero");
+  const std::string full = commandpath("/dev/full"), zero = commandpath("/dev/zero");
   const Case cases[] = {
-      {"write", {"load " + relative(Programs::dir->file("cprog.h05")), "break main()", "write " + full},
+      {"write", {"load " + commandpath(Programs::dir->file("cprog.h05")), "break main()", "write " + full},
        "[Error] cannot create file " + full + ": No space left on device"},
       {"output", {"output " + full, "regs", "output"}, "[Error] Can't Write:" + full},
       {"record", {"record " + full, "regs", "record"}, "[Error] Can't Write:" + full},
@@ -306,7 +296,7 @@ TEST(Files, FullDeviceAndDevicesAsInput) {
 TEST(Files, ChannelFieldsAreBounded) {
   TempDir dir;
   kiv::tools::DbgSession session;
-  std::string file = relative(dir.file("f.txt"));
+  std::string file = commandpath(dir.file("f.txt"));
   session.command("fopen /c:1 " + file);
   session.command("fwrite /c:1 \"%99999999999d|%4294967297d|%.*d|%*d|\", 5, 6, -2147483648, 7, -2147483648, 8");
   session.command("fclose /c:1");
@@ -321,14 +311,14 @@ TEST(Files, ChannelFieldsAreBounded) {
 TEST(Files, ChannelWriteStartsTheFileAfresh) {
   TempDir dir;
   kiv::tools::DbgSession session;
-  std::string file = relative(dir.file("f.txt"));
+  std::string file = commandpath(dir.file("f.txt"));
   testing_support::writefile(dir.file("f.txt"), "an old text, longer than the new one\n");
   session.command("fopen /c:1 " + file);
   session.command("fwrite /c:1 \"new\\n\"");
   session.command("fclose /c:1");
   EXPECT_EQ(testing_support::readtext(dir.file("f.txt")), "new\n");
   testing_support::writefile(dir.file("f.txt"), "12 34\n");
-  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  session.command("load " + commandpath(Programs::dir->file("cprog.h05")));
   session.command("fopen /c:2 " + file);
   session.command("fread /c:2 \"%d\", .first");
   session.command("fclose /c:2");
@@ -365,8 +355,8 @@ TEST(Files, ChannelReadsIntegers) {
   };
   TempDir dir;
   kiv::tools::DbgSession session;
-  session.command("load " + relative(Programs::dir->file("cprog.h05")));
-  std::string file = relative(dir.file("in.txt"));
+  session.command("load " + commandpath(Programs::dir->file("cprog.h05")));
+  std::string file = commandpath(dir.file("in.txt"));
   for (const Case& c : cases) {
     session.transcript.clear();
     testing_support::writefile(dir.file("in.txt"), c.input);
@@ -402,11 +392,11 @@ TEST(Limits, DeepExpressionsAreRefused) {
 TEST(Files, RedirectionAndSelfInput) {
   TempDir dir;
   kiv::tools::DbgSession session;
-  session.command("output " + relative(dir.file("out.txt")));
+  session.command("output " + commandpath(dir.file("out.txt")));
   session.command("regs");
   session.command("output");
   EXPECT_EQ(testing_support::readtext(dir.file("out.txt")), "cc:..... a:00 x:00 sp:c0 pc:0000\n");
-  std::string self = relative(dir.file("self.kd"));
+  std::string self = commandpath(dir.file("self.kd"));
   testing_support::writefile(self, "input " + self + "\n");
   session.script(self);
   EXPECT_NE(session.transcript.find("#error: " + self + ": stack overflow\n"), std::string::npos);
@@ -465,7 +455,7 @@ namespace {
 // A session over the types program, loaded from the programs' folder.
 struct TypesSession {
   kiv::tools::DbgSession session;
-  TypesSession() { session.command("load " + relative(Programs::dir->file("tprog.h05"))); }
+  TypesSession() { session.command("load " + commandpath(Programs::dir->file("tprog.h05"))); }
   const kiv::VarRecord& var(const char* name) {
     const kiv::VarRecord* v = session.dbg->debug.findfilevar(name, "tprog.c", 6);
     EXPECT_NE(v, nullptr) << name;
@@ -613,7 +603,7 @@ TEST(BrowserItems, TopLevelItemsCarryTheTablesRecords) {
 // event or monitor whose function, line or variable is gone.
 TEST(Reload, DropsWhatNoLongerResolves) {
   TempDir dir;
-  std::string program = relative(dir.file("prog.h05"));
+  std::string program = commandpath(dir.file("prog.h05"));
   std::filesystem::copy_file(Programs::dir->file("cprog.h05"), program);
   kiv::tools::DbgSession session;
   session.command("load " + program);
@@ -689,7 +679,7 @@ TEST(Loops, EndAtAStopRequest) {
     EXPECT_LT(pumps, 60) << line;
   }
   kiv::tools::DbgSession session;
-  session.command("load " + relative(Programs::dir->file("hello.s19")));
+  session.command("load " + commandpath(Programs::dir->file("hello.s19")));
   session.dbg->run.stop();
   session.command("while ($pc != 0x204) istep");
   EXPECT_EQ(session.dbg->core.regs.pc, 0x204);
@@ -713,7 +703,7 @@ TEST(Messages, QuoteALinesWorthOfTheInput) {
 // reached, and go with a load.
 TEST(PositionBlocks, NumberRunAndClear) {
   kiv::tools::DbgSession session;
-  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  session.command("load " + commandpath(Programs::dir->file("cprog.h05")));
   kiv::Debugger& d = *session.dbg;
   auto spec = [&](const char* text) { return d.analyzespec(text); };
   EXPECT_EQ(d.posblocks.add(spec("main():15"), "eval count"), 1);
@@ -727,7 +717,7 @@ TEST(PositionBlocks, NumberRunAndClear) {
   for (const kiv::DebugRecord& r : d.debug.records())
     if (r.kind == debuginfo::kLine && r.line == 15) d.posblocks.run(r);
   EXPECT_EQ(session.transcript, "    count = 0\n");
-  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  session.command("load " + commandpath(Programs::dir->file("cprog.h05")));
   EXPECT_TRUE(d.posblocks.empty());
 }
 
@@ -815,7 +805,7 @@ int walkaddrctx(kiv::Debugger& d, std::uint32_t address) {
 TEST(AddressIndex, AnswersAsTheRecordWalks) {
   for (const char* program : {"cprog.h05", "aprog.h05", "tprog.h05", "sprog.h05", "xprog.h05", "eprog.h05"}) {
     kiv::tools::DbgSession session;
-    session.command("load " + relative(Programs::dir->file(program)));
+    session.command("load " + commandpath(Programs::dir->file(program)));
     kiv::Debugger& d = *session.dbg;
     ASSERT_EQ(d.addrindex.size(), 0x10000u) << program;
     int lines = 0, steps = 0, second = 0;
@@ -841,7 +831,7 @@ TEST(AddressIndex, AnswersAsTheRecordWalks) {
 TEST(AddressIndex, AnEndBesideATableRecordIsAnEnd) {
   for (const char* way : {"go", "istep 4"}) {
     kiv::tools::DbgSession session;
-    session.command("load " + relative(Programs::dir->file("eprog.h05")));
+    session.command("load " + commandpath(Programs::dir->file("eprog.h05")));
     session.stopafter(200);
     session.command("go eprog.c:9");
     ASSERT_EQ(session.dbg->frames.size(), 1u) << way;
@@ -855,7 +845,7 @@ TEST(AddressIndex, AnEndBesideATableRecordIsAnEnd) {
 // removed; the internal events of the run commands are not theirs.
 TEST(EventViews, EveryChangeOfAUserEventIsTold) {
   kiv::tools::DbgSession session;
-  session.command("load " + relative(Programs::dir->file("cprog.h05")));
+  session.command("load " + commandpath(Programs::dir->file("cprog.h05")));
   struct Step {
     const char* command;
     std::vector<std::string> told;
@@ -982,7 +972,7 @@ TEST(SourceRun, ShortAndFullTurnsLeaveTheSameState) {
         std::string states[2];
         for (int full = 0; full < 2; ++full) {
           kiv::tools::DbgSession session;
-          session.command("load " + relative(Programs::dir->file("qprog.h05")));
+          session.command("load " + commandpath(Programs::dir->file("qprog.h05")));
           session.dbg->core.mem.pokeword(0xFFFE, 0x0100);
           session.dbg->chronology.set(chronology);
           if (full) session.dbg->low.corecmd("b 0x0090", true);  // never touched
@@ -1158,8 +1148,8 @@ TEST(SourceRun, CompiledCallsShortWayAsPlainWay) {
           std::string states[2];
           for (int plain = 0; plain < 2; ++plain) {
             kiv::tools::DbgSession session;
-            session.command("path \"" + relative(Programs::dir->path()) + "\"");
-            session.command("load " + relative(Programs::dir->file(program.name + ".h05")));
+            session.command("path \"" + commandpath(Programs::dir->path()) + "\"");
+            session.command("load " + commandpath(Programs::dir->file(program.name + ".h05")));
             session.dbg->chronology.set(chronology);
             if (plain) session.setonpump([] {});
             for (std::string line : script) {
@@ -1236,8 +1226,8 @@ TEST(FrameValues, CompiledRegisterParametersAsPassedAndChanged) {
   };
   for (const char* program : {"regparams", "regparamsno"}) {
     kiv::tools::DbgSession session;
-    session.command("path \"" + relative(Programs::dir->path()) + "\"");
-    session.command("load " + relative(Programs::dir->file(std::string(program) + ".h05")));
+    session.command("path \"" + commandpath(Programs::dir->path()) + "\"");
+    session.command("load " + commandpath(Programs::dir->file(std::string(program) + ".h05")));
     kiv::Debugger& d = *session.dbg;
     const kiv::SymbolRecord* text = d.core.syms.rensym("_text");
     ASSERT_NE(text, nullptr);
@@ -1300,8 +1290,8 @@ TEST(SourceRun, ValueEventsStopWhereTheirBytesChanged) {
     std::string states[2];
     for (int plain = 0; plain < 2; ++plain) {
       kiv::tools::DbgSession session;
-      session.command("path \"" + relative(Programs::dir->path()) + "\"");
-      session.command("load " + relative(Programs::dir->file("values.h05")));
+      session.command("path \"" + commandpath(Programs::dir->path()) + "\"");
+      session.command("load " + commandpath(Programs::dir->file("values.h05")));
       if (plain) session.setonpump([] {});
       for (std::string line : c.script) {
         if (line == "*irq") {
@@ -1362,7 +1352,7 @@ TEST(SourceRun, LineEventsAreTestedWhereTheirLinesStart) {
   };
   for (const Case& c : cases) {
     TestCountingSession session;
-    session.command("load " + relative(Programs::dir->file("qcalls.h05")));
+    session.command("load " + commandpath(Programs::dir->file("qcalls.h05")));
     kiv::Debugger& d = *session.dbg;
     for (const std::string& command : c.commands) session.command(command);
     const kiv::DebugRecord* line = d.linerecat(kiv::getpc(d.core));
@@ -1385,11 +1375,11 @@ TEST(SourceRun, LineEventsAreTestedWhereTheirLinesStart) {
 // program's code and data stay as they were.
 TEST(Loader, OversizedRawImageWritesNothing) {
   kiv::tools::DbgSession session;
-  session.command("load " + relative(Programs::dir->file("qcalls.h05")));
+  session.command("load " + commandpath(Programs::dir->file("qcalls.h05")));
   kiv::TargetMemory& mem = session.dbg->core.mem;
   std::vector<std::uint8_t> before;
   for (std::uint32_t a = 0; a < 0x10000; ++a) before.push_back(mem.peekbyte(static_cast<std::uint16_t>(a)));
-  session.command("load " + relative(Programs::dir->file("big.bin")));
+  session.command("load " + commandpath(Programs::dir->file("big.bin")));
   ASSERT_EQ(session.boxes.size(), 2u);
   EXPECT_EQ(session.boxes[0], "[Error] ***** absolute *****");
   EXPECT_NE(session.boxes[1].find("big.bin"), std::string::npos) << session.boxes[1];

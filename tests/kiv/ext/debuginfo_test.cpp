@@ -10,17 +10,15 @@
 #include "kiv/ext/model/debuginfo.h"
 #include "support/process.h"
 #include "tests/common/golden.h"
+#include "tests/common/programrun.h"
 
 namespace {
 
 using testing_support::TempDir;
+using testing_support::runprogram;
 using namespace kiv::ext;
 
 const std::string programs = std::string(HC05_TEST_DATA) + "/../core/programs/";
-
-int runtool(const std::string& program, const std::string& arguments) {
-  return support::spawnwait(program, "\"" + program + "\" " + arguments).value_or(-1);
-}
 
 void replaceonce(std::string& text, const std::string& from, const std::string& to) {
   std::size_t at = text.find(from);
@@ -51,7 +49,7 @@ class Programs : public testing::Environment {
     };
     std::string failed;
     for (const auto& [program, arguments] : steps) {
-      int status = runtool(program, arguments);
+      int status = runprogram(program, arguments);
       if (status != 0) failed += std::string(program) + " " + arguments + " gave " + std::to_string(status) + "\n";
     }
     std::filesystem::current_path(home);
