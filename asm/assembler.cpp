@@ -349,14 +349,13 @@ std::vector<std::vector<std::string>> scanreads(const AsmContext& ctx, const std
 }
 
 // Several sources: what each source reads is checked against the outputs of the others before
-// they are written. A source's assembly reads its files before the source writes, and before
-// the sources after it write: those are checked then (`readsoutput`). Only where a source
-// before it would replace a file that exists, which may be one it reads, are its reads learnt
-// by a first pass more, before anything is written.
+// any is written. A source's reads can be another's output only where that output is a file
+// already: those sources' reads are learnt by a first pass more. A source's assembly checks its
+// reads again before it writes (`readsoutput`), for what only a later pass includes.
 bool checkreads(AsmContext& ctx) {
   if (ctx.sources.size() < 2) return true;
   ctx.checkownreads = true;
-  std::vector<bool> scan = followsoldoutput(ctx);
+  std::vector<bool> scan = readsoldoutput(ctx);
   if (std::find(scan.begin(), scan.end(), true) == scan.end()) return true;
   return checkoutputs(ctx, scanreads(ctx, scan));
 }

@@ -130,14 +130,16 @@ bool readsoutput(AsmContext& ctx) {
   return false;
 }
 
-std::vector<bool> followsoldoutput(AsmContext& ctx) {
-  std::vector<bool> follows(ctx.sources.size(), false);
-  std::size_t first = ctx.sources.size();  // the first source with an output that exists
+std::vector<bool> readsoldoutput(AsmContext& ctx) {
+  // Which sources have an output that is a file already.
+  std::vector<bool> existing(ctx.sources.size(), false);
   eachoutput(ctx, [&](std::size_t i, const NamedFile& output) {
-    if (i < first && support::pathkind(output.path) == support::PathKind::file) first = i;
+    if (support::pathkind(output.path) == support::PathKind::file) existing[i] = true;
   });
-  for (std::size_t j = first + 1; j < follows.size(); ++j) follows[j] = true;
-  return follows;
+  std::size_t count = static_cast<std::size_t>(std::count(existing.begin(), existing.end(), true));
+  std::vector<bool> scan(ctx.sources.size(), false);
+  for (std::size_t i = 0; i < scan.size(); ++i) scan[i] = count > (existing[i] ? 1u : 0u);
+  return scan;
 }
 
 bool overwritesinput(AsmContext& ctx, const char* role, const std::string& path) {

@@ -4,10 +4,12 @@
 // Every output is checked before the first one is opened, so that a refused command line
 // touches nothing: against the sources, the header, the include path lists and one another,
 // those of all the sources of the run. With several sources also against the files each source
-// reads: by its own assembly, before it writes (as a single source's), where the outputs are
-// those of the sources after it; and, for a source after one whose output exists already,
-// which its reads may be, by a first pass of its own that writes nothing, before the run
-// writes anything. A clash found either way ends the run before anything is written. Each is then written through the tools' output file (support/outputfile.h):
+// reads, before anything is written: where another source's output exists already, which a
+// source's reads may be, that source's reads are learnt by a first pass of its own that writes
+// nothing. (Where none exists, the run replaces no file a source reads.) Each source's own
+// assembly then checks its reads once more, before it writes, against the outputs of the
+// sources after it (a file included only in a later pass). Each output is then written
+// through the tools' output file (support/outputfile.h):
 // a write that fails fails the source and leaves no half-written file, and the interrupt
 // signal removes whatever is being written. Only regular files are ever removed: an output
 // that is a device (/dev/null) stays.
@@ -27,9 +29,10 @@ void outputnames(AsmContext& ctx, const std::string& source);
 // header, an include path list, a file of `reads` (what each source reads, by its number) or
 // one another, also those of two sources.
 bool checkoutputs(AsmContext& ctx, const std::vector<std::vector<std::string>>& reads = {});
-// For each source, whether a source before it writes an output that is a file already: a file
-// the source reads may be that one, which would be replaced before the source reads it.
-std::vector<bool> followsoldoutput(AsmContext& ctx);
+// For each source, whether another source writes an output that is a file already: a file the
+// source reads may be that one, which the run would replace (a source before it), or which a
+// source after it would write once this one's outputs are written.
+std::vector<bool> readsoldoutput(AsmContext& ctx);
 // True, with the message, when the source about to write read a file that a source after it
 // would write (its reads were not learnt before the run: see `checkoutputs`).
 bool readsoutput(AsmContext& ctx);

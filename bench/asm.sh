@@ -7,9 +7,9 @@
 # median of the per-round processor time ratios with their lowest and highest, the peak memory
 # of each and, with valgrind, the ratio of instructions executed (at the largest size). Then
 # ca05 at twice the size against itself: a pass that grows linearly shows ratios near 2. Last,
-# ca05 given the two largest sources in one run, their objects there already (the second
-# source's files are learnt by a first pass more before anything is written), against the same
-# run without them.
+# ca05 given the two largest sources in one run, their objects there already (each source's
+# files are learnt by a first pass more before anything is written), against the same run
+# without them.
 # Usage: bench/asm.sh [build-folder [rounds [sizes]]]   (default: build, 11 rounds,
 # "20000 50000 100000"; a Release build gives fair figures)
 set -e
