@@ -146,7 +146,8 @@ D::TargetValue D::readvar(std::uint16_t address, std::uint32_t deriv, std::uint8
       if (code == kTcCharField) v.integer = extractfield(byte, deriv);
       break;
     }
-    case kTcShort: case kTcUShort: case kTcShortField: case kTcShortFract: case kTcShortEnum: case kTcInt: case kTcIntField: case kTcUInt: case kTcIntEnum: {
+    // A plain enumeration (kTcEnum) is as wide as an int: the size table gives it 2 bytes.
+    case kTcShort: case kTcUShort: case kTcShortField: case kTcShortFract: case kTcShortEnum: case kTcInt: case kTcIntField: case kTcUInt: case kTcEnum: case kTcIntEnum: {
       std::uint16_t word = reg ? getxa(core) : cls == kScEnumMember ? address : m.peekword(address);
       v.integer = static_cast<std::int16_t>(word);
       if (code == kTcUShort || code == kTcUInt) v.integer &= 0xFFFF;
@@ -200,7 +201,7 @@ void D::writevar(const TargetValue& value, std::uint16_t address, std::uint32_t 
       if (reg) setretval(core, static_cast<std::uint16_t>(n & 0xFF), static_cast<int>(code));
       else m.pokebyte(address, static_cast<std::uint8_t>(code == kTcCharField ? insertfield(m.peekbyte(address), n, deriv) : n));
       break;
-    case kTcShort: case kTcUShort: case kTcShortField: case kTcShortEnum: case kTcInt: case kTcIntField: case kTcUInt: case kTcIntEnum:
+    case kTcShort: case kTcUShort: case kTcShortField: case kTcShortEnum: case kTcInt: case kTcIntField: case kTcUInt: case kTcEnum: case kTcIntEnum:
       if (reg) setretval(core, static_cast<std::uint16_t>(n), static_cast<int>(code));
       else m.pokeword(address, static_cast<std::uint16_t>(code == kTcShortField || code == kTcIntField ? insertfield(m.peekword(address), n, deriv) : n));
       break;

@@ -234,7 +234,7 @@ void Values::putvalue(const ExprResult& r, char letter) {
   if (format[0] == '0' || (format.size() > 1 && format[1] == 'u')) {
     if (top == debuginfo::kDvPointer) value &= ptrmask(r.derivs.empty() ? 0 : r.derivs[0]);
     else if (widthof(code) == Width::byte || code == debuginfo::kTcCharEnum) value &= 0xFF;
-    else if (widthof(code) == Width::word || code == debuginfo::kTcShortEnum || code == debuginfo::kTcIntEnum) value &= 0xFFFF;
+    else if (widthof(code) == Width::word || code == debuginfo::kTcEnum || code == debuginfo::kTcShortEnum || code == debuginfo::kTcIntEnum) value &= 0xFFFF;
   }
   if (code == debuginfo::kTcShortFract && top == debuginfo::kDvNone && letter == 0) {
     d.putformat(format, {static_cast<double>(r.data.integer) / 32768.0});

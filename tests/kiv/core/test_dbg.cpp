@@ -562,7 +562,7 @@ TEST(FrameValues, PrintEveryKindOfValue) {
       {"i", "i=-1"},
       {"uc", "uc=255"},
       {"d", "d=3.141592653"},
-      {"col", "col=red"},
+      {"col", "col=green"},
       {"str", "str=0x133"},
       {"arr", "arr= arr=1 arr=2 arr=3\n"},
       {"n1", "n1= {val=7,next=0x13b,}"},
