@@ -3,9 +3,10 @@
 //
 // No pass writes over a file the run reads: before the passes of a file, each file they would
 // write for the user is checked against the source, the configuration file, the lists of
-// include directories, the programs (the driver's and its passes') and the files read so far, and again against the headers of this source
-// once the parser has listed them (support/readlist.h), before any later pass writes. The
-// assembler lists what it read too, for the files after this one.
+// include directories, the programs (the driver's and its passes') and the files read so far,
+// and again against the headers of this source once the parser has listed them
+// (support/readlist.h), before any later pass writes. The assembler lists what it read too,
+// for the files after this one.
 //
 // A command line is one text: the quoted pass program path, -o and the quoted output name,
 // the pass's own items, then the quoted input name. -x and -v print it from the program name

@@ -112,15 +112,17 @@ void Frames::closetiming(FuncRecord* fn) {
   fn->timing.pop_back();
 }
 
+// The first function end record at the PC, none where there is none.
+DebugRecord* Frames::endatpc() const {
+  if (std::uint16_t pc = getpc(d.core); pc < d.recordat.size())
+    for (RecordIt r = d.recordat[pc]; r != d.debug.records().end() && r->loc == pc; ++r)
+      if (r->kind == debuginfo::kFuncEnd) return &*r;
+  return nullptr;
+}
+
 // The exit of the function whose end is at the PC; code of the second context has no frames,
 // so its exits pop nothing.
-int Frames::finish() {
-  const DebugRecord* end = nullptr;
-  if (std::uint16_t pc = getpc(d.core); pc < d.recordat.size())
-    for (RecordIt r = d.recordat[pc]; r != d.debug.records().end() && r->loc == pc && !end; ++r)
-      if (r->kind == debuginfo::kFuncEnd) end = &*r;
-  return close(end);
-}
+int Frames::finish() { return close(endatpc()); }
 
 // The exit of the function of an end record (none: of the main context).
 int Frames::close(const DebugRecord* end) {
@@ -131,11 +133,7 @@ int Frames::close(const DebugRecord* end) {
 
 void Frames::exitwaits() {
   clearexit();
-  DebugRecord* end = nullptr;
-  if (std::uint16_t pc = getpc(d.core); pc < d.recordat.size())
-    for (RecordIt r = d.recordat[pc]; r != d.debug.records().end() && r->loc == pc && !end; ++r)
-      if (r->kind == debuginfo::kFuncEnd) end = &*r;
-  if (end) reachend(end, true);
+  if (DebugRecord* end = endatpc()) reachend(end, true);
 }
 
 void Frames::stopoff(DebugRecord* end) {

@@ -82,7 +82,7 @@ class Frames {
   // where a source step stops. `stepgroup`: the index's group of the record, when it is the
   // step record at its address.
   int enter(DebugRecord* record, const RecordGroup* stepgroup = nullptr);
-  // The exit of the function whose end is pending (else the one at the PC).
+  // The exit of the function whose end is at the PC.
   int finish();
   int close(const DebugRecord* end);
   // A run that stops where no line starts: the frames of code that is off that have returned
@@ -203,6 +203,7 @@ class Frames {
  private:
   void handtiming();
   DebugRecord* newestend() const;
+  DebugRecord* endatpc() const;
   // The frame waits for its return from the end record `end`.
   void waitreturn(FrameRecord& frame, DebugRecord* end) {
     if (!frame.ended) ++waiting;
